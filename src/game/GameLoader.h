@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+class Game;
+
+/// The frame driver: steps the scene, serves one pending error per frame, and updates the game when there is none.
+///
+/// Failing code never recovers by itself. It raises flags here, and the following frames work through them.
+class GameLoader {
+public:
+    enum ErrorFlag : int {
+        kFlagsNoError = 0,
+        kFlagsUserModal = 1,
+        kFlagsNeedSessionData = 2,
+        kFlagsNeedPlayerData = 4,
+        kFlagsTransactionManager = 8,
+    };
+
+    /// Clears every flag and subscribes to the frame event.
+    static void init();
+    static bool inited();
+
+    /// From now on this game screen is updated on every frame without an error.
+    static void setGame(Game& game);
+
+    /// One frame.
+    static void update();
+
+    /// The flags that are raised.
+    static int errorFlags();
+
+    // Raising flags. An alert shows the text of `descKey` alone, because alerts carry no title.
+
+    static void reestablishSession();
+    /// Re-establishes the session, then reloads the player's data.
+    static void forceReload();
+    static void forceReloadWithModal(const std::string& titleKey, const std::string& descKey);
+    static void reestablishSessionWithModal(const std::string& titleKey, const std::string& descKey);
+    static void reestablishSessionAndReloadWithModal(const std::string& titleKey, const std::string& descKey);
+    /// Shows the alert, then tests the transaction channel.
+    static void transactionErrorWithModal(const std::string& titleKey, const std::string& descKey);
+
+    /// Stops the frame driver for good, after one last redraw.
+    static void idleForever();
+};
+
+}  // namespace driftkin

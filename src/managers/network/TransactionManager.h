@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+/// The one channel to the game server: gathers named calls into batches and hands each result to its callback.
+class TransactionManager {
+public:
+    /// Receives a call's reply item: a list whose element 0 is the header and whose further elements are the results.
+    using ReplyCallback = Callback<void(const Value& item)>;
+    using PreTransactionCallback = void (*)();
+
+    /// Pairs of a parameter's position and the value that it must have.
+    using Conditions = std::vector<std::pair<int, Value>>;
+
+    static constexpr char kNopServiceName[] = "reticulateSplines";
+    static constexpr char kLogIssue[] = "logIssue";
+    static constexpr char kLostConnectionInfoTag[] = "lost_connection_info";
+    static constexpr char kSessionKeyMismatchTag[] = "session_key_mismatch";
+    static constexpr char kHashFunctionMismatchTag[] = "hash_function_mismatch";
+    static constexpr int kErrorCooldownMilliseconds = 3000;
+    static constexpr int kTransactionResultTimeoutInSecs = 50;
+    static constexpr int kMaxRetriesBeforeReload = 3;
+
+    /// How many times `purgeAll` has run.
+    static inline int s_PurgeAllCount = 0;
+
+    static void init();
+    static bool inited();
+
+    // Queueing
+
+    /// Adds a call to the next batch; ignored before `init`. A list given here travels as one parameter.
+    template <class... Params>
+    static void queue(const std::string& serviceName, ReplyCallback callback = nullptr, Params&&... params) {
+        queueCall(serviceName, std::move(callback), listOf(std::forward<Params>(params)...));
+    }
+
+    /// Like `queue`, for a caller that has built the list of parameters itself.
+    static void queueCall(const std::string& serviceName, ReplyCallback callback, ValueList params);
+
+    /// Like `queue`, after dropping the unsent calls of the same name.
+    template <class... Params>
+    static void queueWithOverride(const std::string& serviceName, ReplyCallback callback = nullptr,
+                                  Params&&... params) {
+        purge(serviceName);
+        queue(serviceName, std::move(callback), std::forward<Params>(params)...);
+    }
+
+    /// Like `queue`, after dropping the unsent calls of the same name that meet the conditions.
+    template <class... Params>
+    static void queueWithConditionalOverride(const std::string& serviceName, const Conditions& conditions,
+                                             ReplyCallback callback = nullptr, Params&&... params) {
+        purge(serviceName, conditions);
+        queue(serviceName, std::move(callback), std::forward<Params>(params)...);
+    }
+
+    /// Drops the matching pending calls, and keeps the matching calls in flight from being resent.
+    static void purge(const std::string& serviceName, const Conditions& conditions = {});
+
+    /// Forgets everything queued and in flight.
+    static void purgeAll();
+
+    /// Restarts the count of resends and drops the pending issue reports.
+    static void resetErrorState();
+
+    // Sending
+
+    /// Sends the next batch now, unless a reply is awaited or the channel is cooling down.
+    static void flush();
+
+    static void updateStage0();
+    static void updateStage1();
+
+    /// Makes stage 1 of the current frame skip its send.
+    static void triggerExec();
+
+    /// The callback runs just before each new batch is taken, so what it queues travels in that batch.
+    static void addPreTransactionCallback(PreTransactionCallback callback);
+    static void removePreTransactionCallback(PreTransactionCallback callback);
+
+    // Messages from the server
+
+    /// Stops the game and tells the player that a newer client is required.
+    static void updatedClientMessage();
+    /// Opens the game's store page and repeats that message.
+    static void updatedClientMessageEvent();
+    static void playerSuspendedMessage();
+    static void serverMaintenanceMessage();
+    static void resetClientMessage();
+    static void handleServerMessage(const Value& item);
+
+private:
+    template <class... Params>
+    static ValueList listOf(Params&&... params) {
+        ValueList list;
+        (list.push_back(Value(std::forward<Params>(params))), ...);
+        return list;
+    }
+};
+
+}  // namespace driftkin
