@@ -1,0 +1,187 @@
+#pragma once
+
+#include "engine/objects/GameObj.h"
+
+namespace driftkin {
+
+class Model;
+class Player;
+class TileDeco;
+class TileSaveData;
+struct BuildingAppointmentDataVO;
+struct BuildingDataVO;
+struct BuildingTagVO;
+struct CostVO;
+struct QuadTreeNodeVO;
+struct TileGameDataVO;
+struct TileTag;
+
+/// One placed piece of the world, such as a floor, a building or a decoration, bound to its `TileTag`.
+class Tile final : public GameObj {
+public:
+    static constexpr char kDefaultAnimationName[] = "idle";
+    static constexpr double kTileAntiSeamingPixels = 0.625;
+    static constexpr double kMovementTweenDuration = 0.1;
+    static constexpr int kTileInfoWidth = 64;
+    static constexpr int kTileInfoSpacing = 16;
+
+    static constexpr char ACTION_GATE[] = "gate";
+    static constexpr char ACTION_TELEPORT[] = "teleport";
+    static constexpr char ACTION_EXPAND[] = "expand";
+    static constexpr char ACTION_CONVEYOR[] = "conveyor";
+    static constexpr char ACTION_SWITCH[] = "switch";
+    static constexpr char ACTION_ARENA[] = "arena";
+    static constexpr char ACTION_DUNGEON[] = "dungeon";
+    static constexpr char ACTION_DUNGEON_EXIT[] = "dungeon exit";
+    static constexpr char ACTION_MAILBOX[] = "mailbox";
+    static constexpr char ACTION_DEBUG[] = "debug";
+    static constexpr char SWITCH_TYPE_NORMAL[] = "normal";
+    static constexpr char SWITCH_TYPE_PRESSURE[] = "pressure";
+
+    enum State : int {
+        STATE_UNDEFINED = -1,
+        STATE_IDLE = 0,
+        STATE_CLOSED = 0,
+        STATE_OPEN = 1,
+        STATE_SWITCH_OFF = 0,
+        STATE_SWITCH_ON = 1,
+    };
+    enum PlayfieldMode : int {
+        kPlayfieldModeDefault = 0,
+        kPlayfieldModeMoving = 1,
+        kPlayfieldModeChoosable = 2,
+        kPlayfieldModeLocked = 3,
+    };
+    enum BuildingStage : int { kStageIdle = 0, kStageWorking = 1, kStageConstruction = 2 };
+
+    Tile();
+    ~Tile() override;
+    void start() override;
+    void cleanup() override;
+
+    /// The tile of a save record, to which its tag and position are then written through.
+    static Ref<Tile> io2Constructor(TileSaveData& data);
+    static void describe(Members<Tile>& m);
+
+    // Definition
+
+    Ref<TileTag> tag() const;
+    /// Null gives a bare definition of no item type.
+    void setTag(const Ref<TileTag>& value);
+    int id() const;
+    int type() const;
+    bool isType(int tileType) const;
+    bool isABuilding() const;
+    bool isMovable() const;
+    Ref<TileGameDataVO> tileGameData() const;
+    const std::vector<GameDataFormatEntry>& getGameDataFormatArray() const override;
+    std::string toString() const;
+    void traceDebugInfo() const override;
+
+    // Art
+
+    /// Does nothing while requests are in flight.
+    void load();
+    void unload();
+    bool hasAnim(const std::string& animName) const;
+    void playAnim(const std::string& animName);
+    void gotoBuildingAnimation(int upgrade, BuildingStage stage);
+    void setOverlayAnim(const std::string& animName);
+    void setMainModel(const Ref<scene::DisplayObject>& model) override;
+
+    // Position and drawing
+
+    /// A rotation of -1 keeps the current one.
+    void setPosition(double x, double y, double z, int rot = -1);
+    void renderAt(double x, double y, double z, int rot = -1);
+    /// A scale of 0 stands for the current zoom.
+    void qvRender(double scale = 0) override;
+    double getInstanceScale(double scale = 0) const;
+    void setScale(double scaleX, double scaleY, int bakeDelayMs = 0);
+    void setXY(double x, double y);
+    int rot() const override;
+    void setRot(int value) override;
+    void rotate() override;
+    void unrotate() override;
+    double width() const override;
+    double height() const override;
+    double offsetX() const;
+    double offsetY() const;
+    void updateOffset();
+    /// Whether the tile's box, in the playfield's pixels, overlaps that one.
+    bool overlaps(double minX, double maxX, double minY, double maxY) const;
+    bool hitTest(int globalX, int globalY) const override;
+    PlayfieldMode getPlayfieldMode() const;
+    void setPlayfieldMode(PlayfieldMode mode = kPlayfieldModeDefault);
+    void onRemoveFromPlayfield() override;
+
+    // Footprint
+
+    int xTiles() const;
+    int yTiles() const;
+    std::vector<IsoVec> getPosGrid(const PosGridOptions& options = {}) const override;
+    /// The footprint as of the last `onMove`.
+    const std::vector<IsoVec>& getPosGridSimple() const;
+    IsoVec getAdjustedTileSortPos(const IsoVec& position, const PosGridOptions& options = {}) const;
+    IsoVec getCenterPoint() const;
+    void onMove();
+
+    // Gates, switches and other actions
+
+    /// Applies the start state, unless the player holds a saved one.
+    void init();
+    void setState(int value, const SetStateOptions& options = {}) override;
+    void update() override;
+    void doAction();
+    bool hasClickAction() const;
+    bool hasAction() const;
+    bool hasRollover() const;
+    bool isPlayerStandingOnMe() const;
+    std::vector<Ref<CostVO>> getGateCost() const;
+
+    // Buildings
+
+    Ref<BuildingTagVO> getBuildingTag() const;
+    /// Null for a tile without an owner.
+    Ref<BuildingDataVO> buildingData() const;
+    void destroyBuildingData();
+    Ref<Player> getTileOwner() const;
+    /// Localized.
+    std::string tileName() const;
+    /// A level of -1 stands for the current one.
+    int getCapacity(int upgrade = -1) const;
+    int getBeastCapacity(int upgrade = -1) const;
+    double getPerkMultiplier(const std::string& type) const;
+    Ref<CostVO> getUpgradeCost() const;
+
+    // What floats above the tile
+
+    void setInfosByFilename(const std::vector<std::string>& infoNames = {}, bool hasBadBackdrop = false);
+    void displayTimer(const Ref<BuildingAppointmentDataVO>& appointment);
+    void endBuildTimer();
+
+    // Beasts that walk about on a habitat
+
+    /// Null entries stand for empty slots.
+    void setDecoGameObjs(const std::vector<Ref<GameObj>>& gameObjs);
+    void sortDecos();
+    /// Spots are relative to the tile's position. When none is free, one is shared.
+    IsoVec reserveRandomDecoPosition(TileDeco& deco);
+    std::optional<IsoVec> reserveDecoPosition(TileDeco& deco, int x, int y);
+    void unreserveDecoPosition(const IsoVec& spot);
+
+    /// The gate whose action last ran while it was closed.
+    static inline Weak<Tile> gateTile;
+    static inline int updateDisplayListMarkerValue = 0;
+
+    Ref<TileSaveData> m_SaveData;
+    /// The level file defines this tile.
+    bool m_InWorldBuilderData = false;
+    /// One per art record; null where it has not been requested.
+    std::vector<Ref<Model>> models;
+    std::string curAnimName;
+    Weak<QuadTreeNodeVO> parentQuadTreeNode;
+    int updateDisplayListMarker = 0;
+};
+
+}  // namespace driftkin
