@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+namespace display {
+class DisplayObjectContainer;
+}
+
+class XmlElement;
+
+/// What `LocalizationManager::msg` puts into a text, and how it finishes it.
+struct MsgOptions {
+    /// For "%1", "%2" and so on.
+    ValueList vals{};
+    /// Searched in order for the values of "#" variables.
+    ValueList objects{};
+    bool lowerCase = false;
+    bool upperCase = false;
+    bool upperCaseFirst = false;
+    bool noValueReplacement = false;
+    /// Fields that the search of `objects` does not descend into.
+    std::vector<std::string> ignoreFields{};
+};
+
+/// A variable that a text can name after a "#".
+struct LocVarVO : Object {
+    static constexpr char kVarFormatNormal[] = "normal";
+    static constexpr char kVarFormatPercent[] = "percent";
+    static constexpr char kVarFormatAbsolutePercent[] = "absolute percent";
+    static constexpr char kVarFormatMultiplier[] = "multiplier";
+
+    /// In lower case, like the aliases.
+    std::string m_Name;
+    std::vector<std::string> m_Aliases;
+    /// A search in nested objects passes over zeros.
+    bool m_IgnoreZero = false;
+    std::string m_Format;
+};
+
+/// A name found after a prefix. It occupies the characters from `startPos`, its prefix, up to `endPos`.
+struct LocTokenVO : Object {
+    std::string token;
+    int startPos = 0;
+    int endPos = 0;
+
+    static void describe(Members<LocTokenVO>& m);
+};
+
+/// The texts of a dialog in the current language.
+struct LocDialogTexts {
+    std::string header;
+    std::string body;
+    std::string button1;
+    std::string button2;
+};
+
+/// Looks up every text that the game shows, in the player's language.
+class LocalizationManager {
+public:
+    enum Language : int {
+        kLanguageEnglish = 0,
+        kLanguageFrench = 1,
+        kLanguageItalian = 2,
+        kLanguageGerman = 3,
+        kLanguageSpanish = 4,
+        kLanguageRussian = 5,
+        kLanguagePortugese = 6,
+    };
+    static constexpr int kLanguageFirst = 0;
+    static constexpr int kLanguageMax = 7;
+
+    static constexpr char kMessagesKey[] = "LocalizationManager.messages";
+    static constexpr char kDialogsKey[] = "LocalizationManager.dialogs";
+
+    static void registerClassAliases();
+    /// Until this has run, only the few messages built into the program are known.
+    static void init();
+    static bool inited();
+    static void loadLocal();
+    /// Builds the tables from the authoring form, and stores them in the global data.
+    static void parseXML(const XmlElement& element);
+    /// Adds or replaces a message, from an object with the fields "e", "f", "i", "g", "s", "r" and "p".
+    static void insertTagObject(const std::string& key, const Value& object);
+
+    // Languages
+
+    static void setLanguage(int index = kLanguageEnglish);
+    static int getLanguage();
+    /// English for every code that the game has no texts for.
+    static int languageForCode(const std::string& code);
+    /// The two letters of the device's preferred language.
+    static std::string getRegion();
+
+    // Texts
+
+    /// The text of a key with "%n" values, "#" variables and "^" nested messages filled in, or else the key itself.
+    /// What is put in for a value or a variable is never expanded again.
+    static std::string msg(const std::string& key);
+    static std::string msg(const std::string& key, const ValueList& vals);
+    static std::string msg(const std::string& key, const MsgOptions& options);
+    /// Whether `msg` has a text for the key in the current language.
+    static bool hasMsg(const std::string& key);
+    /// Tells of each key that `msg` was asked for and had no text for.
+    static Signal<const std::string&>& missingKeys();
+
+    static std::string getCleanArrayKey(const std::string& text);
+    static Ref<LocVarVO> getVarTag(const std::string& name);
+    static std::string formatVarStr(const Value& value, const LocVarVO& variable);
+    /// The first token with this prefix that starts after the start of `previous`, or null.
+    static Ref<LocTokenVO> getToken(const std::string& text, char prefix, const Ref<LocTokenVO>& previous = nullptr);
+
+    /// Translates the text fields below a container whose name or text is a key.
+    static void localizeChildren(display::DisplayObjectContainer& container, int language = -1);
+    static std::optional<LocDialogTexts> getDialog(const std::string& name);
+    /// Sets `text` to the current language's text of one part of a dialog record.
+    static void pullDialogLangField(std::string& text, const Value& dialog, const std::string& field);
+};
+
+}  // namespace driftkin
