@@ -151,7 +151,7 @@ public:
     /// A level of -1 stands for the current one.
     int getCapacity(int upgrade = -1) const;
     int getBeastCapacity(int upgrade = -1) const;
-    double getPerkMultiplier(const std::string& type) const;
+    double getPerkMultiplier(int perkType) const;
     Ref<CostVO> getUpgradeCost() const;
 
     // What floats above the tile

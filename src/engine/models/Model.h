@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/models/ModelParams.h"
+#include "platform/scene/Sprite.h"
+
+namespace driftkin {
+
+namespace display {
+class DisplayObjectContainer;
+}
+namespace tovin {
+class Library;
+class Movie;
+}  // namespace tovin
+
+struct ModelSourceVO;
+
+/// Shows one piece of art in the GPU scene: a movie, rasterised vector art or a texture. Made by `ModelManager`.
+class Model final : public scene::Sprite {
+public:
+    static constexpr char kEventAnimLooped[] = "animLooped";
+    static constexpr char kEventAnimComplete[] = "animComplete";
+    static constexpr int kSetScaleDefaultBakeDelay = 1;
+
+    Model();
+    ~Model() override;
+    void dispose() override;
+    void cleanup();
+
+    static void initDefaultTexture();
+    static int sortByY(const Model& a, const Model& b);
+
+    // Art
+
+    void loadTovin(tovin::Library& library, const std::string& movie, int frame);
+    void loadClip(display::DisplayObjectContainer& clip, int frame);
+    void loadAtf(const Bytes& bytes, int frame);
+    bool getIsLoaded() const;
+    /// The movie, else the image, else null.
+    Ref<scene::DisplayObject> getDisplayObject() const;
+    /// Bakes still art again.
+    void reload();
+    /// Lets the loaded file go while the shown art stays.
+    void unloadBackingAsset();
+
+    // Scale and size. The display object's own setters throw.
+
+    /// False while the art has not arrived; the scale is then applied later.
+    bool setScale(double scaleX, double scaleY);
+    bool setScaleWithBakeDelay(double scaleX, double scaleY, int delayMs = kSetScaleDefaultBakeDelay);
+    void rescale(double factor);
+    void setWidthHeight(double width, double height, TargetScaleMode mode = kTargetSizeScaleFill, int delayMs = -1);
+    /// A further scale that never bakes again.
+    void setDynamicScale(double scaleX, double scaleY);
+    double dynamicScaleX() const;
+    void setDynamicScaleX(double value);
+    double dynamicScaleY() const;
+    void setDynamicScaleY(double value);
+    /// The relative change of scale at which still art is baked again; without one it is always baked at scale 1.
+    void setBakeScaleTolerance(std::optional<double> value);
+    ModelScaleParams serializeScaleParams() const;
+    void deserializeScaleParams(const ModelScaleParams& params);
+    void setOffset(double offsetX, double offsetY);
+    double getOffsetX() const;
+    double getOffsetY() const;
+    double width() const override;
+    double height() const override;
+    void setWidth(double value) override;
+    void setHeight(double value) override;
+    void setScaleX(double value) override;
+    void setScaleY(double value) override;
+
+    // Playing
+
+    int totalFrames() const;
+    int curFrame() const;
+    void setCurFrame(int frame);
+    /// The animation inside any one-frame wrappers.
+    Ref<tovin::Movie> getUnwrappedMovie() const;
+    bool getIsAnimated() const;
+    void playFromFrame(int frame);
+    void gotoFrame(int frame);
+    void stop();
+    /// How often the movie has passed its last frame.
+    int getCompleteCount() const;
+    void resetCompleteCount();
+
+    // Filters and tint
+
+    void setBakeInFilters(const BakeInFilters& filters);
+    const BakeInFilters& getBakeInFilters() const;
+    void setFilter(const Ref<scene::FragmentFilter>& filter) override;
+    void flatten() override;
+    void setAllowFlatten(bool allowed);
+    void setTint(double rMul, double gMul, double bMul, double rOfs = 0, double gOfs = 0, double bOfs = 0);
+
+    // Hit tests
+
+    void addClickPad(scene::DisplayObject& pad);
+    void removeClickPad();
+    void setClickable(bool value);
+    bool hitTestModel(int globalX, int globalY);
+    Ref<scene::DisplayObject> hitTest(const Point& point, bool forTouch = false) override;
+    bool getErrorPrinted() const;
+    void setErrorPrinted(bool value);
+
+    std::string m_UrlStr;
+    std::string movieName;
+    int initFrame = 1;
+    bool m_IsLooping = true;
+    ModelCallback onLoadCallback;
+    ModelCallback onErrorCallback;
+    /// The orientation under which the owner keeps the model.
+    int rot = 0;
+    Ref<ModelSourceVO> sourceObj;
+    /// The key of the queued art creation.
+    std::optional<std::uint32_t> m_BestStageQualityKey;
+};
+
+}  // namespace driftkin
