@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin::display {
+
+class InteractiveObject;
+
+// Types of the plain events of display objects.
+inline constexpr char kEventAdded[] = "added";      ///< Bubbles.
+inline constexpr char kEventRemoved[] = "removed";  ///< Bubbles; sent while the object still has its parent.
+inline constexpr char kEventAddedToStage[] = "addedToStage";
+inline constexpr char kEventRemovedFromStage[] = "removedFromStage";
+inline constexpr char kEventEnterFrame[] = "enterFrame";  ///< Reaches every display object, on the stage or not.
+inline constexpr char kEventChange[] = "change";          ///< The user edited a text field. Bubbles.
+inline constexpr char kEventFocusIn[] = "focusIn";        ///< Bubbles.
+inline constexpr char kEventFocusOut[] = "focusOut";      ///< Bubbles.
+
+/// Something the pointer did over an object, or over the stage where no object lies.
+struct MouseEvent : Event {
+    static constexpr char kClick[] = "click";
+    static constexpr char kDoubleClick[] = "doubleClick";
+    static constexpr char kMouseDown[] = "mouseDown";
+    static constexpr char kMouseMove[] = "mouseMove";
+    static constexpr char kMouseOut[] = "mouseOut";
+    static constexpr char kMouseOver[] = "mouseOver";
+    static constexpr char kMouseUp[] = "mouseUp";
+    static constexpr char kMouseWheel[] = "mouseWheel";
+    static constexpr char kRollOut[] = "rollOut";
+    static constexpr char kRollOver[] = "rollOver";
+
+    explicit MouseEvent(const std::string& type, bool bubbles = true, bool cancelable = false)
+        : Event(type, bubbles, cancelable) {}
+
+    double stageX = 0;
+    double stageY = 0;
+    double localX = 0;  ///< In the target's coordinates.
+    double localY = 0;
+    bool buttonDown = false;
+    int delta = 0;  ///< Wheel steps; positive is away from the user.
+};
+
+/// A two-finger zoom. The factors are relative to the previous event of the gesture.
+struct GestureEvent : Event {
+    static constexpr char kZoom[] = "gestureZoom";
+
+    explicit GestureEvent(const std::string& type) : Event(type, true) {}
+
+    double stageX = 0;
+    double stageY = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+};
+
+/// Letters and digits have the code of their upper-case ASCII character.
+enum KeyCode : int {
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyEnter = 13,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyEnd = 35,
+    kKeyHome = 36,
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+    kKeyDelete = 46,
+    kKeyBack = 0x01000016,
+};
+
+/// A key pressed or released, sent to the object with the focus or else to the stage.
+struct KeyboardEvent : Event {
+    static constexpr char kKeyDown[] = "keyDown";
+    static constexpr char kKeyUp[] = "keyUp";
+
+    explicit KeyboardEvent(const std::string& type, int code = 0) : Event(type, true, true), keyCode(code) {}
+
+    int keyCode;
+};
+
+/// Text about to enter an input field (preventing the default refuses it), or the address of a tapped link.
+struct TextEvent : Event {
+    static constexpr char kTextInput[] = "textInput";
+    static constexpr char kLink[] = "link";
+
+    TextEvent(const std::string& type, std::string content) : Event(type, true, true), text(std::move(content)) {}
+
+    std::string text;
+};
+
+}  // namespace driftkin::display

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Graphics.h"
+
+namespace driftkin::display {
+
+/// A drawing without children. Hits on it go to its parent.
+class Shape : public DisplayObject {
+public:
+    Graphics& graphics() { return m_Graphics; }
+
+protected:
+    std::optional<Rect> ownBounds() const override { return m_Graphics.bounds(); }
+    bool ownContentContains(Point local) const override { return m_Graphics.contains(local); }
+    void paint(Canvas& canvas) const override { m_Graphics.paint(canvas); }
+    void traceMask(Canvas& canvas) const override { m_Graphics.traceFills(canvas); }
+
+private:
+    Graphics m_Graphics{*this};
+};
+
+}  // namespace driftkin::display
