@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+struct MonsterRarityTagVO;
+
+/// The six rarities. A rarity's order runs from 0 (common) to 5, and its index from 1; names are localized.
+class MonsterRarityManager {
+public:
+    static constexpr int kRarityCount = 6;
+
+    static inline std::vector<std::string> s_RarityNamesInOrder;
+
+    static void registerClassAliases();
+    static void init();
+    static bool inited();
+
+    static std::string getDefaultRarityName();
+    static int getDefaultRarityId();
+    /// -1 for an unknown name.
+    static int nameToId(const std::string& name);
+    /// "none" for an unknown id.
+    static std::string idToName(int id);
+    /// In the order of the data file.
+    static std::vector<int> getAllIds();
+    static std::vector<int> getAllIdsInOrder();
+
+    static Ref<MonsterRarityTagVO> getRarity(int id);
+    static Ref<MonsterRarityTagVO> getRarity(const std::string& name);
+    /// Takes a localization key or its text.
+    static Ref<MonsterRarityTagVO> getRarityByNameCaseless(const std::string& name);
+    static Ref<MonsterRarityTagVO> getRarityByOrder(int order);
+    static Ref<MonsterRarityTagVO> getRarityByIndex(int index);
+    /// The rarest that breeding can give at that level; null when it can give none.
+    static Ref<MonsterRarityTagVO> getHighestRarityByPlayerLevel(int playerLevel);
+
+    // Each stays put at its end of the order.
+    static int getRarerId(int id);
+    static int getLessRareId(int id);
+
+    /// -1 for an unknown rarity.
+    static int getRarityOrder(const MonsterRarityTagVO& rarity);
+    static int getRarityOrder(int id);
+    static int getRarityOrder(const std::string& name);
+    static int getRarityIndex(const MonsterRarityTagVO& rarity);
+    static int getRarityIndex(int id);
+    static int getRarityIndex(const std::string& name);
+    /// The difference in order: negative when the first is the more common.
+    static int rarityCompare(const MonsterRarityTagVO& rarity, const MonsterRarityTagVO& reference);
+    static int rarityCompare(int id, int referenceId);
+    static int rarityCompare(const std::string& name, const std::string& referenceName);
+};
+
+}  // namespace driftkin
