@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace driftkin {
+
+/// Chance for whatever need not repeat between devices.
+class Random {
+public:
+    /// Uniform in [0, 1). Each thread has a stream of its own.
+    static double next();
+    /// Makes this thread's `next` repeatable.
+    static void seed(std::uint64_t seed);
+
+    /// Hexadecimal digits from the system's secure source, which `seed` does not touch.
+    static std::string secretHex(std::size_t digits);
+    /// An unguessable identifier in the form XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX.
+    static std::string uniqueId();
+};
+
+}  // namespace driftkin

@@ -1,0 +1,87 @@
+// The entry of every test program. Each test gets a process of its own, so that no static state passes between tests.
+
+#include <fnmatch.h>
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Core.h"
+#include "platform/core/Random.h"
+
+namespace {
+
+/// Monday 5 January 2026, 12:00 UTC.
+constexpr std::int64_t kStartOfTime = 1767614400000;
+
+bool matchesAny(const std::string& patterns, const std::string& name) {
+    std::istringstream list(patterns);
+    for (std::string pattern; std::getline(list, pattern, ':');) {
+        if (fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> selectedTests() {
+    const std::string filter = GTEST_FLAG_GET(filter);
+    const auto minus = filter.find('-');
+    const std::string wanted = minus == 0 ? "*" : filter.substr(0, minus);
+    const std::string unwanted = minus == std::string::npos ? "" : filter.substr(minus + 1);
+
+    std::vector<std::string> names;
+    const auto& tests = *testing::UnitTest::GetInstance();
+    for (int s = 0; s < tests.total_test_suite_count(); ++s) {
+        const auto& suite = *tests.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const std::string name = fmt::format("{}.{}", suite.name(), suite.GetTestInfo(t)->name());
+            if (matchesAny(wanted, name) && !matchesAny(unwanted, name)) names.push_back(name);
+        }
+    }
+    return names;
+}
+
+/// Prints nothing but failed expectations.
+struct FailurePrinter : testing::EmptyTestEventListener {
+    void OnTestPartResult(const testing::TestPartResult& result) override {
+        if (!result.failed()) return;
+        fmt::print("{}:{}: {}\n", result.file_name() ? result.file_name() : "", result.line_number(), result.message());
+        std::fflush(stdout);
+    }
+};
+
+bool passesInOwnProcess(const std::string& name) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        GTEST_FLAG_SET(filter, name);
+        auto& listeners = testing::UnitTest::GetInstance()->listeners();
+        delete listeners.Release(listeners.default_result_printer());
+        listeners.Append(new FailurePrinter);
+        std::exit(RUN_ALL_TESTS());
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    if (status != 0) fmt::print("FAILED {} {}\n", name, WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "");
+    return status == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("TZ", "UTC", 1);
+    driftkin::Clock::useVirtualTime(kStartOfTime);
+    driftkin::Random::seed(1);
+    testing::InitGoogleMock(&argc, argv);
+
+    const auto names = selectedTests();
+    if (names.size() <= 1 || GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    const auto passed = std::ranges::count_if(names, passesInOwnProcess);
+    fmt::print("{} passed, {} failed\n", passed, std::ssize(names) - passed);
+    return passed == std::ssize(names) ? EXIT_SUCCESS : EXIT_FAILURE;
+}

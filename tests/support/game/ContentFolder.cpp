@@ -1,0 +1,9 @@
+#include "support/game/ContentFolder.h"
+
+namespace driftkin::test {
+
+std::filesystem::path packedContentFolder() {
+    return std::filesystem::path(DRIFTKIN_BINARY_DIR) / "content";
+}
+
+}  // namespace driftkin::test
