@@ -1,17 +1,16 @@
 #pragma once
 
 #include "engine/display/LayerArgument.h"
-#include "platform/scene/Sprite.h"
+#include "platform/scene/Container.h"
 
 namespace driftkin {
 
 struct Image;
 
 /// The stack of named layers that the world is drawn in, on the GPU scene.
-class Display final : public scene::Sprite {
+class Display final : public scene::Container {
 public:
-    using Container = scene::DisplayObjectContainer;
-    using Layer = LayerArgument<Container>;
+    using Layer = LayerArgument<scene::Container>;
 
     static constexpr char LAYER_BACKGROUND[] = "background";
     static constexpr char LAYER_DRAG_ZONE[] = "dragZone";
@@ -32,11 +31,11 @@ public:
     static Ref<Display> getInstance();
 
     /// Registers a layer and shows it on top.
-    void addLayer(const Ref<Container>& clip, const std::string& layerName);
+    void addLayer(const Ref<scene::Container>& clip, const std::string& layerName);
     void removeLayer(const Layer& layer);
-    bool layerExists(const Container& clip) const;
-    Ref<Container> resolveClip(const Layer& layer) const;
-    bool clipInArray(const Ref<Container>& clip, const std::vector<Layer>& layers) const;
+    bool layerExists(const scene::Container& clip) const;
+    Ref<scene::Container> resolveClip(const Layer& layer) const;
+    bool clipInArray(const Ref<scene::Container>& clip, const std::vector<Layer>& layers) const;
 
     // Showing a layer also puts it on top. An unknown layer is ignored.
     void showLayer(const Layer& layer);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/models/ModelParams.h"
-#include "platform/scene/Sprite.h"
+#include "platform/scene/Container.h"
 
 namespace driftkin {
 
@@ -16,8 +16,10 @@ class Movie;
 struct ModelSourceVO;
 
 /// Shows one piece of art in the GPU scene: a movie, rasterised vector art or a texture. Made by `ModelManager`.
-class Model final : public scene::Sprite {
+class Model final : public scene::Container {
 public:
+    using enum TargetScaleMode;
+
     static constexpr char kEventAnimLooped[] = "animLooped";
     static constexpr char kEventAnimComplete[] = "animComplete";
     static constexpr int kSetScaleDefaultBakeDelay = 1;
@@ -89,7 +91,7 @@ public:
 
     void setBakeInFilters(const BakeInFilters& filters);
     const BakeInFilters& getBakeInFilters() const;
-    void setFilter(const Ref<scene::FragmentFilter>& filter) override;
+    void setFilter(const Ref<scene::Filter>& filter) override;
     void flatten() override;
     void setAllowFlatten(bool allowed);
     void setTint(double rMul, double gMul, double bMul, double rOfs = 0, double gOfs = 0, double bOfs = 0);
@@ -100,7 +102,7 @@ public:
     void removeClickPad();
     void setClickable(bool value);
     bool hitTestModel(int globalX, int globalY);
-    Ref<scene::DisplayObject> hitTest(const Point& point, bool forTouch = false) override;
+    Ref<scene::DisplayObject> hitTest(Point point, bool forTouch = false) override;
     bool getErrorPrinted() const;
     void setErrorPrinted(bool value);
 

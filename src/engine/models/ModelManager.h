@@ -9,7 +9,7 @@ class Bitmap;
 }
 namespace scene {
 class Image;
-class Sprite;
+class Container;
 }  // namespace scene
 
 struct FilenameTagVO;
@@ -83,7 +83,7 @@ public:
     static void dump();
     /// Appends the textures' sizes to the report.
     static bool audit(std::string& report);
-    static Ref<scene::Sprite> getBitmapOutline(const Model& model);
+    static Ref<scene::Container> getBitmapOutline(const Model& model);
     static void pixelateBitmap(display::Bitmap& bitmap, double amount, const Ref<display::Bitmap>& source = nullptr);
 };
 

@@ -1,17 +1,14 @@
 #pragma once
 
 #include "platform/core/Core.h"
+#include "platform/display/Effects.h"
 
 namespace driftkin {
-
-namespace display {
-class BitmapFilter;
-}
 
 class Model;
 
 using ModelCallback = Callback<void(Model&)>;
-using BakeInFilters = std::vector<Ref<display::BitmapFilter>>;
+using BakeInFilters = display::FilterList;
 
 enum TargetScaleMode : int {
     kTargetSizeScaleNone = 0,

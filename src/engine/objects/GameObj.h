@@ -9,7 +9,7 @@ namespace driftkin {
 namespace scene {
 class ColorMatrixFilter;
 class DisplayObject;
-class Sprite;
+class Container;
 }  // namespace scene
 
 class CustomTileClass;
@@ -222,15 +222,15 @@ public:
 
     Ref<CustomTileClass> customClassInstance;
     /// The display root, which the playfield puts into its layers. Null after `cleanup`.
-    Ref<scene::Sprite> m_Model;
+    Ref<scene::Container> m_Model;
 
 protected:
     int _rot = FRONT_RIGHT;
     Ref<scene::DisplayObject> m_MainModel;
-    Ref<scene::Sprite> m_NullMainModel;
-    Ref<scene::Sprite> m_UnderlayContainer;
-    Ref<scene::Sprite> m_OverlayContainer;
-    Ref<scene::Sprite> m_HudOverlayContainer;
+    Ref<scene::Container> m_NullMainModel;
+    Ref<scene::Container> m_UnderlayContainer;
+    Ref<scene::Container> m_OverlayContainer;
+    Ref<scene::Container> m_HudOverlayContainer;
     Ref<scene::ColorMatrixFilter> tintFilter;
 
 private:

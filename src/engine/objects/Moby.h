@@ -118,7 +118,7 @@ public:
 
     /// The evolution stage whose art is shown; -1 shows the tag's own.
     int m_VisualEvolution = -1;
-    Ref<scene::Sprite> animClipContainer;
+    Ref<scene::Container> animClipContainer;
     std::vector<Ref<MobyClip>> animClips;
     Ref<MobyClip> curAnimClip;
 

@@ -5,7 +5,7 @@
 namespace driftkin {
 
 namespace scene {
-class DisplayObjectContainer;
+class Container;
 }
 
 struct IsoProjectionOptions {
@@ -56,7 +56,7 @@ public:
     /// A depth for a cell that does not depend on the zoom.
     static int getDepth(int col, int row);
     /// Orders the world objects among the children from back to front.
-    static void sortChildrenByDepth(scene::DisplayObjectContainer& container, const DepthSortOptions& options = {});
+    static void sortChildrenByDepth(scene::Container& container, const DepthSortOptions& options = {});
 };
 
 }  // namespace driftkin

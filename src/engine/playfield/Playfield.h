@@ -1,0 +1,360 @@
+#pragma once
+
+#include <array>
+
+#include "engine/playfield/PlayfieldOptions.h"
+#include "platform/scene/Container.h"
+
+namespace driftkin {
+
+namespace scene {
+enum class Transition;
+}
+
+class LevelRect;
+class Loot;
+class Monster;
+class QuadTree;
+class XmlElement;
+struct PlayfieldDozadVO;
+struct TileTag;
+
+/// The isometric view of the loaded level, and the registry through which its objects are found.
+/// Its own position is the camera's offset. An item type or region of -1 stands for any, unless noted.
+class Playfield final : public scene::Container {
+public:
+    using Tiles = std::vector<Ref<Tile>>;
+    using Objects = std::vector<Ref<GameObj>>;
+    using Rects = std::vector<Ref<LevelRect>>;
+    using enum TileSelectResult;
+    using enum PlacementEndOn;
+
+    static constexpr char EVENT_PLAYFIELD_LOADED[] = "EVENT_PLAYFIELD_LOADED";
+    static constexpr char EVENT_CHANGE_REGIONS[] = "EVENT_CHANGE_REGIONS";
+    static constexpr char EVENT_TRIGGER[] = "EVENT_TRIGGER";
+    static constexpr char EVENT_ADDED_LOOT[] = "EVENT_ADDED_LOOT";
+
+    static constexpr int MAX_REGIONS = 20;
+    static constexpr int LAYER_BACKGROUND = 0;
+    static constexpr int LAYER_FOREGROUND = 1;
+    static constexpr int LAYER_DRAG = 2;
+    static constexpr int TOTAL_LAYERS = 3;
+
+    static constexpr int bgndObjDepthAdj = -1000;
+    static constexpr std::array<int, 12> depthValsByItemType = {
+        bgndObjDepthAdj, bgndObjDepthAdj, bgndObjDepthAdj,    2, 2, 3, 2, 2, 2,
+        bgndObjDepthAdj, bgndObjDepthAdj, bgndObjDepthAdj / 2};
+    static constexpr int SMART_SORT_MAX_ITERATIONS = 100000;
+    /// A tile of this definition takes part in the sort but is never shown.
+    static constexpr int DUMMY_SORT_TILE_ID = 675;
+    static constexpr int numRows = 7;
+    static constexpr int numCols = 5;
+
+    static constexpr double kZoomMin = 0.2;
+    static constexpr double kZoomMax = 1;
+    static constexpr double kZoomTweenTime = 0.4;
+    static constexpr double kDefaultPanSeconds = 1.5;
+
+    static constexpr int kMaxHabitatsPerIsland = 3;
+    static constexpr int kMaxQuantumsPerIsland = 1;
+    static constexpr int kNearestValidBuildingMaxDistToCheck = 50;
+    static constexpr int kNearestValidBuildingMaxTimeToCheckMs = 125;
+
+    enum SortStatus : int { SMART_SORT_STATUS_FAIL = 0, SMART_SORT_STATUS_SUCCESS = 1 };
+    enum SearchAxis : int { TILE_SEARCH_X, TILE_SEARCH_Y };
+    enum SearchDirection : int { TILE_SEARCH_POS, TILE_SEARCH_NEG };
+    enum CanBuyTileStatus : int { kPlayfieldCanBuyTileStatusOk = 0, kPlayfieldCanBuyTileStatusMaxTilesPerIsland = 1 };
+
+    explicit Playfield(const PlayfieldOptions& options = {});
+    ~Playfield() override;
+    void start() override;
+
+    /// The newest playfield, or null.
+    static Ref<Playfield> getInstance();
+    static void registerClassAliases();
+    static void setScaleInit();
+    static bool initialScaleInited();
+
+    // Adding, moving and removing objects
+
+    /// Neither loads the tile's art nor sorts.
+    void addTile(Tile& tile, int layer = LAYER_FOREGROUND);
+    Ref<Tile> loadPlayfieldTile(TileTag& tag, const IsoVec& pos, int rot = 0, int layer = LAYER_FOREGROUND,
+                                bool allowOverlap = false, const LoadTileOptions& options = {});
+    void loadTilesByRect(const std::vector<IsoVec>& points, TileTag& tag, int layer = LAYER_FOREGROUND);
+    /// A region of -1 stands for the shown one.
+    void addGameplayObject(GameObj& obj, int region = -1);
+    void addObject(const Ref<GameObj>& obj);
+    void addLoot(const Ref<Loot>& loot);
+    void moveTile(Tile& tile, IsoVec newPos, int layer = LAYER_FOREGROUND, const MoveTileOptions& options = {});
+    void moveTileLayer(Tile& tile, int layer);
+    /// For a tile that is in no grid yet.
+    void setTileRegion(Tile& tile, int region);
+    // What is removed is also cleaned up, unless the removal is undoable.
+    void removeTile(Tile& tile, bool undoable = false);
+    void removeTiles(IsoVec pos, int itemType, int layer = LAYER_FOREGROUND, bool undoable = false);
+    void removeWallTile(IsoVec pos);
+    void removeGameplayObject(GameObj& obj, bool undoable = false, bool remember = true);
+    void removeObject(const Ref<GameObj>& obj, bool undoable = false, bool remember = true);
+    void hideGameplayObject(GameObj& obj);
+    void showGameplayObject(GameObj& obj);
+    void setObjectVisibilityByRegion(GameObj& obj);
+    bool checkGameplayObjectVisibility(const GameObj& obj) const;
+
+    // Layers above the world
+
+    void addHud(scene::DisplayObject& hud);
+    void removeHud(scene::DisplayObject& hud, bool dispose = false);
+    void addOverlay(scene::DisplayObject& overlay, double x = 0, double y = 0);
+    void removeOverlay(scene::DisplayObject& overlay);
+    void setLayerVisibility(int layer, bool visible);
+
+    // Loading and unloading
+
+    void loadLevel(const std::string& filename);
+    void receiveLevelCallback(const Bytes& bytes);
+    void parseLevelByteArray(const Bytes& bytes);
+    void parseGameObjectDozad(const PlayfieldDozadVO& level);
+    static void parseGameData(const XmlElement& node, const Ref<GameObj>& obj);
+    /// Makes and adds a beast, a rectangle or a path node; null for another class or an unknown beast.
+    Ref<GameObj> createGameplayObject(int classType, int id, const IsoVec& pos, int rot,
+                                      const CreateObjectOptions& options = {});
+    bool xmlDataReady() const;
+    bool xmlDataParsed() const;
+    /// The level file could not be fetched or decoded, so `xmlDataReady` will stay false.
+    bool levelLoadFailed() const;
+    /// -1 stands for the shown region.
+    void loadRegionTiles(int newRegion = -1);
+    void incPendingTileLoads(Tile& tile);
+    void decPendingTileLoads(Tile& tile);
+    void tileLoadComplete(Tile& tile);
+    bool areTilesLoaded() const;
+    int getNumTilesLoading() const;
+    /// Runs the next stage that finishes a load, once the art has arrived.
+    void handleTriggeredEvents();
+    void terminatePendingSelection();
+    void unloadLayer(int layer);
+    void unloadLayers();
+    void unloadTiles();
+    void unloadGameplay();
+    void unloadAll();
+
+    // Regions and warps
+
+    void addRegion(int region);
+    bool regionExists(int region) const;
+    std::vector<int> getRegions() const;
+    int lastRegion() const;
+    void setRegion(int region);
+    /// A rotation or region of -1 keeps the current one.
+    void warpPlayerToPos(IsoVec pos, int rot = -1, int region = -1);
+    void warpPlayerToLUID(int luid);
+
+    // The frame
+
+    void update();
+    /// Throws outside the play mode.
+    void updateGameplay();
+    void updateAllMobyTints();
+    bool regionHasTintRectangles(int region) const;
+
+    // Depth sorting
+
+    /// The sort runs at the start of the next update.
+    void queueSort(const SortOptions& options = {});
+    void refresh(const SortOptions& options = {});
+    void setDisplayListDirty();
+    void sortIfNecessary();
+    void sort(const SortOptions& options = {});
+    void sortObjects(const SortOptions& options = {});
+    SortStatus smartSort(int layer, const SortOptions& options = {});
+    void rebuildSortGrid(int layer, int region);
+    void addTileToSortGrid(Tile& tile, int layer);
+    void removeTileFromSortGrid(Tile& tile, int layer);
+    void sortObject(GameObj& obj);
+    void sortMoby(Moby& moby);
+    Ref<Tile> getBestSortTileFromList(GameObj& obj, const Tiles& tiles) const;
+
+    // Culling and drawing
+
+    void qvRender(const RenderOptions& options = {});
+    void updateDisplayList();
+    void generateQuadTree();
+    void regenerateQuadTree();
+    Ref<QuadTree> getQuadTree(int region) const;
+    bool isObjectOnScreen(const GameObj& obj, double extendedReachInTiles = 2) const;
+    bool isObjectOnScreenWithMargin(const GameObj& obj, int xMargin, int yMargin) const;
+    bool isObjectOnScreenWithMarginSameRegion(const GameObj& obj, int xMargin, int yMargin, int stageWidth,
+                                              int stageHeight) const;
+    /// Files a tile again after its position, size or art has changed.
+    void updateTilePosition(Tile& tile, int layer = LAYER_FOREGROUND, const UpdateTileOptions& options = {});
+    void updateTileGrids(Tile& tile, int layer = LAYER_FOREGROUND);
+    void removeTileFromGrids(Tile& tile, int layer = LAYER_FOREGROUND);
+
+    // Camera: zoom
+
+    double zoomFactor() const;
+    void setZoomFactor(double value);
+    /// The anchor is a stage point that stays in place; by default the middle of the screen.
+    void changeZoomLevel(double zoom, std::optional<Point> anchorPoint = {});
+    void multiplyZoom(double zoom, std::optional<Point> anchorPoint = {});
+    /// A positive delta zooms out by one stop, any other zooms in.
+    void cycleZoom(int delta);
+    void autoZoom(double zoom, double durationSeconds);
+    void cancelAutoZoom();
+    void zoomIn();
+    void zoomOut();
+    void enableZoom();
+    void disableZoom();
+
+    // Camera: panning, bounds and hitching
+
+    /// Eases out unless another transition is given.
+    void autoPan(double x, double y, double durationSeconds, std::optional<scene::Transition> transition = {});
+    void cancelAutoPan();
+    void panToScreenPos(int x, int y, double seconds = kDefaultPanSeconds);
+    // These also move the player's position to the target.
+    void panToIsoPos(IsoVec pos, double seconds = kDefaultPanSeconds);
+    void panToGameObj(const GameObj& gameObj, double seconds = kDefaultPanSeconds);
+    void panToGameObjCenter(const GameObj& gameObj, double seconds = kDefaultPanSeconds);
+    void panToTileAt(IsoVec pos, double seconds = kDefaultPanSeconds);
+    void panToPlayerPos(double seconds = kDefaultPanSeconds);
+    void centerOnPlayerPos();
+    void shiftPlayfield(double x, double y);
+    double timeInSecsSinceLastUserPan() const;
+    void setCameraBounds();
+    void reboundCamera();
+    void hitchCamera(GameObj& gameObj);
+    void unhitchCamera();
+    void updateHitchedCamera(double nextX, double nextY);
+    void onResize();
+
+    // Between stage points and the grid
+
+    Point getScreenCoords(int x, int y) const;
+    Point getScreenCoordsFromIso(const IsoVec& pos) const;
+    IsoVec getIsoFromScreenCoords(double mouseX, double mouseY) const;
+    IsoVec screenToIso(int sx, int sy, bool round = false) const;
+    double screenX(const IsoVec& pos) const;
+    double screenY(const IsoVec& pos) const;
+
+    // Choosing a tile
+
+    bool startTileSelect(Callback<TileSelectResult(Tile&)> validateCallback, Callback<void(Tile&)> completeCallback,
+                         Callback<void()> cancelCallback = {}, Callback<void(Tile&)> invalidCallback = {},
+                         int layer = LAYER_FOREGROUND, const TileSelectOptions& options = {});
+    void attemptTileSelect(Tile& tile);
+    void cancelTileSelect();
+    /// Null cancels.
+    void completeTileSelect(const Ref<Tile>& tile);
+    bool isTileSelectInProgress() const;
+    /// Cancels a running tile selection and a running placement.
+    void clearPlayfieldInterations();
+
+    // Placing a building
+
+    void startPlacement(PlacementCallback completeCallback, const PlacementOptions& options);
+    /// Cancels when the cell is not valid.
+    void completePlacement();
+    void cancelPlacement();
+    /// Runs no callback.
+    void endPlacement();
+    bool isPlacementInProgress() const;
+    bool isPlacementValid() const;
+    void setPlacementModel(const Ref<scene::DisplayObject>& model);
+    void qvRenderPlacementGui();
+    void startHighlightTile(Tile& tile, PlacementEndOn endOn = kPlacementEndOnDefault);
+    void endHighlightTile();
+    void startMoveTile(Tile& tile, PlacementEndOn endOn = kPlacementEndOnDefault);
+    void endMoveTile();
+
+    // Islands
+
+    bool validBuildingPlacement(const TileTag& tileTag, const IsoVec& pos, const Tiles& ignoreTiles = {}) const;
+    IsoVec nearestValidBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
+    /// Holds placements to the islands that have room for the tag, until the set is reset.
+    void calcValidBuildingPlacementIslands(const TileTag& tileTag, const Ref<Tile>& ignoreTile = nullptr);
+    void resetValidBuildingPlacementIslands();
+    CanBuyTileStatus canBuyTile(const TileTag& tileTag);
+    Ref<Tile> getBuildingOnIsland(const Tile& tile, const std::string& buildingType) const;
+    void unlockTiles(int storeItemId);
+
+    // Collision
+
+    void addObjToCollGrid(GameObj& obj);
+    void removeObjFromCollGrid(GameObj& obj);
+    const Objects& getCollGridObjects(const IsoVec& pos, int region) const;
+    /// True when blocked, as is every cell that holds nothing.
+    bool checkCollGrid(const IsoVec& pos, const CollisionOptions& options = {}) const;
+    bool isTileWalkable(const IsoVec& pos, const CollisionOptions& options = {}) const;
+    bool isTileOccupied(const IsoVec& pos) const;
+    void setTileCollision(Tile& tile, int kind);
+    /// A region of -1 stands for the shown one.
+    std::optional<IsoVec> findSafeCollisionPos(const IsoVec& pos, int region = -1, int searchSize = 4) const;
+
+    // Finding objects by id, name and kind
+
+    Ref<Tile> getTileByLuid(int luid) const;
+    Ref<GameObj> getObjectByLuid(int luid) const;
+    /// Also finds objects that got their id after they were added.
+    Ref<GameObj> getObjByLUID(int luid) const;
+    bool isActiveTile(const Tile& tile) const;
+    Objects getAllObjects(const ObjectQuery& options = {}) const;
+    Tiles getTiles(int itemType = -1, int layer = LAYER_FOREGROUND, int region = -1) const;
+    /// Of every layer, in order of addition.
+    const Tiles& getRegionTiles(int region) const;
+    Tiles getTilesByTileAction(const std::string& action) const;
+    Tiles getTeleportTiles(const Objects& gameObjects, bool curRegionOnly = true,
+                           std::optional<IsoVec> closePos = {}) const;
+    Objects getGroup(const std::string& group) const;
+    void triggerGroup(const std::string& group);
+    int sizeOfGroup(const std::string& group) const;
+    Objects getObjectsByName(const std::string& objectName) const;
+    Objects getSelectedObjects() const;
+    Rects getAllRects(const RectQuery& options = {}) const;
+    std::vector<Ref<Monster>> getAllMonsters(const CreatureQuery& options = {}) const;
+    std::vector<Ref<Moby>> getAllMobys(const CreatureQuery& options = {}) const;
+    static bool checkTileType(const Tile& tile, int itemType);
+
+    // Finding objects by place
+
+    Objects getObjectsAt(const IsoVec& pos, const ObjectsAtOptions& options = {}) const;
+    Tiles getTilesByPos(const IsoVec& pos, const TilesByPosOptions& options = {}) const;
+    /// The tiles outside the drag layer whose footprint covers the cell.
+    Tiles getTilesAt(const IsoVec& pos, int itemType = -1, const TilesAtOptions& options = {}) const;
+    Ref<Tile> getTileAt(const IsoVec& pos, int itemType = -1, const TilesAtOptions& options = {}) const;
+    Ref<Tile> getHighestTileAt(const IsoVec& pos, int itemType = -1, const TilesAtOptions& options = {}) const;
+    bool tileExists(int col, int row, int itemType = -1, int layer = LAYER_FOREGROUND) const;
+    Tiles getTilesInRange(const IsoVec& pos, double range) const;
+    Ref<Tile> getNearestTileToPlayer(const TileTag& tag) const;
+    Ref<Tile> getNearestTileToPos(const Ref<TileTag>& tag, const IsoVec& pos,
+                                  const NearestTileOptions& options = {}) const;
+    Ref<Tile> getFarthestTile(SearchAxis axis, SearchDirection dir) const;
+    IsoVec getRandomOpenPos() const;
+    Rects getRectsByPos(const IsoVec& pos, const RegionOptions& options = {}) const;
+    Rects getPlayerRects() const;
+    static bool checkDistance(const IsoVec& pos1, const IsoVec& pos2, double dist);
+    static double getAdjacentTileDelta(double val);
+    static void clampPos(IsoVec& pos);
+    static double clampRow(double row);
+    static double clampCol(double col);
+    static void validateRowCol(int& row, int& col);
+
+    // Picking at a stage point
+
+    Ref<GameObj> getObjectAtScreenCoords(int x, int y, const PickOptions& options = {}) const;
+    Tiles getTilesAtScreenCoords(int x, int y, const TilesAtScreenOptions& options = {}) const;
+    Ref<Tile> getTileAtScreenCoords(int x, int y, const Ref<Tile>& testTile = nullptr, int layer = LAYER_FOREGROUND,
+                                    const TileAtScreenOptions& options = {}) const;
+    static int compareGameObjectDepth(const GameObj& a, const GameObj& b);
+
+    /// The region that is shown. `setRegion` changes it.
+    int curRegion = 0;
+    bool levelEditor = false;
+    bool viewBoundsActive = false;
+    bool m_AutoPanning = false;
+    /// Null until a level has loaded.
+    Ref<LevelRect> m_CameraBounds;
+};
+
+}  // namespace driftkin

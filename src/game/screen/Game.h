@@ -1,0 +1,210 @@
+#pragma once
+
+#include "game/hud/dialog/DialogCodes.h"
+#include "game/screen/GameMode.h"
+#include "platform/scene/Container.h"
+
+namespace driftkin {
+
+class Battle;
+class BattleRecordData;
+class ChallengePlanet;
+class Display;
+class GameObj;
+class MainHud;
+class Monster;
+class NativeDisplay;
+class Player;
+class Playfield;
+class Tile;
+class TournamentPlayer;
+class TournamentPool;
+struct BackgroundTagVO;
+struct BattleLogRecordVO;
+struct CampaignBattleTag;
+struct CampaignPlanetTag;
+struct ChallengeTag;
+struct RewardTag;
+struct StartBattleOptionsVO;
+
+struct GameOptions {
+    bool levelEditor = false;
+};
+
+struct QueueFuncOptions {
+    /// Any mode when absent.
+    std::optional<GameMode> requiredMode = {};
+    bool noModals = false;
+};
+
+struct LevelMusicOptions {
+    /// The playfield's current region when absent.
+    std::optional<int> region = {};
+};
+
+/// The single game screen: it runs the game modes, loads levels, and starts and ends battles.
+class Game final : public scene::Container {
+public:
+    using enum GameMode;
+    using Monsters = std::vector<Ref<Monster>>;
+
+    // Sent as `CustomEvent`s. The first three carry the new mode, sub-mode or level as `id`.
+    static constexpr char EVENT_GAME_MODE_CHANGED[] = "EVENT_GAME_MODE_CHANGED";
+    static constexpr char EVENT_GAME_SUBMODE_CHANGED[] = "EVENT_GAME_SUBMODE_CHANGED";
+    static constexpr char EVENT_LEVEL_LOADED[] = "EVENT_LEVEL_LOADED";
+    static constexpr char EVENT_ZOOM_IN[] = "EVENT_ZOOM_IN";
+    static constexpr char EVENT_ZOOM_OUT[] = "EVENT_ZOOM_OUT";
+    static constexpr char EVENT_FULL_SCREEN[] = "EVENT_FULL_SCREEN";
+    static constexpr char kEventBattleLogUpdateComplete[] = "kEventBattleLogUpdateComplete";
+    // Plain events, sent along with a change of mode and with a loaded level.
+    static constexpr char kEventChange[] = "change";
+    static constexpr char kEventComplete[] = "complete";
+
+    static constexpr int SUBMODE_DEFAULT = 0;
+    static constexpr double kLoadingProgressMax = 175;
+    static constexpr int MAX_BACKGROUND_WIDTH = 512;
+    static constexpr int MAX_BACKGROUND_HEIGHT = 512;
+    static constexpr int kIdleTimeMilliseconds = 300000;
+    static constexpr int kNewSessionStatThresholdMilliseconds = 180000;
+    static constexpr int kDeactivateMilliseconds = 10000;
+    static constexpr char kIdleTooLongTitle[] = "idle_timeout_title";
+    static constexpr char kIdleTooLongTag[] = "idle_timeout";
+
+    explicit Game(const GameOptions& options = {});
+    ~Game() override;
+    void start() override;
+
+    /// Null before the screen exists.
+    static Ref<Game> getInstance();
+    static void describe(Members<Game>& m);
+
+    // Modes and the frame
+
+    static GameMode gameMode();
+    static void setGameMode(GameMode mode);
+    static void forceSetGameMode(GameMode mode);
+    /// Empty for a number that is no mode.
+    static std::string getGameModeString(int mode);
+    static bool isLoadingMode(GameMode mode);
+    static bool isLoading();
+    static bool isInGame();
+    static int subMode();
+    static void setSubMode(int value);
+    static void showCampaignMap();
+    static void queueFunc(Callback<void()> func, double delaySeconds, const QueueFuncOptions& options = {});
+    void update();
+    void updateFuncQueue();
+    std::uint32_t getFrameNum() const;
+    /// Shows the layers that belong to the current mode.
+    void updateDisplay();
+    void fullScreen();
+    void takeScreenshot();
+
+    // Loading a level
+
+    /// -1 before the first load. During a load it already names the new level.
+    static int getCurLevel();
+    static Ref<Player> getCurLevelOwner();
+    bool onHomeWorld() const;
+    void loadLevel(int level);
+    void applyPlayerDataToLevel();
+    bool isInitialLoad() const;
+    void resetLoadingProgress();
+    void incLoadingProgress(double amount);
+    double getLoadingProgress() const;
+    double getLoadingProgressCap() const;
+
+    // Taps on the world
+
+    /// True when the click was used.
+    bool handleTileClicks(Event& event);
+    void doTileAction(Tile& tile);
+    static bool playfieldObjectHasRollOver(const Ref<GameObj>& object);
+
+    // Music
+
+    void startLevelMusic(const LevelMusicOptions& options = {});
+    void stopLevelMusic();
+    void startBattleMusic(bool isBossBattle);
+    void onRegionChange();
+
+    // Background and screen effects
+
+    void loadBackground(const std::vector<Ref<BackgroundTagVO>>& backgroundTags);
+    void unloadBackground();
+    void unloadBackgroundAssets();
+    void setBackgroundDirty();
+    void renderBackground();
+    void updateBackgroundScrolling();
+    void setCameraBoundsAndReboundCamera();
+    void forceSetCameraBoundsAndReboundCamera();
+    void lightsOut(double alpha = 1);
+    void lightsIn();
+
+    // Starting a battle. Each start returns false when the party cannot battle or a battle is running.
+
+    /// Prepares the enemies that `startBattleWithBattleTag` then uses.
+    Monsters createMonstersWithBattleTagBeforeBattle(CampaignBattleTag& battleTag);
+    bool startBattleWithBattleTag(CampaignPlanetTag& campaignPlanetTag, CampaignBattleTag& battleTag);
+    /// Type 1 (or -1) is a raid and 2 a revenge.
+    bool startBattleWithPlayer(Player& player, int battleType = -1);
+    bool startBattleWithSinglePlayerChallenge(ChallengeTag& challengeTag, int difficulty,
+                                              const Monsters& challengeMonsters);
+    bool startBattleWithChallengePlanet(ChallengePlanet& challengePlanet);
+    bool startBattleWithMultiplayer(const Monsters& enemyMonsters, const Ref<TournamentPlayer>& enemy,
+                                    const Ref<TournamentPool>& pool, int tournamentBattleId);
+    void setBattleStyle(int style);
+    bool isPvpBattle() const;
+    /// -1 outside a campaign battle.
+    int getCampaignBattleFuelCost() const;
+
+    // Each roll replaces the reward that the next victory grants, and returns it. It may be null.
+    Ref<RewardTag> rollRandomLootBeforePveBattle(CampaignBattleTag& battleTag);
+    Ref<RewardTag> rollRandomLootBeforePvpBattle(const Ref<CampaignBattleTag>& battleTag, const Monsters& enemyPets);
+    Ref<RewardTag> rollRandomLootBeforeOccBattle();
+    Ref<RewardTag> rollRandomLootBeforeMPTournamentBattle();
+
+    // Ending a battle
+
+    void beginEndBattle();
+    /// Takes the answer of an end-of-battle dialog: false tries again, true accepts, and exit goes home.
+    void endBattle(DialogResult result);
+    void restartBattle(const Ref<StartBattleOptionsVO>& options);
+    void restartSinglePlayerChallengeBattle();
+    /// Reports the raids suffered since the last login.
+    void showOfflinePvpLog();
+
+    // Replays. The callback runs when the replay has ended.
+
+    void startBattleReplay(BattleRecordData& record, Callback<void()> callback = {},
+                           const Ref<StartBattleOptionsVO>& options = nullptr);
+    void startBattleReplayFromLog(const BattleLogRecordVO& logRecord, Callback<void()> callback = {});
+    void startBattleReplayFromTournamentLog(const std::string& attackerName, const std::string& defenderName,
+                                            BattleRecordData& record, Callback<void()> callback = {},
+                                            const Ref<StartBattleOptionsVO>& options = nullptr);
+
+    // Suspending, idling and reloading
+
+    /// False while the app is in the background.
+    static bool IsActive();
+    void addOnSuspendHandlers();
+    void checkForIdle(std::int64_t now);
+    void onResume();
+    /// True during a raid or revenge, which cannot go on in a new session.
+    bool requiresReload() const;
+    void onPlayerDataReload();
+
+    static inline bool levelEditor = false;
+
+    // Null until the first update has built the screen.
+    Ref<Display> m_Display;
+    Ref<NativeDisplay> m_NativeDisplay;
+    Ref<Playfield> playfield;
+    Ref<scene::Container> dragZone;
+    Ref<MainHud> m_MainHud;
+
+    /// Null when no battle exists.
+    Ref<Battle> m_Battle;
+};
+
+}  // namespace driftkin
