@@ -37,6 +37,9 @@ struct MouseEvent : Event {
     double localX = 0;  ///< In the target's coordinates.
     double localY = 0;
     bool buttonDown = false;
+    bool altKey = false;
+    bool ctrlKey = false;
+    bool shiftKey = false;
     int delta = 0;  ///< Wheel steps; positive is away from the user.
 };
 
