@@ -9,9 +9,9 @@ class MovieClip;
 }
 
 class RewardSaveData;
-struct CrystalDataVO;
+class CrystalDataVO;
 struct SpawnInfoVO;
-struct TalismanDataVO;
+class TalismanDataVO;
 struct TimeLengthVO;
 
 /// Something that the player receives, from whichever feature.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/playfield/PlayfieldOptions.h"
 #include "managers/buildings/AppointmentOptions.h"
 #include "managers/buildings/BuildingConstants.h"
 
@@ -16,12 +17,6 @@ struct BuildingUpgradeVO;
 struct CostVO;
 struct MonsterRarityTagVO;
 struct TimeLengthVO;
-
-/// How the choice of a home for a beast is offered.
-struct PetPlacementOptions {
-    /// The button is shown anyway when no building can take the beast.
-    bool showCancelButton = true;
-};
 
 /// How the laboratory's rules report back to the dialog that asked.
 struct LaboratoryCallbacks {
@@ -212,21 +207,18 @@ public:
 
     // ---- Homes of eggs and beasts: `onPlaced` does not run when the player cancels ----
 
-    /// The verdicts that the playfield's tile choice reads.
-    enum LocationVerdict : int { kLocationValid = 0, kLocationNotOffered = 1, kLocationInvalid = 2 };
-
     /// With `autoComplete`, the best incubator is taken without asking.
     static void startEggPlacement(EggDataVO& egg, const std::string& source, Callback<void()> onPlaced,
                                   bool autoComplete = true);
     /// For a beast just hatched.
     static void startNewPetPlacement(int petIndex, const std::string& source, Callback<void()> onPlaced,
-                                     const PetPlacementOptions& options = {});
-    static void startPetPlacement(int petIndex, Callback<void()> onPlaced, const PetPlacementOptions& options = {});
+                                     const TileSelectOptions& options = {});
+    static void startPetPlacement(int petIndex, Callback<void()> onPlaced, const TileSelectOptions& options = {});
     /// For a bought or gifted beast, which becomes the player's only once it is housed.
     static void startNewMonsterPlacement(Monster& monster, const std::string& source, Callback<void()> onPlaced,
-                                         const PetPlacementOptions& options = {});
-    static LocationVerdict validPetPlacementLocation(int petIndex, const Tile& tile);
-    static LocationVerdict validPetPlacementLocation(Monster& monster, const Tile& tile);
+                                         const TileSelectOptions& options = {});
+    static TileSelectResult validPetPlacementLocation(int petIndex, const Tile& tile);
+    static TileSelectResult validPetPlacementLocation(Monster& monster, const Tile& tile);
     /// Tells the player why the building refuses.
     static void invalidPetLocation(const Tile& tile);
     /// Moves a housed beast.
