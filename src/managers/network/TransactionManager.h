@@ -90,14 +90,6 @@ public:
     static void serverMaintenanceMessage();
     static void resetClientMessage();
     static void handleServerMessage(const Value& item);
-
-private:
-    template <class... Params>
-    static ValueList listOf(Params&&... params) {
-        ValueList list;
-        (list.push_back(Value(std::forward<Params>(params))), ...);
-        return list;
-    }
 };
 
 }  // namespace driftkin

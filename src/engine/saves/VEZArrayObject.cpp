@@ -1,0 +1,102 @@
+#include "engine/saves/VEZArrayObject.h"
+
+#include "engine/saves/VEZArray.h"
+#include "game/Debug.h"
+
+namespace driftkin {
+namespace {
+
+/// A large number comes back from the server as text, and still equals that number.
+bool looselyEqual(const Value& a, const Value& b) {
+    if ((a.isNumber() && b.isText()) || (a.isText() && b.isNumber())) return a.asNumber() == b.asNumber();
+    return a == b;
+}
+
+bool checkIsList(const Value& value) {
+    if (!value.isList()) Debug::log("input object was not an array.");
+    return value.isList();
+}
+
+}  // namespace
+
+VEZArrayObject::VEZArrayObject(std::string label, VEZObject& owner) : VEZObject(std::move(label), owner) {}
+
+VEZArray VEZArrayObject::getProxyInterface() {
+    return VEZArray(*this);
+}
+
+void VEZArrayObject::setFixedDimensions(int length) {
+    m_Data.resize(length);
+    m_Fixed = true;
+}
+
+void VEZArrayObject::setLength(int length) {
+    if (length == this->length()) return;
+    checkCanResize();
+    m_Data.resize(length);
+    reportChange();
+}
+
+int VEZArrayObject::allocate() {
+    checkCanResize();
+    m_Data.emplace_back();
+    return length() - 1;
+}
+
+const Value& VEZArrayObject::getAtIndex(int index) const {
+    checkIndex(index);
+    return m_Data[index];
+}
+
+void VEZArrayObject::setAtIndex(int index, const Value& value) {
+    if (looselyEqual(getAtIndex(index), value)) return;
+    m_Data[index] = value;
+    reportChange();
+}
+
+void VEZArrayObject::initializeElement(int index, const Value& value) {
+    checkIndex(index);
+    m_Data[index] = value;
+}
+
+int VEZArrayObject::indexOf(const Value& value) const {
+    const auto found = std::ranges::find_if(m_Data, [&](const Value& held) { return looselyEqual(held, value); });
+    return found == m_Data.end() ? -1 : static_cast<int>(found - m_Data.begin());
+}
+
+void VEZArrayObject::applyArrayValues(const Value& list) {
+    if (checkIsList(list)) std::copy_n(list.list().begin(), std::min(list.size(), m_Data.size()), m_Data.begin());
+}
+
+void VEZArrayObject::applyObject(const Value& object) {
+    // Only a growing array of values is stored as an entry of its own.
+    if (checkIsList(object) && !m_Fixed && !holdsRecords()) m_Data.assign(object.list().begin(), object.list().end());
+}
+
+void VEZArrayObject::unregister() {
+    VEZObject::unregister();
+    m_Data.clear();
+}
+
+Value VEZArrayObject::writeToObjectInternal() {
+    return m_Data;
+}
+
+void VEZArrayObject::checkIndex(int index) const {
+    if (!hasIndex(index)) throw std::out_of_range(kInvalidIndex);
+}
+
+void VEZArrayObject::checkCanResize() const {
+    if (m_Fixed) throw std::logic_error("fixed arrays can't call extend their length");
+}
+
+void VEZArrayObject::reportChange() {
+    if (!m_Updating) return;
+    if (!m_Fixed) {
+        queueForUpload();
+    } else if (const Ref<VEZObject> owner = parent()) {
+        owner->markFieldDirtyByName(getSaveObjectName());
+    }
+}
+
+}  // namespace driftkin

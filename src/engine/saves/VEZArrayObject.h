@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/saves/VEZObject.h"
+
+namespace driftkin {
+
+/// The contents of an array field, as a record of its own, so that stored rows can find it by its path.
+///
+/// An empty slot holds the null value.
+class VEZArrayObject final : public VEZObject {
+public:
+    static constexpr char kInvalidIndex[] = "Invalid index";
+
+    VEZArrayObject(std::string label, VEZObject& owner);
+
+    VEZArray getProxyInterface();
+
+    /// Whether changes are reported. Those of a record array are not: its elements have entries of their own.
+    void setUpdating(bool updating) { m_Updating = updating; }
+    bool holdsRecords() const { return !m_Updating; }
+
+    /// The class-name hash of a record array's elements; 0 for an array of values.
+    std::uint32_t elementClass() const { return m_ElementClass; }
+    void setElementClass(std::uint32_t classNameHash) { m_ElementClass = classNameHash; }
+
+    void setFixedDimensions(int length);
+    bool isFixed() const { return m_Fixed; }
+
+    int length() const { return static_cast<int>(m_Data.size()); }
+    bool hasIndex(int index) const { return index >= 0 && index < length(); }
+    /// Throws for a fixed array, as do `setLength` and `allocate`.
+    void checkCanResize() const;
+    void setLength(int length);
+    /// Appends an empty slot and returns its index.
+    int allocate();
+
+    const Value& getAtIndex(int index) const;
+    void setAtIndex(int index, const Value& value);
+    /// Stores without reporting a change.
+    void initializeElement(int index, const Value& value);
+    int indexOf(const Value& value) const;
+
+    /// Copies as many of a stored list's leading values as fit.
+    void applyArrayValues(const Value& list);
+    const ValueList& getArrayValues() const { return m_Data; }
+
+    void unregister() override;
+    Value writeToObjectInternal() override;
+
+private:
+    void applyObject(const Value& object) override;
+    void checkIndex(int index) const;
+    void reportChange();
+
+    ValueList m_Data;
+    std::uint32_t m_ElementClass = 0;
+    bool m_Fixed = false;
+    bool m_Updating = true;
+};
+
+} // namespace driftkin

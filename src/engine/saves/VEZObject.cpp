@@ -1,0 +1,285 @@
+#include "engine/saves/VEZObject.h"
+
+#include "engine/saves/VEZArray.h"
+#include "engine/util/Utils.h"
+#include "managers/saves/SaveDataManager.h"
+#include "platform/core/Log.h"
+#include "wire/Crc.h"
+#include "wire/SaveFormat.h"
+
+namespace driftkin {
+namespace {
+
+constexpr char kPathSeparator = '/';
+
+/// Hashes collide so rarely that running out of draws means that the ids are not random.
+constexpr int kMaxNameDraws = 16;
+
+template <class T>
+Value readField(const T* field) {
+    return *field;
+}
+
+Value readField(const VEZArray* field) {
+    return field->getArrayValues();
+}
+
+template <class T>
+void applyField(T* field, const Value& value) {
+    *field = value.as<T>();
+}
+
+void applyField(VEZArray* field, const Value& value) {
+    field->applyObject(value);
+}
+
+}  // namespace
+
+VEZObject::VEZObject(std::string saveObjectName) : VEZObject(std::move(saveObjectName), Origin::kRoot, nullptr) {}
+
+VEZObject::VEZObject(std::string saveObjectName, VEZObject& parent)
+    : VEZObject(std::move(saveObjectName), Origin::kMember, parent) {}
+
+VEZObject::VEZObject(std::string saveObjectName, VEZArray& array)
+    : VEZObject(std::move(saveObjectName), Origin::kNewElement, array.arrayObject()) {}
+
+VEZObject::VEZObject(std::string storedPath, NullParent)
+    : VEZObject(std::move(storedPath), Origin::kRebuiltElement, nullptr) {}
+
+VEZObject::VEZObject(std::string saveObjectName, Origin origin, const Ref<VEZObject>& parent)
+    : m_SaveObjectName(std::move(saveObjectName)),
+      m_Origin(origin),
+      m_Parent(parent),
+      m_SaveDataVersion(SaveDataManager::kVersion) {}
+
+void VEZObject::start() {
+    const bool isNamed = m_SaveObjectName != kSaveObjectNameAutoGenerate;
+    if (isNamed && m_Origin == Origin::kNewElement) {
+        throw std::logic_error("saveObjectName should be VEZObject.kSaveObjectNameAutoGenerate");
+    }
+    if (m_Origin == Origin::kRoot && !canBeRoot()) {
+        throw std::logic_error("Incompatible parent: must be VEZObject or VEZArray");
+    }
+
+    if (isNamed) {
+        registerWithMembers();
+    } else {
+        registerUnderFreshName();
+    }
+
+    // Until here the parent only lent its path, so that a failure above leaves it untouched.
+    const Ref<VEZObject> futureParent = std::exchange(m_Parent, nullptr);
+    if (!futureParent) return;
+    if (futureParent->m_Unregistered) unregister();
+    if (m_Origin == Origin::kNewElement) {
+        refCast<VEZArrayObject>(futureParent)->getProxyInterface().pushValue(this);
+    } else {
+        linkTo(futureParent);
+        if (!isNamed) queueForUpload();
+    }
+}
+
+void VEZObject::registerWithMembers() {
+    computePath();
+    SaveDataManager::registerSaveObject(*this);
+    try {
+        createMembers();
+    } catch (...) {
+        unregister();
+        throw;
+    }
+}
+
+/// The hash that is taken may be the record's own or that of any member below it.
+void VEZObject::registerUnderFreshName() {
+    for (int draw = 1;; ++draw) {
+        m_SaveObjectName = Utils::createUid();
+        try {
+            registerWithMembers();
+            return;
+        } catch (const DuplicateSaveObject&) {
+            if (draw == kMaxNameDraws) throw;
+            m_Children.clear();
+            m_Unregistered = false;
+        }
+    }
+}
+
+// The tree
+
+std::string VEZObject::getRootName(const VEZObject& record) {
+    return record.m_Parent ? getRootName(*record.m_Parent) : record.m_SaveObjectName;
+}
+
+std::string VEZObject::hashOfPath(const std::string& path) {
+    return std::to_string(Crc::crc(path));
+}
+
+std::string VEZObject::getOldFieldSpecificationHash() const {
+    return std::to_string(Crc::oldCrc(m_FieldObjectSpecification));
+}
+
+bool VEZObject::isPathBelow(const std::string& path, const std::string& ancestorPath) {
+    return path.starts_with(ancestorPath + kPathSeparator);
+}
+
+void VEZObject::computePath() {
+    m_FieldObjectSpecification =
+        m_Parent ? m_Parent->m_FieldObjectSpecification + kPathSeparator + m_SaveObjectName : m_SaveObjectName;
+    m_FieldObjectSpecificationHash = hashOfPath(m_FieldObjectSpecification);
+}
+
+void VEZObject::setParent(const Ref<VEZObject>& parent) {
+    if (parent == m_Parent) return;
+    linkTo(parent);
+    // A rebuilt element is named by its whole path, which must not be prefixed a second time.
+    if (parent && !isPathBelow(m_FieldObjectSpecification, parent->m_FieldObjectSpecification)) computePath();
+    raiseFlags(kModifiedBitParent);
+    queueForUpload();
+}
+
+bool VEZObject::isParent(const VEZObject& record) const {
+    return m_Parent.get() == &record;
+}
+
+void VEZObject::linkTo(const Ref<VEZObject>& parent) {
+    if (m_Parent) {
+        std::erase_if(m_Parent->m_Children, [&](const Weak<VEZObject>& child) { return !child || child.get() == this; });
+    }
+    m_Parent = parent;
+    if (parent) {
+        parent->m_Children.emplace_back(this);
+        setReadWrite(parent->m_ReadWrite);
+    }
+}
+
+std::vector<Ref<VEZObject>> VEZObject::children() const {
+    std::vector<Ref<VEZObject>> living;
+    for (const Weak<VEZObject>& child : m_Children) {
+        if (child) living.push_back(child);
+    }
+    return living;
+}
+
+void VEZObject::setReadWrite(bool readWrite) {
+    m_ReadWrite = readWrite;
+    for (const Ref<VEZObject>& child : children()) child->setReadWrite(readWrite);
+}
+
+void VEZObject::destroy() {
+    if (m_Deleted) return;
+    m_Deleted = true;
+    queueForUpload();
+    SaveDataManager::unregisterSaveObject(*this);
+    for (const Ref<VEZObject>& child : children()) child->destroy();
+}
+
+void VEZObject::unregister() {
+    for (const Ref<VEZObject>& child : children()) child->unregister();
+    m_Unregistered = true;
+    SaveDataManager::unregisterSaveObject(*this);
+}
+
+// Uploading
+
+Value VEZObject::writeToObject() {
+    ValueMap entry;
+    entry.set(saveFormat::kEntryPath, m_FieldObjectSpecification);
+    entry.set(saveFormat::kEntryPathHash, m_FieldObjectSpecificationHash);
+    if (m_SaveDataVersion == SaveDataManager::kOldVersion) {
+        entry.set(saveFormat::kEntryOldPathHash, getOldFieldSpecificationHash());
+    }
+    if (getClassNameHash() != 0) entry.set(saveFormat::kEntryClassNameHash, getClassNameHash());
+    entry.set(saveFormat::kEntryType, m_Deleted ? saveFormat::kTypeDelete : saveFormat::kTypeUpdate);
+    if (!m_Deleted) entry.set(saveFormat::kEntryData, writeToObjectInternal());
+    return entry;
+}
+
+Value VEZObject::writeToObjectInternal() {
+    ValueMap data;
+    if (m_VerboseStack) data.set(kFieldLabelDebugVerbose, *m_VerboseStack);
+    if (m_ModifiedBits[kModifiedBitParent] && m_Parent) {
+        data.set(kFieldLabelVEZObjectParent, m_Parent->m_FieldObjectSpecificationHash);
+    }
+    if (isVersioned()) data.set(kFieldLabelVersion, getClassVersion());
+    for (const InlineField& field : inlineFields()) {
+        if (m_ModifiedBits.test(field.changeNumber)) {
+            data.set(field.label, std::visit([](const auto* storage) { return readField(storage); }, field.storage));
+        }
+    }
+    return data;
+}
+
+void VEZObject::setVerboseLogging(bool verbose) {
+    m_VerboseStack = verbose ? std::optional(Log::stackText()) : std::nullopt;
+}
+
+// Loading
+
+void VEZObject::applyObjectBase(int saveVersion, Value object) {
+    Ref<VEZObject> storedParent;
+    if (object.has(kFieldLabelVEZObjectParent)) {
+        storedParent = SaveDataManager::getObjectByHash(object[kFieldLabelVEZObjectParent].asText());
+        if (!storedParent) throw std::runtime_error("Error!");
+    }
+
+    m_SaveDataVersion = saveVersion;
+    const bool upgraded = object.isMap() && upgrade(object.editMap());
+    if (storedParent) linkTo(storedParent);
+    applyObject(object);
+
+    if (upgraded) {
+        for (const auto& [label, value] : object.map()) markFieldDirtyByName(label);
+    }
+}
+
+bool VEZObject::isVersioned() const {
+    return std::string_view(getClassVersion()) != kDefaultVersion;
+}
+
+bool VEZObject::upgrade(ValueMap& fields) const {
+    const auto isCurrent = [&] { return fields[kFieldLabelVersion].asText() == getClassVersion(); };
+    if (!isVersioned() || isCurrent()) return false;
+    SaveDataManager::upgradeData(getClassNameHash(), getClassVersion(), fields);
+    return isCurrent();
+}
+
+void VEZObject::applyObject(const Value& object) {
+    for (const InlineField& field : inlineFields()) {
+        if (const Value* value = object.map().find(field.label)) {
+            std::visit([&](auto* storage) { applyField(storage, *value); }, field.storage);
+        }
+    }
+}
+
+// Change flags
+
+void VEZObject::markFieldDirtyByName(const std::string& label) {
+    for (const InlineField& field : inlineFields()) {
+        if (label == field.label) {
+            raiseFlags(field.changeNumber);
+            queueForUpload();
+        }
+    }
+}
+
+void VEZObject::setParentDirty() {
+    raiseFlags(kModifiedBitParent);
+}
+
+void VEZObject::raiseFlags(int changeNumber) {
+    m_ModifiedBits.set(changeNumber);
+    m_WritePendingBits.set(changeNumber);
+}
+
+void VEZObject::clearModifiedBits() {
+    m_ModifiedBits.reset();
+    m_WritePendingBits.reset();
+}
+
+void VEZObject::queueForUpload() {
+    // Whoever still holds a record of a dropped tree must not overwrite the tree that replaced it.
+    if (!m_Unregistered) SaveDataManager::saveDirty(*this);
+}
+
+}  // namespace driftkin

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+#include <bitset>
+#include <variant>
+
+namespace driftkin {
+
+class VEZArray;
+
+/// The base of every save record: its place in a player's tree, and which of its fields the server has yet to store.
+///
+/// A root is `make<PlayerSaveData>(playerIdText)`; an element of a record array comes from that array's `add()`.
+class VEZObject : public Object {
+public:
+    /// The parent of an element that is being rebuilt, until its stored data names the real one.
+    struct NullParent {};
+    static constexpr NullParent kSaveDataNullParent{};
+
+    /// The name of a record that takes a fresh unique id.
+    static constexpr char kSaveObjectNameAutoGenerate[] = "";
+
+    static constexpr int kModifiedBitParent = 0;
+    static constexpr int kChangeNumberCount = 128;
+
+    static constexpr char kFieldLabelVEZObjectParent[] = "vezObjectParent";
+    static constexpr char kFieldLabelClassNameHash[] = "classNameHash";
+    static constexpr char kFieldLabelVersion[] = "version";
+    static constexpr char kFieldLabelDebugVerbose[] = "debugVerbose";
+    static constexpr char kDefaultVersion[] = "1";
+
+    explicit VEZObject(std::string saveObjectName);
+    VEZObject(std::string saveObjectName, VEZObject& parent);
+    VEZObject(std::string saveObjectName, VEZArray& array);
+    VEZObject(std::string storedPath, NullParent);
+
+    /// Names, registers and attaches the record. When it throws, nothing of the record is left behind.
+    void start() override;
+
+    // The tree
+
+    /// The name of the topmost record above this one: for a player's tree, the player id.
+    static std::string getRootName(const VEZObject& record);
+
+    const std::string& getSaveObjectName() const { return m_SaveObjectName; }
+    /// The path: the names from the root down to this record, joined by "/".
+    const std::string& getFieldSpecification() const { return m_FieldObjectSpecification; }
+    const std::string& getFieldSpecificationHash() const { return m_FieldObjectSpecificationHash; }
+    /// The hash under which the older save version stored this path.
+    std::string getOldFieldSpecificationHash() const;
+
+    static std::string hashOfPath(const std::string& path);
+    static bool isPathBelow(const std::string& path, const std::string& ancestorPath);
+
+    void setParent(const Ref<VEZObject>& parent);
+    bool isParent(const VEZObject& record) const;
+
+    /// Only the main player's tree is read-write; no other is ever uploaded.
+    bool isReadWrite() const { return m_ReadWrite; }
+    /// Applies to everything below this record too.
+    void setReadWrite(bool readWrite);
+
+    /// Deletes the stored copies of this record and of everything below it. It stays in its array.
+    void destroy();
+    bool getIsDeleted() const { return m_Deleted; }
+
+    /// Forgets this record and everything below it, with their unsent changes. The stored copies stay.
+    virtual void unregister();
+
+    // The class
+
+    virtual std::uint32_t getClassNameHash() const { return 0; }
+    virtual const char* getClassVersion() const { return kDefaultVersion; }
+
+    // Uploading and loading
+
+    int getSaveDataVersion() const { return m_SaveDataVersion; }
+    void setSaveDataVersion(int version) { m_SaveDataVersion = version; }
+
+    /// The record's entry in an upload.
+    Value writeToObject();
+    /// The data of an "update" entry: the changed fields.
+    virtual Value writeToObjectInternal();
+
+    /// Takes in a stored object, upgrading it first if it is of an older class version.
+    void applyObjectBase(int saveVersion, Value object);
+
+    // Change flags
+
+    /// Has the field with this label uploaded, if it is one that travels in the record's own entry.
+    void markFieldDirtyByName(const std::string& label);
+    /// Has the parent link sent with the next entry, without causing one.
+    void setParentDirty();
+
+    /// The entry has been written.
+    void saveWritePending() { m_WritePendingBits.reset(); }
+    /// The upload was confirmed: only what changed after the write is still modified.
+    void clearPendingBits() { m_ModifiedBits &= m_WritePendingBits; }
+    void clearModifiedBits();
+
+protected:
+    /// A field that travels in its record's own entry: a scalar or a fixed array.
+    struct InlineField {
+        int changeNumber;
+        const char* label;
+        std::variant<int*, std::uint32_t*, std::int64_t*, double*, bool*, std::string*, VEZArray*> storage;
+    };
+
+    virtual bool canBeRoot() const { return false; }
+    /// Creates the nested records and the arrays.
+    virtual void createMembers() {}
+    /// In the order of their change numbers.
+    virtual std::vector<InlineField> inlineFields() { return {}; }
+    virtual void applyObject(const Value& object);
+
+    /// The body of every setter.
+    template <class T>
+    void store(T& field, const T& value, int changeNumber) {
+        if (field != value) {
+            field = value;
+            raiseFlags(changeNumber);
+            queueForUpload();
+        }
+    }
+
+    void queueForUpload();
+    Ref<VEZObject> parent() const { return m_Parent; }
+
+    /// Sends the call stack of this moment with every update, to find out who made a record.
+    void setVerboseLogging(bool verbose);
+
+private:
+    enum class Origin { kRoot, kMember, kNewElement, kRebuiltElement };
+
+    VEZObject(std::string saveObjectName, Origin origin, const Ref<VEZObject>& parent);
+
+    void registerWithMembers();
+    void registerUnderFreshName();
+    void computePath();
+    void linkTo(const Ref<VEZObject>& parent);
+    std::vector<Ref<VEZObject>> children() const;
+    void raiseFlags(int changeNumber);
+    bool isVersioned() const;
+    /// Whether the stored object was of an older class version and now is of the current one.
+    bool upgrade(ValueMap& fields) const;
+
+    std::string m_SaveObjectName;
+    std::string m_FieldObjectSpecification;
+    std::string m_FieldObjectSpecificationHash;
+
+    /// Raised by a change, until the server confirms an upload that carried it.
+    std::bitset<kChangeNumberCount> m_ModifiedBits;
+    /// Raised by a change, until the entry is written.
+    std::bitset<kChangeNumberCount> m_WritePendingBits;
+
+    bool m_Deleted = false;
+    bool m_Unregistered = false;
+    bool m_ReadWrite = true;
+    Origin m_Origin;
+
+    Weak<VEZObject> m_Parent;
+    std::vector<Weak<VEZObject>> m_Children;
+
+    int m_SaveDataVersion;
+    std::optional<std::string> m_VerboseStack;
+};
+
+} // namespace driftkin

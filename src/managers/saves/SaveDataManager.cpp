@@ -1,0 +1,258 @@
+#include "managers/saves/SaveDataManager.h"
+
+#include "engine/util/Utils.h"
+#include "game/Debug.h"
+#include "game/Globals.h"
+#include "generated/io2/Io2Global.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveTreeLoader.h"
+#include "platform/core/Clock.h"
+#include "wire/SaveFormat.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kMillisPerSecond = 1000;
+
+/// Records in the order of their arrival, each at most once.
+class RecordList {
+public:
+    void add(VEZObject& record) {
+        if (m_Members.insert(&record).second) m_Records.emplace_back(record);
+    }
+
+    void remove(VEZObject& record) {
+        if (m_Members.erase(&record) > 0) std::erase(m_Records, Ref<VEZObject>(record));
+    }
+
+    std::vector<Ref<VEZObject>> takeAll() {
+        m_Members.clear();
+        return std::exchange(m_Records, {});
+    }
+
+private:
+    std::vector<Ref<VEZObject>> m_Records;
+    std::unordered_set<const VEZObject*> m_Members;
+};
+
+struct VersionUpgradeFunction {
+    std::string m_OldVersion;
+    SaveDataManager::UpgradeFunction m_Function;
+};
+
+using RecordsByHash = std::unordered_map<std::string, Ref<VEZObject>>;
+
+bool s_Inited = false;
+std::uint32_t s_AppVersion = 0;
+std::int64_t s_LastTime = 0;
+
+std::unordered_map<std::uint32_t, SaveDataManager::RecordFactory> s_ClassDefinitions;
+std::unordered_map<std::uint32_t, std::vector<VersionUpgradeFunction>> s_VersionUpgrades;
+RecordsByHash s_VEZObjectsByHash;
+RecordsByHash s_VEZObjectsByOldHash;
+
+/// Records with changes that have not been written yet.
+RecordList s_DirtyObjects;
+/// Records whose entries await the server's confirmation.
+RecordList s_PendingWriteObjects;
+
+std::map<std::int64_t, Callback<void()>> s_CompleteFunctions;
+std::set<std::string> s_BadBlobs;
+
+Ref<VEZObject> findIn(const RecordsByHash& records, const std::string& hash) {
+    const auto found = records.find(hash);
+    return found == records.end() ? nullptr : found->second;
+}
+
+/// By now the hash may belong to a record that took this one's place.
+void eraseFrom(RecordsByHash& records, const std::string& hash, const VEZObject& record) {
+    if (findIn(records, hash).get() == &record) records.erase(hash);
+}
+
+std::string versionOf(const ValueMap& object) {
+    const Value& version = object[VEZObject::kFieldLabelVersion];
+    return version.isNull() ? VEZObject::kDefaultVersion : version.asText();
+}
+
+void sendBadBlobs() {
+    if (s_BadBlobs.empty()) return;
+    const ValueList hashes(s_BadBlobs.begin(), s_BadBlobs.end());
+    s_BadBlobs.clear();
+    TransactionManager::queue(saveFormat::kBadBlobs, &SaveDataManager::onIo2BadBlobs, hashes);
+}
+
+/// A row that a newer client stored may be sound, and only unknown to this one.
+void noteBadBlob(const StoredRow& row) {
+    if (row.appVersion > s_AppVersion) return;
+    Debug::log(fmt::format("onIo2LoadComplete BADBLOB fieldSpec: {} fieldSpecNameHash: {} local/blob version ({}/{})",
+                           row.path, row.storedPathHash, s_AppVersion, row.appVersion));
+    s_BadBlobs.insert(row.storedPathHash);
+}
+
+Value rowsOf(const Value& item) {
+    return item[1];
+}
+
+std::int64_t playerIdOf(const Value& item) {
+    return item[2].asInt64();
+}
+
+void onIo2LoadCompleteEvent(const Value& item) {
+    // Taken out first, because the callback may ask for the same player again.
+    const auto request = s_CompleteFunctions.extract(playerIdOf(item));
+    if (!request) throw std::runtime_error(fmt::format("UNKNOWN PLAYER ID: {}", playerIdOf(item)));
+    SaveDataManager::onIo2LoadComplete(request.mapped(), item);
+}
+
+void requestLoad(const char* serviceName, std::int64_t playerId, Callback<void()> onComplete, ValueList params) {
+    if (playerId < 0) throw std::invalid_argument("-1 playerid");
+    if (s_CompleteFunctions.contains(playerId)) {
+        Debug::log(fmt::format("replacing loadPersistentData callback for playerId: {}", playerId));
+    }
+    s_CompleteFunctions[playerId] = std::move(onComplete);
+    TransactionManager::queueCall(serviceName, &onIo2LoadCompleteEvent, std::move(params));
+}
+
+}  // namespace
+
+void SaveDataManager::init() {
+    Io2Global::init();
+    s_VersionUpgrades.clear();
+    s_CompleteFunctions.clear();
+    s_BadBlobs.clear();
+    s_AppVersion = Utils::getApplicationVersion();
+    s_Inited = true;
+}
+
+bool SaveDataManager::inited() {
+    return s_Inited;
+}
+
+// Uploading
+
+void SaveDataManager::update() {
+    const std::int64_t now = Clock::millis();
+    if (now - s_LastTime < kSaveInterval) return;
+    s_LastTime = now;
+    exec();
+    sendBadBlobs();
+}
+
+void SaveDataManager::exec() {
+    ValueList entries;
+    for (const Ref<VEZObject>& record : s_DirtyObjects.takeAll()) {
+        if (!record->isReadWrite()) {
+            record->clearModifiedBits();
+            continue;
+        }
+        entries.push_back(record->writeToObject());
+        s_PendingWriteObjects.add(*record);
+        record->saveWritePending();
+    }
+    if (entries.empty()) return;
+    TransactionManager::queue(saveFormat::kSave, &onIo2SaveComplete, s_AppVersion, kVersion, std::move(entries));
+}
+
+void SaveDataManager::forceIoWrite() {
+    s_LastTime = 0;
+}
+
+void SaveDataManager::setNoSaveTimeInSecs(int seconds) {
+    s_LastTime += std::int64_t{seconds} * kMillisPerSecond;
+}
+
+std::int64_t SaveDataManager::getLastSaveTime() {
+    return s_LastTime;
+}
+
+void SaveDataManager::onIo2SaveComplete(const Value&) {
+    for (const Ref<VEZObject>& record : s_PendingWriteObjects.takeAll()) {
+        record->clearPendingBits();
+        record->setSaveDataVersion(kVersion);
+    }
+}
+
+void SaveDataManager::onIo2BadBlobs(const Value&) {
+    Debug::log("SaveDataManager.onIo2BadBlobs");
+}
+
+// Loading
+
+Value SaveDataManager::acceptedVersions() {
+    return listOf(kOldVersion, kVersion);
+}
+
+void SaveDataManager::loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete) {
+    requestLoad(saveFormat::kLoadMain, playerId, std::move(onComplete), listOf(acceptedVersions()));
+}
+
+void SaveDataManager::loadPvpPlayerData(std::int64_t playerId, Callback<void()> onComplete) {
+    requestLoad(saveFormat::kLoadPvp, playerId, std::move(onComplete), listOf(playerId, acceptedVersions()));
+}
+
+void SaveDataManager::loadLeaderboardPlayerData(std::int64_t playerId, Callback<void()> onComplete) {
+    requestLoad(saveFormat::kLoadLeaderboard, playerId, std::move(onComplete), listOf(playerId, acceptedVersions()));
+}
+
+void SaveDataManager::onIo2LoadComplete(const Callback<void()>& onComplete, const Value& item) {
+    Debug::log("SaveDataManager.onIo2LoadComplete");
+    const std::vector<StoredRow> unattached = SaveTreeLoader::load(playerIdOf(item), rowsOf(item).list());
+    if (playerIdOf(item) == Globals::playerID) std::ranges::for_each(unattached, noteBadBlob);
+    if (onComplete) onComplete();
+}
+
+// The registry
+
+void SaveDataManager::registerClassDefinition(std::uint32_t classNameHash, RecordFactory factory) {
+    s_ClassDefinitions[classNameHash] = factory;
+}
+
+SaveDataManager::RecordFactory SaveDataManager::getClassDefinition(std::uint32_t classNameHash) {
+    const auto found = s_ClassDefinitions.find(classNameHash);
+    return found == s_ClassDefinitions.end() ? nullptr : found->second;
+}
+
+void SaveDataManager::registerSaveObject(VEZObject& record) {
+    if (!s_VEZObjectsByHash.emplace(record.getFieldSpecificationHash(), record).second) {
+        throw DuplicateSaveObject("duplicate registerSaveObject with field: " + record.getSaveObjectName());
+    }
+    s_VEZObjectsByOldHash[record.getOldFieldSpecificationHash()] = record;
+}
+
+void SaveDataManager::unregisterSaveObject(VEZObject& record) {
+    eraseFrom(s_VEZObjectsByHash, record.getFieldSpecificationHash(), record);
+    eraseFrom(s_VEZObjectsByOldHash, record.getOldFieldSpecificationHash(), record);
+    if (record.getIsDeleted()) return;
+    s_DirtyObjects.remove(record);
+    s_PendingWriteObjects.remove(record);
+}
+
+Ref<VEZObject> SaveDataManager::getObjectByHash(const std::string& pathHash) {
+    return findIn(s_VEZObjectsByHash, pathHash);
+}
+
+Ref<VEZObject> SaveDataManager::getObjectByOldHash(const std::string& oldPathHash) {
+    return findIn(s_VEZObjectsByOldHash, oldPathHash);
+}
+
+void SaveDataManager::saveDirty(VEZObject& record) {
+    if (record.isReadWrite()) s_DirtyObjects.add(record);
+}
+
+// Class versions
+
+void SaveDataManager::addVersionUpgrade(std::uint32_t classNameHash, const std::string& oldVersion,
+                                        UpgradeFunction upgrade) {
+    s_VersionUpgrades[classNameHash].push_back({oldVersion, upgrade});
+}
+
+void SaveDataManager::upgradeData(std::uint32_t classNameHash, const std::string& targetVersion, ValueMap& object) {
+    for (int tries = 0; tries < kMaxUpgradeTries && versionOf(object) != targetVersion; ++tries) {
+        for (const VersionUpgradeFunction& step : s_VersionUpgrades[classNameHash]) {
+            if (step.m_OldVersion == versionOf(object)) step.m_Function(object);
+        }
+    }
+    if (versionOf(object) != targetVersion) Debug::log(fmt::format("Unable to upgrade data: {}", classNameHash));
+}
+
+}  // namespace driftkin

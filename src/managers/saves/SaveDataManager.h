@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/saves/VEZObject.h"
+
+#include <stdexcept>
+
+namespace driftkin {
+
+/// Thrown for a record whose path hash is already taken.
+struct DuplicateSaveObject : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Knows every live save record, uploads the changed ones, and rebuilds a player's tree from the stored rows.
+class SaveDataManager {
+public:
+    /// Changes a stored object in place, and sets its "version" to the one that it produces.
+    using UpgradeFunction = void (*)(ValueMap& object);
+    using RecordFactory = Ref<VEZObject> (*)(const std::string& storedPath);
+
+    static constexpr int kSaveInterval = 2500;
+    static constexpr int kOldVersion = 1002;
+    static constexpr int kVersion = 1003;
+    static constexpr int kMaxUpgradeTries = 100;
+
+    static void init();
+    static bool inited();
+
+    // Uploading
+
+    /// Runs every frame, and uploads when the interval has passed.
+    static void update();
+    /// Queues the pending changes now, so that they reach the server ahead of whatever is queued next.
+    static void exec();
+    /// Makes the next `update` upload.
+    static void forceIoWrite();
+    /// Postpones the next upload.
+    static void setNoSaveTimeInSecs(int seconds);
+    static std::int64_t getLastSaveTime();
+
+    static void onIo2SaveComplete(const Value& item);
+    static void onIo2BadBlobs(const Value& item);
+
+    // Loading. The player's root record must exist by the time the reply arrives.
+
+    static void loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete);
+    static void loadPvpPlayerData(std::int64_t playerId, Callback<void()> onComplete);
+    static void loadLeaderboardPlayerData(std::int64_t playerId, Callback<void()> onComplete);
+
+    /// The parameter of every load: the save versions that this client can read.
+    static Value acceptedVersions();
+
+    /// Applies the reply to a load, then calls the callback if there is one.
+    static void onIo2LoadComplete(const Callback<void()>& onComplete, const Value& item);
+
+    // The registry
+
+    template <class Record>
+    static void registerClassDefinition() {
+        registerClassDefinition(Record::s_ClassNameHash, [](const std::string& storedPath) -> Ref<VEZObject> {
+            return make<Record>(storedPath, VEZObject::kSaveDataNullParent);
+        });
+    }
+
+    static void registerClassDefinition(std::uint32_t classNameHash, RecordFactory factory);
+    /// Null for a class that is not registered.
+    static RecordFactory getClassDefinition(std::uint32_t classNameHash);
+
+    static void registerSaveObject(VEZObject& record);
+    /// A deleted record stays in the upload list, so that its "delete" is still sent.
+    static void unregisterSaveObject(VEZObject& record);
+
+    static Ref<VEZObject> getObjectByHash(const std::string& pathHash);
+    static Ref<VEZObject> getObjectByOldHash(const std::string& oldPathHash);
+
+    /// Puts a read-write record into the upload list, once.
+    static void saveDirty(VEZObject& record);
+
+    // Class versions
+
+    static void addVersionUpgrade(std::uint32_t classNameHash, const std::string& oldVersion, UpgradeFunction upgrade);
+    /// Runs the class's steps until the object is of the target version, and logs when they do not get there.
+    static void upgradeData(std::uint32_t classNameHash, const std::string& targetVersion, ValueMap& object);
+};
+
+} // namespace driftkin
