@@ -124,6 +124,8 @@ def check(records):
     names = {record.name for record in records}
     for record in records:
         labels = [each.label for each in record.fields] + record.retired
+        if not record.fields:
+            raise SchemaError(f"{record.name} has no fields")
         if len(set(labels)) != len(labels):
             raise SchemaError(f"{record.name} uses a label twice")
         for each in record.fields:
@@ -156,7 +158,8 @@ def accessors(each):
 
 def header(record):
     includes = {f"generated/io2/{each.type}.h" for each in record.fields if each.holds_records}
-    includes.add("engine/saves/VEZArray.h" if any(each.is_array for each in record.fields) else "engine/saves/VEZObject.h")
+    has_arrays = any(each.is_array for each in record.fields)
+    includes.add("engine/saves/VEZArray.h" if has_arrays else "engine/saves/VEZObject.h")
 
     lines = [BANNER + "#pragma once", ""]
     lines += [f'#include "{path}"' for path in sorted(includes)]
@@ -195,7 +198,8 @@ def creation(each):
 
 def definitions(record):
     name = record.name
-    lines = [f'const std::uint32_t {name}::s_ClassNameHash = Crc::crc("{name}");', ""]
+    lines = [f"static_assert({name}::kModifiedBit{record.fields[-1].name} < VEZObject::kChangeNumberCount);"]
+    lines += [f'const std::uint32_t {name}::s_ClassNameHash = Crc::crc("{name}");', ""]
     lines += [f"void {name}::init() {{", f"    SaveDataManager::registerClassDefinition<{name}>();", "}", ""]
 
     lines.append(f"void {name}::describe([[maybe_unused]] Members<{name}>& m) {{")

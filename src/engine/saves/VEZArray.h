@@ -132,4 +132,4 @@ private:
     static Ref<T> recordIn(const Value& value) { return value.object<T>(); }
 };
 
-} // namespace driftkin
+}  // namespace driftkin

@@ -58,4 +58,4 @@ private:
     bool m_Updating = true;
 };
 
-} // namespace driftkin
+}  // namespace driftkin

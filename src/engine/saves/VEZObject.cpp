@@ -144,7 +144,8 @@ bool VEZObject::isParent(const VEZObject& record) const {
 
 void VEZObject::linkTo(const Ref<VEZObject>& parent) {
     if (m_Parent) {
-        std::erase_if(m_Parent->m_Children, [&](const Weak<VEZObject>& child) { return !child || child.get() == this; });
+        std::erase_if(m_Parent->m_Children,
+                      [&](const Weak<VEZObject>& child) { return !child || child.get() == this; });
     }
     m_Parent = parent;
     if (parent) {

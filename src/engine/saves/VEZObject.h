@@ -166,4 +166,4 @@ private:
     std::optional<std::string> m_VerboseStack;
 };
 
-} // namespace driftkin
+}  // namespace driftkin

@@ -9,4 +9,4 @@ public:
     static void init();
 };
 
-} // namespace driftkin
+}  // namespace driftkin

@@ -139,6 +139,12 @@ void SaveDataManager::update() {
 }
 
 void SaveDataManager::exec() {
+    ValueList entries = writeChanges();
+    if (entries.empty()) return;
+    TransactionManager::queue(saveFormat::kSave, &onIo2SaveComplete, s_AppVersion, kVersion, std::move(entries));
+}
+
+ValueList SaveDataManager::writeChanges() {
     ValueList entries;
     for (const Ref<VEZObject>& record : s_DirtyObjects.takeAll()) {
         if (!record->isReadWrite()) {
@@ -149,8 +155,7 @@ void SaveDataManager::exec() {
         s_PendingWriteObjects.add(*record);
         record->saveWritePending();
     }
-    if (entries.empty()) return;
-    TransactionManager::queue(saveFormat::kSave, &onIo2SaveComplete, s_AppVersion, kVersion, std::move(entries));
+    return entries;
 }
 
 void SaveDataManager::forceIoWrite() {

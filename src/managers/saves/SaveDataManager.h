@@ -32,6 +32,8 @@ public:
     static void update();
     /// Queues the pending changes now, so that they reach the server ahead of whatever is queued next.
     static void exec();
+    /// The entries of an upload, one for each changed record. Those records then await `onIo2SaveComplete`.
+    static ValueList writeChanges();
     /// Makes the next `update` upload.
     static void forceIoWrite();
     /// Postpones the next upload.
@@ -83,4 +85,4 @@ public:
     static void upgradeData(std::uint32_t classNameHash, const std::string& targetVersion, ValueMap& object);
 };
 
-} // namespace driftkin
+}  // namespace driftkin

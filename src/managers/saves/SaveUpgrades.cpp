@@ -63,7 +63,8 @@ void updatePromotionSaveDataFrom1To2(ValueMap& object) {
 }  // namespace
 
 void registerSaveUpgrades() {
-    SaveDataManager::addVersionUpgrade(CampaignPlanetProgressSaveData::s_ClassNameHash, "1", updateCampaignProgress1To2);
+    SaveDataManager::addVersionUpgrade(CampaignPlanetProgressSaveData::s_ClassNameHash, "1",
+                                       updateCampaignProgress1To2);
     SaveDataManager::addVersionUpgrade(PlayerSaveData::s_ClassNameHash, "1", updatePlayerSaveDataFrom1To2);
     SaveDataManager::addVersionUpgrade(PlayerSaveData::s_ClassNameHash, "2", updatePlayerSaveDataFrom2To3);
     SaveDataManager::addVersionUpgrade(PlayerStatsSaveData::s_ClassNameHash, "1", updatePlayerStatsSaveDataFrom1To2);
