@@ -14,7 +14,8 @@ add_compile_options(-Wall -Wextra -Werror -Wsuggest-override -Wno-missing-field-
 add_link_options(-Wl,--gc-sections)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    add_compile_options("SHELL:-Xclang -fno-pch-timestamp" -Wno-missing-designated-field-initializers -Wsign-compare)
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp" -Wno-missing-designated-field-initializers -Wsign-compare
+                        -Wno-mismatched-tags)
     # Debian 12's std::stable_sort calls a function that the same library marks as deprecated.
     add_compile_options(-Wno-deprecated-declarations)
 else()
