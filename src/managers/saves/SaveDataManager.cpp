@@ -120,7 +120,7 @@ void SaveDataManager::init() {
     s_VersionUpgrades.clear();
     s_CompleteFunctions.clear();
     s_BadBlobs.clear();
-    s_AppVersion = Utils::getApplicationVersion();
+    s_AppVersion = Utils::packVersion(Globals::s_BuildIdentifier);
     s_Inited = true;
 }
 

@@ -1,0 +1,187 @@
+#include "managers/saves/SaveTreeLoader.h"
+#include "platform/codec/Amf3.h"
+#include "saves/SaveTest.h"
+#include "wire/Crc.h"
+#include "wire/FastBase64.h"
+
+namespace driftkin {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::string hashOf(const std::string& path) {
+    return std::to_string(Crc::crc(path));
+}
+
+std::string oldHashOf(const std::string& path) {
+    return std::to_string(Crc::oldCrc(path));
+}
+
+ValueMap row(const std::string& path, const Value& object, const Value& classNameHash = nullptr) {
+    return {{"fieldSpecName", path},
+            {"fieldSpecNameHash", hashOf(path)},
+            {"data", FastBase64::encode(amf3::encode(object))},
+            {"version", 1003},
+            {"appVersion", 0},
+            {"classNameHash", classNameHash}};
+}
+
+ValueMap elementRow(const std::string& arrayPath, const std::string& name, const char* className, ValueMap fields = {}) {
+    fields.set("vezObjectParent", hashOf(arrayPath));
+    return row(arrayPath + "/" + name, fields, std::to_string(Crc::crc(className)));
+}
+
+class Loading : public SaveTest {
+protected:
+    /// The paths of the rows that fit nowhere.
+    static std::vector<std::string> load(const ValueList& rows, int playerId = kPlayerId) {
+        std::vector<std::string> paths;
+        for (const StoredRow& open : SaveTreeLoader::load(playerId, rows)) paths.push_back(open.path);
+        return paths;
+    }
+};
+
+TEST_F(Loading, AnUploadedTreeComesBackEvenWithChildrenFirst) {
+    save->setFuelSts(4000000000);
+    save->m_IapSaveData->m_FinalizedTransactions.push("order-1");
+    save->m_Pets.add()->m_EvolutionSkillOptions.set(1, "b");
+    const Ref<AppointmentSaveData> job = save->m_BuildingTable.add()->m_AppointmentDatas.add();
+    job->setDuration(0.5);
+    job->m_EggData->setMonsterId(31);
+
+    ValueList rows;
+    for (const Value& entry : upload()) {
+        const std::string path = entry["saveObjectFieldSpecification"].asText();
+        rows.insert(rows.begin(), row(path, entry["data"], entry["classNameHash"]));
+    }
+    save->unregister();
+    save = make<PlayerSaveData>("7");
+    int completions = 0;
+    SaveDataManager::onIo2LoadComplete([&] { ++completions; }, listOf(ValueMap(), rows, kPlayerId));
+
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(save->fuelSts(), 4000000000);
+    EXPECT_THAT(save->m_IapSaveData->m_FinalizedTransactions.values(), ElementsAre("order-1"));
+    EXPECT_THAT(save->m_Pets[0]->m_EvolutionSkillOptions.values(), ElementsAre("", "b", ""));
+    const Ref<AppointmentSaveData> loaded = save->m_BuildingTable[0]->m_AppointmentDatas[0];
+    EXPECT_EQ(loaded->duration(), 0.5);
+    EXPECT_EQ(loaded->m_EggData->monsterId(), 31);
+    EXPECT_THAT(upload(), IsEmpty());
+
+    loaded->m_EggData->setLootId(2);
+    EXPECT_THAT(summaryOf(upload()), ElementsAre("update " + job->m_EggData->getFieldSpecification()));
+}
+
+TEST_F(Loading, StoredValuesTakeTheTypesOfTheirFields) {
+    EXPECT_THAT(load(listOf(row("7", ValueMap{{"version", "3"},
+                                              {"level", 2.7},
+                                              {"fuelUpgrade", -1},
+                                              {"shieldEndTime", "1767614400"},
+                                              {"party", listOf(1, 2, 3, 4, 5, 6, 7)},
+                                              {"removedTileLuids", listOf("1073741825")},
+                                              {"offensiveBattles", "no list"},
+                                              {"challengeFuel", 3},
+                                              {"pets", listOf(1)}}),
+                            row("7/pets", listOf(1)), row("7/party", listOf(9)))),
+                IsEmpty());
+
+    EXPECT_EQ(save->level(), 2);
+    EXPECT_EQ(save->fuelUpgrade(), 4294967295);
+    EXPECT_EQ(save->shieldEndTime(), 1767614400);
+    EXPECT_THAT(save->m_Party.values(), ElementsAre(1, 2, 3, 4, 5, 6));
+    EXPECT_EQ(save->m_RemovedTileLuids.indexOf(1073741825), 0);
+    EXPECT_EQ(save->m_RemovedTileLuids[1], -1);
+    EXPECT_EQ(save->m_OffensiveBattles.length(), 32);
+    EXPECT_EQ(save->m_Pets.length(), 0);
+
+    save->m_RemovedTileLuids.set(0, 1073741825);
+    EXPECT_THAT(upload(), IsEmpty());
+}
+
+TEST_F(Loading, BadRowsAreSetAsideAndTheRestIsApplied) {
+    const ValueList bad = listOf(row("7/planetPos", ValueMap{{"vezObjectParent", "123"}, {"x", 4}}),
+                                 row("7/runtimeOptions", nullptr).set("data", "CgsB"),
+                                 row("7/giftSaveData", 5),
+                                 row("7/nowhere", ValueMap()),
+                                 elementRow("7/lost", "a", "PetSaveData"),
+                                 elementRow("7/pets", "b", "NoSuchClass"),
+                                 elementRow("7/pets", "c", "TileSaveData"),
+                                 elementRow("7/party", "d", "PetSaveData"),
+                                 elementRow("7/planetPos", "e", "PetSaveData"));
+    ValueList rows = bad;
+    rows.push_back(elementRow("7/pets", "good", "PetSaveData", {{"level", 4}}));
+    rows.push_back(row("7/chatSaveData", nullptr).set("data", ""));
+
+    std::vector<std::string> badPaths;
+    for (const Value& badRow : bad) badPaths.push_back(badRow["fieldSpecName"].asText());
+    EXPECT_EQ(load(rows), badPaths);
+    ASSERT_EQ(save->m_Pets.length(), 1);
+    EXPECT_EQ(save->m_Pets[0]->level(), 4);
+}
+
+TEST_F(Loading, AnotherPlayersRowsStayInTheirOwnReadOnlyTree) {
+    const Ref<PlayerSaveData> other = make<PlayerSaveData>("70");
+    other->setReadWrite(false);
+    const ValueMap rich{{"version", "3"}, {"currency", 999}};
+
+    load(listOf(row("7", rich), row("70", rich).set("fieldSpecNameHash", hashOf("7")),
+                elementRow("7/pets", "a", "PetSaveData"),
+                elementRow("7/pets", "b", "PetSaveData").set("fieldSpecName", "70/pets/b"),
+                elementRow("70/planetProgress", "old", "CampaignPlanetProgressSaveData", {{"planetId", 1}}),
+                elementRow("70/pets", "own", "PetSaveData")),
+         70);
+    load(listOf(row("70", rich)));
+
+    EXPECT_EQ(save->currency(), -1);
+    EXPECT_EQ(other->currency(), -1);
+    EXPECT_EQ(save->m_Pets.length(), 0);
+    ASSERT_EQ(other->m_Pets.length(), 1);
+    other->m_Pets[0]->m_StatIncFromCrystals->setAttack(1);
+    EXPECT_THAT(upload(), IsEmpty());
+}
+
+TEST_F(Loading, ARowOfTheOldSaveVersionMovesToTheNewHashesWithItsNextUpdate) {
+    const ValueMap object{{"vezObjectParent", oldHashOf("7/pets")}, {"classNameHash", "EABB4B91"}, {"tagId", 5}};
+    ASSERT_EQ(0xEABB4B91, Crc::crc("PetSaveData"));
+    load(listOf(row("7/pets/a", object).set("version", 1002).set("fieldSpecNameHash", oldHashOf("7/pets/a"))));
+    const Ref<PetSaveData> pet = save->m_Pets[0];
+    EXPECT_EQ(pet->tagId(), 5);
+    EXPECT_THAT(upload(), IsEmpty());
+
+    pet->setLevel(2);
+    const Value entry = upload().at(0);
+    EXPECT_EQ(entry["saveObjectFieldSpecificationHashOld"], Value(oldHashOf("7/pets/a")));
+    EXPECT_EQ(entry["data"], Value(ValueMap{{"vezObjectParent", hashOf("7/pets")}, {"level", 2}}));
+
+    pet->setLevel(3);
+    EXPECT_FALSE(upload().at(0).has("saveObjectFieldSpecificationHashOld"));
+}
+
+TEST_F(Loading, OlderClassVersionsAreUpgradedAndSentAgain) {
+    load(listOf(row("7", ValueMap{{"breedingCount", 2}, {"givenGiftPlayerId", listOf(1)}, {"level", 6}})));
+    EXPECT_EQ(uploadOne(), Value(ValueMap{{"version", "3"}, {"level", 6}}));
+
+    load(listOf(row("7/playerStatsSaveData", ValueMap{{"version", "1"}, {"totalCrystalsUsed", listOf(4, 4)}})));
+    EXPECT_EQ(uploadOne(), Value(ValueMap{{"version", "2"},
+                                          {"totalCrystalsUsed", listOf(0, 0, 0, 0, 0, nullptr)},
+                                          {"totalCrystalsCreated", listOf(0, 0, 0, 0, 0, 0)},
+                                          {"totalPetsThatReachedMax", listOf(0, 0, 0, 0, 0, 0)}}));
+
+    load(listOf(elementRow("7/planetProgress", "a", "CampaignPlanetProgressSaveData",
+                           {{"battleStarRankings", listOf(3, 1, 7, 0)}})));
+    EXPECT_EQ(uploadOne(),
+              Value(ValueMap{{"version", "2"}, {"battleStarRankings", listOf(5, 1, 7, 0, -1, -1, -1, -1, -1, -1)}}));
+}
+
+TEST_F(Loading, WithoutAWayToTheCurrentVersionARowIsAppliedAsItIs) {
+    SaveDataManager::addVersionUpgrade(MPTournamentSaveData::s_ClassNameHash, "2", [](ValueMap&) {});
+    load(listOf(elementRow("7/mptournaments", "a", "MPTournamentSaveData", {{"version", "2"}, {"eventId", 8}}),
+                elementRow("7/promotions", "b", "PromotionSaveData", {{"version", "2"}, {"id", 9}})));
+    EXPECT_EQ(save->m_Mptournaments[0]->eventId(), 8);
+    EXPECT_EQ(save->m_Promotions[0]->id(), 9);
+    EXPECT_THAT(upload(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace driftkin

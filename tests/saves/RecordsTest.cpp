@@ -1,0 +1,193 @@
+#include "managers/saves/BattleRunes.h"
+#include "saves/SaveTest.h"
+
+namespace driftkin {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::ThrowsMessage;
+
+using Records = SaveTest;
+
+TEST_F(Records, DefaultsAndUnchangedValuesAreNeverSent) {
+    EXPECT_THAT(save->m_Party.values(), ElementsAre(-1, -1, -1, -1, -1, -1));
+    EXPECT_EQ(save->m_OffensiveBattles[31], 0);
+    EXPECT_EQ(save->m_ChatSaveData->m_DeletedMessages.indexOf(0), -1);
+
+    save->setLevel(1);
+    save->setCurrency(-1);
+    save->setFirstTimePlayer(true);
+    save->m_Party.set(0, -1);
+    EXPECT_THAT(upload(), IsEmpty());
+}
+
+TEST_F(Records, AnEntryCarriesOnlyWhatChanged) {
+    save->m_PlanetPos->setY(-5);
+    // Its flag lies 32 above that of "habitatPercent".
+    save->setReferringPlayerId(-2);
+    save->m_Party.set(2, 9);
+
+    const Value entries = upload();
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0], Value(ValueMap{{"saveObjectFieldSpecification", "7/planetPos"},
+                                         {"saveObjectFieldSpecificationHash", "2068122300"},
+                                         {"classNameHash", Position::s_ClassNameHash},
+                                         {"type", "update"},
+                                         {"data", ValueMap{{"y", -5}}}}));
+    EXPECT_EQ(entries[1]["data"],
+              Value(ValueMap{{"version", "3"}, {"party", listOf(-1, -1, 9, -1, -1, -1)}, {"referringPlayerId", -2}}));
+}
+
+TEST_F(Records, ANewElementNamesItsParentOnce) {
+    const Ref<PetSaveData> pet = save->m_Pets.add();
+    pet->setTagId(12);
+    const Value entries = upload();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0]["classNameHash"], Value(3938141073));
+    EXPECT_EQ(entries[0]["data"], Value(ValueMap{{"vezObjectParent", "2934189826"}, {"tagId", 12}}));
+    EXPECT_EQ(VEZObject::getRootName(*pet->m_StatIncFromFusion), "7");
+
+    pet->setLevel(2);
+    EXPECT_EQ(uploadOne(), Value(ValueMap{{"level", 2}}));
+}
+
+TEST_F(Records, AGrowingArrayIsAnEntryOfItsOwn) {
+    auto& muted = save->m_ChatSaveData->m_MutedPlayers;
+    for (const int id : {4, 5, 6}) muted.push(id);
+    const ValueList entries = upload();
+    ASSERT_THAT(summaryOf(entries), ElementsAre("update 7/chatSaveData/mutedPlayers"));
+    EXPECT_FALSE(entries[0].has("classNameHash"));
+
+    muted.splice(muted.indexOf(4), 1);
+    EXPECT_EQ(uploadOne(), Value(listOf(5, 6)));
+    muted.spliceValues(1, 0, listOf(8, 9));
+    EXPECT_EQ(muted.pop(), 6);
+    EXPECT_EQ(uploadOne(), Value(listOf(5, 8, 9)));
+}
+
+TEST_F(Records, AFieldIsSentUntilAnUploadOfItsLatestValueIsConfirmed) {
+    const Ref<Position> position = save->m_PlanetPos;
+    position->setX(1);
+    SaveDataManager::writeChanges();
+    position->setY(2);
+    EXPECT_EQ(SaveDataManager::writeChanges().at(0)["data"], Value(ValueMap{{"x", 1}, {"y", 2}}));
+
+    position->setY(3);
+    SaveDataManager::onIo2SaveComplete({});
+    EXPECT_EQ(uploadOne(), Value(ValueMap{{"y", 3}}));
+}
+
+TEST_F(Records, ErasingDeletesEverythingBelowAndLeavesTheOthersAlone) {
+    const Ref<TalismanSaveData> erased = save->m_Talismans.add();
+    const Ref<TalismanSaveData> kept = save->m_Talismans.add();
+    const std::string path = erased->getFieldSpecification();
+    const std::string slotPath = erased->m_TalismanCrystals.add()->getFieldSpecification();
+    upload();
+
+    erased->setIndex(3);
+    save->m_Talismans.erase(*erased);
+    const ValueList entries = upload();
+    EXPECT_THAT(summaryOf(entries), ElementsAre("delete " + path, "delete " + path + "/talismanCrystals",
+                                                "delete " + slotPath, "delete " + slotPath + "/crystal"));
+    EXPECT_FALSE(entries.at(0).has("data"));
+    EXPECT_THAT(save->m_Talismans.values(), ElementsAre(kept));
+    EXPECT_FALSE(SaveDataManager::getObjectByHash(erased->getFieldSpecificationHash()));
+
+    EXPECT_EQ(save->m_Talismans.pop(), kept);
+    EXPECT_FALSE(save->m_Talismans.pop());
+    EXPECT_THAT(upload(), IsEmpty());
+}
+
+TEST_F(Records, AReadOnlyTreeIsNeverUploaded) {
+    save->setMedals(5);
+    save->setReadWrite(false);
+    save->m_Pets.add()->m_StatIncFromFusion->setAttack(3);
+    save->m_Pets.erase(*save->m_Pets[0]);
+    EXPECT_THAT(upload(), IsEmpty());
+}
+
+TEST_F(Records, ADroppedTreeCannotOverwriteItsReplacement) {
+    EXPECT_THAT([] { make<PlayerSaveData>("7"); },
+                ThrowsMessage<DuplicateSaveObject>(HasSubstr("duplicate registerSaveObject with field: 7")));
+
+    save->setMedals(5);
+    save->unregister();
+    const Ref<PlayerSaveData> replacement = make<PlayerSaveData>("7");
+    save->setLevel(9);
+    save->m_Tiles.add()->setX(1);
+    save->unregister();
+    save->destroy();
+    EXPECT_THAT(upload(), IsEmpty());
+    EXPECT_EQ(SaveDataManager::getObjectByHash("178166110"), replacement);
+
+    save = nullptr;
+    replacement->unregister();
+    Object::collect();
+    EXPECT_EQ(Object::census()["PlayerSaveData"], 1);
+}
+
+TEST_F(Records, AFailedConstructionLeavesNothingBehind) {
+    EXPECT_THROW(make<PetSaveData>("named", save->m_Pets), std::logic_error);
+    EXPECT_THROW(make<PetSaveData>("orphan"), std::logic_error);
+    EXPECT_EQ(save->m_Pets.length(), 0);
+
+    // "193975127" and "213821939/pets" have the same hash.
+    const Ref<PlayerSaveData> inTheWay = make<PlayerSaveData>("193975127");
+    EXPECT_THROW(make<PlayerSaveData>("213821939"), DuplicateSaveObject);
+    EXPECT_EQ(SaveDataManager::getObjectByHash(inTheWay->getFieldSpecificationHash()), inTheWay);
+    inTheWay->unregister();
+    EXPECT_NO_THROW(make<PlayerSaveData>("213821939"));
+}
+
+/// A record whose member finds its hash taken under the first id that it draws.
+class UnluckyRecord final : public VEZObject {
+public:
+    using VEZObject::VEZObject;
+
+    Ref<Position> blocker;
+    Ref<Position> member;
+
+private:
+    void createMembers() override {
+        if (!blocker) blocker = make<Position>(getFieldSpecification() + "/member", kSaveDataNullParent);
+        member = make<Position>("member", *this);
+    }
+};
+
+TEST_F(Records, AnIdWhoseHashIsTakenIsDrawnAgain) {
+    const Ref<UnluckyRecord> record = make<UnluckyRecord>(VEZObject::kSaveObjectNameAutoGenerate, save->m_Pets);
+    const std::string path = record->getFieldSpecification();
+    EXPECT_FALSE(VEZObject::isPathBelow(record->blocker->getFieldSpecification(), path));
+
+    record->member->setX(1);
+    EXPECT_THAT(summaryOf(upload()), ElementsAre("update " + path, "update " + path + "/member"));
+    EXPECT_EQ(save->m_Pets.length(), 1);
+}
+
+TEST_F(Records, AFixedArrayRefusesWhatDoesNotFit) {
+    auto& expansions = save->m_ExpansionStoreItemIds;
+    EXPECT_FALSE(expansions.set(16, 1));
+    EXPECT_FALSE(expansions.set(-1, 1));
+    EXPECT_THROW(expansions.push(1), std::logic_error);
+    EXPECT_THROW(save->m_Party.splice(0, 1), std::logic_error);
+    EXPECT_THROW(expansions.setValue(0, ValueMap()), std::logic_error);
+    EXPECT_THROW(save->m_Pets.pushValue(nullptr), std::logic_error);
+    EXPECT_THAT([&] { return expansions[16]; }, ThrowsMessage<std::out_of_range>("Invalid index"));
+
+    EXPECT_EQ(expansions.length(), 16);
+    EXPECT_EQ(save->m_Pets.length(), 0);
+    EXPECT_THAT(upload(), IsEmpty());
+}
+
+TEST(BattleRunes, ALegendaryRuneDoesNotTakeTheNextElementsSlot) {
+    EXPECT_EQ(battleRuneSlot(1, 0), 5);
+    EXPECT_EQ(battleRuneSlot(5, 4), 29);
+    EXPECT_EQ(battleRuneSlot(0, 5), std::nullopt);
+    EXPECT_EQ(battleRuneSlot(1, -1), std::nullopt);
+    EXPECT_EQ(battleRuneSlot(-1, 0), std::nullopt);
+}
+
+}  // namespace
+}  // namespace driftkin
