@@ -45,7 +45,7 @@ TEST(FastBase64, EncodesTextAsOneBytePerCharacter) {
 
 TEST(FastBase64, DecodingForgives) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},       {"YmVhc3Q=", "beast"}, {" Ym\r\nVh c3Q=", "beast"}, {"Yg==Yg==", "b"}, {"=Y=mVh", "bea"},
+        {"", ""},         {"YmVhc3Q=", "beast"}, {" Ym\r\nVh c3Q=", "beast"}, {"Yg==Yg==", "b"}, {"=Y=mVh", "bea"},
         {"YmVhc", "bea"}, {"YmVhc3", "beas"},    {"YmVhc3Q", "beast"},        {"\xFF*", ""},
     };
     for (const auto& [text, expected] : cases) {
