@@ -121,7 +121,7 @@ private:
 
     void rebuildMatrix();
     void placementChanged();
-    void descendantChanged();
+    void markAncestors();
 
     std::string m_Name;
     DisplayObjectContainer* m_Parent = nullptr;
@@ -136,6 +136,7 @@ private:
     DisplayObject* m_Masked = nullptr;
     bool m_Visible = true;
     bool m_CacheAsBitmap = false;
+    bool m_Leaving = false;
     std::list<DisplayObject*>::iterator m_LivingEntry;
 
     bool m_Changed = true;

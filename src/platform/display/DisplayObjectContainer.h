@@ -47,6 +47,9 @@ protected:
 private:
     friend class DamageTracker;
 
+    static void announce(DisplayObject& root, const char* type);
+
+    void checkIndex(int index, int count) const;
     void detach(DisplayObject& child);
 
     std::vector<Ref<DisplayObject>> m_Children;

@@ -4,17 +4,11 @@
 
 namespace driftkin::display {
 
-class InteractiveObject;
-
-// Types of the plain events of display objects.
-inline constexpr char kEventAdded[] = "added";      ///< Bubbles.
-inline constexpr char kEventRemoved[] = "removed";  ///< Bubbles; sent while the object still has its parent.
-inline constexpr char kEventAddedToStage[] = "addedToStage";
-inline constexpr char kEventRemovedFromStage[] = "removedFromStage";
-inline constexpr char kEventEnterFrame[] = "enterFrame";  ///< Reaches every display object, on the stage or not.
-inline constexpr char kEventChange[] = "change";          ///< The user edited a text field. Bubbles.
-inline constexpr char kEventFocusIn[] = "focusIn";        ///< Bubbles.
-inline constexpr char kEventFocusOut[] = "focusOut";      ///< Bubbles.
+// Display objects also send these types of `Event`: ADDED and REMOVED (which bubble, the latter while the object still
+// has its parent), ADDED_TO_STAGE, REMOVED_FROM_STAGE, ENTER_FRAME (on the stage or not) and, for the user's edits,
+// CHANGE.
+inline constexpr char kEventFocusIn[] = "focusIn";
+inline constexpr char kEventFocusOut[] = "focusOut";
 
 /// Something the pointer did over an object, or over the stage where no object lies.
 struct MouseEvent : Event {

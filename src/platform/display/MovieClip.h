@@ -59,6 +59,8 @@ private:
     int frameOf(const std::string& label) const;
     void enterFrame(int frame);
     void placeChild(std::size_t slot);
+    bool holds(std::size_t slot) const;
+    int indexForSlot(std::size_t slot) const;
 
     Ref<SymbolLibrary> m_Library;
     const SymbolDefinition* m_Definition = nullptr;

@@ -35,6 +35,8 @@ public:
     void pointerDown(Point point);
     /// Followed by a click when the press was on the same object.
     void pointerUp(Point point);
+    /// Ends the press with a release but no click.
+    void pointerCancel();
     void wheel(Point point, int steps);
     void zoom(Point centre, double scaleX, double scaleY);
     /// Takes a `KeyCode`. False when a listener prevented the key's default action.

@@ -138,7 +138,7 @@ private:
 /// Authored text that is only art: it is no `TextField`, and nothing can change it.
 class StaticText : public DisplayObject {
 public:
-    explicit StaticText(TextField& source) : m_Source(&source) {}
+    explicit StaticText(TextField& source) : m_Source(&source) { setCacheAsBitmap(true); }
 
     std::string text() const { return m_Source->text(); }
 

@@ -1,0 +1,104 @@
+#include "platform/display/SymbolLibrary.h"
+
+#include "platform/display/Shape.h"
+#include "platform/display/SymbolFile.h"
+#include "platform/display/TextField.h"
+#include "platform/display/detail/Artwork.h"
+
+namespace driftkin::display {
+namespace {
+
+std::vector<Ref<SymbolLibrary>> s_Installed;
+
+Ref<SymbolLibrary> libraryWith(const std::string& linkageName) {
+    for (auto library = s_Installed.rbegin(); library != s_Installed.rend(); ++library) {
+        if ((*library)->has(linkageName)) return *library;
+    }
+    return nullptr;
+}
+
+std::invalid_argument unknownSymbol(const std::string& linkageName) {
+    return std::invalid_argument("No symbol has the linkage name \"" + linkageName + "\"");
+}
+
+Ref<DisplayObject> createText(const TextContent& content) {
+    const auto field = make<TextField>();
+    field->setWidth(content.width);
+    field->setHeight(content.height);
+    field->setDefaultTextFormat(content.format);
+    field->setOutline(content.outline);
+    field->setWordWrap(content.wordWrap);
+    field->setCentersVertically(content.centersVertically);
+    field->setMaxChars(content.maxChars);
+    field->setText(content.text);
+    if (content.kind == TextContent::kStatic) return make<StaticText>(*field);
+    if (content.kind == TextContent::kInput) field->setType(TextField::kInput);
+    return field;
+}
+
+}  // namespace
+
+SymbolLibrary::SymbolLibrary(Bytes bytes)
+    : m_Bytes(std::move(bytes)), m_File(std::make_unique<SymbolFile>(SymbolFile::decode(m_Bytes))) {
+    for (ArtworkDefinition& artwork : m_File->artworks) m_Artworks.push_back(Artwork::shared(std::move(artwork)));
+    for (std::size_t i = 0; i < m_File->symbols.size(); ++i) {
+        if (m_File->symbols[i].exported) m_Exported[m_File->symbols[i].linkageName] = static_cast<int>(i);
+    }
+}
+
+SymbolLibrary::~SymbolLibrary() = default;
+
+void SymbolLibrary::install() {
+    s_Installed.push_back(this);
+}
+
+std::vector<std::string> SymbolLibrary::linkageNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, symbol] : m_Exported) names.push_back(name);
+    return names;
+}
+
+Ref<MovieClip> SymbolLibrary::create(const std::string& linkageName) {
+    const auto found = m_Exported.find(linkageName);
+    if (found == m_Exported.end()) throw unknownSymbol(linkageName);
+    return instantiate(found->second);
+}
+
+Ref<MovieClip> SymbolLibrary::createRoot() {
+    return m_File->root < 0 ? make<MovieClip>() : instantiate(m_File->root);
+}
+
+void SymbolLibrary::decodeArtworks() {
+    for (const auto& artwork : m_Artworks) artwork->parse();
+}
+
+Ref<MovieClip> SymbolLibrary::instantiate(int symbol) {
+    return make<MovieClip>(*this, m_File->symbols[symbol]);
+}
+
+Ref<DisplayObject> SymbolLibrary::instantiate(const Placement& placement) {
+    if (const auto* content = std::get_if<ClipContent>(&placement.content)) {
+        const Ref<MovieClip> clip = instantiate(content->symbol);
+        if (content->stopFrame > 0) clip->gotoAndStop(content->stopFrame);
+        return clip;
+    }
+    if (const auto* art = std::get_if<ArtContent>(&placement.content))
+        return make<ArtworkView>(m_Artworks[art->artwork]);
+    if (const auto* text = std::get_if<TextContent>(&placement.content)) return createText(*text);
+
+    const auto shape = make<Shape>();
+    shape->graphics().setDrawing(std::get<Drawing>(placement.content));
+    return shape;
+}
+
+Ref<MovieClip> createSymbol(const std::string& linkageName) {
+    const Ref<SymbolLibrary> library = libraryWith(linkageName);
+    if (!library) throw unknownSymbol(linkageName);
+    return library->create(linkageName);
+}
+
+bool hasSymbol(const std::string& linkageName) {
+    return static_cast<bool>(libraryWith(linkageName));
+}
+
+}  // namespace driftkin::display

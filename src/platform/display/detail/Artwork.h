@@ -1,0 +1,51 @@
+#pragma once
+
+#include <deque>
+
+#include "platform/codec/Image.h"
+#include "platform/display/SymbolFile.h"
+
+using RsvgHandle = struct _RsvgHandle;
+
+namespace driftkin::display {
+
+/// An SVG document that is parsed once, and keeps its pixels at the last few sizes at which it was drawn.
+class Artwork {
+public:
+    /// Files that hold the same document share one artwork while any of them lives.
+    static std::shared_ptr<Artwork> shared(ArtworkDefinition definition);
+
+    explicit Artwork(ArtworkDefinition definition) : m_Definition(std::move(definition)) {}
+    ~Artwork();
+    Artwork(const Artwork&) = delete;
+    Artwork& operator=(const Artwork&) = delete;
+
+    Rect bounds() const { return {0, 0, m_Definition.width, m_Definition.height}; }
+    /// Throws `SymbolFileError`.
+    void parse();
+    /// A document that cannot be parsed is logged once, and shows nothing.
+    void paint(Canvas& canvas);
+
+private:
+    const Image& pixelsAt(int width, int height);
+
+    ArtworkDefinition m_Definition;
+    RsvgHandle* m_Handle = nullptr;
+    bool m_Broken = false;
+    std::deque<Image> m_Rasters;
+};
+
+/// Shows an artwork, and takes hits anywhere in its rectangle.
+class ArtworkView : public DisplayObject {
+public:
+    explicit ArtworkView(std::shared_ptr<Artwork> artwork) : m_Artwork(std::move(artwork)) {}
+
+protected:
+    std::optional<Rect> ownBounds() const override { return m_Artwork->bounds(); }
+    void paint(Canvas& canvas) const override { m_Artwork->paint(canvas); }
+
+private:
+    std::shared_ptr<Artwork> m_Artwork;
+};
+
+}  // namespace driftkin::display

@@ -1,0 +1,130 @@
+#include "display/DisplayFixture.h"
+#include "platform/core/RunLoop.h"
+#include "platform/display/SymbolFile.h"
+
+namespace driftkin::display {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+using Symbols = DisplayTest;
+
+constexpr char kSvg[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><path d="M0 0h20v10H0z" fill="red"/></svg>)";
+
+/// "Switch" has three frames: a text in all of them, art in the first only, and it stops itself at the last.
+SymbolFile switchFile() {
+    Figure figure{.fill = Paint::solid(0x0000FF)};
+    figure.path.addEllipse({0, 0, 10, 10});
+    SymbolDefinition inner{"Dot", true};
+    inner.children = {{.content = Drawing{{figure}}}};
+    SymbolDefinition outer{"Switch", true, 3, {{"on", 1}, {"off", 2}}, {3}};
+    outer.children = {{.content = ArtContent{0}, .name = "art", .frames = {1}},
+                      {.content = TextContent{.text = "hello"}, .name = "label"},
+                      {.content = ClipContent{0}, .name = "dot", .frames = {2, 3}, .filters = {GlowFilter{}}}};
+    return {{measureSvg(kSvg)}, {inner, outer}, 1};
+}
+
+std::vector<std::string> childNames(const MovieClip& clip) {
+    std::vector<std::string> names;
+    for (const auto& child : clip.children()) names.push_back(child->name());
+    return names;
+}
+
+TEST_F(Symbols, FramesDecideTheChildren) {
+    make<SymbolLibrary>(switchFile().encode())->install();
+    const auto clip = createSymbol("Switch");
+    const auto label = clip->getChildByName<TextField>("label");
+    const auto art = clip->getChildByName("art");
+    addBox(*clip, "added", {});
+    EXPECT_EQ(label->text(), "hello");
+
+    clip->gotoAndStop("off");
+    EXPECT_THAT(childNames(*clip), ElementsAre("label", "dot", "added"));
+    EXPECT_EQ(clip->getChildByName("dot")->linkageName(), "Dot");
+    clip->gotoAndStop(-4);
+    EXPECT_THAT(childNames(*clip), ElementsAre("art", "label", "added"));
+    EXPECT_EQ(clip->getChildByName("label"), label);
+    EXPECT_NE(clip->getChildByName("art"), art);
+
+    EXPECT_THROW(clip->gotoAndStop("half"), std::invalid_argument);
+    EXPECT_THROW(createSymbol("switch"), std::invalid_argument);
+}
+
+TEST_F(Symbols, AClipPlaysUntilItStopsItself) {
+    const auto clip = make<SymbolLibrary>(switchFile().encode())->createRoot();
+    for (int i = 0; i < 5; ++i) stage->advanceFrame();
+    EXPECT_EQ(clip->currentFrame(), 3);
+    EXPECT_EQ(clip->currentLabel(), "off");
+    clip->play();
+    stage->advanceFrame();
+    EXPECT_EQ(clip->currentFrame(), 1);
+}
+
+TEST_F(Symbols, InconsistentFilesAreRefused) {
+    const std::pair<void (*)(SymbolFile&), const char*> cases[] = {
+        {[](SymbolFile& f) { f.root = 2; }, "root"},
+        {[](SymbolFile& f) { f.symbols[1].children[2].content = ClipContent{1}; }, "does not come before"},
+        {[](SymbolFile& f) { f.symbols[1].labels[0].frame = 4; }, "frame"},
+        {[](SymbolFile& f) { f.symbols[1].children[0].poses.resize(2); }, "pose"},
+        {[](SymbolFile& f) { f.symbols[1].children[0].mask = 3; }, "mask"},
+        {[](SymbolFile& f) { f.symbols[0].linkageName = "Switch"; }, "twice"},
+        {[](SymbolFile& f) { f.symbols[1].children[0].poses[0].matrix.a = kNaN; }, "out of range"},
+        {[](SymbolFile& f) {
+             for (int i = 1; i < 40; ++i) f.symbols.push_back({.children = {{ClipContent{i}}, {ClipContent{i}}}});
+         },
+         "too many objects"},
+    };
+    for (const auto& [spoil, reason] : cases) {
+        SymbolFile file = switchFile();
+        spoil(file);
+        EXPECT_THAT([&] { file.encode(); }, ThrowsMessage<SymbolFileError>(HasSubstr(reason)));
+    }
+}
+
+TEST_F(Symbols, DamagedBytesAreRefusedOrHarmless) {
+    const Bytes sound = switchFile().encode();
+    const auto canvas = make<BitmapData>(8, 8);
+    for (std::size_t i = 0; i < sound.size(); ++i) {
+        EXPECT_THROW(SymbolFile::decode({sound.begin(), sound.begin() + i}), SymbolFileError);
+        Bytes damaged = sound;
+        damaged[i] ^= 0x81;
+        try {
+            const auto clip = refCast<MovieClip>(Loader::decode(damaged));
+            canvas->draw(*clip);
+            clip->nextFrame();
+            canvas->draw(*clip);
+        } catch (const DecodeError&) {
+        }
+    }
+}
+
+TEST_F(Symbols, TheLoaderReportsBetweenFrames) {
+    const auto load = [&](Bytes bytes) {
+        const auto loader = make<Loader>();
+        for (const char* type : {Loader::kEventInit, Loader::kEventComplete, Loader::kEventError}) {
+            loader->addEventListener(type, [log = log](Event& event) { log->push_back(event.type()); });
+        }
+        loader->loadBytes(std::move(bytes));
+        EXPECT_FALSE(loader->content());
+        RunLoop::turn();
+        return loader->content();
+    };
+
+    const auto clip = load(SymbolFile::fromSvg({kSvg}, {10, 5}).encode());
+    EXPECT_THAT(takeLog(), ElementsAre("init", "complete"));
+    EXPECT_EQ(clip->getBounds(clip), (Rect{-10, -5, 20, 10}));
+    clip->setScale(4);
+    stage->addChild(clip);
+    EXPECT_EQ(pixel(39, 19), kRed);
+    EXPECT_EQ(pixel(40, 19), 0u);
+
+    EXPECT_EQ(refCast<Bitmap>(load(encodePng(Image::filled(3, 2, kBlue))))->bitmapData()->getPixel32(2, 1), kBlue);
+    takeLog();
+    EXPECT_FALSE(load({1, 2, 3}));
+    EXPECT_THAT(takeLog(), ElementsAre("ioError"));
+}
+
+}  // namespace
+}  // namespace driftkin::display
