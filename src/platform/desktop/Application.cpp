@@ -1,0 +1,143 @@
+#include "platform/desktop/Application.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/desktop/Overlay.h"
+#include "platform/display/Stage.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/gpu/Renderer.h"
+
+namespace driftkin {
+namespace {
+
+constexpr double kMinFrameRate = 1;
+constexpr double kMaxFrameRate = 240;
+
+Ref<Application>& currentApplication() {
+    static Ref<Application> s_Current;
+    return s_Current;
+}
+
+}  // namespace
+
+std::string Capabilities::systemLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        const std::string locale = value;
+        const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+        return language.size() == 2 ? language : "en";
+    }
+    return "en";
+}
+
+Application& Application::create(const ApplicationOptions& options) {
+    currentApplication() = make<Application>(options);
+    return *currentApplication();
+}
+
+Application& Application::current() {
+    return currentApplication() ? *currentApplication() : create();
+}
+
+Application::Application(const ApplicationOptions& options)
+    : m_Options(options),
+      m_Scene(make<scene::Scene>(options.width, options.height)),
+      m_NativeStage(make<display::Stage>(options.width, options.height)),
+      m_ModalStage(make<display::Stage>(options.width, options.height)),
+      m_NativeOverlay(std::make_unique<Overlay>(*m_NativeStage)) {}
+
+Application::~Application() = default;
+
+double Application::frameRate() const {
+    return clampTo(m_NativeStage->frameRate(), kMinFrameRate, kMaxFrameRate);
+}
+
+void Application::setFrameRate(double framesPerSecond) {
+    m_NativeStage->setFrameRate(framesPerSecond);
+}
+
+void Application::runFrame() {
+    RunLoop::turn();
+    RunLoop::guard([this] { m_Scene->onNativeFrame(); });
+    RunLoop::guard([this] { m_NativeStage->advanceFrame(); });
+}
+
+void Application::announce(const char* type) {
+    RunLoop::guard([&] { dispatchEvent(Event(type)); });
+}
+
+void Application::activate() {
+    m_Suspended = false;
+    if (!std::exchange(m_Active, true)) announce(Event::ACTIVATE);
+}
+
+void Application::deactivate() {
+    if (!std::exchange(m_Active, false)) return;
+    m_Fingers.clear();
+    m_Pinching = false;
+    endPress(false);
+    announce(Event::DEACTIVATE);
+}
+
+void Application::suspend() {
+    deactivate();
+    if (!std::exchange(m_Suspended, true)) announce(kEventSuspend);
+}
+
+void Application::requestExit() {
+    if (m_ExitCode) return;
+    exit(0);
+    deactivate();
+    announce(kEventExiting);
+}
+
+void Application::exit(int code) {
+    if (!m_ExitCode) m_ExitCode = code;
+}
+
+bool Application::isModal() const {
+    return m_ModalStage->numChildren() > 0;
+}
+
+void Application::updatePicture(double pixelScale) {
+    m_PictureChanged |= m_Scene->updatePicture();
+    m_PictureChanged |= m_NativeOverlay->update(pixelScale);
+    if (isModal()) {
+        if (!m_ModalOverlay) m_ModalOverlay = std::make_unique<Overlay>(*m_ModalStage);
+        m_PictureChanged |= m_ModalOverlay->update(pixelScale);
+    } else if (m_ModalOverlay) {
+        m_ModalOverlay.reset();
+        m_PictureChanged = true;
+    }
+}
+
+scene::Composition Application::composition() const {
+    scene::Composition all{
+        width(), height(), m_Scene->background(), {&m_Scene->picture(), &m_NativeOverlay->picture()}};
+    if (m_ModalOverlay) all.layers.push_back(&m_ModalOverlay->picture());
+    return all;
+}
+
+Image Application::screenshot() {
+    m_Scene->render();
+    updatePicture(1);
+    return scene::Renderer::shared().drawToPixels(composition());
+}
+
+Rect Application::viewport(int windowWidth, int windowHeight) const {
+    const double scale = std::min(1.0 * windowWidth / width(), 1.0 * windowHeight / height());
+    const double shownWidth = std::max(1.0, std::floor(width() * scale + 0.5));
+    const double shownHeight = std::max(1.0, std::floor(height() * scale + 0.5));
+    return {std::floor((windowWidth - shownWidth) / 2), std::floor((windowHeight - shownHeight) / 2), shownWidth,
+            shownHeight};
+}
+
+bool Application::present(int windowWidth, int windowHeight, bool force) {
+    const Rect area = viewport(windowWidth, windowHeight);
+    RunLoop::guard([&] { updatePicture(area.width / width()); });
+    if (!std::exchange(m_PictureChanged, false) && !force) return false;
+    scene::Renderer::shared().drawToWindow(composition(), area, windowWidth, windowHeight);
+    return true;
+}
+
+}  // namespace driftkin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+
+#include "platform/core/Core.h"
+
+struct SDL_Cursor;
+struct SDL_KeyboardEvent;
+struct SDL_WindowEvent;
+union SDL_Event;
+
+namespace driftkin {
+
+namespace scene {
+class GlContext;
+}
+class Application;
+
+struct WindowOptions {
+    std::string title;
+    bool fullscreen = false;
+    /// The longest that an exit waits for uploads.
+    std::chrono::milliseconds exitGrace{4000};
+};
+
+/// Shows an application on the desktop and feeds it input. F11 switches full screen.
+class Window {
+public:
+    /// Opens at the application's size, or smaller if the screen is. Without a display or OpenGL this throws
+    /// `std::runtime_error` with one line for the user.
+    Window(Application& application, const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Runs frames until the application exits, and gives its exit code. Closing the window, SIGINT and SIGTERM
+    /// request that exit.
+    int run();
+
+    /// The steps of `run`: takes the waiting input; draws if the picture changed, and says whether it did.
+    void handleEvents();
+    bool redraw();
+
+private:
+    void handle(const SDL_Event& event);
+    void handleWindowChange(const SDL_WindowEvent& event);
+    void handleKey(const SDL_KeyboardEvent& event);
+    void toggleFullscreen();
+    void replaceLostContext();
+    void applySettings();
+    void finishUploads();
+    /// From the window's coordinates.
+    Point toStage(double x, double y) const;
+
+    Ref<Application> m_Application;
+    WindowOptions m_Options;
+    std::unique_ptr<scene::GlContext> m_Context;
+    bool m_Minimized = false;
+    bool m_NeedsRedraw = true;
+    Point m_Mouse;
+    std::string m_CursorName;
+    SDL_Cursor* m_Cursor = nullptr;
+};
+
+}  // namespace driftkin

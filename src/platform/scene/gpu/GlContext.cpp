@@ -1,0 +1,95 @@
+#include "platform/scene/gpu/GlContext.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace driftkin::scene {
+namespace {
+
+constexpr char kNoDisplay[] = "Cannot open a window: no display was found";
+constexpr char kNoGl[] = "Cannot draw: OpenGL ES 2 is not available";
+/// Leaves room for the title bar.
+constexpr double kMaxShareOfScreen = 0.95;
+
+bool s_Exists = false;
+
+/// Without a display SDL falls back to drivers that show nothing, which is fine only if the user asked for them.
+bool fellBackToInvisibleDriver() {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy" || driver == "evdev");
+}
+
+double scaleToFitScreen(int width, int height) {
+    SDL_Rect screen;
+    if (SDL_GetDisplayUsableBounds(0, &screen) != 0 || (width <= screen.w && height <= screen.h)) return 1;
+    return kMaxShareOfScreen * std::min(1.0 * screen.w / width, 1.0 * screen.h / height);
+}
+
+}  // namespace
+
+GlContext::GlContext(Mode mode, const std::string& title, int width, int height) {
+    if (s_Exists) throw std::logic_error("There already is a GL context");
+    const bool offscreen = mode == Mode::kOffscreen;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_VideoInit(offscreen ? "offscreen" : nullptr) != 0) fail(offscreen ? kNoGl : kNoDisplay);
+    if (!offscreen && fellBackToInvisibleDriver()) {
+        SDL_ClearError();
+        fail(kNoDisplay);
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (mode == Mode::kFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const double scale = scaleToFitScreen(width, height);
+    m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                static_cast<int>(width * scale), static_cast<int>(height * scale), flags);
+    if (!m_Window) fail(kNoGl);
+    createContext();
+    s_Exists = true;
+}
+
+GlContext::~GlContext() {
+    close();
+}
+
+bool GlContext::exists() {
+    return s_Exists;
+}
+
+void GlContext::recreate() {
+    SDL_GL_DeleteContext(m_Context);
+    createContext();
+}
+
+void GlContext::createContext() {
+    m_Context = SDL_GL_CreateContext(m_Window);
+    if (!m_Context) fail(kNoGl);
+    // The main loop keeps the pace. Waiting for the screen could stall it for as long as the window is covered.
+    SDL_GL_SetSwapInterval(0);
+}
+
+void GlContext::close() {
+    if (m_Context) SDL_GL_DeleteContext(m_Context);
+    if (m_Window) SDL_DestroyWindow(m_Window);
+    m_Context = nullptr;
+    m_Window = nullptr;
+    SDL_VideoQuit();
+    s_Exists = false;
+}
+
+void GlContext::fail(const std::string& what) {
+    const std::string reason = SDL_GetError();
+    close();
+    throw std::runtime_error(reason.empty() ? what + "." : what + " (" + reason + ").");
+}
+
+}  // namespace driftkin::scene

@@ -1,0 +1,284 @@
+#include "platform/scene/gpu/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include "platform/scene/gpu/GlContext.h"
+
+namespace driftkin::scene {
+namespace {
+
+/// As many as 16-bit indices can address.
+constexpr int kMaxQuadsPerCall = 16384;
+constexpr int kIndicesPerQuad = 6;
+constexpr GLenum kGlContextLost = 0x0507;
+constexpr std::uint32_t kBlack = 0xFF000000;
+
+/// Not destroyed at exit, when the GL driver may have shut down already.
+Renderer* s_Shared = nullptr;
+
+/// Between 0xAARRGGBB and GL's bytes red, green, blue, alpha; the same both ways.
+void swapRedAndBlue(const std::uint32_t* from, std::uint32_t* to, std::size_t count) {
+    for (const std::uint32_t* end = from + count; from != end; ++from, ++to) {
+        *to = (*from & 0xFF00FF00) | (*from >> 16 & 0xFF) | (*from & 0xFF) << 16;
+    }
+}
+
+GLenum glFormat(TextureFormat format) {
+    return format == TextureFormat::kBgr565 ? GL_RGB : GL_RGBA;
+}
+
+GLenum glType(TextureFormat format) {
+    if (format == TextureFormat::kBgra) return GL_UNSIGNED_BYTE;
+    return format == TextureFormat::kBgr565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_SHORT_4_4_4_4;
+}
+
+GLint glMinFilter(Smoothing smoothing, bool mipMaps) {
+    if (smoothing == Smoothing::kNone) return GL_NEAREST;
+    if (!mipMaps) return GL_LINEAR;
+    return smoothing == Smoothing::kTrilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+}
+
+/// Leaves the new texture bound.
+GLuint createTexture(int width, int height, TextureFormat format) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat(format)), width, height, 0, glFormat(format),
+                 glType(format), nullptr);
+    return name;
+}
+
+/// The top row of the picture becomes the first row of the texture.
+Shaders::Projection textureProjection(int width, int height) {
+    return {2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height), -1, -1};
+}
+
+Shaders::Projection windowProjection(int width, int height) {
+    return {2.0f / static_cast<float>(width), -2.0f / static_cast<float>(height), -1, 1};
+}
+
+/// The frontmost layer that hides all behind it, or the end.
+auto findCover(const Composition& composition) {
+    auto cover = composition.layers.end();
+    for (auto layer = composition.layers.begin(); layer != composition.layers.end(); ++layer) {
+        if ((*layer)->coversTarget) cover = layer;
+    }
+    return cover;
+}
+
+std::vector<const DrawList*> visibleLayers(const Composition& composition) {
+    const auto cover = findCover(composition);
+    return {cover == composition.layers.end() ? composition.layers.begin() : cover, composition.layers.end()};
+}
+
+const void* bufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+void pointAtQuad(int quad) {
+    const std::size_t base = quad * sizeof(QuadVertices);
+    constexpr GLsizei kStride = sizeof(Vertex);
+    glVertexAttribPointer(Shaders::kPosition, 2, GL_FLOAT, GL_FALSE, kStride, bufferOffset(base + offsetof(Vertex, x)));
+    glVertexAttribPointer(Shaders::kTexCoords, 2, GL_FLOAT, GL_FALSE, kStride,
+                          bufferOffset(base + offsetof(Vertex, u)));
+    glVertexAttribPointer(Shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                          bufferOffset(base + offsetof(Vertex, color)));
+}
+
+}  // namespace
+
+Renderer& Renderer::shared() {
+    if (!s_Shared) s_Shared = new Renderer;
+    return *s_Shared;
+}
+
+void Renderer::release() {
+    delete std::exchange(s_Shared, nullptr);
+}
+
+Renderer::Renderer() {
+    if (!GlContext::exists()) m_Offscreen = std::make_unique<GlContext>(GlContext::Mode::kOffscreen, "", 1, 1);
+
+    std::vector<GLushort> indices;
+    indices.reserve(kMaxQuadsPerCall * kIndicesPerQuad);
+    for (int quad = 0; quad < kMaxQuadsPerCall; ++quad) {
+        for (int corner : {0, 1, 2, 1, 3, 2}) indices.push_back(static_cast<GLushort>(quad * 4 + corner));
+    }
+    glGenBuffers(1, &m_IndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(indices) * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m_VertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
+    glGenFramebuffers(1, &m_Framebuffer);
+
+    for (GLuint attribute : {Shaders::kPosition, Shaders::kTexCoords, Shaders::kColor}) {
+        glEnableVertexAttribArray(attribute);
+    }
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DITHER);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+}
+
+Renderer::~Renderer() {
+    for (const auto& [surface, texture] : m_Textures) glDeleteTextures(1, &texture.name);
+    glDeleteFramebuffers(1, &m_Framebuffer);
+    glDeleteBuffers(1, &m_VertexBuffer);
+    glDeleteBuffers(1, &m_IndexBuffer);
+}
+
+void Renderer::drawToWindow(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight) {
+    prepare(composition);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const int left = toInt(viewport.x);
+    const int bottom = windowHeight - toInt(viewport.bottom());
+    const int width = toInt(viewport.width);
+    const int height = toInt(viewport.height);
+    if (width != windowWidth || height != windowHeight) {
+        clear(kBlack);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, bottom, width, height);
+    }
+    glViewport(left, bottom, width, height);
+    draw(composition, windowProjection(composition.width, composition.height));
+    glDisable(GL_SCISSOR_TEST);
+}
+
+driftkin::Image Renderer::drawToPixels(const Composition& composition) {
+    prepare(composition);
+    auto image = driftkin::Image::filled(composition.width, composition.height);
+    const GLuint target = createTexture(image.width, image.height, TextureFormat::kBgra);
+    beginOffscreen(target, image.width, image.height);
+    draw(composition, textureProjection(image.width, image.height));
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glDeleteTextures(1, &target);
+    swapRedAndBlue(image.pixels.data(), image.pixels.data(), image.pixels.size());
+    return image;
+}
+
+bool Renderer::isContextLost() const {
+    return glGetError() == kGlContextLost;
+}
+
+void Renderer::prepare(const Composition& composition) {
+    dropUnusedTextures();
+    for (const DrawList* layer : visibleLayers(composition)) prepare(*layer);
+}
+
+void Renderer::prepare(const DrawList& list) {
+    for (const Batch& batch : list.batches) {
+        if (batch.material.surface) prepare(batch.material.surface);
+    }
+}
+
+void Renderer::prepare(const std::shared_ptr<Surface>& surface) {
+    if (const auto known = m_Textures.find(surface); known != m_Textures.end()) {
+        if (surface->changes.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, known->second.name);
+        for (const Rect& area : std::exchange(surface->changes, {})) upload(*surface, area);
+        return;
+    }
+    prepare(surface->picture);
+    const int width = surface->width;
+    const int height = surface->height;
+    const GLuint name = createTexture(width, height, surface->pixels ? surface->format : TextureFormat::kBgra);
+    m_Textures[surface] = {name};
+    if (surface->pixels) {
+        upload(*surface, {0, 0, 1.0 * width, 1.0 * height});
+        surface->changes.clear();
+        if (!surface->keepPixels) surface->pixels.reset();
+    } else {
+        beginOffscreen(name, width, height);
+        draw({width, height, 0, {&surface->picture}}, textureProjection(width, height));
+    }
+    if (surface->mipMaps) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+}
+
+void Renderer::upload(const Surface& surface, const Rect& area) {
+    const int left = toInt(area.x);
+    const int top = toInt(area.y);
+    const int width = toInt(area.width);
+    const int height = toInt(area.height);
+    const bool wide = surface.format == TextureFormat::kBgra;
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    const auto words = std::make_unique_for_overwrite<std::uint32_t[]>(wide ? count : 0);
+    const auto halves = std::make_unique_for_overwrite<std::uint16_t[]>(wide ? 0 : count);
+    for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row) {
+        const std::uint32_t* source = surface.pixels->pixels.data() + (top + row) * surface.width + left;
+        if (wide) {
+            swapRedAndBlue(source, &words[row * width], width);
+        } else {
+            std::uint16_t* packed = &halves[row * width];
+            for (int x = 0; x < width; ++x) packed[x] = packPixel(source[x], surface.format);
+        }
+    }
+    const void* data = wide ? static_cast<const void*>(words.get()) : halves.get();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, glFormat(surface.format), glType(surface.format), data);
+    m_Counters.uploadedPixels += static_cast<std::int64_t>(count);
+}
+
+void Renderer::beginOffscreen(unsigned texture, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glViewport(0, 0, width, height);
+}
+
+void Renderer::clear(std::uint32_t color) {
+    const auto channel = [color](int shift) { return static_cast<GLfloat>(color >> shift & 0xFF) / 255; };
+    glClearColor(channel(16), channel(8), channel(0), channel(24));
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++m_Counters.clears;
+}
+
+void Renderer::draw(const Composition& composition, const Shaders::Projection& projection) {
+    if (findCover(composition) == composition.layers.end()) clear(composition.background);
+    for (const DrawList* layer : visibleLayers(composition)) draw(*layer, projection);
+}
+
+void Renderer::draw(const DrawList& list, const Shaders::Projection& projection) {
+    if (list.empty()) return;
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(list.vertices) * sizeof(Vertex), list.vertices.data(), GL_STREAM_DRAW);
+    int quad = 0;
+    for (const Batch& batch : list.batches) {
+        m_Shaders.use(batch.material, projection);
+        bind(batch.material);
+        for (const int end = quad + batch.quads; quad < end;) {
+            const int index = quad % kMaxQuadsPerCall;
+            if (index == 0) pointAtQuad(quad);
+            const int count = std::min(end - quad, kMaxQuadsPerCall - index);
+            glDrawElements(GL_TRIANGLES, count * kIndicesPerQuad, GL_UNSIGNED_SHORT,
+                           bufferOffset(index * kIndicesPerQuad * sizeof(GLushort)));
+            quad += count;
+            ++m_Counters.drawCalls;
+        }
+    }
+}
+
+void Renderer::bind(const Material& material) {
+    (material.blend ? glEnable : glDisable)(GL_BLEND);
+    if (!material.surface) return;
+    GlTexture& texture = m_Textures.find(material.surface)->second;
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    const GLint minFilter = glMinFilter(material.smoothing, material.surface->mipMaps);
+    if (std::exchange(texture.minFilter, minFilter) != minFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, minFilter == GL_NEAREST ? GL_NEAREST : GL_LINEAR);
+    }
+    const GLint wrap = material.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    if (std::exchange(texture.wrap, wrap) != wrap) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+}
+
+void Renderer::dropUnusedTextures() {
+    std::erase_if(m_Textures, [](const auto& entry) {
+        if (!entry.first.expired()) return false;
+        glDeleteTextures(1, &entry.second.name);
+        return true;
+    });
+}
+
+}  // namespace driftkin::scene

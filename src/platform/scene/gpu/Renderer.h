@@ -1,0 +1,73 @@
+#pragma once
+
+#include <map>
+
+#include "platform/scene/gpu/Shaders.h"
+
+namespace driftkin::scene {
+
+class GlContext;
+
+/// Pictures of one size, from back to front, over a premultiplied 0xAARRGGBB background.
+struct Composition {
+    int width = 0;
+    int height = 0;
+    std::uint32_t background = 0;
+    std::vector<const DrawList*> layers;
+};
+
+/// Turns draw lists into pixels. It alone holds GL objects, so dropping it is all that a lost context takes.
+class Renderer {
+public:
+    /// Work done so far.
+    struct Counters {
+        std::int64_t drawCalls = 0;
+        std::int64_t clears = 0;
+        std::int64_t uploadedPixels = 0;
+    };
+
+    /// Uses the window's context, or else makes an offscreen one.
+    static Renderer& shared();
+    /// Frees every GL object, and the offscreen context if there is one.
+    static void release();
+
+    Renderer();
+    ~Renderer();
+
+    /// Draws into `viewport` of the window, with black around it.
+    void drawToWindow(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight);
+    driftkin::Image drawToPixels(const Composition& composition);
+    /// Whether the driver has given up the context.
+    bool isContextLost() const;
+
+    const Counters& counters() const { return m_Counters; }
+    std::size_t textureCount() const { return m_Textures.size(); }
+
+private:
+    struct GlTexture {
+        unsigned name = 0;
+        int minFilter = 0;
+        int wrap = 0;
+    };
+
+    void prepare(const DrawList& list);
+    void prepare(const Composition& composition);
+    void prepare(const std::shared_ptr<Surface>& surface);
+    void upload(const Surface& surface, const Rect& area);
+    void beginOffscreen(unsigned texture, int width, int height);
+    void clear(std::uint32_t color);
+    void draw(const Composition& composition, const Shaders::Projection& projection);
+    void draw(const DrawList& list, const Shaders::Projection& projection);
+    void bind(const Material& material);
+    void dropUnusedTextures();
+
+    std::unique_ptr<GlContext> m_Offscreen;
+    Shaders m_Shaders;
+    std::map<std::weak_ptr<Surface>, GlTexture, std::owner_less<>> m_Textures;
+    unsigned m_Framebuffer = 0;
+    unsigned m_VertexBuffer = 0;
+    unsigned m_IndexBuffer = 0;
+    Counters m_Counters;
+};
+
+}  // namespace driftkin::scene
