@@ -4,8 +4,6 @@
 
 namespace driftkin {
 
-class NativeFileIo;
-
 /// The client's native extension: the packed asset stash, the expansion file, Wi-Fi and the device's log.
 /// Only the first wrapper of a process reaches the native side; any other answers neutral values.
 class FileIoAne : public EventDispatcher {
@@ -37,7 +35,7 @@ public:
 
     // ---- iOS only ----
 
-    /// The device's identifier; elsewhere a new random one.
+    /// A new random identifier, since a desktop has none of its own.
     std::string getUid();
     std::string getLocale();
     void suppressLowMemoryWarnings();
@@ -47,6 +45,7 @@ private:
 
     bool m_IsAvailable = false;
     DeviceType m_DeviceType = kDeviceTypeNone;
+    std::string m_StashPath;
 };
 
 }  // namespace driftkin

@@ -73,6 +73,8 @@ public:
         logIssue(format(pattern, {Value(args)...}), {.issueID = kIapIssueId});
     }
 
+    /// The first parameter of the "logIssue" transaction.
+    static ValueMap issueRecord(const std::string& issueMsg, const IssueData& issueData);
     /// Replaces each "%" by the next argument, or by "undefined" when they have run out.
     static std::string format(const std::string& pattern, std::initializer_list<Value> args);
 
@@ -95,10 +97,10 @@ public:
     static void loadPlayerName();
     static void createCrmAction(const std::string& functionNameOrId, int functionSubId = 0, int amount = 0,
                                 const std::string& reason = "debug");
-    /// In a debug build, posts a file to the developer's own tools.
-    static void saveLocalFile(const std::string& filename, const Value& data, SaveLocalFileOptions options = {});
-    /// In a debug build, describes a tapped world object in a corner of the screen.
-    static void setGameObjDebugClip(const Ref<GameObj>& gameObj);
+
+    // These two serve the tools of a debug build, and have no effect in this one.
+    static void saveLocalFile(const std::string& /*filename*/, const Value& /*data*/, SaveLocalFileOptions = {}) {}
+    static void setGameObjDebugClip(const Ref<GameObj>& /*gameObj*/) {}
 };
 
 }  // namespace driftkin

@@ -32,6 +32,10 @@ public:
     static constexpr char kEnvironmentProdString[] = "prod";
     static constexpr char kEnvironmentQaString[] = "qa";
 
+    static constexpr char kApplicationIdInternal[] = "com.vivevurizarav.internal.k7.qel";
+    static constexpr char kApplicationIdPlaytest[] = "com.vivevurizarav.k7.qelPlaytest";
+    static constexpr char kApplicationIdStore[] = "com.vivevurizarav.release.k7.qel";
+
     // ---- Build and device ----
 
     /// Also applies the settings of the process environment, unless `applySettings` came first.

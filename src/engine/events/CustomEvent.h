@@ -39,13 +39,16 @@ struct EventPayload {
 /// The event with which the game's objects announce changes. A listener reads the fields that the dispatcher fills.
 class CustomEvent : public Event, public EventPayload {
 public:
-    explicit CustomEvent(const std::string& type, int id = -1, bool bubbles = false);
+    explicit CustomEvent(const std::string& type) : CustomEvent(type, -1) {}
+    /// A whole number in the range of `int` becomes `id`; any other leaves it -1.
+    template <class Number>
+        requires std::is_arithmetic_v<Number> || std::is_enum_v<Number>
+    CustomEvent(const std::string& type, Number number, bool bubbles = false) : Event(type, bubbles) {
+        takeNumber(static_cast<double>(number));
+    }
     CustomEvent(const std::string& type, EventPayload payload, bool bubbles = false);
     /// Keeps the object in `m_Data`; its listed members fill the fields of the same names. Null leaves `id` 0.
     CustomEvent(const std::string& type, const Ref<Object>& data, bool bubbles = false);
-
-    /// A whole number in the range of `int` becomes `id`; any other leaves it -1.
-    static CustomEvent withNumber(const std::string& type, double number, bool bubbles = false);
 
     /// The payload object, or null when there is none of that class.
     template <class T>
@@ -54,6 +57,11 @@ public:
     }
 
     Ref<Object> m_Data;
+
+private:
+    void takeNumber(double number);
+    void takeMembers(const Value& source);
+    void clearPayload();
 };
 
 }  // namespace driftkin

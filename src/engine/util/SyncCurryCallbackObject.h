@@ -13,7 +13,6 @@ class Loader;
 class SyncCurryCallbackObject : public CurryCallbackObject {
 public:
     static constexpr int DEFAULT_TIMEOUT = 15000;
-    static constexpr char kEventProgress[] = "progress";
 
     explicit SyncCurryCallbackObject(int pendingCount);
     void start() override;

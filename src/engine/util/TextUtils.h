@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include "platform/display/Font.h"
+#include "platform/display/TextFormat.h"
 
 namespace driftkin {
 
@@ -11,9 +12,13 @@ class TextField;
 /// Keeps texts legible in the text fields of the classic display list.
 class TextUtils {
 public:
-    static constexpr char kFontGameFont[] = "GameFont";
-    static constexpr char kFontCyrillicFont[] = "CyrillicFont";
-    static constexpr char kFontNoKnownGlyphsFont[] = "_sans";
+    static constexpr const char* kFontGameFont = display::Font::kGameFont;
+    static constexpr const char* kFontCyrillicFont = display::Font::kCyrillicFont;
+    static constexpr const char* kFontNoKnownGlyphsFont = display::Font::kDeviceFont;
+
+    /// These set only the font.
+    static const display::TextFormat kTextFormatGameFont;
+    static const display::TextFormat kTextFormatCyrillicFont;
 
     /// The first of the three fonts that has a glyph for every character.
     static std::string fontNameForString(const std::string& text);

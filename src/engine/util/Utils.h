@@ -252,6 +252,8 @@ public:
     static constexpr int kAbbreviationThreshold = 10000;
     static constexpr char kSymbolForKilo[] = "k";
     static constexpr char kSymbolForMega[] = "M";
+    /// The channel value of a tint multiplier of 1.
+    static constexpr double kNeutralTintChannel = 128;
 
     /// "1,234,567", in every language.
     static std::string numberWithCommas(double num);
@@ -469,7 +471,7 @@ public:
     static Rect getVisibleBounds(const NativeObject& obj);
     /// The inverse of `rgbToColor`.
     static display::ColorTransform getColorTransform(int color, double colorMultiplier = 1);
-    /// Gives `onComplete` a fresh instance of the clip's symbol, or null when it came from none.
+    /// Loads the clip's file anew and hands over the copy between frames; null at once when it came from no file.
     static void duplicateClip(const NativeObject& clip, const Callback<void(const NativeObject&)>& onComplete);
     /// Both give base64 text.
     static std::string bitmapToJpeg(const Image& bitmap);

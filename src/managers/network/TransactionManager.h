@@ -27,7 +27,7 @@ public:
     static inline int s_PurgeAllCount = 0;
 
     static void init();
-    static bool inited();
+    static bool inited() { return s_Inited; }
 
     // Queueing
 
@@ -90,6 +90,9 @@ public:
     static void serverMaintenanceMessage();
     static void resetClientMessage();
     static void handleServerMessage(const Value& item);
+
+private:
+    static inline bool s_Inited = false;
 };
 
 }  // namespace driftkin

@@ -1,5 +1,6 @@
 #include "platform/scene/gpu/GlContext.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -63,6 +64,11 @@ GlContext::~GlContext() {
 
 bool GlContext::exists() {
     return s_Exists;
+}
+
+std::string GlContext::extensions() {
+    const GLubyte* names = s_Exists ? glGetString(GL_EXTENSIONS) : nullptr;
+    return names ? reinterpret_cast<const char*>(names) : "";
 }
 
 void GlContext::recreate() {

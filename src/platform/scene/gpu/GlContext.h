@@ -18,6 +18,8 @@ public:
     GlContext& operator=(const GlContext&) = delete;
 
     static bool exists();
+    /// The names of the extensions that the driver offers; empty without a context.
+    static std::string extensions();
     SDL_Window* window() const { return m_Window; }
     /// Replaces a context that the driver has given up.
     void recreate();
