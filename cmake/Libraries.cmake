@@ -18,6 +18,8 @@ pkg_check_modules(ZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# Its flags define feature macros for its own dependencies, which clash with the precompiled header.
+set_property(TARGET PkgConfig::SDL_MIXER PROPERTY INTERFACE_COMPILE_OPTIONS "")
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo pangocairo librsvg-2.0)

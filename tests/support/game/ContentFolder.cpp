@@ -3,7 +3,7 @@
 namespace driftkin::test {
 
 std::filesystem::path packedContentFolder() {
-    return std::filesystem::path(DRIFTKIN_BINARY_DIR) / "content";
+    return std::filesystem::path(DRIFTKIN_BINARY_DIR) / "app";
 }
 
 }  // namespace driftkin::test

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kDeepestNesting = 64;
 
-Node convert(const YAML::Node& source, const std::string& file, int depth) {
+Node convert(const YAML::Node& source, const std::string& file, ParseOptions options, int depth) {
     Node node{.where = {file, source.Mark().line + 1}};
     if (depth > kDeepestNesting) node.fail("nested too deeply");
     if (source.IsScalar()) {
@@ -18,14 +18,15 @@ Node convert(const YAML::Node& source, const std::string& file, int depth) {
         node.quoted = source.Tag() == "!";
     } else if (source.IsSequence()) {
         node.kind = Node::kList;
-        for (const auto& item : source) node.children.push_back(convert(item, file, depth + 1));
+        for (const auto& item : source) node.children.push_back(convert(item, file, options, depth + 1));
     } else if (source.IsMap()) {
         node.kind = Node::kMap;
         for (const auto& pair : source) {
-            Node entry = convert(pair.second, file, depth + 1);
+            Node entry = convert(pair.second, file, options, depth + 1);
             entry.key = pair.first.Scalar();
             entry.where.line = pair.first.Mark().line + 1;
-            if (node.find(entry.key)) entry.fail(fmt::format("'{}' is given twice", entry.key));
+            if (!options.allowRepeatedKeys && node.find(entry.key))
+                entry.fail(fmt::format("'{}' is given twice", entry.key));
             node.children.push_back(std::move(entry));
         }
     }
@@ -34,17 +35,17 @@ Node convert(const YAML::Node& source, const std::string& file, int depth) {
 
 }  // namespace
 
-Node Node::load(const std::filesystem::path& file) {
+Node Node::load(const std::filesystem::path& file, ParseOptions options) {
     try {
-        return parse(Files::readText(file), file);
+        return parse(Files::readText(file), file, options);
     } catch (const IoError& error) {
         throw SourceError({file}, error.what());
     }
 }
 
-Node Node::parse(const std::string& yaml, const std::string& fileName) {
+Node Node::parse(const std::string& yaml, const std::string& fileName, ParseOptions options) {
     try {
-        return convert(YAML::Load(yaml), fileName, 0);
+        return convert(YAML::Load(yaml), fileName, options, 0);
     } catch (const YAML::Exception& error) {
         throw SourceError({fileName, error.mark.line + 1}, error.msg);
     }

@@ -6,6 +6,11 @@
 
 namespace driftkin::pack {
 
+struct ParseOptions {
+    /// For a reader that reports them itself.
+    bool allowRepeatedKeys = false;
+};
+
 /// A piece of a YAML source that knows where it was written. Asking it for the wrong thing throws `SourceError`.
 struct Node {
     enum Kind { kNull, kScalar, kList, kMap };
@@ -20,8 +25,8 @@ struct Node {
     /// The items of a list or the entries of a map, in the order written.
     std::vector<Node> children;
 
-    static Node load(const std::filesystem::path& file);
-    static Node parse(const std::string& yaml, const std::string& fileName);
+    static Node load(const std::filesystem::path& file, ParseOptions options = {});
+    static Node parse(const std::string& yaml, const std::string& fileName, ParseOptions options = {});
 
     bool isNull() const { return kind == kNull; }
     bool isScalar() const { return kind == kScalar; }

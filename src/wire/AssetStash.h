@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+/// The file that holds every asset back to back, and the table of contents that says where each one lies.
+struct AssetStash {
+    static constexpr char kStashFile[] = "assetsStashAndroid.amf";
+    static constexpr char kContentsFile[] = "assetsTocAndroid.amf";
+
+    struct Entry {
+        int offset = 0;
+        int length = 0;
+        /// The stored bytes are a raw DEFLATE stream.
+        bool deflated = false;
+    };
+    /// By the exact path that callers ask for.
+    using Contents = std::map<std::string, Entry>;
+
+    static Bytes encodeContents(const Contents& contents);
+    /// Throws `DecodeError`.
+    static Contents decodeContents(const Bytes& bytes);
+};
+
+}  // namespace driftkin

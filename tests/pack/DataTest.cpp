@@ -1,0 +1,143 @@
+#include "engine/tags/TileTag.h"
+#include "engine/vo/CostVO.h"
+#include "engine/vo/TileRecords.h"
+#include "pack/packer/Packer.h"
+#include "platform/codec/Amf3.h"
+#include "platform/io/Files.h"
+#include "support/TempFolder.h"
+#include "wire/AssetStash.h"
+#include "wire/PackedData.h"
+
+namespace driftkin::pack {
+namespace {
+
+constexpr char kSchema[] = R"(
+tables:
+  tiles: {stored: TileTag.allTags, class: TileTag, max: 3}
+  limits: {stored: TileTag.limitArray, class: TileLimitVO}
+short:
+  CostVO: [value, m_Type]
+  FilenameTagVO: [_filename]
+fields:
+  CostVO.m_Type: {names: {lunar: 1, stargems: 2}}
+  FilenameTagVO._filename: file
+  TileTag.description: text
+  TileTag.lootTable: {table: tiles}
+  TileTag.upgrades: {most: 1}
+  TileTag.xTiles: {min: 1}
+)";
+
+struct PackedData : testing::Test {
+    test::TempFolder folder;
+
+    PackedData() {
+        write("data/schema/all.yaml", kSchema);
+        write("text/en.yaml", "Nice Rock: A nice rock\nDone:\n");
+        write("text/de.yaml", "done: Fertig\n");
+    }
+    void write(const std::string& path, const std::string& text) {
+        Files::writeText(folder.path() / "content" / path, text);
+    }
+    std::vector<std::string> pack() {
+        Packer packer(folder.path() / "content", folder.path() / "cache");
+        auto problems = packer.build();
+        if (problems.empty()) packer.write(folder.path() / "app");
+        return problems;
+    }
+    Value globalData() {
+        const auto contents =
+            AssetStash::decodeContents(Files::read(folder.path() / "app" / AssetStash::kContentsFile));
+        const auto& entry = contents.at(kGlobalDataPath);
+        return amf3::decode(
+            unpackData(Files::readRange(folder.path() / "app" / AssetStash::kStashFile, entry.offset, entry.length)));
+    }
+};
+
+TEST_F(PackedData, TemplatesReferencesAndShortFormsReachTheClientAsTypedRecords) {
+    write("data/a.yaml", "tiles: [{id: 7, use: rock, with: {price: 250}, lootTable: pebble, stock: 1h30m}]");
+    write("data/b.yaml", R"(
+templates:
+  rock: {with: {size: 2}, xTiles: $size, description: nice rock, upgrades: [{costs: [$price stargems]}]}
+tiles: [{key: pebble, id: 9, collision: tiles/pebble}])");
+    ASSERT_THAT(pack(), testing::IsEmpty());
+
+    const Value data = globalData();
+    const auto tiles = data["TileTag.allTags"].as<std::vector<Ref<TileTag>>>();
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0]->xTiles, 2);
+    EXPECT_EQ(tiles[0]->yTiles, 1);
+    EXPECT_EQ(tiles[0]->lootTable, 9);
+    EXPECT_EQ(tiles[0]->stock, 5400);
+    EXPECT_EQ(tiles[0]->upgrades.at(0)->costs.at(0)->m_Type, CostVO::kCostTypeCurrency2);
+    EXPECT_EQ(tiles[0]->upgrades.at(0)->costs.at(0)->value, 250);
+    EXPECT_EQ(tiles[1]->collision, 9);
+    EXPECT_EQ(data["LocalizationManager.messages"]["done"].asText(), "Done,Done,Done,Fertig,Done,Done,Done");
+}
+
+TEST_F(PackedData, ABrokenSourceIsReportedWithFileLineAndReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"- {id: 1, colour: red}", "a.yaml:2: TileTag has no field 'colour'"},
+        {"- {id: 1, xTiles: wide}", "a.yaml:2: expected a number; found 'wide'"},
+        {"- {id: 1, xTiles: 1.5}", "a.yaml:2: 1.5 does not fit a whole number"},
+        {"- {id: 1, xTiles: 0}", "a.yaml:2: the value 0 is below the limit of 1"},
+        {"- {id: 1, animated: 3}", "a.yaml:2: expected true or false"},
+        {"- {id: 1, upgrades: 3}", "a.yaml:2: expected a list"},
+        {"- {id: 1, upgrades: [{}, {}]}", "a.yaml:2: the length 2 is above the limit of 1"},
+        {"- id: 1\n  lootTable: 5", "a.yaml:3: there is no '5' in tiles"},
+        {"- {id: 1, collision: tiles/moon}", "a.yaml:2: there is no 'moon' in tiles"},
+        {"- {id: 1, description: rok}", "a.yaml:2: there is no text 'rok'"},
+        {"- {id: 1, filenames: [art/x.zip]}", "a.yaml:2: nothing makes the file 'art/x.zip'"},
+        {"- {id: 1}\n- {id: 1}", "a.yaml:3: this id is already used at"},
+        {"- {id: 1}\n- {id: 2}\n- {id: 3}\n- {id: 4}", "a.yaml:5: 'tiles' has room for 3 records"},
+        {"- {use: nothing}", "a.yaml:2: there is no template 'nothing'"},
+        {"- {use: loop}\ntemplates: {loop: {use: loop}}", "a.yaml:3: template 'loop' uses itself"},
+        {"- {id: 1, class: CostVO}", "a.yaml:2: a CostVO cannot stand here"},
+        {"moons: []", "a.yaml:2: there is no table 'moons'"},
+        {"- {id: 1", "a.yaml:"},
+    };
+    for (const auto& [source, message] : cases) {
+        write("data/a.yaml", std::string("tiles:\n") + source + "\n");
+        EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+    }
+}
+
+TEST_F(PackedData, TheProgramLeavesTheLastOutputWholeWhenASourceIsBroken) {
+    const auto run = [&] {
+        const std::string command = fmt::format(
+            "env -u DRIFTKIN_PACK_KEEP_GOING '{0}/bin/driftkin-pack' build --content '{1}/content' "
+            "--cache '{1}/cache' -o '{1}/app' >/dev/null 2>&1",
+            DRIFTKIN_BINARY_DIR, folder.path().string());
+        return std::system(command.c_str());
+    };
+    write("data/a.yaml", "tiles: [{id: 7}]");
+    ASSERT_EQ(run(), 0);
+    write("data/a.yaml", "tiles: [{id: 8, colour: red}]");
+    EXPECT_NE(run(), 0);
+    EXPECT_EQ(globalData()["TileTag.allTags"][0]["id"].asInt(), 7);
+}
+
+TEST(AssetCache, AJobRunsAgainOnlyWhenItsInputsChange) {
+    const test::TempFolder cache;
+    int runs = 0;
+    for (const char* inputs : {"red", "red", "blue"}) {
+        AssetSet assets;
+        Problems problems;
+        const AssetJob job{{}, inputs, [&] {
+                               return std::vector<Asset>{{"a.zip", Bytes{static_cast<std::uint8_t>(++runs)}, {"idle"}}};
+                           }};
+        assets.build({job}, cache.path(), problems);
+        EXPECT_EQ(assets.find("a.zip")->bytes.at(0), runs);
+        EXPECT_EQ(assets.find("a.zip")->contents.at(0), "idle");
+    }
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(Scrambler, CoversRunsOf64AndSkips16) {
+    Bytes bytes(83);
+    scramble(bytes);
+    EXPECT_EQ(Bytes(bytes.begin() + 60, bytes.begin() + 65), (Bytes{0x55, 0x1E, 0xED, 0x5E, 0}));
+    EXPECT_EQ(Bytes(bytes.begin() + 79, bytes.end()), (Bytes{0, 0x55, 0x1E, 0xED}));
+}
+
+}  // namespace
+}  // namespace driftkin::pack

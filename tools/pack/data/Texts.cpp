@@ -1,0 +1,53 @@
+#include "pack/data/Texts.h"
+
+#include "managers/data/LocalizationManager.h"
+
+namespace driftkin::pack {
+namespace {
+
+constexpr int kEnglish = LocalizationManager::kLanguageEnglish;
+
+}  // namespace
+
+void Texts::load(const std::filesystem::path& folder, Problems& problems) {
+    auto files = filesBelow(folder, ".yaml");
+    std::ranges::stable_partition(files, [](const auto& file) { return file.stem() == "en"; });
+    for (const auto& file : files) {
+        problems.attempt([&] {
+            const int language = LocalizationManager::languageForCode(file.stem());
+            if (language == kEnglish && file.stem() != "en") throw SourceError({file}, "the game has no such language");
+            const Node source = Node::load(file, {.allowRepeatedKeys = true});
+            for (const Node& entry : source.entries()) problems.attempt([&] { add(entry, language); });
+        });
+    }
+}
+
+void Texts::add(const Node& entry, int language) {
+    if (language != kEnglish && !has(entry.key)) entry.fail(fmt::format("'{}' has no English text", entry.key));
+    auto& message = m_Messages[LocalizationManager::getCleanArrayKey(entry.key)];
+    message.resize(LocalizationManager::kLanguageMax);
+    if (!message[language].empty()) entry.fail(fmt::format("'{}' is given twice", entry.key));
+    message[language] = entry.isNull() ? entry.key : entry.text();
+}
+
+bool Texts::has(const std::string& key) const {
+    return m_Messages.contains(LocalizationManager::getCleanArrayKey(key));
+}
+
+ValueMap Texts::messages() const {
+    ValueMap table;
+    for (const auto& [key, message] : m_Messages) {
+        ValueList texts;
+        for (const std::string& text : message) texts.emplace_back(text.empty() ? message[kEnglish] : text);
+        table.set(key, std::move(texts));
+    }
+    return table;
+}
+
+std::size_t Texts::gaps() const {
+    std::size_t count = 0;
+    for (const auto& [key, message] : m_Messages) count += std::ranges::count(message, "");
+    return count;
+}
+
+}  // namespace driftkin::pack

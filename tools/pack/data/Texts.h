@@ -1,0 +1,26 @@
+#pragma once
+
+#include "pack/common/Node.h"
+
+namespace driftkin::pack {
+
+/// The game's texts in all its languages.
+class Texts {
+public:
+    /// Reads en.yaml, fr.yaml and so on.
+    void load(const std::filesystem::path& folder, Problems& problems);
+
+    bool has(const std::string& key) const;
+    /// The client's message table, with English wherever a language has no text.
+    ValueMap messages() const;
+    /// How many texts `messages` takes from English.
+    std::size_t gaps() const;
+
+private:
+    void add(const Node& entry, int language);
+
+    /// By clean key; a text for each language.
+    std::map<std::string, std::vector<std::string>> m_Messages;
+};
+
+}  // namespace driftkin::pack
