@@ -1,6 +1,5 @@
 # The system libraries; packages.txt names their Debian packages.
 
-find_package(EXPAT REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(fmt REQUIRED)

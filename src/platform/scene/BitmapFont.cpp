@@ -1,8 +1,7 @@
 #include "platform/scene/BitmapFont.h"
 
-#include <expat.h>
-
 #include "platform/codec/DecodeError.h"
+#include "platform/codec/XmlNode.h"
 
 namespace driftkin::scene {
 namespace {
@@ -23,19 +22,16 @@ struct Element {
     char32_t character(const std::string& key) const { return toUint(number(key)); }
 };
 
+void collectElements(const XmlNode& node, std::vector<Element>& elements) {
+    if (node.isElement()) elements.push_back({node.name, {node.attributes.begin(), node.attributes.end()}});
+    for (const XmlNode& child : node.children) collectElements(child, elements);
+}
+
 /// Every element in document order; the nesting tells nothing that the names do not.
 std::vector<Element> readElements(const std::string& xml) {
     if (xml.size() > kMaxDescriptionSize) throw DecodeError("Invalid bitmap font: the description is too long");
     std::vector<Element> elements;
-    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr), XML_ParserFree);
-    XML_SetUserData(parser.get(), &elements);
-    XML_SetStartElementHandler(parser.get(), [](void* list, const char* name, const char** pairs) {
-        Element& element = static_cast<std::vector<Element>*>(list)->emplace_back(Element{name, {}});
-        for (; *pairs; pairs += 2) element.attributes[pairs[0]] = pairs[1];
-    });
-    if (XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()), XML_TRUE) != XML_STATUS_OK) {
-        throw DecodeError(std::string("Invalid bitmap font: ") + XML_ErrorString(XML_GetErrorCode(parser.get())));
-    }
+    collectElements(XmlNode::parse(xml), elements);
     return elements;
 }
 
