@@ -12,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Core.h"
 #include "platform/core/Random.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -43,6 +44,14 @@ std::vector<std::string> selectedTests() {
     }
     return names;
 }
+
+/// Gives each test an empty storage folder, and keeps it away from the user's own.
+struct OwnStorage : testing::Environment {
+    void SetUp() override { setenv("DRIFTKIN_STORAGE_DIR", folder.emplace().path().c_str(), 1); }
+    void TearDown() override { folder.reset(); }
+
+    std::optional<driftkin::test::TempFolder> folder;
+};
 
 /// Prints nothing but failed expectations.
 struct FailurePrinter : testing::EmptyTestEventListener {
@@ -78,6 +87,7 @@ int main(int argc, char** argv) {
     driftkin::Clock::useVirtualTime(kStartOfTime);
     driftkin::Random::seed(1);
     testing::InitGoogleMock(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OwnStorage);
 
     const auto names = selectedTests();
     if (names.size() <= 1 || GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();

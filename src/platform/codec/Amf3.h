@@ -16,6 +16,7 @@ struct DecodeOptions {
 
 /// Maps keep their key order, whole numbers of 29 bits become integers, and repeated strings, traits and objects become
 /// references, so equal values give equal bytes. An object is written through its member table, under its alias.
+/// Throws `ValueError` for a value nested deeper than the reader accepts.
 Bytes encode(const Value& value);
 
 /// Reads the value at the start of the bytes and ignores what follows. Throws `DecodeError`.

@@ -36,7 +36,7 @@ private:
 
     HttpRequest m_Request;
     HttpResponse m_Response;
-    std::unique_ptr<HttpTransfer> m_Transfer;
+    std::shared_ptr<HttpTransfer> m_Transfer;
     /// Changes whenever a request is closed, which a listener may do in the middle of a poll.
     int m_Ticket = 0;
     std::int64_t m_Activity = 0;

@@ -70,12 +70,13 @@ public:
     /// Giving nothing leaves the request unanswered for good.
     using Handler = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
 
-    explicit DirectTransport(Handler handler) : m_Handler(std::move(handler)) {}
+    explicit DirectTransport(Handler handler) : m_Handler(std::make_shared<Handler>(std::move(handler))) {}
 
     std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override;
 
 private:
-    Handler m_Handler;
+    /// Shared with the transfers, which may outlive the transport.
+    std::shared_ptr<Handler> m_Handler;
 };
 
 }  // namespace driftkin

@@ -6,7 +6,8 @@ namespace driftkin {
 
 class ModalPanel;
 
-/// A bar with two texts above everything else in the window. The user cannot close it.
+/// A bar with two texts above everything else in the window. The user cannot close it; it goes when it is
+/// disposed of or nothing holds it.
 class NativeProgressDialog : public Object {
 public:
     explicit NativeProgressDialog(double maximum = 100) : m_Maximum(maximum) {}
