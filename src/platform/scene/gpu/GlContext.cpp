@@ -22,6 +22,11 @@ bool fellBackToInvisibleDriver() {
     return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy" || driver == "evdev");
 }
 
+/// Null leaves the choice to SDL. Wayland cannot work without its folder, and would print a complaint of its own.
+const char* desktopDriver() {
+    return SDL_GetHint(SDL_HINT_VIDEODRIVER) || SDL_getenv("XDG_RUNTIME_DIR") ? nullptr : "x11";
+}
+
 double scaleToFitScreen(int width, int height) {
     SDL_Rect screen;
     if (SDL_GetDisplayUsableBounds(0, &screen) != 0 || (width <= screen.w && height <= screen.h)) return 1;
@@ -35,7 +40,7 @@ GlContext::GlContext(Mode mode, const std::string& title, int width, int height)
     const bool offscreen = mode == Mode::kOffscreen;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_VideoInit(offscreen ? "offscreen" : nullptr) != 0) fail(offscreen ? kNoGl : kNoDisplay);
+    if (SDL_VideoInit(offscreen ? "offscreen" : desktopDriver()) != 0) fail(offscreen ? kNoGl : kNoDisplay);
     if (!offscreen && fellBackToInvisibleDriver()) {
         SDL_ClearError();
         fail(kNoDisplay);
