@@ -1,0 +1,11 @@
+#pragma once
+
+namespace driftkin {
+
+/// Calls each of the functions below. A feature defines its own beside its widgets.
+void registerWidgets();
+
+void registerButtonWidgets();
+void registerCommonWidgets();
+
+}  // namespace driftkin
