@@ -1,6 +1,7 @@
 #include "platform/desktop/Application.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/desktop/ExternalAddress.h"
 #include "platform/desktop/Overlay.h"
 #include "platform/display/Stage.h"
 #include "platform/scene/Scene.h"
@@ -44,7 +45,9 @@ Application::Application(const ApplicationOptions& options)
       m_Scene(make<scene::Scene>(options.width, options.height)),
       m_NativeStage(make<display::Stage>(options.width, options.height)),
       m_ModalStage(make<display::Stage>(options.width, options.height)),
-      m_NativeOverlay(std::make_unique<Overlay>(*m_NativeStage)) {}
+      m_NativeOverlay(std::make_unique<Overlay>(*m_NativeStage)) {
+    m_NativeStage->linkActivated.add([](const std::string& address) { ExternalAddress::open(address); });
+}
 
 Application::~Application() = default;
 

@@ -1,0 +1,69 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL_mixer.h>
+#include <sndfile.h>
+
+#include "platform/codec/DecodeError.h"
+#include "platform/core/Log.h"
+
+namespace driftkin {
+namespace {
+
+constexpr std::size_t kMaxFileSize = std::size_t{128} << 20;
+constexpr double kMaxLengthMs = 15 * 60 * 1000;
+constexpr int kMaxSampleRate = 96000;
+constexpr int kMaxChannelCount = 2;
+
+SDL_RWops* streamOver(const Bytes& file) {
+    return SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+}
+
+SDL_RWops* asStream(void* stream) {
+    return static_cast<SDL_RWops*>(stream);
+}
+
+/// Needs no device, which the mixer's own decoders do.
+SF_INFO readHeader(const Bytes& file) {
+    if (file.empty() || file.size() > kMaxFileSize) throw DecodeError("sound: the file is empty or too large");
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> stream(streamOver(file), SDL_RWclose);
+    if (!stream) throw std::bad_alloc();
+    SF_VIRTUAL_IO access{.get_filelen = [](void* from) -> sf_count_t { return SDL_RWsize(asStream(from)); },
+                         .seek = [](sf_count_t to, int whence, void* from) -> sf_count_t {
+                             return SDL_RWseek(asStream(from), to, whence);
+                         },
+                         .read = [](void* to, sf_count_t size, void* from) -> sf_count_t {
+                             return SDL_RWread(asStream(from), to, 1, size);
+                         },
+                         .tell = [](void* from) -> sf_count_t { return SDL_RWtell(asStream(from)); }};
+    SF_INFO info{};
+    SNDFILE* sound = sf_open_virtual(&access, SFM_READ, &info, stream.get());
+    if (!sound) throw DecodeError(fmt::format("sound: {}", sf_strerror(nullptr)));
+    sf_close(sound);
+    return info;
+}
+
+double checkedLengthMs(const Bytes& file) {
+    const SF_INFO info = readHeader(file);
+    if (info.samplerate <= 0 || info.samplerate > kMaxSampleRate || info.channels > kMaxChannelCount) {
+        throw DecodeError(fmt::format("sound: cannot play {} channels at {} Hz", info.channels, info.samplerate));
+    }
+    if (info.frames <= 0 || info.frames == SF_COUNT_MAX) throw DecodeError("sound: the file is truncated");
+    const double lengthMs = 1000.0 * static_cast<double>(info.frames) / info.samplerate;
+    if (lengthMs > kMaxLengthMs) throw DecodeError("sound: the file is too long");
+    return lengthMs;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(Bytes file) : m_File(std::move(file)), m_LengthMs(checkedLengthMs(m_File)) {}
+
+Mix_Chunk* AudioClip::samples() {
+    if (!m_File.empty()) {
+        m_Samples.reset(Mix_LoadWAV_RW(streamOver(m_File), SDL_TRUE), Mix_FreeChunk);
+        if (!m_Samples) Log::line(fmt::format("Cannot decode a sound: {}", Mix_GetError()));
+        m_File = Bytes();
+    }
+    return m_Samples.get();
+}
+
+}  // namespace driftkin

@@ -1,0 +1,113 @@
+#include "platform/audio/SoundChannel.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kStereo = 2;
+constexpr int kBufferFrames = 1024;
+
+/// The audio output, for as long as it lives.
+class Device {
+public:
+    Device() : m_IsOpen(Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, kStereo, kBufferFrames) == 0) {
+        if (m_IsOpen) {
+            Mix_AllocateChannels(SoundChannel::kMaxChannels);
+        } else {
+            Log::line(fmt::format("No sound: {}", Mix_GetError()));
+        }
+    }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    ~Device() {
+        if (m_IsOpen && SDL_WasInit(SDL_INIT_AUDIO)) Mix_CloseAudio();
+    }
+
+    /// Opens the device at the first call. On virtual time there is none, since it could not keep step.
+    static bool isAvailable() {
+        if (Clock::isVirtual()) return false;
+        static const Device device;
+        return device.m_IsOpen;
+    }
+
+private:
+    bool m_IsOpen;
+};
+
+}  // namespace
+
+/// Holds the channels that play, and announces those that have ended.
+class SoundChannel::Pump : public RunLoop::Source {
+public:
+    /// Never destroyed, like the loop that polls it.
+    static Pump& shared() {
+        static auto* pump = new Pump;
+        return *pump;
+    }
+
+    void poll() override {
+        for (const Ref<SoundChannel>& channel : std::vector(channels)) {
+            if (!channel->isPlaying() || !channel->hasEnded()) continue;
+            channel->stop();
+            RunLoop::guard([&] { channel->dispatchEventWith(kEventSoundComplete); });
+        }
+    }
+
+    bool busy() const override { return false; }
+
+    /// The mixer's own choice could be a voice that has ended but whose channel has yet to let it go.
+    int freeVoice() const {
+        int voice = 0;
+        while (std::ranges::any_of(channels, [&](const auto& channel) { return channel->m_Voice == voice; })) ++voice;
+        return voice;
+    }
+
+    std::vector<Ref<SoundChannel>> channels;
+
+private:
+    Pump() { RunLoop::addSource(*this); }
+};
+
+SoundChannel::SoundChannel(std::shared_ptr<AudioClip> clip, double volume)
+    : m_Clip(std::move(clip)), m_Volume(volume) {}
+
+void SoundChannel::start() {
+    Mix_Chunk* samples = Device::isAvailable() ? m_Clip->samples() : nullptr;
+    if (samples) m_Voice = Pump::shared().freeVoice();
+    setVolume(m_Volume);
+    if (samples && Mix_PlayChannel(*m_Voice, samples, 0) < 0) m_Voice.reset();
+    m_StartTime = Clock::millis();
+    Pump::shared().channels.emplace_back(this);
+}
+
+void SoundChannel::setVolume(double volume) {
+    m_Volume = std::isnan(volume) ? 0 : clampTo(volume, 0, 1);
+    if (m_Voice) Mix_Volume(*m_Voice, toInt(roundHalfUp(m_Volume * MIX_MAX_VOLUME)));
+}
+
+void SoundChannel::stop() {
+    if (m_Voice) Mix_HaltChannel(*m_Voice);
+    m_Voice.reset();
+    m_Clip.reset();
+    std::erase(Pump::shared().channels, this);
+}
+
+int SoundChannel::playingCount() {
+    return static_cast<int>(Pump::shared().channels.size());
+}
+
+bool SoundChannel::hasEnded() const {
+    if (m_Voice) return Mix_Playing(*m_Voice) == 0;
+    return static_cast<double>(Clock::millis() - m_StartTime) >= m_Clip->lengthMs();
+}
+
+}  // namespace driftkin
