@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+struct SkillPointTag;
+
+/// Unlocks, completes and pays the player's missions.
+class SkillPointManager {
+public:
+    /// A mission's status only rises.
+    enum Status : int {
+        kStatusNone = 0,
+        kStatusLocked = 1,
+        kStatusInProgressButNotSeen = 2,
+        kStatusInProgress = 3,
+        kStatusComplete = 4,
+        kStatusCollected = 5,
+    };
+    enum SeenStatus : int { kSeenStatusElse = 0, kSeenStatusFalse = 1, kSeenStatusTrue = 2 };
+
+    /// The missions that unlock a game-services achievement, by the achievement's index.
+    static constexpr std::array<int, 11> s_GameCenterMissions = {304, 145, 174, 322, 142, 372, 122, 11, 283, 457, 443};
+
+    static void registerClassAliases();
+    static void init();
+    static bool inited();
+    static void onGameLoadComplete();
+
+    static Ref<SkillPointTag> getSkillPoint(int id);
+    /// Deletes the saved record of an id that has no definition.
+    static bool skillPointExists(int id);
+    /// Unlocked and not yet collected; new ones first, complete ones last.
+    static std::vector<Ref<SkillPointTag>> getUnlockedSkillPoints();
+    static int getCompleteSkillPointCount();
+    static int getActiveSkillPointCount();
+    static int getNewAndCompleteSkillPointCount();
+    static int getTotalSkillPointCount();
+
+    static Status getStatus(int id);
+    static bool isNone(int id);
+    static bool isLocked(int id);
+    static bool isFirstSeen(int id);
+    static bool isInProgress(int id);
+    static bool isFirstSeenOrComplete(int id);
+    static bool isComplete(int id);
+    static bool isCompleted(int id);
+    static bool isCompleteOrCollected(int id);
+    static bool isCollected(int id);
+    static bool isLockedOrCollected(int id);
+    static SeenStatus hasBeenSeen(int id);
+
+    static void forceSetSkillPointStatus(int id, Status status, bool createData = true);
+    static void updateStatus(int id);
+    static void updateAllSkillPoints();
+    static void setSeenSkillPoint(int id);
+    static void collect(int id);
+    static void silentlyCollectAllCompleteSkillPoints();
+    static void checkAchievementUnlock(int id);
+};
+
+}  // namespace driftkin

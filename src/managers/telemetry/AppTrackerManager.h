@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+struct AttributionData;
+struct StoreItemVO;
+
+/// Starts the analytics, attribution and advertising trackers, and reports purchases to them.
+class AppTrackerManager {
+public:
+    static void initAdNetwork();
+    static void initAnalytics();
+    /// Does nothing on the desktop.
+    static void initAttribution();
+    static void onAttributionData(const AttributionData& data);
+    static void trackRevenue(const Ref<StoreItemVO>& item, double usdPriceCents);
+};
+
+}  // namespace driftkin
