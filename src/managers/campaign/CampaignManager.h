@@ -70,12 +70,16 @@ public:
     static bool isBattleUnlocked(const CampaignPlanetTag& planet, const CampaignBattleTag& battleTag);
 
     // Each gives the six grid slots, null where one is empty.
-    static Monsters createMonstersFromCampaignBattleTag(const CampaignBattleTag& battleTag, const Ref<Player>& player, bool loadAnims = true);
-    static Monsters createMonstersFromBattleTag(const BattleTag& battleTag, const Ref<Player>& player, Rand* rand = nullptr, bool loadAnims = true);
+    static Monsters createMonstersFromCampaignBattleTag(const CampaignBattleTag& battleTag, const Ref<Player>& player,
+                                                        bool loadAnims = true);
+    static Monsters createMonstersFromBattleTag(const BattleTag& battleTag, const Ref<Player>& player,
+                                                Rand* rand = nullptr, bool loadAnims = true);
     static Monsters positionMonsters(const Monsters& monsters, const BattleFormationTag& formation);
 
     /// Records the fight, and returns the rewards for the caller to grant.
-    static std::vector<Ref<RewardTag>> endBattleCallback(Battle& battle, const Monsters& monsters, int starRating, const CampaignPlanetTag& planet, const CampaignBattleTag& battleTag);
+    static std::vector<Ref<RewardTag>> endBattleCallback(Battle& battle, const Monsters& monsters, int starRating,
+                                                         const CampaignPlanetTag& planet,
+                                                         const CampaignBattleTag& battleTag);
     /// The rewards for a mask of newly earned stars.
     static std::vector<Ref<RewardTag>> giveVictoryAwards(int newStars, const CampaignBattleTag& battleTag);
     static double getBonusRuneDropRate(const CampaignBattleTag& battleTag);
@@ -85,7 +89,9 @@ public:
     /// Rebuilds the map's planets if the player's stars have changed.
     static void onGameLoadComplete();
     /// Given the planet and battle just fought, the map returns there. Does nothing while the game loads.
-    static void showMap(const Ref<CampaignPlanetTag>& campaignTag = nullptr, const Ref<CampaignBattleTag>& battleTag = nullptr, bool removePvpFlag = false, bool firstTimeBossDefeated = false);
+    static void showMap(const Ref<CampaignPlanetTag>& campaignTag = nullptr,
+                        const Ref<CampaignBattleTag>& battleTag = nullptr, bool removePvpFlag = false,
+                        bool firstTimeBossDefeated = false);
     /// Behind the curtain; `initHideMap` closes the map at once.
     static void hideMap();
     static void initHideMap();
@@ -95,7 +101,6 @@ public:
     static void hidePvpScreen();
     static void disableCampaignPlanets();
     static void enableCampaignPlanets();
-
 };
 
 }  // namespace driftkin

@@ -117,7 +117,8 @@ public:
 
     using Conditions = std::vector<Ref<GameConditionVO>>;
     /// `event` is null in a forced check.
-    using ConditionListener = void (*)(const CustomEvent* event, int callbackID, Progress progress, const Ref<Object>& callbackData);
+    using ConditionListener = void (*)(const CustomEvent* event, int callbackID, Progress progress,
+                                       const Ref<Object>& callbackData);
     using EventListener = Status (*)(const CustomEvent& event);
 
     static constexpr char LISTENER_TYPE_CONDITION[] = "condition";
@@ -130,12 +131,14 @@ public:
     /// Starts listening to the player and the store; only the first call counts.
     static void onGameLoadComplete();
     /// Adding the same function and id twice makes two listeners.
-    static void addConditionListener(ConditionListener func, int callbackID, const Conditions& conditions, const ConditionListenerOptions& options = {});
+    static void addConditionListener(ConditionListener func, int callbackID, const Conditions& conditions,
+                                     const ConditionListenerOptions& options = {});
     static void removeConditionListener(ConditionListener func, int callbackID);
     /// Whatever their ids.
     static void removeAllConditionListeners(ConditionListener func);
     static bool hasConditionListener(ConditionListener func, int callbackID);
-    static void addEventListener(EventListener func, const std::string& eventName, const ConditionListenerOptions& options = {});
+    static void addEventListener(EventListener func, const std::string& eventName,
+                                 const ConditionListenerOptions& options = {});
     static void removeEventListener(EventListener func, const std::string& eventName);
     /// Checks the first listener that watches these very records.
     static void forceConditionCheck(const Conditions& conditions);
@@ -143,7 +146,9 @@ public:
 
     // ---- Evaluation ----
 
-    static Ref<GameConditionStatusVO> checkConditionStatus(GameConditionVO& condition, const CustomEvent* event = nullptr, bool forceComplete = false);
+    static Ref<GameConditionStatusVO> checkConditionStatus(GameConditionVO& condition,
+                                                           const CustomEvent* event = nullptr,
+                                                           bool forceComplete = false);
     /// Stops at the first incomplete condition; true for an empty list.
     static bool checkConditionsComplete(const Conditions& conditions);
     static void resetConditions(const Conditions& conditions);

@@ -101,7 +101,6 @@ public:
     static void showTutorialDialog(int id);
     static void setTutorialDialogViewed(int id);
 
-
     // ---- Gates ----
 
     static bool showShopButton();
