@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+class BattleRecordData;
+class Player;
+class PlayerBattle;
+struct BattleLogRecordVO;
+
+/// Raids: medals, the search for an opponent, and the server's records of battles.
+class PvpManager {
+public:
+    using Records = std::vector<Ref<BattleLogRecordVO>>;
+    /// The callee owns the player, and must clean it up.
+    using PlayerCallback = Callback<void(Player& player)>;
+
+    static void init();
+    static bool inited();
+    static bool canPvpAtLevel(int lvl);
+
+    // ---- Medals and lunar ----
+
+    /// The most medals that one battle can move.
+    static constexpr int K_VALUE = 48;
+    /// The difference in medals that multiplies the odds by ten.
+    static constexpr int ELO_DENOMINATOR = 150;
+
+    static double getWinChance(int player1Rank, int player2Rank);
+    static int getRankChange(int player1Rank, int player2Rank, bool player1Won);
+    /// Only a gain is scaled.
+    static int rankChangeWithStars(int medalDelta, int starCount);
+    static int getMedalBonusLunar(int medals);
+    static int getPowerBonusLunar(double playerPower, double enemyPower);
+
+    // ---- Waiting for a raid on the player's own homeworld ----
+
+    /// Seconds after the last view during which the viewed player must wait.
+    static constexpr int kPvpBattleTime = 150;
+
+    static void checkValidLogin(Callback<void()> callbackSuccess, Callback<void(int endTime)> callbackWaiting);
+    static bool needToWaitForLogin(int lastViewTime);
+    static int getLastViewTime();
+    static void setLastViewTime(int lastViewTime);
+    static void clearValidLogin();
+
+    // ---- Opponents ----
+
+    enum SearchingState : int { kSearchingStateNone = 0, kSearchingStateId = 1, kSearchingStatePlayer = 2, kSearchingStateWaiting = 3 };
+    enum CheckPvpError : int { kCheckPvpErrorNone = 0, kCheckPvpErrorAttacked = 1, kCheckPvpErrorPlaying = 2, kCheckPvpErrorShield = 3 };
+
+    /// Searches until one is found or the search is stopped. Ignored during another search.
+    static void getPvpOpponent(PlayerCallback callbackSuccess, const std::vector<std::int64_t>& badPlayerList = {});
+    static void stopOpponentLookup();
+    /// Loads the save and the public information. A later call for the same player replaces the callback.
+    static void loadPvpPlayer(std::int64_t playerId, PlayerCallback callback);
+    static void cancelPlayerLoad(std::int64_t playerId);
+    static void endViewOfPlayer(std::int64_t playerId);
+    static void battlePlayer(std::int64_t playerId);
+    /// Asks whether a revenge raid may start; the result is a `CheckPvpError`.
+    static void checkPvp(std::int64_t playerId, Callback<void(int result)> callback);
+
+    // ---- Registering and reporting battles ----
+
+    enum BattleType : int { kBattleTypePvp = 1, kBattleTypeRevenge = 2, kBattleTypeChallenge = 3, kBattleTypeTournament = 4 };
+
+    /// The callback runs only if the server gives an id.
+    static void initBattle(std::int64_t attackerId, std::int64_t defenderId, BattleType battleType, Callback<void(int battleId)> callback);
+    static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId);
+    static void handleEndChallengeBattle(PlayerBattle& battle, int battleId);
+    static void handleEndTournamentBattle(int poolId, PlayerBattle& battle, int battleId);
+    static void finalizeBattle(std::int64_t defenderId, int battleId, std::uint32_t starRating, int lunarStolen, const Ref<BattleRecordData>& record = nullptr);
+
+    // ---- Battle log ----
+
+    /// Whose side a change of medals is seen from; `kOffensiveCheck` is the main player's.
+    enum Offensive : int { kOffensiveCheck = 0, kOffensiveOffensive = 1, kOffensiveDefensive = 2 };
+
+    /// Newest first.
+    static inline Records s_BattleLog;
+
+    /// Each reply ends with `Game::kEventBattleLogUpdateComplete`.
+    static void loadBattleLog();
+    static void getBattleLog(Callback<void(const Value& reply)> callback);
+    /// The record is null when the server has none.
+    static void getRecord(int id, Callback<void(const Ref<BattleLogRecordVO>&)> callback);
+    static void getRecords(const std::vector<int>& ids, Callback<void(const Records&)> callback);
+    static Records recordsFromArray(const Value& rows);
+    /// Null for a row without a battle id.
+    static Ref<BattleLogRecordVO> recordFromObject(const Value& row);
+    static Records getBattleRecordsAfterTime(int time);
+    static void loadReplayPlayerInfo(const Records& records, Callback<void()> callback);
+    static int getMedalsDeltaFromRecord(const BattleLogRecordVO& record, Offensive offense = kOffensiveCheck);
+    /// -1 when `x` is newer.
+    static int sortRecordsByDate(const BattleLogRecordVO& x, const BattleLogRecordVO& y);
+};
+
+}  // namespace driftkin

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+struct PlayerInfoVO;
+
+/// Signs in to the game services, reports achievements, and binds the account to a save on the server.
+class GameCenterManager {
+public:
+    static inline bool s_CanViewGameCenter = false;
+    /// Nothing fills it.
+    static inline std::vector<Ref<PlayerInfoVO>> s_PlayerFriends;
+
+    static void init();
+    static void onGameLoadComplete();
+    /// Empty before the first sign-in.
+    static std::string getPlayerName();
+    static void reportAchievementUnlocked(int achievementIndex);
+    static void onUnlockAchieveSuccess(const std::string& achievementId);
+    static void onUnlockAchieveFail(const std::string& reason);
+};
+
+}  // namespace driftkin
