@@ -18,7 +18,8 @@ public:
     /// Also gives the battle's background.
     Ref<ChallengePlanetTag> m_PlanetTagForImage;
 
-    ChallengePlanet(ChallengePlanetStateVO& planetState, ChallengePlanetTag& planetTagForName, ChallengePlanetTag& planetTagForImage);
+    ChallengePlanet(ChallengePlanetStateVO& planetState, ChallengePlanetTag& planetTagForName,
+                    ChallengePlanetTag& planetTagForImage);
 
     /// Draws the seed of the neutral defenders.
     void generateFromRandom(Rand& rand);

@@ -23,7 +23,11 @@ struct AllianceConstants {
     };
     enum Privacy : int { kIsPrivateNo = 0, kIsPrivateYes = 1 };
     /// Chooses the message box for an error.
-    enum RequestKind : int { kAllianceRequestAlliance = 1, kAllianceRequestChallenge = 2, kAllianceRequestChallengeMap = 3 };
+    enum RequestKind : int {
+        kAllianceRequestAlliance = 1,
+        kAllianceRequestChallenge = 2,
+        kAllianceRequestChallengeMap = 3
+    };
     enum ChallengeStatus : int {
         kChallengeStatusNone = 0,
         kChallengeStatusRegistrationOpen = 1,
@@ -34,11 +38,18 @@ struct AllianceConstants {
         kChallengeStatusEnded = 6,
     };
     enum ChallengeBattleResult : int { kChallengeBattleResultVictory = 1, kChallengeBattleResultLoss = 2 };
-    enum ShowChallengeMap : int { kShowChallengeMapNormal = 0, kShowChallengeMapShowPlanetInfo = 1, kShowChallengeMapPostBattle = 2 };
+    enum ShowChallengeMap : int {
+        kShowChallengeMapNormal = 0,
+        kShowChallengeMapShowPlanetInfo = 1,
+        kShowChallengeMapPostBattle = 2
+    };
 
     /// The ranks that have a name, and the keys of those names.
-    static constexpr std::array<int, 5> kAllianceRanks = {kAllianceRankRequested, kAllianceRankCadet, kAllianceRankLieutenant, kAllianceRankCaptain, kAllianceRankLeader};
-    static constexpr std::array<const char*, 5> kAllianceRankNames = {"alliance_rank_pending", "alliance_rank_cadet", "alliance_rank_lieutenant", "alliance_rank_captain", "alliance_rank_leader"};
+    static constexpr std::array<int, 5> kAllianceRanks = {
+        kAllianceRankRequested, kAllianceRankCadet, kAllianceRankLieutenant, kAllianceRankCaptain, kAllianceRankLeader};
+    static constexpr std::array<const char*, 5> kAllianceRankNames = {"alliance_rank_pending", "alliance_rank_cadet",
+                                                                      "alliance_rank_lieutenant",
+                                                                      "alliance_rank_captain", "alliance_rank_leader"};
 
     static constexpr int kAllianceNameMaxLength = 16;
     static constexpr int kAllianceDescriptionMaxLength = 26;

@@ -81,7 +81,8 @@ public:
     static Ref<FriendsInfoVO> getPlayerAllianceMember(std::int64_t memberID);
 
     static void refreshPlayerAlliance(Callback<void()> callback = {});
-    static void getAlliances(const std::string& sortFilter, int limit, Callback<void(const std::vector<Ref<AllianceVO>>&)> callback);
+    static void getAlliances(const std::string& sortFilter, int limit,
+                             Callback<void(const std::vector<Ref<AllianceVO>>&)> callback);
     /// An error reply does not reach the callback.
     static void getAlliance(int allianceId, bool getMembers = false, AllianceCallback callback = {});
     /// Calls back at once with a cached record; otherwise asks the server and returns null.
@@ -92,7 +93,8 @@ public:
     /// Also closes the alliance dialog.
     static void lockAllianceUI();
     static void unlockAllianceUI();
-    static void onAllianceRequestError(RequestKind requestType, const Value& data, const AllianceErrorOptions& options = {});
+    static void onAllianceRequestError(RequestKind requestType, const Value& data,
+                                       const AllianceErrorOptions& options = {});
     /// Adds the main player's level and medals.
     static void fireStat(const std::string& name, const AllianceStatParams& params);
 
@@ -105,8 +107,10 @@ public:
     static bool canChangeMemberRank(const FriendsInfoVO& member, int newRank);
     static bool canRemoveMember(const FriendsInfoVO& member);
 
-    static void startAlliance(const std::string& name, const std::string& description, int iconID, int iconEvo, int iconSkin, int isPrivate, int memberMinMedals);
-    static void editAlliance(const std::string& name, const std::string& description, int iconID, int iconEvo, int iconSkin, int isPrivate, int memberMinMedals);
+    static void startAlliance(const std::string& name, const std::string& description, int iconID, int iconEvo,
+                              int iconSkin, int isPrivate, int memberMinMedals);
+    static void editAlliance(const std::string& name, const std::string& description, int iconID, int iconEvo,
+                             int iconSkin, int isPrivate, int memberMinMedals);
     static void joinAllianceRequest(AllianceVO& alliance, const std::string& extraMessage = "");
     /// Joins an open alliance without asking its leaders.
     static void joinAlliance(AllianceVO& alliance);
@@ -167,7 +171,8 @@ public:
     static std::vector<Ref<ChallengePlanetTag>> getChallengePlanetTags();
     static std::vector<Ref<ChallengePlanetTag>> getChallengePlanetTagsWithUniqueImages();
     /// -1, here or in a definition, fits any value.
-    static std::vector<Ref<ChallengeBattleTag>> getChallengeBattleTags(int difficulty = -1, int rarityOrder = -1, int shipUpgrade = -1);
+    static std::vector<Ref<ChallengeBattleTag>> getChallengeBattleTags(int difficulty = -1, int rarityOrder = -1,
+                                                                       int shipUpgrade = -1);
     /// A constant that the server may override, by name. Any other name is reported and gives 0.
     static double getChallengeConstant(const std::string& name);
     static std::optional<double> getChallengeConstantOverride(const std::string& name);
@@ -179,7 +184,8 @@ public:
     static void createChallengeMap();
     /// Built on first use; null outside an active challenge.
     static Ref<ChallengeMap> getChallengeMap();
-    static void showChallengeMap(const Ref<ChallengePlanet>& returnToPlanet = nullptr, ShowChallengeMap showPlanetInfo = kShowChallengeMapNormal, bool refreshFirst = false);
+    static void showChallengeMap(const Ref<ChallengePlanet>& returnToPlanet = nullptr,
+                                 ShowChallengeMap showPlanetInfo = kShowChallengeMapNormal, bool refreshFirst = false);
     static void hideChallengeMap();
     static void hideChallengeMapWithoutTransition();
     /// Does nothing.
@@ -195,7 +201,10 @@ public:
     static void startChallengeBattle(ChallengePlanet& planet);
     static void onStartChallengeBattleComplete(ChallengePlanet& planet, const Value& reply);
     /// Reports the result; there are never any rewards.
-    static std::vector<Ref<RewardTag>> endChallengeBattleCallback(Battle& battle, const std::vector<Ref<Monster>>& monsters, int starRating, ChallengePlanet& planet, int battleId = 0);
+    static std::vector<Ref<RewardTag>> endChallengeBattleCallback(Battle& battle,
+                                                                  const std::vector<Ref<Monster>>& monsters,
+                                                                  int starRating, ChallengePlanet& planet,
+                                                                  int battleId = 0);
 };
 
 }  // namespace driftkin

@@ -19,7 +19,12 @@ struct AllianceMessageVO : ChatMessageVO {
         kMessageTypeDeleteMessage = 6,  ///< removes the message whose id is its content
         kMessageTypeReplay = 7,
     };
-    enum SubType : int { kMessageSubTypeDefault = 0, kMessageSubTypeMembership = 1, kMessageSubTypeMemberRank = 2, kMessageSubTypeChallenge = 3 };
+    enum SubType : int {
+        kMessageSubTypeDefault = 0,
+        kMessageSubTypeMembership = 1,
+        kMessageSubTypeMemberRank = 2,
+        kMessageSubTypeChallenge = 3
+    };
 
     static constexpr char kMessageLocParamsGlue[] = "|";
     static constexpr char kMessageLocParamsFlagNeedsLoc[] = "`";

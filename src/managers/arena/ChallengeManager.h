@@ -33,7 +33,8 @@ public:
     static bool isValidElement(int elementId, const ChallengeTag& challenge);
     static std::vector<Ref<Pet>> getAvailableChallengePets(const ChallengeTag& challenge);
     /// The six grid slots, null where one is empty.
-    static std::vector<Ref<Monster>> createMonstersFromBattleTag(const ChallengeTag& challenge, Player& player, int difficulty = kDifficultyNormal);
+    static std::vector<Ref<Monster>> createMonstersFromBattleTag(const ChallengeTag& challenge, Player& player,
+                                                                 int difficulty = kDifficultyNormal);
 
     static bool canPlayTournament(const TournamentTag& ladder);
     static bool canBattleChallenge(const ChallengeTag& challenge, int difficulty = kDifficultyNormal);
@@ -43,7 +44,8 @@ public:
     static int getNextLevelDifficulty(int difficulty);
     static void completeChallenge(const ChallengeTag& challenge, int difficulty = kDifficultyNormal);
     /// Empty for a completed trial, unless `checkComplete` is set.
-    static std::vector<Ref<RewardTag>> getRewardsForDifficulty(const ChallengeTag& challenge, int difficulty, bool checkComplete = false);
+    static std::vector<Ref<RewardTag>> getRewardsForDifficulty(const ChallengeTag& challenge, int difficulty,
+                                                               bool checkComplete = false);
 };
 
 }  // namespace driftkin

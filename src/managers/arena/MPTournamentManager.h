@@ -125,7 +125,8 @@ public:
     static void canBattlePlayer(ReplyCallback callback, std::int64_t enemyId, int poolId);
     static void chargeAttack(ReplyCallback callback, std::int64_t enemyId, int poolId);
     /// Reports the end of a battle, won or lost.
-    static void tournamentBattleVictory(Battle& battle, ReplyCallback callback, std::int64_t playerId, int poolId, int tournamentBattleId, int battleId);
+    static void tournamentBattleVictory(Battle& battle, ReplyCallback callback, std::int64_t playerId, int poolId,
+                                        int tournamentBattleId, int battleId);
     static void claimRewards(const TournamentPool& pool);
 };
 

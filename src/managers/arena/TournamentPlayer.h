@@ -9,7 +9,8 @@ class TournamentEvent;
 /// A participant of a pool, a row of a tournament leaderboard, or the player's own tournament profile.
 class TournamentPlayer : public Object {
 public:
-    static constexpr std::array<const char*, 6> kRarityMedals = {"commonMedals", "uncommonMedals", "rareMedals", "eliteMedals", "epicMedals", "legendaryMedals"};
+    static constexpr std::array<const char*, 6> kRarityMedals = {"commonMedals", "uncommonMedals", "rareMedals",
+                                                                 "eliteMedals",  "epicMedals",     "legendaryMedals"};
 
     std::int64_t m_PlayerId = 0;
     int m_PlayerLevel = 0;

@@ -33,7 +33,8 @@ public:
     /// Plans the login reminder and the ends of the running appointments.
     static void rescheduleAppointments();
     static bool evaluateNotificationTag(const NotificationTagVO& tag, const BuildingAppointmentDataVO& appointment);
-    static bool evaluateNotificationCondition(const NotificationConditionVO& condition, const BuildingAppointmentDataVO& appointment);
+    static bool evaluateNotificationCondition(const NotificationConditionVO& condition,
+                                              const BuildingAppointmentDataVO& appointment);
 };
 
 }  // namespace driftkin

@@ -6,7 +6,12 @@ namespace driftkin {
 
 /// A test on a beast of an appointment.
 struct NotificationConditionVO : Object {
-    enum Source : int { kLhsValueTypeNone = 0, kLhsValueTypePetOne = 1, kLhsValueTypePetTwo = 2, kLhsValueTypeResult = 3 };
+    enum Source : int {
+        kLhsValueTypeNone = 0,
+        kLhsValueTypePetOne = 1,
+        kLhsValueTypePetTwo = 2,
+        kLhsValueTypeResult = 3
+    };
     enum Property : int { kPropertyRarity = 0, kPropertyElement = 1, kPropertyLevel = 2 };
 
     Source m_LhsSource = kLhsValueTypeNone;

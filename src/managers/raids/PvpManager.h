@@ -47,8 +47,18 @@ public:
 
     // ---- Opponents ----
 
-    enum SearchingState : int { kSearchingStateNone = 0, kSearchingStateId = 1, kSearchingStatePlayer = 2, kSearchingStateWaiting = 3 };
-    enum CheckPvpError : int { kCheckPvpErrorNone = 0, kCheckPvpErrorAttacked = 1, kCheckPvpErrorPlaying = 2, kCheckPvpErrorShield = 3 };
+    enum SearchingState : int {
+        kSearchingStateNone = 0,
+        kSearchingStateId = 1,
+        kSearchingStatePlayer = 2,
+        kSearchingStateWaiting = 3
+    };
+    enum CheckPvpError : int {
+        kCheckPvpErrorNone = 0,
+        kCheckPvpErrorAttacked = 1,
+        kCheckPvpErrorPlaying = 2,
+        kCheckPvpErrorShield = 3
+    };
 
     /// Searches until one is found or the search is stopped. Ignored during another search.
     static void getPvpOpponent(PlayerCallback callbackSuccess, const std::vector<std::int64_t>& badPlayerList = {});
@@ -63,14 +73,21 @@ public:
 
     // ---- Registering and reporting battles ----
 
-    enum BattleType : int { kBattleTypePvp = 1, kBattleTypeRevenge = 2, kBattleTypeChallenge = 3, kBattleTypeTournament = 4 };
+    enum BattleType : int {
+        kBattleTypePvp = 1,
+        kBattleTypeRevenge = 2,
+        kBattleTypeChallenge = 3,
+        kBattleTypeTournament = 4
+    };
 
     /// The callback runs only if the server gives an id.
-    static void initBattle(std::int64_t attackerId, std::int64_t defenderId, BattleType battleType, Callback<void(int battleId)> callback);
+    static void initBattle(std::int64_t attackerId, std::int64_t defenderId, BattleType battleType,
+                           Callback<void(int battleId)> callback);
     static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId);
     static void handleEndChallengeBattle(PlayerBattle& battle, int battleId);
     static void handleEndTournamentBattle(int poolId, PlayerBattle& battle, int battleId);
-    static void finalizeBattle(std::int64_t defenderId, int battleId, std::uint32_t starRating, int lunarStolen, const Ref<BattleRecordData>& record = nullptr);
+    static void finalizeBattle(std::int64_t defenderId, int battleId, std::uint32_t starRating, int lunarStolen,
+                               const Ref<BattleRecordData>& record = nullptr);
 
     // ---- Battle log ----
 

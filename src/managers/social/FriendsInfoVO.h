@@ -57,7 +57,8 @@ struct FriendsInfoVO : Object {
     int allianceShowdownPosition = -1;
 
     FriendsInfoVO() = default;
-    FriendsInfoVO(std::string friendType, std::string friendName, int friendLevel, std::string path, std::int64_t playerID, const FriendsInfoOptions& options = {});
+    FriendsInfoVO(std::string friendType, std::string friendName, int friendLevel, std::string path,
+                  std::int64_t playerID, const FriendsInfoOptions& options = {});
 
     /// -1 when `a` has fewer.
     static int compareByMedals(const FriendsInfoVO& a, const FriendsInfoVO& b);
@@ -70,7 +71,8 @@ struct FriendsInfoVO : Object {
     void setIconPath(const std::string& path);
 
     /// Always null, and never calls back.
-    Ref<display::DisplayObjectContainer> loadIcon(int width = -1, int height = -1, const Callback<void()>& callback = {});
+    Ref<display::DisplayObjectContainer> loadIcon(int width = -1, int height = -1,
+                                                  const Callback<void()>& callback = {});
     void unloadIcon(display::DisplayObjectContainer& icon);
     void unloadAllIcons();
     void destroy();

@@ -6,7 +6,11 @@ namespace driftkin {
 
 /// The public information on one player. `PlayerInfoManager` keeps one record for each, and updates it in place.
 struct PlayerInfoVO : Object {
-    enum FriendSource : std::uint32_t { kFriendSourceFlagGameCenter = 1, kFriendSourceFlagFacebook = 2, kFriendSourceFlagAlliance = 4 };
+    enum FriendSource : std::uint32_t {
+        kFriendSourceFlagGameCenter = 1,
+        kFriendSourceFlagFacebook = 2,
+        kFriendSourceFlagAlliance = 4
+    };
 
     int m_Level = 0;
     std::int64_t m_Id = 0;
