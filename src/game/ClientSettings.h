@@ -20,9 +20,11 @@ struct ClientSettings {
     std::optional<std::uint32_t> projectHash{};
     std::string releasePublicKey{};
     std::string developmentPublicKey{};
+    /// The address that a suspended player is told to write to.
+    std::string supportEmail = "support@driftkin.example";
 
     /// Reads DRIFTKIN_SERVER, DRIFTKIN_QA_SERVER, DRIFTKIN_DEVEL_SERVER, DRIFTKIN_CONTENT_HOSTS (separated by commas),
-    /// DRIFTKIN_PROJECT_HASH, DRIFTKIN_RELEASE_PUBLIC_KEY and DRIFTKIN_DEVELOPMENT_PUBLIC_KEY.
+    /// DRIFTKIN_PROJECT_HASH, DRIFTKIN_RELEASE_PUBLIC_KEY, DRIFTKIN_DEVELOPMENT_PUBLIC_KEY and DRIFTKIN_SUPPORT_EMAIL.
     static ClientSettings fromEnvironment();
 };
 

@@ -110,7 +110,7 @@ struct RewardTag : Object {
     /// The save record has no room for the sellable flag, spawn information, instant function, building type, star
     /// and tile flags.
     void copyToSaveData(RewardSaveData& record) const;
-    static Ref<RewardTag> newCopyFromSaveData(RewardSaveData& record);
+    static Ref<RewardTag> newCopyFromSaveData(const RewardSaveData& record);
 
     /// Empty when the reward has no art of its own; `getIcon` may then have a symbol.
     std::string getIconPath() const;

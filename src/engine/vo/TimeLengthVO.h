@@ -4,7 +4,7 @@
 
 namespace driftkin {
 
-class XmlElement;
+class XmlNode;
 
 /// A length of time in four components, which need not be normalised.
 struct TimeLengthVO : Object {
@@ -24,8 +24,7 @@ struct TimeLengthVO : Object {
     std::string toString() const;
 
     /// Reads the authoring form; null unless exactly one child bears the name.
-    static Ref<TimeLengthVO> parseXmlTimeLength(const XmlElement& element,
-                                                const std::string& fieldName = "time_length");
+    static Ref<TimeLengthVO> parseXmlTimeLength(const XmlNode& element, const std::string& fieldName = "time_length");
     /// The same over a plain object; throws unless it holds exactly one.
     static Ref<TimeLengthVO> parseTimeLength(const Value& node, const std::string& fieldName = "time_length");
 

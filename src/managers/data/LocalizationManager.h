@@ -8,7 +8,7 @@ namespace display {
 class DisplayObjectContainer;
 }
 
-class XmlElement;
+class XmlNode;
 
 /// What `LocalizationManager::msg` puts into a text, and how it finishes it.
 struct MsgOptions {
@@ -80,7 +80,7 @@ public:
     static bool inited();
     static void loadLocal();
     /// Builds the tables from the authoring form, and stores them in the global data.
-    static void parseXML(const XmlElement& element);
+    static void parseXML(const XmlNode& element);
     /// Adds or replaces a message, from an object with the fields "e", "f", "i", "g", "s", "r" and "p".
     static void insertTagObject(const std::string& key, const Value& object);
 

@@ -6,7 +6,7 @@
 
 namespace driftkin {
 
-class XmlElement;
+class XmlNode;
 struct CostVO;
 
 /// One tuning value: a small table of numbers.
@@ -27,7 +27,7 @@ public:
     static void init();
     static bool inited();
     /// Reads the authoring form into the global data, where `init` finds it.
-    static void parseXML(const XmlElement& element);
+    static void parseXML(const XmlNode& element);
 
     static Ref<MacroValVO> getTag(int id);
     static Ref<MacroValVO> getTag(const std::string& name);

@@ -46,6 +46,14 @@ const XmlNode* XmlNode::child(const std::string& childName) const {
     return found == children.end() ? nullptr : &*found;
 }
 
+std::vector<XmlNode> XmlNode::childrenNamed(const std::string& childName) const {
+    std::vector<XmlNode> found;
+    for (const XmlNode& node : children) {
+        if (node.name == childName) found.push_back(node);
+    }
+    return found;
+}
+
 int XmlNode::numElements() const {
     return static_cast<int>(std::ranges::count_if(children, &XmlNode::isElement));
 }

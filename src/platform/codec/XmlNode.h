@@ -15,6 +15,7 @@ public:
     bool isElement() const { return !name.empty(); }
     /// The first child element of that name, or null.
     const XmlNode* child(const std::string& childName) const;
+    std::vector<XmlNode> childrenNamed(const std::string& childName) const;
     int numElements() const;
 
     /// The character content or, when there are child elements, the markup.

@@ -1,0 +1,328 @@
+#include "managers/data/LocalizationManager.h"
+
+#include "engine/util/Utils.h"
+#include "game/Debug.h"
+#include "game/Globals.h"
+#include "generated/localization.h"
+#include "managers/data/GlobalDataManager.h"
+#include "managers/data/MessageText.h"
+#include "managers/data/RegisterClassAliases.h"
+#include "platform/codec/XmlNode.h"
+#include "platform/core/Unicode.h"
+#include "platform/desktop/Application.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TextField.h"
+
+namespace driftkin {
+
+namespace {
+
+constexpr int kLanguageCount = LocalizationManager::kLanguageMax;
+constexpr std::array<const char*, kLanguageCount> kLanguageCodes{"en", "fr", "it", "de", "es", "ru", "pt"};
+constexpr std::array<const char*, kLanguageCount> kLanguageFields{"e", "f", "i", "g", "s", "r", "p"};
+constexpr std::string_view kPlatformSuffix = "_android";
+constexpr char kStoreName[] = "Google Play";
+
+// A message is a list of texts by language.
+ValueMap s_Messages;
+ValueMap s_Dialogs;
+int s_Language = LocalizationManager::kLanguageEnglish;
+bool s_Inited = false;
+
+Value messageFrom(const Callback<std::string(const char*)>& textOfField) {
+    ValueList texts;
+    for (const char* field : kLanguageFields) texts.emplace_back(textOfField(field));
+    return texts;
+}
+
+Value messageFrom(const XmlNode& node) {
+    return messageFrom([&node](const char* field) { return Utils::parseXmlNode(node, field); });
+}
+
+Value dialogFrom(const XmlNode& node) {
+    ValueMap dialog;
+    for (const char* part : {"header", "body"}) {
+        const std::vector<XmlNode> found = node.childrenNamed(part);
+        if (!found.empty()) dialog.set(part, messageFrom(found.front()));
+    }
+    int number = 0;
+    for (const XmlNode& button : node.childrenNamed("button"))
+        dialog.set(fmt::format("button{}", ++number), messageFrom(button));
+    return dialog;
+}
+
+const ValueMap& preInitMessages() {
+    static const ValueMap messages = [] {
+        ValueMap table;
+        for (const localization::Message& message : localization::messages()) {
+            table.set(LocalizationManager::getCleanArrayKey(message.name),
+                      ValueList(message.texts.begin(), message.texts.end()));
+        }
+        return table;
+    }();
+    return messages;
+}
+
+Ref<LocVarVO> variableFrom(const localization::Variable& entry) {
+    const auto variable = make<LocVarVO>();
+    variable->m_Name = unicode::toLower(entry.name);
+    variable->m_Format = entry.format;
+    variable->m_IgnoreZero = entry.ignoreZero;
+    for (const std::string& alias : entry.aliases) variable->m_Aliases.push_back(unicode::toLower(alias));
+    Debug::logf("Adding var(%) %", entry.id, variable->m_Name);
+    return variable;
+}
+
+const std::vector<Ref<LocVarVO>>& varTags() {
+    static const auto variables = [] {
+        std::vector<Ref<LocVarVO>> table;
+        for (const localization::Variable& entry : localization::variables()) table.push_back(variableFrom(entry));
+        return table;
+    }();
+    return variables;
+}
+
+std::string textIn(const Value& message, int language) {
+    return message[static_cast<std::size_t>(language)].asText();
+}
+
+std::string storedText(const std::string& cleanKey) {
+    return textIn((s_Inited ? s_Messages : preInitMessages()).get(cleanKey), s_Language);
+}
+
+Value builtInValue(const LocVarVO& variable) {
+    if (variable.m_Name == "playerid") return std::to_string(Globals::playerID);
+    if (variable.m_Name == "gamecenter" || variable.m_Name == "itunesstore") return kStoreName;
+    return nullptr;
+}
+
+Value findValue(const LocVarVO& variable, const MsgOptions& options) {
+    const LookupOptions search{
+        .recursive = true, .ignoreZero = variable.m_IgnoreZero, .ignoreFields = options.ignoreFields};
+    for (const Value& object : options.objects) {
+        Value value = Utils::getObjectVal(object, variable.m_Name, nullptr, search);
+        if (!value.isNull()) return value;
+    }
+    return builtInValue(variable);
+}
+
+void replaceValues(MessageText& text, const ValueList& vals) {
+    for (std::size_t index = 0; index < vals.size() && !vals[index].isNull(); ++index) {
+        if (!text.replaceFirst(fmt::format("%{}", index + 1), vals[index].asText())) return;
+    }
+}
+
+void replaceVariables(MessageText& text, const MsgOptions& options) {
+    text.replaceTokens('#', [&options](const std::string& name) -> std::optional<std::string> {
+        const Ref<LocVarVO> variable = LocalizationManager::getVarTag(name);
+        const Value value = variable ? findValue(*variable, options) : nullptr;
+        if (value.isNull()) return std::nullopt;
+        return LocalizationManager::formatVarStr(value.isNumber() ? Value(std::abs(value.asNumber())) : value,
+                                                 *variable);
+    });
+}
+
+std::string lookUp(const std::string& key, const MsgOptions& options, std::vector<std::string> enclosingKeys);
+
+/// A token that names one of the messages around it stays as written.
+void replaceNested(MessageText& text, const std::vector<std::string>& enclosingKeys) {
+    text.replaceTokens('^', [&enclosingKeys](const std::string& key) -> std::optional<std::string> {
+        if (std::ranges::count(enclosingKeys, LocalizationManager::getCleanArrayKey(key)) > 0) return std::nullopt;
+        std::string nested = lookUp(key, {}, enclosingKeys);
+        if (nested.empty() || nested.find('*') != std::string::npos) return std::nullopt;
+        return nested;
+    });
+}
+
+std::string applyCase(const std::string& text, const MsgOptions& options) {
+    if (options.lowerCase) return unicode::toLower(text);
+    if (options.upperCase) return unicode::toUpper(text);
+    if (options.upperCaseFirst) return unicode::toUpper(unicode::substr(text, 0, 1)) + unicode::substr(text, 1);
+    return text;
+}
+
+std::string lookUp(const std::string& key, const MsgOptions& options, std::vector<std::string> enclosingKeys) {
+    if (key.empty()) return "";
+    const std::string cleanKey = LocalizationManager::getCleanArrayKey(key);
+    const std::string stored = storedText(cleanKey);
+    if (stored.empty()) {
+        LocalizationManager::missingKeys().dispatch(key);
+        return key;
+    }
+
+    MessageText text(stored);
+    text.decodeMarkup();
+    if (options.noValueReplacement) return text.text();
+    replaceValues(text, options.vals);
+    replaceVariables(text, options);
+    enclosingKeys.push_back(cleanKey);
+    if (s_Inited) replaceNested(text, enclosingKeys);
+    return applyCase(text.text(), options);
+}
+
+/// A message written for this platform takes the place of the general one.
+void applyPlatformRule() {
+    for (const auto& [key, message] : ValueMap(s_Messages)) {
+        const std::size_t suffix = key.find(kPlatformSuffix);
+        if (suffix == std::string::npos || suffix + kPlatformSuffix.size() != key.size()) continue;
+        const std::string generalKey = key.substr(0, suffix);
+        if (!s_Messages.contains(generalKey)) continue;
+        s_Messages.set(generalKey, message);
+        s_Messages.erase(key);
+    }
+}
+
+void localizeField(display::TextField& field, int language) {
+    const Value* message = s_Messages.find(field.name());
+    if (!message) message = s_Messages.find(field.text());
+    if (message) field.setText(textIn(*message, language));
+}
+
+}  // namespace
+
+void LocTokenVO::describe(Members<LocTokenVO>& m) {
+    m.field("token", &LocTokenVO::token).field("startPos", &LocTokenVO::startPos).field("endPos", &LocTokenVO::endPos);
+}
+
+void LocalizationManager::registerClassAliases() {
+    RegisterClassAliases::add<LocTokenVO>("managers.vo.LocTokenVO");
+}
+
+void LocalizationManager::init() {
+    loadLocal();
+    s_Inited = true;
+}
+
+bool LocalizationManager::inited() {
+    return s_Inited;
+}
+
+void LocalizationManager::loadLocal() {
+    s_Messages = GlobalDataManager::getData(kMessagesKey).map();
+    s_Dialogs = GlobalDataManager::getData(kDialogsKey).map();
+    applyPlatformRule();
+}
+
+void LocalizationManager::parseXML(const XmlNode& element) {
+    const auto tableOf = [&element](const char* kind, Value (*read)(const XmlNode&)) {
+        ValueMap table;
+        for (const XmlNode& node : element.childrenNamed(kind)) {
+            const std::string key = getCleanArrayKey(Utils::parseXmlNode(node, "name"));
+            if (!key.empty()) table.set(key, read(node));
+        }
+        return table;
+    };
+    s_Messages = tableOf("msg", messageFrom);
+    s_Dialogs = tableOf("dialog", dialogFrom);
+    GlobalDataManager::setData(kMessagesKey, s_Messages);
+    GlobalDataManager::setData(kDialogsKey, s_Dialogs);
+}
+
+void LocalizationManager::insertTagObject(const std::string& key, const Value& object) {
+    s_Messages.set(getCleanArrayKey(key), messageFrom([&object](const char* field) { return object[field].asText(); }));
+}
+
+// Languages
+
+void LocalizationManager::setLanguage(int index) {
+    s_Language = index;
+}
+
+int LocalizationManager::getLanguage() {
+    return s_Language;
+}
+
+int LocalizationManager::languageForCode(const std::string& code) {
+    for (int language = kLanguageFirst; language < kLanguageMax; ++language) {
+        if (code == kLanguageCodes[language]) return language;
+    }
+    return kLanguageEnglish;
+}
+
+std::string LocalizationManager::getRegion() {
+    return unicode::substr(Application::current().capabilities().language, 0, 2);
+}
+
+// Texts
+
+std::string LocalizationManager::msg(const std::string& key) {
+    return msg(key, MsgOptions{});
+}
+
+std::string LocalizationManager::msg(const std::string& key, const ValueList& vals) {
+    return msg(key, MsgOptions{.vals = vals});
+}
+
+std::string LocalizationManager::msg(const std::string& key, const MsgOptions& options) {
+    return s_Inited ? lookUp(key, options, {}) : lookUp(key, {}, {});
+}
+
+bool LocalizationManager::hasMsg(const std::string& key) {
+    return !storedText(getCleanArrayKey(key)).empty();
+}
+
+Signal<const std::string&>& LocalizationManager::missingKeys() {
+    static Signal<const std::string&> signal;
+    return signal;
+}
+
+std::string LocalizationManager::getCleanArrayKey(const std::string& text) {
+    std::u32string key = unicode::decode(unicode::toLower(text));
+    while (!key.empty() && unicode::isSpace(key.back())) key.pop_back();
+    std::ranges::replace(key, U' ', U'_');
+    return unicode::encode(key);
+}
+
+Ref<LocVarVO> LocalizationManager::getVarTag(const std::string& name) {
+    const std::string wanted = unicode::toLower(name);
+    for (const Ref<LocVarVO>& variable : varTags()) {
+        if (variable->m_Name == wanted || std::ranges::count(variable->m_Aliases, wanted) > 0) return variable;
+    }
+    return nullptr;
+}
+
+std::string LocalizationManager::formatVarStr(const Value& value, const LocVarVO& variable) {
+    const bool absolute = variable.m_Format == LocVarVO::kVarFormatAbsolutePercent;
+    const bool percent = absolute || variable.m_Format == LocVarVO::kVarFormatPercent ||
+                         variable.m_Format == LocVarVO::kVarFormatMultiplier;
+    if (!percent || !Utils::isNumeric(value)) return value.asText();
+    const double fraction = absolute ? std::abs(value.asNumber()) : value.asNumber();
+    return numberToText(roundHalfUp(fraction * 100)) + "%";
+}
+
+Ref<LocTokenVO> LocalizationManager::getToken(const std::string& text, char prefix, const Ref<LocTokenVO>& previous) {
+    const auto found = MessageText(text).findToken(prefix, previous ? previous->startPos + 1 : 0);
+    if (!found) return nullptr;
+    const auto token = make<LocTokenVO>();
+    token->token = found->name;
+    token->startPos = static_cast<int>(found->start);
+    token->endPos = static_cast<int>(found->end);
+    return token;
+}
+
+void LocalizationManager::localizeChildren(display::DisplayObjectContainer& container, int language) {
+    for (const Ref<display::DisplayObject>& child : container.children()) {
+        if (const auto field = refCast<display::TextField>(child)) {
+            localizeField(*field, language < 0 ? s_Language : language);
+        } else if (const auto inner = refCast<display::DisplayObjectContainer>(child)) {
+            localizeChildren(*inner, language);
+        }
+    }
+}
+
+std::optional<LocDialogTexts> LocalizationManager::getDialog(const std::string& name) {
+    const Value* dialog = s_Dialogs.find(getCleanArrayKey(name));
+    if (!dialog) return std::nullopt;
+    LocDialogTexts texts;
+    pullDialogLangField(texts.header, *dialog, "header");
+    pullDialogLangField(texts.body, *dialog, "body");
+    pullDialogLangField(texts.button1, *dialog, "button1");
+    pullDialogLangField(texts.button2, *dialog, "button2");
+    return texts;
+}
+
+void LocalizationManager::pullDialogLangField(std::string& text, const Value& dialog, const std::string& field) {
+    text = textIn(dialog[field], s_Language);
+}
+
+}  // namespace driftkin

@@ -1,0 +1,147 @@
+#include "data/DataFixtures.h"
+#include "game/Globals.h"
+#include "platform/codec/XmlNode.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+
+namespace driftkin::test {
+namespace {
+
+using Texts = LocalizationManager;
+
+TEST(Localization, FillsInValuesVariablesAndNestedMessages) {
+    Globals::playerID = 42;
+    struct Case {
+        std::string text;
+        MsgOptions options;
+        std::string expected;
+    };
+    const ValueMap beast{{"stats", ValueMap{{"level", -7}}}, {"pet", "Rex"}};
+    const std::vector<Case> cases{
+        {"%2 of %1", {.vals = {3, 5}}, "5 of 3"},
+        {"%1 and %1", {.vals = {7}}, "7 and %1"},
+        {"only %2", {.vals = {1, 2}}, "only %2"},
+        {"%1 %2 %3", {.vals = {"a", nullptr, "c"}}, "a %2 %3"},
+        {"%10 %1", {.vals = {"x"}}, "x0 %1"},
+        {"&AMP;lt;b#gt #quot&br;a#BR \t b", {}, "<b> \"\na\nb"},
+        {"&lt;%1 #playerId", {.vals = {1}, .noValueReplacement = true}, "<%1 #playerId"},
+        {"#PLAYERID, #(playerId)th #unknown #pet", {}, "42, 42th #unknown #pet"},
+        {"é #(playerId", {}, "é 42"},
+        {"#pet is #level", {.objects = listOf(ValueMap{}, beast)}, "Rex is 7"},
+        {"#pet is #level", {.objects = listOf(beast), .ignoreFields = {"stats"}}, "Rex is #level"},
+        {"^word, ^(word)s ^starred ^ ^absent!", {}, "moon, moons ^starred ^ absent!"},
+        {"^with_pet", {.objects = listOf(beast)}, "#pet of 42"},
+        {"привет ^word", {.upperCase = true}, "ПРИВЕТ MOON"},
+        {"école DU soir", {.upperCaseFirst = true}, "École DU soir"},
+        {"ABC", {.lowerCase = true, .upperCase = true}, "abc"},
+    };
+    loadTexts({{"word", "moon"}, {"starred", "a*b"}, {"with_pet", "#pet of #playerId"}});
+    for (const Case& each : cases) {
+        Texts::insertTagObject("case", ValueMap{{"e", each.text}});
+        EXPECT_EQ(Texts::msg("case", each.options), each.expected) << each.text;
+    }
+}
+
+TEST(Localization, ANameStaysLiteral) {
+    loadTexts({{"word", "moon"}, {"attack", "%1 took %2 from #pet ^word"}, {"by_key", "a ^%1"}});
+    const std::string name = "^word #playerId %2 &lt;";
+    EXPECT_EQ(Texts::msg("attack", {.vals = {name, 5}, .objects = listOf(ValueMap{{"pet", name}})}),
+              name + " took 5 from " + name + " moon");
+    // Here it is the text, not the value, that asks for a nested message.
+    EXPECT_EQ(Texts::msg("by_key", {"word"}), "a moon");
+}
+
+TEST(Localization, AMessageThatNamesItselfEnds) {
+    loadTexts({{"self", "x ^Self"}, {"ping", "i ^pong"}, {"pong", "o ^ping"}, {"twice", "^self ^self"}});
+    EXPECT_EQ(Texts::msg("self"), "x ^Self");
+    EXPECT_EQ(Texts::msg("ping"), "i o ^ping");
+    EXPECT_EQ(Texts::msg("twice"), "x ^Self x ^Self");
+}
+
+TEST(Localization, CleansKeysAndHasNoFallBackLanguage) {
+    loadTexts({});
+    std::vector<std::string> missing;
+    Texts::missingKeys().add([&missing](const std::string& key) { missing.push_back(key); });
+    Texts::insertTagObject("Trade in for: ", ValueMap{{"e", "Swap"}, {"r", "Обмен"}, {"g", ""}});
+
+    EXPECT_EQ(Texts::msg("TRADE IN FOR:\t\n"), "Swap");
+    Texts::setLanguage(Texts::languageForCode("ru"));
+    EXPECT_EQ(Texts::msg("trade_in_for:"), "Обмен");
+    Texts::setLanguage(Texts::languageForCode("de"));
+    EXPECT_EQ(Texts::msg("Trade in for: "), "Trade in for: ");
+    EXPECT_EQ(Texts::msg("No %1 Here", {1}), "No %1 Here");
+    EXPECT_EQ(Texts::msg(""), "");
+    EXPECT_THAT(missing, testing::ElementsAre("Trade in for: ", "No %1 Here"));
+}
+
+TEST(Localization, PlatformTextsReplaceGeneralOnes) {
+    loadTexts({{"rate", "general"}, {"rate_android", "special"}, {"lone_android", "kept"}});
+    EXPECT_EQ(Texts::msg("rate"), "special");
+    EXPECT_FALSE(Texts::hasMsg("rate_android"));
+    EXPECT_EQ(Texts::msg("lone_android"), "kept");
+}
+
+TEST(Localization, BuiltInMessagesServeOnlyUntilTheDataArrives) {
+    setenv("DRIFTKIN_SUPPORT_EMAIL", "help@example.org", 1);
+    Globals::playerID = 9;
+    EXPECT_EQ(Texts::msg("player_suspended_desc", {.upperCase = true}),
+              "This account has been suspended.  Please contact help@example.org with any questions.  (pid: 9)");
+    EXPECT_EQ(Texts::msg("installingTitle"), "installingTitle");
+    Texts::setLanguage(Texts::kLanguageGerman);
+    EXPECT_EQ(Texts::msg("done"), "Fertig");
+    Texts::init();
+    EXPECT_EQ(Texts::msg("done"), "done");
+}
+
+TEST(Localization, FormatsPercentages) {
+    const std::vector<std::tuple<Value, std::string, std::string>> cases{
+        {0.125, "percent", "13%"},   {"-0.5", "percent", "-50%"}, {"-0.5", "absolute percent", "50%"},
+        {1.5, "multiplier", "150%"}, {"many", "percent", "many"}, {0.125, "", "0.125"}};
+    for (const auto& [value, format, expected] : cases) {
+        const auto variable = make<LocVarVO>();
+        variable->m_Format = format;
+        EXPECT_EQ(Texts::formatVarStr(value, *variable), expected);
+    }
+}
+
+TEST(Localization, TokenPositionsCountCharacters) {
+    const std::string text = "да #one\ntwo. #(a b)c";
+    const auto first = Texts::getToken(text, '#');
+    const auto second = Texts::getToken(text, '#', first);
+    EXPECT_EQ(std::tuple(first->token, first->startPos, first->endPos), std::tuple("one\ntwo", 3, 11));
+    EXPECT_EQ(std::tuple(second->token, second->startPos, second->endPos), std::tuple("a b", 13, 19));
+    EXPECT_FALSE(Texts::getToken(text, '#', second));
+}
+
+TEST(Localization, ReadsTheAuthoringForm) {
+    Texts::parseXML(XmlNode::parse(R"(<all><msg><name>Good Day</name><e>Hello</e><f>Bonjour</f></msg>
+        <dialog><name>Quit</name><header><f>Quitter</f></header>
+        <button><f>Oui</f></button><button><f>Non</f></button></dialog></all>)"));
+    Texts::init();
+    Texts::setLanguage(Texts::kLanguageFrench);
+    EXPECT_EQ(Texts::msg("good day"), "Bonjour");
+    const LocDialogTexts dialog = Texts::getDialog("QUIT").value();
+    EXPECT_EQ(std::tuple(dialog.header, dialog.body, dialog.button1, dialog.button2),
+              std::tuple("Quitter", "", "Oui", "Non"));
+    EXPECT_FALSE(Texts::getDialog("other"));
+}
+
+TEST(Localization, TranslatesTextFieldsByNameOrText) {
+    loadTexts({{"title", "Store"}, {"buy", "Buy"}});
+    const auto outer = make<display::Sprite>();
+    const auto inner = make<display::Sprite>();
+    const auto named = make<display::TextField>();
+    const auto keyed = make<display::TextField>();
+    named->setName("title");
+    named->setText("buy");
+    keyed->setText("buy");
+    outer->addChild(*named);
+    outer->addChild(*inner);
+    inner->addChild(*keyed);
+    Texts::localizeChildren(*outer);
+    EXPECT_EQ(named->text(), "Store");
+    EXPECT_EQ(keyed->text(), "Buy");
+}
+
+}  // namespace
+}  // namespace driftkin::test
