@@ -1,6 +1,5 @@
 #include "managers/data/RegisterClassAliases.h"
 
-#include "engine/playfield/Playfield.h"
 #include "engine/tags/EffectTag.h"
 #include "engine/tags/LevelTag.h"
 #include "engine/tags/LootCollectionTag.h"
@@ -9,6 +8,9 @@
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/TileRecords.h"
 #include "engine/vo/TimeLengthVO.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/arena/ChallengeManager.h"
+#include "managers/arena/MPTournamentManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/BreedingManager.h"
 #include "managers/beasts/MonsterManager.h"
@@ -27,6 +29,9 @@
 #include "managers/missions/FeaturedManager.h"
 #include "managers/missions/SkillPointManager.h"
 #include "managers/missions/SpecialEventsManager.h"
+#include "managers/notifications/LocalNotificationManager.h"
+#include "managers/social/PlayerTitleManager.h"
+#include "managers/social/ReferralManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/store/PromotionManager.h"
 #include "managers/store/StoreManager.h"
@@ -39,6 +44,7 @@ namespace driftkin {
 
 void RegisterClassAliases::registerClassAliases() {
     add<UnlockVO>("engine.vo.UnlockVO");
+    LocalNotificationManager::registerClassAliases();
     FilenameTagVO::registerClassAliases();
     LootTag::registerClassAliases();
     LootCollectionTag::registerClassAliases();
@@ -60,7 +66,9 @@ void RegisterClassAliases::registerClassAliases() {
     LocalizationManager::registerClassAliases();
     LootManager::registerClassAliases();
     CampaignManager::registerClassAliases();
+    AllianceManager::registerClassAliases();
     PromotionManager::registerClassAliases();
+    ReferralManager::registerClassAliases();
     SkillPointManager::registerClassAliases();
     TalismanManager::registerClassAliases();
     SoundManager::registerClassAliases();
@@ -69,8 +77,10 @@ void RegisterClassAliases::registerClassAliases() {
     TimeLengthVO::registerClassAliases();
     TipsManager::registerClassAliases();
     UIManager::registerClassAliases();
-    Playfield::registerClassAliases();
     DeviceCapabilitiesManager::registerClassAliases();
+    ChallengeManager::registerClassAliases();
+    MPTournamentManager::registerClassAliases();
+    PlayerTitleManager::registerClassAliases();
     SpecialEventsManager::registerClassAliases();
 }
 
