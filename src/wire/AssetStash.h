@@ -8,6 +8,8 @@ namespace driftkin {
 struct AssetStash {
     static constexpr char kStashFile[] = "assetsStashAndroid.amf";
     static constexpr char kContentsFile[] = "assetsTocAndroid.amf";
+    /// The UI symbol library lies beside the stash, since the first screen needs it before any asset can be loaded.
+    static constexpr char kUiSymbolsFile[] = "ui.symbols";
 
     struct Entry {
         int offset = 0;

@@ -22,7 +22,7 @@ TEST_F(Tree, ReportsArrivalAndDeparture) {
     stage->addChild(outer);
     EXPECT_THAT(takeLog(), ElementsAre("added:outer", "addedToStage:inner"));
     stage->removeChild(outer);
-    EXPECT_THAT(takeLog(), ElementsAre("removed:outer"));
+    EXPECT_THAT(takeLog(), ElementsAre("removed:outer", "removedFromStage:inner"));
     EXPECT_EQ(stage->numChildren(), 0);
 
     stage->addChild(inner);

@@ -1,6 +1,11 @@
 #include <CLI/CLI.hpp>
 
+#include "pack/data/Texts.h"
 #include "pack/packer/Packer.h"
+#include "pack/ui/ContactSheet.h"
+#include "pack/ui/SymbolCompiler.h"
+#include "platform/display/SymbolLibrary.h"
+#include "platform/io/Files.h"
 
 namespace {
 
@@ -11,6 +16,8 @@ struct Options {
     std::string output;
     std::string cache = "build/pack-cache";
     bool keepGoing = false;
+    std::vector<std::string> names;
+    pack::ContactSheetOptions sheet;
 };
 
 int packAll(const Options& options) {
@@ -23,6 +30,23 @@ int packAll(const Options& options) {
     fmt::print("Packed {} assets; {} texts of other languages were filled from English.\n",
                packer.assets().all().size(), packer.filledTexts());
     return EXIT_SUCCESS;
+}
+
+/// Draws what is sound, and reports the rest.
+int preview(Options options) {
+    pack::Problems problems;
+    pack::Texts texts;
+    texts.load(options.content + "/text", problems);
+    options.sheet.translate = [&](const std::string& key) { return texts.english(key); };
+    const auto symbols = pack::compileSymbols(options.content, problems, {.only = options.names, .showSamples = true});
+    for (const std::string& problem : problems.messages()) fmt::print(stderr, "{}\n", problem);
+
+    const auto library = make<display::SymbolLibrary>(symbols.file.encode());
+    std::vector<std::string> names = options.names;
+    std::erase_if(names, [&](const std::string& name) { return !library->has(name); });
+    Files::write(std::filesystem::absolute(options.output),
+                 encodePng(pack::drawContactSheet(*library, names, options.sheet)));
+    return problems.messages().empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace
@@ -42,10 +66,16 @@ int main(int argc, char** argv) {
     build.add_option("-o,--output", options.output, "The folder to replace")->required();
     build.add_flag("--keep-going", options.keepGoing, "Write what is sound even though some sources are not")
         ->envname("DRIFTKIN_PACK_KEEP_GOING");
+
+    CLI::App& sheet = *app.add_subcommand("preview", "Draw symbols on a contact sheet");
+    sheet.add_option("NAME", options.names, "Linkage names")->required();
+    sheet.add_option("-o,--output", options.output, "The PNG file to write")->required();
+    sheet.add_option("--width", options.sheet.width, "Where rows wrap, in pixels")->check(CLI::PositiveNumber);
+    sheet.add_option("--scale", options.sheet.scale, "How much to enlarge")->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
     try {
-        return packAll(options);
+        return sheet.parsed() ? preview(options) : packAll(options);
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());
         return EXIT_FAILURE;

@@ -11,6 +11,8 @@ struct GradientStop {
     double offset = 0;  ///< From 0 to 1.
     std::uint32_t color = 0;
     double alpha = 1;
+
+    bool operator==(const GradientStop&) const = default;
 };
 
 /// What a fill or a line is painted with.
@@ -25,6 +27,8 @@ struct Paint {
     static Paint solid(std::uint32_t color, double alpha = 1);
     static Paint linear(Point from, Point to, std::vector<GradientStop> stops);
     static Paint radial(Point centre, double radius, std::vector<GradientStop> stops);
+
+    bool operator==(const Paint&) const = default;
 };
 
 /// An outline of straight lines and cubic curves. Where it crosses itself, fills follow the even-odd rule.
@@ -41,6 +45,8 @@ struct Path {
     void addRect(const Rect& rect);
     void addRoundRect(const Rect& rect, double radiusX, double radiusY);
     void addEllipse(const Rect& rect);
+
+    bool operator==(const Path&) const = default;
 };
 
 /// A path with its fill and its line.
@@ -49,6 +55,8 @@ struct Figure {
     Paint fill;
     Paint line;
     double lineWidth = 0;
+
+    bool operator==(const Figure&) const = default;
 };
 
 /// Figures from back to front.
@@ -57,6 +65,8 @@ struct Drawing {
     /// When above 0, a border this wide keeps its size, and lines their width, while the drawing's object or that
     /// object's parent is stretched. Rounded bars and panels keep their corners that way.
     double fixedBorder = 0;
+
+    bool operator==(const Drawing&) const = default;
 };
 
 }  // namespace driftkin::display

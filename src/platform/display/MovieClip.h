@@ -11,6 +11,8 @@ struct SymbolDefinition;
 struct FrameLabel {
     std::string name;
     int frame = 1;
+
+    bool operator==(const FrameLabel&) const = default;
 };
 
 /// A sprite with a timeline, whose frames are numbered from 1 and decide which authored children it has.

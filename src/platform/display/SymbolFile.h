@@ -14,11 +14,15 @@ namespace driftkin::display {
 struct ClipContent {
     int symbol = 0;     ///< Comes before the symbol that places it, so no symbol can contain itself.
     int stopFrame = 0;  ///< When above 0, the instance starts stopped at this frame.
+
+    bool operator==(const ClipContent&) const = default;
 };
 
 /// One of the file's SVG documents, at its own size.
 struct ArtContent {
     int artwork = 0;
+
+    bool operator==(const ArtContent&) const = default;
 };
 
 struct TextContent {
@@ -33,12 +37,16 @@ struct TextContent {
     bool wordWrap = false;
     bool centersVertically = false;
     int maxChars = 0;
+
+    bool operator==(const TextContent&) const = default;
 };
 
 /// Where a child lies and how it is tinted.
 struct Pose {
     Matrix matrix;
     ColorTransform color;
+
+    bool operator==(const Pose&) const = default;
 };
 
 /// One authored child of a symbol.
@@ -50,6 +58,8 @@ struct Placement {
     FilterList filters;
     int mask = -1;  ///< The placement of the same symbol that masks this one.
     bool visible = true;
+
+    bool operator==(const Placement&) const = default;
 };
 
 struct SymbolDefinition {
@@ -59,6 +69,8 @@ struct SymbolDefinition {
     std::vector<FrameLabel> labels;   ///< By rising frame.
     std::vector<int> stopFrames;      ///< A playing clip stops itself on reaching one.
     std::vector<Placement> children;  ///< From back to front.
+
+    bool operator==(const SymbolDefinition&) const = default;
 };
 
 struct ArtworkDefinition {

@@ -65,6 +65,11 @@ double Node::number() const {
     return parseNumber(scalar);
 }
 
+int Node::integer() const {
+    if (toInt(number()) != number()) fail(fmt::format("expected a whole number, found '{}'", scalar));
+    return toInt(number());
+}
+
 bool Node::flag() const {
     if (scalar != "true" && scalar != "false") fail("expected true or false");
     return scalar == "true";
@@ -83,6 +88,12 @@ const std::vector<Node>& Node::entries() const {
 const Node* Node::find(std::string_view name) const {
     const auto found = std::ranges::find(children, name, &Node::key);
     return isMap() && found != children.end() ? &*found : nullptr;
+}
+
+const Node& Node::operator[](std::string_view name) const {
+    static const Node kAbsent;
+    const Node* entry = find(name);
+    return entry ? *entry : kAbsent;
 }
 
 const Node& Node::at(std::string_view name) const {

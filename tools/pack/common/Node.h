@@ -28,6 +28,11 @@ struct Node {
     static Node load(const std::filesystem::path& file, ParseOptions options = {});
     static Node parse(const std::string& yaml, const std::string& fileName, ParseOptions options = {});
 
+    static Node ofText(std::string text, Location where) {
+        return {.kind = kScalar, .where = std::move(where), .scalar = std::move(text)};
+    }
+
+    explicit operator bool() const { return !isNull(); }
     bool isNull() const { return kind == kNull; }
     bool isScalar() const { return kind == kScalar; }
     bool isList() const { return kind == kList; }
@@ -36,14 +41,19 @@ struct Node {
 
     const std::string& text() const;
     double number() const;
+    int integer() const;
     bool flag() const;
     /// Null has no items and no entries.
     const std::vector<Node>& items() const;
     const std::vector<Node>& entries() const;
+    /// The items of a list, or any other node as a list of one.
+    std::vector<Node> oneOrMany() const { return isNull() || isList() ? children : std::vector{*this}; }
 
     /// Null when this is no map, or has no such key.
     const Node* find(std::string_view name) const;
     const Node& at(std::string_view name) const;
+    /// A null node where `find` gives null.
+    const Node& operator[](std::string_view name) const;
     std::string text(std::string_view name, const std::string& fallback) const;
     double number(std::string_view name, double fallback) const;
     bool flag(std::string_view name, bool fallback) const;

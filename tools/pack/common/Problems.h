@@ -18,6 +18,12 @@ struct Location {
 /// Something wrong in a content source. The message reads "file:line: reason".
 struct SourceError : std::runtime_error {
     SourceError(const Location& where, const std::string& reason) : std::runtime_error(where.text() + ": " + reason) {}
+
+    /// The same error, with a remark in brackets after the reason.
+    SourceError noting(const std::string& remark) const { return SourceError(fmt::format("{} ({})", what(), remark)); }
+
+private:
+    explicit SourceError(const std::string& message) : std::runtime_error(message) {}
 };
 
 /// Collects what is wrong, so that one run reports all of it. Safe on any thread.

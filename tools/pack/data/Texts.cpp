@@ -34,6 +34,10 @@ bool Texts::has(const std::string& key) const {
     return m_Messages.contains(LocalizationManager::getCleanArrayKey(key));
 }
 
+std::string Texts::english(const std::string& key) const {
+    return has(key) ? m_Messages.at(LocalizationManager::getCleanArrayKey(key))[kEnglish] : key;
+}
+
 ValueMap Texts::messages() const {
     ValueMap table;
     for (const auto& [key, message] : m_Messages) {

@@ -11,6 +11,8 @@ public:
     void load(const std::filesystem::path& folder, Problems& problems);
 
     bool has(const std::string& key) const;
+    /// The key itself when there is no such text.
+    std::string english(const std::string& key) const;
     /// The client's message table, with English wherever a language has no text.
     ValueMap messages() const;
     /// How many texts `messages` takes from English.

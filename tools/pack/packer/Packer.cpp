@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "pack/data/GameData.h"
+#include "pack/ui/SymbolCompiler.h"
 #include "platform/codec/Deflate.h"
 #include "platform/codec/Json.h"
 #include "platform/io/Files.h"
@@ -36,8 +37,17 @@ std::vector<std::string> Packer::build() {
     m_FilledTexts = texts.gaps();
     m_Assets.build(assetJobs(m_Content, m_Problems), m_Cache, m_Problems);
     addJsonFiles();
+    addUiSymbols(texts);
     addGameData(m_Content, texts, m_Assets, m_Problems);
     return m_Problems.messages();
+}
+
+void Packer::addUiSymbols(const Texts& texts) {
+    const CompiledSymbols symbols = compileSymbols(m_Content, m_Problems);
+    for (const auto& [key, where] : symbols.textKeys) {
+        if (!texts.has(key)) m_Problems.add(where, fmt::format("there is no text '{}'", key));
+    }
+    m_UiSymbols = symbols.file.encode();
 }
 
 void Packer::addJsonFiles() {
@@ -70,6 +80,7 @@ void Packer::write(const fs::path& output) const {
     const fs::path fresh = output.string() + ".new";
     fs::remove_all(fresh);
     writeStash(fresh);
+    Files::write(fresh / AssetStash::kUiSymbolsFile, m_UiSymbols);
     for (const auto& [path, text] : m_ServerFiles) Files::writeText(fresh / path, text);
 
     // Not every file system can swap two folders, and the first time there is nothing to swap with.

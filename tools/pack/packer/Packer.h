@@ -4,6 +4,8 @@
 
 namespace driftkin::pack {
 
+class Texts;
+
 /// Makes everything that the game loads from a content folder.
 class Packer {
 public:
@@ -22,6 +24,7 @@ public:
 
 private:
     void addJsonFiles();
+    void addUiSymbols(const Texts& texts);
     void writeStash(const std::filesystem::path& folder) const;
 
     std::filesystem::path m_Content;
@@ -29,6 +32,7 @@ private:
     AssetSet m_Assets;
     /// Files that lie beside the stash, because players must not be served them.
     std::map<std::string, std::string> m_ServerFiles;
+    Bytes m_UiSymbols;
     Problems m_Problems;
     std::size_t m_FilledTexts = 0;
 };
