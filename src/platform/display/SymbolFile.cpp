@@ -213,7 +213,7 @@ bool SymbolFile::hasSignature(const Bytes& bytes) {
 
 SymbolFile SymbolFile::decode(const Bytes& bytes) {
     if (!hasSignature(bytes)) throw SymbolFileError("This is not a symbol file");
-    Reader reader(std::span(bytes).subspan(kSignature.size()));
+    Reader reader{std::span(bytes).subspan(kSignature.size())};
     std::uint32_t version = 0;
     reader(version);
     if (version != kVersion)
