@@ -104,6 +104,7 @@ private:
     double clampedPosition() const;
     void wrapItems(double step);
 
+    bool m_InitCompleted = false;
     /// What `addItem` published: the name, and the item's instance name.
     std::vector<std::pair<std::string, std::string>> m_ItemBindings;
 };

@@ -1,0 +1,11 @@
+#include "game/hud/RegisterWidgets.h"
+
+
+namespace driftkin {
+
+void registerWidgets() {
+    registerButtonWidgets();
+    registerCommonWidgets();
+}
+
+}  // namespace driftkin
