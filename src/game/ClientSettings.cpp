@@ -30,6 +30,7 @@ ClientSettings ClientSettings::fromEnvironment() {
     settings.releasePublicKey = readVariable("DRIFTKIN_RELEASE_PUBLIC_KEY");
     settings.developmentPublicKey = readVariable("DRIFTKIN_DEVELOPMENT_PUBLIC_KEY");
     settings.supportEmail = readVariable("DRIFTKIN_SUPPORT_EMAIL", settings.supportEmail);
+    settings.storePage = readVariable("DRIFTKIN_STORE_PAGE");
     return settings;
 }
 

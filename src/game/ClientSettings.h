@@ -20,6 +20,8 @@ struct ClientSettings {
     std::optional<std::uint32_t> projectHash{};
     std::string releasePublicKey{};
     std::string developmentPublicKey{};
+    /// Where a newer version is to be had (DRIFTKIN_STORE_PAGE). With none, the production server's front page.
+    std::string storePage{};
     /// The address that a suspended player is told to write to.
     std::string supportEmail = "support@driftkin.example";
 

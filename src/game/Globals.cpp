@@ -89,6 +89,10 @@ void Globals::setGlobalStageScale() {
     s_PlayfieldScale = MathUtils::minf(s_GlobalScale, kMaxPlayfieldScale);
 }
 
+std::string Globals::getStorePageUrl() {
+    return settings().storePage.empty() ? settings().prodServer : settings().storePage;
+}
+
 void Globals::applySettings(const ClientSettings& newSettings) {
     s_Settings = newSettings;
     const std::string server = withTrailingSlash(newSettings.prodServer);

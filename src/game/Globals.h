@@ -83,6 +83,7 @@ public:
     static std::string getCdn(const std::string& path);
     /// The full address of a file under "assets/". Throws when the path holds "http".
     static std::string getAssetUrl(const std::string& path);
+    static std::string getStorePageUrl();
     static bool fromCdn(const std::string& address);
 
     static inline std::vector<std::string> SERVER_DEV_CDNS;

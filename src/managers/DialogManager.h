@@ -30,7 +30,10 @@ public:
     /// Tries again to show the queued dialogs: all of them, or with `kDialogFlagHomeworldOnly` those that have it.
     static void flushDialogs(std::uint32_t flags = 0);
 
+    /// Also closes the dialogs that closing ones open, but gives up on one that keeps coming back.
     static void closeAll();
+    /// A dialog that reopens itself until it is answered must not do so now.
+    static bool isClosingAll();
     static void closeActive();
     static void onAndroidBackButton();
 

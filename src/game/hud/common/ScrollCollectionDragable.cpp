@@ -26,7 +26,7 @@ void ScrollCollectionDragable::onMouseDown(display::MouseEvent& event) {
 
 HudDragable::DragDir ScrollCollectionDragable::posToDir(double x, double y) const {
     if (!isVertical()) return y > 0 ? kDragDirDown : kDragDirUp;
-    double degrees = MathUtils::angle(x, y) * 180 / std::numbers::pi;
+    double degrees = MathUtils::angle(x, y);
     if (degrees < 0) degrees += 360;
     return degrees > kLeftFromDegrees && degrees < kLeftToDegrees ? kDragDirLeft : kDragDirRight;
 }

@@ -1,0 +1,97 @@
+#include "game/hud/HudCreationManager.h"
+
+#include "engine/display/NativeDisplay.h"
+#include "engine/playfield/Playfield.h"
+#include "game/Globals.h"
+#include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/CourtesyLoadingDialog.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/main/FirstTimePlayerInitialLoadingScreen.h"
+#include "game/hud/main/MainHud.h"
+#include "game/screen/Game.h"
+#include "managers/data/LocalizationManager.h"
+#include "platform/services/ExternalAddress.h"
+
+namespace driftkin {
+namespace {
+
+/// Keys until `init` has localized them.
+std::string s_NoFuelTitle = "infodialog_22_title";
+std::string s_NoFuelInfo = "infodialog_33_info";
+Ref<LoadingScreen> s_LoadingScreen;
+
+void clearSelection(void (MainHud::*clearTarget)()) {
+    const auto game = Game::getInstance();
+    if (!game) return;
+    if (game->m_MainHud) std::invoke(clearTarget, *game->m_MainHud);
+    if (game->playfield) game->playfield->clearPlayfieldInterations();
+}
+
+}  // namespace
+
+void clearSelectionHard() { clearSelection(&MainHud::clearTargetTileHard); }
+
+void clearSelectionSoft() { clearSelection(&MainHud::clearTargetTile); }
+
+Ref<Dialog> openNotice(const std::string& titleKey, const std::string& infoKey) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg(titleKey), LocalizationManager::msg(infoKey));
+}
+
+void HudCreationManager::init() {
+    s_NoFuelTitle = LocalizationManager::msg(s_NoFuelTitle);
+    s_NoFuelInfo = LocalizationManager::msg(s_NoFuelInfo);
+}
+
+// ---- The main HUD and the loading screen ----
+
+Ref<MainHud> HudCreationManager::mainHud() { return make<MainHud>(); }
+
+void HudCreationManager::showLoadingScreen(bool firstTimePlayerInitialLoadingScreen) {
+    if (!s_LoadingScreen && firstTimePlayerInitialLoadingScreen) {
+        s_LoadingScreen = make<FirstTimePlayerInitialLoadingScreen>();
+    } else if (!s_LoadingScreen) {
+        s_LoadingScreen = make<LoadingScreen>();
+    }
+    NativeDisplay::getInstance()->resolveClip(NativeDisplay::kLayerLoadingUi)->addChildAt(s_LoadingScreen->getDisplay(), 0);
+}
+
+void HudCreationManager::hideLoadingScreen() {
+    if (s_LoadingScreen) s_LoadingScreen->getDisplay()->removeFromParent();
+}
+
+void HudCreationManager::updateLoadingScreen() {
+    if (s_LoadingScreen) s_LoadingScreen->frameUpdateDisplayRecursive();
+}
+
+bool HudCreationManager::isLoadingScreenDone() { return !s_LoadingScreen || s_LoadingScreen->isDone(); }
+
+void HudCreationManager::dismissLoadingScreen() {
+    hideLoadingScreen();
+    if (const auto screen = std::exchange(s_LoadingScreen, nullptr)) screen->close();
+}
+
+// ---- Notices and common questions ----
+
+Ref<Dialog> HudCreationManager::infoDialog(const std::string& titleText, const std::string& infoText) {
+    return openDialog<InfoDialog>(titleText, infoText);
+}
+
+Ref<Dialog> HudCreationManager::errorDialog(const std::string& info, bool chatWindowExtended) {
+    return openDialog<InfoDialog>(LocalizationManager::msg("error"), info, chatWindowExtended);
+}
+
+Ref<Dialog> HudCreationManager::notAvailable() { return openNotice("not_available_title", "not_available_info"); }
+
+void HudCreationManager::showNoFuelDialog() { infoDialog(s_NoFuelTitle, s_NoFuelInfo); }
+
+Ref<Dialog> HudCreationManager::courtesyLoadingDialog() { return openDialog<CourtesyLoadingDialog>(); }
+
+Ref<Dialog> HudCreationManager::confirmationDialogSimple(ConfirmationCallback callback,
+                                                         const ConfirmationOptions& options) {
+    return openDialog<ConfirmationDialogSimple>(std::move(callback), options);
+}
+
+void HudCreationManager::openExternalUrlEvent() { ExternalAddress::open(Globals::getStorePageUrl()); }
+
+}  // namespace driftkin

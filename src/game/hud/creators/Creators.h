@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/Dialog.h"
+#include "managers/DialogManager.h"
+
+// The steps that the dialog creators of all features share.
+
+namespace driftkin {
+
+/// Makes a dialog and queues it.
+template <class T, class... Args>
+Ref<T> openDialog(Args&&... args) {
+    Ref<T> dialog = make<T>(std::forward<Args>(args)...);
+    DialogManager::pushDialog(*dialog);
+    return dialog;
+}
+
+/// First queued first.
+template <class T>
+void closeAllDialogsOfType() {
+    for (const auto& dialog : std::vector(DialogManager::queuedDialogs())) {
+        if (refCast<T>(dialog)) dialog->close();
+    }
+}
+
+/// A notice made of two text keys.
+Ref<Dialog> openNotice(const std::string& titleKey, const std::string& infoKey);
+
+// Both end the selection or placement on the homeworld. The action bar goes at once, or slides out.
+void clearSelectionHard();
+void clearSelectionSoft();
+
+/// Takes the level-up splash off the screen, if it is there.
+void removeLevelUpSplash();
+
+}  // namespace driftkin

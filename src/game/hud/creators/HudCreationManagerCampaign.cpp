@@ -1,0 +1,25 @@
+#include "game/hud/creators/Creators.h"
+
+namespace driftkin {
+
+Ref<Dialog> HudCreationManager::spaceshipDialog(int, bool, const SpaceshipOptions&) {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::campaignHud(const Ref<CampaignPlanetTag>&, const Ref<CampaignBattleTag>&, bool) {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::pvePreBattleDialog(CampaignHud&, CampaignPlanetTag&, CampaignBattleTag&) {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::endBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&, const Ref<CampaignPlanetTag>&, const Ref<CampaignBattleTag>&) {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::npcDefeatDialog(Callback<void()>, CampaignBattleTag&, bool) {
+    return notAvailable();
+}
+
+}  // namespace driftkin

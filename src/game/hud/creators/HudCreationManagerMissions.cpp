@@ -1,0 +1,34 @@
+#include "game/hud/creators/Creators.h"
+#include "managers/tutorial/TutorialManager.h"
+
+namespace driftkin {
+namespace {
+
+std::vector<Weak<Dialog>> s_CompleteMissionDialogs;
+
+}  // namespace
+
+Ref<Dialog> HudCreationManager::levelUpDialog() {
+    const Ref<Dialog> dialog = notAvailable();
+    if (dialog->isActive()) removeLevelUpSplash();
+    return dialog;
+}
+
+Ref<Dialog> HudCreationManager::completeMissionDialog(SkillPointTag&) {
+    std::erase_if(s_CompleteMissionDialogs, [](const auto& dialog) { return !dialog; });
+    return s_CompleteMissionDialogs.emplace_back(notAvailable());
+}
+
+void HudCreationManager::closeAllCompleteMissionDialogs() {
+    for (const auto& dialog : std::exchange(s_CompleteMissionDialogs, {})) DialogManager::closeDialog(dialog);
+}
+
+Ref<Dialog> HudCreationManager::achievementsDialog() {
+    clearSelectionHard();
+    const Ref<Dialog> dialog = notAvailable();
+    TutorialManager::showTutorialDialog(TutorialManager::kDialogMission);
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogMission);
+    return dialog;
+}
+
+}  // namespace driftkin

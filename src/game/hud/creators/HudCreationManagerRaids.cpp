@@ -1,0 +1,37 @@
+#include "game/hud/creators/Creators.h"
+
+namespace driftkin {
+
+Ref<Dialog> HudCreationManager::pvpPreBattleDialog() {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::pvpPreRevengeDialog(int, std::int64_t) {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::confirmationDialogRemoveShield(ConfirmationCallback, const ConfirmationOptions&) {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::gettingAttackedDialog() {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::loginBattleReportDialog(const std::vector<Ref<BattleLogRecordVO>>&) {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::inboxDialog(Callback<void()>, int) {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::shareReplayMessageDialog(BattleLogRecordVO&, ConfirmationCallback) {
+    return notAvailable();
+}
+
+Ref<Dialog> HudCreationManager::leaderboardsDialog() {
+    return notAvailable();
+}
+
+}  // namespace driftkin
