@@ -36,7 +36,9 @@ Ref<MainHud> mainHud() {
     return game ? game->m_MainHud : nullptr;
 }
 
-bool activeHas(DialogFlag flag) { return s_ActiveDialog && s_ActiveDialog->doesDialogHaveFlag(flag); }
+bool activeHas(DialogFlag flag) {
+    return s_ActiveDialog && s_ActiveDialog->doesDialogHaveFlag(flag);
+}
 
 template <class Test>
 void hideDialogsWhere(Test matches) {
@@ -60,7 +62,7 @@ void putBackdropUnderTopDialog(Layer& layer) {
 void supplyDialogBackdrop(Layer& layer) {
     const auto hud = mainHud();
     const bool isShared = layer.numChildren() > 1 || (s_Backdrop && s_Backdrop->parent()) || !hud ||
-                          Game::gameMode() == Game::kGameModeEndBattle || activeHas(kDialogFlagLoading);
+                          Game::gameMode() == Game::GAME_MODE_END_OF_BATTLE || activeHas(kDialogFlagLoading);
     if (isShared) {
         putBackdropUnderTopDialog(layer);
         if (hud) hud->removeBackdropOnMultipleDialogs();
@@ -94,8 +96,8 @@ bool activeDialogRefuses(const Dialog& dialog) {
 }
 
 bool mustWaitForHomeworld(const Dialog& dialog) {
-    return dialog.doesDialogHaveFlag(kDialogFlagHomeworldOnly) && Game::gameMode() != Game::kGameModePlay &&
-           Game::gameMode() != Game::kGameModeDebug;
+    return dialog.doesDialogHaveFlag(kDialogFlagHomeworldOnly) && Game::gameMode() != Game::GAME_MODE_PLAY &&
+           Game::gameMode() != Game::GAME_MODE_DEBUG;
 }
 
 /// Directly above the topmost dialog that has the flag (or lacks it), or else at the bottom.
@@ -113,7 +115,8 @@ int placeFor(const Dialog& dialog, const Layer& layer) {
         // Under a loading dialog and its backdrop.
         return activeHas(kDialogFlagLoading) && top >= 2 ? top - 2 : top;
     }
-    if (dialog.doesDialogHaveFlag(kDialogFlagAlwaysInBack)) return placeAboveTopmost(layer, kDialogFlagAlwaysInBack, true);
+    if (dialog.doesDialogHaveFlag(kDialogFlagAlwaysInBack))
+        return placeAboveTopmost(layer, kDialogFlagAlwaysInBack, true);
     return placeAboveTopmost(layer, kDialogFlagAlwaysInFront, false);
 }
 
@@ -148,8 +151,9 @@ void setActive(Dialog& dialog) {
         hideDialogsWhere([](const Dialog& other) { return !other.doesDialogHaveFlag(kDialogFlagNeverHide); });
     }
     place(dialog, *layer);
-    hideDialogsWhere(
-        [](const Dialog& other) { return other.doesDialogHaveFlag(kDialogFlagTheLoneliestDialog) && !other.isActive(); });
+    hideDialogsWhere([](const Dialog& other) {
+        return other.doesDialogHaveFlag(kDialogFlagTheLoneliestDialog) && !other.isActive();
+    });
     if (dialog.isEndBattleDialog()) {
         hideDialogsWhere([](const Dialog& other) { return other.doesDialogHaveFlag(kDialogFlagEndBattleItem); });
     }
@@ -198,7 +202,9 @@ void DialogManager::pushDialog(Dialog& dialog) {
     setActive(dialog);
 }
 
-void DialogManager::unshiftDialog(Dialog& dialog) { pushDialog(dialog); }
+void DialogManager::unshiftDialog(Dialog& dialog) {
+    pushDialog(dialog);
+}
 
 void DialogManager::flushDialogs(std::uint32_t flags) {
     const bool homeworldOnly = (flags & kDialogFlagHomeworldOnly) != 0;
@@ -218,9 +224,13 @@ void DialogManager::closeAll() {
     if (s_DialogQueue.empty()) announceAllClosed();
 }
 
-bool DialogManager::isClosingAll() { return s_CloseAllDepth > 0; }
+bool DialogManager::isClosingAll() {
+    return s_CloseAllDepth > 0;
+}
 
-void DialogManager::closeActive() { closeDialog(getActive()); }
+void DialogManager::closeActive() {
+    closeDialog(getActive());
+}
 
 void DialogManager::closeDialog(const Ref<Dialog>& dialog) {
     if (dialog) dialog->close();
@@ -236,20 +246,26 @@ void DialogManager::onAndroidBackButton() {
 
 bool DialogManager::hasDialog() {
     return std::ranges::any_of(s_DialogQueue, [](const auto& dialog) {
-        return !dialog->doesDialogHaveFlag(kDialogFlagHomeworldOnly) || Game::gameMode() == Game::kGameModePlay;
+        return !dialog->doesDialogHaveFlag(kDialogFlagHomeworldOnly) || Game::gameMode() == Game::GAME_MODE_PLAY;
     });
 }
 
-Ref<Dialog> DialogManager::getActive() { return s_ActiveDialog; }
+Ref<Dialog> DialogManager::getActive() {
+    return s_ActiveDialog;
+}
 
-bool DialogManager::isActive(const Dialog& dialog) { return s_ActiveDialog.get() == &dialog; }
+bool DialogManager::isActive(const Dialog& dialog) {
+    return s_ActiveDialog.get() == &dialog;
+}
 
 bool DialogManager::dialogIsCovered(const Dialog& dialog) {
     const auto layer = dialogLayer();
     return layer && dialog.getDisplay()->parent() == layer && layer->children().back() != dialog.getDisplay();
 }
 
-const std::vector<Ref<Dialog>>& DialogManager::queuedDialogs() { return s_DialogQueue; }
+const std::vector<Ref<Dialog>>& DialogManager::queuedDialogs() {
+    return s_DialogQueue;
+}
 
 Ref<Dialog> DialogManager::getDialogByDisplayObject(const display::DisplayObject& displayObject) {
     for (const auto& dialog : s_DialogQueue) {

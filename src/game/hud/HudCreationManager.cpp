@@ -11,7 +11,7 @@
 #include "game/hud/main/MainHud.h"
 #include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
-#include "platform/services/ExternalAddress.h"
+#include "platform/desktop/ExternalAddress.h"
 
 namespace driftkin {
 namespace {
@@ -30,9 +30,13 @@ void clearSelection(void (MainHud::*clearTarget)()) {
 
 }  // namespace
 
-void clearSelectionHard() { clearSelection(&MainHud::clearTargetTileHard); }
+void clearSelectionHard() {
+    clearSelection(&MainHud::clearTargetTileHard);
+}
 
-void clearSelectionSoft() { clearSelection(&MainHud::clearTargetTile); }
+void clearSelectionSoft() {
+    clearSelection(&MainHud::clearTargetTile);
+}
 
 Ref<Dialog> openNotice(const std::string& titleKey, const std::string& infoKey) {
     return HudCreationManager::infoDialog(LocalizationManager::msg(titleKey), LocalizationManager::msg(infoKey));
@@ -45,7 +49,9 @@ void HudCreationManager::init() {
 
 // ---- The main HUD and the loading screen ----
 
-Ref<MainHud> HudCreationManager::mainHud() { return make<MainHud>(); }
+Ref<MainHud> HudCreationManager::mainHud() {
+    return make<MainHud>();
+}
 
 void HudCreationManager::showLoadingScreen(bool firstTimePlayerInitialLoadingScreen) {
     if (!s_LoadingScreen && firstTimePlayerInitialLoadingScreen) {
@@ -53,7 +59,9 @@ void HudCreationManager::showLoadingScreen(bool firstTimePlayerInitialLoadingScr
     } else if (!s_LoadingScreen) {
         s_LoadingScreen = make<LoadingScreen>();
     }
-    NativeDisplay::getInstance()->resolveClip(NativeDisplay::kLayerLoadingUi)->addChildAt(s_LoadingScreen->getDisplay(), 0);
+    NativeDisplay::getInstance()
+        ->resolveClip(NativeDisplay::kLayerLoadingUi)
+        ->addChildAt(s_LoadingScreen->getDisplay(), 0);
 }
 
 void HudCreationManager::hideLoadingScreen() {
@@ -64,7 +72,9 @@ void HudCreationManager::updateLoadingScreen() {
     if (s_LoadingScreen) s_LoadingScreen->frameUpdateDisplayRecursive();
 }
 
-bool HudCreationManager::isLoadingScreenDone() { return !s_LoadingScreen || s_LoadingScreen->isDone(); }
+bool HudCreationManager::isLoadingScreenDone() {
+    return !s_LoadingScreen || s_LoadingScreen->isDone();
+}
 
 void HudCreationManager::dismissLoadingScreen() {
     hideLoadingScreen();
@@ -81,17 +91,25 @@ Ref<Dialog> HudCreationManager::errorDialog(const std::string& info, bool chatWi
     return openDialog<InfoDialog>(LocalizationManager::msg("error"), info, chatWindowExtended);
 }
 
-Ref<Dialog> HudCreationManager::notAvailable() { return openNotice("not_available_title", "not_available_info"); }
+Ref<Dialog> HudCreationManager::notAvailable() {
+    return openNotice("not_available_title", "not_available_info");
+}
 
-void HudCreationManager::showNoFuelDialog() { infoDialog(s_NoFuelTitle, s_NoFuelInfo); }
+void HudCreationManager::showNoFuelDialog() {
+    infoDialog(s_NoFuelTitle, s_NoFuelInfo);
+}
 
-Ref<Dialog> HudCreationManager::courtesyLoadingDialog() { return openDialog<CourtesyLoadingDialog>(); }
+Ref<Dialog> HudCreationManager::courtesyLoadingDialog() {
+    return openDialog<CourtesyLoadingDialog>();
+}
 
 Ref<Dialog> HudCreationManager::confirmationDialogSimple(ConfirmationCallback callback,
                                                          const ConfirmationOptions& options) {
     return openDialog<ConfirmationDialogSimple>(std::move(callback), options);
 }
 
-void HudCreationManager::openExternalUrlEvent() { ExternalAddress::open(Globals::getStorePageUrl()); }
+void HudCreationManager::openExternalUrlEvent() {
+    ExternalAddress::open(Globals::getStorePageUrl());
+}
 
 }  // namespace driftkin

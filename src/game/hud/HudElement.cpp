@@ -45,7 +45,8 @@ void HudElement::initVariables() {
     initVariablesInternal();
     if (!m_SuperInitVaraiblesInternalCalled) {
         Debug::error(
-            "A subclass of HudElement did not have super.initVariablesInternal in its overridden initVariablesInternal");
+            "A subclass of HudElement did not have super.initVariablesInternal in its overridden "
+            "initVariablesInternal");
     }
     for (std::size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->initVariables();
 }
@@ -74,7 +75,9 @@ void HudElement::cleanup() {
     for (const std::string& key : std::exchange(m_PublishedKeys, {})) HudVariableManager::withdraw(key, *this);
 }
 
-void HudElement::initVariablesInternal() { m_SuperInitVaraiblesInternalCalled = true; }
+void HudElement::initVariablesInternal() {
+    m_SuperInitVaraiblesInternalCalled = true;
+}
 
 void HudElement::cleanupInternal() {
     m_SuperCleanupInternalCalled = true;
@@ -95,7 +98,9 @@ Ref<display::DisplayObjectContainer> HudElement::getDisplayAsContainer() const {
     return refCast<display::DisplayObjectContainer>(m_Display);
 }
 
-display::MovieClip& HudElement::clip() const { return *refCast<display::MovieClip>(m_Display); }
+display::MovieClip& HudElement::clip() const {
+    return *refCast<display::MovieClip>(m_Display);
+}
 
 void HudElement::addFilter(const display::Filter& filter) {
     if (std::ranges::find(m_DisplayFilters, filter) != m_DisplayFilters.end()) return;
@@ -129,7 +134,9 @@ void HudElement::addChildrenElements(const std::vector<Ref<HudElement>>& element
     for (const auto& element : elements) addChildElement(*element);
 }
 
-void HudElement::removeChildElement(HudElement& element) { std::erase(m_Children, Ref(&element)); }
+void HudElement::removeChildElement(HudElement& element) {
+    std::erase(m_Children, Ref(&element));
+}
 
 Ref<HudElement> HudElement::childOver(const display::DisplayObject& display) const {
     return firstOf(m_Children, [&](const auto& object) { return &object == &display; });
@@ -147,7 +154,8 @@ Ref<HudElement> HudElement::findDescendant(const std::string& nameOrSymbol, bool
     std::deque<Ref<HudElement>> pending(m_Children.begin(), m_Children.end());
     for (; !pending.empty(); pending.pop_front()) {
         HudElement& element = *pending.front();
-        const bool named = element.m_Display->name() == nameOrSymbol || element.m_Display->linkageName() == nameOrSymbol;
+        const bool named =
+            element.m_Display->name() == nameOrSymbol || element.m_Display->linkageName() == nameOrSymbol;
         if (named && accepts(element)) return element;
         pending.insert(pending.end(), element.m_Children.begin(), element.m_Children.end());
     }

@@ -66,7 +66,9 @@ void convertChildren(const display::DisplayObjectContainer& container, const Ref
 
 }  // namespace
 
-void HudManager::init() { HudCreationManager::init(); }
+void HudManager::init() {
+    HudCreationManager::init();
+}
 
 void HudManager::addToUpdateList(HudElement& element) {
     if (s_UpdateHash.insert(&element).second) s_Updates.emplace_back(element);

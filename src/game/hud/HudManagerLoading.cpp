@@ -33,7 +33,9 @@ void updateLoadingDialog() {
 }
 
 /// Waiting a frame keeps the dialog from flickering between one request and the next.
-void closeOnNextFrame() { Globals::nativeStage->addEventListener(Event::ENTER_FRAME, &updateLoadingDialog); }
+void closeOnNextFrame() {
+    Globals::nativeStage->addEventListener(Event::ENTER_FRAME, &updateLoadingDialog);
+}
 
 }  // namespace
 

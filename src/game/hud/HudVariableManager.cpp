@@ -43,7 +43,9 @@ Expression parse(const std::string& name) {
     return {name.substr(0, dollar), Utils::split(name.substr(dollar + 1), '$')};
 }
 
-bool isListLength(const Value& value, const std::string& member) { return value.isList() && member == "length"; }
+bool isListLength(const Value& value, const std::string& member) {
+    return value.isList() && member == "length";
+}
 
 Value getValueInObject(const Value& value, const std::string& member) {
     return isListLength(value, member) ? Value(value.size()) : value[member];
@@ -67,7 +69,8 @@ const std::vector<RefreshRule>& refreshRules() {
         {"player", Player::EVENT_CURRENCY2_CHANGE, {"getCurrency2"}},
         {"player", Player::EVENT_XP_CHANGE, {"getXpTowardNextLevel"}},
         {"player", Player::EVENT_LEVELED_UP, {"level"}},
-        {"player", Player::EVENT_SKILL_POINTS_CHANGE,
+        {"player",
+         Player::EVENT_SKILL_POINTS_CHANGE,
          {"getRecentlyUnlockedAchievements", "getUnlockedAndCompleteAchievements", "getCompleteAchievementsCount"}},
         {"player", Player::kEventStoreItemStatusChange, {"getUnlockedAndUnseenStoreItems"}},
         {"player", Player::EVENT_ADDED_EVO_ITEM, {"addedEvoItem"}},

@@ -1,6 +1,5 @@
 #include "game/hud/RegisterWidgets.h"
 
-
 namespace driftkin {
 
 void registerWidgets() {

@@ -59,7 +59,9 @@ void ButtonElement::setTakesPointer(bool takes) {
 
 // ---- Looks ----
 
-void ButtonElement::setEnabled(bool enabled) { enabled ? enable() : disable(); }
+void ButtonElement::setEnabled(bool enabled) {
+    enabled ? enable() : disable();
+}
 
 void ButtonElement::enable() {
     m_ButtonEnabled = true;
@@ -122,7 +124,9 @@ void ButtonElement::showToggleFrame(const std::string& label) {
 
 // ---- Pressing ----
 
-Rect ButtonElement::getButtonHitArea() const { return m_Display->getBounds(nullptr); }
+Rect ButtonElement::getButtonHitArea() const {
+    return m_Display->getBounds(nullptr);
+}
 
 void ButtonElement::trigger() {
     ButtonMouseEvent event(MouseEvent::kMouseUp, nullptr);
@@ -147,7 +151,7 @@ void ButtonElement::onPress(MouseEvent& event) {
 }
 
 void ButtonElement::onMove(MouseEvent& event) {
-    m_ScaleWithClick && isNear(*m_InitialHitArea, event) ? scaleDown() : restoreScale();
+    m_ScaleWithClick&& isNear(*m_InitialHitArea, event) ? scaleDown() : restoreScale();
 }
 
 void ButtonElement::endPress() {

@@ -1,6 +1,5 @@
 #include "game/hud/buttons/ToggleMultipleButton.h"
 
-
 namespace driftkin {
 
 void ToggleMultipleButton::toggleTo(const std::string& label) {

@@ -1,6 +1,5 @@
 #include "game/hud/buttons/ToggleOnOffButton.h"
 
-
 namespace driftkin {
 
 void ToggleOnOffButton::start() {

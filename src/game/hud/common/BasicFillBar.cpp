@@ -16,21 +16,25 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {Bar::kFillBarExperience, Bar::kFillBarExperienceColor, "player$getXpTowardNextLevel", "player$calcXpForCurrentLevel"},
+    {Bar::kFillBarExperience, Bar::kFillBarExperienceColor, "player$getXpTowardNextLevel",
+     "player$calcXpForCurrentLevel"},
     {Bar::kFillBarPetAttack, Bar::kFillBarPetAttackColor, "pet$attack", "pet$kPetAttackMax", "pet$kPetAttackMin"},
     {Bar::kFillBarPetDefense, Bar::kFillBarPetDefenseColor, "pet$defense", "pet$kPetDefenseMax", "pet$kPetDefenseMin"},
     {Bar::kFillBarPetHealth, Bar::kFillBarPetHealthColor, "pet$maxHealth", "pet$kPetHealthMax", "pet$kPetHealthMin"},
     {Bar::kFillBarPetSpeed, Bar::kFillBarPetSpeedColor, "pet$speed", "pet$kPetSpeedMax", "pet$kPetSpeedMin"},
-    {Bar::kFillBarPetExperienceOne, Bar::kFillBarPetExperienceColor, "info$m_TrainAnimationProgress", "pet$kTrainingXpPerLevel"},
+    {Bar::kFillBarPetExperienceOne, Bar::kFillBarPetExperienceColor, "info$m_TrainAnimationProgress",
+     "pet$kTrainingXpPerLevel"},
     {Bar::kFillBarCraftTimeRemaining, Bar::kFillBarCraftTimeRemainingColor, "timeRemaining", "appointment$getDuration"},
-    {Bar::kFillBarAchievementBar, Bar::kFillBarAchievementBarColor, "skillpointtag$currentProgress", "skillpointtag$completeCount"},
+    {Bar::kFillBarAchievementBar, Bar::kFillBarAchievementBarColor, "skillpointtag$currentProgress",
+     "skillpointtag$completeCount"},
     {Bar::kFillBarHabitatCapacity, Bar::kFillBarHabitatCapacityColor, "info$currentCapacity", "info$maxCapacity"},
     {Bar::kFillBarFuel, Bar::kFillBarFuelColor, "player$getFuel", "player$getMaxFuel"},
     {Bar::kFillBarDust, Bar::kFillBarDustColor, "player$getDust", "player$getMaxDust"},
     {Bar::kFillBarGameLoad, Bar::kFillBarGameLoadColor, "loadingScreen$getProgress", "loadingScreen$getProgressMax"},
     {Bar::kFillBarLunar, Bar::kFillBarLunarColor, "player$currency", "player$getMaxCurrency"},
     {Bar::kFillBarBestiaryLoad, Bar::kFillBarGameLoadColor, "info$getCurrentLoaded", "info$getAllBeastsCount"},
-    {Bar::kFillBarChallengeToken, Bar::kFillBarPetAttackColor, "player$getChallengeTokens", "player$getMaxChallengeToken"},
+    {Bar::kFillBarChallengeToken, Bar::kFillBarPetAttackColor, "player$getChallengeTokens",
+     "player$getMaxChallengeToken"},
 };
 
 }  // namespace
@@ -76,7 +80,9 @@ void BasicFillBar::initVariablesInternal() {
     listenForChanges();
 }
 
-void BasicFillBar::updateDisplayInternal() { updateBar(); }
+void BasicFillBar::updateDisplayInternal() {
+    updateBar();
+}
 
 void BasicFillBar::reformatBar() {
     selectKind();

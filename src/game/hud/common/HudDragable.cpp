@@ -38,7 +38,9 @@ void HudDragable::onAddedToStage() {
     createClickRectangle();
 }
 
-void HudDragable::createClickRectangle() { m_ClickAreaRectangle = m_Display->getBounds(nullptr); }
+void HudDragable::createClickRectangle() {
+    m_ClickAreaRectangle = m_Display->getBounds(nullptr);
+}
 
 void HudDragable::enable() {
     if (std::exchange(m_Enabled, true)) return;
@@ -57,9 +59,13 @@ void HudDragable::disable() {
 
 // ---- Pressing ----
 
-Point HudDragable::mousePosition() { return Globals::nativeStage->pointerPosition(); }
+Point HudDragable::mousePosition() {
+    return Globals::nativeStage->pointerPosition();
+}
 
-void HudDragable::onMouseDown(MouseEvent&) { startMouseDown(); }
+void HudDragable::onMouseDown(MouseEvent&) {
+    startMouseDown();
+}
 
 void HudDragable::startMouseDown() {
     if (const auto dialog = refCast<Dialog>(m_ParentDialog); dialog && !dialog->isActive()) return;
@@ -79,7 +85,9 @@ void HudDragable::startDragTransfer() {
     startDrag();
 }
 
-bool HudDragable::isClickTime() const { return TimeManager::getTime() - m_LastDownEvent <= kMinimumDownTime; }
+bool HudDragable::isClickTime() const {
+    return TimeManager::getTime() - m_LastDownEvent <= kMinimumDownTime;
+}
 
 // ---- Dragging ----
 

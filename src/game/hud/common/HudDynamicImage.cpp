@@ -24,7 +24,9 @@ void HudDynamicImage::updateDisplayInternal() {
     if (const auto pixels = refCast<display::BitmapData>(picture)) copyPixels(*pixels);
 }
 
-void HudDynamicImage::draw(const display::DisplayObject& source) { m_Pixels->draw(source); }
+void HudDynamicImage::draw(const display::DisplayObject& source) {
+    m_Pixels->draw(source);
+}
 
 void HudDynamicImage::copyPixels(const display::BitmapData& source, const std::optional<Rect>& sourceRect,
                                  Point destination) {

@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::string_view kStretchingFrame = "BattlefieldImageMC";
 constexpr std::string_view kPetFrames[] = {"PetImageMC", "PetFullBodyImageMC", "PetPortraitImageMC"};
-constexpr std::string_view kOtherFrames[] = {"LootImageMC",         "StoreItemImageMC",     "StoreTabImageMC",
-                                             "TileImageMC",         "BeastJournalImageMC",  "NpcImageMC",
-                                             "FilenameImageMC",     "BeastFullBodyImageMC", kStretchingFrame};
+constexpr std::string_view kOtherFrames[] = {"LootImageMC",     "StoreItemImageMC",     "StoreTabImageMC",
+                                             "TileImageMC",     "BeastJournalImageMC",  "NpcImageMC",
+                                             "FilenameImageMC", "BeastFullBodyImageMC", kStretchingFrame};
 
 bool isOneOf(const Ref<display::DisplayObject>& frame, std::span<const std::string_view> symbols) {
     return frame && std::ranges::count(symbols, frame->linkageName()) > 0;

@@ -122,7 +122,9 @@ void HudText::cleanupInternal() {
 
 // ---- Showing a text ----
 
-std::string HudText::getTrimmedText() const { return unicode::trim(m_CurrentText); }
+std::string HudText::getTrimmedText() const {
+    return unicode::trim(m_CurrentText);
+}
 
 void HudText::setText(const std::string& text) {
     if (text == m_CurrentText) return;
@@ -149,7 +151,9 @@ void HudText::finishSettingText() {
     if (const auto callback = m_OnSet) callback(*this);
 }
 
-void HudText::setColor(std::uint32_t rgb) { m_TextField->setTextColor(rgb); }
+void HudText::setColor(std::uint32_t rgb) {
+    m_TextField->setTextColor(rgb);
+}
 
 void HudText::setAbbrieviatedText(int threshold) {
     m_AbbreviateValueThreshold = threshold != 0 ? threshold : kAbbreiviationValueTenThousand;
@@ -171,9 +175,13 @@ void HudText::setStartText(const std::string& key) {
     setText(needsKey ? LocalizationManager::msg(m_StartText) : localizedIfKey(m_StartText));
 }
 
-bool HudText::textIsStartText() const { return m_CurrentText == localizedIfKey(m_StartText); }
+bool HudText::textIsStartText() const {
+    return m_CurrentText == localizedIfKey(m_StartText);
+}
 
-void HudText::resetFormat() { m_TextField->setTextFormat(m_DefaultTextFormat); }
+void HudText::resetFormat() {
+    m_TextField->setTextFormat(m_DefaultTextFormat);
+}
 
 void HudText::resetToStartText() {
     setText(m_StartText);
@@ -248,7 +256,9 @@ void HudText::setAllowableCharacterSet(const std::string& set) {
     if (isInput()) m_TextField->setRestriction(set);
 }
 
-void HudText::setMaxLength(int length) { m_TextField->setMaxChars(length); }
+void HudText::setMaxLength(int length) {
+    m_TextField->setMaxChars(length);
+}
 
 void HudText::forceTextToConform() {
     std::u32string characters = unicode::decode(m_CurrentText);

@@ -1,6 +1,5 @@
 #include "game/hud/common/Markup.h"
 
-
 namespace driftkin {
 
 std::string Markup::escape(const std::string& plain) {

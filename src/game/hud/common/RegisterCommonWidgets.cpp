@@ -18,7 +18,8 @@ void registerCommonWidgets() {
     WidgetRegistry::add<LockElement>({"LockMC"});
     WidgetRegistry::add<NotificationAmountElement>({"NotificationAmountCompleteMC", "NotificationAmountObjectMC"});
     WidgetRegistry::add<ModalSize>({"ModalSizeMC"});
-    WidgetRegistry::add<FullScreenBackground>({"FullScreenSpaceModalSquareMC", "FullScreenSpaceModalMC", "MissionMapCoverMC"});
+    WidgetRegistry::add<FullScreenBackground>(
+        {"FullScreenSpaceModalSquareMC", "FullScreenSpaceModalMC", "MissionMapCoverMC"});
     WidgetRegistry::add<FusionModal>({"FusionModalMC"});
 
     // These have no behaviour. Each is a binding scope, and a group that its owner can find, show or hide.

@@ -14,9 +14,15 @@ using Items = std::vector<Ref<display::DisplayObject>>;
 /// Added to the end bound, except by a vertical list that has a window.
 constexpr double kEndMargin = 10;
 
-Point sizeOf(const display::DisplayObject& object) { return {object.width(), object.height()}; }
-Point positionOf(const display::DisplayObject& object) { return {object.x(), object.y()}; }
-Point stagePositionOf(const display::DisplayObject& object) { return object.localToGlobal({}); }
+Point sizeOf(const display::DisplayObject& object) {
+    return {object.width(), object.height()};
+}
+Point positionOf(const display::DisplayObject& object) {
+    return {object.x(), object.y()};
+}
+Point stagePositionOf(const display::DisplayObject& object) {
+    return object.localToGlobal({});
+}
 
 Point stageSize() {
     return {static_cast<double>(Globals::nativeStage->stageWidth()),
@@ -186,7 +192,9 @@ void ScrollCollection::moveScrollObject(Point delta) {
     }
 }
 
-void ScrollCollection::moveScrollItems(double value) { isVertical() ? moveScrollItemsY(value) : moveScrollItemsX(value); }
+void ScrollCollection::moveScrollItems(double value) {
+    isVertical() ? moveScrollItemsY(value) : moveScrollItemsX(value);
+}
 
 void ScrollCollection::moveScrollItemsX(double value) {
     for (const auto& item : m_AllScrollObjects) item->setX(item->x() - value);

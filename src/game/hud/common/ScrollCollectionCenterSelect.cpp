@@ -7,7 +7,8 @@ namespace driftkin {
 namespace {
 
 void setSelected(const Ref<HudElement>& widget, bool selected) {
-    if (const auto element = refCast<CenterSelectElement>(widget)) selected ? element->selected() : element->deselected();
+    if (const auto element = refCast<CenterSelectElement>(widget))
+        selected ? element->selected() : element->deselected();
 }
 
 }  // namespace
@@ -16,7 +17,9 @@ ScrollCollectionCenterSelect::ScrollCollectionCenterSelect(display::DisplayObjec
                                                            const Ref<HudElement>& parent, Direction direction,
                                                            bool repeat, std::string displayType,
                                                            const ClassInfo* listType)
-    : ScrollCollection(display, parent, direction, repeat), m_DisplayType(std::move(displayType)), m_ListType(listType) {}
+    : ScrollCollection(display, parent, direction, repeat),
+      m_DisplayType(std::move(displayType)),
+      m_ListType(listType) {}
 
 void ScrollCollectionCenterSelect::initVariablesInternal() {
     createList();

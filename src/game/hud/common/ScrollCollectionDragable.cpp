@@ -13,7 +13,8 @@ constexpr double kLeftToDegrees = 255;
 
 ScrollCollectionDragable::ScrollCollectionDragable(display::DisplayObject& display, const Ref<HudElement>& parent,
                                                    DragDir dragDir)
-    : ScrollCollection(display, parent, dragDir == kDragDirLeft || dragDir == kDragDirRight ? kDirectionY : kDirectionX),
+    : ScrollCollection(display, parent,
+                       dragDir == kDragDirLeft || dragDir == kDragDirRight ? kDirectionY : kDirectionX),
       m_TargetDragDirection(dragDir) {
     m_DragDir = dragDir;
 }

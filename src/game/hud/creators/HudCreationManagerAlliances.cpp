@@ -50,7 +50,8 @@ Ref<Dialog> HudCreationManager::occPreBattleDialog(ChallengePlanet&) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::endAllianceChallengeBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&, ChallengePlanet&) {
+Ref<Dialog> HudCreationManager::endAllianceChallengeBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&,
+                                                                 ChallengePlanet&) {
     return notAvailable();
 }
 

@@ -14,7 +14,8 @@ Ref<Dialog> HudCreationManager::challengePreBatleDialog(ChallengeTag&, int) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::endChallengeBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&, ChallengeTag&, int) {
+Ref<Dialog> HudCreationManager::endChallengeBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&,
+                                                         ChallengeTag&, int) {
     return notAvailable();
 }
 

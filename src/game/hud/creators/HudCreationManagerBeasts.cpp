@@ -46,7 +46,8 @@ Ref<Dialog> HudCreationManager::petInfoLightDialog(Monster&) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::purchaseTrainToMaxDialog(const std::vector<MissingRune>&, int, int, ConfirmationCallback, const std::string&, const std::string&) {
+Ref<Dialog> HudCreationManager::purchaseTrainToMaxDialog(const std::vector<MissingRune>&, int, int,
+                                                         ConfirmationCallback, const std::string&, const std::string&) {
     return notAvailable();
 }
 

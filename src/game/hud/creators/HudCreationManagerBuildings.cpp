@@ -42,11 +42,13 @@ Ref<Dialog> HudCreationManager::confirmationDialogCancelItem(ConfirmationCallbac
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogSpeedUpCraftItem(ConfirmationCallback, const CraftConfirmationOptions&) {
+Ref<Dialog> HudCreationManager::confirmationDialogSpeedUpCraftItem(ConfirmationCallback,
+                                                                   const CraftConfirmationOptions&) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogSpeedUpItemUpgrade(ConfirmationCallback, const CraftConfirmationOptions&) {
+Ref<Dialog> HudCreationManager::confirmationDialogSpeedUpItemUpgrade(ConfirmationCallback,
+                                                                     const CraftConfirmationOptions&) {
     return notAvailable();
 }
 

@@ -14,7 +14,8 @@ Ref<Dialog> HudCreationManager::pvePreBattleDialog(CampaignHud&, CampaignPlanetT
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::endBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&, const Ref<CampaignPlanetTag>&, const Ref<CampaignBattleTag>&) {
+Ref<Dialog> HudCreationManager::endBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&,
+                                                const Ref<CampaignPlanetTag>&, const Ref<CampaignBattleTag>&) {
     return notAvailable();
 }
 

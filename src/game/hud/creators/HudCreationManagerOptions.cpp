@@ -20,7 +20,8 @@ Ref<Dialog> HudCreationManager::confirmationDialogExitAndroid(ConfirmationCallba
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogSelectWhichGameCenterSave(ConfirmationCallback, const ConfirmationOptions&) {
+Ref<Dialog> HudCreationManager::confirmationDialogSelectWhichGameCenterSave(ConfirmationCallback,
+                                                                            const ConfirmationOptions&) {
     return notAvailable();
 }
 

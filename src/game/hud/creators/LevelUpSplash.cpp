@@ -31,7 +31,9 @@ Ref<display::MovieClip> createSplash() {
     return splash;
 }
 
-bool isSplashShown() { return s_LevelUpDisplay && s_LevelUpDisplay->parent(); }
+bool isSplashShown() {
+    return s_LevelUpDisplay && s_LevelUpDisplay->parent();
+}
 
 void onClick() {
     if (TimeManager::timeSinceSTS(s_LevelTriggerTime) >= kSplashMinSeconds) removeLevelUpSplash();

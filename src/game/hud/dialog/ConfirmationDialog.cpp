@@ -52,9 +52,13 @@ void ConfirmationDialog::onAcceptClick() {
     answer(kReturnTypeTrue);
 }
 
-void ConfirmationDialog::onDeclineClick() { answer(kReturnTypeFalse); }
+void ConfirmationDialog::onDeclineClick() {
+    answer(kReturnTypeFalse);
+}
 
-void ConfirmationDialog::onAndroidBackButton() { m_DeclineButton ? onDeclineClick() : onAcceptClick(); }
+void ConfirmationDialog::onAndroidBackButton() {
+    m_DeclineButton ? onDeclineClick() : onAcceptClick();
+}
 
 void ConfirmationDialog::answer(DialogResult result) {
     m_ReturnValue = result;

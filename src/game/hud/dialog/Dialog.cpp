@@ -41,7 +41,9 @@ void Dialog::initVariablesInternal() {
     HudElement::initVariablesInternal();
 }
 
-bool Dialog::isActive() const { return DialogManager::isActive(*this); }
+bool Dialog::isActive() const {
+    return DialogManager::isActive(*this);
+}
 
 // ---- Layout ----
 

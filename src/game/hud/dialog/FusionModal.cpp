@@ -1,6 +1,5 @@
 #include "game/hud/dialog/FusionModal.h"
 
-
 namespace driftkin {
 
 void FusionModal::constrainToStage() {

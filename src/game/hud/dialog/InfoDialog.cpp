@@ -24,7 +24,9 @@ void InfoDialog::initVariablesInternal() {
     Dialog::initVariablesInternal();
 }
 
-void InfoDialog::initButtons() { m_AcceptButton = bindButton("DoneButtonMC", &InfoDialog::onSelectClick); }
+void InfoDialog::initButtons() {
+    m_AcceptButton = bindButton("DoneButtonMC", &InfoDialog::onSelectClick);
+}
 
 void InfoDialog::cleanupInternal() {
     ChatWindow::keepExtended(m_KeepExtended);

@@ -1,6 +1,5 @@
 #include "game/hud/dialog/ModalSize.h"
 
-
 namespace driftkin {
 
 void ModalSize::start() {
