@@ -1,14 +1,15 @@
 #pragma once
 
 #include "managers/assets/LoadArgumentsVO.h"
+#include "wire/AssetStash.h"
 
 namespace driftkin {
 
 /// Turns an asset path into bytes, trying the stash, the packaged files, the HTTP cache and the network in turn.
 class AssetManager {
 public:
-    static constexpr char kAssetStashPath[] = "assetsStashAndroid.amf";
-    static constexpr char kAssetStashTocPath[] = "assetsTocAndroid.amf";
+    static constexpr const char* kAssetStashPath = AssetStash::kStashFile;
+    static constexpr const char* kAssetStashTocPath = AssetStash::kContentsFile;
     static constexpr int kInvalidCancelKey = 0;
     static constexpr int kLowPriorityCallbackPerFrame = 10;
     /// Milliseconds without progress before a transfer is tried again.
@@ -45,7 +46,13 @@ public:
     static bool isPathCachable(const std::string& pathOrUrl);
     static AssetType getAssetTypeFromUrlStr(const std::string& urlStr);
     static std::string getFileUrl(const std::string& relativeFilePath);
+    /// The cache's file for a path or address, whether or not it exists; none when that would lie outside the cache.
+    static std::optional<std::string> getHttpCachedVersion(const std::string& pathOrUrl);
+    /// None for an address on a host that is not configured, and for a path that climbs out of the assets.
+    static std::optional<std::string> getDownloadUrl(const std::string& pathOrUrl);
+    /// The file streams that are open.
     static int getNumLoadingAssets();
+    /// How many loads have brought their bytes, from any source.
     static int getNumTotalReadAssets();
 
     static bool tryWritingAppStorage(int size);
@@ -57,6 +64,13 @@ public:
     /// Forgets the downloaded copy of a file that proved to be damaged.
     static void deleteHttpCachedVersion(const std::string& relativeFilePath);
     static void deleteHttpCacheDirectory();
+    /// Reports bytes that could not be decoded and forgets their downloaded copy. The result is for the requester.
+    static LoadError rejectDamagedFile(const std::string& relativeFilePath, const std::string& reason);
+
+private:
+    static void createHttpCacheDirectory();
+    /// The path within the application directory, if the file is there.
+    static std::optional<std::string> findPackagedFile(const std::string& relativeFilePath);
 };
 
 }  // namespace driftkin
