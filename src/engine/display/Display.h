@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/display/LayerArgument.h"
+#include "engine/display/LayerStack.h"
 #include "platform/scene/Container.h"
 
 namespace driftkin {
@@ -8,10 +8,8 @@ namespace driftkin {
 struct Image;
 
 /// The stack of named layers that the world is drawn in, on the GPU scene.
-class Display final : public scene::Container {
+class Display final : public LayerStack<scene::Container, scene::Container> {
 public:
-    using Layer = LayerArgument<scene::Container>;
-
     static constexpr char LAYER_BACKGROUND[] = "background";
     static constexpr char LAYER_DRAG_ZONE[] = "dragZone";
     static constexpr char LAYER_PLAYFIELD[] = "playfield";
@@ -30,21 +28,8 @@ public:
     /// The newest stack, or null.
     static Ref<Display> getInstance();
 
-    /// Registers a layer and shows it on top.
+    /// Also gives the container the layer's name.
     void addLayer(const Ref<scene::Container>& clip, const std::string& layerName);
-    void removeLayer(const Layer& layer);
-    bool layerExists(const scene::Container& clip) const;
-    Ref<scene::Container> resolveClip(const Layer& layer) const;
-    bool clipInArray(const Ref<scene::Container>& clip, const std::vector<Layer>& layers) const;
-
-    // Showing a layer also puts it on top. An unknown layer is ignored.
-    void showLayer(const Layer& layer);
-    void hideLayer(const Layer& layer);
-    void moveLayerToFront(const Layer& layer);
-    void moveLayerToBack(const Layer& layer);
-    void showAllLayers();
-    void showAllExcept(const std::vector<Layer>& exceptions);
-    void hideAllLayers();
 
     /// A picture of one layer or of the whole stack; none for an unknown layer.
     std::optional<driftkin::Image> getScreenShot(const std::optional<Layer>& layer = {},

@@ -248,7 +248,8 @@ void deliverCompletions(bool safeOnly) {
         const auto isDue = [&](const LoadArgumentsVO& request) {
             return request.m_Priority == priority && (!safeOnly || (request.m_Flags & kFlagSafe) != 0);
         };
-        while (deliverOldest(isDue)) {}
+        while (deliverOldest(isDue)) {
+        }
     }
     for (int count = 0; count < AssetManager::kLowPriorityCallbackPerFrame; ++count) {
         if (!deliverOldest([](const LoadArgumentsVO&) { return true; })) break;

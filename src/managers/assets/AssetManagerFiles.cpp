@@ -68,7 +68,8 @@ AssetManager::AssetType AssetManager::getAssetTypeFromUrlStr(const std::string& 
 std::optional<std::string> AssetManager::findPackagedFile(const std::string& relativeFilePath) {
     const std::string path =
         relativeFilePath.starts_with(kAssetFolder) ? relativeFilePath : std::string(kAssetFolder) + relativeFilePath;
-    const bool found = Files::staysInside(path.substr(kAssetFolder.size())) && Files::exists(Files::inApplication(path));
+    const bool found =
+        Files::staysInside(path.substr(kAssetFolder.size())) && Files::exists(Files::inApplication(path));
     return found ? std::optional(path) : std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 namespace driftkin {
 
+class SoundChannel;
 struct AudioBankStatusVO;
 struct AudioBankVO;
 struct ChannelObjVO;
@@ -53,7 +54,9 @@ public:
     static void playExclusive(const std::string& name, const std::string& type);
     static void preloadSound(const std::string& name);
 
+    /// The channel fades out, and is forgotten at once.
     static void stopChannel(const Ref<ChannelObjVO>& channel, bool remove = true);
+    static void stopChannel(SoundChannel& channel, bool remove = true);
     static void stopSoundByName(const std::string& name);
     /// Silences every channel, and forgets those of the type.
     static void stopSoundsByType(const std::string& type);
@@ -72,8 +75,11 @@ public:
     static int getSoundId(const std::string& name);
     static Ref<SoundObjVO> getSoundObjById(int id);
     static Ref<AudioBankVO> getAudioBank(const std::string& name);
+    /// Does nothing for a record that is loaded or loading.
     static void loadSound(SoundObjVO& record);
-    static void removeSoundObj(SoundObjVO& record, bool closed = false);
+    /// The record's data goes as soon as no channel plays it. A later play loads it again.
+    static void removeSoundObj(SoundObjVO& record);
+    static void soundCompleteHandler(Event& event);
     static int getNumSounds();
     static int getNumActiveChannels();
     static int getNumBanks();

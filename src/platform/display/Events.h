@@ -71,9 +71,14 @@ struct KeyboardEvent : Event {
     static constexpr char kKeyDown[] = "keyDown";
     static constexpr char kKeyUp[] = "keyUp";
 
-    explicit KeyboardEvent(const std::string& type, int code = 0) : Event(type, true, true), keyCode(code) {}
+    explicit KeyboardEvent(const std::string& type, int code = 0, bool bubbles = true, bool cancelable = true)
+        : Event(type, bubbles, cancelable), keyCode(code) {}
 
     int keyCode;
+    int charCode = 0;
+    int keyLocation = 0;
+    bool ctrlKey = false;
+    bool altKey = false;
 };
 
 /// Text about to enter an input field (preventing the default refuses it), or the address of a tapped link.
