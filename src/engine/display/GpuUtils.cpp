@@ -144,7 +144,8 @@ std::vector<Ref<scene::DisplayObject>> GpuUtils::getObjectsUnderPoint(const scen
 Ref<scene::ColorMatrixFilter> GpuUtils::createGreyscaleFilter(double /*saturation*/) {
     // The alpha gains the mean of the colours too, which firms up bright edges.
     constexpr double k = 1.0 / 3;
-    return make<scene::ColorMatrixFilter>(scene::ColorMatrix{k, k, k, 0, 0, k, k, k, 0, 0, k, k, k, 0, 0, k, k, k, 1, 0});
+    return make<scene::ColorMatrixFilter>(
+        scene::ColorMatrix{k, k, k, 0, 0, k, k, k, 0, 0, k, k, k, 0, 0, k, k, k, 1, 0});
 }
 
 std::optional<display::KeyboardEvent> GpuUtils::classicKeyboardEventFromGpuEvent(const Event& event) {

@@ -69,7 +69,8 @@ public:
     static Ref<DisposableImage> fromBitmapData(display::BitmapData& bitmap, Format format = Format::kBgra);
 
     static Ref<scene::Texture> textureFromText(const std::string& text, const TextTextureOptions& options = {});
-    static Ref<DisposableImage> disposableImageFromText(const std::string& text, const TextTextureOptions& options = {});
+    static Ref<DisposableImage> disposableImageFromText(const std::string& text,
+                                                        const TextTextureOptions& options = {});
 
     // ---- Within the GPU scene ----
 

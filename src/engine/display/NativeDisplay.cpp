@@ -34,8 +34,9 @@ std::optional<Image> NativeDisplay::getScreenShot(const std::optional<Layer>& la
     const Ref<Container> clip = layer ? resolveClip(*layer) : Ref<Container>(this);
     if (!clip) return std::nullopt;
     const display::Stage& nativeStage = Application::current().nativeStage();
-    const auto picture = make<display::BitmapData>(options.width.value_or(nativeStage.stageWidth()),
-                                                   options.height.value_or(nativeStage.stageHeight()), false, kOpaqueWhite);
+    const auto picture =
+        make<display::BitmapData>(options.width.value_or(nativeStage.stageWidth()),
+                                  options.height.value_or(nativeStage.stageHeight()), false, kOpaqueWhite);
     picture->draw(*clip);
     return picture->image();
 }
