@@ -1,16 +1,24 @@
 #pragma once
 
+#include "engine/input/InputManager.h"
+#include "engine/vo/QueuedFuncVO.h"
 #include "game/hud/dialog/DialogCodes.h"
 #include "game/screen/GameMode.h"
+#include "platform/codec/Image.h"
 #include "platform/scene/Container.h"
 
 namespace driftkin {
+
+namespace scene {
+class Quad;
+}
 
 class Battle;
 class BattleRecordData;
 class ChallengePlanet;
 class Display;
 class GameObj;
+class LevelBackground;
 class MainHud;
 class Monster;
 class NativeDisplay;
@@ -24,6 +32,7 @@ struct BattleLogRecordVO;
 struct CampaignBattleTag;
 struct CampaignPlanetTag;
 struct ChallengeTag;
+struct NewsPanelInfoVO;
 struct RewardTag;
 struct StartBattleOptionsVO;
 
@@ -62,8 +71,6 @@ public:
 
     static constexpr int SUBMODE_DEFAULT = 0;
     static constexpr double kLoadingProgressMax = 175;
-    static constexpr int MAX_BACKGROUND_WIDTH = 512;
-    static constexpr int MAX_BACKGROUND_HEIGHT = 512;
     static constexpr int kIdleTimeMilliseconds = 300000;
     static constexpr int kNewSessionStatThresholdMilliseconds = 180000;
     static constexpr int kDeactivateMilliseconds = 10000;
@@ -132,7 +139,6 @@ public:
 
     void loadBackground(const std::vector<Ref<BackgroundTagVO>>& backgroundTags);
     void unloadBackground();
-    void unloadBackgroundAssets();
     void setBackgroundDirty();
     void renderBackground();
     void updateBackgroundScrolling();
@@ -205,6 +211,66 @@ public:
 
     /// Null when no battle exists.
     Ref<Battle> m_Battle;
+
+private:
+    // The frame
+    void measureFrame(std::int64_t now);
+    void updateMode(std::int64_t now);
+    void updatePlay(std::int64_t now);
+
+    // The steps of loading, in order. One that waits returns without changing the mode.
+    void updateLoading();
+    void buildScreen();
+    void buildLayers();
+    void startFirstLoad();
+    void requestLevelFile();
+    void placePlayer();
+    void waitForTileArt();
+    void startFeatures();
+    void announceLevel();
+    void prepareToPlay();
+    void startPlaying();
+    void reportLoadStep(const char* stepName) const;
+    static void reportProfile();
+    void showDailyNews();
+    void onNewsPanelReceived(const std::vector<Ref<NewsPanelInfoVO>>& panels);
+
+    InputManager::Status inputHandler(Event& event);
+
+    void onActivateHandler();
+    void onDeactivateHandler();
+    void onSuspendHandler(Event& event);
+    static void onSuspendWritten();
+
+    // Battles
+    /// Steps the battle, and begins its ending once it has finished. False from then on.
+    bool updateBattle();
+    /// Drops the battle and all that was recorded about it, without results.
+    void abandonBattle();
+    void handleBattleLogUpdate();
+
+    std::int64_t lastUpdateTime = 0;
+    int m_TimeElapsed = 0;
+    double m_FrameRate = 0;
+    double m_AverageFrameRate = 0;
+    std::uint32_t m_FrameNum = 0;
+    std::vector<QueuedFuncVO> m_FuncQueue;
+
+    int curLevel = -1;
+    /// The level whose load waits for the app to come to the front.
+    int m_LoadLevel = -1;
+    bool m_InitialLoad = true;
+    double m_LoadingProgress = 0;
+    std::string m_LevelMusic;
+
+    Ref<LevelBackground> m_Background;
+    /// The background's art is there, but the level that it must be sized for is not.
+    bool backgroundDirty = false;
+    bool m_RenderBackgroundCalled = false;
+    Ref<scene::Quad> m_LightsOutOverlay;
+    std::vector<driftkin::Image> screenshots;
+
+    bool m_IsSuspended = false;
 };
 
 }  // namespace driftkin
