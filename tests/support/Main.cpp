@@ -80,6 +80,11 @@ bool passesInOwnProcess(const std::string& name) {
 
 }  // namespace
 
+// Libraries stay loaded, so that the leak sanitizer can tell a graphics driver's leaks from ours.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
