@@ -1,0 +1,167 @@
+#include "game/hud/WidgetRegistry.h"
+#include "game/hud/common/ScrollCollectionCenterSelect.h"
+#include "game/hud/common/ScrollCollectionDragable.h"
+#include "hud/HudTest.h"
+#include "platform/display/SymbolFile.h"
+#include "platform/display/SymbolLibrary.h"
+
+namespace driftkin::test {
+namespace {
+
+struct Entry : Object {};
+
+struct Row : ButtonElement, CenterSelectElement {
+    using ButtonElement::ButtonElement;
+    void selected() override { isSelected = true; }
+    void deselected() override { isSelected = false; }
+    bool isSelected = false;
+};
+
+/// Twenty rows of 100 pixels.
+template <class Base, auto kDirection>
+struct Rows : Base {
+    Rows(display::DisplayObject& display, const Ref<HudElement>& parent) : Base(display, parent, kDirection) {}
+    void initVariablesInternal() override {
+        for (int i = 0; i < 20; ++i) this->addItem(m_Symbol, i * 100, i, "index");
+        Base::initVariablesInternal();
+    }
+    double position() const { return this->m_ScrollObjectRelativePosition; }
+    using Base::clearItems;
+    using Base::m_AllScrollObjects;
+    const char* m_Symbol = std::is_same_v<Base, ScrollCollection> ? "RowMC" : "PlainRowMC";
+};
+using List = Rows<ScrollCollection, ScrollCollection::kDirectionY>;
+using PullList = Rows<ScrollCollectionDragable, HudDragable::kDragDirLeft>;
+
+struct Picker : ScrollCollectionCenterSelect {
+    Picker(display::DisplayObject& display, const Ref<HudElement>& parent)
+        : ScrollCollectionCenterSelect(display, parent, kDirectionY, false, "RowMC", &classOf<Entry>()) {
+        m_ProtrutionType = kProtrudeRightLinear;
+    }
+    bool canShowElement(const Ref<Object>& entry) override { return entry != nullptr; }
+};
+
+struct Lists : HudTest {
+    Lists() {
+        WidgetRegistry::add<Row>({"RowMC"});
+        WidgetRegistry::add<List>({"ListMC"});
+        WidgetRegistry::add<PullList>({"PullListMC"});
+        WidgetRegistry::add<Picker>({"PickerMC"});
+
+        display::Figure box;
+        box.path.addRect({0, 0, 200, 100});
+        box.fill = display::Paint::solid(0xFFFFFF);
+        display::SymbolFile file;
+        for (const char* name : {"RowMC", "PlainRowMC"}) {
+            auto& row = file.symbols.emplace_back();
+            row.linkageName = name;
+            row.exported = true;
+            row.children.emplace_back().content = display::Drawing{.figures = {box}};
+        }
+        make<display::SymbolLibrary>(file.encode())->install();
+    }
+
+    /// A window of 200 x 300 at (100, 100).
+    template <class T>
+    T& openList(const char* symbol, ValueMap values = {}) {
+        const auto list = addSymbol(*root, symbol, "list", {100, 100, 0, 0});
+        addSymbol(*list, "ScrollCollectionTargetAreaMC", "", {0, 0, 200, 300});
+        const auto window = addSymbol(*list, "MaskObjectMC", "", {0, 0, 200, 300});
+        addSymbol(*list, "MaskParentObjectMC")->setMask(window);
+        return open(std::move(values)).template child<T>("list");
+    }
+};
+
+TEST_F(Lists, AFlingCoastsAndThenAnnouncesItsEnd) {
+    auto& list = openList<List>("ListMC");
+    int finished = 0;
+    screen->addEventListener(ScrollCollection::kEventFinishScroll, [&] { ++finished; });
+    EXPECT_TRUE(list.m_AllScrollObjects[2]->visible());
+    EXPECT_FALSE(list.m_AllScrollObjects[3]->visible());
+
+    drag({{200, 350}, {200, 320}});
+    release();
+    frames(66);
+    EXPECT_EQ(finished, 0);
+    frames(5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_NEAR(list.position(), -30 - 701, 1);
+    EXPECT_FALSE(list.m_AllScrollObjects[0]->visible());
+}
+
+TEST_F(Lists, StopsHardAtBothEndsAndCanBeEmptied) {
+    auto& list = openList<List>("ListMC");
+    drag({{200, 150}, {200, 400}});
+    EXPECT_EQ(list.m_AllScrollObjects[0]->y(), 0);
+    stage->pointerMove({200, -5000});
+    EXPECT_EQ(list.m_AllScrollObjects[19]->y(), 200);
+    release();
+    frames();
+    EXPECT_FALSE(list.m_IsInFlickingState);
+
+    list.clearItems();
+    frames();
+    EXPECT_EQ(list.position(), 0);
+    EXPECT_EQ(Object::census()["Row"], 0);
+}
+
+TEST_F(Lists, ARowClicksOnATapButNotOnADragOrAHold) {
+    auto& list = openList<List>("ListMC");
+    std::vector<int> clicked;
+    list.forEachChildElementByType<Row>([&](Row& row) {
+        row.addClickFunction([&](ButtonMouseEvent& event) { clicked.push_back(event.targetButton()->getValue("index").asInt()); });
+    });
+    drag({{200, 250}, {206, 250}});
+    release();
+    frames();
+    drag({{200, 250}});
+    frames(9);
+    release();
+    EXPECT_THAT(clicked, IsEmpty());
+
+    // A fling that a press has stopped leaves nothing behind that spoils the next tap.
+    drag({{200, 350}, {200, 250}});
+    release();
+    tap({200, 150});
+    EXPECT_THAT(clicked, ElementsAre(1));
+    EXPECT_EQ(list.position(), -100);
+}
+
+TEST_F(Lists, AnItemCanBePulledOutSideways) {
+    auto& list = openList<PullList>("PullListMC");
+    std::vector<double> drops;
+    list.addDropCallback([&](double x, double) { drops.push_back(x); });
+    drag({{200, 250}, {186, 248}, {100, 150}, {50, 100}});
+    release();
+    frames(3);
+    EXPECT_THAT(drops, ElementsAre(50));
+    EXPECT_EQ(list.position(), -2);
+
+    drag({{200, 250}, {195, 264}, {100, 264}, {50, 264}});
+    release();
+    EXPECT_EQ(drops.size(), 1);
+}
+
+TEST_F(Lists, APickerSnapsTheNearestEntryOntoItsLine) {
+    const ValueList entries = listOf(make<Entry>(), "not an entry", make<Entry>(), make<Entry>(), make<Entry>());
+    auto& picker = openList<Picker>("PickerMC", {{"centerSelectList", entries}});
+    EXPECT_EQ(picker.getValue("centerSelectItem"), entries[0]);
+
+    drag({{200, 350}, {200, 261}, {200, 260}});
+    release();
+    frames(40);
+    EXPECT_EQ(picker.getValue("centerSelectItem"), entries[2]);
+    const auto row = refCast<Row>(picker.getSelectedObject());
+    EXPECT_TRUE(row->isSelected);
+    EXPECT_NEAR(row->getDisplay()->y(), 100, 0.01);
+    EXPECT_NEAR(row->getDisplay()->x(), 55, 0.01);
+    EXPECT_FALSE(picker.m_IsInFlickingState);
+
+    picker.resetList();
+    EXPECT_EQ(picker.getValue("centerSelectItem"), entries[0]);
+    EXPECT_NEAR(picker.getSelectedObject()->getDisplay()->y(), 100, 0.01);
+    screen->cleanup();
+}
+
+}  // namespace
+}  // namespace driftkin::test

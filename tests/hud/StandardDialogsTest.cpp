@@ -1,0 +1,72 @@
+#include "game/Globals.h"
+#include "game/hud/social/ChatWindow.h"
+#include "managers/network/TimeManager.h"
+#include "support/game/ScreenTest.h"
+
+namespace driftkin::test {
+namespace {
+
+using testing::ElementsAre;
+using StandardDialogs = ScreenTest;
+
+TEST_F(StandardDialogs, ANoticeShowsItsTextsAndLeavesNothingBehind) {
+    auto dialog = HudCreationManager::errorDialog("The habitat is full.", true);
+    EXPECT_EQ(textOf(*dialog, "info$infoTitle"), "Something went wrong");
+    EXPECT_EQ(textOf(*dialog, "info$infoText"), "The habitat is full.");
+    savePicture("notice");
+
+    tap(*dialog, "DoneButtonMC");
+    EXPECT_FALSE(DialogManager::hasDialog());
+    EXPECT_TRUE(ChatWindow::s_KeepExtended);
+    dialog = nullptr;
+    frames();
+    EXPECT_EQ(Object::census()["InfoDialog"], 0);
+}
+
+TEST_F(StandardDialogs, AQuestionAnswersOnceHoweverItCloses) {
+    useStage(1280, 720);
+    std::vector<DialogResult> answers;
+    const auto ask = [&] {
+        const auto answer = [&](DialogResult result) {
+            answers.push_back(result);
+            DialogManager::closeActive();
+        };
+        return HudCreationManager::confirmationDialogSimple(answer, {.title = "Sell it?", .info = "This cannot be undone."});
+    };
+    const auto accepted = ask();
+    savePicture("question");
+    tap(*accepted, "OkButtonMC");
+    accepted->close();
+    tap(*ask(), "CancelButtonMC");
+    ask();
+    DialogManager::onAndroidBackButton();
+    ask();
+    DialogManager::closeAll();
+    EXPECT_THAT(answers, ElementsAre(kReturnTypeTrue, kReturnTypeFalse, kReturnTypeFalse, kReturnTypeFalse));
+}
+
+TEST_F(StandardDialogs, TheFixedNoticesHaveTheirTexts) {
+    EXPECT_EQ(textOf(*HudCreationManager::notAvailable(), "info$infoTitle"), "Not available");
+    HudCreationManager::init();
+    HudCreationManager::showNoFuelDialog();
+    EXPECT_EQ(textOf(*DialogManager::getActive(), "info$infoTitle"), "Out of fuel");
+}
+
+TEST_F(StandardDialogs, TheLevelUpSplashIgnoresAnEarlyTapAndTimesOut) {
+    TimeManager::setServerTime(1000);
+    HudCreationManager::showPlayerLevelUpSplash();
+    savePicture("level-up");
+    tap({5, 5});
+    EXPECT_EQ(Globals::nativeOverlay->numChildren(), 1);
+    frames(30);
+    tap({5, 5});
+    EXPECT_EQ(Globals::nativeOverlay->numChildren(), 0);
+
+    HudCreationManager::showPlayerLevelUpSplash();
+    frames(95);
+    TimeManager::secondTimer().dispatchEventWith(TimeManager::kEventTimer);
+    EXPECT_EQ(Globals::nativeOverlay->numChildren(), 0);
+}
+
+}  // namespace
+}  // namespace driftkin::test

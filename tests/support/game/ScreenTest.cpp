@@ -1,0 +1,108 @@
+#include "support/game/ScreenTest.h"
+
+#include "engine/display/NativeDisplay.h"
+#include "game/Debug.h"
+#include "game/Globals.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/HudVariableManager.h"
+#include "managers/data/GlobalDataManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/data/RegisterClassAliases.h"
+#include "platform/codec/Amf3.h"
+#include "platform/codec/Deflate.h"
+#include "platform/core/Clock.h"
+#include "platform/display/SymbolLibrary.h"
+#include "platform/io/Files.h"
+#include "support/game/ContentFolder.h"
+#include "wire/AssetStash.h"
+#include "wire/PackedData.h"
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kFrameMillis = 33;
+
+std::string packedFile(const char* name) { return (packedContentFolder() / name).string(); }
+
+void loadPackedContent() {
+    make<display::SymbolLibrary>(Files::read(packedFile(AssetStash::kUiSymbolsFile)))->install();
+
+    const auto contents = AssetStash::decodeContents(Files::read(packedFile(AssetStash::kContentsFile)));
+    const AssetStash::Entry entry = contents.at(kGlobalDataPath);
+    const Bytes stored = Files::readRange(packedFile(AssetStash::kStashFile), entry.offset, entry.length);
+    RegisterClassAliases::registerClassAliases();
+    GlobalDataManager::setGlobalData(amf3::decode(unpackData(entry.deflated ? INFLATE(stored) : stored)).map());
+    LocalizationManager::init();
+}
+
+}  // namespace
+
+void ScreenTest::SetUp() {
+    loadPackedContent();
+    useStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+
+    Debug::setErrorObserver([problems = m_Problems](const std::string& text) { problems->push_back(text); });
+    LocalizationManager::missingKeys().add(
+        [problems = m_Problems](const std::string& key) { problems->push_back("missing text " + key); });
+    HudVariableManager::unresolvedBindings().add([problems = m_Problems](const std::string& path, const std::string& name) {
+        problems->push_back("unresolved binding " + name + " at " + path);
+    });
+}
+
+void ScreenTest::TearDown() { EXPECT_THAT(takeProblems(), testing::IsEmpty()); }
+
+void ScreenTest::useStage(int width, int height) {
+    Globals::nativeStage = stage = make<display::Stage>(width, height);
+    Globals::nativeOverlay = make<display::Sprite>();
+    Globals::setGlobalStageScale();
+
+    const auto layers = make<NativeDisplay>();
+    dialogLayer = make<display::Sprite>();
+    layers->addLayer(dialogLayer, NativeDisplay::LAYER_DIALOGS);
+    stage->addChild(layers);
+    stage->addChild(Globals::nativeOverlay);
+}
+
+void ScreenTest::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        Clock::advance(kFrameMillis);
+        HudManager::update();
+        stage->advanceFrame();
+        Object::collect();
+    }
+}
+
+void ScreenTest::tap(Point point) {
+    drag({point});
+    release();
+    frames();
+}
+
+void ScreenTest::tap(HudElement& screen, const std::string& nameOrSymbol) {
+    tap(screen.child(nameOrSymbol).getDisplay()->getBounds(nullptr).center());
+}
+
+void ScreenTest::drag(std::initializer_list<Point> path) {
+    Clock::advance(ButtonElement::kClickSpamTime);
+    stage->pointerDown(*path.begin());
+    for (const Point point : std::span(path).subspan(1)) stage->pointerMove(point);
+}
+
+void ScreenTest::release() { stage->pointerUp(stage->pointerPosition()); }
+
+std::string ScreenTest::textOf(HudElement& screen, const std::string& name) {
+    HudManager::update();
+    return screen.child<HudText>(name).textField().text();
+}
+
+std::vector<std::string> ScreenTest::takeProblems() { return std::exchange(*m_Problems, {}); }
+
+void ScreenTest::savePicture(const std::string& name) {
+    const char* folder = std::getenv("DRIFTKIN_PICTURES");
+    if (!folder) return;
+    HudManager::update();
+    stage->render();
+    Files::write(fmt::format("{}/{}.png", folder, name), ENCODEPNG(stage->image()));
+}
+
+}  // namespace driftkin::test

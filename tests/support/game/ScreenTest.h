@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/Dialog.h"
+#include "managers/DialogManager.h"
+#include "platform/display/Stage.h"
+
+namespace driftkin::test {
+
+/// A stage with the interface layers and the packed symbols, texts and tables, but no game.
+///
+/// A reported error, a missing text or an unresolved binding fails the test, unless the test takes it first.
+class ScreenTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Starts again with an empty stage of another size.
+    void useStage(int width, int height);
+    /// Each frame takes 33 ms, redraws the widgets and destroys what nothing holds.
+    void frames(int count = 1);
+    /// Waits until buttons take a press again, taps, and runs a frame.
+    void tap(Point point);
+    /// Taps the middle of a descendant, found by instance name or symbol name.
+    void tap(HudElement& screen, const std::string& nameOrSymbol);
+    /// Presses at the first point, moves through the others, and does not release.
+    void drag(std::initializer_list<Point> path);
+    void release();
+
+    /// What a descendant text field shows after the pending redraws.
+    std::string textOf(HudElement& screen, const std::string& name);
+    std::vector<std::string> takeProblems();
+    /// Writes NAME.png into the folder named by DRIFTKIN_PICTURES, if that is set.
+    void savePicture(const std::string& name);
+
+    Ref<display::Stage> stage;
+    Ref<display::DisplayObjectContainer> dialogLayer;
+
+private:
+    std::shared_ptr<std::vector<std::string>> m_Problems = std::make_shared<std::vector<std::string>>();
+};
+
+}  // namespace driftkin::test
