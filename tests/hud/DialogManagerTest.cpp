@@ -30,16 +30,11 @@ TEST_F(Dialogs, AreStackedByTheirFlagsAndRestackedOnEveryClose) {
         const char* afterClosingTheFirst;
     };
     const Case cases[] = {
-        {{0, 0}, "AB*", "B*"},
-        {{0, 4, 0}, "ACB*", "CB*"},
-        {{16, 0, 16}, "ACB*", "CB*"},
-        {{0, 512 + 4 + 2 + 32, 4}, "AC*-B", "C*-B"},
-        {{8, 0, 32}, "AC*", "BC*"},
-        {{8, 4 + 8}, "B*", "B*"},
-        {{4 + 8, 4 + 8}, "A*", "B*"},
-        {{0, 64}, "A*", "B*"},
-        {{64, 0}, "B*", "B*"},
-        {{0, 2, 2}, "AB-C*", "B-C*"},
+        {{0, 0}, "AB*", "B*"},        {{0, 4, 0}, "ACB*", "CB*"},
+        {{16, 0, 16}, "ACB*", "CB*"}, {{0, 512 + 4 + 2 + 32, 4}, "AC*-B", "C*-B"},
+        {{8, 0, 32}, "AC*", "BC*"},   {{8, 4 + 8}, "B*", "B*"},
+        {{4 + 8, 4 + 8}, "A*", "B*"}, {{0, 64}, "A*", "B*"},
+        {{64, 0}, "B*", "B*"},        {{0, 2, 2}, "AB-C*", "B-C*"},
         {{2, 1}, "-A*", ""},
     };
     for (const Case& c : cases) {
@@ -63,7 +58,9 @@ TEST_F(Dialogs, AHomeworldDialogWaitsForPlay) {
     EXPECT_EQ(layer(), "A*");
 }
 
-void openForEver() { DialogManager::whenClosed(Dialogs::push("A", 0), openForEver); }
+void openForEver() {
+    DialogManager::whenClosed(Dialogs::push("A", 0), openForEver);
+}
 
 TEST_F(Dialogs, ClosingAllEndsEvenWhenOneKeepsComingBack) {
     DialogManager::whenClosed(push("B", 0), [] { push("C", 0); });
@@ -90,7 +87,8 @@ TEST_F(Dialogs, AreScaledAndCentredWithOrWithoutASizeBox) {
 TEST_F(Dialogs, OnlyTheActiveOneClosesForItsChild) {
     const auto under = push("A", 0);
     const auto over = push("B", 0);
-    for (const auto& dialog : {under, over}) addSymbol(dialog->clip(), "")->dispatchEventWith(Dialog::kEventTypeChildClose, true);
+    for (const auto& dialog : {under, over})
+        addSymbol(dialog->clip(), "")->dispatchEventWith(Dialog::kEventTypeChildClose, true);
     EXPECT_EQ(layer(), "A*");
 }
 
@@ -129,7 +127,8 @@ TEST_F(Curtain, RunsItsWorkOnTheSixthFrameAndLiftsOnTheTwelfth) {
         frames();
         if (const auto curtain = stage->getChildByName("The Curtain")) log.push_back(numberToText(curtain->alpha()));
     }
-    EXPECT_THAT(log, ElementsAre("0", "0.25", "0.5", "0.75", "1", "work", "1", "1", "0.75", "0.5", "0.25", "0", "finished"));
+    EXPECT_THAT(log,
+                ElementsAre("0", "0.25", "0.5", "0.75", "1", "work", "1", "1", "0.75", "0.5", "0.25", "0", "finished"));
 }
 
 TEST_F(Curtain, StaysDownUntilEveryHoldIsReleased) {

@@ -109,7 +109,8 @@ TEST_F(Lists, ARowClicksOnATapButNotOnADragOrAHold) {
     auto& list = openList<List>("ListMC");
     std::vector<int> clicked;
     list.forEachChildElementByType<Row>([&](Row& row) {
-        row.addClickFunction([&](ButtonMouseEvent& event) { clicked.push_back(event.targetButton()->getValue("index").asInt()); });
+        row.addClickFunction(
+            [&](ButtonMouseEvent& event) { clicked.push_back(event.targetButton()->getValue("index").asInt()); });
     });
     drag({{200, 250}, {206, 250}});
     release();

@@ -31,7 +31,8 @@ TEST_F(StandardDialogs, AQuestionAnswersOnceHoweverItCloses) {
             answers.push_back(result);
             DialogManager::closeActive();
         };
-        return HudCreationManager::confirmationDialogSimple(answer, {.title = "Sell it?", .info = "This cannot be undone."});
+        return HudCreationManager::confirmationDialogSimple(answer,
+                                                            {.title = "Sell it?", .info = "This cannot be undone."});
     };
     const auto accepted = ask();
     savePicture("question");

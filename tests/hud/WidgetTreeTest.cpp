@@ -30,7 +30,9 @@ struct Probe : HudElement {
 struct Purse : EventDispatcher {
     int dust = 0;
     int secret = 7;
-    static void describe(Members<Purse>& m) { m.getter("getDust", &Purse::dust).getter("currentCapacity", &Purse::dust); }
+    static void describe(Members<Purse>& m) {
+        m.getter("getDust", &Purse::dust).getter("currentCapacity", &Purse::dust);
+    }
 };
 
 struct WidgetTree : HudTest {
@@ -43,8 +45,8 @@ TEST_F(WidgetTree, RunsEachStepParentsFirstAndRedrawsOnce) {
     addSymbol(*addSymbol(*root, "ClanButtonMC"), "ProbeMC", "unseen");
     addSymbol(*root, "ProbeMC", "b");
     open();
-    EXPECT_THAT(takeLog(), ElementsAre("init a", "init inner", "init b", "completed a", "completed inner", "completed b",
-                                       "draw a", "draw inner", "draw b"));
+    EXPECT_THAT(takeLog(), ElementsAre("init a", "init inner", "init b", "completed a", "completed inner",
+                                       "completed b", "draw a", "draw inner", "draw b"));
     EXPECT_EQ(screen->child("inner").getRootName(), root->name() + ".a.inner");
     EXPECT_THROW(screen->child<ButtonElement>("inner"), std::invalid_argument);
 

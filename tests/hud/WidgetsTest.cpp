@@ -96,7 +96,8 @@ TEST_F(Widgets, ABarFillsByItsBindingsOrByItsOwner) {
     auto& bar = open({{"player", ValueMap{{"getFuel", 30}, {"getMaxFuel", 120}}}}).child<BasicFillBar>("fuel");
     EXPECT_NEAR(symbol->getChildByName("fill")->width(), 50, 0.01);
 
-    const double cases[][4] = {{20, 120, 50, 100}, {5, 5, 1, 100}, {0, 10, 99, 200}, {0, 10, -1, 0}, {0, 10, 5, 100}, {0, 10, kNaN, 0}};
+    const double cases[][4] = {{20, 120, 50, 100}, {5, 5, 1, 100},  {0, 10, 99, 200},
+                               {0, 10, -1, 0},     {0, 10, 5, 100}, {0, 10, kNaN, 0}};
     for (const auto& [min, max, current, width] : cases) {
         bar.updateBarWithValue(min, max, current);
         EXPECT_NEAR(symbol->getChildByName("fill")->width(), width, 0.01) << current << " of " << max;
@@ -109,9 +110,10 @@ TEST_F(Widgets, APictureIsFittedIntoItsFrame) {
         Rect picture;
         Rect placed;
     };
-    for (const Case& c : {Case{"PetImageMC", {0, 0, 200, 100}, {0, 25, 100, 50}},
-                          Case{"BattlefieldImageMC", {0, 0, 200, 100}, {0, 0, 100, 100}},
-                          Case{"LootImageMC", {-9, 7, 50, 50}, {0, 0, 100, 100}}, Case{"LootImageMC", {}, {50, 50, 0, 0}}}) {
+    for (const Case& c :
+         {Case{"PetImageMC", {0, 0, 200, 100}, {0, 25, 100, 50}},
+          Case{"BattlefieldImageMC", {0, 0, 200, 100}, {0, 0, 100, 100}},
+          Case{"LootImageMC", {-9, 7, 50, 50}, {0, 0, 100, 100}}, Case{"LootImageMC", {}, {50, 50, 0, 0}}}) {
         root = make<Symbol>("");
         const auto frame = addSymbol(*root, c.frame);
         addSymbol(*addSymbol(*frame, "BaseImageMC", "loot"), "", "", {0, 0, 50, 50});

@@ -22,7 +22,9 @@ namespace {
 
 constexpr int kFrameMillis = 33;
 
-std::string packedFile(const char* name) { return (packedContentFolder() / name).string(); }
+std::string packedFile(const char* name) {
+    return (packedContentFolder() / name).string();
+}
 
 void loadPackedContent() {
     make<display::SymbolLibrary>(Files::read(packedFile(AssetStash::kUiSymbolsFile)))->install();
@@ -31,7 +33,7 @@ void loadPackedContent() {
     const AssetStash::Entry entry = contents.at(kGlobalDataPath);
     const Bytes stored = Files::readRange(packedFile(AssetStash::kStashFile), entry.offset, entry.length);
     RegisterClassAliases::registerClassAliases();
-    GlobalDataManager::setGlobalData(amf3::decode(unpackData(entry.deflated ? INFLATE(stored) : stored)).map());
+    GlobalDataManager::setGlobalData(amf3::decode(unpackData(entry.deflated ? inflateRaw(stored) : stored)).map());
     LocalizationManager::init();
 }
 
@@ -44,12 +46,15 @@ void ScreenTest::SetUp() {
     Debug::setErrorObserver([problems = m_Problems](const std::string& text) { problems->push_back(text); });
     LocalizationManager::missingKeys().add(
         [problems = m_Problems](const std::string& key) { problems->push_back("missing text " + key); });
-    HudVariableManager::unresolvedBindings().add([problems = m_Problems](const std::string& path, const std::string& name) {
-        problems->push_back("unresolved binding " + name + " at " + path);
-    });
+    HudVariableManager::unresolvedBindings().add(
+        [problems = m_Problems](const std::string& path, const std::string& name) {
+            problems->push_back("unresolved binding " + name + " at " + path);
+        });
 }
 
-void ScreenTest::TearDown() { EXPECT_THAT(takeProblems(), testing::IsEmpty()); }
+void ScreenTest::TearDown() {
+    EXPECT_THAT(takeProblems(), testing::IsEmpty());
+}
 
 void ScreenTest::useStage(int width, int height) {
     Globals::nativeStage = stage = make<display::Stage>(width, height);
@@ -88,21 +93,25 @@ void ScreenTest::drag(std::initializer_list<Point> path) {
     for (const Point point : std::span(path).subspan(1)) stage->pointerMove(point);
 }
 
-void ScreenTest::release() { stage->pointerUp(stage->pointerPosition()); }
+void ScreenTest::release() {
+    stage->pointerUp(stage->pointerPosition());
+}
 
 std::string ScreenTest::textOf(HudElement& screen, const std::string& name) {
     HudManager::update();
     return screen.child<HudText>(name).textField().text();
 }
 
-std::vector<std::string> ScreenTest::takeProblems() { return std::exchange(*m_Problems, {}); }
+std::vector<std::string> ScreenTest::takeProblems() {
+    return std::exchange(*m_Problems, {});
+}
 
 void ScreenTest::savePicture(const std::string& name) {
     const char* folder = std::getenv("DRIFTKIN_PICTURES");
     if (!folder) return;
     HudManager::update();
     stage->render();
-    Files::write(fmt::format("{}/{}.png", folder, name), ENCODEPNG(stage->image()));
+    Files::write(fmt::format("{}/{}.png", folder, name), encodePng(stage->image()));
 }
 
 }  // namespace driftkin::test
