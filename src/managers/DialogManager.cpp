@@ -62,7 +62,7 @@ void putBackdropUnderTopDialog(Layer& layer) {
 void supplyDialogBackdrop(Layer& layer) {
     const auto hud = mainHud();
     const bool isShared = layer.numChildren() > 1 || (s_Backdrop && s_Backdrop->parent()) || !hud ||
-                          Game::gameMode() == Game::GAME_MODE_END_OF_BATTLE || activeHas(kDialogFlagLoading);
+                          Game::gameMode() == GAME_MODE_END_OF_BATTLE || activeHas(kDialogFlagLoading);
     if (isShared) {
         putBackdropUnderTopDialog(layer);
         if (hud) hud->removeBackdropOnMultipleDialogs();
@@ -96,8 +96,8 @@ bool activeDialogRefuses(const Dialog& dialog) {
 }
 
 bool mustWaitForHomeworld(const Dialog& dialog) {
-    return dialog.doesDialogHaveFlag(kDialogFlagHomeworldOnly) && Game::gameMode() != Game::GAME_MODE_PLAY &&
-           Game::gameMode() != Game::GAME_MODE_DEBUG;
+    return dialog.doesDialogHaveFlag(kDialogFlagHomeworldOnly) && Game::gameMode() != GAME_MODE_PLAY &&
+           Game::gameMode() != GAME_MODE_DEBUG;
 }
 
 /// Directly above the topmost dialog that has the flag (or lacks it), or else at the bottom.
@@ -246,7 +246,7 @@ void DialogManager::onAndroidBackButton() {
 
 bool DialogManager::hasDialog() {
     return std::ranges::any_of(s_DialogQueue, [](const auto& dialog) {
-        return !dialog->doesDialogHaveFlag(kDialogFlagHomeworldOnly) || Game::gameMode() == Game::GAME_MODE_PLAY;
+        return !dialog->doesDialogHaveFlag(kDialogFlagHomeworldOnly) || Game::gameMode() == GAME_MODE_PLAY;
     });
 }
 

@@ -30,6 +30,7 @@ public:
 
     /// Redraws this widget alone, at once.
     void frameUpdateDisplay() { updateDisplayInternal(); }
+    bool isInitialised() const { return m_SuperInitVaraiblesInternalCalled; }
     bool isCleanedUp() const { return m_SuperCleanupInternalCalled; }
 
     // The display object

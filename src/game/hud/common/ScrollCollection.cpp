@@ -56,6 +56,12 @@ void ScrollCollection::initBehaviour() {
 
 void ScrollCollection::initCompletedInternal() {
     m_InitCompleted = true;
+    // Items may have been added after the walk of `initVariables` had passed.
+    forEachChildElement([](HudElement& element) {
+        if (element.isInitialised()) return;
+        element.initVariables();
+        element.updateDisplay();
+    });
     measureWindow();
     // Items that were added before the dialog was scaled and placed were judged by another window.
     showVisibleChildren();

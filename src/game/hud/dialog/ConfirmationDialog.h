@@ -10,8 +10,6 @@ struct CampaignBattleTag;
 /// A question with the buttons "OkButtonMC" and "CancelButtonMC". It answers its callback once, however it closes.
 class ConfirmationDialog : public Dialog {
 public:
-    using enum DialogResult;
-
     /// Takes the title, the text and the sound from the options, and keeps their subjects.
     ConfirmationDialog(const std::string& symbol, std::uint32_t flags, ConfirmationCallback callback,
                        const ConfirmationOptions& options = {});

@@ -9,8 +9,6 @@ namespace driftkin {
 /// The base of every modal window: it scales and centres its symbol, and blocks the world's input until it closes.
 class Dialog : public HudElement {
 public:
-    using enum DialogFlag;
-
     /// Sent on the dialog as a `HudEvent`, once. Its listeners are dropped afterwards.
     static constexpr const char* kEventTypeClose = driftkin::kEventTypeClose;
     /// A widget inside the active dialog closes it by sending this, bubbling, from its display object.
