@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/core/Core.h"
+#include "wire/Crc.h"
+
+namespace driftkin::server {
+
+struct ServerOptions {
+    /// Holds the database. It is created if it is missing.
+    std::filesystem::path dataDir{};
+    /// The packed content. Without it there are no assets to serve and the game data is empty.
+    std::filesystem::path appDir{};
+    std::string host = "127.0.0.1";
+    /// 0 takes any free port.
+    int port = 0;
+    /// Requests that name another project are refused.
+    std::uint32_t projectId = Crc::crc("k7");
+    /// A receipt of the test store proves no payment, so only a player's own server should take it.
+    bool acceptTestReceipts = false;
+};
+
+/// The server cannot start; the message is meant for the user.
+struct StartError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace driftkin::server

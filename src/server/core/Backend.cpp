@@ -1,0 +1,82 @@
+#include "server/core/Backend.h"
+
+#include "platform/codec/DecodeError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "server/core/Endpoints.h"
+
+namespace driftkin::server {
+namespace {
+
+constexpr int kMillisPerSecond = 1000;
+constexpr std::string_view kAssetFolder = "assets/";
+
+Backend::Reply failure(const std::exception& error) {
+    Log::line(fmt::format("Server: a request failed: {}", error.what()));
+    return {Backend::kServerError, "internal error"};
+}
+
+}  // namespace
+
+Backend::Backend(ServerOptions options, Registry registry) try
+    : m_Options(std::move(options)),
+      m_Registry(std::move(registry)),
+      m_Lock(m_Options.dataDir),
+      m_Db(m_Options.dataDir / kDatabaseFile),
+      m_Data(m_Options.appDir) {
+    with([&](Context& context) { m_Registry.start(context); });
+} catch (const StartError&) {
+    throw;
+} catch (const std::exception& error) {
+    throw StartError(fmt::format("The game server cannot start: {}", error.what()));
+}
+
+Backend::Reply Backend::playerInfo(std::string_view body) {
+    return answer(
+        body, [&](Context& context, const PostedForm& form) { return answerPlayerInfo(m_Registry, context, form); });
+}
+
+Backend::Reply Backend::transactions(std::string_view body, const std::string& batchNumber) {
+    return answer(body, [&](Context& context, const PostedForm& form) {
+        return answerBatch(m_Registry, context, form, batchNumber);
+    });
+}
+
+Backend::Reply Backend::asset(const std::string& path) const {
+    try {
+        // Every address has the folder in front, whether or not the packed path does.
+        std::optional<Bytes> bytes = m_Data.asset(path);
+        if (!bytes && path.starts_with(kAssetFolder)) bytes = m_Data.asset(path.substr(kAssetFolder.size()));
+        return bytes ? Reply{kOk, {bytes->begin(), bytes->end()}} : Reply{kNotFound, "not found"};
+    } catch (const std::exception& error) {
+        return failure(error);
+    }
+}
+
+void Backend::with(const std::function<void(Context&)>& work) {
+    const std::lock_guard lock(m_Mutex);
+    const std::int64_t now = Clock::epochMillis() / kMillisPerSecond;
+    Context context{m_Db, m_Data, Players(m_Db, now), SaveStore(m_Db), m_Options, now};
+    m_Db.atomically([&] { work(context); });
+}
+
+Backend::Reply Backend::answer(std::string_view body,
+                               const std::function<std::string(Context&, const PostedForm&)>& endpoint) {
+    try {
+        const PostedForm form(body);
+        if (form[protocol::kFieldProjectId] != std::to_string(m_Options.projectId)) throw BadRequest("wrong project");
+        Reply reply{kOk, {}};
+        with([&](Context& context) { reply.body = endpoint(context, form); });
+        return reply;
+    } catch (const BadRequest& error) {
+        return {kBadRequest, error.what()};
+    } catch (const DecodeError&) {
+        return {kBadRequest, "undecodable data"};
+    } catch (const ValueError&) {
+        return {kBadRequest, "data of the wrong shape"};
+    } catch (const std::exception& error) {
+        return failure(error);
+    }
+}
+
+}  // namespace driftkin::server

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <mutex>
+
+#include "server/core/FolderLock.h"
+#include "server/core/Registry.h"
+
+namespace driftkin::server {
+
+class PostedForm;
+
+/// The game server without its sockets. Safe on any thread.
+class Backend {
+public:
+    struct Reply {
+        int status = 0;
+        std::string body;
+    };
+
+    static constexpr char kDatabaseFile[] = "server.sqlite";
+    static constexpr int kOk = 200;
+    static constexpr int kBadRequest = 400;
+    static constexpr int kNotFound = 404;
+    static constexpr int kTooLarge = 413;
+    static constexpr int kServerError = 500;
+
+    /// Throws `StartError`.
+    Backend(ServerOptions options, Registry registry);
+
+    // Both take a form-encoded body, and have committed whatever they changed when they return.
+    Reply playerInfo(std::string_view body);
+    Reply transactions(std::string_view body, const std::string& batchNumber);
+
+    /// The packed file at an address such as "assets/xml/levels/home.sno".
+    Reply asset(const std::string& path) const;
+
+    /// Runs the work between requests, in a database transaction of its own.
+    void with(const std::function<void(Context&)>& work);
+
+private:
+    Reply answer(std::string_view body, const std::function<std::string(Context&, const PostedForm&)>& endpoint);
+
+    ServerOptions m_Options;
+    Registry m_Registry;
+    FolderLock m_Lock;
+    Database m_Db;
+    GameData m_Data;
+    std::mutex m_Mutex;
+};
+
+}  // namespace driftkin::server

@@ -1,0 +1,134 @@
+#include <charconv>
+
+#include "platform/codec/Amf3.h"
+#include "platform/codec/Base64.h"
+#include "platform/codec/Json.h"
+#include "platform/core/Log.h"
+#include "platform/core/Unicode.h"
+#include "server/core/Digest.h"
+#include "server/core/Endpoints.h"
+#include "server/core/Sessions.h"
+
+namespace driftkin::server {
+namespace {
+
+using namespace protocol;
+
+constexpr int kMaxLoggedNameLength = 64;
+
+// An answer pairs the digest of a call with the items that it brought: its own, then any server messages.
+constexpr std::size_t kAnswerDigest = 0;
+constexpr std::size_t kAnswerItems = 1;
+
+std::string framed(const ValueList& reply) {
+    return kStartTag + base64::encode(amf3::encode(reply)) + kEndTag;
+}
+
+std::string errorReply(ErrorCode code, const char* reason) {
+    return framed(listOf(false, fmt::format("{:08x} {}", std::uint32_t{code}, reason)));
+}
+
+std::string successReply(const Context& context, const ValueList& answers) {
+    ValueList items;
+    for (const Value& answer : answers) {
+        for (const Value& item : answer[kAnswerItems].list()) items.push_back(item);
+    }
+    return framed(listOf(ValueMap{{kReplyTime, context.now}}, std::move(items)));
+}
+
+Value decodeBatch(const PostedForm& form) {
+    const Value batch = amf3::decode(base64::decode(form[kFieldBatch]), {.typedAsMaps = true});
+    const auto isCall = [](const Value& call) { return call.isList() && call[0].isText() && call[1].isList(); };
+    if (!batch.isList() || !std::ranges::all_of(batch.list(), isCall)) throw BadRequest("not a list of calls");
+    return batch;
+}
+
+std::optional<std::int64_t> parseBatchNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::uint32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number == 0) throw BadRequest("bad batch number");
+    return number;
+}
+
+bool hasRightCheckValue(const PostedForm& form, const Value& batch) {
+    const Bytes covered = amf3::encode(listOf(form[kFieldSessionId], form[kFieldTimestamp], batch));
+    return form[kFieldCheckValue] == std::to_string(Crc::crcFromByteArray(covered));
+}
+
+Value digestOfCall(const Value& call) {
+    return digestOf(amf3::encode(call));
+}
+
+/// A failure of the storage ends the whole batch instead, so that the client keeps it and sends it again.
+ValueList runCall(const Registry& registry, const Context& context, const Session& session, const Value& request) {
+    const std::string name = request[0].asText();
+    ValueMap header{{kItemServiceName, name}};
+    Call call(context, session.playerId, session.deviceId, request[1].list());
+    try {
+        ValueList item;
+        context.db.atomically([&] { item = registry.run(name, call); });
+        item.emplace(item.begin(), header);
+        item.form = ValueList::kArray;
+        ValueList items = call.messages();
+        items.emplace(items.begin(), std::move(item));
+        return items;
+    } catch (const StorageError&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::line(fmt::format("Server: {} of player {} failed: {}",
+                              json::stringify(unicode::substr(name, 0, kMaxLoggedNameLength)), session.playerId,
+                              error.what()));
+        const bool isCallersFault = dynamic_cast<const Refusal*>(&error) || dynamic_cast<const ValueError*>(&error);
+        return listOf(listOf(header.set(kItemError, isCallersFault ? error.what() : "internal error")));
+    }
+}
+
+ValueList runBatch(const Registry& registry, const Context& context, const Session& session, const Value& batch) {
+    ValueList answers;
+    for (const Value& call : batch.list()) {
+        answers.emplace_back(listOf(digestOfCall(call), runCall(registry, context, session, call)));
+    }
+    return answers;
+}
+
+/// A resend may lack calls that the client has cancelled meanwhile. Their answers are left out too.
+ValueList repeatAnswers(const ValueList& earlier, const Value& batch) {
+    ValueList answers;
+    auto next = earlier.begin();
+    for (const Value& call : batch.list()) {
+        const Value digest = digestOfCall(call);
+        next = std::find_if(next, earlier.end(), [&](const Value& answer) { return answer[kAnswerDigest] == digest; });
+        if (next == earlier.end()) throw BadRequest("another batch had this number");
+        answers.push_back(*next++);
+    }
+    return answers;
+}
+
+}  // namespace
+
+std::string answerBatch(const Registry& registry, Context& context, const PostedForm& form,
+                        const std::string& batchNumber) {
+    const std::optional<std::int64_t> number = parseBatchNumber(batchNumber);
+    Sessions sessions(context.db);
+    const std::optional<Session> session = sessions.find(form[kFieldSessionId], form[kFieldSessionKey]);
+    if (!session || session->keyState == Session::kStale) {
+        return errorReply(kErrorSessionKeyMismatch, "session key mismatch");
+    }
+    if (session->keyState == Session::kSuperseded) return errorReply(kErrorResumeSession, "the key was replaced");
+
+    const Value batch = decodeBatch(form);
+    if (!hasRightCheckValue(form, batch)) return errorReply(kErrorHashMismatch, "check value mismatch");
+
+    if (number && *number < session->lastBatch) throw BadRequest("a later batch has been run");
+    if (number == session->lastBatch) {
+        return successReply(context, repeatAnswers(sessions.lastAnswers(*session).list(), batch));
+    }
+
+    const ValueList answers = runBatch(registry, context, *session, batch);
+    if (number) sessions.rememberBatch(*session, *number, answers);
+    context.players.markActive(session->playerId);
+    return successReply(context, answers);
+}
+
+}  // namespace driftkin::server

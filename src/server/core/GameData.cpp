@@ -1,0 +1,79 @@
+#include "server/core/GameData.h"
+
+#include <fstream>
+
+#include "platform/codec/Amf3.h"
+#include "platform/codec/Deflate.h"
+#include "platform/codec/Json.h"
+#include "wire/PackedData.h"
+
+namespace driftkin::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+Bytes readRange(const fs::path& file, std::streamoff offset, std::size_t length) {
+    Bytes bytes(length);
+    std::ifstream stream(file, std::ios::binary);
+    stream.seekg(offset).read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes));
+    if (!stream) throw std::runtime_error("Cannot read " + file.string());
+    return bytes;
+}
+
+std::optional<Bytes> readIfPresent(const fs::path& folder, const std::string& name) {
+    if (folder.empty() || !fs::is_regular_file(folder / name)) return std::nullopt;
+    return readRange(folder / name, 0, fs::file_size(folder / name));
+}
+
+}  // namespace
+
+GameData::GameData(fs::path appDir) : m_Folder(std::move(appDir)) {
+    if (const auto bytes = readIfPresent(m_Folder, AssetStash::kContentsFile)) {
+        m_Contents = AssetStash::decodeContents(*bytes);
+    }
+}
+
+std::optional<Bytes> GameData::asset(const std::string& path) const {
+    const auto found = m_Contents.find(path);
+    if (found == m_Contents.end()) return std::nullopt;
+    const AssetStash::Entry& entry = found->second;
+    Bytes stored = readRange(m_Folder / AssetStash::kStashFile, entry.offset, static_cast<std::size_t>(entry.length));
+    return entry.deflated ? inflateRaw(stored) : std::move(stored);
+}
+
+ValueMap& GameData::tables() {
+    if (!m_Tables) {
+        const std::optional<Bytes> packed = asset(kGlobalDataPath);
+        m_Tables = packed ? amf3::decode(unpackData(*packed), {.typedAsMaps = true}).map() : ValueMap();
+    }
+    return *m_Tables;
+}
+
+Value GameData::table(const std::string& key) {
+    return tables()[key];
+}
+
+Value GameData::find(const std::string& key, const std::string& field, const Value& value) {
+    for (const Value& record : tables()[key].list()) {
+        if (record[field] == value) return record;
+    }
+    return nullptr;
+}
+
+void GameData::setTable(const std::string& key, Value table) {
+    tables().set(key, std::move(table));
+}
+
+double GameData::tuning(const std::string& name, std::size_t row, std::size_t column) {
+    return find("Macro.s_AllTags", "name", name)["valArr"][row][column].asNumber();
+}
+
+Value GameData::file(const std::string& name) {
+    if (!m_Files.contains(name)) {
+        const std::optional<Bytes> text = readIfPresent(m_Folder, "server/" + name + ".json");
+        m_Files.set(name, text ? json::parse(std::string(text->begin(), text->end())) : Value());
+    }
+    return m_Files[name];
+}
+
+}  // namespace driftkin::server

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/core/Core.h"
+#include "wire/AssetStash.h"
+
+namespace driftkin::server {
+
+/// The packed content as the server reads it. Records are plain maps, by the names of their stored fields.
+class GameData {
+public:
+    /// A folder without packed content gives no assets and empty tables.
+    explicit GameData(std::filesystem::path appDir);
+
+    /// A file of the stash, by its exact path. Safe on any thread.
+    std::optional<Bytes> asset(const std::string& path) const;
+
+    /// What the global data file holds under a key such as "Macro.s_AllTags".
+    Value table(const std::string& key);
+    /// The first record of a table whose field has this value, or null.
+    Value find(const std::string& key, const std::string& field, const Value& value);
+    /// Replaces a table for the rest of the run.
+    void setTable(const std::string& key, Value table);
+
+    /// One number of a tuning value's table; 0 when there is none.
+    double tuning(const std::string& name, std::size_t row = 0, std::size_t column = 0);
+
+    /// What content/server/NAME.yaml holds, which players are not served; null when it is missing.
+    Value file(const std::string& name);
+
+private:
+    ValueMap& tables();
+
+    std::filesystem::path m_Folder;
+    AssetStash::Contents m_Contents;
+    std::optional<ValueMap> m_Tables;
+    ValueMap m_Files;
+};
+
+}  // namespace driftkin::server

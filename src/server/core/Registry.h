@@ -1,0 +1,57 @@
+#pragma once
+
+#include "server/core/Call.h"
+
+namespace driftkin::server {
+
+/// Where each feature declares its tables, its transactions and its part in a log-in.
+class Registry {
+public:
+    /// Gives the call's results: elements 1 and up of its reply item.
+    using Handler = std::function<ValueList(Call&)>;
+    using StartHook = void (*)(Context&);
+    using ProfileHook = void (*)(Context&, std::int64_t playerId, ValueMap& profile);
+
+    /// The scripts that build a feature's tables. Each runs once in the life of a database, so a later change is a new
+    /// script at the end of the list.
+    void schema(const std::string& feature, std::vector<Sql> steps);
+
+    /// The function's parameters after the first receive the call's, as `Call::arg` converts them. It returns the list
+    /// of its results, or nothing.
+    template <class Result, class... Params>
+    void add(const std::string& name, Result (*function)(Call&, Params...)) {
+        static_assert(std::is_void_v<Result> || std::is_same_v<Result, ValueList>, "return listOf(results...)");
+        addHandler(name, [function](Call& call) {
+            return [&]<std::size_t... positions>(std::index_sequence<positions...>) {
+                if constexpr (std::is_void_v<Result>) {
+                    function(call, call.arg<std::decay_t<Params>>(positions)...);
+                    return ValueList();
+                } else {
+                    return function(call, call.arg<std::decay_t<Params>>(positions)...);
+                }
+            }(std::index_sequence_for<Params...>());
+        });
+    }
+    void addHandler(const std::string& name, Handler handler);
+
+    /// Runs at every start, once all tables exist.
+    void onStart(StartHook hook) { m_StartHooks.push_back(hook); }
+    /// Adds keys to the replies to a log-in and a resume, under the log-in's names: "alliance_id", "abTestID"...
+    void onProfile(ProfileHook hook) { m_ProfileHooks.push_back(hook); }
+
+    // For the server itself
+
+    /// Brings the tables up to date and runs the start hooks. Throws `StartError` for the tables of a newer server.
+    void start(Context& context) const;
+    /// Refuses a name that nobody has added.
+    ValueList run(const std::string& name, Call& call) const;
+    void completeProfile(Context& context, std::int64_t playerId, ValueMap& profile) const;
+
+private:
+    std::vector<std::pair<std::string, std::vector<Sql>>> m_Schemas;
+    std::map<std::string, Handler> m_Handlers;
+    std::vector<StartHook> m_StartHooks;
+    std::vector<ProfileHook> m_ProfileHooks;
+};
+
+}  // namespace driftkin::server

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "server/core/Database.h"
+
+namespace driftkin::server {
+
+class Registry;
+
+/// The stored save records of all players, one row for each path.
+///
+/// A field that still has its default was never uploaded and reads as null, and a number above one billion is text.
+class SaveStore {
+public:
+    /// One record, or the changed fields of one.
+    struct Entry {
+        /// The whole path, which starts with the player's id.
+        std::string path;
+        std::string pathHash;
+        /// Null for a bare list.
+        Value classNameHash;
+        Value data;
+        int version = 0;
+        std::uint32_t appVersion = 0;
+    };
+
+    static void registerTables(Registry& registry);
+
+    explicit SaveStore(Database& db) : m_Db(db) {}
+
+    // For features. These paths lie below the player's root record, such as "planetPos"; the root's own is empty.
+
+    /// The fields of a record or the entries of a growing list; null when nothing is stored.
+    Value record(std::int64_t playerId, const std::string& path = {});
+    /// The elements of a record array such as "pets" in their order, by paths that `record` takes.
+    ValueMap elements(std::int64_t playerId, const std::string& arrayPath);
+    /// Changes fields of a stored record, if there is one. A game that is running does not notice:
+    /// see `Players::requireReload`.
+    void setFields(std::int64_t playerId, const std::string& path, const ValueMap& fields);
+
+    // For uploads and loads
+
+    static bool belongsTo(std::int64_t playerId, const std::string& wholePath);
+    /// A map is merged into the stored one, and anything else replaces it.
+    void store(std::int64_t playerId, const Entry& entry);
+    void remove(std::int64_t playerId, const std::string& wholePath);
+    /// The rows of a load reply, in order of creation.
+    ValueList rows(std::int64_t playerId, const std::vector<int>& versions);
+
+private:
+    Value dataAt(std::int64_t playerId, const std::string& wholePath);
+
+    Database& m_Db;
+};
+
+}  // namespace driftkin::server
