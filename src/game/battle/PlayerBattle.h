@@ -1,0 +1,65 @@
+#pragma once
+
+#include "game/battle/Battle.h"
+
+namespace driftkin {
+
+class BattleRecordData;
+class BattleViewInput;
+class Player;
+class PlayerControlledSimulation;
+struct StartBattleOptionsVO;
+
+/// A battle that the player fights, with its style of control and its time limits.
+class PlayerBattle : public Battle {
+public:
+    enum BattleStyle : int {
+        kBattleStyleNormal = 0,
+        kBattleStyleAuto = 1,
+        kBattleStyleTotalControl = 2,
+        kBattleStyleCOUNT = 3,
+    };
+
+    /// In ticks of battle time.
+    static constexpr int kPvpClientTimeout = 2700;
+    /// In seconds of server time.
+    static constexpr int kPvpServerTimeout = 120;
+
+    explicit PlayerBattle(const Ref<StartBattleOptionsVO>& options = nullptr) : m_Options(options) {}
+    void start() override;
+    void restart() override;
+
+    /// Leaves out the beasts that are busy in buildings.
+    void addPlayerParty(const Player& player, int side, int partyId);
+    void setBattleStyle(int style);
+    /// The enemy's, from 0 to 100.
+    void setDifficulty(int difficulty);
+
+    void setClientTimeout(int ticks);
+    /// Counts from now, and runs on through pauses and restarts.
+    void setServerTimeout(int seconds);
+    bool almostOutOfTime() const;
+
+    Ref<BattleRecordData> getRecord() const;
+    /// The `BattleReportStats` bits.
+    std::uint32_t report(const Player& player);
+
+protected:
+    void updateBattle() override;
+
+    Ref<PlayerControlledSimulation> m_Simulation;
+    Ref<BattleViewInput> m_View;
+
+private:
+    bool hasAtMostSecondsLeft(int seconds) const;
+
+    Ref<StartBattleOptionsVO> m_Options;
+    bool m_ShowTimeLimitWarning = false;
+    int m_BattleStyle = kBattleStyleNormal;
+    /// A server time.
+    std::optional<int> m_ServerTimeout;
+    /// A battle tick.
+    std::optional<int> m_ClientTimeout;
+};
+
+}  // namespace driftkin
