@@ -197,6 +197,16 @@ private:
     static Value talismanAsObject(const TalismanDataVO& talisman);
     static Ref<TalismanDataVO> talismanFromObject(const Value& record);
 
+    int getTalismanBonus(int stat) const;
+    void enterAction();
+    void stepAction();
+    void stepAggro();
+    void stepGoHome();
+    void followPathTo(const IsoVec& goal);
+
+    Weak<GameObj> m_TargetObj;
+    IsoVec m_AggroStartPos;
+    std::int64_t m_AggroStartTime = 0;
     std::vector<Ref<MonsterSkillVO>> m_Skills;
     std::vector<Ref<MonsterSkillVO>> m_FlattenedSkills;
 };

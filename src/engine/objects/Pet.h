@@ -160,6 +160,12 @@ protected:
     void incStatFromCrystal(int stat, int amount) override;
 
 private:
+    void readProgress();
+    void readIndex();
+    void checkForLevelUp();
+    bool needsTrainingAtCap() const;
+    void destroyTalisman();
+
     Ref<PetSaveData> m_SaveData;
     std::int64_t m_OwnerId = -1;
     int m_PetIndex = -1;

@@ -36,6 +36,8 @@ public:
     int getSellValue() const;
 
 private:
+    void read(const CrystalSaveData& saveData);
+
     Ref<CrystalSaveData> m_SaveData;
 };
 

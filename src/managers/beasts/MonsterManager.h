@@ -159,7 +159,7 @@ public:
     static Ref<Monster> createMonster(int monsterId, int level);
     static bool isBreedable(const MonsterTag& species);
 
-    // These throw when no species qualifies.
+    // These throw when no species qualifies. The excluded species is still picked when there is no other.
     static Ref<MonsterTag> rollBreedingMonsterWithRarityAndElement(int rarityId, int elementId, int excludedId = -1,
                                                                    Rand* rand = nullptr);
     static Ref<MonsterTag> rollBattleMonsterWithRarityAndElement(int rarityId, int elementId, int excludedId = -1,

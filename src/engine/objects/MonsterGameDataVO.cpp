@@ -1,0 +1,7 @@
+#include "engine/objects/MonsterGameDataVO.h"
+
+namespace driftkin {
+
+void MonsterGameDataVO::describe(Members<MonsterGameDataVO>& /*m*/) {}
+
+}  // namespace driftkin
