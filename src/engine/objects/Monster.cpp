@@ -302,7 +302,8 @@ void Monster::updateSkills() {
         const std::string option = getEvolutionSkillOption(stage);
         if (option.empty()) continue;
         const MonsterEvoVO& evolution = *getEvolution(stage);
-        const auto& chosen = option == kEvolutionSkillOptionA ? evolution.m_OptionASkillIds : evolution.m_OptionBSkillIds;
+        const auto& chosen =
+            option == kEvolutionSkillOptionA ? evolution.m_OptionASkillIds : evolution.m_OptionBSkillIds;
         ids.insert(ids.end(), chosen.begin(), chosen.end());
     }
     m_Skills = MonsterManager::idsToSkills(ids);

@@ -11,7 +11,13 @@ CrystalDataVO::CrystalDataVO(const Ref<CrystalSaveData>& saveData) {
 }
 
 void CrystalDataVO::describe(Members<CrystalDataVO>& m) {
-    m.field("m_ElementId", &CrystalDataVO::m_ElementId).field("m_Attack", &CrystalDataVO::m_Attack).field("m_Defense", &CrystalDataVO::m_Defense).getter("getElementId", &CrystalDataVO::getElementId).getter("getAttack", &CrystalDataVO::getAttack).getter("getDefense", &CrystalDataVO::getDefense).getter("getSellValue", &CrystalDataVO::getSellValue);
+    m.field("m_ElementId", &CrystalDataVO::m_ElementId)
+        .field("m_Attack", &CrystalDataVO::m_Attack)
+        .field("m_Defense", &CrystalDataVO::m_Defense)
+        .getter("getElementId", &CrystalDataVO::getElementId)
+        .getter("getAttack", &CrystalDataVO::getAttack)
+        .getter("getDefense", &CrystalDataVO::getDefense)
+        .getter("getSellValue", &CrystalDataVO::getSellValue);
 }
 
 Ref<CrystalDataVO> CrystalDataVO::newCopyFromSaveData(const CrystalSaveData& saveData) {

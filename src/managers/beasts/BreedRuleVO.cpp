@@ -1,6 +1,5 @@
 #include "managers/beasts/BreedRuleVO.h"
 
-
 namespace driftkin {
 
 void MonsterOutcomeVO::describe(Members<MonsterOutcomeVO>& m) {
@@ -8,7 +7,11 @@ void MonsterOutcomeVO::describe(Members<MonsterOutcomeVO>& m) {
 }
 
 void BreedRuleVO::describe(Members<BreedRuleVO>& m) {
-    m.field("id", &BreedRuleVO::id).field("parentOne", &BreedRuleVO::parentOne).field("parentTwo", &BreedRuleVO::parentTwo).field("ruleOverride", &BreedRuleVO::ruleOverride).field("outcome", &BreedRuleVO::outcome);
+    m.field("id", &BreedRuleVO::id)
+        .field("parentOne", &BreedRuleVO::parentOne)
+        .field("parentTwo", &BreedRuleVO::parentTwo)
+        .field("ruleOverride", &BreedRuleVO::ruleOverride)
+        .field("outcome", &BreedRuleVO::outcome);
 }
 
 }  // namespace driftkin

@@ -1,8 +1,5 @@
 #include "managers/beasts/BreedingManager.h"
 
-#include "managers/beasts/BreedRuleVO.h"
-#include "managers/beasts/EggDataVO.h"
-#include "managers/data/RegisterClassAliases.h"
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
@@ -11,6 +8,8 @@
 #include "game/Debug.h"
 #include "game/player/Player.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/beasts/BreedRuleVO.h"
+#include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
@@ -18,6 +17,7 @@
 #include "managers/buildings/BuildingConstants.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/Macro.h"
+#include "managers/data/RegisterClassAliases.h"
 #include "managers/loot/LootManager.h"
 #include "platform/core/Random.h"
 #include "utils/RollTable.h"
@@ -41,7 +41,8 @@ bool s_Inited = false;
 /// A parent whose rarity has no offspring at its level breeds like a more common one.
 Inheritance inheritanceOf(const MonsterTag& parent, int level) {
     for (int rarityId = parent.rarityId;; rarityId = MonsterRarityManager::getLessRareId(rarityId)) {
-        Weights weights = MonsterRarityManager::getRarity(rarityId)->getOffspringRarityWeightsAtLevel(level, Monster::MAX_LEVEL);
+        Weights weights =
+            MonsterRarityManager::getRarity(rarityId)->getOffspringRarityWeightsAtLevel(level, Monster::MAX_LEVEL);
         if (!weights.empty()) return {rarityId, std::move(weights)};
         if (rarityId == MonsterRarityManager::getDefaultRarityId()) return {rarityId, {{rarityId, 100}}};
     }
@@ -66,7 +67,8 @@ void capByPlayerLevel(Weights& weights, int playerLevel) {
         overflow = wanted - weight;
     }
     if (overflow >= 1)
-        Debug::logf("BreedingManager left with overflow of % when capping breeding by player level %", overflow, playerLevel);
+        Debug::logf("BreedingManager left with overflow of % when capping breeding by player level %", overflow,
+                    playerLevel);
 }
 
 const MonsterTag& speciesOf(const SpawnInfoVO& parent) {
@@ -115,8 +117,8 @@ RollTable BreedingManager::getChildRarityRollTableByTag(const MonsterTag& parent
     return table;
 }
 
-RollTable BreedingManager::getChildRarityRollTableBySpawnInfo(const SpawnInfoVO& parentOne, const SpawnInfoVO& parentTwo,
-                                                              int playerLevel) {
+RollTable BreedingManager::getChildRarityRollTableBySpawnInfo(const SpawnInfoVO& parentOne,
+                                                              const SpawnInfoVO& parentTwo, int playerLevel) {
     return getChildRarityRollTableByTag(speciesOf(parentOne), speciesOf(parentTwo), parentOne.m_MaxLevel,
                                         parentTwo.m_MaxLevel, playerLevel);
 }
@@ -132,8 +134,9 @@ RollTable BreedingManager::getChildElementRollTable(const MonsterTag& parentOne,
 
 double BreedingManager::getBreedingTimeSeconds(const MonsterTag& parentOne, const MonsterTag& parentTwo,
                                                const Ref<Tile>& building) {
-    const double seconds =
-        (parentOne.rarity()->m_BreedingTime->getTotalSeconds() + parentTwo.rarity()->m_BreedingTime->getTotalSeconds()) / 2;
+    const double seconds = (parentOne.rarity()->m_BreedingTime->getTotalSeconds() +
+                            parentTwo.rarity()->m_BreedingTime->getTotalSeconds()) /
+                           2;
     return building ? seconds * building->getPerkMultiplier(BuildingConstants::kBuildingPerkSpeedUpTime) : seconds;
 }
 
@@ -142,7 +145,8 @@ Ref<MonsterTag> BreedingManager::getMonsterFromParents(const SpawnInfoVO& parent
     const int rarityId = getChildRarityRollTableBySpawnInfo(parentOne, parentTwo, playerLevel).roll();
     RollTable elements = getChildElementRollTable(speciesOf(parentOne), speciesOf(parentTwo));
     // Parents that rule out every element between them may have a child of any.
-    return MonsterManager::rollBreedingMonsterWithRarityAndElement(rarityId, elements.length() > 0 ? elements.roll() : -1);
+    return MonsterManager::rollBreedingMonsterWithRarityAndElement(rarityId,
+                                                                   elements.length() > 0 ? elements.roll() : -1);
 }
 
 Ref<EggDataVO> BreedingManager::makeEgg(EggDataVO& egg, const SpawnInfoVO& parentOne, const SpawnInfoVO& parentTwo) {

@@ -10,7 +10,10 @@ namespace driftkin {
 EggDataVO::EggDataVO(const Ref<EggSaveData>& saveData) : m_SaveData(saveData) {}
 
 void EggDataVO::describe(Members<EggDataVO>& m) {
-    m.getter("getLootId", &EggDataVO::getLootId).getter("getMonsterId", &EggDataVO::getMonsterId).getter("getVariantChance", &EggDataVO::getVariantChance).getter("calcSellValue", &EggDataVO::calcSellValue);
+    m.getter("getLootId", &EggDataVO::getLootId)
+        .getter("getMonsterId", &EggDataVO::getMonsterId)
+        .getter("getVariantChance", &EggDataVO::getVariantChance)
+        .getter("calcSellValue", &EggDataVO::calcSellValue);
 }
 
 void EggDataVO::reset() {

@@ -2,15 +2,15 @@
 
 #include "engine/tags/MonsterSkinTag.h"
 #include "engine/tags/MonsterTag.h"
+#include "engine/tags/TagLookup.h"
 #include "engine/vo/MonsterRecords.h"
 #include "engine/vo/MonsterSkillVO.h"
 #include "engine/vo/MonsterStatusVO.h"
 #include "managers/beasts/MonsterModShape.h"
-#include "managers/data/RegisterClassAliases.h"
-#include "engine/tags/TagLookup.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/RegisterClassAliases.h"
 
 namespace driftkin {
 
@@ -133,7 +133,8 @@ Ref<MonsterStatusTypeVO> MonsterManager::getStatusType(int id) {
     return s_StatusTypes.get(id);
 }
 
-std::vector<Ref<MonsterTag>> MonsterManager::getMonstersWithRarityAndElement(int rarityId, int elementId, int excludedId) {
+std::vector<Ref<MonsterTag>> MonsterManager::getMonstersWithRarityAndElement(int rarityId, int elementId,
+                                                                             int excludedId) {
     std::vector<Ref<MonsterTag>> matches;
     for (const Ref<MonsterTag>& species : tagsArray) {
         if (rarityId != kAny && species->rarityId != rarityId) continue;

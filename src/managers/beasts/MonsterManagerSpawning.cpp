@@ -48,7 +48,8 @@ Rand& orDefault(Rand* rand) {
 }
 
 std::runtime_error noSpeciesError(int rarityId, int elementId, const std::string& suffix = "") {
-    return std::runtime_error(Debug::format("No monsters with rarityTypeId % and elementId %", {rarityId, elementId}) + suffix);
+    return std::runtime_error(Debug::format("No monsters with rarityTypeId % and elementId %", {rarityId, elementId}) +
+                              suffix);
 }
 
 /// A species that is the only candidate stays in.
@@ -72,15 +73,18 @@ Kind referenceOf(const Rule& rule, const Kind& slotBeast, const Player& player, 
 
 int steppedRarity(int op, int rarityId) {
     if (op == Rule::kOpSame) return rarityId;
-    return op == Rule::kOpBetter ? MonsterRarityManager::getRarerId(rarityId) : MonsterRarityManager::getLessRareId(rarityId);
+    return op == Rule::kOpBetter ? MonsterRarityManager::getRarerId(rarityId)
+                                 : MonsterRarityManager::getLessRareId(rarityId);
 }
 
 int steppedElement(int op, int elementId) {
     if (op == Rule::kOpSame) return elementId;
-    return op == Rule::kOpBetter ? ElementManager::getStrongOpponentId(elementId) : ElementManager::getWeakOpponentId(elementId);
+    return op == Rule::kOpBetter ? ElementManager::getStrongOpponentId(elementId)
+                                 : ElementManager::getWeakOpponentId(elementId);
 }
 
-Kind drawDynamicKind(const SpawnInfoVO& spawn, const Player& player, int offset, SpawnAverageValuesVO* averages, Rand& rand) {
+Kind drawDynamicKind(const SpawnInfoVO& spawn, const Player& player, int offset, SpawnAverageValuesVO* averages,
+                     Rand& rand) {
     const auto& rules = spawn.m_DynamicElements;
     const Kind slotBeast = kindAtPartyIndex(player, offset);
     const int group = rand.randInRangeInt(0, rules.empty() ? 0 : rules.back()->m_GroupIndex);
@@ -143,7 +147,8 @@ Ref<Monster> buildBeast(const DrawnSpawn& drawn, Rand& rand, bool loadAnims) {
     }
     while (beast->canEvolve()) beast->doEvolution();
     for (int stage = 0; stage <= beast->getEvolutionStage(); ++stage)
-        beast->setEvolutionSkillOption(stage, rand.random() < 0.5 ? Monster::kEvolutionSkillOptionA : Monster::kEvolutionSkillOptionB);
+        beast->setEvolutionSkillOption(
+            stage, rand.random() < 0.5 ? Monster::kEvolutionSkillOptionA : Monster::kEvolutionSkillOptionB);
     if (loadAnims) beast->finishWaitingForAnims();
     return beast;
 }
@@ -151,7 +156,8 @@ Ref<Monster> buildBeast(const DrawnSpawn& drawn, Rand& rand, bool loadAnims) {
 }  // namespace
 
 Ref<MonsterTag> MonsterManager::getMonsterTagFromSpawnInfo(const SpawnInfoVO& spawn, const Ref<Player>& player,
-                                                           int playerOffset, SpawnAverageValuesVO* averages, Rand* rand) {
+                                                           int playerOffset, SpawnAverageValuesVO* averages,
+                                                           Rand* rand) {
     if (spawn.m_SpawnType == kSpawnTypeSpecific) return getTagByID(spawn.m_MonsterId);
 
     Kind kind{spawn.m_RarityId, spawn.m_ElementId};
@@ -165,16 +171,19 @@ Ref<MonsterTag> MonsterManager::getMonsterTagFromSpawnInfo(const SpawnInfoVO& sp
 }
 
 std::vector<Ref<Monster>> MonsterManager::createMonstersFromSpawnInfos(const std::vector<Ref<SpawnInfoVO>>& spawns,
-                                                                       const Ref<Player>& player, Rand* rand, bool loadAnims) {
+                                                                       const Ref<Player>& player, Rand* rand,
+                                                                       bool loadAnims) {
     Rand& generator = orDefault(rand);
     SpawnAverageValuesVO averages = averagesOf(player, generator);
 
     std::map<int, DrawnSpawn> drawnBySlot;
     for (int i = 0; i < std::min(std::ssize(spawns), std::ssize(CampaignManager::kPositions)); ++i) {
         const Ref<SpawnInfoVO>& spawn = spawns[i];
-        const Ref<MonsterTag> species = spawn ? getMonsterTagFromSpawnInfo(*spawn, player, i, &averages, &generator) : nullptr;
+        const Ref<MonsterTag> species =
+            spawn ? getMonsterTagFromSpawnInfo(*spawn, player, i, &averages, &generator) : nullptr;
         if (!species) continue;
-        drawnBySlot[CampaignManager::kPositions[i]] = {spawn, species, generator.randInRangeInt(spawn->m_MinLevel, spawn->m_MaxLevel)};
+        drawnBySlot[CampaignManager::kPositions[i]] = {spawn, species,
+                                                       generator.randInRangeInt(spawn->m_MinLevel, spawn->m_MaxLevel)};
     }
 
     std::vector<Ref<Monster>> beasts;
@@ -194,7 +203,8 @@ bool MonsterManager::isBreedable(const MonsterTag& species) {
     return species.getBreedingScarcity() != static_cast<int>(kBreedingScarcityInfinite);
 }
 
-Ref<MonsterTag> MonsterManager::rollBreedingMonsterWithRarityAndElement(int rarityId, int elementId, int excludedId, Rand* /*rand*/) {
+Ref<MonsterTag> MonsterManager::rollBreedingMonsterWithRarityAndElement(int rarityId, int elementId, int excludedId,
+                                                                        Rand* /*rand*/) {
     SpeciesList candidates = getMonstersWithRarityAndElement(rarityId, elementId);
     if (candidates.empty()) throw noSpeciesError(rarityId, elementId);
     std::erase_if(candidates, [](const Ref<MonsterTag>& species) { return !isBreedable(*species); });
@@ -206,7 +216,8 @@ Ref<MonsterTag> MonsterManager::rollBreedingMonsterWithRarityAndElement(int rari
     return candidates[table.roll()];
 }
 
-Ref<MonsterTag> MonsterManager::rollBattleMonsterWithRarityAndElement(int rarityId, int elementId, int excludedId, Rand* rand) {
+Ref<MonsterTag> MonsterManager::rollBattleMonsterWithRarityAndElement(int rarityId, int elementId, int excludedId,
+                                                                      Rand* rand) {
     SpeciesList candidates = getMonstersWithRarityAndElement(rarityId, elementId);
     if (candidates.empty()) throw noSpeciesError(rarityId, elementId);
     excludeIfPossible(candidates, excludedId);
@@ -245,7 +256,8 @@ double MonsterManager::getExperienceFromMonsters(const std::vector<Ref<Monster>>
 }
 
 double MonsterManager::monsterPowerToExperience(double power) {
-    return std::pow(power * Macro::getVal(Macro::kXpFromMonsterPower, 0, 0), Macro::getVal(Macro::kXpFromMonsterPower, 0, 1));
+    return std::pow(power * Macro::getVal(Macro::kXpFromMonsterPower, 0, 0),
+                    Macro::getVal(Macro::kXpFromMonsterPower, 0, 1));
 }
 
 Ref<PreviousPetStatsVO> MonsterManager::describeDifferenceInStats(const Monster& first, const Monster& second) {

@@ -1,6 +1,5 @@
 #include "managers/beasts/MonsterModShape.h"
 
-
 namespace driftkin {
 
 void IntPoint::describe(Members<IntPoint>& m) {

@@ -1,10 +1,10 @@
 #include "managers/beasts/MonsterRarityManager.h"
 
-#include "managers/beasts/MonsterRarityTagVO.h"
-#include "managers/data/RegisterClassAliases.h"
 #include "engine/tags/TagLookup.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/RegisterClassAliases.h"
 #include "platform/core/Unicode.h"
 
 namespace driftkin {
@@ -18,7 +18,8 @@ TagLookup<MonsterRarityTagVO> s_Rarities;
 bool s_Inited = false;
 
 int idAtOrder(int order) {
-    const auto rarity = MonsterRarityManager::getRarityByOrder(clampTo(order, 0, MonsterRarityManager::kRarityCount - 1));
+    const auto rarity =
+        MonsterRarityManager::getRarityByOrder(clampTo(order, 0, MonsterRarityManager::kRarityCount - 1));
     return rarity ? rarity->m_Id : -1;
 }
 
@@ -83,7 +84,8 @@ Ref<MonsterRarityTagVO> MonsterRarityManager::getRarity(const std::string& name)
 }
 
 Ref<MonsterRarityTagVO> MonsterRarityManager::getRarityByNameCaseless(const std::string& name) {
-    const std::string wanted = unicode::toLower(LocalizationManager::hasMsg(name) ? LocalizationManager::msg(name) : name);
+    const std::string wanted =
+        unicode::toLower(LocalizationManager::hasMsg(name) ? LocalizationManager::msg(name) : name);
     for (const Ref<MonsterRarityTagVO>& rarity : s_RarityList) {
         if (unicode::toLower(rarity->m_Name) == wanted) return rarity;
     }

@@ -51,7 +51,28 @@ int MonsterRarityTagVO::calcLevelingCost(int level) const {
 }
 
 void MonsterRarityTagVO::describe(Members<MonsterRarityTagVO>& m) {
-    m.field("m_Id", &MonsterRarityTagVO::m_Id).field("m_Name", &MonsterRarityTagVO::m_Name).field("m_SellPrice", &MonsterRarityTagVO::m_SellPrice).field("m_RunePrice", &MonsterRarityTagVO::m_RunePrice).field("m_LunarProductionPerHourBase", &MonsterRarityTagVO::m_LunarProductionPerHourBase).field("m_LunarProductionPerHourAddlPerLevel", &MonsterRarityTagVO::m_LunarProductionPerHourAddlPerLevel).field("m_LunarProductionPerHourPerLevel", &MonsterRarityTagVO::m_LunarProductionPerHourPerLevel).field("m_HabitatLunarCapacity", &MonsterRarityTagVO::m_HabitatLunarCapacity).field("m_MinTalismanCrystalSlots", &MonsterRarityTagVO::m_MinTalismanCrystalSlots).field("m_MaxTalismanCrystalSlots", &MonsterRarityTagVO::m_MaxTalismanCrystalSlots).field("m_SpaceShipSlots", &MonsterRarityTagVO::m_SpaceShipSlots).field("m_LevelCostLunarBase", &MonsterRarityTagVO::m_LevelCostLunarBase).field("m_LevelCostLunarExpPerLevel", &MonsterRarityTagVO::m_LevelCostLunarExpPerLevel).field("m_FirstGate", &MonsterRarityTagVO::m_FirstGate).field("m_SecondGate", &MonsterRarityTagVO::m_SecondGate).field("m_OnlyGate", &MonsterRarityTagVO::m_OnlyGate).field("m_BreedingTime", &MonsterRarityTagVO::m_BreedingTime).field("m_IncubationTime", &MonsterRarityTagVO::m_IncubationTime).field("m_OffspringRarityWeightsAtMinLevel", &MonsterRarityTagVO::m_OffspringRarityWeightsAtMinLevel).field("m_OffspringRarityWeightsAtMaxLevel", &MonsterRarityTagVO::m_OffspringRarityWeightsAtMaxLevel).field("m_RuneChanceFromPlayerLevel", &MonsterRarityTagVO::m_RuneChanceFromPlayerLevel).field("m_BreedingCapsByPlayerLevel", &MonsterRarityTagVO::m_BreedingCapsByPlayerLevel);
+    m.field("m_Id", &MonsterRarityTagVO::m_Id)
+        .field("m_Name", &MonsterRarityTagVO::m_Name)
+        .field("m_SellPrice", &MonsterRarityTagVO::m_SellPrice)
+        .field("m_RunePrice", &MonsterRarityTagVO::m_RunePrice)
+        .field("m_LunarProductionPerHourBase", &MonsterRarityTagVO::m_LunarProductionPerHourBase)
+        .field("m_LunarProductionPerHourAddlPerLevel", &MonsterRarityTagVO::m_LunarProductionPerHourAddlPerLevel)
+        .field("m_LunarProductionPerHourPerLevel", &MonsterRarityTagVO::m_LunarProductionPerHourPerLevel)
+        .field("m_HabitatLunarCapacity", &MonsterRarityTagVO::m_HabitatLunarCapacity)
+        .field("m_MinTalismanCrystalSlots", &MonsterRarityTagVO::m_MinTalismanCrystalSlots)
+        .field("m_MaxTalismanCrystalSlots", &MonsterRarityTagVO::m_MaxTalismanCrystalSlots)
+        .field("m_SpaceShipSlots", &MonsterRarityTagVO::m_SpaceShipSlots)
+        .field("m_LevelCostLunarBase", &MonsterRarityTagVO::m_LevelCostLunarBase)
+        .field("m_LevelCostLunarExpPerLevel", &MonsterRarityTagVO::m_LevelCostLunarExpPerLevel)
+        .field("m_FirstGate", &MonsterRarityTagVO::m_FirstGate)
+        .field("m_SecondGate", &MonsterRarityTagVO::m_SecondGate)
+        .field("m_OnlyGate", &MonsterRarityTagVO::m_OnlyGate)
+        .field("m_BreedingTime", &MonsterRarityTagVO::m_BreedingTime)
+        .field("m_IncubationTime", &MonsterRarityTagVO::m_IncubationTime)
+        .field("m_OffspringRarityWeightsAtMinLevel", &MonsterRarityTagVO::m_OffspringRarityWeightsAtMinLevel)
+        .field("m_OffspringRarityWeightsAtMaxLevel", &MonsterRarityTagVO::m_OffspringRarityWeightsAtMaxLevel)
+        .field("m_RuneChanceFromPlayerLevel", &MonsterRarityTagVO::m_RuneChanceFromPlayerLevel)
+        .field("m_BreedingCapsByPlayerLevel", &MonsterRarityTagVO::m_BreedingCapsByPlayerLevel);
 }
 
 }  // namespace driftkin

@@ -41,7 +41,17 @@ std::string PreviousPetStatsVO::getSpeed() const {
 }
 
 void PreviousPetStatsVO::describe(Members<PreviousPetStatsVO>& m) {
-    m.field("m_Attack", &PreviousPetStatsVO::m_Attack).field("m_Defense", &PreviousPetStatsVO::m_Defense).field("m_Health", &PreviousPetStatsVO::m_Health).field("m_Speed", &PreviousPetStatsVO::m_Speed).field("m_Coinage", &PreviousPetStatsVO::m_Coinage).field("m_Power", &PreviousPetStatsVO::m_Power).getter("getPower", &PreviousPetStatsVO::getPower).getter("getAttack", &PreviousPetStatsVO::getAttack).getter("getDefense", &PreviousPetStatsVO::getDefense).getter("getHealth", &PreviousPetStatsVO::getHealth).getter("getSpeed", &PreviousPetStatsVO::getSpeed);
+    m.field("m_Attack", &PreviousPetStatsVO::m_Attack)
+        .field("m_Defense", &PreviousPetStatsVO::m_Defense)
+        .field("m_Health", &PreviousPetStatsVO::m_Health)
+        .field("m_Speed", &PreviousPetStatsVO::m_Speed)
+        .field("m_Coinage", &PreviousPetStatsVO::m_Coinage)
+        .field("m_Power", &PreviousPetStatsVO::m_Power)
+        .getter("getPower", &PreviousPetStatsVO::getPower)
+        .getter("getAttack", &PreviousPetStatsVO::getAttack)
+        .getter("getDefense", &PreviousPetStatsVO::getDefense)
+        .getter("getHealth", &PreviousPetStatsVO::getHealth)
+        .getter("getSpeed", &PreviousPetStatsVO::getSpeed);
 }
 
 }  // namespace driftkin

@@ -1,6 +1,5 @@
 #include "managers/beasts/SpawnInfoVO.h"
 
-
 namespace driftkin {
 
 Ref<SpawnInfoDynamicElementVO> SpawnInfoDynamicElementVO::clone() const {
@@ -14,7 +13,11 @@ Ref<SpawnInfoDynamicElementVO> SpawnInfoDynamicElementVO::clone() const {
 }
 
 void SpawnInfoDynamicElementVO::describe(Members<SpawnInfoDynamicElementVO>& m) {
-    m.field("m_Type", &SpawnInfoDynamicElementVO::m_Type).field("m_Op", &SpawnInfoDynamicElementVO::m_Op).field("m_ValueLocation", &SpawnInfoDynamicElementVO::m_ValueLocation).field("m_ArrayOp", &SpawnInfoDynamicElementVO::m_ArrayOp).field("m_GroupIndex", &SpawnInfoDynamicElementVO::m_GroupIndex);
+    m.field("m_Type", &SpawnInfoDynamicElementVO::m_Type)
+        .field("m_Op", &SpawnInfoDynamicElementVO::m_Op)
+        .field("m_ValueLocation", &SpawnInfoDynamicElementVO::m_ValueLocation)
+        .field("m_ArrayOp", &SpawnInfoDynamicElementVO::m_ArrayOp)
+        .field("m_GroupIndex", &SpawnInfoDynamicElementVO::m_GroupIndex);
 }
 
 Ref<SpawnInfoVO> SpawnInfoVO::clone() const {
@@ -38,7 +41,17 @@ void SpawnInfoVO::copyFrom(const SpawnInfoVO& source) {
 }
 
 void SpawnInfoVO::describe(Members<SpawnInfoVO>& m) {
-    m.field("m_SpawnType", &SpawnInfoVO::m_SpawnType).field("m_MonsterId", &SpawnInfoVO::m_MonsterId).field("m_ElementId", &SpawnInfoVO::m_ElementId).field("m_RarityId", &SpawnInfoVO::m_RarityId).field("m_MinLevel", &SpawnInfoVO::m_MinLevel).field("m_MaxLevel", &SpawnInfoVO::m_MaxLevel).field("m_Crystals", &SpawnInfoVO::m_Crystals).field("m_Echelon", &SpawnInfoVO::m_Echelon).field("m_StatBoost", &SpawnInfoVO::m_StatBoost).field("m_DesiredPower", &SpawnInfoVO::m_DesiredPower).field("m_DynamicElements", &SpawnInfoVO::m_DynamicElements);
+    m.field("m_SpawnType", &SpawnInfoVO::m_SpawnType)
+        .field("m_MonsterId", &SpawnInfoVO::m_MonsterId)
+        .field("m_ElementId", &SpawnInfoVO::m_ElementId)
+        .field("m_RarityId", &SpawnInfoVO::m_RarityId)
+        .field("m_MinLevel", &SpawnInfoVO::m_MinLevel)
+        .field("m_MaxLevel", &SpawnInfoVO::m_MaxLevel)
+        .field("m_Crystals", &SpawnInfoVO::m_Crystals)
+        .field("m_Echelon", &SpawnInfoVO::m_Echelon)
+        .field("m_StatBoost", &SpawnInfoVO::m_StatBoost)
+        .field("m_DesiredPower", &SpawnInfoVO::m_DesiredPower)
+        .field("m_DynamicElements", &SpawnInfoVO::m_DynamicElements);
 }
 
 }  // namespace driftkin
