@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "pack/data/GameData.h"
+#include "pack/sound/SoundJobs.h"
 #include "pack/ui/SymbolCompiler.h"
 #include "platform/codec/Deflate.h"
 #include "platform/codec/Json.h"
@@ -24,8 +25,9 @@ bool isCompressedAlready(const std::string& path) {
 }
 
 /// Each kind of source adds its jobs here.
-std::vector<AssetJob> assetJobs([[maybe_unused]] const fs::path& content, [[maybe_unused]] Problems& problems) {
+std::vector<AssetJob> assetJobs(const fs::path& content, Problems& problems) {
     std::vector<AssetJob> jobs;
+    addSoundJobs(content / "sound", jobs, problems);
     return jobs;
 }
 
