@@ -41,6 +41,7 @@ protected:
     void adjustActionTime(int baseTicks);
     void scheduleNextThink();
     BattleList<IBattleAttacker> readyAttackers() const;
+    bool canBeHit(IBattleTarget& target) const;
 
     TimeActiveSimulation& m_Simulation;
     int m_MySide;
@@ -58,7 +59,7 @@ private:
     void carryOutPlan();
     std::optional<AttackResult> chooseAttack(const BattleList<IBattleAttacker>& attackers);
     double score(IBattleAttacker& attacker, IBattleTarget& target) const;
-    std::optional<AttackResult> pickByDifficulty() const;
+    AttackResult pickByDifficulty() const;
 
     int m_Difficulty = 0;
     std::optional<BattleAttackInfo> m_PendingAttack;
