@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "engine/objects/GameObjStateVO.h"
 #include "engine/playfield/IsoVec.h"
 #include "game/player/PlayerEvents.h"
 #include "game/player/SourceInfo.h"
@@ -38,7 +39,6 @@ struct BattleLogRecordVO;
 struct CampaignBattleTag;
 struct CampaignPlanetTag;
 struct CostVO;
-struct GameObjStateVO;
 struct GameplayTipDataVO;
 struct GiftVO;
 struct LevelDataVO;
@@ -118,6 +118,8 @@ public:
     void detach();
     /// Takes over the listeners, HUD bindings, ticks and reward handlers of the player that this one replaces.
     void migratePlayerEventHandlers(Player& oldPlayer);
+    /// Subscribes to the one-second and five-second ticks.
+    void startTicks();
     void update();
     void cleanup();
 
@@ -886,7 +888,7 @@ public:
     int planetRot = 0;
     int m_PlanetRegion = 0;
     std::vector<Ref<LevelDataVO>> levelTable;
-    std::vector<Ref<GameObjStateVO>> gameObjStateTable;
+    std::vector<GameObjStateVO> gameObjStateTable;
 
     void setActivePlanet(int levelId);
     void setPrevLevelData();
@@ -897,13 +899,26 @@ public:
     void setPlanetPos(double x, double y, double z = 0);
 
 private:
+    // Lifecycle
+    void stopTicks();
+    void releaseSaveData();
+
     // Loading
     void loadSavedData();
+    void loadPartyAndQueues();
+    void loadTalismans();
+    void loadTiles();
+    void loadPets();
+    void restoreFuelAndHabitats();
+    void repairPetStates();
+    void cancelBrokenAppointments();
+    void restoreDollarTotal();
     void createDefaultPet();
     void updateLastActiveHandler(const Value& reply);
 
     // Game variables
     void doGameVarChangeEffects(const std::string& name, int delta);
+    void countStargems(int delta, const std::string& source);
     void incTotalCurrency2Bought(int amount);
     void incTotalCurrency2Crm(int amount);
     void incTotalCurrency2Earned(int amount);
@@ -916,6 +931,9 @@ private:
     void setFuelSpeedUpgrade(int upgrade, int durationSeconds);
     void updateRechargablesDisplay();
     void updateLastPlayTime();
+
+    // Rewards
+    void grantInstant(const RewardTag& reward);
 
     // Purchases
     void incUsdBought(double dollars);

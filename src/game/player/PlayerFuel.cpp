@@ -1,0 +1,222 @@
+// Fuel, battle costs, challenge fuel, tokens and the shield. No timer counts a pool up: each read works it out.
+
+#include "engine/events/CustomEvent.h"
+#include "game/player/Player.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/data/Macro.h"
+#include "managers/network/TimeManager.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kMaxFuelUpgrade = 5;
+constexpr int kPlayTimeStampSeconds = 60;
+
+/// An upgrade never falls.
+int raisedUpgrade(int current, int wanted) {
+    return std::min(std::max(wanted, current), kMaxFuelUpgrade);
+}
+
+double challengeFuelPeriodSeconds() {
+    const double seconds = AllianceManager::getChallengeFuelRegenPeriodMinutes() * 60.0;
+    return seconds > 0 ? seconds : 1;
+}
+
+}  // namespace
+
+// Fuel
+
+double Player::getFuel() const {
+    const double regained = TimeManager::timeSinceSTS(m_PlayerSaveData->fuelSts()) * getFuelReplenishRatePerSecond();
+    return std::min(m_PlayerSaveData->fuel() + regained, getMaxFuel());
+}
+
+int Player::getFuelInt() const {
+    return toInt(getFuel());
+}
+
+void Player::setFuel(double value) {
+    value = std::max(value, 0.0);
+    if (const double cap = getMaxFuel(); cap > 0) value = std::min(value, cap);
+    m_PlayerSaveData->setFuel(value);
+    m_PlayerSaveData->setFuelSts(toUint(TimeManager::getServerTime()));
+}
+
+double Player::getMaxFuel() const {
+    return Macro::getVal(Macro::kGameVarCapFuel, getShipUpgrade(), getFuelCapUpgrade());
+}
+
+double Player::getFuelReplenishRatePerSecond() const {
+    return Macro::getVal(Macro::kFuelReplenishPerSecond, getFuelSpeedUpgrade());
+}
+
+int Player::getFuelCapUpgrade() const {
+    return toInt(m_PlayerSaveData->fuelUpgrade());
+}
+
+void Player::setFuelCapUpgrade(int upgrade) {
+    const int raised = raisedUpgrade(getFuelCapUpgrade(), upgrade);
+    if (raised == getFuelCapUpgrade()) return;
+    m_PlayerSaveData->setFuelUpgrade(raised);
+    dispatchEvent(CustomEvent(kUpgradeCapChange, raised));
+}
+
+int Player::getFuelSpeedUpgrade() const {
+    return toInt(m_PlayerSaveData->fuelSpeedUpgrade());
+}
+
+void Player::setFuelSpeedUpgrade(int upgrade, int durationSeconds) {
+    if (const int raised = raisedUpgrade(getFuelSpeedUpgrade(), upgrade); raised != getFuelSpeedUpgrade()) {
+        m_PlayerSaveData->setFuelSpeedUpgrade(raised);
+        dispatchEvent(CustomEvent(kUpgradeSpeedChange, raised));
+    }
+    const double end = durationSeconds == 0 ? 0 : TimeManager::getServerTime() + durationSeconds;
+    m_PlayerSaveData->setFuelSpeedUpgradeSts(toUint(end));
+}
+
+void Player::updateRechargablesDisplay() {
+    const int fuel = getFuelInt();
+    const int cap = toInt(getMaxFuel());
+    if (fuel == m_OldFuelValue && cap == m_OldMaxFuelValue) return;
+    m_OldFuelValue = fuel;
+    m_OldMaxFuelValue = cap;
+    dispatchEvent(CustomEvent(kEventFuelChange, fuel));
+}
+
+void Player::updateRechargables() {
+    const std::uint32_t upgradeEnd = m_PlayerSaveData->fuelSpeedUpgradeSts();
+    if (upgradeEnd != 0 && TimeManager::getServerTime() >= upgradeEnd) {
+        setFuel(getFuel());  // Keeps what was regained at the higher rate.
+        m_PlayerSaveData->setFuelSpeedUpgrade(0);
+        m_PlayerSaveData->setFuelSpeedUpgradeSts(0);
+    }
+    updateLastPlayTime();
+}
+
+void Player::updateLastPlayTime() {
+    if (TimeManager::timeSinceSTS(m_PlayerSaveData->lastPlayTime()) <= kPlayTimeStampSeconds) return;
+    m_PlayerSaveData->setLastPlayTime(toInt(TimeManager::getServerTime()));
+    m_PlayerSaveData->setTopMonsterPower(getAllianceChallengePower());
+}
+
+// Battle costs
+
+int Player::getPvpBattleCost() const {
+    return toInt(Macro::getVal(Macro::kBattleFuelCost, getShipUpgrade()));
+}
+
+int Player::getPvpSearchCost() const {
+    return toInt(Macro::getVal(Macro::kBattleSearchFuelCost, getShipUpgrade()));
+}
+
+bool Player::canPvpBattle() const {
+    return canPayFuel(getPvpSearchCost() + getPvpBattleCost());
+}
+
+bool Player::canPayFuel(int cost) const {
+    return hasEnoughGameVar(GAME_VAR_FUEL, cost);
+}
+
+bool Player::payFuel(int cost, const std::string& source) {
+    if (!canPayFuel(cost)) return false;
+    adjustGameVar(GAME_VAR_FUEL, -cost, source);
+    return true;
+}
+
+bool Player::payBattleCosts(int cost) {
+    m_LastBattleCost = cost;
+    return payFuel(cost, "enter battle");
+}
+
+bool Player::paySearchBattle(int cost) {
+    return payFuel(cost, "search battle");
+}
+
+void Player::refundBattleCosts(int cost) {
+    adjustGameVar(GAME_VAR_FUEL, cost, "enter battle refund");
+}
+
+// Challenge fuel and tokens
+
+double Player::getChallengeFuelMax() const {
+    return AllianceManager::getChallengeFuelMax();
+}
+
+double Player::getChallengeFuel() const {
+    const PlayerChallengeSaveData& record = *m_PlayerSaveData->m_ChallengeSaveData;
+    const double regained = TimeManager::timeSinceSTS(record.challengeFuelSts()) / challengeFuelPeriodSeconds();
+    return clampTo(record.challengeFuel() + regained, 0, getChallengeFuelMax());
+}
+
+int Player::getChallengeFuelInt() const {
+    return toInt(getChallengeFuel());
+}
+
+double Player::getChallengeFuelRegenTimeRemaining(std::optional<double> goal) const {
+    const double maximum = getChallengeFuelMax();
+    const double missing =
+        std::min(goal.value_or(maximum), maximum) - m_PlayerSaveData->m_ChallengeSaveData->challengeFuel();
+    return std::max(missing, 0.0) * challengeFuelPeriodSeconds();
+}
+
+void Player::initializeChallengeFuel(double challengeStartTime) {
+    PlayerChallengeSaveData& record = *m_PlayerSaveData->m_ChallengeSaveData;
+    if (record.challengeFuelSts() >= challengeStartTime) return;
+    record.setChallengeFuel(getChallengeFuelMax());
+    record.setChallengeFuelSts(toUint(challengeStartTime));
+}
+
+void Player::addChallengeFuel(double amount) {
+    PlayerChallengeSaveData& record = *m_PlayerSaveData->m_ChallengeSaveData;
+    if (amount > 0) record.setChallengeFuel(record.challengeFuel() + amount);
+}
+
+void Player::consumeChallengeFuel(double amount) {
+    if (amount <= 0) return;
+    PlayerChallengeSaveData& record = *m_PlayerSaveData->m_ChallengeSaveData;
+    // Time spent with a full pool is not banked.
+    if (getChallengeFuel() == getChallengeFuelMax()) {
+        record.setChallengeFuel(getChallengeFuelMax());
+        record.setChallengeFuelSts(toUint(TimeManager::getServerTime()));
+    }
+    record.setChallengeFuel(record.challengeFuel() - amount);
+}
+
+int Player::getChallengeTokens() const {
+    return m_PlayerSaveData ? toInt(m_PlayerSaveData->m_ChallengeSaveData->challengeTokens()) : 0;
+}
+
+void Player::setChallengeTokens(int tokens) {
+    if (!m_PlayerSaveData) return;
+    m_PlayerSaveData->m_ChallengeSaveData->setChallengeTokens(tokens);
+    if (tokens == 0 && isMainPlayer()) dispatchEvent(CustomEvent(kEventOutOfTokens));
+}
+
+int Player::getMaxChallengeToken() const {
+    return std::numeric_limits<int>::max();
+}
+
+// The shield
+
+bool Player::hasShield() const {
+    return getShieldEndTime() > TimeManager::getServerTime();
+}
+
+int Player::getShieldEndTime() const {
+    return m_PlayerSaveData->shieldEndTime();
+}
+
+void Player::addShieldTime(int seconds) {
+    const double start = std::max<double>(getShieldEndTime(), TimeManager::getServerTime());
+    m_PlayerSaveData->setShieldEndTime(toInt(start + seconds));
+    dispatchEvent(CustomEvent(kEventAddShieldTime));
+}
+
+void Player::clearShieldTime() {
+    if (!hasShield()) return;
+    m_PlayerSaveData->setShieldEndTime(toInt(TimeManager::getServerTime()));
+    dispatchEvent(CustomEvent(kEventAddShieldTime));
+}
+
+}  // namespace driftkin

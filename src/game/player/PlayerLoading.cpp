@@ -1,0 +1,302 @@
+// Turns the applied save records into the player's state, and repairs what disagrees.
+
+#include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/util/MathUtils.h"
+#include "engine/vo/CostVO.h"
+#include "game/Debug.h"
+#include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/player/Player.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "game/tracked/TalismanDataVO.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/data/Macro.h"
+#include "managers/network/TimeManager.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/store/StoreIapVO.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "managers/talismans/TalismanManager.h"
+#include "managers/tutorial/TipsManager.h"
+#include "managers/tutorial/TutorialManager.h"
+
+namespace driftkin {
+namespace {
+
+constexpr double kFirstPositionX = -7;
+constexpr double kFirstPositionY = -5;
+constexpr int kGlowBugColorCount = 5;
+constexpr double kDefaultPetLevelFactor = 1.5;
+constexpr int kDefaultPetMinLevel = 5;
+
+/// A kind of building job that keeps beasts busy, and the flag that they carry meanwhile.
+struct Occupation {
+    const char* buildingType;
+    const char* jobName;
+    const char* stateName;
+    bool takesTwo;
+    bool (Pet::*isFlagged)() const;
+    void (Pet::*setFlagged)(bool);
+};
+
+constexpr Occupation kOccupations[] = {
+    {BuildingManager::kBuildingTypeBreeding, "breed", "breeding", true, &Pet::inBreeding, &Pet::setInBreeding},
+    {BuildingManager::kBuildingTypeCryo, "cryo", "cryo", false, &Pet::inCryo, &Pet::setInCryo},
+    {BuildingManager::kBuildingTypeFusion, "fusion", "fusion", true, &Pet::inFusion, &Pet::setInFusion},
+    {BuildingManager::kBuildingTypeIncubation, "incubation", "incubation", false, &Pet::inIncubation,
+     &Pet::setInIncubation},
+};
+
+void repairFlag(Pet& pet, const Occupation& occupation, const BuildingManager::Appointments& jobs) {
+    const bool found = std::ranges::any_of(jobs, [&](const auto& job) {
+        return job->getPetIndex() == pet.getIndex() ||
+               (occupation.takesTwo && job->getParentTwoPetIndex() == pet.getIndex());
+    });
+    if (found == (pet.*occupation.isFlagged)()) return;
+    Debug::logf(found ? "IO2 error: Found scheduled % appointment but pet not in %: %"
+                      : "IO2 error: Could not find scheduled % appointment and pet in %: %",
+                occupation.jobName, occupation.stateName, pet.petName());
+    (pet.*occupation.setFlagged)(found);
+}
+
+bool lacksABeast(const BuildingAppointmentDataVO& job) {
+    return job.getParentOnePetIndex() == -1 || job.getParentTwoPetIndex() == -1;
+}
+
+bool lacksAnEgg(const BuildingAppointmentDataVO& job) {
+    return !job.getEggData() || !job.getEggData()->isValid();
+}
+
+void fitSavedTalisman(const Player& owner, Pet& pet, int talismanIndex) {
+    if (const auto talisman = owner.getTalismanByIndex(talismanIndex)) {
+        pet.equipTalisman(*talisman);
+        talisman->setEquipPet(pet.getIndex());
+    } else {
+        Debug::logf("bad talisman index of: %", talismanIndex);
+    }
+}
+
+/// NaN when a price cannot be read.
+double dollarPriceOf(const StoreItemVO& item) {
+    double dollars = 0;
+    for (const auto& cost : item.m_Costs) {
+        if (cost->m_Type != CostVO::kCostTypeIap) continue;
+        if (const auto product = StoreManager::getStoreIap(cost->itemID)) {
+            dollars += parseNumber(product->m_UsdPriceString);
+        }
+    }
+    return dollars;
+}
+
+}  // namespace
+
+void Player::loadPlayerHandler() {
+    if (m_Destroyed) {
+        Debug::error("loadPlayerHandler called on destroyed player");
+        return;
+    }
+    Debug::log(fmt::format("Player.loadPlayerHandler: {}", fmt::ptr(this)));
+    loadSavedData();
+
+    // A raid that was never finished counts as lost.
+    if (const int risk = m_PlayerSaveData->pvpMedalRisk(); risk != 0) {
+        adjustMedals(risk);
+        m_PlayerSaveData->setPvpMedalRisk(0);
+    }
+    const double now = TimeManager::getServerTime();
+    updateTimeStats(now);
+    m_PlayerDataLoaded = true;
+    m_PlayerDataLoadedServerTime = now;
+    if (homeLevelID <= 0) homeLevelID = kHomeLevelId;
+    initFirstTimePlayerData();
+    if (levelUpSTS <= 0) levelUpSTS = now;
+    if (isMainPlayer()) {
+        setMutedMusic(m_PlayerSaveData->m_RuntimeOptions->mutedMusic());
+        setMutedSound(m_PlayerSaveData->m_RuntimeOptions->mutedSound());
+    }
+    populateRewardGifts();
+    dispatchEventWith(EVENT_PLAYER_DATA_LOADED);
+    Debug::log("Player.loadPlayerHandler end");
+}
+
+// The order matters: tiles find their data in the building table, and the repairs read tiles, buildings and beasts.
+void Player::loadSavedData() {
+    Debug::log("Player.loadSavedData");
+    PlayerSaveData& save = *m_PlayerSaveData;
+    m_LastPromotionPurchased = save.lastPromotionPurchased();
+    planetPos = {save.m_PlanetPos->x(), save.m_PlanetPos->y(), save.m_PlanetPos->z()};
+    loadPartyAndQueues();
+    loadTalismans();
+    loadTiles();
+    calculatePartyLength();
+    activePlanetID = save.activePlanetId();
+    planetID = save.planetId();
+    homeworldExpansions = save.m_ExpansionStoreItemIds.values();
+    std::erase(homeworldExpansions, 0);
+    for (const auto& record : save.m_BuildingTable.values()) buildingTable.push_back(make<BuildingDataVO>(*record));
+    loadPets();
+    restoreFuelAndHabitats();
+    TipsManager::startListening(*this);
+
+    for (const auto& record : save.m_StoreItems.values()) {
+        if (record->storeItemId() <= 0) save.m_StoreItems.erase(*record);
+    }
+    repairPetStates();
+    cancelBrokenAppointments();
+    if (save.battleStyle() == kBattleStyleTotalControl && !TutorialManager::showTotalControlButton()) {
+        save.setBattleStyle(kBattleStyleNormal);
+    }
+    m_LastLoggedInTime = save.lastPlayTime();
+    restoreDollarTotal();
+    if (isMainPlayer() && StoreManager::inited()) getPurchases();
+}
+
+void Player::loadPartyAndQueues() {
+    const PlayerSaveData& save = *m_PlayerSaveData;
+    for (int slot = 0; slot < kMaxPetsInParty; ++slot) m_PartyPetIds[kPartyIdDefault][slot] = save.m_Party[slot];
+    for (const auto& record : save.m_BattleEggQueue.values()) m_BattleEggQueue.push_back(make<EggDataVO>(record));
+    for (const auto& record : save.m_BattleCrystalQueue.values()) {
+        m_BattleCrystalQueue.push_back(make<CrystalDataVO>(record));
+    }
+}
+
+void Player::loadTalismans() {
+    auto& records = m_PlayerSaveData->m_Talismans;
+    for (const auto& record : records.values()) {
+        if (record->recipeId() != 0 && TalismanManager::getRecipeTag(record->recipeId())) {
+            addTalismanData(*make<TalismanDataVO>(record));
+        } else {
+            records.erase(*record);
+        }
+    }
+}
+
+void Player::loadTiles() {
+    for (const auto& record : m_PlayerSaveData->m_Tiles.values()) {
+        const auto tile = Tile::io2Constructor(*record);
+        tile->levelID = m_PlayerSaveData->planetId();
+        buildTable.push_back(tile);
+        checkTileItemUpgradeDatas(tile->id());
+    }
+}
+
+void Player::loadPets() {
+    int highestRarity = 0;
+    for (const auto& record : m_PlayerSaveData->m_Pets.values()) {
+        try {
+            const auto pet = make<Pet>(*record, playerID);
+            pets.push_back(pet);
+            if (record->equipedTalisman() > -1) fitSavedTalisman(*this, *pet, record->equipedTalisman());
+            highestRarity = std::max(highestRarity, MonsterRarityManager::getRarityOrder(pet->tag->rarityId));
+        } catch (const std::exception&) {
+            // One unusable record, such as a species that this version lacks, must not cost the player the others.
+        }
+    }
+    updateHighestRarityHatched(highestRarity);
+}
+
+void Player::restoreFuelAndHabitats() {
+    PlayerSaveData& save = *m_PlayerSaveData;
+    if (getFuel() < 0) setFuel(Macro::getVal(Macro::kSeededFuel));
+    if (save.fuelSts() == 0) save.setFuelSts(toUint(TimeManager::getServerTime()));
+
+    // The server leaves these two after a raid on the habitats.
+    if (save.habitatTimestamp() != -1 && save.habitatPercent() != -1) {
+        setHabitatPercent(save.habitatPercent(), save.habitatTimestamp());
+        save.setHabitatTimestamp(-1);
+        save.setHabitatPercent(-1);
+    }
+}
+
+void Player::repairPetStates() {
+    for (const Occupation& occupation : kOccupations) {
+        const auto jobs = getAllAppointmentDataByBuildingType(occupation.buildingType);
+        for (const auto& pet : pets) repairFlag(*pet, occupation, jobs);
+    }
+    for (const auto& job : getAllAppointmentDataByBuildingType(BuildingManager::kBuildingTypeFusion)) {
+        if (const auto feeder = getPetByPetIndex(job->getFeederPetIndex())) feeder->setInFusionAsFeeder(true);
+    }
+}
+
+void Player::cancelBrokenAppointments() {
+    const auto cancel = [&](const BuildingAppointmentDataVO& job) {
+        if (const auto tile = getTileFromBuildTable(job.getTileLuid())) {
+            BuildingManager::cancelAppointment(*tile, job.getType(), job.getSlot());
+        }
+    };
+    for (const auto& job : getAllAppointmentDataByBuildingType(BuildingManager::kBuildingTypeBreeding)) {
+        if (job->isScheduled() && (lacksABeast(*job) || lacksAnEgg(*job))) cancel(*job);
+    }
+    for (const auto& job : getAllAppointmentDataByBuildingType(BuildingManager::kBuildingTypeFusion)) {
+        if (job->isScheduled() && lacksABeast(*job)) cancel(*job);
+    }
+}
+
+// Saves from before the total was kept hold only the list of purchases.
+void Player::restoreDollarTotal() {
+    if (!getHasMonetized() || getUsdBought() != 0) return;
+    double dollars = 0;
+    for (const int itemId : m_PlayerSaveData->m_IapSaveData->m_ItemIds.values()) {
+        if (const auto item = StoreManager::getItemById(itemId)) dollars += dollarPriceOf(*item);
+    }
+    if (dollars > 0) incUsdBought(dollars);
+}
+
+void Player::initFirstTimePlayerData() {
+    if (!getFirstTimePlayer() || playerID != Globals::playerID) return;
+    m_FirstSession = true;
+    m_PlayerSaveData->setFirstTimePlayer(false);
+    setCurrency(toInt(Macro::getVal(Macro::kSeededCurrency)));
+    setCurrency2(toInt(Macro::getVal(Macro::kSeededCurrency2)));
+    setFuel(Macro::getVal(Macro::kSeededFuel));
+    setPlanetPos(kFirstPositionX, kFirstPositionY);
+    setTotalCurrency2Earned(getCurrency2());
+}
+
+bool Player::getFirstTimePlayer() const {
+    return !m_PlayerSaveData || m_PlayerSaveData->firstTimePlayer();
+}
+
+void Player::checkForNoPets() {
+    if (player && player->pets.empty()) HudCreationManager::selectFirstPetDialog();
+}
+
+void Player::createDefaultPet() {
+    const auto& starters = MonsterTag::STARTER_PET_IDS;
+    const int petLevel = clampTo(toInt(level() * kDefaultPetLevelFactor), kDefaultPetMinLevel, Monster::MAX_LEVEL);
+    newPetById(starters[MathUtils::randInRangeInt(0, static_cast<int>(starters.size()) - 1)], petLevel);
+}
+
+// Fields that the server keeps outside the save
+
+void Player::updateLastActive() {
+    m_WaitingOnLastActiveSTS = true;
+    TransactionManager::queue("getLastActiveTime", completion(this, &Player::updateLastActiveHandler), playerID);
+    TransactionManager::flush();
+}
+
+void Player::updateLastActiveHandler(const Value& reply) {
+    m_LastActiveSTS = reply[1].asNumber();
+    Debug::logf("Last active time for player ID % updated to %", playerID, m_LastActiveSTS);
+    m_WaitingOnLastActiveSTS = false;
+}
+
+void Player::setServerField(const std::string& field, const Value& value) {
+    TransactionManager::queue("updatePlayerFields", nullptr, ValueMap{{field, value}});
+}
+
+void Player::assignGlowbugColor() {
+    if (glowBugColorIndex < 0 || glowBugColorIndex >= kGlowBugColorCount) {
+        glowBugColorIndex = MathUtils::randInRangeInt(0, kGlowBugColorCount - 1);
+    }
+    setServerField("glowBugColorIndex", glowBugColorIndex);
+}
+
+}  // namespace driftkin

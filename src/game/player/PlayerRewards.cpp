@@ -1,0 +1,293 @@
+// The three handlers through which rewards reach the main player.
+
+#include "engine/events/CustomEvent.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tags/LootTag.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/tags/TalismanRecipeTag.h"
+#include "engine/tags/TileTag.h"
+#include "engine/util/MathUtils.h"
+#include "engine/vo/TimeLengthVO.h"
+#include "game/Debug.h"
+#include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/main/MainHud.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "game/tracked/TalismanDataVO.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/HomeworldManager.h"
+#include "managers/loot/LootManager.h"
+#include "managers/loot/UnclaimedRewardVO.h"
+#include "managers/network/TimeManager.h"
+#include "managers/talismans/TalismanManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/scene/Stage.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kMiscRewardTypes =
+    RewardTag::kRewardTypeEgg | RewardTag::kRewardTypeTile | RewardTag::kRewardTypeExpansion |
+    RewardTag::kRewardTypeShield | RewardTag::kRewardTypeInstant | RewardTag::kRewardTypeFill |
+    RewardTag::kRewardTypeTileGroupUpgrade | RewardTag::kRewardTypeBuildingUpgrade | RewardTag::kRewardTypeCrystal |
+    RewardTag::kRewardTypeRecipe | RewardTag::kRewardTypeTalisman;
+constexpr int kRandomRecipeId = -1;
+
+/// Such a reward counts as taken: offering it again would not help.
+void reportUnusable(const RewardTag& reward) {
+    Debug::error(fmt::format("Reward of type {} with id {} names nothing that can be granted",
+                             static_cast<int>(reward.m_Type), reward.m_Id));
+}
+
+bool comesFinished(const RewardTag& reward) {
+    return (reward.m_TileFlags & RewardTag::kRewardTileFlagsInstant) != 0;
+}
+
+// Eggs and crystals
+
+void offerEgg(const MonsterTag& species) {
+    Player::player->addEggToBattleEggQueue(species.id);
+    Player::player->checkBattleEggQueue();
+}
+
+void grantEgg(const RewardTag& reward) {
+    const auto species = reward.m_SpawnInfoVO ? MonsterManager::getMonsterTagFromSpawnInfo(*reward.m_SpawnInfoVO) : nullptr;
+    if (!species) return reportUnusable(reward);
+    offerEgg(*species);
+}
+
+/// The stored crystal, or null when no crystallizer takes it.
+Ref<CrystalDataVO> storeInCrystallizer(CrystalDataVO& crystal) {
+    const auto storage = Player::player->getFreeCrystalizerAppointment();
+    const auto tile = storage ? Player::player->getTileFromBuildTable(storage->getTileLuid()) : nullptr;
+    if (!tile) return nullptr;
+    const auto result =
+        BuildingManager::scheduleAppointment(*tile, storage->getType(), storage->getSlot(), {.crystalData = crystal});
+    return result == BuildingManager::kAppointmentErrorNone ? storage->getCrystalData() : nullptr;
+}
+
+void grantCrystal(const RewardTag& reward) {
+    if (!reward.m_CrystalData) return reportUnusable(reward);
+
+    // The reward may be a definition that is granted again, so its element must stay random.
+    const auto crystal = make<CrystalDataVO>();
+    crystal->copy(*reward.m_CrystalData);
+    if (crystal->getElementId() == ElementManager::kRandomElementId) {
+        const auto elements = ElementManager::getAllIds();
+        crystal->setElementId(elements.at(MathUtils::randInRangeInt(0, static_cast<int>(elements.size()) - 1)));
+    }
+    auto kept = storeInCrystallizer(*crystal);
+    if (!kept) kept = Player::player->addCrystalToBattleQueue(*crystal);
+    HudCreationManager::newCrystalDialog(*kept);
+}
+
+// Talismans and recipes
+
+void presentTalisman(TalismanDataVO& talisman) {
+    Player::player->addTalismanData(talisman);
+    HudCreationManager::talismanDialog(talisman);
+}
+
+/// False when the rarity has no recipe.
+bool grantRandomTalisman(int rarityId) {
+    const auto recipe = TalismanManager::getRandomRecipeTagByRarity(rarityId);
+    if (!recipe) {
+        Debug::logf("couldn't find a recipe for rarity: %", rarityId);
+        return false;
+    }
+    presentTalisman(*TalismanManager::createTalismanDataFromRecipe(recipe->id, true));
+    return true;
+}
+
+void grantTalisman(const RewardTag& reward) {
+    if (reward.m_TalismanData) {
+        const auto talisman = make<TalismanDataVO>();
+        reward.m_TalismanData->copyToSource(*talisman);
+        talisman->createSaveData();
+        presentTalisman(*talisman);
+    } else if (!grantRandomTalisman(reward.m_Id)) {
+        reportUnusable(reward);
+    }
+}
+
+bool grantRecipeOrTalisman(int rarityId) {
+    const auto recipe = TalismanManager::getNewRandomRecipeTagByRarity(rarityId);
+    if (!recipe) return grantRandomTalisman(rarityId);
+    TalismanManager::ownRecipe(recipe->id);
+    HudCreationManager::talismanRecipeDialog(*recipe);
+    return true;
+}
+
+void grantRecipe(const RewardTag& reward) {
+    const bool random = reward.m_Id == kRandomRecipeId;
+    const auto recipe = random ? TalismanManager::getNewRandomRecipeTagByRarity(reward.m_Value)
+                               : TalismanManager::getRecipeTag(reward.m_Id);
+    if (!recipe && random) return Debug::logf("this player has all recipes of rarity id: %", reward.m_Value);
+    if (!recipe) return reportUnusable(reward);
+    if (TalismanManager::doesOwnRecipe(recipe->id)) return;
+    HudCreationManager::talismanRecipeDialog(*recipe);
+    TalismanManager::ownRecipe(recipe->id);
+}
+
+// The homeworld
+
+std::optional<IsoVec> spotNearScreenCentre(const TileTag& tag) {
+    const auto playfield = Playfield::getInstance();
+    if (!playfield) return std::nullopt;
+    playfield->calcValidBuildingPlacementIslands(tag);
+    return playfield->nearestValidBuildingPlacement(tag, toInt(Globals::stage->stageWidth() / 2.0),
+                                                    toInt(Globals::stage->stageHeight() / 2.0));
+}
+
+void selectInHud(Tile& tile) {
+    const auto game = Game::getInstance();
+    if (game && game->onHomeWorld() && game->m_MainHud) game->m_MainHud->targetTile(tile);
+}
+
+/// False while there is no playfield to find it a spot on.
+bool grantTile(const RewardTag& reward, const SourceInfo& info, bool select) {
+    const auto tag = TileTag::getTag(reward.m_Id);
+    if (!tag) {
+        reportUnusable(reward);
+        return true;
+    }
+    const std::optional<IsoVec> pos = info.pos ? info.pos : spotNearScreenCentre(*tag);
+    if (!pos) return false;
+
+    Player& player = *Player::player;
+    const auto tile = player.addNewTile(*tag, *pos);
+    if (tile->isABuilding()) {
+        if (!comesFinished(reward)) {
+            BuildingManager::scheduleAppointment(*tile, BuildingManager::kAppointmentTypeConstruction);
+        }
+        if (select) selectInHud(*tile);
+    }
+    if (tag->tileGroup != -1) player.upgradeGroupedTiles(tag->tileGroup);
+    player.dispatchEvent(CustomEvent(Player::EVENT_TILE_PLACED, {.id = tag->id, .luid = tile->luid()}));
+    return true;
+}
+
+void grantExpansion(const RewardTag& reward) {
+    if (reward.m_Id <= 0) return Debug::log("Could not purchase expansion: reward tag id <= 0");
+    HomeworldManager::purchaseExpansion(*Player::player, reward.m_Id);
+}
+
+void grantGroupUpgrade(const RewardTag& reward) {
+    if (const auto tag = TileTag::getTagByGroupAndIndex(reward.m_Id, reward.m_Count)) Player::player->upgradeGroup(*tag);
+}
+
+void grantBuildingUpgrade(const RewardTag& reward) {
+    const int flags = comesFinished(reward) ? Player::kFlagUpgradeBuildingsInstant : Player::kFlagUpgradeBuildingsNone;
+    Player::player->upgradeBuildings(reward.m_BuildingType, reward.getBuildingUpgradeLevel(), flags);
+}
+
+// Amounts
+
+void grantShield(const RewardTag& reward) {
+    if (!reward.m_ShieldTime) return reportUnusable(reward);
+    Player::player->addShieldTime(toInt(reward.m_ShieldTime->getTotalSeconds()));
+}
+
+void grantFill(const UnclaimedRewardVO& offer) {
+    const RewardTag& reward = *offer.m_RewardTag;
+    const int amount = LootManager::getFillAmount(reward.m_GameVar, reward.m_Value / 100.0);
+    Player::player->adjustGameVar(reward.m_GameVar, amount, offer.m_Source, offer.m_SourceInfo);
+}
+
+void requireFuel(const RewardTag& reward) {
+    if (reward.m_GameVar != Player::GAME_VAR_FUEL) {
+        throw std::runtime_error("Missing gamevar instant function handler for gamevar: " + reward.m_GameVar);
+    }
+}
+
+}  // namespace
+
+void Player::registerLootHandler() {
+    if (m_GameVarHandlerId != -1) return;
+    m_GameVarHandlerId = LootManager::registerUnclaimedRewardHandler(RewardTag::kRewardTypeGameVar,
+                                                                     completion(this, &Player::onGameVarRewardHandler));
+    m_EvoRuneHandlerId = LootManager::registerUnclaimedRewardHandler(RewardTag::kRewardTypeLoot,
+                                                                     completion(this, &Player::onLootRewardHandler));
+    m_MiscHandlerId =
+        LootManager::registerUnclaimedRewardHandler(kMiscRewardTypes, completion(this, &Player::onMiscRewardHandler));
+}
+
+bool Player::onGameVarRewardHandler(UnclaimedRewardVO& offer) {
+    const RewardTag& reward = *offer.m_RewardTag;
+    player->adjustGameVar(reward.m_GameVar, reward.m_Value, offer.m_Source, offer.m_SourceInfo);
+    return true;
+}
+
+bool Player::onLootRewardHandler(UnclaimedRewardVO& offer) {
+    const RewardTag& reward = *offer.m_RewardTag;
+    const auto loot = LootManager::getTagById(reward.m_Id);
+    if (!loot) {
+        Debug::logf("Player.onEvoRuneRewardHandler: invalid reward loot id: %", reward.m_Id);
+        return true;
+    }
+    if (loot->invenType == LootTag::kInvenTypeRune) {
+        TutorialManager::showTutorialDialog(TutorialManager::kDialogFirstRune);
+        TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogFirstRune);
+        player->incEvoItemCount(loot->id, reward.m_Count);
+        return true;
+    }
+    if (loot->invenType == LootTag::kInvenTypeEgg) {
+        offerEgg(*MonsterManager::rollBreedingMonsterWithRarityAndElement(loot->eggRarityTypeId, loot->eggElementId));
+        return true;
+    }
+    if (loot->invenType == LootTag::kInvenTypeTalisman) return grantRandomTalisman(loot->m_ItemRarityId);
+    if (loot->invenType == LootTag::kInvenTypeRecipe) return grantRecipeOrTalisman(loot->m_ItemRarityId);
+    if (loot->invenType == LootTag::kInvenTypeCrystal) {
+        Debug::error("Don't give loot crystals anymore.  Use loot reward tags.");
+    }
+    return false;
+}
+
+bool Player::onMiscRewardHandler(UnclaimedRewardVO& offer) {
+    const RewardTag& reward = *offer.m_RewardTag;
+    switch (reward.m_Type) {
+        case RewardTag::kRewardTypeTile: return grantTile(reward, offer.m_SourceInfo, isMainPlayer());
+        case RewardTag::kRewardTypeEgg: grantEgg(reward); break;
+        case RewardTag::kRewardTypeCrystal: grantCrystal(reward); break;
+        case RewardTag::kRewardTypeExpansion: grantExpansion(reward); break;
+        case RewardTag::kRewardTypeShield: grantShield(reward); break;
+        case RewardTag::kRewardTypeInstant: player->grantInstant(reward); break;
+        case RewardTag::kRewardTypeFill: grantFill(offer); break;
+        case RewardTag::kRewardTypeTileGroupUpgrade: grantGroupUpgrade(reward); break;
+        case RewardTag::kRewardTypeBuildingUpgrade: grantBuildingUpgrade(reward); break;
+        case RewardTag::kRewardTypeRecipe: grantRecipe(reward); break;
+        case RewardTag::kRewardTypeTalisman: grantTalisman(reward); break;
+        default: return false;
+    }
+    return true;
+}
+
+void Player::grantInstant(const RewardTag& reward) {
+    switch (reward.m_InstantFunction) {
+        case RewardTag::kActionInstantUpgradeCap:
+            requireFuel(reward);
+            setFuelCapUpgrade(reward.m_Value);
+            break;
+        case RewardTag::kActionInstantUpgradeSpeed:
+            requireFuel(reward);
+            setFuelSpeedUpgrade(reward.m_Value, reward.m_Count * TimeManager::MINUTE_IN_SECONDS);
+            break;
+        case RewardTag::kActionInstantUpgradeGift:
+            m_PlayerSaveData->m_GiftSaveData->setGiftUpgradeLevel(reward.m_Value);
+            dispatchEvent(CustomEvent(kUpgradeGiftChange));
+            break;
+        default:
+            throw std::runtime_error(fmt::format("Error: unrecognized instant function enum: {}",
+                                                 static_cast<int>(reward.m_InstantFunction)));
+    }
+}
+
+}  // namespace driftkin
