@@ -8,8 +8,11 @@ Registry allFeatures() {
     Registry registry;
     Players::registerTables(registry);
     Sessions::registerTables(registry);
+    registerAccounts(registry);
+    registerAdmin(registry);
     registerReports(registry);
     registerSaves(registry);
+    registerSpecialOffers(registry);
     return registry;
 }
 

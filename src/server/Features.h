@@ -8,7 +8,10 @@ namespace driftkin::server {
 Registry allFeatures();
 
 // Each of these is defined in the folder of its feature.
+void registerAccounts(Registry& registry);
+void registerAdmin(Registry& registry);
 void registerReports(Registry& registry);
 void registerSaves(Registry& registry);
+void registerSpecialOffers(Registry& registry);
 
 }  // namespace driftkin::server

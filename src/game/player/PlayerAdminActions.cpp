@@ -4,9 +4,9 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
-#include "generated/localization.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/data/Settings.h"
 #include "managers/data/SettingsRecords.h"
 #include "managers/loot/LootManager.h"
@@ -103,7 +103,7 @@ void Player::applyAdminActions() {
     SaveDataManager::exec();
     TransactionManager::queue("applyAdminActions", nullptr, std::move(appliedIds));
     TransactionManager::flush();
-    HudCreationManager::infoDialog("", msg("admin_action_performed_message"));
+    HudCreationManager::infoDialog("", LocalizationManager::msg("admin_action_performed_message"));
 }
 
 }  // namespace driftkin

@@ -8,9 +8,9 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
-#include "generated/localization.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingUpgradeVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
 #include "managers/telemetry/StatsManager.h"
 
@@ -181,7 +181,7 @@ bool Player::hasEnoughGameVar(const std::string& name, int amount) const {
 
 std::string Player::getGameVarName(const std::string& name) {
     const GameVarAccess* access = findByName(name);
-    return access && access->nameKey ? msg(access->nameKey) : "";
+    return access && access->nameKey ? LocalizationManager::msg(access->nameKey) : "";
 }
 
 int Player::getCurrencyByType(const std::string& name) const {

@@ -95,7 +95,8 @@ int Player::getLunarJackAmount(const Player& defender) const {
     const double offset = jackOffset(*this, defender);
     const double exposed =
         static_cast<double>(defender.getStorageLunarJackAmount(offset)) + defender.getHabitatLunarJackAmount(offset);
-    const int amount = std::min(toInt(exposed * defender.idlePercentage()), jackCap(std::min(level(), defender.level())));
+    const int amount =
+        std::min(toInt(exposed * defender.idlePercentage()), jackCap(std::min(level(), defender.level())));
     return amount < kMinJackAmount ? 0 : amount;
 }
 

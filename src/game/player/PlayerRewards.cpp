@@ -59,7 +59,8 @@ void offerEgg(const MonsterTag& species) {
 }
 
 void grantEgg(const RewardTag& reward) {
-    const auto species = reward.m_SpawnInfoVO ? MonsterManager::getMonsterTagFromSpawnInfo(*reward.m_SpawnInfoVO) : nullptr;
+    const auto species =
+        reward.m_SpawnInfoVO ? MonsterManager::getMonsterTagFromSpawnInfo(*reward.m_SpawnInfoVO) : nullptr;
     if (!species) return reportUnusable(reward);
     offerEgg(*species);
 }
@@ -91,11 +92,6 @@ void grantCrystal(const RewardTag& reward) {
 
 // Talismans and recipes
 
-void presentTalisman(TalismanDataVO& talisman) {
-    Player::player->addTalismanData(talisman);
-    HudCreationManager::talismanDialog(talisman);
-}
-
 /// False when the rarity has no recipe.
 bool grantRandomTalisman(int rarityId) {
     const auto recipe = TalismanManager::getRandomRecipeTagByRarity(rarityId);
@@ -103,7 +99,9 @@ bool grantRandomTalisman(int rarityId) {
         Debug::logf("couldn't find a recipe for rarity: %", rarityId);
         return false;
     }
-    presentTalisman(*TalismanManager::createTalismanDataFromRecipe(recipe->id, true));
+    const auto talisman = TalismanManager::createTalismanDataFromRecipe(recipe->id, true);
+    Player::player->addTalismanData(*talisman);
+    HudCreationManager::talismanDialog(*talisman);
     return true;
 }
 
@@ -111,8 +109,8 @@ void grantTalisman(const RewardTag& reward) {
     if (reward.m_TalismanData) {
         const auto talisman = make<TalismanDataVO>();
         reward.m_TalismanData->copyToSource(*talisman);
-        talisman->createSaveData();
-        presentTalisman(*talisman);
+        talisman->createSaveData();  // Also adds it to the player's list.
+        HudCreationManager::talismanDialog(*talisman);
     } else if (!grantRandomTalisman(reward.m_Id)) {
         reportUnusable(reward);
     }
@@ -181,7 +179,8 @@ void grantExpansion(const RewardTag& reward) {
 }
 
 void grantGroupUpgrade(const RewardTag& reward) {
-    if (const auto tag = TileTag::getTagByGroupAndIndex(reward.m_Id, reward.m_Count)) Player::player->upgradeGroup(*tag);
+    if (const auto tag = TileTag::getTagByGroupAndIndex(reward.m_Id, reward.m_Count))
+        Player::player->upgradeGroup(*tag);
 }
 
 void grantBuildingUpgrade(const RewardTag& reward) {

@@ -23,9 +23,9 @@ bool asksForLevel(const std::vector<Ref<GameConditionVO>>& conditions, int level
 }
 
 bool isUnlockedByLevel(const StoreItemVO& item, int level) {
-    return asksForLevel(item.m_Conditions, level) || std::ranges::any_of(item.m_TieredConditions, [&](const auto& tier) {
-               return asksForLevel(tier->m_Conditions, level);
-           });
+    return asksForLevel(item.m_Conditions, level) ||
+           std::ranges::any_of(item.m_TieredConditions,
+                               [&](const auto& tier) { return asksForLevel(tier->m_Conditions, level); });
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ Ref<PurchaseOrderSaveData> Player::addPurchaseOrderSaveData(const std::string& p
 }
 
 Ref<PurchaseOrderSaveData> Player::getPurchaseOrderSaveDataByProductId(const std::string& productId) const {
-    return m_PlayerSaveData->m_PurchaseOrders.find([&](const auto& order) { return order.ProductId() == productId; });
+    return m_PlayerSaveData->m_PurchaseOrders.find([&](const auto& order) { return order.productId() == productId; });
 }
 
 void Player::removePurchaseSaveData(PurchaseOrderSaveData& order) {

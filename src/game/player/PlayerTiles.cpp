@@ -25,8 +25,9 @@ bool holds(const std::vector<int>& list, int value) {
 }
 
 bool isConstructed(const Ref<Tile>& tile) {
-    return !tile->isABuilding() || !BuildingManager::hasAppointment(*tile, BuildingManager::kAppointmentTypeConstruction,
-                                                                    BuildingManager::kAppointmentSlotScheduled);
+    return !tile->isABuilding() ||
+           !BuildingManager::hasAppointment(*tile, BuildingManager::kAppointmentTypeConstruction,
+                                            BuildingManager::kAppointmentSlotScheduled);
 }
 
 void eraseTileRecord(PlayerSaveData& save, int luid) {
@@ -137,7 +138,8 @@ bool Player::isTileFromLevelDef(const Tile& tile) const {
 // Counts and groups
 
 int Player::getTileCount(int tileTagId) const {
-    return static_cast<int>(std::ranges::count_if(buildTable, [&](const auto& tile) { return tile->id() == tileTagId; }));
+    return static_cast<int>(
+        std::ranges::count_if(buildTable, [&](const auto& tile) { return tile->id() == tileTagId; }));
 }
 
 int Player::buildTableCount(int tileTagId) const {

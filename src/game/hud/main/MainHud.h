@@ -4,15 +4,22 @@
 
 namespace driftkin {
 
+class Tile;
+
 /// The bars and buttons around the homeworld.
 class MainHud : public HudElement {
 public:
     MainHud();
 
+    /// Highlights the tile, opens its action bar and pans to it.
+    void targetTile(Tile& tile);
     /// Drops the selected tile and lets its action bar slide out.
     void clearTargetTile();
     /// Drops the selected tile and destroys its action bar at once.
     void clearTargetTileHard();
+
+    /// Shows or hides the promotion buttons.
+    void checkPromos();
 
     void hideOnFullscreenDialog();
     void showOnFullscreenDialog();

@@ -1,0 +1,197 @@
+// Loading, rewards, purchases and buildings, on the main player and the packed content.
+
+#include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
+#include "engine/tags/RewardTag.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/loot/LootManager.h"
+#include "managers/saves/SaveDataManager.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+using namespace std::chrono_literals;
+using test::setTuning;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using MainPlayer = test::RulesTest;
+
+constexpr int kStarterSpecies = 21;
+constexpr int kAddStargemsAction = 7;
+
+TEST_F(MainPlayer, OnlyTheFirstLoadOfTheOwnAccountIsSeeded) {
+    setTuning(Macro::kSeededCurrency2, {{25}});
+    loadPlayer();
+    EXPECT_TRUE(player().m_FirstSession);
+    EXPECT_EQ(player().getCurrency2(), 25);
+    EXPECT_EQ(save().m_PlayerStatsSaveData->totalCurrency2Earned(), 25);
+    EXPECT_EQ(player().planetPos, (IsoVec{-7, -5, 0}));
+    EXPECT_EQ(loadOtherPlayer(8)->getCurrency2(), -1);
+
+    loadPlayer([](PlayerSaveData& stored) {
+        stored.setFirstTimePlayer(false);
+        stored.setCurrency2(3);
+    });
+    EXPECT_FALSE(player().m_FirstSession);
+    EXPECT_EQ(player().getCurrency2(), 3);
+}
+
+TEST_F(MainPlayer, LoadingRepairsADamagedSave) {
+    loadPlayer([](PlayerSaveData& stored) {
+        stored.m_Pets.add()->setTagId(-5);
+        const auto pet = stored.m_Pets.add();
+        pet->setTagId(kStarterSpecies);
+        pet->setIndex(12);
+        pet->setInBreeding(true);
+        stored.m_Party.set(1, 12);
+        stored.m_Talismans.add();
+        stored.m_Talismans.add()->setRecipeId(-5);
+        stored.m_StoreItems.add();
+        stored.m_ExpansionStoreItemIds.set(1, 31);
+        stored.setBattleStyle(Player::kBattleStyleTotalControl);
+        stored.setMedals(3);
+        stored.setPvpMedalRisk(-5);
+    });
+    ASSERT_EQ(player().pets.size(), 1U);
+    EXPECT_FALSE(player().pets[0]->inBreeding());
+    EXPECT_EQ(player().getPetFromPartySlot(1), player().pets[0]);
+    EXPECT_EQ(save().m_Talismans.length(), 0);
+    EXPECT_FALSE(player().getStoreItemData(-1));
+    EXPECT_EQ(player().getBattleStyle(), Player::kBattleStyleNormal);
+    EXPECT_EQ(player().getMedals(), 0);
+    EXPECT_EQ(save().pvpMedalRisk(), 0);
+
+    player().setHomeworldExpansion(45);
+    EXPECT_THAT(save().m_ExpansionStoreItemIds.values(), testing::IsSupersetOf({31, 45}));
+}
+
+TEST_F(MainPlayer, AReloadKeepsListenersAndRewardsWorking) {
+    const auto changes = listenTo(Player::EVENT_GAME_VAR_CHANGE);
+    const Ref<Player> old = Player::player;
+    loadPlayer();
+    EXPECT_FALSE(old->hasEventListener(Player::EVENT_GAME_VAR_CHANGE));
+    EXPECT_THAT(Player::allInstances, ElementsAre(Player::player));
+
+    const int before = player().getCurrency2();
+    const auto reward = make<RewardTag>();
+    reward->m_Type = RewardTag::kRewardTypeGameVar;
+    reward->m_GameVar = "currency2";
+    reward->m_Value = 50;
+    reward->m_Count = 3;
+    LootManager::giveReward(*reward, "test");
+    EXPECT_EQ(player().getCurrency2(), before + 50);
+    ASSERT_EQ(changes->count(), 1);
+    EXPECT_EQ(changes->events[0].changeCount, 50);
+
+    wait(2min);
+    EXPECT_EQ(save().lastPlayTime(), now());
+}
+
+TEST_F(MainPlayer, StargemsAreTotalledByTheirSource) {
+    player().setTotalCurrency2Earned(0);
+    player().adjustGameVar("currency2", 100, "store purchase");
+    player().adjustGameVar("currency2", 20, "CRM");
+    player().adjustGameVar("currency2", 3, "mission");
+    player().adjustGameVar("currency2", -7, "speed up");
+    const PlayerStatsSaveData& stats = *save().m_PlayerStatsSaveData;
+    EXPECT_THAT((std::array{stats.totalCurrency2Bought(), stats.totalCurrency2Crm(), stats.totalCurrency2Earned(),
+                            stats.totalCurrency2Spent()}),
+                ElementsAre(100, 20, 3, 7));
+}
+
+TEST_F(MainPlayer, ARandomCrystalLeavesItsDefinitionRandom) {
+    const auto reward = make<RewardTag>();
+    reward->m_Type = RewardTag::kRewardTypeCrystal;
+    reward->m_CrystalData = make<CrystalDataVO>();
+    reward->m_CrystalData->setElementId(ElementManager::kRandomElementId);
+    LootManager::giveReward(*reward, "test");
+    EXPECT_THAT(ElementManager::getAllIds(), testing::Contains(player().getFirstCrystalData()->getElementId()));
+    EXPECT_EQ(reward->m_CrystalData->getElementId(), ElementManager::kRandomElementId);
+}
+
+TEST_F(MainPlayer, AdminActionsAreLimitedAndAppliedOnce) {
+    const int before = player().getCurrency2();
+    const ValueMap unknown{{"id", 1}, {"function", 9999}};
+    const ValueMap stargems{{"id", 2}, {"function", kAddStargemsAction}, {"amount", 50000}};
+    Player::receiveAdminActions(listOf(nullptr, listOf(unknown, stargems), Player::kPlayerTypeMod));
+    Player::applyAdminActions();
+    Player::applyAdminActions();
+    EXPECT_EQ(player().getCurrency2(), before + 10000);
+    EXPECT_TRUE(player().isMod());
+    EXPECT_THAT(takeProblems(), ElementsAre(HasSubstr("Invalid crm action with ID: 9999")));
+    EXPECT_THAT(SaveDataManager::writeChanges(), testing::IsEmpty()) << "the grant has been handed to the channel";
+}
+
+TEST_F(MainPlayer, APurchaseIsGrantedOnceAndAnUnknownOneStaysOpen) {
+    const int itemId = StoreManager::getBuyGiftUpgradeItem()->id;
+    const ValueMap known{{"transactionId", "a"}, {"itemId", itemId}};
+    const ValueMap unknown{{"transactionId", "b"}, {"itemId", -5}};
+    const auto grants = listenTo(Player::kUpgradeGiftChange);
+    Player::getPurchasesCallback(listOf(nullptr, listOf(known, unknown, known)));
+    EXPECT_EQ(grants->count(), 1);
+    EXPECT_THAT(save().m_IapSaveData->m_FinalizedTransactions.values(), ElementsAre("a"));
+    EXPECT_TRUE(player().getHasMonetized());
+}
+
+TEST_F(MainPlayer, TheVipWindowOpensForADayAfterAQuietFortnight) {
+    save().m_PlayerStatsSaveData->setUsdBought(60);
+    player().addProcessedFinancialTransactionId("a", 1);
+    const auto openAfter = [](std::chrono::seconds time) {
+        wait(time);
+        return StoreManager::getVipPromotionUnderway();
+    };
+    EXPECT_FALSE(openAfter(14 * 24h));
+    EXPECT_TRUE(openAfter(10s));
+    EXPECT_TRUE(openAfter(23h));
+    EXPECT_FALSE(openAfter(1h));
+
+    const std::chrono::seconds untilEnd(toInt(player().getVipExpires() - now()));
+    EXPECT_THAT(untilEnd, testing::AllOf(testing::Ge(10 * 24h), testing::Lt(21 * 24h)));
+    EXPECT_FALSE(openAfter(untilEnd - 25h));
+    EXPECT_TRUE(openAfter(2h));
+}
+
+TEST_F(MainPlayer, ARemovedBuildingLeavesNoRecord) {
+    const auto habitat = addBuilding(BuildingManager::kBuildingTypeHabitat);
+    const auto forge = addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    player().deleteTile(*habitat);
+    EXPECT_THAT(player().getBuildingTiles(), ElementsAre(forge));
+    EXPECT_EQ(player().buildingTable.size(), 1U);
+    EXPECT_EQ(save().m_Tiles.length(), 1);
+    ASSERT_EQ(save().m_BuildingTable.length(), 1);
+    EXPECT_EQ(save().m_BuildingTable[0]->luid(), forge->luid());
+}
+
+TEST_F(MainPlayer, AGrantedUpgradeIsFreeAndMayComeFinished) {
+    const std::string ship = BuildingManager::kBuildingTypeSpaceShip;
+    addBuilding(ship);
+    setTuning(Macro::kGameVarCapCurrency, {{100}, {200}, {300}});
+    player().setCurrency(0);
+    player().upgradeBuildings(ship, 1, Player::kFlagUpgradeBuildingsInstant);
+    EXPECT_EQ(player().getMaxCurrency(), 200);
+
+    player().upgradeBuildings(ship, 2);
+    EXPECT_TRUE(player().hasBuildingUpgradeAlready(ship, 2, true));
+    EXPECT_FALSE(player().hasBuildingUpgradeAlready(ship, 2, false));
+}
+
+TEST_F(MainPlayer, OnlyTheSixStrongestOfARarityCount) {
+    setTuning(Macro::kChallengePowerRarityMultiplierBase, {{1}});
+    setTuning(Macro::kChallengePowerTeamWeights, {{2}});
+    const auto weakest = addPet(1);
+    int sum = 0;
+    for (int level = 3; level < 9; ++level) sum += addPet(level)->power();
+    EXPECT_FALSE(player().isTopBeast(*weakest, 6));
+    EXPECT_TRUE(player().isTopBeast(*weakest, 7));
+    wait(2min);
+    EXPECT_EQ(save().topMonsterPower(), 2 * sum);
+}
+
+}  // namespace
+}  // namespace driftkin
