@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "pack/art/ArtSources.h"
 #include "pack/data/Texts.h"
 #include "pack/packer/Packer.h"
 #include "pack/ui/ContactSheet.h"
@@ -32,13 +33,26 @@ int packAll(const Options& options) {
     return EXIT_SUCCESS;
 }
 
+/// Adds the art that the names ask for to the sheet, and leaves the names that must be symbols.
+void takeArt(Options& options, pack::Problems& problems) {
+    const pack::ArtSources art(options.content + "/art", problems);
+    std::erase_if(options.names, [&](const std::string& name) {
+        const std::vector<pack::CaptionedImage> pictures = art.preview(name, options.sheet.scale);
+        std::ranges::copy(pictures, std::back_inserter(options.sheet.pictures));
+        return !pictures.empty();
+    });
+}
+
 /// Draws what is sound, and reports the rest.
 int preview(Options options) {
     pack::Problems problems;
+    takeArt(options, problems);
     pack::Texts texts;
     texts.load(options.content + "/text", problems);
     options.sheet.translate = [&](const std::string& key) { return texts.english(key); };
-    const auto symbols = pack::compileSymbols(options.content, problems, {.only = options.names, .showSamples = true});
+    pack::CompiledSymbols symbols;
+    if (!options.names.empty())
+        symbols = pack::compileSymbols(options.content, problems, {.only = options.names, .showSamples = true});
     for (const std::string& problem : problems.messages()) fmt::print(stderr, "{}\n", problem);
 
     const auto library = make<display::SymbolLibrary>(symbols.file.encode());
@@ -67,8 +81,8 @@ int main(int argc, char** argv) {
     build.add_flag("--keep-going", options.keepGoing, "Write what is sound even though some sources are not")
         ->envname("DRIFTKIN_PACK_KEEP_GOING");
 
-    CLI::App& sheet = *app.add_subcommand("preview", "Draw symbols on a contact sheet");
-    sheet.add_option("NAME", options.names, "Linkage names")->required();
+    CLI::App& sheet = *app.add_subcommand("preview", "Draw symbols and art on a contact sheet");
+    sheet.add_option("NAME", options.names, "Linkage names, or pieces of art as PATTERN[:MOVIE or STILL]")->required();
     sheet.add_option("-o,--output", options.output, "The PNG file to write")->required();
     sheet.add_option("--width", options.sheet.width, "Where rows wrap, in pixels")->check(CLI::PositiveNumber);
     sheet.add_option("--scale", options.sheet.scale, "How much to enlarge")->check(CLI::PositiveNumber);

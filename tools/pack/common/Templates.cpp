@@ -16,7 +16,9 @@ std::pair<std::string, std::size_t> parameterAt(const std::string& text, std::si
     return {text.substr(first, end - first), end + (braced ? 1 : 0)};
 }
 
-void fillIn(Node& node, const Node& arguments) {
+}  // namespace
+
+void Templates::fillIn(Node& node, const Node& arguments) {
     for (Node& child : node.children) fillIn(child, arguments);
     for (auto dollar = node.scalar.find('$'); dollar != std::string::npos; dollar = node.scalar.find('$', dollar)) {
         const auto [name, end] = parameterAt(node.scalar, dollar);
@@ -34,8 +36,6 @@ void fillIn(Node& node, const Node& arguments) {
         }
     }
 }
-
-}  // namespace
 
 void Templates::define(const Node& templates) {
     for (const Node& entry : templates.entries()) {

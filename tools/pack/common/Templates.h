@@ -14,6 +14,8 @@ public:
     void define(const Node& templates);
     /// The node with every use of a template below it written out.
     Node expand(const Node& node) const { return expand(node, 0); }
+    /// Writes the entries of `arguments` in place of the parameters below `node`; others stay as they are.
+    static void fillIn(Node& node, const Node& arguments);
 
 private:
     Node expand(const Node& node, int depth) const;

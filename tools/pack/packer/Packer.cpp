@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "pack/art/ArtSources.h"
 #include "pack/data/GameData.h"
 #include "pack/sound/SoundJobs.h"
 #include "pack/ui/SymbolCompiler.h"
@@ -26,7 +27,7 @@ bool isCompressedAlready(const std::string& path) {
 
 /// Each kind of source adds its jobs here.
 std::vector<AssetJob> assetJobs(const fs::path& content, Problems& problems) {
-    std::vector<AssetJob> jobs;
+    std::vector<AssetJob> jobs = ArtSources(content / "art", problems).jobs();
     addSoundJobs(content / "sound", jobs, problems);
     return jobs;
 }

@@ -33,7 +33,7 @@ void dressFields(DisplayObject& object, const ContactSheetOptions& options) {
     }
 }
 
-Ref<Sprite> captioned(MovieClip& clip, const std::string& title, const ContactSheetOptions& options) {
+Ref<Sprite> captioned(DisplayObject& clip, const std::string& title, const ContactSheetOptions& options) {
     const auto caption = make<TextField>();
     caption->setDefaultTextFormat({.size = 12, .color = kCaptionColor});
     caption->setAutoSize(TextField::kAutoSizeLeft);
@@ -62,6 +62,8 @@ std::vector<Ref<Sprite>> cellsFor(SymbolLibrary& library, const std::vector<std:
             cells.push_back(captioned(*clip, label.frame == 1 ? name + ": " + label.name : label.name, options));
         }
     }
+    for (const CaptionedImage& picture : options.pictures)
+        cells.push_back(captioned(*make<Bitmap>(make<BitmapData>(picture.image)), picture.caption, {}));
     return cells;
 }
 

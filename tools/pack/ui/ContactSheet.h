@@ -12,10 +12,17 @@ class SymbolLibrary;
 
 namespace driftkin::pack {
 
+struct CaptionedImage {
+    std::string caption;
+    Image image;
+};
+
 struct ContactSheetOptions {
     /// Rows wrap at this many pixels; a wider symbol widens the sheet.
     int width = 1400;
     double scale = 1;
+    /// Drawn after the symbols, as they are.
+    std::vector<CaptionedImage> pictures;
     /// Gives the text to show for the key that a field holds.
     std::function<std::string(const std::string&)> translate;
 };

@@ -1,0 +1,151 @@
+#include "pack/art/ArtPiece.h"
+
+#include "pack/art/MovieBaker.h"
+#include "pack/ui/Arithmetic.h"
+#include "platform/codec/Json.h"
+
+namespace driftkin::pack {
+namespace {
+
+constexpr int kStripFrames = 8;
+constexpr int kJpegQuality = 90;
+
+std::vector<Stroke> moved(std::vector<Stroke> strokes, double scale, Point offset = {}) {
+    for (Stroke& stroke : strokes) {
+        stroke.matrix.scale(scale, scale).translate(offset.x, offset.y);
+        stroke.outline *= scale;
+    }
+    return strokes;
+}
+
+Image paintArea(const std::vector<Stroke>& strokes, const Rect& area, const Location& where) {
+    if (area.isEmpty() || std::max(area.width, area.height) > Image::kMaxSide)
+        throw SourceError(where, fmt::format("a picture has sides of 1 to {} pixels", Image::kMaxSide));
+    Image image = Image::filled(toInt(area.width), toInt(area.height));
+    paintOver(image, moved(strokes, 1, {-area.x, -area.y}), where);
+    return image;
+}
+
+std::vector<double> readNumbers(const Node& list, std::size_t count) {
+    if (list.items().size() != count) list.fail(fmt::format("'{}' takes {} numbers", list.key, count));
+    std::vector<double> numbers;
+    for (const Node& item : list.items()) numbers.push_back(evaluate(item));
+    return numbers;
+}
+
+std::string fileEnding(const Node& still) {
+    return (still.key == "plain" ? "" : "_" + still.key) + "." + still.text("format", "png");
+}
+
+}  // namespace
+
+ArtPiece::ArtPiece(const Node& source, const PartKit& kit, const Node& palettes) : m_Source(source) {
+    source.allowOnly({"path", "kit", "palette", "outline", "at", "scale", "part", "svg", "layers", "movies", "stills"});
+    if (path().empty()) source.fail("the path is empty");
+    m_Rig = std::make_shared<Rig>(source, kit, palettes);
+    for (const Node& movie : source["movies"].entries()) {
+        if (movie) movie.allowOnly({"frames", "once", "labels", "tracks", "layers", "palette"});
+        std::shared_ptr<const Rig> rig = m_Rig;
+        if (movie["layers"] || movie["palette"]) {
+            Node root = source;
+            if (movie["layers"]) root.put(movie["layers"]);
+            if (movie["palette"])
+                root.put({.kind = Node::kList, .key = "palette", .children = {source["palette"], movie["palette"]}});
+            rig = std::make_shared<Rig>(root, kit, palettes);
+        }
+        m_Movies.push_back({movie.key, Motion(movie), rig});
+    }
+    for (const Node& still : source["stills"].entries()) {
+        if (still) still.allowOnly({"movie", "frame", "scale", "area", "size", "focus", "fill", "format"});
+        if (still["movie"] && !findMovie(still["movie"].text()))
+            still.fail(fmt::format("there is no movie '{}'", still["movie"].text()));
+        if (const std::string format = still.text("format", "png"); format != "png" && format != "jpg")
+            still.fail("'format' is png or jpg");
+    }
+}
+
+const ArtPiece::Movie* ArtPiece::findMovie(const std::string& name) const {
+    const auto found = std::ranges::find(m_Movies, name, &Movie::name);
+    return found == m_Movies.end() ? nullptr : &*found;
+}
+
+std::string ArtPiece::fingerprint() const {
+    std::string text = json::stringify(m_Source.toValue());
+    const auto addParts = [&](const Rig& rig) {
+        for (const Rig::Layer& layer : rig.layers()) text += layer.markup;
+    };
+    addParts(*m_Rig);
+    for (const Movie& movie : m_Movies) {
+        if (movie.rig != m_Rig) addParts(*movie.rig);
+    }
+    return text;
+}
+
+Image ArtPiece::paintStill(const Node& still) const {
+    const Movie rest{.rig = m_Rig};
+    const Movie& movie = still["movie"] ? *findMovie(still["movie"].text()) : rest;
+    const int frame = toInt(evaluateOr(still["frame"], 0));
+    const std::vector<Stroke> strokes = movie.rig->pose(movie.motion, frame);
+
+    if (still["size"]) {
+        const std::vector<double> size = readNumbers(still["size"], 2);
+        const Rect subject =
+            paintCutout(movie.rig->pose(movie.motion, frame, still.text("focus", "")), still.where).bounds();
+        const double scale =
+            evaluateOr(still["fill"], 0.96) * std::min(size[0] / subject.width, size[1] / subject.height);
+        const Point center = subject.center() * scale;
+        return paintArea(moved(strokes, scale), {center.x - size[0] / 2, center.y - size[1] / 2, size[0], size[1]},
+                         still.where);
+    }
+    const double scale = evaluateOr(still["scale"], 1);
+    if (!still["area"]) return paintCutout(moved(strokes, scale), still.where).image;
+    const std::vector<double> area = readNumbers(still["area"], 4);
+    return paintArea(moved(strokes, scale), {area[0] * scale, area[1] * scale, area[2] * scale, area[3] * scale},
+                     still.where);
+}
+
+Asset ArtPiece::buildLibrary() const {
+    try {
+        MovieBaker baker(where());
+        for (const Movie& movie : m_Movies) baker.add(movie.name, *movie.rig, movie.motion);
+        return baker.build("art/" + path() + ".zip");
+    } catch (const std::invalid_argument& error) {
+        m_Source.fail(error.what());
+    }
+}
+
+std::vector<Asset> ArtPiece::build() const {
+    std::vector<Asset> assets;
+    if (!m_Movies.empty()) assets.push_back(buildLibrary());
+    for (const Node& still : m_Source["stills"].entries()) {
+        const Image image = paintStill(still);
+        const std::string ending = fileEnding(still);
+        assets.push_back(
+            {"art/" + path() + ending, ending.ends_with("png") ? encodePng(image) : encodeJpeg(image, kJpegQuality)});
+    }
+    return assets;
+}
+
+std::vector<Image> ArtPiece::pictures(const std::string& view, double scale) const {
+    if (const Node* still = m_Source["stills"].find(view)) return {paintStill(*still)};
+    if (view.empty()) {
+        const Rig& rig = m_Movies.empty() ? *m_Rig : *m_Movies.front().rig;
+        return {paintCutout(moved(rig.pose({}, 0), scale), where()).image};
+    }
+    const Movie* movie = findMovie(view);
+    if (!movie) return {};
+
+    const int frames = movie->motion.frames();
+    const int count = std::min(kStripFrames, frames);
+    std::vector<std::vector<Stroke>> poses;
+    Rect area;
+    for (int i = 0; i < count; ++i) {
+        poses.push_back(moved(movie->rig->pose(movie->motion, i * (frames - 1) / std::max(1, count - 1)), scale));
+        area = area.united(paintCutout(poses.back(), where()).bounds());
+    }
+    std::vector<Image> strip;
+    for (const auto& pose : poses) strip.push_back(paintArea(pose, area, where()));
+    return strip;
+}
+
+}  // namespace driftkin::pack
