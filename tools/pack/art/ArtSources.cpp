@@ -120,7 +120,8 @@ std::vector<CaptionedImage> ArtSources::preview(const std::string& request, doub
     std::vector<std::pair<std::string, std::future<std::vector<Image>>>> painters;
     for (const auto& piece : m_Pieces) {
         if (fits(pattern, piece->path()))
-            painters.emplace_back(Files::nameOf(piece->path()), std::async([=] { return piece->pictures(view, scale); }));
+            painters.emplace_back(Files::nameOf(piece->path()),
+                                  std::async([=] { return piece->pictures(view, scale); }));
     }
     std::vector<CaptionedImage> pictures;
     for (auto& [caption, painter] : painters) {

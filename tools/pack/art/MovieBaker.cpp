@@ -84,8 +84,9 @@ tovin::LayerMold labelLayer(const Motion& motion) {
 }  // namespace
 
 std::string MovieBaker::imageOf(const Stroke& part, Point scale) {
-    const auto [entry, isNew] = m_Images.try_emplace(
-        fmt::format("{} {} {} {}", scale.x, scale.y, part.outline, *part.markup), fmt::format("part {}", m_Images.size()));
+    const auto [entry, isNew] =
+        m_Images.try_emplace(fmt::format("{} {} {} {}", scale.x, scale.y, part.outline, *part.markup),
+                             fmt::format("part {}", m_Images.size()));
     if (isNew) {
         Cutout cutout = paintCutout({{part.markup, Matrix().scale(scale.x, scale.y), 1, part.outline}}, m_Where);
         m_Library.addImage(entry->second, std::move(cutout.image), Point() - cutout.corner);

@@ -27,11 +27,12 @@ Document parse(const std::string& svg, const Location& where) {
 
 Document parse(const Stroke& stroke, const Location& where) {
     const Matrix& m = stroke.matrix;
-    return parse(fmt::format(R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">)svg"
-                             R"svg(<g transform="matrix({} {} {} {} {} {})" opacity="{}" stroke-width="{}">{}</g></svg>)svg",
-                             m.a, m.b, m.c, m.d, m.tx, m.ty, stroke.alpha,
-                             stroke.outline / std::sqrt(std::abs(m.determinant())), *stroke.markup),
-                 where);
+    return parse(
+        fmt::format(R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">)svg"
+                    R"svg(<g transform="matrix({} {} {} {} {} {})" opacity="{}" stroke-width="{}">{}</g></svg>)svg",
+                    m.a, m.b, m.c, m.d, m.tx, m.ty, stroke.alpha, stroke.outline / std::sqrt(std::abs(m.determinant())),
+                    *stroke.markup),
+        where);
 }
 
 bool shows(const Stroke& stroke) {
@@ -39,7 +40,8 @@ bool shows(const Stroke& stroke) {
 }
 
 Rect inkBounds(const Stroke& stroke, const Location& where) {
-    const RsvgRectangle viewport{0, 0, Image::kMaxSide, Image::kMaxSide};
+    // Measuring allocates a surface as large as the viewport for every group, and is not cut to it.
+    const RsvgRectangle viewport{0, 0, 1, 1};
     RsvgRectangle ink{};
     rsvg_handle_get_geometry_for_layer(parse(stroke, where).get(), nullptr, &viewport, &ink, nullptr, nullptr);
     return {ink.x, ink.y, ink.width, ink.height};

@@ -89,8 +89,8 @@ void Rig::add(const Node& source, const Context& context) {
         for (const Node& item : source.items()) add(item, context);
     } else if (source) {
         const Node layer = source.isScalar() ? fromShortForm(source) : source;
-        layer.allowOnly({"name", "part", "svg", "at", "scale", "rotate", "alpha", "z", "phase", "when", "kit", "palette",
-                         "outline", "layers"});
+        layer.allowOnly({"name", "part", "svg", "at", "scale", "rotate", "alpha", "z", "phase", "when", "kit",
+                         "palette", "outline", "layers"});
         if (evaluateOr(layer["when"], 1) > 0) addLayer(layer, context);
     }
 }
