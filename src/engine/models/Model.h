@@ -8,6 +8,10 @@ namespace driftkin {
 namespace display {
 class DisplayObjectContainer;
 }
+namespace scene {
+class ColorMatrixFilter;
+class Image;
+}  // namespace scene
 namespace tovin {
 class Library;
 class Movie;
@@ -38,6 +42,8 @@ public:
     void loadClip(display::DisplayObjectContainer& clip, int frame);
     void loadAtf(const Bytes& bytes, int frame);
     bool getIsLoaded() const;
+    /// True when the art will never come.
+    bool getHasFailed() const;
     /// The movie, else the image, else null.
     Ref<scene::DisplayObject> getDisplayObject() const;
     /// Bakes still art again.
@@ -117,6 +123,55 @@ public:
     Ref<ModelSourceVO> sourceObj;
     /// The key of the queued art creation.
     std::optional<std::uint32_t> m_BestStageQualityKey;
+    /// Whether the model still counts among the holders of its source.
+    bool m_HoldsSource = false;
+    bool m_HasFailed = false;
+
+private:
+    void beginLoad();
+    void finishLoad();
+    void showStillArt(Point sourceSize, int frame);
+    void onCreateTovinMovie(tovin::Movie& movie, int frame);
+    void onCreateTovinMovieFailed();
+    void setCurrentMovie(tovin::Movie& movie);
+    void createCurrentImage();
+    void clearCurrentImage();
+    void clearCurrentMovie();
+    void onLabelPassed(const std::string& label);
+
+    /// True when the image must be baked again.
+    bool calcScaleToBakeValues();
+    void calcScaleValuesFromTargetWidthAndHeight();
+    void scaleMovie();
+    void updateContainerScale();
+    void setPlainTint(std::uint32_t color);
+
+    bool m_IsLoaded = false;
+    Ref<tovin::Movie> m_Movie;
+    Ref<scene::Image> m_Image;
+    int m_CurrentFrame = 1;
+    int m_CompleteCount = 0;
+
+    /// The art's size at scale 1.
+    std::optional<Point> m_SourceSize;
+    /// What the owner asked for.
+    ModelScaleParams m_Scale;
+    bool m_ScaleSet = false;
+    Point m_DynamicScale{1, 1};
+    std::optional<double> m_BakeScaleTolerance;
+    /// The scale of the next image.
+    Point m_ToBakeScale{1, 1};
+    /// The part of the scale that the image or the movie has itself; the container supplies the rest.
+    Point m_DisplayObjectScale{1, 1};
+    Point m_DisplayObjectOffset;
+
+    bool m_AllowFlatten = false;
+    BakeInFilters m_BakeInFilters;
+    Ref<scene::ColorMatrixFilter> m_ImageFilterTint;
+
+    Ref<scene::DisplayObject> m_ClickPad;
+    bool m_IsClickable = true;
+    bool m_ErrorPrinted = false;
 };
 
 }  // namespace driftkin

@@ -13,6 +13,8 @@ class Container;
 }  // namespace scene
 
 struct FilenameTagVO;
+struct ModelSourceVO;
+struct ModelTextureVO;
 
 /// Makes and owns every `Model`, sharing one loaded source per URL and creating art under a time budget.
 class ModelManager {
@@ -60,9 +62,12 @@ public:
     static void scheduleDeferredReload(Model& model, int delayMs);
     static void unscheduleDeferredReload(Model& model);
     static void removeModel(Model& model);
-    /// Drops the model's reference on its source. True when it has no source, or this released it.
+    /// Drops the model's reference on its source, unless that is a library, whose textures a movie still shows.
+    /// True when it has no source, or this released it.
     static bool unloadBackingAsset(Model& model);
     static void freeMovieData(Model& model);
+    /// Settles a model that will never get art. With an error callback, it is told so and disposed.
+    static void failModel(Model& model);
 
     // Textures and hit masks
 
@@ -85,6 +90,13 @@ public:
     static bool audit(std::string& report);
     static Ref<scene::Container> getBitmapOutline(const Model& model);
     static void pixelateBitmap(display::Bitmap& bitmap, double amount, const Ref<display::Bitmap>& source = nullptr);
+
+private:
+    /// In the order of their creation.
+    static const std::vector<Ref<Model>>& models();
+    static Ref<ModelSourceVO> findSource(const std::string& url);
+    /// Null unless the model shows an image.
+    static Ref<ModelTextureVO> textureVOOf(const Model& model);
 };
 
 }  // namespace driftkin
