@@ -104,6 +104,11 @@ public:
         }
     }
 
+    /// Last first, so that no record has to move.
+    void eraseAll() {
+        while (length() > 0) erase(*(*this)[length() - 1]);
+    }
+
     Ref<T> pop() { return recordIn(popValue()); }
 
     int indexOf(T& record) const { return arrayObject().indexOf(record); }

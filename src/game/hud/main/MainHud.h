@@ -20,6 +20,9 @@ public:
 
     /// Shows or hides the promotion buttons.
     void checkPromos();
+    /// Redraws the attack button, which shows when an egg or a crystal waits.
+    void checkCargo();
+    void onPlayerLoaded();
 
     void hideOnFullscreenDialog();
     void showOnFullscreenDialog();
