@@ -1,0 +1,135 @@
+#include "engine/objects/Pet.h"
+#include "engine/tags/RewardTag.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/social/GiftInbox.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using PlayerRecords = test::RulesTest;
+
+constexpr int kFlame = 441;
+constexpr int kSnow = 243;
+constexpr int kTerra = 106;
+constexpr int kWildCard = 408;
+
+TEST_F(PlayerRecords, ABeastThatMovesOrGoesLeavesItsSlotInTheSaveToo) {
+    player().clearParty();
+    const auto pet = addPet();
+    const int index = pet->getIndex();
+    EXPECT_EQ(player().autoPlacePetInParty(index), 4);
+    player().setPartySlot(9, index);
+    player().setPartySlot(0, index, Player::kPartyIdChallenge);
+    EXPECT_THAT(save().m_Party.values(), ElementsAre(-1, -1, -1, -1, -1, index));
+    EXPECT_EQ(save().partyLength(), 1);
+
+    const int lunar = player().currency() + pet->calcSellValue();
+    player().sellPet(*pet);
+    player().sellPet(*pet);
+    EXPECT_EQ(player().currency(), lunar);
+    EXPECT_THAT(save().m_Party.values(), testing::Each(-1));
+    EXPECT_FALSE(player().partyCanBattle(Player::kPartyIdChallenge));
+    EXPECT_EQ(addPet()->getIndex(), index + 1);
+}
+
+TEST_F(PlayerRecords, ABreedingBeastSitsOutOfTheDefaultPartyOnly) {
+    player().clearParty();
+    const auto pet = addPet();
+    for (const int party : {Player::kPartyIdDefault, Player::kPartyIdChallenge})
+        player().setPartySlot(2, pet->getIndex(), party);
+    pet->setInBreeding(true);
+    EXPECT_FALSE(player().partyCanBattle());
+    EXPECT_EQ(player().createPartyAsPets()[2], nullptr);
+    EXPECT_EQ(player().createPartyAsPets(true)[2], pet);
+    EXPECT_EQ(player().createPartyAsPets(false, Player::kPartyIdChallenge)[2], pet);
+}
+
+TEST_F(PlayerRecords, EncountersKeepStagesApartAndOpenASecondPage) {
+    player().resetMonsterEncounterData();
+    for (int species = 1; species <= 128; ++species) player().setMonsterEncounterDataSeen(species, 2);
+    player().setMonsterEncounterDataOwned(32, 2);
+    EXPECT_EQ(save().m_Monsters.length(), 1);
+    player().setMonsterEncounterDataOwned(5, 0);
+
+    EXPECT_EQ(save().m_Monsters[0]->m_Ids[4], (2 << 29) + 5);
+    EXPECT_EQ(save().m_Monsters[1]->m_Ids[0], 5);
+    EXPECT_TRUE(player().hasOwnedMonsterById(32));
+    EXPECT_FALSE(player().hasOwnedMonsterById(33));
+    EXPECT_TRUE(player().hasOwnedMonsterByIdAndEvolution(5, 0));
+    EXPECT_FALSE(player().hasOwnedMonsterByIdAndEvolution(5, 2));
+    EXPECT_FALSE(player().hasSeenMonsterByIdAndEvolution(5, 1));
+}
+
+TEST_F(PlayerRecords, ParentsInEitherOrderShareWhatWasLearnt) {
+    player().markElementAsSeenInBreeding(kSnow, kTerra, kFlame);
+    player().markElementAsSeenInBreeding(kSnow, kWildCard, kFlame);
+    EXPECT_EQ(save().m_LearnedElementsFromBreeding[6 * 1 + 5], 16);
+    EXPECT_TRUE(Player::hasThisElementBeenSeenInThisData(kSnow, player().getElementsSeenInBreeding(kFlame, kTerra)));
+    EXPECT_EQ(player().getElementsSeenInBreeding(kFlame, kWildCard), -1);
+}
+
+TEST_F(PlayerRecords, AFreedEggEntryIsUsedAgain) {
+    player().addEggToBattleEggQueue(21);
+    const auto middle = player().addEggToBattleEggQueue(484);
+    const auto last = player().addEggToBattleEggQueue(239);
+    player().removeEggFromBattleEggQueue(*middle);
+    EXPECT_EQ(player().addEggToBattleEggQueue(66), middle);
+    EXPECT_EQ(player().getFirstEggData(), last);
+    EXPECT_EQ(save().m_BattleEggQueue[1]->monsterId(), 66);
+}
+
+TEST_F(PlayerRecords, StarsAreTheBitsOfTheMasksOfBattlesWon) {
+    const auto planet = make<CampaignPlanetTag>();
+    const auto battle = make<CampaignBattleTag>();
+    planet->id = 1;
+    for (const int mask : {0, 3, 7}) {
+        battle->id = 10 + mask;
+        EXPECT_EQ(player().getCampaignProgressStarRating(*planet, *battle), -1);
+        player().setCampaignProgress(*planet, *battle, mask);
+    }
+    EXPECT_EQ(player().getStarRating(*planet), 5);
+    EXPECT_EQ(player().getTotalCampaignBattlesWon(), 2);
+}
+
+TEST_F(PlayerRecords, TheGiftAllowanceReturnsAfterTwentyHours) {
+    test::setTuning(Macro::kGiftUpgradeValues, {{2, 5}});
+    player().addGivenGiftToPlayer(100);
+    EXPECT_FALSE(player().canGiveGift(100));
+    EXPECT_FALSE(player().canGiveGift(kPlayerId));
+    wait(4h);
+    player().addGivenGiftToPlayer(101);
+    player().addGivenGiftToPlayer(102);
+    EXPECT_EQ(player().getTotalGiftsGiven(), 2);
+    wait(16h - 1s);
+    EXPECT_FALSE(player().canGiveGift());
+    wait(2s);
+    EXPECT_TRUE(player().canGiveGift(100));
+    EXPECT_EQ(player().getTotalGiftsLeftToGive(), 2);
+}
+
+TEST_F(PlayerRecords, OnlyTheMainPlayersRewardGiftsReachTheInbox) {
+    const auto lunar = make<RewardTag>();
+    lunar->m_Type = RewardTag::kRewardTypeGameVar;
+    lunar->m_GameVar = "currency";
+    player().addRewardGift(kGiftSourceSpecialEvent, *lunar);
+    loadOtherPlayer(8, [&](PlayerSaveData& other) { lunar->copyToSaveData(*other.m_RewardGifts.add()->m_Reward); });
+    EXPECT_EQ(player().getGiftsReceievedCount(), 1);
+}
+
+TEST_F(PlayerRecords, TheOldestRaidDropsOffWithItsRevengeMark) {
+    player().markReplayRevenge(1);
+    for (int id = 1; id <= 33; ++id) player().addOffensiveRecord(id);
+    EXPECT_EQ(save().m_OffensiveBattles[0], 33);
+    EXPECT_EQ(save().m_OffensiveBattles[31], 2);
+    EXPECT_FALSE(player().isReplayRevenged(1));
+    player().markReplayRevenge(40);
+    EXPECT_EQ(save().m_ReplayData.length(), 1);
+}
+
+}  // namespace
+}  // namespace driftkin
