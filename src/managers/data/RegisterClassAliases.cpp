@@ -8,6 +8,7 @@
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/TileRecords.h"
 #include "engine/vo/TimeLengthVO.h"
+#include "game/battle/BattleRecordData.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/arena/ChallengeManager.h"
 #include "managers/arena/MPTournamentManager.h"
@@ -61,6 +62,8 @@ void RegisterClassAliases::registerClassAliases() {
     BreedingManager::registerClassAliases();
     BuildingManager::registerClassAliases();
     ElementManager::registerClassAliases();
+    // Trials in the data file hold start actions, and are read before any battle.
+    BattleRecordData::init();
     DailyBonusManager::registerClassAliases();
     FeaturedManager::registerClassAliases();
     LocalizationManager::registerClassAliases();

@@ -1,0 +1,329 @@
+#include <gmock/gmock.h>
+
+#include "game/battle/BattleItem.h"
+#include "game/battle/entities/BattleStatusEffect.h"
+#include "managers/battle/ElementManager.h"
+#include "support/game/BattleTables.h"
+
+namespace driftkin::test {
+namespace {
+
+using testing::ElementsAre;
+
+ValueMap action(const char* type, const char* target, double value, bool percent = false) {
+    return {{"m_Type", type}, {"m_Target", target}, {"m_Value", value}, {"m_PercentBased", percent}, {"m_ShapeId", -1}};
+}
+
+int statusThat(const char* type, double value, ValueMap limits = {}) {
+    return addStatus(limits.set("m_Actions", listOf(ValueMap{{"m_Type", type}, {"m_Value", value}, {"m_OnTime", 30}})));
+}
+
+struct Rules : testing::Test {
+    Rules() { loadBattleTables(); }
+
+    BattleMonster& player(int position, const BeastPlan& plan = {}) {
+        return place(*sim, 1, position, storedBeast(plan));
+    }
+    BattleMonster& enemy(int position, const BeastPlan& plan = {}) {
+        return place(*sim, 2, position, storedBeast(plan));
+    }
+    void runTo(int time) {
+        sim->startBattle();
+        while (sim->getBattleTime() < time && !sim->isBattleEnded()) sim->updateInternal();
+    }
+    void strike(BattleMonster& attacker, IBattleTarget& defender) {
+        sim->startBattle();
+        sim->startAttack(attacker, defender);
+        runTo(sim->getBattleTime() + 30);
+    }
+    /// The ticks at which the event comes from now on.
+    std::vector<int>& ticksOf(const char* type) {
+        sim->addEventListener(type, [this, type] { heard[type].push_back(sim->getBattleTime()); });
+        return heard[type];
+    }
+
+    Ref<TimeActiveSimulation> sim = make<TimeActiveSimulation>();
+    std::map<std::string, std::vector<int>> heard;
+};
+
+TEST(Formulas, GiveTheKnownValues) {
+    EXPECT_EQ(CombatManager::calculateBaseDamage(100, 200), 15);
+    EXPECT_EQ(CombatManager::calculateBaseDamage(100, 0), 3000);
+    EXPECT_EQ(CombatManager::calculateBaseDamage(100, -50), 3000);
+    EXPECT_EQ(CombatManager::calculateBaseDamage(-10, 100), 0);
+    EXPECT_DOUBLE_EQ(CombatManager::calculateHealth(2), 84);
+    EXPECT_EQ(CombatManager::calculateStatAtLevel(200, 10), 140);
+    EXPECT_EQ(CombatManager::userFriendlyPower(100, 20, 100, 84), 630);
+    EXPECT_EQ(CombatManager::userFriendlyPower(100, 0, 100, 84), 0);
+}
+
+TEST(Chests, ShareTheLunarAlongTheCurve) {
+    const std::tuple<int, int, std::vector<int>> cases[] = {
+        {1000, 31, {97, 98, 100, 105, 110, 115, 120, 125, 130}},
+        {999, 47, {96, 98, 100, 105, 110, 115, 120, 125, 130}},
+        {1000, 7, {295, 330, 375}},
+        {1000, 27, {146, 149, 160, 170, 182, 193}},
+        {1000, 1, {1000}},
+    };
+    for (const auto& [lunar, options, hits] : cases) {
+        const auto source = make<BattleTreasureSource>(lunar, options);
+        for (const int amount : hits) {
+            EXPECT_EQ(source->getLunarOnHit(), amount) << options;
+            source->addHit();
+        }
+        EXPECT_EQ(source->getLunarJacked(), lunar);
+    }
+}
+
+TEST_F(Rules, ElementsCompare) {
+    // By code, from 0 to 6.
+    const std::tuple<int, int, std::string> cases[] = {
+        {kFire, kIce, "-y-----"},   {kFire, kLeaf, "--y----"}, {kFire, kFire, "---y-y-"},
+        {kFire, kPlain, "----y--"}, {kPlain, -1, "----yy-"},
+    };
+    for (const auto& [first, second, expected] : cases) {
+        std::string results;
+        for (int code = 0; code <= 6; ++code)
+            results += ElementManager::elementCompare(first, code, second) ? 'y' : '-';
+        EXPECT_EQ(results, expected) << first << " against " << second;
+    }
+}
+
+TEST_F(Rules, FirstAttacksAreStaggeredByPeriod) {
+    const BattleMonster* beasts[] = {&player(0, {.speed = 20}), &player(1, {.speed = 40}), &enemy(0, {.speed = 40}),
+                                     &enemy(1, {.speed = 33})};
+    EXPECT_EQ(beasts[3]->getSpeed(), 73);
+    sim->startBattle();
+    std::vector<int> times;
+    for (const BattleMonster* beast : beasts) times.push_back(beast->getAttackTime());
+    EXPECT_THAT(times, ElementsAre(160, 120, 120, 140));
+}
+
+TEST_F(Rules, AttackTimersMoveWithinTheirLimits) {
+    BattleMonster& beast = player(0);
+    enemy(0);
+    runTo(100);
+    const std::array<int, 3> cases[] = {
+        {90, 10, 110}, {150, 100, 220}, {150, -80, 100}, {150, -30, 120}, {90, -30, 90}};
+    for (const auto& [timer, delta, expected] : cases) {
+        beast.setAttackTime(timer);
+        beast.adjustAttackTime(delta);
+        EXPECT_EQ(beast.getAttackTime(), expected) << timer << " by " << delta;
+    }
+
+    beast.setAttackTime(160);
+    sim->applyStatusEffect(&beast, statusThat("atb speed change", 0.5, {{"m_Time", 10}}));
+    EXPECT_EQ(beast.getAttackTime(), 130);
+    runTo(110);
+    EXPECT_EQ(beast.getAttackTime(), 150);
+    sim->applyStatusEffect(&beast, statusThat("atb freeze", 0, {{"m_Time", 60}}));
+    runTo(200);
+    EXPECT_EQ(beast.getAttackTime(), 210);
+}
+
+TEST_F(Rules, AShapedAttackLandsBlowByBlow) {
+    const int cross = addSkill("", {}, listOf(ValueMap{{"m_Type", "shape attack"}, {"m_ShapeId", kCrossShape}}));
+    BattleMonster& attacker = player(0, {.element = kFire, .skills = {cross}});
+    BattleMonster &centre = enemy(4, {.element = kIce}), &behind = enemy(1), &above = enemy(3, {.element = kLeaf});
+    const auto &starts = ticksOf(BattleEvent::kStartAttack), &hits = ticksOf(BattleEvent::kTakeDamage);
+
+    runTo(120);
+    EXPECT_FALSE(sim->startAttackWithCheck(&attacker, &centre));
+    runTo(121);
+    EXPECT_FALSE(sim->startAttackWithCheck(&attacker, nullptr));
+    EXPECT_FALSE(sim->startAttackWithCheck(nullptr, &centre));
+    EXPECT_TRUE(sim->startAttackWithCheck(&attacker, &centre));
+    runTo(200);
+
+    EXPECT_THAT(starts, ElementsAre(121, 130, 133));
+    EXPECT_THAT(hits, ElementsAre(127, 136, 139));
+    EXPECT_EQ(attacker.getAttackTime(), 241);
+    EXPECT_EQ(centre.getHealth(), 70);
+    EXPECT_EQ(behind.getHealth(), 96.25);
+    EXPECT_EQ(above.getHealth(), 98.125);
+}
+
+TEST_F(Rules, StatusesTickAbsorbAndReplace) {
+    BattleMonster& beast = player(0);
+    enemy(0);
+    const auto& hits = ticksOf(BattleEvent::kTakeDamage);
+    runTo(100);
+    sim->applyStatusEffect(&beast, statusThat("damage per time", 10, {{"m_Time", 90}}));
+    sim->applyStatusEffect(&beast, statusThat("multiply damage", 0, {{"m_Hits", 1}}));
+    runTo(300);
+    EXPECT_THAT(hits, ElementsAre(130, 160, 190));
+    EXPECT_EQ(beast.getHealth(), 80);
+
+    const int weaken = statusThat("stat change", -10, {{"m_Negative", true}, {"m_NegativeType", 1}});
+    const int boost = statusThat("stat change", 20);
+    for (const int status : {weaken, boost, weaken, boost}) sim->applyStatusEffect(&beast, status);
+    EXPECT_EQ(beast.getAttack(), 80);
+}
+
+TEST_F(Rules, SkillsChangeABlow) {
+    struct Case {
+        const char* trigger;
+        ValueMap action;
+        int timing;
+        /// Of the attacker, the defender and the defender's ally, after a blow of 15.
+        std::vector<double> healths;
+    };
+    const Case cases[] = {
+        {"on defend", action("block", "owner", 0.4, true), 1, {50, 91, 100}},
+        {"on defend", action("block", "owner", 0.4, true), 2, {50, 85, 100}},
+        {"on defend", action("block", "owner", 20), 1, {50, 100, 100}},
+        {"on defend", action("bonus attack", "owner", 0), 1, {35, 85, 100}},
+        {"on ally defend", action("defend", "owner", 0.5, true), 1, {50, 92.5, 92}},
+        {"on ally defend", action("meatshield", "owner", 0.5, true), 1, {50, 92.5, 92.5}},
+        {"on ally defend", action("meatshield", "owner", 4), 1, {50, 89, 96}},
+        {"on post ally defend", action("heal", "friend", 0.059, true), 3, {50, 90, 100}},
+        {"on attack", action("bonus damage", "target", 0.5, true), 2, {50, 77.5, 100}},
+        {"on attack", action("bonus damage", "target", 0.5, true), 0, {50, 85, 100}},
+        {"on attack", action("drain life", "owner", 0.5), 2, {57.5, 85, 100}},
+        {"on attack", action("ko", "target", 0), 2, {50, 0, 100}},
+    };
+    for (const Case& row : cases) {
+        sim = make<TimeActiveSimulation>();
+        const std::string trigger = row.trigger;
+        const int skill = addSkill(trigger, {}, listOf(row.action), row.timing);
+        const auto given = [&](bool owns) {
+            return BeastPlan{.skills = owns ? std::vector{skill} : std::vector<int>{}};
+        };
+        BattleMonster& attacker = player(0, given(trigger == "on attack"));
+        BattleMonster &defender = enemy(0, given(trigger == "on defend")),
+                      &ally = enemy(1, given(trigger.find("ally") != std::string::npos));
+        attacker.adjustHealth(-50);
+        strike(attacker, defender);
+        EXPECT_EQ((std::vector{attacker.getHealth(), defender.getHealth(), ally.getHealth()}), row.healths)
+            << trigger << ": " << row.action["m_Type"].asText() << " at stage " << row.timing;
+    }
+}
+
+TEST_F(Rules, ConditionsTestTheirSubject) {
+    // The owner is fire at half health in slot 4, beside another fire beast; its target is ice in slot 1.
+    const std::tuple<const char*, const char*, ValueMap, bool> cases[] = {
+        {"health", "owner", {{"m_Op", 3}, {"m_HealthPercent", 0.5}}, false},
+        {"health", "owner", {{"m_Op", 5}, {"m_HealthPercent", 0.5}}, true},
+        {"position", "target", {}, false},
+        {"position", "target", {{"m_ShapeId", kCrossShape}}, true},
+        {"position absolute", "target", {{"m_Positions", listOf(1, 2)}}, true},
+        {"element", "nobody", {{"m_ElementId", kIce}}, true},
+        {"element compare", "target", {{"m_ElementCompare", 1}, {"m_IsTrue", false}}, false},
+        {"side compare", "target", {{"m_SideCompare", false}}, true},
+        {"status type", "owner", {{"m_StatusTypeId", 1}, {"m_HasStatus", true}}, false},
+        {"duplicate element", "owner", {{"m_Value", 2}}, true},
+        {"duplicate monster", "owner", {{"m_Value", 2}}, false},
+        {"ready", "owner", {}, false},
+        {"unheard of", "owner", {}, false},
+    };
+    for (auto [type, role, condition, holds] : cases) {
+        sim = make<TimeActiveSimulation>();
+        const int skill = addSkill("battle start", listOf(condition.set("m_Type", type).set("m_Target", role)),
+                                   listOf(action("heal", "owner", 10)));
+        BattleMonster& owner = player(4, {.element = kFire, .skills = {skill}});
+        player(5, {.element = kFire});
+        enemy(1, {.element = kIce});
+        owner.adjustHealth(-50);
+        sim->startBattle();
+        EXPECT_EQ(owner.getHealth(), holds ? 60 : 50) << type;
+    }
+}
+
+TEST_F(Rules, ACoolingSkillTakesNoDraw) {
+    const ValueMap cooldown{{"m_Type", "cooldown"}, {"m_Timer", 300}},
+        chance{{"m_Type", "percent chance"}, {"m_Chance", 1}};
+    player(0, {.skills = {addSkill("on time", listOf(cooldown, chance), {})}});
+    enemy(0);
+    const auto& applied = ticksOf(BattleEvent::kApplySkill);
+    sim->setSeed(1);
+    runTo(400);
+    EXPECT_THAT(applied, ElementsAre(1, 301));
+    EXPECT_EQ(sim->getRandom(), 1622650073.0 / 2147483647);
+}
+
+TEST_F(Rules, ASkillThatRaisesItselfStops) {
+    BattleMonster& attacker =
+        player(0, {.skills = {addSkill("post attack", {}, listOf(action("bonus damage", "target", 1)))}});
+    BattleMonster& defender = enemy(0);
+    strike(attacker, defender);
+    EXPECT_EQ(defender.getHealth(), 85 - SimulationLayout::kMaxSkillDepth);
+}
+
+TEST_F(Rules, AnOpenChestProlongsAVictory) {
+    BattleMonster& attacker = player(0, {.attack = 500});
+    BattleMonster& defender = enemy(3);
+    sim->setLunarJackAmount(2, *make<BattleTreasureSource>(1000, 25));
+    const auto &frenzy = ticksOf(BattleEvent::kLunarFrenzy), &end = ticksOf(BattleEvent::kBattleEnded);
+
+    strike(attacker, defender);
+    EXPECT_EQ(sim->getBattleSpeed(), 5);
+    EXPECT_EQ(sim->getEntity(2, 3), nullptr);
+    strike(attacker, *sim->getEntity(2, 0)->asTarget());
+    runTo(1000);
+    EXPECT_THAT(frenzy, ElementsAre(6));
+    EXPECT_THAT(end, ElementsAre(457));
+    EXPECT_EQ(sim->getVictoryTimeInMilliseconds(), 199);
+    EXPECT_EQ(sim->getBattleSide(2)->getLunarJacked(), 295);
+
+    sim->restart();
+    EXPECT_EQ(resultOf(*sim), "0 lost 0 100 100");
+    EXPECT_EQ(sim->getBattleSpeed(), 1);
+}
+
+TEST_F(Rules, ItemsAreUsedOnceAndCoolDownByKind) {
+    sim = make<PlayerControlledSimulation>(0);
+    BattleMonster &beast = player(0), &foe = enemy(0);
+    const int tonic = addItem(addSkill("", {}, listOf(action("heal", "owner", 10))), 2.5);
+    const auto first = BattleItem::itemFromItemInfo(tonic, 4), second = BattleItem::itemFromItemInfo(tonic, 0);
+    sim->addItem(*first);
+    sim->addItem(*second);
+    EXPECT_FALSE(first->validEntity(beast));
+    beast.adjustHealth(-50);
+    foe.adjustHealth(-50);
+    EXPECT_FALSE(first->validEntity(foe));
+
+    runTo(10);
+    EXPECT_TRUE(sim->useItem(*first, beast));
+    runTo(84);
+    EXPECT_FALSE(sim->useItem(*second, beast));
+    runTo(85);
+    EXPECT_FALSE(sim->useItem(*first, beast));
+    EXPECT_TRUE(sim->useItem(*second, beast));
+    EXPECT_EQ(beast.getHealth(), 70);
+}
+
+TEST_F(Rules, TheAiPicksByItsDifficulty) {
+    for (const auto& [difficulty, position] : {std::pair{100, 1}, std::pair{0, 2}}) {
+        const auto fought = make<PlayerControlledSimulation>(0);
+        sim = fought;
+        player(0);
+        player(1, {.element = kIce});
+        player(2, {.element = kLeaf});
+        enemy(0, {.element = kFire});
+        fought->setEnemyDifficulty(difficulty);
+        runTo(220);
+        ASSERT_EQ(fought->getRecord()->m_Attacks.size(), 1u);
+        EXPECT_EQ(fought->getRecord()->m_Attacks[0]->m_DefenderPos, position);
+    }
+}
+
+TEST_F(Rules, TotalControlWaitsForAnOrderOrAPass) {
+    const auto fought = make<PlayerControlledSimulation>(0);
+    sim = fought;
+    BattleMonster &beast = player(0), &foe = enemy(0, {.speed = 1});
+    fought->setPlayerPauseIfAttackersWaiting(true);
+    const auto frames = [&](int count) {
+        while (count-- > 0) sim->updateInternal();
+        return sim->getBattleTime();
+    };
+    sim->startBattle();
+    EXPECT_EQ(frames(200), 121);
+    fought->breakPause();
+    EXPECT_EQ(frames(10), 131);
+    fought->setPlayerAttack(&beast, &foe);
+    EXPECT_EQ(frames(200), 132 + 121);
+    EXPECT_EQ(foe.getHealth(), 85);
+}
+
+}  // namespace
+}  // namespace driftkin::test
