@@ -1,0 +1,140 @@
+#include "pack/art/ArtSources.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/Zip.h"
+#include "platform/io/Files.h"
+#include "support/TempFolder.h"
+#include "tovin/mold/LibraryMold.h"
+
+namespace driftkin::pack {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr char kParts[] = R"(<svg xmlns="http://www.w3.org/2000/svg" stroke="none">
+  <rect id="block" width="20" height="10" fill="$body"/>
+  <rect id="lit" width="20" height="20" fill="#fff" shade="5"><rect x="10" width="50" height="5" fill="#0f0"/></rect>
+  <use id="copy" href="#block" x="5"/>
+</svg>)";
+
+constexpr char kShared[] = "palettes: {default: {body: red, shade: black}, cool: {body: blue}}\n";
+
+struct Art : testing::Test {
+    test::TempFolder folder;
+    AssetSet assets;
+
+    Art() {
+        write("kit.svg", kParts);
+        write("shared.yaml", kShared);
+    }
+    void write(const std::string& name, const std::string& text) {
+        Files::writeText(folder.path() / "art" / name, text);
+    }
+    std::vector<std::string> pack(const std::string& pieces) {
+        write("pieces.yaml", "art:\n" + pieces);
+        Problems problems;
+        assets = {};
+        assets.build(ArtSources(folder.path() / "art", problems).jobs(), folder.path() / "cache", problems);
+        return problems.messages();
+    }
+    Image picture(const std::string& name) const { return decodeImage(assets.all().at("art/" + name + ".png").bytes); }
+    tovin::LibraryMold library(const std::string& name) const {
+        const auto entries = readZip(assets.all().at("art/" + name + ".zip").bytes);
+        const Bytes& description = std::ranges::find(entries, "library.json", &ZipEntry::name)->bytes;
+        return tovin::LibraryMold::fromJSON(json::parse(std::string(description.begin(), description.end())));
+    }
+};
+
+TEST_F(Art, StillsShowPartsPlacedPaintedAndOrdered) {
+    ASSERT_THAT(pack(R"(
+  - each: {size: [1, 2]}
+    path: a_$size
+    kit: kit
+    scale: $size
+    layers: [block, copy -15 0 palette=cool z=-1, block 0 10 when=$size-1]
+    stills: {plain: , corner: {area: [-10, 0, 4, 4]}}
+)"),
+                ElementsAre());
+    const Image small = picture("a_1");
+    EXPECT_EQ(std::pair(small.width, small.height), std::pair(30, 10));
+    EXPECT_EQ(small.at(5, 5), 0xFF0000FF);
+    EXPECT_EQ(small.at(15, 5), 0xFFFF0000) << "the lower z lies behind";
+    EXPECT_EQ(picture("a_2").height, 40);
+    EXPECT_EQ(picture("a_1_corner"), Image::filled(4, 4, 0xFF0000FF));
+}
+
+TEST_F(Art, ShadeDarkensTheLowerEdgeAndCutsMarkingsToTheShape) {
+    ASSERT_THAT(pack("  - {path: a, part: kit/lit, stills: {plain: }}"), ElementsAre());
+    const Image image = picture("a");
+    EXPECT_EQ(image.width, 20);
+    EXPECT_EQ(image.at(15, 2), 0xFF00FF00);
+    EXPECT_EQ(image.at(10, 10), 0xFFFFFFFF);
+    EXPECT_LT(image.at(10, 18) & 0xFF, 0xE0u);
+}
+
+TEST_F(Art, ChildrenFollowTheirParentsThroughAMovie) {
+    ASSERT_THAT(pack(R"(
+  - path: a
+    kit: kit
+    layers:
+      - {name: arm, at: [100, 0], layers: [block 10 0 name=hand]}
+      - block name=hidden alpha=0
+    movies:
+      turn: {frames: 11, once: true, labels: {half: 5}, tracks: {arm: {rotate: [0, 270]}}}
+      slide: {frames: 10, tracks: {root: {x: [0, 50], ease: linear}, hidden: {alpha: 1}}}
+)"),
+                ElementsAre());
+    const tovin::LibraryMold mold = library("a");
+    const tovin::MovieMold& turn = mold.movies.at(0);
+    ASSERT_EQ(turn.layers.size(), 2u) << "the hand and the labels";
+    EXPECT_EQ(turn.frames(), 11);
+    EXPECT_EQ(turn.layers[1].keyframeForFrame(5).label, "half");
+    const tovin::KeyframeMold& last = turn.layers[0].keyframes.back();
+    EXPECT_NEAR(last.x, 100, 0.01);
+    EXPECT_NEAR(last.y, -10, 0.01);
+    EXPECT_NEAR(last.rotation(), 4.712, 0.01) << "tweening must not turn it back the short way";
+
+    const tovin::MovieMold& slide = mold.movies.at(1);
+    ASSERT_EQ(slide.layers.size(), 2u);
+    ASSERT_EQ(slide.layers[1].keyframes.size(), 2u) << "a straight run needs only its ends";
+    EXPECT_EQ(slide.layers[1].keyframes[1].x, 45) << "a loop stops one step short of its last key";
+}
+
+TEST_F(Art, AChangedPartOrPaletteIsRedrawn) {
+    const std::string piece = "  - {path: a, part: kit/copy, stills: {plain: }}";
+    pack(piece);
+    write("shared.yaml", "palettes: {default: {body: lime}}");
+    pack(piece);
+    EXPECT_EQ(picture("a"), Image::filled(20, 10, 0xFF00FF00));
+    write("kit.svg", R"(<svg><rect id="copy" width="3" height="3" stroke="none"/></svg>)");
+    pack(piece);
+    EXPECT_EQ(picture("a").width, 3);
+}
+
+TEST_F(Art, IconsKeepTheirProportions) {
+    write("icons/bar.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 2"><path d="M0 0H4V2H0"/></svg>)");
+    ASSERT_THAT(pack(""), ElementsAre());
+    EXPECT_EQ(picture("icons/bar"), Image::filled(128, 64, 0xFF000000));
+}
+
+TEST_F(Art, FaultsAreReportedWithTheirPlace) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"layers: [nothing]", "there is no part 'nothing'"},
+        {"layers: [kit/block 1]", "'at' takes two numbers"},
+        {"layers: [kit/block size=2]", "size"},
+        {"palette: warm", "there is no palette 'warm'"},
+        {"svg: '<path fill=\"$fur\"/>'", "the palette has no colour 'fur'"},
+        {"svg: '<g>'", "bad SVG"},
+        {"movies: {idle: {frames: 2, labels: {end: 2}}}", "the label 'end' is outside the movie"},
+        {"movies: {idle: {tracks: {root: {ease: wild}}}}", "'ease' is one of"},
+        {"layers: [kit/block scale=0], movies: {idle: }", "a layer rests at a scale of 0"},
+        {"stills: {plain: {movie: walk}}", "there is no movie 'walk'"},
+    };
+    for (const auto& [source, reason] : cases) {
+        EXPECT_THAT(pack("  - {path: a, " + source + "}"),
+                    ElementsAre(testing::AllOf(HasSubstr("pieces.yaml:2: "), HasSubstr(reason))));
+    }
+}
+
+}  // namespace
+}  // namespace driftkin::pack
