@@ -1,9 +1,8 @@
 #include "pack/art/ArtSources.h"
-#include "platform/codec/Json.h"
 #include "platform/codec/Zip.h"
 #include "platform/io/Files.h"
 #include "support/TempFolder.h"
-#include "tovin/mold/LibraryMold.h"
+#include "tovin/mold/AMF.h"
 
 namespace driftkin::pack {
 namespace {
@@ -40,8 +39,7 @@ struct Art : testing::Test {
     Image picture(const std::string& name) const { return decodeImage(assets.all().at("art/" + name + ".png").bytes); }
     tovin::LibraryMold library(const std::string& name) const {
         const auto entries = readZip(assets.all().at("art/" + name + ".zip").bytes);
-        const Bytes& description = std::ranges::find(entries, "library.json", &ZipEntry::name)->bytes;
-        return tovin::LibraryMold::fromJSON(json::parse(std::string(description.begin(), description.end())));
+        return tovin::AMF::read(std::ranges::find(entries, "library.amf", &ZipEntry::name)->bytes);
     }
 };
 
