@@ -19,6 +19,11 @@ public:
         kFlagsTransactionManager = 8,
     };
 
+    /// The pause between a failed resume and the next attempt.
+    static constexpr int kResumeRetryMillis = 3000;
+    /// The player is told of the lost connection each time this many resumes in a row have failed.
+    static constexpr int kResumeFailuresPerAlert = 4;
+
     /// Clears every flag and subscribes to the frame event.
     static void init();
     static bool inited();

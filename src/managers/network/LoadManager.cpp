@@ -56,7 +56,8 @@ Ref<HttpLoader> LoadManager::urlReqEx(const std::string& url, CompleteCallback o
                   .method = options.method,
                   .form = formFor(options),
                   .idleTimeoutMs = options.timeout,
-                  .useCache = options.cache});
+                  .useCache = options.cache,
+ .headers = options.headers});
     return loader;
 }
 

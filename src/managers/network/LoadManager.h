@@ -12,6 +12,7 @@ struct UrlRequestOptions {
     /// The idle time-out in milliseconds; 0 keeps the default.
     int timeout = 0;
     bool cache = true;
+    std::vector<std::pair<std::string, std::string>> headers{};
 };
 
 /// Makes the plain HTTP requests for text: transactions, logins and news. Assets have a loader of their own.

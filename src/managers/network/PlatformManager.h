@@ -2,6 +2,7 @@
 
 #include "managers/network/UuidPlayerIdPair.h"
 #include "platform/core/Core.h"
+#include "wire/Protocol.h"
 
 namespace driftkin {
 
@@ -11,7 +12,7 @@ public:
     static constexpr char kUserGuidPath[] = "userGuid";
     static constexpr char kUserGuidVersion[] = "3";
     static constexpr char kPreviousPlayInfo[] = "previousPlayInfo";
-    static constexpr char kPlayerGetInfoUrl[] = "php/get_player_info.php";
+    static constexpr const char* kPlayerGetInfoUrl = protocol::kPlayerInfoPath;
     static constexpr char kLostConnectionInfoTag[] = "lost_connection_info";
     static constexpr int kTimeoutMilliseconds = 12000;
 
@@ -46,6 +47,12 @@ public:
 
     /// Asks for a new session key. Throws before the log-in has completed.
     static void resumeSessionStart(Callback<void()> onComplete, Callback<void()> onError);
+
+private:
+    static void loadUuids();
+    /// Appends a new id of the current environment, and gives it.
+    static std::string addUuid();
+    static void createGuidFile();
 };
 
 }  // namespace driftkin

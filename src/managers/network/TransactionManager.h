@@ -62,10 +62,16 @@ public:
     /// Forgets everything queued and in flight.
     static void purgeAll();
 
-    /// Restarts the count of resends and drops the pending issue reports.
+    /// Restarts the count of resends, drops the pending issue reports and gives up on a reply that is overdue.
     static void resetErrorState();
 
+    /// Lets the channel go on after an error reply, now that the session works again.
+    static void onSessionResumed();
+
     // Sending
+
+    /// Whether nothing is queued, in flight or about to be queued by a pre-transaction callback.
+    static bool isIdle();
 
     /// Sends the next batch now, unless a reply is awaited or the channel is cooling down.
     static void flush();

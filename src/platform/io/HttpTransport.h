@@ -22,6 +22,8 @@ struct HttpRequest {
     int idleTimeoutMs = 0;
     /// False asks caches along the way for a fresh copy.
     bool useCache = true;
+    /// Further headers, by name and value.
+    std::vector<std::pair<std::string, std::string>> headers;
 
     /// The address with the query of a GET added.
     std::string fullUrl() const;

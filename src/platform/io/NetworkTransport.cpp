@@ -65,6 +65,7 @@ public:
         bypassProxyForOwnMachine();
         if (request.method != "GET") sendBody(request.method);
         if (!request.useCache) addHeader("Cache-Control: no-cache");
+        for (const auto& [name, value] : request.headers) addHeader((name + ": " + value).c_str());
         set(CURLOPT_HTTPHEADER, m_Headers.get());
         m_Connections->add(m_Easy.get());
     }

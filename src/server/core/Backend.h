@@ -34,6 +34,8 @@ public:
     /// The packed file at an address such as "assets/xml/levels/home.sno".
     Reply asset(const std::string& path) const;
 
+    const Registry& registry() const { return m_Registry; }
+
     /// Runs the work between requests, in a database transaction of its own.
     void with(const std::function<void(Context&)>& work);
 

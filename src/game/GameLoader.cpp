@@ -1,0 +1,273 @@
+#include "game/GameLoader.h"
+
+#include "engine/display/GpuUtils.h"
+#include "engine/display/NativeDisplay.h"
+#include "engine/input/InputManager.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/network/PlatformManager.h"
+#include "managers/network/TimeManager.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/raids/PvpManager.h"
+#include "managers/saves/SaveDataManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/desktop/Application.h"
+#include "platform/display/Stage.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/NativeAlert.h"
+#include "wire/SaveFormat.h"
+
+namespace driftkin {
+namespace {
+
+/// One step of recovery: wanted while it is raised, and under way while it is also pending.
+struct Recovery {
+    bool raised = false;
+    bool pending = false;
+
+    /// Also makes a step that is under way begin anew.
+    void raise() { *this = {.raised = true}; }
+    void finish() { *this = {}; }
+};
+
+Recovery s_UserModal;
+Recovery s_SessionData;
+Recovery s_ChannelTest;
+Recovery s_PlayerData;
+
+bool s_Inited = false;
+bool s_LastFrameError = false;
+Ref<Game> s_Game;
+
+std::string s_UserModalMsg;
+int s_ResumeFailures = 0;
+std::int64_t s_NextResumeTime = 0;
+int s_TransactionManagerPurgeCount = 0;
+/// Tells the latest reload from one that it has replaced.
+int s_ReloadNumber = 0;
+Ref<Dialog> s_ReloadingDialog;
+
+void setUserModal(const std::string& key) {
+    if (s_UserModal.pending) return;
+    s_UserModal.raise();
+    s_UserModalMsg = LocalizationManager::msg(key);
+}
+
+/// Until there is a game screen, start-up loads the player's data anyway.
+void setNeedPlayerData() {
+    if (!s_Game) return;
+    s_PlayerData.raise();
+    ++s_ReloadNumber;
+}
+
+// The alert
+
+void serveUserModal() {
+    if (std::exchange(s_UserModal.pending, true)) return;
+    NativeAlert::showMessage(s_UserModalMsg, [] { s_UserModal.finish(); });
+}
+
+// The session
+
+void sessionDataResponse() {
+    s_SessionData.finish();
+    s_ResumeFailures = 0;
+    // The error that ended the old session may have taken the test's batch with it.
+    s_ChannelTest.pending = false;
+    if (PlatformManager::s_ReloadRequired || (s_Game && s_Game->requiresReload()) ||
+        PvpManager::needToWaitForLogin(PvpManager::getLastViewTime())) {
+        setNeedPlayerData();
+    }
+}
+
+void sessionDataError() {
+    s_SessionData.pending = false;
+    s_NextResumeTime = TimeManager::setTimer(GameLoader::kResumeRetryMillis);
+    if (++s_ResumeFailures % GameLoader::kResumeFailuresPerAlert == 0 && !s_UserModal.raised) {
+        setUserModal(PlatformManager::kLostConnectionInfoTag);
+    }
+}
+
+void serveSession() {
+    if (s_SessionData.pending || TimeManager::getTime() < s_NextResumeTime) return;
+    PlatformManager::resumeSessionStart(&sessionDataResponse, &sessionDataError);
+    s_SessionData.pending = true;
+}
+
+// The test of the channel
+
+void serveChannelTest() {
+    const int purgeCount = TransactionManager::s_PurgeAllCount;
+    if (std::exchange(s_TransactionManagerPurgeCount, purgeCount) != purgeCount) s_ChannelTest.pending = false;
+    if (!std::exchange(s_ChannelTest.pending, true)) {
+        TransactionManager::resetErrorState();
+        TransactionManager::queueWithOverride(TransactionManager::kNopServiceName,
+                                              [](const Value&) { s_ChannelTest.finish(); });
+    }
+    TransactionManager::flush();
+}
+
+// The reload of the player's data
+
+void onReloadWaiting(int endTime) {
+    if (!s_ReloadingDialog) {
+        s_ReloadingDialog = HudCreationManager::gettingAttackedDialog();
+        s_Game->m_NativeDisplay->showLayer(NativeDisplay::LAYER_DIALOGS);
+    }
+    HudCreationManager::updateGettingAttackedEndTime(s_ReloadingDialog, endTime);
+}
+
+void replaceMainPlayer() {
+    const Ref<Player> oldPlayer = Player::player;
+    oldPlayer->detach();
+    const auto newPlayer = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+    newPlayer->migratePlayerEventHandlers(*oldPlayer);
+    oldPlayer->cleanup();
+    Player::player = newPlayer;
+}
+
+void playerDataReloadResponse(const Value& result) {
+    // An answer without rows is a failure. Taken for an empty save, it would start the player's game anew.
+    if (!result[1].isList()) {
+        setUserModal(TransactionManager::kLostConnectionInfoTag);
+        return setNeedPlayerData();
+    }
+    if (s_ReloadingDialog) DialogManager::closeDialog(std::exchange(s_ReloadingDialog, nullptr));
+    replaceMainPlayer();
+    SaveDataManager::onIo2LoadComplete(nullptr, result);
+    Player::player->loadPlayerHandler();
+    s_Game->onPlayerDataReload();
+    s_PlayerData.finish();
+}
+
+void checkValidLoginStart() {
+    const auto onReply = [number = s_ReloadNumber](const Value& result) {
+        if (number == s_ReloadNumber && s_PlayerData.raised) playerDataReloadResponse(result);
+    };
+    TransactionManager::queue(saveFormat::kLoadMain, onReply, SaveDataManager::acceptedVersions());
+    TransactionManager::flush();
+}
+
+void servePlayerData() {
+    if (!std::exchange(s_PlayerData.pending, true)) {
+        TutorialManager::onStartReload();
+        s_Game->resetLoadingProgress();
+        PvpManager::checkValidLogin(&checkValidLoginStart, &onReloadWaiting);
+    }
+    TransactionManager::flush();
+    HudManager::update();
+}
+
+// The frame
+
+void stepScene(scene::Scene& scene) {
+    scene.setShareContext(false);
+    if (GpuUtils::getNeedsContextRestore()) {
+        GpuUtils::setNeedsContextRestore(false);
+        scene.handleNewContext();
+    }
+    if (scene.isStarted()) {
+        scene.nextFrame();
+    } else {
+        scene.render();
+    }
+    scene.setShareContext(true);
+}
+
+/// Whether there was an error to serve. In this order a reload always has a fresh session and a working channel.
+bool serveFirstError() {
+    if (s_UserModal.raised) {
+        serveUserModal();
+    } else if (s_SessionData.raised) {
+        serveSession();
+    } else if (s_ChannelTest.raised) {
+        serveChannelTest();
+    } else if (s_PlayerData.raised) {
+        servePlayerData();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void GameLoader::init() {
+    for (Recovery* step : {&s_UserModal, &s_SessionData, &s_ChannelTest, &s_PlayerData}) step->finish();
+    s_LastFrameError = false;
+    Application::current().nativeStage().addEventListener(Event::ENTER_FRAME, &update);
+    s_Inited = true;
+}
+
+bool GameLoader::inited() {
+    return s_Inited;
+}
+
+void GameLoader::setGame(Game& game) {
+    s_Game = game;
+}
+
+void GameLoader::update() {
+    if (GpuUtils::getInBackground()) return;
+    Application::current().setSystemIdleMode(IdleMode::kNormal);
+    stepScene(Application::current().scene());
+
+    const bool wasErrorFrame = s_LastFrameError;
+    s_LastFrameError = serveFirstError();
+    if (s_LastFrameError) {
+        return wasErrorFrame ? HudCreationManager::updateLoadingScreen() : HudCreationManager::showLoadingScreen();
+    }
+    if (wasErrorFrame) {
+        // The time spent recovering is not the player's idleness.
+        InputManager::resetLastEventTime();
+        if (s_Game) s_Game->onResume();
+    }
+    if (s_Game) s_Game->update();
+}
+
+int GameLoader::errorFlags() {
+    const auto bit = [](const Recovery& step, ErrorFlag flag) { return step.raised ? flag : kFlagsNoError; };
+    return bit(s_UserModal, kFlagsUserModal) | bit(s_SessionData, kFlagsNeedSessionData) |
+           bit(s_PlayerData, kFlagsNeedPlayerData) | bit(s_ChannelTest, kFlagsTransactionManager);
+}
+
+void GameLoader::reestablishSession() {
+    s_SessionData.raise();
+}
+
+void GameLoader::forceReload() {
+    reestablishSession();
+    setNeedPlayerData();
+}
+
+void GameLoader::forceReloadWithModal(const std::string& /*titleKey*/, const std::string& descKey) {
+    setUserModal(descKey);
+    setNeedPlayerData();
+}
+
+void GameLoader::reestablishSessionWithModal(const std::string& /*titleKey*/, const std::string& descKey) {
+    setUserModal(descKey);
+    reestablishSession();
+}
+
+void GameLoader::reestablishSessionAndReloadWithModal(const std::string& titleKey, const std::string& descKey) {
+    reestablishSessionWithModal(titleKey, descKey);
+    if (Player::player) setNeedPlayerData();
+}
+
+void GameLoader::transactionErrorWithModal(const std::string& /*titleKey*/, const std::string& descKey) {
+    setUserModal(descKey);
+    s_ChannelTest.raise();
+}
+
+void GameLoader::idleForever() {
+    Application::current().nativeStage().removeEventListener(Event::ENTER_FRAME, &update);
+    if (s_Game) s_Game->updateDisplay();
+    HudManager::update();
+}
+
+}  // namespace driftkin

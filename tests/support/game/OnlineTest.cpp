@@ -1,0 +1,106 @@
+#include "support/game/OnlineTest.h"
+
+#include <thread>
+
+#include "game/ClientSettings.h"
+#include "game/Globals.h"
+#include "managers/network/PlatformManager.h"
+#include "managers/network/TimeManager.h"
+#include "managers/saves/SaveDataManager.h"
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/desktop/Application.h"
+#include "support/game/ContentFolder.h"
+
+namespace driftkin::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kVirtualPatienceMillis = 120'000;
+constexpr auto kRealPatience = 60s;
+
+void finishTransfers() {
+    const auto deadline = std::chrono::steady_clock::now() + kRealPatience;
+    while (RunLoop::busy()) {
+        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("a transfer does not end");
+        RunLoop::turn();
+        std::this_thread::sleep_for(100us);
+    }
+}
+
+}  // namespace
+
+void OnlineTest::SetUp() {
+    startServer();
+    useServer(gameServer().url());
+    logIn();
+}
+
+void OnlineTest::startServer(server::Registry features) {
+    const server::ServerOptions options{
+        .dataDir = m_Folder.path(), .appDir = packedContentFolder(), .port = m_Port, .acceptTestReceipts = true};
+    m_Server = std::make_unique<server::GameServer>(options, std::move(features));
+    m_Port = m_Server->port();
+}
+
+std::int64_t OnlineTest::addPlayer(const std::string& name, const ValueMap& rootFields) {
+    std::int64_t playerId = 0;
+    onServer([&](server::Context& context) {
+        playerId = context.players.create(name);
+        const std::string root = std::to_string(playerId);
+        context.saves.store(playerId, {.path = root,
+                                       .pathHash = VEZObject::hashOfPath(root),
+                                       .data = rootFields,
+                                       .version = SaveDataManager::kVersion});
+    });
+    return playerId;
+}
+
+Value OnlineTest::callAs(std::int64_t playerId, const std::string& name, ValueList params) {
+    ValueList item;
+    onServer([&](server::Context& context) {
+        server::Call call(context, playerId, 0, std::move(params));
+        item = m_Server->backend().registry().run(name, call);
+    });
+    item.emplace(item.begin(), ValueMap{{protocol::kItemServiceName, name}});
+    return item;
+}
+
+void OnlineTest::useServer(const std::string& url) {
+    Globals::applySettings({.prodServer = url});
+    if (!Globals::s_FileIoAne) Globals::init();
+}
+
+void OnlineTest::logIn() {
+    if (!TimeManager::inited()) TimeManager::init();
+    PlatformManager::init();
+    finishTransfers();
+    runUntil(&PlatformManager::inited);
+    TransactionManager::init();
+}
+
+void OnlineTest::frame() {
+    TransactionManager::flush();
+    finishTransfers();
+    Clock::advance(kFrameMillis);
+    Application::current().runFrame();
+}
+
+void OnlineTest::runFor(std::int64_t millis) {
+    for (const std::int64_t end = Clock::millis() + millis; Clock::millis() < end;) frame();
+}
+
+void OnlineTest::runUntil(const std::function<bool()>& condition) {
+    const std::int64_t deadline = Clock::millis() + kVirtualPatienceMillis;
+    while (!condition()) {
+        if (Clock::millis() > deadline) throw std::runtime_error("what the test waits for does not happen");
+        frame();
+    }
+}
+
+void OnlineTest::settle() {
+    runUntil([] { return TransactionManager::isIdle() && !RunLoop::busy(); });
+}
+
+}  // namespace driftkin::test

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include "managers/network/TransactionManager.h"
+#include "server/GameServer.h"
+#include "support/TempFolder.h"
+
+namespace driftkin::test {
+
+/// The client's transaction channel, logged in to a real server on loopback that has an empty database.
+class OnlineTest : public testing::Test {
+public:
+    static constexpr int kFrameMillis = 33;
+
+    /// Starts the server and logs in. A test that has more to arrange first overrides this and calls the steps itself.
+    void SetUp() override;
+
+    // The server
+
+    /// After `stopServer` it starts on the same folder and port again.
+    void startServer(server::Registry features = server::allFeatures());
+    void stopServer() { m_Server.reset(); }
+    server::GameServer& gameServer() { return *m_Server; }
+    /// For arranging and checking what the server has stored.
+    void onServer(const std::function<void(server::Context&)>& work) { m_Server->backend().with(work); }
+
+    /// Another player, whose root record has these fields.
+    std::int64_t addPlayer(const std::string& name, const ValueMap& rootFields = {});
+    /// Runs a transaction in that player's name, without HTTP, and gives its reply item. A refusal is thrown.
+    Value callAs(std::int64_t playerId, const std::string& name, ValueList params = {});
+
+    // The client
+
+    /// Sets up the client's globals for a server at this address.
+    static void useServer(const std::string& url);
+    /// Logs in and starts the clock service and the channel.
+    static void logIn();
+
+    /// Sends what is queued, waits in real time for the answer, moves the virtual clock and runs one frame.
+    static void frame();
+    static void runFor(std::int64_t millis);
+    /// Runs frames until the condition holds. Throws when two minutes of virtual time are not enough.
+    static void runUntil(const std::function<bool()>& condition);
+    /// Runs frames until every call has been answered, those that the answers led to included.
+    static void settle();
+
+    /// Sends one call through the channel and gives its reply item.
+    template <class... Params>
+    static Value call(const std::string& name, Params&&... params) {
+        const auto item = std::make_shared<Value>();
+        TransactionManager::queue(name, [item](const Value& reply) { *item = reply; }, std::forward<Params>(params)...);
+        settle();
+        return *item;
+    }
+
+private:
+    TempFolder m_Folder;
+    int m_Port = 0;
+    std::unique_ptr<server::GameServer> m_Server;
+};
+
+}  // namespace driftkin::test
