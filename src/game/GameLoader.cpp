@@ -118,7 +118,7 @@ void onReloadWaiting(int endTime) {
         s_ReloadingDialog = HudCreationManager::gettingAttackedDialog();
         s_Game->m_NativeDisplay->showLayer(NativeDisplay::LAYER_DIALOGS);
     }
-    HudCreationManager::updateGettingAttackedEndTime(s_ReloadingDialog, endTime);
+    HudCreationManager::updateAttackEndTime(s_ReloadingDialog, endTime);
 }
 
 void replaceMainPlayer() {

@@ -54,6 +54,7 @@ Ref<MainHud> HudCreationManager::mainHud() {
 }
 
 void HudCreationManager::showLoadingScreen(bool firstTimePlayerInitialLoadingScreen) {
+    if (!NativeDisplay::getInstance()) return;
     if (!s_LoadingScreen && firstTimePlayerInitialLoadingScreen) {
         s_LoadingScreen = make<FirstTimePlayerInitialLoadingScreen>();
     } else if (!s_LoadingScreen) {

@@ -142,6 +142,7 @@ public:
     static Ref<Dialog> confirmationDialogRemoveShield(ConfirmationCallback callback,
                                                       const ConfirmationOptions& options);
     static Ref<Dialog> gettingAttackedDialog();
+    static void updateAttackEndTime(const Ref<Dialog>& dialog, int endTime);
     static Ref<Dialog> loginBattleReportDialog(const std::vector<Ref<BattleLogRecordVO>>& records);
     /// The battle log: flag 2 opens the attacks, 1 and -1 the defences.
     static Ref<Dialog> inboxDialog(Callback<void()> callback = {}, int flag = -1);

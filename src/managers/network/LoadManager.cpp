@@ -57,7 +57,7 @@ Ref<HttpLoader> LoadManager::urlReqEx(const std::string& url, CompleteCallback o
                   .form = formFor(options),
                   .idleTimeoutMs = options.timeout,
                   .useCache = options.cache,
- .headers = options.headers});
+                  .headers = options.headers});
     return loader;
 }
 

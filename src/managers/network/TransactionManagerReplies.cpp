@@ -80,8 +80,7 @@ void onErrorReply(const Value& error) {
             reportConnectionLoss("Hash function mismatch!");
             return GameLoader::reestablishSessionWithModal(kLostConnectionTitle,
                                                            TransactionManager::kHashFunctionMismatchTag);
-        case kErrorResumeSession:
-            return GameLoader::reestablishSession();
+        case kErrorResumeSession: return GameLoader::reestablishSession();
         default:
             dropBatchInFlight();
             return GameLoader::reestablishSessionAndReloadWithModal(kLostConnectionTitle,
@@ -172,7 +171,8 @@ void channel::transactionResult(HttpLoader& request) {
     } else if (!reply[1].isNull()) {
         onErrorReply(reply[1]);
     } else {
-        retryLater(fmt::format("Hit limit of 3 attempts in TransactionManager ({}).  Connection lost. ", resendTimes()));
+        retryLater(
+            fmt::format("Hit limit of 3 attempts in TransactionManager ({}).  Connection lost. ", resendTimes()));
     }
 }
 
@@ -193,19 +193,11 @@ void channel::onTransactionTimeout(std::int64_t millisWaited) {
 void TransactionManager::handleServerMessage(const Value& item) {
     const std::string text = item[2].asText();
     switch (hexCode(item[1].asText())) {
-        case kMessageClientReset:
-            Debug::log(text);
-            return resetClientMessage();
-        case kMessageNewClientRequired:
-            Debug::log(text);
-            return updatedClientMessage();
-        case kMessageMaintenance:
-            Debug::log(text);
-            return serverMaintenanceMessage();
-        case kMessagePlayerSuspended:
-            return playerSuspendedMessage();
-        default:
-            Debug::log(fmt::format("Unhandled server message: {}:{}", item[1].asText(), text));
+        case kMessageClientReset: Debug::log(text); return resetClientMessage();
+        case kMessageNewClientRequired: Debug::log(text); return updatedClientMessage();
+        case kMessageMaintenance: Debug::log(text); return serverMaintenanceMessage();
+        case kMessagePlayerSuspended: return playerSuspendedMessage();
+        default: Debug::log(fmt::format("Unhandled server message: {}:{}", item[1].asText(), text));
     }
 }
 
