@@ -1,7 +1,10 @@
 #include "pack/art/ArtSources.h"
 #include "platform/codec/Zip.h"
 #include "platform/io/Files.h"
+#include "platform/scene/Scene.h"
 #include "support/TempFolder.h"
+#include "tovin/Loading.h"
+#include "tovin/display/Movie.h"
 #include "tovin/mold/AMF.h"
 
 namespace driftkin::pack {
@@ -96,6 +99,33 @@ TEST_F(Art, ChildrenFollowTheirParentsThroughAMovie) {
     ASSERT_EQ(slide.layers.size(), 2u);
     ASSERT_EQ(slide.layers[1].keyframes.size(), 2u) << "a straight run needs only its ends";
     EXPECT_EQ(slide.layers[1].keyframes[1].x, 45) << "a loop stops one step short of its last key";
+}
+
+TEST_F(Art, TheClientPlaysWhatAStillOfTheSameFrameShows) {
+    ASSERT_THAT(pack(R"(
+  - path: a
+    kit: kit
+    layers:
+      - {name: arm, at: [50, 50], scale: [-1.5, 2], layers: [lit 4 -6 rotate=30, copy -20 0 palette=cool]}
+    movies:
+      wave: {frames: 20, tracks: {arm: {rotate: [0, 200], x: [0, 6], scaleY: [1, 0.7]}}}
+    stills: {plain: {movie: wave, frame: 7, area: [0, 0, 100, 100]}}
+)"),
+                ElementsAre());
+    const auto movie = tovin::libraryOf(tovin::loadArchive(assets.all().at("art/a.zip").bytes))->createMovie("wave");
+    movie->goTo(7);
+    const Image played = scene::Scene::readPixels(*movie, {}, 100, 100);
+    const Image still = picture("a");
+
+    int covered = 0;
+    int different = 0;
+    for (std::size_t i = 0; i < still.pixels.size(); ++i) {
+        const bool inStill = still.pixels[i] >> 31;
+        covered += inStill;
+        different += inStill != static_cast<bool>(played.pixels[i] >> 31);
+    }
+    EXPECT_GT(covered, 1000);
+    EXPECT_LT(different, covered / 20);
 }
 
 TEST_F(Art, AChangedPartOrPaletteIsRedrawn) {
