@@ -192,7 +192,11 @@ protected:
 private:
     template <class T>
     static bool isA(const HudElement& element) {
-        return dynamic_cast<const T*>(&element) != nullptr;
+        if constexpr (std::is_base_of_v<T, HudElement>) {
+            return true;  // every element is one; g++ warns on the cast that cannot fail
+        } else {
+            return dynamic_cast<const T*>(&element) != nullptr;
+        }
     }
 
     Ref<HudElement> findDescendant(const std::string& nameOrSymbol, bool (*accepts)(const HudElement&)) const;
