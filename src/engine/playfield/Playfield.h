@@ -486,6 +486,7 @@ private:
 
     // Tile cache of the cell lookups
     void clearTileCache(int region, const Tile& tile) const;
+    mutable std::array<std::unordered_map<std::string, Tiles>, MAX_REGIONS> tileCacheArray;
 };
 
 }  // namespace driftkin
