@@ -474,6 +474,8 @@ private:
     void reportLoadProfiling();
 
     // Culling
+    void restackLayers();
+    void qvRenderTileSelectGui();
     void insertByTileSortIndex(scene::Container& sprite, Tile& tile, int& from);
     void updateDisplayListObjects(const std::vector<Ref<scene::DisplayObject>>& noted);
 
