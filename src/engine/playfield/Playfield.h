@@ -480,7 +480,10 @@ private:
     void updateDisplayListObjects(const std::vector<Ref<scene::DisplayObject>>& noted);
 
     // Camera
-    Point stageCentre() const;
+    static int stageWidth();
+    static int stageHeight();
+    static void onAutoZoomComplete(Playfield& playfield);
+    static void onPanComplete(Playfield& playfield);
     void measureCameraBounds();
 
     // Islands

@@ -19,19 +19,19 @@ constexpr double kMinRootExtent = 8192;
 constexpr double kTileMarginTiles = 1;
 constexpr double kObjectMarginTiles = 4;
 
-int stageWidth() {
-    return Globals::stage ? Globals::stage->stageWidth() : Application::current().width();
-}
-
-int stageHeight() {
-    return Globals::stage ? Globals::stage->stageHeight() : Application::current().height();
-}
-
 bool isChildOf(const Ref<scene::DisplayObject>& model, const scene::Container& sprite) {
     return model && model->parent().get() == &sprite;
 }
 
 }  // namespace
+
+int Playfield::stageWidth() {
+    return Globals::stage ? Globals::stage->stageWidth() : Application::current().width();
+}
+
+int Playfield::stageHeight() {
+    return Globals::stage ? Globals::stage->stageHeight() : Application::current().height();
+}
 
 // The quad trees
 
