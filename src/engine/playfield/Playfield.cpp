@@ -7,6 +7,8 @@
 #include "engine/objects/Moby.h"
 #include "engine/objects/MonsterGameDataVO.h"
 #include "engine/objects/MoonGameDataVO.h"
+#include "engine/objects/PathGameDataVO.h"
+#include "engine/objects/RectGameDataVO.h"
 #include "engine/objects/Tile.h"
 #include "engine/objects/TileGameDataVO.h"
 #include "engine/playfield/Iso.h"
@@ -115,6 +117,7 @@ void Playfield::registerClassAliases() {
     registerClassAlias<GameObjDozadVO>(std::string(kAliasPrefix) + "GameObjDozadVO");
     registerClassAlias<MonsterGameDataVO>(std::string(kAliasPrefix) + "MonsterGameDataVO");
     registerClassAlias<MoonGameDataVO>(std::string(kAliasPrefix) + "MoonGameDataVO");
+    registerClassAlias<PathGameDataVO>(std::string(kAliasPrefix) + "PathGameDataVO");
     registerClassAlias<RectGameDataVO>(std::string(kAliasPrefix) + "RectGameDataVO");
     registerClassAlias<TileGameDataVO>(std::string(kAliasPrefix) + "TileGameDataVO");
 }
