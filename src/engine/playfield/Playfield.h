@@ -1,15 +1,19 @@
 #pragma once
 
 #include <array>
+#include <map>
 
+#include "engine/input/InputManager.h"
+#include "engine/playfield/BitSet.h"
 #include "engine/playfield/PlayfieldOptions.h"
 #include "platform/scene/Container.h"
 
 namespace driftkin {
 
 namespace scene {
+class Tween;
 enum class Transition;
-}
+}  // namespace scene
 
 class LevelRect;
 class Loot;
@@ -17,6 +21,9 @@ class Monster;
 class QuadTree;
 class XmlElement;
 struct PlayfieldDozadVO;
+struct PlayfieldLoadStatsVO;
+struct SortGridVO;
+struct TileDozadVO;
 struct TileTag;
 
 /// The isometric view of the loaded level, and the registry through which its objects are found.
@@ -355,6 +362,136 @@ public:
     bool m_AutoPanning = false;
     /// Null until a level has loaded.
     Ref<LevelRect> m_CameraBounds;
+
+    // Pointer handling
+
+    InputManager::Status inputHandler(Event& event);
+
+    // ---- Registry (the world model's lists, read by the queries) ----
+
+    std::array<Tiles, TOTAL_LAYERS> layerTiles;
+    std::array<Ref<scene::Container>, TOTAL_LAYERS> layerClips;
+    std::array<bool, TOTAL_LAYERS> layerVisibility = {true, true, true};
+    std::array<Tiles, MAX_REGIONS> regionTiles;
+    Objects gameplayObjects;
+    Tiles actionTiles;
+    Objects removedGameplayObjects;
+    std::vector<Ref<Loot>> loots;
+    std::map<int, Ref<Tile>> tilesByLuid;
+    std::map<int, Ref<GameObj>> objectsByLuid;
+    std::map<int, bool> regionsInUse;
+    Ref<scene::Container> overlayLayer;
+
+    // ---- Regions ----
+
+    /// The region shown before the last switch; -1 when none is recorded.
+    int prevRegion = -1;
+    bool changingRegions = false;
+    /// The region being switched to; -1 when none.
+    int targetRegion = -1;
+
+    // ---- Display sprites ----
+
+    Ref<scene::Container> background;
+    Ref<scene::Container> foreground;
+    Ref<scene::Container> dragClip;
+    Ref<scene::Container> lootLayer;
+    Ref<scene::Container> hudLayer;
+    std::vector<Ref<scene::DisplayObject>> overlays;
+
+    // ---- Level loading ----
+
+    Ref<PlayfieldLoadStatsVO> m_PlayfieldLoadStatsVO;
+    int m_CancelKey = 0;
+    bool savedDataReady = false;
+    bool savedDataParsed = false;
+    bool m_LevelLoading = false;
+    /// The level file could not be fetched, or its bytes could not be decoded.
+    bool m_LevelLoadFailed = false;
+    int m_PendingTileLoads = 0;
+    bool m_OnPlayfieldLoadedTriggered = false;
+    /// Which finishing stage the next trigger runs.
+    int m_PlayfieldLoadState = 0;
+
+    // ---- Depth sorting ----
+
+    /// By layer, then by region.
+    std::array<std::array<Ref<SortGridVO>, MAX_REGIONS>, TOTAL_LAYERS> sortGrids;
+    /// A sort is queued.
+    bool m_ForegroundDirty = false;
+    SortOptions m_SortOptions;
+    bool fastSortFlag = false;
+
+    // ---- Culling ----
+
+    std::array<Ref<QuadTree>, MAX_REGIONS> quadTrees;
+    /// The nodes of the shown region's tree that held the tiles found by the last display-list pass.
+    BitSet quadTreeNodeIds{1280};
+    double displayListLastX = kDisplayListUnset;
+    double displayListLastY = kDisplayListUnset;
+
+    // ---- The frame ----
+
+    /// Reused every frame; only the first entries written in a frame count.
+    Objects gameObjOnScreen;
+    Objects gameObjOffScreen;
+    /// Empty where the region has not been asked about yet.
+    mutable std::array<std::optional<bool>, MAX_REGIONS> _regionHasTintRectangles;
+
+    // ---- Camera ----
+
+    double m_ZoomFactor = kStartZoom;
+    std::vector<double> m_ZoomCycle = {1, 0.6, 0.4, 0.2};
+    bool zoomable = true;
+    bool m_AutoZooming = false;
+    Ref<scene::Tween> m_ZoomTween;
+    Ref<scene::Tween> m_PanTween;
+    double lastUserDragTimeInSecs = 0;
+    Ref<GameObj> cameraHitchObject;
+
+    static constexpr double kStartZoom = 0.6;
+    static constexpr double kDisplayListUnset = 99999;
+    /// The sound of a placed building; -1 until the first playfield looks it up.
+    static inline int s_TilePlacedSoundId = -1;
+
+private:
+    // Construction
+    static inline std::vector<Weak<Playfield>> allInstances;
+    void onAddedToStage();
+    PlayfieldOptions m_Options;
+
+    // Level loading
+    void onLevelLoadFailed(const std::string& reason);
+    void parseTileDozads(const PlayfieldDozadVO& level);
+    Ref<Tile> buildTileFromDozad(TileDozadVO& record, TileTag& tag, bool onHomeworld, bool& playerOwned,
+                                 std::vector<int>& playerTileLuids);
+    void placeLevelTile(Tile& tile);
+    void finishGameplayObjects(const std::vector<Ref<GameObj>>& created);
+    void onPlayfieldLoaded0();
+    void onPlayfieldLoaded1();
+    void endPreviousRegion();
+    void findPlayerIslands();
+    void reportLoadProfiling();
+
+    // Culling
+    void restackLayers();
+    void qvRenderTileSelectGui();
+    void insertByTileSortIndex(scene::Container& sprite, Tile& tile, int& from);
+    void updateDisplayListObjects(const std::vector<Ref<scene::DisplayObject>>& noted);
+
+    // Camera
+    static int stageWidth();
+    static int stageHeight();
+    static void onAutoZoomComplete(Playfield& playfield);
+    static void onPanComplete(Playfield& playfield);
+    void measureCameraBounds();
+
+    // Islands
+    Tiles m_PlayerIslands;
+
+    // Tile cache of the cell lookups
+    void clearTileCache(int region, const Tile& tile) const;
+    mutable std::array<std::unordered_map<std::string, Tiles>, MAX_REGIONS> tileCacheArray;
 };
 
 }  // namespace driftkin

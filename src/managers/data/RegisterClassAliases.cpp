@@ -1,5 +1,6 @@
 #include "managers/data/RegisterClassAliases.h"
 
+#include "engine/playfield/Playfield.h"
 #include "engine/tags/EffectTag.h"
 #include "engine/tags/LevelTag.h"
 #include "engine/tags/LootCollectionTag.h"
@@ -56,6 +57,7 @@ void RegisterClassAliases::registerClassAliases() {
     TutorialManager::registerClassAliases();
     MonsterRarityManager::registerClassAliases();
     TileTag::registerClassAliases();
+    Playfield::registerClassAliases();
     Macro::registerClassAliases();
     Settings::registerClassAliases();
     ABTestManager::registerClassAliases();

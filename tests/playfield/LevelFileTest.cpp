@@ -1,0 +1,106 @@
+#include "engine/playfield/LevelDozads.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tags/TileTag.h"
+#include "platform/codec/Amf3.h"
+
+#include <gmock/gmock.h>
+
+namespace driftkin {
+namespace {
+
+constexpr char kPrefix[] = "com.vivevurizarav.engine.vo.";
+
+ValueMap typed(const std::string& name, std::initializer_list<ValueMap::Entry> entries) {
+    ValueMap map(entries);
+    map.alias = kPrefix + name;
+    return map;
+}
+
+Ref<PlayfieldDozadVO> decodeLevel(const ValueMap& root) {
+    Playfield::registerClassAliases();
+    return amf3::decode(amf3::encode(root)).object<PlayfieldDozadVO>();
+}
+
+ValueMap levelWith(ValueList tiles, ValueList objects = {}, int version = 2) {
+    return typed("PlayfieldDozadVO", {{"m_Version", version},
+                                      {"m_HighestLuid", 500},
+                                      {"m_AssetDozads", ValueList{}},
+                                      {"m_TileDozads", std::move(tiles)},
+                                      {"m_GameObjDozads", std::move(objects)},
+                                      {"m_ColorChips", ValueList{}}});
+}
+
+TEST(LevelFile, AbsentTileMembersTakeTheirDefaults) {
+    const ValueMap bare = typed("TileDozadVO", {{"col", 4}, {"row", -3}, {"id", 12}, {"luid", 7}});
+    const Ref<PlayfieldDozadVO> level = decodeLevel(levelWith(listOf(bare)));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->m_HighestLuid, 500);
+    ASSERT_EQ(level->m_TileDozads.size(), 1u);
+    TileDozadVO& tile = *level->m_TileDozads[0];
+    const Ref<TileTag> tag = make<TileTag>(12);
+    tag->depthPush = 3;
+    tile.postReadObject(tag);
+    EXPECT_EQ(tile.col, 4);
+    EXPECT_EQ(tile.row, -3);
+    EXPECT_EQ(tile.luid, 7);
+    EXPECT_EQ(tile.z, 0);
+    EXPECT_EQ(tile.rot, 0);
+    EXPECT_EQ(tile.region, 0);
+    EXPECT_EQ(tile.layer, 1);
+    EXPECT_EQ(tile.scale, 1);
+    EXPECT_EQ(tile.loot, -1);
+    EXPECT_EQ(tile.respawn, 0);
+    EXPECT_EQ(tile.name, "");
+    EXPECT_EQ(tile.tintStr, "");
+    // Absent, the depth push is the definition's.
+    EXPECT_EQ(tile.depthPushValue(), 3);
+    EXPECT_FALSE(tile.gameData);
+}
+
+TEST(LevelFile, StoredMembersWinAndWholeNumbersAreTruncated) {
+    const ValueMap tile = typed("TileDozadVO", {{"col", 2.9},
+                                                {"row", -1.9},
+                                                {"id", 1},
+                                                {"luid", 0},
+                                                {"depthPush", 0},
+                                                {"layer", 0},
+                                                {"scale", 25},
+                                                {"name", "instance17"}});
+    const Ref<PlayfieldDozadVO> level = decodeLevel(levelWith(listOf(tile), {}, 3));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->m_Version, 3);
+    TileDozadVO& record = *level->m_TileDozads[0];
+    record.postReadObject(make<TileTag>(1));
+    EXPECT_EQ(record.col, 2);
+    EXPECT_EQ(record.row, -1);
+    // A stored depth push of 0 is not replaced by the definition's.
+    const Ref<TileTag> pushing = make<TileTag>(1);
+    pushing->depthPush = 5;
+    record.postReadObject(pushing);
+    EXPECT_EQ(record.depthPushValue(), 0);
+    EXPECT_EQ(record.layer, 0);
+    EXPECT_EQ(record.scale, 25);
+    EXPECT_EQ(record.name, "instance17");
+}
+
+TEST(LevelFile, ObjectRecordsKeepTheirClassAndDefaults) {
+    const ValueMap beast = typed("GameObjDozadVO", {{"col", 1}, {"row", 2}, {"id", 31}, {"luid", 0}, {"type", 0}});
+    const ValueMap rect =
+        typed("GameObjDozadVO",
+              {{"col", 5}, {"row", 5}, {"id", 0}, {"luid", 9}, {"type", 5}, {"region", 3}, {"group", "walls"}});
+    const Ref<PlayfieldDozadVO> level = decodeLevel(levelWith({}, listOf(beast, rect)));
+    ASSERT_TRUE(level);
+    ASSERT_EQ(level->m_GameObjDozads.size(), 2u);
+    const GameObjDozadVO& first = *level->m_GameObjDozads[0];
+    EXPECT_EQ(first.id, 31);
+    EXPECT_EQ(first.region, 0);
+    EXPECT_EQ(first.loot, -1);
+    EXPECT_FALSE(first.gameData);
+    const GameObjDozadVO& second = *level->m_GameObjDozads[1];
+    EXPECT_EQ(second.type, 5);
+    EXPECT_EQ(second.region, 3);
+    EXPECT_EQ(second.group, "walls");
+}
+
+}  // namespace
+}  // namespace driftkin
