@@ -234,7 +234,17 @@ protected:
     Ref<scene::ColorMatrixFilter> tintFilter;
 
 private:
+    /// The colours of the last tint that was not white.
+    struct ColorTransform {
+        double rMul = 1, gMul = 1, bMul = 1, aMul = 1;
+        double rOfs = 0, gOfs = 0, bOfs = 0, aOfs = 0;
+    };
+
     IsoVec m_LastPos;
+    std::optional<ColorTransform> m_ColorTransform;
+    Ref<scene::ColorMatrixFilter> m_SelectionFilter;
+    /// -1 once released.
+    int m_InstanceCount = -1;
     int _region = 0;
     int _luid = 0;
     bool _trigger = false;
