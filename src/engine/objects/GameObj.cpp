@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/display/GpuUtils.h"
 #include "engine/objects/CustomTileClass.h"
 #include "engine/objects/GameDataFormat.h"
 #include "engine/playfield/Iso.h"
@@ -12,6 +13,7 @@
 #include "game/Debug.h"
 #include "game/screen/Game.h"
 #include "platform/scene/Filter.h"
+#include "platform/scene/Scene.h"
 
 namespace driftkin {
 
@@ -306,6 +308,10 @@ void GameObj::traceDebugInfo() const {
 }
 
 // Display
+
+scene::Juggler* GameObj::animationClock() {
+    return GpuUtils::scene ? &GpuUtils::scene->juggler() : nullptr;
+}
 
 Ref<GameObj> GameObj::modelToGameObj(const scene::DisplayObject& model) {
     auto& dictionary = modelDictionary();

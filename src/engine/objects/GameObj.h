@@ -8,6 +8,7 @@ namespace driftkin {
 
 namespace scene {
 class ColorMatrixFilter;
+class Juggler;
 class DisplayObject;
 class Container;
 }  // namespace scene
@@ -129,6 +130,8 @@ public:
 
     // Display
 
+    /// The clock of the GPU scene's tweens; null before the scene exists.
+    static scene::Juggler* animationClock();
     /// The object whose `m_Model` that is, or null.
     static Ref<GameObj> modelToGameObj(const scene::DisplayObject& model);
     void addToModelDictionary();

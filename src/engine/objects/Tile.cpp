@@ -22,9 +22,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "platform/core/Random.h"
-#include "platform/desktop/Application.h"
 #include "platform/scene/Juggler.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/Tween.h"
 
 namespace driftkin {
@@ -66,10 +64,6 @@ DeferredLoadInfoVO recordOf(const FilenameTagVO& file, int rot) {
             .m_HeightScale = file.m_HeightScale,
             .m_OffsetX = file.m_OffsetX,
             .m_OffsetY = file.m_OffsetY};
-}
-
-scene::Juggler& animationClock() {
-    return Application::current().scene().juggler();
 }
 
 }  // namespace
@@ -496,8 +490,12 @@ void Tile::setXY(double x, double y) {
         m_MovementTween->reset(Ref<Object>(this), m_MovementTweenDuration, scene::Transition::kEaseInOut);
         m_MovementTween->animate(&GameObj::x, &GameObj::setX, x);
         m_MovementTween->animate(&GameObj::y, &GameObj::setY, y);
-        animationClock().add(m_MovementTween);
         m_MovementTweenDuration = 0;
+        if (scene::Juggler* clock = animationClock()) {
+            clock->add(m_MovementTween);
+            return;
+        }
+        m_MovementTween->advanceTime(m_MovementTween->totalTime());
         return;
     }
     setX(x);
@@ -675,7 +673,7 @@ void Tile::setPlayfieldMode(PlayfieldMode mode) {
 void Tile::endMovingMode() {
     if (!m_MovementTween) return;
     m_MovementTween->advanceTime(m_MovementTween->totalTime());
-    animationClock().remove(m_MovementTween);
+    if (scene::Juggler* clock = animationClock()) clock->remove(m_MovementTween);
     m_MovementTween = nullptr;
     m_MovementTweenDuration = 0;
 }

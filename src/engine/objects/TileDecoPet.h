@@ -52,6 +52,8 @@ private:
     void updateVisibility();
     void rebuildMoveTween();
     void onDropComplete();
+    void onHopLanded();
+    void removeFromTileAtOnce();
     int evolutionStage() const;
     double figureScale() const;
 
