@@ -58,7 +58,7 @@ std::string LevelRect::type() const {
     return rectGameData()->action;
 }
 
-bool LevelRect::isPointInside(const IsoVec& point, const InsideOptions& options) const {
+bool LevelRect::isPointInside(const IsoVec& point, const RectInsideOptions& options) const {
     const double h = kHalfCell + options.margin;
     const double x1 = pos.x + h + options.x1Ofs;
     const double x2 = pos.x - (rectWidth() - 1) - h + options.x2Ofs;

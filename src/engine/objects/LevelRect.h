@@ -3,12 +3,13 @@
 #include <array>
 
 #include "engine/objects/GameObj.h"
+#include "engine/objects/RectGameDataVO.h"
 
 namespace driftkin {
 
 struct RectGameDataVO;
 
-struct InsideOptions {
+struct RectInsideOptions {
     double margin = 0;
     double x1Ofs = 0;
     double x2Ofs = 0;
@@ -34,7 +35,7 @@ public:
     /// The record's action.
     std::string type() const;
 
-    bool isPointInside(const IsoVec& point, const InsideOptions& options = {}) const;
+    bool isPointInside(const IsoVec& point, const RectInsideOptions& options = {}) const;
     IsoVec getCenterPoint() const;
     IsoVec getRandomPointInside() const;
     std::vector<IsoVec> getPosGrid(const PosGridOptions& options = {}) const override;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/input/CursorManager.h"
+#include "managers/CursorManager.h"
 #include "engine/models/Model.h"
 #include "engine/models/ModelManager.h"
 #include "engine/objects/CustomTileClass.h"
