@@ -8,6 +8,7 @@ namespace driftkin {
 
 namespace scene {
 class ColorMatrixFilter;
+class Juggler;
 class DisplayObject;
 class Container;
 }  // namespace scene
@@ -129,6 +130,8 @@ public:
 
     // Display
 
+    /// The clock of the GPU scene's tweens; null before the scene exists.
+    static scene::Juggler* animationClock();
     /// The object whose `m_Model` that is, or null.
     static Ref<GameObj> modelToGameObj(const scene::DisplayObject& model);
     void addToModelDictionary();
@@ -234,7 +237,17 @@ protected:
     Ref<scene::ColorMatrixFilter> tintFilter;
 
 private:
+    /// The colours of the last tint that was not white.
+    struct ColorTransform {
+        double rMul = 1, gMul = 1, bMul = 1, aMul = 1;
+        double rOfs = 0, gOfs = 0, bOfs = 0, aOfs = 0;
+    };
+
     IsoVec m_LastPos;
+    std::optional<ColorTransform> m_ColorTransform;
+    Ref<scene::ColorMatrixFilter> m_SelectionFilter;
+    /// -1 once released.
+    int m_InstanceCount = -1;
     int _region = 0;
     int _luid = 0;
     bool _trigger = false;

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <map>
+
+#include "engine/input/InputManager.h"
+#include "engine/objects/DeferredLoadInfoVO.h"
 #include "engine/objects/GameObj.h"
 
 namespace driftkin {
 
+namespace scene {
+class Tween;
+}
+
+class BuildTimer;
+class ExpansionFlag;
 class Model;
 class Player;
 class TileDeco;
@@ -168,7 +178,10 @@ public:
     /// Spots are relative to the tile's position. When none is free, one is shared.
     IsoVec reserveRandomDecoPosition(TileDeco& deco);
     std::optional<IsoVec> reserveDecoPosition(TileDeco& deco, int x, int y);
-    void unreserveDecoPosition(const IsoVec& spot);
+    /// Frees the spot from that holder, or from every holder when none is named.
+    void unreserveDecoPosition(const IsoVec& spot, const TileDeco* holder = nullptr);
+    /// The decorations in their drawing order.
+    const std::vector<Ref<TileDeco>>& decos() const;
 
     /// The gate whose action last ran while it was closed.
     static inline Weak<Tile> gateTile;
@@ -182,6 +195,77 @@ public:
     std::string curAnimName;
     Weak<QuadTreeNodeVO> parentQuadTreeNode;
     int updateDisplayListMarker = 0;
+    /// The runtime clock's deadline after which a switch may flip again.
+    std::int64_t switchLockoutTimer = 0;
+
+private:
+    // Art
+    void requestRecord(int index);
+    Ref<Model> getModel(int rotation, const std::string& animName = "");
+    void updateCurModelFromAnimAndRot();
+    void setCurModel(Model& model);
+    void setSignXY(double signX, double signY);
+    void onModelLoaded(Model& model);
+    void onModelError(Model& model);
+    void onLoadComplete();
+    int recordIndexOf(const Model& model) const;
+    void startOnFrame(Model& model);
+    void endMovingMode();
+    void createExpansionFlag();
+    void destroyExpansionFlag();
+
+    // Info icons
+    void layoutInfos();
+    InputManager::Status onInfoInput(Event& event);
+
+    // Actions
+    void flipSwitch(bool off);
+    void doSwitchTriggers();
+    void playSwitchTriggerAnim();
+    void updatePressureSwitch(TileGameDataVO& data);
+    void updateSwitch(TileGameDataVO& data);
+    void updateGate();
+    void registerTutorialTargets();
+    void removeTutorialTargets();
+
+    // Decoration spots, by x and then y
+    using DecoSpots = std::map<int, std::map<int, std::vector<Weak<TileDeco>>>>;
+    DecoSpots& decoSpots();
+
+    Ref<TileTag> _tag;
+    Ref<BuildingTagVO> m_BuildingTag;
+    std::vector<DeferredLoadInfoVO> m_DeferredLoadInfo;
+    bool m_ModelsCreated = false;
+    std::vector<std::string> animNameArray;
+    int curAnimIndex = 0;
+    std::optional<std::string> m_NextAnim;
+    Ref<Model> m_NextModel;
+    Ref<Model> m_OverlayAnimModel;
+    std::optional<std::string> m_OverlayAnimName;
+    int m_PendingModelLoads = 0;
+    double _width = kNaN;
+    double _height = kNaN;
+    double _offsetX = kNaN;
+    double _offsetY = kNaN;
+    std::optional<double> _x;
+    std::optional<double> _y;
+    double signScaleX = 1;
+    double signScaleY = 1;
+    std::optional<std::vector<IsoVec>> m_SimplePosGrid;
+    PlayfieldMode m_PlayfieldMode = kPlayfieldModeDefault;
+    Ref<scene::Tween> m_MovementTween;
+    double m_MovementTweenDuration = 0;
+    Ref<ExpansionFlag> m_ExpansionFlag;
+    std::vector<std::string> m_InfoIds;
+    std::vector<Ref<Model>> m_InfoModels;
+    std::vector<Ref<Model>> m_InfoBkgds;
+    bool m_CleanedUp = false;
+
+    std::vector<Ref<TileDeco>> m_Decos;
+    std::optional<DecoSpots> m_DecoPossiblePositions;
+    bool m_HaveActiveTimer = false;
+    Ref<BuildTimer> m_RemainingTimeObject;
+    mutable Ref<BuildingDataVO> _buildingData;
 };
 
 }  // namespace driftkin
