@@ -76,6 +76,10 @@ public:
 
     // ---- Lifecycle and taps ----
 
+    /// Sound ids of "building_select" and "building_construction", looked up at the first game load.
+    static inline int s_TileSelectSoundId = -1;
+    static inline int s_ConstructionTileSelectSoundId = -1;
+
     static void onGameLoadComplete();
     static void update(int elapsedMillis);
     /// Completes the finished jobs that need no tap.
