@@ -17,6 +17,8 @@ public:
     using AppointmentType = BuildingConstants::AppointmentType;
 
     BuildingAppointmentDataVO(int tileLuid, AppointmentSaveData& saveData);
+    /// Makes the views over the crystal, the egg and the item.
+    void start() override;
     static void describe(Members<BuildingAppointmentDataVO>& m);
     /// -1, 0 or 1, by ascending slot.
     static int compareBySlot(const BuildingAppointmentDataVO& a, const BuildingAppointmentDataVO& b);

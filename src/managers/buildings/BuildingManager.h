@@ -76,6 +76,10 @@ public:
 
     // ---- Lifecycle and taps ----
 
+    /// Sound ids of "building_select" and "building_construction", looked up at the first game load.
+    static inline int s_TileSelectSoundId = -1;
+    static inline int s_ConstructionTileSelectSoundId = -1;
+
     static void onGameLoadComplete();
     static void update(int elapsedMillis);
     /// Completes the finished jobs that need no tap.
@@ -188,6 +192,8 @@ public:
     static AppointmentError cancelAppointment(Tile& tile, AppointmentType type = kAppointmentTypeDefault,
                                               int slot = kAppointmentSlotScheduled);
     static void cleanupAppointmentData(Tile& tile, const Ref<BuildingAppointmentDataVO>& appointment);
+    /// Counts a job that was scheduled straight on its record, so that the tile stays active.
+    static void countScheduledAppointment(Tile& tile);
     static void cancelAppointmentsUsingPet(int petIndex);
 
     // ---- Harvest of lunar and dust ----
@@ -255,15 +261,29 @@ public:
     static Ref<BuildingAppointmentDataVO> getUpgradeItemAppointmentById(const Tile& tile, int lootId);
     /// The craft of that item that finishes last.
     static Ref<BuildingAppointmentDataVO> getCraftItemAppointmentById(const Tile& tile, int lootId);
+    /// The first item of the tag that makes that loot.
+    static Ref<BuildingItemVO> getBuildingItemFromLootId(const BuildingTagVO& tag, int lootId);
     /// The finished crafts, then the running and waiting ones, then the idle slots.
     static Appointments getLaboratoryCraftAppointmentsInOrder(const Tile& tile, bool withIdle = true);
 
 private:
+    /// Animation, info bubble and overlays.
+    static void refreshBuilding(Tile& tile);
+    static void updateBuildingInfos();
+    static void onAllianceRefreshComplete();
+    static void completeEggLocation(EggDataVO& egg, const std::string& source, const Callback<void()>& onPlaced,
+                                    bool selectTile, Tile& tile);
+    static void completePetPlacement(int petIndex, const Callback<void()>& onPlaced, Tile& tile);
+    static void completeNewPetPlacement(int petIndex, const std::string& source, const Callback<void()>& onPlaced);
+    static void startMonsterPlacement(Monster& monster, Callback<void(Tile&)> onPlaced,
+                                      const TileSelectOptions& options);
+    static void completeMonsterPlacement(Monster& monster, const Callback<void(Tile&)>& onPlaced, Tile& tile);
+    static void completeNewMonsterPlacement(Monster& monster, const std::string& source,
+                                            const Callback<void()>& onPlaced, Tile& tile);
     static void incUpdateTile(Tile& tile);
     static void decActiveTile(Tile& tile);
     static void updateBuildingAnimation(Tile& tile);
     static void updateBuildingOverlays(Tile& tile);
-    static Ref<BuildingItemVO> getBuildingItemFromLootId(const BuildingTagVO& tag, int lootId);
 };
 
 }  // namespace driftkin

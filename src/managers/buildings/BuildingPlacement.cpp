@@ -1,0 +1,311 @@
+// Homes for eggs and beasts: the flows in which the player picks a building, and the repair of beasts without one.
+
+#include <stdexcept>
+
+#include "engine/events/CustomEvent.h"
+#include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tags/MonsterTag.h"
+#include "game/Debug.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/player/Player.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingManagerState.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/telemetry/StatsManager.h"
+#include "managers/tutorial/TutorialManager.h"
+
+namespace driftkin {
+namespace {
+
+using BM = BuildingManager;
+
+constexpr int kBeastPowerTutorialDialog = 37;
+constexpr std::size_t kFewBeasts = 3;
+
+void recordOwned(const Monster& monster) {
+    const auto player = Player::player;
+    if (player && !player->hasOwnedMonsterByIdAndEvolution(monster.id(), monster.getEvolutionStage())) {
+        player->setMonsterEncounterDataOwned(monster.id(), monster.getEvolutionStage());
+    }
+}
+
+/// A new beast joins the party while the player has few, and the ship's size may call for a word.
+void welcomeNewBeast(int petIndex) {
+    const auto player = Player::player;
+    const auto pet = player->getPetByPetIndex(petIndex);
+    if (pet) player->dispatchEvent(CustomEvent(Player::kPlaceNewPet, pet->id()));
+    if (pet && player->pets.size() <= kFewBeasts && !pet->inCryo()) player->autoPlacePetInParty(petIndex);
+    if (TutorialManager::showBeastPowerDialog()) {
+        TutorialManager::showTutorialDialog(kBeastPowerTutorialDialog);
+        TutorialManager::setTutorialDialogViewed(kBeastPowerTutorialDialog);
+    }
+}
+
+void showInfo(const char* title, const char* text) {
+    HudCreationManager::infoDialog(LocalizationManager::msg(title), LocalizationManager::msg(text));
+}
+
+Ref<BuildingAppointmentDataVO> homeIn(const std::vector<Ref<Tile>>& tiles, BM::AppointmentType type, int petIndex) {
+    for (const auto& tile : tiles) {
+        for (const auto& home : BM::getAppointmentDatas(*tile, type, BM::kAppointmentSlotScheduled)) {
+            if (home->getPetIndex() == petIndex) return home;
+        }
+    }
+    return nullptr;
+}
+
+TileSelectResult verdict(const Ref<Pet>& pet, const Ref<Monster>& monster, const Tile& tile) {
+    if (!pet && !monster) return kTileSelectInvalid;
+    if (!tile.buildingData()) return kTileSelectInvalid;
+    const bool cryo = buildings::isBuildingType(tile, BM::kBuildingTypeCryo);
+    if (pet && !pet->inCryo() && cryo && !Player::player->canRemovePet()) return kTileSelectInvalidButPossible;
+    const AppointmentOptions options{.petIndex = pet ? pet->getIndex() : -1, .monster = pet ? nullptr : monster};
+    if (BM::canScheduleAppointment(tile, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, options) ==
+            BM::kAppointmentErrorNone ||
+        BM::canScheduleAppointment(tile, BM::kAppointmentTypeFreeze, BM::kAppointmentSlotIdle, options) ==
+            BM::kAppointmentErrorNone) {
+        return kTileSelectValid;
+    }
+    if (cryo || buildings::isBuildingType(tile, BM::kBuildingTypeHabitat)) return kTileSelectInvalidButPossible;
+    return kTileSelectInvalid;
+}
+
+bool acceptsAsHome(const Pet& pet, const Tile& tile) {
+    if (!tile.buildingData()) return false;
+    const AppointmentOptions options{.petIndex = pet.getIndex()};
+    return BM::canScheduleAppointment(tile, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, options) ==
+               BM::kAppointmentErrorNone ||
+           BM::canScheduleAppointment(tile, BM::kAppointmentTypeFreeze, BM::kAppointmentSlotIdle, options) ==
+               BM::kAppointmentErrorNone;
+}
+
+}  // namespace
+
+// Eggs
+
+void BuildingManager::startEggPlacement(EggDataVO& egg, const std::string& source, Callback<void()> onPlaced,
+                                        bool autoComplete) {
+    auto held = Ref<EggDataVO>(egg);
+    if (autoComplete) {
+        if (const auto incubator = getBestIncubator({.eggData = held})) {
+            completeEggLocation(egg, source, onPlaced, true, *incubator);
+        }
+        return;
+    }
+    const auto playfield = Playfield::getInstance();
+    if (!playfield) return;
+    playfield->startTileSelect(
+        [held](Tile& tile) {
+            return tile.buildingData() && canScheduleAppointment(tile, kAppointmentTypeIncubate, kAppointmentSlotIdle,
+                                                                 {.eggData = held}) == kAppointmentErrorNone
+                       ? kTileSelectValid
+                       : kTileSelectInvalid;
+        },
+        [held, source, onPlaced](Tile& tile) { completeEggLocation(*held, source, onPlaced, false, tile); });
+}
+
+void BuildingManager::completeEggLocation(EggDataVO& egg, const std::string& source, const Callback<void()>& onPlaced,
+                                          bool selectTile, Tile& tile) {
+    const AppointmentOptions options{.eggData = Ref<EggDataVO>(egg)};
+    if (canScheduleAppointment(tile, kAppointmentTypeIncubate, kAppointmentSlotIdle, options) !=
+        kAppointmentErrorNone) {
+        return;
+    }
+    payForAndScheduleAppointment(tile, kAppointmentTypeIncubate, kAppointmentSlotIdle, options);
+    StatsManager::event("new_egg", {{"funnel", "keep"}, {"source", source}, {"monster", egg.getMonsterId()}});
+    if (onPlaced) onPlaced();
+    if (selectTile) handleBuildingClick(tile);
+}
+
+// Beasts the player owns
+
+void BuildingManager::startNewPetPlacement(int petIndex, const std::string& source, Callback<void()> onPlaced,
+                                           const TileSelectOptions& options) {
+    startPetPlacement(
+        petIndex, [petIndex, source, onPlaced] { completeNewPetPlacement(petIndex, source, onPlaced); }, options);
+}
+
+void BuildingManager::startPetPlacement(int petIndex, Callback<void()> onPlaced, const TileSelectOptions& options) {
+    const auto playfield = Playfield::getInstance();
+    if (!playfield) return;
+    playfield->startTileSelect([petIndex](Tile& tile) { return validPetPlacementLocation(petIndex, tile); },
+                               [petIndex, onPlaced](Tile& tile) { completePetPlacement(petIndex, onPlaced, tile); }, {},
+                               [](Tile& tile) { invalidPetLocation(tile); }, Playfield::LAYER_FOREGROUND, options);
+}
+
+void BuildingManager::completePetPlacement(int petIndex, const Callback<void()>& onPlaced, Tile& tile) {
+    const AppointmentOptions options{.petIndex = petIndex};
+    if (canScheduleAppointment(tile, kAppointmentTypeDefault, kAppointmentSlotIdle, options) != kAppointmentErrorNone) {
+        return;
+    }
+    scheduleAppointment(tile, kAppointmentTypeDefault, kAppointmentSlotIdle, options);
+    SoundManager::play("habitat_selected");
+    if (const auto pet = Player::player->getPetByPetIndex(petIndex)) recordOwned(*pet);
+    if (onPlaced) onPlaced();
+}
+
+void BuildingManager::completeNewPetPlacement(int petIndex, const std::string& source,
+                                              const Callback<void()>& onPlaced) {
+    const auto pet = Player::player->getPetByPetIndex(petIndex);
+    StatsManager::event("new_pet", {{"funnel", "keep"}, {"source", source}, {"monster", pet ? pet->id() : -1}});
+    if (onPlaced) onPlaced();
+    welcomeNewBeast(petIndex);
+}
+
+// Beasts the player does not own yet
+
+void BuildingManager::startNewMonsterPlacement(Monster& monster, const std::string& source, Callback<void()> onPlaced,
+                                               const TileSelectOptions& options) {
+    auto held = Ref<Monster>(monster);
+    startMonsterPlacement(
+        monster, [held, source, onPlaced](Tile& tile) { completeNewMonsterPlacement(*held, source, onPlaced, tile); },
+        options);
+}
+
+void BuildingManager::startMonsterPlacement(Monster& monster, Callback<void(Tile&)> onPlaced,
+                                            const TileSelectOptions& options) {
+    const auto playfield = Playfield::getInstance();
+    if (!playfield) return;
+    auto held = Ref<Monster>(monster);
+    playfield->startTileSelect([held](Tile& tile) { return validPetPlacementLocation(*held, tile); },
+                               [held, onPlaced](Tile& tile) { completeMonsterPlacement(*held, onPlaced, tile); }, {},
+                               [](Tile& tile) { invalidPetLocation(tile); }, Playfield::LAYER_FOREGROUND, options);
+}
+
+void BuildingManager::completeMonsterPlacement(Monster& monster, const Callback<void(Tile&)>& onPlaced, Tile& tile) {
+    if (canScheduleAppointment(tile, kAppointmentTypeDefault, kAppointmentSlotIdle,
+                               {.monster = Ref<Monster>(monster)}) != kAppointmentErrorNone) {
+        return;
+    }
+    SoundManager::play("habitat_selected");
+    recordOwned(monster);
+    if (onPlaced) onPlaced(tile);
+}
+
+void BuildingManager::completeNewMonsterPlacement(Monster& monster, const std::string& source,
+                                                  const Callback<void()>& onPlaced, Tile& tile) {
+    const auto pet = Player::player->newPetById(monster.id(), monster.level(), source);
+    if (!pet) return;
+    scheduleAppointment(tile, kAppointmentTypeDefault, kAppointmentSlotIdle, {.petIndex = pet->getIndex()});
+    StatsManager::event("new_pet", {{"funnel", "keep"}, {"source", source}, {"monster", monster.id()}});
+    if (onPlaced) onPlaced();
+    welcomeNewBeast(pet->getIndex());
+}
+
+// Verdicts
+
+TileSelectResult BuildingManager::validPetPlacementLocation(int petIndex, const Tile& tile) {
+    const auto pet = Player::player ? Player::player->getPetByPetIndex(petIndex) : nullptr;
+    return verdict(pet, nullptr, tile);
+}
+
+TileSelectResult BuildingManager::validPetPlacementLocation(Monster& monster, const Tile& tile) {
+    return verdict(nullptr, Ref<Monster>(monster), tile);
+}
+
+void BuildingManager::invalidPetLocation(const Tile& tile) {
+    const bool constructing = isAppointmentScheduled(tile, kAppointmentTypeConstruction);
+    if (buildings::isBuildingType(tile, kBuildingTypeCryo)) {
+        if (constructing) {
+            showInfo("infodialog_23_title", "infodialog_57_info");
+        } else if (Player::player && Player::player->canRemovePet()) {
+            showInfo("infodialog_23_title", "infodialog_2_info");
+        } else {
+            showInfo("infodialog_23_title", "infodialog_39_info");
+        }
+    } else if (buildings::isBuildingType(tile, kBuildingTypeHabitat)) {
+        if (constructing) {
+            showInfo("infodialog_23_title", "infodialog_57_info");
+        } else if (getAppointmentDatas(tile, kAppointmentTypeFarm, kAppointmentSlotIdle).empty()) {
+            showInfo("infodialog_23_title", "infodialog_3_info");
+        } else {
+            showInfo("infodialog_1_title", "infodialog_1_info");
+        }
+    }
+}
+
+void BuildingManager::finalizePlacePet(Tile& fromTile, BuildingAppointmentDataVO& home, Tile& toTile) {
+    const int petIndex = home.getPetIndex();
+    const AppointmentOptions options{.petIndex = petIndex};
+    if (canScheduleAppointment(toTile, kAppointmentTypeDefault, kAppointmentSlotIdle, options) !=
+        kAppointmentErrorNone) {
+        return;
+    }
+    cancelAppointment(fromTile, home.getType(), home.getSlot());
+    if (scheduleAppointment(toTile, kAppointmentTypeDefault, kAppointmentSlotIdle, options) != kAppointmentErrorNone) {
+        throw std::logic_error(
+            "BuildingManager.scheduleAppointment() failed after canScheduleAppointment() "
+            "succeeded, wtf?");
+    }
+}
+
+bool BuildingManager::hasValidPetLocation(const Pet& pet) {
+    if (!Player::player) return false;
+    const auto tiles = Player::player->getBuildingTiles();
+    return std::ranges::any_of(tiles, [&](const auto& tile) { return acceptsAsHome(pet, *tile); });
+}
+
+// Homes
+
+Ref<BuildingAppointmentDataVO> BuildingManager::getPetHome(const Pet& pet) {
+    if (!Player::player) return nullptr;
+    if (auto home =
+            homeIn(Player::player->getBuildingTiles(kBuildingTypeHabitat), kAppointmentTypeFarm, pet.getIndex())) {
+        return home;
+    }
+    return homeIn(Player::player->getBuildingTiles(kBuildingTypeCryo), kAppointmentTypeFreeze, pet.getIndex());
+}
+
+void BuildingManager::findHomesForWaywardPets() {
+    const auto player = Player::player;
+    if (!player) return;
+    auto candidates = player->getBuildingTiles(kBuildingTypeHabitat);
+    const auto cryo = player->getBuildingTiles(kBuildingTypeCryo);
+    candidates.insert(candidates.end(), cryo.begin(), cryo.end());
+    if (candidates.empty()) return;
+    std::vector<int> homeless;
+    for (const auto& pet : player->pets) {
+        if (pet->inIncubation() || pet->inFusionAsFeeder()) continue;
+        const bool housed = std::ranges::any_of(candidates, [&](const auto& tile) {
+            const auto slots = getAppointmentDatasForType(*tile, kAppointmentTypeDefault);
+            return std::ranges::any_of(
+                slots, [&](const auto& slot) { return slot->isScheduled() && slot->getPetIndex() == pet->getIndex(); });
+        });
+        if (!housed) homeless.push_back(pet->getIndex());
+    }
+    for (const int index : homeless) {
+        Debug::log("Pet (index:" + std::to_string(index) + ") has no home.");
+        cancelAppointmentsUsingPet(index);
+        if (const auto pet = player->getPetByPetIndex(index)) recordOwned(*pet);
+        for (const auto& tile : candidates) {
+            if (scheduleAppointment(*tile, kAppointmentTypeDefault, kAppointmentSlotIdle, {.petIndex = index}) ==
+                kAppointmentErrorNone) {
+                Debug::log("Placed wayward pet (index:" + std::to_string(index) + ") in " + tile->tileName());
+                break;
+            }
+        }
+    }
+}
+
+void BuildingManager::cancelAppointmentsUsingPet(int petIndex) {
+    // An index of -1 is what every job without a second beast holds.
+    if (petIndex < 0) return;
+    for (const auto& tile : buildings::activeTiles()) {
+        for (const auto type : kAppointmentTypesAll) {
+            for (const auto& appointment : getAppointmentDatas(*tile, type, kAppointmentSlotScheduled)) {
+                if (appointment->getPetIndex() == petIndex || appointment->getFeederPetIndex() == petIndex) {
+                    cancelAppointment(*tile, type, appointment->getSlot());
+                }
+            }
+        }
+    }
+}
+
+}  // namespace driftkin
