@@ -142,7 +142,11 @@ void StoreManager::registerClassAliases() {
 void StoreManager::init() {
     priceEvents();
     vipEvents();
-    store::state().priceCheck = 0;
+    // A fresh start: the catalogue and billing of an earlier start are forgotten.
+    store::state() = {};
+    s_Items.load({});
+    s_TabHash.clear();
+    s_LevelUpListening = false;
     loadLocal();
     localizeTags();
 }
