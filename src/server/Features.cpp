@@ -13,6 +13,7 @@ Registry allFeatures() {
     registerReports(registry);
     registerSaves(registry);
     registerSpecialOffers(registry);
+    registerPurchases(registry);
     return registry;
 }
 

@@ -13,5 +13,6 @@ void registerAdmin(Registry& registry);
 void registerReports(Registry& registry);
 void registerSaves(Registry& registry);
 void registerSpecialOffers(Registry& registry);
+void registerPurchases(Registry& registry);
 
 }  // namespace driftkin::server

@@ -33,6 +33,10 @@ public:
     static void displayPlayerCachePromotions();
     static void displayPlayerPromosFromButton();
     static void checkLevelPromos(Player& player);
+
+private:
+    /// `chain` holds the promotions that led here.
+    static void evaluateDependents(const StoreItemVO& item, std::uint32_t sts, std::vector<int> chain);
 };
 
 }  // namespace driftkin

@@ -148,6 +148,9 @@ public:
     static void restoreTransactions();
     static void onActivate(std::int64_t millisAway);
     static void onPurchaseOrderWritten(const Value& reply);
+    /// The catalogue takes no more changes but prices; billing's answers call it.
+    static void finalizeCatalogue();
+    static void dispatchPricesChanged();
     static bool getVipPromotionUnderway();
     static void setVipPromotionUnderway(bool underway);
 
@@ -173,6 +176,19 @@ public:
     }
 
 private:
+    // Loading: the catalogue is final once billing has answered or been given up.
+    static void loadLocal();
+    static void localizeTags();
+    static void loadFinalize();
+    /// False when the platform offers no billing.
+    static bool startBilling();
+    static void giveUpBilling();
+    static void loadBillingInventory();
+
+    static void buyOtherAsync(StoreItemVO& item, const PurchaseCallback& onComplete);
+    /// The price has been checked and its first cost is real money.
+    static void startIapPurchase(StoreItemVO& item, const PurchaseCallback& onComplete);
+
     static EventDispatcher& priceEvents();
     static EventDispatcher& vipEvents();
     static void finalizePurchase(StoreItemVO& item);

@@ -1,0 +1,204 @@
+// Buying store items with the game's currencies, placing bought tiles, and what every completed purchase records.
+
+#include "engine/models/Model.h"
+#include "engine/models/ModelManager.h"
+#include "engine/playfield/Iso.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/tags/TileTag.h"
+#include "engine/util/MathUtils.h"
+#include "engine/vo/CostVO.h"
+#include "engine/vo/FilenameTagVO.h"
+#include "game/Globals.h"
+#include "game/hud/main/MainHud.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "generated/io2/PromotionSaveData.h"
+#include "generated/io2/StoreItemSaveData.h"
+#include "managers/loot/LootManager.h"
+#include "managers/missions/EventManager.h"
+#include "managers/network/TimeManager.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveDataManager.h"
+#include "managers/store/PromotionManager.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/StoreManagerState.h"
+#include "platform/display/Stage.h"
+
+namespace driftkin {
+namespace {
+
+constexpr char kStoreSource[] = "store purchase";
+constexpr char kPlacementAnimation[] = "idle0";
+constexpr int kRegularPromotionHoursBack = PromotionManager::kRegularPromotionTimeInHours - 1;
+constexpr int kNextRegularMinDays = 3;
+constexpr int kNextRegularMaxDays = 5;
+
+// The one store placement that can run at a time.
+Ref<StoreItemVO> s_PlacingItem;
+Ref<Model> s_PlacementModel;
+
+SourceInfo storeSourceInfo(const StoreItemVO& item) {
+    return {.itemId = item.id, .itemQuantity = 1};
+}
+
+Ref<RewardTag> firstReward(const StoreItemVO& item) {
+    return item.m_Rewards.empty() ? nullptr : item.m_Rewards.front();
+}
+
+bool firstRewardIs(const StoreItemVO& item, int rewardType) {
+    const Ref<RewardTag> first = firstReward(item);
+    return first && first->m_Type == rewardType;
+}
+
+void report(const StoreManager::PurchaseCallback& onComplete, StoreItemVO& item,
+            StoreManager::StartPurchaseResult code) {
+    if (onComplete) onComplete(item, code);
+}
+
+void refreshHud() {
+    const Ref<Game> game = Game::getInstance();
+    if (game && game->m_MainHud) game->m_MainHud->checkPromos();
+}
+
+void finishTileBuy() {
+    if (const Ref<Playfield> playfield = Playfield::getInstance()) playfield->resetValidBuildingPlacementIslands();
+    if (s_PlacementModel) s_PlacementModel->cleanup();
+    s_PlacementModel = nullptr;
+    s_PlacingItem = nullptr;
+}
+
+bool onValidBuyCallback(const Ref<GameObj>& /*target*/, const IsoVec& pos) {
+    const Ref<Playfield> playfield = Playfield::getInstance();
+    const Ref<TileTag> tile = s_PlacingItem ? s_PlacingItem->getItemTag() : nullptr;
+    return playfield && tile && playfield->validBuildingPlacement(*tile, pos);
+}
+
+void onValidBuyComplete(const Ref<GameObj>& /*target*/, const IsoVec& pos) {
+    const Ref<StoreItemVO> item = s_PlacingItem;
+    if (!item) return;
+    StoreManager::buyTile(*item, pos);
+    finishTileBuy();
+    // Decorations come one after another, until the player cancels or runs short.
+    const Ref<TileTag> tile = item->getItemTag();
+    if (tile && tile->itemType == TileTag::ITEM_TYPE_DECOR) StoreManager::startPurchaseAsync(*item, {}, pos);
+}
+
+void onValidBuyCancel() {
+    finishTileBuy();
+}
+
+/// False when no island has room; then nothing starts.
+bool startTilePlacement(StoreItemVO& item, const TileTag& tile, const std::optional<IsoVec>& placementPos) {
+    const Ref<Playfield> playfield = Playfield::getInstance();
+    if (!playfield) return true;
+    if (playfield->canBuyTile(tile) == Playfield::kPlayfieldCanBuyTileStatusMaxTilesPerIsland) return false;
+    playfield->calcValidBuildingPlacementIslands(tile);
+
+    s_PlacingItem = &item;
+    const double scale = tile.scale * Iso::getScale();
+    s_PlacementModel = ModelManager::getModel(FilenameTagVO::pathAt(tile.filenames, 0), kPlacementAnimation,
+                                              {.scaleX = scale, .scaleY = scale});
+
+    Point start{Globals::nativeStage->stageWidth() / 2.0, Globals::nativeStage->stageHeight() / 2.0};
+    if (placementPos) start = playfield->getScreenCoordsFromIso(*placementPos);
+    const IsoVec cell = playfield->nearestValidBuildingPlacement(tile, toInt(start.x), toInt(start.y));
+    playfield->panToIsoPos(cell);
+    playfield->startPlacement(&onValidBuyComplete, {.validateCallback = &onValidBuyCallback,
+                                                    .cancelCallback = &onValidBuyCancel,
+                                                    .xTiles = tile.xTiles,
+                                                    .yTiles = tile.yTiles,
+                                                    .startPos = cell,
+                                                    .model = s_PlacementModel});
+    return true;
+}
+
+}  // namespace
+
+void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete,
+                                      const std::optional<IsoVec>& placementPos) {
+    const std::vector<Ref<GameConditionVO>> conditions = item.getConditions();
+    if (!EventManager::checkConditionsComplete(conditions) || !hasCosts(item.getCosts(), true)) {
+        report(onComplete, item, kStartPurchaseResultInsufficientFunds);
+        return;
+    }
+    const Ref<TileTag> tile = item.getItemTag();
+    if (!item.m_IsPromotion && tile) {
+        if (!startTilePlacement(item, *tile, placementPos)) {
+            report(onComplete, item, kStartPurchaseResultMaxTilesPerIsland);
+            return;
+        }
+        report(onComplete, item, kStartPurchaseResultSuccess);
+    } else {
+        buyOtherAsync(item, onComplete);
+    }
+    refreshHud();
+}
+
+void StoreManager::buyOtherAsync(StoreItemVO& item, const PurchaseCallback& onComplete) {
+    const std::vector<Ref<CostVO>> costs = item.getCosts();
+    if (!StoreManager::hasCosts(costs, true)) {
+        report(onComplete, item, StoreManager::kStartPurchaseResultInsufficientFunds);
+        return;
+    }
+    if (!costs.empty() && costs.front()->m_Type == CostVO::kCostTypeIap) {
+        StoreManager::startIapPurchase(item, onComplete);
+        return;
+    }
+    StoreManager::payCosts(costs, kStoreSource, storeSourceInfo(item));
+    StoreManager::buyOtherComplete(item);
+    report(onComplete, item, StoreManager::kStartPurchaseResultSuccess);
+    const bool paidStargems =
+        std::ranges::any_of(costs, [](const auto& cost) { return cost->m_Type == CostVO::kCostTypeCurrency2; });
+    if (paidStargems) {
+        SaveDataManager::exec();
+        TransactionManager::flush();
+    }
+}
+
+void StoreManager::buyTile(StoreItemVO& item, const IsoVec& pos) {
+    if (!firstRewardIs(item, RewardTag::kRewardTypeTile)) return;
+    const std::vector<Ref<CostVO>> costs = item.getCosts();
+    if (!hasCosts(costs, true)) return;
+    payCosts(costs, kStoreSource, storeSourceInfo(item));
+    LootManager::giveReward(*firstReward(item), kStoreSource, {.pos = pos});
+    finalizePurchase(item);
+}
+
+void StoreManager::buyExpansion(StoreItemVO& item) {
+    if (!firstRewardIs(item, RewardTag::kRewardTypeExpansion)) return;
+    const std::vector<Ref<CostVO>> costs = item.getCosts();
+    if (!hasCosts(costs, true)) return;
+    payCosts(costs, kStoreSource, storeSourceInfo(item));
+    LootManager::giveReward(*firstReward(item), kStoreSource);
+    finalizePurchase(item);
+}
+
+void StoreManager::buyOtherComplete(StoreItemVO& item) {
+    // A copy of the list, since a grant may reach code that reads the store.
+    const std::vector<Ref<RewardTag>> rewards = item.m_Rewards;
+    for (const Ref<RewardTag>& reward : rewards) LootManager::giveReward(*reward, kStoreSource);
+    finalizePurchase(item);
+}
+
+void StoreManager::finalizePurchase(StoreItemVO& item) {
+    Player& player = *Player::player;
+    const auto now = static_cast<std::uint32_t>(TimeManager::getServerTime());
+    if (item.m_PurchaseCooldown) player.addStoreItemData(item.id)->setLastPurchaseTime(static_cast<int>(now));
+    if (!item.m_IsPromotion) return;
+    if (item.m_IsRegularPromotion) {
+        player.setRegularStartSts(now - kRegularPromotionHoursBack * TimeManager::kOneHourInSeconds);
+        player.setRegularNextSts(now + TimeManager::kTwentyFourHoursInSeconds *
+                                           MathUtils::randInRangeInt(kNextRegularMinDays, kNextRegularMaxDays));
+    }
+    if (const Ref<PromotionSaveData> record = player.getPromotionSaveData(item.id)) {
+        record->setPurchased(true);
+        if (EventManager::containsPromotionLevelCondition(item.m_Conditions)) {
+            player.setLastPromotionPurchased(player.getLevel() + 1);
+        }
+        player.setLastPromotionPurchasedSts(now);
+    }
+}
+
+}  // namespace driftkin

@@ -1,0 +1,160 @@
+// Prices, the catalogue's unlock states and purchases with game currencies, on the packed content.
+
+#include "engine/tags/RewardTag.h"
+#include "engine/vo/CostVO.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/StoreTabVO.h"
+#include "platform/core/RunLoop.h"
+#include "platform/services/Billing.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+using Store = test::RulesTest;
+using Costs = std::vector<Ref<CostVO>>;
+
+constexpr int kEggsTab = 2;
+constexpr int kCurrencyTab = 3;
+constexpr int kCommonFlameEgg = 300;
+constexpr int kEliteFlameEgg = 330;
+constexpr int kStargemPouch = 101;
+
+Ref<CostVO> cost(int type, double amount) {
+    return make<CostVO>(type, amount);
+}
+
+/// Billing answers between frames; the catalogue is final once it has.
+void finishStoreStart() {
+    for (int turns = 0; !StoreManager::inited() && turns < 100; ++turns) RunLoop::turn();
+    ASSERT_TRUE(StoreManager::inited());
+}
+
+TEST_F(Store, AStargemCostCountsOnlyWhenItStandsAlone) {
+    player().setCurrency(100);
+    player().setCurrency2(49);
+    struct Case {
+        Costs costs;
+        bool affordable;
+    };
+    const std::vector<Case> cases{
+        {{cost(CostVO::kCostTypeCurrency2, 50)}, false},
+        {{cost(CostVO::kCostTypeCurrency2, 49)}, true},
+        {{cost(CostVO::kCostTypeCurrency, 100), cost(CostVO::kCostTypeCurrency2, 500)}, true},
+        {{cost(CostVO::kCostTypeCurrency2, 5), cost(CostVO::kCostTypeCurrency, 101)}, false},
+        {{cost(CostVO::kCostTypeIap, 4.99)}, true},
+        {{cost(CostVO::kCostTypeWood, 1)}, false},
+        {{}, true},
+    };
+    for (const Case& item : cases) EXPECT_EQ(StoreManager::hasCosts(item.costs), item.affordable);
+
+    const Costs mixed{cost(CostVO::kCostTypeCurrency, 100), cost(CostVO::kCostTypeCurrency2, 50)};
+    StoreManager::payCosts(mixed, "store purchase");
+    EXPECT_EQ(player().currency(), 0);
+    EXPECT_EQ(player().getCurrency2(), 0);
+    EXPECT_EQ(StoreManager::getCostByType(mixed, CostVO::kCostTypeCurrency), 100);
+    EXPECT_EQ(StoreManager::getCostByType(mixed, CostVO::kCostTypeDust), 0);
+}
+
+TEST_F(Store, PaymentNeedsASourceAndAwardsExperienceByType) {
+    player().setDust(10000);
+    player().setCurrency2(100);
+    const int xp = player().getXp();
+    StoreManager::payCost(*cost(CostVO::kCostTypeDust, 1), "test");
+    StoreManager::payCost(*cost(CostVO::kCostTypeDust, 5000), "test");
+    EXPECT_EQ(player().getXp() - xp, 2 * 19);
+    EXPECT_EQ(player().getDust(), 4999);
+
+    StoreManager::payCost(*cost(CostVO::kCostTypeDust, 100), "");
+    EXPECT_EQ(player().getDust(), 4999);
+
+    player().setLevel(4);
+    const int before = player().getXp();
+    StoreManager::payCost(*cost(CostVO::kCostTypeCurrency2, 10), "test");
+    EXPECT_EQ(player().getXp(), before);
+    EXPECT_EQ(player().getCurrency2(), 90);
+}
+
+TEST_F(Store, SkippingTimeCostsAtLeastOneStargem) {
+    test::setTuning("speedUpCostStarGemBase", {{1}});
+    test::setTuning("speedUpCostStarGemExponent", {{1}});
+    EXPECT_EQ(StoreManager::timeToCost(0)->value, 1);
+    EXPECT_EQ(StoreManager::timeToCost(-600)->value, 1);
+    EXPECT_EQ(StoreManager::timeToCost(150)->value, 3);  // 2.5 minutes round up
+    EXPECT_EQ(StoreManager::timeToCost(600)->m_Type, CostVO::kCostTypeCurrency2);
+}
+
+TEST_F(Store, NewItemsAreCountedOnlyOnTheMainPagesThemselves) {
+    Billing::setSupported(false);
+    StoreManager::init();
+    finishStoreStart();
+    StoreManager::updateStoreItems(player());
+
+    // Without billing, what costs real money is not offered.
+    EXPECT_EQ(StoreManager::getStatus(kStargemPouch), StoreManager::kStatusNotLive);
+    EXPECT_EQ(StoreManager::getStatus(kCommonFlameEgg), StoreManager::kStatusUnlockedButUnseen);
+    // The egg pages are sub-tabs, and the challenge store is not the main store.
+    const int unseen = StoreManager::getMainStoreItemsUnlockedAndUnseenCount();
+    EXPECT_EQ(unseen, 2 + 3);
+    EXPECT_EQ(StoreManager::getStoreTabByID(kEggsTab)->getUnlockedAndUnseenItemCount(), 36);
+
+    StoreManager::setSeenStoreItem(kCommonFlameEgg);
+    EXPECT_TRUE(StoreManager::isUnlocked(kCommonFlameEgg));
+    StoreManager::setSeenStoreItem(kCommonFlameEgg);
+    EXPECT_TRUE(StoreManager::isUnlocked(kCommonFlameEgg));
+    StoreManager::resetEggsOfRarity(1);
+    EXPECT_TRUE(StoreManager::isUnlockedAndUnseen(kCommonFlameEgg));
+    Billing::setSupported(true);
+}
+
+TEST_F(Store, TheCommoditiesAndEggsAreFoundOnTheirPages) {
+    finishStoreStart();
+    EXPECT_EQ(StoreManager::getBuyLunarItem()->id, 110);
+    EXPECT_EQ(StoreManager::getBuyFuelRefillItem()->id, 111);
+    EXPECT_EQ(StoreManager::getBuyDustItem()->id, 112);
+    EXPECT_EQ(StoreManager::getBuyStarGemsItem()->id, kStargemPouch);
+    const Ref<StoreItemVO> egg = StoreManager::getStoreEggFromRarityAndElement(4, 441);
+    ASSERT_TRUE(egg);
+    EXPECT_EQ(egg->id, kEliteFlameEgg);
+    EXPECT_FALSE(StoreManager::getStoreEggFromRarityAndElement(4, 12345));
+    EXPECT_EQ(StoreManager::getItemById(kEliteFlameEgg)->getStoreItemCost(), "40");
+    EXPECT_TRUE(StoreManager::getStoreTabByID(kCurrencyTab)->hasShownItems());
+}
+
+TEST_F(Store, AFillItemIsPricedByWhatIsMissing) {
+    finishStoreStart();
+    const StoreItemVO& fill = *StoreManager::getItemById(110);
+    player().setCurrency(player().getMaxCurrency());
+    const Costs atCap = fill.getCosts();
+    ASSERT_EQ(atCap.size(), 1U);
+    EXPECT_EQ(atCap.front()->m_Type, CostVO::kCostTypeCurrency2);
+    player().setCurrency(0);
+    EXPECT_GT(fill.getCosts().front()->value, atCap.front()->value);
+    EXPECT_EQ(fill.getStoreItemCostType(), CostVO::kCostTypeCurrency2);
+}
+
+TEST_F(Store, BuyingWithStargemsGrantsAtOnceOrReportsTheShortfall) {
+    finishStoreStart();
+    StoreItemVO& egg = *StoreManager::getItemById(kEliteFlameEgg);
+    std::vector<int> codes;
+    const auto onComplete = [&codes](StoreItemVO&, StoreManager::StartPurchaseResult code) { codes.push_back(code); };
+
+    player().setCurrency2(39);
+    StoreManager::startPurchaseAsync(egg, onComplete);
+    EXPECT_EQ(player().getCurrency2(), 39);
+
+    player().setCurrency2(45);
+    StoreManager::startPurchaseAsync(egg, onComplete);
+    EXPECT_EQ(player().getCurrency2(), 5);
+    EXPECT_THAT(codes, testing::ElementsAre(StoreManager::kStartPurchaseResultInsufficientFunds,
+                                            StoreManager::kStartPurchaseResultSuccess));
+}
+
+TEST_F(Store, AStoreItemCannotBeShownAsText) {
+    finishStoreStart();
+    EXPECT_THROW(StoreManager::getItemById(kCommonFlameEgg)->toString(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace driftkin
