@@ -10,6 +10,7 @@ Registry allFeatures() {
     Sessions::registerTables(registry);
     registerAccounts(registry);
     registerAdmin(registry);
+    registerMissions(registry);
     registerReports(registry);
     registerSaves(registry);
     registerSpecialOffers(registry);

@@ -10,6 +10,7 @@ Registry allFeatures();
 // Each of these is defined in the folder of its feature.
 void registerAccounts(Registry& registry);
 void registerAdmin(Registry& registry);
+void registerMissions(Registry& registry);
 void registerReports(Registry& registry);
 void registerSaves(Registry& registry);
 void registerSpecialOffers(Registry& registry);

@@ -140,7 +140,13 @@ void Settings::describe(Members<Settings>& m) {
         .field("gameplayTipsRewardBase", &Settings::gameplayTipsRewardBase)
         .field("gameplayTipsRewardScaling", &Settings::gameplayTipsRewardScaling)
         .field("featuredItemCooldown", &Settings::featuredItemCooldown)
-        .field("petValueMultiplier", &Settings::petValueMultiplier);
+        .field("petValueMultiplier", &Settings::petValueMultiplier)
+        .field("analyticsSecretKey", &Settings::analyticsSecretKey)
+        .field("analyticsGameKey", &Settings::analyticsGameKey)
+        .field("attributionAppToken", &Settings::attributionAppToken)
+        .field("attributionLaunchEventToken", &Settings::attributionLaunchEventToken)
+        .field("adNetworkAppId", &Settings::adNetworkAppId)
+        .field("adNetworkAppSignature", &Settings::adNetworkAppSignature);
 }
 
 }  // namespace driftkin

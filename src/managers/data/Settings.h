@@ -36,6 +36,13 @@ struct Settings : Object {
     double gameplayTipsRewardScaling = 1.5;
     double featuredItemCooldown = 24;
     double petValueMultiplier = 200;
+    // The keys of the outside trackers: secrets of their services, so none is built in.
+    std::string analyticsSecretKey;
+    std::string analyticsGameKey;
+    std::string attributionAppToken;
+    std::string attributionLaunchEventToken;
+    std::string adNetworkAppId;
+    std::string adNetworkAppSignature;
 
     static void registerClassAliases();
     static void init();

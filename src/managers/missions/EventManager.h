@@ -143,6 +143,8 @@ public:
     /// Checks the first listener that watches these very records.
     static void forceConditionCheck(const Conditions& conditions);
     static void checkConditionHandler(const EventHandlerVO& handler);
+    /// The watched event can change conditions of that type.
+    static bool eventConcerns(std::string_view eventName, const std::string& type);
 
     // ---- Evaluation ----
 

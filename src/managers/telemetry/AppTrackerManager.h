@@ -15,6 +15,7 @@ public:
     /// Does nothing on the desktop.
     static void initAttribution();
     static void onAttributionData(const AttributionData& data);
+    /// Once for each purchase, when the server's list of purchases grants it; a promotion is no exception.
     static void trackRevenue(const Ref<StoreItemVO>& item, double usdPriceCents);
 };
 

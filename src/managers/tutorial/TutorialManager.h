@@ -46,6 +46,9 @@ public:
     static bool finishedTutorial();
     static Ref<TutorialTag> getTutorial(int id);
     static Ref<TutorialSetTag> getTutorialSet(int id);
+    static bool isRunning();
+    /// 0 while none runs.
+    static int currentTutorialId();
 
     // ---- Arrow ----
 
@@ -55,6 +58,10 @@ public:
     static void removeTarget(const std::string& name, const Ref<Object>& target = nullptr);
     static void checkArrowDisplay();
     static void update();
+    /// From a tutorial's start: every touch that ends re-evaluates the arrow.
+    static void startTouchHook();
+    /// Stops the touch hook and takes the arrow off the screen.
+    static void cleanUpArrow();
 
     // ---- One-time dialogs ----
 

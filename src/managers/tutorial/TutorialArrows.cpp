@@ -1,0 +1,288 @@
+// The tutorial's arrow: the objects that offer themselves by name, which of them the running step points at, and
+// where the arrow stands on the screen.
+
+#include "engine/display/NativeDisplay.h"
+#include "engine/objects/GameObj.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Iso.h"
+#include "engine/playfield/Playfield.h"
+#include "game/Globals.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/screen/Game.h"
+#include "game/tutorials/TutorialArrow.h"
+#include "game/tutorials/TutorialArrowText.h"
+#include "managers/DialogManager.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
+#include "platform/display/Stage.h"
+#include "platform/scene/Events.h"
+#include "platform/scene/Stage.h"
+
+namespace driftkin {
+
+namespace {
+
+using T = TutorialTargets;
+
+constexpr double kParked = -10000;
+
+std::map<std::string, Ref<Object>, std::less<>> s_Targets;
+Ref<TutorialTarget> s_ActiveEntry;
+Ref<Object> s_ActiveObject;
+Ref<display::DisplayObject> s_ActiveArrow;
+Ref<TutorialArrow> s_Arrow;
+Ref<TutorialArrowText> s_TextArrow;
+bool s_TouchHooked = false;
+
+/// Stands for a name that is registered without an object; it is never on the screen.
+const Ref<display::DisplayObject>& hiddenMarker() {
+    static const Ref<display::DisplayObject> marker = make<display::Sprite>();
+    return marker;
+}
+
+bool noDialog() {
+    return !DialogManager::hasDialog();
+}
+
+bool homeworldModes() {
+    const GameMode mode = Game::gameMode();
+    return mode == GameMode::GAME_MODE_PLAY || Game::isLoadingMode(mode);
+}
+
+bool onHomeworld() {
+    return noDialog() && homeworldModes();
+}
+
+Ref<Dialog> queuedDialogOf(std::string_view className) {
+    for (const Ref<Dialog>& dialog : DialogManager::queuedDialogs()) {
+        if (dialog && dialog->className() == className) return dialog;
+    }
+    return nullptr;
+}
+
+/// Holds when no dialog of that class is queued, or when the first of them is not covered by another.
+bool notCovered(std::string_view className) {
+    const Ref<Dialog> dialog = queuedDialogOf(className);
+    return !dialog || !DialogManager::dialogIsCovered(*dialog);
+}
+
+bool classicVisible(const Ref<Object>& object) {
+    const auto shown = refCast<display::DisplayObject>(object);
+    return shown && shown->visible();
+}
+
+/// The object and every container above it are visible.
+bool visibleUpwards(const Ref<Object>& object) {
+    for (Ref<display::DisplayObject> shown = refCast<display::DisplayObject>(object); shown; shown = shown->parent()) {
+        if (!shown->visible()) return false;
+    }
+    return true;
+}
+
+using Rule = bool (*)(const Ref<Object>& object);
+
+const std::map<std::string, Rule, std::less<>>& rules() {
+    static const std::map<std::string, Rule, std::less<>> table = {
+        {T::kTargetStoreButton, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetBreederButton, [](const Ref<Object>& o) { return notCovered("StoreDialog") && visibleUpwards(o); }},
+        {T::kTargetConfirmBuyTileButton, [](const Ref<Object>& o) { return onHomeworld() && classicVisible(o); }},
+        {T::kTargetStartingHabitat, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetHabitatBeastSlot1, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetTrainBeastButton, [](const Ref<Object>&) { return notCovered("PetInfoDialog"); }},
+        {T::kTargetCampaignButton, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetFirstCampaignPlanet,
+         [](const Ref<Object>&) {
+             return Game::gameMode() == GameMode::GAME_MODE_MAP && !CampaignManager::isCampaignHudCovered();
+         }},
+        {T::kTargetFirstCampaignStart,
+         [](const Ref<Object>&) {
+             return Game::gameMode() == GameMode::GAME_MODE_MAP && !queuedDialogOf("StoreDialog");
+         }},
+        {T::kTargetCloseDialog, [](const Ref<Object>& o) { return classicVisible(o); }},
+        {T::kTargetStartingIncubator, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetIncubatorEggSlot1, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetPlaceBeastButton, [](const Ref<Object>&) { return notCovered("NewPetDialog"); }},
+        {T::kTargetPlaceInHabitat, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetFirstBreeder, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetSpeedUpBreeding, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetSpaceShip, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetBreedButton, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetSkillPointsButton, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetAutoBattleButton, [](const Ref<Object>&) { return notCovered("PvePreBattleDialog"); }},
+        {T::kTargetBattleNowButton, [](const Ref<Object>&) { return notCovered("PvePreBattleDialog"); }},
+        {T::kTargetSpaceshipPet, [](const Ref<Object>&) { return notCovered("SpaceshipDialog"); }},
+        {T::kTargetSpaceshipConfirm, [](const Ref<Object>&) { return notCovered("SpaceshipDialog"); }},
+    };
+    return table;
+}
+
+Ref<Object> getTarget(const std::string& name) {
+    if (queuedDialogOf("ConfirmationDialogSelectWhichGameCenterSave")) return nullptr;
+    const auto found = s_Targets.find(name);
+    if (found == s_Targets.end()) return nullptr;
+    const auto rule = rules().find(name);
+    if (rule != rules().end() && !rule->second(found->second)) return nullptr;
+    return found->second;
+}
+
+/// The world object to bring into view when that entry becomes active; null for one that needs no pan.
+Ref<Object> panObjectFor(const std::string& name, const Ref<Object>& active) {
+    if (name == T::kTargetFirstBreeder || name == T::kTargetPlaceInHabitat || name == T::kTargetStartingHabitat ||
+        name == T::kTargetStartingIncubator || name == T::kTargetSpaceShip) {
+        return active;
+    }
+    if (name == T::kTargetIncubatorEggSlot1) return getTarget(T::kTargetStartingIncubator);
+    if (name == T::kTargetHabitatBeastSlot1) return getTarget(T::kTargetStartingHabitat);
+    return nullptr;
+}
+
+void panPlayfield(const std::string& name) {
+    const auto model = refCast<scene::DisplayObject>(panObjectFor(name, s_ActiveObject));
+    if (!model) return;
+    const Ref<GameObj> gameObj = GameObj::modelToGameObj(*model);
+    const Ref<Playfield> playfield = Playfield::getInstance();
+    if (gameObj && playfield) playfield->panToGameObjCenter(*gameObj);
+}
+
+void takeOffScreen(const Ref<display::DisplayObject>& arrow) {
+    if (arrow && arrow->parent()) arrow->parent()->removeChild(arrow);
+}
+
+void showArrowFor(const TutorialTarget& entry) {
+    if (!s_Arrow) {
+        s_Arrow = make<TutorialArrow>();
+        s_TextArrow = make<TutorialArrowText>();
+    }
+    if (!entry.m_TextTag.empty()) {
+        takeOffScreen(s_Arrow);
+        s_TextArrow->setText(LocalizationManager::msg(entry.m_TextTag));
+        s_TextArrow->setDirection(entry.m_Direction);
+        s_ActiveArrow = s_TextArrow;
+    } else {
+        takeOffScreen(s_TextArrow);
+        s_Arrow->setDirection(entry.m_Direction);
+        s_ActiveArrow = s_Arrow;
+    }
+    if (!s_ActiveArrow->parent()) {
+        const Ref<NativeDisplay> layers = NativeDisplay::getInstance();
+        const auto layer = layers ? layers->resolveClip(NativeDisplay::LAYER_TUTORIAL) : nullptr;
+        if (layer) layer->addChild(s_ActiveArrow);
+    }
+    s_ActiveArrow->setPosition(kParked, kParked);
+    s_ActiveArrow->setVisible(true);
+}
+
+/// The target's box in screen pixels; none while it is off the stage.
+std::optional<Rect> boxOf(const Ref<Object>& target) {
+    if (const auto classic = refCast<display::DisplayObject>(target)) {
+        if (!classic->stage() || !Globals::nativeOverlay) return std::nullopt;
+        return classic->getBounds(Globals::nativeOverlay);
+    }
+    const auto model = refCast<scene::DisplayObject>(target);
+    if (!model || !model->stage()) return std::nullopt;
+    const auto tile = refCast<Tile>(GameObj::modelToGameObj(*model));
+    const Ref<Playfield> playfield = Playfield::getInstance();
+    if (tile && playfield && tile->getMainModel() == model) {
+        const Point screen = playfield->getScreenCoordsFromIso(tile->pos);
+        const double w = tile->width();
+        const double h = tile->height();
+        return Rect{screen.x - w / 2, screen.y + Iso::heightOnScreen(1) / 2 - h, w, h};
+    }
+    return model->getBounds(Globals::stage.get());
+}
+
+Point anchorOf(const Rect& box, const std::string& direction) {
+    const double x = box.x;
+    const double y = box.y;
+    const double w = box.width;
+    const double h = box.height;
+    if (direction == T::kTargetDirectionBottomCenter) return {x + w / 2, y};
+    if (direction == T::kTargetDirectionBottomLeft) return {x + w, y};
+    if (direction == T::kTargetDirectionBottomRight) return {x, y};
+    if (direction == T::kTargetDirectionTopLeft) return {x + w, y + h};
+    if (direction == T::kTargetDirectionTopRight) return {x, y + h};
+    if (direction == T::kTargetDirectionTopCenter) return {x + w / 2, y + h};
+    return {x + w / 2, y + h / 2};
+}
+
+void onStageClick(scene::TouchEvent& event) {
+    const bool ended = std::ranges::any_of(
+        event.touches(), [](const scene::Touch& touch) { return touch.phase == scene::TouchPhase::kEnded; });
+    if (ended) TutorialManager::checkArrowDisplay();
+}
+
+}  // namespace
+
+void TutorialManager::addTarget(const std::string& name, const Ref<Object>& target) {
+    s_Targets[name] = target ? target : Ref<Object>(hiddenMarker());
+    checkArrowDisplay();
+}
+
+void TutorialManager::removeTarget(const std::string& name, const Ref<Object>& target) {
+    const auto found = s_Targets.find(name);
+    if (found != s_Targets.end() && (!target || found->second == target)) s_Targets.erase(found);
+    checkArrowDisplay();
+}
+
+void TutorialManager::checkArrowDisplay() {
+    if (!isRunning()) return;
+    const Ref<TutorialTag> tutorial = getTutorial(currentTutorialId());
+    Ref<Object> candidate;
+    Ref<TutorialTarget> entry;
+    if (tutorial) {
+        // A later entry takes precedence.
+        for (auto it = tutorial->m_Targets.rbegin(); it != tutorial->m_Targets.rend() && !candidate; ++it) {
+            if (!*it) continue;
+            candidate = getTarget((*it)->m_Target);
+            if (candidate) entry = *it;
+        }
+    }
+    if (candidate == s_ActiveObject) return;
+    s_ActiveObject = candidate;
+    s_ActiveEntry = entry;
+    if (candidate) {
+        panPlayfield(entry->m_Target);
+        showArrowFor(*entry);
+    } else if (s_ActiveArrow) {
+        s_ActiveArrow->setVisible(false);
+    }
+}
+
+void TutorialManager::update() {
+    if (!isRunning() || !s_ActiveObject || !s_ActiveArrow || !s_ActiveArrow->visible() || !s_ActiveEntry) return;
+    const TutorialTarget& entry = *s_ActiveEntry;
+    if (entry.m_GlobalPosition) {
+        const double width = Globals::stage ? Globals::stage->stageWidth() : 0;
+        const double height = Globals::stage ? Globals::stage->stageHeight() : 0;
+        s_ActiveArrow->setPosition(width * entry.m_OffsetX, height * entry.m_OffsetY);
+        return;
+    }
+    const std::optional<Rect> box = boxOf(s_ActiveObject);
+    if (!box) {
+        // Out of sight above the screen.
+        s_ActiveArrow->setPosition(s_ActiveArrow->width() / 2, -s_ActiveArrow->height());
+        return;
+    }
+    const Point anchor = anchorOf(*box, entry.m_Direction);
+    s_ActiveArrow->setPosition(anchor.x + entry.m_OffsetX * Globals::s_GlobalScale,
+                               anchor.y + entry.m_OffsetY * Globals::s_GlobalScale);
+}
+
+void TutorialManager::startTouchHook() {
+    if (s_TouchHooked || !Globals::stage) return;
+    Globals::stage->addEventListener(scene::TouchEvent::kTouch, &onStageClick);
+    s_TouchHooked = true;
+}
+
+void TutorialManager::cleanUpArrow() {
+    if (s_TouchHooked && Globals::stage) Globals::stage->removeEventListener(scene::TouchEvent::kTouch, &onStageClick);
+    s_TouchHooked = false;
+    takeOffScreen(s_ActiveArrow);
+    s_ActiveArrow = nullptr;
+    s_ActiveObject = nullptr;
+    s_ActiveEntry = nullptr;
+}
+
+}  // namespace driftkin
