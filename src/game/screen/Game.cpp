@@ -260,7 +260,7 @@ void Game::resetLoadingProgress() {
 }
 
 void Game::incLoadingProgress(double amount) {
-    m_LoadingProgress = std::min(kLoadingProgressMax, m_LoadingProgress + amount);
+    m_LoadingProgress = std::max(m_LoadingProgress, std::min(kLoadingProgressMax, m_LoadingProgress + amount));
 }
 
 double Game::getLoadingProgress() const {

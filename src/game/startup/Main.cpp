@@ -18,11 +18,13 @@
 #include "managers/social/GameCenterManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
+#include "platform/io/Files.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Stage.h"
 #include "platform/services/ExpansionFileDownloader.h"
 #include "platform/services/NativeAlert.h"
 #include "platform/services/NativeProgressDialog.h"
+#include "wire/AssetStash.h"
 
 namespace driftkin {
 namespace {
@@ -76,9 +78,14 @@ void Main::testSpace() {
 
 // ---- The expansion file ----
 
+bool Main::expansionMounted() {
+    // A desktop build ships its content as the packed stash, which serves as the expansion file.
+    return Globals::s_FileIoAne->isObbMounted() || Files::exists(Files::inApplication(AssetStash::kStashFile));
+}
+
 void Main::doMain0b() {
     Globals::init();
-    if (Globals::s_FileIoAne->isObbMounted()) return doMain1();
+    if (expansionMounted()) return doMain1();
     m_ExpansionFiles = make<ExpansionFileDownloader>();
     m_ExpansionFiles->statusReported.add(this, &Main::expansionFilesStatusHandler);
     m_ExpansionFiles->requestStatus();

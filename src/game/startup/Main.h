@@ -53,8 +53,18 @@ public:
     void onAddGameWaiting(int endTime);
     void addGame();
 
+    /// The main expansion file is in place, so nothing needs to be fetched.
+    static bool expansionMounted();
+    /// One named step of start-up and the steps that it waits for.
+    struct InitStepName {
+        std::string name;
+        std::vector<std::string> dependencies;
+    };
+
     /// Registers every named step of start-up with `InitManager`.
     static void registerInitSteps();
+    /// The steps that `registerInitSteps` registers, in its order.
+    static std::vector<InitStepName> initStepNames();
     // The step that lets the first-run loading screen finish its tips.
     static void waitForLoadingScreenInit() {}
     static bool waitForLoadingScreenInited();

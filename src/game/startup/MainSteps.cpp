@@ -85,6 +85,7 @@ constexpr char kMonsters[] = "MonsterManager";
 constexpr char kSpecialEvents[] = "SpecialEventsManager";
 constexpr char kLoot[] = "LootManager";
 constexpr char kTileTags[] = "TileTags";
+constexpr char kWaitForLoadingScreen[] = "WaitForLoadingScreen";
 
 /// A completion test that answers true even before its step has started.
 bool always() {
@@ -174,9 +175,16 @@ void Main::registerInitSteps() {
         InitManager::registerFunction(step.name, step.init, step.inited, std::move(step.dependencies));
     }
     if (Globals::s_FirstTimePlayer) {
-        InitManager::registerFunction("WaitForLoadingScreen", &Main::waitForLoadingScreenInit,
+        InitManager::registerFunction(kWaitForLoadingScreen, &Main::waitForLoadingScreenInit,
                                       &Main::waitForLoadingScreenInited);
     }
+}
+
+std::vector<Main::InitStepName> Main::initStepNames() {
+    std::vector<InitStepName> names;
+    for (auto& step : initSteps()) names.push_back({step.name, std::move(step.dependencies)});
+    if (Globals::s_FirstTimePlayer) names.push_back({kWaitForLoadingScreen, {}});
+    return names;
 }
 
 void Main::initComplete() {

@@ -31,8 +31,10 @@ public:
     void toggleTargetTile(Tile& tile);
     /// Drops the selected tile.
     void clearTargetTile();
+    /// Drops the selection and its highlight at once.
+    void clearTargetTileHard() { clearTargetTileHard(true); }
     /// Drops the highlight at once, and with `clearTile` the selection too.
-    void clearTargetTileHard(bool clearTile = true);
+    void clearTargetTileHard(bool clearTile);
     void moveTargetTile();
     bool hasTargetTile() const { return m_Tile != nullptr; }
 
