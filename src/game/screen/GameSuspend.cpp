@@ -51,7 +51,8 @@ void Game::addOnSuspendHandlers() {
 }
 
 void Game::onDeactivateHandler() {
-    s_DeactivateTime = runtimeClock();
+    // 0 stands for "in front", so a deactivation in the clock's first millisecond is stamped 1.
+    s_DeactivateTime = std::max<std::uint32_t>(1, runtimeClock());
     Application& application = Application::current();
     application.setSystemIdleMode(IdleMode::kKeepAwake);
     application.setExecuteInBackground(true);
