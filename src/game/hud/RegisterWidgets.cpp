@@ -5,6 +5,7 @@ namespace driftkin {
 void registerWidgets() {
     registerButtonWidgets();
     registerCommonWidgets();
+    registerMainWidgets();
 }
 
 }  // namespace driftkin

@@ -7,5 +7,6 @@ void registerWidgets();
 
 void registerButtonWidgets();
 void registerCommonWidgets();
+void registerMainWidgets();
 
 }  // namespace driftkin

@@ -18,7 +18,6 @@ class BattleRecordData;
 class ChallengePlanet;
 class Display;
 class GameObj;
-class LevelBackground;
 class MainHud;
 class Monster;
 class NativeDisplay;
@@ -27,6 +26,7 @@ class Playfield;
 class Tile;
 class TournamentPlayer;
 class TournamentPool;
+struct BackgroundClipVO;
 struct BackgroundTagVO;
 struct BattleLogRecordVO;
 struct CampaignBattleTag;
@@ -70,6 +70,9 @@ public:
     static constexpr char kEventComplete[] = "complete";
 
     static constexpr int SUBMODE_DEFAULT = 0;
+    /// The largest texture of a tiled background layer.
+    static constexpr int MAX_BACKGROUND_WIDTH = 512;
+    static constexpr int MAX_BACKGROUND_HEIGHT = 512;
     static constexpr double kLoadingProgressMax = 175;
     static constexpr int kIdleTimeMilliseconds = 300000;
     static constexpr int kNewSessionStatThresholdMilliseconds = 180000;
@@ -104,7 +107,6 @@ public:
     std::uint32_t getFrameNum() const;
     /// Shows the layers that belong to the current mode.
     void updateDisplay();
-    void fullScreen();
     void takeScreenshot();
 
     // Loading a level
@@ -146,7 +148,13 @@ public:
     void forceSetCameraBoundsAndReboundCamera();
     void lightsOut(double alpha = 1);
     void lightsIn();
+    /// Releases the art of every layer that still holds some.
+    void unloadBackgroundAssets();
 
+private:
+    void renderBackgroundLayer(BackgroundClipVO& layer, double cameraWidth, double cameraHeight);
+
+public:
     // Starting a battle. Each start returns false when the party cannot battle or a battle is running.
 
     /// Prepares the enemies that `startBattleWithBattleTag` then uses.
@@ -212,6 +220,23 @@ public:
     /// Null when no battle exists.
     Ref<Battle> m_Battle;
 
+    // What the current battle was started with. All of it is cleared when the battle ends or is abandoned.
+    Monsters m_BattleMonsters;
+    /// The opponent of a raid or a revenge.
+    Ref<Player> m_BattlePlayer;
+    /// 1 for a raid, 2 for a revenge, 0 otherwise.
+    int m_PvpBattleType = 0;
+    int m_BattleId = -1;
+    Ref<StartBattleOptionsVO> m_StartBattleOptionsVO;
+    Callback<void()> m_BattleEndCallback;
+    Ref<CampaignPlanetTag> m_CurrentCampaignTag;
+    Ref<CampaignBattleTag> m_CurrentBattleTag;
+    Ref<ChallengeTag> m_CurrentSinglePlayerChallenge;
+    int m_CurrentSinglePlayerChallengeDifficulty = 0;
+    Ref<ChallengePlanet> m_CurrentChallengePlanet;
+    Ref<TournamentPool> m_TournamentMultiplayerPool;
+    Ref<TournamentPlayer> m_TournamentMultiplayerPlayer;
+
 private:
     // The frame
     void measureFrame(std::int64_t now);
@@ -223,6 +248,8 @@ private:
     void buildScreen();
     void buildLayers();
     void startFirstLoad();
+    /// The level load proper, once the app is in front.
+    void startLevelLoad(int level);
     void requestLevelFile();
     void placePlayer();
     void waitForTileArt();
@@ -232,14 +259,13 @@ private:
     void startPlaying();
     void reportLoadStep(const char* stepName) const;
     static void reportProfile();
-    void showDailyNews();
-    void onNewsPanelReceived(const std::vector<Ref<NewsPanelInfoVO>>& panels);
 
     InputManager::Status inputHandler(Event& event);
 
     void onActivateHandler();
     void onDeactivateHandler();
     void onSuspendHandler(Event& event);
+
     static void onSuspendWritten();
 
     // Battles
@@ -263,14 +289,19 @@ private:
     double m_LoadingProgress = 0;
     std::string m_LevelMusic;
 
-    Ref<LevelBackground> m_Background;
+    /// The layer "background" while a background is loaded.
+    Ref<scene::Container> m_Background;
+    std::vector<Ref<BackgroundClipVO>> m_BackgroundClips;
     /// The background's art is there, but the level that it must be sized for is not.
     bool backgroundDirty = false;
+    /// The playfield has the camera bounds of the level that the background belongs to.
+    bool m_BackgroundBoundsReady = false;
     bool m_RenderBackgroundCalled = false;
     Ref<scene::Quad> m_LightsOutOverlay;
     std::vector<driftkin::Image> screenshots;
 
     bool m_IsSuspended = false;
+    bool m_SuspendHandlersAdded = false;
 };
 
 }  // namespace driftkin

@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/raids/GettingAttackedDialog.h"
 
 namespace driftkin {
 
@@ -15,7 +16,11 @@ Ref<Dialog> HudCreationManager::confirmationDialogRemoveShield(ConfirmationCallb
 }
 
 Ref<Dialog> HudCreationManager::gettingAttackedDialog() {
-    return notAvailable();
+    return openDialog<GettingAttackedDialog>();
+}
+
+void HudCreationManager::updateAttackEndTime(const Ref<Dialog>& dialog, int endTime) {
+    if (const auto waiting = refCast<GettingAttackedDialog>(dialog)) waiting->updateEndTime(endTime);
 }
 
 Ref<Dialog> HudCreationManager::loginBattleReportDialog(const std::vector<Ref<BattleLogRecordVO>>&) {

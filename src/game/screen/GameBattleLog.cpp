@@ -1,0 +1,42 @@
+#include "game/hud/HudCreationManager.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/raids/PvpManager.h"
+
+namespace driftkin {
+namespace {
+
+/// Only the newest request for the players of the report may open it.
+int s_ReportRequest = 0;
+bool s_ReportPending = false;
+
+}  // namespace
+
+void Game::showOfflinePvpLog() {
+    Player& player = *Player::player;
+    player.m_UnseenReplaysCount = 0;
+    if (player.m_LastLoggedInTime == 0) return;
+    const PvpManager::Records records = PvpManager::getBattleRecordsAfterTime(player.m_LastLoggedInTime);
+    if (records.empty()) return;
+    player.m_UnseenReplaysCount = static_cast<int>(records.size());
+    // While the players of an earlier report are still being fetched, this one is dropped.
+    if (s_ReportPending) return;
+    s_ReportPending = true;
+    const int request = ++s_ReportRequest;
+    PvpManager::loadReplayPlayerInfo(records, [records, request] {
+        s_ReportPending = false;
+        if (request == s_ReportRequest) HudCreationManager::loginBattleReportDialog(records);
+    });
+}
+
+void Game::handleBattleLogUpdate() {
+    removeEventListener(kEventBattleLogUpdateComplete, this, &Game::handleBattleLogUpdate);
+    showOfflinePvpLog();
+}
+
+int Game::getCampaignBattleFuelCost() const {
+    return m_CurrentCampaignTag ? m_CurrentCampaignTag->getBattleFuelCost() : -1;
+}
+
+}  // namespace driftkin

@@ -1,0 +1,146 @@
+#include "engine/display/Display.h"
+#include "engine/input/InputManager.h"
+#include "engine/objects/Monster.h"
+#include "engine/playfield/Playfield.h"
+#include "game/Debug.h"
+#include "game/GameLoader.h"
+#include "game/Globals.h"
+#include "game/battle/Battle.h"
+#include "game/battle/StartBattleOptionsVO.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/main/MainHud.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/raids/PvpManager.h"
+#include "managers/saves/SaveDataManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/store/StoreManager.h"
+#include "managers/telemetry/StatsManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/core/Clock.h"
+#include "platform/desktop/Application.h"
+#include "platform/display/Stage.h"
+
+namespace driftkin {
+namespace {
+
+/// When the app was last sent to the background, by the runtime's clock; 0 while it is in front.
+std::uint32_t s_DeactivateTime = 0;
+
+std::uint32_t runtimeClock() {
+    return static_cast<std::uint32_t>(Clock::millis());
+}
+
+}  // namespace
+
+bool Game::IsActive() {
+    return s_DeactivateTime == 0;
+}
+
+// On a phone the system suspends the app; on a desktop the player closes the window or stops the process. Either way
+// the handlers must send what is pending, so they are installed on every device.
+void Game::addOnSuspendHandlers() {
+    if (std::exchange(m_SuspendHandlersAdded, true)) return;
+    Application& application = Application::current();
+    application.addEventListener(Event::ACTIVATE, this, &Game::onActivateHandler);
+    application.addEventListener(Event::DEACTIVATE, this, &Game::onDeactivateHandler);
+    application.addEventListener(Application::kEventSuspend, this, &Game::onSuspendHandler);
+    application.addEventListener(Application::kEventExiting, this, &Game::onSuspendHandler);
+}
+
+void Game::onDeactivateHandler() {
+    // 0 stands for "in front", so a deactivation in the clock's first millisecond is stamped 1.
+    s_DeactivateTime = std::max<std::uint32_t>(1, runtimeClock());
+    Application& application = Application::current();
+    application.setSystemIdleMode(IdleMode::kKeepAwake);
+    application.setExecuteInBackground(true);
+    SaveDataManager::exec();
+    TransactionManager::queue(TransactionManager::kNopServiceName, [](const Value&) { onSuspendWritten(); });
+    TransactionManager::flush();
+    SoundManager::suspendAudio();
+}
+
+void Game::onSuspendWritten() {
+    Debug::log("suspendTransaction written.");
+    Application& application = Application::current();
+    application.setSystemIdleMode(IdleMode::kNormal);
+    application.setExecuteInBackground(false);
+}
+
+void Game::onSuspendHandler(Event& event) {
+    TransactionManager::resetErrorState();
+    Debug::log("Game suspend event: " + event.type());
+    m_IsSuspended = true;
+}
+
+void Game::onActivateHandler() {
+    const bool wasSuspended = std::exchange(m_IsSuspended, false);
+    const std::uint32_t timeAway = runtimeClock() - s_DeactivateTime;
+    const bool battleTooLongAway = gameMode() == GAME_MODE_BATTLE && timeAway >= kDeactivateMilliseconds;
+    if (wasSuspended || battleTooLongAway) {
+        if (timeAway > static_cast<std::uint32_t>(kNewSessionStatThresholdMilliseconds)) reportProfile();
+        GameLoader::reestablishSession();
+    } else {
+        onResume();
+    }
+    StoreManager::onActivate(timeAway);
+    TutorialManager::onGameLoadComplete();
+    SoundManager::resumeAudio();
+    s_DeactivateTime = 0;
+}
+
+void Game::onResume() {}
+
+void Game::checkForIdle(std::int64_t now) {
+    if (now - InputManager::getLastEventTime() <= kIdleTimeMilliseconds) return;
+    Debug::log("Game: going idle");
+    Application::current().nativeStage().setFocus(nullptr);
+    GameLoader::reestablishSessionWithModal(kIdleTooLongTitle, kIdleTooLongTag);
+}
+
+// ---- Reloading the player's data ----
+
+bool Game::requiresReload() const {
+    return m_BattlePlayer != nullptr;
+}
+
+void Game::abandonBattle() {
+    if (const auto battle = std::exchange(m_Battle, nullptr)) {
+        battle->destroy();
+        InputManager::unblockAllGpuInput(*this);
+    }
+    if (const auto opponent = std::exchange(m_BattlePlayer, nullptr)) opponent->cleanup();
+    const bool releaseEnemies = m_StartBattleOptionsVO && m_StartBattleOptionsVO->m_CleanupEnemyMonsters;
+    for (const auto& monster : std::exchange(m_BattleMonsters, {})) {
+        if (monster && releaseEnemies) monster->cleanup();
+    }
+    m_StartBattleOptionsVO = nullptr;
+    m_BattleEndCallback = {};
+    m_CurrentCampaignTag = nullptr;
+    m_CurrentBattleTag = nullptr;
+    m_CurrentSinglePlayerChallenge = nullptr;
+    m_CurrentSinglePlayerChallengeDifficulty = 0;
+    m_CurrentChallengePlanet = nullptr;
+    m_TournamentMultiplayerPool = nullptr;
+    m_TournamentMultiplayerPlayer = nullptr;
+    m_PvpBattleType = 0;
+    m_BattleId = -1;
+    if (m_Display) m_Display->removeLayer(Display::LAYER_BATTLE);
+}
+
+void Game::onPlayerDataReload() {
+    Debug::log("Game.onPlayerDataReload");
+    abandonBattle();
+    playfield->terminatePendingSelection();
+    m_MainHud->clearTargetTile();
+    HudManager::resetLoading();
+    DialogManager::closeAll();
+    StoreManager::updateStoreItems(*Player::player);
+    addEventListener(kEventBattleLogUpdateComplete, this, &Game::handleBattleLogUpdate);
+    PvpManager::loadBattleLog();
+    loadLevel(Player::player->homeLevelID);
+}
+
+}  // namespace driftkin

@@ -1,0 +1,70 @@
+#include "engine/display/GpuUtils.h"
+#include "game/Debug.h"
+#include "game/GameLoader.h"
+#include "game/Globals.h"
+#include "game/startup/Main.h"
+#include "managers/network/TransactionManager.h"
+#include "platform/core/RunLoop.h"
+#include "platform/desktop/Application.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Stage.h"
+
+namespace driftkin {
+namespace {
+
+bool s_UncaughtErrorHandled = false;
+
+Application& application() {
+    return Application::current();
+}
+
+}  // namespace
+
+int RodeDev::deviceTypeOf(const std::string& manufacturer) {
+    if (manufacturer.find("iOS") != std::string::npos) return Globals::kDeviceTypeiOS;
+    if (manufacturer.find("Android") != std::string::npos) return Globals::kDeviceTypeAndroid;
+    return Globals::kDeviceTypePc;
+}
+
+void RodeDev::start(Application& app) {
+    app.setFrameRate(kForegroundFrameRate);
+    RunLoop::setUncaughtErrorHandler(&RodeDev::onUncaughtError);
+    Globals::s_DeviceType = static_cast<Globals::DeviceType>(deviceTypeOf(app.capabilities().manufacturer));
+    scene::Scene::setHandleLostContext(Globals::s_DeviceType != Globals::kDeviceTypeiOS);
+    app.scene().stage().addEventListener(Event::ENTER_FRAME, &RodeDev::turnOnShareContext);
+    app.addEventListener(Event::DEACTIVATE, &RodeDev::onDeactivateHandler);
+    app.addEventListener(Event::ACTIVATE, &RodeDev::onActivateHandler);
+    app.scene().launch([]() -> Ref<scene::DisplayObject> { return make<Main>(); }, &RodeDev::onContextCreated);
+    app.scene().setStarted(true);
+}
+
+void RodeDev::onContextCreated() {
+    if (GameLoader::inited()) {
+        GpuUtils::setNeedsContextRestore(true);
+    } else {
+        application().scene().handleNewContext();
+    }
+}
+
+void RodeDev::turnOnShareContext() {
+    application().scene().stage().removeEventListener(Event::ENTER_FRAME, &RodeDev::turnOnShareContext);
+    application().scene().setShareContext(true);
+}
+
+void RodeDev::onActivateHandler() {
+    GpuUtils::setInBackground(false);
+    application().setFrameRate(kForegroundFrameRate);
+}
+
+void RodeDev::onDeactivateHandler() {
+    GpuUtils::setInBackground(true);
+    application().setFrameRate(kBackgroundFrameRate);
+}
+
+void RodeDev::onUncaughtError(const std::string& message) {
+    if (std::exchange(s_UncaughtErrorHandled, true)) return;
+    Debug::logError(message, UncaughtError{.callstack = message});
+    TransactionManager::flush();
+}
+
+}  // namespace driftkin
