@@ -2,15 +2,20 @@
 
 #include <array>
 
+#include "engine/input/InputManager.h"
 #include "engine/playfield/PlayfieldOptions.h"
 #include "platform/scene/Container.h"
 
 namespace driftkin {
 
 namespace scene {
+class Juggler;
+class Tween;
 enum class Transition;
-}
+}  // namespace scene
 
+class ColorFilter;
+class GridFootprint;
 class LevelRect;
 class Loot;
 class Monster;
@@ -348,6 +353,10 @@ public:
                                     const TileAtScreenOptions& options = {}) const;
     static int compareGameObjectDepth(const GameObj& a, const GameObj& b);
 
+    // Pointer handling
+
+    InputManager::Status inputHandler(Event& event);
+
     /// The region that is shown. `setRegion` changes it.
     int curRegion = 0;
     bool levelEditor = false;
@@ -355,6 +364,112 @@ public:
     bool m_AutoPanning = false;
     /// Null until a level has loaded.
     Ref<LevelRect> m_CameraBounds;
+
+    // ---- Registry (the world model's lists, read by the queries) ----
+
+    std::array<Tiles, TOTAL_LAYERS> layerTiles;
+    std::array<Ref<scene::Container>, TOTAL_LAYERS> layerClips;
+    std::array<bool, TOTAL_LAYERS> layerVisibility = {true, true, true};
+    std::array<Tiles, MAX_REGIONS> regionTiles;
+    Objects gameplayObjects;
+    Tiles actionTiles;
+    Objects removedGameplayObjects;
+    std::vector<Ref<Loot>> loots;
+    std::map<int, Ref<Tile>> tilesByLuid;
+    std::map<int, Ref<GameObj>> objectsByLuid;
+    std::map<int, bool> regionsInUse;
+    Ref<scene::Container> overlayLayer;
+
+    // ---- Regions ----
+
+    /// The region shown before the last switch; -1 when none is recorded.
+    int prevRegion = -1;
+    bool changingRegions = false;
+    /// The region being switched to; -1 when none.
+    int targetRegion = -1;
+
+    // ---- Tile selection ----
+
+    /// The valid candidates, then the refused ones that are still shown.
+    Tiles tileSelectOptions;
+    Tiles tileSelectInvalidOptions;
+    /// Set only while the chosen tile is being completed.
+    Ref<Tile> tileSelectTarget;
+
+    // ---- Placement ----
+
+    PlacementEndOn placementEndOn = kPlacementEndOnDefault;
+    int placementXTiles = 1;
+    int placementYTiles = 1;
+    /// In the playfield's pixels; its cell is the placement cell.
+    Point placementScreenPosition;
+    std::optional<IsoVec> placementIso;
+    Ref<GameObj> placementTarget;
+    bool placementIsTile = false;
+    bool placementIsMobile = false;
+    bool placementShowMoveButton = false;
+    /// The current press drags the placement.
+    bool placementDrag = false;
+    Ref<scene::DisplayObject> placementModel;
+    Ref<scene::Container> placementGui;
+    /// Moves the placement by the finger's movement and files the new cell.
+    void updatePlacement();
+
+    // ---- Pointer handling ----
+
+    /// The current press drags the camera.
+    bool draggable = false;
+    double lastUserDragTimeInSecs = 0;
+
+private:
+    // Tile selection
+    void panToTileSelectOptions();
+    void buildTileSelectArrows(bool showCancelButton);
+    void qvRenderTileSelectGui();
+    void cleanupTileSelectArrows();
+    void fadeTileSelectArrows(const Tile& chosen);
+    void onTileSelectArrowFaded(scene::Tween& bounce);
+    Callback<TileSelectResult(Tile&)> m_TileSelectValidate;
+    Callback<void(Tile&)> m_TileSelectComplete;
+    Callback<void()> m_TileSelectCancel;
+    Callback<void(Tile&)> m_TileSelectInvalid;
+    Ref<scene::Container> tileSelectGui;
+    Ref<scene::Juggler> tileSelectTweenRunner;
+    std::vector<Ref<scene::Tween>> tileSelectBounceTweens;
+    /// The arrow holders, in the order of the candidates.
+    std::vector<std::pair<Ref<scene::Container>, Ref<Tile>>> m_TileSelectArrows;
+
+    // Placement
+    void placementOnLoadModel(const Ref<scene::DisplayObject>& model);
+    void refreshPlacementValidity();
+    void ensurePlacementGui();
+    Ref<scene::DisplayObject> placementImage(const char* name) const;
+    PlacementCallback m_PlacementComplete;
+    PlacementCallback m_PlacementHover;
+    PlacementValidator m_PlacementValidate;
+    Callback<void()> m_PlacementCancel;
+    bool m_PlacementValid = false;
+    /// Counts placements, so that a copy of a model that arrives late is dropped.
+    int m_PlacementSerial = 0;
+    Ref<scene::Container> m_PlacementModelHolder;
+    Ref<GridFootprint> placementGridFootprint;
+    Ref<scene::Tween> placementGuiTween;
+    Ref<ColorFilter> placementGuiImageFilter;
+    Ref<scene::Tween> placementGuiImageFilterTween;
+    Ref<scene::Tween> placementGuiImageTransformTween;
+
+    // Islands
+    bool isOnValidIsland(int col, int row) const;
+    Ref<Tile> lastFloorUnder(const IsoVec& pos) const;
+    Tiles m_PlayerIslands;
+    std::optional<Tiles> m_ValidBuildingPlacementIslands;
+
+    // Collision
+    std::array<std::unordered_map<std::string, Objects>, MAX_REGIONS> collGrids;
+
+    // Tile cache of the cell lookups
+    void clearTileCache(int region, const Tile& tile) const;
+    mutable std::array<std::unordered_map<std::string, Tiles>, MAX_REGIONS> tileCacheArray;
 };
 
 }  // namespace driftkin
