@@ -18,6 +18,18 @@ public:
     /// Drops the selected tile and destroys its action bar at once.
     void clearTargetTileHard();
 
+    // What the playfield and the back key ask of the main HUD
+
+    bool hasTargetTile() const;
+    /// Picks the selected tile up, to be moved.
+    void moveTargetTile();
+    void showCancelPlacementButton();
+    void hideCancelPlacementButton();
+    bool cancelPlacementButtonIsVisible() const;
+    bool isChatWindowOpen() const;
+    /// Retracts the chat window, and ends the highlight of the selected tile while keeping the selection.
+    void onAndroidBackButton();
+
     /// Shows or hides the promotion buttons.
     void checkPromos();
     /// Redraws the attack button, which shows when an egg or a crystal waits.
