@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <map>
 
 #include "engine/input/InputManager.h"
+#include "engine/playfield/BitSet.h"
 #include "engine/playfield/PlayfieldOptions.h"
 #include "platform/scene/Container.h"
 
@@ -22,6 +24,9 @@ class Monster;
 class QuadTree;
 class XmlElement;
 struct PlayfieldDozadVO;
+struct PlayfieldLoadStatsVO;
+struct SortGridVO;
+struct TileDozadVO;
 struct TileTag;
 
 /// The isometric view of the loaded level, and the registry through which its objects are found.
@@ -353,10 +358,6 @@ public:
                                     const TileAtScreenOptions& options = {}) const;
     static int compareGameObjectDepth(const GameObj& a, const GameObj& b);
 
-    // Pointer handling
-
-    InputManager::Status inputHandler(Event& event);
-
     /// The region that is shown. `setRegion` changes it.
     int curRegion = 0;
     bool levelEditor = false;
@@ -364,6 +365,10 @@ public:
     bool m_AutoPanning = false;
     /// Null until a level has loaded.
     Ref<LevelRect> m_CameraBounds;
+
+    // Pointer handling
+
+    InputManager::Status inputHandler(Event& event);
 
     // ---- Registry (the world model's lists, read by the queries) ----
 
@@ -387,6 +392,70 @@ public:
     bool changingRegions = false;
     /// The region being switched to; -1 when none.
     int targetRegion = -1;
+
+    // ---- Display sprites ----
+
+    Ref<scene::Container> background;
+    Ref<scene::Container> foreground;
+    Ref<scene::Container> dragClip;
+    Ref<scene::Container> lootLayer;
+    Ref<scene::Container> hudLayer;
+    std::vector<Ref<scene::DisplayObject>> overlays;
+
+    // ---- Level loading ----
+
+    Ref<PlayfieldLoadStatsVO> m_PlayfieldLoadStatsVO;
+    int m_CancelKey = 0;
+    bool savedDataReady = false;
+    bool savedDataParsed = false;
+    bool m_LevelLoading = false;
+    /// The level file could not be fetched, or its bytes could not be decoded.
+    bool m_LevelLoadFailed = false;
+    int m_PendingTileLoads = 0;
+    bool m_OnPlayfieldLoadedTriggered = false;
+    /// Which finishing stage the next trigger runs.
+    int m_PlayfieldLoadState = 0;
+
+    // ---- Depth sorting ----
+
+    /// By layer, then by region.
+    std::array<std::array<Ref<SortGridVO>, MAX_REGIONS>, TOTAL_LAYERS> sortGrids;
+    /// A sort is queued.
+    bool m_ForegroundDirty = false;
+    SortOptions m_SortOptions;
+    bool fastSortFlag = false;
+
+    // ---- Culling ----
+
+    std::array<Ref<QuadTree>, MAX_REGIONS> quadTrees;
+    /// The nodes of the shown region's tree that held the tiles found by the last display-list pass.
+    BitSet quadTreeNodeIds{1280};
+    double displayListLastX = kDisplayListUnset;
+    double displayListLastY = kDisplayListUnset;
+
+    // ---- The frame ----
+
+    /// Reused every frame; only the first entries written in a frame count.
+    Objects gameObjOnScreen;
+    Objects gameObjOffScreen;
+    /// Empty where the region has not been asked about yet.
+    mutable std::array<std::optional<bool>, MAX_REGIONS> _regionHasTintRectangles;
+
+    // ---- Camera ----
+
+    double m_ZoomFactor = kStartZoom;
+    std::vector<double> m_ZoomCycle = {1, 0.6, 0.4, 0.2};
+    bool zoomable = true;
+    bool m_AutoZooming = false;
+    Ref<scene::Tween> m_ZoomTween;
+    Ref<scene::Tween> m_PanTween;
+    double lastUserDragTimeInSecs = 0;
+    Ref<GameObj> cameraHitchObject;
+
+    static constexpr double kStartZoom = 0.6;
+    static constexpr double kDisplayListUnset = 99999;
+    /// The sound of a placed building; -1 until the first playfield looks it up.
+    static inline int s_TilePlacedSoundId = -1;
 
     // ---- Tile selection ----
 
@@ -412,23 +481,54 @@ public:
     bool placementDrag = false;
     Ref<scene::DisplayObject> placementModel;
     Ref<scene::Container> placementGui;
-    /// Moves the placement by the finger's movement and files the new cell.
+    /// Files the cell under the placement point, after the finger has moved it.
     void updatePlacement();
 
     // ---- Pointer handling ----
 
     /// The current press drags the camera.
     bool draggable = false;
-    double lastUserDragTimeInSecs = 0;
 
 private:
+    // Construction
+    static inline std::vector<Weak<Playfield>> allInstances;
+    void onAddedToStage();
+    PlayfieldOptions m_Options;
+
+    // Level loading
+    void onLevelLoadFailed(const std::string& reason);
+    void parseTileDozads(const PlayfieldDozadVO& level);
+    Ref<Tile> buildTileFromDozad(TileDozadVO& record, TileTag& tag, bool onHomeworld, bool& playerOwned,
+                                 std::vector<int>& playerTileLuids);
+    void placeLevelTile(Tile& tile);
+    void finishGameplayObjects(const std::vector<Ref<GameObj>>& created);
+    void onPlayfieldLoaded0();
+    void onPlayfieldLoaded1();
+    void endPreviousRegion();
+    void findPlayerIslands();
+    void reportLoadProfiling();
+
+    // Culling
+    void insertByTileSortIndex(scene::Container& sprite, Tile& tile, int& from);
+    void updateDisplayListObjects(const std::vector<Ref<scene::DisplayObject>>& noted);
+
+    // Camera
+    Point stageCentre() const;
+    void measureCameraBounds();
+
+    // Islands
+    Tiles m_PlayerIslands;
+
+    // Tile cache of the cell lookups
+    void clearTileCache(int region, const Tile& tile) const;
+    mutable std::array<std::unordered_map<std::string, Tiles>, MAX_REGIONS> tileCacheArray;
+
     // Tile selection
     void panToTileSelectOptions();
     void buildTileSelectArrows(bool showCancelButton);
     void qvRenderTileSelectGui();
     void cleanupTileSelectArrows();
     void fadeTileSelectArrows(const Tile& chosen);
-    void onTileSelectArrowFaded(scene::Tween& bounce);
     Callback<TileSelectResult(Tile&)> m_TileSelectValidate;
     Callback<void(Tile&)> m_TileSelectComplete;
     Callback<void()> m_TileSelectCancel;
@@ -440,7 +540,7 @@ private:
     std::vector<std::pair<Ref<scene::Container>, Ref<Tile>>> m_TileSelectArrows;
 
     // Placement
-    void placementOnLoadModel(const Ref<scene::DisplayObject>& model);
+    void placementOnLoadModel(const Ref<scene::DisplayObject>& model, int serial);
     void refreshPlacementValidity();
     void ensurePlacementGui();
     Ref<scene::DisplayObject> placementImage(const char* name) const;
@@ -449,7 +549,7 @@ private:
     PlacementValidator m_PlacementValidate;
     Callback<void()> m_PlacementCancel;
     bool m_PlacementValid = false;
-    /// Counts placements, so that a copy of a model that arrives late is dropped.
+    /// Counts placements, so that a copy of a model that arrives after its placement ended is dropped.
     int m_PlacementSerial = 0;
     Ref<scene::Container> m_PlacementModelHolder;
     Ref<GridFootprint> placementGridFootprint;
@@ -457,19 +557,15 @@ private:
     Ref<ColorFilter> placementGuiImageFilter;
     Ref<scene::Tween> placementGuiImageFilterTween;
     Ref<scene::Tween> placementGuiImageTransformTween;
+    static inline Point s_PlacementScreenPos;
 
     // Islands
     bool isOnValidIsland(int col, int row) const;
     Ref<Tile> lastFloorUnder(const IsoVec& pos) const;
-    Tiles m_PlayerIslands;
     std::optional<Tiles> m_ValidBuildingPlacementIslands;
 
     // Collision
     std::array<std::unordered_map<std::string, Objects>, MAX_REGIONS> collGrids;
-
-    // Tile cache of the cell lookups
-    void clearTileCache(int region, const Tile& tile) const;
-    mutable std::array<std::unordered_map<std::string, Tiles>, MAX_REGIONS> tileCacheArray;
 };
 
 }  // namespace driftkin

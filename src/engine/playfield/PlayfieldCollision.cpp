@@ -1,5 +1,6 @@
 // The collision grids: per region, the objects that matter for walking, filed under the cells they cover.
 
+#include "engine/objects/LevelRect.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/TileTag.h"
@@ -12,10 +13,21 @@ std::string cellKey(const IsoVec& pos) {
     return std::to_string(pos.node2dKey());
 }
 
-/// Only tiles are filed: a tile with no collision kind never enters a cell.
+/// A tile without a collision kind, or a rectangle that is not for collision, never enters a cell.
 bool isFiled(const GameObj& obj) {
-    const auto* tile = dynamic_cast<const Tile*>(&obj);
-    return tile && tile->collision != GameObj::COLL_TYPE_NONE;
+    if (const auto* tile = dynamic_cast<const Tile*>(&obj)) return tile->collision != GameObj::COLL_TYPE_NONE;
+    if (const auto* rect = dynamic_cast<const LevelRect*>(&obj))
+        return rect->type() == RectGameDataVO::ACTION_COLLISION;
+    return true;
+}
+
+bool blocks(const GameObj& obj, const IsoVec& pos) {
+    if (const auto* rect = dynamic_cast<const LevelRect*>(&obj)) {
+        IsoVec rounded = pos;
+        rounded.round();
+        return rect->isPointInside(rounded);
+    }
+    return dynamic_cast<const Tile*>(&obj) && obj.collision == GameObj::COLL_TYPE_SOLID;
 }
 
 int regionIndex(int region) {
@@ -59,7 +71,7 @@ bool Playfield::checkCollGrid(const IsoVec& pos, const CollisionOptions& options
         return true;
     }
     for (const Ref<GameObj>& obj : filed) {
-        if (obj->collision == GameObj::COLL_TYPE_SOLID) {
+        if (blocks(*obj, pos)) {
             if (options.traceColl) Debug::log("Playfield.checkCollGrid: blocked at " + pos.toString());
             return true;
         }

@@ -1,6 +1,7 @@
 // Finding world objects by group, name, cell, kind, distance and region, with the cell cache behind the lookups.
 
 #include "engine/display/GpuUtils.h"
+#include "engine/objects/LevelRect.h"
 #include "engine/objects/Monster.h"
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
@@ -295,6 +296,35 @@ Ref<Tile> Playfield::getFarthestTile(SearchAxis axis, SearchDirection dir) const
         }
     }
     return best;
+}
+
+// Rectangles
+
+Playfield::Rects Playfield::getAllRects(const RectQuery& options) const {
+    Rects result;
+    for (const Ref<GameObj>& obj : gameplayObjects) {
+        const Ref<LevelRect> rect = refCast<LevelRect>(obj);
+        if (!rect || (options.region != -1 && rect->region() != options.region)) continue;
+        const Ref<RectGameDataVO> data = rect->rectGameData();
+        if (options.action.empty() || !data || data->action == options.action) result.push_back(rect);
+    }
+    return result;
+}
+
+Playfield::Rects Playfield::getRectsByPos(const IsoVec& pos, const RegionOptions& options) const {
+    const int region = options.region.value_or(curRegion);
+    Rects result;
+    for (const Ref<GameObj>& obj : gameplayObjects) {
+        const Ref<LevelRect> rect = refCast<LevelRect>(obj);
+        if (rect && rect->region() == region && rect->isPointInside(pos)) result.push_back(rect);
+    }
+    return result;
+}
+
+Playfield::Rects Playfield::getPlayerRects() const {
+    const Ref<Player> player = Player::getInstance();
+    if (!player) return {};
+    return getRectsByPos(player->planetPos, {.region = player->m_PlanetRegion});
 }
 
 // Creatures
