@@ -10,6 +10,9 @@
 
 namespace driftkin {
 
+namespace display {
+struct MouseEvent;
+}
 namespace scene {
 class Juggler;
 class Tween;
@@ -258,6 +261,8 @@ public:
     /// Null cancels.
     void completeTileSelect(const Ref<Tile>& tile);
     bool isTileSelectInProgress() const;
+    /// Lays the arrows over the candidates out at the current zoom.
+    void qvRenderTileSelectGui();
     /// Cancels a running tile selection and a running placement.
     void clearPlayfieldInterations();
 
@@ -523,10 +528,18 @@ private:
     void clearTileCache(int region, const Tile& tile) const;
     mutable std::array<std::unordered_map<std::string, Tiles>, MAX_REGIONS> tileCacheArray;
 
+    // Pointer handling
+    void onMyMouseDown(const display::MouseEvent& event);
+    void onMyMouseMove(const display::MouseEvent& event);
+    InputManager::Status onMyMouseUp(const display::MouseEvent& event);
+    void onMyMouseClick(display::MouseEvent& event);
+    void onMyLongPress();
+    bool pressAllowed() const;
+    bool placementWidgetContains(Point stagePoint) const;
+
     // Tile selection
     void panToTileSelectOptions();
     void buildTileSelectArrows(bool showCancelButton);
-    void qvRenderTileSelectGui();
     void cleanupTileSelectArrows();
     void fadeTileSelectArrows(const Tile& chosen);
     Callback<TileSelectResult(Tile&)> m_TileSelectValidate;
