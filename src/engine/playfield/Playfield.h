@@ -261,8 +261,6 @@ public:
     /// Null cancels.
     void completeTileSelect(const Ref<Tile>& tile);
     bool isTileSelectInProgress() const;
-    /// Lays the arrows over the candidates out at the current zoom.
-    void qvRenderTileSelectGui();
     /// Cancels a running tile selection and a running placement.
     void clearPlayfieldInterations();
 
@@ -514,11 +512,16 @@ private:
     void reportLoadProfiling();
 
     // Culling
+    void restackLayers();
+    void qvRenderTileSelectGui();
     void insertByTileSortIndex(scene::Container& sprite, Tile& tile, int& from);
     void updateDisplayListObjects(const std::vector<Ref<scene::DisplayObject>>& noted);
 
     // Camera
-    Point stageCentre() const;
+    static int stageWidth();
+    static int stageHeight();
+    static void onAutoZoomComplete(Playfield& playfield);
+    static void onPanComplete(Playfield& playfield);
     void measureCameraBounds();
 
     // Islands

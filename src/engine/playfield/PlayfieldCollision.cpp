@@ -9,6 +9,8 @@
 namespace driftkin {
 namespace {
 
+constexpr char kCollisionAction[] = "collision";
+
 std::string cellKey(const IsoVec& pos) {
     return std::to_string(pos.node2dKey());
 }
@@ -16,8 +18,7 @@ std::string cellKey(const IsoVec& pos) {
 /// A tile without a collision kind, or a rectangle that is not for collision, never enters a cell.
 bool isFiled(const GameObj& obj) {
     if (const auto* tile = dynamic_cast<const Tile*>(&obj)) return tile->collision != GameObj::COLL_TYPE_NONE;
-    if (const auto* rect = dynamic_cast<const LevelRect*>(&obj))
-        return rect->type() == RectGameDataVO::ACTION_COLLISION;
+    if (const auto* rect = dynamic_cast<const LevelRect*>(&obj)) return rect->type() == kCollisionAction;
     return true;
 }
 

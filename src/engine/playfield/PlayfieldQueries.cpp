@@ -305,8 +305,8 @@ Playfield::Rects Playfield::getAllRects(const RectQuery& options) const {
     for (const Ref<GameObj>& obj : gameplayObjects) {
         const Ref<LevelRect> rect = refCast<LevelRect>(obj);
         if (!rect || (options.region != -1 && rect->region() != options.region)) continue;
-        const Ref<RectGameDataVO> data = rect->rectGameData();
-        if (options.action.empty() || !data || data->action == options.action) result.push_back(rect);
+        // A rectangle without its record passes any filter.
+        if (options.action.empty() || !rect->rectGameData() || rect->type() == options.action) result.push_back(rect);
     }
     return result;
 }
