@@ -10,11 +10,17 @@
 
 namespace driftkin {
 
+namespace display {
+struct MouseEvent;
+}
 namespace scene {
+class Juggler;
 class Tween;
 enum class Transition;
 }  // namespace scene
 
+class ColorFilter;
+class GridFootprint;
 class LevelRect;
 class Loot;
 class Monster;
@@ -458,6 +464,38 @@ public:
     /// The sound of a placed building; -1 until the first playfield looks it up.
     static inline int s_TilePlacedSoundId = -1;
 
+    // ---- Tile selection ----
+
+    /// The valid candidates, then the refused ones that are still shown.
+    Tiles tileSelectOptions;
+    Tiles tileSelectInvalidOptions;
+    /// Set only while the chosen tile is being completed.
+    Ref<Tile> tileSelectTarget;
+
+    // ---- Placement ----
+
+    PlacementEndOn placementEndOn = kPlacementEndOnDefault;
+    int placementXTiles = 1;
+    int placementYTiles = 1;
+    /// In the playfield's pixels; its cell is the placement cell.
+    Point placementScreenPosition;
+    std::optional<IsoVec> placementIso;
+    Ref<GameObj> placementTarget;
+    bool placementIsTile = false;
+    bool placementIsMobile = false;
+    bool placementShowMoveButton = false;
+    /// The current press drags the placement.
+    bool placementDrag = false;
+    Ref<scene::DisplayObject> placementModel;
+    Ref<scene::Container> placementGui;
+    /// Files the cell under the placement point, after the finger has moved it.
+    void updatePlacement();
+
+    // ---- Pointer handling ----
+
+    /// The current press drags the camera.
+    bool draggable = false;
+
 private:
     // Construction
     static inline std::vector<Weak<Playfield>> allInstances;
@@ -496,6 +534,58 @@ private:
     // Tile cache of the cell lookups
     void clearTileCache(int region, const Tile& tile) const;
     mutable std::array<std::unordered_map<std::string, Tiles>, MAX_REGIONS> tileCacheArray;
+
+    // Pointer handling
+    void onMyMouseDown(const display::MouseEvent& event);
+    void onMyMouseMove(const display::MouseEvent& event);
+    InputManager::Status onMyMouseUp(const display::MouseEvent& event);
+    void onMyMouseClick(display::MouseEvent& event);
+    void onMyLongPress();
+    bool pressAllowed() const;
+    bool placementWidgetContains(Point stagePoint) const;
+
+    // Tile selection
+    void panToTileSelectOptions();
+    void buildTileSelectArrows(bool showCancelButton);
+    void cleanupTileSelectArrows();
+    void fadeTileSelectArrows(const Tile& chosen);
+    Callback<TileSelectResult(Tile&)> m_TileSelectValidate;
+    Callback<void(Tile&)> m_TileSelectComplete;
+    Callback<void()> m_TileSelectCancel;
+    Callback<void(Tile&)> m_TileSelectInvalid;
+    Ref<scene::Container> tileSelectGui;
+    Ref<scene::Juggler> tileSelectTweenRunner;
+    std::vector<Ref<scene::Tween>> tileSelectBounceTweens;
+    /// The arrow holders, in the order of the candidates.
+    std::vector<std::pair<Ref<scene::Container>, Ref<Tile>>> m_TileSelectArrows;
+
+    // Placement
+    void placementOnLoadModel(const Ref<scene::DisplayObject>& model, int serial);
+    void refreshPlacementValidity();
+    void ensurePlacementGui();
+    Ref<scene::DisplayObject> placementImage(const char* name) const;
+    PlacementCallback m_PlacementComplete;
+    PlacementCallback m_PlacementHover;
+    PlacementValidator m_PlacementValidate;
+    Callback<void()> m_PlacementCancel;
+    bool m_PlacementValid = false;
+    /// Counts placements, so that a copy of a model that arrives after its placement ended is dropped.
+    int m_PlacementSerial = 0;
+    Ref<scene::Container> m_PlacementModelHolder;
+    Ref<GridFootprint> placementGridFootprint;
+    Ref<scene::Tween> placementGuiTween;
+    Ref<ColorFilter> placementGuiImageFilter;
+    Ref<scene::Tween> placementGuiImageFilterTween;
+    Ref<scene::Tween> placementGuiImageTransformTween;
+    static inline Point s_PlacementScreenPos;
+
+    // Islands
+    bool isOnValidIsland(int col, int row) const;
+    Ref<Tile> lastFloorUnder(const IsoVec& pos) const;
+    std::optional<Tiles> m_ValidBuildingPlacementIslands;
+
+    // Collision
+    std::array<std::unordered_map<std::string, Objects>, MAX_REGIONS> collGrids;
 };
 
 }  // namespace driftkin

@@ -1,0 +1,50 @@
+#include "engine/events/MouseEvent.h"
+
+#include "platform/display/Events.h"
+
+namespace driftkin {
+
+MouseEvent::MouseEvent(display::MouseEvent& nativeEvent)
+    : CustomEvent(nativeEvent.type(), EventPayload{}, nativeEvent.bubbles()), m_NativeEvent(&nativeEvent) {}
+
+display::MouseEvent& MouseEvent::nativeEvent() const {
+    return *m_NativeEvent;
+}
+
+double MouseEvent::localX() const {
+    return m_NativeEvent->localX;
+}
+
+double MouseEvent::localY() const {
+    return m_NativeEvent->localY;
+}
+
+double MouseEvent::stageX() const {
+    return m_NativeEvent->stageX;
+}
+
+double MouseEvent::stageY() const {
+    return m_NativeEvent->stageY;
+}
+
+int MouseEvent::delta() const {
+    return m_NativeEvent->delta;
+}
+
+bool MouseEvent::buttonDown() const {
+    return m_NativeEvent->buttonDown;
+}
+
+bool MouseEvent::altKey() const {
+    return m_NativeEvent->altKey;
+}
+
+bool MouseEvent::ctrlKey() const {
+    return m_NativeEvent->ctrlKey;
+}
+
+bool MouseEvent::shiftKey() const {
+    return m_NativeEvent->shiftKey;
+}
+
+}  // namespace driftkin

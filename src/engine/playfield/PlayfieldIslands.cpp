@@ -1,0 +1,162 @@
+// Where a building may stand: only on the player's unlocked floor islands, with caps on some building types.
+
+#include "engine/objects/Tile.h"
+#include "engine/objects/TileGameDataVO.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tags/TileTag.h"
+#include "game/player/Player.h"
+#include "managers/buildings/BuildingConstants.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "platform/core/Clock.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kNoCap = 2147483647;
+
+bool covers(const Tile& island, int col, int row) {
+    const int islandCol = island.pos.col();
+    const int islandRow = island.pos.row();
+    return islandCol - island.xTiles() < col && col <= islandCol && islandRow - island.yTiles() < row &&
+           row <= islandRow;
+}
+
+bool isLocked(const Tile& tile) {
+    return tile.getPlayfieldMode() == Tile::kPlayfieldModeLocked;
+}
+
+/// The centre cell of an island, as its anchor less half its size.
+IsoVec islandCenter(const Tile& island) {
+    return {static_cast<double>(island.pos.col() - island.xTiles() / 2),
+            static_cast<double>(island.pos.row() - island.yTiles() / 2), island.pos.z};
+}
+
+}  // namespace
+
+bool Playfield::isOnValidIsland(int col, int row) const {
+    if (!m_ValidBuildingPlacementIslands) return true;
+    return std::any_of(m_ValidBuildingPlacementIslands->begin(), m_ValidBuildingPlacementIslands->end(),
+                       [col, row](const Ref<Tile>& island) { return covers(*island, col, row); });
+}
+
+bool Playfield::validBuildingPlacement(const TileTag& tileTag, const IsoVec& pos, const Tiles& ignoreTiles) const {
+    std::unordered_set<const Tile*> examined;
+    for (const Ref<Tile>& tile : ignoreTiles) examined.insert(tile.get());
+    for (int i = 0; i < tileTag.xTiles; ++i) {
+        for (int j = 0; j < tileTag.yTiles; ++j) {
+            const IsoVec cell{pos.x - i, pos.y - j, pos.z};
+            if (!isOnValidIsland(cell.col(), cell.row())) return false;
+            const Tiles covering = getTilesAt(cell, TileTag::ITEM_TYPE_ANY, {.ignoreZ = true});
+            if (covering.empty()) return false;
+            for (const Ref<Tile>& tile : covering) {
+                if (!examined.insert(tile.get()).second) continue;
+                if (tile->type() != TileTag::ITEM_TYPE_FLOOR || isLocked(*tile)) return false;
+                if (m_ValidBuildingPlacementIslands &&
+                    std::find(m_ValidBuildingPlacementIslands->begin(), m_ValidBuildingPlacementIslands->end(), tile) ==
+                        m_ValidBuildingPlacementIslands->end()) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void Playfield::calcValidBuildingPlacementIslands(const TileTag& tileTag, const Ref<Tile>& ignoreTile) {
+    Tiles islands;
+    for (const Ref<Tile>& island : m_PlayerIslands) {
+        if (!isLocked(*island)) islands.push_back(island);
+    }
+    std::vector<int> counts(islands.size(), 0);
+    int cap = kNoCap;
+    const Ref<BuildingTagVO> building = tileTag.buildingID != 0 ? BuildingManager::getTag(tileTag.buildingID) : nullptr;
+    const Ref<Player> player = Player::getInstance();
+    if (building && player &&
+        (building->type == BuildingConstants::kBuildingTypeHabitat ||
+         building->type == BuildingConstants::kBuildingTypeQuantum)) {
+        cap = building->type == BuildingConstants::kBuildingTypeHabitat ? kMaxHabitatsPerIsland : kMaxQuantumsPerIsland;
+        for (const Ref<Tile>& placed : player->getBuildingTiles(building->type)) {
+            if (placed == ignoreTile) continue;
+            for (const Ref<Tile>& floor :
+                 getTilesAt(placed->pos, TileTag::ITEM_TYPE_FLOOR, {.ignoreZ = true, .region = placed->region()})) {
+                const auto found = std::find(islands.begin(), islands.end(), floor);
+                if (found != islands.end()) ++counts[found - islands.begin()];
+            }
+        }
+    }
+    Tiles valid;
+    for (std::size_t i = 0; i < islands.size(); ++i) {
+        if (counts[i] < cap) valid.push_back(islands[i]);
+    }
+    m_ValidBuildingPlacementIslands = std::move(valid);
+}
+
+void Playfield::resetValidBuildingPlacementIslands() {
+    m_ValidBuildingPlacementIslands.reset();
+}
+
+Playfield::CanBuyTileStatus Playfield::canBuyTile(const TileTag& tileTag) {
+    calcValidBuildingPlacementIslands(tileTag);
+    const bool roomLeft = !m_ValidBuildingPlacementIslands->empty();
+    resetValidBuildingPlacementIslands();
+    return roomLeft ? kPlayfieldCanBuyTileStatusOk : kPlayfieldCanBuyTileStatusMaxTilesPerIsland;
+}
+
+IsoVec Playfield::nearestValidBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const {
+    const std::int64_t began = Clock::millis();
+    const IsoVec start = screenToIso(screenX, screenY, true);
+    if (validBuildingPlacement(tileTag, start)) return start;
+    const int c = start.col();
+    const int r = start.row();
+    const auto valid = [&](int col, int row) -> std::optional<IsoVec> {
+        const IsoVec cell{double(col), double(row), start.z};
+        if (validBuildingPlacement(tileTag, cell)) return cell;
+        return std::nullopt;
+    };
+    for (int d = 1; d < kNearestValidBuildingMaxDistToCheck; ++d) {
+        if (Clock::millis() - began >= kNearestValidBuildingMaxTimeToCheckMs) break;
+        for (int k = 0; k < d; ++k) {
+            std::vector<std::pair<int, int>> cells = {{c - k, r - d}, {c - k, r + d}, {c - d, r - k}, {c + d, r - k}};
+            if (k > 0) cells.insert(cells.end(), {{c + k, r - d}, {c + k, r + d}, {c - d, r + k}, {c + d, r + k}});
+            for (const auto& [col, row] : cells) {
+                if (auto cell = valid(col, row)) return *cell;
+            }
+        }
+        for (const auto& [col, row] :
+             std::array<std::pair<int, int>, 4>{{{c + d, r - d}, {c + d, r + d}, {c - d, r - d}, {c - d, r + d}}}) {
+            if (auto cell = valid(col, row)) return *cell;
+        }
+    }
+    if (isOnValidIsland(c, r)) return start;
+    if (m_ValidBuildingPlacementIslands && !m_ValidBuildingPlacementIslands->empty()) {
+        return islandCenter(*m_ValidBuildingPlacementIslands->front());
+    }
+    return start;
+}
+
+Ref<Tile> Playfield::lastFloorUnder(const IsoVec& pos) const {
+    const Tiles floors = getTilesAt(pos, TileTag::ITEM_TYPE_FLOOR, {.ignoreZ = true});
+    return floors.empty() ? nullptr : floors.back();
+}
+
+Ref<Tile> Playfield::getBuildingOnIsland(const Tile& tile, const std::string& buildingType) const {
+    const Ref<Tile> island = lastFloorUnder(tile.pos);
+    const Ref<Player> player = Player::getInstance();
+    if (!island || !player) return nullptr;
+    for (const Ref<Tile>& building : player->getBuildingTiles(buildingType)) {
+        if (lastFloorUnder(building->pos) == island) return building;
+    }
+    return nullptr;
+}
+
+void Playfield::unlockTiles(int storeItemId) {
+    for (const Ref<Tile>& tile : regionTiles[curRegion]) {
+        const Ref<TileGameDataVO> data = tile->tileGameData();
+        if (data && data->storeItemId == storeItemId && isLocked(*tile)) {
+            tile->setPlayfieldMode(Tile::kPlayfieldModeDefault);
+        }
+    }
+}
+
+}  // namespace driftkin
