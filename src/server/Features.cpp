@@ -10,6 +10,8 @@ Registry allFeatures() {
     Sessions::registerTables(registry);
     registerAccounts(registry);
     registerAdmin(registry);
+    registerPlayerInfos(registry);
+    registerRaids(registry);
     registerReports(registry);
     registerSaves(registry);
     registerSpecialOffers(registry);

@@ -10,6 +10,8 @@ Registry allFeatures();
 // Each of these is defined in the folder of its feature.
 void registerAccounts(Registry& registry);
 void registerAdmin(Registry& registry);
+void registerPlayerInfos(Registry& registry);
+void registerRaids(Registry& registry);
 void registerReports(Registry& registry);
 void registerSaves(Registry& registry);
 void registerSpecialOffers(Registry& registry);
