@@ -10,6 +10,7 @@ Registry allFeatures() {
     Sessions::registerTables(registry);
     registerAccounts(registry);
     registerAdmin(registry);
+    registerArena(registry);
     registerPlayerInfos(registry);
     registerRaids(registry);
     registerReports(registry);

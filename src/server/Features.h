@@ -10,6 +10,7 @@ Registry allFeatures();
 // Each of these is defined in the folder of its feature.
 void registerAccounts(Registry& registry);
 void registerAdmin(Registry& registry);
+void registerArena(Registry& registry);
 void registerPlayerInfos(Registry& registry);
 void registerRaids(Registry& registry);
 void registerReports(Registry& registry);

@@ -1,4 +1,5 @@
 #include "server/Features.h"
+#include "server/social/PublicInfo.h"
 
 namespace driftkin::server {
 namespace {
@@ -7,18 +8,6 @@ namespace {
 constexpr std::size_t kMostPlayersPerLookup = 200;
 constexpr int kNoAlliance = -1;
 constexpr int kDefaultLevel = 1;
-
-/// What anyone may know of a stored player.
-Value publicInfo(Call& call, std::int64_t playerId) {
-    const Value save = call.saves.record(playerId);
-    const Value level = save["level"];
-    return ValueMap{{"player_id", playerId},
-                    {"username", call.players.name(playerId)},
-                    {"medals", save["medals"].asInt()},
-                    {"level", level.isNull() ? kDefaultLevel : level.asInt()},
-                    {"lunarJacked", save["totalLunarJacked"].asNumber()},
-                    {"alliance_id", kNoAlliance}};
-}
 
 ValueList getPlayerInfos(Call& call, const Value& ids) {
     if (ids.size() > kMostPlayersPerLookup) throw Refusal("too many players at once");
@@ -31,6 +20,17 @@ ValueList getPlayerInfos(Call& call, const Value& ids) {
 }
 
 }  // namespace
+
+Value publicInfo(Call& call, std::int64_t playerId) {
+    const Value save = call.saves.record(playerId);
+    const Value level = save["level"];
+    return ValueMap{{"player_id", playerId},
+                    {"username", call.players.name(playerId)},
+                    {"medals", save["medals"].asInt()},
+                    {"level", level.isNull() ? kDefaultLevel : level.asInt()},
+                    {"lunarJacked", save["totalLunarJacked"].asNumber()},
+                    {"alliance_id", kNoAlliance}};
+}
 
 void registerPlayerInfos(Registry& registry) {
     registry.add("getPlayerInfos", &getPlayerInfos);
