@@ -13,6 +13,7 @@ Registry allFeatures() {
     registerArena(registry);
     registerPlayerInfos(registry);
     registerRaids(registry);
+    registerReferrals(registry);
     registerReports(registry);
     registerSaves(registry);
     registerSpecialOffers(registry);

@@ -13,6 +13,7 @@ void registerAdmin(Registry& registry);
 void registerArena(Registry& registry);
 void registerPlayerInfos(Registry& registry);
 void registerRaids(Registry& registry);
+void registerReferrals(Registry& registry);
 void registerReports(Registry& registry);
 void registerSaves(Registry& registry);
 void registerSpecialOffers(Registry& registry);
