@@ -11,6 +11,7 @@ Registry allFeatures() {
     registerAccounts(registry);
     registerAdmin(registry);
     registerArena(registry);
+    registerNotifications(registry);
     registerPlayerInfos(registry);
     registerRaids(registry);
     registerReferrals(registry);
