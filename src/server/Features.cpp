@@ -11,6 +11,11 @@ Registry allFeatures() {
     registerAccounts(registry);
     registerAdmin(registry);
     registerMissions(registry);
+    registerArena(registry);
+    registerNotifications(registry);
+    registerPlayerInfos(registry);
+    registerRaids(registry);
+    registerReferrals(registry);
     registerReports(registry);
     registerSaves(registry);
     registerSpecialOffers(registry);

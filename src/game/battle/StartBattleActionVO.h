@@ -25,8 +25,8 @@ struct StartBattleActionVO : Object {
     /// One of each of these two lists is picked.
     std::vector<int> m_Statuses;
     std::vector<int> m_Skills;
-    /// The elements that may join the party.
-    std::vector<int> m_Elements;
+    /// The elements that may join the party; an action may have no list.
+    std::optional<std::vector<int>> m_Elements;
 
     static void describe(Members<StartBattleActionVO>& m);
 };

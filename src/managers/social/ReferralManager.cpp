@@ -1,12 +1,226 @@
 #include "managers/social/ReferralManager.h"
 
+#include "engine/events/CustomEvent.h"
+#include "engine/tags/RewardTag.h"
+#include "game/Debug.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/player/Player.h"
+#include "managers/data/GlobalDataManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/data/RegisterClassAliases.h"
+#include "managers/network/TimeManager.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/social/ReferralRewardTag.h"
+#include "managers/telemetry/StatsManager.h"
+#include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
+namespace {
+
+constexpr char kReferringKey[] = "ReferralManager.s_ReferringPlayerRewardTags";
+constexpr char kReferredKey[] = "ReferralManager.s_ReferredPlayerRewardTags";
+constexpr char kLoadingId[] = "ReferralManager:addReferral";
+constexpr char kRewardTitle[] = "referral_reward_title";
+constexpr int kCodeGroup = 3;
+
+using Tiers = std::vector<Ref<ReferralRewardTag>>;
+
+Tiers s_ReferringPlayerRewardTags;
+Tiers s_ReferredPlayerRewardTags;
+std::optional<std::string> s_ReferralCode;
+std::vector<ReferralVO> s_Referrals;
+bool s_RequestOutstanding = false;
+bool s_Inited = false;
+bool s_GameLoadComplete = false;
+
+bool failed(const Value& reply) {
+    return reply["error"].asBool() || !reply["success"].asBool();
+}
+
+void onReferralCode(const Value& item) {
+    const Value reply = item[1];
+    if (failed(reply)) {
+        Debug::log("Error attempting to fetch referral code. " + reply["error_code"].asText());
+        return;
+    }
+    s_ReferralCode = reply["referralCode"].asText();
+}
+
+void claimReferredReward(const ReferralRewardTag& tier) {
+    Player& player = *Player::player;
+    HudCreationManager::infoDialog(LocalizationManager::msg(kRewardTitle),
+                                   LocalizationManager::msg("referral_referred_reward", {tier.m_ReferredPlayerLevel}));
+    player.addReferredReward(tier);
+    StatsManager::event("referred_rewarded", {{"referring_player_id", player.getReferringPlayerId()},
+                                              {"reward_player_level", tier.m_ReferredPlayerLevel}});
+}
+
+void checkForReferredRewardAtLevel(int level) {
+    for (const Ref<ReferralRewardTag>& tier : s_ReferredPlayerRewardTags)
+        if (tier->m_ReferredPlayerLevel == level) claimReferredReward(*tier);
+}
+
+void onReferrals(const Value& item);
+
+void claimReferringReward(const ReferralRewardTag& tier, const ReferralVO& referral) {
+    StatsManager::event("referring_rewarded", {{"referred_player_id", referral.m_ReferredPlayerId},
+                                               {"reward_player_level", tier.m_ReferredPlayerLevel}});
+    Player::player->addReferringReward(tier, referral.m_ReferredPlayerId);
+    SaveDataManager::exec();
+    TransactionManager::queue("claimReferringReward", &onReferrals, referral.m_ReferredPlayerId,
+                              tier.m_ReferredPlayerLevel);
+    TransactionManager::flush();
+}
+
+void presentReferringReward(const Ref<ReferralRewardTag>& tier, const ReferralVO& referral) {
+    s_RequestOutstanding = true;
+    const std::string text =
+        referral.m_ReferredPlayerName.empty()
+            ? LocalizationManager::msg("referral_referring_reward_no_name", {tier->m_ReferredPlayerLevel})
+            : LocalizationManager::msg("referral_referring_reward",
+                                       {referral.m_ReferredPlayerName, tier->m_ReferredPlayerLevel});
+    const Ref<Dialog> dialog = HudCreationManager::infoDialog(LocalizationManager::msg(kRewardTitle), text);
+    if (!dialog) return claimReferringReward(*tier, referral);
+    Dialog* raw = dialog.get();
+    dialog->addEventListener(Dialog::kEventTypeClose, raw, [raw, tier, referral] {
+        raw->removeEventListeners(Dialog::kEventTypeClose);
+        claimReferringReward(*tier, referral);
+    });
+}
+
+void checkForReferringRewards() {
+    for (const ReferralVO& referral : s_Referrals) {
+        for (const Ref<ReferralRewardTag>& tier : s_ReferringPlayerRewardTags) {
+            const int level = tier->m_ReferredPlayerLevel;
+            if (referral.m_ReferredPlayerLevel >= level && level > referral.m_LastRewardLevel)
+                return presentReferringReward(tier, referral);
+        }
+    }
+}
+
+void onReferrals(const Value& item) {
+    s_RequestOutstanding = false;
+    if (!Player::player || !Player::player->m_PlayerDataLoaded) return;
+    const Value reply = item[1];
+    if (failed(reply)) {
+        Debug::log("Error attempting to refresh referrals.");
+        return;
+    }
+    s_Referrals.clear();
+    for (const Value& row : reply["referrals"].list()) {
+        s_Referrals.push_back({.m_ReferringPlayerId = row["referringPlayerId"].asInt64(),
+                               .m_ReferredPlayerId = row["referredPlayerId"].asInt64(),
+                               .m_ReferredPlayerName = row["referredPlayerName"].asText(),
+                               .m_ReferredPlayerLevel = row["referredPlayerLevel"].asInt(),
+                               .m_LastRewardLevel = row["lastRewardLevel"].asInt()});
+    }
+    checkForReferringRewards();
+}
+
+void refreshReferrals() {
+    if (s_RequestOutstanding) return;
+    s_RequestOutstanding = true;
+    TransactionManager::queueWithOverride("getReferrals", &onReferrals);
+}
+
+void onPlayerLeveledUp(CustomEvent& event) {
+    if (event.level == toInt(Macro::getVal("referralTutorialLevel"))) {
+        HudCreationManager::infoDialog(
+            LocalizationManager::msg(kRewardTitle),
+            LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
+    }
+    if (Player::player->getWasReferred()) checkForReferredRewardAtLevel(event.level);
+}
+
+void startReferrals() {
+    Player& player = *Player::player;
+    player.addEventListener(Player::EVENT_LEVELED_UP, &onPlayerLeveledUp);
+    s_RequestOutstanding = false;
+    refreshReferrals();
+    TimeManager::minuteTimer().addEventListener(TimeManager::kEventTimer, &refreshReferrals);
+    // The entry dialog is not part of this version.
+    if (player.getReferralWindowOpen()) HudCreationManager::notAvailable();
+}
+
+void onFinishTutorial(CustomEvent& event) {
+    if (event.id != TutorialManager::kTutorialLAST) return;
+    Player::player->removeEventListener(Player::kEventFinishTutorial, &onFinishTutorial);
+    Player::player->setReferralWindowOpen();
+    startReferrals();
+}
+
+}  // namespace
 
 void ReferralManager::registerClassAliases() {
     RegisterClassAliases::add<ReferralRewardTag>("managers.vo.ReferralRewardTag");
+}
+
+void ReferralManager::init() {
+    s_ReferringPlayerRewardTags = GlobalDataManager::getList<ReferralRewardTag>(kReferringKey);
+    s_ReferredPlayerRewardTags = GlobalDataManager::getList<ReferralRewardTag>(kReferredKey);
+    s_Inited = true;
+}
+
+bool ReferralManager::inited() {
+    return s_Inited;
+}
+
+void ReferralManager::onGameLoadComplete() {
+    if (std::exchange(s_GameLoadComplete, true)) return;
+    s_ReferralCode.reset();
+    TransactionManager::queueWithOverride("fetchReferralCode", &onReferralCode);
+    if (TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST)) {
+        startReferrals();
+    } else {
+        Player::player->addEventListener(Player::kEventFinishTutorial, &onFinishTutorial);
+    }
+}
+
+std::string ReferralManager::getFormattedReferralCode() {
+    if (!TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST))
+        return LocalizationManager::msg("referrals_locked");
+    if (!s_ReferralCode || s_ReferralCode->size() < kCodeLength) return "...";
+    const std::string& code = *s_ReferralCode;
+    return code.substr(0, kCodeGroup) + kCodeSeparator + code.substr(kCodeGroup, kCodeGroup) + kCodeSeparator +
+           code.substr(2 * kCodeGroup, kCodeGroup);
+}
+
+void ReferralManager::addReferral(const std::string& code, AddReferralCallback callback) {
+    std::string digits;
+    std::ranges::copy_if(code, std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits.size() != kCodeLength) {
+        if (callback) callback(-1, "");
+        return;
+    }
+    HudManager::startLoading(kLoadingId);
+    TransactionManager::queue(
+        "addReferral",
+        [callback = std::move(callback)](const Value& item) {
+            HudManager::doneLoading(kLoadingId);
+            if (!Player::player || !Player::player->m_PlayerDataLoaded) return;
+            const Value reply = item[1];
+            const std::int64_t referringId = reply["referringPlayerId"].asInt64();
+            if (failed(reply) || referringId == 0) {
+                Debug::log("Error attempting to add referral code: " + reply["error_code"].asText());
+                if (callback) callback(-1, "");
+                return;
+            }
+            Player::player->setReferringPlayerId(referringId);
+            for (int level = 1; level <= Player::player->level(); ++level) checkForReferredRewardAtLevel(level);
+            if (callback) callback(referringId, reply["referringPlayerName"].asText());
+        },
+        digits);
+    TransactionManager::flush();
+}
+
+void ReferralRewardTag::describe(Members<ReferralRewardTag>& m) {
+    m.include<DefsTag>()
+        .field("m_ReferredPlayerLevel", &ReferralRewardTag::m_ReferredPlayerLevel)
+        .field("m_Rewards", &ReferralRewardTag::m_Rewards);
 }
 
 }  // namespace driftkin

@@ -1,0 +1,319 @@
+// Registering and reporting the battles that the server keeps, and the log of battles fought against the player.
+
+#include "engine/events/CustomEvent.h"
+#include "game/battle/BattleRecordData.h"
+#include "game/battle/PlayerBattle.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/raids/BattleLogRecordVO.h"
+#include "managers/raids/PvpManager.h"
+#include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
+
+namespace driftkin {
+namespace {
+
+constexpr char kInitBattle[] = "initBattle";
+constexpr char kFinalizeBattle[] = "finalizeBattle";
+constexpr char kGetBattleLog[] = "getBattleLog";
+constexpr char kGetBattleRecords[] = "getBattleRecords";
+constexpr char kCheckPvp[] = "checkPvp";
+/// The side of the defender in a battle.
+constexpr int kDefenderSide = 2;
+constexpr std::array<std::uint32_t, 3> kStarBits = {1, 2, 4};
+
+/// Record requests that wait for the next batch, or for the reply to it.
+struct RecordTransaction {
+    Callback<void(const PvpManager::Records&)> m_Callback;
+    std::vector<int> m_Ids;
+    bool m_SingleId = false;
+    bool m_TransactionSent = false;
+};
+
+std::vector<RecordTransaction> s_RecordRequests;
+
+/// Rows whose players' public information is being looked up; one lookup runs at a time.
+struct InfoLookup {
+    PvpManager::Records records;
+    Callback<void()> callback;
+};
+
+std::deque<InfoLookup> s_InfoLookups;
+
+// ---- Reports ----
+
+void addRecordString(ValueMap& report, const Ref<BattleRecordData>& record) {
+    if (record) report.set("recordString", BattleRecordData::toString(*record));
+}
+
+void onInitBattle(const Callback<void(int)>& callback, const Value& reply) {
+    const int battleId = reply[1].asInt();
+    if (battleId > 0 && callback) callback(battleId);
+}
+
+// ---- Records by id ----
+
+void onBattleRecords(const Value& reply);
+
+void sendRecordRequests() {
+    std::vector<int> ids;
+    for (RecordTransaction& request : s_RecordRequests) {
+        request.m_TransactionSent = true;
+        for (const int id : request.m_Ids)
+            if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
+    }
+    TransactionManager::queue(kGetBattleRecords, &onBattleRecords, ValueList(ids.begin(), ids.end()));
+}
+
+void queueRecordRequest(RecordTransaction request) {
+    if (s_RecordRequests.empty()) TransactionManager::addPreTransactionCallback(&sendRecordRequests);
+    s_RecordRequests.push_back(std::move(request));
+}
+
+PvpManager::Records resultFor(const RecordTransaction& request, const PvpManager::Records& records) {
+    PvpManager::Records result;
+    for (const int id : request.m_Ids) {
+        const auto found = std::ranges::find_if(records, [id](const auto& record) { return record->m_Id == id; });
+        if (found != records.end()) result.push_back(*found);
+    }
+    return result;
+}
+
+void onBattleRecords(const Value& reply) {
+    const PvpManager::Records records = PvpManager::recordsFromArray(reply[1]);
+    std::vector<RecordTransaction> answered;
+    std::erase_if(s_RecordRequests, [&answered](RecordTransaction& request) {
+        if (!request.m_TransactionSent) return false;
+        answered.push_back(std::move(request));
+        return true;
+    });
+    if (s_RecordRequests.empty()) TransactionManager::removePreTransactionCallback(&sendRecordRequests);
+    for (const RecordTransaction& request : answered) {
+        if (request.m_Callback) request.m_Callback(resultFor(request, records));
+    }
+}
+
+// ---- The battle log ----
+
+/// A battle that its attacker never reported counts as a defence that the player won.
+void finalizeUnreportedDefence(const BattleLogRecordVO& record) {
+    const int gain = PvpManager::getRankChange(record.m_DefenderMedals, record.m_AttackerMedals, true);
+    PvpManager::finalizeBattle(record.m_DefenderId, record.m_Id, 0, 0);
+    if (Player::player) Player::player->adjustMedals(gain);
+}
+
+void onBattleLog(const Value& reply) {
+    if (reply[1].isList()) {
+        PvpManager::Records records = PvpManager::recordsFromArray(reply[1]);
+        for (const Ref<BattleLogRecordVO>& record : records)
+            if (!record->m_Finalized) finalizeUnreportedDefence(*record);
+        std::ranges::stable_sort(
+            records, [](const auto& x, const auto& y) { return PvpManager::sortRecordsByDate(*x, *y) < 0; });
+        PvpManager::s_BattleLog = std::move(records);
+    }
+    if (const Ref<Game> game = Game::getInstance())
+        game->dispatchEvent(CustomEvent(Game::kEventBattleLogUpdateComplete));
+}
+
+// ---- Public information of log rows ----
+
+void startInfoLookup();
+
+void onInfoLookup(const PlayerInfoManager::PlayerInfos& infos) {
+    const auto infoOf = [&infos](std::int64_t id) -> Ref<PlayerInfoVO> {
+        const auto found = std::ranges::find_if(infos, [id](const auto& info) { return info && info->m_Id == id; });
+        return found == infos.end() ? nullptr : *found;
+    };
+    InfoLookup lookup = std::move(s_InfoLookups.front());
+    s_InfoLookups.pop_front();
+    for (const Ref<BattleLogRecordVO>& record : lookup.records) {
+        if (!record->m_AttackerPlayerInfo) record->m_AttackerPlayerInfo = infoOf(record->m_AttackerId);
+        if (!record->m_DefenderPlayerInfo) record->m_DefenderPlayerInfo = infoOf(record->m_DefenderId);
+    }
+    if (lookup.callback) lookup.callback();
+    startInfoLookup();
+}
+
+std::vector<std::int64_t> missingInfoIds(const PvpManager::Records& records) {
+    std::vector<std::int64_t> ids;
+    const auto add = [&ids](std::int64_t id) {
+        if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
+    };
+    for (const Ref<BattleLogRecordVO>& record : records) {
+        if (!record->m_AttackerPlayerInfo) add(record->m_AttackerId);
+        if (!record->m_DefenderPlayerInfo) add(record->m_DefenderId);
+    }
+    return ids;
+}
+
+/// Serves the lookups in the order they were asked for; those with nothing missing are answered at once.
+void startInfoLookup() {
+    while (!s_InfoLookups.empty()) {
+        const std::vector<std::int64_t> ids = missingInfoIds(s_InfoLookups.front().records);
+        if (!ids.empty()) return PlayerInfoManager::getPlayerInfos(ids, &onInfoLookup);
+        InfoLookup lookup = std::move(s_InfoLookups.front());
+        s_InfoLookups.pop_front();
+        if (lookup.callback) lookup.callback();
+    }
+}
+
+int countStars(std::uint32_t starRating) {
+    return static_cast<int>(
+        std::ranges::count_if(kStarBits, [starRating](std::uint32_t bit) { return (starRating & bit) != 0; }));
+}
+
+}  // namespace
+
+// ---- Registering and reporting ----
+
+void PvpManager::initBattle(std::int64_t attackerId, std::int64_t defenderId, BattleType battleType,
+                            Callback<void(int battleId)> callback) {
+    ValueMap request{{"attackerId", attackerId}, {"defenderId", defenderId}};
+    if (battleType != kBattleTypePvp) request.set("battleType", battleType);
+    TransactionManager::queue(
+        kInitBattle, [callback = std::move(callback)](const Value& reply) { onInitBattle(callback, reply); },
+        std::move(request));
+}
+
+void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId) {
+    const int taken = battle.getLunarJacked(kDefenderSide);
+    const int habitatLunar = defendingPlayer.getHabitatLunar();
+    const int habitatLunarMax = defendingPlayer.getHabitatLunarMax();
+    const int fromHabitats = std::min(taken, habitatLunar);
+    const int shipStolen = taken - fromHabitats;
+    double habitatPercent = 0;
+    if (shipStolen <= 0 && habitatLunarMax != 0)
+        habitatPercent = static_cast<double>(habitatLunar - fromHabitats) / habitatLunarMax;
+    ValueMap report{{"defenderId", defendingPlayer.playerID},
+                    {"battleId", battleId},
+                    {"starRating", battle.getStarRating()},
+                    {"lunarStolen", taken},
+                    {"lunarPercent", battle.getLunarJackPercent(kDefenderSide)},
+                    {"shipStolen", shipStolen},
+                    {"habitatPercent", habitatPercent}};
+    addRecordString(report, battle.getRecord());
+    TransactionManager::queue(kFinalizeBattle, nullptr, std::move(report));
+}
+
+void PvpManager::handleEndChallengeBattle(PlayerBattle& battle, int battleId) {
+    ValueMap report{{"battleId", battleId}, {"starRating", battle.getStarRating()}};
+    addRecordString(report, battle.getRecord());
+    TransactionManager::queue(kFinalizeBattle, nullptr, std::move(report));
+}
+
+void PvpManager::handleEndTournamentBattle(int /*poolId*/, PlayerBattle& battle, int battleId) {
+    ValueMap report{{"battleId", battleId}};
+    addRecordString(report, battle.getRecord());
+    TransactionManager::queue(kFinalizeBattle, nullptr, std::move(report));
+}
+
+void PvpManager::finalizeBattle(std::int64_t defenderId, int battleId, std::uint32_t starRating, int lunarStolen,
+                                const Ref<BattleRecordData>& record) {
+    ValueMap report{
+        {"defenderId", defenderId}, {"battleId", battleId}, {"starRating", starRating}, {"lunarStolen", lunarStolen}};
+    addRecordString(report, record);
+    TransactionManager::queue(kFinalizeBattle, nullptr, std::move(report));
+}
+
+void PvpManager::checkPvp(std::int64_t playerId, Callback<void(int result)> callback) {
+    TransactionManager::queue(
+        kCheckPvp,
+        [callback = std::move(callback)](const Value& reply) {
+            if (callback) callback(reply[1].asInt());
+        },
+        playerId);
+}
+
+// ---- The battle log ----
+
+void PvpManager::loadBattleLog() {
+    TransactionManager::queue(kGetBattleLog, &onBattleLog);
+}
+
+void PvpManager::getBattleLog(Callback<void(const Value& reply)> callback) {
+    TransactionManager::queue(kGetBattleLog, std::move(callback));
+}
+
+void PvpManager::getRecord(int id, Callback<void(const Ref<BattleLogRecordVO>&)> callback) {
+    queueRecordRequest({.m_Callback =
+                            [callback = std::move(callback)](const Records& records) {
+                                if (callback) callback(records.empty() ? nullptr : records.front());
+                            },
+                        .m_Ids = {id},
+                        .m_SingleId = true});
+}
+
+void PvpManager::getRecords(const std::vector<int>& ids, Callback<void(const Records&)> callback) {
+    queueRecordRequest({.m_Callback = std::move(callback), .m_Ids = ids});
+}
+
+PvpManager::Records PvpManager::recordsFromArray(const Value& rows) {
+    Records records;
+    for (const Value& row : rows.list())
+        if (Ref<BattleLogRecordVO> record = recordFromObject(row)) records.push_back(std::move(record));
+    return records;
+}
+
+Ref<BattleLogRecordVO> PvpManager::recordFromObject(const Value& row) {
+    const int id = row.has("battleId") ? row["battleId"].asInt() : -1;
+    if (id <= 0) return nullptr;
+    const auto record = make<BattleLogRecordVO>();
+    record->m_Id = id;
+    record->m_Type = row.has("battleType") ? row["battleType"].asInt() : kBattleTypePvp;
+    record->m_AttackerId = row["attackerId"].asInt64();
+    record->m_AttackerMedals = row["attackerMedals"].asInt();
+    record->m_DefenderId = row["defenderId"].asInt64();
+    record->m_DefenderMedals = row["defenderMedals"].asInt();
+    record->m_StarRating = row["starRating"].asUint();
+    record->m_AttackTime = row["battleTime"].asInt();
+    record->m_LunarStolen = row["lunarStolen"].asInt();
+    record->m_AttackRecord = row["record"].asText();
+    record->m_Finalized = row["finalized"].asNumber() == 1;
+    return record;
+}
+
+PvpManager::Records PvpManager::getBattleRecordsAfterTime(int time) {
+    Records records;
+    for (const Ref<BattleLogRecordVO>& record : s_BattleLog)
+        if (record->m_AttackTime > time) records.push_back(record);
+    return records;
+}
+
+void PvpManager::loadReplayPlayerInfo(const Records& records, Callback<void()> callback) {
+    s_InfoLookups.push_back({records, std::move(callback)});
+    if (s_InfoLookups.size() == 1) startInfoLookup();
+}
+
+int PvpManager::getMedalsDeltaFromRecord(const BattleLogRecordVO& record, Offensive offense) {
+    const bool attackerSide = offense == kOffensiveOffensive || (offense == kOffensiveCheck && Player::player &&
+                                                                 record.m_AttackerId == Player::player->playerID);
+    const int change =
+        rankChangeWithStars(getRankChange(record.m_AttackerMedals, record.m_DefenderMedals, record.m_StarRating > 0),
+                            countStars(record.m_StarRating));
+    if (attackerSide) return std::max(change, -record.m_AttackerMedals);
+    return -std::min(change, record.m_DefenderMedals);
+}
+
+int PvpManager::sortRecordsByDate(const BattleLogRecordVO& x, const BattleLogRecordVO& y) {
+    if (x.m_AttackTime > y.m_AttackTime) return -1;
+    return x.m_AttackTime == y.m_AttackTime ? 0 : 1;
+}
+
+void BattleLogRecordVO::describe(Members<BattleLogRecordVO>& m) {
+    m.field("m_Id", &BattleLogRecordVO::m_Id)
+        .field("m_Type", &BattleLogRecordVO::m_Type)
+        .field("m_AttackerId", &BattleLogRecordVO::m_AttackerId)
+        .field("m_AttackerMedals", &BattleLogRecordVO::m_AttackerMedals)
+        .field("m_DefenderId", &BattleLogRecordVO::m_DefenderId)
+        .field("m_DefenderMedals", &BattleLogRecordVO::m_DefenderMedals)
+        .field("m_StarRating", &BattleLogRecordVO::m_StarRating)
+        .field("m_AttackTime", &BattleLogRecordVO::m_AttackTime)
+        .field("m_LunarStolen", &BattleLogRecordVO::m_LunarStolen)
+        .field("m_AttackRecord", &BattleLogRecordVO::m_AttackRecord)
+        .field("m_Finalized", &BattleLogRecordVO::m_Finalized)
+        .field("m_AttackerPlayerInfo", &BattleLogRecordVO::m_AttackerPlayerInfo)
+        .field("m_DefenderPlayerInfo", &BattleLogRecordVO::m_DefenderPlayerInfo);
+}
+
+}  // namespace driftkin

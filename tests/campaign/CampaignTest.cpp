@@ -1,0 +1,200 @@
+// The campaign's definitions and rules, on the packed content.
+
+#include "engine/objects/Monster.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/vo/FilenameTagVO.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/SpawnInfoVO.h"
+#include "managers/campaign/BattleTag.h"
+#include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/GlobalDataManager.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+using test::setTuning;
+using Campaign = test::RulesTest;
+
+constexpr int kFirstPlanet = 386;
+constexpr int kSecondPlanet = 387;
+constexpr int kFirstBattle = 464;
+
+CampaignPlanetTag& planet(int id) {
+    return *CampaignManager::getCampaignPlanetTagById(id);
+}
+
+CampaignBattleTag& battleOf(int planetId, int index) {
+    return *CampaignManager::getBattleTagById(planet(planetId).m_BattleIds.at(index));
+}
+
+void winAll(int planetId, int starMask = 1) {
+    for (const int id : planet(planetId).m_BattleIds)
+        Player::player->setCampaignProgress(planet(planetId), *CampaignManager::getBattleTagById(id), starMask);
+}
+
+TEST_F(Campaign, TheContentHoldsWhatTheRulesAndTheTutorialNeed) {
+    ASSERT_GE(CampaignManager::m_PlanetTags.size(), 6U);
+    for (const Ref<CampaignPlanetTag>& each : CampaignManager::m_PlanetTags) {
+        SCOPED_TRACE(each->id);
+        EXPECT_GE(each->m_BattleIds.size(), 4U);
+        EXPECT_LE(each->m_BattleIds.size(), 5U);
+        EXPECT_EQ(each->m_BattleIds.size(), each->m_BattleIdPositions.size());
+        EXPECT_TRUE(CampaignManager::getBattleTagById(each->m_BattleIds.back())->m_IsBossBattle);
+        for (const int id : each->m_BattleIds) {
+            const Ref<CampaignBattleTag> battle = CampaignManager::getBattleTagById(id);
+            ASSERT_TRUE(battle);
+            EXPECT_EQ(CampaignManager::getPlanetFromBattle(id), each);
+            EXPECT_TRUE(battle->getBattleBackgroundTagVO());
+            EXPECT_EQ(CampaignManager::createMonstersFromBattleTag(*battle, nullptr).size(), 6U);
+        }
+    }
+    EXPECT_EQ(planet(kFirstPlanet).m_BattleIds.front(), kFirstBattle);
+    EXPECT_EQ(CampaignManager::getBattleByIndex(1)->id, kFirstBattle);
+    EXPECT_TRUE(CampaignManager::getBattleBackground(CampaignManager::s_DefaultBackgroundId));
+    EXPECT_TRUE(CampaignManager::s_Background);
+}
+
+TEST_F(Campaign, NamesAreTranslatedAtStartUp) {
+    EXPECT_EQ(planet(kFirstPlanet).planetTitle(), "Cinder Reach");
+    EXPECT_EQ(planet(kSecondPlanet).previousPlanetRequirement(), "Cinder Reach");
+    EXPECT_EQ(planet(kFirstPlanet).previousPlanetRequirement(), "");
+    EXPECT_EQ(CampaignManager::getBattleTagById(kFirstBattle)->getLocName(), "Cinder Reach I");
+    EXPECT_EQ(battleOf(kFirstPlanet, 4).m_NpcName, "Warden Pyra");
+    EXPECT_EQ(CampaignManager::getCampaignPlanetTagById(-5), nullptr);
+    EXPECT_EQ(CampaignManager::getBattleByIndex(-1), nullptr);
+}
+
+TEST_F(Campaign, BackgroundsFallBackOnTheOneThatAlwaysExists) {
+    const auto settings = [](int defaultId, int pvpId) {
+        const auto row = make<CampaignManagerSettingsVO>();
+        row->m_Name = CampaignManager::kDefaultSettingsName;
+        row->m_DefaultBackgroundId = defaultId;
+        row->m_PvpBackgroundId = pvpId;
+        return row;
+    };
+    struct Case {
+        std::vector<Ref<CampaignManagerSettingsVO>> rows;
+        int defaultId;
+        int pvpId;
+    };
+    const Case cases[] = {
+        {{}, 613, 613},
+        {{settings(615, 0)}, 615, 613},
+        {{settings(999, 616)}, 613, 616},
+    };
+    for (const Case& c : cases) {
+        GlobalDataManager::setList("CampaignManager.m_CampaignManagerSettings", c.rows);
+        CampaignManager::init();
+        EXPECT_EQ(CampaignManager::getDefaultBattleBackground()->m_Id, c.defaultId);
+        EXPECT_EQ(CampaignManager::getPvpBattleBackground()->m_Id, c.pvpId);
+    }
+}
+
+TEST_F(Campaign, ABattleOpensWhenEveryBattleBeforeItWasWon) {
+    CampaignPlanetTag& first = planet(kFirstPlanet);
+    EXPECT_TRUE(CampaignManager::isBattleUnlocked(first, battleOf(kFirstPlanet, 0)));
+    EXPECT_FALSE(CampaignManager::isBattleUnlocked(first, battleOf(kFirstPlanet, 1)));
+
+    // A lost first fight opens that battle for good, and not the next.
+    player().setCampaignProgress(first, battleOf(kFirstPlanet, 1), 0);
+    EXPECT_TRUE(CampaignManager::isBattleUnlocked(first, battleOf(kFirstPlanet, 1)));
+    EXPECT_FALSE(CampaignManager::isBattleUnlocked(first, battleOf(kFirstPlanet, 2)));
+
+    player().setCampaignProgress(first, battleOf(kFirstPlanet, 0), 1);
+    EXPECT_FALSE(CampaignManager::isBattleUnlocked(first, battleOf(kFirstPlanet, 2)));
+    player().setCampaignProgress(first, battleOf(kFirstPlanet, 1), 5);
+    EXPECT_TRUE(CampaignManager::isBattleUnlocked(first, battleOf(kFirstPlanet, 2)));
+    EXPECT_FALSE(CampaignManager::isBattleUnlocked(first, battleOf(kSecondPlanet, 0)));
+}
+
+TEST_F(Campaign, APlanetOpensWithItsStarsAndTheWinsOfTheOnesBefore) {
+    CampaignPlanetTag& second = planet(kSecondPlanet);
+    EXPECT_TRUE(CampaignManager::isUnlocked(player(), planet(kFirstPlanet)));
+    EXPECT_FALSE(CampaignManager::isUnlocked(player(), second));
+
+    // Every battle won but the boss.
+    winAll(kFirstPlanet, 7);
+    player().setCampaignProgress(planet(kFirstPlanet), battleOf(kFirstPlanet, 4), 0);
+    EXPECT_GE(player().getTotalStarRating(), second.m_StarRequirement);
+    EXPECT_FALSE(CampaignManager::isUnlocked(player(), second));
+
+    player().setCampaignProgress(planet(kFirstPlanet), battleOf(kFirstPlanet, 4), 1);
+    EXPECT_TRUE(CampaignManager::isUnlocked(player(), second));
+
+    // Stars are a requirement of their own.
+    second.m_StarRequirement = player().getTotalStarRating() + 1;
+    EXPECT_FALSE(CampaignManager::isUnlocked(player(), second));
+}
+
+TEST_F(Campaign, OnlyNewStarsPayTheirRewardsInOrder) {
+    const CampaignBattleTag& battle = battleOf(kFirstPlanet, 2);
+    EXPECT_TRUE(CampaignManager::giveVictoryAwards(0, battle).empty());
+    const auto all = CampaignManager::giveVictoryAwards(7, battle);
+    ASSERT_EQ(all.size(), 3U);
+    EXPECT_EQ(all[0], battle.m_FirstStarReward);
+    EXPECT_EQ(all[1], battle.m_SecondStarReward);
+    EXPECT_EQ(all[2], battle.m_ThirdStarReward);
+    for (int star = 0; star < 3; ++star) EXPECT_EQ(all[star]->m_StarReward, star);
+
+    const auto third = CampaignManager::giveVictoryAwards(5 & ~3, battle);
+    ASSERT_EQ(third.size(), 1U);
+    EXPECT_EQ(third[0], battle.m_ThirdStarReward);
+}
+
+TEST_F(Campaign, FormationsPlaceBeastsAndTheLaterTakesASharedSlot) {
+    const auto beast = [](int level) -> Ref<Monster> { return make<Monster>(MonsterManager::tagsArray.at(0), level); };
+    BattleFormationTag formation;
+    formation.m_Positions = {4, 0, 4};
+    const auto slots = CampaignManager::positionMonsters({beast(1), nullptr, beast(3)}, formation);
+    ASSERT_EQ(slots.size(), 6U);
+    EXPECT_EQ(slots[4]->level(), 3);
+    for (const int empty : {0, 1, 2, 3, 5}) EXPECT_EQ(slots[empty], nullptr) << empty;
+    EXPECT_THROW(CampaignManager::positionMonsters({beast(1), beast(2), beast(3), beast(4)}, formation),
+                 std::invalid_argument);
+}
+
+TEST_F(Campaign, ABossWearsItsSpeciesSecondSkin) {
+    const CampaignBattleTag& boss = battleOf(kFirstPlanet, 4);
+    const auto slots = CampaignManager::createMonstersFromCampaignBattleTag(boss, Player::player, false);
+    int seen = 0;
+    for (const Ref<Monster>& monster : slots) {
+        if (!monster) continue;
+        ++seen;
+        const std::vector<int>& skins = monster->tag->m_Skins;
+        EXPECT_EQ(monster->getSkinId(), skins.size() >= 2 ? skins[1] : skins[0]) << monster->tag->id;
+    }
+    EXPECT_EQ(seen, std::ssize(boss.m_SpawnInfo));
+}
+
+TEST_F(Campaign, CostsAndBonusRunesFollowTheTuning) {
+    CampaignPlanetTag& first = planet(kFirstPlanet);
+    first.m_BattleFuelCost = 5;
+    first.m_JackLoot = 45;
+    setTuning("campaignFuelCostMultiplier", {{1.5}});
+    setTuning("jackLootMultiplier", {{0.5}});
+    EXPECT_EQ(first.getBattleFuelCost(), 7);
+    EXPECT_EQ(first.getJackLoot(), 22);
+
+    setTuning("battleDynamicLootOldBattleBonusRune", {{0.04}});
+    setTuning("battleDynamicLootOldBattleBonusRuneCap", {{0.1}});
+    const CampaignBattleTag& second = battleOf(kFirstPlanet, 1);
+    EXPECT_DOUBLE_EQ(CampaignManager::getBonusRuneDropRate(second), 0);
+    winAll(kFirstPlanet);
+    // Five won, and the battle is the second of the campaign: four ahead, capped.
+    EXPECT_DOUBLE_EQ(CampaignManager::getBonusRuneDropRate(second), 0.1);
+    EXPECT_DOUBLE_EQ(CampaignManager::getBonusRuneDropRate(battleOf(kFirstPlanet, 3)), 0.08);
+}
+
+TEST_F(Campaign, AnEggRewardShowsTheEggOfItsSpawn) {
+    SpawnInfoVO unknown;
+    unknown.m_SpawnType = 0;
+    unknown.m_MonsterId = -77;
+    EXPECT_EQ(CampaignManager::getEggLootId(unknown), 326);
+}
+
+}  // namespace
+}  // namespace driftkin
