@@ -1,10 +1,8 @@
 // driftkin: the game on the desktop, with its own game server inside the process unless another is named.
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include "app/DataFolderLock.h"
 #include "app/LaunchOptions.h"
 #include "game/ClientSettings.h"
 #include "game/Globals.h"
@@ -19,29 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace driftkin;
 
-constexpr char kLockFileName[] = ".driftkin.lock";
 constexpr char kServerFolderName[] = "server";
-
-/// Holds the data folder for this process alone, until the process ends.
-class FolderLock {
-public:
-    explicit FolderLock(const fs::path& folder) {
-        fs::create_directories(folder);
-        const fs::path path = folder / kLockFileName;
-        m_Descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_Descriptor < 0) throw LaunchError(fmt::format("Cannot use the data folder {}", folder.string()));
-        if (flock(m_Descriptor, LOCK_EX | LOCK_NB) != 0) {
-            close(m_Descriptor);
-            throw LaunchError(fmt::format("Another game is already running on the data folder {}", folder.string()));
-        }
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock() { close(m_Descriptor); }
-
-private:
-    int m_Descriptor = -1;
-};
 
 std::unique_ptr<server::GameServer> startLocalServer(const LaunchOptions& options) {
     const server::ServerOptions serverOptions{.dataDir = options.dataDir / kServerFolderName,
@@ -56,7 +32,7 @@ std::unique_ptr<server::GameServer> startLocalServer(const LaunchOptions& option
 }
 
 int play(const LaunchOptions& options) {
-    const FolderLock lock(options.dataDir);
+    const DataFolderLock lock(options.dataDir);
     Files::setStorageDirectory(options.dataDir.string());
     const auto localServer = options.server.empty() ? startLocalServer(options) : nullptr;
     ClientSettings settings = ClientSettings::fromEnvironment();
