@@ -39,9 +39,8 @@ TEST_F(Conditions, RequiredCountsAndUnknownTypes) {
     EXPECT_TRUE(EventManager::checkConditionStatus(*condition("no such type", 0))->complete);
     EXPECT_TRUE(EventManager::checkConditionStatus(*condition(C::kConditionPlayerLevel, NAN))->complete);
     EXPECT_FALSE(EventManager::checkConditionStatus(*condition("no such type", 3))->complete);
-    EXPECT_TRUE(EventManager::checkConditionStatus(
-                    *condition("no such type", 3, GameConditionVO::kCompareLess))
-                    ->complete);
+    EXPECT_TRUE(
+        EventManager::checkConditionStatus(*condition("no such type", 3, GameConditionVO::kCompareLess))->complete);
 }
 
 TEST_F(Conditions, ListSums) {

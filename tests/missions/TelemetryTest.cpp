@@ -30,8 +30,8 @@ protected:
         group->name = "sources";
         group->options = {option(1, "rate"), option(2, "storepurchase", {"shop"})};
         GlobalDataManager::setList<StatOptionGroupVO>("StatsManager.optionGroups", {group});
-        GlobalDataManager::setList<StatEventVO>("StatsManager.events", {event(12, "rateApp", {"options"}),
-                                                                        event(13, "wide", {})});
+        GlobalDataManager::setList<StatEventVO>("StatsManager.events",
+                                                {event(12, "rateApp", {"options"}), event(13, "wide", {})});
     }
 
     static Ref<StatEventVO> event(int id, const std::string& name, const std::vector<std::string>& types) {
@@ -100,9 +100,9 @@ TEST_F(Telemetry, RecordsAreCheckedAgainstTheSchema) {
     StatsManager::event("rateApp", {{"click", "rate"}, {"extra", 1}});
     StatsManager::event("rateApp");
     StatsManager::event("noSuchEvent");
-    EXPECT_THAT(takeErrors(), ElementsAre(HasSubstr("called with unrecognized stat 'extra'"),
-                                          HasSubstr("missing stat 'click'"), HasSubstr("bad option name of 0"),
-                                          HasSubstr("unrecognized event - 'noSuchEvent'")));
+    EXPECT_THAT(takeErrors(),
+                ElementsAre(HasSubstr("called with unrecognized stat 'extra'"), HasSubstr("missing stat 'click'"),
+                            HasSubstr("bad option name of 0"), HasSubstr("unrecognized event - 'noSuchEvent'")));
 }
 
 TEST_F(Telemetry, ARecordMustFitOneRow) {
