@@ -1,11 +1,14 @@
 // Telemetry records checked against their schema, and A/B test assignment.
 
 #include "game/Globals.h"
+#include "managers/data/Settings.h"
 #include "managers/missions/ABTestManager.h"
 #include "managers/missions/ABTestTagVO.h"
+#include "managers/telemetry/AppTrackerManager.h"
 #include "managers/telemetry/StatEventVO.h"
 #include "managers/telemetry/StatsManager.h"
 #include "missions/MissionsTest.h"
+#include "platform/services/Trackers.h"
 
 namespace driftkin {
 namespace {
@@ -181,6 +184,31 @@ TEST_F(ABTests, AnEndedOrUnknownTestIsLeftForADrawAmongTheRunningOnes) {
     TimeManager::setServerTime(kStartTime + 500);
     ABTestManager::doABTestAssignment();
     EXPECT_EQ(Globals::m_AbTestId, 0);
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+using Trackers = test::MissionsTest;
+
+TEST_F(Trackers, ADesktopReportsRevenueToTheAnalyticsAlone) {
+    Globals::s_DeviceType = Globals::kDeviceTypePc;
+    AppTrackerManager::initAttribution();
+    EXPECT_FALSE(AttributionTracker::shared().isStarted());
+    AppTrackerManager::trackRevenue(nullptr, 499.7);
+    EXPECT_THAT(AnalyticsTracker::shared().businessEvents(),
+                testing::ElementsAre(AnalyticsTracker::BusinessEvent{"unknown", 499, "USD"}));
+    EXPECT_TRUE(AttributionTracker::shared().revenues().empty());
+}
+
+TEST_F(Trackers, TheKeysComeFromTheSettings) {
+    EXPECT_EQ(Settings::settings().analyticsSecretKey, "");
+    EXPECT_EQ(Settings::settings().adNetworkAppId, "");
+    AppTrackerManager::initAnalytics();
+    EXPECT_TRUE(AnalyticsTracker::shared().isStarted());
 }
 
 }  // namespace
