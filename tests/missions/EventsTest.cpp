@@ -1,6 +1,8 @@
 // Special events, the daily login bonus and gameplay tips.
 
 #include "engine/tags/RewardTag.h"
+#include "generated/io2/RewardGiftSaveData.h"
+#include "generated/io2/RewardSaveData.h"
 #include "generated/io2/SpecialEventSaveData.h"
 #include "managers/data/Macro.h"
 #include "managers/missions/DailyBonusManager.h"
@@ -69,6 +71,42 @@ TEST_F(SpecialEvents, ARunKnownOnlyFromTheSaveUndoesNoMultiplier) {
     SpecialEventsManager::onRefreshSpecialEventsComplete(reply(true, {}));
     EXPECT_DOUBLE_EQ(Macro::getVal(kMacroName), 10);
     EXPECT_FALSE(player().getSpecialEventSaveData(200));
+}
+
+TEST_F(SpecialEvents, AGoodwillGiftIsGivenOnceAndLunarSpentIsPaidBack) {
+    auto goodwill = make<SpecialEventTag>();
+    goodwill->id = 4;
+    goodwill->m_Category = SpecialEventsManager::kEventGoodwillGiveaway;
+    goodwill->m_Value = 150;
+    auto bonus = make<SpecialEventTag>();
+    bonus->id = 5;
+    bonus->m_Category = SpecialEventsManager::kEventBonusRewardGiveaway;
+    bonus->m_LootId = 504;
+    GlobalDataManager::setList<SpecialEventTag>("SpecialEventsManager.s_TagsArray", {goodwill, bonus});
+    SpecialEventsManager::init();
+    const auto both =
+        listOf(ValueMap{}, ValueMap{{"success", true},
+                                    {"successMsg", listOf(ValueMap{{"id", 1}, {"event", 4}},
+                                                          ValueMap{{"id", 2}, {"event", 5}, {"value", 0.1}})}});
+    SpecialEventsManager::onRefreshSpecialEventsComplete(both);
+    ASSERT_EQ(save().m_RewardGifts.values().size(), 1U);
+    EXPECT_EQ(save().m_RewardGifts.values()[0]->giverName(), "driftkin_hq");
+
+    for (const int spent : {25, 30}) {
+        player().dispatchEvent(CustomEvent(
+            Player::EVENT_GAME_VAR_CHANGE,
+            EventPayload{.varName = Player::GAME_VAR_CURRENCY, .changeCount = -static_cast<double>(spent)}));
+    }
+    player().dispatchEvent(CustomEvent(Player::EVENT_GAME_VAR_CHANGE,
+                                       EventPayload{.varName = Player::GAME_VAR_CURRENCY, .changeCount = 40}));
+    EXPECT_EQ(player().getSpecialEventSaveData(2)->data(), "55");
+
+    SpecialEventsManager::onRefreshSpecialEventsComplete(both);
+    EXPECT_EQ(save().m_RewardGifts.values().size(), 1U) << "still running: nothing more";
+    SpecialEventsManager::onRefreshSpecialEventsComplete(reply(true, {}));
+    ASSERT_EQ(save().m_RewardGifts.values().size(), 2U);
+    EXPECT_EQ(save().m_RewardGifts.values()[1]->m_Reward->val(), 6);
+    EXPECT_TRUE(player().getSpecialEventSaveDatas().empty());
 }
 
 class DailyBonus : public test::MissionsTest {
