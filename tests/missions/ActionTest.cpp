@@ -20,9 +20,9 @@ TEST_F(Actions, APlayerVariableTakesOnlyAValueOfItsOwnKind) {
     save().setLevel(3);
     player().setShowGameplayTips(false);
     player().setNewRateAppLastVersion("1.0");
-    EventManager::doGameActions({setVariable("showGameplayTips", "TRUE"), setVariable("level", "0"),
-                                 setVariable("rateAppLastVersion", "7")},
-                                "patch");
+    EventManager::doGameActions(
+        {setVariable("showGameplayTips", "TRUE"), setVariable("level", "0"), setVariable("rateAppLastVersion", "7")},
+        "patch");
     EXPECT_TRUE(player().showGameplayTips());
     EXPECT_EQ(player().level(), 3);
     EXPECT_EQ(player().getRateAppLastVersion(), "1.0");
@@ -37,9 +37,9 @@ TEST_F(Actions, APlayerVariableTakesOnlyAValueOfItsOwnKind) {
 
 TEST_F(Actions, DownloadedDataSetsOnlyTheVariablesOnTheList) {
     const std::string name = player().getPlayerName();
-    EventManager::doGameActions({setVariable("playerName", "intruder"), setVariable("playerID", "99"),
-                                 setVariable("m_PlayerType", "2")},
-                                "patch");
+    EventManager::doGameActions(
+        {setVariable("playerName", "intruder"), setVariable("playerID", "99"), setVariable("m_PlayerType", "2")},
+        "patch");
     EXPECT_EQ(player().getPlayerName(), name);
     EXPECT_EQ(player().playerID, 7);
     EXPECT_FALSE(player().isAdmin());

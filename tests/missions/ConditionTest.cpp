@@ -1,5 +1,11 @@
 // Counting conditions, and the engine that tells their listeners.
 
+#include "engine/tags/MonsterTag.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "missions/MissionsTest.h"
 
 namespace driftkin {
@@ -39,9 +45,8 @@ TEST_F(Conditions, RequiredCountsAndUnknownTypes) {
     EXPECT_TRUE(EventManager::checkConditionStatus(*condition("no such type", 0))->complete);
     EXPECT_TRUE(EventManager::checkConditionStatus(*condition(C::kConditionPlayerLevel, NAN))->complete);
     EXPECT_FALSE(EventManager::checkConditionStatus(*condition("no such type", 3))->complete);
-    EXPECT_TRUE(EventManager::checkConditionStatus(
-                    *condition("no such type", 3, GameConditionVO::kCompareLess))
-                    ->complete);
+    EXPECT_TRUE(
+        EventManager::checkConditionStatus(*condition("no such type", 3, GameConditionVO::kCompareLess))->complete);
 }
 
 TEST_F(Conditions, ListSums) {
@@ -155,6 +160,36 @@ TEST_F(Listeners, TheForcedCheckCallsWithoutAnEvent) {
     EventManager::forceConditionCheck(watched);
     EXPECT_THAT(Calls::calls, ElementsAre(Pair(9, EventManager::CONDITION_PROGRESS_NONE)));
     EXPECT_THAT(Calls::withEvent, ElementsAre(false));
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(Conditions, ARarityFromBreedingIsFoundInEveryLanguage) {
+    GlobalDataManager::setData(LocalizationManager::kMessagesKey,
+                               ValueMap{{"rare", ValueList(LocalizationManager::kLanguageMax, Value("Selten"))}});
+    LocalizationManager::loadLocal();
+    auto rare = make<MonsterRarityTagVO>();
+    rare->m_Id = 3;
+    rare->m_Name = "rare";
+    GlobalDataManager::setList<MonsterRarityTagVO>("MonsterRarityManager.s_RarityTags", {rare});
+    MonsterRarityManager::init();
+    auto species = make<MonsterTag>();
+    species->id = 21;
+    species->rarityId = 3;
+    GlobalDataManager::setList<MonsterTag>("MonsterManager.tagsArray", {species});
+    MonsterManager::init();
+
+    const auto bred = condition(ConditionTypes::kConditionBreedBeastOfRarity, 1);
+    bred->m_BeastConditionType = "rare";
+    auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
+    egg->setMonsterId(21);
+    const CustomEvent finished(Player::kEventFinishBreeding, Ref<Object>(egg));
+    EXPECT_TRUE(EventManager::checkConditionStatus(*bred, &finished)->complete);
+    EXPECT_TRUE(EventManager::checkConditionStatus(*bred)->complete) << "stays complete without the event";
 }
 
 }  // namespace

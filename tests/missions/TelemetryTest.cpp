@@ -1,11 +1,14 @@
 // Telemetry records checked against their schema, and A/B test assignment.
 
 #include "game/Globals.h"
+#include "managers/data/Settings.h"
 #include "managers/missions/ABTestManager.h"
 #include "managers/missions/ABTestTagVO.h"
+#include "managers/telemetry/AppTrackerManager.h"
 #include "managers/telemetry/StatEventVO.h"
 #include "managers/telemetry/StatsManager.h"
 #include "missions/MissionsTest.h"
+#include "platform/services/Trackers.h"
 
 namespace driftkin {
 namespace {
@@ -30,8 +33,8 @@ protected:
         group->name = "sources";
         group->options = {option(1, "rate"), option(2, "storepurchase", {"shop"})};
         GlobalDataManager::setList<StatOptionGroupVO>("StatsManager.optionGroups", {group});
-        GlobalDataManager::setList<StatEventVO>("StatsManager.events", {event(12, "rateApp", {"options"}),
-                                                                        event(13, "wide", {})});
+        GlobalDataManager::setList<StatEventVO>("StatsManager.events",
+                                                {event(12, "rateApp", {"options"}), event(13, "wide", {})});
     }
 
     static Ref<StatEventVO> event(int id, const std::string& name, const std::vector<std::string>& types) {
@@ -100,9 +103,9 @@ TEST_F(Telemetry, RecordsAreCheckedAgainstTheSchema) {
     StatsManager::event("rateApp", {{"click", "rate"}, {"extra", 1}});
     StatsManager::event("rateApp");
     StatsManager::event("noSuchEvent");
-    EXPECT_THAT(takeErrors(), ElementsAre(HasSubstr("called with unrecognized stat 'extra'"),
-                                          HasSubstr("missing stat 'click'"), HasSubstr("bad option name of 0"),
-                                          HasSubstr("unrecognized event - 'noSuchEvent'")));
+    EXPECT_THAT(takeErrors(),
+                ElementsAre(HasSubstr("called with unrecognized stat 'extra'"), HasSubstr("missing stat 'click'"),
+                            HasSubstr("bad option name of 0"), HasSubstr("unrecognized event - 'noSuchEvent'")));
 }
 
 TEST_F(Telemetry, ARecordMustFitOneRow) {
@@ -181,6 +184,31 @@ TEST_F(ABTests, AnEndedOrUnknownTestIsLeftForADrawAmongTheRunningOnes) {
     TimeManager::setServerTime(kStartTime + 500);
     ABTestManager::doABTestAssignment();
     EXPECT_EQ(Globals::m_AbTestId, 0);
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+using Trackers = test::MissionsTest;
+
+TEST_F(Trackers, ADesktopReportsRevenueToTheAnalyticsAlone) {
+    Globals::s_DeviceType = Globals::kDeviceTypePc;
+    AppTrackerManager::initAttribution();
+    EXPECT_FALSE(AttributionTracker::shared().isStarted());
+    AppTrackerManager::trackRevenue(nullptr, 499.7);
+    EXPECT_THAT(AnalyticsTracker::shared().businessEvents(),
+                testing::ElementsAre(AnalyticsTracker::BusinessEvent{"unknown", 499, "USD"}));
+    EXPECT_TRUE(AttributionTracker::shared().revenues().empty());
+}
+
+TEST_F(Trackers, TheKeysComeFromTheSettings) {
+    EXPECT_EQ(Settings::settings().analyticsSecretKey, "");
+    EXPECT_EQ(Settings::settings().adNetworkAppId, "");
+    AppTrackerManager::initAnalytics();
+    EXPECT_TRUE(AnalyticsTracker::shared().isStarted());
 }
 
 }  // namespace

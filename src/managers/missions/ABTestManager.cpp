@@ -125,6 +125,7 @@ Ref<ABTestTagVO> ABTestManager::getTag(const std::string& name) {
 }
 
 void ABTestManager::doABTestAssignment() {
+    if (!Player::player) return;
     // The first-time flag is only known once the save has arrived; a new save record claims it for everyone.
     if (!Player::player->m_PlayerDataLoaded) {
         Player::player->addEventListener(Player::EVENT_PLAYER_DATA_LOADED, &onPlayerDataLoaded);

@@ -155,10 +155,14 @@ void fireConditionCallbacks(const CustomEvent& event) {
     }
 }
 
-void eventCallback(CustomEvent& event) {
+void eventCallback(Event& event) {
     if (!EventManager::s_Enabled) return;
-    fireEventCallbacks(event);
-    fireConditionCallbacks(event);
+    // An event sent without a payload still counts by its name.
+    const auto* custom = dynamic_cast<const CustomEvent*>(&event);
+    const CustomEvent plain(event.type());
+    const CustomEvent& received = custom ? *custom : plain;
+    fireEventCallbacks(received);
+    fireConditionCallbacks(received);
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ std::optional<Rect> boxOf(const Ref<Object>& target) {
     if (!model || !model->stage()) return std::nullopt;
     const auto tile = refCast<Tile>(GameObj::modelToGameObj(*model));
     const Ref<Playfield> playfield = Playfield::getInstance();
-    if (tile && playfield && tile->getMainModel() == model) {
+    if (tile && playfield) {
         const Point screen = playfield->getScreenCoordsFromIso(tile->pos);
         const double w = tile->width();
         const double h = tile->height();

@@ -283,13 +283,13 @@ void TutorialManager::debugCompleteTutorial() {
 bool TutorialManager::tutorialComplete(int id) {
     const int position = positionOf(id);
     if (position == kNotInSet) return true;
-    return Player::player->getTutorialIndex() > position;
+    return Player::player && Player::player->getTutorialIndex() > position;
 }
 
 bool TutorialManager::tutorialStarted(int id) {
     const int position = positionOf(id);
     if (position == kNotInSet) return true;
-    const int saved = Player::player->getTutorialIndex();
+    const int saved = Player::player ? Player::player->getTutorialIndex() : 0;
     return saved > position || (saved == position && s_Running);
 }
 
