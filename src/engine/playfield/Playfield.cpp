@@ -157,6 +157,11 @@ bool Playfield::isActiveTile(const Tile& tile) const {
     return registered.get() == &tile;
 }
 
+const Playfield::Tiles& Playfield::getRegionTiles(int region) const {
+    static const Tiles kNone;
+    return validRegion(region) ? regionTiles[static_cast<std::size_t>(region)] : kNone;
+}
+
 void Playfield::addRegion(int region) {
     regionsInUse[region] = true;
 }

@@ -20,6 +20,8 @@ namespace {
 constexpr double kZoomStepIn = 1.1;
 constexpr double kZoomStepOut = 0.9;
 constexpr char kBoundingBoxAction[] = "bounding box";
+/// The outline of the camera's box runs along the outer edges of its border cells.
+constexpr double kHalfCell = 0.5;
 
 scene::Juggler& tweenRunner() {
     return Application::current().scene().juggler();
@@ -244,12 +246,18 @@ void Playfield::measureCameraBounds() {
     m_CameraBounds = box;
 }
 
+std::vector<Point> Playfield::getCameraBoundsScreenCorners() const {
+    if (!m_CameraBounds) return {};
+    const std::array<Point, 4> corners = m_CameraBounds->asPoints(kHalfCell);
+    return {corners.begin(), corners.end()};
+}
+
 void Playfield::reboundCamera() {
     if (!m_CameraBounds || cameraHitchObject) return;
     const IsoVec centre = getIsoFromScreenCoords(stageWidth() / 2.0, stageHeight() / 2.0);
     if (m_CameraBounds->isPointInside(centre, {.x2Ofs = 1, .y2Ofs = 1})) return;
     const Point target = Globals::m_ScreenCenter;
-    const std::optional<Point> crossing = m_CameraBounds->screenRectPointIntersection(target, 0.5);
+    const std::optional<Point> crossing = m_CameraBounds->screenRectPointIntersection(target, kHalfCell);
     if (!crossing) return;
     setPosition(x() + target.x - crossing->x, y() + target.y - crossing->y);
 }

@@ -405,9 +405,10 @@ void Playfield::onPlayfieldLoaded0() {
 }
 
 void Playfield::endPreviousRegion() {
-    // The tiles keep their places in every list, so that showing the region again loads and shows them.
+    // Only the art is released: a cleaned-up tile could not be shown again, and the player's own tiles must stay
+    // whole. The tiles keep their places in every list, so that showing the region again loads and shows them.
     if (!validRegion(prevRegion)) return;
-    for (const Ref<Tile>& tile : Tiles(regionTiles[static_cast<std::size_t>(prevRegion)])) tile->cleanup();
+    for (const Ref<Tile>& tile : Tiles(regionTiles[static_cast<std::size_t>(prevRegion)])) tile->unload();
 }
 
 void Playfield::findPlayerIslands() {

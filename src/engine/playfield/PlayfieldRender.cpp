@@ -143,11 +143,11 @@ void Playfield::insertByTileSortIndex(scene::Container& sprite, Tile& tile, int&
 void Playfield::updateDisplayListObjects(const std::vector<Ref<scene::DisplayObject>>& noted) {
     const int marginX = toInt(Iso::widthOnScreen(kObjectMarginTiles));
     const int marginY = toInt(Iso::heightOnScreen(kObjectMarginTiles));
-    const bool playing = Game::gameMode() == GAME_MODE_PLAY;
     for (const Ref<GameObj>& obj : Objects(gameplayObjects)) {
         if (obj->isEditorClassType()) continue;
         if (isObjectOnScreenWithMargin(*obj, marginX, marginY)) {
-            if (refCast<Monster>(obj) && !playing) continue;
+            // Beasts join the scene only in play; elsewhere the battle or the loading screen owns them.
+            if (refCast<Monster>(obj) && Game::gameMode() != GAME_MODE_PLAY) continue;
             const bool wasThere = std::any_of(noted.begin(), noted.end(),
                                               [&](const Ref<scene::DisplayObject>& c) { return c == obj->m_Model; });
             if (!wasThere && obj->m_Model) foreground->addChild(obj->m_Model);

@@ -1,0 +1,78 @@
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/SortGridVO.h"
+#include "engine/tags/TileTag.h"
+
+#include <gmock/gmock.h>
+
+namespace driftkin {
+namespace {
+
+Ref<Tile> tileAt(double col, double row, int itemType = TileTag::ITEM_TYPE_DECOR) {
+    const Ref<TileTag> tag = make<TileTag>(40 + itemType);
+    tag->itemType = itemType;
+    const Ref<Tile> tile = make<Tile>();
+    tile->setTag(tag);
+    tile->pos = {col, row, 0};
+    return tile;
+}
+
+int timesFiled(const SortGridVO& grid, const Tile& tile) {
+    int count = 0;
+    for (const auto& bin : grid.m_SortBins) {
+        if (!bin) continue;
+        count += static_cast<int>(
+            std::count_if(bin->begin(), bin->end(), [&](const Ref<Tile>& filed) { return filed.get() == &tile; }));
+    }
+    return count;
+}
+
+TEST(Sorting, ATileIsFiledOnceAndLeavesNoCopyWhenTakenOut) {
+    const Ref<Playfield> playfield = make<Playfield>();
+    const Ref<Tile> tile = tileAt(2, 3);
+    playfield->addTileToSortGrid(*tile, Playfield::LAYER_DRAG);
+    playfield->addTileToSortGrid(*tile, Playfield::LAYER_DRAG);
+    const SortGridVO& grid = *playfield->sortGrids[Playfield::LAYER_DRAG][0];
+    EXPECT_EQ(timesFiled(grid, *tile), 1);
+    playfield->removeTileFromSortGrid(*tile, Playfield::LAYER_DRAG);
+    EXPECT_EQ(timesFiled(grid, *tile), 0);
+}
+
+TEST(Sorting, ATileWhoseCellsChangedIsStillTakenOut) {
+    const Ref<Playfield> playfield = make<Playfield>();
+    const Ref<Tile> tile = tileAt(2, 3);
+    playfield->addTileToSortGrid(*tile, Playfield::LAYER_DRAG);
+    tile->pos = {6, 6, 0};
+    playfield->removeTileFromSortGrid(*tile, Playfield::LAYER_DRAG);
+    EXPECT_EQ(timesFiled(*playfield->sortGrids[Playfield::LAYER_DRAG][0], *tile), 0);
+}
+
+TEST(Sorting, TheWalkGoesFromBackToFront) {
+    const Ref<Playfield> playfield = make<Playfield>();
+    // Filed in an order unlike the result.
+    const Ref<Tile> front = tileAt(1, 1);
+    const Ref<Tile> left = tileAt(0, 1);
+    const Ref<Tile> right = tileAt(1, 0);
+    const Ref<Tile> back = tileAt(0, 0);
+    for (const Ref<Tile>& tile : {front, left, right, back}) playfield->addTileToSortGrid(*tile, Playfield::LAYER_DRAG);
+    ASSERT_EQ(playfield->smartSort(Playfield::LAYER_DRAG, {.region = 0}), Playfield::SMART_SORT_STATUS_SUCCESS);
+    // Equal column + row: the greater column first.
+    EXPECT_EQ(back->sortIndex, 0);
+    EXPECT_EQ(right->sortIndex, 1);
+    EXPECT_EQ(left->sortIndex, 2);
+    EXPECT_EQ(front->sortIndex, 3);
+    EXPECT_EQ(playfield->sortGrids[Playfield::LAYER_DRAG][0]->m_SortedTiles.size(), 4u);
+}
+
+TEST(Sorting, EqualDepthsKeepTheOrderOfFiling) {
+    const Ref<Playfield> playfield = make<Playfield>();
+    const Ref<Tile> first = tileAt(3, 3);
+    const Ref<Tile> second = tileAt(3, 3);
+    playfield->addTileToSortGrid(*first, Playfield::LAYER_DRAG);
+    playfield->addTileToSortGrid(*second, Playfield::LAYER_DRAG);
+    playfield->smartSort(Playfield::LAYER_DRAG, {.region = 0});
+    EXPECT_LT(first->sortIndex, second->sortIndex);
+}
+
+}  // namespace
+}  // namespace driftkin
