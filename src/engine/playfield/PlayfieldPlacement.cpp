@@ -39,12 +39,13 @@ constexpr double kMinDropPixels = 10;
 /// Long enough to bring any drop to its end.
 constexpr double kFinishTweenSeconds = 3600;
 
-scene::Juggler& sceneTweens() {
-    return GpuUtils::scene->juggler();
+/// The scene's tween runner advances the widget's tweens once a frame.
+void runTween(const Ref<scene::Tween>& tween) {
+    if (GpuUtils::scene) GpuUtils::scene->juggler().add(tween);
 }
 
 void stopTween(const Ref<scene::Tween>& tween) {
-    if (tween) sceneTweens().remove(tween);
+    if (tween && GpuUtils::scene) GpuUtils::scene->juggler().remove(tween);
 }
 
 Ref<scene::DisplayObject> makeImage(const char* image, const char* name) {
@@ -175,12 +176,12 @@ void Playfield::setPlacementModel(const Ref<scene::DisplayObject>& model) {
     placementGuiImageFilterTween->animate(&ColorFilter::brightness, &ColorFilter::setBrightness, kPulseBrightness);
     placementGuiImageFilterTween->setReverse(true);
     placementGuiImageFilterTween->setRepeatCount(scene::Tween::kForever);
-    sceneTweens().add(placementGuiImageFilterTween);
+    runTween(placementGuiImageFilterTween);
 
     model->setY(-std::max(kDropShare * model->height(), kMinDropPixels));
     placementGuiImageTransformTween = make<scene::Tween>(model, kDropSeconds, scene::Transition::kEaseOutBounce);
     placementGuiImageTransformTween->moveTo(model->x(), 0);
-    sceneTweens().add(placementGuiImageTransformTween);
+    runTween(placementGuiImageTransformTween);
 }
 
 // Following the finger
@@ -212,7 +213,7 @@ void Playfield::updatePlacement() {
     const Point to = Iso::getScreenCoords(*placementIso);
     placementGuiTween->reset(placementGui, oldCell ? kGuiMoveSeconds : 0, scene::Transition::kEaseInOut);
     placementGuiTween->moveTo(to.x, to.y);
-    sceneTweens().add(placementGuiTween);
+    runTween(placementGuiTween);
 }
 
 void Playfield::qvRenderPlacementGui() {
