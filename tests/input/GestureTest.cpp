@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/display/GpuUtils.h"
 #include "engine/events/MouseEvent.h"
 #include "engine/input/InputManager.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tags/TileTag.h"
 #include "game/Globals.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
@@ -176,6 +180,53 @@ TEST_F(GestureTest, KeysWhileNoFieldIsEditedReachTheHandlersAndTheIdleClock) {
     Application::current().keyDown({.keyCode = 'A'});
     EXPECT_EQ(count("keyDown"), 1);
     EXPECT_NE(InputManager::getLastEventTime(), -1);
+}
+
+/// A playfield with one floor whose art covers the stage's corner from (0, 0) to (200, 200).
+class LongPressTest : public GestureTest {
+protected:
+    void SetUp() override {
+        GestureTest::SetUp();
+        playfield = make<Playfield>();
+        Globals::stage->addChild(playfield);
+        floor = make<Tile>();
+        floor->setTag(make<TileTag>());
+        playfield->layerClips[Playfield::LAYER_BACKGROUND]->addChild(floor->m_Model);
+        floor->m_Model->addChild(GpuUtils::drawQuad(200, 200, 0xff336699));
+        floor->addToModelDictionary();
+        playfield->addTile(*floor, Playfield::LAYER_BACKGROUND);
+    }
+
+    Ref<Playfield> playfield;
+    Ref<Tile> floor;
+};
+
+TEST_F(LongPressTest, AFingerHeldStillOnTheWorldLongPressesAndSwallowsItsClick) {
+    stage().pointerDown({100, 100});
+    EXPECT_EQ(InputManager::playfieldTarget(), floor);
+    wait(InputManager::kLongPressMs - 1);
+    EXPECT_EQ(count(InputManager::LONG_PRESS), 0);
+    wait(1);
+    EXPECT_EQ(count(InputManager::LONG_PRESS), 1);
+    EXPECT_FALSE(InputManager::dragging());
+    stage().pointerUp({100, 100});
+    EXPECT_EQ(count("click"), 0);
+}
+
+TEST_F(LongPressTest, AFingerThatWanderedMakesNoLongPress) {
+    stage().pointerDown({100, 100});
+    wait(100);
+    moveTo({100, 100 + 0.05 * kStageHeight});
+    wait(InputManager::kLongPressMs);
+    EXPECT_EQ(count(InputManager::LONG_PRESS), 0);
+    EXPECT_TRUE(InputManager::dragging());
+}
+
+TEST_F(LongPressTest, NoLongPressWhereNoWorldObjectLies) {
+    stage().pointerDown({600, 600});
+    EXPECT_EQ(InputManager::playfieldTarget(), nullptr);
+    wait(InputManager::kLongPressMs);
+    EXPECT_EQ(count(InputManager::LONG_PRESS), 0);
 }
 
 TEST(InputIdleClock, RemovingMoreThanWasInstalledThrows) {
