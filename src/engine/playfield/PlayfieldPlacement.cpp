@@ -60,6 +60,17 @@ IsoVec roundedCell(const IsoVec& pos) {
     return cell;
 }
 
+/// A model's art is re-baked at its scale; anything else is scaled plainly.
+void scaleToIso(const Ref<scene::DisplayObject>& object) {
+    if (!object) return;
+    if (const Ref<Model> model = refCast<Model>(object)) {
+        model->setScaleWithBakeDelay(Iso::getScale(), Iso::getScale());
+        return;
+    }
+    object->setScaleX(Iso::getScale());
+    object->setScaleY(Iso::getScale());
+}
+
 void playPlacedSound() {
     if (Playfield::s_TilePlacedSoundId >= 0) SoundManager::playById(Playfield::s_TilePlacedSoundId);
 }
@@ -227,10 +238,7 @@ void Playfield::qvRenderPlacementGui() {
     placementGridFootprint->setShowMoveArrows(placementIsMobile);
     placementGridFootprint->qvRender();
     if (!placementModel) return;
-    if (!placementIsTile) {
-        placementModel->setScaleX(Iso::getScale());
-        placementModel->setScaleY(Iso::getScale());
-    }
+    if (!placementIsTile) scaleToIso(placementModel);
     const Rect bounds = placementModel->getBounds(placementModel->parent().get());
     const auto place = [](const Ref<scene::DisplayObject>& image, bool shown, Point at) {
         if (!image) return;
@@ -241,11 +249,7 @@ void Playfield::qvRenderPlacementGui() {
     const bool onButtons = placementEndOn == kPlacementEndOnButtons;
     const Ref<scene::DisplayObject> ok = placementImage(kOkName);
     const Ref<scene::DisplayObject> cancel = placementImage(kCancelName);
-    for (const Ref<scene::DisplayObject>& button : {ok, cancel}) {
-        if (!button) continue;
-        button->setScaleX(Iso::getScale());
-        button->setScaleY(Iso::getScale());
-    }
+    for (const Ref<scene::DisplayObject>& button : {ok, cancel}) scaleToIso(button);
     place(ok, onButtons, {bounds.right(), bounds.y});
     if (ok) TutorialManager::addTarget(TutorialTargets::kTargetConfirmBuyTileButton, ok);
     place(cancel, onButtons, {bounds.x - (cancel ? cancel->width() : 0), bounds.y});
