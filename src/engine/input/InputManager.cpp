@@ -40,7 +40,8 @@ struct PointerState {
     double dragDistanceMaxLength = 0;
     Point clickPoint;
     bool suppressClick = false;
-    std::int64_t lastClickTime = 0;
+    /// None before the first click, which is never the second of a double click.
+    std::optional<std::int64_t> lastClickTime;
     Ref<scene::DisplayObject> mouseTarget;
     bool playfieldClicked = false;
     Ref<GameObj> playfieldTarget;
@@ -279,10 +280,11 @@ void InputManager::onClick(display::MouseEvent& event) {
     calcMouseTarget(event);
     dispatchWrapped(event);
     const std::int64_t now = Clock::millis();
-    const std::int64_t gap = now - s_Pointer.lastClickTime;
+    const std::optional<std::int64_t> previous = s_Pointer.lastClickTime;
     s_Pointer.lastClickTime = now;
     const Point pointer = stagePoint(event);
-    if (gap < DOUBLE_CLICK_WINDOW && std::abs(pointer.x - s_Pointer.clickPoint.x) < DOUBLE_CLICK_DISTANCE &&
+    if (previous && now - *previous < DOUBLE_CLICK_WINDOW &&
+        std::abs(pointer.x - s_Pointer.clickPoint.x) < DOUBLE_CLICK_DISTANCE &&
         std::abs(pointer.y - s_Pointer.clickPoint.y) < DOUBLE_CLICK_DISTANCE) {
         onDoubleClick();
     }

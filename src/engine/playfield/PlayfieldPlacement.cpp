@@ -39,12 +39,13 @@ constexpr double kMinDropPixels = 10;
 /// Long enough to bring any drop to its end.
 constexpr double kFinishTweenSeconds = 3600;
 
-scene::Juggler& sceneTweens() {
-    return GpuUtils::scene->juggler();
+/// The scene's tween runner advances the widget's tweens once a frame.
+void runTween(const Ref<scene::Tween>& tween) {
+    if (GpuUtils::scene) GpuUtils::scene->juggler().add(tween);
 }
 
 void stopTween(const Ref<scene::Tween>& tween) {
-    if (tween) sceneTweens().remove(tween);
+    if (tween && GpuUtils::scene) GpuUtils::scene->juggler().remove(tween);
 }
 
 Ref<scene::DisplayObject> makeImage(const char* image, const char* name) {
@@ -57,6 +58,17 @@ IsoVec roundedCell(const IsoVec& pos) {
     IsoVec cell = pos;
     cell.round();
     return cell;
+}
+
+/// A model's art is re-baked at its scale; anything else is scaled plainly.
+void scaleToIso(const Ref<scene::DisplayObject>& object) {
+    if (!object) return;
+    if (const Ref<Model> model = refCast<Model>(object)) {
+        model->setScaleWithBakeDelay(Iso::getScale(), Iso::getScale());
+        return;
+    }
+    object->setScaleX(Iso::getScale());
+    object->setScaleY(Iso::getScale());
 }
 
 void playPlacedSound() {
@@ -175,12 +187,12 @@ void Playfield::setPlacementModel(const Ref<scene::DisplayObject>& model) {
     placementGuiImageFilterTween->animate(&ColorFilter::brightness, &ColorFilter::setBrightness, kPulseBrightness);
     placementGuiImageFilterTween->setReverse(true);
     placementGuiImageFilterTween->setRepeatCount(scene::Tween::kForever);
-    sceneTweens().add(placementGuiImageFilterTween);
+    runTween(placementGuiImageFilterTween);
 
     model->setY(-std::max(kDropShare * model->height(), kMinDropPixels));
     placementGuiImageTransformTween = make<scene::Tween>(model, kDropSeconds, scene::Transition::kEaseOutBounce);
     placementGuiImageTransformTween->moveTo(model->x(), 0);
-    sceneTweens().add(placementGuiImageTransformTween);
+    runTween(placementGuiImageTransformTween);
 }
 
 // Following the finger
@@ -212,7 +224,7 @@ void Playfield::updatePlacement() {
     const Point to = Iso::getScreenCoords(*placementIso);
     placementGuiTween->reset(placementGui, oldCell ? kGuiMoveSeconds : 0, scene::Transition::kEaseInOut);
     placementGuiTween->moveTo(to.x, to.y);
-    sceneTweens().add(placementGuiTween);
+    runTween(placementGuiTween);
 }
 
 void Playfield::qvRenderPlacementGui() {
@@ -226,10 +238,7 @@ void Playfield::qvRenderPlacementGui() {
     placementGridFootprint->setShowMoveArrows(placementIsMobile);
     placementGridFootprint->qvRender();
     if (!placementModel) return;
-    if (!placementIsTile) {
-        placementModel->setScaleX(Iso::getScale());
-        placementModel->setScaleY(Iso::getScale());
-    }
+    if (!placementIsTile) scaleToIso(placementModel);
     const Rect bounds = placementModel->getBounds(placementModel->parent().get());
     const auto place = [](const Ref<scene::DisplayObject>& image, bool shown, Point at) {
         if (!image) return;
@@ -240,11 +249,7 @@ void Playfield::qvRenderPlacementGui() {
     const bool onButtons = placementEndOn == kPlacementEndOnButtons;
     const Ref<scene::DisplayObject> ok = placementImage(kOkName);
     const Ref<scene::DisplayObject> cancel = placementImage(kCancelName);
-    for (const Ref<scene::DisplayObject>& button : {ok, cancel}) {
-        if (!button) continue;
-        button->setScaleX(Iso::getScale());
-        button->setScaleY(Iso::getScale());
-    }
+    for (const Ref<scene::DisplayObject>& button : {ok, cancel}) scaleToIso(button);
     place(ok, onButtons, {bounds.right(), bounds.y});
     if (ok) TutorialManager::addTarget(TutorialTargets::kTargetConfirmBuyTileButton, ok);
     place(cancel, onButtons, {bounds.x - (cancel ? cancel->width() : 0), bounds.y});

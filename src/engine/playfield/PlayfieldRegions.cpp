@@ -3,6 +3,7 @@
 #include "engine/events/CustomEvent.h"
 #include "engine/nav/Nav.h"
 #include "engine/objects/Moby.h"
+#include "engine/objects/PathNode.h"
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/LevelDozads.h"
@@ -146,6 +147,7 @@ void Playfield::unloadGameplay() {
     const std::vector<Ref<Loot>> dropped = loots;
     loots.clear();
     for (const Ref<Loot>& loot : dropped) refCast<GameObj>(loot)->cleanup();
+    Path::removeAllPaths();
 }
 
 void Playfield::unloadLayer(int layer) {

@@ -173,7 +173,7 @@ void Playfield::buildTileSelectArrows(bool showCancelButton) {
     if (!tileSelectGui) {
         tileSelectGui = make<scene::Container>();
         tileSelectTweenRunner = make<scene::Juggler>();
-        GpuUtils::scene->juggler().add(tileSelectTweenRunner);
+        if (GpuUtils::scene) GpuUtils::scene->juggler().add(tileSelectTweenRunner);
     }
     const Ref<MainHud> hud = mainHud();
     if (hud && (showCancelButton || tileSelectOptions.empty())) hud->showCancelPlacementButton();

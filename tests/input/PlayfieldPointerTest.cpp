@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/display/GpuUtils.h"
+#include "engine/input/InputManager.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tags/TileTag.h"
+#include "game/Globals.h"
+#include "game/screen/Game.h"
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/desktop/Application.h"
+#include "platform/display/Stage.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Stage.h"
+
+namespace driftkin::test {
+namespace {
+
+/// The playfield on the stage in play, taking the pointer through the input manager as in the game.
+class PlayfieldPointerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Clock::useVirtualTime(1'800'000'000'000);
+        Application& app = Application::create();
+        Globals::nativeStage = Ref<display::Stage>(&app.nativeStage());
+        Globals::stage = Ref<scene::Stage>(&app.scene().stage());
+        InputManager::init();
+        Game::forceSetGameMode(GAME_MODE_PLAY);
+        playfield = make<Playfield>();
+        Globals::stage->addChild(playfield);
+    }
+
+    /// A building whose art covers the stage from (0, 0) to (200, 200).
+    Ref<Tile> building() {
+        const Ref<TileTag> tag = make<TileTag>();
+        tag->itemType = TileTag::ITEM_TYPE_BUILDING;
+        const Ref<Tile> tile = make<Tile>();
+        tile->setTag(tag);
+        playfield->layerClips[Playfield::LAYER_BACKGROUND]->addChild(tile->m_Model);
+        tile->m_Model->addChild(GpuUtils::drawQuad(200, 200, 0xff336699));
+        tile->addToModelDictionary();
+        playfield->addTile(*tile, Playfield::LAYER_BACKGROUND);
+        return tile;
+    }
+
+    display::Stage& stage() { return *Globals::nativeStage; }
+
+    void moveTo(Point point) {
+        stage().pointerMove(point);
+        stage().pointerMove(point);
+    }
+
+    void wait(std::int64_t millis) {
+        Clock::advance(millis);
+        RunLoop::turn();
+    }
+
+    Ref<Playfield> playfield;
+};
+
+TEST_F(PlayfieldPointerTest, AFingerOnTheWorldDragsTheCamera) {
+    const Point start{playfield->x(), playfield->y()};
+    stage().pointerDown({500, 400});
+    wait(30);
+    moveTo({520, 430});
+    EXPECT_TRUE(playfield->draggable);
+    EXPECT_DOUBLE_EQ(playfield->x() - start.x, 20);
+    EXPECT_DOUBLE_EQ(playfield->y() - start.y, 30);
+    wait(500);
+    stage().pointerUp({520, 430});
+    EXPECT_FALSE(playfield->draggable);
+}
+
+TEST_F(PlayfieldPointerTest, ALongPressOnAMovableTilePicksItUpUnderTheFinger) {
+    const Ref<Tile> tile = building();
+    stage().pointerDown({100, 100});
+    wait(InputManager::kLongPressMs);
+    EXPECT_TRUE(playfield->isPlacementInProgress());
+    EXPECT_TRUE(playfield->placementDrag);
+    EXPECT_EQ(tile->layer, Playfield::LAYER_DRAG);
+    EXPECT_EQ(tile->getPlayfieldMode(), Tile::kPlayfieldModeMoving);
+
+    // The click of this release is swallowed, so the tile stays picked up.
+    stage().pointerUp({100, 100});
+    EXPECT_TRUE(playfield->isPlacementInProgress());
+    EXPECT_FALSE(playfield->placementDrag);
+
+    playfield->cancelPlacement();
+    EXPECT_EQ(tile->layer, Playfield::LAYER_FOREGROUND);
+    EXPECT_EQ(tile->getPlayfieldMode(), Tile::kPlayfieldModeDefault);
+}
+
+}  // namespace
+}  // namespace driftkin::test

@@ -1,0 +1,82 @@
+#include "playfield/PlayfieldFixture.h"
+
+namespace driftkin::test {
+namespace {
+
+class PlacementTest : public PlayfieldFixture {
+protected:
+    /// One floor island of 4 by 4 cells, whose front corner is (3, 3).
+    Ref<Tile> island() { return add(tag(TileTag::ITEM_TYPE_FLOOR, GameObj::COLL_TYPE_FLOOR, 4, 4), {3, 3, 0}); }
+
+    Ref<TileTag> building = tag(TileTag::ITEM_TYPE_BUILDING, GameObj::COLL_TYPE_SOLID, 2, 2);
+};
+
+TEST_F(PlacementTest, ABuildingStandsOnlyOnFloorsThatCoverItsWholeFootprint) {
+    island();
+    EXPECT_TRUE(playfield->validBuildingPlacement(*building, {3, 3, 0}));
+    EXPECT_TRUE(playfield->validBuildingPlacement(*building, {1, 1, 0}));
+    // The footprint reaches back from its front corner, off the island.
+    EXPECT_FALSE(playfield->validBuildingPlacement(*building, {0, 3, 0}));
+    EXPECT_FALSE(playfield->validBuildingPlacement(*building, {4, 3, 0}));
+}
+
+TEST_F(PlacementTest, AnotherTileOnTheFootprintRefusesItUnlessIgnored) {
+    island();
+    const Ref<Tile> standing = add(building, {3, 3, 0}, Playfield::LAYER_FOREGROUND);
+    EXPECT_FALSE(playfield->validBuildingPlacement(*building, {2, 2, 0}));
+    EXPECT_TRUE(playfield->validBuildingPlacement(*building, {2, 2, 0}, {standing}));
+}
+
+TEST_F(PlacementTest, ALockedFloorIsNoPlaceToBuild) {
+    island()->setPlayfieldMode(Tile::kPlayfieldModeLocked);
+    EXPECT_FALSE(playfield->validBuildingPlacement(*building, {3, 3, 0}));
+}
+
+TEST_F(PlacementTest, APlacementWithNeitherModelNorTileNeverShows) {
+    bool completed = false;
+    playfield->startPlacement([&completed](const Ref<GameObj>&, const IsoVec&) { completed = true; }, {});
+    EXPECT_FALSE(playfield->isPlacementInProgress());
+    playfield->completePlacement();
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(PlacementTest, ANewTileSelectionCancelsTheOldOneBeforeValidatingAgain) {
+    const Ref<Tile> candidate = floor(0, 0);
+    std::vector<std::string> log;
+    playfield->startTileSelect(
+        [&log](Tile&) {
+            log.push_back("validate 1");
+            return kTileSelectValid;
+        },
+        [&log](Tile&) { log.push_back("complete 1"); }, [&log] { log.push_back("cancel 1"); }, {},
+        Playfield::LAYER_BACKGROUND);
+    EXPECT_TRUE(playfield->isTileSelectInProgress());
+    EXPECT_EQ(playfield->tileSelectOptions, (Playfield::Tiles{candidate}));
+
+    playfield->startTileSelect(
+        [&log](Tile&) {
+            log.push_back("validate 2");
+            return kTileSelectInvalidButPossible;
+        },
+        [&log](Tile&) { log.push_back("complete 2"); }, {}, [&log](Tile&) { log.push_back("refused 2"); },
+        Playfield::LAYER_BACKGROUND);
+    // A refused candidate is still a target of taps, which explain the refusal.
+    EXPECT_EQ(playfield->tileSelectOptions, (Playfield::Tiles{candidate}));
+    playfield->attemptTileSelect(*candidate);
+    EXPECT_EQ(log, (std::vector<std::string>{"validate 1", "cancel 1", "validate 2", "validate 2", "refused 2"}));
+    EXPECT_TRUE(playfield->isTileSelectInProgress());
+}
+
+TEST_F(PlacementTest, ATapOnAValidCandidateCompletesTheSelection) {
+    const Ref<Tile> candidate = floor(0, 0);
+    Ref<Tile> chosen;
+    playfield->startTileSelect([](Tile&) { return kTileSelectValid; }, [&chosen](Tile& tile) { chosen = &tile; }, {},
+                               {}, Playfield::LAYER_BACKGROUND);
+    playfield->attemptTileSelect(*candidate);
+    EXPECT_EQ(chosen, candidate);
+    EXPECT_FALSE(playfield->isTileSelectInProgress());
+    EXPECT_TRUE(playfield->tileSelectOptions.empty());
+}
+
+}  // namespace
+}  // namespace driftkin::test
