@@ -195,8 +195,8 @@ public:
     std::string curAnimName;
     Weak<QuadTreeNodeVO> parentQuadTreeNode;
     int updateDisplayListMarker = 0;
-    /// The runtime clock's deadline after which a switch may flip again.
-    std::int64_t switchLockoutTimer = 0;
+    /// The runtime clock's deadline after which a switch may flip again; -1 for none.
+    std::int64_t switchLockoutTimer = -1;
 
 private:
     // Art
