@@ -199,6 +199,8 @@ public:
     std::int64_t switchLockoutTimer = -1;
 
 private:
+    /// The rotation, with one outside 0 to 3 taken as 0.
+    int validRotation() const;
     // Art
     void requestRecord(int index);
     Ref<Model> getModel(int rotation, const std::string& animName = "");
