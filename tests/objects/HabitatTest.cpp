@@ -4,6 +4,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/objects/TileDecoPet.h"
+#include "engine/tags/TileTag.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
