@@ -2,6 +2,7 @@
 
 #include "engine/objects/Moby.h"
 #include "engine/objects/MobyClip.h"
+#include "engine/playfield/Playfield.h"
 #include "engine/tags/MobyTag.h"
 #include "objects/ObjectsTest.h"
 
@@ -68,6 +69,53 @@ TEST_F(Creatures, WithoutAPlayfieldAStepMovesNothing) {
     walker->actionTimeInterval = 0.5;
     EXPECT_EQ(walker->moveTowardTarget(), Moby::ACTION_STATUS_OK);
     EXPECT_EQ(walker->pos, (IsoVec{0, 0, 0}));
+}
+
+/// A row of floor cells from (0, 0) to (4, 0), the one at `raisedX` lifted by 0.8.
+Ref<Playfield> floorRow(int raisedX = -1) {
+    const Ref<Playfield> playfield = make<Playfield>();
+    Iso::setScale(1);
+    for (int x = 0; x < 5; ++x) {
+        const Ref<TileTag> tag = TileTag::newTileTag(TileTag::ITEM_TYPE_FLOOR);
+        tag->collision = GameObj::COLL_TYPE_FLOOR;
+        const Ref<Tile> cell = make<Tile>();
+        cell->setTag(tag);
+        cell->setPosition(x, 0, x == raisedX ? 0.8 : 0);
+        playfield->addTile(*cell, Playfield::LAYER_BACKGROUND);
+        playfield->addObjToCollGrid(*cell);
+    }
+    return playfield;
+}
+
+TEST_F(Creatures, WalkAFifthOfASecondAtMostPerStepAndArriveExactly) {
+    const Ref<Playfield> playfield = floorRow();
+    const Ref<Moby> walker = creature();
+    walker->walkSpeed = 1.75;
+    walker->actionTimeInterval = 0.5;
+    walker->targetPos = {3, 0, 0};
+    EXPECT_EQ(walker->moveTowardTarget(), Moby::ACTION_STATUS_OK);
+    EXPECT_NEAR(walker->pos.x, 0.35, 1e-9);
+
+    walker->targetPos = {0.45, 0, 0};
+    EXPECT_EQ(walker->moveTowardTarget(), Moby::ACTION_STATUS_COMPLETE);
+    EXPECT_EQ(walker->pos.x, 0.45);
+    EXPECT_EQ(walker->distToTarget, 0);
+}
+
+TEST_F(Creatures, AStepOffTheFloorOrUpAHighLedgeIsRefusedButTheyStillTurn) {
+    const Ref<Playfield> playfield = floorRow(1);
+    const Ref<Moby> walker = creature();
+    walker->walkSpeed = 5;
+    walker->actionTimeInterval = 0.2;
+    walker->targetPos = {-3, 0, 0};
+    EXPECT_EQ(walker->moveTowardTarget(), Moby::ACTION_STATUS_COLLISION);
+    EXPECT_EQ(walker->pos, (IsoVec{0, 0, 0}));
+    EXPECT_EQ(walker->rot(), Moby::BACK_LEFT);
+
+    walker->targetPos = {3, 0, 0};
+    EXPECT_EQ(walker->moveTowardTarget(), Moby::ACTION_STATUS_COLLISION);
+    EXPECT_EQ(walker->pos, (IsoVec{0, 0, 0}));
+    EXPECT_EQ(walker->rot(), Moby::FRONT_RIGHT);
 }
 
 TEST_F(Creatures, AnAnimationChangeIsAnnouncedOnlyWhenSomethingIsShownAgain) {
