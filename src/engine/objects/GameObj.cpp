@@ -299,7 +299,7 @@ void GameObj::cleanup() {
 void GameObj::traceDebugInfo() const {
     Debug::log("    luid: " + std::to_string(_luid));
     Debug::log("    region: " + std::to_string(_region));
-    Debug::log("    pos: (" + toFixed(roundHalfUp(pos.x * 10) / 10, 1) + "," + numberToText(roundHalfUp(pos.y)) + "," +
+    Debug::log("    pos: (" + numberToText(MathUtils::round(pos.x, 1)) + "," + numberToText(roundHalfUp(pos.y)) + "," +
                numberToText(roundHalfUp(pos.z)) + ")");
     Debug::log("    rot: " + std::to_string(rot()));
     Debug::log("    sortIndex: " + std::to_string(sortIndex));

@@ -70,13 +70,14 @@ Loot::Loot(const Ref<LootTag>& definition, int amount, const LootOptions& option
     : tag(definition), value(amount), m_Options(options) {}
 
 Loot::Loot(int definitionId, int amount, const LootOptions& options)
-    : tag(LootManager::getTagById(definitionId)), value(amount), m_DefinitionId(definitionId), m_Options(options) {}
+    : value(amount), m_DefinitionId(definitionId), m_Options(options) {}
 
 Loot::~Loot() = default;
 
 void Loot::start() {
     GameObj::start();
     spawnDelayInSecs = m_Options.spawnDelayInSecs;
+    if (!tag && m_DefinitionId != 0) tag = LootManager::getTagById(m_DefinitionId);
     if (!tag) Debug::log("Tried to create invalid loot: " + std::to_string(m_DefinitionId));
     if (value <= 0) value = tag ? tag->value : 0;
     classType = CLASS_LOOT;

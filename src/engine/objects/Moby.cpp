@@ -404,8 +404,8 @@ void Moby::doMeander() {
         center.setFromScalars(pos.x, pos.y, 0);
         meanderCenter = center;
         subState = 0;
-        walkTimer = 0;
-        waitTimer = 0;
+        walkTimer = TimeManager::kNoDeadline;
+        waitTimer = TimeManager::kNoDeadline;
     }
     if (!startPosSet) {
         startPos = pos;

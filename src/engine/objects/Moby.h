@@ -138,9 +138,9 @@ public:
     bool shouldStayInMeanderCenter = false;
     double meanderRadius = DEFAULT_MEANDER_RADIUS;
     std::optional<IsoVec> meanderCenter;
-    // Deadlines on the millisecond clock.
-    std::int64_t walkTimer = 0;
-    std::int64_t waitTimer = 0;
+    // Deadlines on the millisecond clock; -1 for none, which counts as expired.
+    std::int64_t walkTimer = -1;
+    std::int64_t waitTimer = -1;
     /// Where the creature first meandered.
     IsoVec startPos;
     bool startPosSet = false;

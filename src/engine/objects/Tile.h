@@ -195,10 +195,12 @@ public:
     std::string curAnimName;
     Weak<QuadTreeNodeVO> parentQuadTreeNode;
     int updateDisplayListMarker = 0;
-    /// The runtime clock's deadline after which a switch may flip again.
-    std::int64_t switchLockoutTimer = 0;
+    /// The runtime clock's deadline after which a switch may flip again; -1 for none.
+    std::int64_t switchLockoutTimer = -1;
 
 private:
+    /// The rotation, with one outside 0 to 3 taken as 0.
+    int validRotation() const;
     // Art
     void requestRecord(int index);
     Ref<Model> getModel(int rotation, const std::string& animName = "");

@@ -123,22 +123,27 @@ void TileDecoPet::buildModels() {
     if (!pet) return;
     const double s = figureScale();
     removeAndDestroy(*this, m_ShadowModel);
-    ModelParams shadowParams;
-    shadowParams.scaleX = s;
-    shadowParams.scaleY = s;
-    m_ShadowModel =
-        ModelManager::getModel(UIManager::getImageFilename(kShadowImage, pet->getEvolutionStage()), "", shadowParams);
-    addChild(m_ShadowModel);
+    // Art that the tables lack is left out rather than requested without a name.
+    if (const std::string shadow = UIManager::getImageFilename(kShadowImage, pet->getEvolutionStage());
+        !shadow.empty()) {
+        ModelParams shadowParams;
+        shadowParams.scaleX = s;
+        shadowParams.scaleY = s;
+        m_ShadowModel = ModelManager::getModel(shadow, "", shadowParams);
+        addChild(m_ShadowModel);
+    }
 
     stopTween(m_FallTween);
     stopTween(m_SquashTween);
     stopTween(m_FadeTween);
     removeAndDestroy(*this, m_PetModel);
+    const std::string art = pet->getFilename();
+    if (art.empty()) return;
     ModelParams petParams;
     petParams.scaleX = s;
     petParams.scaleY = s;
     petParams.frame = -1;
-    m_PetModel = ModelManager::getModel(pet->getFilename(), kIdleMovie, petParams);
+    m_PetModel = ModelManager::getModel(art, kIdleMovie, petParams);
     m_PetModel->setDynamicScale(randomSign(), 1);
     m_PetModel->setAlpha(kArrivalAlpha);
     addChild(m_PetModel);
@@ -170,12 +175,13 @@ void TileDecoPet::arriveBounce(double height, double duration) {
 }
 
 void TileDecoPet::startDropAnimation() {
-    if (m_DropAnimation) return;
+    const std::string drop = UIManager::getImageFilename(kDropImage);
+    if (m_DropAnimation || drop.empty()) return;
     ModelParams params;
     params.scaleX = figureScale();
     params.scaleY = figureScale();
     params.looping = false;
-    m_DropAnimation = ModelManager::getModel(UIManager::getImageFilename(kDropImage), "", params);
+    m_DropAnimation = ModelManager::getModel(drop, "", params);
     m_DropAnimation->setDynamicScale(m_PetModel ? m_PetModel->dynamicScaleX() : 1, 1);
     m_DropAnimation->addEventListener(Model::kEventAnimComplete, this, &TileDecoPet::onDropComplete);
     const int index = m_PetModel ? getChildIndex(m_PetModel) : -1;

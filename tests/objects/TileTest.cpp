@@ -1,0 +1,190 @@
+// Tiles: footprints, art, gates, switches and the spots of a habitat's beasts.
+
+#include "engine/models/Model.h"
+#include "engine/objects/TileDeco.h"
+#include "engine/vo/CostVO.h"
+#include "game/screen/Game.h"
+#include "managers/network/TimeManager.h"
+#include "objects/ObjectsTest.h"
+#include "platform/core/Clock.h"
+
+namespace driftkin {
+namespace {
+
+using Tiles = test::ObjectsTest;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+std::vector<std::pair<double, double>> cellsOf(const std::vector<IsoVec>& cells) {
+    std::vector<std::pair<double, double>> pairs;
+    for (const IsoVec& cell : cells) pairs.emplace_back(cell.x, cell.y);
+    return pairs;
+}
+
+TEST_F(Tiles, AFootprintExtendsFromThePositionByItsRotation) {
+    const Ref<Tile> wide = tile(tileTag(2, 3));
+    wide->setRot(0);
+    wide->setPosition(10, 10, 0);
+    EXPECT_THAT(cellsOf(wide->getPosGrid()), ElementsAre(std::pair{10., 10.}, std::pair{10., 9.}, std::pair{10., 8.},
+                                                         std::pair{9., 10.}, std::pair{9., 9.}, std::pair{9., 8.}));
+    wide->setRot(2);
+    EXPECT_THAT(cellsOf(wide->getPosGrid()),
+                ElementsAre(std::pair{10., 10.}, std::pair{10., 11.}, std::pair{10., 12.}, std::pair{11., 10.},
+                            std::pair{11., 11.}, std::pair{11., 12.}));
+
+    const Ref<Tile> square = tile(tileTag(3, 3));
+    EXPECT_EQ(square->getPosGrid({.edgesOnly = true}).size(), 8u);
+    const Ref<Tile> single = tile(tileTag());
+    single->setPosition(4.4, 2.6, 0);
+    EXPECT_THAT(cellsOf(single->getPosGrid()), ElementsAre(std::pair{4., 3.}));
+}
+
+TEST_F(Tiles, AnAnimationAskedForBeforeLoadingIsShownOnceItsArtArrives) {
+    const Ref<Tile> door = tile(tileTag(1, 1, {"idle", "open"}));
+    door->playAnim("open");
+    door->load();
+    settle();
+    EXPECT_EQ(door->curAnimName, "open");
+    const Ref<Model> shown = refCast<Model>(door->getMainModel());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->movieName, "open");
+    door->playAnim("missing");
+    EXPECT_EQ(door->curAnimName, "idle");
+}
+
+TEST_F(Tiles, ATileShowsItsArtEvenWhenAPlacementTookItsPlaceholderAway) {
+    const Ref<Tile> bought = tile(tileTag(1, 1, {"idle"}));
+    bought->load();
+    // A placement that ends before the art arrives leaves the placeholder outside the tile's sprite.
+    bought->getMainModel()->removeFromParent();
+    settle();
+    const Ref<scene::DisplayObject> shown = bought->getMainModel();
+    ASSERT_TRUE(refCast<Model>(shown));
+    EXPECT_EQ(shown->parent(), bought->m_Model);
+}
+
+TEST_F(Tiles, AGateOpensAndClosesOnTriggersAndRemembersItsState) {
+    const Ref<Tile> gate = tile(tileTag(), Tile::ACTION_GATE);
+    gate->setLuid(7);
+    gate->trigger();
+    gate->update();
+    EXPECT_EQ(gate->state, Tile::STATE_OPEN);
+    EXPECT_TRUE(gate->inactive);
+    EXPECT_FALSE(gate->hasAction());
+    gate->trigger();
+    gate->update();
+    EXPECT_EQ(gate->state, Tile::STATE_CLOSED);
+    EXPECT_FALSE(gate->inactive);
+    ASSERT_EQ(savedStates().size(), 1u);
+    EXPECT_EQ(savedStates()[0].luid, 7);
+    EXPECT_EQ(savedStates()[0].state, Tile::STATE_CLOSED);
+}
+
+TEST_F(Tiles, AGateStartsInItsInitialStateUnlessOneWasSaved) {
+    const Ref<Tile> fresh = tile(tileTag(), Tile::ACTION_GATE);
+    fresh->setLuid(3);
+    fresh->tileGameData()->initState = Tile::STATE_OPEN;
+    fresh->init();
+    EXPECT_EQ(fresh->state, Tile::STATE_OPEN);
+
+    Player::player->gameObjStateTable.push_back({.level = Game::getCurLevel(), .luid = 4, .state = 0});
+    const Ref<Tile> saved = tile(tileTag(), Tile::ACTION_GATE);
+    saved->setLuid(4);
+    saved->tileGameData()->initState = Tile::STATE_OPEN;
+    saved->init();
+    EXPECT_EQ(saved->state, Tile::STATE_CLOSED);
+}
+
+TEST_F(Tiles, AGateWithoutAnOpeningAnimationRestsOpenAtOnce) {
+    const Ref<Tile> gate = tile(tileTag(1, 1, {"close", "open"}), Tile::ACTION_GATE);
+    gate->load();
+    settle();
+    gate->setState(Tile::STATE_OPEN);
+    EXPECT_EQ(gate->subState, 2);
+    EXPECT_EQ(gate->curAnimName, "open");
+}
+
+TEST_F(Tiles, ASwitchFlipsOncePerLockoutAndTurnsItselfOff) {
+    Clock::advance(1000);
+    const Ref<Tile> lever = tile(tileTag(), Tile::ACTION_SWITCH);
+    lever->tileGameData()->lockoutTimeInSecs = 2;
+    lever->tileGameData()->deactivateTime = 5;
+    lever->trigger();
+    lever->update();
+    EXPECT_EQ(lever->state, Tile::STATE_SWITCH_ON);
+    Clock::advance(1000);
+    lever->tileGameData()->deactivateTime = 0;
+    lever->trigger();
+    lever->update();
+    EXPECT_EQ(lever->state, Tile::STATE_SWITCH_ON) << "the lockout holds it";
+
+    lever->tileGameData()->deactivateTime = 5;
+    Clock::advance(4000);
+    lever->update();
+    EXPECT_EQ(lever->state, Tile::STATE_SWITCH_ON);
+    Clock::advance(1001);
+    lever->update();
+    EXPECT_EQ(lever->state, Tile::STATE_SWITCH_OFF);
+}
+
+TEST_F(Tiles, AOneTimeSwitchStaysOnAndOffersNothingMore) {
+    const Ref<Tile> lever = tile(tileTag(), Tile::ACTION_SWITCH);
+    lever->tileGameData()->oneTimeUse = "true";
+    EXPECT_TRUE(lever->hasClickAction());
+    lever->trigger();
+    lever->update();
+    lever->trigger();
+    lever->update();
+    EXPECT_EQ(lever->state, Tile::STATE_SWITCH_ON);
+    EXPECT_FALSE(lever->hasClickAction());
+}
+
+TEST_F(Tiles, GateCostsTakeOnlyTheItemsWithACount) {
+    const Ref<Tile> gate = tile(tileTag(), Tile::ACTION_GATE);
+    gate->tileGameData()->gateItem3 = 12;
+    gate->tileGameData()->gateItemCount3 = 4;
+    gate->tileGameData()->gateItem = 9;
+    const std::vector<Ref<CostVO>> costs = gate->getGateCost();
+    ASSERT_EQ(costs.size(), 1u);
+    EXPECT_EQ(costs[0]->itemID, 12);
+    EXPECT_EQ(costs[0]->value, 4);
+}
+
+TEST_F(Tiles, AHabitatHasItsInteriorCellsAsSpotsAndSharesOneWhenAllAreHeld) {
+    const Ref<Tile> habitat = tile(tileTag(4, 4));
+    std::vector<Ref<TileDeco>> beasts;
+    std::vector<std::pair<double, double>> spots;
+    for (int k = 0; k < 4; ++k) {
+        beasts.push_back(make<TileDeco>(*habitat, *habitat));
+        const IsoVec spot = habitat->reserveRandomDecoPosition(*beasts.back());
+        spots.emplace_back(spot.x, spot.y);
+    }
+    EXPECT_THAT(spots, UnorderedElementsAre(std::pair{-1., -1.}, std::pair{-1., -2.}, std::pair{-2., -1.},
+                                            std::pair{-2., -2.}));
+    EXPECT_FALSE(habitat->reserveDecoPosition(*beasts[0], -1, -1));
+    EXPECT_FALSE(habitat->reserveDecoPosition(*beasts[0], 0, 0));
+
+    const Ref<TileDeco> fifth = make<TileDeco>(*habitat, *habitat);
+    const IsoVec shared = habitat->reserveRandomDecoPosition(*fifth);
+    EXPECT_THAT(spots, testing::Contains(std::pair{shared.x, shared.y}));
+    // Leaving frees the spot only from the one that leaves.
+    habitat->unreserveDecoPosition(shared, fifth.get());
+    EXPECT_FALSE(habitat->reserveDecoPosition(*fifth, toInt(shared.x), toInt(shared.y)));
+    habitat->unreserveDecoPosition(IsoVec{spots[0].first, spots[0].second, 0}, beasts[0].get());
+    EXPECT_TRUE(habitat->reserveDecoPosition(*fifth, toInt(spots[0].first), toInt(spots[0].second)));
+}
+
+TEST_F(Tiles, ASecondCleanupChangesNothing) {
+    const Ref<Tile> shed = tile(tileTag(1, 1, {"idle"}));
+    shed->load();
+    settle();
+    shed->cleanup();
+    EXPECT_FALSE(shed->m_Model);
+    EXPECT_THAT(shed->models, IsEmpty());
+    shed->cleanup();
+    EXPECT_FALSE(shed->m_Model);
+}
+
+}  // namespace
+}  // namespace driftkin
