@@ -38,6 +38,15 @@ protected:
         species->rarity()->m_IncubationTime = make<TimeLengthVO>(kIncubationSeconds);
     }
 
+    // The buildings have no art yet, so a tile reports that it has no model to load.
+    void TearDown() override {
+        auto problems = takeProblems();
+        std::erase_if(problems,
+                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
+        EXPECT_THAT(problems, testing::IsEmpty());
+        RulesTest::TearDown();
+    }
+
     Ref<EggDataVO> newEgg() {
         auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
         egg->setMonsterId(species->id);
