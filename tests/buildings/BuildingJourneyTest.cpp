@@ -3,16 +3,22 @@
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/tags/MonsterTag.h"
+#include "engine/vo/CostVO.h"
 #include "engine/vo/TimeLengthVO.h"
+#include "game/hud/dialog/DialogCodes.h"
 #include "generated/io2/AppointmentSaveData.h"
 #include "generated/io2/BuildingSaveData.h"
 #include "generated/io2/EggSaveData.h"
+#include "generated/io2/ItemSaveData.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingDataVO.h"
+#include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/buildings/LaboratoryItemDataVO.h"
 #include "managers/saves/SaveDataManager.h"
 #include "platform/codec/Amf3.h"
 #include "support/game/RulesTest.h"
@@ -29,6 +35,8 @@ constexpr double kIncubationSeconds = 100;
 constexpr int kIncubatorUpgradeSeconds = 600;
 constexpr int kHabitatUpgradeSeconds = 120;
 constexpr int kHabitatUpgradePrice = 500;
+constexpr int kDustPerHour = 60;
+constexpr int kCollectorConstructionSeconds = 180;
 
 class Buildings : public test::RulesTest {
 protected:
@@ -244,6 +252,71 @@ TEST_F(Buildings, AReloadOfTheSaveFindsTheSameJobs) {
     EXPECT_EQ(second->getStartTime(), secondStart);
     EXPECT_EQ(first->getEggData()->getMonsterId(), species->id);
     EXPECT_TRUE(BM::isAppointmentScheduled(*tileOf(incubatorLuid), BM::kAppointmentTypeUpgrade));
+}
+
+TEST_F(Buildings, AFinishedCollectorOpensDustAndGathersFromTheMomentItWasBuilt) {
+    test::setTuning("CosmicDustCollectorRate", {{kDustPerHour}});
+    test::setTuning("CosmicDustCollectorCap", {{1000}});
+    const auto collector = addBuilding(BM::kBuildingTypeCosmicDustCollector);
+    ASSERT_EQ(BM::scheduleAppointment(*collector, BM::kAppointmentTypeConstruction), BM::kAppointmentErrorNone);
+    const double built = now() + kCollectorConstructionSeconds;
+    EXPECT_EQ(player().getDust(), -1);
+
+    // Noticed a minute late, as when the game was closed.
+    wait(std::chrono::seconds(kCollectorConstructionSeconds + 60));
+    BM::checkTileUpdates();
+    EXPECT_EQ(player().getDust(), 0);
+    const auto run = slot(*collector, BM::kAppointmentTypeDust, 0);
+    ASSERT_TRUE(run->isScheduled());
+    EXPECT_FALSE(run->isPaused());
+    EXPECT_EQ(run->getStartTime(), built);
+    EXPECT_FALSE(BM::isBuildingIdle(*collector));
+
+    wait(std::chrono::seconds(3600 - 60));
+    EXPECT_EQ(BM::getBuildingHarvest(*collector), kDustPerHour);
+    EXPECT_EQ(BM::harvestDustFromTile(*collector), kDustPerHour);
+    EXPECT_EQ(player().getDust(), kDustPerHour);
+}
+
+TEST_F(Buildings, CraftsQueueInTheLaboratoryAndACancelRefundsHalf) {
+    const auto laboratory = addBuilding(BM::kBuildingTypeLaboratory);
+    const auto item = laboratory->getBuildingTag()->items.at(0);
+    const int price = toInt(item->getBuildCost(0).front()->value);
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, price, "test");
+    const int lunar = player().getCurrencyByType(Player::GAME_VAR_CURRENCY);
+    std::vector<int> started;
+    const LaboratoryCallbacks dialog{.onCraftStarted = [&](int slot, int, int) { started.push_back(slot); }};
+
+    BM::beginCraftingItemConfirmation(*laboratory, *item, dialog, 0, kReturnTypeTrue);
+    ASSERT_EQ(started, std::vector<int>{0});
+    EXPECT_EQ(player().getCurrencyByType(Player::GAME_VAR_CURRENCY), lunar - price);
+    const auto craft = slot(*laboratory, BM::kAppointmentTypeCraftItem, 0);
+    EXPECT_EQ(craft->getLaboratoryItemData()->getLootId(), item->getItemId());
+    EXPECT_EQ(BM::getCraftItemAppointmentById(*laboratory, item->getItemId()), craft);
+
+    BM::cancelItemCraftingCallBack(kReturnTypeTrue, *laboratory, *craft, dialog, 0);
+    EXPECT_EQ(player().getCurrencyByType(Player::GAME_VAR_CURRENCY), lunar - price + price / 2);
+    EXPECT_FALSE(craft->isScheduled());
+    EXPECT_FALSE(craft->getLaboratoryItemData()->isValid());
+}
+
+TEST_F(Buildings, AnItemUpgradeCompletesByItselfAndStopsAtLevelFour) {
+    const auto laboratory = addBuilding(BM::kBuildingTypeLaboratory);
+    const int lootId = laboratory->getBuildingTag()->items.at(0)->getItemId();
+    const auto level = player().getItemUpgradeData(lootId);
+    ASSERT_TRUE(level);
+    level->setUpgradeLevel(3);
+    ASSERT_EQ(BM::scheduleAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, BM::kAppointmentSlotIdle,
+                                      {.lootId = lootId, .flags = BM::kSchedulingFlagIgnoreCosts}),
+              BM::kAppointmentErrorNone);
+    BM::speedUpAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, 0);
+    BM::checkTileUpdates();
+    EXPECT_EQ(level->upgradeLevel(), 4);
+    BM::scheduleAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, BM::kAppointmentSlotIdle,
+                            {.lootId = lootId, .flags = BM::kSchedulingFlagIgnoreCosts});
+    BM::speedUpAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, 0);
+    BM::checkTileUpdates();
+    EXPECT_EQ(level->upgradeLevel(), 4);
 }
 
 }  // namespace
