@@ -68,7 +68,9 @@ void ExpansionPurchaseDialog::onAcceptClick() {
     const auto item = storeItem();
     if (!item) return;
     const auto conditions = item->getConditions();
-    if (!conditions.empty() && !EventManager::checkConditionsComplete(conditions)) {
+    // The save holds 16 expansions: a further one is refused here, before anything is paid for it.
+    const bool noRoom = Player::player && !Player::player->canAddHomeworldExpansion();
+    if (noRoom || (!conditions.empty() && !EventManager::checkConditionsComplete(conditions))) {
         HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_13_title"),
                                        LocalizationManager::msg("infodialog_15_info"));
         return;
