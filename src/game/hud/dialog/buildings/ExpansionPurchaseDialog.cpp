@@ -42,12 +42,12 @@ void ExpansionPurchaseDialog::initButtons() {
 }
 
 void ExpansionPurchaseDialog::initVariablesInternal() {
+    if (const auto item = storeItem()) {
+        addVariable(item, "storeItem");
+        const auto costs = item->getCosts();
+        if (costs.size() == 1) addVariable(costs.front(), kLunarCostVariable);
+    }
     ConfirmationDialog::initVariablesInternal();
-    const auto item = storeItem();
-    if (!item) return;
-    addVariable(item, "storeItem");
-    const auto costs = item->getCosts();
-    if (costs.size() == 1) addVariable(costs.front(), kLunarCostVariable);
 }
 
 void ExpansionPurchaseDialog::updateDisplayInternal() {
