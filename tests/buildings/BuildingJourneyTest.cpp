@@ -319,5 +319,50 @@ TEST_F(Buildings, AnItemUpgradeCompletesByItselfAndStopsAtLevelFour) {
     EXPECT_EQ(level->upgradeLevel(), 4);
 }
 
+TEST_F(Buildings, BeastsWithoutAHomeFillTheHabitatsFirstThenTheCryoVault) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto cryo = addBuilding(BM::kBuildingTypeCryo);
+    while (player().pets.size() < 3) addPet();
+    const auto pets = player().pets;
+    BM::findHomesForWaywardPets();
+
+    EXPECT_EQ(slot(*habitat, BM::kAppointmentTypeFarm, 0)->getPetIndex(), pets[0]->getIndex());
+    EXPECT_EQ(slot(*habitat, BM::kAppointmentTypeFarm, 1)->getPetIndex(), pets[1]->getIndex());
+    const auto frozen = slot(*cryo, BM::kAppointmentTypeFreeze, 0);
+    EXPECT_EQ(frozen->getPetIndex(), pets[2]->getIndex());
+    EXPECT_TRUE(pets[2]->inCryo());
+
+    BM::cancelAppointment(*cryo, BM::kAppointmentTypeFreeze, 0);
+    EXPECT_FALSE(pets[2]->inCryo());
+    EXPECT_FALSE(BM::getPetHome(*pets[2]));
+}
+
+TEST_F(Buildings, BreedingPausesTheParentsHomesUntilItEnds) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto breeder = addBuilding(BM::kBuildingTypeBreeding);
+    const auto one = addPet();
+    const auto two = addPet();
+    for (const auto& pet : {one, two}) {
+        BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                {.petIndex = pet->getIndex()});
+    }
+    EXPECT_EQ(BM::scheduleAppointment(*breeder, BM::kAppointmentTypeBreed, BM::kAppointmentSlotIdle,
+                                      {.parentOnePet = one, .parentTwoPet = one}),
+              BM::kAppointmentErrorInvalidOptions);
+    wait(60s);
+    ASSERT_EQ(BM::scheduleAppointment(*breeder, BM::kAppointmentTypeBreed, BM::kAppointmentSlotIdle,
+                                      {.parentOnePet = one, .parentTwoPet = two}),
+              BM::kAppointmentErrorNone);
+    EXPECT_TRUE(one->inBreeding());
+    EXPECT_TRUE(BM::getPetHome(*one)->isPaused());
+    EXPECT_EQ(BM::getBuildingHarvest(*habitat), 0);
+    EXPECT_TRUE(slot(*breeder, BM::kAppointmentTypeBreed, 0)->getEggData()->isValid());
+
+    BM::cancelAppointment(*breeder, BM::kAppointmentTypeBreed, 0);
+    EXPECT_FALSE(one->inBreeding());
+    EXPECT_FALSE(BM::getPetHome(*two)->isPaused());
+    EXPECT_FALSE(slot(*breeder, BM::kAppointmentTypeBreed, 0)->getEggData()->isValid());
+}
+
 }  // namespace
 }  // namespace driftkin
