@@ -360,7 +360,9 @@ TEST_F(Buildings, BreedingPausesTheParentsHomesUntilItEnds) {
 
     BM::cancelAppointment(*breeder, BM::kAppointmentTypeBreed, 0);
     // The content has no breed eggs yet, so the egg's picture is missing; the egg itself is made.
-    std::erase_if(*m_Problems, [](const std::string& text) { return text.starts_with("tried to find egg"); });
+    auto problems = takeProblems();
+    std::erase_if(problems, [](const std::string& text) { return text.starts_with("tried to find egg"); });
+    EXPECT_THAT(problems, testing::IsEmpty());
     EXPECT_FALSE(one->inBreeding());
     EXPECT_FALSE(BM::getPetHome(*two)->isPaused());
     EXPECT_FALSE(slot(*breeder, BM::kAppointmentTypeBreed, 0)->getEggData()->isValid());
