@@ -359,10 +359,8 @@ TEST_F(Buildings, BreedingPausesTheParentsHomesUntilItEnds) {
     EXPECT_TRUE(slot(*breeder, BM::kAppointmentTypeBreed, 0)->getEggData()->isValid());
 
     BM::cancelAppointment(*breeder, BM::kAppointmentTypeBreed, 0);
-    // The content has no breed eggs yet, so the egg's picture is missing; the egg itself is made.
-    auto problems = takeProblems();
-    std::erase_if(problems, [](const std::string& text) { return text.starts_with("tried to find egg"); });
-    EXPECT_THAT(problems, testing::IsEmpty());
+    // The content has no breed eggs yet, so the egg's item is missing; the egg itself is made.
+    m_KnownGaps.push_back("tried to find egg");
     EXPECT_FALSE(one->inBreeding());
     EXPECT_FALSE(BM::getPetHome(*two)->isPaused());
     EXPECT_FALSE(slot(*breeder, BM::kAppointmentTypeBreed, 0)->getEggData()->isValid());
