@@ -46,14 +46,18 @@ protected:
         species->rarity()->m_IncubationTime = make<TimeLengthVO>(kIncubationSeconds);
     }
 
-    // The buildings have no art yet, so a tile reports that it has no model to load.
     void TearDown() override {
         auto problems = takeProblems();
-        std::erase_if(problems,
-                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
+        std::erase_if(problems, [&](const std::string& text) {
+            return std::ranges::any_of(m_KnownGaps,
+                                       [&](const auto& gap) { return text.find(gap) != std::string::npos; });
+        });
         EXPECT_THAT(problems, testing::IsEmpty());
         RulesTest::TearDown();
     }
+
+    /// Reports of content that does not exist yet. The buildings have no art, so a tile has no model to load.
+    std::vector<std::string> m_KnownGaps = {"with no urlStr"};
 
     Ref<EggDataVO> newEgg() {
         auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
