@@ -287,7 +287,8 @@ void BuildingManager::findHomesForWaywardPets() {
         for (const auto& tile : candidates) {
             if (scheduleAppointment(*tile, kAppointmentTypeDefault, kAppointmentSlotIdle, {.petIndex = index}) ==
                 kAppointmentErrorNone) {
-                Debug::log("Placed wayward pet (index:" + std::to_string(index) + ") in " + tile->tileName());
+                Debug::log("Placed wayward pet (index:" + std::to_string(index) + ") in " +
+                           tile->getBuildingTag()->name);
                 break;
             }
         }

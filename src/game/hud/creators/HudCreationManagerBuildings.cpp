@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
 
 namespace driftkin {
 
@@ -6,8 +7,10 @@ Ref<Dialog> HudCreationManager::tileInfoDialog(Tile&) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::newExpansionPurchaseDialog(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::newExpansionPurchaseDialog(ConfirmationCallback callback,
+                                                           const ConfirmationOptions& options) {
+    clearSelectionHard();
+    return openDialog<ExpansionPurchaseDialog>(std::move(callback), options);
 }
 
 Ref<Dialog> HudCreationManager::confirmationDialogSellTile(ConfirmationCallback, const ConfirmationOptions&) {

@@ -1,0 +1,374 @@
+// Appointments on the main player's buildings, on the packed content and a virtual clock.
+
+#include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/vo/CostVO.h"
+#include "engine/vo/TimeLengthVO.h"
+#include "game/hud/dialog/DialogCodes.h"
+#include "generated/io2/AppointmentSaveData.h"
+#include "generated/io2/BuildingSaveData.h"
+#include "generated/io2/EggSaveData.h"
+#include "generated/io2/ItemSaveData.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingDataVO.h"
+#include "managers/buildings/BuildingItemVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/buildings/LaboratoryItemDataVO.h"
+#include "managers/saves/SaveDataManager.h"
+#include "platform/codec/Amf3.h"
+#include "support/game/RulesTest.h"
+#include "wire/Crc.h"
+#include "wire/FastBase64.h"
+
+namespace driftkin {
+namespace {
+
+using namespace std::chrono_literals;
+using BM = BuildingManager;
+
+constexpr double kIncubationSeconds = 100;
+constexpr int kIncubatorUpgradeSeconds = 600;
+constexpr int kHabitatUpgradeSeconds = 120;
+constexpr int kHabitatUpgradePrice = 500;
+constexpr int kDustPerHour = 60;
+constexpr int kCollectorConstructionSeconds = 180;
+
+class Buildings : public test::RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        species = MonsterManager::tagsArray.at(0);
+        species->rarity()->m_IncubationTime = make<TimeLengthVO>(kIncubationSeconds);
+    }
+
+    void TearDown() override {
+        auto problems = takeProblems();
+        std::erase_if(problems, [&](const std::string& text) {
+            return std::ranges::any_of(m_KnownGaps,
+                                       [&](const auto& gap) { return text.find(gap) != std::string::npos; });
+        });
+        EXPECT_THAT(problems, testing::IsEmpty());
+        RulesTest::TearDown();
+    }
+
+    /// Reports of content that does not exist yet. The buildings have no art, so a tile has no model to load.
+    std::vector<std::string> m_KnownGaps = {"with no urlStr"};
+
+    Ref<EggDataVO> newEgg() {
+        auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
+        egg->setMonsterId(species->id);
+        return egg;
+    }
+
+    static Ref<BuildingAppointmentDataVO> slot(const Tile& tile, BM::AppointmentType type, int number) {
+        return BM::getAppointmentData(tile, type, number);
+    }
+
+    /// What the server would hand back: every stored record, as the upload wrote it.
+    static ValueList storedRows() {
+        ValueList rows;
+        for (const Value& entry : SaveDataManager::writeChanges()) {
+            if (entry["type"].asText() == "delete") continue;
+            const std::string path = entry["saveObjectFieldSpecification"].asText();
+            rows.push_back(ValueMap{{"fieldSpecName", path},
+                                    {"fieldSpecNameHash", std::to_string(Crc::crc(path))},
+                                    {"data", FastBase64::encode(amf3::encode(entry["data"]))},
+                                    {"version", SaveDataManager::kVersion},
+                                    {"appVersion", 0},
+                                    {"classNameHash", entry["classNameHash"]}});
+        }
+        SaveDataManager::onIo2SaveComplete({});
+        return rows;
+    }
+
+    static void reload() {
+        const ValueList rows = storedRows();
+        loadPlayer(
+            [&](PlayerSaveData&) { SaveDataManager::onIo2LoadComplete([] {}, listOf(ValueMap(), rows, kPlayerId)); });
+    }
+
+    Ref<MonsterTag> species;
+};
+
+TEST_F(Buildings, EggsIncubateOneAfterAnotherAndTheQueueClosesUp) {
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
+    const auto scheduled = listenTo(Player::kEventScheduleAppointment);
+    const double start = now();
+    ASSERT_EQ(BM::payForAndScheduleAppointment(*incubator, BM::kAppointmentTypeDefault, BM::kAppointmentSlotIdle,
+                                               {.eggData = newEgg()}),
+              BM::kAppointmentErrorNone);
+    ASSERT_EQ(BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle,
+                                      {.eggData = newEgg()}),
+              BM::kAppointmentErrorNone);
+    EXPECT_EQ(scheduled->count(), 2);
+    const auto first = slot(*incubator, BM::kAppointmentTypeIncubate, 0);
+    const auto second = slot(*incubator, BM::kAppointmentTypeIncubate, 1);
+    EXPECT_EQ(second->getStartTime(), start + kIncubationSeconds);
+    EXPECT_EQ(BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle,
+                                      {.eggData = newEgg()}),
+              BM::kAppointmentErrorNoSuchSlot);
+    EXPECT_EQ(BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, 1, {.eggData = newEgg()}),
+              BM::kAppointmentErrorSlotBusy);
+    EXPECT_FALSE(BM::isBuildingIdle(*incubator));
+
+    wait(30s);
+    BM::speedUpAppointment(*incubator, BM::kAppointmentTypeIncubate, 0);
+    EXPECT_TRUE(first->isFinished(now()));
+    EXPECT_EQ(second->getStartTime(), now());
+
+    wait(10s);
+    EXPECT_EQ(BM::cancelAppointment(*incubator, BM::kAppointmentTypeIncubate, 1), BM::kAppointmentErrorNone);
+    EXPECT_FALSE(second->isScheduled());
+    EXPECT_FALSE(second->getEggData()->isValid());
+
+    const auto hatched = BM::attemptEggHatch(*first);
+    ASSERT_TRUE(hatched);
+    EXPECT_EQ(BM::attemptEggHatch(*first), hatched);
+    EXPECT_TRUE(hatched->inIncubation());
+    BM::completeAppointment(*incubator, BM::kAppointmentTypeIncubate, 0);
+    EXPECT_FALSE(hatched->inIncubation());
+    EXPECT_FALSE(first->isScheduled());
+    EXPECT_TRUE(BM::isBuildingIdle(*incubator));
+    EXPECT_EQ(incubator->buildingData()->timesUsed(), 1);
+}
+
+TEST_F(Buildings, AnEggQueuedBehindOnePausedByAnUpgradeStillHatches) {
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
+    BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, {.eggData = newEgg()});
+    wait(20s);
+    ASSERT_EQ(BM::scheduleAppointment(*incubator, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                      {.flags = BM::kSchedulingFlagIgnoreCosts}),
+              BM::kAppointmentErrorNone);
+    const auto first = slot(*incubator, BM::kAppointmentTypeIncubate, 0);
+    EXPECT_TRUE(first->isPaused());
+    ASSERT_EQ(BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle,
+                                      {.eggData = newEgg()}),
+              BM::kAppointmentErrorNone);
+    const auto second = slot(*incubator, BM::kAppointmentTypeIncubate, 1);
+    EXPECT_TRUE(second->isPaused());
+
+    wait(std::chrono::seconds(kIncubatorUpgradeSeconds));
+    BM::checkTileUpdates();
+    EXPECT_EQ(incubator->buildingData()->upgrade(), 1);
+    EXPECT_FALSE(first->isPaused());
+    EXPECT_FALSE(second->isPaused());
+    EXPECT_EQ(BM::getAppointmentCapacity(*incubator, BM::kAppointmentTypeIncubate), 3);
+
+    wait(80s);
+    EXPECT_TRUE(first->isFinished(now()));
+    EXPECT_FALSE(second->isStarted(now() - 1));
+    wait(100s);
+    EXPECT_TRUE(second->isFinished(now()));
+}
+
+TEST_F(Buildings, AHabitatStoresLunarUpToItsCapacityAndACollectionRestartsIt) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto pet = addPet();
+    ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeDefault, BM::kAppointmentSlotIdle,
+                                      {.petIndex = pet->getIndex()}),
+              BM::kAppointmentErrorNone);
+    EXPECT_EQ(BM::getPetHome(*pet), slot(*habitat, BM::kAppointmentTypeFarm, 0));
+
+    wait(100s);
+    const int expected = toInt(100 * pet->lunarProductionPerSecond());
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(BM::getBuildingHarvest(*habitat), expected);
+    const int before = player().getCurrencyByType(Player::GAME_VAR_CURRENCY);
+    EXPECT_EQ(BM::harvestLunarFromTile(*habitat), expected);
+    EXPECT_EQ(player().getCurrencyByType(Player::GAME_VAR_CURRENCY), before + expected);
+    EXPECT_EQ(BM::getBuildingHarvest(*habitat), 0);
+
+    wait(std::chrono::hours(100));
+    EXPECT_EQ(BM::getBuildingHarvest(*habitat), BM::getBuildingHarvestMax(*habitat));
+}
+
+TEST_F(Buildings, AnUpgradeIsPaidPausesTheHabitatAndCompletesByItself) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto pet = addPet();
+    BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                            {.petIndex = pet->getIndex()});
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, kHabitatUpgradePrice, "test");
+    const int lunar = player().getCurrencyByType(Player::GAME_VAR_CURRENCY);
+    ASSERT_EQ(BM::payForAndScheduleAppointment(*habitat, BM::kAppointmentTypeUpgrade), BM::kAppointmentErrorNone);
+    EXPECT_EQ(player().getCurrencyByType(Player::GAME_VAR_CURRENCY), lunar - kHabitatUpgradePrice);
+    EXPECT_EQ(BM::payForAndScheduleAppointment(*habitat, BM::kAppointmentTypeUpgrade), BM::kAppointmentErrorNoSuchSlot);
+
+    const auto farm = slot(*habitat, BM::kAppointmentTypeFarm, 0);
+    EXPECT_TRUE(farm->isPaused());
+    wait(std::chrono::seconds(kHabitatUpgradeSeconds - 1));
+    BM::checkTileUpdates();
+    EXPECT_EQ(habitat->buildingData()->upgrade(), 0);
+    wait(1s);
+    BM::checkTileUpdates();
+    EXPECT_EQ(habitat->buildingData()->upgrade(), 1);
+    EXPECT_FALSE(farm->isPaused());
+    EXPECT_EQ(BM::getAppointmentCapacity(*habitat, BM::kAppointmentTypeFarm), 3);
+}
+
+TEST_F(Buildings, SellingABeastCollectsAndFreesItsHome) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto kept = addPet();
+    const auto sold = addPet();
+    for (const auto& pet : {kept, sold}) {
+        BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                {.petIndex = pet->getIndex()});
+    }
+    wait(60s);
+    const int stored = BM::getBuildingHarvest(*habitat);
+    const int lunar = player().getCurrencyByType(Player::GAME_VAR_CURRENCY);
+    player().sellPet(*sold);
+    EXPECT_GE(player().getCurrencyByType(Player::GAME_VAR_CURRENCY), lunar + stored);
+    EXPECT_FALSE(slot(*habitat, BM::kAppointmentTypeFarm, 1)->isScheduled());
+    EXPECT_EQ(BM::getPetHome(*kept), slot(*habitat, BM::kAppointmentTypeFarm, 0));
+    EXPECT_EQ(BM::getBuildingHarvest(*habitat), 0);
+}
+
+TEST_F(Buildings, AReloadOfTheSaveFindsTheSameJobs) {
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat, 1);
+    const int petIndex = addPet()->getIndex();
+    BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, {.petIndex = petIndex});
+    BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, {.eggData = newEgg()});
+    BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, {.eggData = newEgg()});
+    wait(30s);
+    BM::scheduleAppointment(*incubator, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                            {.flags = BM::kSchedulingFlagIgnoreCosts});
+    const int incubatorLuid = incubator->luid();
+    const int habitatLuid = habitat->luid();
+    const double secondStart = slot(*incubator, BM::kAppointmentTypeIncubate, 1)->getStartTime();
+
+    reload();
+    const auto tileOf = [](int luid) { return player().getTileFromBuildTable(luid); };
+    ASSERT_TRUE(tileOf(incubatorLuid));
+    ASSERT_TRUE(tileOf(habitatLuid));
+    EXPECT_EQ(tileOf(habitatLuid)->buildingData()->upgrade(), 1);
+    const auto home = slot(*tileOf(habitatLuid), BM::kAppointmentTypeFarm, 0);
+    EXPECT_TRUE(home->isScheduled());
+    EXPECT_EQ(home->getPetIndex(), petIndex);
+    const auto first = slot(*tileOf(incubatorLuid), BM::kAppointmentTypeIncubate, 0);
+    const auto second = slot(*tileOf(incubatorLuid), BM::kAppointmentTypeIncubate, 1);
+    EXPECT_TRUE(first->isPaused());
+    EXPECT_EQ(second->getStartTime(), secondStart);
+    EXPECT_EQ(first->getEggData()->getMonsterId(), species->id);
+    EXPECT_TRUE(BM::isAppointmentScheduled(*tileOf(incubatorLuid), BM::kAppointmentTypeUpgrade));
+}
+
+TEST_F(Buildings, AFinishedCollectorOpensDustAndGathersFromTheMomentItWasBuilt) {
+    test::setTuning("CosmicDustCollectorRate", {{kDustPerHour}});
+    test::setTuning("CosmicDustCollectorCap", {{1000}});
+    const auto collector = addBuilding(BM::kBuildingTypeCosmicDustCollector);
+    ASSERT_EQ(BM::scheduleAppointment(*collector, BM::kAppointmentTypeConstruction), BM::kAppointmentErrorNone);
+    const double built = now() + kCollectorConstructionSeconds;
+    EXPECT_EQ(player().getDust(), -1);
+
+    // Noticed a minute late, as when the game was closed.
+    wait(std::chrono::seconds(kCollectorConstructionSeconds + 60));
+    BM::checkTileUpdates();
+    EXPECT_EQ(player().getDust(), 0);
+    const auto run = slot(*collector, BM::kAppointmentTypeDust, 0);
+    ASSERT_TRUE(run->isScheduled());
+    EXPECT_FALSE(run->isPaused());
+    EXPECT_EQ(run->getStartTime(), built);
+    EXPECT_FALSE(BM::isBuildingIdle(*collector));
+
+    wait(std::chrono::seconds(3600 - 60));
+    EXPECT_EQ(BM::getBuildingHarvest(*collector), kDustPerHour);
+    EXPECT_EQ(BM::harvestDustFromTile(*collector), kDustPerHour);
+    EXPECT_EQ(player().getDust(), kDustPerHour);
+}
+
+TEST_F(Buildings, CraftsQueueInTheLaboratoryAndACancelRefundsHalf) {
+    const auto laboratory = addBuilding(BM::kBuildingTypeLaboratory);
+    const auto item = laboratory->getBuildingTag()->items.at(0);
+    const int price = toInt(item->getBuildCost(0).front()->value);
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, price, "test");
+    const int lunar = player().getCurrencyByType(Player::GAME_VAR_CURRENCY);
+    std::vector<int> started;
+    const LaboratoryCallbacks dialog{.onCraftStarted = [&](int slot, int, int) { started.push_back(slot); }};
+
+    BM::beginCraftingItemConfirmation(*laboratory, *item, dialog, 0, kReturnTypeTrue);
+    ASSERT_EQ(started, std::vector<int>{0});
+    EXPECT_EQ(player().getCurrencyByType(Player::GAME_VAR_CURRENCY), lunar - price);
+    const auto craft = slot(*laboratory, BM::kAppointmentTypeCraftItem, 0);
+    EXPECT_EQ(craft->getLaboratoryItemData()->getLootId(), item->getItemId());
+    EXPECT_EQ(BM::getCraftItemAppointmentById(*laboratory, item->getItemId()), craft);
+
+    BM::cancelItemCraftingCallBack(kReturnTypeTrue, *laboratory, *craft, dialog, 0);
+    EXPECT_EQ(player().getCurrencyByType(Player::GAME_VAR_CURRENCY), lunar - price + price / 2);
+    EXPECT_FALSE(craft->isScheduled());
+    EXPECT_FALSE(craft->getLaboratoryItemData()->isValid());
+}
+
+TEST_F(Buildings, AnItemUpgradeCompletesByItselfAndStopsAtLevelFour) {
+    const auto laboratory = addBuilding(BM::kBuildingTypeLaboratory);
+    const int lootId = laboratory->getBuildingTag()->items.at(0)->getItemId();
+    const auto level = player().getItemUpgradeData(lootId);
+    ASSERT_TRUE(level);
+    level->setUpgradeLevel(3);
+    ASSERT_EQ(BM::scheduleAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, BM::kAppointmentSlotIdle,
+                                      {.lootId = lootId, .flags = BM::kSchedulingFlagIgnoreCosts}),
+              BM::kAppointmentErrorNone);
+    BM::speedUpAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, 0);
+    BM::checkTileUpdates();
+    EXPECT_EQ(level->upgradeLevel(), 4);
+    BM::scheduleAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, BM::kAppointmentSlotIdle,
+                            {.lootId = lootId, .flags = BM::kSchedulingFlagIgnoreCosts});
+    BM::speedUpAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, 0);
+    BM::checkTileUpdates();
+    EXPECT_EQ(level->upgradeLevel(), 4);
+}
+
+TEST_F(Buildings, BeastsWithoutAHomeFillTheHabitatsFirstThenTheCryoVault) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto cryo = addBuilding(BM::kBuildingTypeCryo);
+    while (player().pets.size() < 3) addPet();
+    const auto pets = player().pets;
+    BM::findHomesForWaywardPets();
+
+    EXPECT_EQ(slot(*habitat, BM::kAppointmentTypeFarm, 0)->getPetIndex(), pets[0]->getIndex());
+    EXPECT_EQ(slot(*habitat, BM::kAppointmentTypeFarm, 1)->getPetIndex(), pets[1]->getIndex());
+    const auto frozen = slot(*cryo, BM::kAppointmentTypeFreeze, 0);
+    EXPECT_EQ(frozen->getPetIndex(), pets[2]->getIndex());
+    EXPECT_TRUE(pets[2]->inCryo());
+
+    BM::cancelAppointment(*cryo, BM::kAppointmentTypeFreeze, 0);
+    EXPECT_FALSE(pets[2]->inCryo());
+    EXPECT_FALSE(BM::getPetHome(*pets[2]));
+}
+
+TEST_F(Buildings, BreedingPausesTheParentsHomesUntilItEnds) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto breeder = addBuilding(BM::kBuildingTypeBreeding);
+    const auto one = addPet();
+    const auto two = addPet();
+    for (const auto& pet : {one, two}) {
+        BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                {.petIndex = pet->getIndex()});
+    }
+    EXPECT_EQ(BM::scheduleAppointment(*breeder, BM::kAppointmentTypeBreed, BM::kAppointmentSlotIdle,
+                                      {.parentOnePet = one, .parentTwoPet = one}),
+              BM::kAppointmentErrorInvalidOptions);
+    wait(60s);
+    ASSERT_EQ(BM::scheduleAppointment(*breeder, BM::kAppointmentTypeBreed, BM::kAppointmentSlotIdle,
+                                      {.parentOnePet = one, .parentTwoPet = two}),
+              BM::kAppointmentErrorNone);
+    EXPECT_TRUE(one->inBreeding());
+    EXPECT_TRUE(BM::getPetHome(*one)->isPaused());
+    EXPECT_EQ(BM::getBuildingHarvest(*habitat), 0);
+    EXPECT_TRUE(slot(*breeder, BM::kAppointmentTypeBreed, 0)->getEggData()->isValid());
+
+    BM::cancelAppointment(*breeder, BM::kAppointmentTypeBreed, 0);
+    // The content has no breed eggs yet, so the egg's item is missing; the egg itself is made.
+    m_KnownGaps.push_back("tried to find egg");
+    EXPECT_FALSE(one->inBreeding());
+    EXPECT_FALSE(BM::getPetHome(*two)->isPaused());
+    EXPECT_FALSE(slot(*breeder, BM::kAppointmentTypeBreed, 0)->getEggData()->isValid());
+}
+
+}  // namespace
+}  // namespace driftkin
