@@ -119,7 +119,8 @@ bool startTilePlacement(StoreItemVO& item, const TileTag& tile, const std::optio
 void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete,
                                       const std::optional<IsoVec>& placementPos) {
     const std::vector<Ref<GameConditionVO>> conditions = item.getConditions();
-    if (!EventManager::checkConditionsComplete(conditions) || !hasCosts(item.getCosts(), true)) {
+    const bool unlocked = conditions.empty() || EventManager::checkConditionsComplete(conditions);
+    if (!unlocked || !hasCosts(item.getCosts(), true)) {
         report(onComplete, item, kStartPurchaseResultInsufficientFunds);
         return;
     }
