@@ -239,7 +239,7 @@ bool PromotionManager::displayPlayerPromotions(Player& player) {
                 }
                 continue;
             }
-            if (record->expiredSts() == 0 && !liesAhead(record->eligibleStartingSts())) {
+            if (record->expiredSts() == 0 && hasPassed(record->eligibleStartingSts())) {
                 record->setExpiredSts(t + item->m_PromotionAvailableTimeHours * kHour);
             }
         }

@@ -440,9 +440,16 @@ void StoreManager::resetEggsOfRarity(int rarityId) {
 }
 
 int StoreManager::getMainStoreItemsUnlockedAndUnseenCount() {
+    // The pages inside other pages have their own badges.
+    std::unordered_set<int> subTabs;
+    for (const Ref<StoreTabVO>& tab : s_Tabs) {
+        for (const Ref<StoreTabItemVO>& entry : tab->m_Items) {
+            if (entry->m_Type == StoreTabItemVO::kTypeStoreTab) subTabs.insert(entry->m_Id);
+        }
+    }
     int count = 0;
-    forEachTabItemEntry([&count](const StoreTabVO& tab, int id) {
-        if (tab.m_StoreType == kStoreTypeMain && isUnlockedAndUnseen(id)) ++count;
+    forEachTabItemEntry([&](const StoreTabVO& tab, int id) {
+        if (tab.m_StoreType == kStoreTypeMain && !subTabs.contains(tab.id) && isUnlockedAndUnseen(id)) ++count;
     });
     return count;
 }
