@@ -59,7 +59,9 @@ void report(const StoreManager::PurchaseCallback& onComplete, StoreItemVO& item,
 
 void refreshHud() {
     const Ref<Game> game = Game::getInstance();
-    if (game && game->m_MainHud) game->m_MainHud->checkPromos();
+    if (!game || !game->m_MainHud) return;
+    game->m_MainHud->checkPromos();
+    game->m_MainHud->updateDisplay();
 }
 
 void finishTileBuy() {
