@@ -56,9 +56,13 @@ std::uint32_t nextRegularTime(std::uint32_t from) {
     return from + kDay * MathUtils::randInRangeInt(kNextRegularMinDays, kNextRegularMaxDays);
 }
 
+bool hasPromotionLevelCondition(const StoreItemVO& item) {
+    return !item.m_Conditions.empty() && EventManager::containsPromotionLevelCondition(item.m_Conditions);
+}
+
 bool comesBefore(const StoreItemVO& a, const StoreItemVO& b) {
-    const bool aLevel = EventManager::containsPromotionLevelCondition(a.m_Conditions);
-    const bool bLevel = EventManager::containsPromotionLevelCondition(b.m_Conditions);
+    const bool aLevel = hasPromotionLevelCondition(a);
+    const bool bLevel = hasPromotionLevelCondition(b);
     if (aLevel != bLevel) return aLevel;
     return a.m_PrioritySortKey < b.m_PrioritySortKey;
 }
@@ -181,7 +185,8 @@ void PromotionManager::onGameLoadComplete() {
 }
 
 bool PromotionManager::isPromotionApplicable(const Player& /*player*/, const Ref<StoreItemVO>& item) {
-    return item && item->m_Live && EventManager::checkConditionsComplete(item->m_Conditions);
+    return item && item->m_Live &&
+           (item->m_Conditions.empty() || EventManager::checkConditionsComplete(item->m_Conditions));
 }
 
 int PromotionManager::evaluateRegularPromotions(Player& player) {
@@ -239,7 +244,7 @@ bool PromotionManager::displayPlayerPromotions(Player& player) {
                 }
                 continue;
             }
-            if (record->expiredSts() == 0 && !liesAhead(record->eligibleStartingSts())) {
+            if (record->expiredSts() == 0 && hasPassed(record->eligibleStartingSts())) {
                 record->setExpiredSts(t + item->m_PromotionAvailableTimeHours * kHour);
             }
         }

@@ -98,7 +98,7 @@ void StoreItemVO::describe(Members<StoreItemVO>& m) {
 
 std::vector<Ref<GameConditionVO>> StoreItemVO::getConditions() const {
     std::vector<Ref<GameConditionVO>> conditions = StoreManager::getItemConditions(*this);
-    EventManager::resetConditions(conditions);
+    if (!conditions.empty()) EventManager::resetConditions(conditions);
     return conditions;
 }
 

@@ -172,7 +172,16 @@ void StoreManager::loadLocal() {
 }
 
 void StoreManager::localizeTags() {
+    // The records outlive a restart of the store, and a text must not be looked up as a key.
+    static std::unordered_set<const Object*> s_Localized;
+    static std::vector<Ref<Object>> s_Held;  // so that no later record takes the address of one here
+    const auto firstTime = [](const Ref<Object>& record) {
+        if (!s_Localized.insert(record.get()).second) return false;
+        s_Held.push_back(record);
+        return true;
+    };
     for (const Ref<StoreItemVO>& item : store::state().items) {
+        if (!firstTime(item)) continue;
         item->name = LocalizationManager::msg(item->name);
         if (!item->m_Description.empty()) {
             item->m_Description = LocalizationManager::msg(item->m_Description);
@@ -180,7 +189,9 @@ void StoreManager::localizeTags() {
             item->m_Description = tile->description;
         }
     }
-    for (const Ref<StoreTabVO>& tab : s_Tabs) tab->name = LocalizationManager::msg(tab->name);
+    for (const Ref<StoreTabVO>& tab : s_Tabs) {
+        if (firstTime(tab)) tab->name = LocalizationManager::msg(tab->name);
+    }
 }
 
 void StoreManager::loadFinalize() {
@@ -440,9 +451,16 @@ void StoreManager::resetEggsOfRarity(int rarityId) {
 }
 
 int StoreManager::getMainStoreItemsUnlockedAndUnseenCount() {
+    // The pages inside other pages have their own badges.
+    std::unordered_set<int> subTabs;
+    for (const Ref<StoreTabVO>& tab : s_Tabs) {
+        for (const Ref<StoreTabItemVO>& entry : tab->m_Items) {
+            if (entry->m_Type == StoreTabItemVO::kTypeStoreTab) subTabs.insert(entry->m_Id);
+        }
+    }
     int count = 0;
-    forEachTabItemEntry([&count](const StoreTabVO& tab, int id) {
-        if (tab.m_StoreType == kStoreTypeMain && isUnlockedAndUnseen(id)) ++count;
+    forEachTabItemEntry([&](const StoreTabVO& tab, int id) {
+        if (tab.m_StoreType == kStoreTypeMain && !subTabs.contains(tab.id) && isUnlockedAndUnseen(id)) ++count;
     });
     return count;
 }

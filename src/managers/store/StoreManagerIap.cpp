@@ -20,6 +20,7 @@
 #include "platform/codec/Json.h"
 #include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
+#include "platform/io/Files.h"
 #include "platform/services/Billing.h"
 
 namespace driftkin {
@@ -190,8 +191,29 @@ void requestDetails() {
     if (StoreManager::isSupported() && state().billing) state().billing->loadProductDetails(lowerProductIds());
 }
 
+/// Without a catalogue file of its own, the test store sells the game's products at their dollar prices, under the
+/// name of the store item that sells each.
+void offerProductsInTheTestStore() {
+    if (Files::exists(Files::inApplication(Billing::kCatalogueFile))) return;
+    std::vector<BillingProduct> products;
+    for (const Ref<StoreIapDozad>& product : state().products) {
+        std::string title = product->m_ProductId;
+        for (const Ref<StoreItemVO>& item : state().items) {
+            const bool sells = std::ranges::any_of(item->m_Costs, [&](const auto& cost) {
+                return cost->m_Type == CostVO::kCostTypeIap && cost->itemID == product->m_Id;
+            });
+            if (!sells) continue;
+            title = item->name;
+            break;
+        }
+        products.push_back({product->m_ProductId, title, "", "$" + product->m_UsdPriceString});
+    }
+    Billing::setCatalogue(std::move(products));
+}
+
 void onServiceReady() {
     state().pendingOrders.clear();
+    offerProductsInTheTestStore();
     requestDetails();
 }
 

@@ -59,7 +59,9 @@ void report(const StoreManager::PurchaseCallback& onComplete, StoreItemVO& item,
 
 void refreshHud() {
     const Ref<Game> game = Game::getInstance();
-    if (game && game->m_MainHud) game->m_MainHud->checkPromos();
+    if (!game || !game->m_MainHud) return;
+    game->m_MainHud->checkPromos();
+    game->m_MainHud->updateDisplay();
 }
 
 void finishTileBuy() {
@@ -119,7 +121,8 @@ bool startTilePlacement(StoreItemVO& item, const TileTag& tile, const std::optio
 void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete,
                                       const std::optional<IsoVec>& placementPos) {
     const std::vector<Ref<GameConditionVO>> conditions = item.getConditions();
-    if (!EventManager::checkConditionsComplete(conditions) || !hasCosts(item.getCosts(), true)) {
+    const bool unlocked = conditions.empty() || EventManager::checkConditionsComplete(conditions);
+    if (!unlocked || !hasCosts(item.getCosts(), true)) {
         report(onComplete, item, kStartPurchaseResultInsufficientFunds);
         return;
     }

@@ -1,0 +1,98 @@
+// Fill amounts, recipes and the making of talismans, on the main player and the packed content.
+
+#include "engine/tags/RewardTag.h"
+#include "engine/tags/TalismanRecipeTag.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "game/tracked/TalismanCrystalDataVO.h"
+#include "game/tracked/TalismanDataVO.h"
+#include "generated/io2/ItemRecipeSaveData.h"
+#include "generated/io2/TalismanSaveData.h"
+#include "managers/loot/LootManager.h"
+#include "managers/talismans/TalismanManager.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+using LootPlayer = test::RulesTest;
+
+// Recipes of the content, one for each rarity from common to legendary.
+constexpr int kCommonRecipe = 5000;
+constexpr int kEliteRecipe = 5003;
+constexpr int kLegendaryRecipe = 5005;
+constexpr int kCommonRarity = 1;
+
+TEST_F(LootPlayer, AFillAddsItsShareOfTheCapButNoMoreThanThereIsRoomFor) {
+    test::setTuning(Macro::kGameVarCapCurrency, {{1000}});
+    player().setCurrency(900);
+    EXPECT_EQ(LootManager::getFillAmount("currency", 0.5), 100);
+    player().setCurrency(200);
+    EXPECT_EQ(LootManager::getFillAmount("currency", 0.5), 500);
+    EXPECT_EQ(LootManager::getFillAmount("token", 0.5), 0);
+
+    RewardTag currency;
+    currency.m_Type = RewardTag::kRewardTypeGameVar;
+    currency.m_GameVar = "currency";
+    currency.m_Value = 50;
+    EXPECT_EQ(LootManager::getCurrency2Value(currency), 0);
+    currency.m_GameVar = "currency2";
+    EXPECT_EQ(LootManager::getCurrency2Value(currency), 50);
+}
+
+TEST_F(LootPlayer, ARecipeStatusOnlyRises) {
+    EXPECT_FALSE(TalismanManager::doesOwnRecipe(kCommonRecipe));
+    TalismanManager::setSeenRecipe(kCommonRecipe);
+    EXPECT_FALSE(player().getItemRecipeProgress(kCommonRecipe));
+
+    TalismanManager::ownRecipe(kCommonRecipe);
+    EXPECT_TRUE(TalismanManager::doesOwnRecipe(kCommonRecipe));
+    EXPECT_EQ(player().getItemRecipeProgress(kCommonRecipe)->state(), TalismanManager::kStatusOwnedButNotSeen);
+    TalismanManager::forceSetRecipeStatus(kCommonRecipe, TalismanManager::kStatusLocked);
+    TalismanManager::setSeenRecipe(kCommonRecipe);
+    EXPECT_EQ(player().getItemRecipeProgress(kCommonRecipe)->state(), TalismanManager::kStatusOwned);
+
+    // The content has one common recipe, and it is owned now.
+    EXPECT_FALSE(TalismanManager::getNewRandomRecipeTagByRarity(kCommonRarity));
+    EXPECT_EQ(TalismanManager::getRandomRecipeTagByRarity(kCommonRarity)->id, kCommonRecipe);
+    EXPECT_FALSE(TalismanManager::getRandomRecipeTagByRarity(12345));
+    EXPECT_FALSE(TalismanManager::doesOwnRecipe(12345));
+}
+
+TEST_F(LootPlayer, ATalismanGetsOneSlotOfEachTypeInTurn) {
+    for (int round = 0; round < 10; ++round) {
+        const Ref<TalismanDataVO> legendary = TalismanManager::createTalismanDataFromRecipe(kLegendaryRecipe);
+        ASSERT_EQ(legendary->m_CrystalSlots.size(), 3U);
+        for (const int type : {TalismanManager::kCrystalTypePower, TalismanManager::kCrystalTypeElemental,
+                               TalismanManager::kCrystalTypePrismatic}) {
+            const Ref<TalismanCrystalDataVO> slot = legendary->getCrystalByType(type);
+            ASSERT_TRUE(slot);
+            EXPECT_TRUE(slot->m_IsUnlocked);
+            EXPECT_FALSE(slot->m_CrystalData->isValid());
+        }
+        EXPECT_EQ(legendary->getCrystalByType(TalismanManager::kCrystalTypePower)->m_PercentPower, 100);
+        EXPECT_NE(legendary->getCrystalByType(TalismanManager::kCrystalTypeElemental)->m_ElementLock, 0);
+        EXPECT_EQ(legendary->getIndex(), -1);
+
+        const Ref<TalismanDataVO> elite = TalismanManager::createTalismanDataFromRecipe(kEliteRecipe);
+        EXPECT_GE(elite->m_CrystalSlots.size(), 2U);
+    }
+    EXPECT_FALSE(TalismanManager::createTalismanDataFromRecipe(12345));
+}
+
+TEST_F(LootPlayer, ATalismanMadeWithItsRecordsIsStored) {
+    const Ref<TalismanDataVO> talisman = TalismanManager::createTalismanDataFromRecipe(kLegendaryRecipe, true);
+    ASSERT_TRUE(talisman->getSaveData());
+    EXPECT_GE(talisman->getIndex(), 0);
+    EXPECT_EQ(talisman->getSaveData()->recipeId(), kLegendaryRecipe);
+    EXPECT_EQ(talisman->getSaveData()->m_TalismanCrystals.length(), 3);
+    // The caller adds it to the player's list.
+    EXPECT_TRUE(TalismanManager::getTalismans().empty());
+    player().addTalismanData(*talisman);
+    EXPECT_EQ(TalismanManager::getTalismans().size(), 1U);
+    EXPECT_TRUE(TalismanManager::hasModifiableTalismans());
+    talisman->setEquipPet(3);
+    EXPECT_TRUE(TalismanManager::getEquipableTalismans().empty());
+}
+
+}  // namespace
+}  // namespace driftkin

@@ -1,0 +1,130 @@
+// A purchase with real money through the client, the test store and a real server, cut short at each of its steps.
+
+#include "engine/tags/RewardTag.h"
+#include "engine/vo/CostVO.h"
+#include "game/player/Player.h"
+#include "managers/data/GlobalDataManager.h"
+#include "managers/loot/LootManager.h"
+#include "managers/loot/UnclaimedRewardVO.h"
+#include "managers/store/StoreIapVO.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "platform/services/Billing.h"
+#include "platform/services/NativeAlert.h"
+#include "server/core/Database.h"
+#include "support/game/OnlineTest.h"
+
+namespace driftkin {
+namespace {
+
+// As the packed content has them, which is what the server checks the receipts against.
+constexpr int kStargemPouch = 101;
+constexpr int kPouchProduct = 1;
+constexpr int kPouchStargems = 100;
+constexpr char kPlatformProductId[] = "stargems_pouchdev";
+
+class PurchaseChain : public test::OnlineTest {
+protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        const auto product = make<StoreIapDozad>();
+        product->m_Id = kPouchProduct;
+        product->m_ProductId = "stargems_pouch";
+        product->m_UsdPriceString = "4.99";
+        const auto item = make<StoreItemVO>();
+        item->id = kStargemPouch;
+        item->m_Costs = {make<CostVO>(CostVO::kCostTypeIap, 0, kPouchProduct)};
+        const auto stargems = make<RewardTag>();
+        stargems->m_Type = RewardTag::kRewardTypeGameVar;
+        stargems->m_GameVar = "currency2";
+        stargems->m_Value = kPouchStargems;
+        item->m_Rewards = {stargems};
+        GlobalDataManager::setGlobalData({});
+        GlobalDataManager::setList<StoreIapDozad>("StoreManager.s_IapDozads", {product});
+        GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", {item});
+
+        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+        LootManager::init();
+        LootManager::registerUnclaimedRewardHandler(RewardTag::kRewardTypeGameVar, [this](UnclaimedRewardVO& offer) {
+            granted += offer.m_RewardTag->m_Value;
+            return true;
+        });
+        Billing::setCatalogue({{kPlatformProductId, "Pouch of Stargems", "", "$4.99"}});
+        startGame();
+    }
+
+    /// What a start of the game does for the store: the catalogue, then the purchases left over from before.
+    void startGame() {
+        StoreManager::init();
+        runUntil(&StoreManager::inited);
+        StoreManager::onGameLoadComplete();
+        Player::player->getPurchases();
+        settle();
+    }
+
+    /// A payment that the game never heard of, as when it stopped while the platform's screen was up.
+    static void payOnThePlatformOnly() {
+        const auto billing = make<Billing>();
+        billing->purchase(kPlatformProductId);
+        runUntil([] { return NativeAlert::current() != nullptr; });
+        NativeAlert::current()->press(Billing::kButtonBuy);
+        frame();
+    }
+
+    void markUnconfirmed() {
+        onServer([](server::Context& context) { context.db.run("UPDATE purchases SET applied = 0"); });
+    }
+
+    int granted = 0;
+};
+
+TEST_F(PurchaseChain, AnUninterruptedPurchaseIsGrantedOnce) {
+    std::vector<int> codes;
+    StoreManager::startPurchaseAsync(
+        *StoreManager::getItemById(kStargemPouch),
+        [&codes](StoreItemVO&, StoreManager::StartPurchaseResult code) { codes.push_back(code); });
+    settle();
+    ASSERT_TRUE(NativeAlert::current());
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    settle();
+    EXPECT_THAT(codes, testing::ElementsAre(StoreManager::kStartPurchaseResultSuccess));
+    EXPECT_EQ(granted, kPouchStargems);
+    EXPECT_FALSE(Player::player->hasPurchaseOrders());
+
+    startGame();
+    EXPECT_EQ(granted, kPouchStargems);
+}
+
+TEST_F(PurchaseChain, APaymentThatNeverReachedTheServerIsGrantedAtTheNextStart) {
+    payOnThePlatformOnly();
+    EXPECT_EQ(granted, 0);
+    startGame();
+    EXPECT_EQ(granted, kPouchStargems);
+    // The receipt has been consumed, so a further start finds nothing.
+    startGame();
+    EXPECT_EQ(granted, kPouchStargems);
+}
+
+TEST_F(PurchaseChain, AGrantWhoseConfirmationWasLostIsNotRepeated) {
+    payOnThePlatformOnly();
+    startGame();
+    markUnconfirmed();
+    Player::player->getPurchases();
+    settle();
+    startGame();
+    EXPECT_EQ(granted, kPouchStargems);
+}
+
+TEST_F(PurchaseChain, AReceiptSentTwiceIsGrantedOnce) {
+    payOnThePlatformOnly();
+    // Sent at a start whose answer was lost: the purchase stays on the platform and goes again at the next start.
+    StoreManager::init();
+    runUntil(&StoreManager::inited);
+    StoreManager::onGameLoadComplete();
+    runFor(100);
+    startGame();
+    EXPECT_EQ(granted, kPouchStargems);
+}
+
+}  // namespace
+}  // namespace driftkin
