@@ -10,6 +10,7 @@ Registry allFeatures() {
     Sessions::registerTables(registry);
     registerAccounts(registry);
     registerAdmin(registry);
+    registerAlliances(registry);
     registerArena(registry);
     registerNotifications(registry);
     registerPlayerInfos(registry);

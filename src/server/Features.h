@@ -10,6 +10,7 @@ Registry allFeatures();
 // Each of these is defined in the folder of its feature.
 void registerAccounts(Registry& registry);
 void registerAdmin(Registry& registry);
+void registerAlliances(Registry& registry);
 void registerArena(Registry& registry);
 void registerNotifications(Registry& registry);
 void registerPlayerInfos(Registry& registry);

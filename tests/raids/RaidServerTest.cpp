@@ -39,6 +39,7 @@ server::Registry featuresWithout(const std::map<std::string, std::function<Value
     server::Sessions::registerTables(registry);
     server::registerAccounts(registry);
     server::registerAdmin(registry);
+    server::registerAlliances(registry);
     server::registerArena(registry);
     server::registerNotifications(registry);
     if (!scripted({"getPlayerInfos"})) server::registerPlayerInfos(registry);
