@@ -11,6 +11,7 @@ Registry allFeatures() {
     registerAccounts(registry);
     registerAdmin(registry);
     registerMissions(registry);
+    registerAlliances(registry);
     registerArena(registry);
     registerNotifications(registry);
     registerPlayerInfos(registry);

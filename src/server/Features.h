@@ -11,6 +11,7 @@ Registry allFeatures();
 void registerAccounts(Registry& registry);
 void registerAdmin(Registry& registry);
 void registerMissions(Registry& registry);
+void registerAlliances(Registry& registry);
 void registerArena(Registry& registry);
 void registerNotifications(Registry& registry);
 void registerPlayerInfos(Registry& registry);

@@ -776,7 +776,7 @@ public:
 
     /// The public profile of another player; null for the main player.
     Ref<PlayerInfoVO> m_PlayerInfo;
-    int m_AllianceMessageChecksum = 0;
+    double m_AllianceMessageChecksum = 0;
 
     std::string getPlayerName() const;
     /// `onAccepted` runs only when the server takes the name.

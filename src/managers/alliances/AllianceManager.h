@@ -121,6 +121,11 @@ public:
 
     // ---- Messages ----
 
+    // The authors of the messages that no member wrote.
+    static inline Ref<FriendsInfoVO> s_SystemMember;
+    static inline Ref<FriendsInfoVO> s_ChallengeMember;
+    static inline Ref<FriendsInfoVO> s_NonMember;
+
     // The callback gets the whole list, and only when the reply was merged.
     static void getMessages(MessagesCallback callback = {});
     static void sendMessage(const std::string& content, MessagesCallback callback = {});
@@ -178,6 +183,11 @@ public:
     static std::optional<double> getChallengeConstantOverride(const std::string& name);
     /// Sends nothing outside a debug runtime.
     static void queueSetChallengeConstantOverrides();
+    /// Refreshes the challenge when the alliance's status says it is due.
+    static void refreshChallengeIfDue();
+    /// From an alliance reply's "rewardChallengeState"; true when the reward is new.
+    static bool updatePlayerRewardChallengeState(const Value& reply);
+    static void claimChallengeRewards();
 
     // ---- Challenge map and battles ----
 

@@ -159,7 +159,7 @@ int PlayerInfoManager::playerInfoSortByLunarJacked(const PlayerInfoVO& x, const 
 }
 
 std::string PlayerInfoVO::getIconFilename() const {
-    if (m_AllianceId < 0) return UIManager::getImageFilename(kNoAllianceImage);
+    if (m_AllianceId <= 0 || !isMemberRank(m_AllianceRank)) return UIManager::getImageFilename(kNoAllianceImage);
     const Ref<MonsterTag> mascot = MonsterManager::getTagByID(m_AllianceIconId);
     if (!mascot) return UIManager::getImageFilename(kNoMascotImage);
     return mascot->getHudFilenamePortrait(m_AllianceIconEvo, std::max(0, mascot->getSkinIndex(m_AllianceIconSkin)));

@@ -142,8 +142,7 @@ void startReferrals() {
     s_RequestOutstanding = false;
     refreshReferrals();
     TimeManager::minuteTimer().addEventListener(TimeManager::kEventTimer, &refreshReferrals);
-    // The entry dialog is not part of this version.
-    if (player.getReferralWindowOpen()) HudCreationManager::notAvailable();
+    if (player.getReferralWindowOpen()) HudCreationManager::enterReferralCodeDialog();
 }
 
 void onFinishTutorial(CustomEvent& event) {

@@ -1,0 +1,76 @@
+// The leaderboards as a scripted server sends them.
+
+#include <gmock/gmock.h>
+
+#include "managers/arena/LeaderboardAllianceVO.h"
+#include "managers/arena/LeaderboardManager.h"
+#include "managers/arena/MPTournamentManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "server/Features.h"
+#include "server/core/Sessions.h"
+#include "support/game/OnlineTest.h"
+
+namespace driftkin {
+namespace {
+
+using testing::ElementsAre;
+
+class Leaderboards : public test::OnlineTest {
+protected:
+    void SetUp() override {}
+
+    /// The game's features, with the leaderboards answered by `reply`.
+    void start(ValueList reply) {
+        server::Registry registry;
+        server::Players::registerTables(registry);
+        server::Sessions::registerTables(registry);
+        server::registerAccounts(registry);
+        server::registerSaves(registry);
+        registry.addHandler("getLeaderboardTopPlayersAndAlliances",
+                            [reply = std::move(reply)](server::Call&) { return reply; });
+        startServer(std::move(registry));
+        useServer(gameServer().url());
+        logIn();
+    }
+};
+
+Value alliance(const std::string& name, int trophies, ValueMap extra = {}) {
+    extra.set("name", name);
+    extra.set("trophies", trophies);
+    return extra;
+}
+
+TEST_F(Leaderboards, AlliancesRankByTrophiesAndANullOpponentIsNone) {
+    const ValueList alliances{alliance("Low", 10, {{"enemy_alliance_id", Value()}}),
+                              alliance("High", 90, {{"enemy_alliance_id", 7}}),
+                              alliance(LocalizationManager::msg("no_name"), 50), ValueMap{{"trophies", 70}}};
+    start(listOf(ValueList{ValueMap{{"player_id", 3}, {"lunarJacked", 5}}, ValueMap{{"player_id", 0}}},
+                 ValueList{ValueMap{{"player_id", 4}, {"medals", 100}}, ValueMap{{"player_id", 5}, {"medals", 900}}},
+                 alliances, ValueList(), alliances, ValueMap{{"rare", ValueList{ValueMap{{"player_id", 6}}}}}));
+    bool refreshed = false;
+    LeaderboardManager::refreshLeaderboardData([&] { refreshed = true; });
+    settle();
+
+    ASSERT_TRUE(refreshed);
+    ASSERT_EQ(LeaderboardManager::s_TopAlliancesMedals.size(), 2U);
+    const auto& high = LeaderboardManager::s_TopAlliancesMedals[0];
+    const auto& low = LeaderboardManager::s_TopAlliancesMedals[1];
+    EXPECT_EQ(high->m_Name, "High");
+    ASSERT_TRUE(high->m_OpposingAlliance);
+    EXPECT_EQ(high->m_OpposingAlliance->m_Id, 7);
+    EXPECT_EQ(high->m_OpposingAlliance->m_Name, "");
+    EXPECT_EQ(low->m_OpposingAlliance, nullptr);
+    EXPECT_TRUE(LeaderboardManager::s_TopAlliancesOccupation.empty());
+
+    ASSERT_EQ(LeaderboardManager::s_TopPlayersLunarJack.size(), 1U);
+    std::vector<std::int64_t> byMedals;
+    for (const auto& info : LeaderboardManager::getTopPlayersByMedals()) byMedals.push_back(info->m_Id);
+    EXPECT_THAT(byMedals, ElementsAre(5, 4));
+    EXPECT_THAT(LeaderboardManager::s_TopRarePlayers, ElementsAre(6));
+    EXPECT_TRUE(LeaderboardManager::s_TopEpicPlayers.empty());
+    EXPECT_TRUE(MPTournamentManager::getTournamentPlayer(6));
+}
+
+}  // namespace
+}  // namespace driftkin

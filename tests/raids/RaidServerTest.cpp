@@ -1,0 +1,229 @@
+// Raids against a server whose answers each test scripts: records by id, the battle log, the search, the view guard.
+
+#include <gmock/gmock.h>
+
+#include "managers/network/TimeManager.h"
+#include "managers/raids/BattleLogRecordVO.h"
+#include "managers/raids/PvpManager.h"
+#include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "platform/core/Clock.h"
+#include "server/Features.h"
+#include "server/core/Sessions.h"
+#include "support/game/OnlineTest.h"
+
+namespace driftkin {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Each call that the server received, with its parameters.
+struct Calls {
+    std::vector<ValueList> of(const std::string& name) const {
+        std::vector<ValueList> found;
+        for (const auto& [called, params] : log)
+            if (called == name) found.push_back(params);
+        return found;
+    }
+    std::vector<std::pair<std::string, ValueList>> log;
+};
+
+/// The game's features, less those whose answers a test scripts.
+server::Registry featuresWithout(const std::map<std::string, std::function<ValueList(const ValueList&)>>& answers) {
+    const auto scripted = [&answers](std::initializer_list<const char*> names) {
+        return std::ranges::any_of(names, [&answers](const char* name) { return answers.contains(name); });
+    };
+    server::Registry registry;
+    server::Players::registerTables(registry);
+    server::Sessions::registerTables(registry);
+    server::registerAccounts(registry);
+    server::registerAdmin(registry);
+    server::registerAlliances(registry);
+    server::registerArena(registry);
+    server::registerNotifications(registry);
+    if (!scripted({"getPlayerInfos"})) server::registerPlayerInfos(registry);
+    if (!scripted({"getLastViewTime", "getBattleLog"})) server::registerRaids(registry);
+    server::registerReferrals(registry);
+    server::registerReports(registry);
+    server::registerSaves(registry);
+    server::registerSpecialOffers(registry);
+    return registry;
+}
+
+class RaidServer : public test::OnlineTest {
+protected:
+    using Answer = std::function<ValueList(const ValueList& params)>;
+
+    void SetUp() override {}
+
+    /// Starts the server with these answers in place of the game's own, and logs in.
+    void start(const std::map<std::string, Answer>& answers) {
+        server::Registry registry = featuresWithout(answers);
+        for (const auto& [name, answer] : answers) {
+            registry.addHandler(name, [calls = m_Calls, name, answer](server::Call& call) {
+                calls->log.emplace_back(name, call.params());
+                return answer(call.params());
+            });
+        }
+        startServer(std::move(registry));
+        useServer(gameServer().url());
+        logIn();
+    }
+
+    /// Runs frames and the server-time ticks for that long.
+    static void runWithTicks(std::int64_t millis) {
+        for (const std::int64_t end = Clock::millis() + millis; Clock::millis() < end;) {
+            frame();
+            TimeManager::update();
+        }
+    }
+
+    const Calls& calls() const { return *m_Calls; }
+
+private:
+    std::shared_ptr<Calls> m_Calls = std::make_shared<Calls>();
+};
+
+Value battleRow(int id, int time) {
+    return ValueMap{{"battleId", id}, {"battleTime", time}, {"finalized", 1}};
+}
+
+std::vector<int> idsOf(const PvpManager::Records& records) {
+    std::vector<int> ids;
+    for (const auto& record : records) ids.push_back(record->m_Id);
+    return ids;
+}
+
+TEST_F(RaidServer, RecordLookupsOfOneBatchGoOutTogetherAndEachGetsItsOwn) {
+    start(
+        {{"getBattleRecords", [](const ValueList&) { return listOf(ValueList{battleRow(1, 10), battleRow(3, 30)}); }}});
+    Ref<BattleLogRecordVO> first;
+    Ref<BattleLogRecordVO> missing = make<BattleLogRecordVO>();
+    PvpManager::Records listed;
+    bool missingAnswered = false;
+    PvpManager::getRecord(1, [&](const Ref<BattleLogRecordVO>& record) { first = record; });
+    PvpManager::getRecord(2, [&](const Ref<BattleLogRecordVO>& record) {
+        missing = record;
+        missingAnswered = true;
+    });
+    PvpManager::getRecords({3, 2, 1}, [&](const PvpManager::Records& records) { listed = records; });
+    settle();
+
+    ASSERT_EQ(calls().of("getBattleRecords").size(), 1U);
+    EXPECT_EQ(calls().of("getBattleRecords")[0][0], Value(ValueList{1, 2, 3}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->m_Id, 1);
+    EXPECT_TRUE(missingAnswered);
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_THAT(idsOf(listed), ElementsAre(3, 1));
+
+    // Nothing is left to ask for.
+    runWithTicks(2000);
+    EXPECT_EQ(calls().of("getBattleRecords").size(), 1U);
+}
+
+TEST_F(RaidServer, AnUnreportedAttackIsFinalizedAsAWonDefenceAndTheLogIsNewestFirst) {
+    start({{"getBattleLog",
+            [](const ValueList&) {
+                return listOf(ValueList{battleRow(4, 100),
+                                        ValueMap{{"battleId", 5},
+                                                 {"battleTime", 200},
+                                                 {"attackerId", 8},
+                                                 {"defenderId", 7},
+                                                 {"attackerMedals", 1000},
+                                                 {"defenderMedals", 1000},
+                                                 {"finalized", "0"}},
+                                        ValueMap{{"attackerId", 9}}});
+            }},
+           {"finalizeBattle", [](const ValueList&) { return ValueList(); }}});
+    PvpManager::loadBattleLog();
+    settle();
+
+    EXPECT_THAT(idsOf(PvpManager::s_BattleLog), ElementsAre(5, 4));
+    const auto reports = calls().of("finalizeBattle");
+    ASSERT_EQ(reports.size(), 1U);
+    const Value report = reports[0][0];
+    EXPECT_EQ(report["defenderId"].asInt(), 7);
+    EXPECT_EQ(report["battleId"].asInt(), 5);
+    EXPECT_EQ(report["starRating"].asInt(), 0);
+    EXPECT_EQ(report["lunarStolen"].asInt(), 0);
+    EXPECT_FALSE(report.has("recordString"));
+    EXPECT_FALSE(PvpManager::s_BattleLog[0]->m_Finalized);
+}
+
+TEST_F(RaidServer, ASearchAsksAgainWithTheAttemptCountedUntilItIsStopped) {
+    start({{"getRandomPvpOpponent", [](const ValueList&) { return listOf(0); }}});
+    bool found = false;
+    PvpManager::getPvpOpponent([&](Player&) { found = true; }, {11, 12});
+    settle();
+    runWithTicks(13'000);
+    PvpManager::stopOpponentLookup();
+    const std::size_t asked = calls().of("getRandomPvpOpponent").size();
+    runWithTicks(13'000);
+
+    const auto requests = calls().of("getRandomPvpOpponent");
+    ASSERT_GE(requests.size(), 3U);
+    EXPECT_EQ(requests.size(), asked);
+    for (std::size_t attempt = 0; attempt < requests.size(); ++attempt) {
+        EXPECT_EQ(requests[attempt][0].asInt(), static_cast<int>(attempt));
+        EXPECT_EQ(requests[attempt][1], Value(ValueList{11, 12}));
+    }
+    EXPECT_FALSE(found);
+}
+
+TEST_F(RaidServer, ASearchWithoutExclusionsSendsTheAttemptAlone) {
+    start({{"getRandomPvpOpponent", [](const ValueList&) { return listOf(-1); }}});
+    PvpManager::getPvpOpponent([](Player&) {});
+    settle();
+    PvpManager::stopOpponentLookup();
+    const auto requests = calls().of("getRandomPvpOpponent");
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].size(), 1U);
+}
+
+TEST_F(RaidServer, ThePlayerWaitsUntilARaidOnTheHomeworldCouldHaveEnded) {
+    auto viewTime = std::make_shared<int>(0);
+    start({{"getLastViewTime", [viewTime](const ValueList&) { return listOf(*viewTime); }}});
+    *viewTime = static_cast<int>(TimeManager::getServerTime()) - 140;
+    std::vector<int> waitingUntil;
+    int passed = 0;
+    PvpManager::checkValidLogin([&] { ++passed; }, [&](int endTime) { waitingUntil.push_back(endTime); });
+    settle();
+    ASSERT_EQ(waitingUntil.size(), 1U);
+    EXPECT_EQ(waitingUntil[0], *viewTime + PvpManager::kPvpBattleTime);
+    EXPECT_EQ(passed, 0);
+
+    runWithTicks(11'000);
+    settle();
+    EXPECT_EQ(passed, 1);
+    EXPECT_EQ(PvpManager::getLastViewTime(), 0);
+    EXPECT_EQ(calls().of("getLastViewTime").size(), 2U);
+}
+
+TEST_F(RaidServer, PlayerInfoLookupsOfOneBatchAskForEachPlayerOnce) {
+    start({{"getPlayerInfos", [](const ValueList&) {
+                return listOf(ValueList{ValueMap{{"player_id", 5}, {"username", "Ann"}, {"playerTitle", 0}},
+                                        ValueMap{{"player_id", 7}, {"alliance_id", 3}, {"alliance_rank", 7}}});
+            }}});
+    std::vector<std::string> names;
+    PlayerInfoManager::getPlayerInfo(5, [&](const Ref<PlayerInfoVO>& info) { names.push_back(info->m_Name); });
+    PlayerInfoManager::getPlayerInfos(
+        {5, 6, 7}, [&](const PlayerInfoManager::PlayerInfos& infos) { names.push_back(std::to_string(infos.size())); });
+    settle();
+
+    ASSERT_EQ(calls().of("getPlayerInfos").size(), 1U);
+    EXPECT_EQ(calls().of("getPlayerInfos")[0][0], Value(ValueList{5, 6, 7}));
+    // The list stops before the first player that the server did not describe.
+    EXPECT_THAT(names, ElementsAre("Ann", "1"));
+    const Ref<PlayerInfoVO> ann = PlayerInfoManager::getCachedPlayerInfo(5);
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(ann->m_PlayerTitle, -1);
+    const Ref<PlayerInfoVO> pending = PlayerInfoManager::getCachedPlayerInfo(7);
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->m_AllianceId, -1);
+    EXPECT_EQ(pending->m_AllianceRank, 7);
+}
+
+}  // namespace
+}  // namespace driftkin
