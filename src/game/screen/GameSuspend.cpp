@@ -132,6 +132,8 @@ void Game::abandonBattle() {
 
 void Game::onPlayerDataReload() {
     Debug::log("Game.onPlayerDataReload");
+    // Before the first level load the screen has nothing to rebuild: that load takes the new player as it is.
+    if (gameMode() <= GAME_MODE_INITING) return;
     abandonBattle();
     playfield->terminatePendingSelection();
     m_MainHud->clearTargetTile();
