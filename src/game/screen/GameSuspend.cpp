@@ -7,11 +7,13 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/StartBattleOptionsVO.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
@@ -98,6 +100,14 @@ void Game::checkForIdle(std::int64_t now) {
     Debug::log("Game: going idle");
     Application::current().nativeStage().setFocus(nullptr);
     GameLoader::reestablishSessionWithModal(kIdleTooLongTitle, kIdleTooLongTag);
+}
+
+// ---- The daily news ----
+
+void Game::onNewsPanelReceived(const std::vector<Ref<NewsPanelInfoVO>>& panels) {
+    const std::string title = LocalizationManager::msg("announcement_title");
+    HudManager::doneLoading("Game:NewsInfoDialog");
+    HudCreationManager::newsInfoDialog(title, panels);
 }
 
 // ---- Reloading the player's data ----
