@@ -57,9 +57,14 @@ void setUserModal(const std::string& key) {
     s_UserModalMsg = LocalizationManager::msg(key);
 }
 
-/// Until there is a game screen, start-up loads the player's data anyway.
+/// A reload asked for before the game screen exists waits for it, since only the game screen can rebuild itself.
+bool s_ReloadDeferred = false;
+
 void setNeedPlayerData() {
-    if (!s_Game) return;
+    if (!s_Game) {
+        s_ReloadDeferred = true;
+        return;
+    }
     s_PlayerData.raise();
     ++s_ReloadNumber;
 }
@@ -209,6 +214,7 @@ bool GameLoader::inited() {
 
 void GameLoader::setGame(Game& game) {
     s_Game = game;
+    if (std::exchange(s_ReloadDeferred, false)) setNeedPlayerData();
 }
 
 void GameLoader::update() {

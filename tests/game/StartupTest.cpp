@@ -14,16 +14,19 @@ std::vector<std::string> namesOf(const std::vector<Main::InitStepName>& steps) {
     return names;
 }
 
-TEST(StartupSteps, AReturningPlayerHas46StepsAndAFirstTimePlayerAlsoWaitsForTheLoadingScreen) {
+TEST(StartupSteps, AReturningPlayerStartsEveryManagerAndAFirstTimePlayerAlsoWaitsForTheLoadingScreen) {
     Globals::s_FirstTimePlayer = false;
     const auto returning = namesOf(Main::initStepNames());
-    EXPECT_EQ(returning.size(), 46);
+    // The 46 steps of the start-up table, and three managers that it leaves out.
+    EXPECT_EQ(returning.size(), 49);
+    EXPECT_THAT(returning, testing::IsSupersetOf({"PvpManager", "ChallengeManager", "MPTournamentManager",
+                                                  "FriendsInfoManager", "PlayfieldManager", "QuantumManager"}));
     EXPECT_THAT(returning, testing::Not(testing::Contains("WaitForLoadingScreen")));
     EXPECT_THAT(returning, testing::Not(testing::Contains("DummyPlayerTags")));
 
     Globals::s_FirstTimePlayer = true;
     const auto firstTime = namesOf(Main::initStepNames());
-    EXPECT_EQ(firstTime.size(), 47);
+    EXPECT_EQ(firstTime.size(), 50);
     EXPECT_EQ(firstTime.back(), "WaitForLoadingScreen");
 }
 

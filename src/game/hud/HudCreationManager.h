@@ -15,6 +15,7 @@ struct CampaignBattleTag;
 struct ChallengeStateVO;
 struct EndBattleItemsVO;
 struct MonsterTag;
+struct NewsPanelInfoVO;
 struct PlayerInfoVO;
 struct PreviousPetStatsVO;
 struct SkillPointTag;
@@ -68,6 +69,8 @@ public:
     /// Calls back once the server has accepted the name.
     static Ref<Dialog> setPlayerNameDialog(Callback<void()> callback);
     static Ref<Dialog> gameOptionsDialog();
+    /// The daily news, titled with a text that is already localized.
+    static Ref<Dialog> newsInfoDialog(const std::string& title, const std::vector<Ref<NewsPanelInfoVO>>& panels);
     /// Null when the player has already answered in this version.
     static Ref<Dialog> rateThisAppDialog();
     static Ref<Dialog> confirmationDialogExitAndroid(ConfirmationCallback callback, const ConfirmationOptions& options);

@@ -192,7 +192,7 @@ void Game::measureFrame(std::int64_t now) {
     ++m_FrameNum;
     if (s_Mode <= GAME_MODE_PLAY) incLoadingProgress(1);
     if (m_FrameNum % kSessionQualityFrames == 0) {
-        StatsManager::event("session_quality", {{"av_fps", roundHalfUp(m_AverageFrameRate)}});
+        StatsManager::event("session_quality", {{"av_fps", toInt(roundHalfUp(m_AverageFrameRate))}});
     }
 }
 

@@ -259,6 +259,8 @@ private:
     void startPlaying();
     void reportLoadStep(const char* stepName) const;
     static void reportProfile();
+    void showDailyNews();
+    void onNewsPanelReceived(const std::vector<Ref<NewsPanelInfoVO>>& panels);
 
     InputManager::Status inputHandler(Event& event);
 

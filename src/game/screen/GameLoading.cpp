@@ -7,6 +7,7 @@
 #include "engine/tags/LevelTag.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
@@ -16,6 +17,7 @@
 #include "managers/arena/LeaderboardManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignManager.h"
+#include "managers/data/GlobalDataManager.h"
 #include "managers/data/Settings.h"
 #include "managers/loot/LootManager.h"
 #include "managers/missions/EventManager.h"
@@ -38,6 +40,7 @@
 #include "platform/core/Clock.h"
 #include "platform/display/Sprite.h"
 #include "platform/scene/Quad.h"
+#include "wire/Crc.h"
 
 namespace driftkin {
 namespace {
@@ -45,6 +48,9 @@ namespace {
 constexpr char kInputHandlerName[] = "Game.inputHandler";
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
+constexpr char kNewsLoading[] = "Game:NewsInfoDialog";
+constexpr int kNewsWordsPerPanel = 100;
+constexpr int kNewsWithBanners = 1;
 /// The tutorial dialog that explains a shield.
 constexpr int kShieldTutorialDialog = 355;
 
@@ -234,7 +240,20 @@ void Game::prepareToPlay() {
     }
     m_MainHud->updateDisplay();
     TutorialManager::checkArrowDisplay();
+    showDailyNews();
     player->cleanMPTournamentData();
+}
+
+void Game::showDailyNews() {
+    const std::uint32_t crc = Crc::crc(GlobalDataManager::s_JsonNews);
+    const Ref<Player> player = Player::player;
+    if (GlobalDataManager::dailyNewsFailed() || !TutorialManager::finishedTutorial() || !player->isDifferentNews(crc)) {
+        return;
+    }
+    HudManager::startLoading(kNewsLoading);
+    GlobalDataManager::requestDailyNewsPanels(kNewsWordsPerPanel, kNewsWithBanners,
+                                              completion(this, &Game::onNewsPanelReceived));
+    player->setNewsCrc(crc);
 }
 
 void Game::startPlaying() {

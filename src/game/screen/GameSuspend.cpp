@@ -7,11 +7,13 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/StartBattleOptionsVO.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
@@ -100,6 +102,14 @@ void Game::checkForIdle(std::int64_t now) {
     GameLoader::reestablishSessionWithModal(kIdleTooLongTitle, kIdleTooLongTag);
 }
 
+// ---- The daily news ----
+
+void Game::onNewsPanelReceived(const std::vector<Ref<NewsPanelInfoVO>>& panels) {
+    const std::string title = LocalizationManager::msg("announcement_title");
+    HudManager::doneLoading("Game:NewsInfoDialog");
+    HudCreationManager::newsInfoDialog(title, panels);
+}
+
 // ---- Reloading the player's data ----
 
 bool Game::requiresReload() const {
@@ -132,6 +142,8 @@ void Game::abandonBattle() {
 
 void Game::onPlayerDataReload() {
     Debug::log("Game.onPlayerDataReload");
+    // Before the first level load the screen has nothing to rebuild: that load takes the new player as it is.
+    if (gameMode() <= GAME_MODE_INITING) return;
     abandonBattle();
     playfield->terminatePendingSelection();
     m_MainHud->clearTargetTile();

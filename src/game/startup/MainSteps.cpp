@@ -2,6 +2,7 @@
 #include "engine/models/ModelManager.h"
 #include "engine/nav/Nav.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldManager.h"
 #include "engine/tags/EffectTag.h"
 #include "engine/tags/LevelTag.h"
 #include "engine/tags/TileTag.h"
@@ -30,6 +31,7 @@
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
+#include "managers/buildings/QuantumManager.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/data/DeviceCapabilitiesManager.h"
 #include "managers/data/GlobalDataManager.h"
@@ -50,6 +52,7 @@
 #include "managers/notifications/PushNotificationManager.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/social/FriendsInfoManager.h"
 #include "managers/social/GlobalChatManager.h"
 #include "managers/social/PlayerTitleManager.h"
 #include "managers/social/ReferralManager.h"
@@ -165,6 +168,11 @@ std::vector<InitStep> initSteps() {
         {"TipsManager", &TipsManager::init, &TipsManager::inited, {kGlobalData}},
         {"DailyBonusManager", &DailyBonusManager::init, &DailyBonusManager::inited, {kGlobalData, kMonsters}},
         {"HomeworldManager", &HomeworldManager::init, &HomeworldManager::inited, {}},
+        // Managers with a start of their own that the steps above leave out: without them the friends of the other
+        // players, the saved states of the level's gates and the lunar booster would never report themselves ready.
+        {"FriendsInfoManager", &FriendsInfoManager::init, &FriendsInfoManager::inited, {kPlatform, kTransactions}},
+        {"PlayfieldManager", &PlayfieldManager::init, &PlayfieldManager::inited, {}},
+        {"QuantumManager", &QuantumManager::init, &QuantumManager::inited, {}},
     };
 }
 

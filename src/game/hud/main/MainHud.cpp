@@ -41,7 +41,6 @@ Anchor anchorOf(const std::string& name) {
     return Anchor::kTopLeft;
 }
 
-/// Where a child at design position (x, y) goes on a stage of width w and height h, at scale s.
 Point anchoredPosition(Anchor anchor, double x, double y, double w, double h, double s) {
     switch (anchor) {
         case Anchor::kTopRight: return {w - (kDesignWidth - x) * s, y * s};
@@ -61,6 +60,15 @@ Ref<display::DisplayObject> mainHudDisplay() {
     return display;
 }
 
+/// The widget tree does not exist yet while the children are anchored, so they are found by their symbols.
+Ref<display::DisplayObject> displayOfSymbol(const display::DisplayObjectContainer& container,
+                                            const std::string& symbol) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        if (container.getChildAt(i)->linkageName() == symbol) return container.getChildAt(i);
+    }
+    return nullptr;
+}
+
 Ref<Playfield> playfield() {
     return Playfield::getInstance();
 }
@@ -68,6 +76,11 @@ Ref<Playfield> playfield() {
 }  // namespace
 
 MainHud::MainHud() : HudElement(*mainHudDisplay()) {}
+
+Point MainHud::anchorPosition(const std::string& instanceName, Point design, double stageWidth, double stageHeight,
+                              double scale) {
+    return anchoredPosition(anchorOf(instanceName), design.x, design.y, stageWidth, stageHeight, scale);
+}
 
 void MainHud::start() {
     anchorToStage();
@@ -92,16 +105,13 @@ void MainHud::anchorToStage() {
     for (int i = 0; i < container->numChildren(); ++i) {
         const auto child = container->getChildAt(i);
         child->setScale(child->scaleX() * scale, child->scaleY() * scale);
-        const Point position = anchoredPosition(anchorOf(child->name()), child->x(), child->y(), width, height, scale);
+        const Point position = anchorPosition(child->name(), {child->x(), child->y()}, width, height, scale);
         child->setPosition(position.x, position.y);
     }
     // The chat window's right edge lines up with that of the group of its button.
-    const auto group = findChild("ChatButtonOnlyMC");
-    const auto window = findChild("ChatWindowDialogMC");
-    if (group && window) {
-        const auto groupDisplay = group->getDisplay();
-        window->getDisplay()->setX(groupDisplay->x() + groupDisplay->width() - window->getDisplay()->width());
-    }
+    const auto group = displayOfSymbol(*container, "ChatButtonOnlyMC");
+    const auto window = displayOfSymbol(*container, "ChatWindowDialogMC");
+    if (group && window) window->setX(group->x() + group->width() - window->width());
 }
 
 void MainHud::initVariablesInternal() {

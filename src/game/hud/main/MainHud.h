@@ -22,6 +22,11 @@ public:
     MainHud();
     void start() override;
 
+    /// Where a direct child at this position of the 1024 x 768 design goes on the stage; its name says which edges it
+    /// keeps to.
+    static Point anchorPosition(const std::string& instanceName, Point design, double stageWidth, double stageHeight,
+                                double scale);
+
     void onPlayerLoaded();
 
     // The selected tile

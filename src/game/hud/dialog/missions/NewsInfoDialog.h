@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/hud/dialog/Dialog.h"
+
+namespace driftkin {
+
+struct NewsPanelInfoVO;
+
+/// The daily news, page by page, each with its banner, its text and at most one link.
+class NewsInfoDialog : public Dialog {
+public:
+    static constexpr char kSymbol[] = "NewsInfoDialogMC";
+    static constexpr std::uint32_t kLinkColor = 0x00FF00;
+
+    NewsInfoDialog(std::string title, std::vector<Ref<NewsPanelInfoVO>> panels);
+    void start() override;
+    static void describe(Members<NewsInfoDialog>& m);
+
+    const std::string& infoTitle() const { return m_Title; }
+    /// Counted from 1.
+    int currentPanel() const { return m_Index + 1; }
+    int totalPanel() const { return static_cast<int>(m_Panels.size()); }
+
+protected:
+    void initVariablesInternal() override;
+    void updateDisplayInternal() override;
+    void cleanupInternal() override;
+
+private:
+    void turnPage(int step);
+    void showBanner(const NewsPanelInfoVO& panel);
+    void removeBanner();
+    void showText(const NewsPanelInfoVO& panel);
+
+    std::string m_Title;
+    std::vector<Ref<NewsPanelInfoVO>> m_Panels;
+    int m_Index = 0;
+    Ref<ButtonElement> m_Left;
+    Ref<ButtonElement> m_Right;
+    Ref<ButtonElement> m_Done;
+    /// The banner while it is shown.
+    Ref<display::DisplayObject> m_Banner;
+};
+
+}  // namespace driftkin

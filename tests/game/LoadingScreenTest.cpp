@@ -1,0 +1,89 @@
+#include "game/hud/main/FirstTimePlayerInitialLoadingScreen.h"
+#include "game/hud/main/MainHud.h"
+#include "managers/InitManager.h"
+#include "support/game/ScreenTest.h"
+
+namespace driftkin::test {
+namespace {
+
+class LoadingScreens : public ScreenTest {
+protected:
+    Ref<LoadingScreen> showPlain() {
+        auto screen = make<LoadingScreen>();
+        dialogLayer->addChild(screen->getDisplay());
+        return screen;
+    }
+
+    Ref<display::DisplayObject> part(LoadingScreen& screen, const std::string& name) {
+        return screen.getDisplayAsContainer()->getChildByName(name);
+    }
+};
+
+TEST_F(LoadingScreens, TheDesignStageGetsItsOwnSplashAndTheGaugeSitsAtTheBottom) {
+    const auto screen = showPlain();
+    const auto splash = screen->getDisplayAsContainer()->getChildAt(0);
+    EXPECT_EQ(splash->linkageName(), "splash1024");
+    const auto gauge = part(*screen, "gameLoad");
+    ASSERT_TRUE(gauge);
+    EXPECT_DOUBLE_EQ(gauge->y() + gauge->height(), 768 - LoadingScreen::kGaugeMargin);
+    EXPECT_DOUBLE_EQ(gauge->x() + gauge->width() / 2, 512);
+    const auto tip = part(*screen, "loadingTip");
+    ASSERT_TRUE(tip);
+    EXPECT_DOUBLE_EQ(tip->y() + tip->height(), gauge->y());
+    EXPECT_NEAR(tip->getBounds(nullptr).center().x, 512, 1);
+    savePicture("loading-screen");
+}
+
+TEST_F(LoadingScreens, ANarrowStageShowsTheWidePictureMovedLeft) {
+    useStage(960, 640);
+    const auto screen = showPlain();
+    const auto splash = screen->getDisplayAsContainer()->getChildAt(0);
+    EXPECT_EQ(splash->linkageName(), "splash1136");
+    EXPECT_EQ(splash->x(), -LoadingScreen::kNarrowSplashShift);
+}
+
+TEST_F(LoadingScreens, AnyOtherStageStretchesTheLargePictureOverIt) {
+    useStage(1280, 720);
+    const auto screen = showPlain();
+    const auto splash = screen->getDisplayAsContainer()->getChildAt(0);
+    EXPECT_EQ(splash->linkageName(), "splashHiRes");
+    EXPECT_NEAR(splash->width(), 1280, 0.5);
+    EXPECT_NEAR(splash->height(), 720, 0.5);
+    const auto gauge = part(*screen, "gameLoad");
+    EXPECT_NEAR(gauge->y() + gauge->height(), 720 - LoadingScreen::kGaugeMargin, 1e-9);
+}
+
+TEST_F(LoadingScreens, BeforeTheGameScreenTheGaugeShowsTheStartUpShare) {
+    const auto screen = showPlain();
+    InitManager::registerFunction("one", [] {}, [] { return false; });
+    EXPECT_EQ(screen->getProgress(), 0);
+    EXPECT_EQ(screen->getProgressMax(), 100);
+}
+
+TEST_F(LoadingScreens, WithoutTipsThePlainScreenShowsNoneAndTheFirstRunScreenIsNotDoneBeforeTheyAreReady) {
+    const auto plain = showPlain();
+    EXPECT_EQ(plain->tip(), "");
+    EXPECT_TRUE(plain->isDone());
+    const auto firstRun = make<FirstTimePlayerInitialLoadingScreen>();
+    frames(3);
+    EXPECT_EQ(firstRun->tip(), std::nullopt);
+    EXPECT_FALSE(firstRun->isDone());
+    firstRun->close();
+    plain->close();
+}
+
+TEST_F(LoadingScreens, TheMainHudKeepsItsBarsAtTheRightOnANarrowStage) {
+    useStage(960, 640);
+    const auto hud = make<MainHud>();
+    const double s = 640.0 / 768;
+    const auto coinBar = hud->getDisplayAsContainer()->getChildByName("coinbar");
+    ASSERT_TRUE(coinBar);
+    EXPECT_NEAR(coinBar->x(), 960 - (1024 - 804) * s, 1e-9);
+    EXPECT_NEAR(coinBar->scaleX(), s, 1e-9);
+    EXPECT_FALSE(hud->isChatWindowOpen());
+    EXPECT_FALSE(hud->cancelPlacementButtonIsVisible());
+    hud->cleanup();
+}
+
+}  // namespace
+}  // namespace driftkin::test

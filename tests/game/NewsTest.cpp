@@ -1,0 +1,66 @@
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/missions/NewsInfoDialog.h"
+#include "managers/data/NewsPanelInfoVO.h"
+#include "platform/display/TextField.h"
+#include "support/game/ScreenTest.h"
+
+namespace driftkin::test {
+namespace {
+
+using News = ScreenTest;
+
+Ref<NewsPanelInfoVO> page(const std::string& content, const std::string& link = "") {
+    auto panel = make<NewsPanelInfoVO>();
+    panel->m_Content = content;
+    panel->m_Link = link;
+    return panel;
+}
+
+TEST_F(News, ThePagesTurnWithinTheirBounds) {
+    const auto dialog = HudCreationManager::newsInfoDialog("News", {page("One"), page("Two"), page("Three")});
+    const auto& left = dialog->child<ButtonElement>("arrowLeft");
+    const auto& right = dialog->child<ButtonElement>("arrowRight");
+    const auto shows = [&](const char* text, const char* current, bool leftOn, bool rightOn) {
+        EXPECT_EQ(textOf(*dialog, "newsText"), text);
+        EXPECT_EQ(textOf(*dialog, "info$currentPanel"), current);
+        EXPECT_EQ(textOf(*dialog, "info$totalPanel"), "3");
+        EXPECT_EQ(left.m_ButtonEnabled, leftOn) << current;
+        EXPECT_EQ(right.m_ButtonEnabled, rightOn) << current;
+    };
+    frames();
+    shows("One", "1", false, true);
+    savePicture("news");
+    tap(*dialog, "arrowRight");
+    shows("Two", "2", true, true);
+    tap(*dialog, "arrowRight");
+    shows("Three", "3", true, false);
+    tap(*dialog, "arrowLeft");
+    shows("Two", "2", true, true);
+    tap(*dialog, "DoneButtonMC");
+    EXPECT_TRUE(dialog->isClosed());
+}
+
+TEST_F(News, OnePageShowsNeitherArrowsNorCounter) {
+    const auto dialog = HudCreationManager::newsInfoDialog("News", {page("Only")});
+    frames();
+    for (const char* name : {"arrowLeft", "arrowRight", "info$currentPanel", "info$totalPanel", "pageSplit"}) {
+        EXPECT_FALSE(dialog->child(name).getDisplay()->visible()) << name;
+    }
+    dialog->close();
+}
+
+TEST_F(News, OnlyTheLinkIsGreenAndUnderlined) {
+    const auto dialog = HudCreationManager::newsInfoDialog(
+        "News", {page(R"(See <a href="https://driftkin.example/x">driftkin.example</a> now)", "driftkin.example")});
+    frames();
+    const display::TextField& field = dialog->child<HudText>("newsText").textField();
+    EXPECT_EQ(field.text(), "See driftkin.example now");
+    EXPECT_EQ(field.getTextFormat(4, 20).color, NewsInfoDialog::kLinkColor);
+    EXPECT_EQ(field.getTextFormat(4, 20).underline, true);
+    EXPECT_NE(field.getTextFormat(0, 3).color, NewsInfoDialog::kLinkColor);
+    EXPECT_NE(field.getTextFormat(0, 3).underline, true);
+    dialog->close();
+}
+
+}  // namespace
+}  // namespace driftkin::test

@@ -1,0 +1,41 @@
+#include "engine/display/NativeDisplay.h"
+#include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+bool layerShown(const char* layer) {
+    const auto stack = NativeDisplay::getInstance();
+    const auto clip = stack ? stack->resolveClip(layer) : nullptr;
+    return clip && clip->parent() != nullptr;
+}
+
+TEST_F(Journey, ANewPlayerSeesTheLoadingScreenLogsInAndReachesTheHomeworld) {
+    runUntil([] { return NativeDisplay::getInstance() != nullptr; });
+    EXPECT_TRUE(Globals::s_FirstTimePlayer);
+    EXPECT_TRUE(layerShown(NativeDisplay::kLayerLoadingUi));
+    EXPECT_GT(NativeDisplay::getInstance()->resolveClip(NativeDisplay::kLayerLoadingUi)->numChildren(), 0)
+        << "the loading screen";
+
+    runUntil(&Journey::playing);
+    EXPECT_GT(Globals::playerID, 0);
+    EXPECT_TRUE(Player::player->m_PlayerDataLoaded);
+    EXPECT_TRUE(Game::getInstance()->onHomeWorld());
+    EXPECT_TRUE(layerShown(NativeDisplay::LAYER_HUD));
+    EXPECT_TRUE(HudCreationManager::isLoadingScreenDone());
+    EXPECT_EQ(NativeDisplay::getInstance()->resolveClip(NativeDisplay::kLayerLoadingUi)->numChildren(), 0)
+        << "the loading screen has gone";
+}
+
+TEST_F(Journey, TheHomeworldStaysInPlayForAMinute) {
+    runUntil(&Journey::playing);
+    runFor(60'000);
+    EXPECT_TRUE(playing());
+}
+
+}  // namespace
+}  // namespace driftkin::test

@@ -1,0 +1,44 @@
+#include "support/game/Journey.h"
+
+#include "game/Debug.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/screen/Game.h"
+#include "game/startup/Main.h"
+#include "managers/data/LocalizationManager.h"
+#include "platform/desktop/Application.h"
+#include "platform/io/Files.h"
+#include "support/game/ContentFolder.h"
+
+namespace driftkin::test {
+
+void Journey::SetUp() {
+    startServer();
+    Files::setApplicationDirectory(packedContentFolder().string());
+    Files::setStorageDirectory(m_Storage.path().string());
+    useServer(gameServer().url());
+
+    Debug::setErrorObserver([problems = m_Problems](const std::string& text) { problems->push_back(text); });
+    LocalizationManager::missingKeys().add(
+        [problems = m_Problems](const std::string& key) { problems->push_back("missing text " + key); });
+    HudVariableManager::unresolvedBindings().add(
+        [problems = m_Problems](const std::string& path, const std::string& name) {
+            problems->push_back("unresolved binding " + name + " at " + path);
+        });
+
+    Application& application = Application::create({.width = kStageWidth, .height = kStageHeight});
+    RodeDev::start(application);
+}
+
+void Journey::TearDown() {
+    EXPECT_THAT(takeProblems(), testing::IsEmpty());
+}
+
+bool Journey::playing() {
+    return Game::getInstance() && Game::gameMode() == GAME_MODE_PLAY;
+}
+
+std::vector<std::string> Journey::takeProblems() {
+    return std::exchange(*m_Problems, {});
+}
+
+}  // namespace driftkin::test

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "support/TempFolder.h"
+#include "support/game/OnlineTest.h"
+
+namespace driftkin::test {
+
+/// The whole client, started as the program starts it, on the packed content against a real server on loopback, with
+/// a virtual clock. A reported error, a missing text or an unresolved binding fails the test.
+class Journey : public OnlineTest {
+public:
+    static constexpr int kStageWidth = 1024;
+    static constexpr int kStageHeight = 768;
+
+    /// Starts the server and the client; the start-up runs on the frames that the test asks for.
+    void SetUp() override;
+    void TearDown() override;
+
+    /// The game screen is in play.
+    static bool playing();
+    /// The problems seen so far, which the test then no longer fails on.
+    std::vector<std::string> takeProblems();
+
+private:
+    TempFolder m_Storage;
+    std::shared_ptr<std::vector<std::string>> m_Problems = std::make_shared<std::vector<std::string>>();
+};
+
+}  // namespace driftkin::test
