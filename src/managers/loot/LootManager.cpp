@@ -288,6 +288,14 @@ int LootManager::getEggIdByMonsterId(int monsterId) {
 }
 
 Ref<LootTag> LootManager::getBreedEggByMonsterId(int monsterId) {
+    // The store sells eggs of the same rarity and element, so the breeding one is looked for among them.
+    if (const Ref<MonsterTag> species = MonsterManager::getTagById(monsterId)) {
+        const Ref<LootTag> breeding = firstTag([&species](const LootTag& tag) {
+            return tag.invenType == INVEN_TYPE_EGG && tag.eggBreeding && tag.eggRarityTypeId == species->rarityId &&
+                   tag.eggElementId == species->elementId;
+        });
+        if (breeding) return breeding;
+    }
     const Ref<LootTag> egg = getTagById(getEggIdByMonsterId(monsterId));
     if (!egg || !egg->eggBreeding) {
         Debug::error("tried to find egg for pet id (" + std::to_string(monsterId) + ") but it didn't exist");
