@@ -150,6 +150,19 @@ TEST_F(LootPipeline, HandlersAreAskedInTurnUntilOneTakesTheReward) {
     EXPECT_THAT(heard, ElementsAre("declines", "late"));
 }
 
+TEST_F(LootPipeline, AHandlerThatGrantsAndDeclinesLeavesTheOfferAsItWas) {
+    LootManager::registerUnclaimedRewardHandler(RewardTag::kRewardTypeGameVar, [](UnclaimedRewardVO& offer) {
+        if (offer.m_RewardTag->m_GameVar == "currency") LootManager::giveReward(*gameVar("dust", 3), "refund");
+        return false;
+    });
+    listen(RewardTag::kRewardTypeGameVar, "takes", true);
+    LootManager::giveReward(*gameVar("currency", 50), "store purchase");
+    ASSERT_EQ(offered.size(), 2U);
+    EXPECT_EQ(std::tuple(offered[0]->m_GameVar, sources[0]), std::tuple("dust", "refund"));
+    EXPECT_EQ(std::tuple(offered[1]->m_GameVar, offered[1]->m_Value, sources[1]),
+              std::tuple("currency", 50, "store purchase"));
+}
+
 TEST_F(LootPipeline, ARewardThatNoHandlerTakesWaitsUntilOneDoes) {
     const auto beast = make<RewardTag>();
     beast->m_Type = RewardTag::kRewardTypeBeast;

@@ -1,10 +1,12 @@
 // What the packed content must hold for the store, the loot and the talismans to work.
 
 #include "engine/tags/LootTag.h"
+#include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TalismanRecipeTag.h"
 #include "engine/vo/CostVO.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/loot/LootManager.h"
@@ -22,6 +24,7 @@ protected:
         ScreenTest::SetUp();
         MonsterRarityManager::init();
         ElementManager::init();
+        MonsterManager::init();
         LootManager::init();
         TalismanManager::init();
     }
@@ -42,6 +45,18 @@ TEST_F(StoreContent, EveryRarityAndElementHasABreedingEggAndAStoreEgg) {
             }
             EXPECT_EQ(breeding, 1) << "rarity " << rarity << ", element " << element;
             EXPECT_GE(sold, 1) << "rarity " << rarity << ", element " << element;
+        }
+    }
+}
+
+TEST_F(StoreContent, BreedingFindsTheBreedingEggOfEverySpecies) {
+    for (const Ref<MonsterTag>& species : MonsterManager::tagsArray) {
+        for (int draw = 0; draw < 5; ++draw) {
+            const Ref<LootTag> egg = LootManager::getBreedEggByMonsterId(species->id);
+            ASSERT_TRUE(egg) << "species " << species->id;
+            EXPECT_TRUE(egg->eggBreeding) << "species " << species->id;
+            EXPECT_EQ(std::tuple(egg->eggRarityTypeId, egg->eggElementId),
+                      std::tuple(species->rarityId, species->elementId));
         }
     }
 }

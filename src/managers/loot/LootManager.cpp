@@ -84,13 +84,19 @@ Ref<RewardTag> scratchReward() {
     return s_RewardTagTemp;
 }
 
-/// Offers the record to the handlers of its type; true when one took it.
-bool offer(UnclaimedRewardVO& record) {
+/// Offers a reward to the handlers of its type, in `record`; true when one took it.
+bool offer(UnclaimedRewardVO& record, const Ref<RewardTag>& reward, const std::string& source, const SourceInfo& info) {
     // The handlers present now: a handler that registers or leaves meanwhile does not disturb the walk.
     const std::vector<UnclaimedRewardHandler> handlers = s_UnclaimedRewardHandlers;
-    const auto type = static_cast<std::uint32_t>(record.m_RewardTag->m_Type);
+    const auto type = static_cast<std::uint32_t>(reward->m_Type);
     for (const UnclaimedRewardHandler& handler : handlers) {
-        if ((handler.m_RewardTagTypeMask & type) != 0 && handler.m_Function(record)) return true;
+        if ((handler.m_RewardTagTypeMask & type) == 0) continue;
+        // A handler that declined may have granted something else through the same record meanwhile.
+        record.m_RewardTag = reward;
+        record.m_Location = UnclaimedRewardVO::kInvalidLocation;
+        record.m_Source = source;
+        record.m_SourceInfo = info;
+        if (handler.m_Function(record)) return true;
     }
     return false;
 }
@@ -282,6 +288,14 @@ int LootManager::getEggIdByMonsterId(int monsterId) {
 }
 
 Ref<LootTag> LootManager::getBreedEggByMonsterId(int monsterId) {
+    // The store sells eggs of the same rarity and element, so the breeding one is looked for among them.
+    if (const Ref<MonsterTag> species = MonsterManager::getTagById(monsterId)) {
+        const Ref<LootTag> breeding = firstTag([&species](const LootTag& tag) {
+            return tag.invenType == INVEN_TYPE_EGG && tag.eggBreeding && tag.eggRarityTypeId == species->rarityId &&
+                   tag.eggElementId == species->elementId;
+        });
+        if (breeding) return breeding;
+    }
     const Ref<LootTag> egg = getTagById(getEggIdByMonsterId(monsterId));
     if (!egg || !egg->eggBreeding) {
         Debug::error("tried to find egg for pet id (" + std::to_string(monsterId) + ") but it didn't exist");
@@ -455,12 +469,7 @@ void LootManager::giveReward(RewardTag& reward, const std::string& source, const
         }
         offered = scratch;
     }
-    UnclaimedRewardVO& record = s_UnclaimedRewardVOTemp;
-    record.m_RewardTag = offered;
-    record.m_Location = UnclaimedRewardVO::kInvalidLocation;
-    record.m_Source = source;
-    record.m_SourceInfo = info;
-    if (offer(record)) return;
+    if (offer(s_UnclaimedRewardVOTemp, offered, source, info)) return;
     UnclaimedRewardVO kept{UnclaimedRewardVO::kInvalidLocation, offered, source, info};
     // The scratch reward is written by the next grant, so the list keeps a copy of it.
     if (offered == s_RewardTagTemp) kept.m_RewardTag = offered->clone();
@@ -527,8 +536,9 @@ void LootManager::expandRewards(std::vector<Ref<RewardTag>>& rewards, Player& pl
 
 void LootManager::evaluateUnclaimedRewards() {
     for (std::size_t i = 0; i < s_UnclaimedRewards.size();) {
-        UnclaimedRewardVO record = s_UnclaimedRewards[i];
-        if (offer(record)) {
+        const UnclaimedRewardVO waiting = s_UnclaimedRewards[i];
+        UnclaimedRewardVO record;
+        if (offer(record, waiting.m_RewardTag, waiting.m_Source, waiting.m_SourceInfo)) {
             s_UnclaimedRewards.erase(s_UnclaimedRewards.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
