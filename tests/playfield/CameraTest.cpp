@@ -91,3 +91,50 @@ TEST_F(Camera, TheZoomCycleStartsFromTheNearestStop) {
 
 }  // namespace
 }  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+class Zoom : public Camera {};
+
+TEST_F(Zoom, TheCellUnderTheAnchorStaysThere) {
+    playfield->m_CameraBounds = nullptr;
+    playfield->setPosition(300, 200);
+    const Point anchor{700, 500};
+    const IsoVec before = playfield->getIsoFromScreenCoords(anchor.x, anchor.y);
+    playfield->changeZoomLevel(0.9, anchor);
+    EXPECT_EQ(playfield->zoomFactor(), 0.9);
+    EXPECT_DOUBLE_EQ(Iso::getScale(), 0.9 * Globals::s_PlayfieldScale);
+    const IsoVec after = playfield->getIsoFromScreenCoords(anchor.x, anchor.y);
+    // Within a pixel's worth of cell.
+    EXPECT_NEAR(after.x, before.x, 2 / Iso::getTileHeight());
+    EXPECT_NEAR(after.y, before.y, 2 / Iso::getTileHeight());
+}
+
+TEST_F(Zoom, IsHeldBetweenItsLimits) {
+    playfield->m_CameraBounds = nullptr;
+    playfield->multiplyZoom(5);
+    EXPECT_EQ(playfield->zoomFactor(), Playfield::kZoomMax);
+    playfield->setZoomFactor(0.01);
+    EXPECT_EQ(playfield->zoomFactor(), Playfield::kZoomMin);
+    playfield->disableZoom();
+    playfield->zoomIn();
+    EXPECT_EQ(playfield->zoomFactor(), Playfield::kZoomMin);
+    playfield->enableZoom();
+    playfield->zoomIn();
+    EXPECT_DOUBLE_EQ(playfield->zoomFactor(), Playfield::kZoomMin * 1.1);
+}
+
+TEST_F(Zoom, TheCycleTweensToTheNextStop) {
+    playfield->m_CameraBounds = nullptr;
+    playfield->cycleZoom(1);
+    Application::current().scene().juggler().advanceTime(0.5);
+    EXPECT_FALSE(playfield->m_AutoZooming);
+    EXPECT_DOUBLE_EQ(playfield->zoomFactor(), 0.4);
+    playfield->cycleZoom(-5);
+    Application::current().scene().juggler().advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(playfield->zoomFactor(), 0.6);
+}
+
+}  // namespace
+}  // namespace driftkin

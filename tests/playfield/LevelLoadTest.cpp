@@ -122,5 +122,33 @@ TEST_F(LevelLoad, ARegionWhoseTilesStartNoArtStillFinishes) {
     EXPECT_TRUE(playfield->m_OnPlayfieldLoadedTriggered);
 }
 
+TEST_F(LevelLoad, TheTwoStagesFinishALevelWithoutArt) {
+    playfield->receiveLevelCallback(levelBytes(listOf(tileRecord(kFloorId, 6, 0, 0, {{"layer", 0}})), {}));
+    playfield->m_LevelLoading = true;
+    int loadedEvents = 0;
+    playfield->addEventListener(Playfield::EVENT_PLAYFIELD_LOADED, [&loadedEvents] { ++loadedEvents; });
+    playfield->loadRegionTiles();
+
+    playfield->handleTriggeredEvents();
+    EXPECT_EQ(playfield->m_PlayfieldLoadState, 1);
+    EXPECT_EQ(loadedEvents, 0);
+    // Nothing is pending, so the first stage asks for the second at once.
+    EXPECT_TRUE(playfield->m_OnPlayfieldLoadedTriggered);
+
+    playfield->handleTriggeredEvents();
+    EXPECT_EQ(playfield->m_PlayfieldLoadState, 0);
+    EXPECT_FALSE(playfield->m_LevelLoading);
+    EXPECT_EQ(loadedEvents, 1);
+    EXPECT_TRUE(playfield->getQuadTree(0));
+    EXPECT_FALSE(playfield->m_ForegroundDirty);
+
+    // A trigger without a load under way only announces the region.
+    playfield->m_OnPlayfieldLoadedTriggered = true;
+    playfield->handleTriggeredEvents();
+    playfield->m_OnPlayfieldLoadedTriggered = true;
+    playfield->handleTriggeredEvents();
+    EXPECT_EQ(loadedEvents, 2);
+}
+
 }  // namespace
 }  // namespace driftkin
