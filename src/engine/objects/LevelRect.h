@@ -1,24 +1,13 @@
 #pragma once
 
+#include <array>
+
 #include "engine/objects/GameObj.h"
+#include "engine/objects/RectGameDataVO.h"
 
 namespace driftkin {
 
-/// What a level file says about one rectangle.
-struct RectGameDataVO final : Object {
-    static constexpr char ACTION_COLLISION[] = "collision";
-    static constexpr char ACTION_TINT[] = "tint";
-    static constexpr char ACTION_BOUNDINGBOX[] = "bounding box";
-
-    double width = 1;
-    double height = 1;
-    std::string action;
-    double tintR = 1;
-    double tintG = 1;
-    double tintB = 1;
-
-    static void describe(Members<RectGameDataVO>& m);
-};
+struct RectGameDataVO;
 
 struct RectInsideOptions {
     double margin = 0;
@@ -28,18 +17,39 @@ struct RectInsideOptions {
     double y2Ofs = 0;
 };
 
-/// An invisible block of cells of a level, whose action gives it a meaning. Its `pos` is the front corner.
+/// An invisible block of cells of a level whose action gives it a meaning: collision, tint or the camera's bounds.
+/// Its position is its front corner, the cell with the largest column and row.
 class LevelRect final : public GameObj {
 public:
     LevelRect();
+    ~LevelRect() override;
+    void start() override;
 
-    /// The record in `gameData`, seen with its type.
+    static void describe(Members<LevelRect>& m);
+
+    /// The record in `gameData`, never a copy.
     Ref<RectGameDataVO> rectGameData() const;
-    /// The action.
+    double rectWidth() const;
+    double rectHeight() const;
+    double area() const;
+    /// The record's action.
     std::string type() const;
+
     bool isPointInside(const IsoVec& point, const RectInsideOptions& options = {}) const;
-    /// Where the line from the middle of the outline to the stage point first crosses the outline.
+    IsoVec getCenterPoint() const;
+    IsoVec getRandomPointInside() const;
+    std::vector<IsoVec> getPosGrid(const PosGridOptions& options = {}) const override;
+    std::array<IsoVec, 4> asIsoPoints(double offset = 0) const;
+    /// In stage pixels.
+    std::array<Point, 4> asPoints(double offset = 0) const;
     std::optional<Point> screenRectPointIntersection(Point point, double offset = 0) const;
+    double screenWidth() const;
+    double screenHeight() const;
+
+    /// Stores the tint of a tint area; changes nothing shown.
+    void setTint(double rMul, double gMul, double bMul, const TintOptions& options = {}) override;
+    void qvRender(double scale = 1) override;
+    const std::vector<GameDataFormatEntry>& getGameDataFormatArray() const override;
 };
 
 }  // namespace driftkin

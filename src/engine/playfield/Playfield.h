@@ -236,6 +236,10 @@ public:
     void shiftPlayfield(double x, double y);
     double timeInSecsSinceLastUserPan() const;
     void setCameraBounds();
+    /// The camera rectangle's four corners on the screen at the current zoom, taken at the outer edges of its border
+    /// cells, in the order of the rectangle's points; empty without camera bounds. (The level background sizes and
+    /// moves its layers by them.)
+    std::vector<Point> getCameraBoundsScreenCorners() const;
     void reboundCamera();
     void hitchCamera(GameObj& gameObj);
     void unhitchCamera();
