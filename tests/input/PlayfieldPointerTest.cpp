@@ -3,6 +3,7 @@
 #include "engine/display/GpuUtils.h"
 #include "engine/input/InputManager.h"
 #include "engine/objects/Tile.h"
+#include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/TileTag.h"
 #include "game/Globals.h"
@@ -87,6 +88,29 @@ TEST_F(PlayfieldPointerTest, ALongPressOnAMovableTilePicksItUpUnderTheFinger) {
     EXPECT_FALSE(playfield->placementDrag);
 
     playfield->cancelPlacement();
+    EXPECT_EQ(tile->layer, Playfield::LAYER_FOREGROUND);
+    EXPECT_EQ(tile->getPlayfieldMode(), Tile::kPlayfieldModeDefault);
+}
+
+TEST_F(PlayfieldPointerTest, APickedUpTileFollowsTheFingerAndGoesBackFromWhereItMayNotStand) {
+    const Ref<Tile> tile = building();
+    stage().pointerDown({100, 100});
+    wait(InputManager::kLongPressMs);
+    ASSERT_TRUE(playfield->placementDrag);
+    // One column on: half a tile to the right and half a tile down.
+    const Point dropped{100 + Iso::getTileWidth() / 2, 100 + Iso::getTileHeight() / 2};
+    moveTo({100, 100});
+    moveTo(dropped);
+    EXPECT_EQ(playfield->placementIso, (IsoVec{1, 0, 0}));
+    // No island of the player's lies there.
+    EXPECT_FALSE(playfield->isPlacementValid());
+    stage().pointerUp(dropped);
+    wait(500);
+
+    stage().pointerDown({700, 600});
+    stage().pointerUp({700, 600});
+    EXPECT_FALSE(playfield->isPlacementInProgress());
+    EXPECT_EQ(tile->pos, (IsoVec{0, 0, 0}));
     EXPECT_EQ(tile->layer, Playfield::LAYER_FOREGROUND);
     EXPECT_EQ(tile->getPlayfieldMode(), Tile::kPlayfieldModeDefault);
 }

@@ -1,3 +1,4 @@
+#include "engine/playfield/SortGridVO.h"
 #include "generated/io2/TileSaveData.h"
 #include "playfield/PlayfieldFixture.h"
 
@@ -24,6 +25,18 @@ TEST_F(UnloadTest, ThePlayersOwnTilesOutliveTheLevelAndTheLevelsTilesDoNot) {
     // A region recorded before belongs to the level that is gone.
     EXPECT_EQ(playfield->prevRegion, -1);
     EXPECT_EQ(playfield->curRegion, 0);
+}
+
+TEST_F(UnloadTest, NoSortBinHoldsATileOfAnUnloadedLayer) {
+    const Ref<Tile> tile = floor(2, 2);
+    const auto holds = [&](const SortGridVO& grid) {
+        return std::any_of(grid.m_SortBins.begin(), grid.m_SortBins.end(), [&](const auto& bin) {
+            return bin && std::find(bin->begin(), bin->end(), tile) != bin->end();
+        });
+    };
+    ASSERT_TRUE(holds(*playfield->sortGrids[Playfield::LAYER_BACKGROUND][0]));
+    playfield->unloadLayers();
+    EXPECT_FALSE(holds(*playfield->sortGrids[Playfield::LAYER_BACKGROUND][0]));
 }
 
 TEST_F(UnloadTest, SwitchingToTheShownRegionChangesNothing) {
