@@ -137,6 +137,25 @@ TEST_F(Buildings, EggsIncubateOneAfterAnotherAndTheQueueClosesUp) {
     EXPECT_EQ(incubator->buildingData()->timesUsed(), 1);
 }
 
+TEST_F(Buildings, ANewEggGoesToTheIncubatorThatIsFreeSoonest) {
+    const auto later = addBuilding(BM::kBuildingTypeIncubation);
+    const auto sooner = addBuilding(BM::kBuildingTypeIncubation);
+    for (int i = 0; i < 2; ++i) {
+        BM::scheduleAppointment(*sooner, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, {.eggData = newEgg()});
+    }
+    wait(20s);
+    EXPECT_EQ(BM::getBestIncubator({.eggData = newEgg()}), later);
+    for (int i = 0; i < 2; ++i) {
+        BM::scheduleAppointment(*later, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, {.eggData = newEgg()});
+    }
+    EXPECT_EQ(BM::getBestIncubator({.eggData = newEgg()}), sooner);
+
+    // Eggs that an upgrade holds never finish, so that incubator is never the one.
+    BM::scheduleAppointment(*sooner, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                            {.flags = BM::kSchedulingFlagIgnoreCosts});
+    EXPECT_EQ(BM::getBestIncubator({.eggData = newEgg()}), later);
+}
+
 TEST_F(Buildings, AnEggQueuedBehindOnePausedByAnUpgradeStillHatches) {
     const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
     BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, {.eggData = newEgg()});

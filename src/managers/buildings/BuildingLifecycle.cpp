@@ -63,6 +63,9 @@ void showInfo(const char* title, const char* text) {
 
 // Start-up
 
+static_assert(BuildingConstants::kAppointmentTypesAll.size() == BuildingConstants::kAppointmentTypeCOUNT,
+              "every appointment type is listed once");
+
 void BuildingManager::init() {
     buildings::loadCatalogue();
     buildings::state().activeTiles.clear();

@@ -92,6 +92,10 @@ public:
     static void handleBuildingClick(Tile& tile);
     /// Refreshes the bubbles and the timer above the building.
     static void updateBuildingInfo(Tile& tile);
+    /// Picks the building's animation from its working appointments.
+    static void updateBuildingAnimation(Tile& tile);
+    /// Shows a habitat's beasts on it.
+    static void updateBuildingOverlays(Tile& tile);
     /// The beast of a finished incubation, hatched by the first call; null for any other appointment.
     static Ref<Pet> attemptEggHatch(BuildingAppointmentDataVO& appointment);
     static Ref<Tile> getFirstIncubator();
@@ -282,8 +286,6 @@ private:
                                             const Callback<void()>& onPlaced, Tile& tile);
     static void incUpdateTile(Tile& tile);
     static void decActiveTile(Tile& tile);
-    static void updateBuildingAnimation(Tile& tile);
-    static void updateBuildingOverlays(Tile& tile);
 };
 
 }  // namespace driftkin
