@@ -201,6 +201,8 @@ public:
     /// Does nothing.
     static void enterChallengeUi(const Ref<ChallengePlanet>& returnToPlanet = nullptr, bool refreshFirst = false);
     static void exitChallengeUi();
+    /// A beast of the player was removed or moved, which may change the challenge parties.
+    static void onChallengePetChanged();
     static void updateChallengeMap();
     static void setChallengeMapEnabled(bool enabled);
     static void scrollToPlanetOnMap(ChallengePlanet& planet);
