@@ -11,6 +11,7 @@
 #include "platform/desktop/Window.h"
 #include "platform/io/Files.h"
 #include "server/GameServer.h"
+#include "wire/AssetStash.h"
 
 namespace {
 
@@ -31,7 +32,14 @@ std::unique_ptr<server::GameServer> startLocalServer(const LaunchOptions& option
     }
 }
 
+void checkContent() {
+    if (Files::exists(Files::inApplication(AssetStash::kContentsFile))) return;
+    throw LaunchError(fmt::format("The packed content is missing from {}; build the content target first",
+                                  Files::applicationDirectory()));
+}
+
 int play(const LaunchOptions& options) {
+    checkContent();
     const DataFolderLock lock(options.dataDir);
     Files::setStorageDirectory(options.dataDir.string());
     const auto localServer = options.server.empty() ? startLocalServer(options) : nullptr;

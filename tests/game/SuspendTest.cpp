@@ -1,6 +1,10 @@
+#include <thread>
+
 #include "game/GameLoader.h"
 #include "game/screen/Game.h"
+#include "managers/network/TransactionManager.h"
 #include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 #include "platform/desktop/Application.h"
 #include "support/game/OnlineTest.h"
 
@@ -38,6 +42,22 @@ TEST_F(Suspend, SendingTheAppAwayPingsTheServerAndKeepsRunningUntilTheAnswer) {
     settle();
     EXPECT_FALSE(application.executeInBackground());
     EXPECT_EQ(application.systemIdleMode(), IdleMode::kNormal);
+}
+
+TEST_F(Suspend, WhatIsPendingIsSentWhileAwayEvenBehindACallUnderWay) {
+    TransactionManager::queue(TransactionManager::kNopServiceName);
+    TransactionManager::flush();
+    Application& application = Application::current();
+    application.deactivate();
+    // The frame driver rests while the app is away: only the frames of the application run, as when the window closes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (application.executeInBackground() && std::chrono::steady_clock::now() < deadline) {
+        RunLoop::turn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Clock::advance(kFrameMillis);
+        application.runFrame();
+    }
+    EXPECT_FALSE(application.executeInBackground()) << "the ping was answered";
 }
 
 // The cases below go through the store and the tutorials on activation.

@@ -269,6 +269,8 @@ private:
     void onSuspendHandler(Event& event);
 
     static void onSuspendWritten();
+    void flushWhileAway();
+    void stopFlushingWhileAway();
 
     // Battles
     /// Steps the battle, and begins its ending once it has finished. False from then on.

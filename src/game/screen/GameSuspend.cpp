@@ -61,11 +61,22 @@ void Game::onDeactivateHandler() {
     SaveDataManager::exec();
     TransactionManager::queue(TransactionManager::kNopServiceName, [](const Value&) { onSuspendWritten(); });
     TransactionManager::flush();
+    // The frame driver rests while the app is away, and a batch that was under way would hold these back for good.
+    application.nativeStage().addEventListener(Event::ENTER_FRAME, this, &Game::flushWhileAway);
     SoundManager::suspendAudio();
+}
+
+void Game::flushWhileAway() {
+    TransactionManager::flush();
+}
+
+void Game::stopFlushingWhileAway() {
+    Application::current().nativeStage().removeEventListener(Event::ENTER_FRAME, this, &Game::flushWhileAway);
 }
 
 void Game::onSuspendWritten() {
     Debug::log("suspendTransaction written.");
+    if (const auto game = getInstance()) game->stopFlushingWhileAway();
     Application& application = Application::current();
     application.setSystemIdleMode(IdleMode::kNormal);
     application.setExecuteInBackground(false);
@@ -78,6 +89,7 @@ void Game::onSuspendHandler(Event& event) {
 }
 
 void Game::onActivateHandler() {
+    stopFlushingWhileAway();
     const bool wasSuspended = std::exchange(m_IsSuspended, false);
     const std::uint32_t timeAway = runtimeClock() - s_DeactivateTime;
     const bool battleTooLongAway = gameMode() == GAME_MODE_BATTLE && timeAway >= kDeactivateMilliseconds;

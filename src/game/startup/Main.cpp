@@ -18,6 +18,7 @@
 #include "managers/social/GameCenterManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
+#include "platform/display/SymbolLibrary.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Stage.h"
@@ -211,8 +212,14 @@ void Main::doMain1() {
     TransactionManager::flush();
 }
 
+void Main::installUiSymbols() {
+    make<display::SymbolLibrary>(Files::read(Files::inApplication(AssetStash::kUiSymbolsFile)))->install();
+}
+
 void Main::initStage() {
     if (std::exchange(m_StageInited, true)) return;
+    // The symbols of every screen ship with the app; the loading screen below is the first of them.
+    installUiSymbols();
     Application& application = Application::current();
     Globals::nativeStage = application.nativeStage();
     Globals::nativeOverlay = application.nativeStage();

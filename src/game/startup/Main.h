@@ -53,6 +53,8 @@ public:
     void onAddGameWaiting(int endTime);
     void addGame();
 
+    /// Makes the symbols of the screens, which ship with the app, available by name.
+    static void installUiSymbols();
     /// The main expansion file is in place, so nothing needs to be fetched.
     static bool expansionMounted();
     /// One named step of start-up and the steps that it waits for.
