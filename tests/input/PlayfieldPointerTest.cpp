@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/Events.h"
 #include "platform/display/Stage.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Stage.h"
@@ -113,6 +114,26 @@ TEST_F(PlayfieldPointerTest, APickedUpTileFollowsTheFingerAndGoesBackFromWhereIt
     EXPECT_EQ(tile->pos, (IsoVec{0, 0, 0}));
     EXPECT_EQ(tile->layer, Playfield::LAYER_FOREGROUND);
     EXPECT_EQ(tile->getPlayfieldMode(), Tile::kPlayfieldModeDefault);
+}
+
+/// A device of the kind that has neither a back key nor a wheel of its own.
+class OtherDevicePointerTest : public PlayfieldPointerTest {
+protected:
+    void SetUp() override {
+        Globals::s_DeviceType = Globals::kDeviceTypeiOS;
+        PlayfieldPointerTest::SetUp();
+    }
+};
+
+TEST_F(OtherDevicePointerTest, EscapeIsTheBackKeyWhateverTheDevice) {
+    const Ref<Tile> tile = building();
+    int cancels = 0;
+    playfield->startPlacement([](const Ref<GameObj>&, const IsoVec&) {},
+                              {.cancelCallback = [&cancels] { ++cancels; }, .tile = tile});
+    ASSERT_TRUE(playfield->isPlacementInProgress());
+    Application::current().keyDown({.keyCode = display::kKeyEscape});
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(playfield->isPlacementInProgress());
 }
 
 }  // namespace
