@@ -13,6 +13,7 @@ void registerAdmin(Registry& registry);
 void registerMissions(Registry& registry);
 void registerAlliances(Registry& registry);
 void registerArena(Registry& registry);
+void registerGameServices(Registry& registry);
 void registerNotifications(Registry& registry);
 void registerPlayerInfos(Registry& registry);
 void registerRaids(Registry& registry);

@@ -7,6 +7,7 @@ namespace driftkin {
 namespace {
 
 constexpr std::size_t kPlayerIdDigits = 24;
+constexpr std::size_t kProofDigits = 64;
 constexpr ServiceState kAccount("account");
 
 bool s_Supported = true;
@@ -22,7 +23,8 @@ void GameServices::setSupported(bool supported) {
 }
 
 void GameServices::setAccount(const Account& account) {
-    kAccount.save(ValueMap{{"playerId", account.playerId}, {"displayName", account.displayName}});
+    const std::string proof = account.proof.empty() ? Random::secretHex(kProofDigits) : account.proof;
+    kAccount.save(ValueMap{{"playerId", account.playerId}, {"displayName", account.displayName}, {"proof", proof}});
 }
 
 std::vector<std::string> GameServices::unlockedAchievements() {
@@ -39,8 +41,13 @@ void GameServices::finishSignIn() {
     // A damaged or unwritable file must fail the sign-in: the game would take a new id for another person.
     try {
         if (kAccount.load().isNull()) setAccount({.playerId = Random::secretHex(kPlayerIdDigits)});
-        const Value stored = kAccount.load();
-        m_Account = {stored["playerId"].asText(), stored["displayName"].asText()};
+        Value stored = kAccount.load();
+        if (stored["proof"].asText().empty()) {
+            // An account from before proofs were kept gets one, and keeps its achievements.
+            stored.editMap().set("proof", Random::secretHex(kProofDigits));
+            kAccount.save(stored);
+        }
+        m_Account = {stored["playerId"].asText(), stored["displayName"].asText(), stored["proof"].asText()};
         if (!isSignedIn()) throw IoError("The stored account has no id");
     } catch (const IoError& error) {
         return signInFailed.dispatch(kErrorStorage, error.what());

@@ -10,6 +10,8 @@ public:
     struct Account {
         std::string playerId;
         std::string displayName;
+        /// A secret that only a device signed in to the account holds, which the game server can check.
+        std::string proof = {};
     };
 
     enum Error : int { kErrorStorage = 1 };
@@ -31,6 +33,7 @@ public:
     bool isSignedIn() const { return !m_Account.playerId.empty(); }
     const std::string& playerId() const { return m_Account.playerId; }
     const std::string& playerName() const { return m_Account.displayName; }
+    const std::string& signInProof() const { return m_Account.proof; }
 
     void unlockAchievement(const std::string& achievementId);
     static std::vector<std::string> unlockedAchievements();

@@ -1,0 +1,164 @@
+#include "managers/social/GameCenterManager.h"
+
+#include "game/Debug.h"
+#include "game/GameLoader.h"
+#include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/dialog/DialogOptions.h"
+#include "game/screen/Game.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/telemetry/StatsManager.h"
+#include "platform/codec/Md5.h"
+#include "platform/services/GameServices.h"
+#include "wire/Crc.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kBindingRequest = 1;
+constexpr int kAnswerAccept = 1;
+/// The ids of the account's achievements, by the place of their mission.
+constexpr std::array<const char*, 11> kAchievementIds = {
+    "achievement_first_beast",  "achievement_first_egg",      "achievement_first_battle",  "achievement_first_raid",
+    "achievement_first_planet", "achievement_first_breed",    "achievement_first_fuse",    "achievement_first_evolve",
+    "achievement_first_trial",  "achievement_first_alliance", "achievement_first_talisman"};
+
+Ref<GameServices> s_Services;
+std::string s_ServicesPlayerId;
+std::optional<std::string> s_ServicesPlayerName;
+std::uint32_t s_LoginPlayerIdCrc = 0;
+std::uint32_t s_LoginPlayerIdOldCrc = 0;
+std::string s_LoginPlayerIdMd5;
+std::string s_LoginProof;
+bool s_AuthSuccessInProgress = false;
+bool s_HasPromptedConflict = false;
+bool s_Listening = false;
+
+std::uint32_t& keptCrc() {
+    return Globals::s_GameCenterPlayerIdHashCrc;
+}
+
+std::string& keptMd5() {
+    return Globals::s_GameCenterPlayerIdHashMd5;
+}
+
+void onReassocByPlatformId(const Value& reply) {
+    if (reply.size() < 2) return Debug::error("The game-services account could not be moved to another save.");
+    StatsManager::event("gameCenterAssociate");
+    GameLoader::forceReload();
+}
+
+void onUpdatePlatformPlayerId(const Value& reply) {
+    Debug::log(reply[1].asInt() == 1 ? "The game-services account was bound to this save."
+                                     : "The game-services account was not bound to this save.");
+}
+
+void onAcceptPlatformId(int answer) {
+    if (answer == kAnswerAccept) {
+        if (const Ref<Game> game = Game::getInstance()) game->resetLoadingProgress();
+        HudCreationManager::showLoadingScreen();
+        HudManager::update();
+        // The save of another player is handed over only with the proof that this device is signed in to its account.
+        TransactionManager::queue("reassocGameCenterId", &onReassocByPlatformId, kBindingRequest, Globals::getUuidCrc(),
+                                  s_LoginPlayerIdCrc, s_LoginPlayerIdOldCrc, s_LoginPlayerIdMd5, s_LoginProof);
+        TransactionManager::flush();
+    }
+    s_AuthSuccessInProgress = false;
+}
+
+void onAcceptSavePlatformIdToServer(int answer) {
+    if (answer == kAnswerAccept) {
+        keptCrc() = s_LoginPlayerIdCrc;
+        keptMd5() = s_LoginPlayerIdMd5;
+        TransactionManager::queue("updatePlatformId", &onUpdatePlatformPlayerId, kBindingRequest, s_LoginPlayerIdCrc,
+                                  s_LoginPlayerIdMd5, s_LoginProof);
+        TransactionManager::flush();
+    }
+    s_AuthSuccessInProgress = false;
+}
+
+void onGetPlayerIdFromPlatformId(const Value& reply) {
+    // An error reply carries no rows; it is no answer, and the check may run again with the next sign-in.
+    if (reply.size() < 2) {
+        s_AuthSuccessInProgress = false;
+        return;
+    }
+    const Value first = reply[1][0];
+    const std::uint32_t playerId = first["playerId"].asUint();
+    const std::uint32_t version = first["version"].asUint();
+    const std::uint32_t expectedCrc = version == 0 ? s_LoginPlayerIdOldCrc : s_LoginPlayerIdCrc;
+    const bool matches = keptCrc() == expectedCrc && (keptMd5().empty() || keptMd5() == s_LoginPlayerIdMd5);
+    if (playerId == 0) {
+        if (keptCrc() == 0 && keptMd5().empty()) return onAcceptSavePlatformIdToServer(kAnswerAccept);
+        if (keptCrc() != 0) {
+            TransactionManager::queue("newPlayerId", &onReassocByPlatformId, Globals::getUuidCrc());
+            TransactionManager::flush();
+            s_AuthSuccessInProgress = false;
+        }
+        return;
+    }
+    if (matches) return;
+    if (keptCrc() != 0) return onAcceptPlatformId(kAnswerAccept);
+    if (!std::exchange(s_HasPromptedConflict, true)) {
+        HudCreationManager::confirmationDialogSelectWhichGameCenterSave(
+            [](DialogResult answer) { onAcceptPlatformId(static_cast<int>(answer)); },
+            {.title = LocalizationManager::msg("game_center_conflict"),
+             .info = LocalizationManager::msg("game_center_conflict_info")});
+    }
+}
+
+void onSignedIn() {
+    if (s_AuthSuccessInProgress || !s_Services) return;
+    s_ServicesPlayerId = s_Services->playerId();
+    s_ServicesPlayerName = s_Services->playerName();
+    s_LoginProof = s_Services->signInProof();
+    s_LoginPlayerIdCrc = Crc::crc(s_ServicesPlayerId);
+    s_LoginPlayerIdOldCrc = Crc::oldCrc(s_ServicesPlayerId);
+    s_LoginPlayerIdMd5 = md5Hex(s_ServicesPlayerId);
+    s_AuthSuccessInProgress = true;
+    TransactionManager::queue("getPlayerIdFromPlatformId", &onGetPlayerIdFromPlatformId, s_LoginPlayerIdCrc,
+                              s_LoginPlayerIdOldCrc, s_LoginPlayerIdMd5);
+}
+
+void onSignInFail(int errorId, const std::string& reason) {
+    Debug::log(fmt::format("Game-services sign-in failed: {} {}", errorId, reason));
+}
+
+}  // namespace
+
+void GameCenterManager::init() {
+    s_CanViewGameCenter = GameServices::isSupported();
+    if (s_CanViewGameCenter) s_Services = make<GameServices>();
+}
+
+void GameCenterManager::onGameLoadComplete() {
+    if (!s_Services || std::exchange(s_Listening, true)) return;
+    s_Services->signedIn.add(&onSignedIn);
+    s_Services->signInFailed.add(&onSignInFail);
+    s_Services->achievementUnlocked.add(&GameCenterManager::onUnlockAchieveSuccess);
+    s_Services->achievementFailed.add(&GameCenterManager::onUnlockAchieveFail);
+    s_Services->signIn();
+}
+
+std::string GameCenterManager::getPlayerName() {
+    return s_ServicesPlayerName.value_or("");
+}
+
+void GameCenterManager::reportAchievementUnlocked(int achievementIndex) {
+    if (achievementIndex < 0 || achievementIndex >= std::ssize(kAchievementIds)) return;
+    const char* id = kAchievementIds[achievementIndex];
+    Debug::log(fmt::format("Reporting achievement {}: {}", achievementIndex, id));
+    if (s_Services) s_Services->unlockAchievement(id);
+}
+
+void GameCenterManager::onUnlockAchieveSuccess(const std::string& achievementId) {
+    Debug::log("Achievement unlocked: " + achievementId);
+}
+
+void GameCenterManager::onUnlockAchieveFail(const std::string& reason) {
+    Debug::log("Achievement not unlocked: " + reason);
+}
+
+}  // namespace driftkin
