@@ -116,6 +116,17 @@ TEST_F(PlayfieldPointerTest, APickedUpTileFollowsTheFingerAndGoesBackFromWhereIt
     EXPECT_EQ(tile->getPlayfieldMode(), Tile::kPlayfieldModeDefault);
 }
 
+TEST_F(PlayfieldPointerTest, APinchZoomsTheWorldUnlessItsInputIsBlocked) {
+    const double start = playfield->zoomFactor();
+    Application::current().pinch({500, 400}, 0.5);
+    EXPECT_DOUBLE_EQ(playfield->zoomFactor(), start * 0.5);
+
+    const Ref<Object> dialog = make<Object>();
+    InputManager::blockAllGpuInput(*dialog);
+    Application::current().pinch({500, 400}, 1.5);
+    EXPECT_DOUBLE_EQ(playfield->zoomFactor(), start * 0.5);
+}
+
 /// A device of the kind that has neither a back key nor a wheel of its own.
 class OtherDevicePointerTest : public PlayfieldPointerTest {
 protected:
