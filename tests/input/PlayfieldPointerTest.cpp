@@ -33,18 +33,20 @@ protected:
         Globals::stage->addChild(playfield);
     }
 
-    /// A building whose art covers the stage from (0, 0) to (200, 200).
-    Ref<Tile> building() {
+    /// A tile whose sprite covers the stage from (0, 0) to (200, 200), though it has no art of its own to hit.
+    Ref<Tile> tileOn(int layer, int itemType) {
         const Ref<TileTag> tag = make<TileTag>();
-        tag->itemType = TileTag::ITEM_TYPE_BUILDING;
+        tag->itemType = itemType;
         const Ref<Tile> tile = make<Tile>();
         tile->setTag(tag);
-        playfield->layerClips[Playfield::LAYER_BACKGROUND]->addChild(tile->m_Model);
+        playfield->layerClips[layer]->addChild(tile->m_Model);
         tile->m_Model->addChild(GpuUtils::drawQuad(200, 200, 0xff336699));
         tile->addToModelDictionary();
-        playfield->addTile(*tile, Playfield::LAYER_BACKGROUND);
+        playfield->addTile(*tile, layer);
         return tile;
     }
+
+    Ref<Tile> building() { return tileOn(Playfield::LAYER_BACKGROUND, TileTag::ITEM_TYPE_BUILDING); }
 
     display::Stage& stage() { return *Globals::nativeStage; }
 
@@ -114,6 +116,27 @@ TEST_F(PlayfieldPointerTest, APickedUpTileFollowsTheFingerAndGoesBackFromWhereIt
     EXPECT_EQ(tile->pos, (IsoVec{0, 0, 0}));
     EXPECT_EQ(tile->layer, Playfield::LAYER_FOREGROUND);
     EXPECT_EQ(tile->getPlayfieldMode(), Tile::kPlayfieldModeDefault);
+}
+
+TEST_F(PlayfieldPointerTest, PickingPassesThroughArtThatIsNotHitAndNeverFindsTheInvisible) {
+    const Ref<Tile> floor = tileOn(Playfield::LAYER_BACKGROUND, TileTag::ITEM_TYPE_FLOOR);
+    tileOn(Playfield::LAYER_FOREGROUND, TileTag::ITEM_TYPE_BUILDING);
+    EXPECT_EQ(playfield->getObjectAtScreenCoords(100, 100), floor);
+    EXPECT_EQ(playfield->getObjectAtScreenCoords(100, 100, {.layer = Playfield::LAYER_FOREGROUND}), nullptr);
+    EXPECT_EQ(playfield->getObjectAtScreenCoords(300, 300), nullptr);
+    floor->m_Model->setVisible(false);
+    EXPECT_EQ(playfield->getObjectAtScreenCoords(100, 100), nullptr);
+}
+
+TEST_F(PlayfieldPointerTest, APinchZoomsTheWorldUnlessItsInputIsBlocked) {
+    const double start = playfield->zoomFactor();
+    Application::current().pinch({500, 400}, 0.5);
+    EXPECT_DOUBLE_EQ(playfield->zoomFactor(), start * 0.5);
+
+    const Ref<Object> dialog = make<Object>();
+    InputManager::blockAllGpuInput(*dialog);
+    Application::current().pinch({500, 400}, 1.5);
+    EXPECT_DOUBLE_EQ(playfield->zoomFactor(), start * 0.5);
 }
 
 /// A device of the kind that has neither a back key nor a wheel of its own.
