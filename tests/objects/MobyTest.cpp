@@ -177,3 +177,44 @@ TEST_F(Creatures, AMissingDefinitionIsRefused) {
 
 }  // namespace
 }  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+using Clips = test::ObjectsTest;
+
+TEST_F(Clips, KeepTheirScalePendingUntilTheArtArrives) {
+    const Ref<GameObj> owner = make<GameObj>();
+    const Ref<MobyClip> clip = make<MobyClip>(*owner);
+    clip->setScaleY(-0.6);
+    EXPECT_EQ(clip->scaleY(), 0.6);
+    EXPECT_EQ(clip->DisplayObject::scaleY(), -1) << "the clip itself turns upside down";
+
+    clip->load("art/props.zip", "walk", MobyClip::kFront);
+    EXPECT_EQ(clip->totFrames(), 0);
+    EXPECT_FALSE(clip->animCycleTriggered());
+    EXPECT_FALSE(clip->hitTestXY(0, 0));
+    EXPECT_FALSE(clip->commitScale());
+    MobyClip::addDeferredClip(*clip);
+    MobyClip::addDeferredClip(*clip);
+    EXPECT_TRUE(MobyClip::isDeferred(*clip));
+
+    settle();
+    MobyClip::update();
+    EXPECT_FALSE(MobyClip::isDeferred(*clip)) << "committed once its art was there";
+    EXPECT_EQ(clip->clipContainer->numChildren(), 1);
+}
+
+TEST_F(Clips, LeaveTheWaitingListWhenCleanedUp) {
+    const Ref<GameObj> owner = make<GameObj>();
+    const Ref<MobyClip> clip = make<MobyClip>(*owner);
+    clip->load("art/props.zip", "walk", MobyClip::kFront);
+    MobyClip::addDeferredClip(*clip);
+    clip->cleanup();
+    EXPECT_FALSE(MobyClip::isDeferred(*clip));
+    clip->setAngle(Moby::BACK_LEFT);
+    EXPECT_EQ(clip->curAngle(), MobyClip::kFront);
+}
+
+}  // namespace
+}  // namespace driftkin

@@ -53,6 +53,19 @@ TEST_F(Tiles, AnAnimationAskedForBeforeLoadingIsShownOnceItsArtArrives) {
     EXPECT_EQ(door->curAnimName, "idle");
 }
 
+TEST_F(Tiles, ARotationWithoutArtShowsAnotherOneMirrored) {
+    const Ref<TileTag> tag = tileTag();
+    tag->filenames = art({"idle"}, 2);
+    tag->filenames.push_back(art({"idle"}, 0).front());
+    const Ref<Tile> statue = tile(tag);
+    statue->load();
+    settle();
+    statue->setRot(1);
+    const Ref<Model> shown = refCast<Model>(statue->getMainModel());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->rot, 2);
+}
+
 TEST_F(Tiles, ATileShowsItsArtEvenWhenAPlacementTookItsPlaceholderAway) {
     const Ref<Tile> bought = tile(tileTag(1, 1, {"idle"}));
     bought->load();
