@@ -182,8 +182,9 @@ void startParticipating() {
     HudCreationManager::beginChallengeDialog(kChallengeTitle, "challenge_dialog_announce_started", *s_ChallengeState);
 }
 
-/// True when a challenge record appeared or disappeared.
-bool parseChallengeResponse(const Value& reply) {
+}  // namespace
+
+bool AllianceManager::parseChallengeResponse(const Value& reply) {
     s_ChallengeStateLastRefreshTime = now();
     const int status = allianceStatus();
     if (reply["status"].asInt() != status) {
@@ -248,12 +249,14 @@ bool parseChallengeResponse(const Value& reply) {
     return appearedOrGone;
 }
 
+namespace {
+
 void onChallengeInfo(const Value& item) {
     const std::vector<Callback<void()>> callbacks = std::exchange(s_RefreshChallengeCallbacks, {});
     const Value reply = item[1];
     bool appearedOrGone = false;
     if (reply["success"].asBool() && Player::player) {
-        appearedOrGone = parseChallengeResponse(reply);
+        appearedOrGone = AllianceManager::parseChallengeResponse(reply);
     } else {
         Debug::log(kRefreshError);
     }
@@ -436,6 +439,7 @@ void AllianceManager::clearChallengeData() {
     s_ChallengeState = nullptr;
     s_ChallengePlayerState = nullptr;
     s_ChallengeStateLastRefreshTime = -1;
+    s_ChallengeMap = nullptr;
     if (Player::player) Player::player->clearParty(kChallengeParty);
 }
 

@@ -188,8 +188,13 @@ public:
     /// From an alliance reply's "rewardChallengeState"; true when the reward is new.
     static bool updatePlayerRewardChallengeState(const Value& reply);
     static void claimChallengeRewards();
+    /// Applies a challenge reply; true when a challenge record appeared or disappeared.
+    static bool parseChallengeResponse(const Value& reply);
 
     // ---- Challenge map and battles ----
+
+    /// Dropped with the challenge's data.
+    static inline Ref<ChallengeMap> s_ChallengeMap;
 
     static void createChallengeMap();
     /// Built on first use; null outside an active challenge.
