@@ -12,6 +12,7 @@ Registry allFeatures() {
     registerAdmin(registry);
     registerAlliances(registry);
     registerArena(registry);
+    registerChat(registry);
     registerGameServices(registry);
     registerNotifications(registry);
     registerPlayerInfos(registry);

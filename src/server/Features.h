@@ -12,6 +12,7 @@ void registerAccounts(Registry& registry);
 void registerAdmin(Registry& registry);
 void registerAlliances(Registry& registry);
 void registerArena(Registry& registry);
+void registerChat(Registry& registry);
 void registerGameServices(Registry& registry);
 void registerNotifications(Registry& registry);
 void registerPlayerInfos(Registry& registry);
