@@ -13,6 +13,7 @@ Registry allFeatures() {
     registerMissions(registry);
     registerAlliances(registry);
     registerArena(registry);
+    registerChat(registry);
     registerGameServices(registry);
     registerNotifications(registry);
     registerPlayerInfos(registry);
