@@ -14,6 +14,7 @@ Registry allFeatures() {
     registerArena(registry);
     registerChat(registry);
     registerGameServices(registry);
+    registerGifts(registry);
     registerNotifications(registry);
     registerPlayerInfos(registry);
     registerRaids(registry);

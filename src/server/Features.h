@@ -14,6 +14,7 @@ void registerAlliances(Registry& registry);
 void registerArena(Registry& registry);
 void registerChat(Registry& registry);
 void registerGameServices(Registry& registry);
+void registerGifts(Registry& registry);
 void registerNotifications(Registry& registry);
 void registerPlayerInfos(Registry& registry);
 void registerRaids(Registry& registry);
