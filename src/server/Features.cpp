@@ -21,6 +21,7 @@ Registry allFeatures() {
     registerReferrals(registry);
     registerReports(registry);
     registerSaves(registry);
+    registerSocialNetwork(registry);
     registerSpecialOffers(registry);
     return registry;
 }

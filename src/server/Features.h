@@ -21,6 +21,7 @@ void registerRaids(Registry& registry);
 void registerReferrals(Registry& registry);
 void registerReports(Registry& registry);
 void registerSaves(Registry& registry);
+void registerSocialNetwork(Registry& registry);
 void registerSpecialOffers(Registry& registry);
 
 }  // namespace driftkin::server
