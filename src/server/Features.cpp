@@ -15,12 +15,14 @@ Registry allFeatures() {
     registerArena(registry);
     registerChat(registry);
     registerGameServices(registry);
+    registerGifts(registry);
     registerNotifications(registry);
     registerPlayerInfos(registry);
     registerRaids(registry);
     registerReferrals(registry);
     registerReports(registry);
     registerSaves(registry);
+    registerSocialNetwork(registry);
     registerSpecialOffers(registry);
     registerPurchases(registry);
     return registry;

@@ -15,12 +15,14 @@ void registerAlliances(Registry& registry);
 void registerArena(Registry& registry);
 void registerChat(Registry& registry);
 void registerGameServices(Registry& registry);
+void registerGifts(Registry& registry);
 void registerNotifications(Registry& registry);
 void registerPlayerInfos(Registry& registry);
 void registerRaids(Registry& registry);
 void registerReferrals(Registry& registry);
 void registerReports(Registry& registry);
 void registerSaves(Registry& registry);
+void registerSocialNetwork(Registry& registry);
 void registerSpecialOffers(Registry& registry);
 void registerPurchases(Registry& registry);
 

@@ -54,6 +54,36 @@ TEST(AllianceRecord, MedalStepsMembersAndFullness) {
     EXPECT_TRUE(alliance.members.empty());
 }
 
+/// Who may change whose rank, as the player of each rank.
+TEST(AllianceRights, OnlyAHigherRankMayChangeALowerOne) {
+    AllianceManager::playerAllianceId = 9;
+    const auto member = [](int rank, int allianceId = 9) {
+        auto row = make<FriendsInfoVO>(FriendsInfoVO::TYPE_PLAYER, "", 1, "", 100 + rank);
+        row->allianceRank = rank;
+        row->allianceId = allianceId;
+        return row;
+    };
+    struct Case {
+        int own;
+        int memberRank;
+        int newRank;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {0, 7, 4, true}, {1, 7, 4, true},  {3, 7, 4, false}, {1, 7, 9, true},  {3, 7, 9, false},
+        {0, 1, 6, true}, {1, 1, 6, false}, {1, 4, 6, true},  {3, 4, 6, false}, {0, 4, 3, true},
+        {1, 4, 3, true}, {3, 4, 3, true},  {4, 4, 3, false}, {0, 1, 3, true},  {1, 1, 3, false},
+        {0, 4, 1, true}, {1, 4, 1, false}, {0, 3, 0, true},  {0, 4, 9, false}, {0, 4, 4, false},
+    };
+    for (const Case& c : cases) {
+        AllianceManager::playerAllianceRank = c.own;
+        EXPECT_EQ(AllianceManager::canChangeMemberRank(*member(c.memberRank), c.newRank), c.allowed)
+            << c.own << " changes " << c.memberRank << " to " << c.newRank;
+    }
+    AllianceManager::playerAllianceRank = 0;
+    EXPECT_FALSE(AllianceManager::canChangeMemberRank(*member(4, 8), 3));
+}
+
 class ChallengeMapTest : public testing::Test {
 protected:
     static Ref<ChallengePlanetTag> planetTag(int id, const std::string& picture) {

@@ -201,6 +201,28 @@ TEST_F(RaidServer, ThePlayerWaitsUntilARaidOnTheHomeworldCouldHaveEnded) {
     EXPECT_EQ(calls().of("getLastViewTime").size(), 2U);
 }
 
+TEST_F(RaidServer, ALookupOfLogPlayersMadeWhileAnotherRunsIsAnsweredToo) {
+    start({{"getPlayerInfos", [](const ValueList& params) {
+                ValueList rows;
+                for (const Value& id : params[0].list()) rows.emplace_back(ValueMap{{"player_id", id}, {"medals", 10}});
+                return listOf(std::move(rows));
+            }}});
+    const PvpManager::Records first =
+        PvpManager::recordsFromArray(ValueList{ValueMap{{"battleId", 1}, {"attackerId", 21}, {"defenderId", 22}}});
+    const PvpManager::Records second =
+        PvpManager::recordsFromArray(ValueList{ValueMap{{"battleId", 2}, {"attackerId", 23}, {"defenderId", 22}}});
+    std::vector<int> answered;
+    PvpManager::loadReplayPlayerInfo(first, [&] { answered.push_back(1); });
+    PvpManager::loadReplayPlayerInfo(second, [&] { answered.push_back(2); });
+    settle();
+
+    EXPECT_THAT(answered, ElementsAre(1, 2));
+    ASSERT_TRUE(second[0]->m_AttackerPlayerInfo);
+    EXPECT_EQ(second[0]->m_AttackerPlayerInfo->m_Id, 23);
+    ASSERT_TRUE(first[0]->m_DefenderPlayerInfo);
+    EXPECT_EQ(first[0]->m_DefenderPlayerInfo->m_Id, 22);
+}
+
 TEST_F(RaidServer, PlayerInfoLookupsOfOneBatchAskForEachPlayerOnce) {
     start({{"getPlayerInfos", [](const ValueList&) {
                 return listOf(ValueList{ValueMap{{"player_id", 5}, {"username", "Ann"}, {"playerTitle", 0}},

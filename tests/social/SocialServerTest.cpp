@@ -97,6 +97,17 @@ TEST_F(SocialServer, AReferralCodeBringsRewardsOnceForEachLevel) {
     EXPECT_THROW(ask(bob, bobDeviceId, "claimReferringReward", listOf(ann, 1)), std::exception);
 }
 
+TEST_F(SocialServer, ANetworkIdBelongsToOnePlayerAndFindsThemForFriends) {
+    EXPECT_EQ(ask(ann, annDeviceId, "addFacebookIdToPlayerId", listOf("net-ann"))[0].asInt(), 1);
+    EXPECT_EQ(ask(bob, bobDeviceId, "addFacebookIdToPlayerId", listOf("net-ann"))[0].asInt(), 0);
+    EXPECT_EQ(ask(ann, annDeviceId, "getFacebookIdFromPlayerId")[0].asText(), "net-ann");
+    const Value friends = ask(bob, bobDeviceId, "getFacebookFriendsFromPlayerId", listOf(ValueList{"net-ann", "x"}))[0];
+    ASSERT_EQ(friends.size(), 1U);
+    EXPECT_EQ(friends[0]["player_id"].asInt64(), ann);
+    ask(ann, annDeviceId, "removeFacebookIdFromPlayerId");
+    EXPECT_EQ(ask(bob, bobDeviceId, "addFacebookIdToPlayerId", listOf("net-ann"))[0].asInt(), 1);
+}
+
 TEST_F(SocialServer, PushTokensAreKeptForEachDevice) {
     ask(ann, annDeviceId, "remoteNotificationToken", listOf("first", 0, 2));
     ask(ann, annDeviceId, "remoteNotificationToken", listOf("second", 0, 2));

@@ -238,9 +238,11 @@ void AllianceManager::onStartChallengeBattleComplete(ChallengePlanet& planet, co
     HudManager::doneLoading(kStartLoadingId);
     const Value reply = item[1];
     if (reply["success"].asBool()) {
-        if (Player::player) Player::player->consumeChallengeFuel(planet.getChallengeFuelCost());
         hideInner();
-        if (const Ref<Game> game = Game::getInstance()) game->startBattleWithChallengePlanet(planet);
+        // The fuel pays for a battle, so it is spent only once the battle has really started.
+        const Ref<Game> game = Game::getInstance();
+        if (game && game->startBattleWithChallengePlanet(planet) && Player::player)
+            Player::player->consumeChallengeFuel(planet.getChallengeFuelCost());
     } else if (reply["error"].asBool()) {
         onAllianceRequestError(kAllianceRequestChallengeMap, reply,
                                {.context = "onStartChallengeBattleComplete", .title = kChallengeTitle});

@@ -146,8 +146,9 @@ Ref<AllianceVO> updateAlliance(const Value& object) {
 
 // ---- The player's alliance ----
 
-/// True when the reply made a reward new.
-bool applyPlayerAllianceReply(const Value& reply) {
+}  // namespace
+
+bool AllianceManager::applyPlayerAllianceReply(const Value& reply) {
     AllianceManager::playerAllianceRefreshTime = reply["refresh_time"].asInt();
     AllianceManager::playerAllianceId = reply["alliance_id"].asInt();
     AllianceManager::playerAllianceRank = reply["alliance_rank"].asInt();
@@ -163,6 +164,8 @@ bool applyPlayerAllianceReply(const Value& reply) {
     }
     return AllianceManager::updatePlayerRewardChallengeState(reply);
 }
+
+namespace {
 
 void storeAnnouncedState(PlayerSaveData& save) {
     if (save.lastAllianceId() != AllianceManager::playerAllianceId ||
@@ -214,7 +217,7 @@ void onRefreshPlayerAlliance(const Value& item) {
     const int previousRank = save.lastAllianceRank();
     const Value reply = item[1];
     if (reply["success"].asBool()) {
-        const bool newReward = applyPlayerAllianceReply(reply);
+        const bool newReward = AllianceManager::applyPlayerAllianceReply(reply);
         storeAnnouncedState(save);
         player->dispatchEvent(CustomEvent(Player::EVENT_ALLIANCE_REFRESH_COMPLETE));
         if (newReward) AllianceManager::claimChallengeRewards();
@@ -230,11 +233,6 @@ void onRefreshPlayerAlliance(const Value& item) {
 bool allianceDialogOpen() {
     const Ref<Dialog> dialog = s_AllianceDialog;
     return dialog && !dialog->isClosed();
-}
-
-void openAllianceDialog() {
-    HudManager::doneLoading(kDisplayLoadingId);
-    s_AllianceDialog = HudCreationManager::allianceDialog();
 }
 
 void poll() {
@@ -367,6 +365,11 @@ void AllianceManager::displayAllianceUI() {
     if (s_UiLocked) return;
     HudManager::startLoading(kDisplayLoadingId, false);
     refreshPlayerAlliance(&openAllianceDialog);
+}
+
+void AllianceManager::openAllianceDialog() {
+    HudManager::doneLoading(kDisplayLoadingId);
+    s_AllianceDialog = HudCreationManager::allianceDialog();
 }
 
 void AllianceManager::restartAllianceUI() {

@@ -95,6 +95,10 @@ public:
     static void unlockAllianceUI();
     static void onAllianceRequestError(RequestKind requestType, const Value& data,
                                        const AllianceErrorOptions& options = {});
+    /// Applies a successful reply that carries the player's alliance; true when it made a reward new.
+    static bool applyPlayerAllianceReply(const Value& reply);
+    /// Ends the wait of `displayAllianceUI` and opens the alliance dialog.
+    static void openAllianceDialog();
     /// Adds the main player's level and medals.
     static void fireStat(const std::string& name, const AllianceStatParams& params);
 

@@ -133,16 +133,30 @@ std::vector<Ref<Message>> buildAllianceMessageVOs(const Value& rows) {
     return messages;
 }
 
+bool newerThanRefresh(const Message& message) {
+    return message.m_CreationTime > AllianceManager::playerAllianceRefreshTime;
+}
+
+/// A message without an author, or a notice newer than the alliance the client knows, waits for a refresh.
 bool needsAllianceRefresh(const std::vector<Ref<Message>>& batch) {
     return std::ranges::any_of(batch, [](const Ref<Message>& message) {
-        if (!message->m_Author && message->m_Type != Message::kMessageTypeDeleteMessage) return true;
-        return isLocalized(message->m_Type) && message->m_CreationTime > AllianceManager::playerAllianceRefreshTime;
+        if (!message->m_Author && message->m_Type != Message::kMessageTypeDeleteMessage)
+            return newerThanRefresh(*message);
+        return isLocalized(message->m_Type) && newerThanRefresh(*message);
     });
+}
+
+/// A join request of somebody whom a refresh since then no longer lists is moot: it is not shown, and holds nothing
+/// back.
+bool isMoot(const Message& message) {
+    return !message.m_Author && message.m_Type != Message::kMessageTypeDeleteMessage;
 }
 
 void mergeBatch(const std::vector<Ref<Message>>& batch) {
     for (const Ref<Message>& message : batch) {
-        if (message->m_Type == Message::kMessageTypeDeleteMessage || s_MessageHash.contains(message->m_Id)) continue;
+        if (message->m_Type == Message::kMessageTypeDeleteMessage || isMoot(*message) ||
+            s_MessageHash.contains(message->m_Id))
+            continue;
         s_MessageHash[message->m_Id] = message;
         s_MessageList.insert(s_MessageList.begin(), message);
     }
