@@ -21,7 +21,10 @@ TEST_F(Journey, ANewPlayerSeesTheLoadingScreenLogsInAndReachesTheHomeworld) {
     EXPECT_GT(NativeDisplay::getInstance()->resolveClip(NativeDisplay::kLayerLoadingUi)->numChildren(), 0)
         << "the loading screen";
 
+    savePicture("journey-loading");
     runUntil(&Journey::playing);
+    runFor(1000);
+    savePicture("journey-homeworld");
     EXPECT_GT(Globals::playerID, 0);
     EXPECT_TRUE(Player::player->m_PlayerDataLoaded);
     EXPECT_TRUE(Game::getInstance()->onHomeWorld());
