@@ -1,8 +1,11 @@
 #include "engine/display/NativeDisplay.h"
+#include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "managers/data/LocalizationManager.h"
+#include "platform/services/NativeAlert.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -21,7 +24,10 @@ TEST_F(Journey, ANewPlayerSeesTheLoadingScreenLogsInAndReachesTheHomeworld) {
     EXPECT_GT(NativeDisplay::getInstance()->resolveClip(NativeDisplay::kLayerLoadingUi)->numChildren(), 0)
         << "the loading screen";
 
+    savePicture("journey-loading");
     runUntil(&Journey::playing);
+    runFor(1000);
+    savePicture("journey-homeworld");
     EXPECT_GT(Globals::playerID, 0);
     EXPECT_TRUE(Player::player->m_PlayerDataLoaded);
     EXPECT_TRUE(Game::getInstance()->onHomeWorld());
@@ -34,6 +40,19 @@ TEST_F(Journey, ANewPlayerSeesTheLoadingScreenLogsInAndReachesTheHomeworld) {
 TEST_F(Journey, TheHomeworldStaysInPlayForAMinute) {
     runUntil(&Journey::playing);
     runFor(60'000);
+    EXPECT_TRUE(playing());
+}
+
+TEST_F(Journey, FiveMinutesWithoutInputReconnectAfterTheIdleMessage) {
+    runUntil(&Journey::playing);
+    runFor(Game::kIdleTimeMilliseconds - 1000);
+    EXPECT_EQ(NativeAlert::current(), nullptr) << "not yet idle";
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    const Ref<NativeAlert> alert = NativeAlert::current();
+    EXPECT_EQ(alert->options().message, LocalizationManager::msg(Game::kIdleTooLongTag));
+    alert->press(0);
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError; });
+    runFor(1000);
     EXPECT_TRUE(playing());
 }
 

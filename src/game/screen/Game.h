@@ -290,6 +290,8 @@ private:
     /// The level whose load waits for the app to come to the front.
     int m_LoadLevel = -1;
     bool m_InitialLoad = true;
+    /// The level being loaded has no definition, and the player has been told.
+    bool m_MissingLevelReported = false;
     double m_LoadingProgress = 0;
     std::string m_LevelMusic;
 

@@ -148,6 +148,7 @@ void Game::startLevelLoad(int level) {
         tag = LevelTag::getTagByID(level);
     }
     curLevel = level;
+    m_MissingLevelReported = false;
     if (tag) loadBackground(tag->backgroundTags);
     forceSetGameMode(GAME_MODE_LOAD);
 }
@@ -162,7 +163,12 @@ void Game::requestLevelFile() {
         Player::player->setActivePlanet(curLevel);
     }
     // Without even the home level's definition there is nothing to load, and the loading screen stays.
-    if (!tag) return Debug::error("The home level has no definition: " + std::to_string(curLevel));
+    if (!tag) {
+        if (!std::exchange(m_MissingLevelReported, true)) {
+            Debug::error("The home level has no definition: " + std::to_string(curLevel));
+        }
+        return;
+    }
     playfield->loadLevel(tag->getFilename());
     SoundManager::stopAll();
     startLevelMusic({.region = 0});

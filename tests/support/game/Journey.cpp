@@ -5,6 +5,7 @@
 #include "game/screen/Game.h"
 #include "game/startup/Main.h"
 #include "managers/data/LocalizationManager.h"
+#include "platform/codec/Image.h"
 #include "platform/desktop/Application.h"
 #include "platform/io/Files.h"
 #include "support/game/ContentFolder.h"
@@ -35,6 +36,12 @@ void Journey::TearDown() {
 
 bool Journey::playing() {
     return Game::getInstance() && Game::gameMode() == GAME_MODE_PLAY;
+}
+
+void Journey::savePicture(const std::string& name) {
+    const char* folder = std::getenv("DRIFTKIN_PICTURES");
+    if (!folder) return;
+    Files::write(fmt::format("{}/{}.png", folder, name), encodePng(Application::current().screenshot()));
 }
 
 std::vector<std::string> Journey::takeProblems() {

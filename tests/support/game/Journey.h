@@ -18,6 +18,8 @@ public:
 
     /// The game screen is in play.
     static bool playing();
+    /// Writes NAME.png into the folder named by DRIFTKIN_PICTURES, if that is set.
+    static void savePicture(const std::string& name);
     /// The problems seen so far, which the test then no longer fails on.
     std::vector<std::string> takeProblems();
 
