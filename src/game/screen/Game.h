@@ -2,6 +2,7 @@
 
 #include "engine/input/InputManager.h"
 #include "engine/vo/QueuedFuncVO.h"
+#include "game/battle/StartBattleOptionsVO.h"
 #include "game/hud/dialog/DialogCodes.h"
 #include "game/screen/GameMode.h"
 #include "platform/codec/Image.h"
@@ -25,6 +26,7 @@ class Player;
 class Playfield;
 class Tile;
 class TournamentPlayer;
+class TournamentEvent;
 class TournamentPool;
 struct BackgroundClipVO;
 struct BackgroundTagVO;
@@ -32,6 +34,7 @@ struct BattleLogRecordVO;
 struct CampaignBattleTag;
 struct CampaignPlanetTag;
 struct ChallengeTag;
+struct EndBattleItemsVO;
 struct NewsPanelInfoVO;
 struct RewardTag;
 struct StartBattleOptionsVO;
@@ -236,6 +239,15 @@ public:
     Ref<ChallengePlanet> m_CurrentChallengePlanet;
     Ref<TournamentPool> m_TournamentMultiplayerPool;
     Ref<TournamentPlayer> m_TournamentMultiplayerPlayer;
+    /// Copied from the start options; it runs once, before the rewards are granted.
+    BattleCompleteCallback m_BattleCallback;
+
+    // These outlive a battle: the reward and the enemies are prepared when a pre-battle dialog opens.
+    Ref<RewardTag> m_RandomRewardForBattle;
+    Monsters m_PveBattleMonsters;
+    bool m_FirstTimeBossDefeated = false;
+    /// Defeats in a row on the later planets of the campaign, for this session.
+    int m_ConsecutiveLoss = 0;
 
 private:
     // The frame
@@ -278,6 +290,23 @@ private:
     /// Drops the battle and all that was recorded about it, without results.
     void abandonBattle();
     void handleBattleLogUpdate();
+    /// What every kind of battle shares. The event's party restriction, if any, may let a smaller party fight.
+    bool startBattle(const Monsters& enemies, int partyId, const Ref<StartBattleOptionsVO>& options,
+                     const Ref<TournamentEvent>& event = nullptr);
+    /// Null for the tutorial battles that cannot be built, with an error.
+    Ref<Battle> createPlayerBattle(const Ref<StartBattleOptionsVO>& options);
+    void onInitBattleReply(int battleId, const Ref<Battle>& battle, bool isRaid, const std::shared_ptr<int>& slot);
+    void beginNpcEndBattle();
+    Ref<EndBattleItemsVO> getRewardsFromBattle();
+    void giveBattleRewards(EndBattleItemsVO& results, bool won, std::vector<Ref<RewardTag>>& rewards);
+    void openEndBattleDialog(EndBattleItemsVO& results, bool won);
+    void countCampaignResult(bool won);
+    void cleanupEndBattle();
+    void clearBattleContext();
+    bool tryAgain();
+    void leaveAcceptedBattle();
+    /// Set once the current battle's results are granted, so that a second ending grants nothing.
+    bool m_BattleResultsGranted = false;
 
     std::int64_t lastUpdateTime = 0;
     int m_TimeElapsed = 0;
