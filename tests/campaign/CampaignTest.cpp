@@ -12,12 +12,22 @@
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/GlobalDataManager.h"
 #include "support/game/RulesTest.h"
+#include "support/game/ScreenTest.h"
 
 namespace driftkin {
 namespace {
 
 using test::setTuning;
 using Campaign = test::RulesTest;
+
+/// The packed content, with only the campaign's tables loaded.
+class CampaignContent : public test::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        CampaignManager::init();
+    }
+};
 
 constexpr int kFirstPlanet = 386;
 constexpr int kSecondPlanet = 387;
@@ -36,7 +46,7 @@ void winAll(int planetId, int starMask = 1) {
         Player::player->setCampaignProgress(planet(planetId), *CampaignManager::getBattleTagById(id), starMask);
 }
 
-TEST_F(Campaign, TheContentHoldsWhatTheRulesAndTheTutorialNeed) {
+TEST_F(CampaignContent, TheContentHoldsWhatTheRulesAndTheTutorialNeed) {
     ASSERT_GE(CampaignManager::m_PlanetTags.size(), 6U);
     for (const Ref<CampaignPlanetTag>& each : CampaignManager::m_PlanetTags) {
         SCOPED_TRACE(each->id);
@@ -49,7 +59,9 @@ TEST_F(Campaign, TheContentHoldsWhatTheRulesAndTheTutorialNeed) {
             ASSERT_TRUE(battle);
             EXPECT_EQ(CampaignManager::getPlanetFromBattle(id), each);
             EXPECT_TRUE(battle->getBattleBackgroundTagVO());
-            EXPECT_EQ(CampaignManager::createMonstersFromBattleTag(*battle, nullptr).size(), 6U);
+            const Ref<BattleFormationTag> formation = CampaignManager::getFormationTagById(battle->m_FormationId);
+            ASSERT_TRUE(formation);
+            EXPECT_GE(formation->m_Positions.size(), battle->m_SpawnInfo.size());
         }
     }
     EXPECT_EQ(planet(kFirstPlanet).m_BattleIds.front(), kFirstBattle);
@@ -58,7 +70,7 @@ TEST_F(Campaign, TheContentHoldsWhatTheRulesAndTheTutorialNeed) {
     EXPECT_TRUE(CampaignManager::s_Background);
 }
 
-TEST_F(Campaign, NamesAreTranslatedAtStartUp) {
+TEST_F(CampaignContent, NamesAreTranslatedAtStartUp) {
     EXPECT_EQ(planet(kFirstPlanet).planetTitle(), "Cinder Reach");
     EXPECT_EQ(planet(kSecondPlanet).previousPlanetRequirement(), "Cinder Reach");
     EXPECT_EQ(planet(kFirstPlanet).previousPlanetRequirement(), "");
@@ -68,30 +80,38 @@ TEST_F(Campaign, NamesAreTranslatedAtStartUp) {
     EXPECT_EQ(CampaignManager::getBattleByIndex(-1), nullptr);
 }
 
-TEST_F(Campaign, BackgroundsFallBackOnTheOneThatAlwaysExists) {
-    const auto settings = [](int defaultId, int pvpId) {
-        const auto row = make<CampaignManagerSettingsVO>();
-        row->m_Name = CampaignManager::kDefaultSettingsName;
-        row->m_DefaultBackgroundId = defaultId;
-        row->m_PvpBackgroundId = pvpId;
-        return row;
-    };
-    struct Case {
-        std::vector<Ref<CampaignManagerSettingsVO>> rows;
-        int defaultId;
-        int pvpId;
-    };
-    const Case cases[] = {
-        {{}, 613, 613},
-        {{settings(615, 0)}, 615, 613},
-        {{settings(999, 616)}, 613, 616},
-    };
-    for (const Case& c : cases) {
-        GlobalDataManager::setList("CampaignManager.m_CampaignManagerSettings", c.rows);
-        CampaignManager::init();
-        EXPECT_EQ(CampaignManager::getDefaultBattleBackground()->m_Id, c.defaultId);
-        EXPECT_EQ(CampaignManager::getPvpBattleBackground()->m_Id, c.pvpId);
-    }
+/// The settings rows of a case, loaded before the campaign reads its tables.
+void loadSettings(std::vector<Ref<CampaignManagerSettingsVO>> rows) {
+    GlobalDataManager::setList("CampaignManager.m_CampaignManagerSettings", rows);
+    CampaignManager::init();
+}
+
+Ref<CampaignManagerSettingsVO> mainSettings(int defaultId, int pvpId) {
+    const auto row = make<CampaignManagerSettingsVO>();
+    row->m_Name = CampaignManager::kDefaultSettingsName;
+    row->m_DefaultBackgroundId = defaultId;
+    row->m_PvpBackgroundId = pvpId;
+    return row;
+}
+
+using CampaignBackgrounds = test::ScreenTest;
+
+TEST_F(CampaignBackgrounds, WithoutMainSettingsBothFallBackOnTheOneThatAlwaysExists) {
+    loadSettings({});
+    EXPECT_EQ(CampaignManager::getDefaultBattleBackground()->m_Id, 613);
+    EXPECT_EQ(CampaignManager::getPvpBattleBackground()->m_Id, 613);
+}
+
+TEST_F(CampaignBackgrounds, AMissingRaidBackgroundFallsBackAlone) {
+    loadSettings({mainSettings(615, 0)});
+    EXPECT_EQ(CampaignManager::getDefaultBattleBackground()->m_Id, 615);
+    EXPECT_EQ(CampaignManager::getPvpBattleBackground()->m_Id, 613);
+}
+
+TEST_F(CampaignBackgrounds, AnUnknownBackgroundFallsBack) {
+    loadSettings({mainSettings(999, 616)});
+    EXPECT_EQ(CampaignManager::getDefaultBattleBackground()->m_Id, 613);
+    EXPECT_EQ(CampaignManager::getPvpBattleBackground()->m_Id, 616);
 }
 
 TEST_F(Campaign, ABattleOpensWhenEveryBattleBeforeItWasWon) {

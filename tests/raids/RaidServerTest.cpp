@@ -172,6 +172,23 @@ TEST_F(RaidServer, ASearchAsksAgainWithTheAttemptCountedUntilItIsStopped) {
     EXPECT_FALSE(found);
 }
 
+TEST_F(RaidServer, AnOpponentWhoNeverLoadsIsGivenUpForAnother) {
+    // The opponent's save loads, but no public information on the opponent ever comes.
+    const auto opponent = std::make_shared<std::int64_t>(0);
+    start({{"getRandomPvpOpponent", [opponent](const ValueList&) { return listOf(*opponent); }},
+           {"getPlayerInfos", [](const ValueList&) { return listOf(ValueList()); }}});
+    *opponent = addPlayer("Opponent");
+    PvpManager::getPvpOpponent([](Player&) {});
+    settle();
+    runWithTicks(25'000);
+    PvpManager::stopOpponentLookup();
+
+    const auto requests = calls().of("getRandomPvpOpponent");
+    ASSERT_GE(requests.size(), 2U);
+    EXPECT_EQ(requests[1][0].asInt(), 1);
+    EXPECT_EQ(requests[1][1], Value(ValueList{*opponent}));
+}
+
 TEST_F(RaidServer, ASearchWithoutExclusionsSendsTheAttemptAlone) {
     start({{"getRandomPvpOpponent", [](const ValueList&) { return listOf(-1); }}});
     PvpManager::getPvpOpponent([](Player&) {});

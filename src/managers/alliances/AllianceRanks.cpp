@@ -129,6 +129,10 @@ std::string AllianceVO::getIconFilename() const {
     return UIManager::getImageFilename(exists() || id == kAllianceIdPending ? kNoMascotImage : kNoAllianceImage);
 }
 
+int AllianceVO::points() const {
+    return m_Points + AllianceManager::getChallengePendingPointsForAlliance(id);
+}
+
 void AllianceVO::describe(Members<AllianceVO>& m) {
     m.field("id", &AllianceVO::id)
         .field("name", &AllianceVO::name)
@@ -156,6 +160,7 @@ void AllianceVO::describe(Members<AllianceVO>& m) {
         .getter("minMedalCount", &AllianceVO::minMedalCount)
         .getter("memberMinMedals", &AllianceVO::memberMinMedals)
         .getter("isPrivateName", &AllianceVO::isPrivateName)
+        .getter("points", &AllianceVO::points)
         .getter("getIconFilename", &AllianceVO::getIconFilename);
 }
 
