@@ -23,10 +23,14 @@ protected:
         game->addOnSuspendHandlers();
     }
 
+    /// The app keeps running in the background until the server has answered its ping; then the rest of the time
+    /// passes at once.
     void awayFor(std::int64_t millis, bool suspended = false) {
+        const std::int64_t start = Clock::millis();
         Application::current().deactivate();
         if (suspended) Application::current().suspend();
-        Clock::advance(millis);
+        settle();
+        Clock::advance(std::max<std::int64_t>(0, millis - (Clock::millis() - start)));
         Application::current().activate();
     }
 

@@ -1,3 +1,4 @@
+#include "engine/display/Display.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
@@ -35,6 +36,17 @@ TEST_F(Journey, ANewPlayerSeesTheLoadingScreenLogsInAndReachesTheHomeworld) {
     EXPECT_TRUE(HudCreationManager::isLoadingScreenDone());
     EXPECT_EQ(NativeDisplay::getInstance()->resolveClip(NativeDisplay::kLayerLoadingUi)->numChildren(), 0)
         << "the loading screen has gone";
+}
+
+TEST_F(Journey, TheHomeworldsSkyIsDrawnForItsOwnCameraBounds) {
+    runUntil(&Journey::playing);
+    const auto background = Display::getInstance()->resolveClip(Display::LAYER_BACKGROUND);
+    ASSERT_TRUE(background);
+    // Its only layer is a fill, which is complete before the level has loaded: it waits for the level's bounds.
+    ASSERT_EQ(background->numChildren(), 1);
+    const auto layer = background->getChildAt(0);
+    EXPECT_GE(layer->width(), kStageWidth);
+    EXPECT_GE(layer->height(), kStageHeight);
 }
 
 TEST_F(Journey, TheHomeworldStaysInPlayForAMinute) {

@@ -7,8 +7,7 @@
 namespace driftkin {
 namespace {
 
-/// Only the newest request for the players of the report may open it.
-int s_ReportRequest = 0;
+/// The players of a report are being fetched.
 bool s_ReportPending = false;
 
 }  // namespace
@@ -23,10 +22,9 @@ void Game::showOfflinePvpLog() {
     // While the players of an earlier report are still being fetched, this one is dropped.
     if (s_ReportPending) return;
     s_ReportPending = true;
-    const int request = ++s_ReportRequest;
-    PvpManager::loadReplayPlayerInfo(records, [records, request] {
+    PvpManager::loadReplayPlayerInfo(records, [records] {
         s_ReportPending = false;
-        if (request == s_ReportRequest) HudCreationManager::loginBattleReportDialog(records);
+        HudCreationManager::loginBattleReportDialog(records);
     });
 }
 
