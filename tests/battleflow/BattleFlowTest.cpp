@@ -24,6 +24,7 @@ constexpr int kFirstPlanet = 386;
 /// Far longer than any battle of the content lasts.
 constexpr int kMaxFrames = 30 * 60 * 10;
 constexpr int kFrameMs = 33;
+constexpr int kPendingTokens = 7;
 
 class BattleFlow : public test::RulesTest {
 protected:
@@ -174,8 +175,9 @@ TEST_F(BattleFlow, ACampaignBattleRunsToItsEndAndGrantsItsResultsOnce) {
     const auto stars = listenTo(Player::kEventGainBattleStars);
     const auto pending = make<RewardTag>();
     pending->m_Type = RewardTag::kRewardTypeGameVar;
-    pending->m_GameVar = Player::GAME_VAR_FUEL;
-    pending->m_Value = 7;
+    pending->m_GameVar = Player::GAME_VAR_CURRENCY_TOKEN;
+    const int tokens = player().getGameVar(Player::GAME_VAR_CURRENCY_TOKEN);
+    pending->m_Value = kPendingTokens;
     game->m_RandomRewardForBattle = pending;
 
     ASSERT_TRUE(startCampaignBattle(tag));
@@ -196,11 +198,12 @@ TEST_F(BattleFlow, ACampaignBattleRunsToItsEndAndGrantsItsResultsOnce) {
     const int xpAfter = player().getGameVar(Player::GAME_VAR_XP);
     EXPECT_GT(xpAfter, xpBefore);
     // The pending reward came with the victory, and only once.
-    EXPECT_EQ(fuel(), m_Fuel - cost + 7);
+    EXPECT_EQ(player().getGameVar(Player::GAME_VAR_CURRENCY_TOKEN), tokens + kPendingTokens);
     EXPECT_FALSE(game->m_RandomRewardForBattle);
     game->beginEndBattle();
     EXPECT_EQ(player().getGameVar(Player::GAME_VAR_XP), xpAfter);
-    EXPECT_EQ(fuel(), m_Fuel - cost + 7);
+    EXPECT_EQ(player().getGameVar(Player::GAME_VAR_CURRENCY_TOKEN), tokens + kPendingTokens);
+    EXPECT_EQ(fuel(), m_Fuel - cost);
 
     game->endBattle(kReturnTypeTrue);
     EXPECT_FALSE(game->m_Battle);
