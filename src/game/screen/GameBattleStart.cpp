@@ -161,6 +161,8 @@ bool Game::startBattleWithBattleTag(CampaignPlanetTag& campaignPlanetTag, Campai
     if (!hasEnemies) {
         Debug::error("tried to start pve battle without monsters");
         player.refundBattleCosts(campaignPlanetTag.getBattleFuelCost());
+        m_CurrentCampaignTag = nullptr;
+        m_CurrentBattleTag = nullptr;
         return false;
     }
     const auto options = make<StartBattleOptionsVO>();

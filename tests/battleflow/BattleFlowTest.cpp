@@ -1,0 +1,237 @@
+// Starting and ending battles on the game screen, on the packed content.
+
+#include "engine/objects/Monster.h"
+#include "engine/objects/Pet.h"
+#include "engine/tags/RewardTag.h"
+#include "game/battle/Battle.h"
+#include "game/battle/BattleRecordData.h"
+#include "game/battle/PlayerBattle.h"
+#include "game/battle/StartBattleOptionsVO.h"
+#include "game/screen/Game.h"
+#include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "platform/core/Clock.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int kFirstPlanet = 386;
+/// Far longer than any battle of the content lasts.
+constexpr int kMaxFrames = 30 * 60 * 10;
+constexpr int kFrameMs = 33;
+constexpr int kPendingTokens = 7;
+
+class BattleFlow : public test::RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        game = make<Game>();
+        Game::forceSetGameMode(GAME_MODE_PLAY);
+        m_Fuel = fuel();
+        ASSERT_GE(m_Fuel, 2 * planet().getBattleFuelCost());
+    }
+
+    void TearDown() override {
+        if (game->m_Battle) game->m_Battle->destroy();
+        game->m_Battle = nullptr;
+        RulesTest::TearDown();
+    }
+
+    static int fuel() { return player().getGameVar(Player::GAME_VAR_FUEL); }
+    static CampaignPlanetTag& planet() { return *CampaignManager::getCampaignPlanetTagById(kFirstPlanet); }
+    static CampaignBattleTag& battle(int index) {
+        return *CampaignManager::getBattleTagById(planet().m_BattleIds.at(index));
+    }
+
+    /// Fills the default party with beasts of that level.
+    static void partyOf(int count, int level) {
+        for (int slot = 0; slot < count; ++slot) player().setPartySlot(slot, addPet(level)->getIndex());
+    }
+
+    /// As the pre-battle dialog and the campaign map do: the fuel is paid before the start.
+    bool startCampaignBattle(CampaignBattleTag& tag) {
+        game->createMonstersWithBattleTagBeforeBattle(tag);
+        if (!player().payBattleCosts(planet().getBattleFuelCost())) return false;
+        return game->startBattleWithBattleTag(planet(), tag);
+    }
+
+    /// Steps the battle until it may be left, as mode 22 does.
+    void runToEnd() {
+        Battle& running = *game->m_Battle;
+        for (int frame = 0; frame < kMaxFrames && !running.isFinished(); ++frame) {
+            running.update();
+            Clock::advance(kFrameMs);
+        }
+        ASSERT_TRUE(running.isFinished());
+    }
+
+    Ref<Game> game;
+    /// What the fresh save holds.
+    int m_Fuel = 0;
+};
+
+TEST_F(BattleFlow, APartyThatCannotFightStartsNothingAndGetsItsFuelBack) {
+    ASSERT_TRUE(player().getPartyIds().empty() || !player().partyCanBattle());
+    EXPECT_FALSE(startCampaignBattle(battle(0)));
+    EXPECT_EQ(fuel(), m_Fuel);
+    EXPECT_FALSE(game->m_Battle);
+    EXPECT_FALSE(game->m_CurrentCampaignTag);
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
+}
+
+TEST_F(BattleFlow, ACampaignStartWithoutPreparedEnemiesIsAnErrorAndRefundsTheFuel) {
+    partyOf(1, 5);
+    ASSERT_TRUE(player().payBattleCosts(planet().getBattleFuelCost()));
+    EXPECT_FALSE(game->startBattleWithBattleTag(planet(), battle(0)));
+    EXPECT_THAT(takeProblems(), testing::ElementsAre(HasSubstr("tried to start pve battle without monsters")));
+    EXPECT_EQ(fuel(), m_Fuel);
+    EXPECT_FALSE(game->m_Battle);
+}
+
+TEST_F(BattleFlow, TheFirstCampaignBattleNeedsItsTutorialBattleAndIsRefusedWithoutIt) {
+    partyOf(1, 5);
+    ASSERT_EQ(battle(0).m_BattleIndex, 1);
+    ASSERT_EQ(player().getTotalCampaignBattlesWon(), 0);
+    EXPECT_FALSE(startCampaignBattle(battle(0)));
+    EXPECT_THAT(takeProblems(), testing::ElementsAre(HasSubstr("BattleTutorialOne")));
+    EXPECT_EQ(fuel(), m_Fuel);
+    EXPECT_FALSE(game->m_Battle);
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
+}
+
+TEST_F(BattleFlow, ASecondStartWhileABattleRunsChangesNothing) {
+    partyOf(1, 5);
+    const auto running = make<Battle>();
+    game->m_Battle = running;
+    game->m_CurrentCampaignTag = &planet();
+    const Ref<Player> opponent = loadOtherPlayer(kPlayerId + 1);
+
+    EXPECT_FALSE(startCampaignBattle(battle(1)));
+    EXPECT_EQ(fuel(), m_Fuel);
+    EXPECT_FALSE(game->startBattleWithPlayer(*opponent));
+    EXPECT_FALSE(game->m_BattlePlayer);
+    bool replayEnded = false;
+    BattleRecordData record;
+    record.m_BattleVersion = BattleRecordData::s_CurrentVersion;
+    game->startBattleReplay(record, [&replayEnded] { replayEnded = true; });
+
+    EXPECT_EQ(game->m_Battle, running);
+    EXPECT_EQ(game->m_CurrentCampaignTag, &planet());
+    EXPECT_FALSE(game->m_CurrentBattleTag);
+    EXPECT_FALSE(replayEnded);
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
+    // It was never built, so there is nothing to destroy.
+    game->m_Battle = nullptr;
+}
+
+TEST_F(BattleFlow, AReplayOfAnotherVersionIsAnErrorAndItsCallbackNeverRuns) {
+    bool replayEnded = false;
+    BattleRecordData record;
+    record.m_BattleVersion = BattleRecordData::s_CurrentVersion - 1;
+    game->startBattleReplay(record, [&replayEnded] { replayEnded = true; });
+    EXPECT_THAT(takeProblems(), testing::ElementsAre(HasSubstr("out of date version")));
+    EXPECT_FALSE(game->m_Battle);
+    EXPECT_FALSE(replayEnded);
+}
+
+TEST_F(BattleFlow, AnAnswerAfterTheBattleHasGoneDoesNothing) {
+    bool ended = false;
+    game->m_BattleEndCallback = [&ended] { ended = true; };
+    game->endBattle(kReturnTypeTrue);
+    game->endBattle(kReturnTypeExit);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
+}
+
+TEST_F(BattleFlow, ACampaignBattleWhoseRewardsHoldAnEggRollsNoRandomReward) {
+    CampaignBattleTag& tag = battle(1);
+    const auto egg = make<RewardTag>();
+    egg->m_Type = RewardTag::kRewardTypeEgg;
+    const auto rewards = std::exchange(tag.m_Rewards, {egg});
+    game->m_RandomRewardForBattle = make<RewardTag>();
+    EXPECT_FALSE(game->rollRandomLootBeforePveBattle(tag));
+    EXPECT_FALSE(game->m_RandomRewardForBattle);
+    tag.m_Rewards = rewards;
+
+    game->m_RandomRewardForBattle = make<RewardTag>();
+    EXPECT_FALSE(game->rollRandomLootBeforeOccBattle());
+    EXPECT_FALSE(game->m_RandomRewardForBattle);
+}
+
+// The whole path of a campaign battle: the start, the simulation to its end, the results granted once, and the way
+// back to the campaign map.
+TEST_F(BattleFlow, ACampaignBattleRunsToItsEndAndGrantsItsResultsOnce) {
+    // Past the tutorial battles, with a party far stronger than the second battle's enemies.
+    partyOf(6, 25);
+    Player::player->setCampaignProgress(planet(), battle(0), Battle::kStarVictory);
+    CampaignBattleTag& tag = battle(2);
+    ASSERT_EQ(tag.m_BattleIndex, 3);
+    const int cost = planet().getBattleFuelCost();
+    const auto stars = listenTo(Player::kEventGainBattleStars);
+    const auto pending = make<RewardTag>();
+    pending->m_Type = RewardTag::kRewardTypeGameVar;
+    pending->m_GameVar = Player::GAME_VAR_CURRENCY_TOKEN;
+    const int tokens = player().getGameVar(Player::GAME_VAR_CURRENCY_TOKEN);
+    pending->m_Value = kPendingTokens;
+    game->m_RandomRewardForBattle = pending;
+
+    ASSERT_TRUE(startCampaignBattle(tag));
+    EXPECT_EQ(fuel(), m_Fuel - cost);
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PRE_BATTLE);
+    ASSERT_TRUE(refCast<PlayerBattle>(game->m_Battle));
+    EXPECT_EQ(game->m_BattleMonsters, game->m_PveBattleMonsters);
+    Game::forceSetGameMode(GAME_MODE_BATTLE);
+    runToEnd();
+    ASSERT_TRUE(game->m_Battle->isVictory());
+
+    const int xpBefore = player().getGameVar(Player::GAME_VAR_XP);
+    game->beginEndBattle();
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    EXPECT_GT(game->m_Battle->getStarCount(), 0);
+    // The completion callback stored the campaign progress.
+    EXPECT_GT(player().getCampaignProgressStarRating(planet(), tag), 0);
+    const int xpAfter = player().getGameVar(Player::GAME_VAR_XP);
+    EXPECT_GT(xpAfter, xpBefore);
+    // The pending reward came with the victory, and only once.
+    EXPECT_EQ(player().getGameVar(Player::GAME_VAR_CURRENCY_TOKEN), tokens + kPendingTokens);
+    EXPECT_FALSE(game->m_RandomRewardForBattle);
+    game->beginEndBattle();
+    EXPECT_EQ(player().getGameVar(Player::GAME_VAR_XP), xpAfter);
+    EXPECT_EQ(player().getGameVar(Player::GAME_VAR_CURRENCY_TOKEN), tokens + kPendingTokens);
+    EXPECT_EQ(fuel(), m_Fuel - cost);
+
+    game->endBattle(kReturnTypeTrue);
+    EXPECT_FALSE(game->m_Battle);
+    EXPECT_FALSE(game->m_CurrentCampaignTag);
+    EXPECT_FALSE(game->m_StartBattleOptionsVO);
+    EXPECT_EQ(Game::gameMode(), kGameModePreMap);
+    EXPECT_EQ(stars->count(), 1);
+    EXPECT_THAT(takeProblems(), IsEmpty());
+}
+
+TEST_F(BattleFlow, TryingACampaignBattleAgainPaysAgainAndRollsANewReward) {
+    partyOf(1, 1);
+    Player::player->setCampaignProgress(planet(), battle(0), Battle::kStarVictory);
+    const int cost = planet().getBattleFuelCost();
+    ASSERT_TRUE(startCampaignBattle(battle(2)));
+    const Ref<Battle> first = game->m_Battle;
+    Game::forceSetGameMode(GAME_MODE_BATTLE);
+    runToEnd();
+    game->beginEndBattle();
+    const auto stale = make<RewardTag>();
+    game->m_RandomRewardForBattle = stale;
+
+    game->endBattle(kReturnTypeFalse);
+    EXPECT_EQ(game->m_Battle, first);
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PRE_BATTLE);
+    EXPECT_EQ(fuel(), m_Fuel - 2 * cost);
+    EXPECT_NE(game->m_RandomRewardForBattle, stale);
+}
+
+}  // namespace
+}  // namespace driftkin
