@@ -2,6 +2,9 @@
 
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/StoreTabVO.h"
@@ -58,6 +61,8 @@ TEST_F(Store, AStargemCostCountsOnlyWhenItStandsAlone) {
 }
 
 TEST_F(Store, PaymentNeedsASourceAndAwardsExperienceByType) {
+    // Without a forge of their own, players hold what the forge's first level holds: make room for this test's dust.
+    BuildingManager::getTag(BuildingManager::kBuildingTagIdCosmicForge)->upgrades.front()->m_Capacity = 20000;
     player().setDust(10000);
     player().setCurrency2(100);
     const int xp = player().getXp();
@@ -96,7 +101,7 @@ TEST_F(Store, NewItemsAreCountedOnlyOnTheMainPagesThemselves) {
     EXPECT_EQ(StoreManager::getStatus(kCommonFlameEgg), StoreManager::kStatusUnlockedButUnseen);
     // The egg pages are sub-tabs, and the challenge store is not the main store.
     const int unseen = StoreManager::getMainStoreItemsUnlockedAndUnseenCount();
-    EXPECT_EQ(unseen, 2 + 3);
+    EXPECT_EQ(unseen, 2 + 3 + 3);  // two buildings, three fills and three gift upgrades
     EXPECT_EQ(StoreManager::getStoreTabByID(kEggsTab)->getUnlockedAndUnseenItemCount(), 36);
 
     StoreManager::setSeenStoreItem(kCommonFlameEgg);
