@@ -111,6 +111,12 @@ TEST_F(PurchaseChain, AGrantWhoseConfirmationWasLostIsNotRepeated) {
     markUnconfirmed();
     Player::player->getPurchases();
     settle();
+    // Confirmed once more, though not granted again, so that the server stops offering it.
+    int unconfirmed = -1;
+    onServer([&unconfirmed](server::Context& context) {
+        unconfirmed = context.db.value("SELECT COUNT(*) FROM purchases WHERE applied = 0").asInt();
+    });
+    EXPECT_EQ(unconfirmed, 0);
     startGame();
     EXPECT_EQ(granted, kPouchStargems);
 }
