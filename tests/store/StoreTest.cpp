@@ -156,6 +156,27 @@ TEST_F(Store, BuyingWithStargemsGrantsAtOnceOrReportsTheShortfall) {
                                             StoreManager::kStartPurchaseResultSuccess));
 }
 
+TEST_F(Store, AnExpansionBeyondTheSavesRoomIsRefusedBeforePaying) {
+    const auto item = make<StoreItemVO>();
+    item->id = 9001;
+    item->m_Costs = {cost(CostVO::kCostTypeCurrency, 100)};
+    const auto expansion = make<RewardTag>();
+    expansion->m_Type = RewardTag::kRewardTypeExpansion;
+    expansion->m_Id = item->id;
+    item->m_Rewards = {expansion};
+    player().setCurrency(500);
+
+    const int room = save().m_ExpansionStoreItemIds.length();
+    for (int id = 1; id < room; ++id) player().setHomeworldExpansion(id);
+    StoreManager::buyExpansion(*item);
+    EXPECT_EQ(player().currency(), 400);
+
+    player().setHomeworldExpansion(room);
+    ASSERT_FALSE(player().canAddHomeworldExpansion());
+    StoreManager::buyExpansion(*item);
+    EXPECT_EQ(player().currency(), 400);
+}
+
 TEST_F(Store, AStoreItemCannotBeShownAsText) {
     finishStoreStart();
     EXPECT_THROW(StoreManager::getItemById(kCommonFlameEgg)->toString(), std::logic_error);
