@@ -125,8 +125,8 @@ TEST_F(Listeners, ProgressCodesAndRemoval) {
 
     save().setLevel(2);
     announce(Player::EVENT_PLAYER_LEVEL_CHANGE);
-    // The second registration shares the records: the rise is already recorded for it.
-    EXPECT_THAT(Calls::calls, ElementsAre(Pair(1, EventManager::CONDITION_PROGRESS_MAJOR), Pair(-2, 1)));
+    // The later registrations share the records: the rise is already recorded for them.
+    EXPECT_THAT(Calls::calls, ElementsAre(Pair(1, EventManager::CONDITION_PROGRESS_MAJOR)));
 
     Calls::calls.clear();
     announce(Player::EVENT_NEW_PET);

@@ -139,6 +139,14 @@ TEST_F(MainPlayer, APurchaseIsGrantedOnceAndAnUnknownOneStaysOpen) {
     EXPECT_TRUE(player().getHasMonetized());
 }
 
+TEST_F(MainPlayer, EverySpendSendsTheStatsThatTheCatalogueLists) {
+    for (const char* name : {"currency", "currency2", "fuel", "token", "dust"}) {
+        player().setGameVar(name, 50);
+        player().adjustGameVar(name, -5, "test", {.itemId = 24, .itemQuantity = 1});
+        EXPECT_THAT(takeProblems(), testing::IsEmpty()) << name;
+    }
+}
+
 TEST_F(MainPlayer, TheVipWindowOpensForADayAfterAQuietFortnight) {
     save().m_PlayerStatsSaveData->setUsdBought(60);
     player().addProcessedFinancialTransactionId("a", 1);

@@ -2,6 +2,7 @@
 
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
+#include "game/Globals.h"
 #include "game/player/Player.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/loot/LootManager.h"
@@ -9,10 +10,15 @@
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
+#include "platform/display/Stage.h"
+#include "platform/display/SymbolLibrary.h"
+#include "platform/io/Files.h"
 #include "platform/services/Billing.h"
 #include "platform/services/NativeAlert.h"
 #include "server/core/Database.h"
+#include "support/game/ContentFolder.h"
 #include "support/game/OnlineTest.h"
+#include "wire/AssetStash.h"
 
 namespace driftkin {
 namespace {
@@ -27,6 +33,10 @@ class PurchaseChain : public test::OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
+        // The store's waiting and thank-you dialogs are drawn from the packed interface symbols, on a stage.
+        make<display::SymbolLibrary>(Files::read((test::packedContentFolder() / AssetStash::kUiSymbolsFile).string()))
+            ->install();
+        Globals::nativeStage = make<display::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
         const auto product = make<StoreIapDozad>();
         product->m_Id = kPouchProduct;
         product->m_ProductId = "stargems_pouch";
@@ -111,6 +121,12 @@ TEST_F(PurchaseChain, AGrantWhoseConfirmationWasLostIsNotRepeated) {
     markUnconfirmed();
     Player::player->getPurchases();
     settle();
+    // Confirmed once more, though not granted again, so that the server stops offering it.
+    int unconfirmed = -1;
+    onServer([&unconfirmed](server::Context& context) {
+        unconfirmed = context.db.value("SELECT COUNT(*) FROM purchases WHERE applied = 0").asInt();
+    });
+    EXPECT_EQ(unconfirmed, 0);
     startGame();
     EXPECT_EQ(granted, kPouchStargems);
 }

@@ -2,6 +2,9 @@
 
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/StoreTabVO.h"
@@ -58,6 +61,8 @@ TEST_F(Store, AStargemCostCountsOnlyWhenItStandsAlone) {
 }
 
 TEST_F(Store, PaymentNeedsASourceAndAwardsExperienceByType) {
+    // Without a forge of their own, players hold what the forge's first level holds: make room for this test's dust.
+    BuildingManager::getTag(BuildingManager::kBuildingTagIdCosmicForge)->upgrades.front()->m_Capacity = 20000;
     player().setDust(10000);
     player().setCurrency2(100);
     const int xp = player().getXp();
@@ -96,7 +101,7 @@ TEST_F(Store, NewItemsAreCountedOnlyOnTheMainPagesThemselves) {
     EXPECT_EQ(StoreManager::getStatus(kCommonFlameEgg), StoreManager::kStatusUnlockedButUnseen);
     // The egg pages are sub-tabs, and the challenge store is not the main store.
     const int unseen = StoreManager::getMainStoreItemsUnlockedAndUnseenCount();
-    EXPECT_EQ(unseen, 2 + 3);
+    EXPECT_EQ(unseen, 2 + 3 + 3);  // two buildings, three fills and three gift upgrades
     EXPECT_EQ(StoreManager::getStoreTabByID(kEggsTab)->getUnlockedAndUnseenItemCount(), 36);
 
     StoreManager::setSeenStoreItem(kCommonFlameEgg);
@@ -149,6 +154,27 @@ TEST_F(Store, BuyingWithStargemsGrantsAtOnceOrReportsTheShortfall) {
     EXPECT_EQ(player().getCurrency2(), 5);
     EXPECT_THAT(codes, testing::ElementsAre(StoreManager::kStartPurchaseResultInsufficientFunds,
                                             StoreManager::kStartPurchaseResultSuccess));
+}
+
+TEST_F(Store, AnExpansionBeyondTheSavesRoomIsRefusedBeforePaying) {
+    const auto item = make<StoreItemVO>();
+    item->id = 9001;
+    item->m_Costs = {cost(CostVO::kCostTypeCurrency, 100)};
+    const auto expansion = make<RewardTag>();
+    expansion->m_Type = RewardTag::kRewardTypeExpansion;
+    expansion->m_Id = item->id;
+    item->m_Rewards = {expansion};
+    player().setCurrency(500);
+
+    const int room = save().m_ExpansionStoreItemIds.length();
+    for (int id = 1; id < room; ++id) player().setHomeworldExpansion(id);
+    StoreManager::buyExpansion(*item);
+    EXPECT_EQ(player().currency(), 400);
+
+    player().setHomeworldExpansion(room);
+    ASSERT_FALSE(player().canAddHomeworldExpansion());
+    StoreManager::buyExpansion(*item);
+    EXPECT_EQ(player().currency(), 400);
 }
 
 TEST_F(Store, AStoreItemCannotBeShownAsText) {

@@ -167,7 +167,8 @@ void InputManager::resetInput() {
 // The back key
 
 void InputManager::handleAndroidBackButton() {
-    const Ref<MainHud> hud = HudCreationManager::mainHud();
+    const auto game = Game::getInstance();
+    const Ref<MainHud> hud = game ? game->m_MainHud : nullptr;
     const Ref<Playfield> playfield = Playfield::getInstance();
     if (hud && hud->isChatWindowOpen()) {
         hud->onAndroidBackButton();

@@ -4,7 +4,6 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
 #include "game/Globals.h"
-#include "game/hud/HudCreationManager.h"
 #include "game/hud/main/MainHud.h"
 #include "game/screen/Game.h"
 #include "managers/network/TimeManager.h"
@@ -134,7 +133,8 @@ void Playfield::onMyMouseClick(display::MouseEvent& event) {
             return;
         }
         if (placementEndOn == kPlacementEndOnClick) {
-            const Ref<MainHud> hud = HudCreationManager::mainHud();
+            const auto game = Game::getInstance();
+            const Ref<MainHud> hud = game ? game->m_MainHud : nullptr;
             if (tapped("placementGui.move") && placementIsTile) {
                 if (hud) hud->moveTargetTile();
                 return;

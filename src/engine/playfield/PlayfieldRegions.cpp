@@ -10,7 +10,6 @@
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/LevelTag.h"
 #include "game/Debug.h"
-#include "game/hud/HudCreationManager.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerEvents.h"
@@ -116,7 +115,7 @@ void Playfield::warpPlayerToLUID(int luid) {
 void Playfield::terminatePendingSelection() {
     cancelPlacement();
     completeTileSelect(nullptr);
-    if (const Ref<MainHud> hud = HudCreationManager::mainHud()) hud->hideCancelPlacementButton();
+    if (const auto game = Game::getInstance(); game && game->m_MainHud) game->m_MainHud->hideCancelPlacementButton();
 }
 
 void Playfield::unloadTiles() {
@@ -172,7 +171,7 @@ void Playfield::unloadAll() {
     }
     endPlacement();
     completeTileSelect(nullptr);
-    if (const Ref<MainHud> hud = HudCreationManager::mainHud()) hud->hideCancelPlacementButton();
+    if (const auto game = Game::getInstance(); game && game->m_MainHud) game->m_MainHud->hideCancelPlacementButton();
     unloadTiles();
     unloadLayers();
     for (auto& grid : collGrids) grid.clear();

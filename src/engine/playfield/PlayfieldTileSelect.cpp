@@ -6,8 +6,8 @@
 #include "engine/playfield/Playfield.h"
 #include "game/Debug.h"
 #include "game/Globals.h"
-#include "game/hud/HudCreationManager.h"
 #include "game/hud/main/MainHud.h"
+#include "game/screen/Game.h"
 #include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -35,8 +35,10 @@ constexpr double kBoxSideShare = 0.5;
 constexpr double kBoxTopShare = 0.75;
 constexpr double kBoxBottomShare = 0.25;
 
+/// The game screen's own main HUD, when it has one.
 Ref<MainHud> mainHud() {
-    return HudCreationManager::mainHud();
+    const auto game = Game::getInstance();
+    return game ? game->m_MainHud : nullptr;
 }
 
 bool isHabitat(const Tile& tile) {

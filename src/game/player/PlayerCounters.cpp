@@ -183,7 +183,7 @@ int Player::getSeenBattleRuneCountByRarityAndElement(int rarityId, int elementId
 
 void Player::increaseDailyBonusCount() {
     m_PlayerSaveData->setTotalDailyBonusGiven(getDailyBonusCount() + 1);
-    setLastDailyBonusGiven(toInt(TimeManager::serverTime()));
+    setLastDailyBonusGiven(toInt(TimeManager::getServerTime()));
 }
 
 void Player::increaseGiftCountStat() {

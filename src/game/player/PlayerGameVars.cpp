@@ -121,8 +121,11 @@ void trackSpend(const std::string& name, const Change& spend, const SourceInfo& 
         sendWithPlace("fuel_spend",
                       {{"fuel_spend_source", source}, {"fuel_spend_amount", amount}, {"fuel_sbal", balance}}, bought);
     } else if (name == Player::GAME_VAR_CURRENCY_TOKEN) {
-        StatsManager::event("token_spend",
-                            {{"token_spend_source", source}, {"token_spend_amount", amount}, {"token_sbal", balance}});
+        // Like the other spends it names what was bought, though it says nothing of the place.
+        StatsManager::Stats stats = {
+            {"token_spend_source", source}, {"token_spend_amount", amount}, {"token_sbal", balance}};
+        stats.insert(stats.end(), bought.begin(), bought.end());
+        StatsManager::event("token_spend", stats);
     } else if (name == Player::kGameVarDust) {
         StatsManager::event("dust_spend", {{"dust_spend_source", source},
                                            {"dust_spend_amount", amount},

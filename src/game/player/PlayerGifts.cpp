@@ -32,7 +32,7 @@ void setGiftSlot(PlayerGiftSaveData& gifts, int slot, std::int64_t receiverId, d
 }
 
 void addReferralRewards(Player& player, const ReferralRewardTag& tag, GiftSource source, std::int64_t otherPlayerId) {
-    RewardGiftOptions options{.timeAdded = toInt(TimeManager::serverTime()),
+    RewardGiftOptions options{.timeAdded = toInt(TimeManager::getServerTime()),
                               .giverName = "referral_gift_giver",
                               .otherPlayerId = otherPlayerId,
                               .populateGifts = false};
@@ -59,7 +59,7 @@ void Player::addRewardGift(int giftSource, const RewardTag& reward, const Reward
     record->setUniqueId(Utils::createUid());
     record->setGiftSource(giftSource);
     reward.copyToSaveData(*record->m_Reward);
-    record->setTimeAdded(options.timeAdded.value_or(toInt(TimeManager::serverTime())));
+    record->setTimeAdded(options.timeAdded.value_or(toInt(TimeManager::getServerTime())));
     record->setSubsortOrder(options.subsortOrder);
     record->setGiverName(options.giverName);
     record->setOtherPlayerId(static_cast<int>(options.otherPlayerId));
@@ -91,7 +91,7 @@ bool Player::canGiveGift(std::int64_t friendId) {
     if (friendId == playerID) return false;
     const PlayerGiftSaveData& gifts = *m_PlayerSaveData->m_GiftSaveData;
     const bool periodIsOver =
-        std::abs(TimeManager::serverTime() - gifts.m_GivenGiftTimeStamp[0]) > kGiftingPeriodSeconds;
+        std::abs(TimeManager::getServerTime() - gifts.m_GivenGiftTimeStamp[0]) > kGiftingPeriodSeconds;
     if (gifts.m_GivenGiftPlayerId[0] != kFreeGiftSlot && periodIsOver) wipeSavedGivenGifts();
 
     const int free = findGiftSlot(*this, kFreeGiftSlot);
@@ -106,7 +106,7 @@ bool Player::hasSentGiftToPlayer(std::int64_t receiverId) const {
 void Player::addGivenGiftToPlayer(std::int64_t receiverId) {
     const int slot = findGiftSlot(*this, kFreeGiftSlot);
     if (slot < 0) return;
-    setGiftSlot(*m_PlayerSaveData->m_GiftSaveData, slot, receiverId, TimeManager::serverTime());
+    setGiftSlot(*m_PlayerSaveData->m_GiftSaveData, slot, receiverId, TimeManager::getServerTime());
     increaseGiftCountStat();
     player->dispatchEvent(CustomEvent(kEventGiveGift));
 }

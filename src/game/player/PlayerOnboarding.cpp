@@ -74,7 +74,7 @@ void Player::setAdvanceTipsFlag(std::uint32_t mask) {
 
 void Player::handleDailyEvent() {
     const int last = m_PlayerSaveData->lastDailyBonusGiven();
-    if (std::abs(TimeManager::serverTime() - last) < kSecondsBetweenDailyBonuses) return;
+    if (std::abs(TimeManager::getServerTime() - last) < kSecondsBetweenDailyBonuses) return;
     GiftInbox::setDailyBonusGift(DailyBonusManager::getDailyBonusReward(last, getDailyBonusCount()));
 }
 

@@ -27,19 +27,27 @@ constexpr double kVipMinDaysApart = 10;
 constexpr double kVipMaxDaysApart = 21;
 constexpr double kCentsPerDollar = 100;
 
-/// The dollars paid, or nothing when the purchase is not granted now and so must not be confirmed.
-std::optional<double> grantPurchase(const Value& purchase) {
+/// What became of one purchase of the server's list.
+struct PurchaseOutcome {
+    /// Granted now, or granted before: either way the server may stop offering it.
+    bool confirm = false;
+    /// The dollars paid, for a purchase granted now.
+    double dollars = 0;
+};
+
+PurchaseOutcome grantPurchase(const Value& purchase) {
     const std::string transactionId = purchase["transactionId"].asText();
     const int itemId = purchase["itemId"].asInt();
     const auto item = StoreManager::getItemById(itemId);
     if (!item) {
         // The server keeps offering it, until a client that knows the item grants it.
         Debug::logIapF("GetPurchase FAIL: questionable transactionId: % itemId: %", transactionId, itemId);
-        return std::nullopt;
+        return {};
     }
     if (!Player::player->addProcessedFinancialTransactionId(transactionId, itemId)) {
+        // Granted before, but the server never heard that it was: confirmed again, so that it stops coming back.
         Debug::logIapF("GetPurchase FAIL: Repeat financial transaction ID found in purchase callback, skipping it.");
-        return std::nullopt;
+        return {.confirm = true};
     }
 
     Debug::logIapF("GetPurchase SUCCESS: Completed purchase of transactionId: % itemId: %", transactionId, itemId);
@@ -49,7 +57,7 @@ std::optional<double> grantPurchase(const Value& purchase) {
     }
     const double dollars = StoreManager::getUsdByProductId(purchase["productId"].asText());
     AppTrackerManager::trackRevenue(item, dollars * kCentsPerDollar);
-    return dollars;
+    return {.confirm = true, .dollars = dollars};
 }
 
 void refreshPromotionButtons() {
@@ -76,11 +84,14 @@ void Player::getPurchasesCallback(const Value& reply) {
     Debug::log("Processing purchase callback.");
     ValueList confirmedIds;
     double total = 0;
+    std::unordered_set<std::string> confirmed;
     for (const Value& purchase : reply[1].list()) {
-        if (const std::optional<double> dollars = grantPurchase(purchase)) {
-            confirmedIds.emplace_back(purchase["transactionId"].asText());
-            total += *dollars;
-        }
+        const PurchaseOutcome outcome = grantPurchase(purchase);
+        const std::string transactionId = purchase["transactionId"].asText();
+        // A transaction that the list names twice is confirmed once.
+        if (!outcome.confirm || !confirmed.insert(transactionId).second) continue;
+        confirmedIds.emplace_back(transactionId);
+        total += outcome.dollars;
     }
     if (!confirmedIds.empty()) {
         player->m_PlayerSaveData->setHasMonetized(true);

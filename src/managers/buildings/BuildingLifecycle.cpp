@@ -5,6 +5,7 @@
 #include "engine/events/CustomEvent.h"
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
+#include "engine/objects/TileDecoPet.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/vo/CostVO.h"
 #include "game/Globals.h"
@@ -69,6 +70,8 @@ static_assert(BuildingConstants::kAppointmentTypesAll.size() == BuildingConstant
 void BuildingManager::init() {
     buildings::loadCatalogue();
     buildings::state().activeTiles.clear();
+    // The art of beasts dropped on tiles; the start-up runs this step after the UI manager's.
+    TileDecoPet::cacheModels();
     buildings::state().inited = true;
 }
 

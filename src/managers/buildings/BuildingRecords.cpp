@@ -43,7 +43,7 @@ void grantForgeRecipe(int upgrade) {
 /// The lunar cap follows the ship's level, and the dust cap the forge's.
 void redrawCurrencyBars() {
     const auto game = Game::getInstance();
-    if (game && game->m_MainHud) game->m_MainHud->updateDisplay();
+    if (game && game->m_MainHud) game->m_MainHud->updateBars();
 }
 
 }  // namespace

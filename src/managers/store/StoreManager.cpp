@@ -161,7 +161,14 @@ void StoreManager::loadLocal() {
     state.items = GlobalDataManager::getList<StoreItemVO>(kItemsKey);
     state.products = GlobalDataManager::getList<StoreIapDozad>(kProductsKey);
     if (Globals::s_ProfileId == Globals::kProfileInternal) {
-        for (const Ref<StoreIapDozad>& product : state.products) product->m_ProductId += "Dev";
+        // The records outlive a restart of the store: each is renamed once.
+        static std::unordered_set<const Object*> s_Renamed;
+        static std::vector<Ref<Object>> s_Held;  // so that no later record takes the address of one here
+        for (const Ref<StoreIapDozad>& product : state.products) {
+            if (!s_Renamed.insert(product.get()).second) continue;
+            s_Held.push_back(product);
+            product->m_ProductId += "Dev";
+        }
     }
     if (startBilling()) return;
     for (const Ref<StoreItemVO>& item : state.items) {

@@ -9,6 +9,7 @@
 #include "engine/util/MathUtils.h"
 #include "engine/vo/CostVO.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
@@ -171,6 +172,11 @@ void StoreManager::buyTile(StoreItemVO& item, const IsoVec& pos) {
 
 void StoreManager::buyExpansion(StoreItemVO& item) {
     if (!firstRewardIs(item, RewardTag::kRewardTypeExpansion)) return;
+    // The save has room for a fixed number of expansions: one more would be paid for and then refused.
+    if (!Player::player->canAddHomeworldExpansion()) {
+        Debug::warning(fmt::format("No room for another homeworld expansion: storeItem {} is not bought", item.id));
+        return;
+    }
     const std::vector<Ref<CostVO>> costs = item.getCosts();
     if (!hasCosts(costs, true)) return;
     payCosts(costs, kStoreSource, storeSourceInfo(item));

@@ -39,6 +39,7 @@
 #include "managers/tutorial/TipsManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 
 namespace driftkin::test {
 namespace {
@@ -110,6 +111,8 @@ void RulesTest::SetUp() {
     TimeManager::setServerTime(static_cast<double>(Clock::epochMillis() / TimeManager::kSecondInMs));
     SaveDataManager::init();
     initRuleManagers();
+    // The store's catalogue waits for the billing service, whose answers come between turns of the run loop.
+    for (int turns = 0; !StoreManager::inited() && turns < 100; ++turns) RunLoop::turn();
 
     // The channel is not started, so the requests go nowhere and the save stays as it was made.
     Player::init();
