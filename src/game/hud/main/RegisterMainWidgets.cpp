@@ -5,8 +5,7 @@
 namespace driftkin {
 
 void registerMainWidgets() {
-    WidgetRegistry::add<ButtonElement>(
-        {"AchievementsButtonMC", "ShopButtonMC", "AttackButtonMC", "OptionsButtonMC", "CancelPlacementButtonMC"});
+    WidgetRegistry::add<ButtonElement>({"AchievementsButtonMC", "ShopButtonMC", "AttackButtonMC", "OptionsButtonMC"});
     // The main HUD finds these groups by their symbols, and redraws, shows or hides them.
     WidgetRegistry::add<HudElement>(
         {"CoinBarMC", "DustBarMC", "FuelBarMC", "StarGemBarMC", "ChatButtonOnlyMC", "ChatWindowDialogMC"});
