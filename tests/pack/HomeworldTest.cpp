@@ -102,7 +102,7 @@ struct Content {
                     rewards.emplace_back(reward.text("m_Type", ""), reward.text("m_Id", ""));
             }
         }
-        const Node level = Node::load(kContent / "levels" / "homeworld.yaml");
+        const Node level = templates.expand(Node::load(kContent / "levels" / "homeworld.yaml"));
         for (const Node& row : level["m_TileDozads"].items()) {
             const int id = row.at("id").integer();
             placed.push_back({row.at("col").integer(), row.at("row").integer(), id, row.at("luid").integer(),
