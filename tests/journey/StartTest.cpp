@@ -1,11 +1,13 @@
 #include "engine/display/Display.h"
 #include "engine/display/NativeDisplay.h"
+#include "engine/tags/LevelTag.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/network/PlatformManager.h"
 #include "platform/services/NativeAlert.h"
 #include "support/game/Journey.h"
 
@@ -66,6 +68,25 @@ TEST_F(Journey, FiveMinutesWithoutInputReconnectAfterTheIdleMessage) {
     runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError; });
     runFor(1000);
     EXPECT_TRUE(playing());
+}
+
+TEST_F(Journey, AHomeLevelThatCannotBeLoadedIsReportedAndLoadedAgain) {
+    runUntil(&Journey::playing);
+    const Ref<LevelTag> home = LevelTag::getTagByID(Player::player->homeLevelID);
+    ASSERT_TRUE(home);
+    const std::string filename = std::exchange(home->filename, "no_such_level.xml");
+    Game::getInstance()->loadLevel(home->id);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    EXPECT_EQ(NativeAlert::current()->options().message,
+              LocalizationManager::msg(PlatformManager::kLostConnectionInfoTag));
+    EXPECT_FALSE(playing());
+    EXPECT_THAT(takeProblems(), testing::Contains(testing::HasSubstr("no_such_level")));
+
+    // The file is back, and the reload after the alert finds it.
+    home->filename = filename;
+    NativeAlert::current()->press(0);
+    runUntil(&Journey::playing);
+    EXPECT_TRUE(Game::getInstance()->onHomeWorld());
 }
 
 }  // namespace
