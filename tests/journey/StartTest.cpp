@@ -1,6 +1,7 @@
 #include "engine/display/Display.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/tags/LevelTag.h"
+#include "engine/vo/BackgroundTagVO.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
@@ -44,11 +45,19 @@ TEST_F(Journey, TheHomeworldsSkyIsDrawnForItsOwnCameraBounds) {
     runUntil(&Journey::playing);
     const auto background = Display::getInstance()->resolveClip(Display::LAYER_BACKGROUND);
     ASSERT_TRUE(background);
-    // Its only layer is a fill, which is complete before the level has loaded: it waits for the level's bounds.
-    ASSERT_EQ(background->numChildren(), 1);
-    const auto layer = background->getChildAt(0);
-    EXPECT_GE(layer->width(), kStageWidth);
-    EXPECT_GE(layer->height(), kStageHeight);
+    // Every layer of the home level's sky is there and spans the stage, a strip repeated sideways only across it. A
+    // fill is complete before the level has loaded, so it waits for the level's bounds.
+    const Ref<LevelTag> home = LevelTag::getTagByID(Player::player->homeLevelID);
+    ASSERT_TRUE(home);
+    ASSERT_EQ(background->numChildren(), std::ssize(home->backgroundTags));
+    for (int index = 0; index < background->numChildren(); ++index) {
+        SCOPED_TRACE(index);
+        const auto layer = background->getChildAt(index);
+        EXPECT_GE(layer->width(), kStageWidth);
+        if (home->backgroundTags[index]->tileMethod != BackgroundTagVO::TILE_METHOD_HORIZONTAL) {
+            EXPECT_GE(layer->height(), kStageHeight);
+        }
+    }
 }
 
 TEST_F(Journey, TheHomeworldStaysInPlayForAMinute) {
