@@ -1,5 +1,7 @@
 #include "engine/display/Display.h"
 #include "engine/display/NativeDisplay.h"
+#include "engine/objects/GameObj.h"
+#include "engine/objects/MobyClip.h"
 #include "engine/tags/LevelTag.h"
 #include "engine/vo/BackgroundTagVO.h"
 #include "game/GameLoader.h"
@@ -77,6 +79,16 @@ TEST_F(Journey, FiveMinutesWithoutInputReconnectAfterTheIdleMessage) {
     runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError; });
     runFor(1000);
     EXPECT_TRUE(playing());
+}
+
+TEST_F(Journey, TheFramesOfPlayCommitACreatureClipOnceItsArtHasArrived) {
+    runUntil(&Journey::playing);
+    const Ref<GameObj> owner = make<GameObj>();
+    const Ref<MobyClip> clip = make<MobyClip>(*owner);
+    clip->load("art/decorations/pine.zip", "idle", MobyClip::kFront);
+    MobyClip::addDeferredClip(*clip);
+    runUntil([&clip] { return !MobyClip::isDeferred(*clip); });
+    EXPECT_EQ(clip->clipContainer->numChildren(), 1);
 }
 
 TEST_F(Journey, AHomeLevelThatCannotBeLoadedIsReportedAndLoadedAgain) {
