@@ -80,6 +80,13 @@ TEST_F(CampaignContent, NamesAreTranslatedAtStartUp) {
     EXPECT_EQ(CampaignManager::getBattleByIndex(-1), nullptr);
 }
 
+TEST_F(CampaignContent, ASecondStartKeepsTheTranslatedNames) {
+    CampaignManager::init();
+    EXPECT_EQ(planet(kFirstPlanet).planetTitle(), "Cinder Reach");
+    EXPECT_EQ(CampaignManager::getBattleTagById(kFirstBattle)->getLocName(), "Cinder Reach I");
+    EXPECT_EQ(battleOf(kFirstPlanet, 4).m_NpcName, "Warden Pyra");
+}
+
 /// The settings rows of a case, loaded before the campaign reads its tables.
 void loadSettings(std::vector<Ref<CampaignManagerSettingsVO>> rows) {
     GlobalDataManager::setList("CampaignManager.m_CampaignManagerSettings", rows);

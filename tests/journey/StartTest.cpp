@@ -1,11 +1,16 @@
 #include "engine/display/Display.h"
 #include "engine/display/NativeDisplay.h"
+#include "engine/objects/GameObj.h"
+#include "engine/objects/MobyClip.h"
+#include "engine/tags/LevelTag.h"
+#include "engine/vo/BackgroundTagVO.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/network/PlatformManager.h"
 #include "platform/services/NativeAlert.h"
 #include "support/game/Journey.h"
 
@@ -42,11 +47,19 @@ TEST_F(Journey, TheHomeworldsSkyIsDrawnForItsOwnCameraBounds) {
     runUntil(&Journey::playing);
     const auto background = Display::getInstance()->resolveClip(Display::LAYER_BACKGROUND);
     ASSERT_TRUE(background);
-    // Its only layer is a fill, which is complete before the level has loaded: it waits for the level's bounds.
-    ASSERT_EQ(background->numChildren(), 1);
-    const auto layer = background->getChildAt(0);
-    EXPECT_GE(layer->width(), kStageWidth);
-    EXPECT_GE(layer->height(), kStageHeight);
+    // Every layer of the home level's sky is there and spans the stage, a strip repeated sideways only across it. A
+    // fill is complete before the level has loaded, so it waits for the level's bounds.
+    const Ref<LevelTag> home = LevelTag::getTagByID(Player::player->homeLevelID);
+    ASSERT_TRUE(home);
+    ASSERT_EQ(background->numChildren(), std::ssize(home->backgroundTags));
+    for (int index = 0; index < background->numChildren(); ++index) {
+        SCOPED_TRACE(index);
+        const auto layer = background->getChildAt(index);
+        EXPECT_GE(layer->width(), kStageWidth);
+        if (home->backgroundTags[index]->tileMethod != BackgroundTagVO::TILE_METHOD_HORIZONTAL) {
+            EXPECT_GE(layer->height(), kStageHeight);
+        }
+    }
 }
 
 TEST_F(Journey, TheHomeworldStaysInPlayForAMinute) {
@@ -66,6 +79,35 @@ TEST_F(Journey, FiveMinutesWithoutInputReconnectAfterTheIdleMessage) {
     runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError; });
     runFor(1000);
     EXPECT_TRUE(playing());
+}
+
+TEST_F(Journey, TheFramesOfPlayCommitACreatureClipOnceItsArtHasArrived) {
+    runUntil(&Journey::playing);
+    const Ref<GameObj> owner = make<GameObj>();
+    const Ref<MobyClip> clip = make<MobyClip>(*owner);
+    clip->load("art/decorations/pine.zip", "idle", MobyClip::kFront);
+    MobyClip::addDeferredClip(*clip);
+    runUntil([&clip] { return !MobyClip::isDeferred(*clip); });
+    EXPECT_EQ(clip->clipContainer->numChildren(), 1);
+}
+
+TEST_F(Journey, AHomeLevelThatCannotBeLoadedIsReportedAndLoadedAgain) {
+    runUntil(&Journey::playing);
+    const Ref<LevelTag> home = LevelTag::getTagByID(Player::player->homeLevelID);
+    ASSERT_TRUE(home);
+    const std::string filename = std::exchange(home->filename, "no_such_level.xml");
+    Game::getInstance()->loadLevel(home->id);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    EXPECT_EQ(NativeAlert::current()->options().message,
+              LocalizationManager::msg(PlatformManager::kLostConnectionInfoTag));
+    EXPECT_FALSE(playing());
+    EXPECT_THAT(takeProblems(), testing::Contains(testing::HasSubstr("no_such_level")));
+
+    // The file is back, and the reload after the alert finds it.
+    home->filename = filename;
+    NativeAlert::current()->press(0);
+    runUntil(&Journey::playing);
+    EXPECT_TRUE(Game::getInstance()->onHomeWorld());
 }
 
 }  // namespace

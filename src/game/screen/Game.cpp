@@ -4,6 +4,7 @@
 #include "engine/display/NativeDisplay.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/models/ModelManager.h"
+#include "engine/objects/MobyClip.h"
 #include "engine/playfield/Playfield.h"
 #include "game/GameLoader.h"
 #include "game/battle/Battle.h"
@@ -220,6 +221,7 @@ void Game::updateMode(std::int64_t now) {
         case GAME_MODE_PRE_BATTLE: CampaignManager::initHideMap(); return forceSetGameMode(GAME_MODE_BATTLE);
         case GAME_MODE_BATTLE:
             ModelManager::update(m_TimeElapsed);
+            MobyClip::update(m_TimeElapsed);
             if (updateBattle()) checkForIdle(now);
             return;
         case GAME_MODE_END_OF_BATTLE: return checkForIdle(now);
@@ -231,6 +233,7 @@ void Game::updateMode(std::int64_t now) {
 
 void Game::updatePlay(std::int64_t now) {
     Player::applyAdminActions();
+    MobyClip::update(m_TimeElapsed);
     BuildingManager::update(m_TimeElapsed);
     // An admin action may have sent the player home, and the level is loading again.
     if (s_Mode != GAME_MODE_PLAY) return;

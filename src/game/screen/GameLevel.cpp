@@ -11,11 +11,13 @@
 #include "engine/tags/TileTag.h"
 #include "engine/vo/LevelRecords.h"
 #include "game/Debug.h"
+#include "game/GameLoader.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
+#include "managers/network/PlatformManager.h"
 #include "managers/sound/SoundManager.h"
 #include "platform/core/Clock.h"
 
@@ -27,6 +29,8 @@ constexpr int kMusicFadeInMs = 2000;
 constexpr char kBossBattleMusic[] = "boss_battle";
 constexpr char kBattleMusic[] = "battle";
 constexpr char kMissingLevelWarning[] = "Tried to load level with missing tag, level index ";
+/// The title of the alert shown when a level cannot be loaded; alerts show only their text.
+constexpr char kLostConnectionTitle[] = "lost_connection_title";
 
 // The layers that every mode keeps on top of the GPU stack, from the bottom up.
 const std::vector<std::string>& topGpuLayers() {
@@ -177,6 +181,12 @@ void Game::requestLevelFile() {
 }
 
 void Game::placePlayer() {
+    if (playfield->levelLoadFailed()) {
+        // The level never arrives: the player is told, and the reload that follows loads the home level anew. The
+        // frame driver leaves the game screen alone until then, so this is asked once.
+        GameLoader::forceReloadWithModal(kLostConnectionTitle, PlatformManager::kLostConnectionInfoTag);
+        return;
+    }
     if (!playfield->xmlDataReady()) return;
     reportLoadStep("loading level assets");
     Player& player = *Player::player;
