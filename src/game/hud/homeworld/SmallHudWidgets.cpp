@@ -1,5 +1,6 @@
 #include "game/hud/homeworld/SmallHudWidgets.h"
 
+#include "game/hud/homeworld/BuildingSlotInfo.h"
 #include "game/hud/homeworld/MainHudButtons.h"
 #include "game/hud/homeworld/StatusBars.h"
 
@@ -93,6 +94,8 @@ void registerHomeworldWidgets() {
     WidgetRegistry::add<UpgradeBuildingButton>({"UpgradeButtonMC"});
     WidgetRegistry::add<CancelPlacementButton>({"CancelPlacementButtonMC"});
     WidgetRegistry::add<RewardImage>({"RewardImageMC"});
+    WidgetRegistry::add<HabitatPetInfo>({"PetHabitatIconMC"});
+    WidgetRegistry::add<EggInfoPanel>({"EggInfoPanelMC"});
     WidgetRegistry::add<CoinBar>({"CoinBarMC"});
     WidgetRegistry::add<StargemBar>({"StarGemBarMC"});
     WidgetRegistry::add<DustBar>({"DustBarMC"});
