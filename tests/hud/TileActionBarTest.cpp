@@ -154,8 +154,8 @@ TEST_F(TileActionBar, TheSlideOutEmptiesTheBarAfterEightFrames) {
     ASSERT_EQ(bar->animationState(), TargetTileHud::kAnimationStateNone);
 
     int finished = 0;
+    bar->getDisplay()->addEventListener(TargetTileHud::kFinishedTileSlideOut, [&finished] { ++finished; });
     bar->cleanup();
-    bar->addEventListener(TargetTileHud::kFinishedTileSlideOut, [&finished] { ++finished; });
     bar->activateSlideDownAnimation();
     frames(TargetTileHud::kButtonSlideDurationOut - 1);
     EXPECT_EQ(finished, 0);
@@ -164,7 +164,7 @@ TEST_F(TileActionBar, TheSlideOutEmptiesTheBarAfterEightFrames) {
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(bar->buttons().empty());
     EXPECT_EQ(bar->getTile(), nullptr);
-    bar->removeEventListeners(TargetTileHud::kFinishedTileSlideOut);
+    bar->getDisplay()->removeEventListeners(TargetTileHud::kFinishedTileSlideOut);
 }
 
 TEST_F(TileActionBar, FusionPairsAreJudgedBySpeciesEchelonAndCryo) {

@@ -1,15 +1,11 @@
 #include "game/hud/homeworld/MainHudButtons.h"
 
-#include "engine/util/TextUtils.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/player/Player.h"
 #include "managers/campaign/CampaignManager.h"
-#include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
-#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
-#include "platform/display/TextField.h"
 
 namespace driftkin {
 
@@ -149,16 +145,7 @@ void AttackButton::onTap() {
 void AttackButton::updateDisplayInternal() {
     const Ref<Player> player = Player::player;
     const bool cargo = player && (player->hasBattleEgg() || player->hasBattleCrystal());
-    if (const auto movie = refCast<display::MovieClip>(m_Display))
-        movie->gotoAndStop(cargo ? kFrameCargo : kFrameAttack);
-    if (const auto container = getDisplayAsContainer()) {
-        if (const auto field = container->getChildByName<display::TextField>("toggleText")) {
-            const std::string text = LocalizationManager::msg(field->text());
-            field->setText(text);
-            TextUtils::selectWhichTextFormatForTextField(text, *field);
-            TextUtils::resizeTextToTextfield(*field);
-        }
-    }
+    showToggleFrame(cargo ? kFrameCargo : kFrameAttack);
     ButtonElement::updateDisplayInternal();
 }
 

@@ -536,8 +536,9 @@ void TargetTileHud::empty() {
     removeSlideTargets();
     removeVariable(kValueTile);
     m_Tile = nullptr;
+    // Sent on the display, where the main HUD listens: the widget itself is cleaned up before its slide-out ends.
     Event event(kFinishedTileSlideOut);
-    dispatchEvent(event);
+    m_Display->dispatchEvent(event);
 }
 
 void TargetTileHud::cleanupHard() {
