@@ -1,5 +1,9 @@
 #include "game/hud/homeworld/SmallHudWidgets.h"
 
+#include "game/hud/homeworld/BuildingSlotInfo.h"
+#include "game/hud/homeworld/MainHudButtons.h"
+#include "game/hud/homeworld/StatusBars.h"
+
 #include "engine/nav/Nav.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/RewardTag.h"
@@ -90,6 +94,24 @@ void registerHomeworldWidgets() {
     WidgetRegistry::add<UpgradeBuildingButton>({"UpgradeButtonMC"});
     WidgetRegistry::add<CancelPlacementButton>({"CancelPlacementButtonMC"});
     WidgetRegistry::add<RewardImage>({"RewardImageMC"});
+    WidgetRegistry::add<HabitatPetInfo>({"PetHabitatIconMC"});
+    WidgetRegistry::add<EggInfoPanel>({"EggInfoPanelMC"});
+    WidgetRegistry::add<CoinBar>({"CoinBarMC"});
+    WidgetRegistry::add<StargemBar>({"StarGemBarMC"});
+    WidgetRegistry::add<DustBar>({"DustBarMC"});
+    WidgetRegistry::add<FuelBar>({"FuelBarMC"});
+    WidgetRegistry::add<ExperienceBar>({"ExperienceBarMC"});
+    WidgetRegistry::add<PlayersMedals>({"PlayerMedalsMC"});
+    WidgetRegistry::add<HudShieldTimer>({"ShieldTimerMC"});
+    WidgetRegistry::add<MissionNotificationAmountElement>({"MissionNotificationMC"});
+    WidgetRegistry::add<BuyMoreFuelButton>({"BuyMoreFuelButtonMC"});
+    WidgetRegistry::add<ShopButton>({"ShopButtonMC"});
+    WidgetRegistry::add<FriendsButton>({"FriendsButtonMC"});
+    WidgetRegistry::add<LeaderboardsButton>({"LeaderboardsButtonMC"});
+    WidgetRegistry::add<AchievementsButton>({"AchievementsButtonMC"});
+    WidgetRegistry::add<BestiaryButton>({"BeastButtonMC"});
+    WidgetRegistry::add<OptionsButton>({"OptionsButtonMC"});
+    WidgetRegistry::add<AttackButton>({"AttackButtonMC"});
     // The countdown of the alliance challenge only shows; it takes no tap.
     WidgetRegistry::add<ButtonElement>({"AllianceChallengeButtonMC"});
 }

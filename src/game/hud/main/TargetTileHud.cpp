@@ -365,8 +365,9 @@ std::string TargetTileHud::labelText(const Tile& tile) {
     const std::string& name = tag->name;
     const int level = BM::getUpgradeLevel(tile);
     if (kind == BM::kBuildingTypeHabitat) {
+        // The catalogue's names are localized already.
         const auto rarity = MonsterRarityManager::getRarityByOrder(level);
-        return bracketed(tile.tileName(), rarity ? rarity->m_Name : "");
+        return bracketed(name, rarity ? rarity->m_Name : "");
     }
     if (kind == BM::kBuildingTypeQuantum || kind == BM::kBuildingTypeIncubation || kind == BM::kBuildingTypeBreeding)
         return name;
@@ -535,8 +536,9 @@ void TargetTileHud::empty() {
     removeSlideTargets();
     removeVariable(kValueTile);
     m_Tile = nullptr;
+    // Sent on the display, where the main HUD listens: the widget itself is cleaned up before its slide-out ends.
     Event event(kFinishedTileSlideOut);
-    dispatchEvent(event);
+    m_Display->dispatchEvent(event);
 }
 
 void TargetTileHud::cleanupHard() {

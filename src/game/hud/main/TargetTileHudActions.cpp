@@ -19,6 +19,7 @@
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "platform/core/Log.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace driftkin {
 
@@ -229,8 +230,9 @@ void TargetTileHud::setUpUpgradeButton(Tile& tile) {
                 }
             }
             const auto hideIcons = [&](const char* prefix) {
-                for (int i = 0; i < 3; ++i) {
-                    if (const auto icon = widget->findChild(prefix + std::to_string(i))) icon->setVisible(false);
+                const auto container = widget->getDisplayAsContainer();
+                for (int i = 0; i < 3 && container; ++i) {
+                    if (const auto icon = container->getChildByName(prefix + std::to_string(i))) icon->setVisible(false);
                 }
             };
             if (type == CostVO::kCostTypeCurrency2) {

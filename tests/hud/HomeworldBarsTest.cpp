@@ -1,0 +1,85 @@
+// The currency bars and the main buttons of the homeworld, on the packed content and a fresh main player.
+
+#include "HudTest.h"
+#include "game/hud/homeworld/MainHudButtons.h"
+#include "game/hud/homeworld/StatusBars.h"
+#include "game/player/Player.h"
+#include "managers/network/TimeManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/SymbolLibrary.h"
+#include "platform/display/TextField.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+class HomeworldBars : public test::RulesTest {
+protected:
+    HudElement& openSymbol(const std::string& symbol) {
+        const auto root = make<display::Sprite>();
+        root->addChild(display::createSymbol(symbol));
+        stage->addChild(root);
+        // The main HUD publishes the player for the gauges.
+        screen = make<test::Screen>(*root, ValueMap{{"player", Value(Player::player)}});
+        frames();
+        return *screen;
+    }
+
+    bool fieldVisible(const std::string& name) const {
+        const auto bar = refCast<display::DisplayObjectContainer>(
+            refCast<display::DisplayObjectContainer>(screen->getDisplay())->getChildAt(0));
+        const auto field = bar->getChildByName(name);
+        return field && field->visible();
+    }
+
+    void TearDown() override {
+        if (screen) screen->cleanup();
+        RulesTest::TearDown();
+    }
+
+    Ref<HudElement> screen;
+};
+
+TEST_F(HomeworldBars, TheFuelBarShowsWholeFuelOverTheCapAndHidesTheRefillWhenFull) {
+    const double cap = player().getMaxFuel();
+    ASSERT_GT(cap, 1);
+    player().setFuel(cap - 0.5);
+    auto& bar = openSymbol("FuelBarMC");
+    EXPECT_EQ(textOf(bar, "fuelAmount"), std::to_string(static_cast<int>(cap - 1)) + "/" + fmt::format("{}", cap));
+    EXPECT_TRUE(fieldVisible("fuelRechargeText"));
+    // Half a unit missing still takes a whole minute or more, and the text never shows seconds.
+    const auto fuelBar = bar.findChild<FuelBar>("FuelBarMC");
+    ASSERT_NE(fuelBar, nullptr);
+    EXPECT_THAT(fuelBar->calcTimeTilMaxFuel(), testing::Not(testing::HasSubstr("s")));
+
+    player().setFuel(cap);
+    fuelBar->updateDisplay();
+    frames();
+    EXPECT_FALSE(fieldVisible("fuelRechargeText"));
+}
+
+TEST_F(HomeworldBars, TheRefillTimeCountsWholeMinutesAndNeverLessThanOne) {
+    const double cap = player().getMaxFuel();
+    const double rate = player().getFuelReplenishRatePerSecond();
+    ASSERT_GT(rate, 0);
+    auto& bar = openSymbol("FuelBarMC");
+    const auto fuelBar = bar.findChild<FuelBar>("FuelBarMC");
+    ASSERT_NE(fuelBar, nullptr);
+
+    player().setFuel(cap - 3);
+    const int minutes = static_cast<int>(3 / rate / 60);
+    EXPECT_EQ(fuelBar->calcTimeTilMaxFuel(),
+              TimeManager::secsToString(std::max(minutes, 1) * 60.0, 2, TimeManager::kTimeFlagSeconds));
+}
+
+TEST_F(HomeworldBars, TheShopButtonWaitsForItsTutorial) {
+    auto& hud = openSymbol("ShopButtonMC");
+    const auto shop = hud.findChild<ShopButton>("ShopButtonMC");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getDisplay()->visible(), TutorialManager::showShopButton());
+}
+
+}  // namespace
+}  // namespace driftkin

@@ -1,0 +1,181 @@
+// The action bar of a selected tile, on the packed content, a fresh main player and a virtual clock.
+
+#include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
+#include "engine/vo/CostVO.h"
+#include "game/hud/main/TargetTileHud.h"
+#include "game/player/Player.h"
+#include "managers/DialogManager.h"
+#include "managers/buildings/BuildingDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "platform/display/Stage.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+using namespace std::chrono_literals;
+using BM = BuildingManager;
+
+constexpr int kHabitatUpgradePrice = 500;
+constexpr int kHabitatUpgradeSeconds = 120;
+
+class TileActionBar : public test::RulesTest {
+protected:
+    Ref<TargetTileHud> openBar(Tile& tile) {
+        bar = make<TargetTileHud>(nullptr);
+        stage->addChild(bar->getDisplay());
+        bar->setTile(tile);
+        frames();
+        return bar;
+    }
+
+    std::vector<std::string> buttonSymbols() const {
+        std::vector<std::string> symbols;
+        for (const auto& button : bar->buttons()) symbols.push_back(button->linkageName());
+        return symbols;
+    }
+
+    void scheduleHabitatUpgrade(Tile& habitat) {
+        player().adjustGameVar(Player::GAME_VAR_CURRENCY, kHabitatUpgradePrice, "test");
+        ASSERT_EQ(BM::payForAndScheduleAppointment(habitat, BM::kAppointmentTypeUpgrade), BM::kAppointmentErrorNone);
+    }
+
+    int stargems() const { return player().getCurrencyByType(Player::GAME_VAR_CURRENCY2); }
+
+    void TearDown() override {
+        if (bar && !bar->isCleanedUp()) bar->cleanupHard();
+        DialogManager::closeAll();
+        frames();
+        RulesTest::TearDown();
+    }
+
+    Ref<TargetTileHud> bar;
+};
+
+TEST_F(TileActionBar, AHabitatOffersItsSlotsTheUpgradeAndTheCollection) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    openBar(*habitat);
+    const int slots = BM::getAppointmentCapacity(*habitat, BM::kAppointmentTypeFarm);
+    std::vector<std::string> expected{"InfoButtonMC"};
+    for (int i = 0; i < slots; ++i) expected.push_back("PetButtonMC");
+    expected.push_back("UpgradeButtonMC");
+    expected.push_back("CollectLunarButtonMC");
+    EXPECT_EQ(buttonSymbols(), expected);
+    EXPECT_THAT(TargetTileHud::labelText(*habitat), testing::StartsWith(habitat->getBuildingTag()->name + " ["));
+
+    // The row stands side by side with the fixed gap once the slide-in is over; each step is cut to whole units, so a
+    // button may rest a unit short of its place.
+    frames(TargetTileHud::kButtonSlideDurationIn + 1);
+    const auto& buttons = bar->buttons();
+    for (std::size_t i = 1; i < buttons.size(); ++i) {
+        EXPECT_NEAR(buttons[i]->x(), buttons[i - 1]->x() + buttons[i - 1]->width() + TargetTileHud::kButtonSpacingX, 2);
+        EXPECT_EQ(buttons[i]->y(), 0);
+        EXPECT_EQ(buttons[i]->alpha(), 1);
+    }
+    savePicture("tile-action-bar-habitat");
+}
+
+TEST_F(TileActionBar, WhileAnUpgradeRunsTheBarOffersToFinishOrCancelIt) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    scheduleHabitatUpgrade(*habitat);
+    openBar(*habitat);
+    const auto symbols = buttonSymbols();
+    EXPECT_THAT(symbols, testing::Contains("FinishUpgradeButtonMC"));
+    EXPECT_THAT(symbols, testing::Contains("CancelUpgradeButtonMC"));
+    EXPECT_THAT(symbols, testing::Not(testing::Contains("UpgradeButtonMC")));
+}
+
+TEST_F(TileActionBar, CancellingAnUpgradeRefundsTheShareOfItsPrice) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    scheduleHabitatUpgrade(*habitat);
+    openBar(*habitat);
+    const int lunar = player().getCurrencyByType(Player::GAME_VAR_CURRENCY);
+
+    bar->onCancelUpgradeCallback(kReturnTypeFalse, habitat);
+    EXPECT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    EXPECT_EQ(player().getCurrencyByType(Player::GAME_VAR_CURRENCY), lunar);
+
+    bar->onCancelUpgradeCallback(kReturnTypeTrue, habitat);
+    EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    // "CancelUpgradeReduction" is one half.
+    EXPECT_EQ(player().getCurrencyByType(Player::GAME_VAR_CURRENCY), lunar + kHabitatUpgradePrice / 2);
+
+    // A second answer finds nothing to cancel, and refunds nothing.
+    bar->onCancelUpgradeCallback(kReturnTypeTrue, habitat);
+    EXPECT_EQ(player().getCurrencyByType(Player::GAME_VAR_CURRENCY), lunar + kHabitatUpgradePrice / 2);
+}
+
+TEST_F(TileActionBar, FinishingAnUpgradeThatHasJustEndedCostsNothingAndShowsNoShortfall) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    scheduleHabitatUpgrade(*habitat);
+    openBar(*habitat);
+    const int gems = stargems();
+
+    // The job ends while the question is open, before the building manager has completed it.
+    wait(std::chrono::seconds(kHabitatUpgradeSeconds));
+    bar->completeFinishUpgrade(habitat, kReturnTypeStarGems);
+    EXPECT_EQ(stargems(), gems);
+    EXPECT_FALSE(DialogManager::hasDialog());
+    EXPECT_EQ(habitat->buildingData()->upgrade(), 1);
+}
+
+TEST_F(TileActionBar, FinishingAJobThatWasCompletedMeanwhileOnlyRebuildsTheBar) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    scheduleHabitatUpgrade(*habitat);
+    openBar(*habitat);
+    const int gems = stargems();
+    wait(std::chrono::seconds(kHabitatUpgradeSeconds));
+    BM::checkTileUpdates();
+    ASSERT_EQ(habitat->buildingData()->upgrade(), 1);
+
+    bar->completeFinishUpgrade(habitat, kReturnTypeStarGems);
+    frames();
+    EXPECT_EQ(stargems(), gems);
+    EXPECT_FALSE(DialogManager::hasDialog());
+    EXPECT_THAT(buttonSymbols(), testing::Not(testing::Contains("FinishUpgradeButtonMC")));
+}
+
+TEST_F(TileActionBar, DecliningTheSpeedUpChangesNothing) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    scheduleHabitatUpgrade(*habitat);
+    openBar(*habitat);
+    const int gems = stargems();
+    bar->completeFinishUpgrade(habitat, kReturnTypeFalse);
+    EXPECT_EQ(stargems(), gems);
+    EXPECT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+}
+
+TEST_F(TileActionBar, TheSlideOutEmptiesTheBarAfterEightFrames) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    openBar(*habitat);
+    frames(TargetTileHud::kButtonSlideDurationIn + 1);
+    ASSERT_EQ(bar->animationState(), TargetTileHud::kAnimationStateNone);
+
+    int finished = 0;
+    bar->getDisplay()->addEventListener(TargetTileHud::kFinishedTileSlideOut, [&finished] { ++finished; });
+    bar->cleanup();
+    bar->activateSlideDownAnimation();
+    frames(TargetTileHud::kButtonSlideDurationOut - 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(bar->buttons().empty());
+    frames();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(bar->buttons().empty());
+    EXPECT_EQ(bar->getTile(), nullptr);
+    bar->getDisplay()->removeEventListeners(TargetTileHud::kFinishedTileSlideOut);
+}
+
+TEST_F(TileActionBar, FusionPairsAreJudgedBySpeciesEchelonAndCryo) {
+    const auto lab = addBuilding(BM::kBuildingTypeFusion);
+    EXPECT_EQ(TargetTileHud::doesFusionPairExist(lab), TargetTileHud::kFusionFailureNoMatch);
+    const auto first = addPet(1);
+    const auto second = addPet(1, first->id());
+    EXPECT_EQ(TargetTileHud::doesFusionPairExist(lab), TargetTileHud::kFusionFailureWrongLevel);
+    second->setEchelon(3);
+    EXPECT_EQ(TargetTileHud::doesFusionPairExist(lab), TargetTileHud::kFusionFailureWrongEchelon);
+}
+
+}  // namespace
+}  // namespace driftkin
