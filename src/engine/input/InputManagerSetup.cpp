@@ -4,6 +4,7 @@
 #include "engine/playfield/Playfield.h"
 #include "game/Debug.h"
 #include "game/Globals.h"
+#include "game/battle/view/BattleViewReplay.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/DialogCodes.h"
 #include "game/hud/dialog/DialogOptions.h"
@@ -180,6 +181,8 @@ void InputManager::handleAndroidBackButton() {
         hud->clearTargetTile();
     } else if (playfield && playfield->isPlacementInProgress()) {
         playfield->cancelPlacement();
+    } else if (const Ref<BattleViewReplay> replay = BattleViewReplay::s_BattleViewReplay.lock()) {
+        replay->onAndroidBackButton();
     } else {
         const GameMode mode = Game::gameMode();
         const bool quittable = mode == GAME_MODE_PLAY || mode == GAME_MODE_DEBUG || mode == GAME_MODE_PRE_BATTLE ||
