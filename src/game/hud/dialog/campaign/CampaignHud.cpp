@@ -1,5 +1,6 @@
 #include "game/hud/dialog/campaign/CampaignHud.h"
 
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -153,11 +154,11 @@ void CampaignHud::updateDisplayInternal() {
     if (m_PvpButton) {
         m_PvpButton->setVisible(pvpOpen);
         m_PvpButton->setEnabled(pvpOpen);
-        if (const Ref<HudElement> badge = m_PvpButton->findChild(kNewBadge))
+        if (const auto badge = Utils::getChildByName(m_PvpButton->getDisplay(), kNewBadge))
             badge->setVisible(player.getTotalPvpBattlesWon() + player.getTotalPvpBattlesLost() == 0);
     }
     for (const char* name : {kUnlockText, kUnlockBg}) {
-        if (const Ref<HudElement> element = findChild(name)) element->setVisible(!pvpOpen);
+        if (const auto element = Utils::getChildByName(m_Display, name)) element->setVisible(!pvpOpen);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/hud/dialog/campaign/MissionMap.h"
 
 #include "engine/tags/LootTag.h"
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/hud/HudCreationManager.h"
@@ -42,6 +43,11 @@ constexpr int kMillisecondsPerSecond = 1000;
 
 std::string runeName(int index) {
     return "rune" + std::to_string(index);
+}
+
+void showFrame(const HudElement& owner, const std::string& name, const std::string& label) {
+    if (const auto clip = refCast<display::MovieClip>(Utils::getChildByName(owner.getDisplay(), name)))
+        clip->gotoAndStop(label);
 }
 
 }  // namespace
@@ -168,7 +174,7 @@ void MissionMap::showPlanet(CampaignPlanetTag& planet, const Ref<CampaignBattleT
             symbol->setPosition(planet.m_BattleIdPositions[i]->x - kFailureInX,
                                 planet.m_BattleIdPositions[i]->y - kFailureInY);
         container->addChild(symbol);
-        addVariable(planet.m_BattleIds[i], kValueBattleTag, name);
+        parent.addVariable(planet.m_BattleIds[i], kValueBattleTag, name);
         HudManager::checkDisplay(symbol, &parent);
         const Ref<MissionPlanet> marker = parent.getChildElementByDisplay<MissionPlanet>(*symbol);
         if (!marker) continue;
@@ -194,10 +200,8 @@ void MissionMap::showStars() {
     const Ref<CampaignBattleTag> battle = selectedBattle();
     const int rating = m_Planet && battle ? Player::player->getCampaignProgressStarRating(*m_Planet, *battle) : -1;
     for (std::size_t i = 0; i < kStarBits.size(); ++i) {
-        const Ref<HudElement> star = findChild("star" + std::to_string(i));
-        if (!star) continue;
-        if (const auto clip = refCast<display::MovieClip>(star->getDisplay()))
-            clip->gotoAndStop(rating > 0 && (rating & kStarBits[i]) != 0 ? kLabelStar : kLabelNone);
+        showFrame(*this, "star" + std::to_string(i),
+                  rating > 0 && (rating & kStarBits[i]) != 0 ? kLabelStar : kLabelNone);
     }
     if (const Ref<HudText> text = findChild<HudText>(kThreeStarText)) {
         const int seconds = battle ? Battle::thirdStarTime(battle->m_SpawnInfo) / kMillisecondsPerSecond : 0;
@@ -223,13 +227,12 @@ void MissionMap::showRunes() {
     // The symbol holds six icons; further runes are left out.
     if (std::ssize(runes) > kRuneIcons) runes.resize(kRuneIcons);
 
-    const Ref<HudElement> label = findChild(kElementsText);
+    const Ref<display::DisplayObject> label = Utils::getChildByName(m_Display, kElementsText);
     double centre = 0;
     double top = 0;
     if (label) {
-        const Ref<display::DisplayObject> text = label->getDisplay();
-        centre = text->x() + text->width() / 2;
-        top = text->y() + text->height();
+        centre = label->x() + label->width() / 2;
+        top = label->y() + label->height();
     }
     const double first = centre - kRuneSpacing * (static_cast<double>(runes.size()) - 1) / 2;
     for (std::size_t i = 0; i < runes.size(); ++i) {
@@ -297,7 +300,7 @@ void MissionMap::clearPlanet() {
     if (m_PlanetArt) ClipAssetManager::unload(std::exchange(m_PlanetArt, nullptr));
     const Ref<HudElement> parent = findChild(kPlanetParent);
     for (const Ref<MissionPlanet>& marker : m_Markers) {
-        removeVariable(kValueBattleTag, marker->getDisplay()->name());
+        if (parent) parent->removeVariable(kValueBattleTag, marker->getDisplay()->name());
         marker->cleanup();
         if (parent) parent->removeChildElement(*marker);
     }

@@ -1,5 +1,6 @@
 #include "game/hud/dialog/campaign/MissionPlanet.h"
 
+#include "engine/util/Utils.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/campaign/MissionMap.h"
 #include "game/player/Player.h"
@@ -27,9 +28,8 @@ display::ColorMatrixFilter darkening(double amount) {
 const display::DropShadowFilter kSelectedShadow{.distance = 6, .angle = 90, .alpha = 0.6, .blurX = 8, .blurY = 8};
 
 void showFrame(const HudElement& owner, const std::string& name, const std::string& label) {
-    if (const Ref<HudElement> element = owner.findChild(name)) {
-        if (const auto clip = refCast<display::MovieClip>(element->getDisplay())) clip->gotoAndStop(label);
-    }
+    if (const auto clip = refCast<display::MovieClip>(Utils::getChildByName(owner.getDisplay(), name)))
+        clip->gotoAndStop(label);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ void registerCampaignWidgets() {
     WidgetRegistry::add<MissionPlanet>({MissionPlanet::kSymbol});
     // A scope of its own for each rune icon, so that its picture shows the rune bound to it.
     WidgetRegistry::add<HudElement>({"CampaignRuneIconMC"});
+    // The markers' scope: each marker's battle is bound on it.
+    WidgetRegistry::add<HudElement>({"MissionPlanetParentMC"});
 }
 
 }  // namespace driftkin
