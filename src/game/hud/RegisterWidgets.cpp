@@ -4,6 +4,7 @@ namespace driftkin {
 
 void registerWidgets() {
     registerButtonWidgets();
+    registerCampaignWidgets();
     registerCommonWidgets();
     registerMainWidgets();
     registerHomeworldWidgets();

@@ -6,6 +6,7 @@ namespace driftkin {
 void registerWidgets();
 
 void registerButtonWidgets();
+void registerCampaignWidgets();
 void registerCommonWidgets();
 void registerMainWidgets();
 void registerHomeworldWidgets();

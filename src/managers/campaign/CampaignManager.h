@@ -9,6 +9,8 @@ class Image;
 }
 
 class Battle;
+class CampaignHud;
+class CampaignPlanetsScrollMap;
 class Monster;
 class Player;
 class Rand;
@@ -86,6 +88,10 @@ public:
 
     // ---- Map ----
 
+    /// The open campaign screen and the open map, or null.
+    static inline Ref<CampaignHud> s_CampaignHud;
+    static inline Ref<CampaignPlanetsScrollMap> s_CampaignPlanets;
+
     /// Rebuilds the map's planets if the player's stars have changed.
     static void onGameLoadComplete();
     /// Given the planet and battle just fought, the map returns there. Does nothing while the game loads.
@@ -97,7 +103,8 @@ public:
     static void initHideMap();
     static void showSelectedPlanet(CampaignPlanetTag& planet);
     static bool isCampaignHudCovered();
-    static void showPvpScreen();
+    /// The argument is not used.
+    static void showPvpScreen(bool startSearch = true);
     static void hidePvpScreen();
     static void disableCampaignPlanets();
     static void enableCampaignPlanets();

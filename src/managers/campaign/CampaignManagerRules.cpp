@@ -5,6 +5,7 @@
 #include "engine/tags/RewardTag.h"
 #include "engine/util/Rand.h"
 #include "game/battle/Battle.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/beasts/MonsterManager.h"
@@ -178,6 +179,7 @@ void CampaignManager::onGameLoadComplete() {
     const std::uint32_t hash = mapStatusHash(*Player::player);
     if (hash == s_MapStatusHash) return;
     s_MapStatusHash = hash;
+    CampaignPlanetsScrollMap::preloadPlanets();
 }
 
 }  // namespace driftkin

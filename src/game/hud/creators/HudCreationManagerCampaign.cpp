@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
 
 namespace driftkin {
 
@@ -6,8 +7,10 @@ Ref<Dialog> HudCreationManager::spaceshipDialog(int, bool, const SpaceshipOption
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::campaignHud(const Ref<CampaignPlanetTag>&, const Ref<CampaignBattleTag>&, bool) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::campaignHud(const Ref<CampaignPlanetTag>& campaignTag,
+                                            const Ref<CampaignBattleTag>& battleTag, bool firstTimeBossDefeated) {
+    clearSelectionHard();
+    return openDialog<CampaignHud>(campaignTag, battleTag, firstTimeBossDefeated);
 }
 
 Ref<Dialog> HudCreationManager::pvePreBattleDialog(CampaignHud&, CampaignPlanetTag&, CampaignBattleTag&) {

@@ -1,0 +1,319 @@
+#include "game/campaign/CampaignPlanetsScrollMap.h"
+
+#include "game/Globals.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
+#include "game/hud/dialog/campaign/MissionMap.h"
+#include "game/player/Player.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/UIManager.h"
+#include "managers/network/TimeManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTargets.h"
+#include "platform/display/Events.h"
+#include "platform/display/Stage.h"
+#include "platform/display/SymbolLibrary.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Stage.h"
+
+namespace driftkin {
+
+namespace {
+
+double stageWidth() {
+    if (Globals::stage) return Globals::stage->stageWidth();
+    return Globals::nativeStage ? Globals::nativeStage->stageWidth() : Globals::s_UIStageWidth;
+}
+
+double stageHeight() {
+    if (Globals::stage) return Globals::stage->stageHeight();
+    return Globals::nativeStage ? Globals::nativeStage->stageHeight() : Globals::s_UIStageHeight;
+}
+
+/// Edges count as inside.
+bool containsWithEdges(const Rect& rect, Point point) {
+    return point.x >= rect.x && point.x <= rect.right() && point.y >= rect.y && point.y <= rect.bottom();
+}
+
+}  // namespace
+
+// ---- The pieces ----
+
+void CampaignPlanetsScrollMap::preloadPlanets() {
+    std::vector<Ref<CampaignPlanetTag>> planets = CampaignManager::m_PlanetTags;
+    std::ranges::stable_sort(planets, {}, [](const Ref<CampaignPlanetTag>& planet) { return planet->m_Y; });
+
+    for (const Ref<CampaignPlanetSprite>& piece : s_PreloadedMaps) {
+        piece->removeFromParent();
+        piece->dispose();
+    }
+    s_PreloadedMaps.clear();
+    for (const Ref<CampaignPlanetTag>& planet : planets) {
+        s_PreloadedMaps.push_back(make<CampaignPlanetSprite>(planet));
+        if (CampaignManager::isUnlocked(*Player::player, *planet)) s_LastUnlockedPlanet = planet;
+        if (planet->id == TutorialTargets::kTargetFirstCampaignPlanetId)
+            TutorialManager::addTarget(TutorialTargets::kTargetFirstCampaignPlanet, planet);
+    }
+    s_PlanetMapInfoHeight = display::createSymbol("PlanetMapInfoMC")->height();
+}
+
+void CampaignPlanetsScrollMap::reloadSelectedPlanet(const Ref<CampaignPlanetTag>& planet) {
+    if (!planet) return;
+    for (std::size_t i = 0; i < s_PreloadedMaps.size(); ++i) {
+        if (s_PreloadedMaps[i]->hasPlanet(*planet) != 0) continue;
+        s_PreloadedMaps[i]->reloadPlanets();
+        if (i + 1 < s_PreloadedMaps.size()) s_PreloadedMaps[i + 1]->reloadPlanets();
+        if (CampaignManager::isUnlocked(*Player::player, *planet)) s_LastUnlockedPlanet = planet;
+    }
+}
+
+// ---- An opening ----
+
+CampaignPlanetsScrollMap::CampaignPlanetsScrollMap(const Ref<CampaignPlanetTag>& returnToPlanet,
+                                                   bool returnedFromBossBattle)
+    : m_ReturnToPlanet(returnToPlanet), m_ReturnedFromBossBattle(returnedFromBossBattle) {}
+
+CampaignPlanetsScrollMap::~CampaignPlanetsScrollMap() {
+    disable();
+    stopWaitingForNoBattleSelected();
+}
+
+Ref<scene::DisplayObject> CampaignPlanetsScrollMap::background() const {
+    const Ref<scene::Image>& image = CampaignManager::s_Background;
+    return image && image->parent().get() == this ? image : nullptr;
+}
+
+void CampaignPlanetsScrollMap::initPlanets() {
+    m_DeltaPosition = {};
+    if (const Ref<scene::Image>& image = CampaignManager::s_Background) {
+        image->setName(kStarBgName);
+        image->setScaleX(kBackgroundScale * Globals::s_GlobalScale);
+        image->setScaleY(kBackgroundScale * Globals::s_GlobalScale);
+        image->setRotation(0);
+        addChildAt(image, 0);
+        // The map stands on the stage's centre line, so the background is centred on it.
+        image->setPosition(-image->width() / 2, m_StarBgOffsetY);
+    }
+    for (const Ref<CampaignPlanetSprite>& piece : s_PreloadedMaps) {
+        piece->setScaleX(Globals::s_GlobalScale);
+        piece->setScaleY(Globals::s_GlobalScale);
+        piece->setPosition(piece->m_CampaignPlanetTag->m_X * Globals::s_GlobalScale,
+                           piece->m_CampaignPlanetTag->m_Y * Globals::s_GlobalScale);
+        addChild(piece);
+    }
+
+    m_FinalObjectPosition = height() - stageHeight() + y() + kEndPlanetBuffer;
+    m_ClickAreaRectangle = CampaignHud::s_PvePlanetClickArea ? *CampaignHud::s_PvePlanetClickArea
+                                                             : Rect{0, 0, stageWidth(), stageHeight()};
+    m_ScrollObjectRelativePosition = 0;
+    m_InitialObjectPosition = 0;
+
+    if (m_ReturnToPlanet && !m_ReturnedFromBossBattle) {
+        disable();
+        waitForNoBattleSelected();
+        scrollToPlanet(*m_ReturnToPlanet);
+    } else {
+        enable();
+        if (s_LastUnlockedPlanet) scrollToPlanet(*s_LastUnlockedPlanet);
+    }
+}
+
+void CampaignPlanetsScrollMap::scrollToPlanet(const CampaignPlanetTag& planet) {
+    for (const Ref<CampaignPlanetSprite>& piece : s_PreloadedMaps) {
+        if (piece->hasPlanet(planet) != 0) continue;
+        if (piece->parent().get() == this) scrollBy(piece->y() - s_PlanetMapInfoHeight - kScrollToPlanetBuffer);
+        return;
+    }
+}
+
+void CampaignPlanetsScrollMap::cleanupPlanets() {
+    disable();
+    removeChildren();
+    stopWaitingForNoBattleSelected();
+}
+
+// ---- Scrolling ----
+
+double CampaignPlanetsScrollMap::backgroundRate() const {
+    const Ref<scene::DisplayObject> image = background();
+    if (!image || m_FinalObjectPosition <= 0) return 0;
+    return (image->height() - stageHeight()) / m_FinalObjectPosition;
+}
+
+void CampaignPlanetsScrollMap::moveBackground(double step, bool keepInRange) {
+    const Ref<scene::DisplayObject> image = background();
+    if (!image) return;
+    double target = image->y() - step * backgroundRate();
+    if (keepInRange) {
+        const double top = -(image->height() - stageHeight() - kStarBgOffsetY);
+        target = std::clamp(target, std::min(top, kStarBgOffsetY), kStarBgOffsetY);
+    }
+    image->setY(target);
+}
+
+void CampaignPlanetsScrollMap::scrollBy(double step) {
+    const Ref<scene::DisplayObject> image = background();
+    m_ScrollObjectRelativePosition -= step;
+    for (const Ref<scene::DisplayObject>& child : std::vector(children())) {
+        if (child != image) child->setY(child->y() - step);
+    }
+    const bool between = m_ScrollObjectRelativePosition > -m_FinalObjectPosition &&
+                         m_ScrollObjectRelativePosition < m_InitialObjectPosition;
+    moveBackground(step, between);
+
+    const double clamped =
+        std::clamp(m_ScrollObjectRelativePosition, -std::max(0.0, m_FinalObjectPosition), m_InitialObjectPosition);
+    if (clamped != m_ScrollObjectRelativePosition) {
+        const double overshoot = m_ScrollObjectRelativePosition - clamped;
+        for (const Ref<scene::DisplayObject>& child : std::vector(children())) {
+            if (child != image) child->setY(child->y() - overshoot);
+        }
+        moveBackground(-overshoot, false);
+        m_ScrollObjectRelativePosition = clamped;
+    }
+}
+
+// ---- Input ----
+
+void CampaignPlanetsScrollMap::enable() {
+    if (m_Enabled) return;
+    m_Enabled = true;
+    if (!Globals::nativeStage) return;
+    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
+                                           &CampaignPlanetsScrollMap::onMouseDown);
+    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseMove, this,
+                                           &CampaignPlanetsScrollMap::onMouseMove);
+    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseUp, this, &CampaignPlanetsScrollMap::onMouseUp);
+}
+
+void CampaignPlanetsScrollMap::disable() {
+    if (!m_Enabled) return;
+    m_Enabled = false;
+    stopFlick();
+    m_MouseDown = false;
+    m_Dragging = false;
+    if (!Globals::nativeStage) return;
+    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
+                                              &CampaignPlanetsScrollMap::onMouseDown);
+    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseMove, this,
+                                              &CampaignPlanetsScrollMap::onMouseMove);
+    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseUp, this,
+                                              &CampaignPlanetsScrollMap::onMouseUp);
+}
+
+void CampaignPlanetsScrollMap::onMouseDown(const display::MouseEvent& event) {
+    onPress({event.stageX, event.stageY}, TimeManager::getTime());
+}
+
+void CampaignPlanetsScrollMap::onMouseMove(const display::MouseEvent& event) {
+    onMove({event.stageX, event.stageY});
+}
+
+void CampaignPlanetsScrollMap::onMouseUp(const display::MouseEvent& event) {
+    onRelease({event.stageX, event.stageY}, TimeManager::getTime());
+}
+
+void CampaignPlanetsScrollMap::onPress(Point point, std::int64_t time) {
+    if (!m_Enabled) return;
+    stopFlick();
+    m_DeltaPosition = {};
+    if (!containsWithEdges(m_ClickAreaRectangle, point)) return;
+    m_MouseDown = true;
+    m_Dragging = false;
+    m_ClickPosition = point;
+    m_PreviousPosition = point;
+    m_LastDownEvent = time;
+}
+
+void CampaignPlanetsScrollMap::onMove(Point point) {
+    if (!m_Enabled || !m_MouseDown) return;
+    if (!m_Dragging) {
+        m_DeltaPosition = {point.x - m_ClickPosition.x, point.y - m_ClickPosition.y};
+        if (std::abs(m_DeltaPosition.x) > kMinimumDragDistance || std::abs(m_DeltaPosition.y) > kMinimumDragDistance)
+            m_Dragging = true;
+        else
+            return;
+    }
+    m_DeltaPosition = {m_PreviousPosition.x - point.x, m_PreviousPosition.y - point.y};
+    m_PreviousPosition = point;
+    scrollBy(m_DeltaPosition.y);
+}
+
+void CampaignPlanetsScrollMap::onRelease(Point point, std::int64_t time) {
+    if (!m_Enabled) return;
+    const bool tap = m_MouseDown && !m_Dragging && time - m_LastDownEvent <= kTapMilliseconds;
+    if (m_MouseDown) {
+        m_MouseDown = false;
+        m_Dragging = false;
+        startFlick();
+    }
+    if (tap) onTap(point);
+}
+
+void CampaignPlanetsScrollMap::startFlick() {
+    if (m_Flicking || !m_Enabled) return;
+    m_Flicking = true;
+    if (Globals::stage)
+        Globals::stage->addEventListener(Event::ENTER_FRAME, this, &CampaignPlanetsScrollMap::onEnterFrame);
+}
+
+void CampaignPlanetsScrollMap::stopFlick() {
+    if (!m_Flicking) return;
+    m_Flicking = false;
+    if (Globals::stage)
+        Globals::stage->removeEventListener(Event::ENTER_FRAME, this, &CampaignPlanetsScrollMap::onEnterFrame);
+}
+
+void CampaignPlanetsScrollMap::onEnterFrame() {
+    onFlickFrame();
+}
+
+void CampaignPlanetsScrollMap::onFlickFrame() {
+    if (!m_Flicking) return;
+    scrollBy(m_DeltaPosition.y);
+    m_DeltaPosition = {m_DeltaPosition.x * kFlickFriction, m_DeltaPosition.y * kFlickFriction};
+    const bool atLimit = m_ScrollObjectRelativePosition <= -m_FinalObjectPosition ||
+                         m_ScrollObjectRelativePosition >= m_InitialObjectPosition;
+    if (atLimit || std::abs(m_DeltaPosition.y) < 1) stopFlick();
+}
+
+void CampaignPlanetsScrollMap::onTap(Point point) {
+    const double scale = Globals::s_GlobalScale;
+    for (const Ref<CampaignPlanetSprite>& piece : s_PreloadedMaps) {
+        for (const PlanetRectangle& area : piece->m_LoadedPlanets) {
+            const Rect& r = area.m_ClickArea;
+            const Rect onStage{r.x * scale + x(), r.y * scale + y() + m_ScrollObjectRelativePosition, r.width * scale,
+                               r.height * scale};
+            if (!containsWithEdges(onStage, point)) continue;
+            if (!CampaignManager::isUnlocked(*Player::player, *area.m_PlanetTag)) return;
+            CampaignManager::showSelectedPlanet(*area.m_PlanetTag);
+            SoundManager::playById(UIManager::getDefaultButtonSound());
+            disable();
+            waitForNoBattleSelected();
+            return;
+        }
+    }
+}
+
+void CampaignPlanetsScrollMap::waitForNoBattleSelected() {
+    if (m_WaitingForNoBattleSelected || !Globals::nativeStage) return;
+    m_WaitingForNoBattleSelected = true;
+    Globals::nativeStage->addEventListener(MissionMap::kEventTypeNoBattleSelected, this,
+                                           &CampaignPlanetsScrollMap::onNoBattleSelected);
+}
+
+void CampaignPlanetsScrollMap::stopWaitingForNoBattleSelected() {
+    if (!m_WaitingForNoBattleSelected) return;
+    m_WaitingForNoBattleSelected = false;
+    if (Globals::nativeStage)
+        Globals::nativeStage->removeEventListener(MissionMap::kEventTypeNoBattleSelected, this,
+                                                  &CampaignPlanetsScrollMap::onNoBattleSelected);
+}
+
+void CampaignPlanetsScrollMap::onNoBattleSelected() {
+    stopWaitingForNoBattleSelected();
+    enable();
+}
+
+}  // namespace driftkin
