@@ -6,6 +6,7 @@ void registerWidgets() {
     registerButtonWidgets();
     registerCommonWidgets();
     registerMainWidgets();
+    registerBeastWidgets();
 }
 
 }  // namespace driftkin

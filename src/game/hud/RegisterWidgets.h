@@ -8,5 +8,6 @@ void registerWidgets();
 void registerButtonWidgets();
 void registerCommonWidgets();
 void registerMainWidgets();
+void registerBeastWidgets();
 
 }  // namespace driftkin
