@@ -8,6 +8,7 @@ void registerWidgets() {
     registerCommonWidgets();
     registerMainWidgets();
     registerHomeworldWidgets();
+    registerBeastWidgets();
 }
 
 }  // namespace driftkin

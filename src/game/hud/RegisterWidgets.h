@@ -10,5 +10,6 @@ void registerCampaignWidgets();
 void registerCommonWidgets();
 void registerMainWidgets();
 void registerHomeworldWidgets();
+void registerBeastWidgets();
 
 }  // namespace driftkin

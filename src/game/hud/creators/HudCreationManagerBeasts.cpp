@@ -1,4 +1,6 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
 
@@ -31,7 +33,9 @@ Ref<Dialog> HudCreationManager::newPetStatsDialog(Pet&, CrystalDataVO&) {
 }
 
 Ref<Dialog> HudCreationManager::selectFirstPetDialog() {
-    return notAvailable();
+    const auto dialog = openDialog<SelectFirstPetDialog>();
+    TutorialManager::showTutorialDialog(TutorialManager::kDialogIntro);
+    return dialog;
 }
 
 Ref<Dialog> HudCreationManager::petInfoDialog(PetInfoType, Pet&, const Ref<Tile>&, int) {
