@@ -7,6 +7,7 @@ void registerWidgets() {
     registerCommonWidgets();
     registerMainWidgets();
     registerHomeworldWidgets();
+    registerBattleDialogWidgets();
 }
 
 }  // namespace driftkin

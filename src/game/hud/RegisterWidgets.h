@@ -9,5 +9,6 @@ void registerButtonWidgets();
 void registerCommonWidgets();
 void registerMainWidgets();
 void registerHomeworldWidgets();
+void registerBattleDialogWidgets();
 
 }  // namespace driftkin
