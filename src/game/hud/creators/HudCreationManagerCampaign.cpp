@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 
 namespace driftkin {
 
@@ -10,8 +11,9 @@ Ref<Dialog> HudCreationManager::campaignHud(const Ref<CampaignPlanetTag>&, const
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::pvePreBattleDialog(CampaignHud&, CampaignPlanetTag&, CampaignBattleTag&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::pvePreBattleDialog(CampaignHud& hud, CampaignPlanetTag& planet,
+                                                   CampaignBattleTag& battle) {
+    return openDialog<PvePreBattleDialog>(hud, planet, battle);
 }
 
 Ref<Dialog> HudCreationManager::endBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&,

@@ -9,6 +9,8 @@ namespace driftkin {
 void registerBattleDialogWidgets() {
     WidgetRegistry::add<PartySetupCollection>({"AttackingPartyMC", "DefendingPartyMC"});
     WidgetRegistry::add<BattleStyleButton>({"AutoBattleButtonMC"});
+    // A star reward must be a widget to have a scope of its own.
+    WidgetRegistry::add<HudElement>({"PveRewardMC"});
     WidgetRegistry::add<PetProfileIcon>({"PetProfileIconMC", "PetProfileIconReverseMC", "PetProfileWithNameIconMC"});
 }
 
