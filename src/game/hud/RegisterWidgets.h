@@ -11,5 +11,6 @@ void registerCommonWidgets();
 void registerMainWidgets();
 void registerHomeworldWidgets();
 void registerBeastWidgets();
+void registerBattleDialogWidgets();
 
 }  // namespace driftkin

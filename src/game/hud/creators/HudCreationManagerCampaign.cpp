@@ -1,5 +1,6 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
+#include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 
 namespace driftkin {
 
@@ -13,8 +14,9 @@ Ref<Dialog> HudCreationManager::campaignHud(const Ref<CampaignPlanetTag>& campai
     return openDialog<CampaignHud>(campaignTag, battleTag, firstTimeBossDefeated);
 }
 
-Ref<Dialog> HudCreationManager::pvePreBattleDialog(CampaignHud&, CampaignPlanetTag&, CampaignBattleTag&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::pvePreBattleDialog(CampaignHud& hud, CampaignPlanetTag& planet,
+                                                   CampaignBattleTag& battle) {
+    return openDialog<PvePreBattleDialog>(hud, planet, battle);
 }
 
 Ref<Dialog> HudCreationManager::endBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&,

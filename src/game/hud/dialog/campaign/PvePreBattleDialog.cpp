@@ -1,0 +1,211 @@
+#include "game/hud/dialog/campaign/PvePreBattleDialog.h"
+
+#include "engine/objects/Pet.h"
+#include "engine/tags/RewardTag.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/dialog/battle/BattleStyleButton.h"
+#include "game/hud/dialog/battle/PartySetupCollection.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+
+namespace driftkin {
+namespace {
+
+constexpr char kStartButton[] = "battleButton";
+constexpr char kStyleButton[] = "autoButton";
+constexpr char kAttackers[] = "attackers";
+constexpr char kDefenders[] = "defenders";
+constexpr char kElementChart[] = "elementChart";
+constexpr char kNpcDialog[] = "npcDialog";
+constexpr char kNpcImage[] = "npcImage";
+constexpr char kPlanetValue[] = "planet";
+constexpr char kBattleTagValue[] = "battleTag";
+constexpr char kRewardChild[] = "reward";
+constexpr char kStarChild[] = "star";
+constexpr char kClaimedChild[] = "claimed";
+constexpr char kEarnedStarFrame[] = "star";
+/// The beasts of the player's party show none of their status marks here.
+constexpr int kNoStatusMarks = 15;
+
+Ref<display::DisplayObject> displayChild(const HudElement& element, const std::string& name) {
+    const auto container = element.getDisplayAsContainer();
+    return container ? container->getChildByName(name) : nullptr;
+}
+
+void hideChild(const HudElement& element, const char* name) {
+    if (const auto child = displayChild(element, name)) child->setVisible(false);
+}
+
+std::vector<Ref<Monster>> asMonsters(const std::vector<Ref<Pet>>& pets) {
+    return {pets.begin(), pets.end()};
+}
+
+}  // namespace
+
+PvePreBattleDialog::PvePreBattleDialog(CampaignHud&, CampaignPlanetTag& planet, CampaignBattleTag& battle)
+    : Dialog(kSymbol, kFlags), m_SelectedPlanet(&planet), m_SelectedBattle(&battle) {
+    if (battle.m_IsBossBattle) {
+        // The boss's speech and picture take the enemy party's place.
+        if (const auto defenders = displayChild(*this, kDefenders)) defenders->removeFromParent();
+        hideChild(*this, kElementChart);
+    } else {
+        hideChild(*this, kNpcDialog);
+        hideChild(*this, kNpcImage);
+    }
+    const auto game = Game::getInstance();
+    // The game screen keeps both for the battle.
+    game->rollRandomLootBeforePveBattle(battle);
+    m_EnemyMonsters = game->createMonstersWithBattleTagBeforeBattle(battle);
+}
+
+void PvePreBattleDialog::describe(Members<PvePreBattleDialog>& m) {
+    m.getter("battleCount", &PvePreBattleDialog::battleCount).getter("npcPortrait", &PvePreBattleDialog::npcPortrait);
+}
+
+std::string PvePreBattleDialog::battleCount() const {
+    return m_SelectedBattle ? m_SelectedBattle->getLocName() : "";
+}
+
+std::string PvePreBattleDialog::npcPortrait() const {
+    return m_SelectedBattle ? m_SelectedBattle->getIconPath() : "";
+}
+
+void PvePreBattleDialog::start() {
+    Dialog::start();
+    m_StartButton = &bindButton(kStartButton, &PvePreBattleDialog::onStartClick);
+    TutorialManager::addTarget(TutorialManager::kTargetBattleNowButton, m_StartButton->getDisplay());
+    bindButton(kStyleButton, &PvePreBattleDialog::onBattleStyleClick);
+    m_BattleStyleButton = findChild<BattleStyleButton>(kStyleButton);
+    setButtonStates();
+    TutorialManager::addTarget(TutorialManager::kTargetPreBattleHidden, getDisplay());
+}
+
+void PvePreBattleDialog::initVariablesInternal() {
+    addVariable(m_SelectedPlanet, kPlanetValue);
+    addVariable(m_SelectedBattle, kBattleTagValue);
+    addVariable(Player::player, kValuePlayer);
+    addVariable(this, kValueInfo);
+    m_Attackers = findChild<PartySetupCollection>(kAttackers);
+    if (m_Attackers && Player::player) m_Attackers->setPartyPets(asMonsters(Player::player->createPartyAsPets()));
+    addVariable(kNoStatusMarks, kValuePetStatusOverrider, kAttackers);
+    m_Defenders = findChild<PartySetupCollection>(kDefenders);
+    if (m_Defenders) m_Defenders->setPartyPets(m_EnemyMonsters);
+    const std::array<Ref<RewardTag>, kStarCount> rewards = {
+        m_SelectedBattle->m_FirstStarReward, m_SelectedBattle->m_SecondStarReward, m_SelectedBattle->m_ThirdStarReward};
+    for (int i = 0; i < kStarCount; ++i) {
+        addVariable(rewards[static_cast<std::size_t>(i)], kValueReward, kRewardChild + std::to_string(i));
+    }
+    showEarnedStars();
+    Dialog::initVariablesInternal();
+}
+
+void PvePreBattleDialog::showEarnedStars() {
+    // Never fought counts as no star.
+    const int rating =
+        Player::player
+            ? std::max(0, Player::player->getCampaignProgressStarRating(*m_SelectedPlanet, *m_SelectedBattle))
+            : 0;
+    for (int i = 0; i < kStarCount; ++i) {
+        const std::string index = std::to_string(i);
+        const auto claimed = displayChild(*this, kClaimedChild + index);
+        if ((rating & (1 << i)) == 0) {
+            if (claimed) claimed->setVisible(false);
+            continue;
+        }
+        if (const auto reward = displayChild(*this, kRewardChild + index)) {
+            auto filters = reward->filters();
+            filters.push_back(s_DesaturateFilter);
+            reward->setFilters(std::move(filters));
+        }
+        if (const auto star = refCast<display::MovieClip>(displayChild(*this, kStarChild + index))) {
+            star->gotoAndStop(kEarnedStarFrame);
+        }
+        if (claimed) {
+            claimed->setY(claimed->y() + kClaimedOffsetY);
+            claimed->setRotation(kClaimedRotation);
+        }
+    }
+}
+
+void PvePreBattleDialog::initCompletedInternal() {
+    Dialog::initCompletedInternal();
+    if (m_Attackers) {
+        m_Attackers->setSide(PartySetupCollection::kSideAttacker);
+        m_Attackers->setupAndExecuteAnimationIn();
+    }
+    if (m_Defenders) {
+        m_Defenders->setSide(PartySetupCollection::kSideDefender);
+        m_Defenders->setupAndExecuteAnimationIn();
+    }
+}
+
+void PvePreBattleDialog::setButtonStates() {
+    if (m_StartButton) m_StartButton->setEnabled(TutorialManager::showBattleButton());
+    if (!m_BattleStyleButton) return;
+    const bool styleAllowed = TutorialManager::showAutoBattleButton();
+    m_BattleStyleButton->setEnabled(styleAllowed);
+    if (styleAllowed) {
+        TutorialManager::addTarget(TutorialManager::kTargetAutoBattleButton, m_BattleStyleButton->getDisplay());
+    } else {
+        TutorialManager::removeTarget(TutorialManager::kTargetAutoBattleButton);
+    }
+}
+
+void PvePreBattleDialog::onBattleStyleClick() {
+    if (Player::player) Player::player->toggleBattleStyle();
+    if (m_BattleStyleButton) m_BattleStyleButton->updateDisplay();
+    setButtonStates();
+}
+
+void PvePreBattleDialog::onStartClick() {
+    HudManager::onTransitionHudElements(weakly(this, &PvePreBattleDialog::startUnderCurtain));
+}
+
+void PvePreBattleDialog::startUnderCurtain() {
+    if (isClosed() || !Player::player) return;
+    Player& player = *Player::player;
+    if (!player.payBattleCosts(m_SelectedPlanet->getBattleFuelCost())) {
+        HudCreationManager::purchaseFuelFromBattleDialog(weakly(this, &PvePreBattleDialog::onFuelPurchased),
+                                                         {.planet = m_SelectedPlanet});
+        return;
+    }
+    const auto game = Game::getInstance();
+    // When the party cannot fight, the game screen refunds the fuel and the map still gives way to the homeworld.
+    game->startBattleWithBattleTag(*m_SelectedPlanet, *m_SelectedBattle);
+    CampaignManager::initHideMap();
+    game->setBattleStyle(player.getBattleStyle());
+    close();
+}
+
+void PvePreBattleDialog::onFuelPurchased(DialogResult result, double) {
+    if (result != kReturnTypeBattleFuel && result != kReturnTypeRefillFuel) return;
+    // This dialog is still open behind the purchase, so it stays the player's way into the battle: its start button
+    // pays the fuel. No second pre-battle dialog is opened.
+}
+
+void PvePreBattleDialog::cleanupInternal() {
+    TutorialManager::removeTarget(TutorialManager::kTargetPreBattleHidden);
+    TutorialManager::removeTarget(TutorialManager::kTargetBattleNowButton);
+    TutorialManager::removeTarget(TutorialManager::kTargetAutoBattleButton);
+    if (m_StartButton) m_StartButton->removeClickFunction();
+    if (m_BattleStyleButton) m_BattleStyleButton->removeClickFunction();
+    for (int i = 0; i < kStarCount; ++i) removeVariable(kValueReward, kRewardChild + std::to_string(i));
+    for (const auto& monster : m_EnemyMonsters) {
+        if (monster) monster->cleanup();
+    }
+    m_EnemyMonsters.clear();
+    m_StartButton = nullptr;
+    m_BattleStyleButton = nullptr;
+    m_Attackers = nullptr;
+    m_Defenders = nullptr;
+    Dialog::cleanupInternal();
+}
+
+}  // namespace driftkin
