@@ -9,6 +9,7 @@
 #include "engine/vo/CostVO.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/homeworld/LunarAnimation.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -70,6 +71,7 @@ void BuildingManager::init() {
     buildings::loadCatalogue();
     buildings::state().activeTiles.clear();
     buildings::state().inited = true;
+    LunarAnimation::loadExplosions();
 }
 
 bool BuildingManager::inited() {
