@@ -10,6 +10,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -145,6 +146,28 @@ TEST_F(TileActionBar, DecliningTheSpeedUpChangesNothing) {
     bar->completeFinishUpgrade(habitat, kReturnTypeFalse);
     EXPECT_EQ(stargems(), gems);
     EXPECT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+}
+
+TEST_F(TileActionBar, AFinishPriceThePlayerCannotPayIsRed) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    scheduleHabitatUpgrade(*habitat);
+    const auto costText = [&] {
+        for (const auto& button : bar->buttons()) {
+            if (button->linkageName() != "FinishUpgradeButtonMC") continue;
+            const auto field =
+                refCast<display::DisplayObjectContainer>(button)->getChildByName<display::TextField>("cost$value");
+            return field ? field->textColor() : 0u;
+        }
+        return 0u;
+    };
+    openBar(*habitat);
+    const std::uint32_t affordable = costText();
+    EXPECT_NE(affordable, TargetTileHud::kInsufficientFundsTextFormat);
+
+    bar->cleanupHard();
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY2, -stargems(), "test");
+    openBar(*habitat);
+    EXPECT_EQ(costText(), TargetTileHud::kInsufficientFundsTextFormat);
 }
 
 TEST_F(TileActionBar, TheSlideOutEmptiesTheBarAfterEightFrames) {

@@ -5,6 +5,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/vo/CostVO.h"
+#include "game/hud/homeworld/LunarAnimation.h"
 #include "game/player/Player.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
@@ -142,13 +143,17 @@ int BuildingManager::getBuildingHarvestMax(const Tile& tile) {
     return 0;
 }
 
-// The collect animations belong to the homeworld overlays, which this version does not draw yet.
+// Each harvest of an amount plays its burst above the tile.
 int BuildingManager::harvestLunarFromTile(Tile& tile) {
-    return getBuildingHarvest(tile, true, true);
+    const int amount = getBuildingHarvest(tile, true, true);
+    if (amount != 0) make<CollectLunarAnimation>(amount, tile);
+    return amount;
 }
 
 int BuildingManager::harvestDustFromTile(Tile& tile) {
-    return getBuildingHarvest(tile, true, true);
+    const int amount = getBuildingHarvest(tile, true, true);
+    if (amount != 0) make<CollectDustAnimation>(amount, tile);
+    return amount;
 }
 
 bool BuildingManager::isHabitatThresholdMet(Tile& tile) {

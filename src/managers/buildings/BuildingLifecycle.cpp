@@ -10,6 +10,7 @@
 #include "engine/vo/CostVO.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/homeworld/LunarAnimation.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -73,6 +74,7 @@ void BuildingManager::init() {
     // The art of beasts dropped on tiles; the start-up runs this step after the UI manager's.
     TileDecoPet::cacheModels();
     buildings::state().inited = true;
+    LunarAnimation::loadExplosions();
 }
 
 bool BuildingManager::inited() {
