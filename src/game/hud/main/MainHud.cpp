@@ -6,6 +6,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
@@ -165,6 +166,25 @@ void MainHud::targetTile(Tile& tile) {
         field->startHighlightTile(tile, kPlacementEndOnClick);
         field->panToGameObjCenter(tile, kPanSeconds);
     }
+    if (!m_TargetTileHud && !DialogManager::hasDialog()) showTargetTileHud(tile);
+}
+
+void MainHud::showTargetTileHud(Tile& tile) {
+    m_TargetTileHud = make<TargetTileHud>(Ref<MainHud>(this));
+    getDisplayAsContainer()->addChild(m_TargetTileHud->getDisplay());
+    m_TargetTileHud->getDisplay()->addEventListener(TargetTileHud::kFinishedTileSlideOut, this,
+                                                    &MainHud::onTargetTileHudSlidOut);
+    m_TargetTileHud->setTile(tile);
+}
+
+// The bar announces the end of its slide on its display, because the widget is cleaned up before the slide ends.
+void MainHud::onTargetTileHudSlidOut() {
+    const Ref<TargetTileHud> bar = std::exchange(m_TargetTileHud, nullptr);
+    if (!bar) return;
+    bar->getDisplay()->removeEventListener(TargetTileHud::kFinishedTileSlideOut, this,
+                                           &MainHud::onTargetTileHudSlidOut);
+    bar->getDisplay()->removeFromParent();
+    if (m_Tile && !DialogManager::hasDialog()) showTargetTileHud(*m_Tile);
 }
 
 void MainHud::toggleTargetTile(Tile& tile) {
@@ -173,12 +193,22 @@ void MainHud::toggleTargetTile(Tile& tile) {
 }
 
 void MainHud::clearTargetTile() {
+    if (m_TargetTileHud && !m_TargetTileHud->isCleanedUp()) {
+        m_TargetTileHud->cleanup();
+        m_TargetTileHud->activateSlideDownAnimation();
+    }
     if (!m_Tile) return;
     if (const auto field = playfield()) field->endHighlightTile();
     m_Tile = nullptr;
 }
 
 void MainHud::clearTargetTileHard(bool clearTile) {
+    if (const Ref<TargetTileHud> bar = std::exchange(m_TargetTileHud, nullptr)) {
+        bar->getDisplay()->removeEventListener(TargetTileHud::kFinishedTileSlideOut, this,
+                                               &MainHud::onTargetTileHudSlidOut);
+        bar->cleanupHard();
+        bar->getDisplay()->removeFromParent();
+    }
     if (!m_Tile) return;
     if (const auto field = playfield()) field->endHighlightTile();
     if (clearTile) m_Tile = nullptr;

@@ -8,6 +8,7 @@ namespace display {
 class Shape;
 }
 class ButtonElement;
+class TargetTileHud;
 class Tile;
 
 /// The bars and buttons around the homeworld, and the selection of one tile on it.
@@ -42,6 +43,8 @@ public:
     void clearTargetTileHard(bool clearTile);
     void moveTargetTile();
     bool hasTargetTile() const { return m_Tile != nullptr; }
+    /// The selected tile's action bar, while it shows or slides out.
+    const Ref<TargetTileHud>& targetTileHud() const { return m_TargetTileHud; }
 
     // Buttons and bars
 
@@ -85,8 +88,12 @@ private:
     void showChat();
     void retractChat();
     void layOutDustBar();
+    void showTargetTileHud(Tile& tile);
+    void onTargetTileHudSlidOut();
 
     Ref<Tile> m_Tile;
+    /// The action bar of the selected tile, while it shows or slides out.
+    Ref<TargetTileHud> m_TargetTileHud;
     Ref<HudElement> m_ChatWindow;
     int m_ChatWindowIndex = -1;
     Ref<display::Shape> m_HomeworldCover;

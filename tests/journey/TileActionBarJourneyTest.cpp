@@ -1,0 +1,54 @@
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "platform/desktop/Application.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kFirstHabitatLuid = 24;
+
+Ref<TargetTileHud> actionBar() {
+    return Game::getInstance()->m_MainHud->targetTileHud();
+}
+
+void tapAt(Point point) {
+    Application::current().pointerDown(point);
+    Journey::frame();
+    Application::current().pointerUp(point);
+    Journey::runFor(500);
+}
+
+TEST_F(Journey, TappingABuildingShowsItsActionBarAndTappingItAgainPutsItAway) {
+    runUntil(&Journey::playing);
+    runFor(2000);
+    for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    ASSERT_FALSE(DialogManager::hasDialog());
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    const Ref<Tile> habitat = playfield->getTileByLuid(kFirstHabitatLuid);
+    ASSERT_TRUE(habitat);
+
+    const Point onHabitat = playfield->getScreenCoordsFromIso(habitat->pos);
+    tapAt(onHabitat);
+    ASSERT_TRUE(Game::getInstance()->m_MainHud->hasTargetTile());
+    const Ref<TargetTileHud> bar = actionBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->getTile(), habitat);
+    EXPECT_FALSE(bar->buttons().empty());
+    savePicture("journey-tile-action-bar");
+
+    tapAt(onHabitat);
+    runFor(1000);
+    EXPECT_FALSE(Game::getInstance()->m_MainHud->hasTargetTile());
+    EXPECT_FALSE(actionBar());
+}
+
+}  // namespace
+}  // namespace driftkin::test
