@@ -1,17 +1,21 @@
 // Starting and ending battles on the game screen, on the packed content.
 
+#include "engine/models/ModelManager.h"
 #include "engine/objects/Monster.h"
 #include "engine/objects/Pet.h"
 #include "engine/tags/RewardTag.h"
+#include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/StartBattleOptionsVO.h"
 #include "game/screen/Game.h"
+#include "managers/assets/AssetManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "platform/core/Clock.h"
+#include "platform/scene/Stage.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -30,6 +34,8 @@ class BattleFlow : public test::RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
+        // The battle draws itself on the GPU stage and listens to its touches.
+        Globals::stage = make<scene::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
         game = make<Game>();
         Game::forceSetGameMode(GAME_MODE_PLAY);
         m_Fuel = fuel();
@@ -39,6 +45,7 @@ protected:
     void TearDown() override {
         if (game->m_Battle) game->m_Battle->destroy();
         game->m_Battle = nullptr;
+        Globals::stage = nullptr;
         RulesTest::TearDown();
     }
 
@@ -60,12 +67,21 @@ protected:
         return game->startBattleWithBattleTag(planet(), tag);
     }
 
-    /// Steps the battle until it may be left, as mode 22 does.
+    /// Steps the battle until it may be left, as mode 22 does. The clock runs only while the art loads, so that no
+    /// fuel comes back during the fight; a tap off the grid after each frame leaves the battle once it has ended.
     void runToEnd() {
         Battle& running = *game->m_Battle;
+        // Nobody gives orders here, so the player's beasts fight on their own.
+        game->setBattleStyle(Player::kBattleStyleAuto);
+        const scene::Touch tap{.id = 1, .phase = scene::TouchPhase::kEnded, .position = {-500, -500}};
         for (int frame = 0; frame < kMaxFrames && !running.isFinished(); ++frame) {
+            // The art that the battle waits for arrives through the loaders.
+            AssetManager::update(kFrameMs);
+            ModelManager::update(kFrameMs);
             running.update();
-            Clock::advance(kFrameMs);
+            scene::TouchEvent lifted({tap});
+            Globals::stage->dispatchEvent(lifted);
+            if (!running.isStarted()) Clock::advance(kFrameMs);
         }
         ASSERT_TRUE(running.isFinished());
     }
@@ -197,13 +213,15 @@ TEST_F(BattleFlow, ACampaignBattleRunsToItsEndAndGrantsItsResultsOnce) {
     EXPECT_GT(player().getCampaignProgressStarRating(planet(), tag), 0);
     const int xpAfter = player().getGameVar(Player::GAME_VAR_XP);
     EXPECT_GT(xpAfter, xpBefore);
+    // A level gained from the battle's experience may fill the fuel up again.
+    const int fuelAfter = fuel();
     // The pending reward came with the victory, and only once.
     EXPECT_EQ(player().getGameVar(Player::GAME_VAR_CURRENCY_TOKEN), tokens + kPendingTokens);
     EXPECT_FALSE(game->m_RandomRewardForBattle);
     game->beginEndBattle();
     EXPECT_EQ(player().getGameVar(Player::GAME_VAR_XP), xpAfter);
     EXPECT_EQ(player().getGameVar(Player::GAME_VAR_CURRENCY_TOKEN), tokens + kPendingTokens);
-    EXPECT_EQ(fuel(), m_Fuel - cost);
+    EXPECT_EQ(fuel(), fuelAfter);
 
     game->endBattle(kReturnTypeTrue);
     EXPECT_FALSE(game->m_Battle);
@@ -225,11 +243,13 @@ TEST_F(BattleFlow, TryingACampaignBattleAgainPaysAgainAndRollsANewReward) {
     game->beginEndBattle();
     const auto stale = make<RewardTag>();
     game->m_RandomRewardForBattle = stale;
+    // What the first battle left, after any level that its experience brought.
+    const int fuelBefore = fuel();
 
     game->endBattle(kReturnTypeFalse);
     EXPECT_EQ(game->m_Battle, first);
     EXPECT_EQ(Game::gameMode(), GAME_MODE_PRE_BATTLE);
-    EXPECT_EQ(fuel(), m_Fuel - 2 * cost);
+    EXPECT_EQ(fuel(), fuelBefore - cost);
     EXPECT_NE(game->m_RandomRewardForBattle, stale);
 }
 
