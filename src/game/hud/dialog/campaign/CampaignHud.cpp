@@ -51,17 +51,15 @@ void CampaignHud::start() {
     m_PartyButton = &bindButton(kPartyButton, &CampaignHud::onPartyClick);
     m_PartyButton->setEnabled(TutorialManager::canEditTeam());
     measurePlanetArea();
+    // The tree is set up by now.
+    if (m_CampaignTag && !m_FirstTimeBossDefeated) showZoomedPlanet(*m_CampaignTag, m_BattleTag);
+    SoundManager::playExclusive(kMusic, SoundManager::kAudioTypeLevelMusic);
+    updateDisplay();
 }
 
 void CampaignHud::initVariablesInternal() {
     addVariable(this, kValueInfo);
     Dialog::initVariablesInternal();
-}
-
-void CampaignHud::initCompletedInternal() {
-    Dialog::initCompletedInternal();
-    if (m_CampaignTag && !m_FirstTimeBossDefeated) showZoomedPlanet(*m_CampaignTag, m_BattleTag);
-    SoundManager::playExclusive(kMusic, SoundManager::kAudioTypeLevelMusic);
 }
 
 void CampaignHud::measurePlanetArea() {

@@ -39,7 +39,6 @@ public:
 
 protected:
     void initVariablesInternal() override;
-    void initCompletedInternal() override;
     void updateDisplayInternal() override;
     void cleanupInternal() override;
     void onCloseClick() override;
