@@ -1,12 +1,16 @@
 // The campaign map and its planet panel, on the packed content with a main player.
 
+#include "engine/tags/RewardTag.h"
 #include "game/Globals.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/HudEvent.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/campaign/MissionMap.h"
 #include "game/hud/dialog/campaign/MissionPlanet.h"
+#include "game/hud/dialog/campaign/PlanetMapScrollCollection.h"
+#include "game/hud/dialog/campaign/StarRewardImage.h"
 #include "game/screen/Game.h"
+#include "game/tracked/CrystalDataVO.h"
 #include "managers/assets/ClipAssetManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
@@ -14,6 +18,7 @@
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/codec/Image.h"
 #include "platform/core/RunLoop.h"
+#include "platform/display/SymbolLibrary.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -307,6 +312,8 @@ TEST_F(CampaignScreen, ThePanelShowsThePlanetsBattlesAndTheSelectedOnesStars) {
     EXPECT_TRUE(panel.markers()[1]->isSelected());
     EXPECT_FALSE(panel.markers()[1]->isLocked());
     EXPECT_TRUE(panel.markers()[2]->isLocked());  // the one after the next is not open yet
+    loadPictures();
+    savePicture("campaign-planet");
 
     // Tapping the first marker selects it and shows its stars.
     tap(*panel.markers()[0], "ZoomPlanetMissionMC");
@@ -358,6 +365,52 @@ TEST_F(CampaignScreen, TheRaidButtonOpensWithThePvpLevelAndLosesItsBadge) {
     const auto badge = refCast<display::DisplayObjectContainer>(button.getDisplay())->getChildByName("newObject");
     ASSERT_TRUE(badge);
     EXPECT_FALSE(badge->visible());
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST(StarReward, AmountsAreAbbreviatedAndCrystalsShowTheirStrength) {
+    const auto reward = [](RewardTag::Type type, int value) {
+        const auto tag = make<RewardTag>();
+        tag->m_Type = type;
+        tag->m_Value = value;
+        return tag;
+    };
+    EXPECT_EQ(StarRewardImage::amountOf(reward(RewardTag::kRewardTypeGameVar, 1500).get()), "1.5k");
+    EXPECT_EQ(StarRewardImage::amountOf(reward(RewardTag::kRewardTypeGameVar, 2000000).get()), "2M");
+    EXPECT_EQ(StarRewardImage::amountOf(reward(RewardTag::kRewardTypeGameVar, 999).get()), "999");
+    EXPECT_EQ(StarRewardImage::amountOf(reward(RewardTag::kRewardTypeLoot, 3).get()), "");
+    EXPECT_EQ(StarRewardImage::amountOf(nullptr), "");
+    const auto crystal = reward(RewardTag::kRewardTypeCrystal, 1);
+    crystal->m_CrystalData = make<CrystalDataVO>();
+    crystal->m_CrystalData->m_Attack = 12;
+    crystal->m_CrystalData->m_Defense = 9;
+    EXPECT_EQ(StarRewardImage::amountOf(crystal.get()), "12/9");
+}
+
+TEST_F(CampaignMap, ThePlanetListFlattensOnceEveryPictureIsIn) {
+    const Ref<display::MovieClip> symbol = display::createSymbol(PlanetMapScrollCollection::kSymbol);
+    dialogLayer->addChild(symbol);
+    const auto list = make<PlanetMapScrollCollection>(*symbol, nullptr);
+    frames();
+    ASSERT_EQ(list->entries().size(), CampaignManager::m_PlanetTags.size());
+    EXPECT_FALSE(list->isFlattened());
+    loadPictures();
+    EXPECT_TRUE(list->isFlattened());
+
+    const Ref<PlanetMapInfo> first = list->entries().front();
+    const Rect& area = first->m_ClickRectangle;
+    ASSERT_GT(area.width, 0);
+    const Rect onStage = symbol->getBounds(nullptr);
+    const Point middle{onStage.x + area.x + area.width / 2, onStage.y + area.y + area.height / 2};
+    EXPECT_EQ(list->entryAt(middle), first);
+    EXPECT_EQ(list->entryAt({-5000, -5000}), nullptr);
+    list->cleanup();
+    symbol->removeFromParent();
 }
 
 }  // namespace

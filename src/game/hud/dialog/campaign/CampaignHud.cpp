@@ -6,6 +6,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/DialogOptions.h"
 #include "game/hud/dialog/campaign/MissionMap.h"
+#include "game/hud/dialog/campaign/PlanetMapScrollCollection.h"
 #include "game/player/Player.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -91,6 +92,11 @@ bool CampaignHud::getMissionMapActive() const {
 
 void CampaignHud::battleSelectedFromPlanet() {
     close();
+}
+
+void CampaignHud::nothingSelectedFromPlanet() {
+    if (const auto list = findChild<PlanetMapScrollCollection>(PlanetMapScrollCollection::kSymbol))
+        list->backFromZoomPlanet();
 }
 
 void CampaignHud::onAndroidBackButton() {
