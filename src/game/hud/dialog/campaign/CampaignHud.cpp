@@ -6,6 +6,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/DialogOptions.h"
 #include "game/hud/dialog/campaign/MissionMap.h"
+#include "game/hud/dialog/campaign/PlanetMapScrollCollection.h"
 #include "game/player/Player.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -51,17 +52,15 @@ void CampaignHud::start() {
     m_PartyButton = &bindButton(kPartyButton, &CampaignHud::onPartyClick);
     m_PartyButton->setEnabled(TutorialManager::canEditTeam());
     measurePlanetArea();
+    // The tree is set up by now.
+    if (m_CampaignTag && !m_FirstTimeBossDefeated) showZoomedPlanet(*m_CampaignTag, m_BattleTag);
+    SoundManager::playExclusive(kMusic, SoundManager::kAudioTypeLevelMusic);
+    updateDisplay();
 }
 
 void CampaignHud::initVariablesInternal() {
     addVariable(this, kValueInfo);
     Dialog::initVariablesInternal();
-}
-
-void CampaignHud::initCompletedInternal() {
-    Dialog::initCompletedInternal();
-    if (m_CampaignTag && !m_FirstTimeBossDefeated) showZoomedPlanet(*m_CampaignTag, m_BattleTag);
-    SoundManager::playExclusive(kMusic, SoundManager::kAudioTypeLevelMusic);
 }
 
 void CampaignHud::measurePlanetArea() {
@@ -93,6 +92,11 @@ bool CampaignHud::getMissionMapActive() const {
 
 void CampaignHud::battleSelectedFromPlanet() {
     close();
+}
+
+void CampaignHud::nothingSelectedFromPlanet() {
+    if (const auto list = findChild<PlanetMapScrollCollection>(PlanetMapScrollCollection::kSymbol))
+        list->backFromZoomPlanet();
 }
 
 void CampaignHud::onAndroidBackButton() {

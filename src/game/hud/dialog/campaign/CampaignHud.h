@@ -32,6 +32,8 @@ public:
     /// As the party button does.
     void startMapWithPartySelect();
     void battleSelectedFromPlanet();
+    /// Gives the symbol's planet list, if it has one, its touches back.
+    void nothingSelectedFromPlanet();
     void onAndroidBackButton() override;
 
     std::string totalStars() const;
@@ -39,7 +41,6 @@ public:
 
 protected:
     void initVariablesInternal() override;
-    void initCompletedInternal() override;
     void updateDisplayInternal() override;
     void cleanupInternal() override;
     void onCloseClick() override;

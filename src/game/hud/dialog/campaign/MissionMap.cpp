@@ -293,6 +293,7 @@ void MissionMap::hide() {
     TutorialManager::removeTarget(TutorialTargets::kTargetFirstCampaignStart, m_StartButton);
     clearPlanet();
     if (!wasShown) return;
+    if (const Ref<CampaignHud> hud = campaignHud()) hud->nothingSelectedFromPlanet();
     if (Globals::nativeStage) Globals::nativeStage->dispatchEvent(HudEvent(kEventTypeNoBattleSelected));
 }
 

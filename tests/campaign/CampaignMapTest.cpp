@@ -1,0 +1,417 @@
+// The campaign map and its planet panel, on the packed content with a main player.
+
+#include "engine/tags/RewardTag.h"
+#include "game/Globals.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
+#include "game/hud/HudEvent.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
+#include "game/hud/dialog/campaign/MissionMap.h"
+#include "game/hud/dialog/campaign/MissionPlanet.h"
+#include "game/hud/dialog/campaign/PlanetMapScrollCollection.h"
+#include "game/hud/dialog/campaign/StarRewardImage.h"
+#include "game/screen/Game.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "managers/assets/ClipAssetManager.h"
+#include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/codec/Image.h"
+#include "platform/core/RunLoop.h"
+#include "platform/display/SymbolLibrary.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kFirstPlanet = 386;
+constexpr int kSecondPlanet = 387;
+constexpr int kPvpLevel = 5;
+
+CampaignPlanetTag& planet(int id) {
+    return *CampaignManager::getCampaignPlanetTagById(id);
+}
+
+CampaignBattleTag& battleOf(int planetId, int index) {
+    return *CampaignManager::getBattleTagById(planet(planetId).m_BattleIds.at(index));
+}
+
+void setStars(int planetId, int index, int mask) {
+    Player::player->setCampaignProgress(planet(planetId), battleOf(planetId, index), mask);
+}
+
+class CampaignMap : public test::RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        test::setTuning("pvpUnlockPlayerLevel", {{kPvpLevel}});
+        Game::forceSetGameMode(GameMode::GAME_MODE_PLAY);
+        // The planets' pictures, as the loader would bring them.
+        const Bytes picture = encodePng(Image::filled(kPictureSize, kPictureSize, 0xFF3366CC));
+        for (const auto& each : CampaignManager::m_PlanetTags) {
+            ClipAssetManager::insertIntoCache(each->getFilename(), picture);
+            m_Cached.push_back(each->getFilename());
+        }
+    }
+
+    void TearDown() override {
+        CampaignManager::initHideMap();
+        for (const auto& piece : CampaignPlanetsScrollMap::s_PreloadedMaps) piece->removeFromParent();
+        CampaignPlanetsScrollMap::s_PreloadedMaps.clear();
+        CampaignPlanetsScrollMap::s_LastUnlockedPlanet = nullptr;
+        for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
+        RulesTest::TearDown();
+    }
+
+    /// Runs frames, and the picture loader with them, until the planets' pictures have arrived.
+    void loadPictures() {
+        for (int i = 0; i < 10; ++i) {
+            do {
+                RunLoop::turn();
+            } while (RunLoop::busy());
+            ClipAssetManager::update(33);
+            frames();
+        }
+    }
+
+    Ref<CampaignPlanetsScrollMap> openMap(const Ref<CampaignPlanetTag>& returnTo = nullptr) {
+        CampaignPlanetsScrollMap::preloadPlanets();
+        loadPictures();
+        const auto map = make<CampaignPlanetsScrollMap>(returnTo);
+        map->setPosition(stage->stageWidth() / 2.0, 0);
+        map->initPlanets();
+        return map;
+    }
+
+    static Ref<CampaignPlanetSprite> pieceOf(int planetId) {
+        for (const auto& piece : CampaignPlanetsScrollMap::s_PreloadedMaps)
+            if (piece->hasPlanet(planet(planetId)) == 0) return piece;
+        return nullptr;
+    }
+
+    /// The middle of a planet's tap area on the stage.
+    static Point middleOf(const CampaignPlanetsScrollMap& map, int planetId) {
+        const Rect& area = pieceOf(planetId)->m_LoadedPlanets.at(0).m_ClickArea;
+        const double scale = Globals::s_GlobalScale;
+        return {map.x() + (area.x + area.width / 2) * scale,
+                map.y() + map.scrollPosition() + (area.y + area.height / 2) * scale};
+    }
+
+    static void press(CampaignPlanetsScrollMap& map, Point at, std::int64_t time) { map.onPress(at, time); }
+
+    static constexpr int kPictureSize = 320;
+    std::vector<std::string> m_Cached;
+};
+
+TEST_F(CampaignMap, PiecesComeInMapOrderAndOnlyOpenPlanetsAreReached) {
+    CampaignPlanetsScrollMap::preloadPlanets();
+    const auto& pieces = CampaignPlanetsScrollMap::s_PreloadedMaps;
+    ASSERT_EQ(pieces.size(), CampaignManager::m_PlanetTags.size());
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        EXPECT_LE(pieces[i - 1]->m_CampaignPlanetTag->m_Y, pieces[i]->m_CampaignPlanetTag->m_Y);
+    EXPECT_EQ(CampaignPlanetsScrollMap::s_LastUnlockedPlanet->id, kFirstPlanet);
+    EXPECT_GT(CampaignPlanetsScrollMap::s_PlanetMapInfoHeight, 0);
+
+    loadPictures();
+    for (const auto& piece : pieces) {
+        SCOPED_TRACE(piece->m_CampaignPlanetTag->id);
+        ASSERT_EQ(piece->m_LoadedPlanets.size(), 1U);
+        EXPECT_EQ(piece->numChildren(), 1);
+        EXPECT_DOUBLE_EQ(piece->m_PlanetOffset, -kPictureSize / 2.0);
+        EXPECT_DOUBLE_EQ(piece->m_LoadedPlanets[0].m_ClickArea.x,
+                         piece->m_CampaignPlanetTag->m_X + piece->m_PlanetOffset);
+    }
+}
+
+TEST_F(CampaignMap, DraggingStopsAtBothEndsAndAFlickRunsOut) {
+    const auto map = openMap();
+    ASSERT_GT(map->bottomLimit(), 0);
+    EXPECT_TRUE(map->isEnabled());
+    const double top = pieceOf(kFirstPlanet)->y() - map->scrollPosition();
+
+    press(*map, {500, 300}, 0);
+    map->onMove({500, 340});  // down past the top
+    map->onMove({500, 900});
+    EXPECT_EQ(map->scrollPosition(), 0);
+    EXPECT_DOUBLE_EQ(pieceOf(kFirstPlanet)->y(), top);
+    map->onMove({500, -20000});  // up past the bottom
+    EXPECT_EQ(map->scrollPosition(), -map->bottomLimit());
+    EXPECT_DOUBLE_EQ(pieceOf(kFirstPlanet)->y(), top - map->bottomLimit());
+    map->onRelease({500, -20000}, 100);
+    EXPECT_TRUE(map->isFlicking());
+    for (int i = 0; i < 5 && map->isFlicking(); ++i) map->onFlickFrame();
+    EXPECT_FALSE(map->isFlicking());  // it sits at the bottom limit
+    EXPECT_EQ(map->scrollPosition(), -map->bottomLimit());
+
+    // A flick in the middle slows down and stops by itself.
+    press(*map, {500, 300}, 200);
+    map->onMove({500, 320});
+    map->onMove({500, 360});
+    map->onRelease({500, 360}, 260);
+    const double before = map->scrollPosition();
+    int steps = 0;
+    while (map->isFlicking() && steps < 1000) {
+        map->onFlickFrame();
+        ++steps;
+    }
+    EXPECT_FALSE(map->isFlicking());
+    EXPECT_GT(map->scrollPosition(), before);
+    EXPECT_GT(steps, 10);
+}
+
+TEST_F(CampaignMap, AShortStillPressTapsAnOpenPlanetAndNothingElse) {
+    HudCreationManager::campaignHud(nullptr, nullptr);
+    CampaignManager::s_CampaignHud = DialogManager::getDialogByType<CampaignHud>();
+    const auto map = openMap();
+    CampaignManager::s_CampaignPlanets = map;
+    const auto hud = CampaignManager::s_CampaignHud;
+    ASSERT_TRUE(hud);
+
+    struct Case {
+        const char* what;
+        int planetId;
+        Point offset;
+        std::int64_t heldFor;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a closed planet", kSecondPlanet, {}, 100, false},
+        {"a press held too long", kFirstPlanet, {}, 251, false},
+        {"a move of 11 pixels is a drag", kFirstPlanet, {0, 11}, 100, false},
+        {"a move of 10 pixels still taps", kFirstPlanet, {10, 0}, 250, true},
+    };
+    std::int64_t time = 1000;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        map->scrollBy(-map->bottomLimit());  // back to the top
+        const Point at = middleOf(*map, each.planetId);
+        const Point to{at.x + each.offset.x, at.y + each.offset.y};
+        press(*map, at, time);
+        map->onMove(to);
+        map->onRelease(to, time + each.heldFor);
+        map->onFlickFrame();
+        time += 1000;
+        EXPECT_EQ(hud->getMissionMapActive(), each.opens);
+        EXPECT_EQ(map->isEnabled(), !each.opens);
+    }
+    ASSERT_TRUE(hud->getMissionMapActive());
+    EXPECT_EQ(hud->missionMap()->planet()->id, kFirstPlanet);
+
+    // Leaving the planet without a battle gives the map its touches back.
+    hud->onAndroidBackButton();
+    EXPECT_FALSE(hud->getMissionMapActive());
+    EXPECT_TRUE(map->isEnabled());
+}
+
+TEST_F(CampaignMap, ReturningFromABattleWaitsForThePlanetToBeLeft) {
+    const auto map = openMap(&planet(kSecondPlanet));
+    EXPECT_FALSE(map->isEnabled());
+    EXPECT_LT(map->scrollPosition(), 0);  // scrolled down to the second planet
+    Globals::nativeStage->dispatchEvent(HudEvent(MissionMap::kEventTypeNoBattleSelected));
+    EXPECT_TRUE(map->isEnabled());
+}
+
+TEST_F(CampaignMap, AVictoryRedrawsThePlanetAndOpensTheNextOne) {
+    CampaignPlanetsScrollMap::preloadPlanets();
+    loadPictures();
+    for (int i = 0; i < 4; ++i) setStars(kFirstPlanet, i, 1);
+    setStars(kFirstPlanet, 4, 1);
+    CampaignPlanetsScrollMap::reloadSelectedPlanet(&planet(kFirstPlanet));
+    loadPictures();
+    EXPECT_EQ(pieceOf(kFirstPlanet)->m_LoadedPlanets.size(), 1U);
+    EXPECT_EQ(pieceOf(kSecondPlanet)->m_LoadedPlanets.size(), 1U);
+    EXPECT_EQ(pieceOf(kFirstPlanet)->numChildren(), 1);
+    EXPECT_EQ(CampaignPlanetsScrollMap::s_LastUnlockedPlanet->id, kFirstPlanet);
+}
+
+TEST_F(CampaignMap, ShowingTheMapWhileLoadingDoesNothing) {
+    Game::forceSetGameMode(GameMode::GAME_MODE_LOADING1);
+    CampaignManager::showMap();
+    frames(20);
+    EXPECT_FALSE(CampaignManager::s_CampaignHud);
+    EXPECT_FALSE(CampaignManager::s_CampaignPlanets);
+    Game::forceSetGameMode(GameMode::GAME_MODE_PLAY);
+}
+
+TEST_F(CampaignMap, ShowingAndHidingTheMapOpensAndClosesTheScreen) {
+    CampaignPlanetsScrollMap::preloadPlanets();
+    CampaignManager::s_EnteredPvp = true;
+    CampaignManager::showMap(nullptr, nullptr, true);
+    frames(20);
+    EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_MAP);
+    ASSERT_TRUE(CampaignManager::s_CampaignHud);
+    ASSERT_TRUE(CampaignManager::s_CampaignPlanets);
+    EXPECT_FALSE(CampaignManager::s_EnteredPvp);
+    // A fresh player has no party: the notice lies over the screen.
+    EXPECT_TRUE(CampaignManager::isCampaignHudCovered());
+    const auto notice = DialogManager::getActive();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(textOf(*notice, "info$infoTitle"), "Party not ready");
+    // The party editor was asked for too; once both are gone the screen is in front.
+    while (DialogManager::getActive() != CampaignManager::s_CampaignHud && DialogManager::getActive()) {
+        DialogManager::getActive()->close();
+        frames();
+    }
+    EXPECT_FALSE(CampaignManager::isCampaignHudCovered());
+    takeProblems();
+
+    CampaignManager::hideMap();
+    frames(20);
+    EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_PLAY);
+    EXPECT_FALSE(CampaignManager::s_CampaignHud);
+    EXPECT_FALSE(CampaignManager::s_CampaignPlanets);
+    EXPECT_FALSE(DialogManager::getDialogByType<CampaignHud>());
+}
+
+// ---- The planet panel ----
+
+class CampaignScreen : public CampaignMap {
+protected:
+    Ref<CampaignHud> open(int planetId, const Ref<CampaignBattleTag>& battle = nullptr) {
+        HudCreationManager::campaignHud(&planet(planetId), battle);
+        frames();
+        return DialogManager::getDialogByType<CampaignHud>();
+    }
+};
+
+TEST_F(CampaignScreen, APlanetOpensOnTheBattleToFightNext) {
+    struct Case {
+        const char* what;
+        std::vector<int> masks;
+        int returnedFrom;
+        int selected;
+    };
+    const Case cases[] = {
+        {"nothing fought", {}, -1, 0},
+        {"the second never won", {1, 0}, 0, 1},
+        {"all won, back from the map", {1, 1, 1, 1, 1}, -1, 4},
+        {"all won, back from a battle", {1, 1, 1, 1, 1}, 2, 2},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        loadPlayer();
+        for (std::size_t i = 0; i < each.masks.size(); ++i) setStars(kFirstPlanet, static_cast<int>(i), each.masks[i]);
+        const Ref<CampaignBattleTag> given =
+            each.returnedFrom >= 0 ? &battleOf(kFirstPlanet, each.returnedFrom) : nullptr;
+        EXPECT_EQ(MissionMap::chooseBattle(planet(kFirstPlanet), given), battleOf(kFirstPlanet, each.selected).id);
+    }
+}
+
+TEST_F(CampaignScreen, ThePanelShowsThePlanetsBattlesAndTheSelectedOnesStars) {
+    setStars(kFirstPlanet, 0, 1 | 4);
+    const auto hud = open(kFirstPlanet, &battleOf(kFirstPlanet, 0));
+    ASSERT_TRUE(hud);
+    ASSERT_TRUE(hud->getMissionMapActive());
+    MissionMap& panel = *hud->missionMap();
+    EXPECT_EQ(panel.selectedBattleId(), battleOf(kFirstPlanet, 1).id);  // the first has stars: the next is chosen
+    EXPECT_EQ(textOf(panel, "info$missionPlanetName"), "Cinder Reach");
+    EXPECT_EQ(textOf(panel, "info$missionName"), "Cinder Reach II");
+    EXPECT_EQ(textOf(panel, "info$getPlanetFuelCost"), std::to_string(planet(kFirstPlanet).getBattleFuelCost()));
+    ASSERT_EQ(panel.markers().size(), planet(kFirstPlanet).m_BattleIds.size());
+    EXPECT_FALSE(panel.markers()[0]->isSelected());
+    EXPECT_TRUE(panel.markers()[1]->isSelected());
+    EXPECT_FALSE(panel.markers()[1]->isLocked());
+    EXPECT_TRUE(panel.markers()[2]->isLocked());  // the one after the next is not open yet
+    loadPictures();
+    savePicture("campaign-planet");
+
+    // Tapping the first marker selects it and shows its stars.
+    tap(*panel.markers()[0], "ZoomPlanetMissionMC");
+    EXPECT_TRUE(panel.markers()[0]->isSelected());
+    EXPECT_FALSE(panel.markers()[1]->isSelected());
+    EXPECT_EQ(panel.selectedBattleId(), battleOf(kFirstPlanet, 0).id);
+    EXPECT_EQ(textOf(panel, "info$missionName"), "Cinder Reach I");
+    // A locked marker takes no tap.
+    tap(*panel.markers()[2], "ZoomPlanetMissionMC");
+    EXPECT_EQ(panel.selectedBattleId(), battleOf(kFirstPlanet, 0).id);
+}
+
+TEST_F(CampaignScreen, TheBackKeyLeavesThePlanetThenTheMap) {
+    CampaignManager::showMap(&planet(kFirstPlanet), &battleOf(kFirstPlanet, 0));
+    frames(20);
+    const auto hud = CampaignManager::s_CampaignHud;
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->getMissionMapActive());
+    EXPECT_FALSE(CampaignManager::s_CampaignPlanets->isEnabled());
+    takeProblems();
+
+    hud->onAndroidBackButton();
+    EXPECT_FALSE(hud->getMissionMapActive());
+    EXPECT_TRUE(CampaignManager::s_CampaignPlanets->isEnabled());
+    hud->onAndroidBackButton();
+    frames(20);
+    EXPECT_FALSE(CampaignManager::s_CampaignHud);
+    EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_PLAY);
+}
+
+TEST_F(CampaignScreen, TheRaidButtonOpensWithThePvpLevelAndLosesItsBadge) {
+    player().setLevel(kPvpLevel - 1);
+    auto hud = open(kFirstPlanet);
+    ASSERT_TRUE(hud);
+    frames();
+    auto& raid = hud->child("PvPAttackButtonMC");
+    EXPECT_FALSE(raid.getDisplay()->visible());
+    EXPECT_TRUE(hud->child("unlockText").getDisplay()->visible());
+    hud->close();
+    frames();
+
+    player().setLevel(kPvpLevel);
+    player().increasePvpWinsCount();
+    hud = open(kFirstPlanet);
+    frames();
+    auto& button = hud->child("PvPAttackButtonMC");
+    EXPECT_TRUE(button.getDisplay()->visible());
+    EXPECT_FALSE(hud->child("unlockText").getDisplay()->visible());
+    const auto badge = refCast<display::DisplayObjectContainer>(button.getDisplay())->getChildByName("newObject");
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->visible());
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST(StarReward, AmountsAreAbbreviatedAndCrystalsShowTheirStrength) {
+    const auto reward = [](RewardTag::Type type, int value) {
+        const auto tag = make<RewardTag>();
+        tag->m_Type = type;
+        tag->m_Value = value;
+        return tag;
+    };
+    EXPECT_EQ(StarRewardImage::amountOf(reward(RewardTag::kRewardTypeGameVar, 1500).get()), "1.5k");
+    EXPECT_EQ(StarRewardImage::amountOf(reward(RewardTag::kRewardTypeGameVar, 2000000).get()), "2M");
+    EXPECT_EQ(StarRewardImage::amountOf(reward(RewardTag::kRewardTypeGameVar, 999).get()), "999");
+    EXPECT_EQ(StarRewardImage::amountOf(reward(RewardTag::kRewardTypeLoot, 3).get()), "");
+    EXPECT_EQ(StarRewardImage::amountOf(nullptr), "");
+    const auto crystal = reward(RewardTag::kRewardTypeCrystal, 1);
+    crystal->m_CrystalData = make<CrystalDataVO>();
+    crystal->m_CrystalData->m_Attack = 12;
+    crystal->m_CrystalData->m_Defense = 9;
+    EXPECT_EQ(StarRewardImage::amountOf(crystal.get()), "12/9");
+}
+
+TEST_F(CampaignMap, ThePlanetListFlattensOnceEveryPictureIsIn) {
+    const Ref<display::MovieClip> symbol = display::createSymbol(PlanetMapScrollCollection::kSymbol);
+    dialogLayer->addChild(symbol);
+    const auto list = make<PlanetMapScrollCollection>(*symbol, nullptr);
+    frames();
+    ASSERT_EQ(list->entries().size(), CampaignManager::m_PlanetTags.size());
+    EXPECT_FALSE(list->isFlattened());
+    loadPictures();
+    EXPECT_TRUE(list->isFlattened());
+
+    const Ref<PlanetMapInfo> first = list->entries().front();
+    const Rect& area = first->m_ClickRectangle;
+    ASSERT_GT(area.width, 0);
+    const Rect onStage = symbol->getBounds(nullptr);
+    const Point middle{onStage.x + area.x + area.width / 2, onStage.y + area.y + area.height / 2};
+    EXPECT_EQ(list->entryAt(middle), first);
+    EXPECT_EQ(list->entryAt({-5000, -5000}), nullptr);
+    list->cleanup();
+    symbol->removeFromParent();
+}
+
+}  // namespace
+}  // namespace driftkin
