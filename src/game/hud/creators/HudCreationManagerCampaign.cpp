@@ -1,5 +1,6 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
+#include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 
 namespace driftkin {
@@ -19,9 +20,12 @@ Ref<Dialog> HudCreationManager::pvePreBattleDialog(CampaignHud& hud, CampaignPla
     return openDialog<PvePreBattleDialog>(hud, planet, battle);
 }
 
-Ref<Dialog> HudCreationManager::endBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&,
-                                                const Ref<CampaignPlanetTag>&, const Ref<CampaignBattleTag>&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::endBattleDialog(ConfirmationCallback callback, Battle& battle,
+                                                EndBattleItemsVO& rewards, const Ref<CampaignPlanetTag>& tag,
+                                                const Ref<CampaignBattleTag>& battleTag) {
+    const auto dialog = make<EndBattleDialog>(std::move(callback), battle, rewards, tag, battleTag);
+    DialogManager::unshiftDialog(*dialog);
+    return dialog;
 }
 
 Ref<Dialog> HudCreationManager::npcDefeatDialog(Callback<void()>, CampaignBattleTag&, bool) {

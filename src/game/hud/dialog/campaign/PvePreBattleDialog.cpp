@@ -49,7 +49,7 @@ std::vector<Ref<Monster>> asMonsters(const std::vector<Ref<Pet>>& pets) {
 
 }  // namespace
 
-PvePreBattleDialog::PvePreBattleDialog(CampaignHud&, CampaignPlanetTag& planet, CampaignBattleTag& battle)
+PvePreBattleDialog::PvePreBattleDialog(CampaignPlanetTag& planet, CampaignBattleTag& battle)
     : Dialog(kSymbol, kFlags), m_SelectedPlanet(&planet), m_SelectedBattle(&battle) {
     if (battle.m_IsBossBattle) {
         // The boss's speech and picture take the enemy party's place.

@@ -27,8 +27,10 @@ public:
     static inline const display::ColorMatrixFilter s_DesaturateFilter{
         {0.3, 0.3, 0.3, 0, 0, 0.3, 0.3, 0.3, 0, 0, 0.3, 0.3, 0.3, 0, 0, 0, 0, 0, 1, 0}};
 
-    /// The campaign map is not needed by the dialog.
-    PvePreBattleDialog(CampaignHud& campaignHud, CampaignPlanetTag& planet, CampaignBattleTag& battle);
+    PvePreBattleDialog(CampaignPlanetTag& planet, CampaignBattleTag& battle);
+    /// As the campaign map opens it; the map itself is not needed.
+    PvePreBattleDialog(CampaignHud&, CampaignPlanetTag& planet, CampaignBattleTag& battle)
+        : PvePreBattleDialog(planet, battle) {}
     void start() override;
     static void describe(Members<PvePreBattleDialog>& m);
 

@@ -1,0 +1,438 @@
+#include "game/hud/dialog/battle/EndBattleDialog.h"
+
+#include "engine/nav/Nav.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/util/Utils.h"
+#include "game/battle/Battle.h"
+#include "game/battle/EndBattleItemsVO.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudEvent.h"
+#include "game/hud/common/HudText.h"
+#include "game/player/Player.h"
+#include "managers/DialogManager.h"
+#include "managers/buildings/AppointmentOptions.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/tutorial/GameplayTipVO.h"
+#include "managers/tutorial/TipsManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+
+namespace driftkin {
+namespace {
+
+constexpr char kVictoryFrame[] = "victory";
+constexpr char kDefeatFrame[] = "defeat";
+constexpr std::array<const char*, EndBattleDialog::kStarCount> kStarClips = {"winStar", "lunarStar", "timeStar"};
+constexpr char kLunarCaptured[] = "lunarCaptured";
+constexpr char kLunarTotal[] = "lunarThatGotJacked";
+constexpr char kXpTotal[] = "xpGained";
+constexpr char kThreeStarText[] = "threeStarText";
+constexpr char kRewardChild[] = "reward";
+constexpr char kDoneButton[] = "DoneButtonMC";
+constexpr char kExitButton[] = "ExitBattleButtonMC";
+constexpr char kTryAgainButton[] = "TryAgainDialogButtonMC";
+constexpr char kMedalsPanel[] = "medalsBg";
+constexpr char kMedalsPanelFail[] = "medalsBgFail";
+constexpr char kMedalsWon[] = "medalsWon";
+constexpr char kMedalsLost[] = "medalsLost";
+constexpr std::array<const char*, 5> kVictoryMedalParts = {"medalsWon", "medalsPlus", "medalsSymbol", "medalsText",
+                                                           "medalsBg"};
+constexpr std::array<const char*, 3> kDefeatMedalParts = {"medalsLost", "medalsSymbolLost", "medalsBgFail"};
+constexpr char kRewardSound[] = "reward_loot";
+constexpr char kCountUpSound[] = "lunar_postbattle";
+constexpr char kEggSource[] = "wild battle victory";
+constexpr char kExitKey[] = "exit";
+constexpr char kCurrencyVariable[] = "currency";
+/// The side whose lunar the player takes.
+constexpr int kEnemySide = 2;
+/// The frame from which a star clip plays to light up.
+constexpr int kLitStarFrame = 2;
+constexpr double kDoneButtonGap = 5;
+/// Incubating an egg from the end of a battle leads back home until this tutorial is done.
+constexpr int kIncubationTutorial = 46;
+constexpr int kLunarAbbreviationThreshold = 1000000;
+
+constexpr std::array<std::pair<std::uint32_t, const char*>, 4> kConditionalTips = {{
+    {1, "conditionaltip_execute_strong_element_attack"},
+    {2, "conditionaltip_higher_level_beasts"},
+    {4, "conditionaltip_party_efficient"},
+    {8, "conditionaltip_beast_assigned_target"},
+}};
+
+Ref<display::DisplayObject> displayChild(const HudElement& element, const std::string& name) {
+    const auto container = element.getDisplayAsContainer();
+    return container ? container->getChildByName(name) : nullptr;
+}
+
+void hideChild(const HudElement& element, const char* name) {
+    if (const auto child = displayChild(element, name)) child->setVisible(false);
+}
+
+}  // namespace
+
+EndBattleDialog::EndBattleDialog(ConfirmationCallback callback, Battle& battle, EndBattleItemsVO& items,
+                                 const Ref<CampaignPlanetTag>& planetTag, const Ref<CampaignBattleTag>& battleTag)
+    : ConfirmationDialog(kSymbol, kFlags, std::move(callback)),
+      m_EndedBattle(&battle),
+      m_GainedItems(&items),
+      m_PlanetTag(planetTag) {
+    m_BattleTag = battleTag;
+    m_ReturnValue = kReturnTypeFalse;
+    if (Player::player) m_EggHold = Player::player->getFirstEggData();
+    m_CallBackDialog = DialogManager::getDialogByFlag(kDialogFlagEndBattleItem);
+    m_EndLunarJacked = battle.getLunarJacked(kEnemySide) + items.m_LunarAwarded;
+    if (isVictory()) {
+        clip().gotoAndStop(kVictoryFrame);
+        for (const char* name : kStarClips)
+            m_SpecificStars.push_back(refCast<display::MovieClip>(displayChild(*this, name)));
+        m_SpecificStarPosition = 0;
+        m_EndXpGained = items.m_XpGained;
+        m_CurrentAnimationState = kShowSpecificStars;
+    } else {
+        clip().gotoAndStop(kDefeatFrame);
+    }
+}
+
+void EndBattleDialog::describe(Members<EndBattleDialog>& m) {
+    m.include<ConfirmationDialog>().getter("getBattleTip", &EndBattleDialog::getBattleTip);
+}
+
+bool EndBattleDialog::isVictory() const {
+    return m_EndedBattle && m_EndedBattle->isVictory();
+}
+
+void EndBattleDialog::start() {
+    ConfirmationDialog::start();
+    setupMedalPanel();
+    if (m_CurrentAnimationState == kShowSpecificStars) {
+        m_Display->addEventListener(Event::ENTER_FRAME, this, &EndBattleDialog::onFrame);
+        m_FrameHandlerAttached = true;
+    }
+}
+
+// ---- Texts and rewards ----
+
+void EndBattleDialog::initVariablesInternal() {
+    ConfirmationDialog::initVariablesInternal();
+    m_EndLunarText = findChild<HudText>(kLunarTotal);
+    if (m_EndLunarText) {
+        m_EndLunarText->setAbbrieviatedText(kLunarAbbreviationThreshold);
+        m_EndLunarText->setText("0");
+    }
+    m_ExpGainedText = findChild<HudText>(kXpTotal);
+    if (m_ExpGainedText) m_ExpGainedText->setText("0");
+    if (isVictory()) {
+        if (const auto captured = findChild<HudText>(kLunarCaptured)) {
+            const double share = m_EndedBattle->getLunarJackPercent(kEnemySide) * 100;
+            captured->setText(std::to_string(static_cast<int>(std::floor(share + 0.5))) + "%");
+        }
+    }
+    if (!m_GainedItems->m_Rewards.empty()) {
+        for (const auto& reward : m_GainedItems->m_Rewards) {
+            if (!reward) continue;
+            const int star = reward->getStarReward();
+            if (star >= 0) {
+                if (star < kStarCount) m_StarRewards[static_cast<std::size_t>(star)] = reward;
+                continue;
+            }
+            bindNextReward(reward);
+            if (reward->m_Type == RewardTag::kRewardTypeGameVar && reward->m_GameVar == kCurrencyVariable) {
+                m_EndLunarJacked += reward->getValue();
+            }
+        }
+        const auto spawns = m_BattleTag ? m_BattleTag->m_SpawnInfo : std::vector<Ref<SpawnInfoVO>>{};
+        if (const auto text = findChild<HudText>(kThreeStarText)) {
+            text->setText(LocalizationManager::msg("battle_three_star", {Battle::thirdStarTime(spawns) / 1000}));
+        }
+    }
+    // Every reward slot that nothing fills shows nothing.
+    const auto container = getDisplayAsContainer();
+    for (int i = m_RewardIndex; container && container->getChildByName(kRewardChild + std::to_string(i)); ++i) {
+        addVariable(nullptr, kValueReward, kRewardChild + std::to_string(i));
+    }
+}
+
+void EndBattleDialog::bindNextReward(const Ref<RewardTag>& reward) {
+    const std::string child = kRewardChild + std::to_string(m_RewardIndex);
+    addVariable(reward, kValueReward, child);
+    ++m_RewardIndex;
+    if (const auto widget = findChild<HudElement>(child)) widget->updateDisplay();
+}
+
+void EndBattleDialog::updateDisplayInternal() {
+    ConfirmationDialog::updateDisplayInternal();
+    if (!isVictory() && m_EndLunarText) m_EndLunarText->setText(Utils::numberWithCommas(m_EndLunarJacked));
+}
+
+// ---- The victory animation ----
+
+void EndBattleDialog::onFrame() {
+    switch (m_CurrentAnimationState) {
+        case kShowSpecificStars: {
+            if (m_FrameCounter >= kWaitForFrameSpecificStars) {
+                const int position = m_SpecificStarPosition;
+                const auto index = static_cast<std::size_t>(position);
+                if ((m_EndedBattle->getStarRating() & (1U << position)) != 0) {
+                    if (index < m_SpecificStars.size() && m_SpecificStars[index]) {
+                        m_SpecificStars[index]->gotoAndPlay(kLitStarFrame);
+                    }
+                    if (m_StarRewards[index]) {
+                        bindNextReward(m_StarRewards[index]);
+                        SoundManager::playIgnoreSoundCheck(kRewardSound);
+                    }
+                    updateDisplay();
+                }
+                m_FrameCounter = 0;
+                if (++m_SpecificStarPosition > kStarCount - 1) m_CurrentAnimationState = kShowValuesIncreasing;
+            }
+            ++m_FrameCounter;
+            break;
+        }
+        case kShowValuesIncreasing: {
+            ++m_FrameCounter;
+            const auto shown = [this](int total) {
+                return Utils::numberWithCommas(
+                    std::floor(static_cast<double>(total) * m_FrameCounter / kFramesToShowTextIncrease));
+            };
+            if (m_EndLunarText) m_EndLunarText->setText(shown(m_EndLunarJacked));
+            if (m_ExpGainedText) m_ExpGainedText->setText(shown(m_EndXpGained));
+            if (m_FrameCounter % kLunarPostBattleFrames == 0) SoundManager::playIgnoreSoundCheck(kCountUpSound);
+            if (m_FrameCounter >= kFramesToShowTextIncrease) m_CurrentAnimationState = kFinishedAnimations;
+            break;
+        }
+        default:
+            m_Display->removeEventListener(Event::ENTER_FRAME, this, &EndBattleDialog::onFrame);
+            m_FrameHandlerAttached = false;
+            break;
+    }
+}
+
+// ---- Buttons and the medal panel ----
+
+void EndBattleDialog::initButtons() {
+    m_AcceptButton = findChild<ButtonElement>(kDoneButton);
+    if (m_AcceptButton) m_AcceptButton->addClickFunction(weakly(this, &EndBattleDialog::onAcceptClick));
+    m_ExitButton = findChild<ButtonElement>(kExitButton);
+    if (m_ExitButton) m_ExitButton->addClickFunction(weakly(this, &EndBattleDialog::onExitClick));
+    m_DeclineButton = findChild<ButtonElement>(kTryAgainButton);
+    if (!m_DeclineButton) return;
+    m_DeclineButton->addClickFunction(weakly(this, &EndBattleDialog::onDeclineClick));
+    if (!TutorialManager::canReBattle()) {
+        // Shown, but not yet usable.
+        m_DeclineButton->setEnabled(false);
+    } else if (m_GainedItems->m_IsPvpBattle || !m_PlanetTag) {
+        m_DeclineButton->setVisible(false);
+    }
+}
+
+void EndBattleDialog::initClose() {
+    // No close button: the dialog ends only through its answers. The buttons are laid out once the dialog has its
+    // size.
+    layoutButtons();
+}
+
+void EndBattleDialog::layoutButtons() {
+    if (!m_GainedItems->m_IsPvpBattle) return;
+    auto panel = displayChild(*this, kMedalsPanel);
+    if (!panel) panel = displayChild(*this, kMedalsPanelFail);
+    if (!panel) return;
+    if (isVictory()) {
+        if (m_AcceptButton) {
+            const auto done = m_AcceptButton->getDisplay();
+            done->setX(panel->x() - done->width() / 2 - kDoneButtonGap);
+        }
+        return;
+    }
+    for (const auto& button : {m_AcceptButton, m_ExitButton}) {
+        if (!button) continue;
+        const auto display = button->getDisplay();
+        display->setX(panel->x() + panel->width() / 2 - display->width() / 2);
+    }
+}
+
+void EndBattleDialog::setupMedalPanel() {
+    const bool victory = isVictory();
+    if (!m_GainedItems->m_IsPvpBattle) {
+        if (victory) {
+            for (const char* name : kVictoryMedalParts) hideChild(*this, name);
+        } else {
+            for (const char* name : kDefeatMedalParts) hideChild(*this, name);
+        }
+        return;
+    }
+    if (const auto medals = findChild<HudText>(victory ? kMedalsWon : kMedalsLost)) {
+        medals->setText(std::to_string(m_GainedItems->m_MedalsDifference));
+    }
+}
+
+// ---- Answers ----
+
+void EndBattleDialog::answerWith(DialogResult result) {
+    m_ReturnValue = result;
+    close();
+}
+
+void EndBattleDialog::onExitClick() {
+    answerWith(kReturnTypeExit);
+}
+
+void EndBattleDialog::onAndroidBackButton() {
+    m_ExitButton ? onExitClick() : onAcceptClick();
+}
+
+void EndBattleDialog::showItemDialog(DialogResult resultWithoutExit) {
+    const auto item = m_CallBackDialog.lock();
+    if (!item) return answerWith(resultWithoutExit);
+    m_ItemDialogResult = resultWithoutExit;
+    m_WaitingForItemDialog = item;
+    DialogManager::pushDialog(*item);
+    item->addEventListener(kEventTypeClose, this, &EndBattleDialog::onItemDialogClosed);
+}
+
+void EndBattleDialog::onItemDialogClosed(HudEvent& event) {
+    if (m_WaitingForItemDialog) {
+        m_WaitingForItemDialog->removeEventListener(kEventTypeClose, this, &EndBattleDialog::onItemDialogClosed);
+    }
+    m_WaitingForItemDialog = nullptr;
+    const bool exit = event.m_Data.has(kExitKey) && event.m_Data[kExitKey].asBool();
+    answerWith(exit ? kReturnTypeExit : m_ItemDialogResult);
+}
+
+void EndBattleDialog::onAcceptClick() {
+    if (Player::player && Player::player->checkBattleEggQueueWithoutWindow() && m_EggHold) {
+        HudCreationManager::dealWithBattleEggDialog(*m_EggHold, kEggSource,
+                                                    weakly(this, &EndBattleDialog::onDoneEggResult));
+    } else if (m_CrystalHold) {
+        HudCreationManager::newCrystalDialog(*m_CrystalHold, weakly(this, &EndBattleDialog::onDoneCrystalResult));
+    } else if (m_CallBackDialog) {
+        showItemDialog(kReturnTypeTrue);
+    } else {
+        answerWith(kReturnTypeTrue);
+    }
+}
+
+void EndBattleDialog::incubateHeldEgg(DialogResult found, DialogResult refused, DialogResult notFound) {
+    const auto egg = Player::player ? Player::player->getFirstEggData() : nullptr;
+    const auto incubator = egg ? BuildingManager::getBestIncubator({.eggData = egg}) : nullptr;
+    if (!incubator) {
+        m_ReturnValue = notFound;
+        return;
+    }
+    const auto error =
+        BuildingManager::canScheduleAppointment(*incubator, BuildingConstants::kAppointmentTypeIncubate,
+                                                BuildingConstants::kAppointmentSlotIdle, {.eggData = egg});
+    if (error == BuildingConstants::kAppointmentErrorNone) {
+        m_ReturnValue = found;
+        const Ref<EggDataVO> held = m_EggHold;
+        BuildingManager::startEggPlacement(*m_EggHold, kEggSource, [held] {
+            if (Player::player) Player::player->removeEggFromBattleEggQueue(*held);
+        });
+        return;
+    }
+    m_ReturnValue = refused;
+    if (const auto field = Nav::playfield()) field->panToIsoPos(incubator->pos);
+    BuildingManager::handleBuildingClick(*incubator);
+}
+
+void EndBattleDialog::onDoneEggResult(DialogResult result) {
+    if (result == kReturnTypeTrue) return answerWith(kReturnTypeTrue);
+    if (result != kReturnTypeFalse) return;  // dismissed: the dialog stays
+    incubateHeldEgg(kReturnTypeTrue, kReturnTypeExit, kReturnTypeTrue);
+    if (!TutorialManager::tutorialComplete(kIncubationTutorial)) m_ReturnValue = kReturnTypeExit;
+    close();
+}
+
+void EndBattleDialog::onDoneCrystalResult(DialogResult result) {
+    if (result == kReturnTypeSell || result == kReturnTypeDone) return answerWith(kReturnTypeTrue);
+    if (result == kReturnTypeCrystalizer || result == kReturnTypeCargo) return answerWith(kReturnTypeExit);
+}
+
+bool EndBattleDialog::offerFuelIfShort() {
+    if (!m_PlanetTag || !Player::player || Player::player->canPayFuel(m_PlanetTag->getBattleFuelCost())) return false;
+    HudCreationManager::purchaseFuelFromBattleDialog(weakly(this, &EndBattleDialog::onRetryFuelResult),
+                                                     {.planet = m_PlanetTag});
+    return true;
+}
+
+void EndBattleDialog::onDeclineClick() {
+    if (Player::player && Player::player->checkBattleEggQueueWithoutWindow() && m_EggHold) {
+        HudCreationManager::dealWithBattleEggDialog(*m_EggHold, kEggSource,
+                                                    weakly(this, &EndBattleDialog::onRetryEggResult));
+    } else if (m_CrystalHold) {
+        HudCreationManager::newCrystalDialog(*m_CrystalHold, weakly(this, &EndBattleDialog::onRetryCrystalResult));
+    } else if (offerFuelIfShort()) {
+        return;
+    } else if (m_CallBackDialog) {
+        showItemDialog(kReturnTypeFalse);
+    } else {
+        answerWith(kReturnTypeFalse);
+    }
+}
+
+void EndBattleDialog::onRetryEggResult(DialogResult result) {
+    if (result == kReturnTypeTrue) {
+        m_ReturnValue = kReturnTypeFalse;
+        if (!offerFuelIfShort()) close();
+    } else if (result == kReturnTypeFalse) {
+        incubateHeldEgg(kReturnTypeFalse, kReturnTypeExit, kReturnTypeFalse);
+        close();
+    }
+}
+
+void EndBattleDialog::onRetryCrystalResult(DialogResult result) {
+    if (result == kReturnTypeSell || result == kReturnTypeDone) {
+        if (result == kReturnTypeSell) m_CrystalHold = nullptr;
+        m_ReturnValue = kReturnTypeFalse;
+        if (!offerFuelIfShort()) close();
+    } else if (result == kReturnTypeCrystalizer || result == kReturnTypeCargo) {
+        answerWith(kReturnTypeExit);
+    }
+}
+
+void EndBattleDialog::onRetryFuelResult(DialogResult result, double) {
+    if (result != kReturnTypeBattleFuel && result != kReturnTypeRefillFuel) return;
+    if (m_CallBackDialog) return showItemDialog(m_ReturnValue);
+    close();
+}
+
+// ---- The tip ----
+
+std::string EndBattleDialog::getBattleTip() const {
+    const std::uint32_t reported = m_GainedItems ? m_GainedItems->m_ConditionalTipFlag : 0;
+    for (const auto& [bit, key] : kConditionalTips) {
+        if ((reported & bit) != 0) continue;
+        // Asking records the tip as seen, so each one is offered once.
+        if (Player::player && !Player::player->hasSeenAdvanceTip(bit)) return LocalizationManager::msg(key);
+    }
+    const auto tip = TipsManager::getTipFromCategoryCombat();
+    return tip ? tip->tipText : "";
+}
+
+void EndBattleDialog::cleanupInternal() {
+    removeVariable(kValueInfo);
+    if (m_FrameHandlerAttached) m_Display->removeEventListener(Event::ENTER_FRAME, this, &EndBattleDialog::onFrame);
+    m_FrameHandlerAttached = false;
+    if (m_WaitingForItemDialog) {
+        m_WaitingForItemDialog->removeEventListener(kEventTypeClose, this, &EndBattleDialog::onItemDialogClosed);
+    }
+    m_WaitingForItemDialog = nullptr;
+    if (m_ExitButton) m_ExitButton->removeClickFunction();
+    if (m_AcceptButton) m_AcceptButton->removeClickFunction();
+    if (m_DeclineButton) m_DeclineButton->removeClickFunction();
+    m_ExitButton = nullptr;
+    m_EndLunarText = nullptr;
+    m_ExpGainedText = nullptr;
+    m_SpecificStars.clear();
+    m_StarRewards = {};
+    m_EndedBattle = nullptr;
+    ConfirmationDialog::cleanupInternal();
+}
+
+}  // namespace driftkin

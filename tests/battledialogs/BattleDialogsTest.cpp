@@ -1,0 +1,266 @@
+// The dialogs before and after a campaign battle, on the packed content and a real game screen.
+
+#include "engine/objects/Pet.h"
+#include "engine/util/Utils.h"
+#include "game/battle/Battle.h"
+#include "game/battle/EndBattleItemsVO.h"
+#include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/battle/EndBattleDialog.h"
+#include "game/hud/dialog/battle/PartySetupCollection.h"
+#include "game/hud/dialog/campaign/PvePreBattleDialog.h"
+#include "game/screen/Game.h"
+#include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "platform/core/Clock.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+using testing::IsEmpty;
+
+constexpr int kFirstPlanet = 386;
+constexpr int kMaxFrames = 30 * 60 * 10;
+constexpr int kFrameMs = 33;
+
+class BattleDialogs : public test::RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        game = make<Game>();
+        Game::forceSetGameMode(GAME_MODE_PLAY);
+    }
+
+    void TearDown() override {
+        if (game->m_Battle) game->m_Battle->destroy();
+        game->m_Battle = nullptr;
+        RulesTest::TearDown();
+    }
+
+    static int fuel() { return player().getGameVar(Player::GAME_VAR_FUEL); }
+    static CampaignPlanetTag& planet() { return *CampaignManager::getCampaignPlanetTagById(kFirstPlanet); }
+    static CampaignBattleTag& battle(int index) {
+        return *CampaignManager::getBattleTagById(planet().m_BattleIds.at(index));
+    }
+    static CampaignBattleTag& bossBattle() {
+        for (const int id : planet().m_BattleIds) {
+            if (CampaignManager::getBattleTagById(id)->m_IsBossBattle) return *CampaignManager::getBattleTagById(id);
+        }
+        throw std::runtime_error("the first planet has no boss");
+    }
+    static void partyOf(int count, int level) {
+        for (int slot = 0; slot < count; ++slot) player().setPartySlot(slot, addPet(level)->getIndex());
+    }
+    /// Past the tutorial battles, so that every button may be used.
+    static void pastTheTutorialBattles() {
+        for (int i = 0; i < 3; ++i) player().setCampaignProgress(planet(), battle(i), Battle::kStarVictory);
+    }
+    static Ref<display::DisplayObject> part(HudElement& dialog, const std::string& name) {
+        return dialog.getDisplayAsContainer()->getChildByName(name);
+    }
+
+    Ref<PvePreBattleDialog> openPreBattle(CampaignBattleTag& tag) {
+        auto dialog = openDialog<PvePreBattleDialog>(planet(), tag);
+        frames();
+        return dialog;
+    }
+
+    void runToEnd() {
+        Battle& running = *game->m_Battle;
+        for (int frame = 0; frame < kMaxFrames && !running.isFinished(); ++frame) {
+            running.update();
+            Clock::advance(kFrameMs);
+        }
+        ASSERT_TRUE(running.isFinished());
+    }
+
+    /// Fights the battle to its end with the party that is set, and opens the end of it.
+    Ref<EndBattleDialog> fight(CampaignBattleTag& tag) {
+        game->createMonstersWithBattleTagBeforeBattle(tag);
+        EXPECT_TRUE(player().payBattleCosts(planet().getBattleFuelCost()));
+        EXPECT_TRUE(game->startBattleWithBattleTag(planet(), tag));
+        Game::forceSetGameMode(GAME_MODE_BATTLE);
+        runToEnd();
+        game->beginEndBattle();
+        return DialogManager::getDialogByType<EndBattleDialog>();
+    }
+
+    Ref<Game> game;
+};
+
+// ---- Before the battle ----
+
+TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
+    player().setCampaignProgress(planet(), battle(1), Battle::kStarVictory | 4);
+    const auto dialog = openPreBattle(battle(1));
+    const bool earned[] = {true, false, true};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string index = std::to_string(i);
+        const auto reward = part(*dialog, "reward" + index);
+        const auto claimed = part(*dialog, "claimed" + index);
+        const auto star = refCast<display::MovieClip>(part(*dialog, "star" + index));
+        ASSERT_TRUE(reward && claimed && star);
+        EXPECT_EQ(claimed->isVisible(), earned[i]);
+        EXPECT_EQ(!reward->filters().empty(), earned[i]);
+        EXPECT_EQ(star->currentLabel(), earned[i] ? "star" : "none");
+        if (earned[i]) {
+            EXPECT_DOUBLE_EQ(claimed->rotation(), PvePreBattleDialog::kClaimedRotation);
+            EXPECT_EQ(reward->filters().back(), display::Filter(PvePreBattleDialog::s_DesaturateFilter));
+        }
+    }
+    EXPECT_EQ(textOf(*dialog, "info$battleCount"), battle(1).getLocName());
+    savePicture("pre-battle");
+    dialog->close();
+}
+
+TEST_F(BattleDialogs, ABattleNeverFoughtShowsNoMarkerAndTheEnemyParty) {
+    const auto dialog = openPreBattle(battle(1));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(part(*dialog, "claimed" + std::to_string(i))->isVisible());
+    const auto defenders = dialog->findChild<PartySetupCollection>("defenders");
+    ASSERT_TRUE(defenders);
+    EXPECT_EQ(defenders->side(), PartySetupCollection::kSideDefender);
+    EXPECT_GT(defenders->partyPower(), 0);
+    EXPECT_EQ(defenders->partyPower(),
+              toInt(std::ranges::fold_left(game->m_PveBattleMonsters, 0,
+                                           [](int sum, const auto& m) { return sum + (m ? m->power() : 0); })));
+    EXPECT_FALSE(part(*dialog, "npcDialog")->isVisible());
+    EXPECT_TRUE(part(*dialog, "elementChart")->isVisible());
+    dialog->close();
+}
+
+TEST_F(BattleDialogs, ABossBattleShowsTheBossInsteadOfAPartyAndAChart) {
+    const auto dialog = openPreBattle(bossBattle());
+    EXPECT_FALSE(part(*dialog, "defenders"));
+    EXPECT_FALSE(dialog->findChild<PartySetupCollection>("defenders"));
+    EXPECT_FALSE(part(*dialog, "elementChart")->isVisible());
+    EXPECT_TRUE(part(*dialog, "npcDialog")->isVisible());
+    EXPECT_EQ(textOf(*dialog, "battleTag$m_NpcName"), bossBattle().m_NpcName);
+    savePicture("pre-battle-boss");
+    takeProblems();  // the boss's portrait may not be packed
+    dialog->close();
+}
+
+TEST_F(BattleDialogs, ThePartiesSlideInFromTheirEdgesFrontColumnFirst) {
+    partyOf(6, 5);
+    const auto dialog = openPreBattle(battle(1));
+    const auto attackers = dialog->findChild<PartySetupCollection>("attackers");
+    ASSERT_TRUE(attackers);
+    EXPECT_TRUE(attackers->isExecutingAnimation());
+    const auto slot = [&](int index) {
+        return attackers->getDisplayAsContainer()->getChildByName("party" + std::to_string(index));
+    };
+    std::vector<double> resting;
+    frames(PartySetupCollection::kSlotCount * PartySetupCollection::kAnimationFrameCount + 2);
+    for (int i = 0; i < PartySetupCollection::kSlotCount; ++i) resting.push_back(slot(i)->x());
+    attackers->setupAndExecuteAnimationIn();
+    // The front column moves first: after one portrait's time slot 3 stands in place, slot 0 still off screen.
+    frames(PartySetupCollection::kAnimationFrameCount);
+    EXPECT_DOUBLE_EQ(slot(3)->x(), resting[3]);
+    EXPECT_LT(slot(0)->x(), resting[0]);
+    frames(PartySetupCollection::kAnimationFrameCount * 5);
+    EXPECT_FALSE(attackers->isExecutingAnimation());
+    for (int i = 0; i < PartySetupCollection::kSlotCount; ++i) EXPECT_DOUBLE_EQ(slot(i)->x(), resting[i]);
+    EXPECT_EQ(attackers->partyPower(), [] {
+        int sum = 0;
+        for (const auto& pet : player().createPartyAsPets()) sum += pet ? pet->power() : 0;
+        return sum;
+    }());
+    dialog->close();
+}
+
+TEST_F(BattleDialogs, TheStyleButtonIsLockedEarlyAndSkipsTotalControlWhileItIsLocked) {
+    {
+        const auto dialog = openPreBattle(battle(1));
+        EXPECT_FALSE(dialog->child<ButtonElement>("autoButton").m_ButtonEnabled);
+        dialog->close();
+    }
+    pastTheTutorialBattles();
+    player().setBattleStyle(1);
+    const auto dialog = openPreBattle(battle(1));
+    ASSERT_TRUE(dialog->child<ButtonElement>("autoButton").m_ButtonEnabled);
+    tap(*dialog, "autoButton");
+    EXPECT_EQ(player().getBattleStyle(), 0);
+    tap(*dialog, "autoButton");
+    EXPECT_EQ(player().getBattleStyle(), 1);
+    dialog->close();
+}
+
+TEST_F(BattleDialogs, StartPaysTheFuelOnceAndStartsTheBattleWithThePlayersStyle) {
+    partyOf(6, 25);
+    pastTheTutorialBattles();
+    const int before = fuel();
+    const auto dialog = openPreBattle(battle(2));
+    tap(*dialog, "battleButton");
+    frames(30);
+    EXPECT_EQ(fuel(), before - planet().getBattleFuelCost());
+    EXPECT_TRUE(game->m_Battle);
+    EXPECT_TRUE(dialog->isClosed());
+}
+
+TEST_F(BattleDialogs, StartWithoutFuelOffersFuelAndStaysOpen) {
+    pastTheTutorialBattles();
+    player().setGameVar(Player::GAME_VAR_FUEL, 0);
+    const auto dialog = openPreBattle(battle(2));
+    tap(*dialog, "battleButton");
+    frames(30);
+    EXPECT_FALSE(game->m_Battle);
+    EXPECT_EQ(fuel(), 0);
+    EXPECT_FALSE(dialog->isClosed());
+    DialogManager::closeAll();
+}
+
+// ---- After the battle ----
+
+TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
+    partyOf(6, 25);
+    pastTheTutorialBattles();
+    const int xpBefore = player().getGameVar(Player::GAME_VAR_XP);
+    const auto dialog = fight(battle(2));
+    ASSERT_TRUE(dialog);
+    const int xpGained = player().getGameVar(Player::GAME_VAR_XP) - xpBefore;
+    Battle& fought = *game->m_Battle;
+    ASSERT_TRUE(fought.isVictory());
+    EXPECT_EQ(dialog->animationState(), EndBattleDialog::kShowSpecificStars);
+    frames(11);
+    const auto win = refCast<display::MovieClip>(part(*dialog, "winStar"));
+    ASSERT_TRUE(win);
+    EXPECT_EQ(win->currentFrame(), 1) << "nothing lights before the 12th frame";
+    frames(1);
+    EXPECT_EQ(win->currentFrame(), 2);
+    frames(22);
+    EXPECT_EQ(dialog->animationState(), EndBattleDialog::kShowValuesIncreasing);
+    frames(18);
+    EXPECT_EQ(dialog->animationState(), EndBattleDialog::kFinishedAnimations);
+    EXPECT_EQ(textOf(*dialog, "xpGained"), Utils::numberWithCommas(xpGained));
+    savePicture("end-battle-victory");
+    const auto lunar = refCast<display::MovieClip>(part(*dialog, "lunarStar"));
+    EXPECT_EQ(lunar->currentFrame(), (fought.getStarRating() & Battle::kStarAllLunar) ? 2 : 1);
+    tap(*dialog, "DoneButtonMC");
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_FALSE(game->m_Battle) << "Done continues: the game screen ends the battle";
+    EXPECT_THAT(takeProblems(), IsEmpty());
+}
+
+TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperience) {
+    partyOf(1, 1);
+    pastTheTutorialBattles();
+    const auto dialog = fight(bossBattle());
+    ASSERT_TRUE(dialog);
+    ASSERT_FALSE(game->m_Battle->isVictory());
+    frames();
+    EXPECT_EQ(dialog->animationState(), -1);
+    EXPECT_EQ(textOf(*dialog, "xpGained"), "0");
+    EXPECT_EQ(textOf(*dialog, "lunarThatGotJacked"), Utils::numberWithCommas(game->m_Battle->getLunarJacked(2)));
+    EXPECT_FALSE(part(*dialog, "medalsLost")->isVisible()) << "a campaign battle has no medals";
+    savePicture("end-battle-defeat");
+    tap(*dialog, "ExitBattleButtonMC");
+    EXPECT_TRUE(dialog->isClosed());
+    takeProblems();
+}
+
+}  // namespace
+}  // namespace driftkin
