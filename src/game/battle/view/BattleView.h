@@ -27,6 +27,13 @@ public:
     void setSpeedOptionsAvailable(bool available);
     void showSpeedButton();
     void setPlayersNames(const std::string& leftName, const std::string& rightName);
+
+    // What the tutorial battles use
+    /// The point of a slot of the grid.
+    static Point getScreenPosition(int side, int position);
+    Point getElementChartPos() const;
+    /// Cleared by a tutorial that keeps the frenzy quiet.
+    bool m_ShowLunarFrenzy = true;
 };
 
 }  // namespace driftkin
