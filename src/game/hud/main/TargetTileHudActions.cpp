@@ -232,7 +232,8 @@ void TargetTileHud::setUpUpgradeButton(Tile& tile) {
             const auto hideIcons = [&](const char* prefix) {
                 const auto container = widget->getDisplayAsContainer();
                 for (int i = 0; i < 3 && container; ++i) {
-                    if (const auto icon = container->getChildByName(prefix + std::to_string(i))) icon->setVisible(false);
+                    if (const auto icon = container->getChildByName(prefix + std::to_string(i)))
+                        icon->setVisible(false);
                 }
             };
             if (type == CostVO::kCostTypeCurrency2) {
