@@ -222,6 +222,7 @@ void BattleView::onBackgroundLoaded(Model& model) {
 
 void BattleView::startBattle() {
     if (!GpuUtils::scene) {
+        m_DisplayBlackOverlay->setAlpha(0);
         onFadeComplete();
         return;
     }
