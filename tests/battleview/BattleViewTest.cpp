@@ -190,6 +190,45 @@ TEST_F(BattleViewTest, ABeastsBarShowsItsElementAndFillsAsItsAttackCharges) {
     hud->dispose();
 }
 
+// ---- Touch input ----
+
+TEST_F(BattleViewTest, ABeastDraggedOntoAnEnemyAttacksItAndATapSendsTheBeastsWithoutOrders) {
+    startBattle(3, 5);
+    runUntil([&] { return battle->isStarted(); });
+    const auto touch = [&](scene::TouchPhase phase, Point point, int id = 1) {
+        scene::TouchEvent event({scene::Touch{.id = id, .phase = phase, .position = point}});
+        Globals::stage->dispatchEvent(event);
+    };
+    const Ref<BattleMonster> dragged = battle->getMonster(Battle::kSidePlayer, 0);
+    ASSERT_TRUE(dragged);
+    Ref<BattleEntity> enemy;
+    for (int position = 0; position < 6 && !enemy; ++position) enemy = battle->getMonster(Battle::kSideEnemy, position);
+    ASSERT_TRUE(enemy);
+    const Point from = BattleView::getScreenPosition(1, dragged->getPosition());
+    const Point to = BattleView::getScreenPosition(2, enemy->getPosition());
+
+    touch(scene::TouchPhase::kBegan, from);
+    EXPECT_TRUE(view->isDragging());
+    touch(scene::TouchPhase::kMoved, {(from.x + to.x) / 2, from.y});
+    EXPECT_TRUE(view->getEntityGraphic(*dragged)->m_MouseTarget) << "it leans away from the finger";
+    touch(scene::TouchPhase::kMoved, to);
+    touch(scene::TouchPhase::kEnded, to);
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_FALSE(view->isTouching());
+    EXPECT_EQ(dragged->getTarget(), enemy->asTarget());
+    EXPECT_TRUE(view->getLine(*dragged)->visible()) << "a stem points at the target";
+    EXPECT_FALSE(view->getEntityGraphic(*dragged)->m_MouseTarget);
+
+    // A tap on the enemy sends the others, who have no orders yet.
+    Battle::s_AllowClickTarget = true;
+    touch(scene::TouchPhase::kBegan, to, 2);
+    touch(scene::TouchPhase::kEnded, to, 2);
+    for (int position = 0; position < 6; ++position) {
+        const Ref<BattleMonster> beast = battle->getMonster(Battle::kSidePlayer, position);
+        if (beast && beast->isActive()) EXPECT_EQ(beast->getTarget(), enemy->asTarget()) << position;
+    }
+}
+
 // ---- Aids ----
 
 TEST_F(BattleViewTest, TheElementChartLightsTheFirstSelectionAndItsNeighbours) {
