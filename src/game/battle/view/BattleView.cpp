@@ -222,6 +222,7 @@ void BattleView::onBackgroundLoaded(Model& model) {
 
 void BattleView::startBattle() {
     if (!GpuUtils::scene) {
+        m_DisplayBlackOverlay->setAlpha(0);
         onFadeComplete();
         return;
     }
@@ -236,7 +237,8 @@ void BattleView::startBattle() {
 }
 
 void BattleView::onFadeComplete() {
-    if (!m_BattleCountdown) {
+    // Art that could not be loaded would never end, so the battle starts at once as it does without any.
+    if (!m_BattleCountdown || !m_BattleCountdown->getIsLoaded()) {
         m_Simulation.startBattle();
         return;
     }

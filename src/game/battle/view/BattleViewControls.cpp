@@ -12,6 +12,7 @@
 #include "game/battle/view/BattleReadyText.h"
 #include "game/battle/view/BattleView.h"
 #include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/sound/SoundManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SymbolLibrary.h"
@@ -49,7 +50,9 @@ double stageHeight() {
 Ref<scene::Container> speedFace(const char* symbol) {
     const Ref<scene::Container> face = make<scene::Container>();
     if (display::hasSymbol(symbol)) {
-        face->addChild(GpuUtils::fromClassicDisplayObject(*display::createSymbol(symbol)));
+        const Ref<display::MovieClip> clip = display::createSymbol(symbol);
+        LocalizationManager::localizeChildren(*clip);
+        face->addChild(GpuUtils::fromClassicDisplayObject(*clip));
     } else {
         Debug::error(fmt::format("The symbol {} is missing", symbol));
     }

@@ -20,6 +20,7 @@
 #include "managers/DialogManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterModShape.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/data/UIManager.h"
 #include "managers/sound/SoundManager.h"
 #include "platform/core/Clock.h"
@@ -72,7 +73,9 @@ BattleViewInput::BattleViewInput(PlayerControlledSimulation& simulation, const R
 
     m_SpeedPausedButton = make<scene::Container>();
     if (display::hasSymbol(kPausedButtonSymbol)) {
-        m_SpeedPausedButton->addChild(GpuUtils::fromClassicDisplayObject(*display::createSymbol(kPausedButtonSymbol)));
+        const Ref<display::MovieClip> clip = display::createSymbol(kPausedButtonSymbol);
+        LocalizationManager::localizeChildren(*clip);
+        m_SpeedPausedButton->addChild(GpuUtils::fromClassicDisplayObject(*clip));
     } else {
         Debug::error(fmt::format("The symbol {} is missing", kPausedButtonSymbol));
     }
