@@ -1,5 +1,6 @@
 // The campaign map and its planet panel, on the packed content with a main player.
 
+#include <fstream>
 #include "engine/tags/RewardTag.h"
 #include "game/Globals.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
@@ -19,6 +20,7 @@
 #include "platform/codec/Image.h"
 #include "platform/core/RunLoop.h"
 #include "platform/display/SymbolLibrary.h"
+#include "platform/scene/Scene.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -47,7 +49,7 @@ protected:
         test::setTuning("pvpUnlockPlayerLevel", {{kPvpLevel}});
         Game::forceSetGameMode(GameMode::GAME_MODE_PLAY);
         // The planets' pictures, as the loader would bring them.
-        const Bytes picture = encodePng(Image::filled(kPictureSize, kPictureSize, 0xFF3366CC));
+        const Bytes picture = encodePng(disc());
         for (const auto& each : CampaignManager::m_PlanetTags) {
             ClipAssetManager::insertIntoCache(each->getFilename(), picture);
             m_Cached.push_back(each->getFilename());
@@ -100,6 +102,34 @@ protected:
     static void press(CampaignPlanetsScrollMap& map, Point at, std::int64_t time) { map.onPress(at, time); }
 
     static constexpr int kPictureSize = 320;
+
+    /// A shaded ball, to stand for a planet's art.
+    static Image disc() {
+        Image image = Image::filled(kPictureSize, kPictureSize);
+        const double radius = kPictureSize / 2.0;
+        for (int y = 0; y < kPictureSize; ++y) {
+            for (int x = 0; x < kPictureSize; ++x) {
+                const double dx = x + 0.5 - radius;
+                const double dy = y + 0.5 - radius;
+                if (dx * dx + dy * dy > radius * radius) continue;
+                const double light = std::clamp(1.1 - std::hypot(dx + 50, dy + 50) / (2 * radius), 0.2, 1.0);
+                const auto channel = [&](double base) { return static_cast<std::uint32_t>(base * light); };
+                image.at(x, y) = 0xFF000000 | channel(255) << 16 | channel(120) << 8 | channel(90);
+            }
+        }
+        return image;
+    }
+
+    /// Writes the GPU map as NAME.png into the folder named by DRIFTKIN_PICTURES, if that is set.
+    void saveMapPicture(CampaignPlanetsScrollMap& map, const std::string& name) {
+        const char* folder = std::getenv("DRIFTKIN_PICTURES");
+        if (!folder) return;
+        const Image pixels = scene::Scene::readPixels(map, Matrix{1, 0, 0, 1, map.x(), map.y()}, stage->stageWidth(),
+                                                      stage->stageHeight());
+        const Bytes png = encodePng(pixels);
+        std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
     std::vector<std::string> m_Cached;
 };
 
@@ -124,7 +154,9 @@ TEST_F(CampaignMap, PiecesComeInMapOrderAndOnlyOpenPlanetsAreReached) {
 }
 
 TEST_F(CampaignMap, DraggingStopsAtBothEndsAndAFlickRunsOut) {
+    setStars(kFirstPlanet, 0, 7);
     const auto map = openMap();
+    saveMapPicture(*map, "campaign-map");
     ASSERT_GT(map->bottomLimit(), 0);
     EXPECT_TRUE(map->isEnabled());
     const double top = pieceOf(kFirstPlanet)->y() - map->scrollPosition();
@@ -166,6 +198,8 @@ TEST_F(CampaignMap, AShortStillPressTapsAnOpenPlanetAndNothingElse) {
     CampaignManager::s_CampaignPlanets = map;
     const auto hud = CampaignManager::s_CampaignHud;
     ASSERT_TRUE(hud);
+    frames();
+    savePicture("campaign-screen");
 
     struct Case {
         const char* what;
@@ -393,9 +427,14 @@ TEST(StarReward, AmountsAreAbbreviatedAndCrystalsShowTheirStrength) {
 }
 
 TEST_F(CampaignMap, ThePlanetListFlattensOnceEveryPictureIsIn) {
+    // Inside a screen, as the list always is.
+    const auto host = make<display::Sprite>();
     const Ref<display::MovieClip> symbol = display::createSymbol(PlanetMapScrollCollection::kSymbol);
-    dialogLayer->addChild(symbol);
-    const auto list = make<PlanetMapScrollCollection>(*symbol, nullptr);
+    host->addChild(symbol);
+    dialogLayer->addChild(host);
+    const auto screen = make<HudElement>(*host);
+    const auto list = screen->findChild<PlanetMapScrollCollection>(PlanetMapScrollCollection::kSymbol);
+    ASSERT_TRUE(list);
     frames();
     ASSERT_EQ(list->entries().size(), CampaignManager::m_PlanetTags.size());
     EXPECT_FALSE(list->isFlattened());
@@ -409,8 +448,8 @@ TEST_F(CampaignMap, ThePlanetListFlattensOnceEveryPictureIsIn) {
     const Point middle{onStage.x + area.x + area.width / 2, onStage.y + area.y + area.height / 2};
     EXPECT_EQ(list->entryAt(middle), first);
     EXPECT_EQ(list->entryAt({-5000, -5000}), nullptr);
-    list->cleanup();
-    symbol->removeFromParent();
+    screen->cleanup();
+    host->removeFromParent();
 }
 
 }  // namespace

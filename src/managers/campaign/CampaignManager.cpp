@@ -46,10 +46,11 @@ bool s_Inited = false;
 
 // ---- The space behind the maps: a star field drawn once, so that it ships with the program ----
 
-constexpr int kSpaceWidth = 512;
+// Wide enough that, scaled as the map scales it, it covers the stage.
+constexpr int kSpaceWidth = 1024;
 constexpr int kSpaceHeight = 1024;
 constexpr std::uint32_t kSpaceSeed = 0x5EED5;
-constexpr int kSpaceStars = 900;
+constexpr int kSpaceStars = 1800;
 constexpr std::uint32_t kSpaceTop = 0xFF050A1E;
 constexpr std::uint32_t kSpaceBottom = 0xFF160B2E;
 

@@ -56,7 +56,11 @@ void CampaignPlanetTag::describe(Members<CampaignPlanetTag>& m) {
         .field("m_BattleFuelCost", &CampaignPlanetTag::m_BattleFuelCost)
         .field("m_PlanetRequirements", &CampaignPlanetTag::m_PlanetRequirements)
         .field("m_JackLoot", &CampaignPlanetTag::m_JackLoot)
-        .field("m_PlanetOrder", &CampaignPlanetTag::m_PlanetOrder);
+        .field("m_PlanetOrder", &CampaignPlanetTag::m_PlanetOrder)
+        // What the campaign map's texts show.
+        .getter("planetTitle", &CampaignPlanetTag::planetTitle)
+        .getter("previousPlanetRequirement", &CampaignPlanetTag::previousPlanetRequirement)
+        .getter("starRequirement", &CampaignPlanetTag::starRequirement);
 }
 
 void CampaignMapPlanetVO::describe(Members<CampaignMapPlanetVO>& m) {

@@ -40,6 +40,7 @@ struct CampaignPlanetTag : DefsTag {
     std::string planetTitle() const;
     /// The name of the last required planet, or "".
     std::string previousPlanetRequirement() const;
+    std::string starRequirement() const { return std::to_string(m_StarRequirement); }
     /// With the tuning multiplier, as is `getJackLoot`.
     int getBattleFuelCost() const;
     int getJackLoot() const;

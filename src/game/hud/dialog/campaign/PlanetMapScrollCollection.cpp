@@ -41,6 +41,16 @@ void setField(const Ref<display::DisplayObject>& symbol, const std::string& name
 
 // ---- One entry ----
 
+std::string PlanetProgressVO::getPlanetProgress() const {
+    if (!m_Planet) return "";
+    return fmt::format("{}/{}", Player::player->getStarRating(*m_Planet),
+                       kStarsPerBattle * std::ssize(m_Planet->m_BattleIds));
+}
+
+void PlanetProgressVO::describe(Members<PlanetProgressVO>& m) {
+    m.getter("getPlanetProgress", &PlanetProgressVO::getPlanetProgress);
+}
+
 PlanetMapInfo::PlanetMapInfo(display::DisplayObject& display, const Ref<HudElement>& parent)
     : HudElement(display, parent) {}
 
@@ -128,9 +138,11 @@ void PlanetMapScrollCollection::buildEntries() {
         symbol->setName(name);
         symbol->setPosition(tag->m_X, tag->m_Y);
         setField(symbol, kTitleField, tag->planetTitle());
-        setField(
-            symbol, kProgressField,
-            fmt::format("{}/{}", Player::player->getStarRating(*tag), kStarsPerBattle * std::ssize(tag->m_BattleIds)));
+        const auto progress = make<PlanetProgressVO>();
+        progress->m_Planet = tag;
+        setField(symbol, kProgressField, progress->getPlanetProgress());
+        addVariable(progress, kValuePlayer, name);
+        m_Progress.push_back(progress);
         addVariable(tag, kValuePlanet, name);
         holder->addChild(symbol);
         addScrollableObject(*symbol);
@@ -213,6 +225,7 @@ void PlanetMapScrollCollection::cleanupInternal() {
     if (CampaignManager::s_Background) CampaignManager::s_Background->setPosition(0, 0);
     m_Entries.clear();
     ScrollCollection::cleanupInternal();
+    m_Progress.clear();
 }
 
 }  // namespace driftkin

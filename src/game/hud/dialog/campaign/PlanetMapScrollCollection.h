@@ -10,6 +10,14 @@ class Bitmap;
 
 struct CampaignPlanetTag;
 
+/// What an entry of the planet list shows as "player$getPlanetProgress": the stars won there out of those to win.
+struct PlanetProgressVO : Object {
+    Ref<CampaignPlanetTag> m_Planet;
+
+    std::string getPlanetProgress() const;
+    static void describe(Members<PlanetProgressVO>& m);
+};
+
 /// One planet of the classic planet list: its art, name, stars and lock.
 class PlanetMapInfo : public HudElement {
 public:
@@ -63,6 +71,8 @@ private:
     void flatten();
 
     std::vector<Ref<PlanetMapInfo>> m_Entries;
+    /// Bindings hold their values weakly.
+    std::vector<Ref<PlanetProgressVO>> m_Progress;
     int m_Reported = 0;
     Ref<display::Bitmap> m_Flattened;
 };
