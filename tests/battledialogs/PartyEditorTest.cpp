@@ -83,6 +83,25 @@ TEST_F(PartyEditor, DropsPlaceSwapMoveAndTakeOut) {
     dialog->close();
 }
 
+TEST_F(PartyEditor, APointerDragFromSlotToSlotMovesTheBeastAndPreviewsTheSize) {
+    const auto a = homedPet();
+    player().setPartySlot(2, a->getIndex());
+    const auto dialog = open();
+    const Point from = slotPoint(*dialog, 2);
+    const Point to = slotPoint(*dialog, 4);
+    const std::string size = std::to_string(a->tag->spaceShipSlots()) + " / ";
+    drag({from, {from.x + 20, from.y + 20}, to});
+    EXPECT_EQ(slotOf(*a), 2) << "nothing changes before the release";
+    EXPECT_THAT(textOf(*dialog, "partySizeText"), testing::StartsWith(size)) << "over a slot, the size stays";
+    release();
+    EXPECT_EQ(slotOf(*a), 4);
+    drag({to, {to.x + 20, to.y}, {1, 1}});
+    EXPECT_THAT(textOf(*dialog, "partySizeText"), testing::StartsWith("0 / ")) << "off every slot, without it";
+    release();
+    EXPECT_EQ(slotOf(*a), -1);
+    dialog->close();
+}
+
 TEST_F(PartyEditor, AListBeastThatWouldOverfillTheShipIsRefused) {
     std::vector<Ref<Pet>> pets;
     for (int i = 0; i < 6; ++i) pets.push_back(homedPet());

@@ -2,6 +2,7 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
+#include "game/hud/common/PetProfileIconDragable.h"
 #include "game/player/Player.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/battle/ElementVO.h"
@@ -74,20 +75,25 @@ void PetListVerticalDragable::startSideDrag() {
             }
         }
     }
+    if (m_DraggedPet) m_DragImage = PetProfileIconDragable::createDragImage(*m_DraggedPet, mousePosition());
     ScrollCollectionDragable::startSideDrag();
 }
 
 void PetListVerticalDragable::checkDragging() {
     ScrollCollectionDragable::checkDragging();
-    if (m_SideDragStarted && m_DraggedPet) fireDragCallback();
+    if (!m_SideDragStarted || !m_DraggedPet) return;
+    if (m_DragImage) PetProfileIconDragable::moveDragImage(*m_DragImage, mousePosition());
+    fireDragCallback();
 }
 
 void PetListVerticalDragable::stopSideDrag() {
+    PetProfileIconDragable::removeDragImage(m_DragImage);
     if (m_DraggedPet) ScrollCollectionDragable::stopSideDrag();
     m_DraggedPet = nullptr;
 }
 
 void PetListVerticalDragable::cleanupInternal() {
+    PetProfileIconDragable::removeDragImage(m_DragImage);
     m_Entries.clear();
     m_ListedPets.clear();
     m_DraggedPet = nullptr;

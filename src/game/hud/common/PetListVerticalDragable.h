@@ -39,6 +39,7 @@ private:
     std::vector<Ref<Pet>> m_ListedPets;
     std::vector<Ref<display::MovieClip>> m_Entries;
     Ref<Pet> m_DraggedPet;
+    Ref<display::MovieClip> m_DragImage;
 };
 
 }  // namespace driftkin
