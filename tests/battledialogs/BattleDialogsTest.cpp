@@ -25,6 +25,8 @@ using testing::IsEmpty;
 constexpr int kFirstPlanet = 386;
 constexpr int kMaxFrames = 30 * 60 * 10;
 constexpr int kFrameMs = 33;
+/// A place in the tutorial set past all of it.
+constexpr int kEveryTutorial = 10000;
 
 class BattleDialogs : public test::RulesTest {
 protected:
@@ -57,6 +59,7 @@ protected:
     /// Past the tutorial battles, so that every button may be used.
     static void pastTheTutorialBattles() {
         for (int i = 0; i < 3; ++i) player().setCampaignProgress(planet(), battle(i), Battle::kStarVictory);
+        save().setTutorialIndex(kEveryTutorial);
     }
     static Ref<display::DisplayObject> part(HudElement& dialog, const std::string& name) {
         return dialog.getDisplayAsContainer()->getChildByName(name);
@@ -94,6 +97,7 @@ protected:
 // ---- Before the battle ----
 
 TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
+    partyOf(4, 5);
     player().setCampaignProgress(planet(), battle(1), Battle::kStarVictory | 4);
     const auto dialog = openPreBattle(battle(1));
     const bool earned[] = {true, false, true};
@@ -104,7 +108,7 @@ TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
         const auto claimed = part(*dialog, "claimed" + index);
         const auto star = refCast<display::MovieClip>(part(*dialog, "star" + index));
         ASSERT_TRUE(reward && claimed && star);
-        EXPECT_EQ(claimed->isVisible(), earned[i]);
+        EXPECT_EQ(claimed->visible(), earned[i]);
         EXPECT_EQ(!reward->filters().empty(), earned[i]);
         EXPECT_EQ(star->currentLabel(), earned[i] ? "star" : "none");
         if (earned[i]) {
@@ -113,22 +117,23 @@ TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
         }
     }
     EXPECT_EQ(textOf(*dialog, "info$battleCount"), battle(1).getLocName());
+    frames(30);
     savePicture("pre-battle");
     dialog->close();
 }
 
 TEST_F(BattleDialogs, ABattleNeverFoughtShowsNoMarkerAndTheEnemyParty) {
     const auto dialog = openPreBattle(battle(1));
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(part(*dialog, "claimed" + std::to_string(i))->isVisible());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(part(*dialog, "claimed" + std::to_string(i))->visible());
     const auto defenders = dialog->findChild<PartySetupCollection>("defenders");
     ASSERT_TRUE(defenders);
     EXPECT_EQ(defenders->side(), PartySetupCollection::kSideDefender);
     EXPECT_GT(defenders->partyPower(), 0);
-    EXPECT_EQ(defenders->partyPower(),
-              toInt(std::ranges::fold_left(game->m_PveBattleMonsters, 0,
-                                           [](int sum, const auto& m) { return sum + (m ? m->power() : 0); })));
-    EXPECT_FALSE(part(*dialog, "npcDialog")->isVisible());
-    EXPECT_TRUE(part(*dialog, "elementChart")->isVisible());
+    int enemyPower = 0;
+    for (const auto& monster : game->m_PveBattleMonsters) enemyPower += monster ? monster->power() : 0;
+    EXPECT_EQ(defenders->partyPower(), enemyPower);
+    EXPECT_FALSE(part(*dialog, "npcDialog")->visible());
+    EXPECT_TRUE(part(*dialog, "elementChart")->visible());
     dialog->close();
 }
 
@@ -136,8 +141,8 @@ TEST_F(BattleDialogs, ABossBattleShowsTheBossInsteadOfAPartyAndAChart) {
     const auto dialog = openPreBattle(bossBattle());
     EXPECT_FALSE(part(*dialog, "defenders"));
     EXPECT_FALSE(dialog->findChild<PartySetupCollection>("defenders"));
-    EXPECT_FALSE(part(*dialog, "elementChart")->isVisible());
-    EXPECT_TRUE(part(*dialog, "npcDialog")->isVisible());
+    EXPECT_FALSE(part(*dialog, "elementChart")->visible());
+    EXPECT_TRUE(part(*dialog, "npcDialog")->visible());
     EXPECT_EQ(textOf(*dialog, "battleTag$m_NpcName"), bossBattle().m_NpcName);
     savePicture("pre-battle-boss");
     takeProblems();  // the boss's portrait may not be packed
@@ -255,7 +260,7 @@ TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperience) {
     EXPECT_EQ(dialog->animationState(), -1);
     EXPECT_EQ(textOf(*dialog, "xpGained"), "0");
     EXPECT_EQ(textOf(*dialog, "lunarThatGotJacked"), Utils::numberWithCommas(game->m_Battle->getLunarJacked(2)));
-    EXPECT_FALSE(part(*dialog, "medalsLost")->isVisible()) << "a campaign battle has no medals";
+    EXPECT_FALSE(part(*dialog, "medalsLost")->visible()) << "a campaign battle has no medals";
     savePicture("end-battle-defeat");
     tap(*dialog, "ExitBattleButtonMC");
     EXPECT_TRUE(dialog->isClosed());

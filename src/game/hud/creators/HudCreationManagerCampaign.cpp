@@ -1,12 +1,15 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
+#include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 
 namespace driftkin {
 
-Ref<Dialog> HudCreationManager::spaceshipDialog(int, bool, const SpaceshipOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::spaceshipDialog(int whichParty, bool allowNoPets, const SpaceshipOptions& options) {
+    const auto dialog = make<SpaceshipDialog>(whichParty, allowNoPets, options);
+    DialogManager::unshiftDialog(*dialog);
+    return dialog;
 }
 
 Ref<Dialog> HudCreationManager::campaignHud(const Ref<CampaignPlanetTag>& campaignTag,
