@@ -9,6 +9,7 @@
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/StartBattleOptionsVO.h"
+#include "game/battle/tutorial/BattleTutorialOne.h"
 #include "game/screen/Game.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
@@ -109,15 +110,13 @@ TEST_F(BattleFlow, ACampaignStartWithoutPreparedEnemiesIsAnErrorAndRefundsTheFue
     EXPECT_FALSE(game->m_Battle);
 }
 
-TEST_F(BattleFlow, TheFirstCampaignBattleNeedsItsTutorialBattleAndIsRefusedWithoutIt) {
+TEST_F(BattleFlow, TheFirstCampaignBattleRunsAsTheFirstTutorialBattle) {
     partyOf(1, 5);
     ASSERT_EQ(battle(0).m_BattleIndex, 1);
     ASSERT_EQ(player().getTotalCampaignBattlesWon(), 0);
-    EXPECT_FALSE(startCampaignBattle(battle(0)));
-    EXPECT_THAT(takeProblems(), testing::ElementsAre(HasSubstr("BattleTutorialOne")));
-    EXPECT_EQ(fuel(), m_Fuel);
-    EXPECT_FALSE(game->m_Battle);
-    EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
+    ASSERT_TRUE(startCampaignBattle(battle(0)));
+    EXPECT_TRUE(refCast<BattleTutorialOne>(game->m_Battle));
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PRE_BATTLE);
 }
 
 TEST_F(BattleFlow, ASecondStartWhileABattleRunsChangesNothing) {

@@ -3,6 +3,9 @@
 #include "engine/tags/RewardTag.h"
 #include "game/Debug.h"
 #include "game/battle/PlayerBattle.h"
+#include "game/battle/tutorial/BattleTutorialOne.h"
+#include "game/battle/tutorial/BattleTutorialThree.h"
+#include "game/battle/tutorial/BattleTutorialTwo.h"
 #include "game/challenge/ChallengePlanet.h"
 #include "game/challenge/ChallengePlanetTag.h"
 #include "game/player/Player.h"
@@ -20,6 +23,7 @@
 #include "managers/data/Macro.h"
 #include "managers/loot/LootManager.h"
 #include "managers/raids/PvpManager.h"
+#include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
 namespace {
@@ -35,13 +39,10 @@ constexpr int kNoBackground = -1;
 /// Tapping an enemy to choose the target is taught by the second campaign battle.
 constexpr int kWinsBeforeTargeting = 2;
 
-// The campaign battles that run as tutorials, and the wins that the player has before each.
+// The campaign battles that run as tutorials, while the player's wins are those that the tutorial manager expects.
 constexpr int kTutorialOneIndex = 1;
-constexpr int kTutorialOneWins = 0;
 constexpr int kTutorialTwoIndex = 2;
-constexpr int kTutorialTwoWins = 1;
 constexpr int kTutorialThreeIndex = 4;
-constexpr int kTutorialThreeWins = 3;
 
 Ref<PlayerBattle> asPlayerBattle(const Ref<Battle>& battle) {
     return refCast<PlayerBattle>(battle);
@@ -61,21 +62,12 @@ void usePvpBackground(StartBattleOptionsVO& options) {
 
 Ref<Battle> Game::createPlayerBattle(const Ref<StartBattleOptionsVO>& options) {
     const int index = options ? options->m_BattleIndex : -1;
-    const int wins = Player::player->getTotalCampaignBattlesWon();
-    const char* tutorial = nullptr;
-    if (wins == kTutorialOneWins && index == kTutorialOneIndex) {
-        tutorial = "BattleTutorialOne";
-    } else if (wins == kTutorialTwoWins && index == kTutorialTwoIndex) {
-        tutorial = "BattleTutorialTwo";
-    } else if (wins == kTutorialThreeWins && index == kTutorialThreeIndex) {
-        tutorial = "BattleTutorialThree";
-    }
-    if (tutorial) {
-        // The scripted tutorial battles are not part of this client yet: such a battle does not start.
-        Debug::error(
-            fmt::format("cannot start campaign battle {}: the tutorial battle {} is missing", index, tutorial));
-        return nullptr;
-    }
+    if (index == kTutorialOneIndex && TutorialManager::showFirstBattleTutorial())
+        return make<BattleTutorialOne>(options);
+    if (index == kTutorialTwoIndex && TutorialManager::showSecondBattleTutorial())
+        return make<BattleTutorialTwo>(options);
+    if (index == kTutorialThreeIndex && TutorialManager::showThirdBattleTutorial())
+        return make<BattleTutorialThree>(options);
     return make<PlayerBattle>(options);
 }
 
