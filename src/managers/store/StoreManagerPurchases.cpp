@@ -2,6 +2,7 @@
 
 #include "engine/models/Model.h"
 #include "engine/models/ModelManager.h"
+#include "engine/objects/Pet.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/RewardTag.h"
@@ -16,6 +17,7 @@
 #include "game/screen/Game.h"
 #include "generated/io2/PromotionSaveData.h"
 #include "generated/io2/StoreItemSaveData.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/missions/EventManager.h"
 #include "managers/network/TimeManager.h"
@@ -187,7 +189,20 @@ void StoreManager::buyExpansion(StoreItemVO& item) {
 void StoreManager::buyOtherComplete(StoreItemVO& item) {
     // A copy of the list, since a grant may reach code that reads the store.
     const std::vector<Ref<RewardTag>> rewards = item.m_Rewards;
-    for (const Ref<RewardTag>& reward : rewards) LootManager::giveReward(*reward, kStoreSource);
+    bool gaveBeast = false;
+    for (const Ref<RewardTag>& reward : rewards) {
+        // No reward handler takes a beast: left to the loot, a paid-for beast would only join the unclaimed rewards.
+        if (reward->m_Type == RewardTag::kRewardTypeBeast) {
+            for (int copy = 0; copy < std::max(1, reward->getCount()); ++copy) {
+                const Ref<Pet> pet = Player::player->newPetById(reward->getId(), reward->getMonsterLevel(),
+                                                                kStoreSource, storeSourceInfo(item));
+                if (pet) gaveBeast = true;
+            }
+            continue;
+        }
+        LootManager::giveReward(*reward, kStoreSource);
+    }
+    if (gaveBeast) BuildingManager::findHomesForWaywardPets();
     finalizePurchase(item);
 }
 

@@ -1,5 +1,7 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/player/Player.h"
+#include "managers/store/StoreItemVO.h"
 
 namespace driftkin {
 
@@ -37,8 +39,8 @@ Ref<Dialog> HudCreationManager::storeDialog(StoreTabVO&) {
     return notAvailable();
 }
 
-void HudCreationManager::showStargemThanksDialog(StoreItemVO&) {
-    notAvailable();
+void HudCreationManager::showStargemThanksDialog(StoreItemVO& storeItemVO) {
+    openDialog<StargemThanksDialog>(Ref<StoreItemVO>(&storeItemVO));
 }
 
 Ref<Dialog> HudCreationManager::purchaseFuelDialog(int, FuelPurchaseCallback) {
@@ -49,16 +51,17 @@ Ref<Dialog> HudCreationManager::purchaseFuelFromBattleDialog(FuelPurchaseCallbac
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::promotionDialog(StoreItemVO&, StoreItemVO&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::promotionDialog(StoreItemVO& storeItemVOA, StoreItemVO& storeItemVOB) {
+    closeAllDialogsOfType<PromotionDialog>();
+    return openDialog<PromotionDialog>(Ref<StoreItemVO>(&storeItemVOA), Ref<StoreItemVO>(&storeItemVOB));
 }
 
-Ref<Dialog> HudCreationManager::promotionDialogSingle(StoreItemVO&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::promotionDialogSingle(StoreItemVO& storeItemVOA) {
+    return openDialog<PromotionDialog>(Ref<StoreItemVO>(&storeItemVOA));
 }
 
 Ref<Dialog> HudCreationManager::promotionDialogVIP() {
-    return notAvailable();
+    return openDialog<PromotionVIPDialog>();
 }
 
 }  // namespace driftkin
