@@ -19,7 +19,7 @@ ConfirmationDialogSellPet::ConfirmationDialogSellPet(std::uint32_t flags, Confir
     m_InfoTitle.clear();
     m_CallBackDialog = options.fromDialog;
     if (m_CallBackPet && m_CallBackPet->tag) {
-        m_Rune = LootManager::getEvoRuneByElementAndRarity(m_CallBackPet->tag->elementId, m_CallBackPet->tag->rarityId);
+        m_Rune = LootManager::getEvoRuneByElementAndRarity(m_CallBackPet->getElementId(), m_CallBackPet->tag->rarityId);
     }
 }
 

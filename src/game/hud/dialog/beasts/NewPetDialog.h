@@ -14,8 +14,10 @@ public:
     static constexpr char kSellButton[] = "SellDialogButtonMC";
     static constexpr char kPlaceButton[] = "PlacePetButtonMC";
     static constexpr char kMoreInfoButton[] = "beastInfoButton";
+    static constexpr char kMoreInfoSymbol[] = "BeastInfoButtonMC";
     /// Shown only for the first beast of its species.
     static constexpr char kNewText[] = "newText";
+    static constexpr char kNewBadgeSymbol[] = "NewPetBadgeMC";
     static constexpr char kRarityText[] = "petRarity";
     static constexpr char kNewPetEvent[] = "new_pet";
     static constexpr std::uint32_t kFlags = kDialogFlagOnlyShowThisOne | kDialogFlagHaveBlackBackground;
