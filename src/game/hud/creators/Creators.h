@@ -16,6 +16,14 @@ Ref<T> openDialog(Args&&... args) {
     return dialog;
 }
 
+/// The same for the creators that put their dialog in front; for a new dialog it too joins the end of the queue.
+template <class T, class... Args>
+Ref<T> unshiftDialog(Args&&... args) {
+    Ref<T> dialog = make<T>(std::forward<Args>(args)...);
+    DialogManager::unshiftDialog(*dialog);
+    return dialog;
+}
+
 /// First queued first.
 template <class T>
 void closeAllDialogsOfType() {

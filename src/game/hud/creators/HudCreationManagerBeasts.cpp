@@ -1,4 +1,7 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/beasts/ConfirmationDialogSellPet.h"
+#include "game/hud/dialog/beasts/NewPetDialog.h"
+#include "game/hud/dialog/beasts/NewPetStatsDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "managers/tutorial/TutorialManager.h"
 
@@ -16,8 +19,8 @@ Ref<Dialog> HudCreationManager::dealWithBattleEggDialog(EggDataVO&, const std::s
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::newPetDialog(Pet&, const std::string&, Callback<void()>) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::newPetDialog(Pet& pet, const std::string& source, Callback<void()> callback) {
+    return openDialog<NewPetDialog>(pet, source, std::move(callback));
 }
 
 Ref<Dialog> HudCreationManager::newCrystalDialog(CrystalDataVO&, ConfirmationCallback) {
@@ -28,8 +31,8 @@ Ref<Dialog> HudCreationManager::sellCrystalDialog(CrystalDataVO&, ConfirmationCa
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::newPetStatsDialog(Pet&, CrystalDataVO&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::newPetStatsDialog(Pet& pet, CrystalDataVO& crystal) {
+    return openDialog<NewPetStatsDialog>(pet, crystal);
 }
 
 Ref<Dialog> HudCreationManager::selectFirstPetDialog() {
@@ -99,12 +102,14 @@ Ref<Dialog> HudCreationManager::petShareCompleteDialog(const std::string&, const
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogSellPet(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogSellPet(ConfirmationCallback callback,
+                                                          const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogSellPet>(std::move(callback), options);
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogSellPetFromIncubation(Callback<void()>, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogSellPetFromIncubation(Callback<void()> callback,
+                                                                        const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogSellPetFromIncubation>(std::move(callback), options);
 }
 
 Ref<Dialog> HudCreationManager::confirmationDialogCrystalPet(ConfirmationCallback, const ConfirmationOptions&) {

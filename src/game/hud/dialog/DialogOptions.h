@@ -33,6 +33,8 @@ struct ConfirmationOptions {
     Ref<CrystalDataVO> crystal = {};
     std::vector<Ref<TalismanDataVO>> talismans = {};
     Ref<TalismanRecipeTag> recipe = {};
+    /// The dialog from which the question was asked, for a confirmation that closes it too.
+    Weak<Dialog> fromDialog = {};
     int storeItemId = -1;
     /// The id of the sound that acceptance plays.
     int sound = -1;
