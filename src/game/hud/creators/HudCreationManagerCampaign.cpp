@@ -1,7 +1,7 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
-#include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 
 namespace driftkin {
