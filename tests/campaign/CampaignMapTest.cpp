@@ -297,6 +297,23 @@ TEST_F(CampaignMap, ShowingAndHidingTheMapOpensAndClosesTheScreen) {
     EXPECT_FALSE(DialogManager::getDialogByType<CampaignHud>());
 }
 
+TEST_F(CampaignMap, AfterARaidTheMapGoesBackToTheRaidScreenWhileFuelLasts) {
+    CampaignPlanetsScrollMap::preloadPlanets();
+    player().setLevel(kPvpLevel);
+    for (const bool enoughFuel : {true, false}) {
+        SCOPED_TRACE(enoughFuel);
+        player().setFuel(enoughFuel ? player().getMaxFuel() : 0);
+        CampaignManager::s_EnteredPvp = true;
+        CampaignManager::showMap();
+        frames(20);
+        EXPECT_EQ(CampaignManager::s_EnteredPvp, enoughFuel);
+        CampaignManager::initHideMap();
+        DialogManager::closeAll();
+        frames(2);
+    }
+    takeProblems();
+}
+
 // ---- The planet panel ----
 
 class CampaignScreen : public CampaignMap {

@@ -54,21 +54,29 @@ constexpr int kSpaceStars = 1800;
 constexpr std::uint32_t kSpaceTop = 0xFF050A1E;
 constexpr std::uint32_t kSpaceBottom = 0xFF160B2E;
 
-std::uint32_t mixChannel(std::uint32_t from, std::uint32_t to, int shift, double t) {
+/// The texture keeps 5 bits of red and blue and 6 of green: an ordered dither of that step hides the bands.
+constexpr std::array<double, 16> kDither = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+constexpr double kFiveBitStep = 8;
+constexpr double kSixBitStep = 4;
+
+std::uint32_t mixChannel(std::uint32_t from, std::uint32_t to, int shift, double t, double dither, double step) {
     const double a = (from >> shift) & 0xFF;
     const double b = (to >> shift) & 0xFF;
-    return static_cast<std::uint32_t>(toInt(a + (b - a) * t)) << shift;
+    const double value = a + (b - a) * t + (dither / kDither.size() - 0.5) * step;
+    return static_cast<std::uint32_t>(std::clamp(toInt(value), 0, 255)) << shift;
 }
 
-std::uint32_t mixColor(std::uint32_t from, std::uint32_t to, double t) {
-    return 0xFF000000 | mixChannel(from, to, 16, t) | mixChannel(from, to, 8, t) | mixChannel(from, to, 0, t);
+std::uint32_t mixColor(std::uint32_t from, std::uint32_t to, double t, double dither) {
+    return 0xFF000000 | mixChannel(from, to, 16, t, dither, kFiveBitStep) |
+           mixChannel(from, to, 8, t, dither, kSixBitStep) | mixChannel(from, to, 0, t, dither, kFiveBitStep);
 }
 
 Ref<display::BitmapData> drawPveSpaceBackgroundData() {
     const auto bitmap = make<display::BitmapData>(kSpaceWidth, kSpaceHeight, false, kSpaceTop);
     for (int y = 0; y < kSpaceHeight; ++y) {
         const double t = static_cast<double>(y) / (kSpaceHeight - 1);
-        bitmap->fillRect(Rect{0, static_cast<double>(y), kSpaceWidth, 1}, mixColor(kSpaceTop, kSpaceBottom, t));
+        for (int x = 0; x < kSpaceWidth; ++x)
+            bitmap->setPixel32(x, y, mixColor(kSpaceTop, kSpaceBottom, t, kDither[(y % 4) * 4 + x % 4]));
     }
     Rand rand(kSpaceSeed);
     for (int star = 0; star < kSpaceStars; ++star) {
