@@ -102,6 +102,22 @@ TEST_F(PartyEditor, APointerDragFromSlotToSlotMovesTheBeastAndPreviewsTheSize) {
     dialog->close();
 }
 
+TEST_F(PartyEditor, ABeastPulledOutOfTheListJoinsTheSlotItIsDroppedOn) {
+    const auto a = homedPet();
+    const auto dialog = open();
+    const Rect list = dialog->child("petList").getDisplay()->getBounds(nullptr);
+    const Point entry{list.x + 200, list.y + 60};
+    const Point target = slotPoint(*dialog, 3);
+    drag({entry, {entry.x - 30, entry.y}, {entry.x - 60, entry.y}, target});
+    EXPECT_THAT(textOf(*dialog, "partySizeText"), testing::StartsWith(std::to_string(a->tag->spaceShipSlots()) + " / "))
+        << "over a slot, the size counts it";
+    release();
+    EXPECT_EQ(slotOf(*a), 3);
+    frames();
+    EXPECT_THAT(listed(*dialog), testing::IsEmpty());
+    dialog->close();
+}
+
 TEST_F(PartyEditor, AListBeastThatWouldOverfillTheShipIsRefused) {
     std::vector<Ref<Pet>> pets;
     for (int i = 0; i < 6; ++i) pets.push_back(homedPet());

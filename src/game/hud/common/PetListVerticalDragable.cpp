@@ -7,6 +7,7 @@
 #include "managers/battle/ElementManager.h"
 #include "managers/battle/ElementVO.h"
 #include "managers/beasts/MonsterRarityManager.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 
@@ -64,6 +65,19 @@ void PetListVerticalDragable::updateDisplayInternal() {
         m_Entries.push_back(addItem(kEntrySymbol, offset, pet, kValuePet));
         offset += kEntrySpacing;
     }
+    markTutorialTarget();
+}
+
+void PetListVerticalDragable::markTutorialTarget() {
+    TutorialManager::removeTarget(TutorialManager::kTargetSpaceshipPet);
+    if (!Player::player) return;
+    // The tutorial points at the first beast that still fits into the main party's ship.
+    const int room = Player::player->getTotalSpaceShipSize() - Player::player->getCurrentSpaceShipSize();
+    for (std::size_t i = 0; i < m_ListedPets.size(); ++i) {
+        if (m_ListedPets[i]->tag->spaceShipSlots() > room || !m_Entries[i]) continue;
+        TutorialManager::addTarget(TutorialManager::kTargetSpaceshipPet, m_Entries[i]);
+        return;
+    }
 }
 
 void PetListVerticalDragable::startSideDrag() {
@@ -93,6 +107,7 @@ void PetListVerticalDragable::stopSideDrag() {
 }
 
 void PetListVerticalDragable::cleanupInternal() {
+    TutorialManager::removeTarget(TutorialManager::kTargetSpaceshipPet);
     PetProfileIconDragable::removeDragImage(m_DragImage);
     m_Entries.clear();
     m_ListedPets.clear();

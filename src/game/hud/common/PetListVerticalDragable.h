@@ -34,6 +34,8 @@ protected:
     void cleanupInternal() override;
 
 private:
+    void markTutorialTarget();
+
     std::uint32_t m_ElementFilter = 0;
     std::uint32_t m_RarityFilter = 0;
     std::vector<Ref<Pet>> m_ListedPets;
