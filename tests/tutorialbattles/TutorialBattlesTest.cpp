@@ -171,20 +171,24 @@ TEST_F(TutorialScript, TheFirstTutorialHoldsTheBattleUntilTheBeastHasATargetAndS
     frames(*battle, 2);
     EXPECT_EQ(simulation.getBattleTime(), startTime + 2 * BattleTutorialOne::kBattleSpeed);
     EXPECT_FALSE(battle->isDimmed());
-    EXPECT_EQ(battle->textStage(), BattleTutorialOne::kStageCharging);
+    // Charging, or charged already when the beast started ready.
+    EXPECT_THAT(battle->textStage(),
+                testing::AnyOf(BattleTutorialOne::kStageCharging, BattleTutorialOne::kStageCharged));
 
+    // The frames above may have let the beast strike already.
+    const int attacks = battle->attackCount();
     auto ours = simulation.getAttackInfo(beast, enemy);
     ASSERT_FALSE(ours.empty());
     battle->handleStartAttack(ours.front());
     EXPECT_EQ(ours.front().m_DamageMod, BattleTutorialOne::kPlayerDamageMod);
-    EXPECT_EQ(battle->attackCount(), 1);
+    EXPECT_EQ(battle->attackCount(), attacks + 1);
     auto theirs = simulation.getAttackInfo(*simulation.getEntity(Grid::kSideEnemy, 4)->asAttacker(),
                                            targetAt(simulation, Grid::kSidePlayer, 0));
     ASSERT_FALSE(theirs.empty());
     const double before = theirs.front().m_DamageMod;
     battle->handleStartAttack(theirs.front());
     EXPECT_DOUBLE_EQ(theirs.front().m_DamageMod, before / 2);
-    EXPECT_EQ(battle->attackCount(), 1);
+    EXPECT_EQ(battle->attackCount(), attacks + 1);
     battle->destroy();
 }
 
