@@ -88,7 +88,10 @@ void BattleTutorial::destroy() {
 }
 
 Ref<scene::Texture> BattleTutorial::createSpotlight(double size, double innerShare, double maxAlpha) {
-    const int side = std::max(1, toInt(size));
+    return scene::Texture::fromPixels(spotlightPixels(std::max(1, toInt(size)), innerShare, maxAlpha));
+}
+
+driftkin::Image BattleTutorial::spotlightPixels(int side, double innerShare, double maxAlpha) {
     driftkin::Image pixels = driftkin::Image::filled(side, side);
     const double half = side / 2.0;
     for (int y = 0; y < side; ++y) {
@@ -99,7 +102,7 @@ Ref<scene::Texture> BattleTutorial::createSpotlight(double size, double innerSha
             pixels.at(x, y) = static_cast<std::uint32_t>(std::lround(share * maxAlpha * 255)) << 24;
         }
     }
-    return scene::Texture::fromPixels(std::move(pixels));
+    return pixels;
 }
 
 // ---- The frame ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/battle/PlayerBattle.h"
+#include "platform/codec/Image.h"
 #include "platform/scene/Tween.h"
 
 namespace driftkin {
@@ -44,6 +45,7 @@ public:
 
     /// A black square, clear in its middle and rising to `maxAlpha` at its rim (and in its corners).
     static Ref<scene::Texture> createSpotlight(double size, double innerShare, double maxAlpha = kMaxAlpha);
+    static driftkin::Image spotlightPixels(int side, double innerShare, double maxAlpha = kMaxAlpha);
     /// The point of a target's cell, the player position's offset below.
     static Point spotPoint(IBattleTarget& target);
 

@@ -1,0 +1,261 @@
+// The scripted tutorial battles, and the campaign content that their scripts expect, on the packed content.
+
+#include "engine/objects/Monster.h"
+#include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/util/Rand.h"
+#include "game/battle/entities/BattleMonster.h"
+#include "game/battle/simulation/BattleAttackInfo.h"
+#include "game/battle/simulation/PlayerControlledSimulation.h"
+#include "game/battle/tutorial/BattleTutorialOne.h"
+#include "game/battle/tutorial/BattleTutorialThree.h"
+#include "game/battle/tutorial/BattleTutorialTwo.h"
+#include "game/battle/view/BattleViewInput.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/campaign/BattleTag.h"
+#include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kFirstPlanet = 386;
+constexpr int kFirstBattle = 464;
+
+// Species of the content, and what their elements do to one another: flame beats snow, which beats flora.
+constexpr int kFlame = 21;   // emberkit
+constexpr int kFlora = 484;  // sproutle
+constexpr int kSnow = 534;   // flurrin
+
+using Grid = BattleGrid;
+
+// ---- The content ----
+
+class TutorialContent : public test::RulesTest {
+protected:
+    static CampaignBattleTag& battleWithIndex(int index) {
+        for (const int id : CampaignManager::getCampaignPlanetTagById(kFirstPlanet)->m_BattleIds) {
+            CampaignBattleTag& battle = *CampaignManager::getBattleTagById(id);
+            if (battle.m_BattleIndex == index) return battle;
+        }
+        throw std::logic_error("no campaign battle of that index on the first planet");
+    }
+
+    static std::vector<Ref<Monster>> enemiesOf(const CampaignBattleTag& battle) {
+        Rand rand(1);
+        return MonsterManager::createMonstersFromSpawnInfos(battle.m_SpawnInfo, Player::player, &rand, false);
+    }
+};
+
+TEST_F(TutorialContent, TheTutorialBattlesAreTheFirstPlanetsBattlesOfIndexOneTwoAndFour) {
+    EXPECT_EQ(battleWithIndex(1).id, kFirstBattle);
+    EXPECT_EQ(CampaignManager::getPlanetFromBattle(kFirstBattle)->id, kFirstPlanet);
+    // The first ends on a chest.
+    EXPECT_GT(CampaignManager::getCampaignPlanetTagById(kFirstPlanet)->m_JackLoot, 0);
+    EXPECT_GT(Grid::chestCount(toInt(battleWithIndex(1).m_ChestFormation)), 0);
+    // The third switches between two enemies.
+    EXPECT_GE(enemiesOf(battleWithIndex(4)).size(), 2U);
+}
+
+TEST_F(TutorialContent, InTheSecondTutorialBattleEveryStarterBeatsAnEnemyByElement) {
+    for (const int starter : MonsterTag::STARTER_PET_IDS) {
+        SCOPED_TRACE(starter);
+        loadPlayer();
+        player().setPartySlot(0, addPet(1, starter)->getIndex());
+        const int element = MonsterManager::getTagById(starter)->elementId;
+        const std::vector<Ref<Monster>> enemies = enemiesOf(battleWithIndex(2));
+        EXPECT_TRUE(std::ranges::any_of(enemies, [element](const Ref<Monster>& enemy) {
+            return enemy && ElementManager::getElementMultiplier(element, enemy->getElementId()) > 1;
+        }));
+    }
+}
+
+TEST(TutorialSpotlight, IsClearInTheMiddleAndRisesToTheDimAtItsRim) {
+    const int side = 100;
+    const driftkin::Image pixels = BattleTutorial::spotlightPixels(side, 0.5, 0.7);
+    const auto alphaAt = [&](int x, int y) { return static_cast<int>(pixels.at(x, y) >> 24); };
+    const int dim = 179;  // 0.7 of 255
+    EXPECT_EQ(alphaAt(50, 50), 0);
+    EXPECT_EQ(alphaAt(50 + 20, 50), 0);  // inside half the radius
+    EXPECT_EQ(alphaAt(0, 0), dim);       // a corner, beyond the circle
+    EXPECT_NEAR(alphaAt(50 + 37, 50), dim / 2, 4);
+    EXPECT_NEAR(alphaAt(99, 50), dim, 4);
+    // Only black: the colour bytes stay empty.
+    EXPECT_TRUE(std::ranges::all_of(pixels.pixels, [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; }));
+}
+
+// ---- The scripts ----
+
+/// Opens what the game screen drives, so that a test steps the frames itself.
+template <class Tutorial>
+class Probe : public Tutorial {
+public:
+    using Tutorial::Tutorial;
+    using Tutorial::updateBattle;
+    PlayerControlledSimulation& simulation() { return *this->m_Simulation; }
+    BattleViewInput& view() { return *this->m_View; }
+};
+
+class TutorialScript : public test::RulesTest {
+protected:
+    template <class Tutorial>
+    static Ref<Probe<Tutorial>> battleOf(const std::vector<std::pair<int, int>>& players,
+                                         const std::vector<std::pair<int, int>>& enemies) {
+        const auto battle = make<Probe<Tutorial>>();
+        for (const auto& [species, position] : players)
+            battle->addMonster(*MonsterManager::createMonster(species, 1), Grid::kSidePlayer, position);
+        for (const auto& [species, position] : enemies)
+            battle->addMonster(*MonsterManager::createMonster(species, 1), Grid::kSideEnemy, position);
+        return battle;
+    }
+
+    /// Starts the simulation as the end of the view's countdown does.
+    template <class Tutorial>
+    static void begin(Probe<Tutorial>& battle) {
+        battle.simulation().startBattle();
+        battle.updateBattle();
+    }
+
+    template <class Tutorial>
+    static void frames(Probe<Tutorial>& battle, int count) {
+        for (int frame = 0; frame < count; ++frame) battle.updateBattle();
+    }
+
+    static IBattleTarget& targetAt(TimeActiveSimulation& simulation, int side, int position) {
+        return *simulation.getEntity(side, position)->asTarget();
+    }
+};
+
+TEST_F(TutorialScript, TheScriptFollowsTheFirstBeastNotInSlotThreeOrTheOnlyOne) {
+    const auto several = battleOf<BattleTutorialOne>({{kFlame, 3}, {kFlora, 4}, {kFlora, 0}}, {{kSnow, 1}});
+    begin(*several);
+    ASSERT_TRUE(several->playerAttacker());
+    EXPECT_EQ(several->playerAttacker()->getPosition(), 0);
+    several->destroy();
+
+    const auto one = battleOf<BattleTutorialOne>({{kFlame, 3}}, {{kSnow, 1}});
+    begin(*one);
+    ASSERT_TRUE(one->playerAttacker());
+    EXPECT_EQ(one->playerAttacker()->getPosition(), 3);
+    one->destroy();
+}
+
+TEST_F(TutorialScript, TheEnemyPointedAtIsTheLastThatTheBeastBeatsOrNone) {
+    const auto battle = battleOf<BattleTutorialOne>({{kFlame, 0}}, {{kSnow, 0}, {kFlora, 1}, {kSnow, 2}, {kFlame, 4}});
+    begin(*battle);
+    PlayerControlledSimulation& simulation = battle->simulation();
+    EXPECT_EQ(battle->getEnemy(), &targetAt(simulation, Grid::kSideEnemy, 2));
+
+    const auto none = battleOf<BattleTutorialOne>({{kFlame, 0}}, {{kFlora, 0}, {kFlame, 1}});
+    begin(*none);
+    EXPECT_EQ(none->getEnemy(), nullptr);
+    battle->destroy();
+    none->destroy();
+}
+
+TEST_F(TutorialScript, TheFirstTutorialHoldsTheBattleUntilTheBeastHasATargetAndStrengthensItsAttacks) {
+    const auto battle = battleOf<BattleTutorialOne>({{kFlame, 0}}, {{kSnow, 1}, {kFlora, 4}});
+    begin(*battle);
+    PlayerControlledSimulation& simulation = battle->simulation();
+    const int startTime = simulation.getBattleTime();
+    frames(*battle, 30);
+    EXPECT_EQ(simulation.getBattleTime(), startTime);
+    EXPECT_TRUE(battle->isDimmed());
+
+    IBattleAttacker& beast = *battle->playerAttacker();
+    IBattleTarget& enemy = targetAt(simulation, Grid::kSideEnemy, 1);
+    beast.setTarget(&enemy);
+    frames(*battle, 2);
+    EXPECT_EQ(simulation.getBattleTime(), startTime + 2 * BattleTutorialOne::kBattleSpeed);
+    EXPECT_FALSE(battle->isDimmed());
+    // Charging, or charged already when the beast started ready.
+    EXPECT_THAT(battle->textStage(),
+                testing::AnyOf(BattleTutorialOne::kStageCharging, BattleTutorialOne::kStageCharged));
+
+    // The frames above may have let the beast strike already.
+    const int attacks = battle->attackCount();
+    auto ours = simulation.getAttackInfo(beast, enemy);
+    ASSERT_FALSE(ours.empty());
+    battle->handleStartAttack(ours.front());
+    EXPECT_EQ(ours.front().m_DamageMod, BattleTutorialOne::kPlayerDamageMod);
+    EXPECT_EQ(battle->attackCount(), attacks + 1);
+    auto theirs = simulation.getAttackInfo(*simulation.getEntity(Grid::kSideEnemy, 4)->asAttacker(),
+                                           targetAt(simulation, Grid::kSidePlayer, 0));
+    ASSERT_FALSE(theirs.empty());
+    const double before = theirs.front().m_DamageMod;
+    battle->handleStartAttack(theirs.front());
+    EXPECT_DOUBLE_EQ(theirs.front().m_DamageMod, before / 2);
+    EXPECT_EQ(battle->attackCount(), attacks + 1);
+    battle->destroy();
+}
+
+TEST_F(TutorialScript, TheSecondTutorialStrengthensOnlyAttacksThatAreStrongByElement) {
+    const auto battle = battleOf<BattleTutorialTwo>({{kFlame, 0}}, {{kSnow, 1}, {kFlora, 4}});
+    begin(*battle);
+    PlayerControlledSimulation& simulation = battle->simulation();
+    IBattleAttacker& beast = *battle->playerAttacker();
+    const int startTime = simulation.getBattleTime();
+    frames(*battle, 10);
+    EXPECT_EQ(simulation.getBattleTime(), startTime);
+    EXPECT_TRUE(battle->characterDimmed());
+
+    auto plain = simulation.getAttackInfo(beast, targetAt(simulation, Grid::kSideEnemy, 4));
+    auto strong = simulation.getAttackInfo(beast, targetAt(simulation, Grid::kSideEnemy, 1));
+    ASSERT_FALSE(plain.empty());
+    ASSERT_FALSE(strong.empty());
+    const double plainBefore = plain.front().m_DamageMod;
+    battle->handleStartAttack(plain.front());
+    battle->handleStartAttack(strong.front());
+    EXPECT_DOUBLE_EQ(plain.front().m_DamageMod, plainBefore);
+    EXPECT_EQ(strong.front().m_DamageMod, BattleTutorialTwo::kStrongDamageMod);
+    EXPECT_EQ(battle->attackCount(), 2);
+    // The lesson is over, so the battle runs without an order.
+    frames(*battle, 1);
+    EXPECT_GT(simulation.getBattleTime(), startTime);
+    battle->destroy();
+}
+
+TEST_F(TutorialScript, TheThirdTutorialWaitsForATapAndThenForTheSwitchOfTarget) {
+    const auto battle = battleOf<BattleTutorialThree>({{kFlame, 0}}, {{kSnow, 1}, {kFlora, 4}});
+    EXPECT_FALSE(battle->view().m_CanDrag);
+    begin(*battle);
+    PlayerControlledSimulation& simulation = battle->simulation();
+    const int startTime = simulation.getBattleTime();
+    frames(*battle, 5);
+    EXPECT_EQ(simulation.getBattleTime(), startTime);
+    EXPECT_EQ(battle->targetPhase(), BattleTutorialThree::kPhaseTapEnemy);
+    EXPECT_TRUE(battle->characterDimmed());
+    EXPECT_TRUE(battle->isShowingClick());
+
+    IBattleAttacker& beast = *battle->playerAttacker();
+    IBattleTarget& first = targetAt(simulation, Grid::kSideEnemy, 4);
+    beast.setTarget(&first);
+    battle->updateBattle();
+    EXPECT_EQ(battle->targetPhase(), BattleTutorialThree::kPhaseSwitchTarget);
+    EXPECT_FALSE(battle->characterDimmed());
+    // It charges to half, then waits for the other enemy.
+    frames(*battle, beast.getSpeed());
+    const int heldAt = simulation.getBattleTime();
+    frames(*battle, 5);
+    EXPECT_EQ(simulation.getBattleTime(), heldAt);
+    EXPECT_EQ(battle->targetPhase(), BattleTutorialThree::kPhaseSwitchTarget);
+
+    beast.setTarget(&targetAt(simulation, Grid::kSideEnemy, 1));
+    battle->updateBattle();
+    EXPECT_EQ(battle->targetPhase(), BattleTutorialThree::kPhaseClosingText);
+    EXPECT_TRUE(battle->view().m_CanDrag);
+    battle->destroy();
+}
+
+TEST_F(TutorialScript, TheThirdTutorialCanBeDestroyedBeforeItsBattleStarts) {
+    const auto battle = battleOf<BattleTutorialThree>({{kFlame, 0}}, {{kSnow, 1}});
+    EXPECT_FALSE(battle->characterDim());
+    battle->destroy();
+    battle->destroy();
+}
+
+}  // namespace
+}  // namespace driftkin
