@@ -149,13 +149,14 @@ void PromotionDialog::startPurchase(StoreItemVO& offer) {
 void PromotionDialog::onPurchaseComplete(StoreItemVO& item, StoreManager::StartPurchaseResult result) {
     switch (result) {
         case StoreManager::kStartPurchaseResultSuccess: {
-            const double usdPriceCents = StoreManager::getUsdByStoreItem(item) * 100;
-            StatsManager::event(kPurchasedEvent, {{"offerA", m_StoreItemVOA ? m_StoreItemVOA->id : -1},
-                                                  {"offerB", m_StoreItemVOB ? m_StoreItemVOB->id : -1},
-                                                  {"promotionId", item.id},
-                                                  {"priceCents", StoreManager::getPriceByStoreItem(item) * 100},
-                                                  {"priceLocale", StoreManager::getPriceLocaleFromStoreItem(item)},
-                                                  {"usdPriceCents", usdPriceCents}});
+            const double usdPriceCents = std::round(StoreManager::getUsdByStoreItem(item) * 100);
+            StatsManager::event(kPurchasedEvent,
+                                {{"offerA", m_StoreItemVOA ? m_StoreItemVOA->id : -1},
+                                 {"offerB", m_StoreItemVOB ? m_StoreItemVOB->id : -1},
+                                 {"promotionId", item.id},
+                                 {"priceCents", toInt(std::round(StoreManager::getPriceByStoreItem(item) * 100))},
+                                 {"priceLocale", StoreManager::getPriceLocaleFromStoreItem(item)},
+                                 {"usdPriceCents", toInt(usdPriceCents)}});
             AppTrackerManager::trackRevenue(Ref<StoreItemVO>(&item), usdPriceCents);
             if (const auto hud = mainHud()) hud->switchPromoButton(false);
             close();

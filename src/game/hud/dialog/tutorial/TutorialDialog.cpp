@@ -10,6 +10,8 @@ namespace driftkin {
 TutorialDialog::TutorialDialog(const Ref<TutorialDialogTag>& tag) : Dialog(kSymbol, kFlags), m_Tag(tag) {}
 
 void TutorialDialog::initVariablesInternal() {
+    // Until a picture is bound, the placeholder shows nothing.
+    addVariable(nullptr, kFilename);
     Dialog::initVariablesInternal();
     m_Title = findChild<HudText>(kTitle);
     m_Description = findChild<HudText>(kDescription);

@@ -1,0 +1,224 @@
+// The promotion dialogs: what an offer shows, and what a tap on its buy button buys.
+
+#include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/vo/CostVO.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/store/PromotionDialogs.h"
+#include "game/screen/Game.h"
+#include "managers/data/GlobalDataManager.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kBeastSpecies = MonsterTag::STARTER_PET_IDS[1];
+
+Ref<StoreItemVO> offer(int id, int costType, double price, double discountPercent) {
+    const auto item = make<StoreItemVO>();
+    item->id = id;
+    item->name = "Explorer's bundle";
+    item->m_IsPromotion = true;
+    item->m_Limit = -1;
+    item->m_DiscountPercent = discountPercent;
+    const auto cost = make<CostVO>(costType, 0, costType == CostVO::kCostTypeIap ? 5 : -1);
+    cost->value = price;
+    item->m_Costs = {cost};
+    const auto beast = make<RewardTag>();
+    beast->m_Type = RewardTag::kRewardTypeBeast;
+    beast->m_Id = kBeastSpecies;
+    item->m_Rewards = {beast};
+    return item;
+}
+
+class PromotionDialogs : public test::RulesTest {
+protected:
+    // The offers wait in the queue away from the homeworld.
+    void SetUp() override {
+        RulesTest::SetUp();
+        Game::forceSetGameMode(GAME_MODE_PLAY);
+    }
+    void TearDown() override {
+        Game::forceSetGameMode(GAME_MODE_INIT);
+        RulesTest::TearDown();
+    }
+
+    Ref<PromotionDialog> openSingle(const Ref<StoreItemVO>& item) {
+        const auto dialog = refCast<PromotionDialog>(HudCreationManager::promotionDialogSingle(*item));
+        frames();
+        return dialog;
+    }
+
+    static long beastsOfOffer() {
+        return std::ranges::count_if(player().pets, [](const Ref<Pet>& pet) { return pet->tag->id == kBeastSpecies; });
+    }
+
+    static bool visible(HudElement& screen, const std::string& name) {
+        const auto child = screen.getDisplayAsContainer()->getChildByName(name);
+        return child && child->visible();
+    }
+
+    Ref<Dialog> topDialog() {
+        return DialogManager::queuedDialogs().empty() ? nullptr : DialogManager::queuedDialogs().back();
+    }
+};
+
+TEST_F(PromotionDialogs, ThePriceBeforeTheDiscountEndsInNineWhenItsCentsAreARoundTen) {
+    struct Case {
+        double price;
+        double discount;
+        const char* shown;
+    };
+    for (const Case c : {Case{4.95, 50, "$ 9.99"}, Case{2.25, 50, "$ 4.59"}, Case{4.99, 50, "$ 9.98"},
+                         Case{6.00, 50, "$ 12"}, Case{5.99, 40, "$ 9.98"}}) {
+        SCOPED_TRACE(c.price);
+        EXPECT_EQ(PromotionDialog::undiscountedPriceText(*offer(1, CostVO::kCostTypeIap, c.price, c.discount)),
+                  c.shown);
+    }
+    EXPECT_EQ(PromotionDialog::undiscountedPriceText(*offer(1, CostVO::kCostTypeCurrency2, 75, 25)), "100");
+    EXPECT_EQ(PromotionDialog::undiscountedPriceText(*offer(1, CostVO::kCostTypeCurrency2, 70, 30)), "100");
+    EXPECT_FALSE(PromotionDialog::undiscountedPriceText(*offer(1, CostVO::kCostTypeCurrency, 70, 30)));
+}
+
+TEST_F(PromotionDialogs, AnOfferInMoneyHidesItsStargemIconsAndAStargemOfferKeepsThem) {
+    const auto money = openSingle(offer(4911, CostVO::kCostTypeIap, 4.95, 50));
+    savePicture("promotion-single");
+    EXPECT_EQ(textOf(*money, PromotionDialog::kLeftPrice), "$ 9.99");
+    EXPECT_EQ(textOf(*money, "promotion$getLocName"), "Explorer's bundle");
+    EXPECT_EQ(textOf(*money, PromotionDialog::kOffText), "OFF");
+    EXPECT_FALSE(visible(*money, PromotionDialog::kStargemA));
+    auto& button = money->child<ButtonElement>(PromotionDialog::kBuyButton);
+    EXPECT_FALSE(button.getDisplayAsContainer()->getChildByName(PromotionDialog::kButtonStargem)->visible());
+    money->close();
+    frames();
+
+    const auto gems = refCast<PromotionDialog>(HudCreationManager::promotionDialog(
+        *offer(1, CostVO::kCostTypeCurrency2, 75, 25), *offer(2, CostVO::kCostTypeIap, 2.25, 50)));
+    frames();
+    savePicture("promotion-two");
+    EXPECT_EQ(textOf(*gems, PromotionDialog::kLeftPrice), "100");
+    EXPECT_EQ(textOf(*gems, PromotionDialog::kRightPrice), "$ 4.59");
+    EXPECT_TRUE(visible(*gems, PromotionDialog::kStargemA));
+    EXPECT_FALSE(visible(*gems, PromotionDialog::kStargemB));
+    const auto a = gems->findChild(PromotionDialog::kOfferA)->findChild<ButtonElement>(PromotionDialog::kBuyButton);
+    const auto b = gems->findChild(PromotionDialog::kOfferB)->findChild<ButtonElement>(PromotionDialog::kBuyButton);
+    EXPECT_TRUE(a->getDisplayAsContainer()->getChildByName(PromotionDialog::kButtonStargem)->visible());
+    EXPECT_FALSE(b->getDisplayAsContainer()->getChildByName(PromotionDialog::kButtonStargem)->visible());
+}
+
+TEST_F(PromotionDialogs, TwoOffersReplaceTheOpenOnesAndASingleOfferLeavesThem) {
+    const auto first = openSingle(offer(1, CostVO::kCostTypeIap, 4.99, 50));
+    const auto second = openSingle(offer(2, CostVO::kCostTypeIap, 4.99, 50));
+    EXPECT_FALSE(first->isClosed());
+    const auto pair = HudCreationManager::promotionDialog(*offer(3, CostVO::kCostTypeIap, 4.99, 50),
+                                                          *offer(4, CostVO::kCostTypeIap, 4.99, 50));
+    frames();
+    EXPECT_TRUE(first->isClosed());
+    EXPECT_TRUE(second->isClosed());
+    EXPECT_FALSE(pair->isClosed());
+}
+
+TEST_F(PromotionDialogs, AStargemBeastIsPaidForAndArrivesOnlyWhenThePlayerHasTheGems) {
+    const auto item = offer(4901, CostVO::kCostTypeCurrency2, 75, 25);
+    player().setCurrency2(74);
+    const auto dialog = openSingle(item);
+    tap(*dialog, PromotionDialog::kBuyButton);
+    frames();
+    takeProblems();
+    EXPECT_EQ(player().getCurrency2(), 74) << "nothing is charged without the gems";
+    EXPECT_EQ(beastsOfOffer(), 0);
+    EXPECT_FALSE(dialog->isClosed());
+
+    // Enough gems: the tap only asks; nothing is charged or given before the answer.
+    player().setCurrency2(100);
+    tap(*dialog, PromotionDialog::kBuyButton);
+    frames();
+    takeProblems();
+    EXPECT_EQ(player().getCurrency2(), 100);
+    EXPECT_EQ(beastsOfOffer(), 0);
+
+    // What an accepted answer starts: the beast comes with the payment.
+    StoreManager::startPurchaseAsync(*item);
+    frames();
+    EXPECT_EQ(player().getCurrency2(), 25);
+    EXPECT_EQ(beastsOfOffer(), 1);
+    StoreManager::startPurchaseAsync(*item);
+    frames();
+    takeProblems();
+    EXPECT_EQ(player().getCurrency2(), 25) << "too few gems left for a second one";
+    EXPECT_EQ(beastsOfOffer(), 1);
+}
+
+TEST_F(PromotionDialogs, AFailedPurchaseInMoneyKeepsTheDialogOpenAndGivesNothing) {
+    // A product that billing does not know cannot be bought.
+    const auto item = offer(4911, CostVO::kCostTypeIap, 4.95, 50);
+    item->m_Costs.front()->itemID = 999;
+    const auto dialog = openSingle(item);
+    tap(*dialog, PromotionDialog::kBuyButton);
+    frames();
+    takeProblems();
+    EXPECT_FALSE(dialog->isClosed());
+    const auto notice = refCast<InfoDialog>(topDialog());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->infoTitle(), "Purchase failed");
+    EXPECT_EQ(beastsOfOffer(), 0);
+}
+
+TEST_F(PromotionDialogs, AVerifiedPurchaseInMoneyGivesTheBeastOnce) {
+    const auto item = offer(4911, CostVO::kCostTypeIap, 4.95, 50);
+    item->name = "store_explorer_bundle";
+    GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", {item});
+    StoreManager::init();
+    StoreManager::finalizeCatalogue();
+    ASSERT_EQ(StoreManager::getItemById(item->id), item);
+    const ValueMap purchase{{"transactionId", "t-1"}, {"itemId", 4911}};
+    Player::getPurchasesCallback(listOf(nullptr, listOf(purchase)));
+    frames();
+    takeProblems();
+    EXPECT_EQ(beastsOfOffer(), 1);
+    Player::getPurchasesCallback(listOf(nullptr, listOf(purchase)));
+    frames();
+    takeProblems();
+    EXPECT_EQ(beastsOfOffer(), 1) << "a transaction granted before is not granted again";
+}
+
+TEST_F(PromotionDialogs, ALevelUpOrTheCloseButtonClosesTheDialog) {
+    const auto dialog = openSingle(offer(1, CostVO::kCostTypeIap, 4.99, 50));
+    player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 2, .level = 2}));
+    frames();
+    EXPECT_TRUE(dialog->isClosed());
+
+    const auto again = openSingle(offer(1, CostVO::kCostTypeIap, 4.99, 50));
+    tap(*again, "CancelButtonMC");
+    frames();
+    takeProblems();
+    EXPECT_TRUE(again->isClosed());
+}
+
+TEST_F(PromotionDialogs, TheThanksAndVipDialogsCloseByTheirButtons) {
+    const auto item = offer(101, CostVO::kCostTypeIap, 4.99, 50);
+    item->name = "Pouch of stargems";
+    HudCreationManager::showStargemThanksDialog(*item);
+    frames();
+    const auto thanks = refCast<StargemThanksDialog>(topDialog());
+    ASSERT_TRUE(thanks);
+    savePicture("stargem-thanks");
+    EXPECT_EQ(textOf(*thanks, "storeItem$getLocName"), "Pouch of stargems");
+    tap(*thanks, StargemThanksDialog::kDoneButton);
+    frames();
+    EXPECT_TRUE(thanks->isClosed());
+
+    const auto vip = HudCreationManager::promotionDialogVIP();
+    frames();
+    savePicture("promotion-vip");
+    tap(*vip, PromotionVIPDialog::kStoreButtonSymbol);
+    frames();
+    takeProblems();
+    EXPECT_TRUE(vip->isClosed());
+}
+
+}  // namespace
+}  // namespace driftkin
