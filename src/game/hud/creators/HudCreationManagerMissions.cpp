@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
@@ -9,7 +10,7 @@ std::vector<Weak<Dialog>> s_CompleteMissionDialogs;
 }  // namespace
 
 Ref<Dialog> HudCreationManager::levelUpDialog() {
-    const Ref<Dialog> dialog = notAvailable();
+    const Ref<Dialog> dialog = unshiftDialog<LevelUpDialog>();
     if (dialog->isActive()) removeLevelUpSplash();
     return dialog;
 }

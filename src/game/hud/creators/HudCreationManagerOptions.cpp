@@ -1,10 +1,11 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/player/Player.h"
 
 namespace driftkin {
 
-Ref<Dialog> HudCreationManager::setPlayerNameDialog(Callback<void()>) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::setPlayerNameDialog(Callback<void()> callback) {
+    return unshiftDialog<SetPlayerNameDialog>(std::move(callback));
 }
 
 Ref<Dialog> HudCreationManager::gameOptionsDialog() {

@@ -1,0 +1,62 @@
+#include "game/hud/dialog/missions/LevelUpDialog.h"
+
+#include "game/player/Player.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/raids/PvpManager.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/tutorial/TutorialManager.h"
+
+namespace driftkin {
+
+LevelUpDialog::LevelUpDialog() : Dialog(kSymbol, kFlags) {
+    if (!Player::player) return;
+    m_Level = Player::player->level();
+    m_Items = Player::player->getStoreItemsByLevel(m_Level);
+}
+
+void LevelUpDialog::describe(Members<LevelUpDialog>& m) {
+    m.getter("newPlayerLevel", &LevelUpDialog::newPlayerLevel).getter("newStuff", &LevelUpDialog::newStuff);
+}
+
+std::string LevelUpDialog::newPlayerLevel() const {
+    return std::to_string(m_Level) + "!";
+}
+
+std::string LevelUpDialog::newStuff() const {
+    std::string text = LocalizationManager::msg("level_up_unlock") + " ";
+    for (std::size_t i = 0; i < m_Items.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += m_Items[i]->getLocName();
+    }
+    if (!m_Items.empty()) text += ".\n";
+    if (PvpManager::canPvpAtLevel(m_Level) && !PvpManager::canPvpAtLevel(m_Level - 1)) {
+        text += LocalizationManager::msg("unlocked_pvp_at_level");
+    }
+    return text;
+}
+
+std::string LevelUpDialog::pictureName(std::size_t index) {
+    return kUnlockPicture + std::to_string(index);
+}
+
+void LevelUpDialog::initVariablesInternal() {
+    addVariable(Player::player, kValuePlayer);
+    addVariable(this, kValueInfo);
+    for (std::size_t i = 0; i < m_Items.size(); ++i)
+        addVariable(m_Items[i]->getFilename(), kValueFilename, pictureName(i));
+    const auto& done = bindButton(kDoneButton, &LevelUpDialog::onCloseClick);
+    TutorialManager::addTarget(TutorialManager::kTargetCloseDialog, done.getDisplay());
+    Dialog::initVariablesInternal();
+}
+
+void LevelUpDialog::cleanupInternal() {
+    if (const auto done = findChild<ButtonElement>(kDoneButton)) {
+        TutorialManager::removeTarget(TutorialManager::kTargetCloseDialog, done->getDisplay());
+    }
+    removeVariable(kValuePlayer);
+    removeVariable(kValueInfo);
+    for (std::size_t i = 0; i < m_Items.size(); ++i) removeVariable(kValueFilename, pictureName(i));
+    Dialog::cleanupInternal();
+}
+
+}  // namespace driftkin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "game/hud/dialog/Dialog.h"
+
+namespace driftkin {
+
+struct StoreItemVO;
+
+/// Congratulates the player on a new level and lists what the store now offers because of it, with the pictures of
+/// as many of those items as the symbol has places for.
+class LevelUpDialog final : public Dialog {
+public:
+    static constexpr char kSymbol[] = "LevelUpDialogMC";
+    static constexpr char kDoneButton[] = "DoneButtonMC";
+    /// Followed by the item's position from 0.
+    static constexpr char kUnlockPicture[] = "unlock";
+    static constexpr std::uint32_t kFlags =
+        kDialogFlagHomeworldOnly | kDialogFlagHaveBlackBackground | kDialogFlagAlwaysInFront;
+
+    /// Takes the player's level and what it unlocks now.
+    LevelUpDialog();
+    static void describe(Members<LevelUpDialog>& m);
+
+    /// "12!"
+    std::string newPlayerLevel() const;
+    /// The unlocked items by name, and the raids when this level opens them.
+    std::string newStuff() const;
+    const std::vector<Ref<StoreItemVO>>& unlockedItems() const { return m_Items; }
+
+protected:
+    void initVariablesInternal() override;
+    void cleanupInternal() override;
+
+private:
+    static std::string pictureName(std::size_t index);
+
+    int m_Level = 0;
+    std::vector<Ref<StoreItemVO>> m_Items;
+};
+
+}  // namespace driftkin
