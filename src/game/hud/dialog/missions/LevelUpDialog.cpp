@@ -42,8 +42,13 @@ std::string LevelUpDialog::pictureName(std::size_t index) {
 void LevelUpDialog::initVariablesInternal() {
     addVariable(Player::player, kValuePlayer);
     addVariable(this, kValueInfo);
-    for (std::size_t i = 0; i < m_Items.size(); ++i)
+    for (std::size_t i = 0; i < m_Items.size(); ++i) {
         addVariable(m_Items[i]->getFilename(), kValueFilename, pictureName(i));
+    }
+    // The places that no item fills stay empty.
+    for (m_Pictures = m_Items.size(); findChild(pictureName(m_Pictures)); ++m_Pictures) {
+        addVariable(Value(), kValueFilename, pictureName(m_Pictures));
+    }
     const auto& done = bindButton(kDoneButton, &LevelUpDialog::onCloseClick);
     TutorialManager::addTarget(TutorialManager::kTargetCloseDialog, done.getDisplay());
     Dialog::initVariablesInternal();
@@ -55,7 +60,7 @@ void LevelUpDialog::cleanupInternal() {
     }
     removeVariable(kValuePlayer);
     removeVariable(kValueInfo);
-    for (std::size_t i = 0; i < m_Items.size(); ++i) removeVariable(kValueFilename, pictureName(i));
+    for (std::size_t i = 0; i < m_Pictures; ++i) removeVariable(kValueFilename, pictureName(i));
     Dialog::cleanupInternal();
 }
 

@@ -36,6 +36,8 @@ private:
 
     int m_Level = 0;
     std::vector<Ref<StoreItemVO>> m_Items;
+    /// The item pictures, and the empty places after them.
+    std::size_t m_Pictures = 0;
 };
 
 }  // namespace driftkin
