@@ -5,6 +5,7 @@
 #include "engine/vo/MonsterRecords.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "managers/beasts/MonsterManager.h"
 #include "support/game/RulesTest.h"
 
@@ -15,6 +16,11 @@ class StarterChoice : public test::RulesTest {
 protected:
     Ref<SelectFirstPetDialog> open() {
         const auto dialog = refCast<SelectFirstPetDialog>(HudCreationManager::selectFirstPetDialog());
+        frames();
+        // The introduction stands in front of the choice until the player sends it away.
+        for (const auto& queued : std::vector(DialogManager::queuedDialogs())) {
+            if (refCast<TutorialDialog>(queued)) queued->close();
+        }
         frames();
         return dialog;
     }

@@ -5,7 +5,9 @@
 namespace driftkin {
 
 Ref<Dialog> HudCreationManager::tutorialDialog(TutorialDialogTag& tag) {
-    return openDialog<TutorialDialog>(Ref<TutorialDialogTag>(&tag));
+    const auto dialog = make<TutorialDialog>(Ref<TutorialDialogTag>(&tag));
+    DialogManager::unshiftDialog(*dialog);
+    return dialog;
 }
 
 }  // namespace driftkin

@@ -1,0 +1,42 @@
+// What a new player sees first on the homeworld.
+
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/store/PromotionDialogs.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
+#include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+template <class T>
+Ref<T> queued() {
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        if (const auto match = refCast<T>(dialog); match && !match->isClosed()) return match;
+    }
+    return nullptr;
+}
+
+TEST_F(Journey, ANewPlayerIsWelcomedAndOfferedPromotionsWithoutAnyNotAvailableNotice) {
+    runUntil(&Journey::playing);
+    runUntil([] { return queued<SelectFirstPetDialog>() != nullptr; });
+    runFor(500);
+    savePicture("journey-first-sight");
+    const std::string notAvailable = LocalizationManager::msg("not_available_title");
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        EXPECT_FALSE(notice && notice->infoTitle() == notAvailable) << notice->infoText();
+    }
+    const auto welcome = queued<TutorialDialog>();
+    ASSERT_TRUE(welcome);
+    EXPECT_EQ(welcome->tag()->m_Id, TutorialManager::kDialogIntro);
+    EXPECT_TRUE(DialogManager::isActive(*welcome)) << "the welcome stands in front";
+    EXPECT_TRUE(queued<PromotionDialog>()) << "the first promotions wait behind";
+}
+
+}  // namespace
+}  // namespace driftkin::test
