@@ -10,8 +10,12 @@ namespace driftkin {
 TutorialDialog::TutorialDialog(const Ref<TutorialDialogTag>& tag) : Dialog(kSymbol, kFlags), m_Tag(tag) {}
 
 void TutorialDialog::initVariablesInternal() {
-    // Until a picture is bound, the placeholder shows nothing.
-    addVariable(nullptr, kFilename);
+    // Published before the placeholder first draws; without a picture it shows nothing.
+    if (m_Tag && m_Tag->m_Filename) {
+        addVariable(m_Tag->m_Filename->getFilename(), kFilename);
+    } else {
+        addVariable(nullptr, kFilename);
+    }
     Dialog::initVariablesInternal();
     m_Title = findChild<HudText>(kTitle);
     m_Description = findChild<HudText>(kDescription);
