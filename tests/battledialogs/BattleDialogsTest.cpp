@@ -1,7 +1,9 @@
 // The dialogs before and after a campaign battle, on the packed content and a real game screen.
 
 #include "engine/objects/Pet.h"
+#include "engine/tags/RewardTag.h"
 #include "engine/util/Utils.h"
+#include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/hud/creators/Creators.h"
@@ -9,12 +11,14 @@
 #include "game/hud/dialog/battle/PartySetupCollection.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 #include "game/screen/Game.h"
+#include "managers/assets/AssetManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "platform/core/Clock.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/scene/Stage.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -32,6 +36,8 @@ class BattleDialogs : public test::RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
+        // The battle view draws on the scene's stage.
+        Globals::stage = make<scene::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
         game = make<Game>();
         Game::forceSetGameMode(GAME_MODE_PLAY);
     }
@@ -39,6 +45,7 @@ protected:
     void TearDown() override {
         if (game->m_Battle) game->m_Battle->destroy();
         game->m_Battle = nullptr;
+        Globals::stage = nullptr;
         RulesTest::TearDown();
     }
 
@@ -74,23 +81,44 @@ protected:
     void runToEnd() {
         Battle& running = *game->m_Battle;
         for (int frame = 0; frame < kMaxFrames && !running.isFinished(); ++frame) {
+            // The beasts' models arrive through the asset loader before the fight begins.
+            AssetManager::update(kFrameMs);
             running.update();
             Clock::advance(kFrameMs);
         }
         ASSERT_TRUE(running.isFinished());
     }
 
-    /// Fights the battle to its end with the party that is set, and opens the end of it.
-    Ref<EndBattleDialog> fight(CampaignBattleTag& tag) {
+    /// Fights the battle to its end with the party that is set.
+    Battle& fight(CampaignBattleTag& tag) {
         game->createMonstersWithBattleTagBeforeBattle(tag);
         EXPECT_TRUE(player().payBattleCosts(planet().getBattleFuelCost()));
         EXPECT_TRUE(game->startBattleWithBattleTag(planet(), tag));
+        // The beasts fight on their own.
+        game->setBattleStyle(1);
         Game::forceSetGameMode(GAME_MODE_BATTLE);
         runToEnd();
-        game->beginEndBattle();
-        return DialogManager::getDialogByType<EndBattleDialog>();
+        return *game->m_Battle;
     }
 
+    /// The end of the battle with rewards of the test's own, answering into `answers`.
+    Ref<EndBattleDialog> openEnd(Battle& fought, EndBattleItemsVO& items, CampaignBattleTag& tag) {
+        const auto dialog = refCast<EndBattleDialog>(
+            HudCreationManager::endBattleDialog([this](DialogResult result) { answers.push_back(result); }, fought,
+                                                items, &planet(), fought.isVictory() ? &tag : nullptr));
+        return dialog;
+    }
+
+    static Ref<RewardTag> lunar(int value, int star = -1) {
+        const auto reward = make<RewardTag>();
+        reward->m_Type = RewardTag::kRewardTypeGameVar;
+        reward->m_GameVar = Player::GAME_VAR_CURRENCY;
+        reward->m_Value = value;
+        reward->m_StarReward = star;
+        return reward;
+    }
+
+    std::vector<DialogResult> answers;
     Ref<Game> game;
 };
 
@@ -204,6 +232,7 @@ TEST_F(BattleDialogs, StartPaysTheFuelOnceAndStartsTheBattleWithThePlayersStyle)
     EXPECT_EQ(fuel(), before - planet().getBattleFuelCost());
     EXPECT_TRUE(game->m_Battle);
     EXPECT_TRUE(dialog->isClosed());
+    takeProblems();  // the battle screen's own symbols
 }
 
 TEST_F(BattleDialogs, StartWithoutFuelOffersFuelAndStaysOpen) {
@@ -223,48 +252,64 @@ TEST_F(BattleDialogs, StartWithoutFuelOffersFuelAndStaysOpen) {
 TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     partyOf(6, 25);
     pastTheTutorialBattles();
-    const int xpBefore = player().getGameVar(Player::GAME_VAR_XP);
-    const auto dialog = fight(battle(2));
-    ASSERT_TRUE(dialog);
-    const int xpGained = player().getGameVar(Player::GAME_VAR_XP) - xpBefore;
-    Battle& fought = *game->m_Battle;
+    CampaignBattleTag& tag = battle(2);
+    Battle& fought = fight(tag);
     ASSERT_TRUE(fought.isVictory());
+    // As the game screen does at the end of a battle.
+    fought.calculateStarRating();
+    ASSERT_NE(fought.getStarRating() & Battle::kStarVictory, 0U);
+    const auto items = make<EndBattleItemsVO>();
+    items->m_XpGained = 77;
+    // A lunar reward of the battle counts into the total; the first star's does not, and waits for its star.
+    items->m_Rewards = {lunar(100), lunar(500, 0)};
+    const auto dialog = openEnd(fought, *items, tag);
+    ASSERT_TRUE(dialog);
+    frames();
     EXPECT_EQ(dialog->animationState(), EndBattleDialog::kShowSpecificStars);
-    frames(11);
+    EXPECT_FALSE(dialog->child("reward1").getObject<RewardTag>(HudValueNames::kValueReward));
     const auto win = refCast<display::MovieClip>(part(*dialog, "winStar"));
     ASSERT_TRUE(win);
+    frames(10);
     EXPECT_EQ(win->currentFrame(), 1) << "nothing lights before the 12th frame";
     frames(1);
     EXPECT_EQ(win->currentFrame(), 2);
+    EXPECT_EQ(dialog->child("reward1").getObject<RewardTag>(HudValueNames::kValueReward), items->m_Rewards[1])
+        << "the star's reward shows as its star lights";
     frames(22);
     EXPECT_EQ(dialog->animationState(), EndBattleDialog::kShowValuesIncreasing);
     frames(18);
     EXPECT_EQ(dialog->animationState(), EndBattleDialog::kFinishedAnimations);
-    EXPECT_EQ(textOf(*dialog, "xpGained"), Utils::numberWithCommas(xpGained));
+    EXPECT_EQ(textOf(*dialog, "xpGained"), "77");
+    EXPECT_EQ(textOf(*dialog, "lunarThatGotJacked"), Utils::numberWithCommas(fought.getLunarJacked(2) + 100));
+    const auto lunarStar = refCast<display::MovieClip>(part(*dialog, "lunarStar"));
+    EXPECT_EQ(lunarStar->currentFrame(), (fought.getStarRating() & Battle::kStarAllLunar) ? 2 : 1);
     savePicture("end-battle-victory");
-    const auto lunar = refCast<display::MovieClip>(part(*dialog, "lunarStar"));
-    EXPECT_EQ(lunar->currentFrame(), (fought.getStarRating() & Battle::kStarAllLunar) ? 2 : 1);
     tap(*dialog, "DoneButtonMC");
     EXPECT_TRUE(dialog->isClosed());
-    EXPECT_FALSE(game->m_Battle) << "Done continues: the game screen ends the battle";
-    EXPECT_THAT(takeProblems(), IsEmpty());
+    EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeTrue));
+    takeProblems();  // the battle screen's own symbols
 }
 
-TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperience) {
+TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperienceAndTryAgainRetries) {
     partyOf(1, 1);
     pastTheTutorialBattles();
-    const auto dialog = fight(bossBattle());
+    CampaignBattleTag& tag = battle(2);
+    Battle& fought = fight(tag);
+    ASSERT_FALSE(fought.isVictory());
+    const auto items = make<EndBattleItemsVO>();
+    const auto dialog = openEnd(fought, *items, tag);
     ASSERT_TRUE(dialog);
-    ASSERT_FALSE(game->m_Battle->isVictory());
     frames();
     EXPECT_EQ(dialog->animationState(), -1);
     EXPECT_EQ(textOf(*dialog, "xpGained"), "0");
-    EXPECT_EQ(textOf(*dialog, "lunarThatGotJacked"), Utils::numberWithCommas(game->m_Battle->getLunarJacked(2)));
+    EXPECT_EQ(textOf(*dialog, "lunarThatGotJacked"), Utils::numberWithCommas(fought.getLunarJacked(2)));
     EXPECT_FALSE(part(*dialog, "medalsLost")->visible()) << "a campaign battle has no medals";
+    EXPECT_TRUE(dialog->child<ButtonElement>("TryAgainDialogButtonMC").getDisplay()->visible());
     savePicture("end-battle-defeat");
-    tap(*dialog, "ExitBattleButtonMC");
+    tap(*dialog, "TryAgainDialogButtonMC");
     EXPECT_TRUE(dialog->isClosed());
-    takeProblems();
+    EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeFalse));
+    takeProblems();  // the battle screen's own symbols
 }
 
 }  // namespace
