@@ -7,6 +7,7 @@
 #include "engine/util/Utils.h"
 #include "game/battle/Battle.h"
 #include "game/battle/EndBattleItemsVO.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudEvent.h"
 #include "game/hud/common/HudText.h"
@@ -95,6 +96,8 @@ EndBattleDialog::EndBattleDialog(ConfirmationCallback callback, Battle& battle, 
         m_SpecificStarPosition = 0;
         m_EndXpGained = items.m_XpGained;
         m_CurrentAnimationState = kShowSpecificStars;
+        // The won battle may have opened the next battle or planet: the map redraws the planet's pieces.
+        CampaignPlanetsScrollMap::reloadSelectedPlanet(m_PlanetTag);
     } else {
         clip().gotoAndStop(kDefeatFrame);
     }
@@ -131,7 +134,7 @@ void EndBattleDialog::initVariablesInternal() {
     if (isVictory()) {
         if (const auto captured = findChild<HudText>(kLunarCaptured)) {
             const double share = m_EndedBattle->getLunarJackPercent(kEnemySide) * 100;
-            captured->setText(std::to_string(static_cast<int>(std::floor(share + 0.5))) + "%");
+            captured->setText(std::to_string(toInt(roundHalfUp(share))) + "%");
         }
     }
     if (!m_GainedItems->m_Rewards.empty()) {
