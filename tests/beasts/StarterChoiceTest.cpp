@@ -5,7 +5,11 @@
 #include "engine/vo/MonsterRecords.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
+#include "managers/DialogManager.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -13,11 +17,24 @@ namespace {
 
 class StarterChoice : public test::RulesTest {
 protected:
+    /// Opens the choice and, as a new player does, first closes the introduction that stands in front of it.
     Ref<SelectFirstPetDialog> open() {
+        const auto dialog = openBehindIntro();
+        const auto intro = refCast<TutorialDialog>(DialogManager::getActive());
+        EXPECT_TRUE(intro && intro->tag()->m_Id == TutorialManager::kDialogIntro) << "the introduction is in front";
+        if (intro) tap(*intro, kIntroButton);
+        frames();
+        EXPECT_TRUE(dialog && DialogManager::isActive(*dialog));
+        return dialog;
+    }
+
+    Ref<SelectFirstPetDialog> openBehindIntro() {
         const auto dialog = refCast<SelectFirstPetDialog>(HudCreationManager::selectFirstPetDialog());
         frames();
         return dialog;
     }
+
+    static constexpr char kIntroButton[] = "DoneButtonMC";
 
     static Ref<SelectFirstPetButton> toggledOn(const SelectFirstPetDialog& dialog) {
         Ref<SelectFirstPetButton> found;
@@ -75,9 +92,16 @@ TEST_F(StarterChoice, TheSixStartersStandInOrderAndEachOpeningStartsOnARandomOne
 }
 
 TEST_F(StarterChoice, TappingAnIconChoosesItsSpeciesAndTappingItAgainChangesNothing) {
-    const auto dialog = open();
+    const auto dialog = openBehindIntro();
     const auto first = dialog->petButtons().front();
     const auto last = dialog->petButtons().back();
+    // While the introduction is in front, its backdrop takes the taps.
+    const int start = dialog->storedAnswer()->id;
+    const auto other = speciesOf(*first) == start ? last : first;
+    tap(other->getDisplay()->getBounds(nullptr).center());
+    expectShows(*dialog, start);
+    tap(*refCast<TutorialDialog>(DialogManager::getActive()), kIntroButton);
+    frames();
     // Whichever the random start, one of these two taps changes the choice.
     for (const auto& button : {first, last, last}) {
         tap(button->getDisplay()->getBounds(nullptr).center());
