@@ -4,6 +4,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Rand.h"
+#include "game/Globals.h"
 #include "game/battle/entities/BattleMonster.h"
 #include "game/battle/simulation/BattleAttackInfo.h"
 #include "game/battle/simulation/PlayerControlledSimulation.h"
@@ -17,6 +18,7 @@
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "platform/scene/Stage.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -101,6 +103,17 @@ public:
 
 class TutorialScript : public test::RulesTest {
 protected:
+    // A battle draws itself on the GPU stage and listens to its touches, as in the game.
+    void SetUp() override {
+        RulesTest::SetUp();
+        Globals::stage = make<scene::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+    }
+
+    void TearDown() override {
+        Globals::stage = nullptr;
+        RulesTest::TearDown();
+    }
+
     template <class Tutorial>
     static Ref<Probe<Tutorial>> battleOf(const std::vector<std::pair<int, int>>& players,
                                          const std::vector<std::pair<int, int>>& enemies) {

@@ -186,8 +186,8 @@ void BattleTutorialThree::removeClickAction() {
 }
 
 void BattleTutorialThree::scaleFinger(double scale) {
-    m_Finger->setScaleX(scale);
-    m_Finger->setScaleY(scale);
+    // A model refuses its display object's scale; the dynamic scale animates without baking the art again.
+    m_Finger->setDynamicScale(scale, scale);
 }
 
 void BattleTutorialThree::clickStep(int step) {
