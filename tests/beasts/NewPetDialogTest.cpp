@@ -7,6 +7,7 @@
 #include "game/hud/dialog/beasts/ConfirmationDialogSellPet.h"
 #include "game/hud/dialog/beasts/NewPetDialog.h"
 #include "game/hud/dialog/beasts/NewPetStatsDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "generated/io2/PetSaveData.h"
 #include "managers/battle/CombatManager.h"
@@ -17,6 +18,8 @@
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/loot/LootManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -163,7 +166,14 @@ TEST_F(NewPet, SellingTheHatchedBeastPaysFreesTheIncubatorAndClosesBothDialogs) 
     EXPECT_EQ(player().currency(), lunarBefore + value);
     EXPECT_FALSE(player().isPlayerPet(*pet));
     EXPECT_FALSE(incubation()->isScheduled()) << "the incubator is free again";
-    EXPECT_FALSE(DialogManager::hasDialog());
+    EXPECT_FALSE(openDialog<NewPetDialog>());
+    EXPECT_FALSE(openDialog<ConfirmationDialogSellPetFromIncubation>());
+    // The rune the sale gives is this player's first, which brings its one-time explanation and nothing else.
+    ASSERT_EQ(DialogManager::queuedDialogs().size(), 1U);
+    const auto explanation = openDialog<TutorialDialog>();
+    ASSERT_TRUE(explanation);
+    EXPECT_EQ(explanation->tag()->m_Id, TutorialManager::kDialogFirstRune);
+    EXPECT_TRUE(TutorialManager::isTutorialDialogViewed(TutorialManager::kDialogFirstRune));
 }
 
 TEST_F(NewPet, DecliningTheSaleClosesOnlyTheQuestion) {
