@@ -109,6 +109,34 @@ TEST_F(PromotionDialogs, AnOfferInMoneyHidesItsStargemIconsAndAStargemOfferKeeps
     EXPECT_FALSE(b->getDisplayAsContainer()->getChildByName(PromotionDialog::kButtonStargem)->visible());
 }
 
+TEST_F(PromotionDialogs, TheStoresBundlesShowTheirPictureAndTheirPriceNowAndBefore) {
+    const auto explorer = StoreManager::getItemById(4911);
+    const auto breeder = StoreManager::getItemById(4912);
+    ASSERT_TRUE(explorer && breeder);
+    const auto dialog = refCast<PromotionDialog>(HudCreationManager::promotionDialog(*explorer, *breeder));
+    frames(3);
+    savePicture("promotion-bundles");
+    struct Case {
+        const char* scope;
+        const StoreItemVO* item;
+        const char* now;
+        const char* before;
+    };
+    for (const Case c : {Case{PromotionDialog::kOfferA, explorer.get(), "$ 9.99", "$ 16.65"},
+                         Case{PromotionDialog::kOfferB, breeder.get(), "$ 14.99", "$ 27.25"}}) {
+        SCOPED_TRACE(c.scope);
+        const auto offerBox = dialog->findChild(c.scope);
+        ASSERT_TRUE(offerBox);
+        EXPECT_FALSE(c.item->getFilename().empty());
+        const auto picture = offerBox->findChild("promotion$getFilename");
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->getValue("promotion$getFilename").asText(), c.item->getFilename());
+        EXPECT_EQ(textOf(*offerBox, "promotion$getStoreItemCost"), c.now);
+    }
+    EXPECT_EQ(textOf(*dialog, PromotionDialog::kLeftPrice), "$ 16.65");
+    EXPECT_EQ(textOf(*dialog, PromotionDialog::kRightPrice), "$ 27.25");
+}
+
 TEST_F(PromotionDialogs, TwoOffersReplaceTheOpenOnesAndASingleOfferLeavesThem) {
     const auto first = openSingle(offer(1, CostVO::kCostTypeIap, 4.99, 50));
     const auto second = openSingle(offer(2, CostVO::kCostTypeIap, 4.99, 50));
