@@ -76,12 +76,14 @@ void GridFootprint::setShowMoveArrows(bool show) {
 void GridFootprint::qvRender() {
     const double w = Iso::getTileWidth();
     const double h = Iso::getTileHeight();
+    // A picture hangs from its top-left corner, so each one is drawn half its size up and to the left of the point
+    // that it stands for, which centres it there.
     for (int i = 0; i < numCells(); ++i) {
         const int c = i % m_XTiles;
         const int r = i / m_XTiles;
         for (const Ref<Model>& model : {m_ValidModels[i], m_InvalidModels[i]}) {
-            model->setX((r - c) * w / 2);
-            model->setY(-(c + r) * h / 2);
+            model->setX((r - c) * w / 2 - w / 2);
+            model->setY(-(c + r) * h / 2 - h / 2);
             model->setWidthHeight(w, h, kTargetSizeScaleFill, kRebakeDelayMs);
         }
     }
@@ -93,8 +95,8 @@ void GridFootprint::qvRender() {
     m_Arrows->setWidthHeight(arrowsWidth, arrowsHeight, kTargetSizeScaleFill, kRebakeDelayMs);
     const double centreCol = -(m_XTiles - 1) / 2.0;
     const double centreRow = -(m_YTiles - 1) / 2.0;
-    m_Arrows->setX(Iso::screenX(centreCol, centreRow));
-    m_Arrows->setY(Iso::screenY(centreCol, centreRow));
+    m_Arrows->setX(Iso::screenX(centreCol, centreRow) - arrowsWidth / 2);
+    m_Arrows->setY(Iso::screenY(centreCol, centreRow) - arrowsHeight / 2);
 }
 
 void GridFootprint::cleanup() {
