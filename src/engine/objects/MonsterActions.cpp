@@ -134,9 +134,9 @@ void Monster::qvRender(double scale) {
     scaleClip(1);
 }
 
-void Monster::updateAttackTransitions() {
-    Debug::log("STUB Monster.updateAttackTransitions");
-}
+// A wild beast of this game never turns to attack on its own, so the idle and aggro steps have nothing to change here;
+// the hook stays for the kinds of beast that replace it.
+void Monster::updateAttackTransitions() {}
 
 void Monster::die() {
     setAction(ACTION_DEATH, kAnimDeath);

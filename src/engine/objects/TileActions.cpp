@@ -235,8 +235,9 @@ bool Tile::hasRollover() const {
     return hasAction() || (data && !data->hoverName.empty());
 }
 
+// No avatar of the player walks the levels of this game, so nobody stands on a pressure switch: it never turns on by
+// itself, and one that is on turns off as its rules say.
 bool Tile::isPlayerStandingOnMe() const {
-    Debug::log("Tile.isPlayerStandingOnMe STUB");
     return false;
 }
 
@@ -263,8 +264,9 @@ void Tile::doAction() {
         setState(STATE_OPEN);
         SoundManager::play(kSoundGate);
     } else if (action == ACTION_SWITCH) {
+        // The switch's "no player move" time names a wait for an avatar that this game does not have, so it changes
+        // nothing.
         trigger();
-        if (data->noPlayerMoveTimeInSecs > 0) Debug::log("STUB Tile.doAction");
     } else if (action == ACTION_DEBUG) {
         if (data->debugOption == "gc") {
             Profiler::markSystemMemory("Tile invoked gc: " +
