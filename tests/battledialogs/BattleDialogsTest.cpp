@@ -19,53 +19,27 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/scene/Stage.h"
-#include "support/game/RulesTest.h"
+#include "support/game/BattleScreenTest.h"
 
 namespace driftkin {
 namespace {
 
 using testing::IsEmpty;
 
-constexpr int kFirstPlanet = 386;
-constexpr int kMaxFrames = 30 * 60 * 10;
-constexpr int kFrameMs = 33;
 /// A place in the tutorial set past all of it.
 constexpr int kEveryTutorial = 10000;
 
-class BattleDialogs : public test::RulesTest {
+class BattleDialogs : public test::BattleScreenTest {
 protected:
-    void SetUp() override {
-        RulesTest::SetUp();
-        // The battle view draws on the scene's stage.
-        Globals::stage = make<scene::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        game = make<Game>();
-        Game::forceSetGameMode(GAME_MODE_PLAY);
-    }
-
-    void TearDown() override {
-        if (game->m_Battle) game->m_Battle->destroy();
-        game->m_Battle = nullptr;
-        Globals::stage = nullptr;
-        RulesTest::TearDown();
-    }
-
-    static int fuel() { return player().getGameVar(Player::GAME_VAR_FUEL); }
-    static CampaignPlanetTag& planet() { return *CampaignManager::getCampaignPlanetTagById(kFirstPlanet); }
-    static CampaignBattleTag& battle(int index) {
-        return *CampaignManager::getBattleTagById(planet().m_BattleIds.at(index));
-    }
     static CampaignBattleTag& bossBattle() {
         for (const int id : planet().m_BattleIds) {
             if (CampaignManager::getBattleTagById(id)->m_IsBossBattle) return *CampaignManager::getBattleTagById(id);
         }
         throw std::runtime_error("the first planet has no boss");
     }
-    static void partyOf(int count, int level) {
-        for (int slot = 0; slot < count; ++slot) player().setPartySlot(slot, addPet(level)->getIndex());
-    }
     /// Past the tutorial battles, so that every button may be used.
     static void pastTheTutorialBattles() {
-        for (int i = 0; i < 3; ++i) player().setCampaignProgress(planet(), battle(i), Battle::kStarVictory);
+        for (int i = 0; i < 3; ++i) player().setCampaignProgress(planet(), campaignBattle(i), Battle::kStarVictory);
         save().setTutorialIndex(kEveryTutorial);
     }
     static Ref<display::DisplayObject> part(HudElement& dialog, const std::string& name) {
@@ -119,15 +93,14 @@ protected:
     }
 
     std::vector<DialogResult> answers;
-    Ref<Game> game;
 };
 
 // ---- Before the battle ----
 
 TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
     partyOf(4, 5);
-    player().setCampaignProgress(planet(), battle(1), Battle::kStarVictory | 4);
-    const auto dialog = openPreBattle(battle(1));
+    player().setCampaignProgress(planet(), campaignBattle(1), Battle::kStarVictory | 4);
+    const auto dialog = openPreBattle(campaignBattle(1));
     const bool earned[] = {true, false, true};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -144,14 +117,14 @@ TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
             EXPECT_EQ(reward->filters().back(), display::Filter(PvePreBattleDialog::s_DesaturateFilter));
         }
     }
-    EXPECT_EQ(textOf(*dialog, "info$battleCount"), battle(1).getLocName());
+    EXPECT_EQ(textOf(*dialog, "info$battleCount"), campaignBattle(1).getLocName());
     frames(30);
     savePicture("pre-battle");
     dialog->close();
 }
 
 TEST_F(BattleDialogs, ABattleNeverFoughtShowsNoMarkerAndTheEnemyParty) {
-    const auto dialog = openPreBattle(battle(1));
+    const auto dialog = openPreBattle(campaignBattle(1));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(part(*dialog, "claimed" + std::to_string(i))->visible());
     const auto defenders = dialog->findChild<PartySetupCollection>("defenders");
     ASSERT_TRUE(defenders);
@@ -179,7 +152,7 @@ TEST_F(BattleDialogs, ABossBattleShowsTheBossInsteadOfAPartyAndAChart) {
 
 TEST_F(BattleDialogs, ThePartiesSlideInFromTheirEdgesFrontColumnFirst) {
     partyOf(6, 5);
-    const auto dialog = openPreBattle(battle(1));
+    const auto dialog = openPreBattle(campaignBattle(1));
     const auto attackers = dialog->findChild<PartySetupCollection>("attackers");
     ASSERT_TRUE(attackers);
     EXPECT_TRUE(attackers->isExecutingAnimation());
@@ -207,13 +180,13 @@ TEST_F(BattleDialogs, ThePartiesSlideInFromTheirEdgesFrontColumnFirst) {
 
 TEST_F(BattleDialogs, TheStyleButtonIsLockedEarlyAndSkipsTotalControlWhileItIsLocked) {
     {
-        const auto dialog = openPreBattle(battle(1));
+        const auto dialog = openPreBattle(campaignBattle(1));
         EXPECT_FALSE(dialog->child<ButtonElement>("autoButton").m_ButtonEnabled);
         dialog->close();
     }
     pastTheTutorialBattles();
     player().setBattleStyle(1);
-    const auto dialog = openPreBattle(battle(1));
+    const auto dialog = openPreBattle(campaignBattle(1));
     ASSERT_TRUE(dialog->child<ButtonElement>("autoButton").m_ButtonEnabled);
     tap(*dialog, "autoButton");
     EXPECT_EQ(player().getBattleStyle(), 0);
@@ -226,7 +199,7 @@ TEST_F(BattleDialogs, StartPaysTheFuelOnceAndStartsTheBattleWithThePlayersStyle)
     partyOf(6, 25);
     pastTheTutorialBattles();
     const int before = fuel();
-    const auto dialog = openPreBattle(battle(2));
+    const auto dialog = openPreBattle(campaignBattle(2));
     tap(*dialog, "battleButton");
     frames(30);
     EXPECT_EQ(fuel(), before - planet().getBattleFuelCost());
@@ -238,7 +211,7 @@ TEST_F(BattleDialogs, StartPaysTheFuelOnceAndStartsTheBattleWithThePlayersStyle)
 TEST_F(BattleDialogs, StartWithoutFuelOffersFuelAndStaysOpen) {
     pastTheTutorialBattles();
     player().setGameVar(Player::GAME_VAR_FUEL, 0);
-    const auto dialog = openPreBattle(battle(2));
+    const auto dialog = openPreBattle(campaignBattle(2));
     tap(*dialog, "battleButton");
     frames(30);
     EXPECT_FALSE(game->m_Battle);
@@ -252,7 +225,7 @@ TEST_F(BattleDialogs, StartWithoutFuelOffersFuelAndStaysOpen) {
 TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     partyOf(6, 25);
     pastTheTutorialBattles();
-    CampaignBattleTag& tag = battle(2);
+    CampaignBattleTag& tag = campaignBattle(2);
     Battle& fought = fight(tag);
     ASSERT_TRUE(fought.isVictory());
     // As the game screen does at the end of a battle.
@@ -293,7 +266,7 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
 TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperienceAndTryAgainRetries) {
     partyOf(1, 1);
     pastTheTutorialBattles();
-    CampaignBattleTag& tag = battle(2);
+    CampaignBattleTag& tag = campaignBattle(2);
     Battle& fought = fight(tag);
     ASSERT_FALSE(fought.isVictory());
     const auto items = make<EndBattleItemsVO>();

@@ -17,7 +17,7 @@
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Stage.h"
-#include "support/game/RulesTest.h"
+#include "support/game/BattleScreenTest.h"
 
 namespace driftkin {
 namespace {
@@ -25,40 +25,14 @@ namespace {
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-constexpr int kFirstPlanet = 386;
-/// Far longer than any battle of the content lasts.
-constexpr int kMaxFrames = 30 * 60 * 10;
-constexpr int kFrameMs = 33;
 constexpr int kPendingTokens = 7;
 
-class BattleFlow : public test::RulesTest {
+class BattleFlow : public test::BattleScreenTest {
 protected:
     void SetUp() override {
-        RulesTest::SetUp();
-        // The battle draws itself on the GPU stage and listens to its touches.
-        Globals::stage = make<scene::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        game = make<Game>();
-        Game::forceSetGameMode(GAME_MODE_PLAY);
+        BattleScreenTest::SetUp();
         m_Fuel = fuel();
         ASSERT_GE(m_Fuel, 2 * planet().getBattleFuelCost());
-    }
-
-    void TearDown() override {
-        if (game->m_Battle) game->m_Battle->destroy();
-        game->m_Battle = nullptr;
-        Globals::stage = nullptr;
-        RulesTest::TearDown();
-    }
-
-    static int fuel() { return player().getGameVar(Player::GAME_VAR_FUEL); }
-    static CampaignPlanetTag& planet() { return *CampaignManager::getCampaignPlanetTagById(kFirstPlanet); }
-    static CampaignBattleTag& battle(int index) {
-        return *CampaignManager::getBattleTagById(planet().m_BattleIds.at(index));
-    }
-
-    /// Fills the default party with beasts of that level.
-    static void partyOf(int count, int level) {
-        for (int slot = 0; slot < count; ++slot) player().setPartySlot(slot, addPet(level)->getIndex());
     }
 
     /// As the pre-battle dialog and the campaign map do: the fuel is paid before the start.
@@ -87,14 +61,13 @@ protected:
         ASSERT_TRUE(running.isFinished());
     }
 
-    Ref<Game> game;
     /// What the fresh save holds.
     int m_Fuel = 0;
 };
 
 TEST_F(BattleFlow, APartyThatCannotFightStartsNothingAndGetsItsFuelBack) {
     ASSERT_TRUE(player().getPartyIds().empty() || !player().partyCanBattle());
-    EXPECT_FALSE(startCampaignBattle(battle(0)));
+    EXPECT_FALSE(startCampaignBattle(campaignBattle(0)));
     EXPECT_EQ(fuel(), m_Fuel);
     EXPECT_FALSE(game->m_Battle);
     EXPECT_FALSE(game->m_CurrentCampaignTag);
@@ -104,7 +77,7 @@ TEST_F(BattleFlow, APartyThatCannotFightStartsNothingAndGetsItsFuelBack) {
 TEST_F(BattleFlow, ACampaignStartWithoutPreparedEnemiesIsAnErrorAndRefundsTheFuel) {
     partyOf(1, 5);
     ASSERT_TRUE(player().payBattleCosts(planet().getBattleFuelCost()));
-    EXPECT_FALSE(game->startBattleWithBattleTag(planet(), battle(0)));
+    EXPECT_FALSE(game->startBattleWithBattleTag(planet(), campaignBattle(0)));
     EXPECT_THAT(takeProblems(), testing::ElementsAre(HasSubstr("tried to start pve battle without monsters")));
     EXPECT_EQ(fuel(), m_Fuel);
     EXPECT_FALSE(game->m_Battle);
@@ -112,9 +85,9 @@ TEST_F(BattleFlow, ACampaignStartWithoutPreparedEnemiesIsAnErrorAndRefundsTheFue
 
 TEST_F(BattleFlow, TheFirstCampaignBattleRunsAsTheFirstTutorialBattle) {
     partyOf(1, 5);
-    ASSERT_EQ(battle(0).m_BattleIndex, 1);
+    ASSERT_EQ(campaignBattle(0).m_BattleIndex, 1);
     ASSERT_EQ(player().getTotalCampaignBattlesWon(), 0);
-    ASSERT_TRUE(startCampaignBattle(battle(0)));
+    ASSERT_TRUE(startCampaignBattle(campaignBattle(0)));
     EXPECT_TRUE(refCast<BattleTutorialOne>(game->m_Battle));
     EXPECT_EQ(Game::gameMode(), GAME_MODE_PRE_BATTLE);
 }
@@ -126,7 +99,7 @@ TEST_F(BattleFlow, ASecondStartWhileABattleRunsChangesNothing) {
     game->m_CurrentCampaignTag = &planet();
     const Ref<Player> opponent = loadOtherPlayer(kPlayerId + 1);
 
-    EXPECT_FALSE(startCampaignBattle(battle(1)));
+    EXPECT_FALSE(startCampaignBattle(campaignBattle(1)));
     EXPECT_EQ(fuel(), m_Fuel);
     EXPECT_FALSE(game->startBattleWithPlayer(*opponent));
     EXPECT_FALSE(game->m_BattlePlayer);
@@ -164,7 +137,7 @@ TEST_F(BattleFlow, AnAnswerAfterTheBattleHasGoneDoesNothing) {
 }
 
 TEST_F(BattleFlow, ACampaignBattleWhoseRewardsHoldAnEggRollsNoRandomReward) {
-    CampaignBattleTag& tag = battle(1);
+    CampaignBattleTag& tag = campaignBattle(1);
     const auto egg = make<RewardTag>();
     egg->m_Type = RewardTag::kRewardTypeEgg;
     const auto rewards = std::exchange(tag.m_Rewards, {egg});
@@ -183,8 +156,8 @@ TEST_F(BattleFlow, ACampaignBattleWhoseRewardsHoldAnEggRollsNoRandomReward) {
 TEST_F(BattleFlow, ACampaignBattleRunsToItsEndAndGrantsItsResultsOnce) {
     // Past the tutorial battles, with a party far stronger than the second battle's enemies.
     partyOf(6, 25);
-    Player::player->setCampaignProgress(planet(), battle(0), Battle::kStarVictory);
-    CampaignBattleTag& tag = battle(2);
+    Player::player->setCampaignProgress(planet(), campaignBattle(0), Battle::kStarVictory);
+    CampaignBattleTag& tag = campaignBattle(2);
     ASSERT_EQ(tag.m_BattleIndex, 3);
     const int cost = planet().getBattleFuelCost();
     const auto stars = listenTo(Player::kEventGainBattleStars);
@@ -233,9 +206,9 @@ TEST_F(BattleFlow, ACampaignBattleRunsToItsEndAndGrantsItsResultsOnce) {
 
 TEST_F(BattleFlow, TryingACampaignBattleAgainPaysAgainAndRollsANewReward) {
     partyOf(1, 1);
-    Player::player->setCampaignProgress(planet(), battle(0), Battle::kStarVictory);
+    Player::player->setCampaignProgress(planet(), campaignBattle(0), Battle::kStarVictory);
     const int cost = planet().getBattleFuelCost();
-    ASSERT_TRUE(startCampaignBattle(battle(2)));
+    ASSERT_TRUE(startCampaignBattle(campaignBattle(2)));
     const Ref<Battle> first = game->m_Battle;
     Game::forceSetGameMode(GAME_MODE_BATTLE);
     runToEnd();

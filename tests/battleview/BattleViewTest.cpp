@@ -26,33 +26,13 @@
 #include "platform/io/Files.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Stage.h"
-#include "support/game/RulesTest.h"
+#include "support/game/BattleScreenTest.h"
 
 namespace driftkin {
 namespace {
 
-constexpr int kFirstPlanet = 386;
-constexpr int kFrameMs = 33;
-constexpr int kMaxFrames = 30 * 60 * 10;
-
-class BattleViewTest : public test::RulesTest {
+class BattleViewTest : public test::BattleScreenTest {
 protected:
-    void SetUp() override {
-        RulesTest::SetUp();
-        Globals::stage = make<scene::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        game = make<Game>();
-        Game::forceSetGameMode(GAME_MODE_PLAY);
-    }
-
-    void TearDown() override {
-        if (game->m_Battle) game->m_Battle->destroy();
-        game->m_Battle = nullptr;
-        Globals::stage = nullptr;
-        RulesTest::TearDown();
-    }
-
-    static CampaignPlanetTag& planet() { return *CampaignManager::getCampaignPlanetTagById(kFirstPlanet); }
-
     /// The third battle of the first planet, past the tutorial battles, with a party of that many beasts.
     void startBattle(int beasts, int level) {
         for (int slot = 0; slot < beasts; ++slot) player().setPartySlot(slot, addPet(level)->getIndex());
@@ -94,7 +74,6 @@ protected:
         Files::write(fmt::format("{}/{}.png", folder, name), encodePng(pixels->image()));
     }
 
-    Ref<Game> game;
     Ref<PlayerBattle> battle;
     Ref<BattleViewInput> view;
 };
