@@ -68,28 +68,28 @@ void quitAndroidGame(DialogResult result) {
     if (result == kReturnTypeTrue) Application::current().exit();
 }
 
+/// Hands each listener of the native stage's pointer, with its event type, to `visit`, so that adding and removing
+/// them cannot drift apart.
+template <class Visit>
+void forEachPointerListener(Visit&& visit) {
+    visit(display::GestureEvent::kZoom, &onGestureZoom);
+    visit(display::MouseEvent::kClick, &InputManager::onClick);
+    visit(display::MouseEvent::kMouseDown, &InputManager::onDown);
+    visit(display::MouseEvent::kMouseUp, &InputManager::onUp);
+    visit(display::MouseEvent::kMouseMove, &InputManager::onMove);
+    visit(display::MouseEvent::kMouseOver, &InputManager::onOver);
+    visit(display::MouseEvent::kMouseOut, &InputManager::onOut);
+    visit(display::MouseEvent::kMouseWheel, &onClickHud);
+}
+
 void addPointerListeners() {
     display::Stage& stage = *Globals::nativeStage;
-    stage.addEventListener(display::GestureEvent::kZoom, &onGestureZoom);
-    stage.addEventListener(display::MouseEvent::kClick, &InputManager::onClick);
-    stage.addEventListener(display::MouseEvent::kMouseDown, &InputManager::onDown);
-    stage.addEventListener(display::MouseEvent::kMouseUp, &InputManager::onUp);
-    stage.addEventListener(display::MouseEvent::kMouseMove, &InputManager::onMove);
-    stage.addEventListener(display::MouseEvent::kMouseOver, &InputManager::onOver);
-    stage.addEventListener(display::MouseEvent::kMouseOut, &InputManager::onOut);
-    stage.addEventListener(display::MouseEvent::kMouseWheel, &onClickHud);
+    forEachPointerListener([&stage](const auto& type, auto handler) { stage.addEventListener(type, handler); });
 }
 
 void removePointerListeners() {
     display::Stage& stage = *Globals::nativeStage;
-    stage.removeEventListener(display::GestureEvent::kZoom, &onGestureZoom);
-    stage.removeEventListener(display::MouseEvent::kClick, &InputManager::onClick);
-    stage.removeEventListener(display::MouseEvent::kMouseDown, &InputManager::onDown);
-    stage.removeEventListener(display::MouseEvent::kMouseUp, &InputManager::onUp);
-    stage.removeEventListener(display::MouseEvent::kMouseMove, &InputManager::onMove);
-    stage.removeEventListener(display::MouseEvent::kMouseOver, &InputManager::onOver);
-    stage.removeEventListener(display::MouseEvent::kMouseOut, &InputManager::onOut);
-    stage.removeEventListener(display::MouseEvent::kMouseWheel, &onClickHud);
+    forEachPointerListener([&stage](const auto& type, auto handler) { stage.removeEventListener(type, handler); });
 }
 
 /// Every device type gets the wheel, Escape and the back key, so that a desktop player has them all.
