@@ -1,4 +1,6 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/missions/AchievementsDialog.h"
+#include "game/hud/dialog/missions/CompleteMissionDialog.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "managers/tutorial/TutorialManager.h"
 
@@ -15,9 +17,11 @@ Ref<Dialog> HudCreationManager::levelUpDialog() {
     return dialog;
 }
 
-Ref<Dialog> HudCreationManager::completeMissionDialog(SkillPointTag&) {
+Ref<Dialog> HudCreationManager::completeMissionDialog(SkillPointTag& missionTag) {
     std::erase_if(s_CompleteMissionDialogs, [](const auto& dialog) { return !dialog; });
-    return s_CompleteMissionDialogs.emplace_back(notAvailable());
+    const Ref<Dialog> dialog = openDialog<CompleteMissionDialog>(missionTag);
+    s_CompleteMissionDialogs.emplace_back(dialog);
+    return dialog;
 }
 
 void HudCreationManager::closeAllCompleteMissionDialogs() {
@@ -26,7 +30,7 @@ void HudCreationManager::closeAllCompleteMissionDialogs() {
 
 Ref<Dialog> HudCreationManager::achievementsDialog() {
     clearSelectionHard();
-    const Ref<Dialog> dialog = notAvailable();
+    const Ref<Dialog> dialog = openDialog<AchievementsDialog>();
     TutorialManager::showTutorialDialog(TutorialManager::kDialogMission);
     TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogMission);
     return dialog;

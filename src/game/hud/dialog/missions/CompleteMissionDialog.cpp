@@ -1,0 +1,97 @@
+#include "game/hud/dialog/missions/CompleteMissionDialog.h"
+
+#include "engine/tags/SkillPointTag.h"
+#include "game/hud/dialog/missions/MissionRewardView.h"
+#include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/missions/SkillPointManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+namespace driftkin {
+
+CompleteMissionDialog::CompleteMissionDialog(SkillPointTag& mission) : Dialog(kSymbol, kFlags), m_Mission(mission) {}
+
+void CompleteMissionDialog::start() {
+    Dialog::start();
+    DialogManager::addEventListener(DialogManager::kEventTypeDialogSetActive, this,
+                                    &CompleteMissionDialog::onDialogSetActive);
+}
+
+void CompleteMissionDialog::describe(Members<CompleteMissionDialog>& m) {
+    m.getter("missionName", &CompleteMissionDialog::missionName)
+        .getter("missionConditions", &CompleteMissionDialog::missionConditions)
+        .getter("missionHint", &CompleteMissionDialog::missionHint)
+        .getter("stargemReward", &CompleteMissionDialog::stargemReward)
+        .getter("expReward", &CompleteMissionDialog::expReward);
+}
+
+std::string CompleteMissionDialog::missionName() const {
+    return LocalizationManager::msg(m_Mission->m_SkillPointTitle);
+}
+
+std::string CompleteMissionDialog::missionConditions() const {
+    return LocalizationManager::msg(m_Mission->m_SkillPointDescription);
+}
+
+std::string CompleteMissionDialog::missionHint() const {
+    return LocalizationManager::msg(m_Mission->m_SkillPointComplete);
+}
+
+std::string CompleteMissionDialog::stargemReward() const {
+    return MissionRewardView::mainRewardText(*m_Mission);
+}
+
+std::string CompleteMissionDialog::expReward() const {
+    return MissionRewardView::experienceText(*m_Mission);
+}
+
+void CompleteMissionDialog::initVariablesInternal() {
+    addVariable(this, kValueInfo);
+    addVariable(m_Mission, kValueSkillPointTag);
+    MissionRewardView::showMainRewardIcon(*this, *m_Mission);
+    layOutRewards();
+    const auto& done = bindButton(kDoneButton, &CompleteMissionDialog::onDone);
+    TutorialManager::addTarget(TutorialManager::kTargetCloseDialog, done.getDisplay());
+    Dialog::initVariablesInternal();
+}
+
+void CompleteMissionDialog::layOutRewards() {
+    const auto [main, experience] = MissionRewardView::hideMissingRewards(*this, *m_Mission);
+    if (main || !experience) return;
+    // The experience takes the place of the missing main reward.
+    const auto& parts = *getDisplayAsContainer();
+    const std::pair<const char*, const char*> moves[] = {
+        {MissionRewardView::kExperienceIcon, MissionRewardView::kRewardIcon},
+        {MissionRewardView::kExperienceText, MissionRewardView::kMainRewardText}};
+    for (const auto& [from, to] : moves) {
+        const auto part = parts.getChildByName(from);
+        const auto place = parts.getChildByName(to);
+        if (part && place) part->setPosition(place->x(), place->y());
+    }
+}
+
+void CompleteMissionDialog::onDone() {
+    if (isClosed()) return;
+    SkillPointManager::collect(m_Mission->id);
+    close();
+}
+
+void CompleteMissionDialog::onDialogSetActive() {
+    if (isActive()) SoundManager::play(kSound);
+}
+
+void CompleteMissionDialog::cleanupInternal() {
+    if (const auto done = findChild<ButtonElement>(kDoneButton)) {
+        TutorialManager::removeTarget(TutorialManager::kTargetCloseDialog, done->getDisplay());
+    }
+    removeVariable(kValueInfo);
+    removeVariable(kValueSkillPointTag);
+    removeVariable(kValueReward);
+    DialogManager::removeEventListener(DialogManager::kEventTypeDialogSetActive, this,
+                                       &CompleteMissionDialog::onDialogSetActive);
+    Dialog::cleanupInternal();
+}
+
+}  // namespace driftkin

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+class HudElement;
+struct RewardTag;
+struct SkillPointTag;
+
+/// How a mission row and the completion dialog show what a mission pays: a main reward and an amount of experience.
+class MissionRewardView {
+public:
+    static constexpr char kRewardIcon[] = "rewardIcon";
+    static constexpr char kMainRewardText[] = "info$stargemReward";
+    static constexpr char kExperienceIcon[] = "xpIcon";
+    static constexpr char kExperienceText[] = "info$expReward";
+    static constexpr char kBackdrop[] = "rewardsBackdrop";
+    static constexpr char kSpecialFrame[] = "special";
+    static constexpr char kExperienceVar[] = "xp";
+
+    /// The first reward that is not experience.
+    static Ref<RewardTag> mainReward(const SkillPointTag& mission);
+    /// The first amount of experience.
+    static Ref<RewardTag> experienceReward(const SkillPointTag& mission);
+    /// "1,500" for an amount, the kind of a loot item, "egg" for an egg; else empty.
+    static std::string mainRewardText(const SkillPointTag& mission);
+    static std::string experienceText(const SkillPointTag& mission);
+
+    /// Shows the main reward's frame in the icon, and publishes on `owner` the reward that the icon draws, if any.
+    static void showMainRewardIcon(HudElement& owner, const SkillPointTag& mission);
+    /// Hides the parts of a missing reward. Returns which of the two are shown.
+    static std::pair<bool, bool> hideMissingRewards(HudElement& owner, const SkillPointTag& mission);
+};
+
+}  // namespace driftkin

@@ -1,0 +1,13 @@
+#include "game/hud/RegisterWidgets.h"
+#include "game/hud/WidgetRegistry.h"
+#include "game/hud/dialog/missions/AchievementObject.h"
+#include "game/hud/dialog/missions/AchievementScrollCollection.h"
+
+namespace driftkin {
+
+void registerMissionWidgets() {
+    WidgetRegistry::add<AchievementScrollCollection>({AchievementScrollCollection::kSymbol});
+    WidgetRegistry::add<AchievementObject>({AchievementObject::kSymbol});
+}
+
+}  // namespace driftkin

@@ -1,0 +1,229 @@
+// The missions screen with its rows and tabs, and the dialog that announces a completed mission.
+
+#include "engine/tags/RewardTag.h"
+#include "engine/tags/SkillPointTag.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/missions/AchievementObject.h"
+#include "game/hud/dialog/missions/AchievementScrollCollection.h"
+#include "game/hud/dialog/missions/AchievementsDialog.h"
+#include "game/hud/dialog/missions/CompleteMissionDialog.h"
+#include "game/screen/Game.h"
+#include "managers/data/GlobalDataManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/missions/EventManager.h"
+#include "managers/missions/GameConditionVO.h"
+#include "managers/missions/SkillPointManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+using S = SkillPointManager;
+
+Ref<RewardTag> gameVar(const std::string& name, int value) {
+    auto reward = make<RewardTag>();
+    reward->m_Type = RewardTag::kRewardTypeGameVar;
+    reward->m_GameVar = name;
+    reward->m_Value = value;
+    return reward;
+}
+
+class MissionScreens : public test::RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        m_Mode = Game::gameMode();
+        Game::forceSetGameMode(GAME_MODE_PLAY);
+        player().setLevel(3);
+        // The screen's one-time explanations would stand in front of it.
+        TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogMission);
+        TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogEndOne);
+    }
+    void TearDown() override {
+        Game::forceSetGameMode(m_Mode);
+        RulesTest::TearDown();
+    }
+
+    /// A mission that is complete once the player reaches `level`; all texts are keys of the content.
+    static Ref<SkillPointTag> mission(int id, double level, bool primary, std::vector<Ref<RewardTag>> rewards) {
+        auto tag = make<SkillPointTag>();
+        tag->id = id;
+        auto condition = make<GameConditionVO>();
+        condition->m_Type = EventManager::kConditionPlayerLevel;
+        condition->m_Count = level;
+        condition->m_ComparisonFunction = GameConditionVO::kCompareProgress;
+        tag->m_CompleteConditions = {condition};
+        tag->m_PrimaryAchievement = primary;
+        tag->m_Rewards = std::move(rewards);
+        tag->m_SkillPointTitle = "missions_title";
+        tag->m_SkillPointDescription = "infodialog_27_info";
+        tag->m_SkillPointExtendedDescription = "mission_complete_rewards";
+        tag->m_SkillPointComplete = "mission_new";
+        return tag;
+    }
+
+    static void install(const std::vector<Ref<SkillPointTag>>& tags) {
+        GlobalDataManager::setList<SkillPointTag>("SkillPointManager.s_AllSkillTags", tags);
+        S::init();
+        S::onGameLoadComplete();
+    }
+
+    template <class T>
+    static std::vector<Ref<T>> queued() {
+        std::vector<Ref<T>> found;
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            if (const auto typed = refCast<T>(dialog)) found.push_back(typed);
+        }
+        return found;
+    }
+
+    static bool shown(HudElement& owner, const std::string& part) {
+        const auto found = owner.getDisplayAsContainer()->getChildByName(part);
+        return found && found->visible();
+    }
+
+    static Ref<AchievementObject> row(AchievementScrollCollection& list, std::size_t index) {
+        return list.getChildElementByDisplay<AchievementObject>(*list.rows().at(index));
+    }
+
+    static std::vector<int> listedIds(const AchievementScrollCollection& list) {
+        std::vector<int> ids;
+        for (std::size_t i = 0; i < list.rows().size(); ++i) {
+            if (list.rows()[i]->parent()) ids.push_back(list.missions()[i]->id);
+        }
+        return ids;
+    }
+
+    /// Closes every completion dialog with Done, and returns the missions screen, if one is open.
+    Ref<AchievementsDialog> openScreen() {
+        HudCreationManager::achievementsDialog();
+        frames();
+        const auto screens = queued<AchievementsDialog>();
+        return screens.empty() ? nullptr : screens.front();
+    }
+
+    GameMode m_Mode = GAME_MODE_PLAY;
+};
+
+TEST_F(MissionScreens, RowsShowTheirStatusAndTheTabsSwitchBetweenPrimaryAndAllMissions) {
+    install({mission(1, 5, true, {gameVar("currency2", 1500), gameVar("xp", 250)}),
+             mission(2, 9, false, {gameVar("xp", 40)}), mission(3, 7, true, {gameVar("currency", 12500)})});
+    S::setSeenSkillPoint(3);
+    const auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->isActive());
+    AchievementScrollCollection& list = screen->list();
+    // New missions first, in the order of the manager.
+    ASSERT_EQ(list.rows().size(), 3U);
+    EXPECT_EQ(textOf(*screen, AchievementsDialog::kCount), "0 / 3");
+
+    std::map<int, Ref<AchievementObject>> rows;
+    for (std::size_t i = 0; i < list.rows().size(); ++i) rows[list.missions()[i]->id] = row(list, i);
+    EXPECT_TRUE(shown(*rows[1], AchievementObject::kWarning)) << "a new mission shows its badge";
+    EXPECT_FALSE(shown(*rows[3], AchievementObject::kWarning)) << "a seen mission has none";
+    EXPECT_EQ(S::getStatus(1), S::kStatusInProgress) << "building the row counts as seeing the mission";
+    EXPECT_EQ(textOf(*rows[1], "info$achievementTextProgress"), "3/5");
+    EXPECT_EQ(textOf(*rows[1], "info$stargemReward"), "1,500");
+    EXPECT_EQ(textOf(*rows[1], "info$expReward"), "250");
+    EXPECT_EQ(textOf(*rows[3], "info$stargemReward"), "12.5k") << "abbreviated from 10,000 on";
+    EXPECT_FALSE(shown(*rows[3], "xpIcon"));
+    EXPECT_FALSE(shown(*rows[2], "rewardIcon")) << "experience alone shows no main reward";
+    EXPECT_TRUE(shown(*rows[2], "xpIcon"));
+    const auto icon = rows[1]->getDisplayAsContainer()->getChildByName<display::MovieClip>("rewardIcon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->currentLabel(), "currency2");
+
+    const std::vector<int> primary = listedIds(list);
+    EXPECT_EQ(primary.size(), 2U);
+    EXPECT_THAT(primary, testing::Not(testing::Contains(2)));
+    savePicture("missions-screen");
+    tap(*screen, AchievementsDialog::kAllTab);
+    EXPECT_EQ(listedIds(list).size(), 3U);
+    EXPECT_EQ(screen->child<ButtonElement>(AchievementsDialog::kAllTab).clip().currentLabel(), "selected");
+    EXPECT_EQ(screen->child<ButtonElement>(AchievementsDialog::kPrimaryTab).clip().currentLabel(), "deselected");
+    double y = -1;
+    for (const auto& each : list.rows()) {
+        EXPECT_GT(each->y(), y) << "rows lie one under the other";
+        y = each->y();
+    }
+    tap(*screen, AchievementsDialog::kPrimaryTab);
+    EXPECT_EQ(listedIds(list), primary);
+
+    // A second opening finds no new mission.
+    screen->close();
+    frames();
+    DialogManager::closeAll();
+    frames();
+    const auto again = openScreen();
+    ASSERT_TRUE(again);
+    for (std::size_t i = 0; i < again->list().rows().size(); ++i) {
+        EXPECT_FALSE(shown(*row(again->list(), i), AchievementObject::kWarning));
+    }
+}
+
+TEST_F(MissionScreens, ACompleteMissionIsCollectedOnlyThroughItsDialog) {
+    install({mission(4, 2, true, {gameVar("currency2", 1500), gameVar("xp", 30)}),
+             mission(5, 2, true, {gameVar("xp", 20)})});
+    // Completion dialogs come first; each shows alone.
+    auto dialogs = queued<CompleteMissionDialog>();
+    ASSERT_EQ(dialogs.size(), 2U);
+    const int gems = player().getGameVar(Player::GAME_VAR_CURRENCY2);
+    const auto first = DialogManager::getActive();
+    auto active = refCast<CompleteMissionDialog>(first);
+    ASSERT_TRUE(active);
+    EXPECT_EQ(textOf(*active, "info$missionName"), LocalizationManager::msg("missions_title"));
+    const int id = active->mission().id;
+    if (id == 4) {
+        EXPECT_EQ(textOf(*active, "info$stargemReward"), "1,500");
+        savePicture("mission-complete");
+    }
+    tap(*active, CompleteMissionDialog::kDoneButton);
+    EXPECT_EQ(S::getStatus(id), S::kStatusCollected);
+    active = refCast<CompleteMissionDialog>(DialogManager::getActive());
+    ASSERT_TRUE(active);
+    if (active->mission().id == 5) {
+        // Only experience: it takes the place of the main reward.
+        EXPECT_FALSE(shown(*active, "rewardIcon"));
+        const auto xp = active->getDisplayAsContainer()->getChildByName("xpIcon");
+        const auto place = active->getDisplayAsContainer()->getChildByName("rewardIcon");
+        EXPECT_EQ(xp->y(), place->y());
+    }
+    DialogManager::onAndroidBackButton();
+    frames();
+    EXPECT_EQ(S::getStatus(4), S::kStatusCollected);
+    EXPECT_EQ(S::getStatus(5), S::kStatusCollected);
+    EXPECT_EQ(player().getGameVar(Player::GAME_VAR_CURRENCY2), gems + 1500);
+}
+
+TEST_F(MissionScreens, OpeningTheScreenQueuesAnotherDialogForAMissionAlreadyWaiting) {
+    install({mission(6, 2, true, {gameVar("currency2", 10)})});
+    ASSERT_EQ(queued<CompleteMissionDialog>().size(), 1U);
+    const int gems = player().getGameVar(Player::GAME_VAR_CURRENCY2);
+    const auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    const auto dialogs = queued<CompleteMissionDialog>();
+    ASSERT_EQ(dialogs.size(), 2U);
+    const auto list = &screen->list();
+    ASSERT_EQ(list->rows().size(), 1U);
+    const auto complete = row(*list, 0);
+    EXPECT_FALSE(shown(*complete, AchievementObject::kProgressBar));
+    EXPECT_EQ(textOf(*complete, std::string(AchievementObject::kWarningText)), "!");
+    for (const auto& dialog : dialogs) {
+        dialog->onAndroidBackButton();
+        frames();
+    }
+    ASSERT_TRUE(screen->isActive());
+    // A tap on the row only explains the mission.
+    tap(*list, list->rows()[0]->name());
+    const auto info = refCast<InfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->infoTitle(), LocalizationManager::msg("infodialog_30_title"));
+    EXPECT_EQ(info->infoText(), LocalizationManager::msg("mission_complete_rewards"));
+    EXPECT_EQ(player().getGameVar(Player::GAME_VAR_CURRENCY2), gems + 10) << "the mission pays once";
+}
+
+}  // namespace
+}  // namespace driftkin
