@@ -12,6 +12,7 @@
 #include "managers/telemetry/StatsManager.h"
 #include "platform/codec/Md5.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/NativeAlert.h"
 #include "wire/Crc.h"
 
 namespace driftkin {
@@ -35,6 +36,8 @@ std::string s_LoginProof;
 bool s_AuthSuccessInProgress = false;
 bool s_HasPromptedConflict = false;
 bool s_Listening = false;
+/// Waits for the answer of a sign-in that the player asked for.
+Callback<void(bool)> s_SignInAnswer;
 
 std::uint32_t& keptCrc() {
     return Globals::s_GameCenterPlayerIdHashCrc;
@@ -126,6 +129,20 @@ void onSignInFail(int errorId, const std::string& reason) {
     Debug::log(fmt::format("Game-services sign-in failed: {} {}", errorId, reason));
 }
 
+void onAskedSignIn() {
+    if (auto answer = std::exchange(s_SignInAnswer, nullptr)) answer(true);
+}
+
+void onAskedSignInFail(int, const std::string&) {
+    if (auto answer = std::exchange(s_SignInAnswer, nullptr)) answer(false);
+}
+
+void stopWaitingForSignIn() {
+    if (!s_Services) return;
+    s_Services->signedIn.remove(&onAskedSignIn);
+    s_Services->signInFailed.remove(&onAskedSignInFail);
+}
+
 }  // namespace
 
 void GameCenterManager::init() {
@@ -159,6 +176,33 @@ void GameCenterManager::onUnlockAchieveSuccess(const std::string& achievementId)
 
 void GameCenterManager::onUnlockAchieveFail(const std::string& reason) {
     Debug::log("Achievement not unlocked: " + reason);
+}
+
+bool GameCenterManager::isSignedIn() {
+    return s_Services && s_Services->isSignedIn();
+}
+
+void GameCenterManager::signIn(Callback<void(bool)> onAnswer) {
+    if (!s_Services) return onAnswer(false);
+    stopWaitingForSignIn();
+    s_SignInAnswer = [onAnswer = std::move(onAnswer)](bool signedIn) {
+        stopWaitingForSignIn();
+        onAnswer(signedIn);
+    };
+    s_Services->signedIn.add(&onAskedSignIn);
+    s_Services->signInFailed.add(&onAskedSignInFail);
+    s_Services->signIn();
+}
+
+void GameCenterManager::showAchievements() {
+    if (!isSignedIn()) return;
+    const std::vector<std::string> unlocked = GameServices::unlockedAchievements();
+    std::string list;
+    for (const char* id : kAchievementIds) {
+        const bool has = std::ranges::find(unlocked, id) != unlocked.end();
+        list += (has ? "+ " : "- ") + LocalizationManager::msg(id) + "\n";
+    }
+    NativeAlert::show({.title = LocalizationManager::msg("achievements_title"), .message = list});
 }
 
 }  // namespace driftkin

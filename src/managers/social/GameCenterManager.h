@@ -20,6 +20,12 @@ public:
     static void reportAchievementUnlocked(int achievementIndex);
     static void onUnlockAchieveSuccess(const std::string& achievementId);
     static void onUnlockAchieveFail(const std::string& reason);
+
+    static bool isSignedIn();
+    /// Signs in, and tells `onAnswer` of the first success or failure that follows.
+    static void signIn(Callback<void(bool)> onAnswer);
+    /// The account's achievements: which of them it has unlocked.
+    static void showAchievements();
 };
 
 }  // namespace driftkin

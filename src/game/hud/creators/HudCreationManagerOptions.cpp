@@ -1,5 +1,9 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
+#include "game/hud/dialog/options/ConfirmationDialogExitAndroid.h"
+#include "game/hud/dialog/options/ConfirmationDialogSelectWhichGameCenterSave.h"
+#include "game/hud/dialog/options/GameOptionsDialog.h"
+#include "game/hud/dialog/options/RateThisAppDialog.h"
 #include "game/player/Player.h"
 
 namespace driftkin {
@@ -9,21 +13,22 @@ Ref<Dialog> HudCreationManager::setPlayerNameDialog(Callback<void()> callback) {
 }
 
 Ref<Dialog> HudCreationManager::gameOptionsDialog() {
-    return notAvailable();
+    return unshiftDialog<GameOptionsDialog>();
 }
 
 Ref<Dialog> HudCreationManager::rateThisAppDialog() {
     if (!Player::player->canViewRateAppDialog()) return nullptr;
-    return notAvailable();
+    return openDialog<RateThisAppDialog>();
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogExitAndroid(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogExitAndroid(ConfirmationCallback callback,
+                                                              const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogExitAndroid>(std::move(callback), options);
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogSelectWhichGameCenterSave(ConfirmationCallback,
-                                                                            const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogSelectWhichGameCenterSave(ConfirmationCallback callback,
+                                                                            const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogSelectWhichGameCenterSave>(std::move(callback), options);
 }
 
 }  // namespace driftkin

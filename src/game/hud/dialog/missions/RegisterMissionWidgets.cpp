@@ -8,6 +8,8 @@ namespace driftkin {
 void registerMissionWidgets() {
     WidgetRegistry::add<AchievementScrollCollection>({AchievementScrollCollection::kSymbol});
     WidgetRegistry::add<AchievementObject>({AchievementObject::kSymbol});
+    // The options dialog's way to the game-services achievements.
+    WidgetRegistry::add<ButtonElement>({"GameServicesAchievementsButtonMC"});
 }
 
 }  // namespace driftkin
