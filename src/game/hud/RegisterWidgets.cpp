@@ -11,6 +11,7 @@ void registerWidgets() {
     registerBeastWidgets();
     registerBattleDialogWidgets();
     registerMissionWidgets();
+    registerSocialWidgets();
 }
 
 }  // namespace driftkin

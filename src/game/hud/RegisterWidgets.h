@@ -13,5 +13,6 @@ void registerHomeworldWidgets();
 void registerBeastWidgets();
 void registerBattleDialogWidgets();
 void registerMissionWidgets();
+void registerSocialWidgets();
 
 }  // namespace driftkin

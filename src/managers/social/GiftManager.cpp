@@ -241,12 +241,8 @@ void GiftManager::unboxGift(const GiftVO& gift) {
             break;
         case GiftVO::kGiftTypeCrystal: {
             // A code without an element, such as that of a rolled crystal gift, opens as nothing.
-            const Ref<ElementVO> element = ElementManager::getElementByIndex(gift.m_GiftValue / kCrystalElementFactor);
-            if (!element) break;
-            const auto crystal = make<CrystalDataVO>();
-            crystal->setElementId(element->m_Id);
-            crystal->setAttack(gift.m_GiftValue / kCrystalAttackFactor % kCrystalStatRange);
-            crystal->setDefense(gift.m_GiftValue % kCrystalStatRange);
+            const Ref<CrystalDataVO> crystal = decodeCrystal(gift.m_GiftValue);
+            if (!crystal) break;
             const auto reward = make<RewardTag>();
             reward->m_Type = RewardTag::kRewardTypeCrystal;
             reward->m_CrystalData = crystal;
@@ -256,6 +252,16 @@ void GiftManager::unboxGift(const GiftVO& gift) {
         }
         default: break;
     }
+}
+
+Ref<CrystalDataVO> GiftManager::decodeCrystal(int giftValue) {
+    const Ref<ElementVO> element = ElementManager::getElementByIndex(giftValue / kCrystalElementFactor);
+    if (!element) return nullptr;
+    const auto crystal = make<CrystalDataVO>();
+    crystal->setElementId(element->m_Id);
+    crystal->setAttack(giftValue / kCrystalAttackFactor % kCrystalStatRange);
+    crystal->setDefense(giftValue % kCrystalStatRange);
+    return crystal;
 }
 
 std::string GiftManager::describeGift(const GiftVO& gift) {

@@ -4,6 +4,7 @@
 
 namespace driftkin {
 
+struct CrystalDataVO;
 struct GiftVO;
 
 /// Sends, fetches and opens gifts between players.
@@ -25,6 +26,8 @@ public:
     static void giveThisGift(GiftVO& gift, Callback<void(const std::string& result)> callback);
     static void unboxGift(const GiftVO& gift);
     static std::string describeGift(const GiftVO& gift);
+    /// The crystal that a crystal gift's value stands for; null when the value names no element.
+    static Ref<CrystalDataVO> decodeCrystal(int giftValue);
 };
 
 }  // namespace driftkin

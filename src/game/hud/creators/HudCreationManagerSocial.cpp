@@ -1,9 +1,17 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/social/FriendsDialog.h"
+#include "game/hud/dialog/social/FriendsScrollCollection.h"
+#include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
 
 Ref<Dialog> HudCreationManager::friendsDialog() {
-    return notAvailable();
+    const Ref<Dialog> dialog = openDialog<FriendsDialog>();
+    if (FriendsScrollCollection::getDailyBonus()) {
+        TutorialManager::showTutorialDialog(TutorialManager::kDialogDailyBonus);
+        TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogDailyBonus);
+    }
+    return dialog;
 }
 
 Ref<Dialog> HudCreationManager::playerInfoDialog(Player&, PlayerInfoVO&, bool) {

@@ -50,7 +50,7 @@ void NewsInfoDialog::updateDisplayInternal() {
     m_Right->setEnabled(m_Index < totalPanel() - 1);
     const NewsPanelInfoVO& panel = *m_Panels[m_Index];
     showBanner(panel);
-    showText(panel);
+    showText(child<HudText>(kText), panel);
     const bool severalPages = totalPanel() > 1;
     for (const char* name : {"arrowLeft", "arrowRight", "info$currentPanel", "info$totalPanel", "pageSplit"}) {
         child(name).setVisible(severalPages);
@@ -72,8 +72,7 @@ void NewsInfoDialog::removeBanner() {
     if (const auto banner = std::exchange(m_Banner, nullptr)) banner->removeFromParent();
 }
 
-void NewsInfoDialog::showText(const NewsPanelInfoVO& panel) {
-    auto& text = child<HudText>(kText);
+void NewsInfoDialog::showText(HudText& text, const NewsPanelInfoVO& panel) {
     text.setHtmlText(panel.m_Content);
     display::TextField& field = text.textField();
     display::TextFormat plain = field.defaultTextFormat();

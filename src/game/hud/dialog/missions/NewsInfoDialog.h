@@ -4,6 +4,7 @@
 
 namespace driftkin {
 
+class HudText;
 struct NewsPanelInfoVO;
 
 /// The daily news, page by page, each with its banner, its text and at most one link.
@@ -20,6 +21,8 @@ public:
     /// Counted from 1.
     int currentPanel() const { return m_Index + 1; }
     int totalPanel() const { return static_cast<int>(m_Panels.size()); }
+    /// Shows a page's text, with its link in the link style.
+    static void showText(HudText& text, const NewsPanelInfoVO& panel);
 
 protected:
     void initVariablesInternal() override;
@@ -30,7 +33,6 @@ private:
     void turnPage(int step);
     void showBanner(const NewsPanelInfoVO& panel);
     void removeBanner();
-    void showText(const NewsPanelInfoVO& panel);
 
     std::string m_Title;
     std::vector<Ref<NewsPanelInfoVO>> m_Panels;

@@ -1,0 +1,206 @@
+#include "game/hud/dialog/social/FriendsScrollCollection.h"
+
+#include "engine/events/CustomEvent.h"
+#include "engine/objects/Monster.h"
+#include "engine/tags/RewardTag.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/dialog/social/FriendsDialog.h"
+#include "game/player/Player.h"
+#include "managers/DialogManager.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/loot/LootManager.h"
+#include "managers/social/FacebookManager.h"
+#include "managers/social/GameCenterManager.h"
+#include "managers/social/GiftInbox.h"
+#include "managers/social/GiftManager.h"
+#include "managers/social/GiftVO.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/SymbolLibrary.h"
+
+namespace driftkin {
+namespace {
+
+constexpr char kDailyBonusSource[] = "daily bonus";
+/// Below this many entries no friend is culled as a duplicate.
+constexpr std::size_t kLeastToCull = 3;
+constexpr std::uint32_t kBothFriendSources =
+    PlayerInfoVO::kFriendSourceFlagGameCenter | PlayerInfoVO::kFriendSourceFlagFacebook;
+
+}  // namespace
+
+std::string FriendsScrollCollection::giftSourceStatsGainSource(int giftSource) {
+    switch (giftSource) {
+        case kGiftSourceDailyBonus: return kDailyBonusSource;
+        case kGiftSourceSpecialEvent: return "special event reward";
+        case kGiftSourceReferred: return "referred reward";
+        case kGiftSourceReferring: return "referring reward";
+        default: return "gift";
+    }
+}
+
+bool FriendsScrollCollection::compare(const RewardGiftVO& first, const RewardGiftVO& second) {
+    return first.m_SortIndex < second.m_SortIndex;
+}
+
+Ref<RewardTag> FriendsScrollCollection::getDailyBonus() {
+    return GiftInbox::getDailyBonus();
+}
+
+FriendsScrollCollection::FriendsScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
+    : ScrollCollection(display, parent, kDirectionY) {}
+
+void FriendsScrollCollection::start() {
+    ScrollCollection::start();
+    Player::player->addEventListener(Player::kEventGiveGift, this, &FriendsScrollCollection::onGiveGift);
+    createTotalFriendList();
+}
+
+void FriendsScrollCollection::initCompletedInternal() {
+    ScrollCollection::initCompletedInternal();
+    m_Ready = true;
+    GiftManager::getGiftsToClaim(completion(this, &FriendsScrollCollection::onGiftsFetched));
+}
+
+void FriendsScrollCollection::onGiftsFetched(const std::vector<Ref<GiftVO>>& gifts) {
+    Player::onLoadGiftsToClaimCountCalculated(gifts);
+    if (isCleanedUp()) return;
+    if (m_FriendsDialogState == kStateGifts) {
+        clearRows();
+        showGiftsToReceive();
+    }
+}
+
+void FriendsScrollCollection::onGiveGift() {
+    if (!Player::player->canGiveGift()) updateDisplay();
+}
+
+int FriendsScrollCollection::getTotalGiftCount() const {
+    return (GiftInbox::getDailyBonus() ? 1 : 0) + GiftInbox::getRewardGiftCount() +
+           static_cast<int>(GiftInbox::s_GiftsToGive.size());
+}
+
+// ---- Friends ----
+
+void FriendsScrollCollection::createTotalFriendList() {
+    std::vector<Ref<PlayerInfoVO>> friends;
+    if (GameCenterManager::s_CanViewGameCenter) {
+        friends.insert(friends.end(), GameCenterManager::s_PlayerFriends.begin(),
+                       GameCenterManager::s_PlayerFriends.end());
+    }
+    if (FacebookManager::s_CanAccessFacebook) {
+        friends.insert(friends.end(), FacebookManager::s_PlayerFriends.begin(), FacebookManager::s_PlayerFriends.end());
+    }
+    std::erase(friends, nullptr);
+    if (friends.size() >= kLeastToCull) {
+        for (std::size_t i = 0; i < friends.size(); ++i) {
+            const std::int64_t id = friends[i]->m_Id;
+            const auto later = std::remove_if(friends.begin() + static_cast<std::ptrdiff_t>(i) + 1, friends.end(),
+                                              [id](const auto& each) { return each->m_Id == id; });
+            friends.erase(later, friends.end());
+            friends[i]->m_FriendSource = kBothFriendSources;
+        }
+    }
+    std::ranges::stable_sort(friends, std::greater{}, [](const auto& each) { return each->m_Medals; });
+    m_AllFriends = std::move(friends);
+    if (m_FriendsDialogState == kStateFriends) clearRows();
+}
+
+// ---- Gifts ----
+
+void FriendsScrollCollection::showGiftsToReceive() {
+    if (isCleanedUp() || m_FriendsDialogState != kStateGifts) return;
+    // The daily bonus has no giver of its own, and must not take the dialog's "info" for one.
+    if (const auto bonus = GiftInbox::getDailyBonus())
+        addRow(kDailyBonusRow, {{kValueReward, bonus}, {kValueInfo, ""}});
+    std::vector<Ref<RewardGiftVO>> rewards = GiftInbox::s_RewardGifts;
+    std::ranges::stable_sort(rewards, [](const auto& a, const auto& b) { return compare(*a, *b); });
+    for (const auto& gift : rewards) {
+        addRow(kRewardGiftRow, {{kValueReward, gift->m_RewardTag}, {kValueInfo, gift->m_GiverName}},
+               kRewardGiftMark + gift->m_UniqueId);
+    }
+    for (const auto& gift : GiftInbox::s_GiftsToGive) {
+        addRow(gift->m_GiftStatus == GiftVO::kGiftStatusAdmin ? kAdminGiftRow : kGiftRow, {{kValueGift, gift}});
+    }
+    if (const auto dialog = getParentByType<FriendsDialog>()) dialog->showFriendsDialogMessage();
+}
+
+void FriendsScrollCollection::addRow(const std::string& symbol,
+                                     const std::vector<std::pair<std::string, Value>>& bindings,
+                                     const std::string& nameSuffix) {
+    const auto row = display::createSymbol(symbol);
+    row->setName(row->name() + nameSuffix);
+    row->setPosition(0, m_NextRowOffset + m_ScrollObjectRelativePosition);
+    for (const auto& [name, value] : bindings) {
+        addVariable(value, name, row->name());
+        m_RowBindings.emplace_back(name, row->name());
+    }
+    HudManager::checkDisplay(row, this, m_Ready);
+    addScrollableObject(*row);
+    m_Rows.push_back(row);
+    m_NextRowOffset += row->height() + kRowGap;
+}
+
+void FriendsScrollCollection::clearRows() {
+    clearItems();
+    for (const auto& [name, row] : std::exchange(m_RowBindings, {})) removeVariable(name, row);
+    m_Rows.clear();
+    m_NextRowOffset = 0;
+}
+
+void FriendsScrollCollection::onSwitchFriendsDialogState(int state) {
+    if (state == m_FriendsDialogState) return;
+    clearRows();
+    m_FriendsDialogState = state;
+    // The friends tab gets no rows in this version: a friend's row is the player profile's panel, which the game does
+    // not have yet.
+    if (state == kStateGifts) showGiftsToReceive();
+}
+
+void FriendsScrollCollection::removeGiftFromStore(const GiftVO& gift) {
+    std::erase_if(GiftInbox::s_GiftsToGive, [&](const auto& each) { return each.get() == &gift; });
+}
+
+void FriendsScrollCollection::claimDailyBonus() {
+    const auto bonus = GiftInbox::getDailyBonus();
+    if (!bonus) return;
+    LootManager::giveReward(*bonus, kDailyBonusSource);
+    Player::player->increaseDailyBonusCount();
+    GiftInbox::setDailyBonusGift(nullptr);
+    Player::player->dispatchEvent(CustomEvent(Player::kEventRecievedGift));
+}
+
+void FriendsScrollCollection::claimRewardGift(const std::string& uniqueId) {
+    const auto found =
+        std::ranges::find_if(GiftInbox::s_RewardGifts, [&](const auto& gift) { return gift->m_UniqueId == uniqueId; });
+    if (found == GiftInbox::s_RewardGifts.end()) return;
+    const Ref<RewardGiftVO> gift = *found;
+    const std::string source = giftSourceStatsGainSource(gift->m_GiftSource);
+    const auto remove = [uniqueId] {
+        std::erase_if(GiftInbox::s_RewardGifts, [&](const auto& each) { return each->m_UniqueId == uniqueId; });
+        Player::player->removeRewardGift(uniqueId);
+    };
+    RewardTag& reward = *gift->m_RewardTag;
+    if (reward.m_Type == RewardTag::kRewardTypeBeast) {
+        // The gift stays claimable until the beast has found a home.
+        if (const auto beast = MonsterManager::createMonster(reward.m_Id, reward.m_MonsterLevel)) {
+            BuildingManager::startNewMonsterPlacement(*beast, source, remove);
+            DialogManager::closeAll();
+        }
+        return;
+    }
+    LootManager::giveReward(reward, source);
+    remove();
+}
+
+void FriendsScrollCollection::cleanupInternal() {
+    if (Player::player) {
+        Player::player->removeEventListener(Player::kEventGiveGift, this, &FriendsScrollCollection::onGiveGift);
+    }
+    for (const auto& [name, row] : std::exchange(m_RowBindings, {})) removeVariable(name, row);
+    m_Rows.clear();
+    ScrollCollection::cleanupInternal();
+}
+
+}  // namespace driftkin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/Core.h"
+
+namespace driftkin {
+
+class HudElement;
+class FriendsScrollCollection;
+struct RewardTag;
+
+/// What the three kinds of gift row share: their parts, and the list whose store they change.
+class GiftRowParts {
+public:
+    static constexpr char kButton[] = "unboxButton";
+    static constexpr char kButtonText[] = "buttonText";
+    static constexpr char kRewardIcon[] = "rewardIcon";
+    static constexpr char kPetIcon[] = "petIcon";
+    static constexpr char kPlayerName[] = "playerName";
+    static constexpr char kDescription[] = "giftDescription";
+    static constexpr char kLunarFrame[] = "currency";
+    static constexpr char kStargemFrame[] = "currency2";
+    static constexpr char kSpecialFrame[] = "special";
+
+    /// Stops the reward picture at a frame; one that the picture lacks shows "special".
+    static void showIconFrame(HudElement& row, const std::string& label);
+    /// Shows a text as it stands: what another player wrote is never markup.
+    static void setText(HudElement& row, const std::string& name, const std::string& text);
+    /// A loot item of that id, as a gift's picture shows it.
+    static Ref<RewardTag> lootReward(int id);
+    /// The friends list the row sits in, or null in another list.
+    static Ref<FriendsScrollCollection> friendsList(const HudElement& row);
+};
+
+}  // namespace driftkin
