@@ -4,12 +4,14 @@
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/hud/dialog/social/GiftInboxElement.h"
 #include "game/hud/dialog/social/GiftSpecialInboxElement.h"
+#include "game/hud/dialog/social/InboxScrollCollection.h"
 #include "game/hud/homeworld/SmallHudWidgets.h"
 
 namespace driftkin {
 
 void registerSocialWidgets() {
     WidgetRegistry::add<FriendsScrollCollection>({FriendsScrollCollection::kSymbol});
+    WidgetRegistry::add<InboxScrollCollection>({InboxScrollCollection::kSymbol});
     WidgetRegistry::add<GiftInboxElement>({GiftInboxElement::kSymbol});
     WidgetRegistry::add<AdminGiftInboxElement>({AdminGiftInboxElement::kSymbol});
     WidgetRegistry::add<GiftSpecialInboxElement>(
