@@ -1,0 +1,107 @@
+#include "dialogs/DialogCase.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/tags/SkillPointTag.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/player/Player.h"
+#include "managers/data/GlobalDataManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/missions/EventManager.h"
+#include "managers/missions/GameConditionVO.h"
+#include "managers/missions/SkillPointManager.h"
+#include "managers/social/GiftInbox.h"
+#include "managers/social/GiftVO.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "managers/tutorial/TutorialManager.h"
+
+namespace driftkin::test {
+namespace {
+
+Ref<RewardTag> gameVar(const std::string& name, int value) {
+    auto reward = make<RewardTag>();
+    reward->m_Type = RewardTag::kRewardTypeGameVar;
+    reward->m_GameVar = name;
+    reward->m_Value = value;
+    return reward;
+}
+
+/// A mission that the player of a fresh save has already achieved. It is made once, as the content's would be; a
+/// mission in progress would gain a listener at every update pass, which the table counts as left behind.
+void installMissions() {
+    static bool installed = false;
+    if (std::exchange(installed, true)) return;
+    std::vector<Ref<SkillPointTag>> tags;
+    for (const int id : {1}) {
+        auto tag = make<SkillPointTag>();
+        tag->id = id;
+        auto condition = make<GameConditionVO>();
+        condition->m_Type = EventManager::kConditionPlayerLevel;
+        condition->m_Count = 1;
+        condition->m_ComparisonFunction = GameConditionVO::kCompareProgress;
+        tag->m_CompleteConditions = {condition};
+        tag->m_PrimaryAchievement = true;
+        tag->m_Rewards = {gameVar("currency2", 1500), gameVar("xp", 250)};
+        tag->m_SkillPointTitle = "missions_title";
+        tag->m_SkillPointDescription = "infodialog_27_info";
+        tag->m_SkillPointExtendedDescription = "mission_complete_rewards";
+        tag->m_SkillPointComplete = "mission_complete_rewards";
+        tags.push_back(tag);
+    }
+    GlobalDataManager::setList<SkillPointTag>("SkillPointManager.s_AllSkillTags", tags);
+    SkillPointManager::init();
+}
+
+}  // namespace
+
+DRIFTKIN_DIALOG_CASE(Missions) {
+    installMissions();
+    SkillPointManager::onGameLoadComplete();
+    // Its completion dialog would come first.
+    SkillPointManager::silentlyCollectAllCompleteSkillPoints();
+    for (const int id : {TutorialManager::kDialogMission, TutorialManager::kDialogEndOne}) {
+        TutorialManager::setTutorialDialogViewed(id);
+    }
+    return HudCreationManager::achievementsDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(MissionComplete) {
+    installMissions();
+    SkillPointManager::onGameLoadComplete();
+    return DialogManager::getActive();
+}
+
+DRIFTKIN_DIALOG_CASE(GameOptions) {
+    return HudCreationManager::gameOptionsDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(RateThisApp) {
+    DialogTable::player().setNewRateAppLastVersion("an older build");
+    return HudCreationManager::rateThisAppDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(ExitQuestion) {
+    return HudCreationManager::confirmationDialogExitAndroid(
+        {}, {.title = LocalizationManager::msg("android_quit_game_title"),
+             .info = LocalizationManager::msg("android_quit_game_info")});
+}
+
+DRIFTKIN_DIALOG_CASE(SaveChoice) {
+    return HudCreationManager::confirmationDialogSelectWhichGameCenterSave(
+        {}, {.title = LocalizationManager::msg("game_center_conflict"),
+             .info = LocalizationManager::msg("game_center_conflict_info")});
+}
+
+DRIFTKIN_DIALOG_CASE(Friends) {
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogDailyBonus);
+    auto giver = make<PlayerInfoVO>(41);
+    giver->m_Name = "Mira";
+    auto gift = make<GiftVO>();
+    gift->m_GiftType = GiftVO::kGiftTypeLunar;
+    gift->m_GiftValue = 1500;
+    gift->m_GiftStatus = GiftVO::kGiftStatusGiven;
+    gift->m_TheGiver = giver;
+    GiftInbox::s_GiftsToGive = {gift};
+    GiftInbox::setDailyBonusGift(gameVar("currency", 250));
+    return HudCreationManager::friendsDialog();
+}
+
+}  // namespace driftkin::test
