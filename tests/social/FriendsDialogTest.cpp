@@ -215,6 +215,7 @@ TEST_F(FriendsDialogs, EveryTabWorksWithNothingToShow) {
     FacebookManager::s_PlayerFriends.clear();
     const auto dialog = open();
     ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->totalPanel(), 0) << "the content has no news";
     for (const char* tab : {FriendsDialog::kFriendsTab, FriendsDialog::kNewsTab, FriendsDialog::kGiftsTab}) {
         tap(*dialog, tab);
         const bool gifts = tab == std::string(FriendsDialog::kGiftsTab);
@@ -224,9 +225,9 @@ TEST_F(FriendsDialogs, EveryTabWorksWithNothingToShow) {
         EXPECT_EQ(shown(*dialog, FriendsDialog::kNoFriendsImage), friends) << tab;
         EXPECT_EQ(shown(*dialog, FriendsDialog::kNewsText), news) << tab;
         EXPECT_EQ(dialog->child<ButtonElement>(tab).clip().currentLabel(), "selected");
-        if (news && dialog->totalPanel() > 1) {
-            EXPECT_FALSE(dialog->child<ButtonElement>(FriendsDialog::kArrowLeft).m_ButtonEnabled);
-            savePicture("friends-news");
+        if (news) {
+            EXPECT_FALSE(shown(*dialog, FriendsDialog::kArrowLeft)) << "no page to turn to";
+            EXPECT_FALSE(shown(*dialog, FriendsDialog::kPageSplit));
         }
         if (friends) savePicture("friends-empty");
         EXPECT_TRUE(dialog->list().rows().empty());
