@@ -1,10 +1,18 @@
+#include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/missions/AchievementsDialog.h"
 #include "game/hud/dialog/options/GameOptionsDialog.h"
+#include "game/hud/dialog/options/RateThisAppDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/main/MainHud.h"
+#include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/telemetry/StatEventVO.h"
+#include "managers/telemetry/StatsManager.h"
+#include "platform/codec/Json.h"
 #include "platform/desktop/Application.h"
+#include "platform/desktop/ExternalAddress.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -56,6 +64,50 @@ TEST_F(Journey, TheMissionsOptionsAndFriendsButtonsOfTheHudOpenTheirDialogs) {
         closeEveryDialog();
         EXPECT_FALSE(DialogManager::hasDialog());
     }
+}
+
+}  // namespace
+}  // namespace driftkin::test
+
+namespace driftkin::test {
+namespace {
+
+TEST_F(Journey, TheRateQuestionReportsEachClickAndItsFeedbackMailNamesThePlayerNotTheDevice) {
+    runUntil(&Journey::playing);
+    runFor(2000);
+    closeEveryDialog();
+    std::vector<std::string> opened;
+    ExternalAddress::setOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Player::player->setNewRateAppLastVersion("an older build");
+    const auto dialog = HudCreationManager::rateThisAppDialog();
+    ASSERT_TRUE(dialog);
+    runFor(500);
+    ASSERT_TRUE(dialog->isActive());
+    dialog->child<ButtonElement>(RateThisAppDialog::kFeedbackButton).trigger();
+    runFor(500);
+    EXPECT_TRUE(dialog->isActive()) << "feedback keeps the question open";
+    DialogManager::onAndroidBackButton();
+    settle();
+    ExternalAddress::setOpener({});
+
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_THAT(opened[0], testing::StartsWith("mailto:"));
+    EXPECT_THAT(opened[0], testing::HasSubstr(std::to_string(Player::player->playerID)));
+    EXPECT_THAT(opened[0], testing::Not(testing::HasSubstr(Globals::getUuid())));
+
+    std::vector<int> clicks;
+    onServer([&clicks](server::Context& context) {
+        for (const Value& row : context.db.rows("SELECT content FROM reports WHERE kind = 'event' ORDER BY number")) {
+            const Value record = json::parse(row["content"].asText())[0];
+            if (record["eventID"].asInt() != StatsManager::getEvent(RateThisAppDialog::kStatEvent)->id) continue;
+            clicks.push_back(record["stats"][0]["val"].asInt());
+        }
+    });
+    const auto option = [](const char* click) { return StatsManager::getOptionId(2, click); };
+    EXPECT_THAT(clicks, testing::ElementsAre(option("feedback"), option("close")));
 }
 
 }  // namespace
