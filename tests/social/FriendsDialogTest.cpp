@@ -1,5 +1,6 @@
 // The friends dialog: its gifts tab with the rows of every kind of gift, its friends list and its news tab.
 
+#include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/social/AdminGiftInboxElement.h"
@@ -8,6 +9,7 @@
 #include "game/hud/dialog/social/GiftSpecialInboxElement.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/FacebookManager.h"
 #include "managers/social/GiftInbox.h"
@@ -247,6 +249,29 @@ TEST_F(FriendsDialogs, WaitingGiftsBelongToTheAccountThatLoadedThem) {
     EXPECT_FALSE(GiftInbox::getDailyBonus());
     EXPECT_EQ(GiftInbox::getRewardGiftCount(), 0);
     EXPECT_TRUE(GiftInbox::s_GiftsToGive.empty());
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(FriendsDialogs, ABeastRewardGiftStaysUntilItsBeastHasFoundAHome) {
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    auto beast = make<RewardTag>();
+    beast->m_Type = RewardTag::kRewardTypeBeast;
+    beast->m_Id = MonsterManager::tagsArray.front()->id;
+    beast->m_MonsterLevel = 3;
+    GiftInbox::addRewardGift("beast", kGiftSourceSpecialEvent, *beast, "", 0);
+    const Ref<FriendsScrollCollection> list = &dialog->list();
+    list->claimRewardGift("beast");
+    frames();
+    EXPECT_FALSE(DialogManager::hasDialog()) << "the player goes to the homeworld to place it";
+    EXPECT_EQ(GiftInbox::getRewardGiftCount(), 1) << "no placement has been made";
+    list->claimRewardGift("no such gift");
+    EXPECT_EQ(GiftInbox::getRewardGiftCount(), 1);
 }
 
 }  // namespace
