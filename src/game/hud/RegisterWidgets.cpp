@@ -10,6 +10,7 @@ void registerWidgets() {
     registerHomeworldWidgets();
     registerBeastWidgets();
     registerBattleDialogWidgets();
+    registerStoreWidgets();
 }
 
 }  // namespace driftkin
