@@ -2,7 +2,6 @@
 
 #include "game/hud/WidgetRegistry.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
-#include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreWidgets.h"
 
@@ -13,9 +12,9 @@ void registerStoreWidgets() {
     WidgetRegistry::add<StoreTabButton>({StoreItems::kTabSymbol});
     WidgetRegistry::add<StoreMain>({StoreMain::kSymbol});
     WidgetRegistry::add<StoreItems>({StoreItems::kSymbol});
-    // The back button and the round info button are registered with the other plain buttons.
-    WidgetRegistry::add<ButtonElement>({StoreMain::kTabButtonSymbol, InsufficientFundsLunarDialog::kBuyButton,
-                                        InsufficientFundsStargemsDialog::kBuyButton, PurchaseFuelDialog::kOfferSymbol});
+    // The tab buttons of the main page, the back and info buttons and the shortfall dialogs' buttons are registered
+    // with the other plain buttons.
+    WidgetRegistry::add<ButtonElement>({PurchaseFuelDialog::kOfferSymbol});
 }
 
 }  // namespace driftkin

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/util/Utils.h"
+#include "game/hud/common/HudText.h"
 #include "game/player/Player.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
@@ -31,6 +33,21 @@ void PurchaseFuelDialog::initVariablesInternal() {
     addVariable(priceOf(fillAmount()), kValueCost, kFillButton);
     addVariable(LocalizationManager::msg("buy_fuel_from_battle_2"), kValueReward, kBattleButton);
     addVariable(priceOf(battleAmount()), kValueCost, kBattleButton);
+}
+
+void PurchaseFuelDialog::updateDisplayInternal() {
+    ConfirmationDialog::updateDisplayInternal();
+    // The buttons' texts carry plain names, so the values bound for them are written in here.
+    for (const char* scope : {kFillButton, kBattleButton}) {
+        const Ref<HudElement> button = findChild(scope);
+        if (!button) continue;
+        if (const auto reward = button->findChild<HudText>(kValueReward)) {
+            reward->setText(button->getValue(kValueReward).asText());
+        }
+        if (const auto cost = button->findChild<HudText>(kValueCost)) {
+            cost->setText(Utils::numberWithCommas(button->getValue(kValueCost).asInt()));
+        }
+    }
 }
 
 void PurchaseFuelDialog::start() {

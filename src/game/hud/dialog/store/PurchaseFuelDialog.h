@@ -34,6 +34,7 @@ public:
 protected:
     void initVariablesInternal() override;
     void start() override;
+    void updateDisplayInternal() override;
     void cleanupInternal() override;
     void sendCallBackInternal() override;
 
