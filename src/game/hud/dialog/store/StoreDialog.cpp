@@ -1,6 +1,7 @@
 #include "game/hud/dialog/store/StoreDialog.h"
 
 #include "game/hud/store/StoreWidgets.h"
+#include "game/player/Player.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -24,6 +25,7 @@ void StoreDialog::showChild(const std::string& name, bool visible) {
 
 void StoreDialog::initVariablesInternal() {
     addVariable(this, kValueStoreMain);
+    addVariable(Player::player, kValuePlayer);
     StoreManager::addEventListener(StoreManager::kPricesChanged, this, &StoreDialog::onPricesChanged);
     m_StoreMain = getChildElementByDisplayType<StoreMain>(StoreMain::kSymbol);
     m_StoreItems = getChildElementByDisplayType<StoreItems>(StoreItems::kSymbol);
@@ -148,6 +150,7 @@ void StoreDialog::cleanupInternal() {
     StoreManager::removeEventListener(StoreManager::kPricesChanged, this, &StoreDialog::onPricesChanged);
     if (m_TabBound) removeVariable(kValueStoreTab);
     m_TabBound = false;
+    removeVariable(kValuePlayer);
     Dialog::cleanupInternal();
 }
 
