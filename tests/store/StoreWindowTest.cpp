@@ -4,6 +4,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
+#include "engine/vo/TimeLengthVO.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
@@ -11,6 +12,8 @@
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreWidgets.h"
+#include "managers/missions/EventManager.h"
+#include "managers/missions/GameConditionVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/StoreTabVO.h"
@@ -226,7 +229,9 @@ TEST_F(StoreWindow, AHabitatAtItsLimitIsLeftOutOrGreyWithNoPrice) {
     ASSERT_TRUE(buttonOf(*store, kHabitat));
     EXPECT_TRUE(buttonOf(*store, kHabitat)->m_ButtonEnabled);
     while (item->getTileCount() < item->m_Limit) addBuilding("habitat");
+    StoreManager::updateStoreItems(player());
     StoreManager::forceSetStoreItemStatus(kHabitat, StoreManager::kStatusUnlockedButUnseen);
+    ASSERT_TRUE(StoreManager::isUnlockedAndUnseen(kHabitat));
     store->updateDisplay();
     frames();
     EXPECT_FALSE(buttonOf(*store, kHabitat)) << "not shown at its limit";
@@ -294,6 +299,52 @@ TEST_F(StoreWindow, ALunarShortfallToppedUpFinishesTheRefusedPurchase) {
     EXPECT_EQ(player().currency(), 0) << "the 700 bought and the 300 held pay for the item";
     EXPECT_EQ(player().getCurrency2(), 500 - 70 + 5);
     EXPECT_TRUE(store->isClosed());
+}
+
+TEST_F(StoreWindow, ACooldownCountsDownAndThenFreesTheButton) {
+    const auto item = StoreManager::getItemById(kGiftUpgrade);
+    item->m_PurchaseCooldown = make<TimeLengthVO>(0, 0, 1);
+    player().addStoreItemData(kGiftUpgrade)->setLastPurchaseTime(static_cast<int>(now()) - 3590);
+    const auto store = open(HudCreationManager::storeDialog(item));
+    const auto button = buttonOf(*store, kGiftUpgrade);
+    ASSERT_TRUE(button);
+    const std::string first = button->reasonShown();
+    EXPECT_THAT(first, testing::StartsWith("Again in"));
+    EXPECT_FALSE(button->m_ButtonEnabled);
+    wait(std::chrono::seconds(3));
+    frames();
+    EXPECT_THAT(button->reasonShown(), testing::StartsWith("Again in"));
+    EXPECT_NE(button->reasonShown(), first) << "it counts down each second";
+    wait(std::chrono::seconds(10));
+    frames();
+    EXPECT_TRUE(button->reasonShown().empty());
+    EXPECT_TRUE(button->m_ButtonEnabled);
+}
+
+TEST_F(StoreWindow, ALevelLockShowsThePadlockAndANewItemItsBadgeOnce) {
+    const auto item = StoreManager::getItemById(kGiftUpgrade);
+    const auto level = make<GameConditionVO>();
+    level->m_Type = EventManager::kConditionPlayerLevel;
+    level->m_Count = 12;
+    item->m_Conditions = {level};
+    item->m_ShowIfLocked = true;
+    StoreManager::updateStoreItems(player());
+    ASSERT_TRUE(StoreManager::isUnlockedAndUnseen(kStargemPouch));
+    const auto store = open(HudCreationManager::storeDialog(item));
+    const auto locked = buttonOf(*store, kGiftUpgrade);
+    ASSERT_TRUE(locked);
+    EXPECT_FALSE(locked->m_ButtonEnabled);
+    EXPECT_TRUE(visible(*locked, StoreItemButton::kPlayerLock));
+    EXPECT_FALSE(visible(*locked, StoreItemButton::kReason));
+    EXPECT_EQ(textOf(*locked, StoreItemButton::kPlayerReason), "Level 12");
+
+    const auto fresh = buttonOf(*store, kStargemPouch);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(visible(*fresh, StoreItemButton::kNewIndicator));
+    EXPECT_FALSE(StoreManager::isUnlockedAndUnseen(kStargemPouch)) << "seen now";
+    store->updateDisplay();
+    frames();
+    EXPECT_FALSE(visible(*buttonOf(*store, kStargemPouch), StoreItemButton::kNewIndicator)) << "not on the next build";
 }
 
 }  // namespace
