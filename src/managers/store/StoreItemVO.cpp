@@ -170,6 +170,10 @@ std::string StoreItemVO::getFilename() const {
     if (only.m_Type == RewardTag::kRewardTypeGameVar || only.m_Type == RewardTag::kRewardTypeFill) {
         return gameVarIcon(only.m_GameVar);
     }
+    if (only.m_Type == RewardTag::kRewardTypeInstant) {
+        return only.m_InstantFunction == RewardTag::kActionInstantUpgradeGift ? "art/icons/store_gift.png"
+                                                                              : gameVarIcon(only.m_GameVar);
+    }
     const Ref<TileTag> tile = TileTag::getTagByID(only.m_Id);
     return tile ? tile->getIconPath() : "";
 }
