@@ -29,6 +29,7 @@ namespace {
 constexpr int kHabitat = 24;
 constexpr int kStargemPouch = 101;
 constexpr int kFillLunar = 110;
+constexpr int kFillFuel = 111;
 constexpr int kGiftUpgrade = 130;
 constexpr int kEliteFlameEgg = 330;
 constexpr int kEliteEggsTab = 204;
@@ -218,6 +219,21 @@ TEST_F(StoreWindow, ItemsThatCannotBeBoughtNowAreGreyAndSayWhy) {
     EXPECT_FALSE(visible(*pouch, StoreItemButton::kInfoButtonSymbol));
     EXPECT_EQ(textOf(*pouch, StoreItemButton::kFill), "100 Stargems");
     EXPECT_FALSE(pouch->selectedItem()->getFilename().empty());
+
+    // A grey item still tells what it is.
+    player().setFuel(player().getMaxFuel());
+    store->updateDisplay();
+    frames();
+    const auto tank = buttonOf(*store, kFillFuel);
+    ASSERT_TRUE(tank);
+    EXPECT_FALSE(tank->m_ButtonEnabled);
+    tap(*tank, StoreItemButton::kInfoButtonSymbol);
+    const auto about = refCast<InfoDialog>(topDialog());
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->infoTitle(), "Full Tank");
+    about->close();
+    frames();
+
     const auto packed =
         AssetStash::decodeContents(Files::read((test::packedContentFolder() / AssetStash::kContentsFile).string()));
     EXPECT_TRUE(packed.contains(pouch->selectedItem()->getFilename())) << pouch->selectedItem()->getFilename();
