@@ -295,6 +295,48 @@ TEST_F(StoreWindow, ABeastArrivesOnlyWithItsPayment) {
     EXPECT_TRUE(store->isClosed());
 }
 
+TEST_F(StoreWindow, ABeastBoughtAfterATopUpOrForStargemsArrivesOnce) {
+    test::setTuning(Macro::kLunarToStarGems, {{10, 10, 1}});
+    const auto species = MonsterTag::STARTER_PET_IDS[2];
+    const auto beasts = [&] {
+        return std::ranges::count_if(player().pets, [&](const Ref<Pet>& pet) { return pet->tag->id == species; });
+    };
+    const auto beastItem = [&](int costType, int price) {
+        const auto item = StoreManager::getItemById(kFillLunar);
+        const auto beast = make<RewardTag>();
+        beast->m_Type = RewardTag::kRewardTypeBeast;
+        beast->m_Id = species;
+        item->m_Rewards = {beast};
+        item->m_Costs = {make<CostVO>(costType, price)};
+        return item;
+    };
+
+    // 300 lunar held, 1,000 asked: the 700 missing are bought, and the purchase goes on.
+    auto store = open(HudCreationManager::storeDialog(beastItem(CostVO::kCostTypeCurrency, 1000)));
+    tapButton(*buttonOf(*store, kFillLunar));
+    frames();
+    const auto shortfall = refCast<InsufficientFundsLunarDialog>(topDialog());
+    ASSERT_TRUE(shortfall);
+    tap(*shortfall, InsufficientFundsLunarDialog::kBuyButton);
+    frames();
+    EXPECT_EQ(beasts(), 1);
+    EXPECT_EQ(player().currency(), 0);
+    EXPECT_EQ(player().getCurrency2(), 430);
+
+    // For stargems, after the question.
+    store = open(HudCreationManager::storeDialog(beastItem(CostVO::kCostTypeCurrency2, 30)));
+    tapButton(*buttonOf(*store, kFillLunar));
+    frames();
+    const auto question = refCast<ConfirmationDialogUseStarGems>(topDialog());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(beasts(), 1) << "nothing before the answer";
+    tap(*question, "OkButtonMC");
+    frames();
+    takeProblems();
+    EXPECT_EQ(beasts(), 2);
+    EXPECT_EQ(player().getCurrency2(), 400);
+}
+
 TEST_F(StoreWindow, ALunarShortfallToppedUpFinishesTheRefusedPurchase) {
     test::setTuning(Macro::kLunarToStarGems, {{10, 10, 1}});
     const auto item = StoreManager::getItemById(kFillLunar);
