@@ -73,7 +73,6 @@ TEST_F(ShortfallDialogs, TheTotalIsShownButTheShortfallIsPricedAndAModifierBends
     EXPECT_EQ(bent->remainingLunarToStargems(), static_cast<int>(std::pow(100, 0.9)));
     tap(*bent, InsufficientFundsLunarDialog::kBuyButton);
     EXPECT_EQ(player().getCurrency2(), 500 - static_cast<int>(std::pow(100, 0.9)));
-    takeProblems();
 }
 
 TEST_F(ShortfallDialogs, DecliningOrTheBackKeyAnswersNoAndChangesNothing) {

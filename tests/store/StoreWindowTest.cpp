@@ -190,7 +190,6 @@ TEST_F(StoreWindow, AStargemItemAsksFirstAndLeadsToTheStargemPackWhenShort) {
     tap(*store, StoreDialog::kBackButton);
     frames();
     EXPECT_EQ(store->tabTrail().back()->id, kEliteEggsTab);
-    takeProblems();
 }
 
 TEST_F(StoreWindow, ItemsThatCannotBeBoughtNowAreGreyAndSayWhy) {
@@ -289,7 +288,6 @@ TEST_F(StoreWindow, ABeastArrivesOnlyWithItsPayment) {
     player().setCurrency(1200);
     tapButton(*button);
     frames();
-    takeProblems();
     EXPECT_EQ(beasts(), 1);
     EXPECT_EQ(player().currency(), 200);
     EXPECT_TRUE(store->isClosed());
@@ -332,7 +330,6 @@ TEST_F(StoreWindow, ABeastBoughtAfterATopUpOrForStargemsArrivesOnce) {
     EXPECT_EQ(beasts(), 1) << "nothing before the answer";
     tap(*question, "OkButtonMC");
     frames();
-    takeProblems();
     EXPECT_EQ(beasts(), 2);
     EXPECT_EQ(player().getCurrency2(), 400);
 }
@@ -353,7 +350,6 @@ TEST_F(StoreWindow, ALunarShortfallToppedUpFinishesTheRefusedPurchase) {
     ASSERT_TRUE(shortfall);
     tap(*shortfall, InsufficientFundsLunarDialog::kBuyButton);
     frames();
-    takeProblems();
     EXPECT_EQ(player().currency(), 0) << "the 700 bought and the 300 held pay for the item";
     EXPECT_EQ(player().getCurrency2(), 500 - 70 + 5);
     EXPECT_TRUE(store->isClosed());
