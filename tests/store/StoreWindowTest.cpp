@@ -334,6 +334,24 @@ TEST_F(StoreWindow, ABeastBoughtAfterATopUpOrForStargemsArrivesOnce) {
     EXPECT_EQ(player().getCurrency2(), 400);
 }
 
+TEST_F(StoreWindow, TheFirstNewItemOfALongTabIsScrolledIntoView) {
+    constexpr int kLastGiftUpgrade = 132;
+    StoreManager::updateStoreItems(player());
+    const auto tab = StoreManager::getStoreTabByID(3);
+    for (const auto& entry : tab->m_Items) {
+        if (entry->m_Id != kLastGiftUpgrade) StoreManager::setSeenStoreItem(entry->m_Id);
+    }
+    ASSERT_TRUE(StoreManager::isUnlockedAndUnseen(kLastGiftUpgrade));
+    const auto store = open(HudCreationManager::storeDialog(StoreManager::getItemById(kStargemPouch)));
+    savePicture("store-scrolled");
+    const auto last = buttonOf(*store, kLastGiftUpgrade);
+    ASSERT_TRUE(last);
+    const Rect cell = last->getDisplay()->getBounds(nullptr);
+    EXPECT_GE(cell.x, 0);
+    EXPECT_LE(cell.right(), stage->stageWidth());
+    EXPECT_TRUE(last->getDisplay()->visible());
+}
+
 TEST_F(StoreWindow, ALunarShortfallToppedUpFinishesTheRefusedPurchase) {
     test::setTuning(Macro::kLunarToStarGems, {{10, 10, 1}});
     const auto item = StoreManager::getItemById(kFillLunar);
