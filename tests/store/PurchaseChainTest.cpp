@@ -131,6 +131,19 @@ TEST_F(PurchaseChain, AGrantWhoseConfirmationWasLostIsNotRepeated) {
     EXPECT_EQ(granted, kPouchStargems);
 }
 
+TEST_F(PurchaseChain, APaidPurchaseOfAnItemThatTheClientDoesNotKnowIsConfirmedAndNotGranted) {
+    payOnThePlatformOnly();
+    // A client whose catalogue lacks the item, as an older one would.
+    GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", {});
+    startGame();
+    EXPECT_EQ(granted, 0);
+    int unconfirmed = -1;
+    onServer([&unconfirmed](server::Context& context) {
+        unconfirmed = context.db.value("SELECT COUNT(*) FROM purchases WHERE applied = 0").asInt();
+    });
+    EXPECT_EQ(unconfirmed, 0);
+}
+
 TEST_F(PurchaseChain, AReceiptSentTwiceIsGrantedOnce) {
     payOnThePlatformOnly();
     // Sent at a start whose answer was lost: the purchase stays on the platform and goes again at the next start.

@@ -12,6 +12,7 @@ void registerWidgets() {
     registerBattleDialogWidgets();
     registerMissionWidgets();
     registerSocialWidgets();
+    registerStoreWidgets();
 }
 
 }  // namespace driftkin

@@ -14,5 +14,6 @@ void registerBeastWidgets();
 void registerBattleDialogWidgets();
 void registerMissionWidgets();
 void registerSocialWidgets();
+void registerStoreWidgets();
 
 }  // namespace driftkin

@@ -20,8 +20,13 @@
 namespace driftkin {
 namespace {
 
-/// The folder of the vector-art icons that stand for a game variable.
-constexpr char kGameVarIconFolder[] = "icons/";
+/// The icon that stands for a game variable; empty for one that has none.
+std::string gameVarIcon(const std::string& gameVar) {
+    static const std::map<std::string, std::string, std::less<>> icons{
+        {"currency", "lunar"}, {"currency2", "stargem"}, {"fuel", "fuel"}, {"dust", "store_dust"}};
+    const auto found = icons.find(gameVar);
+    return found == icons.end() ? "" : "art/icons/" + found->second + ".png";
+}
 
 Ref<RewardTag> firstReward(const StoreItemVO& item) {
     return item.m_Rewards.empty() ? nullptr : item.m_Rewards.front();
@@ -162,11 +167,12 @@ std::string StoreItemVO::getFilename() const {
     }
     if (m_Rewards.size() != 1) return "";
     const RewardTag& only = *m_Rewards.front();
-    if (only.m_Type == RewardTag::kRewardTypeGameVar) {
-        if (only.m_GameVar == "fuel" || only.m_GameVar == "currency" || only.m_GameVar == "currency2") {
-            return kGameVarIconFolder + only.m_GameVar + kVectorArtExtension;
-        }
-        return "";
+    if (only.m_Type == RewardTag::kRewardTypeGameVar || only.m_Type == RewardTag::kRewardTypeFill) {
+        return gameVarIcon(only.m_GameVar);
+    }
+    if (only.m_Type == RewardTag::kRewardTypeInstant) {
+        return only.m_InstantFunction == RewardTag::kActionInstantUpgradeGift ? "art/icons/store_gift.png"
+                                                                              : gameVarIcon(only.m_GameVar);
     }
     const Ref<TileTag> tile = TileTag::getTagByID(only.m_Id);
     return tile ? tile->getIconPath() : "";

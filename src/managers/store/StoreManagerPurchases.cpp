@@ -103,8 +103,8 @@ bool startTilePlacement(StoreItemVO& item, const TileTag& tile, const std::optio
 
     s_PlacingItem = &item;
     const double scale = tile.scale * Iso::getScale();
-    s_PlacementModel = ModelManager::getModel(FilenameTagVO::pathAt(tile.filenames, 0), kPlacementAnimation,
-                                              {.scaleX = scale, .scaleY = scale});
+    s_PlacementModel =
+        ModelManager::getModel(tile.getFilename(), kPlacementAnimation, {.scaleX = scale, .scaleY = scale});
 
     Point start{Globals::nativeStage->stageWidth() / 2.0, Globals::nativeStage->stageHeight() / 2.0};
     if (placementPos) start = playfield->getScreenCoordsFromIso(*placementPos);

@@ -30,7 +30,8 @@ std::string StoreTabVO::getFilename() const {
 }
 
 std::string StoreTabVO::getLocName() const {
-    return LocalizationManager::msg(name);
+    // The store puts the text in place of the key when it loads.
+    return name;
 }
 
 int StoreTabVO::getUnlockedAndUnseenItemCount() const {

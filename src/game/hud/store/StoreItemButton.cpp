@@ -1,0 +1,375 @@
+#include "game/hud/store/StoreItemButton.h"
+
+#include "engine/tags/MonsterTag.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/tags/TileTag.h"
+#include "engine/util/Utils.h"
+#include "engine/vo/CostVO.h"
+#include "engine/vo/TimeLengthVO.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/player/Player.h"
+#include "generated/io2/StoreItemSaveData.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/loot/LootManager.h"
+#include "managers/missions/EventManager.h"
+#include "managers/missions/GameConditionVO.h"
+#include "managers/network/TimeManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTargets.h"
+
+namespace driftkin {
+namespace {
+
+constexpr char kBlankReason[] = " ";
+
+Ref<RewardTag> firstReward(const StoreItemVO& item) {
+    return item.m_Rewards.empty() ? nullptr : item.m_Rewards.front();
+}
+
+Ref<CostVO> firstCost(const std::vector<Ref<CostVO>>& costs) {
+    return costs.empty() ? nullptr : costs.front();
+}
+
+void info(const std::string& titleKey, const std::string& infoKey) {
+    HudCreationManager::infoDialog(LocalizationManager::msg(titleKey), LocalizationManager::msg(infoKey));
+}
+
+/// The children that keep their colours when the button turns grey.
+bool keepsColour(const std::string& name, bool includeFill) {
+    return name == StoreItemButton::kReason || name == StoreItemButton::kCost ||
+           name == StoreItemButton::kPlayerReason || name == StoreItemButton::kPlayerLock ||
+           (includeFill && name == StoreItemButton::kFill);
+}
+
+}  // namespace
+
+StoreItemButton::StoreItemButton(display::DisplayObject& display, const Ref<HudElement>& parent)
+    : ButtonElement(display, parent) {
+    addClickFunction(weakly(this, &StoreItemButton::onItemClick));
+    surpressMouseEffect();
+}
+
+void StoreItemButton::start() {
+    ButtonElement::start();
+    m_InfoButton = getChildElementByDisplayType<ButtonElement>(kInfoButtonSymbol);
+    if (m_InfoButton) {
+        m_InfoButton->setVisible(true);
+        m_InfoButton->addClickFunction(weakly(this, &StoreItemButton::showStoreItemInfo));
+    }
+}
+
+void StoreItemButton::describe(Members<StoreItemButton>& m) {
+    m.getter("timeToConstruct", &StoreItemButton::timeToConstruct);
+}
+
+void StoreItemButton::initVariablesInternal() {
+    m_SelectedItem = getObject<StoreItemVO>(kValueStoreItem);
+    m_ReasonText = findChild<HudText>(kReason);
+    m_ParentDialog = getParentByType<Dialog>();
+    if (m_SelectedItem && m_SelectedItem->id == kHabitatItemId) {
+        TutorialManager::addTarget(TutorialTargets::kTargetHabitatButton, m_Display);
+    } else if (m_SelectedItem && m_SelectedItem->id == kBreederItemId) {
+        TutorialManager::addTarget(TutorialTargets::kTargetBreederButton, m_Display);
+    }
+    addVariable(this, kValueInfo);
+    ButtonElement::initVariablesInternal();
+}
+
+void StoreItemButton::showChild(const std::string& name, bool visible) {
+    const auto container = getDisplayAsContainer();
+    if (!container) return;
+    if (const auto child = container->getChildByName(name)) child->setVisible(visible);
+}
+
+void StoreItemButton::listenToTimer(bool listen) {
+    if (listen == m_ListeningToTimer) return;
+    m_ListeningToTimer = listen;
+    if (listen) {
+        TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, this, &StoreItemButton::onSecondTimer);
+    } else {
+        TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, this, &StoreItemButton::onSecondTimer);
+    }
+}
+
+void StoreItemButton::onSecondTimer() {
+    updateDisplay();
+}
+
+std::string StoreItemButton::lockReason(StoreItemVO& item) {
+    const Player& player = *Player::player;
+    std::string reason;
+    // Each step that applies replaces what the steps before it found.
+    bool cooling = false;
+    if (item.m_PurchaseCooldown) {
+        if (const Ref<StoreItemSaveData> record = player.getStoreItemData(item.id)) {
+            const auto next = static_cast<std::int32_t>(
+                record->lastPurchaseTime() + static_cast<std::int64_t>(item.m_PurchaseCooldown->getTotalSeconds()));
+            const double left = std::max(0.0, TimeManager::timeUntilSTS(next));
+            if (left > 0) {
+                reason = LocalizationManager::msg("time_available_in", ValueList{TimeManager::secsToString(left, 2)});
+                cooling = true;
+            }
+        }
+    }
+    listenToTimer(cooling);
+    if (item.getItemTag() && item.m_Limit != -1 && item.getTileCount() >= item.m_Limit) reason = kBlankReason;
+    const Ref<RewardTag> reward = firstReward(item);
+    if (reward && reward->m_Type == RewardTag::kRewardTypeExpansion && player.hasHomeworldExpansion(item.id)) {
+        reason = kBlankReason;
+    }
+    if (reward && reward->m_Type == RewardTag::kRewardTypeBuildingUpgrade) {
+        const int level = reward->getBuildingUpgradeLevel();
+        // An upgrade that no building of the player's can take cannot be bought either.
+        if (player.hasBuildingUpgradeAlready(reward->m_BuildingType, level, true) ||
+            !player.getBuildingToUpgrade(reward->m_BuildingType, level)) {
+            reason = kBlankReason;
+        }
+    }
+    for (const Ref<GameConditionVO>& condition : item.getConditions()) {
+        const Ref<GameConditionStatusVO> status = EventManager::checkConditionStatus(*condition);
+        if (status && status->complete) continue;
+        if (condition->m_Type == EventManager::kConditionOwnTile) {
+            const Ref<TileTag> tile = TileTag::getTagByID(condition->m_TileId);
+            reason = LocalizationManager::msg("own_tile_to_purchase",
+                                              ValueList{tile ? LocalizationManager::msg(tile->name) : std::string()});
+        } else if (condition->m_Type == EventManager::kConditionPlayerLevel) {
+            if (m_ReasonText) m_ReasonText->setVisible(false);
+            showChild(kPlayerReason, true);
+            showChild(kPlayerLock, true);
+            const int required = status ? status->reqCount : static_cast<int>(condition->m_Count);
+            if (const auto text = findChild<HudText>(kPlayerReason)) {
+                text->setText(LocalizationManager::msg("player_level_to_purchase", ValueList{required}));
+            }
+            reason.clear();
+        } else if (condition->m_Type == EventManager::kConditionTutorialComplete) {
+            reason = LocalizationManager::msg("store_lock_complete_tutorial");
+        }
+        break;
+    }
+    const Ref<CostVO> cost = firstCost(item.getCosts());
+    if (cost && cost->m_Type != CostVO::kCostTypeIap && static_cast<int>(cost->value) <= 1) {
+        reason = LocalizationManager::msg("max_quantity_to_purchase");
+    }
+    return reason;
+}
+
+void StoreItemButton::updateDisplayInternal() {
+    showChild(kPlayerReason, false);
+    showChild(kPlayerLock, false);
+    showChild(kTimesTwo, false);
+    const Ref<StoreItemVO> item = m_SelectedItem;
+    if (m_ReasonText && item) {
+        m_Reason = lockReason(*item);
+        const auto container = getDisplayAsContainer();
+        const auto lock = container ? container->getChildByName(kPlayerLock) : nullptr;
+        if (!m_Reason.empty()) {
+            m_ReasonText->setVisible(true);
+            m_ReasonText->setText(m_Reason);
+            disable();
+        } else {
+            m_ReasonText->setVisible(false);
+            if (lock && lock->visible()) {
+                disable();
+            } else {
+                enable();
+            }
+        }
+    }
+    if (!item) return;
+
+    const Ref<RewardTag> reward = firstReward(*item);
+    const std::vector<Ref<CostVO>> costs = item->getCosts();
+    const Ref<CostVO> cost = firstCost(costs);
+    const auto fill = findChild<HudText>(kFill);
+    if (reward && reward->m_Type == RewardTag::kRewardTypeFill &&
+        (reward->m_GameVar == "currency" || reward->m_GameVar == "dust")) {
+        const int amount = LootManager::getFillAmount(reward->m_GameVar, reward->getValue() / 100.0);
+        const std::string unit = reward->m_GameVar == "currency" ? "currency" : "cosmicdust";
+        if (fill) fill->setText(Utils::numberWithCommas(amount) + " " + LocalizationManager::msg(unit));
+        if (m_InfoButton) m_InfoButton->setVisible(false);
+    } else if (cost && cost->m_Type == CostVO::kCostTypeIap) {
+        if (fill && reward) {
+            fill->setText(Utils::numberWithCommas(reward->getValue()) + " " + LocalizationManager::msg("currency2"));
+        }
+        showChild(kTimesTwo, StoreManager::getVipPromotionUnderway());
+        if (m_InfoButton) m_InfoButton->setVisible(false);
+    } else if (reward && reward->m_Type == RewardTag::kRewardTypeLoot) {
+        if (m_InfoButton) m_InfoButton->setVisible(false);
+    }
+
+    if (StoreManager::isUnlockedAndUnseen(item->id)) {
+        StoreManager::setSeenStoreItem(item->id);
+        m_FirstTimeSeen = true;
+    } else if (!m_FirstTimeSeen) {
+        showChild(kNewIndicator, false);
+    }
+
+    if (!costs.empty()) {
+        showChild(kLunarIcon, cost->m_Type == CostVO::kCostTypeCurrency);
+        showChild(kStargemIcon, cost->m_Type == CostVO::kCostTypeCurrency2);
+        showChild(kTokenIcon, cost->m_Type == CostVO::kCostTypeChallengeToken);
+    }
+}
+
+void StoreItemButton::select() {
+    m_ButtonSelected = true;
+    const auto container = getDisplayAsContainer();
+    if (!container) return;
+    for (const auto& child : container->children()) {
+        if (!keepsColour(child->name(), false)) child->setFilters({s_DesaturateFilter});
+    }
+}
+
+void StoreItemButton::deselect() {
+    m_ButtonSelected = false;
+    const auto container = getDisplayAsContainer();
+    if (!container) return;
+    for (const auto& child : container->children()) {
+        if (!keepsColour(child->name(), true)) child->setFilters({});
+    }
+}
+
+void StoreItemButton::onItemClick() {
+    if (const auto item = getObject<StoreItemVO>(kValueStoreItem)) m_SelectedItem = item;
+    const Ref<StoreItemVO> item = m_SelectedItem;
+    if (!item) return;
+    const Ref<RewardTag> reward = firstReward(*item);
+    const Ref<StoreItemButton> self(this);
+    const auto answer = [self](DialogResult result) { self->completePurchaseItem(result); };
+
+    if (reward && reward->m_Type == RewardTag::kRewardTypeExpansion) {
+        HudCreationManager::newExpansionPurchaseDialog(answer, {.storeItemId = item->id});
+        return;
+    }
+    if (reward && reward->m_Type == RewardTag::kRewardTypeBuildingUpgrade) {
+        const Ref<Tile> building =
+            Player::player->getBuildingToUpgrade(reward->m_BuildingType, reward->getBuildingUpgradeLevel());
+        HudCreationManager::confirmationDialogUpgradeBuilding(answer, {.tile = building});
+        return;
+    }
+    const std::vector<Ref<CostVO>> costs = item->getCosts();
+    if (costs.empty()) return;
+    if (costs.front()->m_Type == CostVO::kCostTypeCurrency2) {
+        HudCreationManager::confirmationDialogUseStarGems(
+            answer, {.stargems = static_cast<int>(costs.front()->value), .info = "infodialog_51_info"});
+        return;
+    }
+    if (!StoreManager::hasCosts(costs)) {
+        openShortfall(*item);
+        return;
+    }
+    if (reward && reward->m_Type == RewardTag::kRewardTypeTileGroupUpgrade) {
+        HudCreationManager::confirmationDialogUseLunar(answer, {.lunar = static_cast<int>(costs.front()->value)});
+        return;
+    }
+    // A beast is paid for first and then arrives, housed by the buildings; the store closes as for any purchase.
+    completePurchaseItem(kReturnTypeTrue);
+}
+
+void StoreItemButton::openShortfall(StoreItemVO& item) {
+    const Ref<StoreItemButton> self(this);
+    for (const Ref<CostVO>& cost : item.getCosts()) {
+        switch (cost->m_Type) {
+            case CostVO::kCostTypeCurrency:
+                HudCreationManager::insufficientFundsLunarDialog(
+                    [self](DialogResult result) { self->completePurchaseItem(result); },
+                    {.lunarAmount = static_cast<int>(cost->value)});
+                return;
+            case CostVO::kCostTypeCurrency2:
+                HudCreationManager::insufficientFundsStargemsDialog(LocalizationManager::msg("infodialog_20_info"));
+                return;
+            case CostVO::kCostTypeChallengeToken: info("insufficient_tokens_title", "insufficient_tokens_info"); return;
+            default: break;
+        }
+    }
+}
+
+void StoreItemButton::completePurchaseItem(DialogResult result) {
+    if (result != kReturnTypeTrue && result != kReturnTypeStarGems) return;
+    if (!m_SelectedItem) return;
+    SoundManager::playById(getButtonSoundId());
+    const Ref<StoreItemButton> self(this);
+    StoreManager::startPurchaseAsync(*m_SelectedItem,
+                                     [self](StoreItemVO& item, StoreManager::StartPurchaseResult code) {
+                                         self->completePurchaseItemCallback(item, code);
+                                     });
+}
+
+void StoreItemButton::completePurchaseItemCallback(StoreItemVO& item, StoreManager::StartPurchaseResult result) {
+    switch (result) {
+        case StoreManager::kStartPurchaseResultSuccess: {
+            closeParent();
+            StoreManager::updateStoreItems(*Player::player);
+            if (!item.m_PurchaseMessageTag.empty()) info(item.m_PurchaseMessageTitleTag, item.m_PurchaseMessageTag);
+            if (Player::player->hasShield() && !TutorialManager::isTutorialDialogViewed(kShieldTutorialDialog)) {
+                TutorialManager::showTutorialDialog(kShieldTutorialDialog);
+                TutorialManager::setTutorialDialogViewed(kShieldTutorialDialog);
+            }
+            return;
+        }
+        case StoreManager::kStartPurchaseResultInsufficientFunds: openShortfall(item); return;
+        case StoreManager::kStartPurchaseResultMaxTilesPerIsland: {
+            const Ref<TileTag> tile = item.getItemTag();
+            const Ref<BuildingTagVO> building = tile ? BuildingManager::getTag(tile->buildingID) : nullptr;
+            if (!building) return;
+            if (building->type == "quantum lunar booster") {
+                info("Purchase Failed", "Max Quantums Per Island");
+            } else if (building->type == "habitat") {
+                info("Purchase Failed", "Max Habitats Per Island");
+            }
+            return;
+        }
+        case StoreManager::kStartPurchaseResultIapFailure: info("Purchase Failed", "in_app_purchase_failure"); return;
+        case StoreManager::kStartPurchaseResultIapCancel:
+            info("purchase_cancelled_title", "in_app_purchase_cancel");
+            return;
+    }
+}
+
+void StoreItemButton::closeParent() {
+    const Ref<HudElement> parent = m_ParentDialog.lock();
+    const auto dialog = refCast<Dialog>(parent);
+    if (dialog && !dialog->isClosed()) dialog->close();
+}
+
+void StoreItemButton::showStoreItemInfo() {
+    const Ref<StoreItemVO> item = m_SelectedItem;
+    if (!item) return;
+    const Ref<RewardTag> reward = firstReward(*item);
+    if (reward && reward->m_Type == RewardTag::kRewardTypeBeast) {
+        if (const Ref<MonsterTag> species = MonsterManager::getTagById(reward->getId())) {
+            HudCreationManager::beastInfoDialog(*species, 0);
+        }
+        return;
+    }
+    HudCreationManager::infoDialog(item->getLocName(), item->getDescription());
+}
+
+std::string StoreItemButton::timeToConstruct() const {
+    const Ref<TileTag> tile = m_SelectedItem ? m_SelectedItem->getItemTag() : nullptr;
+    const Ref<BuildingTagVO> building = tile ? BuildingManager::getTag(tile->buildingID) : nullptr;
+    if (!building || !building->m_ConstructionTime) return "";
+    return TimeManager::secsToString(building->m_ConstructionTime->getTotalSeconds(), 1);
+}
+
+void StoreItemButton::cleanupInternal() {
+    if (m_InfoButton) m_InfoButton->removeClickFunction();
+    removeClickFunction();
+    removeVariable(kValueInfo);
+    listenToTimer(false);
+    if (m_SelectedItem && m_SelectedItem->id == kHabitatItemId) {
+        TutorialManager::removeTarget(TutorialTargets::kTargetHabitatButton, m_Display);
+    } else if (m_SelectedItem && m_SelectedItem->id == kBreederItemId) {
+        TutorialManager::removeTarget(TutorialTargets::kTargetBreederButton, m_Display);
+    }
+    ButtonElement::cleanupInternal();
+}
+
+}  // namespace driftkin

@@ -1,0 +1,57 @@
+#include "dialogs/DialogCase.h"
+#include "game/hud/HudCreationManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/StoreTabVO.h"
+
+namespace driftkin::test {
+
+DRIFTKIN_DIALOG_CASE(StoreMainPage) {
+    return HudCreationManager::storeDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(StoreAtAnItem) {
+    return HudCreationManager::storeDialog(StoreManager::getItemById(24));
+}
+
+DRIFTKIN_DIALOG_CASE(StoreChallengeTab) {
+    return HudCreationManager::storeDialog(*StoreManager::getStoreTabByID(StoreManager::s_ChallengeStoreID));
+}
+
+DRIFTKIN_DIALOG_CASE(LunarShortfall) {
+    return HudCreationManager::insufficientFundsLunarDialog([](DialogResult) {},
+                                                            {.lunarAmount = DialogTable::player().currency() + 700});
+}
+
+DRIFTKIN_DIALOG_CASE(DustShortfall) {
+    return HudCreationManager::insufficientFundsDustDialog([](DialogResult) {},
+                                                           {.dustAmount = DialogTable::player().getDust() + 40});
+}
+
+DRIFTKIN_DIALOG_CASE(StargemShortfall) {
+    return HudCreationManager::insufficientFundsStargemsDialog("You need more stargems for that.");
+}
+
+DRIFTKIN_DIALOG_CASE(SpendStargems) {
+    return HudCreationManager::confirmationDialogUseStarGems([](DialogResult) {},
+                                                             {.stargems = 40, .info = "infodialog_51_info"});
+}
+
+DRIFTKIN_DIALOG_CASE(SpendLunar) {
+    return HudCreationManager::confirmationDialogUseLunar([](DialogResult) {}, {.lunar = 12500});
+}
+
+DRIFTKIN_DIALOG_CASE(BuyFuel) {
+    DialogTable::player().setFuel(2);
+    return HudCreationManager::purchaseFuelDialog(10, [](DialogResult, double) {});
+}
+
+DRIFTKIN_DIALOG_CASE(BuyFuelForAPlanet) {
+    const auto planet = make<CampaignPlanetTag>();
+    planet->m_BattleFuelCost = 8;
+    DialogTable::player().setFuel(0);
+    return HudCreationManager::purchaseFuelFromBattleDialog([](DialogResult, double) {}, {.planet = planet});
+}
+
+}  // namespace driftkin::test

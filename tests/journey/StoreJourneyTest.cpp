@@ -1,0 +1,198 @@
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/vo/CostVO.h"
+#include "game/GameLoader.h"
+#include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/store/PromotionDialogs.h"
+#include "game/hud/dialog/store/ShortfallDialogs.h"
+#include "game/hud/dialog/store/StoreDialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreWidgets.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/desktop/Application.h"
+#include "platform/services/Billing.h"
+#include "platform/services/NativeAlert.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kHabitatItem = 24;
+constexpr int kStargemPouch = 101;
+
+void tapAt(Point point) {
+    Application::current().pointerDown(point);
+    Journey::frame();
+    Application::current().pointerUp(point);
+    Journey::runFor(ButtonElement::kClickSpamTime + 300);
+}
+
+void tapOn(const HudElement& widget) {
+    tapAt(widget.getDisplay()->getBounds(nullptr).center());
+}
+
+template <class T>
+Ref<T> openDialog() {
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        if (const auto match = refCast<T>(dialog); match && !match->isClosed()) return match;
+    }
+    return nullptr;
+}
+
+int habitats() {
+    return static_cast<int>(Player::player->getBuildingTiles("habitat").size());
+}
+
+class StoreJourney : public Journey {
+protected:
+    /// A new player chooses the starter and sends the notices away, which leaves the homeworld free.
+    void startPlaying() {
+        runUntil(&Journey::playing);
+        runUntil([] { return openDialog<SelectFirstPetDialog>() != nullptr; });
+        const auto starter = openDialog<SelectFirstPetDialog>();
+        for (int notice = 0; notice < 5 && !DialogManager::isActive(*starter); ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(300);
+        }
+        tapOn(starter->child("ConfirmButtonMC"));
+        runFor(1000);
+        // A keeper who has been through the tutorial, whose steps would otherwise keep the store shut.
+        TutorialManager::debugCompleteTutorial();
+        runFor(1000);
+        for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(500);
+        }
+        ASSERT_FALSE(DialogManager::hasDialog());
+    }
+
+    Ref<StoreDialog> openStoreFromTheHud() {
+        const auto shop = Game::getInstance()->m_MainHud->findChild("ShopButtonMC");
+        EXPECT_TRUE(shop);
+        if (!shop) return nullptr;
+        tapOn(*shop);
+        runFor(500);
+        return openDialog<StoreDialog>();
+    }
+
+    static Ref<StoreItemButton> buttonOf(const StoreDialog& store, int itemId) {
+        Ref<StoreItemButton> found;
+        store.storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
+            if (button.selectedItem() && button.selectedItem()->id == itemId) found = Ref<StoreItemButton>(&button);
+        });
+        return found;
+    }
+
+    /// Taps the placement's tick where the game put it.
+    void confirmPlacement() {
+        const Ref<Playfield> playfield = Game::getInstance()->playfield;
+        ASSERT_TRUE(playfield->isPlacementInProgress());
+        ASSERT_TRUE(playfield->isPlacementValid());
+        const auto ok = playfield->placementGui->getChildByName("placementGui.ok");
+        ASSERT_TRUE(ok);
+        tapAt(ok->localToGlobal(ok->getBounds(ok.get()).center()));
+        runFor(1000);
+    }
+
+    /// The save goes up within a few seconds; then the player's data is loaded from the server afresh.
+    void restart() {
+        runFor(5000);
+        settle();
+        GameLoader::forceReload();
+        runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+        runFor(2000);
+        // The habitats' lunar bubbles have no pictures in the content yet; that is not the store's to fix.
+        for (const std::string& problem : takeProblems()) {
+            if (problem != "ModelManager::getModel called with no urlStr") ADD_FAILURE() << problem;
+        }
+    }
+};
+
+TEST_F(StoreJourney, AHabitatIsBoughtInTheStoreAndPlacedOnTheIsland) {
+    startPlaying();
+    Player::player->setCurrency(3000);
+    const int before = habitats();
+    const auto store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    savePicture("journey-store-main");
+    tapOn(store->child(StoreManager::kTabBuildings));
+    runFor(1500);
+    savePicture("journey-store-buildings");
+    const auto habitat = buttonOf(*store, kHabitatItem);
+    ASSERT_TRUE(habitat);
+    const int price = static_cast<int>(habitat->selectedItem()->getCosts().front()->value);
+    tapOn(*habitat);
+    EXPECT_TRUE(store->isClosed()) << "the store makes way for the placement";
+    savePicture("journey-store-placing-habitat");
+    confirmPlacement();
+    EXPECT_EQ(habitats(), before + 1);
+    EXPECT_EQ(Player::player->currency(), 3000 - price);
+
+    restart();
+    EXPECT_EQ(habitats(), before + 1);
+    EXPECT_EQ(Player::player->currency(), 3000 - price);
+}
+
+TEST_F(StoreJourney, AShortfallOfLunarIsBoughtWithStargemsAndThePurchaseGoesOn) {
+    startPlaying();
+    Player::player->setCurrency(1000);
+    Player::player->setCurrency2(50);
+    const int before = habitats();
+    const auto store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    tapOn(store->child(StoreManager::kTabBuildings));
+    runFor(500);
+    const auto habitat = buttonOf(*store, kHabitatItem);
+    ASSERT_TRUE(habitat);
+    const int price = static_cast<int>(habitat->selectedItem()->getCosts().front()->value);
+    ASSERT_GT(price, 1000);
+    tapOn(*habitat);
+    const auto shortfall = openDialog<InsufficientFundsLunarDialog>();
+    ASSERT_TRUE(shortfall);
+    savePicture("journey-store-shortfall");
+    EXPECT_FALSE(store->isClosed());
+    const int gems = shortfall->remainingLunarToStargems();
+    tapOn(shortfall->child(InsufficientFundsLunarDialog::kBuyButton));
+    EXPECT_TRUE(shortfall->isClosed());
+    EXPECT_TRUE(store->isClosed()) << "the refused purchase went on to the placement";
+    confirmPlacement();
+    EXPECT_EQ(habitats(), before + 1);
+    EXPECT_EQ(Player::player->currency(), 0);
+    EXPECT_EQ(Player::player->getCurrency2(), 50 - gems);
+
+    restart();
+    EXPECT_EQ(habitats(), before + 1);
+    EXPECT_EQ(Player::player->currency(), 0);
+    EXPECT_EQ(Player::player->getCurrency2(), 50 - gems);
+}
+
+TEST_F(StoreJourney, AStargemPackIsBoughtInTheTestStore) {
+    startPlaying();
+    const int gems = Player::player->getCurrency2();
+    const auto store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    tapOn(store->child("currency"));
+    runFor(1500);
+    savePicture("journey-store-currency");
+    const auto pouch = buttonOf(*store, kStargemPouch);
+    ASSERT_TRUE(pouch);
+    tapOn(*pouch);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    settle();
+    runUntil([] { return openDialog<StargemThanksDialog>() != nullptr; });
+    savePicture("journey-store-thanks");
+    EXPECT_EQ(Player::player->getCurrency2(), gems + 100);
+
+    restart();
+    EXPECT_EQ(Player::player->getCurrency2(), gems + 100);
+}
+
+}  // namespace
+}  // namespace driftkin::test

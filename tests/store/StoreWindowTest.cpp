@@ -1,0 +1,423 @@
+// The store window: its main page, tabs and sub-tabs, the back trail, and what its item buttons show and buy.
+
+#include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/vo/CostVO.h"
+#include "engine/vo/TimeLengthVO.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/store/ShortfallDialogs.h"
+#include "game/hud/dialog/store/SpendingConfirmations.h"
+#include "game/hud/dialog/store/StoreDialog.h"
+#include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreWidgets.h"
+#include "managers/missions/EventManager.h"
+#include "managers/missions/GameConditionVO.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "managers/store/StoreTabVO.h"
+#include "platform/core/RunLoop.h"
+#include "platform/io/Files.h"
+#include "support/game/ContentFolder.h"
+#include "support/game/RulesTest.h"
+#include "wire/AssetStash.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kHabitat = 24;
+constexpr int kStargemPouch = 101;
+constexpr int kFillLunar = 110;
+constexpr int kFillFuel = 111;
+constexpr int kGiftUpgrade = 130;
+constexpr int kEliteFlameEgg = 330;
+constexpr int kEliteEggsTab = 204;
+
+class StoreWindow : public test::RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        // Billing answers between frames; the catalogue is final once it has.
+        for (int turns = 0; !StoreManager::inited() && turns < 100; ++turns) RunLoop::turn();
+        ASSERT_TRUE(StoreManager::inited());
+        player().setCurrency(300);
+        player().setCurrency2(500);
+    }
+
+    Ref<StoreDialog> open(const Ref<Dialog>& dialog) {
+        frames(2);
+        return refCast<StoreDialog>(dialog);
+    }
+
+    static bool visible(HudElement& screen, const std::string& name) {
+        const auto child = screen.getDisplayAsContainer()->getChildByName(name);
+        return child && child->visible();
+    }
+
+    static std::vector<int> tabIds(const StoreDialog& store) {
+        std::vector<int> ids;
+        for (const auto& tab : store.tabTrail()) ids.push_back(tab->id);
+        return ids;
+    }
+
+    static Ref<StoreItemButton> buttonOf(const StoreDialog& store, int itemId) {
+        Ref<StoreItemButton> found;
+        store.storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
+            if (button.selectedItem() && button.selectedItem()->id == itemId) found = Ref<StoreItemButton>(&button);
+        });
+        return found;
+    }
+
+    void tapButton(HudElement& button) { tap(button.getDisplay()->getBounds(nullptr).center()); }
+
+    Ref<Dialog> topDialog() const {
+        return DialogManager::queuedDialogs().empty() ? nullptr : DialogManager::queuedDialogs().back();
+    }
+};
+
+TEST_F(StoreWindow, TheShopButtonOpensTheMainPageAndTheTrailLeadsBack) {
+    const auto store = open(HudCreationManager::storeDialog());
+    ASSERT_TRUE(store);
+    savePicture("store-main");
+    EXPECT_TRUE(store->tabTrail().empty());
+    EXPECT_TRUE(store->storeMain()->getDisplay()->visible());
+    EXPECT_FALSE(store->storeItems()->getDisplay()->visible());
+    EXPECT_FALSE(store->backButtonShown());
+    EXPECT_EQ(textOf(*store, "storeMain$getStoreTabName"), "Store");
+    EXPECT_EQ(store->storeMain()->tabButtons().size(), 3U) << "the challenge store has no button on the main page";
+
+    tap(*store, StoreManager::kTabBuildings);
+    frames();
+    savePicture("store-buildings");
+    EXPECT_EQ(tabIds(*store), std::vector{1});
+    EXPECT_TRUE(store->backButtonShown());
+    EXPECT_FALSE(store->storeMain()->getDisplay()->visible());
+    EXPECT_EQ(textOf(*store, "storeMain$getStoreTabName"), "Buildings");
+    EXPECT_EQ(store->storeItems()->cellCount(), 2);
+    EXPECT_TRUE(buttonOf(*store, kHabitat));
+
+    tap(*store, StoreDialog::kBackButton);
+    frames();
+    EXPECT_TRUE(store->tabTrail().empty());
+    EXPECT_TRUE(store->storeMain()->getDisplay()->visible());
+    DialogManager::onAndroidBackButton();
+    frames();
+    EXPECT_TRUE(store->isClosed());
+}
+
+TEST_F(StoreWindow, OpenedAtAnItemItShowsItsTabWithNoWayBack) {
+    const auto pouch = StoreManager::getItemById(kStargemPouch);
+    const auto store = open(HudCreationManager::storeDialog(pouch));
+    frames(3);
+    savePicture("store-currency");
+    EXPECT_EQ(tabIds(*store), std::vector{3});
+    EXPECT_FALSE(store->backButtonShown());
+    EXPECT_TRUE(buttonOf(*store, kStargemPouch));
+    // Asking again for the open store moves it and queues nothing.
+    EXPECT_EQ(HudCreationManager::storeDialog(StoreManager::getItemById(kHabitat)), store);
+    frames();
+    EXPECT_EQ(tabIds(*store), (std::vector{3, 1}));
+    EXPECT_EQ(DialogManager::queuedDialogs().size(), 1U);
+    DialogManager::onAndroidBackButton();
+    frames();
+    EXPECT_TRUE(store->isClosed());
+}
+
+TEST_F(StoreWindow, TheChallengeStoreShowsTokensInsteadOfLunarAndStargems) {
+    const auto tab = StoreManager::getStoreTabByID(StoreManager::s_ChallengeStoreID);
+    ASSERT_TRUE(tab);
+    const auto store = open(HudCreationManager::storeDialog(*tab));
+    savePicture("store-challenge");
+    EXPECT_EQ(tabIds(*store), std::vector{StoreManager::s_ChallengeStoreID});
+    EXPECT_TRUE(visible(*store, StoreDialog::kTokenBar));
+    EXPECT_FALSE(visible(*store, StoreDialog::kCoinBar));
+    EXPECT_FALSE(visible(*store, StoreDialog::kStargemBar));
+    EXPECT_FALSE(store->backButtonShown());
+    EXPECT_EQ(store->storeItems()->cellCount(), 1);
+}
+
+TEST_F(StoreWindow, TheEggsTabListsARarityPerSubTab) {
+    const auto store = open(HudCreationManager::storeDialog());
+    tap(*store, StoreManager::kTabEggs);
+    frames();
+    savePicture("store-eggs");
+    EXPECT_EQ(store->storeItems()->cellCount(), 6);
+    Ref<StoreTabButton> elite;
+    store->storeItems()->forEachChildElementByType<StoreTabButton>([&](StoreTabButton& cell) {
+        const auto tab = cell.getObject<StoreTabVO>(StoreItems::kValueStoreTab);
+        if (tab && tab->id == kEliteEggsTab) elite = Ref<StoreTabButton>(&cell);
+    });
+    ASSERT_TRUE(elite);
+    EXPECT_FALSE(visible(*elite, StoreTabButton::kNewIndicator));
+    tapButton(*elite);
+    frames();
+    savePicture("store-eggs-elite");
+    EXPECT_EQ(tabIds(*store), (std::vector{2, kEliteEggsTab}));
+    EXPECT_TRUE(buttonOf(*store, kEliteFlameEgg));
+    EXPECT_EQ(textOf(*store, "storeMain$getStoreTabName"), "Elite Eggs");
+}
+
+TEST_F(StoreWindow, AStargemItemAsksFirstAndLeadsToTheStargemPackWhenShort) {
+    player().setCurrency2(10);
+    const auto store = open(HudCreationManager::storeDialog());
+    tap(*store, StoreManager::kTabEggs);
+    frames();
+    store->storeItems()->forEachChildElementByType<StoreTabButton>([&](StoreTabButton& cell) {
+        const auto tab = cell.getObject<StoreTabVO>(StoreItems::kValueStoreTab);
+        if (tab && tab->id == kEliteEggsTab) tapButton(cell);
+    });
+    frames();
+    const auto egg = buttonOf(*store, kEliteFlameEgg);
+    ASSERT_TRUE(egg);
+    tapButton(*egg);
+    frames();
+    const auto question = refCast<ConfirmationDialogUseStarGems>(topDialog());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->infoText(), "Buy this for 40 stargems?");
+    tap(*question, "OkButtonMC");
+    frames();
+    const auto shortfall = refCast<InsufficientFundsStargemsDialog>(topDialog());
+    ASSERT_TRUE(shortfall);
+    EXPECT_EQ(shortfall->infoText(), "You do not have enough stargems for this offer. Would you like to get more?");
+    EXPECT_FALSE(store->isClosed());
+    EXPECT_EQ(player().getCurrency2(), 10);
+
+    tap(*shortfall, InsufficientFundsStargemsDialog::kBuyButton);
+    frames();
+    EXPECT_TRUE(shortfall->isClosed());
+    EXPECT_EQ(store->tabTrail().back()->id, 3) << "the open store moves to the stargem packs";
+    tap(*store, StoreDialog::kBackButton);
+    frames();
+    EXPECT_EQ(store->tabTrail().back()->id, kEliteEggsTab);
+}
+
+TEST_F(StoreWindow, ItemsThatCannotBeBoughtNowAreGreyAndSayWhy) {
+    // A building upgrade for which the player has no building to upgrade.
+    const auto upgrade = StoreManager::getItemById(kGiftUpgrade);
+    const auto reward = make<RewardTag>();
+    reward->m_Type = RewardTag::kRewardTypeBuildingUpgrade;
+    reward->m_BuildingType = "habitat";
+    reward->m_Value = 3;
+    upgrade->m_Rewards = {reward};
+    upgrade->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 100)};
+    // Lunar is full, so filling it costs next to nothing.
+    player().setCurrency(player().getMaxCurrency());
+    const auto store = open(HudCreationManager::storeDialog(StoreManager::getItemById(kStargemPouch)));
+    frames();
+    const auto fill = buttonOf(*store, kFillLunar);
+    const auto noBuilding = buttonOf(*store, kGiftUpgrade);
+    const auto pouch = buttonOf(*store, kStargemPouch);
+    ASSERT_TRUE(fill && noBuilding && pouch);
+    EXPECT_EQ(fill->reasonShown(), "Already full");
+    EXPECT_FALSE(fill->m_ButtonEnabled);
+    EXPECT_EQ(noBuilding->reasonShown(), " ");
+    EXPECT_FALSE(noBuilding->m_ButtonEnabled);
+    EXPECT_TRUE(pouch->reasonShown().empty());
+    EXPECT_TRUE(pouch->m_ButtonEnabled);
+    EXPECT_FALSE(visible(*pouch, StoreItemButton::kInfoButtonSymbol));
+    EXPECT_EQ(textOf(*pouch, StoreItemButton::kFill), "100 Stargems");
+    EXPECT_FALSE(pouch->selectedItem()->getFilename().empty());
+
+    // A grey item still tells what it is.
+    player().setFuel(player().getMaxFuel());
+    store->updateDisplay();
+    frames();
+    const auto tank = buttonOf(*store, kFillFuel);
+    ASSERT_TRUE(tank);
+    EXPECT_FALSE(tank->m_ButtonEnabled);
+    tap(*tank, StoreItemButton::kInfoButtonSymbol);
+    const auto about = refCast<InfoDialog>(topDialog());
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->infoTitle(), "Full Tank");
+    about->close();
+    frames();
+
+    const auto packed =
+        AssetStash::decodeContents(Files::read((test::packedContentFolder() / AssetStash::kContentsFile).string()));
+    EXPECT_TRUE(packed.contains(pouch->selectedItem()->getFilename())) << pouch->selectedItem()->getFilename();
+}
+
+TEST_F(StoreWindow, AHabitatAtItsLimitIsLeftOutOrGreyWithNoPrice) {
+    const auto item = StoreManager::getItemById(kHabitat);
+    const auto store = open(HudCreationManager::storeDialog(item));
+    ASSERT_TRUE(buttonOf(*store, kHabitat));
+    EXPECT_TRUE(buttonOf(*store, kHabitat)->m_ButtonEnabled);
+    while (item->getTileCount() < item->m_Limit) addBuilding("habitat");
+    StoreManager::updateStoreItems(player());
+    StoreManager::forceSetStoreItemStatus(kHabitat, StoreManager::kStatusUnlockedButUnseen);
+    ASSERT_TRUE(StoreManager::isUnlockedAndUnseen(kHabitat));
+    store->updateDisplay();
+    frames();
+    EXPECT_FALSE(buttonOf(*store, kHabitat)) << "not shown at its limit";
+    EXPECT_FALSE(StoreManager::isUnlockedAndUnseen(kHabitat)) << "and counted as seen";
+
+    item->m_ShowIfAtLimit = true;
+    store->updateDisplay();
+    frames();
+    const auto habitat = buttonOf(*store, kHabitat);
+    ASSERT_TRUE(habitat);
+    EXPECT_EQ(habitat->reasonShown(), " ");
+    EXPECT_FALSE(habitat->m_ButtonEnabled);
+    EXPECT_EQ(textOf(*habitat, StoreItemButton::kCost), "- -");
+}
+
+TEST_F(StoreWindow, ABeastArrivesOnlyWithItsPayment) {
+    const auto item = StoreManager::getItemById(kFillLunar);
+    const auto species = MonsterTag::STARTER_PET_IDS[1];
+    const auto beast = make<RewardTag>();
+    beast->m_Type = RewardTag::kRewardTypeBeast;
+    beast->m_Id = species;
+    beast->m_MonsterLevel = 1;
+    item->m_Rewards = {beast};
+    item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 1000)};
+    const auto beasts = [&] {
+        return std::ranges::count_if(player().pets, [&](const Ref<Pet>& pet) { return pet->tag->id == species; });
+    };
+    const auto store = open(HudCreationManager::storeDialog(item));
+    const auto button = buttonOf(*store, kFillLunar);
+    ASSERT_TRUE(button);
+    tapButton(*button);
+    frames();
+    EXPECT_EQ(beasts(), 0) << "300 lunar do not pay for it";
+    const auto shortfall = refCast<InsufficientFundsLunarDialog>(topDialog());
+    ASSERT_TRUE(shortfall);
+    shortfall->close();
+    frames();
+
+    player().setCurrency(1200);
+    tapButton(*button);
+    frames();
+    EXPECT_EQ(beasts(), 1);
+    EXPECT_EQ(player().currency(), 200);
+    EXPECT_TRUE(store->isClosed());
+}
+
+TEST_F(StoreWindow, ABeastBoughtAfterATopUpOrForStargemsArrivesOnce) {
+    test::setTuning(Macro::kLunarToStarGems, {{10, 10, 1}});
+    const auto species = MonsterTag::STARTER_PET_IDS[2];
+    const auto beasts = [&] {
+        return std::ranges::count_if(player().pets, [&](const Ref<Pet>& pet) { return pet->tag->id == species; });
+    };
+    const auto beastItem = [&](int costType, int price) {
+        const auto item = StoreManager::getItemById(kFillLunar);
+        const auto beast = make<RewardTag>();
+        beast->m_Type = RewardTag::kRewardTypeBeast;
+        beast->m_Id = species;
+        item->m_Rewards = {beast};
+        item->m_Costs = {make<CostVO>(costType, price)};
+        return item;
+    };
+
+    // 300 lunar held, 1,000 asked: the 700 missing are bought, and the purchase goes on.
+    auto store = open(HudCreationManager::storeDialog(beastItem(CostVO::kCostTypeCurrency, 1000)));
+    tapButton(*buttonOf(*store, kFillLunar));
+    frames();
+    const auto shortfall = refCast<InsufficientFundsLunarDialog>(topDialog());
+    ASSERT_TRUE(shortfall);
+    tap(*shortfall, InsufficientFundsLunarDialog::kBuyButton);
+    frames();
+    EXPECT_EQ(beasts(), 1);
+    EXPECT_EQ(player().currency(), 0);
+    EXPECT_EQ(player().getCurrency2(), 430);
+
+    // For stargems, after the question.
+    store = open(HudCreationManager::storeDialog(beastItem(CostVO::kCostTypeCurrency2, 30)));
+    tapButton(*buttonOf(*store, kFillLunar));
+    frames();
+    const auto question = refCast<ConfirmationDialogUseStarGems>(topDialog());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(beasts(), 1) << "nothing before the answer";
+    tap(*question, "OkButtonMC");
+    frames();
+    EXPECT_EQ(beasts(), 2);
+    EXPECT_EQ(player().getCurrency2(), 400);
+}
+
+TEST_F(StoreWindow, TheFirstNewItemOfALongTabIsScrolledIntoView) {
+    constexpr int kLastGiftUpgrade = 132;
+    StoreManager::updateStoreItems(player());
+    const auto tab = StoreManager::getStoreTabByID(3);
+    for (const auto& entry : tab->m_Items) {
+        if (entry->m_Id != kLastGiftUpgrade) StoreManager::setSeenStoreItem(entry->m_Id);
+    }
+    ASSERT_TRUE(StoreManager::isUnlockedAndUnseen(kLastGiftUpgrade));
+    const auto store = open(HudCreationManager::storeDialog(StoreManager::getItemById(kStargemPouch)));
+    savePicture("store-scrolled");
+    const auto last = buttonOf(*store, kLastGiftUpgrade);
+    ASSERT_TRUE(last);
+    const Rect cell = last->getDisplay()->getBounds(nullptr);
+    EXPECT_GE(cell.x, 0);
+    EXPECT_LE(cell.right(), stage->stageWidth());
+    EXPECT_TRUE(last->getDisplay()->visible());
+}
+
+TEST_F(StoreWindow, ALunarShortfallToppedUpFinishesTheRefusedPurchase) {
+    test::setTuning(Macro::kLunarToStarGems, {{10, 10, 1}});
+    const auto item = StoreManager::getItemById(kFillLunar);
+    const auto gems = make<RewardTag>();
+    gems->m_Type = RewardTag::kRewardTypeGameVar;
+    gems->m_GameVar = "currency2";
+    gems->m_Value = 5;
+    item->m_Rewards = {gems};
+    item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 1000)};
+    const auto store = open(HudCreationManager::storeDialog(item));
+    tapButton(*buttonOf(*store, kFillLunar));
+    frames();
+    const auto shortfall = refCast<InsufficientFundsLunarDialog>(topDialog());
+    ASSERT_TRUE(shortfall);
+    tap(*shortfall, InsufficientFundsLunarDialog::kBuyButton);
+    frames();
+    EXPECT_EQ(player().currency(), 0) << "the 700 bought and the 300 held pay for the item";
+    EXPECT_EQ(player().getCurrency2(), 500 - 70 + 5);
+    EXPECT_TRUE(store->isClosed());
+}
+
+TEST_F(StoreWindow, ACooldownCountsDownAndThenFreesTheButton) {
+    const auto item = StoreManager::getItemById(kGiftUpgrade);
+    item->m_PurchaseCooldown = make<TimeLengthVO>(0, 0, 1);
+    player().addStoreItemData(kGiftUpgrade)->setLastPurchaseTime(static_cast<int>(now()) - 3590);
+    const auto store = open(HudCreationManager::storeDialog(item));
+    const auto button = buttonOf(*store, kGiftUpgrade);
+    ASSERT_TRUE(button);
+    const std::string first = button->reasonShown();
+    EXPECT_THAT(first, testing::StartsWith("Again in"));
+    EXPECT_FALSE(button->m_ButtonEnabled);
+    wait(std::chrono::seconds(3));
+    frames();
+    EXPECT_THAT(button->reasonShown(), testing::StartsWith("Again in"));
+    EXPECT_NE(button->reasonShown(), first) << "it counts down each second";
+    wait(std::chrono::seconds(10));
+    frames();
+    EXPECT_TRUE(button->reasonShown().empty());
+    EXPECT_TRUE(button->m_ButtonEnabled);
+}
+
+TEST_F(StoreWindow, ALevelLockShowsThePadlockAndANewItemItsBadgeOnce) {
+    const auto item = StoreManager::getItemById(kGiftUpgrade);
+    const auto level = make<GameConditionVO>();
+    level->m_Type = EventManager::kConditionPlayerLevel;
+    level->m_Count = 12;
+    item->m_Conditions = {level};
+    item->m_ShowIfLocked = true;
+    StoreManager::updateStoreItems(player());
+    ASSERT_TRUE(StoreManager::isUnlockedAndUnseen(kStargemPouch));
+    const auto store = open(HudCreationManager::storeDialog(item));
+    const auto locked = buttonOf(*store, kGiftUpgrade);
+    ASSERT_TRUE(locked);
+    EXPECT_FALSE(locked->m_ButtonEnabled);
+    EXPECT_TRUE(visible(*locked, StoreItemButton::kPlayerLock));
+    EXPECT_FALSE(visible(*locked, StoreItemButton::kReason));
+    EXPECT_EQ(textOf(*locked, StoreItemButton::kPlayerReason), "Level 12");
+
+    const auto fresh = buttonOf(*store, kStargemPouch);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(visible(*fresh, StoreItemButton::kNewIndicator));
+    EXPECT_FALSE(StoreManager::isUnlockedAndUnseen(kStargemPouch)) << "seen now";
+    store->updateDisplay();
+    frames();
+    EXPECT_FALSE(visible(*buttonOf(*store, kStargemPouch), StoreItemButton::kNewIndicator)) << "not on the next build";
+}
+
+}  // namespace
+}  // namespace driftkin
