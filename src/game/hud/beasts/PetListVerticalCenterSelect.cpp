@@ -68,6 +68,7 @@ void PetListVerticalCenterSelect::selectEntry(const Ref<PetSelectorInfo>& entry)
 }
 
 void PetListVerticalCenterSelect::setupPetList(bool /*comingBack*/) {
+    const bool firstSetup = !m_PetList;
     if (!m_PetList) {
         m_PetList.emplace();
         const Value list = getValue(kValuePetList);
@@ -100,6 +101,8 @@ void PetListVerticalCenterSelect::setupPetList(bool /*comingBack*/) {
     }
     if (m_PetList->empty()) bindPet(nullptr);
     collectEntries();
+    // The list opens with its first entry on the centre line; a rebuild stays where the list stood.
+    if (firstSetup && m_SelectedObject) scrollToObject(*m_SelectedObject->getDisplay());
     protrudeEntries();
 }
 

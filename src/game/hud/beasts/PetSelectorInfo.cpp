@@ -56,8 +56,12 @@ void PetSelectorInfo::showPetInfo() {
 
 std::string PetSelectorInfo::infoText() const {
     if (!m_TargetPet || getValue(kValuePetBpOverrider).asBool()) return "";
-    const int party = getValue(kValuePetPartyId).asInt();
-    const int limit = getValue(kValueSpaceshipLimit).asInt();
+    // Only a list that offers beasts for a party has anything to say.
+    const Value partyValue = getValue(kValuePetPartyId);
+    const Value limitValue = getValue(kValueSpaceshipLimit);
+    if (partyValue.isNull() && limitValue.isNull()) return "";
+    const int party = partyValue.asInt();
+    const int limit = limitValue.asInt();
     if (m_TargetPet->inParty(party)) return LocalizationManager::msg("spaceshipdialog_2_info");
     const int size = Player::player ? Player::player->getCurrentSpaceShipSize(party) : 0;
     if (m_TargetPet->tag && size + m_TargetPet->tag->spaceShipSlots() > limit)
