@@ -103,13 +103,14 @@ void ManageCryoPetsDialog::placePet() {
     const auto pet = getObject<Pet>(kValuePet);
     if (!tile || !pet) return;
     const auto appointment = BM::getAppointmentData(*tile, BM::kAppointmentTypeFreeze, selectedSlot());
-    const auto playfield = Playfield::getInstance();
-    if (!appointment || !playfield) return;
+    if (!appointment) return;
     const int petIndex = appointment->getPetIndex();
-    playfield->startTileSelect(
-        [petIndex](Tile& candidate) { return BM::validPetPlacementLocation(petIndex, candidate); },
-        [tile, appointment](Tile& chosen) { BM::finalizePlacePet(*tile, *appointment, chosen); }, {},
-        [](Tile& chosen) { BM::invalidPetLocation(chosen); });
+    if (const auto playfield = Playfield::getInstance()) {
+        playfield->startTileSelect(
+            [petIndex](Tile& candidate) { return BM::validPetPlacementLocation(petIndex, candidate); },
+            [tile, appointment](Tile& chosen) { BM::finalizePlacePet(*tile, *appointment, chosen); }, {},
+            [](Tile& chosen) { BM::invalidPetLocation(chosen); });
+    }
     close();
 }
 
