@@ -12,6 +12,8 @@ namespace driftkin {
 void InboxPetIcon::initVariablesInternal() {
     m_PowerText = findChild<HudText>(kPowerText);
     m_LevelText = findChild<HudText>(kLevelText);
+    // A record of an unknown species leaves the picture empty.
+    addVariable(std::string(), kValueFilename);
     HudElement::initVariablesInternal();
 }
 

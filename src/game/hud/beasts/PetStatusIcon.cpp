@@ -20,10 +20,11 @@ void PetStatusIcon::initVariablesInternal() {
 void PetStatusIcon::updateDisplayInternal() {
     std::uint32_t status = kPetStatusNone;
     if (const auto pet = getObject<Pet>(kValuePet)) {
-        // The main party is marked only in the entries of a list.
+        // The main party is marked only in the entries of a list: the icon stands in the entry, or in a widget of it.
         const Ref<HudElement> parent = m_Parent;
         const Ref<HudElement> grandparent = parent ? Ref<HudElement>(parent->m_Parent) : nullptr;
-        if (refCast<PetSelectorInfo>(grandparent) && pet->inParty(Player::kPartyIdDefault)) status |= kPetStatusInParty;
+        const bool inEntry = refCast<PetSelectorInfo>(parent) || refCast<PetSelectorInfo>(grandparent);
+        if (inEntry && pet->inParty(Player::kPartyIdDefault)) status |= kPetStatusInParty;
         if (pet->inBreeding()) status |= kPetStatusBreeding;
         if (pet->inFusion()) status |= kPetStatusInFusion;
         if (AllianceManager::getPetIsDefendingChallengePlanet(*pet) ||
