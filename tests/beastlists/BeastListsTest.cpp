@@ -3,6 +3,7 @@
 #include "beastlists/BeastListTest.h"
 #include "game/hud/beasts/PetListVerticalCenterLight.h"
 #include "game/hud/beasts/PetSelectorInfo.h"
+#include "game/hud/common/PetListVerticalDragable.h"
 #include "game/hud/common/ScrollCollection.h"
 #include "managers/data/LocalizationManager.h"
 
@@ -275,6 +276,38 @@ TEST_F(BeastLists, TheLightListSlidesOutAndInWithANewList) {
     EXPECT_TRUE(list.entries().empty());
     EXPECT_EQ(list.getObject<Pet>(kValuePet), nullptr);
     owner->close();
+}
+
+TEST_F(BeastLists, TheDraggableListHidesTheEditedPartyAndFilteredBeasts) {
+    const auto flora = beast("flora", 0);
+    const auto member = beast("flora", 1);
+    const auto flame = beast("flame", 0);
+    const auto flora2 = beast("flora", 2);
+    player().setPartySlot(0, member->getIndex());
+    const auto owner = openOwner({{"PetListVerticalDragableMC", kList}}, [&](TestOwner& self) {
+        self.addVariable(std::vector<Ref<Pet>>{flora, member, flame, flora2}, kValuePetList, kList);
+        self.addVariable(0, kValuePetPartyId);
+    });
+    auto& list = owner->child<PetListVerticalDragable>(kList);
+    EXPECT_THAT(list.listedPets(), testing::ElementsAre(flora, flame, flora2));
+    list.setFilters(4, 0);
+    frames();
+    EXPECT_THAT(list.listedPets(), testing::ElementsAre(flora, flora2));
+    std::vector<double> tops;
+    list.forEachChildElementByType<PetSelectorInfo>([&](PetSelectorInfo& entry) {
+        if (entry.getDisplay()->parent()) tops.push_back(entry.getDisplay()->y());
+    });
+    EXPECT_THAT(tops, testing::ElementsAre(0, PetListVerticalDragable::kEntrySpacing)) << "from the top, 140 apart";
+
+    player().setPartySlot(0, -1);
+    list.updateDisplay();
+    frames();
+    EXPECT_THAT(list.listedPets(), testing::ElementsAre(flora, member, flora2)) << "back in the owner's order";
+
+    const int before = dialogCount();
+    tap(middleOf(list.child("PetSelectorInfoMC")));
+    EXPECT_EQ(dialogCount(), before + 1) << "a tap on an entry opens the beast's card";
+    DialogManager::closeAll();
 }
 
 }  // namespace
