@@ -27,7 +27,8 @@ void PetSelectorInfo::initVariablesInternal() {
 }
 
 void PetSelectorInfo::updateDisplayInternal() {
-    setVisible(m_TargetPet != nullptr);
+    // Showing is the list's business: it hides the entries outside its window.
+    if (!m_TargetPet) setVisible(false);
 }
 
 void PetSelectorInfo::cleanupInternal() {
