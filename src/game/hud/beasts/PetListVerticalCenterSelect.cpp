@@ -79,19 +79,11 @@ void PetListVerticalCenterSelect::setupPetList(bool /*comingBack*/) {
         }
     }
     const double start = m_ScrollObjectRelativePosition;
-    double spacing = 0;
     int index = 0;
     for (const auto& pet : shownPets()) {
-        Ref<PetSelectorInfo> entry;
-        if (spacing == 0) {
-            // The pitch is only known once an entry exists.
-            entry = addPetEntry(PetSelectorInfo::kSymbol, pet, start);
-            spacing = m_DisplayDimensions.y + kEntryGap;
-            m_SelectionSpacing = spacing;
-        } else {
-            entry = addPetEntry(PetSelectorInfo::kSymbol, pet, start + index * spacing);
-        }
-        ++index;
+        const auto entry = addPetEntry(PetSelectorInfo::kSymbol, pet, start + index++ * m_SelectionSpacing);
+        // The pitch is known once the first entry has been measured.
+        if (index == 1) m_SelectionSpacing = m_DisplayDimensions.y + kEntryGap;
         if (!entry) continue;
         if (!m_SelectedObject) {
             selectEntry(entry);
