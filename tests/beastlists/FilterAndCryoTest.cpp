@@ -69,6 +69,7 @@ TEST_F(Filter, ForTalismansTheElementsAreHidden) {
     const auto dialog = open(0, 8, false);
     for (const char* symbol : std::span(kButtons).first(6))
         EXPECT_FALSE(button(*dialog, symbol).getDisplay()->visible());
+    EXPECT_FALSE(dialog->child(FilterPetListDialog::kElementsTitle).getDisplay()->visible());
     tap(*dialog, "LegendaryBeastButtonMC");
     tap(*dialog, "CancelButtonMC");
     EXPECT_EQ(returned, (std::pair<std::uint32_t, std::uint32_t>{0, 40}));

@@ -66,6 +66,7 @@ void FilterPetListDialog::initVariablesInternal() {
              {m_SnowElement, m_FlameElement, m_FloraElement, m_TerraElement, m_LightningElement, m_AquaticElement}) {
             if (button) button->setVisible(false);
         }
+        if (const auto title = findChild(kElementsTitle)) title->setVisible(false);
     }
     m_CommonButton = initButton("commonBeastButtonMC", 1, false);
     m_UncommonButton = initButton("UncommonBeastButtonMC", 2, false);

@@ -12,6 +12,8 @@ class Monster;
 class FilterPetListDialog final : public Dialog {
 public:
     static constexpr char kSymbol[] = "ScrollCollectionFilterOptionsMC";
+    /// Hidden with the element choices.
+    static constexpr char kElementsTitle[] = "elementsTitle";
     static constexpr std::uint32_t kFlags = kDialogFlagAlwaysInFront | kDialogFlagHaveBlackBackground;
 
     FilterPetListDialog(PetFilterCallback callback, std::uint32_t elements, std::uint32_t rarity, bool forPets = true);
