@@ -2,6 +2,9 @@
 
 #include "game/hud/WidgetRegistry.h"
 #include "game/hud/dialog/beasts/NewPetDialog.h"
+#include "game/hud/dialog/beasts/PetEvoItemRequirement.h"
+#include "game/hud/dialog/beasts/PetSkillsInfo.h"
+#include "game/hud/dialog/beasts/RunesInventoryDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 
 namespace driftkin {
@@ -10,6 +13,10 @@ void registerBeastWidgets() {
     WidgetRegistry::add<SelectFirstPetButton>({SelectFirstPetButton::kSymbol});
     WidgetRegistry::add<ButtonElement>({NewPetDialog::kMoreInfoSymbol});
     WidgetRegistry::add<HudElement>({NewPetDialog::kNewBadgeSymbol});
+    // The beast card, its skill choice and its runes
+    WidgetRegistry::add<PetEvoItemRequirement>({PetEvoItemRequirement::kSymbol});
+    WidgetRegistry::add<EvolveRuneInventoryItem>({EvolveRuneInventoryItem::kSymbol});
+    WidgetRegistry::add<PetSkillsInfo>({PetSkillsInfo::kSymbol});
 }
 
 }  // namespace driftkin
