@@ -2,6 +2,7 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
+#include "engine/util/Utils.h"
 #include "engine/vo/MonsterRecords.h"
 #include "managers/DialogManager.h"
 #include "managers/beasts/MonsterManager.h"
@@ -61,9 +62,11 @@ protected:
         return found;
     }
 
+    /// By instance name or by symbol name, of a widget or of a plain part.
     static bool shown(HudElement& screen, const std::string& name) {
-        const auto child = screen.findChild(name);
-        return child && child->getDisplay()->visible();
+        if (const auto widget = screen.findChild(name)) return widget->getDisplay()->visible();
+        const auto part = Utils::getChildByName(screen.getDisplay(), name);
+        return part && part->visible();
     }
 
     Ref<Tile> habitat;

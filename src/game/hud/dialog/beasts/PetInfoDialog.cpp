@@ -11,6 +11,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/beasts/CardParts.h"
 #include "game/hud/dialog/beasts/PetCardRules.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
@@ -150,6 +151,8 @@ void PetInfoDialog::initButtons() {
 }
 
 void PetInfoDialog::publishPet() {
+    // The rune widgets follow the player's stock, also where no main screen publishes the player.
+    addVariable(Player::player, kValuePlayer);
     addVariable(m_PetInfo, kValuePet);
     addVariable(this, kValueInfo);
     addVariable(m_PetInfo->getEquipedTalisman(), kValueCenterSelectItem);
@@ -208,10 +211,11 @@ void PetInfoDialog::updateDisplayInternal() {
     if (!m_PetInfo) return;
     drawCrystal();
     m_EvolveMode = m_PetInfo->canTrain() == Pet::kPetStatusMustEvolve;
-    if (const auto bar = findChild(kXpBarGroup)) bar->setVisible(!m_EvolveMode);
+    setCardPartVisible(*this, kXpBarGroup, !m_EvolveMode);
     drawTraining();
-    if (const auto shape = findChild(kAttackShape)) shape->setVisible(m_PetInfo->getAttackShapeFromSkills() != nullptr);
-    if (const auto runes = findChild(kRuneGroup)) runes->setVisible(m_EvolveMode);
+    setCardPartVisible(*this, kAttackShape, m_PetInfo->getAttackShapeFromSkills() != nullptr);
+    setCardPartVisible(*this, kRuneGroup, m_EvolveMode);
+    fillStatBars(*this, *m_PetInfo);
     if (m_EvolveButton) {
         m_EvolveButton->setEnabled(m_EvolveMode);
         m_EvolveButton->setVisible(m_EvolveMode);
@@ -226,7 +230,7 @@ void PetInfoDialog::updateDisplayInternal() {
 
 void PetInfoDialog::drawCrystal() {
     const int percent = PetCardRules::crystalPercent(*m_PetInfo);
-    if (const auto clip = findChild(kCrystalClip)) clip->setVisible(percent != 0);
+    setCardPartVisible(*this, kCrystalClip, percent != 0);
     if (const auto text = findChild<HudText>(kCrystalLevel))
         text->setText(percent != 0 ? std::to_string(percent) + "%" : "");
 }
@@ -372,6 +376,7 @@ void PetInfoDialog::cleanupInternal() {
         removeVariable(kValueTalismanRarity, kTalismanButton);
     }
     for (int i = 0; i < MonsterEvoVO::kMaxEvoItems; ++i) removeVariable(kValueIndex, kRuneWidget + std::to_string(i));
+    removeVariable(kValuePlayer);
     removeVariable(kValuePet);
     removeVariable(kValueInfo);
     removeVariable(kValueCenterSelectItem);

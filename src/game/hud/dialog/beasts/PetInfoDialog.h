@@ -46,6 +46,8 @@ public:
     static constexpr char kBeastInfoButton[] = "beastInfoButton";
     static constexpr char kUpgradeStar[] = "UpgradeStarAnimationMC";
     static constexpr char kTalismanButton[] = "talismanInfo";
+    /// The talisman button's own symbol, until a talisman widget of its own takes its place.
+    static constexpr char kTalismanButtonSymbol[] = "PetCardTalismanButtonMC";
     static constexpr char kExperienceBar[] = "experienceone";
     static constexpr char kWarningText[] = "warningText";
     static constexpr char kCrystalLevel[] = "crystalizationLevel";

@@ -130,7 +130,7 @@ void PetInfoDialog::showChangeInLevel(const PreviousPetStatsVO& previousStats) {
     for (int i = 0; i < kFloatingTextCount; ++i) {
         const auto& [stat, text] = gains[i];
         const Ref<display::TextField>& field = m_FloatingText[i];
-        field->setTextFormat(floatingTextFormat());
+        field->setDefaultTextFormat(floatingTextFormat());
         field->setFilters({kFloatingTextGlow});
         field->setAutoSize(display::TextField::kAutoSizeLeft);
         field->setMouseEnabled(false);

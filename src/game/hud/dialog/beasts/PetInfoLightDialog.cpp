@@ -5,6 +5,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/beasts/CardParts.h"
 #include "game/hud/dialog/beasts/PetCardRules.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/tracked/TalismanDataVO.h"
@@ -90,7 +91,7 @@ void PetInfoLightDialog::initVariablesInternal() {
     if (const auto power = findChild<HudText>("pet$dps")) power->setAbbrieviatedText();
     Dialog::initVariablesInternal();
 
-    if (const auto backing = findChild(kTalismanBackground)) backing->setVisible(talisman != nullptr);
+    setCardPartVisible(*this, kTalismanBackground, talisman != nullptr);
     PetInfoDialog::playElementSound(ElementManager::idToName(m_PetInfo->getElementId()));
     if (const auto button = findChild<ButtonElement>(kTalismanButton)) {
         if (talisman) {
@@ -104,10 +105,13 @@ void PetInfoLightDialog::initVariablesInternal() {
     const int percent = PetCardRules::crystalPercent(*m_PetInfo);
     if (const auto text = findChild<HudText>(kCrystalLevel))
         text->setText(percent != 0 ? std::to_string(percent) + "%" : "");
-    if (percent == 0) {
-        if (const auto clip = findChild(kCrystalClip)) clip->setVisible(false);
-    }
-    if (const auto shape = findChild(kAttackShape)) shape->setVisible(m_PetInfo->getAttackShapeFromSkills() != nullptr);
+    if (percent == 0) setCardPartVisible(*this, kCrystalClip, false);
+    setCardPartVisible(*this, kAttackShape, m_PetInfo->getAttackShapeFromSkills() != nullptr);
+}
+
+void PetInfoLightDialog::updateDisplayInternal() {
+    if (m_PetInfo) fillStatBars(*this, *m_PetInfo);
+    Dialog::updateDisplayInternal();
 }
 
 void PetInfoLightDialog::onTalismanClick() {

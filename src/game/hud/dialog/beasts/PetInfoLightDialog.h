@@ -33,6 +33,7 @@ public:
     std::string rarityName() const;
 
 protected:
+    void updateDisplayInternal() override;
     void initVariablesInternal() override;
     void cleanupInternal() override;
     void setDialogFlags() override;

@@ -3,6 +3,7 @@
 #include "engine/events/ButtonMouseEvent.h"
 #include "engine/objects/Pet.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/beasts/CardParts.h"
 #include "game/hud/dialog/beasts/PetSkillsInfo.h"
 #include "game/player/Player.h"
 #include "managers/data/LocalizationManager.h"
@@ -55,9 +56,9 @@ void PetSkillsDialog::drawStage(int stage) {
     const Ref<ButtonElement> optionA = findChild<ButtonElement>(Monster::kEvolutionSkillOptionA + suffix(stage));
     const Ref<ButtonElement> optionB = findChild<ButtonElement>(Monster::kEvolutionSkillOptionB + suffix(stage));
     if (!optionA || !optionB) return;
-    const Ref<HudElement> arrowA = findChild("arrowa" + suffix(stage));
-    const Ref<HudElement> arrowB = findChild("arrowb" + suffix(stage));
-    const auto hide = [](const Ref<HudElement>& arrow) {
+    const Ref<display::DisplayObject> arrowA = cardPart(*this, "arrowa" + suffix(stage));
+    const Ref<display::DisplayObject> arrowB = cardPart(*this, "arrowb" + suffix(stage));
+    const auto hide = [](const Ref<display::DisplayObject>& arrow) {
         if (arrow) arrow->setVisible(false);
     };
 
@@ -84,7 +85,7 @@ void PetSkillsDialog::drawStage(int stage) {
         optionA->addClickFunction(weakly(this, &PetSkillsDialog::onButtonClicked));
         optionB->addClickFunction(weakly(this, &PetSkillsDialog::onButtonClicked));
         for (const auto& arrow : {arrowA, arrowB}) {
-            if (arrow) arrow->getDisplay()->setColorTransform(kOpenChoiceArrowTint);
+            if (arrow) arrow->setColorTransform(kOpenChoiceArrowTint);
         }
     } else {
         hide(arrowA);

@@ -6,6 +6,7 @@
 #include "engine/util/Utils.h"
 #include "engine/vo/MonsterRecords.h"
 #include "engine/vo/MonsterSkillVO.h"
+#include "game/hud/dialog/beasts/CardParts.h"
 #include "managers/beasts/MonsterManager.h"
 
 namespace driftkin {
@@ -34,8 +35,8 @@ void PetSkillsInfo::initVariablesInternal() {
         !m_Skill->m_Group && !m_Skill->m_Actions.empty() ? m_Skill->m_Actions.front()->m_ShapeId : kNoShape;
     if (shape != kNoShape) {
         addVariable(shape, kValueIndex);
-    } else if (const auto icon = findChild(kSkillAttackShape)) {
-        icon->setVisible(false);
+    } else {
+        setCardPartVisible(*this, kSkillAttackShape, false);
     }
     addVariable(m_Skill, kValueMonsterSkill);
     addVariable(true, kValueOverride);

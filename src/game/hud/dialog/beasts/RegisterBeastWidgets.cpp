@@ -3,6 +3,7 @@
 #include "game/hud/WidgetRegistry.h"
 #include "game/hud/dialog/beasts/NewPetDialog.h"
 #include "game/hud/dialog/beasts/PetEvoItemRequirement.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsInfo.h"
 #include "game/hud/dialog/beasts/RunesInventoryDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
@@ -17,6 +18,7 @@ void registerBeastWidgets() {
     WidgetRegistry::add<PetEvoItemRequirement>({PetEvoItemRequirement::kSymbol});
     WidgetRegistry::add<EvolveRuneInventoryItem>({EvolveRuneInventoryItem::kSymbol});
     WidgetRegistry::add<PetSkillsInfo>({PetSkillsInfo::kSymbol});
+    WidgetRegistry::add<ButtonElement>({PetInfoDialog::kTalismanButtonSymbol});
 }
 
 }  // namespace driftkin
