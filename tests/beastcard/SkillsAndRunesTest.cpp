@@ -4,11 +4,13 @@
 #include "engine/tags/LootTag.h"
 #include "engine/vo/MonsterSkillVO.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/beasts/PetCardRules.h"
 #include "game/hud/dialog/beasts/PetEvoItemRequirement.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetInfoLightDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsInfo.h"
+#include "game/hud/dialog/beasts/PurchaseRemainingRunesDialog.h"
 #include "game/hud/dialog/beasts/RunesInventoryDialog.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -155,6 +157,24 @@ TEST_F(BeastCardTest, TheRuneInventoryCountsEveryRuneAndShowsNoughtForOneNeverHe
     EXPECT_EQ(textOf(dialog->child(nameOf(*never)), "info$quantity"), "0");
     tap(*dialog, "InfoDialogButtonMC");
     EXPECT_TRUE(queued<InfoDialog>());
+}
+
+TEST_F(BeastCardTest, TheRunePurchaseShowsOnePriceForRunesAndLunarAndAnswersOnceWhenClosed) {
+    const Ref<Pet> pet = housedPet(1);
+    bringToEvolution(*pet);
+    player().setCurrency(pet->calcEvolutionCost() - 20);
+    std::vector<DialogResult> answers;
+    const auto dialog = refCast<PurchaseRemainingRunesDialog>(HudCreationManager::purchaseRemainingRunesDialog(
+        *pet, [&answers](DialogResult result) { answers.push_back(result); }));
+    frames();
+    savePicture("beastcard-purchase-runes");
+    EXPECT_EQ(dialog->stargemPrice(), PetCardRules::evolutionPurchase(*pet).stargems);
+    EXPECT_EQ(dialog->lunarShortfall(), 20);
+    EXPECT_FALSE(dialog->findChild<PetEvoItemRequirement>("EvoItem0")->isMet());
+    dialog->close();
+    dialog->close();
+    EXPECT_EQ(answers, std::vector<DialogResult>{kReturnTypeFalse});
+    EXPECT_EQ(pet->getEvolutionStage(), 0);
 }
 
 }  // namespace

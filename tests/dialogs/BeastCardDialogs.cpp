@@ -45,3 +45,14 @@ DRIFTKIN_DIALOG_CASE(RuneInventory) {
 }
 
 }  // namespace driftkin::test
+
+namespace driftkin::test {
+
+DRIFTKIN_DIALOG_CASE(PurchaseMissingRunes) {
+    const Ref<Pet> pet = DialogTable::addPet(1);
+    pet->setLevel(pet->getMaxLevelForEvolutionStage());
+    pet->setTrainingXp(Pet::kTrainingXpPerLevel);
+    return HudCreationManager::purchaseRemainingRunesDialog(*pet, {});
+}
+
+}  // namespace driftkin::test

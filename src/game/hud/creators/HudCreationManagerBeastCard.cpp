@@ -3,6 +3,7 @@
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetInfoLightDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
+#include "game/hud/dialog/beasts/PurchaseRemainingRunesDialog.h"
 #include "game/hud/dialog/beasts/RunesInventoryDialog.h"
 
 namespace driftkin {
@@ -24,6 +25,10 @@ Ref<Dialog> HudCreationManager::createPetSkillsDialog(Pet& pet) {
 
 Ref<Dialog> HudCreationManager::petInfoLightDialog(Monster& pet) {
     return openDialog<PetInfoLightDialog>(pet);
+}
+
+Ref<Dialog> HudCreationManager::purchaseRemainingRunesDialog(Pet& pet, ConfirmationCallback callback) {
+    return openDialog<PurchaseRemainingRunesDialog>(pet, std::move(callback));
 }
 
 Ref<Dialog> HudCreationManager::runesInventoryDialog() {
