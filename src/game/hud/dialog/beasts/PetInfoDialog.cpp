@@ -13,6 +13,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/beasts/CardParts.h"
 #include "game/hud/dialog/beasts/PetCardRules.h"
+#include "game/hud/dialog/beasts/PetSkillsDialog.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/battle/ElementManager.h"
@@ -298,7 +299,7 @@ void PetInfoDialog::updatePetInfo(int step) {
     if (m_ExperienceFillBar) m_ExperienceFillBar->reformatBar();
     playElementSound(ElementManager::idToName(m_PetInfo->getElementId()));
     updateDisplay();
-    if (m_PetInfo->hasUndeterminedEvolutionSkillOption()) HudCreationManager::createPetSkillsDialog(*m_PetInfo);
+    if (PetSkillsDialog::hasChoiceToMake(*m_PetInfo)) HudCreationManager::createPetSkillsDialog(*m_PetInfo);
 }
 
 // ---- Smaller buttons ----
