@@ -9,6 +9,7 @@
 #include "engine/vo/MonsterRecords.h"
 #include "engine/vo/MonsterSkillVO.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/beasts/UpgradeStar.h"
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/beasts/CardParts.h"
@@ -139,7 +140,7 @@ void PetInfoDialog::initButtons() {
             m_ShareButton->setVisible(false);
         }
     }
-    m_UpgradeStar = findChild(kUpgradeStar);
+    m_UpgradeStar = findChild<UpgradeStar>(kUpgradeStar);
     m_PetAttack = findChild<HudText>("pet$attack");
     m_PetDefense = findChild<HudText>("pet$defense");
     m_PetSpeed = findChild<HudText>("pet$speed");
@@ -352,6 +353,10 @@ void PetInfoDialog::onClickTalisman() {
 void PetInfoDialog::redrawWhenClosed(const Ref<Dialog>& dialog) {
     if (dialog && !dialog->isClosed())
         dialog->addEventListener(kEventTypeClose, this, &PetInfoDialog::onChildDialogClosed);
+}
+
+void PetInfoDialog::celebrate() {
+    if (m_UpgradeStar) m_UpgradeStar->showStarAnimation(0);
 }
 
 void PetInfoDialog::onChildDialogClosed() {

@@ -14,6 +14,7 @@ struct PreviousPetStatsVO;
 namespace display {
 class TextField;
 }
+class UpgradeStar;
 
 /// The card of one of the player's own beasts, with what can be done to it: training, evolving, selling, placing,
 /// crystallizing, and paging through the beasts of the habitats.
@@ -144,6 +145,8 @@ private:
     void onSellAnswered(DialogResult result);
     void onPlaceClick();
     void closeCard();
+    /// A level or an evolution is a reward: the star bursts over the beast.
+    void celebrate();
 
     Ref<Pet> m_PetInfo;
     Ref<Tile> m_ParentHabitat;
@@ -157,7 +160,7 @@ private:
     Ref<ButtonElement> m_CrystalizeButton;
     Ref<ButtonElement> m_TrainButton;
     Ref<ButtonElement> m_EvolveButton;
-    Ref<HudElement> m_UpgradeStar;
+    Ref<UpgradeStar> m_UpgradeStar;
     Ref<ButtonElement> m_LeftArrow;
     Ref<ButtonElement> m_RightArrow;
     Ref<ButtonElement> m_RenameButton;

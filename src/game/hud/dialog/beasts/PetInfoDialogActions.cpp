@@ -93,6 +93,7 @@ void PetInfoDialog::evolveBeastCallback(DialogResult result) {
 void PetInfoDialog::evolveAndChooseSkills() {
     m_PetInfo->doEvolution();
     SoundManager::play(kEvolveSound);
+    celebrate();
     redrawWhenClosed(HudCreationManager::createPetSkillsDialog(*m_PetInfo));
     updateDisplay();
 }

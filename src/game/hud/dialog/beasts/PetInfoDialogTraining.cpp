@@ -147,6 +147,7 @@ void PetInfoDialog::showChangeInLevel(const PreviousPetStatsVO& previousStats) {
     }
     m_FrameCounter = 0;
     m_FloatingTextShown = true;
+    celebrate();
     m_Display->addEventListener(Event::ENTER_FRAME, this, &PetInfoDialog::showChangeInLevelAnimation);
 }
 
@@ -221,6 +222,7 @@ void PetInfoDialog::toTheMaximum() {
     const bool reached = PetCardRules::trainToMaximum(
         *pet, [this, pet] { redrawWhenClosed(HudCreationManager::createPetSkillsDialog(*pet)); });
     if (!reached) return;
+    celebrate();
     m_TrainAnimationProgress = Pet::kTrainingXpPerLevel;
     updateDisplay();
 }
