@@ -205,5 +205,36 @@ TEST_F(PetCard, SellingAndCrystallizingAreRefusedWithTheirReasonsAndASaleClosesT
     EXPECT_TRUE(card->isClosed());
 }
 
+TEST_F(PetCard, OneOfTheStrongestBeastsIsAskedAboutTwiceAndDecliningTheFirstQuestionEndsIt) {
+    const Ref<Pet> pet = housedPet(9);
+    for (int more = 0; more < 10 && !player().canRemovePet(); ++more) housedPet(2);
+    addBuilding(BuildingManager::kBuildingTypeCrystallizer);
+    ASSERT_TRUE(player().isTopBeast(*pet, 10));
+    const Ref<PetInfoDialog> card = openCard(*pet);
+    tap(*card, "CrystalizePetInfoButtonMC");
+    const auto question = queued<ConfirmationDialog>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(textOf(*question, "info$infoText"), LocalizationManager::msg("tutorial_dialog_119_desc"));
+    tap(*question, "CancelButtonMC");
+    frames();
+    EXPECT_FALSE(queued<ConfirmationDialog>()) << "declining ends the flow";
+    EXPECT_FALSE(card->isClosed());
+    EXPECT_TRUE(std::ranges::count(player().pets, pet)) << "the beast is still the player's";
+}
+
+TEST_F(PetCard, PlacingABusyBeastIsRefusedAndOtherwiseTheCardMakesWayForTheChoiceOfABuilding) {
+    const Ref<Pet> pet = housedPet(3);
+    const Ref<PetInfoDialog> card = openCard(*pet);
+    pet->setInFusion(true);
+    tap(*card, "MovePetInfoButtonMC");
+    ASSERT_TRUE(notice());
+    EXPECT_EQ(textOf(*notice(), "info$infoText"), LocalizationManager::msg("infodialog_53_info"));
+    notice()->close();
+    pet->setInFusion(false);
+    frames();
+    tap(*card, "MovePetInfoButtonMC");
+    EXPECT_TRUE(card->isClosed());
+}
+
 }  // namespace
 }  // namespace driftkin
