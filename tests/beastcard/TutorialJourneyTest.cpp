@@ -40,6 +40,11 @@ void tapOn(const display::DisplayObject& display) {
     tapAt(display.getBounds(nullptr).center());
 }
 
+bool attackButtonShown() {
+    const auto button = Utils::getChildByType(Game::getInstance()->m_MainHud->getDisplay(), "AttackButtonMC");
+    return button && button->visible();
+}
+
 /// Sends the notices that stand in front away with the back key, leaving `keep` where it is.
 void dismissNotices(const Ref<Dialog>& keep = nullptr) {
     for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
@@ -61,6 +66,7 @@ TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTuto
     dismissNotices();
     ASSERT_FALSE(DialogManager::hasDialog());
     EXPECT_EQ(TutorialManager::currentTutorialId(), TutorialManager::kTutorialTrainBeastStart);
+    EXPECT_FALSE(attackButtonShown()) << "the battles wait for the training";
 
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
     const Ref<Tile> habitat = playfield->getTileByLuid(kStartingHabitatLuid);
@@ -96,6 +102,7 @@ TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTuto
     tapOn(*card->child("CancelButtonMC").getDisplay());
     runFor(500);
     EXPECT_TRUE(card->isClosed());
+    EXPECT_TRUE(attackButtonShown()) << "after the training the way to the battles opens";
     savePicture("journey-after-training");
 
     // The habitat's lunar bubble has no picture in the content yet; that is the homeworld's, not the card's.
