@@ -10,7 +10,7 @@ class Pet;
 class PurchaseRemainingRunesDialog final : public Dialog {
 public:
     static constexpr char kSymbol[] = "PurchaseMissingRunesDialogMC";
-    static constexpr char kBuyButton[] = "PurchaseRemainingRunesButtonMC";
+    static constexpr char kBuyButton[] = "EvolveNowButtonMC";
     static constexpr char kRuneWidget[] = "EvoItem";
     static constexpr char kQuestionKey[] = "infodialog_44_info_runes";
     static constexpr std::uint32_t kFlags = kDialogFlagHaveBlackBackground;

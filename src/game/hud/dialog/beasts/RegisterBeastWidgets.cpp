@@ -5,6 +5,7 @@
 #include "game/hud/dialog/beasts/PetEvoItemRequirement.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsInfo.h"
+#include "game/hud/dialog/beasts/PurchaseRemainingRunesDialog.h"
 #include "game/hud/dialog/beasts/RunesInventoryDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 
@@ -18,7 +19,8 @@ void registerBeastWidgets() {
     WidgetRegistry::add<PetEvoItemRequirement>({PetEvoItemRequirement::kSymbol});
     WidgetRegistry::add<EvolveRuneInventoryItem>({EvolveRuneInventoryItem::kSymbol});
     WidgetRegistry::add<PetSkillsInfo>({PetSkillsInfo::kSymbol});
-    WidgetRegistry::add<ButtonElement>({PetInfoDialog::kTalismanButtonSymbol});
+    WidgetRegistry::add<ButtonElement>(
+        {PetInfoDialog::kTalismanButtonSymbol, PurchaseRemainingRunesDialog::kBuyButton});
 }
 
 }  // namespace driftkin
