@@ -238,3 +238,28 @@ TEST_F(PetCard, PlacingABusyBeastIsRefusedAndOtherwiseTheCardMakesWayForTheChoic
 
 }  // namespace
 }  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+/// A fresh player, early in the tutorial, before it allows training.
+class EarlyCard : public test::RulesTest {};
+
+TEST_F(EarlyCard, ACardOpenedBeforeTrainingIsAllowedKeepsATrainButtonThatDoesNothing) {
+    ASSERT_FALSE(TutorialManager::canTrain());
+    const Ref<Pet> pet = addPet(3);
+    player().setCurrency(pet->calcTrainingCost() * 2);
+    const auto card = refCast<PetInfoDialog>(HudCreationManager::petInfoDialog(kPetInfoFull, *pet));
+    frames();
+    TutorialManager::debugCompleteTutorial();
+    ASSERT_TRUE(TutorialManager::canTrain());
+    card->frameUpdateDisplay();
+    frames();
+    ASSERT_TRUE(card->child<ButtonElement>("TrainBeastButtonMC").m_ButtonEnabled) << "the redraw enables it";
+    tap(*card, "TrainBeastButtonMC");
+    EXPECT_EQ(pet->level(), 3);
+    EXPECT_EQ(player().currency(), pet->calcTrainingCost() * 2);
+}
+
+}  // namespace
+}  // namespace driftkin
