@@ -5,6 +5,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/util/Utils.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/main/MainHud.h"
@@ -104,6 +105,16 @@ TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTuto
     EXPECT_TRUE(card->isClosed());
     EXPECT_TRUE(attackButtonShown()) << "after the training the way to the battles opens";
     savePicture("journey-after-training");
+
+    // Moving the beast hands over to the choice of a building on the playfield.
+    HudCreationManager::petInfoDialog(kPetInfoFull, *Player::player->pets.front());
+    runFor(500);
+    const Ref<PetInfoDialog> again = openDialog<PetInfoDialog>();
+    ASSERT_TRUE(again);
+    tapOn(*again->child("MovePetInfoButtonMC").getDisplay());
+    EXPECT_TRUE(again->isClosed());
+    EXPECT_TRUE(playfield->isTileSelectInProgress());
+    playfield->cancelTileSelect();
 
     // The habitat's lunar bubble has no picture in the content yet; that is the homeworld's, not the card's.
     auto problems = takeProblems();
