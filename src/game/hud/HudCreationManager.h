@@ -96,6 +96,8 @@ public:
     static Ref<Dialog> petInfoDialog(PetInfoType type, Pet& pet, const Ref<Tile>& tile = nullptr, int slot = 0);
     static Ref<Dialog> createPetSkillsDialog(Pet& pet);
     static Ref<Dialog> petInfoLightDialog(Monster& pet);
+    /// Buys what the beast's next evolution lacks and evolves it; no screen opens it.
+    static Ref<Dialog> purchaseRemainingRunesDialog(Pet& pet, ConfirmationCallback callback);
     /// Empty texts take the dialog's own.
     static Ref<Dialog> purchaseTrainToMaxDialog(const std::vector<MissingRune>& runes, int money, int stargems,
                                                 ConfirmationCallback callback, const std::string& title = "",

@@ -2,6 +2,11 @@
 
 #include "game/hud/WidgetRegistry.h"
 #include "game/hud/dialog/beasts/NewPetDialog.h"
+#include "game/hud/dialog/beasts/PetEvoItemRequirement.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
+#include "game/hud/dialog/beasts/PetSkillsInfo.h"
+#include "game/hud/dialog/beasts/PurchaseRemainingRunesDialog.h"
+#include "game/hud/dialog/beasts/RunesInventoryDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 
 namespace driftkin {
@@ -10,6 +15,12 @@ void registerBeastWidgets() {
     WidgetRegistry::add<SelectFirstPetButton>({SelectFirstPetButton::kSymbol});
     WidgetRegistry::add<ButtonElement>({NewPetDialog::kMoreInfoSymbol});
     WidgetRegistry::add<HudElement>({NewPetDialog::kNewBadgeSymbol});
+    // The beast card, its skill choice and its runes
+    WidgetRegistry::add<PetEvoItemRequirement>({PetEvoItemRequirement::kSymbol});
+    WidgetRegistry::add<EvolveRuneInventoryItem>({EvolveRuneInventoryItem::kSymbol});
+    WidgetRegistry::add<PetSkillsInfo>({PetSkillsInfo::kSymbol});
+    WidgetRegistry::add<ButtonElement>(
+        {PetInfoDialog::kTalismanButtonSymbol, PurchaseRemainingRunesDialog::kBuyButton});
 }
 
 }  // namespace driftkin

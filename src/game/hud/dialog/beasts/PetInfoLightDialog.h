@@ -1,0 +1,47 @@
+#pragma once
+
+#include "game/hud/dialog/Dialog.h"
+
+namespace driftkin {
+
+class Monster;
+
+/// The card of any beast, also another player's, with nothing to do but look.
+class PetInfoLightDialog final : public Dialog {
+public:
+    static constexpr char kSymbol[] = "PetInfoDialogLightMC";
+    static constexpr std::uint32_t kFlags =
+        kDialogFlagHaveBlackBackground | kDialogFlagAlwaysInFront | kDialogFlagNeverHide;
+    static constexpr char kCrystalLevel[] = "crystalizationLevel";
+    static constexpr char kCrystalClip[] = "crystalClip";
+    static constexpr char kAttackShape[] = "attackShape";
+    static constexpr char kTalismanBackground[] = "talismanInfoBg";
+    static constexpr char kTalismanButton[] = "talismanInfo";
+    static constexpr char kValueCenterSelectItem[] = "centerSelectItem";
+    static constexpr char kValueTalisman[] = "talisman";
+
+    explicit PetInfoLightDialog(Monster& pet);
+    static void describe(Members<PetInfoLightDialog>& m);
+
+    std::string skillOneTitle() const;
+    std::string skillOneInfo() const;
+    std::string skillTwoTitle() const;
+    std::string skillTwoInfo() const;
+    std::string talismanSkillTitle() const;
+    std::string talismanSkillInfo() const;
+    std::string petPicture() const;
+    std::string rarityName() const;
+
+protected:
+    void updateDisplayInternal() override;
+    void initVariablesInternal() override;
+    void cleanupInternal() override;
+    void setDialogFlags() override;
+
+private:
+    void onTalismanClick();
+
+    Ref<Monster> m_PetInfo;
+};
+
+}  // namespace driftkin

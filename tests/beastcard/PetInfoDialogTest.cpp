@@ -1,0 +1,265 @@
+// The beast card on the content's data: what it shows, training, paging, evolving and the actions that give it up.
+
+#include "beastcard/BeastCardTest.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/beasts/ConfirmationDialogSellPet.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
+#include "game/hud/dialog/beasts/PetSkillsDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/tutorial/TutorialTag.h"
+#include "platform/display/TextField.h"
+
+namespace driftkin {
+namespace {
+
+class PetCard : public test::BeastCardTest {
+protected:
+    Ref<PetInfoDialog> openCard(Pet& pet, PetInfoType type = kPetInfoFull) {
+        const auto card = refCast<PetInfoDialog>(HudCreationManager::petInfoDialog(type, pet));
+        frames();
+        return card;
+    }
+
+    /// The rising gains that a level shows beside the stats.
+    static std::vector<std::string> gainTexts(const PetInfoDialog& card) {
+        std::vector<std::string> texts;
+        const auto& layer = *card.getDisplayAsContainer();
+        for (int i = 0; i < layer.numChildren(); ++i) {
+            if (const auto field = refCast<display::TextField>(layer.getChildAt(i))) {
+                if (field->text().starts_with("+")) texts.push_back(field->text());
+            }
+        }
+        return texts;
+    }
+
+    Ref<InfoDialog> notice() { return queued<InfoDialog>(); }
+};
+
+TEST_F(PetCard, TrainingPaysForOneLevelAnimatesTheBarAndShowsTheGains) {
+    const Ref<Pet> pet = housedPet(3);
+    const int cost = pet->calcTrainingCost();
+    player().setCurrency(cost + 500);
+    const Ref<PetInfoDialog> card = openCard(*pet);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(textOf(*card, "pet$petNameAndLevel"), pet->petNameAndLevel());
+    EXPECT_TRUE(shown(*card, "TrainBeastButtonMC"));
+    EXPECT_TRUE(shown(*card, "PetLevelXpBar"));
+    EXPECT_FALSE(shown(*card, "EvolveBeastButtonMC"));
+    EXPECT_FALSE(shown(*card, "PetEvoItemRequirements"));
+    EXPECT_EQ(textOf(*card, "warningText"), "");
+    savePicture("beastcard-card");
+
+    tap(*card, "TrainBeastButtonMC");
+    EXPECT_EQ(pet->level(), 4);
+    EXPECT_EQ(player().currency(), 500);
+    frames(12);
+    EXPECT_EQ(card->m_TrainAnimationProgress, 2) << "a step every sixth frame";
+    tap(*card, "TrainBeastButtonMC");
+    EXPECT_EQ(pet->level(), 4) << "a click while the bar runs does nothing";
+    frames(12);
+    EXPECT_EQ(gainTexts(*card).size(), 3U);
+    for (const std::string& gain : gainTexts(*card)) EXPECT_THAT(gain, testing::MatchesRegex("\\+[0-9]+"));
+    frames(5);
+    savePicture("beastcard-card-trained");
+    frames(50);
+    EXPECT_TRUE(gainTexts(*card).empty()) << "the gains fade out and go";
+}
+
+TEST_F(PetCard, WithTooLittleLunarTrainingAsksToBuyTheRestAndPaysNothing) {
+    const Ref<Pet> pet = housedPet(3);
+    player().setCurrency(pet->calcTrainingCost() - 1);
+    const Ref<PetInfoDialog> card = openCard(*pet);
+    tap(*card, "TrainBeastButtonMC");
+    EXPECT_EQ(pet->level(), 3);
+    EXPECT_EQ(player().currency(), pet->calcTrainingCost() - 1);
+    EXPECT_NE(DialogManager::getActive(), card) << "the shortfall is offered in front of the card";
+    takeProblems();
+}
+
+TEST_F(PetCard, ABeastAtTheTopLevelShowsAFullBarAndNoTraining) {
+    const Ref<Pet> pet = housedPet(Monster::MAX_LEVEL);
+    pet->setEvolutionStage(pet->getMaxEvolutionStage());
+    pet->setEvolutionSkillOption(1, Monster::kEvolutionSkillOptionA);
+    pet->setEvolutionSkillOption(2, Monster::kEvolutionSkillOptionA);
+    const Ref<PetInfoDialog> card = openCard(*pet);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->m_TrainAnimationProgress, Pet::kTrainingXpPerLevel);
+    EXPECT_FALSE(shown(*card, "TrainBeastButtonMC"));
+    EXPECT_FALSE(shown(*card, "LevelToMaxButtonMC"));
+    EXPECT_EQ(textOf(*card, "warningText"), LocalizationManager::msg("petinfo_max_level"));
+}
+
+TEST_F(PetCard, ABusyBeastHidesTrainingAndSaysWhyOnlyForBreedingAndFusion) {
+    const Ref<Pet> pet = housedPet(3);
+    struct Case {
+        void (Pet::*set)(bool);
+        std::string warning;
+    };
+    for (const Case& c : std::vector<Case>{{&Pet::setInBreeding, "petinfo_in_breeding"},
+                                           {&Pet::setInFusion, "petinfo_in_fusion"},
+                                           {&Pet::setInIncubation, ""}}) {
+        ((*pet).*c.set)(true);
+        const Ref<PetInfoDialog> card = openCard(*pet);
+        EXPECT_FALSE(shown(*card, "TrainBeastButtonMC")) << c.warning;
+        EXPECT_FALSE(shown(*card, "LevelToMaxButtonMC")) << c.warning;
+        EXPECT_EQ(textOf(*card, "warningText"), c.warning.empty() ? "" : LocalizationManager::msg(c.warning));
+        card->close();
+        ((*pet).*c.set)(false);
+    }
+}
+
+TEST_F(PetCard, PagingGoesRoundTheHabitatBeastsAndABeastWithoutAHomeStillGetsItsCard) {
+    const Ref<Pet> first = housedPet(3);
+    const Ref<PetInfoDialog> single = openCard(*first);
+    tap(*single, "rightArrow");
+    EXPECT_EQ(single->shownPet(), first) << "a single beast keeps being shown";
+    single->close();
+
+    const Ref<Pet> second = housedPet(4);
+    const Ref<Pet> homeless = addPet(5);
+    const Ref<PetInfoDialog> card = openCard(*homeless);
+    ASSERT_TRUE(card) << "a beast without a home still gets its card";
+    EXPECT_EQ(textOf(*card, "pet$petNameAndLevel"), homeless->petNameAndLevel());
+    tap(*card, "leftArrow");
+    EXPECT_EQ(card->shownPet(), second) << "from outside the list, left starts at the end";
+    tap(*card, "rightArrow");
+    EXPECT_EQ(card->shownPet(), first);
+    tap(*card, "leftArrow");
+    EXPECT_EQ(card->shownPet(), second);
+    EXPECT_EQ(textOf(*card, "pet$petNameAndLevel"), second->petNameAndLevel());
+}
+
+TEST_F(PetCard, AtTheEndOfAStageTheCardEvolvesTheBeastAndTheSkillChoiceFollows) {
+    const Ref<Pet> pet = housedPet(1);
+    bringToEvolution(*pet);
+    player().setCurrency(pet->calcEvolutionCost() + 10);
+    player().incEvoItemCount(rune(*pet, 0), 1);
+    ASSERT_FALSE(TutorialManager::isTutorialDialogViewed(TutorialManager::kDialogEvolution));
+    const Ref<PetInfoDialog> card = openCard(*pet);
+    EXPECT_TRUE(card->getEvolveMode());
+    EXPECT_FALSE(shown(*card, "TrainBeastButtonMC"));
+    EXPECT_FALSE(shown(*card, "PetLevelXpBar"));
+    EXPECT_TRUE(shown(*card, "EvolveBeastButtonMC"));
+    EXPECT_TRUE(shown(*card, "PetEvoItemRequirements"));
+    EXPECT_TRUE(shown(*card, "EvoItem0"));
+    EXPECT_FALSE(shown(*card, "EvoItem1"));
+    EXPECT_TRUE(TutorialManager::isTutorialDialogViewed(TutorialManager::kDialogEvolution));
+    const Ref<TutorialDialog> tutorial = queued<TutorialDialog>();
+    ASSERT_TRUE(tutorial) << "the card shows what evolving is, once";
+    tutorial->close();
+    frames();
+    savePicture("beastcard-card-evolve");
+
+    tap(*card, "EvolveBeastButtonMC");
+    tap(*card, "EvolveBeastButtonMC");
+    const auto question = queued<ConfirmationDialog>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(std::ranges::count_if(DialogManager::queuedDialogs(),
+                                    [](const auto& d) { return refCast<ConfirmationDialog>(d) && !d->isClosed(); }),
+              1)
+        << "two quick clicks ask once";
+    tap(*question, "OkButtonMC");
+    EXPECT_EQ(pet->getEvolutionStage(), 1);
+    EXPECT_EQ(player().currency(), 10);
+    EXPECT_EQ(player().getEvoItemCount(rune(*pet, 0)), 0);
+
+    const Ref<PetSkillsDialog> skills = queued<PetSkillsDialog>();
+    ASSERT_TRUE(skills);
+    frames();
+    savePicture("beastcard-skills");
+    tap(*skills, "b$1");
+    tap(*skills, "ConfirmButtonMC");
+    EXPECT_EQ(pet->getEvolutionSkillOption(1), Monster::kEvolutionSkillOptionB);
+    frames();
+    EXPECT_FALSE(card->getEvolveMode());
+    EXPECT_TRUE(shown(*card, "TrainBeastButtonMC"));
+    EXPECT_FALSE(shown(*card, "EvolveBeastButtonMC"));
+}
+
+TEST_F(PetCard, SellingAndCrystallizingAreRefusedWithTheirReasonsAndASaleClosesTheCard) {
+    const Ref<Pet> pet = housedPet(3);
+    const Ref<PetInfoDialog> card = openCard(*pet);
+    tap(*card, "SellPetInfoButtonMC");
+    ASSERT_TRUE(notice());
+    EXPECT_EQ(textOf(*notice(), "info$infoText"), LocalizationManager::msg("infodialog_11_info"));
+    notice()->close();
+    frames();
+
+    for (int more = 0; more < 10 && !player().canRemovePet(); ++more) housedPet(2);
+    tap(*card, "CrystalizePetInfoButtonMC");
+    ASSERT_TRUE(notice());
+    EXPECT_EQ(textOf(*notice(), "info$infoText"), LocalizationManager::msg("infodialog_38_info"))
+        << "there is no crystallizer";
+    notice()->close();
+    frames();
+
+    const std::size_t owned = player().pets.size();
+    tap(*card, "SellPetInfoButtonMC");
+    const auto sale = queued<ConfirmationDialogSellPet>();
+    ASSERT_TRUE(sale);
+    tap(*sale, "SellPetDialogButtonMC");
+    frames();
+    EXPECT_EQ(player().pets.size(), owned - 1);
+    EXPECT_TRUE(card->isClosed());
+}
+
+TEST_F(PetCard, OneOfTheStrongestBeastsIsAskedAboutTwiceAndDecliningTheFirstQuestionEndsIt) {
+    const Ref<Pet> pet = housedPet(9);
+    for (int more = 0; more < 10 && !player().canRemovePet(); ++more) housedPet(2);
+    addBuilding(BuildingManager::kBuildingTypeCrystallizer);
+    ASSERT_TRUE(player().isTopBeast(*pet, 10));
+    const Ref<PetInfoDialog> card = openCard(*pet);
+    tap(*card, "CrystalizePetInfoButtonMC");
+    const auto question = queued<ConfirmationDialog>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(textOf(*question, "info$infoText"), LocalizationManager::msg("tutorial_dialog_119_desc"));
+    tap(*question, "CancelButtonMC");
+    frames();
+    EXPECT_FALSE(queued<ConfirmationDialog>()) << "declining ends the flow";
+    EXPECT_FALSE(card->isClosed());
+    EXPECT_TRUE(std::ranges::count(player().pets, pet)) << "the beast is still the player's";
+}
+
+TEST_F(PetCard, PlacingABusyBeastIsRefusedAndOtherwiseTheCardMakesWayForTheChoiceOfABuilding) {
+    const Ref<Pet> pet = housedPet(3);
+    const Ref<PetInfoDialog> card = openCard(*pet);
+    pet->setInFusion(true);
+    tap(*card, "MovePetInfoButtonMC");
+    ASSERT_TRUE(notice());
+    EXPECT_EQ(textOf(*notice(), "info$infoText"), LocalizationManager::msg("infodialog_53_info"));
+    notice()->close();
+    pet->setInFusion(false);
+    frames();
+    tap(*card, "MovePetInfoButtonMC");
+    EXPECT_TRUE(card->isClosed());
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+/// A fresh player, early in the tutorial, before it allows training.
+class EarlyCard : public test::RulesTest {};
+
+TEST_F(EarlyCard, ACardOpenedBeforeTrainingIsAllowedKeepsATrainButtonThatDoesNothing) {
+    ASSERT_FALSE(TutorialManager::canTrain());
+    const Ref<Pet> pet = addPet(3);
+    player().setCurrency(pet->calcTrainingCost() * 2);
+    const auto card = refCast<PetInfoDialog>(HudCreationManager::petInfoDialog(kPetInfoFull, *pet));
+    frames();
+    TutorialManager::debugCompleteTutorial();
+    ASSERT_TRUE(TutorialManager::canTrain());
+    card->frameUpdateDisplay();
+    frames();
+    ASSERT_TRUE(card->child<ButtonElement>("TrainBeastButtonMC").m_ButtonEnabled) << "the redraw enables it";
+    tap(*card, "TrainBeastButtonMC");
+    EXPECT_EQ(pet->level(), 3);
+    EXPECT_EQ(player().currency(), pet->calcTrainingCost() * 2);
+}
+
+}  // namespace
+}  // namespace driftkin

@@ -1,0 +1,181 @@
+// The skill choice after an evolution, the rune widgets of the beast card, the read-only card and the rune inventory.
+
+#include "beastcard/BeastCardTest.h"
+#include "engine/tags/LootTag.h"
+#include "engine/vo/MonsterSkillVO.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/beasts/PetCardRules.h"
+#include "game/hud/dialog/beasts/PetEvoItemRequirement.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
+#include "game/hud/dialog/beasts/PetInfoLightDialog.h"
+#include "game/hud/dialog/beasts/PetSkillsDialog.h"
+#include "game/hud/dialog/beasts/PetSkillsInfo.h"
+#include "game/hud/dialog/beasts/PurchaseRemainingRunesDialog.h"
+#include "game/hud/dialog/beasts/RunesInventoryDialog.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/loot/LootManager.h"
+
+namespace driftkin {
+namespace {
+
+using test::BeastCardTest;
+
+class SkillChoice : public BeastCardTest {
+protected:
+    /// A housed beast that has just reached a stage; the earlier stages' choices are made.
+    Ref<Pet> evolvedTo(int stage) {
+        const Ref<Pet> pet = housedPet(1);
+        for (int reached = 1; reached <= stage; ++reached) {
+            pet->setEvolutionStage(reached);
+            if (reached < stage) pet->setEvolutionSkillOption(reached, Monster::kEvolutionSkillOptionB);
+        }
+        pet->setLevel(pet->getEvolution(stage - 1)->m_MaxLevel);
+        return pet;
+    }
+
+    static double alphaOf(HudElement& dialog, const std::string& name) {
+        return dialog.child(name).getDisplay()->alpha();
+    }
+};
+
+TEST_F(SkillChoice, AFreshStageOffersOptionAFirstAndDimsTheStageNotReached) {
+    const Ref<Pet> pet = evolvedTo(1);
+    const auto skills = refCast<PetSkillsDialog>(HudCreationManager::petInfoDialog(kPetInfoFull, *pet));
+    ASSERT_TRUE(skills) << "an open choice comes before the card";
+    frames();
+    savePicture("beastcard-skills-fresh");
+    EXPECT_EQ(alphaOf(*skills, "a$1"), 1);
+    EXPECT_EQ(alphaOf(*skills, "a$2"), PetSkillsInfo::kAboveStageAlpha);
+    EXPECT_FALSE(shown(*skills, "arrowa$2"));
+    EXPECT_TRUE(shown(*skills, "arrowa$1"));
+    EXPECT_FALSE(skills->child<ButtonElement>("a$1").getDisplay()->filters().size() >
+                 skills->child<ButtonElement>("b$1").getDisplay()->filters().size())
+        << "the pre-chosen option is the one in full colour";
+
+    tap(*skills, "b$1");
+    tap(*skills, "a$1");
+    tap(*skills, "ConfirmButtonMC");
+    EXPECT_EQ(pet->getEvolutionSkillOption(1), Monster::kEvolutionSkillOptionA);
+    EXPECT_TRUE(player().hasOwnedMonsterByIdAndEvolution(pet->id(), 1));
+    frames();
+    EXPECT_TRUE(queued<PetInfoDialog>()) << "the card follows the choice";
+}
+
+TEST_F(SkillChoice, ADecidedStageIsDimmedAndOnlyTheOpenOneIsStored) {
+    const Ref<Pet> pet = evolvedTo(2);
+    const auto skills = refCast<PetSkillsDialog>(HudCreationManager::createPetSkillsDialog(*pet));
+    frames();
+    EXPECT_EQ(alphaOf(*skills, "a$1"), PetSkillsDialog::kDecidedAlpha);
+    EXPECT_EQ(alphaOf(*skills, "b$1"), PetSkillsDialog::kDecidedAlpha);
+    EXPECT_FALSE(shown(*skills, "arrowa$1"));
+    EXPECT_TRUE(shown(*skills, "arrowb$1"));
+    tap(*skills, "a$1");
+    tap(*skills, "b$2");
+    tap(*skills, "ConfirmButtonMC");
+    EXPECT_EQ(pet->getEvolutionSkillOption(1), Monster::kEvolutionSkillOptionB) << "a decided stage stays";
+    EXPECT_EQ(pet->getEvolutionSkillOption(2), Monster::kEvolutionSkillOptionB);
+}
+
+TEST_F(SkillChoice, TheBackKeyAsksAgainAndADialogWithNothingLeftToChooseLetsThePlayerGo) {
+    const Ref<Pet> pet = evolvedTo(1);
+    const auto first = refCast<PetSkillsDialog>(HudCreationManager::petInfoDialog(kPetInfoFull, *pet));
+    frames();
+    DialogManager::onAndroidBackButton();
+    frames();
+    EXPECT_TRUE(first->isClosed());
+    EXPECT_TRUE(queued<PetSkillsDialog>()) << "closing without a choice asks again";
+    EXPECT_FALSE(queued<PetInfoDialog>());
+    queued<PetSkillsDialog>()->close();
+    frames();
+
+    // After an evolution into a stage that offers no choice, confirming must not hold the player.
+    const Ref<Pet> decided = evolvedTo(2);
+    decided->setEvolutionSkillOption(2, Monster::kEvolutionSkillOptionA);
+    const auto skills = refCast<PetSkillsDialog>(HudCreationManager::createPetSkillsDialog(*decided));
+    frames();
+    tap(*skills, "ConfirmButtonMC");
+    EXPECT_TRUE(skills->isClosed());
+    EXPECT_FALSE(queued<InfoDialog>());
+}
+
+TEST_F(BeastCardTest, EachListingOfARuneNeedsOneMoreAndGainingOneUngreysItsWidget) {
+    const Ref<Pet> pet = housedPet(1);
+    pet->setEvolutionStage(1);
+    pet->setEvolutionSkillOption(1, Monster::kEvolutionSkillOptionA);
+    bringToEvolution(*pet);
+    const int runeId = rune(*pet, 1);
+    player().incEvoItemCount(runeId, 1);
+    const auto card = refCast<PetInfoDialog>(HudCreationManager::petInfoDialog(kPetInfoFull, *pet));
+    frames();
+    const auto requirement = [&](int place) {
+        return card->findChild<PetEvoItemRequirement>("EvoItem" + std::to_string(place));
+    };
+    EXPECT_EQ(requirement(0)->lootId(), runeId);
+    EXPECT_TRUE(requirement(0)->isMet());
+    EXPECT_FALSE(requirement(1)->isMet());
+    EXPECT_EQ(requirement(2)->quantityNeeded(), 3);
+    EXPECT_FALSE(requirement(2)->isMet());
+    EXPECT_FALSE(shown(*card, "EvoItem3"));
+    EXPECT_FALSE(shown(*card, "EvoItem4"));
+    savePicture("beastcard-card-runes");
+
+    player().incEvoItemCount(runeId, 1);
+    frames();
+    EXPECT_TRUE(requirement(1)->isMet()) << "the widget follows the player's stock while the card is open";
+    EXPECT_FALSE(requirement(2)->isMet());
+}
+
+TEST_F(BeastCardTest, TheReadOnlyCardShowsAnyBeastWithoutItsTalismanArea) {
+    const auto beast = make<Monster>(MonsterManager::tagsArray.at(0), 7, MobyOptions{.noAnims = true});
+    const auto card = refCast<PetInfoLightDialog>(HudCreationManager::petInfoLightDialog(*beast));
+    ASSERT_TRUE(card);
+    frames();
+    savePicture("beastcard-light-card");
+    EXPECT_EQ(textOf(*card, "pet$petNameAndLevel"), beast->petNameAndLevel());
+    EXPECT_FALSE(shown(*card, "talismanInfoBg"));
+    EXPECT_FALSE(shown(*card, "talismanInfo"));
+    EXPECT_FALSE(shown(*card, "crystalClip"));
+    EXPECT_EQ(card->talismanSkillTitle(), "");
+    EXPECT_EQ(card->skillTwoTitle(),
+              beast->getSkills().size() > 1 ? beast->getSkills()[1]->name() : LocalizationManager::msg("no_pet_skill"));
+}
+
+TEST_F(BeastCardTest, TheRuneInventoryCountsEveryRuneAndShowsNoughtForOneNeverHeld) {
+    const auto runes = LootManager::getAllEvoRunesItems();
+    ASSERT_FALSE(runes.empty());
+    const Ref<LootTag> held = runes.front();
+    const Ref<LootTag> never = runes.back();
+    player().incEvoItemCount(held->id, 3);
+    const auto dialog = HudCreationManager::runesInventoryDialog();
+    frames();
+    savePicture("beastcard-runes");
+    const auto nameOf = [](const LootTag& rune) {
+        return RunesInventoryDialog::childNameFor(rune.m_ItemElementId, rune.m_ItemRarityId);
+    };
+    EXPECT_EQ(textOf(dialog->child(nameOf(*held)), "info$quantity"), "3");
+    EXPECT_EQ(textOf(dialog->child(nameOf(*never)), "info$quantity"), "0");
+    tap(*dialog, "InfoDialogButtonMC");
+    EXPECT_TRUE(queued<InfoDialog>());
+}
+
+TEST_F(BeastCardTest, TheRunePurchaseShowsOnePriceForRunesAndLunarAndAnswersOnceWhenClosed) {
+    const Ref<Pet> pet = housedPet(1);
+    bringToEvolution(*pet);
+    player().setCurrency(pet->calcEvolutionCost() - 20);
+    std::vector<DialogResult> answers;
+    const auto dialog = refCast<PurchaseRemainingRunesDialog>(HudCreationManager::purchaseRemainingRunesDialog(
+        *pet, [&answers](DialogResult result) { answers.push_back(result); }));
+    frames();
+    savePicture("beastcard-purchase-runes");
+    EXPECT_EQ(dialog->stargemPrice(), PetCardRules::evolutionPurchase(*pet).stargems);
+    EXPECT_EQ(dialog->lunarShortfall(), 20);
+    EXPECT_FALSE(dialog->findChild<PetEvoItemRequirement>("EvoItem0")->isMet());
+    dialog->close();
+    dialog->close();
+    EXPECT_EQ(answers, std::vector<DialogResult>{kReturnTypeFalse});
+    EXPECT_EQ(pet->getEvolutionStage(), 0);
+}
+
+}  // namespace
+}  // namespace driftkin

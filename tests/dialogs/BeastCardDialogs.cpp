@@ -1,0 +1,58 @@
+#include "dialogs/DialogCase.h"
+#include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/vo/MonsterRecords.h"
+#include "game/hud/HudCreationManager.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/tutorial/TutorialManager.h"
+
+// The beasts here have no home: housing one on a fresh save leaves two models behind after the player is reloaded,
+// whatever dialog opens, which would hide what these dialogs leave.
+
+namespace driftkin::test {
+
+DRIFTKIN_DIALOG_CASE(BeastCard) {
+    return HudCreationManager::petInfoDialog(kPetInfoFull, *DialogTable::addPet(5));
+}
+
+DRIFTKIN_DIALOG_CASE(BeastCardWithTraining) {
+    return HudCreationManager::petInfoDialog(kPetInfoLightWithTraining, *DialogTable::addPet(5));
+}
+
+DRIFTKIN_DIALOG_CASE(BeastCardReadyToEvolve) {
+    const Ref<Pet> pet = DialogTable::addPet(1);
+    pet->setLevel(pet->getMaxLevelForEvolutionStage());
+    pet->setTrainingXp(Pet::kTrainingXpPerLevel);
+    // The evolution's notice would otherwise stand in front of the card.
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogEvolution);
+    return HudCreationManager::petInfoDialog(kPetInfoFull, *pet);
+}
+
+DRIFTKIN_DIALOG_CASE(EvolutionSkillChoice) {
+    const Ref<Pet> pet = DialogTable::addPet(1);
+    pet->setEvolutionStage(1);
+    pet->setLevel(pet->getEvolution(0)->m_MaxLevel);
+    return HudCreationManager::createPetSkillsDialog(*pet);
+}
+
+DRIFTKIN_DIALOG_CASE(ReadOnlyBeastCard) {
+    const auto beast = make<Monster>(MonsterManager::tagsArray.at(0), 12, MobyOptions{.noAnims = true});
+    return HudCreationManager::petInfoLightDialog(*beast);
+}
+
+DRIFTKIN_DIALOG_CASE(RuneInventory) {
+    return HudCreationManager::runesInventoryDialog();
+}
+
+}  // namespace driftkin::test
+
+namespace driftkin::test {
+
+DRIFTKIN_DIALOG_CASE(PurchaseMissingRunes) {
+    const Ref<Pet> pet = DialogTable::addPet(1);
+    pet->setLevel(pet->getMaxLevelForEvolutionStage());
+    pet->setTrainingXp(Pet::kTrainingXpPerLevel);
+    return HudCreationManager::purchaseRemainingRunesDialog(*pet, {});
+}
+
+}  // namespace driftkin::test
