@@ -18,8 +18,6 @@ void registerSocialWidgets() {
         {GiftSpecialInboxElement::kSymbol, GiftSpecialInboxElement::kRewardGiftSymbol});
     // Buys the next raise of the gift limit.
     WidgetRegistry::add<BuyButton>({"GiftUpgradeButtonMC"});
-    // The beast of a beast reward, in a scope of its own.
-    WidgetRegistry::add<HudElement>({"GiftPetIconMC"});
 }
 
 }  // namespace driftkin
