@@ -1,17 +1,48 @@
+#include "engine/tags/MonsterTag.h"
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/beasts/breeding/ConfirmationDialogSellEgg.h"
+#include "game/hud/dialog/beasts/breeding/DealWithBattleEggDialog.h"
+#include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
+#include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
+namespace {
 
-Ref<Dialog> HudCreationManager::newEggDialog(EggDataVO&, const std::string&, Callback<void()>, const Ref<Tile>&) {
-    return notAvailable();
+/// Told once, when the first egg of the second rarity or a rarer one arrives.
+constexpr int kRareEggTutorialDialog = 325;
+constexpr int kSecondRarityOrder = 1;
+
+void showRareEggTutorial(const EggDataVO& egg) {
+    const auto species = MonsterManager::getTagByID(egg.getMonsterId());
+    const auto rarity = species ? species->rarity() : nullptr;
+    const auto second = MonsterRarityManager::getRarityByOrder(kSecondRarityOrder);
+    if (!rarity || !second || MonsterRarityManager::rarityCompare(*rarity, *second) < 0) return;
+    TutorialManager::showTutorialDialog(kRareEggTutorialDialog);
+    TutorialManager::setTutorialDialogViewed(kRareEggTutorialDialog);
 }
 
-Ref<Dialog> HudCreationManager::newBattleEggDialog(EggDataVO&, const std::string&, Callback<void()>) {
-    return notAvailable();
+}  // namespace
+
+Ref<Dialog> HudCreationManager::newEggDialog(EggDataVO& egg, const std::string& source, Callback<void()> callback,
+                                             const Ref<Tile>& tile) {
+    const auto dialog = openDialog<NewEggDialog>(egg, source, std::move(callback), tile);
+    showRareEggTutorial(egg);
+    return dialog;
 }
 
-Ref<Dialog> HudCreationManager::dealWithBattleEggDialog(EggDataVO&, const std::string&, ConfirmationCallback) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::newBattleEggDialog(EggDataVO& egg, const std::string& source,
+                                                   Callback<void()> callback) {
+    return openDialog<NewBattleEggDialog>(egg, source, std::move(callback));
+}
+
+Ref<Dialog> HudCreationManager::dealWithBattleEggDialog(EggDataVO& egg, const std::string& source,
+                                                        ConfirmationCallback callback) {
+    return openDialog<DealWithBattleEggDialog>(egg, source, std::move(callback));
 }
 
 Ref<Dialog> HudCreationManager::startBreedingDialog(Tile&) {
@@ -38,8 +69,9 @@ Ref<Dialog> HudCreationManager::confirmationDialogFusePets(ConfirmationCallback,
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogSellEgg(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogSellEgg(ConfirmationCallback callback,
+                                                          const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogSellEgg>(std::move(callback), options);
 }
 
 Ref<Dialog> HudCreationManager::confirmationDialogCancelBreed(ConfirmationCallback, const ConfirmationOptions&) {
