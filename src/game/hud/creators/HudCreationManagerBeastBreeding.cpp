@@ -1,5 +1,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/beasts/bestiary/BeastInfoDialog.h"
+#include "game/hud/dialog/beasts/bestiary/BestiaryDialog.h"
 #include "game/hud/dialog/beasts/breeding/ConfirmationDialogSellEgg.h"
 #include "game/hud/dialog/beasts/breeding/DealWithBattleEggDialog.h"
 #include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
@@ -58,11 +60,11 @@ Ref<Dialog> HudCreationManager::resultsDialogFusePets(Pet&, const PreviousPetSta
 }
 
 Ref<Dialog> HudCreationManager::bestiaryDialog() {
-    return notAvailable();
+    return openDialog<BestiaryDialog>();
 }
 
-Ref<Dialog> HudCreationManager::beastInfoDialog(MonsterTag&, int) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::beastInfoDialog(MonsterTag& pet, int evo) {
+    return openDialog<BeastInfoDialog>(pet, evo);
 }
 
 Ref<Dialog> HudCreationManager::confirmationDialogFusePets(ConfirmationCallback, const ConfirmationOptions&) {

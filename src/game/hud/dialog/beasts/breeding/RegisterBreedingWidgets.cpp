@@ -1,6 +1,9 @@
 #include "game/hud/RegisterWidgets.h"
 
 #include "game/hud/WidgetRegistry.h"
+#include "game/hud/dialog/beasts/bestiary/BeastJournalIcon.h"
+#include "game/hud/dialog/beasts/bestiary/BeastTypesScrollList.h"
+#include "game/hud/dialog/beasts/bestiary/BeastsByType.h"
 #include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
 
 namespace driftkin {
@@ -8,6 +11,9 @@ namespace driftkin {
 void registerBreedingWidgets() {
     // A widget, so that the egg dialogs find it and choose its frame.
     WidgetRegistry::add<HudElement>({eggdialogs::kEggPictureSymbol});
+    WidgetRegistry::add<BeastTypesScrollList>({BeastTypesScrollList::kSymbol});
+    WidgetRegistry::add<BeastsByType>({BeastsByType::kSymbol});
+    WidgetRegistry::add<BeastJournalIcon>({BeastJournalIcon::kSymbol});
 }
 
 }  // namespace driftkin
