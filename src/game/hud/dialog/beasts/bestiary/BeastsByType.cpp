@@ -71,7 +71,6 @@ void BeastsByType::updateBeasts() {
         if (const auto title = findChild<HudText>(kTitle)) title->setText(LocalizationManager::msg(element));
         m_Building = true;
         Globals::nativeStage->addEventListener(Event::ENTER_FRAME, this, &BeastsByType::buildStep);
-        buildStep();
     } else {
         filter();
     }
