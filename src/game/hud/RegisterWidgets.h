@@ -12,6 +12,7 @@ void registerMainWidgets();
 void registerHomeworldWidgets();
 void registerBeastWidgets();
 void registerBreedingWidgets();
+void registerBeastListWidgets();
 void registerBattleDialogWidgets();
 
 }  // namespace driftkin
