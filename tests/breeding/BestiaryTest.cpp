@@ -7,11 +7,7 @@
 #include "game/hud/dialog/beasts/bestiary/BeastTypesScrollList.h"
 #include "game/hud/dialog/beasts/bestiary/BeastsByType.h"
 #include "game/hud/dialog/beasts/bestiary/BestiaryDialog.h"
-#include "managers/assets/ClipAssetManager.h"
 #include "managers/battle/ElementManager.h"
-#include "platform/core/RunLoop.h"
-#include "server/core/GameData.h"
-#include "support/game/ContentFolder.h"
 
 namespace driftkin {
 namespace {
@@ -20,41 +16,10 @@ constexpr int kEnoughFrames = 60;
 
 class Bestiary : public test::BreedingTest {
 protected:
-    void SetUp() override {
-        BreedingTest::SetUp();
-        // The portraits, as the loader would bring them from the packed content.
-        const server::GameData content(test::packedContentFolder());
-        for (const auto& species : MonsterManager::tagsArray) {
-            for (int stage = 0; stage < static_cast<int>(species->m_Evos.size()); ++stage) {
-                const std::string path = species->getHudFilenamePortrait(stage);
-                const auto bytes = path.empty() ? std::nullopt : content.asset(path);
-                if (!bytes) continue;
-                ClipAssetManager::insertIntoCache(path, *bytes);
-                m_Cached.push_back(path);
-            }
-        }
-    }
-
-    void TearDown() override {
-        for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
-        BreedingTest::TearDown();
-    }
-
     Ref<BestiaryDialog> open() {
         const auto dialog = refCast<BestiaryDialog>(HudCreationManager::bestiaryDialog());
-        settle();
+        settle(kEnoughFrames);
         return dialog;
-    }
-
-    /// Runs frames, and the picture loader with them, long enough for a category's portraits to arrive.
-    void settle(int count = kEnoughFrames) {
-        for (int i = 0; i < count; ++i) {
-            do {
-                RunLoop::turn();
-            } while (RunLoop::busy());
-            ClipAssetManager::update(33);
-            frames();
-        }
     }
 
     static std::vector<Ref<MonsterTag>> speciesOf(const std::string& element) {
@@ -78,8 +43,6 @@ protected:
     }
 
     static bool inColour(ButtonElement& toggle) { return !toggle.m_ButtonSelected; }
-
-    std::vector<std::string> m_Cached;
 };
 
 TEST_F(Bestiary, ItOpensOnEveryAquaticSpeciesOneRowEachWithOnlyTheAquaticToggleInColour) {
@@ -108,7 +71,7 @@ TEST_F(Bestiary, TheRarityTogglesNarrowTheRowsAndClosingUpFromTheTop) {
     const auto flameCommon = std::ranges::count_if(
         speciesOf("flame"), [](const auto& tag) { return MonsterRarityManager::getRarityOrder(tag->rarityId) == 0; });
     tap(*dialog, BestiaryDialog::kElementToggles[1]);
-    settle();
+    settle(kEnoughFrames);
     const auto all = shownPortraits(*dialog);
     ASSERT_FALSE(all.empty());
     const double top =
@@ -180,7 +143,7 @@ TEST_F(Bestiary, APortraitWithoutAPictureStillLetsItsCategoryFinishLoading) {
     species->m_Evos.push_back(make<MonsterEvoVO>());
     const auto dialog = open();
     tap(*dialog, BestiaryDialog::kElementToggles[1]);
-    settle();
+    settle(kEnoughFrames);
     const auto list = dialog->beastList();
     EXPECT_FALSE(list->isLoading());
     EXPECT_TRUE(list->currentCategory()->m_BeastListCreated);
@@ -194,7 +157,7 @@ TEST_F(Bestiary, SwitchingBackToABuiltCategoryShowsItAtOnceWithoutTheLoadingBar)
     const auto list = dialog->beastList();
     tap(*dialog, BestiaryDialog::kElementToggles[3]);
     EXPECT_TRUE(list->isLoading()) << "a category is built when it is first chosen";
-    settle();
+    settle(kEnoughFrames);
     tap(*dialog, BestiaryDialog::kElementToggles[0]);
     EXPECT_FALSE(list->isLoading());
     EXPECT_TRUE(list->isScrollingEnabled());

@@ -3,10 +3,14 @@
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/tags/MonsterTag.h"
+#include "managers/assets/ClipAssetManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "platform/core/RunLoop.h"
+#include "server/core/GameData.h"
+#include "support/game/ContentFolder.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin::test {
@@ -15,10 +19,12 @@ namespace driftkin::test {
 class BreedingTest : public RulesTest {
 protected:
     using BM = BuildingManager;
+    static constexpr int kFrameMillis = 33;
 
     void SetUp() override {
         RulesTest::SetUp();
         habitat = addBuilding(BM::kBuildingTypeHabitat);
+        cacheBeastPictures();
     }
 
     void TearDown() override {
@@ -27,7 +33,35 @@ protected:
         std::erase_if(problems,
                       [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
         EXPECT_THAT(problems, testing::IsEmpty());
+        for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
         RulesTest::TearDown();
+    }
+
+    /// The beasts' portraits and pictures, as the loader would bring them from the packed content.
+    void cacheBeastPictures() {
+        const server::GameData content(packedContentFolder());
+        for (const auto& species : MonsterManager::tagsArray) {
+            for (int stage = 0; stage < static_cast<int>(species->m_Evos.size()); ++stage) {
+                for (const std::string& path :
+                     {species->getHudFilenamePortrait(stage), species->getHudFilenameFullBody(stage)}) {
+                    const auto bytes = path.empty() ? std::nullopt : content.asset(path);
+                    if (!bytes) continue;
+                    ClipAssetManager::insertIntoCache(path, *bytes);
+                    m_Cached.push_back(path);
+                }
+            }
+        }
+    }
+
+    /// Runs frames, and the picture loader with them, so that pictures arrive.
+    void settle(int count) {
+        for (int i = 0; i < count; ++i) {
+            do {
+                RunLoop::turn();
+            } while (RunLoop::busy());
+            ClipAssetManager::update(kFrameMillis);
+            frames();
+        }
     }
 
     /// A beast of that species living in the habitat; the first species unless one is given.
@@ -68,6 +102,7 @@ protected:
     }
 
     Ref<Tile> habitat;
+    std::vector<std::string> m_Cached;
 };
 
 }  // namespace driftkin::test
