@@ -2,10 +2,12 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/beasts/bestiary/BeastInfoDialog.h"
 #include "game/hud/dialog/beasts/bestiary/BestiaryDialog.h"
+#include "game/hud/dialog/beasts/breeding/ConfirmationDialogCancelBreed.h"
 #include "game/hud/dialog/beasts/breeding/ConfirmationDialogSellEgg.h"
 #include "game/hud/dialog/beasts/breeding/DealWithBattleEggDialog.h"
 #include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
 #include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
+#include "game/hud/dialog/beasts/breeding/StartBreedingDialog.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
@@ -47,8 +49,8 @@ Ref<Dialog> HudCreationManager::dealWithBattleEggDialog(EggDataVO& egg, const st
     return openDialog<DealWithBattleEggDialog>(egg, source, std::move(callback));
 }
 
-Ref<Dialog> HudCreationManager::startBreedingDialog(Tile&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::startBreedingDialog(Tile& tile) {
+    return openDialog<StartBreedingDialog>(tile);
 }
 
 Ref<Dialog> HudCreationManager::fuseTogetherDialog(Tile&) {
@@ -76,8 +78,9 @@ Ref<Dialog> HudCreationManager::confirmationDialogSellEgg(ConfirmationCallback c
     return unshiftDialog<ConfirmationDialogSellEgg>(std::move(callback), options);
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogCancelBreed(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogCancelBreed(ConfirmationCallback callback,
+                                                              const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogCancelBreed>(std::move(callback), options);
 }
 
 }  // namespace driftkin
