@@ -8,6 +8,9 @@
 #include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
 #include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
 #include "game/hud/dialog/beasts/breeding/StartBreedingDialog.h"
+#include "game/hud/dialog/beasts/fusion/ConfirmationDialogFusePets.h"
+#include "game/hud/dialog/beasts/fusion/FusePetsTogetherDialog.h"
+#include "game/hud/dialog/beasts/fusion/ResultsDialogFusePets.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
@@ -53,12 +56,14 @@ Ref<Dialog> HudCreationManager::startBreedingDialog(Tile& tile) {
     return openDialog<StartBreedingDialog>(tile);
 }
 
-Ref<Dialog> HudCreationManager::fuseTogetherDialog(Tile&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::fuseTogetherDialog(Tile& tile) {
+    const auto dialog = openDialog<FusePetsTogetherDialog>(tile);
+    TutorialManager::showTutorialDialog(TutorialManager::kDialogFusion);
+    return dialog;
 }
 
-Ref<Dialog> HudCreationManager::resultsDialogFusePets(Pet&, const PreviousPetStatsVO&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::resultsDialogFusePets(Pet& pet, const PreviousPetStatsVO& statDif) {
+    return openDialog<ResultsDialogFusePets>(pet, statDif);
 }
 
 Ref<Dialog> HudCreationManager::bestiaryDialog() {
@@ -69,8 +74,14 @@ Ref<Dialog> HudCreationManager::beastInfoDialog(MonsterTag& pet, int evo) {
     return openDialog<BeastInfoDialog>(pet, evo);
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogFusePets(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogFusePets(ConfirmationCallback callback,
+                                                           const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogFusePets>(std::move(callback), options);
+}
+
+Ref<Dialog> HudCreationManager::confirmationDialogFusePetsGarbage(ConfirmationCallback callback,
+                                                                  const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogFusePets>(std::move(callback), options);
 }
 
 Ref<Dialog> HudCreationManager::confirmationDialogSellEgg(ConfirmationCallback callback,

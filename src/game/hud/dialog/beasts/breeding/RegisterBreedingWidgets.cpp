@@ -5,6 +5,7 @@
 #include "game/hud/dialog/beasts/bestiary/BeastTypesScrollList.h"
 #include "game/hud/dialog/beasts/bestiary/BeastsByType.h"
 #include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
+#include "game/hud/dialog/beasts/fusion/ResultsDialogFusePets.h"
 
 namespace driftkin {
 
@@ -14,6 +15,8 @@ void registerBreedingWidgets() {
     WidgetRegistry::add<BeastTypesScrollList>({BeastTypesScrollList::kSymbol});
     WidgetRegistry::add<BeastsByType>({BeastsByType::kSymbol});
     WidgetRegistry::add<BeastJournalIcon>({BeastJournalIcon::kSymbol});
+    // A widget, so that the fusion results find it and choose its frame.
+    WidgetRegistry::add<HudElement>({ResultsDialogFusePets::kEchelonSymbol});
 }
 
 }  // namespace driftkin
