@@ -117,6 +117,7 @@ TEST_F(Bestiary, PortraitsShowOwnedSeenAndUnknownStagesAndOnlyAnOwnedOneOpensIts
     EXPECT_EQ(row[2]->status(), BeastJournalIcon::kStatusUnknown);
     EXPECT_EQ(row[2]->clip().currentLabel(), BeastJournalIcon::kUnknownFrame);
     EXPECT_TRUE(row[0]->isFlattened());
+    savePicture("bestiary-looks");
 
     const auto list = dialog->beastList();
     const auto tapPortrait = [this](BeastJournalIcon& icon) {
