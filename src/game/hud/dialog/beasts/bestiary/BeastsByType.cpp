@@ -2,13 +2,13 @@
 
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
-#include "platform/core/Clock.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/beasts/bestiary/BeastJournalIcon.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
 
