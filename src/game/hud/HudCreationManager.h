@@ -123,6 +123,8 @@ public:
     static Ref<Dialog> confirmationDialogCrystalPetTheBest(ConfirmationCallback callback,
                                                            const ConfirmationOptions& options);
     static Ref<Dialog> confirmationDialogFusePets(ConfirmationCallback callback, const ConfirmationOptions& options);
+    static Ref<Dialog> confirmationDialogFusePetsGarbage(ConfirmationCallback callback,
+                                                         const ConfirmationOptions& options);
     static Ref<Dialog> confirmationDialogSellEgg(ConfirmationCallback callback, const ConfirmationOptions& options);
     static Ref<Dialog> confirmationDialogCancelBreed(ConfirmationCallback callback, const ConfirmationOptions& options);
     static Ref<Dialog> confirmationDialogSetPetNameDialog(TextInputCallback callback,

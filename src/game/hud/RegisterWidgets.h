@@ -11,6 +11,7 @@ void registerCommonWidgets();
 void registerMainWidgets();
 void registerHomeworldWidgets();
 void registerBeastWidgets();
+void registerBreedingWidgets();
 void registerBeastListWidgets();
 void registerBattleDialogWidgets();
 void registerMissionWidgets();

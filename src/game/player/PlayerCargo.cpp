@@ -87,10 +87,8 @@ void Player::sellEgg(const EggDataVO& egg) {
 }
 
 void Player::sellEggByMonsterTag(const Ref<MonsterTag>& species) {
-    if (!species) return;
-    const auto egg = make<EggDataVO>();
-    egg->setMonsterId(species->id);
-    adjustGameVar("currency", egg->calcSellValue(), "egg");
+    // An egg made here would have no record to hold the species.
+    if (species) adjustGameVar("currency", EggDataVO::sellValueOf(species), "egg");
 }
 
 Ref<CrystalDataVO> Player::addCrystalToBattleQueue(const CrystalDataVO& crystal) {

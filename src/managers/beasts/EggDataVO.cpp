@@ -57,7 +57,10 @@ void EggDataVO::setVariantChance(double multiplier) {
 }
 
 int EggDataVO::calcSellValue() const {
-    const Ref<MonsterTag> species = MonsterManager::getTagByID(getMonsterId());
+    return sellValueOf(MonsterManager::getTagByID(getMonsterId()));
+}
+
+int EggDataVO::sellValueOf(const Ref<MonsterTag>& species) {
     const int beastValue = species ? species->calcSellValue() : 0;
     return std::max(1, toInt(roundHalfUp(Macro::getVal(Macro::kEggOverPetSellValueMultiplier) * beastValue)));
 }

@@ -5,6 +5,7 @@
 namespace driftkin {
 
 class EggSaveData;
+struct MonsterTag;
 
 /// One egg: a view that reads and writes its save record.
 class EggDataVO : public Object {
@@ -26,6 +27,8 @@ public:
     double getVariantChance() const;
     void setVariantChance(double multiplier);
     int calcSellValue() const;
+    /// What an egg of that species sells for; a missing species sells for the least.
+    static int sellValueOf(const Ref<MonsterTag>& species);
 
 private:
     Ref<EggSaveData> m_SaveData;

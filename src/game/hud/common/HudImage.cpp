@@ -71,11 +71,14 @@ void HudImage::loadImage(const std::string& filename) {
 
     if (filename.empty()) {
         Debug::log("HudImage: cant find a filename function to load at: " + getRootName());
+        onPictureFailed();
     } else if (filename.find(".zip") != std::string::npos) {
         Debug::log("HudImage: trying to load a tovin file into the ui at: " + getRootName());
+        onPictureFailed();
     } else {
-        m_PictureClip = ClipAssetManager::load(
-            filename, {.m_OnComplete = completion(this, &HudImage::placePicture), .m_Flags = kFlagDecodeAtRender});
+        m_PictureClip = ClipAssetManager::load(filename, {.m_OnComplete = completion(this, &HudImage::placePicture),
+                                                          .m_OnError = completion(this, &HudImage::onLoadError),
+                                                          .m_Flags = kFlagDecodeAtRender});
     }
 }
 
@@ -100,6 +103,14 @@ void HudImage::placePicture(display::DisplayObject& content) {
     holder.setPosition((m_Width - holder.width()) / 2, (m_Height - holder.height()) / 2);
     getDisplayAsContainer()->addChild(holder);
     m_Display->dispatchEventWith(kHudImageFinishedLoading, true);
+}
+
+void HudImage::onPictureFailed() {
+    m_Display->dispatchEventWith(kHudImageFailedLoading, true);
+}
+
+void HudImage::onLoadError(const LoadError& error) {
+    if (!error.willRetry) onPictureFailed();
 }
 
 void HudImage::releasePicture() {

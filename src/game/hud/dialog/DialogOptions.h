@@ -28,6 +28,8 @@ struct ConfirmationOptions {
     std::string title = {};
     std::string info = {};
     Ref<Pet> pet = {};
+    /// The other beast of a question about two, such as the feeder of a fusion.
+    Ref<Pet> secondPet = {};
     Ref<Tile> tile = {};
     Ref<EggDataVO> eggData = {};
     Ref<CrystalDataVO> crystal = {};

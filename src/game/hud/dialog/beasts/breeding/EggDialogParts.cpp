@@ -1,0 +1,60 @@
+#include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
+
+#include "engine/tags/LootTag.h"
+#include "engine/tags/MonsterTag.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/Dialog.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/loot/LootManager.h"
+#include "managers/telemetry/StatsManager.h"
+
+namespace driftkin::eggdialogs {
+
+using BM = BuildingManager;
+
+Ref<MonsterTag> speciesOf(const EggDataVO& egg) {
+    return MonsterManager::getTagByID(egg.getMonsterId());
+}
+
+void publishEgg(HudElement& dialog, EggDataVO& egg) {
+    dialog.addVariable(Ref<EggDataVO>(egg), HudValueNames::kValueEggData);
+    dialog.addVariable(LootManager::getTagById(egg.getLootId()), HudValueNames::kValueLoot);
+    const auto species = speciesOf(egg);
+    const auto rarity = species ? species->rarity() : nullptr;
+    if (const auto text = dialog.findChild<HudText>(kRarityText)) text->setText(rarity ? rarity->m_Name : "");
+    if (const auto picture = dialog.findChild(kEggPicture)) {
+        const std::string element = species ? ElementManager::idToName(species->elementId) : "";
+        auto& clip = picture->clip();
+        clip.hasLabel(element) ? clip.gotoAndStop(element) : clip.gotoAndStop(kMysteryFrame);
+    }
+}
+
+void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative) {
+    const AppointmentOptions options{.eggData = Ref<EggDataVO>(egg)};
+    const auto best = BM::getBestIncubator(options);
+    const bool canTake =
+        best && BM::canScheduleAppointment(*best, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, options) ==
+                    BM::kAppointmentErrorNone;
+    if (incubate) incubate->setVisible(canTake);
+    if (alternative) alternative->setVisible(!canTake);
+}
+
+void askToSell(Dialog& from, EggDataVO& egg, ConfirmationCallback callback) {
+    HudCreationManager::confirmationDialogSellEgg(
+        std::move(callback), {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
+                              .info = LocalizationManager::msg("sell_egg_for_lunar", ValueList{egg.calcSellValue()}),
+                              .eggData = Ref<EggDataVO>(egg),
+                              .fromDialog = Weak<Dialog>(&from)});
+}
+
+void sendNewEggEvent(const std::string& funnel, const std::string& source, int speciesId) {
+    StatsManager::event(kNewEggEvent, {{"funnel", funnel}, {"source", source}, {"monster", speciesId}});
+}
+
+}  // namespace driftkin::eggdialogs

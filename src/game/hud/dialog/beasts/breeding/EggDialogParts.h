@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/hud/dialog/DialogCodes.h"
+
+// What the dialogs about a new egg have in common: the egg's bindings, the choice of incubator and the sale.
+
+namespace driftkin {
+
+class ButtonElement;
+class Dialog;
+class EggDataVO;
+class HudElement;
+struct MonsterTag;
+
+namespace eggdialogs {
+
+inline constexpr char kRarityText[] = "eggRarity";
+/// A clip with a frame for each element, and "mystery".
+inline constexpr char kEggPicture[] = "eggPicture";
+inline constexpr char kEggPictureSymbol[] = "EggPictureMC";
+inline constexpr char kMysteryFrame[] = "mystery";
+inline constexpr char kIncubateButton[] = "IncubateDialogButtonMC";
+inline constexpr char kNewEggEvent[] = "new_egg";
+inline constexpr char kFunnelKeep[] = "keep";
+inline constexpr char kFunnelSell[] = "sell";
+
+Ref<MonsterTag> speciesOf(const EggDataVO& egg);
+/// Publishes "eggData" and "loot", names the rarity in "eggRarity" and shows the egg of its element, where the
+/// symbol has them.
+void publishEgg(HudElement& dialog, EggDataVO& egg);
+/// Keeps the incubate button when the best incubator can take the egg now; otherwise it keeps the other one.
+void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative);
+/// Asks whether to sell the egg for its worth; `callback` hears the answer.
+void askToSell(Dialog& from, EggDataVO& egg, ConfirmationCallback callback);
+void sendNewEggEvent(const std::string& funnel, const std::string& source, int speciesId);
+
+}  // namespace eggdialogs
+}  // namespace driftkin

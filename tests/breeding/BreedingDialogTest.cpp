@@ -1,0 +1,117 @@
+// The pairing of two beasts on a breeding building, and the question before a breeding is cancelled.
+
+#include "breeding/BreedingFixture.h"
+#include "game/hud/beasts/PetListVerticalCenterLight.h"
+#include "game/hud/common/BasicFillBar.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/beasts/breeding/ConfirmationDialogCancelBreed.h"
+#include "game/hud/dialog/beasts/breeding/StartBreedingDialog.h"
+#include "managers/beasts/BreedingManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/network/TimeManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "utils/RollTable.h"
+
+namespace driftkin {
+namespace {
+
+class BreedingDialog : public test::BreedingTest {
+protected:
+    void SetUp() override {
+        BreedingTest::SetUp();
+        breeder = addBuilding(BM::kBuildingTypeBreeding);
+        parentOne = housedPet();
+        parentTwo = housedPet();
+    }
+
+    Ref<StartBreedingDialog> open() {
+        const auto dialog = refCast<StartBreedingDialog>(HudCreationManager::startBreedingDialog(*breeder));
+        settle(3);
+        return dialog;
+    }
+
+    static Ref<Pet> centred(StartBreedingDialog& dialog, const char* list) {
+        return dialog.child<PetListVerticalCenterLight>(list).selectedPet();
+    }
+
+    Ref<BuildingAppointmentDataVO> breeding() const {
+        return BM::getAppointmentData(*breeder, BM::kAppointmentTypeBreed);
+    }
+
+    Ref<Tile> breeder;
+    Ref<Pet> parentOne;
+    Ref<Pet> parentTwo;
+};
+
+TEST_F(BreedingDialog, WithoutAnEarlierPairTheListsOpenOnTwoBeastsAndShowTheirTimeAndOdds) {
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    const auto left = centred(*dialog, StartBreedingDialog::kSelectorLeft);
+    const auto right = centred(*dialog, StartBreedingDialog::kSelectorRight);
+    ASSERT_TRUE(left && right);
+    EXPECT_NE(left, right);
+    EXPECT_TRUE(dialog->isReady());
+    EXPECT_EQ(enabled(*dialog, StartBreedingDialog::kBreedButton), TutorialManager::canBreed());
+    EXPECT_EQ(textOf(*dialog, StartBreedingDialog::kTimeToBreed),
+              TimeManager::secsToString(BreedingManager::getBreedingTimeSeconds(*right->tag, *left->tag, breeder)));
+    auto odds = BreedingManager::getChildRarityRollTableByTag(*right->tag, *left->tag, right->level(), left->level(),
+                                                              player().getLevel())
+                    .getTable();
+    ASSERT_FALSE(odds.empty());
+    EXPECT_EQ(textOf(*dialog, "rarity0"), MonsterRarityManager::getRarity(odds[0].index)->m_Name);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(shown(*dialog, "rarityBar" + std::to_string(k)), k < odds.size());
+    const auto elements = BreedingManager::getChildElementRollTable(*right->tag, *left->tag).getTable();
+    for (int k = 0; k < StartBreedingDialog::kMaxElementsFromBreeding; ++k) {
+        const std::string icon = "element" + std::to_string(k);
+        EXPECT_EQ(shown(*dialog, icon), k < static_cast<int>(elements.size()));
+        if (k < static_cast<int>(elements.size())) EXPECT_EQ(dialog->child(icon).clip().currentLabel(), "mystery");
+    }
+    savePicture("breeding");
+}
+
+TEST_F(BreedingDialog, BreedingStartsTheAppointmentWithTheRightBeastAsFirstParentAndCloses) {
+    const auto dialog = open();
+    const auto left = centred(*dialog, StartBreedingDialog::kSelectorLeft);
+    const auto right = centred(*dialog, StartBreedingDialog::kSelectorRight);
+    player().setNewLastBredPetIds(left->getIndex(), right->getIndex());
+    tap(*dialog, StartBreedingDialog::kBreedButton);
+    frames();
+    EXPECT_TRUE(dialog->isClosed());
+    ASSERT_TRUE(breeding()->isScheduled());
+    EXPECT_EQ(breeding()->getParentOnePetIndex(), right->getIndex());
+    EXPECT_EQ(breeding()->getParentTwoPetIndex(), left->getIndex());
+    EXPECT_TRUE(left->inBreeding());
+    EXPECT_FALSE(player().getLastBredFirstPetFromStack()) << "the newest pair is taken off the stack";
+}
+
+TEST_F(BreedingDialog, ARefusedBreedingTellsThePlayerAndKeepsTheDialogOpen) {
+    const auto dialog = open();
+    // The parents are taken elsewhere after the dialog opened.
+    const auto other = addBuilding(BM::kBuildingTypeBreeding);
+    ASSERT_EQ(BM::scheduleAppointment(*other, BM::kAppointmentTypeBreed, BM::kAppointmentSlotIdle,
+                                      {.parentOnePet = parentOne, .parentTwoPet = parentTwo}),
+              BM::kAppointmentErrorNone);
+    player().setNewLastBredPetIds(parentOne->getIndex(), parentTwo->getIndex());
+    tap(*dialog, StartBreedingDialog::kBreedButton);
+    frames();
+    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_FALSE(breeding()->isScheduled());
+    EXPECT_TRUE(queued<InfoDialog>());
+    EXPECT_TRUE(player().getLastBredFirstPetFromStack()) << "the pair stays on the stack";
+}
+
+TEST_F(BreedingDialog, TheCancelQuestionAnswersOnceWithWhatWasChosen) {
+    for (const bool accept : {true, false}) {
+        std::vector<DialogResult> answers;
+        const auto question = HudCreationManager::confirmationDialogCancelBreed(
+            [&answers](DialogResult result) { answers.push_back(result); },
+            {.title = "Cancel", .info = "Sure?", .tile = breeder});
+        frames();
+        accept ? tap(*question, "OkButtonMC") : question->onAndroidBackButton();
+        frames();
+        EXPECT_THAT(answers, testing::ElementsAre(accept ? kReturnTypeTrue : kReturnTypeFalse));
+    }
+}
+
+}  // namespace
+}  // namespace driftkin

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
+#include "engine/tags/MonsterTag.h"
+#include "managers/assets/ClipAssetManager.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "platform/core/RunLoop.h"
+#include "server/core/GameData.h"
+#include "support/game/ContentFolder.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin::test {
+
+/// A player with a habitat and the real content, and the helpers that the breeding screens' tests share.
+class BreedingTest : public RulesTest {
+protected:
+    using BM = BuildingManager;
+    static constexpr int kFrameMillis = 33;
+
+    void SetUp() override {
+        RulesTest::SetUp();
+        habitat = addBuilding(BM::kBuildingTypeHabitat);
+        cacheBeastPictures();
+    }
+
+    void TearDown() override {
+        // The buildings have no art in these tests, so a tile has no model to load.
+        auto problems = takeProblems();
+        std::erase_if(problems,
+                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
+        EXPECT_THAT(problems, testing::IsEmpty());
+        for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
+        RulesTest::TearDown();
+    }
+
+    /// The beasts' portraits and pictures, as the loader would bring them from the packed content.
+    void cacheBeastPictures() {
+        const server::GameData content(packedContentFolder());
+        for (const auto& species : MonsterManager::tagsArray) {
+            for (int stage = 0; stage < static_cast<int>(species->m_Evos.size()); ++stage) {
+                for (const std::string& path :
+                     {species->getHudFilenamePortrait(stage), species->getHudFilenameFullBody(stage)}) {
+                    const auto bytes = path.empty() ? std::nullopt : content.asset(path);
+                    if (!bytes) continue;
+                    ClipAssetManager::insertIntoCache(path, *bytes);
+                    m_Cached.push_back(path);
+                }
+            }
+        }
+    }
+
+    /// Runs frames, and the picture loader with them, so that pictures arrive.
+    void settle(int count) {
+        for (int i = 0; i < count; ++i) {
+            do {
+                RunLoop::turn();
+            } while (RunLoop::busy());
+            ClipAssetManager::update(kFrameMillis);
+            frames();
+        }
+    }
+
+    /// A beast of that species living in the habitat; the first species unless one is given.
+    Ref<Pet> housedPet(int level = 1, std::optional<int> speciesId = {}) {
+        const auto pet = addPet(level, speciesId);
+        if (BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                    {.petIndex = pet->getIndex()}) != BM::kAppointmentErrorNone) {
+            ADD_FAILURE() << "the habitat is full";
+        }
+        return pet;
+    }
+
+    /// The first species of the catalogue of that rarity order.
+    static Ref<MonsterTag> speciesOfOrder(int order) {
+        for (const auto& tag : MonsterManager::tagsArray) {
+            if (MonsterRarityManager::getRarityOrder(tag->rarityId) == order) return tag;
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    static Ref<T> queued() {
+        Ref<T> found;
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            if (const auto typed = refCast<T>(dialog)) found = typed;
+        }
+        return found;
+    }
+
+    static bool shown(HudElement& screen, const std::string& name) {
+        const auto child = screen.findChild(name);
+        return child && child->getDisplay()->visible();
+    }
+
+    static bool enabled(HudElement& screen, const std::string& name) {
+        const auto button = screen.findChild<ButtonElement>(name);
+        return button && button->m_ButtonEnabled;
+    }
+
+    Ref<Tile> habitat;
+    std::vector<std::string> m_Cached;
+};
+
+}  // namespace driftkin::test

@@ -1,0 +1,91 @@
+#include "dialogs/DialogCase.h"
+#include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
+#include "game/hud/HudCreationManager.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/PreviousPetStatsVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/tutorial/TutorialManager.h"
+
+namespace driftkin::test {
+namespace {
+
+using BM = BuildingManager;
+
+Ref<EggDataVO> battleEgg() {
+    return DialogTable::player().addEggToBattleEggQueue(MonsterManager::tagsArray.at(0)->id);
+}
+
+/// Beasts of the first species, without a home: a housed beast leaves its figure on the habitat behind when the
+/// player is reloaded, which this table would count against the dialog.
+std::vector<Ref<Pet>> pets(int count) {
+    std::vector<Ref<Pet>> made;
+    for (int i = 0; i < count; ++i) made.push_back(DialogTable::addPet(10));
+    return made;
+}
+
+}  // namespace
+
+DRIFTKIN_DIALOG_CASE(NewEgg) {
+    DialogTable::addBuilding(BM::kBuildingTypeIncubation);
+    return HudCreationManager::newEggDialog(*battleEgg(), "building interaction", {});
+}
+
+DRIFTKIN_DIALOG_CASE(NewBattleEgg) {
+    return HudCreationManager::newBattleEggDialog(*battleEgg(), "wild battle victory", {});
+}
+
+DRIFTKIN_DIALOG_CASE(DealWithBattleEgg) {
+    return HudCreationManager::dealWithBattleEggDialog(*battleEgg(), "wild battle victory", {});
+}
+
+DRIFTKIN_DIALOG_CASE(SellEgg) {
+    const auto egg = battleEgg();
+    return HudCreationManager::confirmationDialogSellEgg(
+        {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
+             .info = LocalizationManager::msg("sell_egg_for_lunar", ValueList{egg->calcSellValue()}),
+             .eggData = egg});
+}
+
+// The breeding dialog lists only beasts that live in habitats; the breeding tests open and picture it.
+
+DRIFTKIN_DIALOG_CASE(CancelBreeding) {
+    return HudCreationManager::confirmationDialogCancelBreed(
+        {}, {.title = LocalizationManager::msg("infodialog_29_title"),
+             .info = LocalizationManager::msg("infodialog_59_info"),
+             .tile = DialogTable::addBuilding(BM::kBuildingTypeBreeding)});
+}
+
+DRIFTKIN_DIALOG_CASE(FuseTogether) {
+    pets(2);
+    // Its tutorial text would come first, and take the back key.
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogFusion);
+    return HudCreationManager::fuseTogetherDialog(*DialogTable::addBuilding(BM::kBuildingTypeFusion));
+}
+
+DRIFTKIN_DIALOG_CASE(ConfirmFusion) {
+    const auto pair = pets(2);
+    return HudCreationManager::confirmationDialogFusePets({}, {.title = LocalizationManager::msg("infodialog_24_title"),
+                                                               .info = LocalizationManager::msg("infodialog_40_info"),
+                                                               .pet = pair[0],
+                                                               .secondPet = pair[1]});
+}
+
+DRIFTKIN_DIALOG_CASE(FusionResults) {
+    const auto pet = DialogTable::addPet(10);
+    pet->setEchelon(1);
+    return HudCreationManager::resultsDialogFusePets(*pet, PreviousPetStatsVO(12, 9, 30, 0, 0, 41));
+}
+
+DRIFTKIN_DIALOG_CASE(Bestiary) {
+    DialogTable::player().setMonsterEncounterDataOwned(MonsterManager::tagsArray.at(0)->id, 0);
+    return HudCreationManager::bestiaryDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(SpeciesCard) {
+    return HudCreationManager::beastInfoDialog(*MonsterManager::tagsArray.at(0), 1);
+}
+
+}  // namespace driftkin::test
