@@ -1,0 +1,27 @@
+#include "game/hud/RegisterWidgets.h"
+
+#include "game/hud/WidgetRegistry.h"
+#include "game/hud/dialog/talismans/RecipeScrollCollection.h"
+#include "game/hud/talismans/TalismanPictureParts.h"
+#include "game/hud/talismans/TalismanScrollCollection.h"
+#include "game/hud/talismans/TalismanSelectButton.h"
+
+namespace driftkin {
+
+void registerTalismanWidgets() {
+    WidgetRegistry::add<TalismanPetButton>({TalismanPetButton::kSymbol});
+    WidgetRegistry::add<PetTalismanSymbol>({PetTalismanSymbol::kSymbol});
+    WidgetRegistry::add<RecipeScrollCollection>({RecipeScrollCollection::kSymbol});
+    WidgetRegistry::add<TalismanScrollCollection>({TalismanScrollCollection::kSymbol});
+    WidgetRegistry::add<TalismanSelectScrollCollection>({TalismanSelectScrollCollection::kSymbol});
+    WidgetRegistry::add<TalismanSelectButton>({TalismanSelectButton::kSymbol});
+    WidgetRegistry::add<RecipeScrollCollectionObject>({RecipeScrollCollectionObject::kSymbol});
+    WidgetRegistry::add<TalismanScrollCollectionObject>({TalismanScrollCollectionObject::kSymbol});
+    WidgetRegistry::add<TalismanImage>({TalismanImage::kSymbol});
+    WidgetRegistry::add<SelectTalismanCollection>({SelectTalismanCollection::kSymbol});
+    WidgetRegistry::add<TalismanNumbers>({TalismanNumbers::kSymbol});
+    WidgetRegistry::add<TalismanSymbols>({TalismanSymbols::kSymbol});
+    WidgetRegistry::add<TalismanJewel>({TalismanJewel::kSymbol});
+}
+
+}  // namespace driftkin
