@@ -22,6 +22,8 @@ void registerTalismanWidgets() {
     WidgetRegistry::add<TalismanNumbers>({TalismanNumbers::kSymbol});
     WidgetRegistry::add<TalismanSymbols>({TalismanSymbols::kSymbol});
     WidgetRegistry::add<TalismanJewel>({TalismanJewel::kSymbol});
+    WidgetRegistry::add<ButtonElement>({"TalismanPickerCancelButtonMC", "TalismanPickerConfirmButtonMC"});
+    WidgetRegistry::add<HudElement>({"TalismanSlotCrystalMC"});
 }
 
 }  // namespace driftkin
