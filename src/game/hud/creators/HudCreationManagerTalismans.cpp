@@ -1,8 +1,11 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/talismans/ConfirmationDialogSetTalisman.h"
+#include "game/hud/dialog/talismans/ConfirmationDialogSetTalismanCrystal.h"
 #include "game/hud/dialog/talismans/CraftTalismansDialog.h"
 #include "game/hud/dialog/talismans/TalismanDialog.h"
+#include "game/hud/dialog/talismans/TalismanEquipDialog.h"
 #include "game/hud/dialog/talismans/TalismanInfoDialog.h"
+#include "game/hud/dialog/talismans/TalismanModifyDialog.h"
 #include "game/hud/dialog/talismans/TalismanRecipeDialog.h"
 #include "game/hud/talismans/TalismanForge.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -29,12 +32,25 @@ Ref<Dialog> HudCreationManager::craftTalismansDialog() {
     return dialog;
 }
 
-Ref<Dialog> HudCreationManager::talismanEquipDialog(const Ref<Pet>&, const Ref<TalismanDataVO>&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::talismanEquipDialog(const Ref<Pet>& targetPet,
+                                                    const Ref<TalismanDataVO>& targetTalisman) {
+    if (isCosmicForgeUpgrading()) {
+        showCosmicForgeUpgradeNotice();
+        return nullptr;
+    }
+    const auto dialog = openDialog<TalismanEquipDialog>(targetPet, targetTalisman);
+    showTutorialOnce(TutorialManager::kDialogTalismanEquip);
+    return dialog;
 }
 
-Ref<Dialog> HudCreationManager::talismanModifyDialog(const Ref<TalismanDataVO>&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::talismanModifyDialog(const Ref<TalismanDataVO>& talisman) {
+    if (isCosmicForgeUpgrading()) {
+        showCosmicForgeUpgradeNotice();
+        return nullptr;
+    }
+    const auto dialog = openDialog<TalismanModifyDialog>(talisman);
+    showTutorialOnce(TutorialManager::kDialogTalismanModify);
+    return dialog;
 }
 
 Ref<Dialog> HudCreationManager::talismanInfoDialog(TalismanDataVO& talisman, bool showButtons, bool stopRecursion) {
@@ -54,8 +70,9 @@ Ref<Dialog> HudCreationManager::confirmationDialogSetTalisman(ConfirmationCallba
     return openDialog<ConfirmationDialogSetTalisman>(std::move(callback), options);
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogSetTalismanCrystal(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogSetTalismanCrystal(ConfirmationCallback callback,
+                                                                     const ConfirmationOptions& options) {
+    return openDialog<ConfirmationDialogSetTalismanCrystal>(std::move(callback), options);
 }
 
 }  // namespace driftkin
