@@ -7,6 +7,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/talismans/TalismanForge.h"
 #include "game/player/Player.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "game/tracked/TalismanCrystalDataVO.h"
@@ -114,11 +115,11 @@ void TalismanCrystalSelector::initVariablesInternal() {
 }
 
 void TalismanCrystalSelector::selected() {
-    if (const auto background = findChild("selectionBackground")) background->clip().gotoAndStop("selected");
+    if (const auto background = namedPart(*this, "selectionBackground")) background->gotoAndStop("selected");
 }
 
 void TalismanCrystalSelector::deselected() {
-    if (const auto background = findChild("selectionBackground")) background->clip().gotoAndStop("deselected");
+    if (const auto background = namedPart(*this, "selectionBackground")) background->gotoAndStop("deselected");
 }
 
 void TalismanCrystalSelector::cleanupInternal() {

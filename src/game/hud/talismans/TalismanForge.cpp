@@ -31,6 +31,11 @@ void showCosmicForgeUpgradeNotice() {
     openNotice("infodialog_8_title", "cosmic_forge_upgrade_error");
 }
 
+Ref<display::MovieClip> namedPart(const HudElement& widget, const std::string& name) {
+    const auto container = widget.getDisplayAsContainer();
+    return container ? container->getChildByName<display::MovieClip>(name) : nullptr;
+}
+
 void bindTalismanCrystals(HudElement& widget, const Ref<TalismanDataVO>& talisman) {
     const int slots = talisman ? static_cast<int>(talisman->m_CrystalSlots.size()) : 0;
     for (int i = 0; i < TalismanManager::kMaxCrystalsInTalisman; ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Core.h"
+#include "platform/display/MovieClip.h"
 
 namespace driftkin {
 
@@ -12,6 +12,9 @@ class TalismanDataVO;
 bool isCosmicForgeUpgrading();
 /// Tells the player that the forge is being upgraded.
 void showCosmicForgeUpgradeNotice();
+
+/// A named part of a widget's symbol that is no widget of its own, such as a backdrop or a badge; null when absent.
+Ref<display::MovieClip> namedPart(const HudElement& widget, const std::string& name);
 
 /// Binds the crystal of each of the talisman's slots as "loot" for the pictures "crystal0" to "crystal2".
 void bindTalismanCrystals(HudElement& widget, const Ref<TalismanDataVO>& talisman);

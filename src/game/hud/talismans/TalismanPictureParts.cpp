@@ -6,6 +6,7 @@
 #include "engine/tags/TalismanRecipeTag.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudImage.h"
+#include "game/hud/talismans/TalismanForge.h"
 #include "game/tracked/TalismanDataVO.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/loot/LootManager.h"
@@ -167,12 +168,11 @@ void PetTalismanSymbol::updateDisplayInternal() {
     addVariable(nullptr, kValueCenterSelectItem);
     const auto talisman = wornTalisman(*this);
     if (talisman) addVariable(talisman, kValueCenterSelectItem);
-    for (const char* name : {"symbols", "bg"}) {
-        if (const auto part = findChild(name)) {
-            part->setVisible(talisman != nullptr);
-            part->updateDisplay();
-        }
+    if (const auto symbols = findChild("symbols")) {
+        symbols->setVisible(talisman != nullptr);
+        symbols->updateDisplay();
     }
+    if (const auto background = namedPart(*this, "bg")) background->setVisible(talisman != nullptr);
 }
 
 void PetTalismanSymbol::cleanupInternal() {

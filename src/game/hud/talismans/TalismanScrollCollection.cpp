@@ -130,7 +130,7 @@ void TalismanScrollCollectionObject::deselected() {
 }
 
 void TalismanScrollCollectionObject::showBackground(const std::string& label) {
-    if (const auto background = findChild(kSelectionBackground)) background->clip().gotoAndStop(label);
+    if (const auto background = namedPart(*this, kSelectionBackground)) background->gotoAndStop(label);
 }
 
 void TalismanScrollCollectionObject::cleanupInternal() {

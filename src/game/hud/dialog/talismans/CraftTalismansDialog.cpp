@@ -9,6 +9,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/talismans/RecipeScrollCollection.h"
+#include "game/hud/talismans/TalismanForge.h"
 #include "game/hud/talismans/TalismanSelectButton.h"
 #include "game/player/Player.h"
 #include "game/tracked/TalismanDataVO.h"
@@ -57,14 +58,14 @@ void CraftTalismansDialog::describe(Members<CraftTalismansDialog>& m) {
 
 void CraftTalismansDialog::start() {
     Dialog::start();
-    m_RecipeList = &child<RecipeScrollCollection>(kRecipeList);
-    m_CraftButton = &bindButton(kCraftButton, &CraftTalismansDialog::onCraft);
-    m_CraftButton->surpressMouseEffect();
     if (findChild<ButtonElement>(kFilterButton)) bindButton(kFilterButton, &CraftTalismansDialog::onFilter);
     if (findChild<ButtonElement>(kInfoButton)) bindButton(kInfoButton, &CraftTalismansDialog::onInfo);
 }
 
 void CraftTalismansDialog::initVariablesInternal() {
+    m_RecipeList = &child<RecipeScrollCollection>(kRecipeList);
+    m_CraftButton = &bindButton(kCraftButton, &CraftTalismansDialog::onCraft);
+    m_CraftButton->surpressMouseEffect();
     addVariable(m_Recipes, kValueCenterSelectList, kRecipeList);
     addVariable(this, kValueInfo);
     addVariable(nullptr, kValueTalismanRarity, kPicture);
@@ -161,8 +162,8 @@ void CraftTalismansDialog::onNewRecipe() {
     }
     m_Materials.clear();
     addVariable(ValueList{}, kValueTalismanList);
-    if (const auto background = findChild(kMaterialsBg))
-        background->getDisplay()->setHeight(rarities.empty() ? kMaterialsBgHeightEmpty : kMaterialsBgHeight);
+    if (const auto background = namedPart(*this, kMaterialsBg))
+        background->setHeight(rarities.empty() ? kMaterialsBgHeightEmpty : kMaterialsBgHeight);
     runValidityCheck();
     if (const auto picture = findChild(kPicture)) picture->updateDisplay();
 }

@@ -1,6 +1,7 @@
 #include "game/hud/dialog/talismans/RecipeScrollCollection.h"
 
 #include "engine/tags/TalismanRecipeTag.h"
+#include "game/hud/talismans/TalismanForge.h"
 #include "game/hud/talismans/TalismanScrollCollection.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
@@ -44,16 +45,16 @@ void RecipeScrollCollectionObject::initVariablesInternal() {
     const auto shown = recipe();
     const bool isNew = shown && shown->m_ProgressStatus == TalismanRecipeTag::kStatusOwnedUnseen;
     if (isNew) TalismanManager::setSeenRecipe(shown->id);
-    if (const auto badge = findChild("newObject")) badge->setVisible(isNew);
+    if (const auto badge = namedPart(*this, "newObject")) badge->setVisible(isNew);
     HudElement::initVariablesInternal();
 }
 
 void RecipeScrollCollectionObject::selected() {
-    if (const auto background = findChild("selectionBackground")) background->clip().gotoAndStop("selected");
+    if (const auto background = namedPart(*this, "selectionBackground")) background->gotoAndStop("selected");
 }
 
 void RecipeScrollCollectionObject::deselected() {
-    if (const auto background = findChild("selectionBackground")) background->clip().gotoAndStop("deselected");
+    if (const auto background = namedPart(*this, "selectionBackground")) background->gotoAndStop("deselected");
 }
 
 std::string RecipeScrollCollectionObject::getTalismanSkill() const {

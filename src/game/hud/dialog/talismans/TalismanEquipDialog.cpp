@@ -45,6 +45,10 @@ void TalismanEquipDialog::describe(Members<TalismanEquipDialog>& m) {
 
 void TalismanEquipDialog::start() {
     Dialog::start();
+    wireButtons(true);
+}
+
+void TalismanEquipDialog::findChildren() {
     m_PetCollection = &child<PetListVerticalCenterLight>(kPetList);
     m_TalismanCollection = &child<TalismanScrollCollection>(kTalismanList);
     m_SelectedPetPortrait = findChild(kPortrait);
@@ -56,10 +60,10 @@ void TalismanEquipDialog::start() {
     // The equip button's sound plays when the question is answered.
     m_EquipButton->setMouseUpSound(ButtonElement::kNoSound);
     m_PetCollection->setSelectorType(PetListVerticalCenterLight::kSelectionTypeReverse);
-    wireButtons(true);
 }
 
 void TalismanEquipDialog::initVariablesInternal() {
+    findChildren();
     addVariable(TalismanManager::getTalismans(), kValueCenterSelectList, kTalismanList);
     auto pets = Player::player->getHabitatAndCryoPets();
     std::ranges::stable_sort(pets, [](const Ref<Pet>& a, const Ref<Pet>& b) { return Pet::sortPetsByDps(*a, *b) < 0; });

@@ -47,6 +47,7 @@ protected:
     void cleanupInternal() override;
 
 private:
+    void findChildren();
     void onTalismanCentred();
     void onPetCentred();
     void onEquip();

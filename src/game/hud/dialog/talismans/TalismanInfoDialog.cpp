@@ -32,7 +32,7 @@ void TalismanInfoDialog::start() {
     const bool canModify = m_ShowButtons && m_Talisman->canAddCrystals();
     modify.setVisible(canModify);
     modify.setEnabled(canModify);
-    if (m_StopRecursion) child(kWearerPanel).setVisible(false);
+    if (const auto panel = namedPart(*this, kWearerPanel); panel && m_StopRecursion) panel->setVisible(false);
 }
 
 void TalismanInfoDialog::initVariablesInternal() {
@@ -69,9 +69,8 @@ void TalismanInfoDialog::updateDisplayInternal() {
                             ? Player::player->getPetByPetIndex(m_Talisman->m_EquipedPet)
                             : nullptr;
     addVariable(wearer, kValuePet);
-    auto& panel = child(kWearerPanel);
-    panel.setVisible(wearer && !m_StopRecursion);
-    if (wearer && !m_StopRecursion) panel.updateDisplay();
+    if (const auto panel = namedPart(*this, kWearerPanel)) panel->setVisible(wearer && !m_StopRecursion);
+    if (const auto portrait = findChild("PetProfileIconMC"); portrait && wearer) portrait->updateDisplay();
 }
 
 void TalismanInfoDialog::onModify() {

@@ -34,17 +34,17 @@ TalismanModifyDialog::TalismanModifyDialog(const Ref<TalismanDataVO>& targetTali
 
 void TalismanModifyDialog::start() {
     Dialog::start();
+    if (findChild<ButtonElement>(kFilterButton)) bindButton(kFilterButton, &TalismanModifyDialog::onFilter);
+    if (findChild<ButtonElement>(kInfoButton)) bindButton(kInfoButton, &TalismanModifyDialog::onInfo);
+}
+
+void TalismanModifyDialog::initVariablesInternal() {
     m_TalismanCollection = &child<TalismanScrollCollection>(kTalismanList);
     m_SelectedTalisman = findChild(kPicture);
     for (int i = 0; i < kSlotCount; ++i) {
         m_CrystalButtons.push_back(&child<TalismanCrystalButton>(kSlotNames[i]));
         m_Dividers.push_back(findChild(kDividerNames[i]));
     }
-    if (findChild<ButtonElement>(kFilterButton)) bindButton(kFilterButton, &TalismanModifyDialog::onFilter);
-    if (findChild<ButtonElement>(kInfoButton)) bindButton(kInfoButton, &TalismanModifyDialog::onInfo);
-}
-
-void TalismanModifyDialog::initVariablesInternal() {
     addVariable(TalismanManager::getTalismans(), kValueCenterSelectList, kTalismanList);
     addVariable(TalismanScrollCollection::kTalismanListTypeCrystals, kValueTalismanListType, kTalismanList);
     addVariable(nullptr, kValueCenterSelectItem);
