@@ -3,6 +3,7 @@
 #include "game/hud/dialog/talismans/ConfirmationDialogSetTalismanCrystal.h"
 #include "game/hud/dialog/talismans/CraftTalismansDialog.h"
 #include "game/hud/dialog/talismans/TalismanDialog.h"
+#include "game/hud/dialog/talismans/TalismanEquipDialog.h"
 #include "game/hud/dialog/talismans/TalismanInfoDialog.h"
 #include "game/hud/dialog/talismans/TalismanModifyDialog.h"
 #include "game/hud/dialog/talismans/TalismanRecipeDialog.h"
@@ -31,8 +32,15 @@ Ref<Dialog> HudCreationManager::craftTalismansDialog() {
     return dialog;
 }
 
-Ref<Dialog> HudCreationManager::talismanEquipDialog(const Ref<Pet>&, const Ref<TalismanDataVO>&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::talismanEquipDialog(const Ref<Pet>& targetPet,
+                                                    const Ref<TalismanDataVO>& targetTalisman) {
+    if (isCosmicForgeUpgrading()) {
+        showCosmicForgeUpgradeNotice();
+        return nullptr;
+    }
+    const auto dialog = openDialog<TalismanEquipDialog>(targetPet, targetTalisman);
+    showTutorialOnce(TutorialManager::kDialogTalismanEquip);
+    return dialog;
 }
 
 Ref<Dialog> HudCreationManager::talismanModifyDialog(const Ref<TalismanDataVO>& talisman) {

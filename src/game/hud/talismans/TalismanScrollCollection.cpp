@@ -2,6 +2,7 @@
 
 #include "engine/tags/TalismanRecipeTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/beasts/lists/FilterPetListDialog.h"
 #include "game/hud/talismans/TalismanForge.h"
 #include "game/tracked/TalismanDataVO.h"
 #include "managers/beasts/MonsterRarityManager.h"
@@ -10,15 +11,6 @@
 #include "managers/talismans/TalismanManager.h"
 
 namespace driftkin {
-std::vector<std::string> talismanRarityNamesFromMask(std::uint32_t mask) {
-    std::vector<std::string> names;
-    for (int order = 0; order < MonsterRarityManager::kRarityCount; ++order) {
-        if (mask != 0 && (mask & (1u << order)) == 0) continue;
-        if (const auto rarity = MonsterRarityManager::getRarityByOrder(order)) names.push_back(rarity->m_Name);
-    }
-    return names;
-}
-
 // ---- The list ----
 
 TalismanScrollCollection::TalismanScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
@@ -32,7 +24,7 @@ void TalismanScrollCollection::initVariablesInternal() {
 
 void TalismanScrollCollection::setFilters(std::uint32_t rarity) {
     m_RarityFilter = rarity;
-    m_GoodRarities = talismanRarityNamesFromMask(rarity);
+    m_GoodRarities = FilterPetListDialog::getRarityStringsFromFlag(rarity);
 }
 
 bool TalismanScrollCollection::passesFilter(const TalismanDataVO& talisman) const {

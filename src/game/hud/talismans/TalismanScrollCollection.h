@@ -8,9 +8,6 @@ namespace driftkin {
 class TalismanDataVO;
 struct TalismanRecipeTag;
 
-/// The rarity names that a filter mask lets pass: bit i lets the rarity of order i pass, and 0 lets all six.
-std::vector<std::string> talismanRarityNamesFromMask(std::uint32_t mask);
-
 /// The vertical list of the player's talismans, of every talisman or of those that a screen can use.
 class TalismanScrollCollection : public ScrollCollectionCenterSelect {
 public:

@@ -1,8 +1,8 @@
 #include "game/hud/dialog/talismans/RecipeScrollCollection.h"
 
 #include "engine/tags/TalismanRecipeTag.h"
+#include "game/hud/dialog/beasts/lists/FilterPetListDialog.h"
 #include "game/hud/talismans/TalismanForge.h"
-#include "game/hud/talismans/TalismanScrollCollection.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/data/LocalizationManager.h"
@@ -15,7 +15,7 @@ RecipeScrollCollection::RecipeScrollCollection(display::DisplayObject& display, 
 
 void RecipeScrollCollection::setFilters(std::uint32_t rarity) {
     m_RarityFilter = rarity;
-    m_GoodRarities = talismanRarityNamesFromMask(rarity);
+    m_GoodRarities = FilterPetListDialog::getRarityStringsFromFlag(rarity);
 }
 
 bool RecipeScrollCollection::canShowElement(const Ref<Object>& entry) {
