@@ -3,6 +3,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
+#include "game/hud/HudEvent.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/dialog/InfoDialog.h"
@@ -29,8 +30,16 @@ protected:
             TutorialManager::setTutorialDialogViewed(id);
     }
 
-    /// The payload `exit` of the notice's close.
-    static Ref<test::EventLog> closing(Dialog& dialog) { return test::EventLog::of(dialog, Dialog::kEventTypeClose); }
+    /// Keeps the payload `exit` of the dialog's close, for the end-of-battle dialog that decides by it.
+    struct ExitLog : Object {
+        std::optional<bool> exit;
+        void onClose(HudEvent& event) { exit = event.m_Data.has("exit") && event.m_Data["exit"].asBool(); }
+    };
+    static Ref<ExitLog> exitOf(Dialog& dialog) {
+        const auto log = make<ExitLog>();
+        dialog.addEventListener(Dialog::kEventTypeClose, &*log, &ExitLog::onClose);
+        return log;
+    }
 };
 
 TEST_F(TalismanNotices, ANewRecipeNamesItsRarityAndClosesWithoutExit) {
@@ -40,8 +49,10 @@ TEST_F(TalismanNotices, ANewRecipeNamesItsRarityAndClosesWithoutExit) {
               LocalizationManager::msg("talisman_new_recipe", {LocalizationManager::msg("rare")}));
     EXPECT_TRUE(dialog->doesDialogHaveFlag(kDialogFlagEndBattleItem));
     savePicture("talisman-new-recipe");
+    const auto exit = exitOf(*dialog);
     tap(*dialog, "OkButtonMC");
     EXPECT_TRUE(dialog->isClosed());
+    EXPECT_EQ(exit->exit, false);
 }
 
 TEST_F(TalismanNotices, ATalismanWithoutSlotsCannotBeModified) {
@@ -50,9 +61,10 @@ TEST_F(TalismanNotices, ATalismanWithoutSlotsCannotBeModified) {
     frames(2);
     EXPECT_FALSE(dialog->child<ButtonElement>("ModifyButtonMC").m_ButtonEnabled);
     EXPECT_FALSE(dialog->child("crystal0").getDisplay()->visible());
+    const auto exit = exitOf(*dialog);
     tap(*dialog, "DoneButtonMC");
     EXPECT_TRUE(dialog->isClosed());
-    EXPECT_FALSE(refCast<TalismanDialog>(dialog)->exits());
+    EXPECT_EQ(exit->exit, false);
 }
 
 TEST_F(TalismanNotices, EquipAndModifyLeaveTheNoticeForTheirScreens) {
@@ -63,9 +75,10 @@ TEST_F(TalismanNotices, EquipAndModifyLeaveTheNoticeForTheirScreens) {
     auto dialog = refCast<TalismanDialog>(HudCreationManager::talismanDialog(*talisman));
     frames(2);
     savePicture("talisman-new-talisman");
+    const auto exit = exitOf(*dialog);
     tap(*dialog, "EquipButtonMC");
     frames(2);
-    EXPECT_TRUE(dialog->exits());
+    EXPECT_EQ(exit->exit, true);
     const auto equip = DialogManager::getDialogByType<TalismanEquipDialog>();
     ASSERT_TRUE(equip);
     EXPECT_EQ(equip->centredTalisman(), talisman);

@@ -57,7 +57,8 @@ void TalismanEquipDialog::findChildren() {
     m_FilterButtonLeft = findChild<ButtonElement>(kFilterLeft);
     m_FilterButtonRight = findChild<ButtonElement>(kFilterRight);
     m_InfoButton = findChild<ButtonElement>(kInfoButton);
-    // The equip button's sound plays when the question is answered.
+    // The equip button's sound plays when the question is accepted, not on the tap.
+    m_EquipSound = m_EquipButton->getButtonSoundId();
     m_EquipButton->setMouseUpSound(ButtonElement::kNoSound);
     m_PetCollection->setSelectorType(PetListVerticalCenterLight::kSelectionTypeReverse);
 }
@@ -180,7 +181,7 @@ void TalismanEquipDialog::onEquip() {
     HudCreationManager::confirmationDialogSimple(weakly(this, &TalismanEquipDialog::onEquipConfirmed),
                                                  {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
                                                   .info = LocalizationManager::msg(info),
-                                                  .sound = m_EquipButton->getButtonSoundId()});
+                                                  .sound = m_EquipSound});
 }
 
 void TalismanEquipDialog::onEquipConfirmed(int result) {

@@ -74,6 +74,7 @@ private:
     std::uint32_t m_RarityFilterRight = 0;
     Ref<Pet> m_TargetPet;
     Ref<TalismanDataVO> m_TargetTalisman;
+    int m_EquipSound = ButtonElement::kNoSound;
     int m_FusionDanceSteps = 0;
     int m_StartingLocation = 0;
     bool m_Flying = false;
