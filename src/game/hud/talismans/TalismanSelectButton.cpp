@@ -57,10 +57,6 @@ Ref<TalismanDataVO> TalismanSelectScrollCollection::centredTalisman() const {
     return getObject<TalismanDataVO>(kValueCenterSelectItem);
 }
 
-void TalismanSelectScrollCollection::initCompletedInternal() {
-    ScrollCollectionCenterSelect::initCompletedInternal();
-}
-
 void TalismanSelectScrollCollection::updateDisplayInternal() {
     ScrollCollectionCenterSelect::updateDisplayInternal();
     // The rows have their size only once they have been drawn.

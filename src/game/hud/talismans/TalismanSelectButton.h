@@ -28,7 +28,6 @@ public:
 
 protected:
     void initVariablesInternal() override;
-    void initCompletedInternal() override;
     void updateDisplayInternal() override;
     void cleanupInternal() override;
     bool canShowElement(const Ref<Object>& entry) override;
