@@ -5,6 +5,7 @@
 #include "engine/vo/CostVO.h"
 #include "game/hud/HudEvent.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/talismans/TalismanDialog.h"
@@ -14,6 +15,7 @@
 #include "game/hud/dialog/talismans/TalismanRecipeDialog.h"
 #include "game/hud/talismans/TalismanForge.h"
 #include "game/hud/talismans/TalismanPictureParts.h"
+#include "game/hud/talismans/TalismanScrollCollection.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/SymbolLibrary.h"
@@ -148,9 +150,15 @@ protected:
     /// A widget over a new instance of the symbol, as a child of a holder that publishes `value` as `name`.
     template <class Widget>
     Ref<Widget> show(const std::string& symbol, const Value& value, const std::string& name) {
+        return show<Widget>(symbol, {{name, value}});
+    }
+
+    /// The same with several published values.
+    template <class Widget>
+    Ref<Widget> show(const std::string& symbol, const std::vector<std::pair<std::string, Value>>& values) {
         const auto holder = make<HudElement>(*make<display::Sprite>());
         holder->start();
-        holder->addVariable(value, name);
+        for (const auto& [name, value] : values) holder->addVariable(value, name);
         const Ref<display::MovieClip> clip = display::createSymbol(symbol);
         holder->getDisplayAsContainer()->addChild(clip);
         HudManager::checkDisplay(clip, holder);
@@ -212,6 +220,29 @@ TEST_F(TalismanWidgets, ARarityPlaceholderIsFadedAndHasNoClaws) {
     ASSERT_TRUE(image);
     EXPECT_DOUBLE_EQ(image->getDisplay()->alpha(), TalismanImage::kPlaceholderAlpha);
     EXPECT_FALSE(picture->findChild(TalismanImage::kLeftClawSymbol));
+}
+
+TEST_F(TalismanWidgets, AListOfEveryTalismanIgnoresTheRarityFilterAndOneOfSlottedTalismansHonoursIt) {
+    const auto rare = giveTalisman(kRareRecipe, 1);
+    const auto bare = giveTalisman(kRareRecipe, 0);
+    const auto common = giveTalisman(kCommonRecipe, 1);
+    const auto listed = [&](int type) {
+        const auto list = show<TalismanScrollCollection>(
+            TalismanScrollCollection::kSymbol,
+            {{HudValueNames::kValueCenterSelectList, toValue(TalismanManager::getTalismans())},
+             {HudValueNames::kValueTalismanListType, type}});
+        list->setFilters(PetListVerticalCenterSelect::kRarityFlagRare);
+        list->resetList();
+        std::vector<Ref<TalismanDataVO>> talismans;
+        for (const auto& element : list->childElements()) {
+            if (const auto row = refCast<TalismanScrollCollectionObject>(element))
+                talismans.push_back(row->m_TargetTalisman);
+        }
+        return talismans;
+    };
+    EXPECT_THAT(listed(TalismanScrollCollection::kTalismanListTypeNone),
+                testing::UnorderedElementsAre(rare, bare, common));
+    EXPECT_THAT(listed(TalismanScrollCollection::kTalismanListTypeCrystals), testing::ElementsAre(rare));
 }
 
 // Every talisman type of the content has its frame, and no recipe asks for more materials than the forge has buttons.
