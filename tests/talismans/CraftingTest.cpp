@@ -120,9 +120,30 @@ TEST_F(Crafting, AMaterialIsChosenInItsPickerAndCancellingRestoresTheEarlierOne)
     savePicture("talisman-craft-material");
 
     // The picker leaves out what is chosen already; a cancel gives the button its talisman back.
-    EXPECT_THAT(offered(*dialog, 0), testing::ElementsAre(chosen == first ? second : first));
+    const auto other = chosen == first ? second : first;
+    EXPECT_THAT(offered(*dialog, 0), testing::ElementsAre(other));
     EXPECT_EQ(material(*dialog, 0).chosenTalisman(), chosen);
     EXPECT_EQ(dialog->chosenMaterials().size(), 1U);
+
+    // Choosing the other one takes the first off the button, and the picker offers it again.
+    chooseFirst(*dialog, 0);
+    EXPECT_THAT(dialog->chosenMaterials(), testing::ElementsAre(other));
+    EXPECT_THAT(offered(*dialog, 0), testing::ElementsAre(chosen));
+}
+
+TEST_F(Crafting, MaterialsCountInButtonOrderAndAGapMakesTheCraftInvalid) {
+    TalismanManager::ownRecipe(kEliteRecipe);
+    player().setDust(1000);
+    giveTalisman(kRareRecipe);
+    const auto uncommon = giveTalisman(kUncommonRecipe);
+    const auto dialog = open();
+    ASSERT_EQ(dialog->centredRecipe()->id, kEliteRecipe);
+    chooseFirst(*dialog, 1);
+    EXPECT_THAT(dialog->chosenMaterials(), testing::ElementsAre(uncommon));
+    EXPECT_FALSE(dialog->materialsMatch());
+    chooseFirst(*dialog, 0);
+    EXPECT_EQ(dialog->chosenMaterials().size(), 2U);
+    EXPECT_TRUE(dialog->materialsMatch());
 }
 
 TEST_F(Crafting, APressOutsideThePickerRestoresTheButtonAndTheBackKeyKeepsThePreview) {
