@@ -9,6 +9,7 @@ void registerWidgets() {
     registerMainWidgets();
     registerHomeworldWidgets();
     registerBeastWidgets();
+    registerCrystalWidgets();
     registerBattleDialogWidgets();
 }
 

@@ -1,8 +1,14 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/beasts/crystals/CrystalListVerticalCenterSelect.h"
+#include "game/hud/dialog/beasts/crystals/CrystalPetConfirmations.h"
+#include "game/hud/dialog/beasts/crystals/CrystalRules.h"
+#include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
 #include "game/hud/dialog/beasts/crystals/NewCrystalDialog.h"
 #include "game/hud/dialog/beasts/crystals/PetShareCompleteDialog.h"
 #include "game/hud/dialog/beasts/crystals/SetPetNameDialog.h"
 #include "game/hud/dialog/beasts/crystals/TrainToMaxDialogs.h"
+#include "game/player/Player.h"
+#include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
 
@@ -10,8 +16,8 @@ Ref<Dialog> HudCreationManager::newCrystalDialog(CrystalDataVO& crystalData, Con
     return openDialog<NewCrystalDialog>(crystalData, std::move(callback));
 }
 
-Ref<Dialog> HudCreationManager::sellCrystalDialog(CrystalDataVO&, ConfirmationCallback) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::sellCrystalDialog(CrystalDataVO& crystalData, ConfirmationCallback callback) {
+    return openDialog<SellCrystalDialog>(crystalData, std::move(callback));
 }
 
 Ref<Dialog> HudCreationManager::purchaseTrainToMaxDialog(const std::vector<MissingRune>& runes, int money, int stargems,
@@ -24,20 +30,37 @@ Ref<Dialog> HudCreationManager::prepurchaseTrainToMaxDialog(Pet& pet, int cost, 
     return openDialog<PrepurchaseTrainToMaxDialog>(pet, cost, std::move(callback));
 }
 
-Ref<Dialog> HudCreationManager::crystalizePetDialog(Tile&, const std::vector<Ref<Pet>>&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::crystalizePetDialog(Tile& tile, const std::vector<Ref<Pet>>& validPetList) {
+    std::vector<Ref<Pet>> eligible = validPetList;
+    if (eligible.empty() && Player::player) {
+        eligible = CrystalRules::removeImproperCrystalPets(
+            tile, Player::player->getHabitatAndCryoPets(Player::kHabitatPetExcludeBreeding |
+                                                        Player::kHabitatPetExcludeFusion));
+    }
+    if (eligible.empty()) {
+        openNotice("infodialog_16_title", "infodialog_64_info");
+        return nullptr;
+    }
+    if (DialogManager::getDialogByType<CrystalizePetDialog>()) return nullptr;
+    Ref<Dialog> dialog = openDialog<CrystalizePetDialog>(tile, std::move(eligible));
+    if (!TutorialManager::isTutorialDialogViewed(CrystalizePetDialog::kCrystallizerTutorialDialog)) {
+        TutorialManager::showTutorialDialog(CrystalizePetDialog::kCrystallizerTutorialDialog);
+    }
+    return dialog;
 }
 
 Ref<Dialog> HudCreationManager::petShareCompleteDialog(const std::string& url, const std::string& beastUrl) {
     return openDialog<PetShareCompleteDialog>(url, beastUrl);
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogCrystalPet(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogCrystalPet(ConfirmationCallback callback,
+                                                             const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogCrystalPet>(std::move(callback), options);
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogCrystalPetTheBest(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogCrystalPetTheBest(ConfirmationCallback callback,
+                                                                    const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogCrystalPetTheBest>(std::move(callback), options);
 }
 
 Ref<Dialog> HudCreationManager::confirmationDialogSetPetNameDialog(TextInputCallback callback,

@@ -65,9 +65,10 @@ std::string PrepurchaseTrainToMaxDialog::runeKey(const RunePlace& rune) const {
 void PrepurchaseTrainToMaxDialog::initVariablesInternal() {
     m_Runes = Player::player ? runePlaces(*m_SelectedPet, *Player::player) : std::vector<RunePlace>{};
     for (const RunePlace& rune : m_Runes) {
-        const auto holder = findChild(kRuneHolderPrefix + std::to_string(rune.holder));
-        const auto image = holder ? holder->findChild(kRuneImagePrefix + std::to_string(rune.place)) : nullptr;
-        if (image && rune.missing) image->getDisplay()->setFilters({kDarkenFilter});
+        const auto holder = Utils::getChildByName(getDisplay(), kRuneHolderPrefix + std::to_string(rune.holder));
+        const auto image =
+            holder ? Utils::getChildByName(holder, kRuneImagePrefix + std::to_string(rune.place)) : nullptr;
+        if (image && rune.missing) image->setFilters({kDarkenFilter});
         addVariable(LootManager::getTagById(rune.lootId), kValueLoot, runeKey(rune));
     }
     ConfirmationDialog::initVariablesInternal();
@@ -100,7 +101,7 @@ std::string PrepurchaseTrainToMaxDialog::stagePicture(int stage, const std::stri
 
 void PrepurchaseTrainToMaxDialog::moveRight(const std::vector<std::string>& names, double by) const {
     for (const auto& name : names) {
-        if (const auto element = findChild(name)) element->getDisplay()->setX(element->getDisplay()->x() + by);
+        if (const auto element = Utils::getChildByName(getDisplay(), name)) element->setX(element->x() + by);
     }
 }
 
@@ -109,10 +110,10 @@ std::string PrepurchaseTrainToMaxDialog::selectedPetEvoOne() const {
     if (stage + 1 <= lastStage(*m_SelectedPet)) return stagePicture(stage + 1, kEvoOnePicture);
     if (!m_ShiftedForOne) {
         m_ShiftedForOne = true;
-        const auto picture = findChild(kEvoOnePicture);
-        const double width = picture ? picture->getDisplay()->width() : 0;
+        const auto picture = Utils::getChildByName(getDisplay(), kEvoOnePicture);
+        const double width = picture ? picture->width() : 0;
         if (picture) picture->setVisible(false);
-        if (const auto arrow = findChild(kArrowOne)) arrow->setVisible(false);
+        if (const auto arrow = Utils::getChildByName(getDisplay(), kArrowOne)) arrow->setVisible(false);
         moveRight({kPetPicture, kPictureZero}, static_cast<int>(width / kShiftForOneMissingStage));
     }
     return "";
@@ -123,10 +124,10 @@ std::string PrepurchaseTrainToMaxDialog::selectedPetEvoTwo() const {
     if (stage + 2 <= lastStage(*m_SelectedPet)) return stagePicture(stage + 2, kEvoTwoPicture);
     if (!m_ShiftedForTwo) {
         m_ShiftedForTwo = true;
-        const auto picture = findChild(kEvoTwoPicture);
-        const double width = picture ? picture->getDisplay()->width() : 0;
+        const auto picture = Utils::getChildByName(getDisplay(), kEvoTwoPicture);
+        const double width = picture ? picture->width() : 0;
         if (picture) picture->setVisible(false);
-        if (const auto arrow = findChild(kArrowTwo)) arrow->setVisible(false);
+        if (const auto arrow = Utils::getChildByName(getDisplay(), kArrowTwo)) arrow->setVisible(false);
         moveRight({kEvoOnePicture, kPetPicture, kArrowOne, kPictureZero, "picture1"},
                   static_cast<int>(width / kShiftForTwoMissingStages));
     }
@@ -177,7 +178,7 @@ void PurchaseTrainToMaxDialog::initButtons() {
 
 std::string PurchaseTrainToMaxDialog::runeCount(std::size_t index, const char* image) const {
     if (index < m_RuneDictionary.size()) return std::to_string(m_RuneDictionary[index].count);
-    if (const auto rune = findChild(image)) rune->setVisible(false);
+    if (const auto rune = Utils::getChildByName(getDisplay(), image)) rune->setVisible(false);
     return "";
 }
 
@@ -192,15 +193,16 @@ std::string PurchaseTrainToMaxDialog::runeTypeTwo() const {
 void PurchaseTrainToMaxDialog::removeLunarRow() const {
     if (m_ChangedPositions) return;
     m_ChangedPositions = true;
-    const auto coin = findChild(kLunarIcon);
-    const auto lunar = findChild(kLunarText);
-    const auto runeOne = findChild(kRuneOneImage);
-    const auto countOne = findChild(kRuneOneCount);
-    const auto runeTwo = findChild(kRuneTwoImage);
-    const auto countTwo = findChild(kRuneTwoCount);
+    const auto named = [this](const char* name) { return Utils::getChildByName(getDisplay(), name); };
+    const auto coin = named(kLunarIcon);
+    const auto lunar = named(kLunarText);
+    const auto runeOne = named(kRuneOneImage);
+    const auto countOne = named(kRuneOneCount);
+    const auto runeTwo = named(kRuneTwoImage);
+    const auto countTwo = named(kRuneTwoCount);
     if (coin) coin->setVisible(false);
-    const auto moveTo = [](const Ref<HudElement>& element, const Ref<HudElement>& place) {
-        if (element && place) element->getDisplay()->setY(place->getDisplay()->y());
+    const auto moveTo = [](const Ref<display::DisplayObject>& element, const Ref<display::DisplayObject>& place) {
+        if (element && place) element->setY(place->y());
     };
     // Every row moves up one place, the second rune first so that it takes the first one's old height.
     moveTo(runeTwo, runeOne);
