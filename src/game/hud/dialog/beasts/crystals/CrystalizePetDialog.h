@@ -9,7 +9,7 @@ class CrystalDataVO;
 class CrystalListVerticalCenterSelect;
 class HudText;
 class Pet;
-class PetListVerticalCenterSelect;
+class ScrollCollectionCenterSelect;
 class Tile;
 
 /// The crystallizer's screen: a beast on the left, a stored crystal on the right. The beast can be crystallized, or
@@ -77,8 +77,6 @@ private:
     void onEnhanceClick();
     void onFuseAnswered(DialogResult result);
     void onInfoClick();
-    void onFilterClick();
-    void onFilterChosen(std::uint32_t elements, std::uint32_t rarity);
     void setShown(const char* name, bool shown) const;
 
     Ref<Tile> m_ParentCrystallizer;
@@ -88,11 +86,9 @@ private:
     Ref<CrystalDataVO> m_PreviewCrystal;
     Ref<ButtonElement> m_CrystalizePetButton;
     Ref<ButtonElement> m_EnhancePetButton;
-    Ref<ButtonElement> m_FilterButton;
-    Ref<PetListVerticalCenterSelect> m_PetSelector;
+    /// A light beast list, whose own filter button filters it.
+    Ref<ScrollCollectionCenterSelect> m_PetSelector;
     Ref<CrystalListVerticalCenterSelect> m_CrystalSelector;
-    std::uint32_t m_RarityFilter = 0;
-    std::uint32_t m_ElementFilter = 0;
 };
 
 }  // namespace driftkin
