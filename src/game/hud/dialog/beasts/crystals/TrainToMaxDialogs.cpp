@@ -7,6 +7,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
 #include "engine/vo/MonsterRecords.h"
+#include "game/hud/common/HudImage.h"
 #include "game/player/Player.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
@@ -62,8 +63,26 @@ std::string PrepurchaseTrainToMaxDialog::runeKey(const RunePlace& rune) const {
     return kRuneHolderPrefix + std::to_string(rune.holder) + "." + kRuneImagePrefix + std::to_string(rune.place);
 }
 
+void PrepurchaseTrainToMaxDialog::publishEmptyRunePlaces() {
+    for (int holder = 1;; ++holder) {
+        const auto row = Utils::getChildByName(getDisplay(), kRuneHolderPrefix + std::to_string(holder));
+        if (!row) return;
+        for (int place = 0; place < MonsterEvoVO::kMaxEvoItems; ++place) {
+            const RunePlace empty{.holder = holder, .place = place};
+            const bool used = std::ranges::any_of(
+                m_Runes, [&](const RunePlace& rune) { return rune.holder == holder && rune.place == place; });
+            const auto image = Utils::getChildByName(row, kRuneImagePrefix + std::to_string(place));
+            if (used || !image) continue;
+            image->setVisible(false);
+            addVariable(nullptr, kValueLoot, runeKey(empty));
+            m_EmptyPlaces.push_back(empty);
+        }
+    }
+}
+
 void PrepurchaseTrainToMaxDialog::initVariablesInternal() {
     m_Runes = Player::player ? runePlaces(*m_SelectedPet, *Player::player) : std::vector<RunePlace>{};
+    publishEmptyRunePlaces();
     for (const RunePlace& rune : m_Runes) {
         const auto holder = Utils::getChildByName(getDisplay(), kRuneHolderPrefix + std::to_string(rune.holder));
         const auto image =
@@ -111,7 +130,8 @@ std::string PrepurchaseTrainToMaxDialog::selectedPetEvoOne() const {
     if (!m_ShiftedForOne) {
         m_ShiftedForOne = true;
         const auto picture = Utils::getChildByName(getDisplay(), kEvoOnePicture);
-        const double width = picture ? picture->width() : 0;
+        const auto image = findChild<HudImage>(kEvoOnePicture);
+        const double width = image ? image->m_Width : 0;
         if (picture) picture->setVisible(false);
         if (const auto arrow = Utils::getChildByName(getDisplay(), kArrowOne)) arrow->setVisible(false);
         moveRight({kPetPicture, kPictureZero}, static_cast<int>(width / kShiftForOneMissingStage));
@@ -125,7 +145,8 @@ std::string PrepurchaseTrainToMaxDialog::selectedPetEvoTwo() const {
     if (!m_ShiftedForTwo) {
         m_ShiftedForTwo = true;
         const auto picture = Utils::getChildByName(getDisplay(), kEvoTwoPicture);
-        const double width = picture ? picture->width() : 0;
+        const auto image = findChild<HudImage>(kEvoTwoPicture);
+        const double width = image ? image->m_Width : 0;
         if (picture) picture->setVisible(false);
         if (const auto arrow = Utils::getChildByName(getDisplay(), kArrowTwo)) arrow->setVisible(false);
         moveRight({kEvoOnePicture, kPetPicture, kArrowOne, kPictureZero, "picture1"},
@@ -136,6 +157,7 @@ std::string PrepurchaseTrainToMaxDialog::selectedPetEvoTwo() const {
 
 void PrepurchaseTrainToMaxDialog::cleanupInternal() {
     for (const RunePlace& rune : m_Runes) removeVariable(kValueLoot, runeKey(rune));
+    for (const RunePlace& rune : m_EmptyPlaces) removeVariable(kValueLoot, runeKey(rune));
     if (m_ConfirmButton) m_ConfirmButton->removeClickFunction();
     ConfirmationDialog::cleanupInternal();
 }

@@ -60,6 +60,8 @@ protected:
 
 private:
     std::string runeKey(const RunePlace& rune) const;
+    /// The places that no rune fills are hidden, and bound to nothing.
+    void publishEmptyRunePlaces();
     std::string stagePicture(int stage, const std::string& picture) const;
     void moveRight(const std::vector<std::string>& names, double by) const;
 
@@ -67,6 +69,7 @@ private:
     int m_TotalLunarCost;
     Ref<ButtonElement> m_ConfirmButton;
     std::vector<RunePlace> m_Runes;
+    std::vector<RunePlace> m_EmptyPlaces;
     // The pictures move once, however often they are drawn.
     mutable bool m_ShiftedForOne = false;
     mutable bool m_ShiftedForTwo = false;
