@@ -82,6 +82,8 @@ void Monster::describe(Members<Monster>& m) {
         .getter("getRarityName", &Monster::getRarityName)
         .getter("getElementId", &Monster::getElementId)
         .getter("getAttackShapeFromSkills", &Monster::getAttackShapeFromSkills)
+        .getter("getHudFilenamePortrait", &Monster::getHudFilenamePortrait)
+        .getter("getHudFilenameFullBody", &Monster::getHudFilenameFullBody)
         .getter("describeMonsterSkills", &Monster::describeMonsterSkills);
 }
 

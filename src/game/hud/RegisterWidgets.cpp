@@ -9,6 +9,7 @@ void registerWidgets() {
     registerMainWidgets();
     registerHomeworldWidgets();
     registerBeastWidgets();
+    registerBeastListWidgets();
     registerCrystalWidgets();
     registerBattleDialogWidgets();
 }

@@ -11,6 +11,7 @@ void registerCommonWidgets();
 void registerMainWidgets();
 void registerHomeworldWidgets();
 void registerBeastWidgets();
+void registerBeastListWidgets();
 void registerCrystalWidgets();
 void registerBattleDialogWidgets();
 

@@ -35,7 +35,7 @@ public:
 
     PetListVerticalCenterSelect(display::DisplayObject& display, const Ref<HudElement>& parent);
 
-    /// Keeps the words for the next `resetPetList`.
+    /// Keeps the words for the next `resetPetList`, which shows only the beasts that pass both.
     void setFilters(std::uint32_t elements, std::uint32_t rarity);
     /// Makes the entries anew from the kept beasts, leaving out those that were sold, and selects the one nearest the
     /// centre.
@@ -69,14 +69,15 @@ protected:
     void dropSoldPets();
     void collectEntries();
 
+    /// Publishes the beast as the list's "pet"; null lets lookups fall through to the owner.
+    void bindPet(const Ref<Pet>& pet);
+    /// The beasts of the kept list that pass the filter words, in order.
+    std::vector<Ref<Pet>> shownPets() const;
+
     void initVariablesInternal() override;
-    void handleObjectDragging() override;
-    void resetSelectedProtrution() override;
-    void protrudeSelectedElement() override;
     void cleanupInternal() override;
     void onClick(display::MouseEvent& event) override;
     void createClickRectangle() override;
-    void flickCollection() override;
 
     /// Null until the first set-up has read "petList".
     std::optional<std::vector<Ref<Pet>>> m_PetList;
@@ -84,6 +85,7 @@ protected:
     std::uint32_t m_ElementFilter = 0;
     bool m_SelectedForOffset = false;
     std::vector<Ref<PetSelectorInfo>> m_ScrollPetSelectors;
+    Ref<Pet> m_BoundPet;
 };
 
 }  // namespace driftkin

@@ -46,8 +46,6 @@ public:
 
     using PetSelectorInfo::PetSelectorInfo;
 
-    void selected() override;
-    void deselected() override;
     /// The whole per cent of its maximum that the beast's crystal enhancement has reached; 0 without a maximum.
     static int crystalPercentage(const Pet& pet);
     /// Shows the percentage in `text` and the mark `clip` of `owner`, or hides both at 0.

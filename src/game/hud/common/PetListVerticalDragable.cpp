@@ -2,41 +2,20 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/beasts/PetSelectorInfo.h"
 #include "game/hud/common/PetProfileIconDragable.h"
+#include "game/hud/dialog/beasts/lists/FilterPetListDialog.h"
 #include "game/player/Player.h"
-#include "managers/battle/ElementManager.h"
-#include "managers/battle/ElementVO.h"
-#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/SymbolLibrary.h"
 
 namespace driftkin {
-namespace {
-
-/// The element bits of the filter word, in bit order.
-constexpr std::array<const char*, 6> kElementBits = {"aquatic", "flame", "flora", "lightning", "snow", "terra"};
-
-std::uint32_t elementBit(const Pet& pet) {
-    const auto element = ElementManager::getElement(pet.getElementId());
-    if (!element) return 0;
-    for (std::size_t i = 0; i < kElementBits.size(); ++i) {
-        if (element->m_Name == kElementBits[i]) return 1U << i;
-    }
-    return 0;
-}
-
-}  // namespace
 
 PetListVerticalDragable::PetListVerticalDragable(display::DisplayObject& display, const Ref<HudElement>& parent)
     : ScrollCollectionDragable(display, parent, kDragDirLeft) {}
-
-bool PetListVerticalDragable::passesFilters(const Pet& pet, std::uint32_t elements, std::uint32_t rarity) {
-    if (elements != 0 && (elementBit(pet) & elements) == 0) return false;
-    if (rarity == 0) return true;
-    const int order = MonsterRarityManager::getRarityOrder(pet.tag->rarityId);
-    return order >= 0 && order < 32 && (rarity & (1U << order)) != 0;
-}
 
 void PetListVerticalDragable::setFilters(std::uint32_t elements, std::uint32_t rarity) {
     m_ElementFilter = elements;
@@ -44,52 +23,83 @@ void PetListVerticalDragable::setFilters(std::uint32_t elements, std::uint32_t r
     updateDisplay();
 }
 
-void PetListVerticalDragable::updateDisplayInternal() {
-    ScrollCollectionDragable::updateDisplayInternal();
+void PetListVerticalDragable::initVariablesInternal() {
+    m_WhichParty = getValue(kValuePetPartyId).asInt();
     const Value list = getValue(kValuePetList);
-    const int partyId = getValue(kValuePetPartyId).asInt();
-    std::vector<Ref<Pet>> pets;
+    int placed = 0;
     if (list.isList()) {
-        for (const Value& entry : list.list()) {
-            const auto pet = entry.object<Pet>();
-            if (!pet || (Player::player && Player::player->petInParty(pet->getIndex(), partyId))) continue;
-            if (passesFilters(*pet, m_ElementFilter, m_RarityFilter)) pets.push_back(pet);
+        for (const Value& value : list.list()) {
+            const auto pet = value.object<Pet>();
+            if (!pet) continue;
+            const auto entry = display::createSymbol(kEntrySymbol);
+            addVariable(pet, kValuePet, entry->name());
+            m_AllHabitatPetSelectors.push_back(entry);
+            m_PetSelectorToPet[entry.get()] = pet;
+            HudManager::checkDisplay(entry, this, false);
+            if (pet->inParty(m_WhichParty)) continue;
+            entry->setPosition(0, placed++ * kEntrySpacing);
+            addScrollableObject(*entry);
         }
     }
-    if (pets == m_ListedPets && m_Entries.size() == pets.size()) return;
-    clearItems();
-    m_Entries.clear();
-    m_ListedPets = pets;
-    double offset = 0;
-    for (const auto& pet : m_ListedPets) {
-        m_Entries.push_back(addItem(kEntrySymbol, offset, pet, kValuePet));
-        offset += kEntrySpacing;
-    }
-    markTutorialTarget();
+    ScrollCollectionDragable::initVariablesInternal();
 }
 
-void PetListVerticalDragable::markTutorialTarget() {
+void PetListVerticalDragable::updateDisplayInternal() {
+    ScrollCollectionDragable::updateDisplayInternal();
     TutorialManager::removeTarget(TutorialManager::kTargetSpaceshipPet);
-    if (!Player::player) return;
-    // The tutorial points at the first beast that still fits into the main party's ship.
-    const int room = Player::player->getTotalSpaceShipSize() - Player::player->getCurrentSpaceShipSize();
-    for (std::size_t i = 0; i < m_ListedPets.size(); ++i) {
-        if (m_ListedPets[i]->tag->spaceShipSlots() > room || !m_Entries[i]) continue;
-        TutorialManager::addTarget(TutorialManager::kTargetSpaceshipPet, m_Entries[i]);
-        return;
+    const double top = m_ScrollObjectRelativePosition - along(m_InitialObjectPosition);
+    const int room = Player::player ? Player::player->getTotalSpaceShipSize() -
+                                          Player::player->getCurrentSpaceShipSize(Player::kPartyIdDefault)
+                                    : 0;
+    bool targetMarked = false;
+    m_ListedPets.clear();
+    for (const auto& entry : m_AllHabitatPetSelectors) {
+        const Ref<Pet> pet = petOf(entry);
+        const bool shown = pet && !pet->inParty(m_WhichParty) &&
+                           FilterPetListDialog::petPassesFilters(*pet, m_ElementFilter, m_RarityFilter);
+        if (!shown) {
+            if (hasScrollableObject(*entry)) removeScrollableObject(*entry);
+            continue;
+        }
+        if (!hasScrollableObject(*entry)) addScrollableObject(*entry);
+        entry->setPosition(0, top + kEntrySpacing * static_cast<double>(m_ListedPets.size()));
+        m_ListedPets.push_back(pet);
+        if (!targetMarked && pet->tag && pet->tag->spaceShipSlots() <= room) {
+            TutorialManager::addTarget(TutorialManager::kTargetSpaceshipPet, entry);
+            targetMarked = true;
+        }
     }
+    // The entries keep their order in the holder, so that the culling and the scroll bounds see them in turn.
+    setFinalObjects();
+    showVisibleChildren();
+    if (!m_ListedPets.empty() && kEntrySpacing * static_cast<double>(m_ListedPets.size()) < -top) {
+        for (const auto& entry : m_AllHabitatPetSelectors) {
+            if (petOf(entry) == m_ListedPets.back()) scrollToObject(*entry);
+        }
+    }
+}
+
+Ref<display::MovieClip> PetListVerticalDragable::entryOf(const Ref<display::DisplayObject>& display) const {
+    for (Ref<display::DisplayObject> each = display; each; each = each->parent()) {
+        if (m_PetSelectorToPet.contains(each.get())) return refCast<display::MovieClip>(each);
+    }
+    return nullptr;
+}
+
+Ref<Pet> PetListVerticalDragable::petOf(const Ref<display::DisplayObject>& entry) const {
+    if (!entry) return nullptr;
+    const auto found = m_PetSelectorToPet.find(entry.get());
+    return found != m_PetSelectorToPet.end() ? found->second : nullptr;
+}
+
+void PetListVerticalDragable::setDragTarget(const Ref<display::DisplayObject>& target) {
+    ScrollCollectionDragable::setDragTarget(entryOf(target));
 }
 
 void PetListVerticalDragable::startSideDrag() {
-    m_DraggedPet = nullptr;
-    if (const auto target = m_SideDragTarget.lock()) {
-        for (std::size_t i = 0; i < m_Entries.size(); ++i) {
-            if (m_Entries[i] && (m_Entries[i].get() == target.get() || m_Entries[i]->contains(*target))) {
-                m_DraggedPet = m_ListedPets[i];
-            }
-        }
-    }
-    if (m_DraggedPet) m_DragImage = PetProfileIconDragable::createDragImage(*m_DraggedPet, mousePosition());
+    m_DraggedPet = petOf(Ref<display::DisplayObject>(m_SideDragTarget));
+    if (m_DraggedPet && !m_DragImage)
+        m_DragImage = PetProfileIconDragable::createDragImage(*m_DraggedPet, mousePosition());
     ScrollCollectionDragable::startSideDrag();
 }
 
@@ -106,12 +116,21 @@ void PetListVerticalDragable::stopSideDrag() {
     m_DraggedPet = nullptr;
 }
 
+void PetListVerticalDragable::onClick(display::MouseEvent& event) {
+    if (m_FlickInterrupted) return;
+    const auto entry = entryOf(refCast<display::DisplayObject>(event.target()));
+    if (!entry || !hasScrollableObject(*entry)) return;
+    if (const auto widget = getChildElementByDisplay<PetSelectorInfo>(*entry)) widget->showPetInfo();
+}
+
 void PetListVerticalDragable::cleanupInternal() {
-    TutorialManager::removeTarget(TutorialManager::kTargetSpaceshipPet);
+    for (const auto& entry : m_AllHabitatPetSelectors) removeVariable(kValuePet, entry->name());
     PetProfileIconDragable::removeDragImage(m_DragImage);
-    m_Entries.clear();
+    m_AllHabitatPetSelectors.clear();
+    m_PetSelectorToPet.clear();
     m_ListedPets.clear();
     m_DraggedPet = nullptr;
+    TutorialManager::removeTarget(TutorialManager::kTargetSpaceshipPet);
     ScrollCollectionDragable::cleanupInternal();
 }
 

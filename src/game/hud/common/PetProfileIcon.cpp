@@ -2,6 +2,7 @@
 
 #include "engine/objects/Pet.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/beasts/PetSelectorInfo.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/Dialog.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -37,6 +38,8 @@ PetProfileIcon::PetProfileIcon(display::DisplayObject& display, const Ref<HudEle
 
 void PetProfileIcon::start() {
     HudElement::start();
+    // Inside a list entry the list tells a tap from a scroll, and opens the card itself.
+    if (getParentByType<PetSelectorInfo>()) return;
     m_Display->addEventListener(display::MouseEvent::kClick, this, &PetProfileIcon::onTap);
     m_ListensToTaps = true;
 }

@@ -12,7 +12,7 @@ void registerBattleDialogWidgets() {
     WidgetRegistry::add<PartySetupCollection>({"AttackingPartyMC", "DefendingPartyMC"});
     WidgetRegistry::add<BattleStyleButton>({"AutoBattleButtonMC"});
     // A star reward must be a widget to have a scope of its own.
-    WidgetRegistry::add<HudElement>({"PveRewardMC", "PetListEntryMC"});
+    WidgetRegistry::add<HudElement>({"PveRewardMC"});
     WidgetRegistry::add<PetProfileIconDragable>({"PetProfileIconDragableMC", "PetProfileIconDragableLightMC"});
     WidgetRegistry::add<PetListVerticalDragable>({"PetListVerticalDragableMC"});
     WidgetRegistry::add<PetProfileIcon>({"PetProfileIconMC", "PetProfileIconReverseMC", "PetProfileWithNameIconMC"});
