@@ -5,6 +5,7 @@
 #include "engine/tags/LootTag.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/beasts/crystals/CrystalListVerticalCenterSelect.h"
@@ -74,7 +75,7 @@ void CrystalizePetDialog::initVariablesInternal() {
     m_SelectedPet = m_ValidPets.empty() ? nullptr : m_ValidPets.front();
     std::ranges::stable_sort(m_ValidPets, [](const auto& a, const auto& b) { return Pet::sortPetsByDps(*a, *b) < 0; });
 
-    m_PetSelector = findChild<ScrollCollectionCenterSelect>(kPetList);
+    m_PetSelector = findChild<PetListVerticalCenterSelect>(kPetList);
     m_CrystalSelector = findChild<CrystalListVerticalCenterSelect>(kCrystalList);
     if (m_PetSelector) {
         m_PetSelector->setProtrutionType(ScrollCollectionCenterSelect::kProtrudeRightLinear);
@@ -91,6 +92,10 @@ void CrystalizePetDialog::initVariablesInternal() {
 
     m_EnhancePetButton = getChildElementByDisplayType<ButtonElement>(kEnhanceButton);
     if (m_AllAppointments.empty()) disableEnhancing();
+    if (const auto filter = findChild<ButtonElement>(kFilterButton)) {
+        m_FilterButton = filter;
+        m_FilterButton->addClickFunction(weakly(this, &CrystalizePetDialog::onFilterClick));
+    }
     Dialog::initVariablesInternal();
 }
 
@@ -127,7 +132,7 @@ void CrystalizePetDialog::setShown(const char* name, bool shown) const {
 
 void CrystalizePetDialog::checkNewSelection() {
     if (m_PetSelector) {
-        if (const auto pet = m_PetSelector->getObject<Pet>(kValuePet)) m_SelectedPet = pet;
+        if (const auto pet = m_PetSelector->selectedPet()) m_SelectedPet = pet;
     }
     addVariable(m_SelectedPet, kValuePet);
     if (!m_SelectedPet) return;
@@ -282,12 +287,25 @@ void CrystalizePetDialog::onFuseAnswered(DialogResult result) {
     checkNewSelection();
 }
 
-// ---- Info ----
+// ---- Info and filter ----
 
 void CrystalizePetDialog::onInfoClick() {
     if (const auto tag = TutorialManager::getTutorialDialog(kCrystallizerTutorialDialog)) {
         HudCreationManager::tutorialDialog(*tag);
     }
+}
+
+void CrystalizePetDialog::onFilterClick() {
+    HudCreationManager::filterPetListDialog(weakly(this, &CrystalizePetDialog::onFilterChosen), m_ElementFilter,
+                                            m_RarityFilter);
+}
+
+void CrystalizePetDialog::onFilterChosen(std::uint32_t elements, std::uint32_t rarity) {
+    m_ElementFilter = elements;
+    m_RarityFilter = rarity;
+    if (!m_PetSelector) return;
+    m_PetSelector->setFilters(elements, rarity);
+    m_PetSelector->resetPetList();
 }
 
 // ---- Lifecycle ----
@@ -303,6 +321,7 @@ void CrystalizePetDialog::cleanupInternal() {
     if (m_CrystalizePetButton) m_CrystalizePetButton->removeClickFunction();
     if (m_EnhancePetButton) m_EnhancePetButton->removeClickFunction();
     if (m_InfoButton) m_InfoButton->removeClickFunction();
+    if (m_FilterButton) m_FilterButton->removeClickFunction();
     Dialog::cleanupInternal();
 }
 

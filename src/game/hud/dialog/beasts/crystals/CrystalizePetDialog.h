@@ -9,7 +9,7 @@ class CrystalDataVO;
 class CrystalListVerticalCenterSelect;
 class HudText;
 class Pet;
-class ScrollCollectionCenterSelect;
+class PetListVerticalCenterSelect;
 class Tile;
 
 /// The crystallizer's screen: a beast on the left, a stored crystal on the right. The beast can be crystallized, or
@@ -77,6 +77,8 @@ private:
     void onEnhanceClick();
     void onFuseAnswered(DialogResult result);
     void onInfoClick();
+    void onFilterClick();
+    void onFilterChosen(std::uint32_t elements, std::uint32_t rarity);
     void setShown(const char* name, bool shown) const;
 
     Ref<Tile> m_ParentCrystallizer;
@@ -86,9 +88,12 @@ private:
     Ref<CrystalDataVO> m_PreviewCrystal;
     Ref<ButtonElement> m_CrystalizePetButton;
     Ref<ButtonElement> m_EnhancePetButton;
-    /// A light beast list, whose own filter button filters it.
-    Ref<ScrollCollectionCenterSelect> m_PetSelector;
+    Ref<ButtonElement> m_FilterButton;
+    /// A light beast list, whose own filter button filters it too.
+    Ref<PetListVerticalCenterSelect> m_PetSelector;
     Ref<CrystalListVerticalCenterSelect> m_CrystalSelector;
+    std::uint32_t m_RarityFilter = 0;
+    std::uint32_t m_ElementFilter = 0;
 };
 
 }  // namespace driftkin
