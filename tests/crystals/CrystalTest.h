@@ -3,6 +3,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "game/tracked/CrystalDataVO.h"
+#include "managers/battle/ElementManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "support/game/RulesTest.h"
@@ -59,7 +60,7 @@ protected:
 
     void fillStorage() {
         while (BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle)) {
-            store(*crystalOf(1, 5, 5));
+            store(*crystalOf(ElementManager::nameToId("flame"), 5, 5));
         }
     }
 
