@@ -144,12 +144,12 @@ TEST_F(Crystallizer, ACrystalOfAnotherElementWarnsAndTheWildCardFits) {
     dialog->close();
     frames();
 
-    fillStorage();
     BM::completeAppointment(*crystallizer, BM::kAppointmentTypeCrystalStorage, 0);
     store(*crystalOf(ElementManager::kWildCardElementId, 40, 30));
     dialog = open();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->selectedCrystal()->getElementId(), ElementManager::kWildCardElementId) << "listed first";
+    ASSERT_TRUE(dialog->selectedCrystal());
+    EXPECT_EQ(dialog->selectedCrystal()->getElementId(), ElementManager::kWildCardElementId);
     EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kWarningText));
     EXPECT_TRUE(enabled(*dialog, CrystalizePetDialog::kEnhanceButton));
     const int power = CrystalRules::powerWithCrystal(*pet, *dialog->selectedCrystal());
