@@ -330,7 +330,8 @@ std::string Tile::tileName() const {
     std::string name;
     if (_tag && _tag->buildingID != -1) name = BuildingManager::upgradeName(m_BuildingTag, buildingData());
     if (name.empty() && _tag) name = _tag->name;
-    return LocalizationManager::msg(name);
+    // The catalogues localize most names as they load, so only a name that is still a key is looked up.
+    return LocalizationManager::hasMsg(name) ? LocalizationManager::msg(name) : name;
 }
 
 int Tile::getCapacity(int upgrade) const {
