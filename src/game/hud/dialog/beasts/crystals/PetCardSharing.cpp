@@ -16,10 +16,6 @@
 namespace driftkin {
 namespace {
 
-void onRenameAnswered(const Ref<Pet>& pet, DialogResult result, const std::string& name) {
-    if (result == kReturnTypeTrue && pet) pet->setPetName(name);
-}
-
 int enhancementPercent(const Pet& pet) {
     const int most = pet.getCrystalEnhancementMax();
     return most > 0 ? static_cast<int>(std::floor(100.0 * pet.getCrystalEnhancement() / most)) : 0;
@@ -37,13 +33,6 @@ void addSkill(ValueList& values, const std::vector<Ref<MonsterSkillVO>>& skills,
 }
 
 }  // namespace
-
-Ref<Dialog> PetCardSharing::rename(Pet& pet) {
-    const Ref<Pet> target(&pet);
-    return HudCreationManager::confirmationDialogSetPetNameDialog(
-        [target](DialogResult result, const std::string& name) { onRenameAnswered(target, result, name); },
-        {.pet = target});
-}
 
 ValueList PetCardSharing::shareValues(const Pet& pet) {
     const auto owner = pet.getOwner();

@@ -4,10 +4,9 @@
 
 namespace driftkin {
 
-class Dialog;
 class Pet;
 
-/// The rename and share actions of the beast card: the questions they ask and what they send to the server.
+/// The share action of the beast card: what it sends to the server, and what it does with the answer.
 class PetCardSharing {
 public:
     PetCardSharing() = delete;
@@ -17,9 +16,6 @@ public:
     /// What the server answers when it made no page.
     static constexpr char kNoPageReply[] = "Failed to get url";
 
-    /// Asks for a new name. An accepted name goes to the server's filter; the beast announces
-    /// `Pet::PET_NAME_CHANGED` when the answer is in.
-    static Ref<Dialog> rename(Pet& pet);
     /// The eighteen values of a share, in the order the server reads them.
     static ValueList shareValues(const Pet& pet);
     /// Sends the beast's card to the server and waits for the addresses of its pages.
