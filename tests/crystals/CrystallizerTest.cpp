@@ -3,12 +3,15 @@
 #include "crystals/CrystalTest.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
+#include "game/hud/beasts/PetListVerticalCenterSelect.h"
+#include "game/hud/beasts/PetSelectorInfo.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/beasts/NewPetStatsDialog.h"
 #include "game/hud/dialog/beasts/crystals/CrystalListVerticalCenterSelect.h"
 #include "game/hud/dialog/beasts/crystals/CrystalPetConfirmations.h"
 #include "game/hud/dialog/beasts/crystals/CrystalRules.h"
 #include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
+#include "game/hud/dialog/beasts/lists/FilterPetListDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
@@ -237,6 +240,38 @@ TEST_F(Crystallizer, SellingAStoredCrystalPaysItsValueEmptiesTheSlotAndTellsTheD
     EXPECT_FALSE(list.selectedCrystal());
     EXPECT_GE(changes->count(), 1);
     EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kCurrentCrystals), "0");
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(Crystallizer, TheFilterButtonNarrowsTheBeastListToTheChosenRarity) {
+    const auto common = housedPet(10);
+    addBuilding(BM::kBuildingTypeCrystallizer, 1);
+    const auto levelOne = player().getBuildingTiles(BM::kBuildingTypeCrystallizer).back();
+    addPet(12, kUncommonSpecies);
+    addBuilding(BM::kBuildingTypeHabitat, 1);
+    BM::findHomesForWaywardPets();
+    HudCreationManager::crystalizePetDialog(*levelOne);
+    frames();
+    const auto dialog = queued<CrystalizePetDialog>();
+    ASSERT_TRUE(dialog);
+    auto& list = dialog->child<PetListVerticalCenterSelect>(CrystalizePetDialog::kPetList);
+    EXPECT_EQ(list.entries().size(), 2U);
+
+    tap(*dialog, CrystalizePetDialog::kFilterButton);
+    const auto filter = queued<FilterPetListDialog>();
+    ASSERT_TRUE(filter);
+    tap(*filter, "commonBeastButtonMC");
+    filter->onAndroidBackButton();
+    frames(30);
+    EXPECT_EQ(list.rarityFilter(), PetListVerticalCenterSelect::kRarityFlagCommon);
+    ASSERT_EQ(list.entries().size(), 1U);
+    EXPECT_EQ(list.selectedPet(), common);
+    EXPECT_EQ(dialog->selectedPet(), common);
 }
 
 }  // namespace
