@@ -1,8 +1,10 @@
 // The dialog of a new crystal, and where the crystal goes when it closes.
 
 #include "crystals/CrystalTest.h"
+#include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
 #include "game/hud/dialog/beasts/crystals/NewCrystalDialog.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
 namespace {
@@ -112,6 +114,39 @@ TEST_F(NewCrystal, TheBackKeyAcceptsAndStillPlacesTheCrystal) {
     frames();
     EXPECT_EQ(results, std::vector{kReturnTypeTrue});
     EXPECT_EQ(storedCount(), 1);
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(NewCrystal, TheCrystallizerButtonOpensTheCrystallizerUnlessItIsBusyCrystallizing) {
+    addBuilding(BM::kBuildingTypeHabitat);
+    TutorialManager::setTutorialDialogViewed(CrystalizePetDialog::kCrystallizerTutorialDialog);
+    addPet(6);
+    const auto busy = addPet(4);
+    BM::findHomesForWaywardPets();
+    const auto stored = store(*crystalOf(ElementManager::nameToId("flame"), 7, 4));
+
+    auto dialog = open(*stored);
+    tap(*dialog, NewCrystalDialog::kToCrystalizerButton);
+    EXPECT_EQ(results, std::vector{kReturnTypeCrystalizer});
+    const auto crystallizerDialog = queued<CrystalizePetDialog>();
+    ASSERT_TRUE(crystallizerDialog);
+    crystallizerDialog->close();
+    frames();
+
+    ASSERT_EQ(BM::scheduleAppointment(*crystallizer, BM::kAppointmentTypeCrystallize, BM::kAppointmentSlotIdle,
+                                      {.petIndex = busy->getIndex()}),
+              BM::kAppointmentErrorNone);
+    results.clear();
+    dialog = open(*stored);
+    tap(*dialog, NewCrystalDialog::kToCrystalizerButton);
+    EXPECT_EQ(results, std::vector{kReturnTypeCrystalizer});
+    EXPECT_FALSE(queued<NewCrystalDialog>());
+    EXPECT_FALSE(queued<CrystalizePetDialog>());
 }
 
 }  // namespace
