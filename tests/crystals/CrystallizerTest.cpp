@@ -211,6 +211,15 @@ TEST_F(Crystallizer, OneOfTheTenBestIsAskedAboutTwiceAndDecliningTheWarningEndsI
     ASSERT_TRUE(question);
     EXPECT_EQ(textOf(*question, "newCrystalStatAttack"), std::to_string(dialog->previewCrystal().getAttack()));
     savePicture("crystallize-question");
+
+    const int index = pet->getIndex();
+    tap(*question, "OkButtonMC");
+    EXPECT_TRUE(dialog->isClosed()) << "a crystallization under way closes the crystallizer";
+    const auto work =
+        BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystallize, BM::kAppointmentSlotScheduled);
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->getCrystalData()->getAttack(), dialog->previewCrystal().getAttack()) << "the beast's crystal";
+    EXPECT_FALSE(player().getPetByPetIndex(index)) << "the beast is gone";
 }
 
 TEST_F(Crystallizer, SellingAStoredCrystalPaysItsValueEmptiesTheSlotAndTellsTheDialog) {
