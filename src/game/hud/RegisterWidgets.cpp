@@ -10,6 +10,7 @@ void registerWidgets() {
     registerHomeworldWidgets();
     registerBeastWidgets();
     registerBeastListWidgets();
+    registerCrystalWidgets();
     registerBattleDialogWidgets();
     registerTalismanWidgets();
 }

@@ -12,6 +12,7 @@ void registerMainWidgets();
 void registerHomeworldWidgets();
 void registerBeastWidgets();
 void registerBeastListWidgets();
+void registerCrystalWidgets();
 void registerBattleDialogWidgets();
 void registerTalismanWidgets();
 
