@@ -7,7 +7,6 @@
 #include "game/tracked/TalismanDataVO.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
-#include "managers/data/LocalizationManager.h"
 #include "managers/talismans/TalismanManager.h"
 
 namespace driftkin {
@@ -95,7 +94,7 @@ std::string TalismanScrollCollectionObject::getTalismanSkill() const {
 
 std::string TalismanScrollCollectionObject::getTalismanRarity() const {
     const auto rarity = m_Recipe ? MonsterRarityManager::getRarity(m_Recipe->m_Rarity) : nullptr;
-    return rarity ? LocalizationManager::msg(rarity->m_Name) : "";
+    return rarity ? rarity->m_Name : "";
 }
 
 std::string TalismanScrollCollectionObject::getTalismanName() const {

@@ -39,11 +39,6 @@ std::string materialName(int index) {
     return "requirement" + std::to_string(index);
 }
 
-/// The skill's text, localized when it is a key.
-std::string shownText(const std::string& text) {
-    return LocalizationManager::hasMsg(text) ? LocalizationManager::msg(text) : text;
-}
-
 }  // namespace
 
 CraftTalismansDialog::CraftTalismansDialog() : Dialog(kSymbol, kFlags), m_Recipes(TalismanManager::getOwnedRecipes()) {}
@@ -100,13 +95,13 @@ std::string CraftTalismansDialog::getRecipeName() const {
 std::string CraftTalismansDialog::getRecipeSkillName() const {
     const auto recipe = centredRecipe();
     const auto skill = recipe ? MonsterManager::getSkill(recipe->m_SkillId) : nullptr;
-    return skill ? shownText(skill->name()) : "";
+    return skill ? skill->name() : "";
 }
 
 std::string CraftTalismansDialog::getRecipeSkillDescription() const {
     const auto recipe = centredRecipe();
     const auto skill = recipe ? MonsterManager::getSkill(recipe->m_SkillId) : nullptr;
-    return skill ? shownText(skill->description()) : "";
+    return skill ? skill->description() : "";
 }
 
 std::string CraftTalismansDialog::recipeDustCost() const {

@@ -5,7 +5,6 @@
 #include "game/hud/talismans/TalismanForge.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
-#include "managers/data/LocalizationManager.h"
 #include "managers/talismans/TalismanManager.h"
 
 namespace driftkin {
@@ -65,7 +64,7 @@ std::string RecipeScrollCollectionObject::getTalismanSkill() const {
 std::string RecipeScrollCollectionObject::getTalismanRarity() const {
     const auto shown = recipe();
     const auto rarity = shown ? MonsterRarityManager::getRarity(shown->m_Rarity) : nullptr;
-    return rarity ? LocalizationManager::msg(rarity->m_Name) : "";
+    return rarity ? rarity->m_Name : "";
 }
 
 std::string RecipeScrollCollectionObject::getTalismanName() const {

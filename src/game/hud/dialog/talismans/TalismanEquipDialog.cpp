@@ -28,10 +28,6 @@ constexpr char kInfoButton[] = "InfoDialogButtonMC";
 constexpr char kNameText[] = "info$getTalismanName";
 constexpr char kDescriptionText[] = "info$getTalismanSkillDescription";
 
-std::string shownText(const std::string& text) {
-    return LocalizationManager::hasMsg(text) ? LocalizationManager::msg(text) : text;
-}
-
 }  // namespace
 
 TalismanEquipDialog::TalismanEquipDialog(const Ref<Pet>& targetPet, const Ref<TalismanDataVO>& targetTalisman)
@@ -107,19 +103,19 @@ Ref<TalismanDataVO> TalismanEquipDialog::centredTalisman() const {
 
 std::string TalismanEquipDialog::getTalismanName() const {
     const auto talisman = centredTalisman();
-    return talisman ? shownText(talisman->describeTalismanName()) : "";
+    return talisman ? talisman->describeTalismanName() : "";
 }
 
 std::string TalismanEquipDialog::getTalismanSkillName() const {
     const auto talisman = centredTalisman();
     const auto skill = talisman ? talisman->getSkill() : nullptr;
-    return skill ? shownText(skill->name()) : "";
+    return skill ? skill->name() : "";
 }
 
 std::string TalismanEquipDialog::getTalismanSkillDescription() const {
     const auto talisman = centredTalisman();
     const auto skill = talisman ? talisman->getSkill() : nullptr;
-    return skill ? shownText(skill->m_Description) : "";
+    return skill ? skill->m_Description : "";
 }
 
 // ---- The two lists ----

@@ -21,7 +21,7 @@ void TalismanRecipeDialog::start() {
 void TalismanRecipeDialog::initVariablesInternal() {
     addVariable(m_Recipe, kValueRecipe);
     const auto rarity = MonsterRarityManager::getRarity(m_Recipe->m_Rarity);
-    const std::string rarityName = rarity ? LocalizationManager::msg(rarity->m_Name) : "";
+    const std::string rarityName = rarity ? rarity->m_Name : "";
     child<HudText>("title").setText(LocalizationManager::msg("talisman_new_recipe", {rarityName}));
     Dialog::initVariablesInternal();
 }
