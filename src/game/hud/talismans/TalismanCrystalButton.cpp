@@ -7,6 +7,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/beasts/crystals/CrystalRules.h"
 #include "game/hud/talismans/TalismanForge.h"
 #include "game/player/Player.h"
 #include "game/tracked/CrystalDataVO.h"
@@ -52,8 +53,8 @@ std::vector<Ref<CrystalDataVO>> storedCrystals() {
     for (const auto& appointment : storedCrystalAppointments(*crystallizer)) {
         if (auto crystal = appointment->getCrystalData()) crystals.push_back(std::move(crystal));
     }
-    std::ranges::stable_sort(crystals, std::greater<>{}, [](const Ref<CrystalDataVO>& crystal) {
-        return crystal->getAttack() + crystal->getDefense();
+    std::ranges::stable_sort(crystals, [](const Ref<CrystalDataVO>& a, const Ref<CrystalDataVO>& b) {
+        return CrystalRules::sortCrystalsByPower(*a, *b) < 0;
     });
     return crystals;
 }
