@@ -23,6 +23,7 @@ Registry allFeatures() {
     registerReports(registry);
     registerSaves(registry);
     registerSocialNetwork(registry);
+    registerSharedBeasts(registry);
     registerSpecialOffers(registry);
     registerPurchases(registry);
     return registry;

@@ -23,6 +23,7 @@ void registerReferrals(Registry& registry);
 void registerReports(Registry& registry);
 void registerSaves(Registry& registry);
 void registerSocialNetwork(Registry& registry);
+void registerSharedBeasts(Registry& registry);
 void registerSpecialOffers(Registry& registry);
 void registerPurchases(Registry& registry);
 

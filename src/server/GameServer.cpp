@@ -21,7 +21,7 @@ std::string relativePath(const std::string& path) {
 
 void send(httplib::Response& response, Backend::Reply reply) {
     response.status = reply.status;
-    response.set_header("Content-Type", kContentType);
+    response.set_header("Content-Type", reply.contentType.empty() ? kContentType : reply.contentType);
     response.body = std::move(reply.body);
 }
 
@@ -77,7 +77,7 @@ public:
             return Routing::Handled;
         });
         m_Http.Get(".*", [&backend](const Request& request, Response& response) {
-            send(response, backend.asset(relativePath(request.path)));
+            send(response, backend.pageOrAsset(relativePath(request.path)));
         });
         m_Http.Post(".*", [&backend](const Request& request, Response& response, const httplib::ContentReader& read) {
             send(response, answerPost(backend, request, read));
@@ -116,7 +116,9 @@ GameServer::GameServer(const ServerOptions& options, Registry registry)
     : m_Backend(options, std::move(registry)),
       m_Listener(std::make_unique<Listener>(m_Backend)),
       m_Host(options.host),
-      m_Port(m_Listener->start(options.host, options.port)) {}
+      m_Port(m_Listener->start(options.host, options.port)) {
+    m_Backend.usePublicUrl(url());
+}
 
 GameServer::~GameServer() = default;
 

@@ -19,6 +19,9 @@ struct ServerOptions {
     std::uint32_t projectId = Crc::crc("k7");
     /// A receipt of the test store proves no payment, so only a player's own server should take it.
     bool acceptTestReceipts = false;
+    /// The address at which players reach this server, ending in "/", for the pages that it makes. Empty: the address
+    /// it listens on. A backend without either makes no pages.
+    std::string publicUrl{};
 };
 
 /// The server cannot start; the message is meant for the user.

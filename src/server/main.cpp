@@ -29,6 +29,8 @@ void declareOptions(CLI::App& app, ServerOptions& options) {
         ->envname("DRIFTKIN_PROJECT_HASH");
     app.add_flag("--accept-test-receipts", options.acceptTestReceipts,
                  "Grant purchases made in the test store, where nothing is paid");
+    app.add_option("--public-url", options.publicUrl,
+                   "The address at which players reach the server, such as that of a proxy in front of it");
 }
 
 void serveUntilStopped(const ServerOptions& options) {

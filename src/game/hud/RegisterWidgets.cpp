@@ -11,10 +11,12 @@ void registerWidgets() {
     registerBeastWidgets();
     registerBreedingWidgets();
     registerBeastListWidgets();
+    registerCrystalWidgets();
     registerBattleDialogWidgets();
     registerMissionWidgets();
     registerSocialWidgets();
     registerStoreWidgets();
+    registerTalismanWidgets();
 }
 
 }  // namespace driftkin

@@ -13,9 +13,11 @@ void registerHomeworldWidgets();
 void registerBeastWidgets();
 void registerBreedingWidgets();
 void registerBeastListWidgets();
+void registerCrystalWidgets();
 void registerBattleDialogWidgets();
 void registerMissionWidgets();
 void registerSocialWidgets();
 void registerStoreWidgets();
+void registerTalismanWidgets();
 
 }  // namespace driftkin

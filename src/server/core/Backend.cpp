@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kMillisPerSecond = 1000;
 constexpr std::string_view kAssetFolder = "assets/";
+constexpr char kHtmlType[] = "text/html; charset=utf-8";
 
 Backend::Reply failure(const std::exception& error) {
     Log::line(fmt::format("Server: a request failed: {}", error.what()));
@@ -51,6 +52,22 @@ Backend::Reply Backend::asset(const std::string& path) const {
     } catch (const std::exception& error) {
         return failure(error);
     }
+}
+
+Backend::Reply Backend::pageOrAsset(const std::string& path) {
+    try {
+        std::optional<std::string> page;
+        with([&](Context& context) { page = m_Registry.page(context, path); });
+        if (page) return {kOk, std::move(*page), kHtmlType};
+    } catch (const std::exception& error) {
+        return failure(error);
+    }
+    return asset(path);
+}
+
+void Backend::usePublicUrl(const std::string& url) {
+    const std::lock_guard lock(m_Mutex);
+    if (m_Options.publicUrl.empty()) m_Options.publicUrl = url;
 }
 
 void Backend::with(const std::function<void(Context&)>& work) {

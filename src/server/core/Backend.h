@@ -15,6 +15,8 @@ public:
     struct Reply {
         int status = 0;
         std::string body;
+        /// The server's binary type when empty.
+        std::string contentType = {};
     };
 
     static constexpr char kDatabaseFile[] = "server.sqlite";
@@ -33,6 +35,10 @@ public:
 
     /// The packed file at an address such as "assets/xml/levels/home.sno".
     Reply asset(const std::string& path) const;
+    /// A web page that a feature makes, such as a shared beast's, or else the packed file.
+    Reply pageOrAsset(const std::string& path);
+    /// Where players reach the server, for the addresses of its pages. Kept when one was given at start.
+    void usePublicUrl(const std::string& url);
 
     const Registry& registry() const { return m_Registry; }
 

@@ -36,6 +36,13 @@ ValueList Registry::run(const std::string& name, Call& call) const {
     return found->second(call);
 }
 
+std::optional<std::string> Registry::page(Context& context, const std::string& path) const {
+    for (const auto& [folder, hook] : m_PageHooks) {
+        if (path.starts_with(folder)) return hook(context, path);
+    }
+    return std::nullopt;
+}
+
 void Registry::completeProfile(Context& context, std::int64_t playerId, ValueMap& profile) const {
     for (const ProfileHook hook : m_ProfileHooks) hook(context, playerId, profile);
 }

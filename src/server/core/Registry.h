@@ -11,6 +11,8 @@ public:
     using Handler = std::function<ValueList(Call&)>;
     using StartHook = void (*)(Context&);
     using ProfileHook = void (*)(Context&, std::int64_t playerId, ValueMap& profile);
+    /// An HTML page for an address below the feature's folder, or nothing when there is none.
+    using PageHook = std::optional<std::string> (*)(Context&, const std::string& path);
 
     /// The scripts that build a feature's tables. Each runs once in the life of a database, so a later change is a new
     /// script at the end of the list.
@@ -38,6 +40,8 @@ public:
     void onStart(StartHook hook) { m_StartHooks.push_back(hook); }
     /// Adds keys to the replies to a log-in and a resume, under the log-in's names: "alliance_id", "abTestID"...
     void onProfile(ProfileHook hook) { m_ProfileHooks.push_back(hook); }
+    /// Serves the web pages whose addresses begin with `folder`, such as "share/".
+    void onPage(const std::string& folder, PageHook hook) { m_PageHooks.emplace_back(folder, hook); }
 
     // For the server itself
 
@@ -46,12 +50,14 @@ public:
     /// Refuses a name that nobody has added.
     ValueList run(const std::string& name, Call& call) const;
     void completeProfile(Context& context, std::int64_t playerId, ValueMap& profile) const;
+    std::optional<std::string> page(Context& context, const std::string& path) const;
 
 private:
     std::vector<std::pair<std::string, std::vector<Sql>>> m_Schemas;
     std::map<std::string, Handler> m_Handlers;
     std::vector<StartHook> m_StartHooks;
     std::vector<ProfileHook> m_ProfileHooks;
+    std::vector<std::pair<std::string, PageHook>> m_PageHooks;
 };
 
 }  // namespace driftkin::server

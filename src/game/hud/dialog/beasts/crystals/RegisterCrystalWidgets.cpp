@@ -1,0 +1,14 @@
+#include "game/hud/RegisterWidgets.h"
+#include "game/hud/WidgetRegistry.h"
+#include "game/hud/dialog/beasts/crystals/CrystalListVerticalCenterSelect.h"
+
+namespace driftkin {
+
+void registerCrystalWidgets() {
+    WidgetRegistry::add<CrystalListVerticalCenterSelect>({CrystalListVerticalCenterSelect::kSymbol});
+    WidgetRegistry::add<CrystalSelectorInfo>({CrystalSelectorInfo::kSymbol});
+    // Binding scopes: each rune of an evolution step, and each step's row of runes, is published on its own.
+    WidgetRegistry::add<HudElement>({"RuneEvoHolderMC", "RuneEvoImageMC"});
+}
+
+}  // namespace driftkin

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin::test {
+
+/// A player with a crystallizer, and the ways to fill its storage and to find the dialogs it opens.
+class CrystalTest : public RulesTest {
+protected:
+    using BM = BuildingManager;
+
+    void SetUp() override {
+        RulesTest::SetUp();
+        crystallizer = addBuilding(BM::kBuildingTypeCrystallizer);
+    }
+
+    void TearDown() override {
+        // The buildings have no art in these tests, so a tile has no model to load.
+        auto problems = takeProblems();
+        std::erase_if(problems,
+                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
+        EXPECT_THAT(problems, testing::IsEmpty());
+        RulesTest::TearDown();
+    }
+
+    template <class T>
+    static Ref<T> queued() {
+        Ref<T> found;
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            if (const auto typed = refCast<T>(dialog)) found = typed;
+        }
+        return found;
+    }
+
+    static Ref<CrystalDataVO> crystalOf(int element, int attack, int defense) {
+        auto crystal = make<CrystalDataVO>();
+        crystal->setElementId(element);
+        crystal->setAttack(attack);
+        crystal->setDefense(defense);
+        return crystal;
+    }
+
+    /// Puts a copy into the first free storage slot, and returns the stored crystal.
+    Ref<CrystalDataVO> store(const CrystalDataVO& crystal) {
+        const auto slot =
+            BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle);
+        EXPECT_TRUE(slot);
+        if (!slot) return nullptr;
+        EXPECT_EQ(BM::scheduleAppointment(*crystallizer, BM::kAppointmentTypeCrystalStorage, slot->getSlot(),
+                                          {.crystalData = Ref<CrystalDataVO>(const_cast<CrystalDataVO*>(&crystal))}),
+                  BM::kAppointmentErrorNone);
+        return slot->getCrystalData();
+    }
+
+    void fillStorage() {
+        while (BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle)) {
+            store(*crystalOf(ElementManager::nameToId("flame"), 5, 5));
+        }
+    }
+
+    static bool shown(HudElement& screen, const std::string& name) {
+        const auto child = screen.findChild(name);
+        return child && child->getDisplay()->visible();
+    }
+
+    Ref<Tile> crystallizer;
+};
+
+}  // namespace driftkin::test

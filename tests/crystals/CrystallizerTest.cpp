@@ -1,0 +1,287 @@
+// The crystallizer dialog, its list of stored crystals, and the rules of which beast and crystal go together.
+
+#include "crystals/CrystalTest.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/util/Utils.h"
+#include "game/hud/beasts/PetListVerticalCenterSelect.h"
+#include "game/hud/beasts/PetSelectorInfo.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/beasts/NewPetStatsDialog.h"
+#include "game/hud/dialog/beasts/crystals/CrystalListVerticalCenterSelect.h"
+#include "game/hud/dialog/beasts/crystals/CrystalPetConfirmations.h"
+#include "game/hud/dialog/beasts/crystals/CrystalRules.h"
+#include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
+#include "game/hud/dialog/beasts/lists/FilterPetListDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/network/TimeManager.h"
+#include "managers/tutorial/TutorialManager.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kUncommonSpecies = 1011;
+
+class Crystallizer : public test::CrystalTest {
+protected:
+    void SetUp() override {
+        CrystalTest::SetUp();
+        addBuilding(BM::kBuildingTypeHabitat);
+        // The crystallizer's own introduction would stand in front of every dialog.
+        TutorialManager::setTutorialDialogViewed(CrystalizePetDialog::kCrystallizerTutorialDialog);
+    }
+
+    /// A housed beast of the first species.
+    Ref<Pet> housedPet(int level = 10, std::optional<int> species = {}) {
+        const auto pet = addPet(level, species);
+        BM::findHomesForWaywardPets();
+        return pet;
+    }
+
+    Ref<CrystalizePetDialog> open() {
+        HudCreationManager::crystalizePetDialog(*crystallizer);
+        frames();
+        return queued<CrystalizePetDialog>();
+    }
+
+    int element(const Pet& pet) const { return pet.getElementId(); }
+    static int otherElement(int id) {
+        return id == ElementManager::nameToId("flame") ? ElementManager::nameToId("snow")
+                                                       : ElementManager::nameToId("flame");
+    }
+
+    static bool enabled(HudElement& screen, const std::string& name) {
+        const auto button = screen.findChild<ButtonElement>(name);
+        return button && button->m_ButtonEnabled;
+    }
+    static bool partShown(HudElement& screen, const std::string& name) {
+        const auto part = Utils::getChildByName(screen.getDisplay(), name);
+        return part && part->visible();
+    }
+};
+
+TEST_F(Crystallizer, TheUpgradeLevelBoundsTheRarityOfTheBeastsItTakes) {
+    const auto common = addPet();
+    const auto uncommon = addPet(1, kUncommonSpecies);
+    ASSERT_LT(MonsterRarityManager::getRarityOrder(common->getRarityName()),
+              MonsterRarityManager::getRarityOrder(uncommon->getRarityName()));
+    const auto levelOne = addBuilding(BM::kBuildingTypeCrystallizer, 1);
+    EXPECT_EQ(CrystalRules::removeImproperCrystalPets(*crystallizer, {common, uncommon}), std::vector{common});
+    EXPECT_EQ(CrystalRules::removeImproperCrystalPets(*levelOne, {uncommon, common}), (std::vector{uncommon, common}));
+    EXPECT_TRUE(CrystalRules::removeImproperCrystalPets(*crystallizer, {uncommon}).empty());
+    EXPECT_FALSE(CrystalRules::isTooRare(*crystallizer, *common));
+    EXPECT_TRUE(CrystalRules::isTooRare(*crystallizer, *uncommon));
+    EXPECT_FALSE(CrystalRules::isTooRare(*levelOne, *uncommon));
+}
+
+TEST_F(Crystallizer, CrystalsSortByElementThenByStrengthAndFitTheirElementOrTheWildCard) {
+    const auto pet = addPet();
+    const int own = element(*pet);
+    const int other = otherElement(own);
+    const int wild = ElementManager::kWildCardElementId;
+    struct Case {
+        int elementX, pointsX, elementY, pointsY, order;
+    };
+    for (const Case c : std::vector<Case>{{5, 4, 5, 9, 1}, {5, 9, 5, 4, -1}, {6, 1, 5, 30, -1}, {5, 6, 5, 6, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.elementX << "/" << c.pointsX << " vs " << c.elementY << "/" << c.pointsY);
+        EXPECT_EQ(CrystalRules::sortCrystalsByElement(*crystalOf(c.elementX, c.pointsX, 0),
+                                                      *crystalOf(c.elementY, 0, c.pointsY)),
+                  c.order);
+    }
+    EXPECT_EQ(CrystalRules::sortCrystalsByPower(*crystalOf(1, 3, 3), *crystalOf(9, 1, 1)), -1);
+    EXPECT_TRUE(CrystalRules::crystalFits(*crystalOf(own, 1, 1), *pet));
+    EXPECT_TRUE(CrystalRules::crystalFits(*crystalOf(wild, 1, 1), *pet));
+    EXPECT_FALSE(CrystalRules::crystalFits(*crystalOf(other, 1, 1), *pet));
+    EXPECT_FALSE(CrystalRules::crystalFits(*crystalOf(-1, 1, 1), *pet)) << "no crystal";
+}
+
+TEST_F(Crystallizer, TheFactoryRefusesWithoutAFittingBeastAndOpensOnlyOneDialog) {
+    addPet(1, kUncommonSpecies);
+    BM::findHomesForWaywardPets();
+    EXPECT_FALSE(HudCreationManager::crystalizePetDialog(*crystallizer));
+    const auto notice = queued<Dialog>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(textOf(*notice, "info$infoText"), LocalizationManager::msg("infodialog_64_info"));
+    notice->close();
+    frames();
+
+    const auto pet = housedPet();
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(HudCreationManager::crystalizePetDialog(*crystallizer, {pet}));
+    int open = 0;
+    for (const auto& queuedDialog : DialogManager::queuedDialogs())
+        open += refCast<CrystalizePetDialog>(queuedDialog) ? 1 : 0;
+    EXPECT_EQ(open, 1);
+}
+
+TEST_F(Crystallizer, WithNothingStoredTheFusionPanelIsHiddenAndTheCountIsZero) {
+    const auto pet = housedPet();
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->selectedPet(), pet);
+    EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kSelectedPet));
+    EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kEnhanceButton));
+    EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kNewPower));
+    EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kCurrentCrystals), "0");
+    const auto preview = make<CrystalDataVO>();
+    pet->populateCrystal(*preview);
+    EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kNewCrystalAttack), std::to_string(preview->getAttack()));
+    EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kTimeToCrystalize),
+              TimeManager::secsToString(pet->calcCrystallizationTime()));
+    savePicture("crystallizer-empty");
+}
+
+TEST_F(Crystallizer, ACrystalOfAnotherElementWarnsAndTheWildCardFits) {
+    const auto pet = housedPet();
+    store(*crystalOf(otherElement(element(*pet)), 8, 8));
+    auto dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(partShown(*dialog, CrystalizePetDialog::kWarningText));
+    EXPECT_TRUE(partShown(*dialog, CrystalizePetDialog::kWarningBackground));
+    EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kNewPower));
+    EXPECT_FALSE(enabled(*dialog, CrystalizePetDialog::kEnhanceButton));
+    dialog->close();
+    frames();
+
+    BM::completeAppointment(*crystallizer, BM::kAppointmentTypeCrystalStorage, 0);
+    store(*crystalOf(ElementManager::kWildCardElementId, 40, 30));
+    dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->selectedCrystal());
+    EXPECT_EQ(dialog->selectedCrystal()->getElementId(), ElementManager::kWildCardElementId);
+    EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kWarningText));
+    EXPECT_TRUE(enabled(*dialog, CrystalizePetDialog::kEnhanceButton));
+    const int power = CrystalRules::powerWithCrystal(*pet, *dialog->selectedCrystal());
+    EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kNewPowerDiff), "(+" + std::to_string(power - pet->power()) + ")");
+    savePicture("crystallizer-wild-card");
+}
+
+TEST_F(Crystallizer, FusingTheLastCrystalRaisesTheBeastAndHidesTheFusionPanel) {
+    const auto pet = housedPet();
+    store(*crystalOf(element(*pet), 3, 2));
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    const int attack = pet->attacki();
+    const int fused = pet->getCrystalEnhancement();
+
+    tap(*dialog, CrystalizePetDialog::kEnhanceButton);
+    EXPECT_TRUE(queued<TutorialDialog>()) << "a weak crystal explains crystals first";
+    EXPECT_FALSE(queued<ConfirmationDialogSimple>());
+    queued<TutorialDialog>()->close();
+    frames();
+
+    tap(*dialog, CrystalizePetDialog::kEnhanceButton);
+    const auto question = queued<ConfirmationDialogSimple>();
+    ASSERT_TRUE(question);
+    tap(*question, "OkButtonMC");
+    EXPECT_EQ(pet->getCrystalEnhancement(), fused + 1);
+    EXPECT_EQ(pet->attacki(), attack + 3);
+    EXPECT_TRUE(queued<NewPetStatsDialog>());
+    EXPECT_FALSE(dialog->selectedCrystal());
+    EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kEnhanceButton));
+    EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kCurrentCrystals), "0");
+}
+
+TEST_F(Crystallizer, OneOfTheTenBestIsAskedAboutTwiceAndDecliningTheWarningEndsIt) {
+    // A player keeps a few beasts at work; the habitats hold more.
+    addBuilding(BM::kBuildingTypeHabitat);
+    constexpr int kBeastsKeptAtWork = 3;
+    for (int i = 0; i < kBeastsKeptAtWork; ++i) housedPet(1);
+    const auto pet = housedPet(20);
+    ASSERT_TRUE(player().canRemovePet(pet));
+    ASSERT_TRUE(player().isTopBeast(*pet, CrystalizePetDialog::kTopBeastCount));
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->selectedPet(), pet) << "the strongest is centred";
+    tap(*dialog, CrystalizePetDialog::kCrystalizeButton);
+    auto warning = queued<ConfirmationDialogCrystalPetTheBest>();
+    ASSERT_TRUE(warning);
+    tap(*warning, "CancelButtonMC");
+    EXPECT_FALSE(queued<ConfirmationDialogCrystalPet>());
+
+    tap(*dialog, CrystalizePetDialog::kCrystalizeButton);
+    warning = queued<ConfirmationDialogCrystalPetTheBest>();
+    ASSERT_TRUE(warning);
+    tap(*warning, "OkButtonMC");
+    const auto question = queued<ConfirmationDialogCrystalPet>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(textOf(*question, "newCrystalStatAttack"), std::to_string(dialog->previewCrystal().getAttack()));
+    savePicture("crystallize-question");
+
+    const int index = pet->getIndex();
+    tap(*question, "OkButtonMC");
+    EXPECT_TRUE(dialog->isClosed()) << "a crystallization under way closes the crystallizer";
+    const auto work =
+        BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystallize, BM::kAppointmentSlotScheduled);
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->getCrystalData()->getAttack(), dialog->previewCrystal().getAttack()) << "the beast's crystal";
+    EXPECT_FALSE(player().getPetByPetIndex(index)) << "the beast is gone";
+}
+
+TEST_F(Crystallizer, SellingAStoredCrystalPaysItsValueEmptiesTheSlotAndTellsTheDialog) {
+    housedPet();
+    const auto stored = store(*crystalOf(ElementManager::nameToId("terra"), 20, 14));
+    const int value = stored->getSellValue();
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    auto& list = dialog->child<CrystalListVerticalCenterSelect>(CrystalizePetDialog::kCrystalList);
+    ASSERT_EQ(list.crystals().size(), 1U);
+    const auto changes = test::EventLog::of(list, ScrollCollectionCenterSelect::kEventNewCenterSelected);
+    const int lunar = player().getGameVar("currency");
+
+    tap(list, CrystalSelectorInfo::kSymbol);
+    auto sale = queued<SellCrystalDialog>();
+    ASSERT_TRUE(sale);
+    tap(*sale, "CancelButtonMC");
+    EXPECT_EQ(player().getGameVar("currency"), lunar);
+    EXPECT_EQ(list.crystals().size(), 1U);
+
+    tap(list, CrystalSelectorInfo::kSymbol);
+    sale = queued<SellCrystalDialog>();
+    ASSERT_TRUE(sale);
+    tap(*sale, SellCrystalDialog::kSellButton);
+    EXPECT_EQ(player().getGameVar("currency"), lunar + value);
+    EXPECT_TRUE(list.crystals().empty());
+    EXPECT_FALSE(list.selectedCrystal());
+    EXPECT_GE(changes->count(), 1);
+    EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kCurrentCrystals), "0");
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(Crystallizer, TheFilterButtonNarrowsTheBeastListToTheChosenRarity) {
+    const auto common = housedPet(10);
+    addBuilding(BM::kBuildingTypeCrystallizer, 1);
+    const auto levelOne = player().getBuildingTiles(BM::kBuildingTypeCrystallizer).back();
+    addPet(12, kUncommonSpecies);
+    addBuilding(BM::kBuildingTypeHabitat, 1);
+    BM::findHomesForWaywardPets();
+    HudCreationManager::crystalizePetDialog(*levelOne);
+    frames();
+    const auto dialog = queued<CrystalizePetDialog>();
+    ASSERT_TRUE(dialog);
+    auto& list = dialog->child<PetListVerticalCenterSelect>(CrystalizePetDialog::kPetList);
+    EXPECT_EQ(list.entries().size(), 2U);
+
+    tap(*dialog, CrystalizePetDialog::kFilterButton);
+    const auto filter = queued<FilterPetListDialog>();
+    ASSERT_TRUE(filter);
+    tap(*filter, "commonBeastButtonMC");
+    filter->onAndroidBackButton();
+    frames(30);
+    EXPECT_EQ(list.rarityFilter(), PetListVerticalCenterSelect::kRarityFlagCommon);
+    ASSERT_EQ(list.entries().size(), 1U);
+    EXPECT_EQ(list.selectedPet(), common);
+    EXPECT_EQ(dialog->selectedPet(), common);
+}
+
+}  // namespace
+}  // namespace driftkin

@@ -1,0 +1,47 @@
+// Sharing a beast, from the card's request through the server to the page that the player's browser opens.
+
+#include "engine/objects/Pet.h"
+#include "game/hud/dialog/beasts/crystals/PetCardSharing.h"
+#include "game/hud/dialog/beasts/crystals/PetShareCompleteDialog.h"
+#include "game/player/Player.h"
+#include "managers/DialogManager.h"
+#include "platform/desktop/Application.h"
+#include "platform/desktop/ExternalAddress.h"
+#include "server/GameServer.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+Ref<PetShareCompleteDialog> shareDialog() {
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        if (const auto share = refCast<PetShareCompleteDialog>(dialog)) return share;
+    }
+    return nullptr;
+}
+
+TEST_F(Journey, ASharedBeastsCollectionPageOpensInTheBrowserAndShowsTheBeast) {
+    std::vector<std::string> opened;
+    ExternalAddress::setOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    runUntil(&Journey::playing);
+    const Ref<Pet> pet = Player::player->newPetById(21, 5);
+    ASSERT_TRUE(pet);
+    PetCardSharing::shareThisPet(*pet);
+    runUntil([] { return shareDialog() != nullptr; });
+
+    const auto dialog = shareDialog();
+    dialog->child<ButtonElement>(PetShareCompleteDialog::kOpenButton).trigger();
+    ASSERT_EQ(opened.size(), 1U);
+    const std::string root = gameServer().url();
+    ASSERT_TRUE(opened[0].starts_with(root + "share/collection/")) << opened[0];
+    const auto page = gameServer().backend().pageOrAsset(opened[0].substr(root.size()));
+    EXPECT_EQ(page.status, server::Backend::kOk);
+    EXPECT_NE(page.body.find(pet->petName()), std::string::npos);
+    ExternalAddress::setOpener({});
+}
+
+}  // namespace
+}  // namespace driftkin::test

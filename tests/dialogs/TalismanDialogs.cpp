@@ -1,0 +1,103 @@
+#include "dialogs/DialogCase.h"
+#include "engine/objects/Pet.h"
+#include "engine/tags/TalismanRecipeTag.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "game/tracked/TalismanCrystalDataVO.h"
+#include "game/tracked/TalismanDataVO.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/talismans/TalismanManager.h"
+#include "managers/tutorial/TutorialManager.h"
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kCommonRecipe = 5000;
+constexpr int kUncommonRecipe = 5001;
+constexpr int kEliteRecipe = 5003;
+
+/// A talisman of the recipe, given to the main player.
+Ref<TalismanDataVO> giveTalisman(int recipeId) {
+    const auto talisman = TalismanManager::createTalismanDataFromRecipe(recipeId, true);
+    DialogTable::player().addTalismanData(*talisman);
+    return talisman;
+}
+
+/// A forge with two recipes and talismans; the screens' tutorials count as seen.
+void prepareForge() {
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    for (const int id : {TutorialManager::kDialogTalismanCraft, TutorialManager::kDialogTalismanEquip,
+                         TutorialManager::kDialogTalismanModify})
+        TutorialManager::setTutorialDialogViewed(id);
+    TalismanManager::ownRecipe(kCommonRecipe);
+    TalismanManager::ownRecipe(kUncommonRecipe);
+    giveTalisman(kCommonRecipe);
+    giveTalisman(kEliteRecipe);
+}
+
+Ref<CrystalDataVO> crystal(int element, int attack, int defense) {
+    const auto made = make<CrystalDataVO>();
+    made->setElementId(element);
+    made->setAttack(attack);
+    made->setDefense(defense);
+    return made;
+}
+
+}  // namespace
+
+DRIFTKIN_DIALOG_CASE(TalismanForge) {
+    prepareForge();
+    return HudCreationManager::craftTalismansDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(TalismanCraftQuestion) {
+    prepareForge();
+    const auto recipe = TalismanManager::getRecipeTag(kUncommonRecipe);
+    return HudCreationManager::confirmationDialogSetTalisman(
+        {}, {.title = LocalizationManager::msg("talisman_craft_confirm_title"),
+             .info = LocalizationManager::msg("talisman_craft_confirm_info"),
+             .talismans = {giveTalisman(kCommonRecipe)},
+             .recipe = recipe});
+}
+
+DRIFTKIN_DIALOG_CASE(TalismanNewRecipe) {
+    return HudCreationManager::talismanRecipeDialog(*TalismanManager::getRecipeTag(kEliteRecipe));
+}
+
+DRIFTKIN_DIALOG_CASE(TalismanNew) {
+    prepareForge();
+    return HudCreationManager::talismanDialog(*giveTalisman(kEliteRecipe));
+}
+
+DRIFTKIN_DIALOG_CASE(TalismanCard) {
+    prepareForge();
+    // A beast without a home: a housed one would leave its walker on the homeworld behind.
+    const auto pet = DialogTable::addPet(5);
+    const auto talisman = giveTalisman(kEliteRecipe);
+    pet->equipTalisman(*talisman);
+    return HudCreationManager::talismanInfoDialog(*talisman, true);
+}
+
+DRIFTKIN_DIALOG_CASE(TalismanEquip) {
+    prepareForge();
+    return HudCreationManager::talismanEquipDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(TalismanModify) {
+    prepareForge();
+    const auto crystallizer = DialogTable::addBuilding(BuildingManager::kBuildingTypeCrystallizer);
+    BuildingManager::scheduleAppointment(*crystallizer, BuildingManager::kAppointmentTypeCrystalStorage,
+                                         BuildingManager::kAppointmentSlotIdle, {.crystalData = crystal(441, 20, 8)});
+    return HudCreationManager::talismanModifyDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(TalismanCrystalQuestion) {
+    return HudCreationManager::confirmationDialogSetTalismanCrystal(
+        {}, {.title = LocalizationManager::msg("talisman_modify_confirm_title"),
+             .info = LocalizationManager::msg("talisman_modify_confirm_info"),
+             .crystal = crystal(441, 20, 8)});
+}
+
+}  // namespace driftkin::test

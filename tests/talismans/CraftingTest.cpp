@@ -1,0 +1,292 @@
+// The cosmic forge's crafting screen: recipes, materials chosen in pickers, the check, and the start of a craft.
+
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/talismans/ConfirmationDialogSetTalisman.h"
+#include "game/hud/dialog/talismans/CraftTalismansDialog.h"
+#include "game/hud/dialog/talismans/RecipeScrollCollection.h"
+#include "game/hud/talismans/TalismanForge.h"
+#include "game/hud/talismans/TalismanScrollCollection.h"
+#include "game/hud/talismans/TalismanSelectButton.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "talismans/TalismanTest.h"
+
+namespace driftkin {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Crafting : public test::TalismanTest {
+protected:
+    void SetUp() override {
+        TalismanTest::SetUp();
+        // Tutorial dialogs would stand in front of the screen.
+        for (const int id : {TutorialManager::kDialogTalismanCraft}) TutorialManager::setTutorialDialogViewed(id);
+    }
+
+    Ref<CraftTalismansDialog> open() {
+        const auto dialog = refCast<CraftTalismansDialog>(HudCreationManager::craftTalismansDialog());
+        frames(2);
+        return dialog;
+    }
+
+    TalismanSelectButton& material(CraftTalismansDialog& dialog, int index) {
+        return dialog.child<TalismanSelectButton>("requirement" + std::to_string(index));
+    }
+
+    /// Opens the button's picker and confirms the talisman that it centres first.
+    void chooseFirst(CraftTalismansDialog& dialog, int index) {
+        tap(dialog, "requirement" + std::to_string(index));
+        frames(2);
+        auto& button = material(dialog, index);
+        ASSERT_TRUE(button.isPicking());
+        tap(button, "confirmButton");
+        frames(2);
+    }
+
+    /// The talismans that the button's picker offers, which it closes again with its cancel button.
+    std::vector<Ref<TalismanDataVO>> offered(CraftTalismansDialog& dialog, int index) {
+        tap(dialog, "requirement" + std::to_string(index));
+        frames(2);
+        auto& button = material(dialog, index);
+        std::vector<Ref<TalismanDataVO>> talismans;
+        auto& list = button.child<TalismanSelectScrollCollection>(TalismanSelectScrollCollection::kSymbol);
+        for (const auto& element : list.childElements()) {
+            const auto row = refCast<TalismanScrollCollectionObject>(element);
+            if (row && row->m_TargetTalisman) talismans.push_back(row->m_TargetTalisman);
+        }
+        tap(button, "cancelButton");
+        frames(2);
+        return talismans;
+    }
+
+    /// Drags the recipe list by one entry towards its end, and lets it settle.
+    void nextRecipe(CraftTalismansDialog& dialog) {
+        const Rect area = dialog.child("selectorLeft").getDisplay()->getBounds(nullptr);
+        const Point start = area.center();
+        drag({start, start + Point{0, -40}, start + Point{0, -80}, start + Point{0, -120}});
+        frames();
+        release();
+        frames(60);
+    }
+
+    /// Whether the first recipe entry shows its badge.
+    static bool badgeShown(CraftTalismansDialog& dialog) {
+        const auto entry =
+            dialog.child<RecipeScrollCollection>("selectorLeft").getChildElement<RecipeScrollCollectionObject>();
+        return entry && namedPart(*entry, "newObject")->visible();
+    }
+
+    std::string craftLabelState(CraftTalismansDialog& dialog) { return dialog.isCraftValid() ? "valid" : "invalid"; }
+};
+
+TEST_F(Crafting, ARecipeWithoutMaterialsHidesTheButtonsAndNeedsOnlyDust) {
+    TalismanManager::ownRecipe(kCommonRecipe);
+    player().setDust(100);
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->centredRecipe()->id, kCommonRecipe);
+    for (int i = 0; i < CraftTalismansDialog::kMaterialCount; ++i)
+        EXPECT_FALSE(material(*dialog, i).getDisplay()->visible()) << i;
+    EXPECT_EQ(namedPart(*dialog, "materialsBg")->height(), CraftTalismansDialog::kMaterialsBgHeightEmpty);
+    EXPECT_EQ(textOf(*dialog, "info$recipeDustCost"), "200");
+    EXPECT_EQ(craftLabelState(*dialog), "invalid");
+
+    // Dust that arrives while the screen is open makes the craft valid at once.
+    player().setDust(250);
+    frames();
+    EXPECT_EQ(craftLabelState(*dialog), "valid");
+    savePicture("talisman-craft-common");
+}
+
+TEST_F(Crafting, AMaterialIsChosenInItsPickerAndCancellingRestoresTheEarlierOne) {
+    TalismanManager::ownRecipe(kUncommonRecipe);
+    player().setDust(1000);
+    const auto first = giveTalisman(kCommonRecipe);
+    const auto second = giveTalisman(kCommonRecipe);
+    giveTalisman(kRareRecipe);  // of another rarity: never offered
+    const auto dialog = open();
+    ASSERT_EQ(dialog->centredRecipe()->id, kUncommonRecipe);
+    EXPECT_TRUE(material(*dialog, 0).getDisplay()->visible());
+    EXPECT_FALSE(material(*dialog, 1).getDisplay()->visible());
+    EXPECT_EQ(namedPart(*dialog, "materialsBg")->height(), CraftTalismansDialog::kMaterialsBgHeight);
+    EXPECT_EQ(craftLabelState(*dialog), "invalid");
+
+    EXPECT_THAT(offered(*dialog, 0), testing::UnorderedElementsAre(first, second));
+    chooseFirst(*dialog, 0);
+    ASSERT_EQ(dialog->chosenMaterials().size(), 1U);
+    const auto chosen = dialog->chosenMaterials().front();
+    EXPECT_EQ(craftLabelState(*dialog), "valid");
+    savePicture("talisman-craft-material");
+
+    // The picker leaves out what is chosen already; a cancel gives the button its talisman back.
+    const auto other = chosen == first ? second : first;
+    EXPECT_THAT(offered(*dialog, 0), testing::ElementsAre(other));
+    EXPECT_EQ(material(*dialog, 0).chosenTalisman(), chosen);
+    EXPECT_EQ(dialog->chosenMaterials().size(), 1U);
+
+    // Choosing the other one takes the first off the button, and the picker offers it again.
+    chooseFirst(*dialog, 0);
+    EXPECT_THAT(dialog->chosenMaterials(), testing::ElementsAre(other));
+    EXPECT_THAT(offered(*dialog, 0), testing::ElementsAre(chosen));
+}
+
+TEST_F(Crafting, MaterialsCountInButtonOrderAndAGapMakesTheCraftInvalid) {
+    TalismanManager::ownRecipe(kEliteRecipe);
+    player().setDust(1000);
+    giveTalisman(kRareRecipe);
+    const auto uncommon = giveTalisman(kUncommonRecipe);
+    const auto dialog = open();
+    ASSERT_EQ(dialog->centredRecipe()->id, kEliteRecipe);
+    chooseFirst(*dialog, 1);
+    EXPECT_THAT(dialog->chosenMaterials(), testing::ElementsAre(uncommon));
+    EXPECT_FALSE(dialog->materialsMatch());
+    chooseFirst(*dialog, 0);
+    EXPECT_EQ(dialog->chosenMaterials().size(), 2U);
+    EXPECT_TRUE(dialog->materialsMatch());
+}
+
+TEST_F(Crafting, APressOutsideThePickerRestoresTheButtonAndTheBackKeyKeepsThePreview) {
+    TalismanManager::ownRecipe(kUncommonRecipe);
+    giveTalisman(kCommonRecipe);
+    const auto dialog = open();
+
+    tap(*dialog, "requirement0");
+    frames(2);
+    ASSERT_TRUE(dialog->isSelecting());
+    EXPECT_TRUE(material(*dialog, 0).chosenTalisman());  // the preview
+    savePicture("talisman-craft-picker");
+    tap(Point{10, 10});
+    frames(2);
+    EXPECT_FALSE(dialog->isSelecting());
+    EXPECT_FALSE(material(*dialog, 0).chosenTalisman());
+    EXPECT_TRUE(dialog->chosenMaterials().empty());
+
+    tap(*dialog, "requirement0");
+    frames(2);
+    DialogManager::onAndroidBackButton();
+    frames(2);
+    EXPECT_FALSE(dialog->isSelecting());
+    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_EQ(dialog->chosenMaterials().size(), 1U);
+
+    DialogManager::onAndroidBackButton();
+    frames(2);
+    EXPECT_TRUE(dialog->isClosed());
+}
+
+// A material that a recipe change took off its button must be offered again, and so be usable in a later craft.
+TEST_F(Crafting, AMaterialTakenOffTheButtonsByARecipeChangeIsOfferedAgain) {
+    TalismanManager::ownRecipe(kUncommonRecipe);
+    TalismanManager::ownRecipe(kCommonRecipe);
+    const auto only = giveTalisman(kCommonRecipe);
+    const auto dialog = open();
+    ASSERT_EQ(dialog->centredRecipe()->id, kUncommonRecipe);
+    chooseFirst(*dialog, 0);
+    ASSERT_EQ(dialog->chosenMaterials().size(), 1U);
+
+    nextRecipe(*dialog);
+    ASSERT_EQ(dialog->centredRecipe()->id, kCommonRecipe);
+    EXPECT_TRUE(dialog->chosenMaterials().empty());
+    EXPECT_FALSE(material(*dialog, 0).chosenTalisman());
+
+    // Back on the first recipe, nothing is chosen and the talisman can be chosen again.
+    const Rect area = dialog->child("selectorLeft").getDisplay()->getBounds(nullptr);
+    drag({area.center(), area.center() + Point{0, 60}, area.center() + Point{0, 120}});
+    frames();
+    release();
+    frames(60);
+    ASSERT_EQ(dialog->centredRecipe()->id, kUncommonRecipe);
+    EXPECT_FALSE(material(*dialog, 0).chosenTalisman());
+    EXPECT_THAT(offered(*dialog, 0), testing::ElementsAre(only));
+    chooseFirst(*dialog, 0);
+    EXPECT_THAT(dialog->chosenMaterials(), testing::ElementsAre(only));
+}
+
+TEST_F(Crafting, MissingMaterialsGiveANoticeAndNoQuestion) {
+    TalismanManager::ownRecipe(kUncommonRecipe);
+    player().setDust(1000);
+    const auto dialog = open();
+    tap(*dialog, "craftButton");
+    frames(2);
+    const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->infoTitle(), LocalizationManager::msg("talisman_craft_fail_title"));
+    EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogSetTalisman>());
+}
+
+TEST_F(Crafting, AnAcceptedCraftSchedulesTheJobPaysTheDustAndUsesUpTheMaterials) {
+    TalismanManager::ownRecipe(kUncommonRecipe);
+    player().setDust(1000);
+    const int dust = player().getDust();
+    ASSERT_GE(dust, 400);
+    const auto material = giveTalisman(kCommonRecipe);
+    const auto dialog = open();
+    chooseFirst(*dialog, 0);
+
+    // A decline keeps everything.
+    tap(*dialog, "craftButton");
+    frames(2);
+    auto question = DialogManager::getDialogByType<ConfirmationDialogSetTalisman>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("talisman_craft_confirm_title"));
+    EXPECT_THAT(question->talismans(), testing::ElementsAre(material));
+    EXPECT_EQ(textOf(*question, "info$talismanDustCost"), "400");
+    savePicture("talisman-craft-question");
+    DialogManager::onAndroidBackButton();
+    frames(2);
+    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_EQ(player().getTalismansList().size(), 1U);
+    EXPECT_EQ(player().getDust(), dust);
+
+    tap(*dialog, "craftButton");
+    frames(2);
+    question = DialogManager::getDialogByType<ConfirmationDialogSetTalisman>();
+    ASSERT_TRUE(question);
+    tap(*question, "OkButtonMC");
+    frames(2);
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(player().getTalismansList().empty());
+    EXPECT_EQ(player().getDust(), dust - 400);
+    EXPECT_TRUE(BM::isAppointmentScheduled(*forge, BM::kAppointmentTypeCraftRecipe));
+}
+
+TEST_F(Crafting, ACommonRecipeAsksWithItsOwnTitle) {
+    TalismanManager::ownRecipe(kCommonRecipe);
+    player().setDust(1000);
+    const auto dialog = open();
+    tap(*dialog, "craftButton");
+    frames(2);
+    const auto question = DialogManager::getDialogByType<ConfirmationDialogSetTalisman>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("talisman_craft_common_title"));
+}
+
+TEST_F(Crafting, ANewRecipeShowsItsBadgeOnlyTheFirstTimeItIsListed) {
+    TalismanManager::ownRecipe(kCommonRecipe);
+    auto dialog = open();
+    EXPECT_TRUE(badgeShown(*dialog));
+    EXPECT_EQ(TalismanManager::getRecipeTag(kCommonRecipe)->m_ProgressStatus, TalismanRecipeTag::kStatusOwned);
+    dialog->close();
+    frames(2);
+    dialog = open();
+    EXPECT_FALSE(badgeShown(*dialog));
+}
+
+TEST_F(Crafting, TheForgeRefusesWhileItIsUpgraded) {
+    TalismanManager::ownRecipe(kCommonRecipe);
+    player().setDust(100000);
+    player().adjustGameVar("currency", 10000000, "test");
+    ASSERT_EQ(BM::scheduleAppointment(*forge, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                      {.flags = BM::kSchedulingFlagIgnoreCosts}),
+              BM::kAppointmentErrorNone);
+    EXPECT_FALSE(HudCreationManager::craftTalismansDialog());
+    EXPECT_FALSE(HudCreationManager::talismanModifyDialog());
+    frames(2);
+    const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("cosmic_forge_upgrade_error"));
+}
+
+}  // namespace
+}  // namespace driftkin
