@@ -1,5 +1,7 @@
 // Sharing a beast, from the card's request through the server to the page that the player's browser opens.
 
+#include <httplib.h>
+
 #include "engine/objects/Pet.h"
 #include "game/hud/dialog/beasts/crystals/PetCardSharing.h"
 #include "game/hud/dialog/beasts/crystals/PetShareCompleteDialog.h"
@@ -37,9 +39,13 @@ TEST_F(Journey, ASharedBeastsCollectionPageOpensInTheBrowserAndShowsTheBeast) {
     ASSERT_EQ(opened.size(), 1U);
     const std::string root = gameServer().url();
     ASSERT_TRUE(opened[0].starts_with(root + "share/collection/")) << opened[0];
-    const auto page = gameServer().backend().pageOrAsset(opened[0].substr(root.size()));
-    EXPECT_EQ(page.status, server::Backend::kOk);
-    EXPECT_NE(page.body.find(pet->petName()), std::string::npos);
+    // What the browser gets from that address.
+    httplib::Client browser(root.substr(0, root.size() - 1));
+    const auto page = browser.Get("/" + opened[0].substr(root.size()));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type").rfind("text/html", 0), 0U);
+    EXPECT_NE(page->body.find(pet->petName()), std::string::npos);
     ExternalAddress::setOpener({});
 }
 

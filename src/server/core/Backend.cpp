@@ -55,6 +55,8 @@ Backend::Reply Backend::asset(const std::string& path) const {
 }
 
 Backend::Reply Backend::pageOrAsset(const std::string& path) {
+    // Packed files need no database.
+    if (!m_Registry.hasPages(path)) return asset(path);
     try {
         std::optional<std::string> page;
         with([&](Context& context) { page = m_Registry.page(context, path); });

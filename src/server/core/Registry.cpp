@@ -36,6 +36,10 @@ ValueList Registry::run(const std::string& name, Call& call) const {
     return found->second(call);
 }
 
+bool Registry::hasPages(const std::string& path) const {
+    return std::ranges::any_of(m_PageHooks, [&](const auto& entry) { return path.starts_with(entry.first); });
+}
+
 std::optional<std::string> Registry::page(Context& context, const std::string& path) const {
     for (const auto& [folder, hook] : m_PageHooks) {
         if (path.starts_with(folder)) return hook(context, path);

@@ -50,6 +50,8 @@ public:
     /// Refuses a name that nobody has added.
     ValueList run(const std::string& name, Call& call) const;
     void completeProfile(Context& context, std::int64_t playerId, ValueMap& profile) const;
+    /// Whether a feature makes the pages of that address's folder.
+    bool hasPages(const std::string& path) const;
     std::optional<std::string> page(Context& context, const std::string& path) const;
 
 private:

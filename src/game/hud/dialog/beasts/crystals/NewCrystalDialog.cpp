@@ -99,7 +99,8 @@ void NewCrystalDialog::onSellAnswered(DialogResult result) {
 
 void NewCrystalDialog::placeQueuedCrystal() {
     Player* const player = Player::player.get();
-    if (!player || !player->isCrystalInQueue(*m_CrystalHold)) return;
+    // A sold crystal is reset but keeps its place in the queue, free for the next one.
+    if (!player || !m_CrystalHold->isValid() || !player->isCrystalInQueue(*m_CrystalHold)) return;
     const auto slot = player->getFreeCrystalizerAppointment();
     const auto tile = slot ? player->getTileFromBuildTable(slot->getTileLuid()) : nullptr;
     if (!tile) return;
