@@ -327,10 +327,12 @@ Ref<Player> Tile::getTileOwner() const {
 }
 
 std::string Tile::tileName() const {
-    std::string name;
-    if (_tag && _tag->buildingID != -1) name = BuildingManager::upgradeName(m_BuildingTag, buildingData());
-    if (name.empty() && _tag) name = _tag->name;
-    return LocalizationManager::msg(name);
+    // The names of upgrade levels are texts by the time the catalogue is loaded; only the tag's own is a key.
+    if (_tag && _tag->buildingID != -1) {
+        std::string name = BuildingManager::upgradeName(m_BuildingTag, buildingData());
+        if (!name.empty()) return name;
+    }
+    return LocalizationManager::msg(_tag ? _tag->name : std::string());
 }
 
 int Tile::getCapacity(int upgrade) const {

@@ -10,6 +10,7 @@ void registerWidgets() {
     registerHomeworldWidgets();
     registerBeastWidgets();
     registerBattleDialogWidgets();
+    registerBuildingWidgets();
 }
 
 }  // namespace driftkin

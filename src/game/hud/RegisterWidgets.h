@@ -12,5 +12,6 @@ void registerMainWidgets();
 void registerHomeworldWidgets();
 void registerBeastWidgets();
 void registerBattleDialogWidgets();
+void registerBuildingWidgets();
 
 }  // namespace driftkin
