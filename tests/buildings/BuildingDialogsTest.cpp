@@ -176,6 +176,12 @@ TEST_F(BuildingDialogs, TheInfoButtonOpensTheCardOfTheBuildingsType) {
     }
 }
 
+TEST_F(BuildingDialogs, AnEmptyHabitatIsNeverFull) {
+    const auto dialog = HudCreationManager::tileInfoDialog(*addBuilding(BM::kBuildingTypeHabitat));
+    frames();
+    EXPECT_EQ(textOf(*dialog, "maxLunarCount"), LocalizationManager::msg("time_to_max_lunar", ValueList{""}));
+}
+
 TEST_F(BuildingDialogs, AHabitatCardCountsOnlyProducingBeastsAndFollowsItsLunar) {
     const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
     std::vector<Ref<Pet>> pets = {addPet(), addPet()};

@@ -106,9 +106,11 @@ void HabitatInfoDialog::publishValues() {
 
 void HabitatInfoDialog::showTimeToFull() {
     if (!m_MaxLunar) return;
-    // With nothing producing the time is not finite, and the text stays empty.
-    const double seconds =
-        static_cast<double>(m_MaxCapacity - m_PreviousCapacity) / m_TotalProduction * kSecondsPerHour;
+    // With nothing producing the time is not finite, and the time in the text stays empty, as for a full habitat.
+    const double seconds = m_TotalProduction > 0
+                               ? std::max(0.0, static_cast<double>(m_MaxCapacity - m_PreviousCapacity) /
+                                                   m_TotalProduction * kSecondsPerHour)
+                               : 0.0;
     m_MaxLunar->setText(LocalizationManager::msg(
         "time_to_max_lunar",
         ValueList{TimeManager::secsToString(seconds, kTimeToFullUnits, TimeManager::kTimeFlagSeconds)}));

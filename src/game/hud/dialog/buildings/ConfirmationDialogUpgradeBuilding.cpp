@@ -272,8 +272,9 @@ void ConfirmationDialogUpgradeBuilding::initText() {
 // ---- Answers ----
 
 void ConfirmationDialogUpgradeBuilding::onAcceptClick() {
+    // Without a building there is nothing to buy; only declining closes the dialog then.
+    if (!m_TargetTile) return;
     m_ReturnValue = kReturnTypeTrue;
-    if (!m_TargetTile) return close();
     if (BM::canScheduleAppointment(*m_TargetTile, BM::kAppointmentTypeUpgrade) ==
         BM::kAppointmentErrorInsufficientFunds) {
         const auto costs = BM::getCostsForAppointment(*m_TargetTile, BM::kAppointmentTypeUpgrade);
