@@ -21,7 +21,7 @@ Ref<T> queued() {
     return nullptr;
 }
 
-TEST_F(Journey, ANewPlayerIsWelcomedAndOfferedPromotionsWithoutAnyNotAvailableNotice) {
+TEST_F(Journey, ANewPlayerIsWelcomedWithoutOffersOrNotAvailableNotices) {
     runUntil(&Journey::playing);
     runUntil([] { return queued<SelectFirstPetDialog>() != nullptr; });
     runFor(500);
@@ -35,7 +35,7 @@ TEST_F(Journey, ANewPlayerIsWelcomedAndOfferedPromotionsWithoutAnyNotAvailableNo
     ASSERT_TRUE(welcome);
     EXPECT_EQ(welcome->tag()->m_Id, TutorialManager::kDialogIntro);
     EXPECT_TRUE(DialogManager::isActive(*welcome)) << "the welcome stands in front";
-    EXPECT_TRUE(queued<PromotionDialog>()) << "the first promotions wait behind";
+    EXPECT_FALSE(queued<PromotionDialog>()) << "no offer comes before the tutorial is over";
 }
 
 }  // namespace

@@ -327,12 +327,11 @@ Ref<Player> Tile::getTileOwner() const {
 }
 
 std::string Tile::tileName() const {
-    // The names of upgrade levels are texts by the time the catalogue is loaded; only the tag's own is a key.
-    if (_tag && _tag->buildingID != -1) {
-        std::string name = BuildingManager::upgradeName(m_BuildingTag, buildingData());
-        if (!name.empty()) return name;
-    }
-    return LocalizationManager::msg(_tag ? _tag->name : std::string());
+    std::string name;
+    if (_tag && _tag->buildingID != -1) name = BuildingManager::upgradeName(m_BuildingTag, buildingData());
+    if (name.empty() && _tag) name = _tag->name;
+    // The catalogues localize most names as they load, so only a name that is still a key is looked up.
+    return LocalizationManager::hasMsg(name) ? LocalizationManager::msg(name) : name;
 }
 
 int Tile::getCapacity(int upgrade) const {

@@ -2,6 +2,7 @@
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
+#include "game/hud/dialog/campaign/NpcDefeatDialog.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 
 namespace driftkin {
@@ -31,8 +32,9 @@ Ref<Dialog> HudCreationManager::endBattleDialog(ConfirmationCallback callback, B
     return dialog;
 }
 
-Ref<Dialog> HudCreationManager::npcDefeatDialog(Callback<void()>, CampaignBattleTag&, bool) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::npcDefeatDialog(Callback<void()> beginEndBattle, CampaignBattleTag& battleTag,
+                                                bool wasWin) {
+    return openDialog<NpcDefeatDialog>(std::move(beginEndBattle), battleTag, wasWin);
 }
 
 }  // namespace driftkin

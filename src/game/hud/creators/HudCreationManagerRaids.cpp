@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/raids/ConfirmationDialogRemoveShield.h"
 #include "game/hud/dialog/raids/GettingAttackedDialog.h"
 
 namespace driftkin {
@@ -11,8 +12,9 @@ Ref<Dialog> HudCreationManager::pvpPreRevengeDialog(int, std::int64_t) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogRemoveShield(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogRemoveShield(ConfirmationCallback callback,
+                                                               const ConfirmationOptions& options) {
+    return openDialog<ConfirmationDialogRemoveShield>(std::move(callback), options);
 }
 
 Ref<Dialog> HudCreationManager::gettingAttackedDialog() {

@@ -1,0 +1,66 @@
+// The boss's last words after a boss battle, and the warning before a raid that ends the player's shield.
+
+#include "game/hud/dialog/campaign/NpcDefeatDialog.h"
+#include "managers/DialogManager.h"
+#include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignManager.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin::test {
+namespace {
+
+CampaignBattleTag& firstBoss() {
+    for (int index = 1; index < 200; ++index) {
+        const auto battle = CampaignManager::getBattleByIndex(index);
+        if (battle && battle->m_IsBossBattle) return *battle;
+    }
+    throw std::runtime_error("the campaign has no boss");
+}
+
+using BossWords = RulesTest;
+
+TEST_F(BossWords, TheBossSpeaksByTheOutcomeAndEveryWayOutLeadsToTheResultsOnce) {
+    CampaignBattleTag& boss = firstBoss();
+    ASSERT_FALSE(boss.m_NpcBattleDefeated.empty());
+    ASSERT_NE(boss.m_NpcBattleDefeated, boss.m_NpcBattleVictory);
+
+    const std::vector<std::pair<std::string, std::function<void(Dialog&)>>> waysOut = {
+        {"done", [&](Dialog& dialog) { tap(dialog, NpcDefeatDialog::kDoneButton); }},
+        {"close", [&](Dialog& dialog) { tap(dialog, "CancelButtonMC"); }},
+        {"back key", [](Dialog&) { DialogManager::onAndroidBackButton(); }},
+    };
+    for (const bool won : {true, false}) {
+        for (const auto& [way, leave] : waysOut) {
+            SCOPED_TRACE(way + (won ? " after a win" : " after a defeat"));
+            int results = 0;
+            const auto dialog = HudCreationManager::npcDefeatDialog([&] { ++results; }, boss, won);
+            EXPECT_EQ(textOf(*dialog, "info$showWinSlashLoseText"),
+                      won ? boss.m_NpcBattleDefeated : boss.m_NpcBattleVictory);
+            leave(*dialog);
+            frames();
+            dialog->close();
+            EXPECT_EQ(results, 1);
+            EXPECT_FALSE(DialogManager::hasDialog());
+        }
+    }
+}
+
+TEST_F(BossWords, TheShieldWarningAnswersOnceForEachButton) {
+    std::vector<DialogResult> answers;
+    const auto ask = [&] {
+        return HudCreationManager::confirmationDialogRemoveShield(
+            [&](DialogResult result) { answers.push_back(result); },
+            {.title = "Break your shield?", .info = "Raiding ends your shield."});
+    };
+    const auto first = ask();
+    EXPECT_EQ(textOf(*first, "info$infoTitle"), "Break your shield?");
+    tap(*first, "OkButtonMC");
+    tap(*ask(), "CancelButtonMC");
+    ask();
+    DialogManager::onAndroidBackButton();
+    frames();
+    EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeTrue, kReturnTypeFalse, kReturnTypeFalse));
+}
+
+}  // namespace
+}  // namespace driftkin::test

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/game/RulesTest.h"
+
+namespace driftkin::test {
+
+/// One dialog of the table: how to open it on the real content, for the main player of a fresh save.
+struct DialogCase {
+    std::string name;
+    std::function<Ref<Dialog>()> open;
+    /// Whether the back key closes it; a choice that the game cannot go on without stays.
+    bool backKeyCloses = true;
+};
+
+struct StageSize {
+    int width;
+    int height;
+};
+
+/// Every dialog that the files of this folder registered, in the order of registration.
+std::vector<DialogCase>& dialogCases();
+/// Adds a case; a second case of the same name stops the program.
+bool registerDialogCase(const std::string& name, std::function<Ref<Dialog>()> open, bool backKeyCloses = true);
+
+/// The fixture that runs each case, in the homeworld's game mode. Cases prepare the player with its helpers:
+/// `DialogTable::addPet(5)`. Each round of a case starts with a fresh main player.
+class DialogTable : public RulesTest, public testing::WithParamInterface<std::tuple<DialogCase, StageSize>> {
+public:
+    using RulesTest::addBuilding;
+    using RulesTest::addPet;
+    using RulesTest::loadPlayer;
+    using RulesTest::now;
+    using RulesTest::player;
+    using RulesTest::save;
+    using RulesTest::wait;
+};
+
+}  // namespace driftkin::test
+
+/// Registers a dialog of the table; the body opens it and returns it.
+///
+///     DRIFTKIN_DIALOG_CASE(BeastCard) {
+///         const Ref<Pet> pet = DialogTable::addPet(5);
+///         return HudCreationManager::petInfoDialog(...);
+///     }
+#define DRIFTKIN_DIALOG_CASE(Name) DRIFTKIN_DIALOG_CASE_WITH(Name, true)
+/// Registers a dialog that the back key must leave open.
+#define DRIFTKIN_DIALOG_CASE_THAT_STAYS(Name) DRIFTKIN_DIALOG_CASE_WITH(Name, false)
+
+#define DRIFTKIN_DIALOG_CASE_WITH(Name, backKeyCloses)                                 \
+    static ::driftkin::Ref<::driftkin::Dialog> dialogCase##Name();                     \
+    [[maybe_unused]] static const bool dialogCaseRegistered##Name =                    \
+        ::driftkin::test::registerDialogCase(#Name, &dialogCase##Name, backKeyCloses); \
+    static ::driftkin::Ref<::driftkin::Dialog> dialogCase##Name()

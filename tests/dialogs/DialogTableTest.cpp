@@ -1,0 +1,141 @@
+#include <regex>
+
+#include "dialogs/DialogCase.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TextField.h"
+
+namespace driftkin::test {
+
+std::vector<DialogCase>& dialogCases() {
+    static std::vector<DialogCase> cases;
+    return cases;
+}
+
+bool registerDialogCase(const std::string& name, std::function<Ref<Dialog>()> open, bool backKeyCloses) {
+    for (const DialogCase& known : dialogCases()) {
+        if (known.name == name) {
+            std::fprintf(stderr, "two dialog cases are called %s\n", name.c_str());
+            std::abort();
+        }
+    }
+    dialogCases().push_back({name, std::move(open), backKeyCloses});
+    return true;
+}
+
+namespace {
+
+/// A text that looks like a key of the text tables rather than like words.
+bool looksLikeTextKey(const std::string& text) {
+    static const std::regex key("[a-z][a-z0-9]*(_[a-z0-9]+)+");
+    return std::regex_match(text, key);
+}
+
+bool shown(const display::DisplayObject& object) {
+    for (const display::DisplayObject* at = &object; at; at = at->parent().get()) {
+        if (!at->visible() || at->alpha() <= 0) return false;
+    }
+    return true;
+}
+
+void visitTexts(const display::DisplayObject& object, const std::function<void(const display::TextField&)>& visit) {
+    if (const auto* field = dynamic_cast<const display::TextField*>(&object)) visit(*field);
+    if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
+        for (int i = 0; i < container->numChildren(); ++i) visitTexts(*container->getChildAt(i), visit);
+    }
+}
+
+/// What is wrong with the texts on the stage: keys shown as they are, text cut off by its box, and the notice that a
+/// screen is not there.
+std::vector<std::string> textFaults(const display::DisplayObject& root) {
+    std::vector<std::string> faults;
+    const std::string notBuilt = LocalizationManager::msg("not_available_title");
+    visitTexts(root, [&](const display::TextField& field) {
+        const std::string text = field.text();
+        if (text.empty() || !shown(field)) return;
+        const std::string where = fmt::format("{} \"{}\"", field.name(), text);
+        if (text == notBuilt) faults.push_back("the dialog is not built: " + where);
+        if (looksLikeTextKey(text)) faults.push_back("raw text key in " + where);
+        if (field.autoSize() != display::TextField::kAutoSizeNone) return;
+        const Rect box = field.getBounds(Ref<display::DisplayObject>(const_cast<display::TextField*>(&field)));
+        const double room = 2 * display::TextField::kGutter + 1;
+        if (!field.wordWrap() && field.textWidth() > box.width - room + 1) {
+            faults.push_back(
+                fmt::format("clipped at the side ({:.0f} > {:.0f}): {}", field.textWidth(), box.width, where));
+        }
+        if (field.textHeight() > box.height - room + 1 && field.numLines() > 1) {
+            faults.push_back(fmt::format("clipped below ({:.0f} > {:.0f}): {}", field.textHeight(), box.height, where));
+        }
+    });
+    return faults;
+}
+
+/// The classes whose number of live objects differs between two counts.
+std::vector<std::string> censusChanges(const std::map<std::string, int>& before,
+                                       const std::map<std::string, int>& after) {
+    std::vector<std::string> changes;
+    std::map<std::string, std::pair<int, int>> both;
+    for (const auto& [name, count] : before) both[name].first = count;
+    for (const auto& [name, count] : after) both[name].second = count;
+    for (const auto& [name, counts] : both) {
+        if (counts.first != counts.second) {
+            changes.push_back(fmt::format("{}: {} -> {}", name, counts.first, counts.second));
+        }
+    }
+    return changes;
+}
+
+TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) {
+    const auto& [dialogCase, size] = GetParam();
+    useStage(size.width, size.height);
+    Game::forceSetGameMode(GAME_MODE_PLAY);
+
+    // The first round looks at the dialog; the second shows whether opening and closing it leaves objects behind,
+    // once the caches that a first opening fills are there. A fresh player after each round takes away what the
+    // case itself added.
+    std::map<std::string, int> afterFirst;
+    for (int round = 0; round < 2; ++round) {
+        Ref<Dialog> dialog = dialogCase.open();
+        ASSERT_TRUE(dialog) << "nothing opened";
+        frames(3);
+        ASSERT_TRUE(DialogManager::hasDialog()) << "no dialog is open";
+        if (round == 0) {
+            EXPECT_THAT(textFaults(*stage), testing::IsEmpty());
+            savePicture(fmt::format("{}-{}x{}", dialogCase.name, size.width, size.height));
+        }
+
+        DialogManager::onAndroidBackButton();
+        frames(3);
+        if (dialogCase.backKeyCloses) {
+            EXPECT_FALSE(DialogManager::hasDialog()) << "the back key left a dialog open";
+        } else {
+            EXPECT_TRUE(DialogManager::hasDialog()) << "the back key closed a dialog that must stay";
+        }
+        DialogManager::closeAll();
+        dialog = nullptr;
+        loadPlayer();
+        frames(3);
+        if (round == 0) {
+            afterFirst = Object::census();
+        } else {
+            EXPECT_THAT(censusChanges(afterFirst, Object::census()), testing::IsEmpty());
+        }
+    }
+    Game::forceSetGameMode(GAME_MODE_INIT);
+}
+
+std::string caseName(const testing::TestParamInfo<DialogTable::ParamType>& info) {
+    const DialogCase& dialogCase = std::get<0>(info.param);
+    const StageSize size = std::get<1>(info.param);
+    return fmt::format("{}_{}x{}", dialogCase.name, size.width, size.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, DialogTable,
+                         testing::Combine(testing::ValuesIn(dialogCases()),
+                                          testing::Values(StageSize{1024, 768}, StageSize{1280, 720})),
+                         caseName);
+
+}  // namespace
+}  // namespace driftkin::test

@@ -1,0 +1,32 @@
+#include "dialogs/DialogCase.h"
+#include "game/hud/HudCreationManager.h"
+
+namespace driftkin::test {
+
+DRIFTKIN_DIALOG_CASE(Notice) {
+    return HudCreationManager::errorDialog("The habitat is full.");
+}
+
+DRIFTKIN_DIALOG_CASE(Question) {
+    return HudCreationManager::confirmationDialogSimple([](DialogResult) {},
+                                                        {.title = "Sell it?", .info = "This cannot be undone."});
+}
+
+DRIFTKIN_DIALOG_CASE_THAT_STAYS(StarterChoice) {
+    return HudCreationManager::selectFirstPetDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(NewBeast) {
+    const Ref<Pet> pet = DialogTable::addPet(3);
+    return HudCreationManager::newPetDialog(*pet, "hatch", {});
+}
+
+DRIFTKIN_DIALOG_CASE(LevelUp) {
+    return HudCreationManager::levelUpDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(PlayerName) {
+    return HudCreationManager::setPlayerNameDialog({});
+}
+
+}  // namespace driftkin::test
