@@ -2,14 +2,19 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
+#include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/DialogCodes.h"
 #include "game/hud/dialog/DialogOptions.h"
 #include "game/hud/dialog/buildings/BuildingInfoDialogs.h"
+#include "generated/io2/EggSaveData.h"
 #include "managers/DialogManager.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
@@ -174,6 +179,33 @@ TEST_F(BuildingDialogs, TheInfoButtonOpensTheCardOfTheBuildingsType) {
         tap(*dialog, "CancelButtonMC");
         EXPECT_TRUE(dialog->isClosed()) << type;
     }
+}
+
+TEST_F(BuildingDialogs, AnIncubatorCardBindsItsIncubationsSoonestFirstAndItsUpgradeCountsItsEggs) {
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation, 1);
+    EXPECT_EQ(BM::getAppointmentCapacity(*incubator, BM::kAppointmentTypeIncubate), 2);
+    const auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
+    egg->setMonsterId(MonsterManager::tagsArray.at(0)->id);
+    ASSERT_EQ(
+        BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, {.eggData = egg}),
+        BM::kAppointmentErrorNone);
+    const auto card = HudCreationManager::tileInfoDialog(*incubator);
+    frames();
+    EXPECT_EQ(card->child("egg1").getObject<BuildingAppointmentDataVO>("appointment"),
+              BM::getAppointmentData(*incubator, BM::kAppointmentTypeIncubate, 0));
+    for (const int k : {2, 3}) {
+        auto& slot = card->child("egg" + std::to_string(k));
+        EXPECT_FALSE(slot.getObject<BuildingAppointmentDataVO>("appointment")) << k;
+        EXPECT_EQ(slot.getValue("index").asInt(), k);
+    }
+    savePicture("building-info-incubator-egg");
+    tap(*card, "CancelButtonMC");
+
+    const auto upgrade = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = incubator});
+    frames();
+    EXPECT_EQ(frameOf(*upgrade, "icon0"), "eggcapacity");
+    EXPECT_EQ(textOf(*upgrade, "unlockCur0"), "2");
+    EXPECT_EQ(textOf(*upgrade, "unlockNext0"), "3");
 }
 
 TEST_F(BuildingDialogs, AnEmptyHabitatIsNeverFull) {
