@@ -88,6 +88,12 @@ TEST_F(Laboratory, AtItsFirstLevelOneEntryIsFreeAndTheOthersNameTheLevelTheyNeed
     EXPECT_EQ(textOf(dialog->child("item0"), "itemPrice"),
               std::to_string(toInt(item(0)->getBuildCost(0).front()->value)));
     savePicture("laboratory-first-level");
+
+    // The cover of a locked item stops its picture and its upgrade.
+    for (const char* control : {"buyItemButton", "upgradeItemButton"}) {
+        tap(dialog->child("item1"), control);
+        EXPECT_EQ(DialogManager::getActive(), dialog) << control;
+    }
 }
 
 TEST_F(Laboratory, TappingAnItemAsksAndThenCraftsItForLunar) {
