@@ -111,13 +111,30 @@ TEST_F(BuildingScreens, AnUpgradeBoughtOnItsDialogIsInTheSave) {
     const Ref<Tile> habitat = playfield->getTileByLuid(kFirstHabitatLuid);
     ASSERT_TRUE(habitat);
     tapAt(playfield->getScreenCoordsFromIso(habitat->pos));
-    const Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
+    Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
     ASSERT_TRUE(bar);
     runFor(1000);
-    const auto button = std::ranges::find_if(
-        bar->buttons(), [](const auto& display) { return display->linkageName() == "UpgradeButtonMC"; });
-    ASSERT_NE(button, bar->buttons().end());
-    tapOn(**button);
+    const auto buttonOf = [&](const std::string& symbol) {
+        const auto found =
+            std::ranges::find_if(bar->buttons(), [&](const auto& display) { return display->linkageName() == symbol; });
+        return found == bar->buttons().end() ? nullptr : *found;
+    };
+    ASSERT_TRUE(buttonOf("InfoButtonMC"));
+    tapOn(*buttonOf("InfoButtonMC"));
+    const auto card = DialogManager::getActive();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->getDisplay()->linkageName(), "HabitatInfoDialogMC");
+    savePicture("journey-habitat-card");
+    DialogManager::onAndroidBackButton();
+    runFor(500);
+    ASSERT_FALSE(DialogManager::hasDialog());
+    if (!Game::getInstance()->m_MainHud->targetTileHud()) tapAt(playfield->getScreenCoordsFromIso(habitat->pos));
+    bar = Game::getInstance()->m_MainHud->targetTileHud();
+    ASSERT_TRUE(bar);
+    runFor(1000);
+
+    ASSERT_TRUE(buttonOf("UpgradeButtonMC"));
+    tapOn(*buttonOf("UpgradeButtonMC"));
     const auto dialog = DialogManager::getActive();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->getDisplay()->linkageName(), "BuildingConfirmationMC");
