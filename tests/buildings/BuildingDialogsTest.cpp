@@ -129,6 +129,19 @@ TEST_F(BuildingDialogs, WithoutTheLunarTheCoverSaysWhyAndNothingIsTaken) {
     EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
 }
 
+TEST_F(BuildingDialogs, AForgeShortOfDustSaysSoAndItsPriceShowsOnlyTheDustIcon) {
+    const auto forge = addBuilding(BM::kBuildingTypeCosmicForge);
+    const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = forge});
+    frames();
+    EXPECT_EQ(textOf(*dialog, "reasonForFailure"), LocalizationManager::msg("buildingupgrade_18_info"));
+    const auto button = dialog->child("BuyBuildingUpgradeButtonMC").getDisplayAsContainer();
+    EXPECT_TRUE(button->getChildByName("dust")->visible());
+    EXPECT_FALSE(button->getChildByName("lunar")->visible());
+    EXPECT_FALSE(button->getChildByName("gem")->visible());
+    EXPECT_EQ(frameOf(*dialog, "icon0"), "dust");
+    EXPECT_EQ(frameOf(*dialog, "icon1"), "rarity");
+}
+
 TEST_F(BuildingDialogs, WithACallbackTheUpgradeDialogOnlyAnswers) {
     const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
     player().adjustGameVar(Player::GAME_VAR_CURRENCY, kHabitatUpgradePrice, "test");

@@ -173,6 +173,55 @@ TEST_F(Laboratory, CancellingAQueuedCraftRefundsHalfAndFreesItsEntry) {
     EXPECT_EQ(textOf(dialog->child("queue0"), "itemName"), LocalizationManager::msg("laboratory_slot_available"));
 }
 
+TEST_F(Laboratory, AnUpgradeAskedForOnTheSlotRunsWithItsTimeAndItsFinishPrice) {
+    const auto dialog = open();
+    const int price = toInt(item(0)->getUpgradeCost(0).front()->value);
+    const int before = lunar();
+    auto& slot = dialog->child("item0");
+    tap(slot, "upgradeItemButton");
+    const auto question = refCast<ConfirmationDialogUpgradeItem>(DialogManager::getActive());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(textOf(*question, "info$newItemCost"), std::to_string(toInt(item(0)->getBuildCost(1).front()->value)));
+    savePicture("laboratory-upgrade-question");
+    tap(*question, "OkButtonMC");
+
+    EXPECT_EQ(lunar(), before - price);
+    const auto upgrade = BM::getUpgradeItemAppointmentById(*laboratory, item(0)->getItemId());
+    ASSERT_TRUE(upgrade);
+    wait(1s);
+    frames();
+    EXPECT_TRUE(shown(slot, "grayOut"));
+    EXPECT_FALSE(slot.child<ButtonElement>("upgradeItemButton").getDisplay()->visible());
+    EXPECT_TRUE(slot.child<ButtonElement>("speedUpUpgradeButton").getDisplay()->visible());
+    EXPECT_EQ(textOf(slot, "upgradeTimeRemaining"),
+              TimeManager::secsToString(TimeManager::timeUntilSTS(upgrade->getFinishTime()), 2));
+    EXPECT_EQ(textOf(slot, "upgradeCost"), std::to_string(BM::getStargemCostForSpeedUpAppointment(
+                                               *laboratory, BM::kAppointmentTypeUpgradeItem, upgrade->getSlot())));
+    savePicture("laboratory-upgrading");
+}
+
+TEST_F(Laboratory, FinishingACraftForStargemsMakesItAReadyItem) {
+    const auto dialog = open();
+    craft(0);
+    dialog->onCraftStarted(0, 0, kReturnTypeTrue);
+    frames();
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY2, 100, "test");
+    const int stargems = player().getCurrency2();
+    const auto craft = BM::getCraftItemAppointmentById(*laboratory, item(0)->getItemId());
+    const int price =
+        BM::getStargemCostForSpeedUpAppointment(*laboratory, BM::kAppointmentTypeCraftItem, craft->getSlot());
+    tap(dialog->child("queue0"), "queueFinishNow");
+    const auto question = refCast<ConfirmationDialogSpeedUpCraftItem>(DialogManager::getActive());
+    ASSERT_TRUE(question);
+    tap(*question, ConfirmationDialogSpeedUpCraftItem::kStargemSymbol);
+    EXPECT_EQ(player().getCurrency2(), stargems - price);
+    EXPECT_TRUE(craft->isFinished(now()));
+    EXPECT_EQ(player().getAllBattleItems().size(), 1U);
+    EXPECT_FALSE(shown(dialog->child("queue0"), "queueFinishNow"));
+    // The ready item is shown over the laboratory, which has no art here.
+    EXPECT_THAT(takeProblems(), testing::Each(testing::HasSubstr("with no urlStr")));
+}
+
 TEST_F(Laboratory, AnItemsMarksShowItsLevelAndTheTopLevelOffersNoUpgrade) {
     const auto tag = LootManager::getTagById(601);
     ASSERT_EQ(tag->battleUpgradeInfo.size(), 3U);
