@@ -8,6 +8,7 @@
 #include "game/hud/dialog/DialogCodes.h"
 #include "game/hud/dialog/buildings/CraftItemsDialog.h"
 #include "game/hud/dialog/buildings/LaboratoryConfirmations.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "generated/io2/ItemSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
@@ -88,6 +89,12 @@ TEST_F(Laboratory, AtItsFirstLevelOneEntryIsFreeAndTheOthersNameTheLevelTheyNeed
     EXPECT_EQ(textOf(dialog->child("item0"), "itemPrice"),
               std::to_string(toInt(item(0)->getBuildCost(0).front()->value)));
     savePicture("laboratory-first-level");
+
+    // The info button shows the laboratory's tutorial page, seen or not.
+    tap(*dialog, "InfoDialogButtonMC");
+    EXPECT_TRUE(refCast<TutorialDialog>(DialogManager::getActive()));
+    DialogManager::onAndroidBackButton();
+    frames();
 
     // The cover of a locked item stops its picture and its upgrade.
     for (const char* control : {"buyItemButton", "upgradeItemButton"}) {
@@ -220,6 +227,32 @@ TEST_F(Laboratory, FinishingACraftForStargemsMakesItAReadyItem) {
     EXPECT_FALSE(shown(dialog->child("queue0"), "queueFinishNow"));
     // The ready item is shown over the laboratory, which has no art here.
     EXPECT_THAT(takeProblems(), testing::Each(testing::HasSubstr("with no urlStr")));
+}
+
+TEST_F(Laboratory, TheBackKeyDeclinesEachQuestion) {
+    const auto dialog = open();
+    craft(0);
+    const auto options = [&] {
+        return CraftConfirmationOptions{
+            .tile = laboratory,
+            .tag = LootManager::getTagById(item(0)->getItemId()),
+            .buildingItem = item(0),
+            .appointment = BM::getCraftItemAppointmentById(*laboratory, item(0)->getItemId())};
+    };
+    using Open = Ref<Dialog> (*)(ConfirmationCallback, const CraftConfirmationOptions&);
+    for (const Open question : {Open(&HudCreationManager::confirmationDialogCraftItem),
+                                Open(&HudCreationManager::confirmationDialogUpgradeItem),
+                                Open(&HudCreationManager::confirmationDialogCancelItem),
+                                Open(&HudCreationManager::confirmationDialogSpeedUpCraftItem)}) {
+        std::vector<int> answers;
+        const auto shown = question([&](DialogResult result) { answers.push_back(result); }, options());
+        frames();
+        DialogManager::onAndroidBackButton();
+        frames();
+        EXPECT_TRUE(shown->isClosed());
+        EXPECT_EQ(answers, std::vector<int>{kReturnTypeFalse});
+    }
+    EXPECT_EQ(DialogManager::getActive(), dialog);
 }
 
 TEST_F(Laboratory, AnItemsMarksShowItsLevelAndTheTopLevelOffersNoUpgrade) {
