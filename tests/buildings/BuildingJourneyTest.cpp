@@ -32,7 +32,8 @@ using namespace std::chrono_literals;
 using BM = BuildingManager;
 
 constexpr double kIncubationSeconds = 100;
-constexpr int kIncubatorUpgradeSeconds = 600;
+/// From the second level to the third, where an incubator holds three eggs.
+constexpr int kIncubatorUpgradeSeconds = 7200;
 constexpr int kHabitatUpgradeSeconds = 120;
 constexpr int kHabitatUpgradePrice = 500;
 constexpr int kDustPerHour = 60;
@@ -96,7 +97,7 @@ protected:
 };
 
 TEST_F(Buildings, EggsIncubateOneAfterAnotherAndTheQueueClosesUp) {
-    const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation, 1);
     const auto scheduled = listenTo(Player::kEventScheduleAppointment);
     const double start = now();
     ASSERT_EQ(BM::payForAndScheduleAppointment(*incubator, BM::kAppointmentTypeDefault, BM::kAppointmentSlotIdle,
@@ -157,7 +158,7 @@ TEST_F(Buildings, ANewEggGoesToTheIncubatorThatIsFreeSoonest) {
 }
 
 TEST_F(Buildings, AnEggQueuedBehindOnePausedByAnUpgradeStillHatches) {
-    const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation, 1);
     BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, {.eggData = newEgg()});
     wait(20s);
     ASSERT_EQ(BM::scheduleAppointment(*incubator, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
@@ -173,7 +174,7 @@ TEST_F(Buildings, AnEggQueuedBehindOnePausedByAnUpgradeStillHatches) {
 
     wait(std::chrono::seconds(kIncubatorUpgradeSeconds));
     BM::checkTileUpdates();
-    EXPECT_EQ(incubator->buildingData()->upgrade(), 1);
+    EXPECT_EQ(incubator->buildingData()->upgrade(), 2);
     EXPECT_FALSE(first->isPaused());
     EXPECT_FALSE(second->isPaused());
     EXPECT_EQ(BM::getAppointmentCapacity(*incubator, BM::kAppointmentTypeIncubate), 3);
@@ -248,7 +249,7 @@ TEST_F(Buildings, SellingABeastCollectsAndFreesItsHome) {
 }
 
 TEST_F(Buildings, AReloadOfTheSaveFindsTheSameJobs) {
-    const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation, 1);
     const auto habitat = addBuilding(BM::kBuildingTypeHabitat, 1);
     const int petIndex = addPet()->getIndex();
     BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, {.petIndex = petIndex});

@@ -17,6 +17,7 @@ void registerWidgets() {
     registerSocialWidgets();
     registerStoreWidgets();
     registerTalismanWidgets();
+    registerBuildingWidgets();
 }
 
 }  // namespace driftkin

@@ -19,5 +19,6 @@ void registerMissionWidgets();
 void registerSocialWidgets();
 void registerStoreWidgets();
 void registerTalismanWidgets();
+void registerBuildingWidgets();
 
 }  // namespace driftkin

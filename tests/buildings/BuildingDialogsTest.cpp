@@ -1,0 +1,256 @@
+// The building upgrade, sale and info dialogs, on the packed content and a fresh main player.
+
+#include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/util/Utils.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/DialogCodes.h"
+#include "game/hud/dialog/DialogOptions.h"
+#include "game/hud/dialog/buildings/BuildingInfoDialogs.h"
+#include "generated/io2/EggSaveData.h"
+#include "managers/DialogManager.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingItemVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/data/LocalizationManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+using namespace std::chrono_literals;
+using BM = BuildingManager;
+
+constexpr int kHabitatUpgradePrice = 500;
+
+class BuildingDialogs : public test::RulesTest {
+protected:
+    void TearDown() override {
+        DialogManager::closeAll();
+        frames();
+        RulesTest::TearDown();
+    }
+
+    static Ref<display::DisplayObject> part(Dialog& dialog, const std::string& name) {
+        return dialog.getDisplayAsContainer()->getChildByName(name);
+    }
+
+    static std::string frameOf(Dialog& dialog, const std::string& name) {
+        const auto clip = refCast<display::MovieClip>(part(dialog, name));
+        return clip ? clip->currentLabel() : std::string();
+    }
+
+    int lunar() const { return player().getCurrencyByType(Player::GAME_VAR_CURRENCY); }
+};
+
+TEST_F(BuildingDialogs, AHabitatsUpgradeShowsWhatItsNextLevelBringsAndStartsWhenPaidFor) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, kHabitatUpgradePrice, "test");
+    const int before = lunar();
+    const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = habitat});
+    frames();
+    const auto common = MonsterRarityManager::getRarityByOrder(0);
+    const auto uncommon = MonsterRarityManager::getRarityByOrder(1);
+    EXPECT_EQ(frameOf(*dialog, "icon0"), "lunar");
+    EXPECT_EQ(textOf(*dialog, "unlockCur0"), Utils::numberWithCommas(common->m_HabitatLunarCapacity));
+    EXPECT_EQ(textOf(*dialog, "unlockNext0"), Utils::numberWithCommas(uncommon->m_HabitatLunarCapacity));
+    EXPECT_EQ(frameOf(*dialog, "icon1"), "rarity");
+    EXPECT_EQ(textOf(*dialog, "unlockCur1"), common->m_Name);
+    EXPECT_EQ(textOf(*dialog, "unlockNext1"), uncommon->m_Name);
+    EXPECT_FALSE(part(*dialog, "icon2")->visible());
+    EXPECT_FALSE(part(*dialog, "arrow2")->visible());
+    EXPECT_EQ(textOf(*dialog, "info$upgradeLevel"), "2");
+    EXPECT_FALSE(part(*dialog, "cantBuyCover")->visible());
+    EXPECT_FALSE(part(*dialog, "title")->visible());
+    savePicture("building-upgrade-habitat");
+
+    tap(*dialog, "BuyBuildingUpgradeButtonMC");
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    EXPECT_EQ(lunar(), before - kHabitatUpgradePrice);
+}
+
+TEST_F(BuildingDialogs, AnArenaIsRepairedAndShowsItsGainsWithoutValues) {
+    const auto arena = addBuilding(BM::kBuildingTypeArena);
+    const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = arena});
+    frames();
+    EXPECT_TRUE(part(*dialog, "title")->visible());
+    EXPECT_EQ(textOf(*dialog, "title"), LocalizationManager::msg("comm_tower_repair"));
+    EXPECT_FALSE(part(*dialog, "upgradeToLevel")->visible());
+    EXPECT_FALSE(part(*dialog, "info$upgradeLevel")->visible());
+    EXPECT_EQ(textOf(*dialog, "timeToUpgrade"), LocalizationManager::msg("TIME TO REPAIR"));
+    EXPECT_EQ(frameOf(*dialog, "icon0"), "tournaments_challenge");
+    EXPECT_EQ(frameOf(*dialog, "icon1"), "tournament_pvp_name");
+    EXPECT_FALSE(part(*dialog, "arrow0")->visible());
+    EXPECT_FALSE(part(*dialog, "arrow1")->visible());
+    savePicture("building-upgrade-arena");
+}
+
+TEST_F(BuildingDialogs, TheLaboratorysNextLevelNamesTheItemThatItBrings) {
+    const auto laboratory = addBuilding(BM::kBuildingTypeLaboratory, 1);
+    const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = laboratory});
+    frames();
+    const auto item = laboratory->getBuildingTag()->items.at(2);
+    EXPECT_EQ(frameOf(*dialog, "icon1"), "tonic");
+    EXPECT_EQ(textOf(*dialog, "unlock1"), item->getName());
+    EXPECT_FALSE(part(*dialog, "arrow1")->visible());
+    EXPECT_EQ(textOf(*dialog, "unlockCur0"), "2");
+    EXPECT_EQ(textOf(*dialog, "unlockNext0"), "3");
+}
+
+TEST_F(BuildingDialogs, ABuildingOutsideTheTableShowsWoodAndKeepsItsTexts) {
+    const auto breeding = addBuilding(BM::kBuildingTypeBreeding);
+    const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = breeding});
+    frames();
+    for (const char* icon : {"icon0", "icon1", "icon2"}) EXPECT_EQ(frameOf(*dialog, icon), "wood") << icon;
+    EXPECT_EQ(textOf(*dialog, "unlock0"), "");
+}
+
+TEST_F(BuildingDialogs, WithoutTheLunarTheCoverSaysWhyAndNothingIsTaken) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, -lunar(), "test");
+    const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = habitat});
+    frames();
+    EXPECT_TRUE(part(*dialog, "cantBuyCover")->visible());
+    EXPECT_EQ(textOf(*dialog, "reasonForFailure"), LocalizationManager::msg("buildingupgrade_0_info"));
+    savePicture("building-upgrade-short");
+
+    tap(*dialog, "BuyBuildingUpgradeButtonMC");
+    takeProblems();
+    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+}
+
+TEST_F(BuildingDialogs, AForgeShortOfDustSaysSoAndItsPriceShowsOnlyTheDustIcon) {
+    const auto forge = addBuilding(BM::kBuildingTypeCosmicForge);
+    const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = forge});
+    frames();
+    EXPECT_EQ(textOf(*dialog, "reasonForFailure"), LocalizationManager::msg("buildingupgrade_18_info"));
+    const auto button = dialog->child("BuyBuildingUpgradeButtonMC").getDisplayAsContainer();
+    EXPECT_TRUE(button->getChildByName("dust")->visible());
+    EXPECT_FALSE(button->getChildByName("lunar")->visible());
+    EXPECT_FALSE(button->getChildByName("gem")->visible());
+    EXPECT_EQ(frameOf(*dialog, "icon0"), "dust");
+    EXPECT_EQ(frameOf(*dialog, "icon1"), "rarity");
+}
+
+TEST_F(BuildingDialogs, WithACallbackTheUpgradeDialogOnlyAnswers) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, kHabitatUpgradePrice, "test");
+    for (const auto& [control, expected] :
+         {std::pair{"BuyBuildingUpgradeButtonMC", kReturnTypeTrue}, std::pair{"CancelButtonMC", kReturnTypeFalse}}) {
+        std::vector<int> answers;
+        const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding(
+            [&](DialogResult result) { answers.push_back(result); }, {.tile = habitat});
+        frames();
+        tap(*dialog, control);
+        EXPECT_EQ(answers, std::vector<int>{expected}) << control;
+        EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    }
+}
+
+TEST_F(BuildingDialogs, TheSaleAndTheCancelAnswerEveryClose) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    std::vector<int> answers;
+    const auto record = [&](DialogResult result) { answers.push_back(result); };
+    auto sale =
+        HudCreationManager::confirmationDialogSellTile(record, {.title = "Sell?", .info = "For 5", .tile = habitat});
+    frames();
+    EXPECT_EQ(textOf(*sale, "info$infoText"), "For 5");
+    tap(*sale, "CancelButtonMC");
+    auto cancel = HudCreationManager::confirmationDialogCancelUpgrade(record, {.title = "Stop?", .tile = habitat});
+    frames();
+    tap(*cancel, "OkButtonMC");
+    EXPECT_EQ(answers, (std::vector<int>{kReturnTypeFalse, kReturnTypeTrue}));
+}
+
+TEST_F(BuildingDialogs, TheInfoButtonOpensTheCardOfTheBuildingsType) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {BM::kBuildingTypeHabitat, HabitatInfoDialog::kSymbol},
+        {BM::kBuildingTypeBreeding, BreedingInfoDialog::kSymbol},
+        {BM::kBuildingTypeIncubation, IncubatorInfoDialog::kSymbol},
+        {BM::kBuildingTypeFusion, FusionInfoDialog::kSymbol},
+        {BM::kBuildingTypeArena, ArenaInfoDialog::kSymbol},
+        {BM::kBuildingTypeCosmicDustCollector, CDCInfoDialog::kSymbol},
+        {BM::kBuildingTypeLaboratory, TileInfoDialog::kSymbol},
+        {BM::kBuildingTypeCryo, TileInfoDialog::kSymbol},
+        {BM::kBuildingTypeQuantum, TileInfoDialog::kSymbol},
+    };
+    for (const auto& [type, symbol] : cases) {
+        const auto dialog = HudCreationManager::tileInfoDialog(*addBuilding(type));
+        frames();
+        EXPECT_EQ(dialog->getDisplay()->linkageName(), symbol) << type;
+        savePicture("building-info-" + std::string(symbol));
+        tap(*dialog, "CancelButtonMC");
+        EXPECT_TRUE(dialog->isClosed()) << type;
+    }
+}
+
+TEST_F(BuildingDialogs, AnIncubatorCardBindsItsIncubationsSoonestFirstAndItsUpgradeCountsItsEggs) {
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation, 1);
+    EXPECT_EQ(BM::getAppointmentCapacity(*incubator, BM::kAppointmentTypeIncubate), 2);
+    const auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
+    egg->setMonsterId(MonsterManager::tagsArray.at(0)->id);
+    ASSERT_EQ(
+        BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, {.eggData = egg}),
+        BM::kAppointmentErrorNone);
+    const auto card = HudCreationManager::tileInfoDialog(*incubator);
+    frames();
+    EXPECT_EQ(card->child("egg1").getObject<BuildingAppointmentDataVO>("appointment"),
+              BM::getAppointmentData(*incubator, BM::kAppointmentTypeIncubate, 0));
+    for (const int k : {2, 3}) {
+        auto& slot = card->child("egg" + std::to_string(k));
+        EXPECT_FALSE(slot.getObject<BuildingAppointmentDataVO>("appointment")) << k;
+        EXPECT_EQ(slot.getValue("index").asInt(), k);
+    }
+    savePicture("building-info-incubator-egg");
+    tap(*card, "CancelButtonMC");
+
+    const auto upgrade = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = incubator});
+    frames();
+    EXPECT_EQ(frameOf(*upgrade, "icon0"), "eggcapacity");
+    EXPECT_EQ(textOf(*upgrade, "unlockCur0"), "2");
+    EXPECT_EQ(textOf(*upgrade, "unlockNext0"), "3");
+}
+
+TEST_F(BuildingDialogs, AnEmptyHabitatIsNeverFull) {
+    const auto dialog = HudCreationManager::tileInfoDialog(*addBuilding(BM::kBuildingTypeHabitat));
+    frames();
+    EXPECT_EQ(textOf(*dialog, "maxLunarCount"), LocalizationManager::msg("time_to_max_lunar", ValueList{""}));
+}
+
+TEST_F(BuildingDialogs, AHabitatCardCountsOnlyProducingBeastsAndFollowsItsLunar) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    std::vector<Ref<Pet>> pets = {addPet(), addPet()};
+    for (const auto& pet : pets) {
+        ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                          {.petIndex = pet->getIndex()}),
+                  BM::kAppointmentErrorNone);
+    }
+    const auto dialog = refCast<HabitatInfoDialog>(HudCreationManager::tileInfoDialog(*habitat));
+    frames();
+    const int production = pets[0]->lunarProductionPerHour() + pets[1]->lunarProductionPerHour();
+    EXPECT_EQ(dialog->totalLunarProduction(), production);
+    EXPECT_EQ(textOf(*dialog, "capacity"),
+              std::to_string(dialog->currentCapacity()) + "/" + std::to_string(dialog->maxCapacity()));
+    EXPECT_EQ(dialog->child("pet1").getObject<Pet>("pet"), pets[0]);
+    EXPECT_EQ(dialog->child("pet2").getObject<Pet>("pet"), pets[1]);
+    savePicture("building-info-habitat-beasts");
+
+    wait(3600s);
+    frames();
+    EXPECT_GT(dialog->currentCapacity(), 0);
+    EXPECT_EQ(textOf(*dialog, "capacity"),
+              std::to_string(dialog->currentCapacity()) + "/" + Utils::numberWithCommas(dialog->maxCapacity()));
+}
+
+}  // namespace
+}  // namespace driftkin

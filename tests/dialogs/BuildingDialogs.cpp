@@ -1,0 +1,122 @@
+#include "dialogs/DialogCase.h"
+#include "engine/objects/Tile.h"
+#include "engine/tags/LootTag.h"
+#include "game/hud/HudCreationManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingItemVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/loot/LootManager.h"
+#include "managers/tutorial/TutorialManager.h"
+
+namespace driftkin::test {
+namespace {
+
+using BM = BuildingManager;
+
+/// A laboratory of the second level with one craft running, and the options of a question about it.
+CraftConfirmationOptions runningCraft() {
+    TutorialManager::setTutorialDialogViewed(290);
+    DialogTable::player().adjustGameVar(Player::GAME_VAR_CURRENCY, 5000, "test");
+    const auto laboratory = DialogTable::addBuilding(BM::kBuildingTypeLaboratory, 1);
+    const auto item = laboratory->getBuildingTag()->items.at(0);
+    BM::payForAndScheduleAppointment(*laboratory, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotIdle,
+                                     {.lootId = item->getItemId()});
+    return {.title = LocalizationManager::msg("laboratory_finish_now"),
+            .info = LocalizationManager::msg("laboratory_finish_now_info", ValueList{"1"}),
+            .tile = laboratory,
+            .tag = LootManager::getTagById(item->getItemId()),
+            .buildingItem = item,
+            .appointment = BM::getCraftItemAppointmentById(*laboratory, item->getItemId())};
+}
+
+}  // namespace
+
+DRIFTKIN_DIALOG_CASE(BuildingUpgrade) {
+    return HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = DialogTable::addBuilding("habitat")});
+}
+
+DRIFTKIN_DIALOG_CASE(BuildingRepair) {
+    return HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = DialogTable::addBuilding("arena")});
+}
+
+DRIFTKIN_DIALOG_CASE(LaboratoryUpgrade) {
+    return HudCreationManager::confirmationDialogUpgradeBuilding({},
+                                                                 {.tile = DialogTable::addBuilding("laboratory", 1)});
+}
+
+DRIFTKIN_DIALOG_CASE(SellTile) {
+    return HudCreationManager::confirmationDialogSellTile(
+        {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
+             .info = LocalizationManager::msg("sell_deco_for", ValueList{25}),
+             .tile = DialogTable::addBuilding("habitat")});
+}
+
+DRIFTKIN_DIALOG_CASE(CancelUpgrade) {
+    const auto habitat = DialogTable::addBuilding("habitat");
+    return HudCreationManager::confirmationDialogCancelUpgrade(
+        {}, {.title = LocalizationManager::msg("infodialog_28_title"),
+             .info = LocalizationManager::msg("infodialog_58_info", ValueList{habitat->tileName()}),
+             .tile = habitat});
+}
+
+DRIFTKIN_DIALOG_CASE(HabitatCard) {
+    return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("habitat"));
+}
+
+DRIFTKIN_DIALOG_CASE(IncubatorCard) {
+    return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("incubation"));
+}
+
+DRIFTKIN_DIALOG_CASE(BreedingCard) {
+    return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("breeding"));
+}
+
+DRIFTKIN_DIALOG_CASE(FusionCard) {
+    return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("fusion"));
+}
+
+DRIFTKIN_DIALOG_CASE(ArenaCard) {
+    return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("arena"));
+}
+
+DRIFTKIN_DIALOG_CASE(DustCollectorCard) {
+    return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("cosmic dust collector"));
+}
+
+DRIFTKIN_DIALOG_CASE(BuildingCard) {
+    return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("cryo"));
+}
+
+DRIFTKIN_DIALOG_CASE(Laboratory) {
+    const auto options = runningCraft();
+    return HudCreationManager::craftItemsDialog(*options.tile);
+}
+
+DRIFTKIN_DIALOG_CASE(CraftItem) {
+    auto options = runningCraft();
+    options.title = options.tag->localizedName();
+    options.info = "150 " + LocalizationManager::msg("currency");
+    return HudCreationManager::confirmationDialogCraftItem({}, options);
+}
+
+DRIFTKIN_DIALOG_CASE(UpgradeItem) {
+    auto options = runningCraft();
+    options.title = options.tag->localizedName();
+    options.info = LocalizationManager::msg("laboratory_upgrade_potion", ValueList{"800"});
+    return HudCreationManager::confirmationDialogUpgradeItem({}, options);
+}
+
+DRIFTKIN_DIALOG_CASE(CancelCraft) {
+    auto options = runningCraft();
+    options.title = LocalizationManager::msg("laboratory_craft_cancel");
+    options.info = LocalizationManager::msg("laboratory_craft_cancel_info");
+    return HudCreationManager::confirmationDialogCancelItem({}, options);
+}
+
+DRIFTKIN_DIALOG_CASE(FinishCraftNow) {
+    return HudCreationManager::confirmationDialogSpeedUpCraftItem({}, runningCraft());
+}
+
+}  // namespace driftkin::test

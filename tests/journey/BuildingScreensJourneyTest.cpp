@@ -1,0 +1,182 @@
+// Upgrading a building and crafting in the laboratory through their screens, checked in the save that the server
+// holds once it has started again.
+
+#include "engine/objects/GameObj.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tags/TileTag.h"
+#include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/TileSaveData.h"
+#include "managers/DialogManager.h"
+#include "managers/buildings/BuildingDataVO.h"
+#include "managers/buildings/BuildingItemVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/desktop/Application.h"
+#include "server/saves/SaveStore.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+using BM = BuildingManager;
+
+constexpr int kFirstHabitatLuid = 24;
+constexpr int kLaboratoryTileId = 125;
+/// More than the save manager waits between uploads.
+constexpr int kUploadMillis = 4000;
+
+/// Numbers above one billion are stored as text.
+std::int64_t intOf(const Value& value) {
+    return value.isText() ? std::stoll(value.asText()) : value.asInt64();
+}
+
+void tapAt(Point point) {
+    Application::current().pointerDown(point);
+    Journey::frame();
+    Application::current().pointerUp(point);
+    Journey::runFor(500);
+}
+
+void tapOn(const display::DisplayObject& target) {
+    tapAt(target.getBounds(nullptr).center());
+}
+
+void tapOn(HudElement& screen, const std::string& name) {
+    tapOn(*screen.child(name).getDisplay());
+}
+
+class BuildingScreens : public Journey {
+protected:
+    void startPlaying() {
+        runUntil(&Journey::playing);
+        // The first-time tutorial holds back every button but the one that it points at.
+        TutorialManager::debugCompleteTutorial();
+        runFor(2000);
+        for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(500);
+        }
+        ASSERT_FALSE(DialogManager::hasDialog());
+        Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY, 5000, "test");
+    }
+
+    /// Lets the upload go out, then starts the server again on what it stored.
+    void restartServer() {
+        runFor(kUploadMillis);
+        settle();
+        stopServer();
+        startServer();
+    }
+
+    /// The stored jobs of the player's building on that tile, by their fields.
+    std::vector<Value> storedJobs(int luid) {
+        std::vector<Value> jobs;
+        onServer([&](server::Context& context) {
+            const auto playerId = Globals::playerID;
+            for (const auto& [name, building] : context.saves.elements(playerId, "buildingTable")) {
+                if (intOf(building["luid"]) != luid) continue;
+                const auto slots = context.saves.elements(playerId, name + "/appointmentDatas");
+                for (const auto& [slotName, slot] : slots) {
+                    Value job = slot;
+                    for (const auto& [below, item] : context.saves.elements(playerId, slotName)) {
+                        if (below.ends_with("/itemAppointmentSaveData")) job.editMap().set("lootId", item["lootId"]);
+                    }
+                    jobs.push_back(job);
+                }
+            }
+        });
+        return jobs;
+    }
+
+    static bool hasJob(const std::vector<Value>& jobs, int type, int lootId = -1) {
+        return std::ranges::any_of(jobs, [&](const Value& job) {
+            const bool scheduled = job["duration"].isNumber() && job["duration"].asNumber() > 0;
+            return job["type"].asInt() == type && scheduled && (lootId < 0 || job["lootId"].asInt() == lootId);
+        });
+    }
+};
+
+TEST_F(BuildingScreens, AnUpgradeBoughtOnItsDialogIsInTheSave) {
+    startPlaying();
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    const Ref<Tile> habitat = playfield->getTileByLuid(kFirstHabitatLuid);
+    ASSERT_TRUE(habitat);
+    tapAt(playfield->getScreenCoordsFromIso(habitat->pos));
+    Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
+    ASSERT_TRUE(bar);
+    runFor(1000);
+    const auto buttonOf = [&](const std::string& symbol) {
+        const auto found =
+            std::ranges::find_if(bar->buttons(), [&](const auto& display) { return display->linkageName() == symbol; });
+        return found == bar->buttons().end() ? nullptr : *found;
+    };
+    ASSERT_TRUE(buttonOf("InfoButtonMC"));
+    tapOn(*buttonOf("InfoButtonMC"));
+    const auto card = DialogManager::getActive();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->getDisplay()->linkageName(), "HabitatInfoDialogMC");
+    savePicture("journey-habitat-card");
+    DialogManager::onAndroidBackButton();
+    runFor(500);
+    ASSERT_FALSE(DialogManager::hasDialog());
+    if (!Game::getInstance()->m_MainHud->targetTileHud()) tapAt(playfield->getScreenCoordsFromIso(habitat->pos));
+    bar = Game::getInstance()->m_MainHud->targetTileHud();
+    ASSERT_TRUE(bar);
+    runFor(1000);
+
+    ASSERT_TRUE(buttonOf("UpgradeButtonMC"));
+    tapOn(*buttonOf("UpgradeButtonMC"));
+    const auto dialog = DialogManager::getActive();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->getDisplay()->linkageName(), "BuildingConfirmationMC");
+    savePicture("journey-building-upgrade");
+    tapOn(*dialog, "BuyBuildingUpgradeButtonMC");
+    EXPECT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+
+    restartServer();
+    EXPECT_TRUE(hasJob(storedJobs(kFirstHabitatLuid), BM::kAppointmentTypeUpgrade));
+}
+
+TEST_F(BuildingScreens, AnItemCraftedInTheLaboratoryIsInTheSave) {
+    startPlaying();
+    // The homeworld starts without a laboratory: one is put in the player's build table as the store's purchase would.
+    Player& player = *Player::player;
+    const int luid = GameObj::getNewBuildUID();
+    const auto data = player.createBuildingData(luid, Player::kHomeLevelId);
+    data->setTileId(kLaboratoryTileId);
+    const auto record = player.m_PlayerSaveData->m_Tiles.add();
+    record->setLuid(luid);
+    record->setTagId(kLaboratoryTileId);
+    const auto laboratory = Tile::io2Constructor(*record);
+    laboratory->levelID = Player::kHomeLevelId;
+    player.buildTable.push_back(laboratory);
+    player.checkTileItemUpgradeDatas(kLaboratoryTileId);
+    TutorialManager::setTutorialDialogViewed(290);
+
+    const auto dialog = HudCreationManager::craftItemsDialog(*laboratory);
+    runFor(1000);
+    tapOn(dialog->child("item0"), "buyItemButton");
+    const auto question = DialogManager::getActive();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->getDisplay()->linkageName(), "ConfirmationDialogPurchaseCraftMC");
+    tapOn(*question, "CraftThisItemButtonMC");
+    runFor(1000);
+    savePicture("journey-laboratory-crafting");
+    const int lootId = laboratory->getBuildingTag()->items.at(0)->getItemId();
+    ASSERT_TRUE(BM::getCraftItemAppointmentById(*laboratory, lootId));
+
+    restartServer();
+    EXPECT_TRUE(hasJob(storedJobs(luid), BM::kAppointmentTypeCraftItem, lootId));
+}
+
+}  // namespace
+}  // namespace driftkin::test
