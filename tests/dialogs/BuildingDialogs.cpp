@@ -120,3 +120,21 @@ DRIFTKIN_DIALOG_CASE(FinishCraftNow) {
 }
 
 }  // namespace driftkin::test
+
+namespace driftkin::test {
+
+DRIFTKIN_DIALOG_CASE(FinishItemUpgradeNow) {
+    return HudCreationManager::confirmationDialogSpeedUpItemUpgrade(
+        {}, {.title = LocalizationManager::msg("laboratory_finish_now"),
+             .info = "laboratory_finish_upgrade",
+             .stargems = 12});
+}
+
+DRIFTKIN_DIALOG_CASE(QuantumBoost) {
+    return HudCreationManager::confirmationQuantumLunarBoost(
+        {}, {.title = LocalizationManager::msg("quantum_title"),
+             .info = LocalizationManager::msg("boosting_lunar_booster_desc"),
+             .tile = DialogTable::addBuilding("quantum lunar booster")});
+}
+
+}  // namespace driftkin::test

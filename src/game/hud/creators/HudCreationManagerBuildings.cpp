@@ -42,8 +42,9 @@ Ref<Dialog> HudCreationManager::confirmationDialogCancelUpgrade(ConfirmationCall
     return unshiftDialog<ConfirmationDialogCancelUpgrade>(std::move(callback), options);
 }
 
-Ref<Dialog> HudCreationManager::confirmationQuantumLunarBoost(ConfirmationCallback, const ConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationQuantumLunarBoost(ConfirmationCallback callback,
+                                                              const ConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogQuantumLunarBoost>(std::move(callback), options);
 }
 
 Ref<Dialog> HudCreationManager::confirmationDialogUpgradeBuilding(ConfirmationCallback callback,
@@ -79,9 +80,9 @@ Ref<Dialog> HudCreationManager::confirmationDialogSpeedUpCraftItem(ConfirmationC
     return unshiftDialog<ConfirmationDialogSpeedUpCraftItem>(std::move(callback), options);
 }
 
-Ref<Dialog> HudCreationManager::confirmationDialogSpeedUpItemUpgrade(ConfirmationCallback,
-                                                                     const CraftConfirmationOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::confirmationDialogSpeedUpItemUpgrade(ConfirmationCallback callback,
+                                                                     const CraftConfirmationOptions& options) {
+    return unshiftDialog<ConfirmationDialogSpeedUpItemUpgrade>(std::move(callback), options);
 }
 
 }  // namespace driftkin

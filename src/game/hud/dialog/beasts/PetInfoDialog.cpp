@@ -2,6 +2,8 @@
 
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 
+#include "game/hud/dialog/beasts/crystals/PetCardSharing.h"
+
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
@@ -325,7 +327,7 @@ void PetInfoDialog::updateName() {
 }
 
 void PetInfoDialog::shareThisPet(ButtonMouseEvent&) {
-    HudCreationManager::notAvailable();
+    if (m_PetInfo) PetCardSharing::shareThisPet(*m_PetInfo);
 }
 
 void PetInfoDialog::onMoreInfoClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/dialog/store/SpendingConfirmations.h"
 
 // The questions between the laboratory and its rules: crafting an item, upgrading it, and cancelling or finishing a
 // craft. Each only answers; the callback, to which the laboratory binds what it needs, does the work.
@@ -118,6 +119,17 @@ protected:
 
 private:
     Ref<ButtonElement> m_StargemButton;
+};
+
+/// Asks whether to finish an item's upgrade now for stargems. Accepting answers `kReturnTypeStarGems`.
+class ConfirmationDialogSpeedUpItemUpgrade final : public ConfirmationDialogUseStarGems {
+public:
+    /// The message is the "info" key of the options, given the price; the title is the spending question's own.
+    ConfirmationDialogSpeedUpItemUpgrade(ConfirmationCallback callback, const CraftConfirmationOptions& options)
+        : ConfirmationDialogUseStarGems(std::move(callback), {.stargems = options.stargems, .info = options.info},
+                                        kDialogFlagHaveBlackBackground) {
+        m_TargetTile = options.tile;
+    }
 };
 
 }  // namespace driftkin
