@@ -122,5 +122,32 @@ TEST(Signals, CallMethodsAndFunctionsOnceEach) {
     EXPECT_EQ(s_Heard, 3);
 }
 
+TEST(Signals, ChangesDuringADispatchWaitForTheNextAndAnErrorWaitsForEveryListener) {
+    Signal<int> signal;
+    const auto node = make<Node>();
+    std::string order;
+    signal.add([&](int) {
+        order += 'a';
+        signal.remove(node.get(), &Node::onNumber);
+        signal.add([&] { order += 'n'; });
+    });
+    signal.add([&](int) {
+        order += 'b';
+        throw std::runtime_error("first");
+    });
+    signal.add(node.get(), &Node::onNumber);
+    signal.add([&](int) {
+        order += 'c';
+        throw std::runtime_error("second");
+    });
+
+    EXPECT_THAT([&] { signal.dispatch(5); }, testing::ThrowsMessage<std::runtime_error>("first"));
+    EXPECT_EQ(order, "abc");
+    EXPECT_EQ(node->total, 5);
+    EXPECT_THROW(signal.dispatch(1), std::runtime_error);
+    EXPECT_EQ(order, "abcabcn");
+    EXPECT_EQ(node->total, 5);
+}
+
 }  // namespace
 }  // namespace driftkin

@@ -1,6 +1,7 @@
 #include "platform/core/ListenerList.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace driftkin::detail {
 
@@ -65,6 +66,20 @@ void ListenerList::dispatch(void* arguments, const bool* stopped) const {
         if (stopped && *stopped) return;
         if (listener->isLive()) listener->call(arguments);
     }
+}
+
+void ListenerList::emit(void* arguments) const {
+    const auto listeners = m_Listeners;
+    std::exception_ptr firstError;
+    for (const auto& listener : listeners) {
+        if (listener->key.receiver && !listener->receiver) continue;
+        try {
+            listener->call(arguments);
+        } catch (...) {
+            if (!firstError) firstError = std::current_exception();
+        }
+    }
+    if (firstError) std::rethrow_exception(firstError);
 }
 
 }  // namespace driftkin::detail

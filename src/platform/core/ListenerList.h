@@ -45,6 +45,9 @@ public:
     std::size_t size() const;
     /// Ends early when a listener sets `*stopped`.
     void dispatch(void* arguments, const bool* stopped = nullptr) const;
+    /// Calls everyone listening when it began, even those removed meanwhile, and then throws the first error that a
+    /// listener raised, so that one failing listener keeps none of the others from hearing.
+    void emit(void* arguments) const;
 
 private:
     struct Listener;

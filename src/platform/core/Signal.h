@@ -7,6 +7,9 @@
 namespace driftkin {
 
 /// A typed list of listeners. Each takes the signal's arguments or none, and holds its receiver weakly.
+///
+/// Listeners added or removed while the signal is being dispatched take part from the next dispatch on. An error that
+/// a listener raises reaches the dispatcher once every listener has run.
 template <class... Args>
 class Signal {
 public:
@@ -39,7 +42,7 @@ public:
 
     void dispatch(Args... args) const {
         Arguments arguments{args...};
-        m_Listeners.dispatch(&arguments);
+        m_Listeners.emit(&arguments);
     }
 
 private:
