@@ -4,6 +4,7 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/screen/Game.h"
 #include "game/startup/Main.h"
+#include "managers/DialogManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "platform/codec/Image.h"
 #include "platform/desktop/Application.h"
@@ -11,6 +12,12 @@
 #include "support/game/ContentFolder.h"
 
 namespace driftkin::test {
+namespace {
+
+constexpr std::int64_t kTapPauseMillis = 500;
+constexpr int kMostDismissedDialogs = 8;
+
+}  // namespace
 
 void Journey::SetUp() {
     startServer();
@@ -42,6 +49,20 @@ void Journey::savePicture(const std::string& name) {
     const char* folder = std::getenv("DRIFTKIN_PICTURES");
     if (!folder) return;
     Files::write(fmt::format("{}/{}.png", folder, name), encodePng(Application::current().screenshot()));
+}
+
+void Journey::tap(Point point) {
+    Application::current().pointerDown(point);
+    frame();
+    Application::current().pointerUp(point);
+    runFor(kTapPauseMillis);
+}
+
+void Journey::dismissDialogs() {
+    for (int notice = 0; notice < kMostDismissedDialogs && DialogManager::hasDialog(); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(kTapPauseMillis);
+    }
 }
 
 std::vector<std::string> Journey::takeProblems() {

@@ -20,6 +20,11 @@ public:
     static bool playing();
     /// Writes NAME.png into the folder named by DRIFTKIN_PICTURES, if that is set.
     static void savePicture(const std::string& name);
+    /// A finger down and up at a stage point, and half a second for what the tap starts.
+    static void tap(Point point);
+    /// Sends the dialogs that stand on the homeworld away with the back key, as a player does, at most eight of them.
+    static void dismissDialogs();
+
     /// The problems seen so far, which the test then no longer fails on.
     std::vector<std::string> takeProblems();
 

@@ -1,0 +1,208 @@
+// A player's life on the homeworld: moving a building, sending the game away and back, and a reload in mid-dialog.
+
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Iso.h"
+#include "engine/playfield/Playfield.h"
+#include "game/GameLoader.h"
+#include "game/Globals.h"
+#include "game/hud/dialog/options/GameOptionsDialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/saves/SaveDataManager.h"
+#include "platform/desktop/Application.h"
+#include "platform/scene/Stage.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kFirstHabitatLuid = 24;
+constexpr int kZoomStops = 4;
+constexpr int kDragSteps = 12;
+constexpr int kFarthestLook = 5;
+constexpr char kTilesRecord[] = "tiles";
+
+Ref<Playfield> playfield() {
+    return Game::getInstance()->playfield;
+}
+
+Ref<MainHud> hud() {
+    return Game::getInstance()->m_MainHud;
+}
+
+Ref<Tile> firstHabitat() {
+    return playfield()->getTileByLuid(kFirstHabitatLuid);
+}
+
+Point stageCentre() {
+    return {Journey::kStageWidth / 2.0, Journey::kStageHeight / 2.0};
+}
+
+Point onStage(const Ref<scene::DisplayObject>& object) {
+    return object->getBounds(Globals::stage.get()).center();
+}
+
+/// The wheel, one stop at a time, with time for each zoom to settle.
+void zoom(int stops) {
+    for (int stop = 0; stop < std::abs(stops); ++stop) {
+        Application::current().wheel(stageCentre(), stops > 0 ? 1 : -1);
+        Journey::runFor(1000);
+    }
+}
+
+/// The nearest cell, other than its own, where the tile's building may stand.
+std::optional<IsoVec> freeCellNear(const Ref<Tile>& tile) {
+    for (int reach = 1; reach <= kFarthestLook; ++reach) {
+        for (const auto& [dx, dy] : {std::pair{-reach, 0}, {0, -reach}, {reach, 0}, {0, reach}}) {
+            const IsoVec cell{tile->pos.x + dx, tile->pos.y + dy, tile->pos.z};
+            if (playfield()->validBuildingPlacement(*tile->tag(), cell, {tile})) return cell;
+        }
+    }
+    return std::nullopt;
+}
+
+/// A finger held down at one point and moved in small steps to another.
+void drag(Point from, Point to) {
+    Application& application = Application::current();
+    application.pointerDown(from);
+    Journey::frame();
+    for (int step = 1; step <= kDragSteps; ++step) {
+        application.pointerMove(from + (to - from) * (step / double(kDragSteps)));
+        Journey::frame();
+    }
+    application.pointerUp(to);
+    Journey::runFor(500);
+}
+
+/// Brings the game to the homeworld with nothing in front of it.
+void reachTheHomeworld() {
+    Journey::runUntil(&Journey::playing);
+    Journey::runFor(2000);
+    Journey::dismissDialogs();
+}
+
+void reloadFromTheServer() {
+    Journey::runFor(5000);
+    Journey::settle();
+    GameLoader::forceReload();
+    Journey::runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && Journey::playing(); });
+    Journey::runFor(2000);
+}
+
+/// Where the server has the tile with this level-unique id, or (0, 0) when it has no record of it.
+std::pair<int, int> storedCell(Journey& game, int luid) {
+    std::pair<int, int> cell;
+    game.onServer([&cell, luid](server::Context& context) {
+        for (const auto& [path, fields] : context.saves.elements(Globals::playerID, kTilesRecord)) {
+            if (fields["luid"].asInt() == luid) cell = {fields["x"].asInt(), fields["y"].asInt()};
+        }
+    });
+    return cell;
+}
+
+TEST_F(Journey, AMovedBuildingStandsAtItsNewPlaceAfterTheGameIsLoadedAgain) {
+    reachTheHomeworld();
+    ASSERT_FALSE(DialogManager::hasDialog());
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    const IsoVec start = habitat->pos;
+    const std::optional<IsoVec> target = freeCellNear(habitat);
+    ASSERT_TRUE(target) << "room beside the first habitat";
+
+    // Selected, the habitat offers its move button, which keeps its size against the building at every zoom.
+    zoom(-kZoomStops);
+    tap(playfield()->getScreenCoordsFromIso(habitat->pos));
+    ASSERT_TRUE(hud()->hasTargetTile());
+    const Ref<scene::DisplayObject> move = playfield()->placementGui->getChildByName("placementGui.move");
+    ASSERT_TRUE(move);
+    ASSERT_TRUE(move->visible());
+    const double nearScale = Iso::getScale();
+    const double nearWidth = move->getBounds(Globals::stage.get()).width;
+    zoom(kZoomStops);
+    ASSERT_LT(Iso::getScale(), nearScale) << "zoomed out";
+    ASSERT_TRUE(move->visible());
+    EXPECT_NEAR(move->getBounds(Globals::stage.get()).width / nearWidth, Iso::getScale() / nearScale, 0.05);
+    savePicture("journey-move-button-far");
+
+    tap(onStage(move));
+    ASSERT_TRUE(playfield()->isPlacementInProgress());
+    ASSERT_TRUE(playfield()->placementIsMobile) << "the building follows the finger";
+    ASSERT_TRUE(playfield()->placementModel);
+    const Point from = onStage(playfield()->placementModel);
+    drag(from, from + (playfield()->getScreenCoordsFromIso(*target) - playfield()->getScreenCoordsFromIso(start)));
+    // Letting go puts it down.
+    EXPECT_FALSE(playfield()->isPlacementInProgress());
+    savePicture("journey-move-dragged");
+    EXPECT_EQ(habitat->pos, *target);
+
+    reloadFromTheServer();
+    const Ref<Tile> reloaded = firstHabitat();
+    ASSERT_TRUE(reloaded);
+    EXPECT_NE(reloaded, habitat) << "a level built afresh";
+    EXPECT_EQ(reloaded->pos, *target);
+}
+
+TEST_F(Journey, AGameSentAwaySavesWhatIsPendingAndPlaysOnWhenItComesBack) {
+    reachTheHomeworld();
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    const std::optional<IsoVec> target = freeCellNear(habitat);
+    ASSERT_TRUE(target);
+    // A change that no timed save has sent yet.
+    playfield()->startMoveTile(*habitat, kPlacementEndOnCaller);
+    playfield()->placementScreenPosition =
+        playfield()->placementScreenPosition +
+        (playfield()->getScreenCoordsFromIso(*target) - playfield()->getScreenCoordsFromIso(habitat->pos));
+    playfield()->updatePlacement();
+    playfield()->completePlacement();
+    ASSERT_EQ(habitat->pos, *target);
+
+    Application& application = Application::current();
+    application.suspend();
+    EXPECT_FALSE(Game::IsActive());
+    // Once the server has answered what was sent on the way out, it has the change.
+    runUntil([&application] { return !application.executeInBackground(); });
+    EXPECT_EQ(storedCell(*this, kFirstHabitatLuid), std::pair(int(target->x), int(target->y)));
+    // Back after half an hour, the game finds its session again.
+    runFor(30 * 60'000);
+    application.activate();
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && Journey::playing(); });
+    runFor(2000);
+    EXPECT_TRUE(Game::IsActive());
+    reloadFromTheServer();
+    ASSERT_TRUE(firstHabitat());
+    EXPECT_EQ(firstHabitat()->pos, *target);
+}
+
+TEST_F(Journey, AReloadWithADialogOpenClosesItAndGivesBackAHomeworldThatTakesTaps) {
+    reachTheHomeworld();
+    ASSERT_FALSE(DialogManager::hasDialog());
+    const auto options = hud()->findChild<ButtonElement>("OptionsButtonMC");
+    ASSERT_TRUE(options);
+    options->trigger();
+    runFor(1000);
+    ASSERT_TRUE(DialogManager::getDialogByType<GameOptionsDialog>());
+
+    const Player* before = &*Player::player;
+    GameLoader::forceReload();
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && Journey::playing(); });
+    runFor(2000);
+    EXPECT_NE(&*Player::player, before);
+    EXPECT_FALSE(DialogManager::getDialogByType<GameOptionsDialog>());
+    dismissDialogs();
+    EXPECT_FALSE(DialogManager::hasDialog());
+    savePicture("journey-after-reload-with-dialog");
+
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    tap(playfield()->getScreenCoordsFromIso(habitat->pos));
+    EXPECT_TRUE(hud()->hasTargetTile());
+    ASSERT_TRUE(hud()->targetTileHud());
+    EXPECT_EQ(hud()->targetTileHud()->getTile(), habitat);
+}
+
+}  // namespace
+}  // namespace driftkin::test
