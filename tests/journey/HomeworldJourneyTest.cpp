@@ -1,5 +1,6 @@
 // A player's life on the homeworld: moving a building, sending the game away and back, and a reload in mid-dialog.
 
+#include "engine/display/NativeDisplay.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
@@ -13,6 +14,7 @@
 #include "managers/DialogManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
 
@@ -75,6 +77,16 @@ void drag(Point from, Point to) {
     }
     application.pointerUp(to);
     Journey::runFor(500);
+}
+
+/// The arrow with which the tutorial points at something, when one shows.
+Ref<display::DisplayObject> shownTutorialArrow() {
+    const auto layer = NativeDisplay::getInstance()->resolveClip(NativeDisplay::LAYER_TUTORIAL);
+    for (int index = 0; layer && index < layer->numChildren(); ++index) {
+        const auto child = layer->getChildAt(index);
+        if (child->visible() && child->stage()) return child;
+    }
+    return nullptr;
 }
 
 /// Brings the game to the homeworld with nothing in front of it.
@@ -202,6 +214,28 @@ TEST_F(Journey, AReloadWithADialogOpenClosesItAndGivesBackAHomeworldThatTakesTap
     EXPECT_TRUE(hud()->hasTargetTile());
     ASSERT_TRUE(hud()->targetTileHud());
     EXPECT_EQ(hud()->targetTileHud()->getTile(), habitat);
+}
+
+TEST_F(Journey, TheTutorialArrowOnABarsButtonLeavesTheBarsTitleReadable) {
+    reachTheHomeworld();
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    tap(playfield()->getScreenCoordsFromIso(habitat->pos));
+    runFor(1000);
+    const Ref<TargetTileHud> bar = hud()->targetTileHud();
+    ASSERT_TRUE(bar);
+    const auto label = refCast<display::DisplayObjectContainer>(bar->nameLabel());
+    ASSERT_TRUE(label);
+    const auto title = label->getChildByName("buildingname");
+    ASSERT_TRUE(title);
+    const Ref<display::DisplayObject> arrow = shownTutorialArrow();
+    ASSERT_TRUE(arrow) << "the tutorial points at the first beast slot";
+    savePicture("journey-tutorial-arrow-on-bar");
+    const Rect titleBox = title->getBounds(Globals::nativeOverlay);
+    const Rect arrowBox = arrow->getBounds(Globals::nativeOverlay);
+    EXPECT_FALSE(titleBox.intersects(arrowBox))
+        << "title " << titleBox.x << "," << titleBox.y << " " << titleBox.width << "x" << titleBox.height << ", arrow "
+        << arrowBox.x << "," << arrowBox.y << " " << arrowBox.width << "x" << arrowBox.height;
 }
 
 }  // namespace
