@@ -33,7 +33,7 @@ void Journey::SetUp() {
             problems->push_back("unresolved binding " + name + " at " + path);
         });
 
-    Application& application = Application::create({.width = kStageWidth, .height = kStageHeight});
+    Application& application = Application::create({.width = m_StageWidth, .height = m_StageHeight});
     RodeDev::start(application);
 }
 

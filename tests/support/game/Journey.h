@@ -28,6 +28,11 @@ public:
     /// The problems seen so far, which the test then no longer fails on.
     std::vector<std::string> takeProblems();
 
+protected:
+    /// The window's size; a fixture for another size sets it before `SetUp`.
+    int m_StageWidth = kStageWidth;
+    int m_StageHeight = kStageHeight;
+
 private:
     TempFolder m_Storage;
     std::shared_ptr<std::vector<std::string>> m_Problems = std::make_shared<std::vector<std::string>>();
