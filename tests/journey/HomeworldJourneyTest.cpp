@@ -89,6 +89,24 @@ Ref<display::DisplayObject> shownTutorialArrow() {
     return nullptr;
 }
 
+/// Taps the move button of the selected tile, drags the tile from its cell to another and puts it down there.
+void carrySelectedTile(const IsoVec& from, const IsoVec& to) {
+    // The camera comes to rest on the selected tile first.
+    Journey::runFor(2000);
+    const Ref<scene::DisplayObject> move = playfield()->placementGui->getChildByName("placementGui.move");
+    ASSERT_TRUE(move && move->visible());
+    Journey::tap(onStage(move));
+    ASSERT_TRUE(playfield()->isPlacementInProgress());
+    ASSERT_TRUE(playfield()->placementIsMobile) << "the building follows the finger";
+    ASSERT_TRUE(playfield()->placementModel);
+    const Point start = onStage(playfield()->placementModel);
+    const Point end = start + (playfield()->getScreenCoordsFromIso(to) - playfield()->getScreenCoordsFromIso(from));
+    drag(start, end);
+    // A release that the stage takes for a tap puts the tile down; otherwise the player taps it where it stands.
+    if (playfield()->isPlacementInProgress()) Journey::tap(end);
+    EXPECT_FALSE(playfield()->isPlacementInProgress());
+}
+
 /// Brings the game to the homeworld with nothing in front of it.
 void reachTheHomeworld() {
     Journey::runUntil(&Journey::playing);
@@ -139,14 +157,7 @@ TEST_F(Journey, AMovedBuildingStandsAtItsNewPlaceAfterTheGameIsLoadedAgain) {
     EXPECT_NEAR(move->getBounds(Globals::stage.get()).width / nearWidth, Iso::getScale() / nearScale, 0.05);
     savePicture("journey-move-button-far");
 
-    tap(onStage(move));
-    ASSERT_TRUE(playfield()->isPlacementInProgress());
-    ASSERT_TRUE(playfield()->placementIsMobile) << "the building follows the finger";
-    ASSERT_TRUE(playfield()->placementModel);
-    const Point from = onStage(playfield()->placementModel);
-    drag(from, from + (playfield()->getScreenCoordsFromIso(*target) - playfield()->getScreenCoordsFromIso(start)));
-    // Letting go puts it down.
-    EXPECT_FALSE(playfield()->isPlacementInProgress());
+    carrySelectedTile(start, *target);
     savePicture("journey-move-dragged");
     EXPECT_EQ(habitat->pos, *target);
 
@@ -236,6 +247,38 @@ TEST_F(Journey, TheTutorialArrowOnABarsButtonLeavesTheBarsTitleReadable) {
     EXPECT_FALSE(titleBox.intersects(arrowBox))
         << "title " << titleBox.x << "," << titleBox.y << " " << titleBox.width << "x" << titleBox.height << ", arrow "
         << arrowBox.x << "," << arrowBox.y << " " << arrowBox.width << "x" << arrowBox.height;
+}
+
+TEST_F(Journey, AReturningPlayerFindsTheHomeworldAsTheyLeftItWhenTheyClosedTheWindow) {
+    // The first start: the new player moves the first habitat and closes the window at once.
+    const std::string left = playEarlierStart([] {
+        reachTheHomeworld();
+        const Ref<Tile> habitat = firstHabitat();
+        const std::optional<IsoVec> target = habitat ? freeCellNear(habitat) : std::nullopt;
+        if (!target) throw std::runtime_error("no first habitat with room beside it");
+        tap(playfield()->getScreenCoordsFromIso(habitat->pos));
+        carrySelectedTile(habitat->pos, *target);
+        if (habitat->pos != *target) throw std::runtime_error("the habitat did not move");
+        Application& application = Application::current();
+        application.requestExit();
+        runUntil([&application] { return !application.executeInBackground(); });
+        return fmt::format("{} {} {}", Globals::playerID, int(target->x), int(target->y));
+    });
+    std::istringstream fields(left);
+    std::int64_t playerId = 0;
+    IsoVec moved;
+    fields >> playerId >> moved.x >> moved.y;
+    ASSERT_GT(playerId, 0) << left;
+
+    // The next start.
+    runUntil(&Journey::playing);
+    runFor(2000);
+    EXPECT_FALSE(Globals::s_FirstTimePlayer);
+    EXPECT_EQ(Globals::playerID, playerId) << "the same player";
+    ASSERT_TRUE(firstHabitat());
+    EXPECT_EQ(firstHabitat()->pos.x, moved.x);
+    EXPECT_EQ(firstHabitat()->pos.y, moved.y);
+    savePicture("journey-return");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "support/game/Journey.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "game/Debug.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/screen/Game.h"
@@ -16,6 +19,8 @@ namespace {
 
 constexpr std::int64_t kTapPauseMillis = 500;
 constexpr int kMostDismissedDialogs = 8;
+/// Real time that an earlier start may take before it is ended.
+constexpr unsigned kEarlierStartSeconds = 300;
 
 }  // namespace
 
@@ -63,6 +68,43 @@ void Journey::dismissDialogs() {
         DialogManager::onAndroidBackButton();
         runFor(kTapPauseMillis);
     }
+}
+
+std::string Journey::playEarlierStart(const std::function<std::string()>& session) {
+    int channel[2] = {-1, -1};
+    if (::pipe(channel) != 0) throw std::runtime_error("no pipe for the earlier start");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("the earlier start cannot be forked");
+    if (child == 0) {
+        ::close(channel[0]);
+        ::alarm(kEarlierStartSeconds);
+        int code = 0;
+        try {
+            const std::string answer = session();
+            if (::write(channel[1], answer.data(), answer.size()) != std::ssize(answer)) code = 1;
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "The earlier start failed: {}\n", error.what());
+            code = 1;
+        }
+        for (const std::string& problem : takeProblems()) {
+            fmt::print(stderr, "The earlier start saw: {}\n", problem);
+            code = 1;
+        }
+        if (HasFailure()) code = 1;
+        std::fflush(nullptr);
+        // Without destructors, which would remove the folders that the test goes on with.
+        ::_exit(code);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    std::array<char, 256> buffer{};
+    for (ssize_t got; (got = ::read(channel[0], buffer.data(), buffer.size())) > 0;) answer.append(buffer.data(), got);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the earlier start failed";
+    return answer;
 }
 
 std::vector<std::string> Journey::takeProblems() {
