@@ -12,7 +12,9 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/scene/Stage.h"
@@ -26,6 +28,10 @@ constexpr int kZoomStops = 4;
 constexpr int kDragSteps = 12;
 constexpr int kFarthestLook = 5;
 constexpr char kTilesRecord[] = "tiles";
+/// The root record's place in the first-time tutorial and the step there, and the place after its last step.
+constexpr char kTutorialIndexField[] = "tutorialIndex";
+constexpr char kTutorialIdField[] = "tutorialId";
+constexpr int kTutorialsDone = 7;
 
 Ref<Playfield> playfield() {
     return Game::getInstance()->playfield;
@@ -105,6 +111,13 @@ void carrySelectedTile(const IsoVec& from, const IsoVec& to) {
     // A release that the stage takes for a tap puts the tile down; otherwise the player taps it where it stands.
     if (playfield()->isPlacementInProgress()) Journey::tap(end);
     EXPECT_FALSE(playfield()->isPlacementInProgress());
+}
+
+/// Closes the window as a player does, and waits until the game has sent what it holds.
+void closeTheWindow() {
+    Application& application = Application::current();
+    application.requestExit();
+    Journey::runUntil([&application] { return !application.executeInBackground(); });
 }
 
 /// Brings the game to the homeworld with nothing in front of it.
@@ -259,9 +272,7 @@ TEST_F(Journey, AReturningPlayerFindsTheHomeworldAsTheyLeftItWhenTheyClosedTheWi
         tap(playfield()->getScreenCoordsFromIso(habitat->pos));
         carrySelectedTile(habitat->pos, *target);
         if (habitat->pos != *target) throw std::runtime_error("the habitat did not move");
-        Application& application = Application::current();
-        application.requestExit();
-        runUntil([&application] { return !application.executeInBackground(); });
+        closeTheWindow();
         return fmt::format("{} {} {}", Globals::playerID, int(target->x), int(target->y));
     });
     std::istringstream fields(left);
@@ -279,6 +290,31 @@ TEST_F(Journey, AReturningPlayerFindsTheHomeworldAsTheyLeftItWhenTheyClosedTheWi
     EXPECT_EQ(firstHabitat()->pos.x, moved.x);
     EXPECT_EQ(firstHabitat()->pos.y, moved.y);
     savePicture("journey-return");
+}
+
+TEST_F(Journey, AReturningPlayerPastTheTutorialSeesTheLunarBubbleOverTheHabitat) {
+    const std::string left = playEarlierStart([] {
+        reachTheHomeworld();
+        closeTheWindow();
+        return std::to_string(Globals::playerID);
+    });
+    const std::int64_t playerId = std::stoll(left.empty() ? "0" : left);
+    ASSERT_GT(playerId, 0);
+    onServer([playerId](server::Context& context) {
+        context.saves.setFields(
+            playerId, {},
+            {{kTutorialIndexField, kTutorialsDone}, {kTutorialIdField, TutorialManager::kTutorialSaveIdEnd}});
+    });
+
+    runUntil(&Journey::playing);
+    runFor(2000);
+    dismissDialogs();
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    runUntil([&habitat] { return BuildingManager::isHabitatThresholdMet(*habitat); });
+    // The bubbles are brought up to date every few seconds.
+    runFor(6000);
+    savePicture("journey-lunar-bubble");
 }
 
 }  // namespace
