@@ -27,6 +27,7 @@ constexpr int kFirstHabitatLuid = 24;
 constexpr int kZoomStops = 4;
 constexpr int kDragSteps = 12;
 constexpr int kFarthestLook = 5;
+constexpr double kLongZoomSeconds = 5;
 constexpr char kTilesRecord[] = "tiles";
 /// The root record's place in the first-time tutorial and the step there, and the place after its last step.
 constexpr char kTutorialIndexField[] = "tutorialIndex";
@@ -315,6 +316,25 @@ TEST_F(Journey, AReturningPlayerPastTheTutorialSeesTheLunarBubbleOverTheHabitat)
     // The bubbles are brought up to date every few seconds.
     runFor(6000);
     savePicture("journey-lunar-bubble");
+}
+
+TEST_F(Journey, SelectingABuildingStopsAZoomUnderWayAndBringsTheBuildingToTheMiddle) {
+    reachTheHomeworld();
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    const double before = playfield()->zoomFactor();
+    playfield()->autoZoom(Playfield::kZoomMin, kLongZoomSeconds);
+    runFor(200);
+    tap(playfield()->getScreenCoordsFromIso(habitat->pos));
+    ASSERT_TRUE(hud()->targetTileHud());
+    const double stopped = playfield()->zoomFactor();
+    runFor(3000);
+    EXPECT_DOUBLE_EQ(playfield()->zoomFactor(), stopped);
+    EXPECT_GT(stopped, Playfield::kZoomMin);
+    EXPECT_LT(stopped, before);
+    const Point shown = playfield()->getScreenCoordsFromIso(habitat->pos);
+    EXPECT_NEAR(shown.x, kStageWidth / 2.0, kStageWidth / 4.0);
+    EXPECT_NEAR(shown.y, kStageHeight / 2.0, kStageHeight / 4.0);
 }
 
 }  // namespace
