@@ -9,6 +9,7 @@
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
@@ -76,6 +77,24 @@ TEST_F(TileActionBar, AHabitatOffersItsSlotsTheUpgradeAndTheCollection) {
         EXPECT_EQ(buttons[i]->alpha(), 1);
     }
     savePicture("tile-action-bar-habitat");
+}
+
+TEST_F(TileActionBar, AnEmptyIncubatorSaysItsSlotIsEmptyAndATapOpensNothing) {
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
+    openBar(*incubator);
+    EXPECT_EQ(buttonSymbols(), (std::vector<std::string>{"InfoButtonMC", "EggButtonMC"}));
+    const auto egg = refCast<display::DisplayObjectContainer>(bar->buttons().back());
+    ASSERT_TRUE(egg);
+    const auto ready = egg->getChildByName<display::TextField>("readyText");
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->text(), LocalizationManager::msg("tilebar_empty_slot"));
+    EXPECT_FALSE(egg->getChildByName("speedUpGem")->visible());
+    EXPECT_FALSE(egg->getChildByName("finishText")->visible());
+
+    frames(TargetTileHud::kButtonSlideDurationIn + 1);
+    tap(egg->getBounds(nullptr).center());
+    EXPECT_FALSE(DialogManager::hasDialog());
+    savePicture("tile-action-bar-empty-incubator");
 }
 
 TEST_F(TileActionBar, WhileAnUpgradeRunsTheBarOffersToFinishOrCancelIt) {

@@ -19,7 +19,6 @@ constexpr double kBackdropHeightRatio = 1.5;
 constexpr double kIconSizeRatio = 0.8;
 constexpr double kIconRaise = 1.25;
 constexpr int kBakeDelayMs = 1;
-constexpr char kBuildingCosmicForge[] = "cosmic forge";
 constexpr char kBuildingArena[] = "arena";
 
 /// Red takes half of green and of blue besides its own; green and blue go dark.
@@ -93,24 +92,18 @@ void Tile::layoutInfos() {
         if (backdrop)
             backdrop->setWidthHeight(size, size * kBackdropHeightRatio, kTargetSizeScaleAspectFit, kBakeDelayMs);
         icon->setWidthHeight(size * kIconSizeRatio, size * kIconSizeRatio, kTargetSizeScaleAspectFit, kBakeDelayMs);
-        double iconX = x;
-        double iconY = -kIconRaise * height();
+        // Each bubble is centred on its point. Every picture here hangs from its top-left corner (the forge's loot
+        // pictures are no different from the others), so each one stands half its box up and to the left.
+        const double centreX = x;
+        double centreY = -kIconRaise * height();
         x = toInt(x + size);
         x = toInt(x + kTileInfoSpacing * s);
-        if (buildingType == kBuildingCosmicForge) {
-            iconY -= icon->height() / 2;
-            iconX -= icon->width() / 2;
-        }
-        double backX = iconX;
-        double backY = iconY;
-        if (buildingType == kBuildingCosmicForge) {
-            backX += icon->width() / 2;
-            backY += icon->height() / 2;
-        }
-        if (buildingType == kBuildingArena) {
-            iconY += height() / 4;
-            backY += height() / 4;
-        }
+        if (buildingType == kBuildingArena) centreY += height() / 4;
+        const double iconBox = size * kIconSizeRatio;
+        const double iconX = centreX - iconBox / 2;
+        const double iconY = centreY - iconBox / 2;
+        const double backX = centreX - size / 2.0;
+        const double backY = centreY - size * kBackdropHeightRatio / 2;
         icon->setPosition(iconX, iconY);
         if (backdrop) backdrop->setPosition(backX, backY);
     }

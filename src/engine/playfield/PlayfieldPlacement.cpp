@@ -249,11 +249,13 @@ void Playfield::qvRenderPlacementGui() {
     const bool onButtons = placementEndOn == kPlacementEndOnButtons;
     const Ref<scene::DisplayObject> ok = placementImage(kOkName);
     const Ref<scene::DisplayObject> cancel = placementImage(kCancelName);
-    for (const Ref<scene::DisplayObject>& button : {ok, cancel}) scaleToIso(button);
+    const Ref<scene::DisplayObject> move = placementImage(kMoveName);
+    // The buttons keep their size against the art as the camera zooms.
+    for (const Ref<scene::DisplayObject>& button : {ok, cancel, move}) scaleToIso(button);
     place(ok, onButtons, {bounds.right(), bounds.y});
     if (ok) TutorialManager::addTarget(TutorialTargets::kTargetConfirmBuyTileButton, ok);
     place(cancel, onButtons, {bounds.x - (cancel ? cancel->width() : 0), bounds.y});
-    place(placementImage(kMoveName), placementShowMoveButton, {bounds.right(), bounds.y});
+    place(move, placementShowMoveButton, {bounds.right(), bounds.y});
 }
 
 // Ending

@@ -1,9 +1,13 @@
 #include "support/game/Journey.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "game/Debug.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/screen/Game.h"
 #include "game/startup/Main.h"
+#include "managers/DialogManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "platform/codec/Image.h"
 #include "platform/desktop/Application.h"
@@ -11,6 +15,14 @@
 #include "support/game/ContentFolder.h"
 
 namespace driftkin::test {
+namespace {
+
+constexpr std::int64_t kTapPauseMillis = 500;
+constexpr int kMostDismissedDialogs = 8;
+/// Real time that an earlier start may take before it is ended.
+constexpr unsigned kEarlierStartSeconds = 300;
+
+}  // namespace
 
 void Journey::SetUp() {
     startServer();
@@ -26,7 +38,7 @@ void Journey::SetUp() {
             problems->push_back("unresolved binding " + name + " at " + path);
         });
 
-    Application& application = Application::create({.width = kStageWidth, .height = kStageHeight});
+    Application& application = Application::create({.width = m_StageWidth, .height = m_StageHeight});
     RodeDev::start(application);
 }
 
@@ -42,6 +54,57 @@ void Journey::savePicture(const std::string& name) {
     const char* folder = std::getenv("DRIFTKIN_PICTURES");
     if (!folder) return;
     Files::write(fmt::format("{}/{}.png", folder, name), encodePng(Application::current().screenshot()));
+}
+
+void Journey::tap(Point point) {
+    Application::current().pointerDown(point);
+    frame();
+    Application::current().pointerUp(point);
+    runFor(kTapPauseMillis);
+}
+
+void Journey::dismissDialogs() {
+    for (int notice = 0; notice < kMostDismissedDialogs && DialogManager::hasDialog(); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(kTapPauseMillis);
+    }
+}
+
+std::string Journey::playEarlierStart(const std::function<std::string()>& session) {
+    int channel[2] = {-1, -1};
+    if (::pipe(channel) != 0) throw std::runtime_error("no pipe for the earlier start");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("the earlier start cannot be forked");
+    if (child == 0) {
+        ::close(channel[0]);
+        ::alarm(kEarlierStartSeconds);
+        int code = 0;
+        try {
+            const std::string answer = session();
+            if (::write(channel[1], answer.data(), answer.size()) != std::ssize(answer)) code = 1;
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "The earlier start failed: {}\n", error.what());
+            code = 1;
+        }
+        for (const std::string& problem : takeProblems()) {
+            fmt::print(stderr, "The earlier start saw: {}\n", problem);
+            code = 1;
+        }
+        if (HasFailure()) code = 1;
+        std::fflush(nullptr);
+        // Without destructors, which would remove the folders that the test goes on with.
+        ::_exit(code);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    std::array<char, 256> buffer{};
+    for (ssize_t got; (got = ::read(channel[0], buffer.data(), buffer.size())) > 0;) answer.append(buffer.data(), got);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the earlier start failed";
+    return answer;
 }
 
 std::vector<std::string> Journey::takeProblems() {

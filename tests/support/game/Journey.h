@@ -20,8 +20,23 @@ public:
     static bool playing();
     /// Writes NAME.png into the folder named by DRIFTKIN_PICTURES, if that is set.
     static void savePicture(const std::string& name);
+    /// A finger down and up at a stage point, and half a second for what the tap starts.
+    static void tap(Point point);
+    /// Sends the dialogs that stand on the homeworld away with the back key, as a player does, at most eight of them.
+    static void dismissDialogs();
+
+    /// Plays `session` as the player's earlier start of the game, in a copy of this process made before any frame has
+    /// run, against the same server and storage; the test's own game then starts as the next one. Gives back what the
+    /// session gave back. A failure, a problem or an exception in the session fails the test.
+    std::string playEarlierStart(const std::function<std::string()>& session);
+
     /// The problems seen so far, which the test then no longer fails on.
     std::vector<std::string> takeProblems();
+
+protected:
+    /// The window's size; a fixture for another size sets it before `SetUp`.
+    int m_StageWidth = kStageWidth;
+    int m_StageHeight = kStageHeight;
 
 private:
     TempFolder m_Storage;

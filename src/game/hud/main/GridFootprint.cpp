@@ -29,13 +29,14 @@ GridFootprint::GridFootprint(int xTiles, int yTiles, bool showMoveArrows)
 
 void GridFootprint::start() {
     scene::Container::start();
+    // The arrows lie under the cells.
+    m_Arrows = ModelManager::getModel(UIManager::getImageFilename(kArrows), "",
+                                      {.borderPixels = kArrowBorderPixels, .mipMapped = true});
+    addChild(m_Arrows);
     m_ValidCells = make<scene::Container>();
     m_InvalidCells = make<scene::Container>();
     addChild(m_ValidCells);
     addChild(m_InvalidCells);
-    m_Arrows = ModelManager::getModel(UIManager::getImageFilename(kArrows), "",
-                                      {.borderPixels = kArrowBorderPixels, .mipMapped = true});
-    addChild(m_Arrows);
     setWidthHeight(m_XTiles, m_YTiles);
     setValid(true);
     setShowMoveArrows(m_ShowMoveArrows);

@@ -162,14 +162,18 @@ void MainHud::targetTile(Tile& tile) {
     if (m_Tile == &tile) return;
     clearTargetTileHard();
     m_Tile = tile;
-    if (const auto field = playfield()) {
-        field->startHighlightTile(tile, kPlacementEndOnClick);
-        field->panToGameObjCenter(tile, kPanSeconds);
-    }
+    if (const auto field = playfield()) field->startHighlightTile(tile, kPlacementEndOnClick);
     if (!m_TargetTileHud && !DialogManager::hasDialog()) showTargetTileHud(tile);
+    // After the bar, which stops any camera movement under way.
+    if (const auto field = playfield()) field->panToGameObjCenter(tile, kPanSeconds);
 }
 
 void MainHud::showTargetTileHud(Tile& tile) {
+    if (const auto field = playfield()) {
+        field->cancelAutoPan();
+        field->cancelAutoZoom();
+    }
+    retractChat();
     m_TargetTileHud = make<TargetTileHud>(Ref<MainHud>(this));
     getDisplayAsContainer()->addChild(m_TargetTileHud->getDisplay());
     m_TargetTileHud->getDisplay()->addEventListener(TargetTileHud::kFinishedTileSlideOut, this,

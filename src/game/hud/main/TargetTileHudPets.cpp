@@ -30,6 +30,9 @@ namespace {
 
 using BM = BuildingManager;
 
+/// What an empty slot says of itself.
+constexpr char kEmptySlotText[] = "tilebar_empty_slot";
+
 void showInfo(const char* title, const char* info) {
     HudCreationManager::infoDialog(LocalizationManager::msg(title), LocalizationManager::msg(info));
 }
@@ -140,6 +143,11 @@ void TargetTileHud::createEggButton(Tile& tile) {
     } else {
         setChildVisible(button, "speedUpGem", false);
         setChildVisible(button, "finishText", false);
+        // A tap on an empty slot does nothing, so the button does not offer to hatch.
+        if (const auto container = refCast<display::DisplayObjectContainer>(button)) {
+            if (const auto ready = container->getChildByName<display::TextField>("readyText"))
+                ready->setText(kEmptySlotText);
+        }
     }
 }
 

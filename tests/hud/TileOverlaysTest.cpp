@@ -1,0 +1,56 @@
+// The placement footprint at zoom 1. Its pictures do not load here, so only their order and number are seen.
+
+#include "engine/models/Model.h"
+#include "engine/playfield/Iso.h"
+#include "game/hud/main/GridFootprint.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+class TileOverlays : public test::RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        Iso::setScale(1);
+    }
+
+    static Ref<GridFootprint> footprint(int xTiles, int yTiles) { return make<GridFootprint>(xTiles, yTiles, true); }
+
+    static Ref<Model> arrows(const GridFootprint& footprint) { return refCast<Model>(footprint.getChildAt(0)); }
+    static Ref<scene::Container> cells(const GridFootprint& footprint, int look) {
+        return refCast<scene::Container>(footprint.getChildAt(1 + look));
+    }
+};
+
+TEST_F(TileOverlays, TheArrowsLieUnderTheCellsOfEitherLook) {
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{3, 2}}) {
+        SCOPED_TRACE(testing::Message() << x << " x " << y);
+        const Ref<GridFootprint> shown = footprint(x, y);
+        ASSERT_EQ(shown->numChildren(), 3);
+        EXPECT_TRUE(arrows(*shown)) << "the arrows are the bottom child";
+        EXPECT_EQ(shown->numCells(), x * y);
+        EXPECT_EQ(cells(*shown, 1)->numChildren(), x * y);
+    }
+}
+
+TEST_F(TileOverlays, AShrunkFootprintKeepsItsCellsAndGrowsBackWithTheSameOnes) {
+    const Ref<GridFootprint> shown = footprint(4, 4);
+    const Ref<scene::DisplayObject> first = cells(*shown, 0)->getChildAt(0);
+    const Ref<scene::DisplayObject> last = cells(*shown, 0)->getChildAt(15);
+    shown->setWidthHeight(2, 2);
+    EXPECT_EQ(shown->numCells(), 4);
+    EXPECT_EQ(cells(*shown, 1)->numChildren(), 4);
+    shown->setWidthHeight(4, 4);
+    EXPECT_EQ(cells(*shown, 0)->getChildAt(0), first);
+    EXPECT_EQ(cells(*shown, 0)->getChildAt(15), last);
+
+    shown->setValid(false);
+    EXPECT_FALSE(cells(*shown, 0)->visible());
+    EXPECT_TRUE(cells(*shown, 1)->visible());
+    shown->setShowMoveArrows(false);
+    EXPECT_FALSE(arrows(*shown)->visible());
+}
+
+}  // namespace
+}  // namespace driftkin

@@ -1,0 +1,341 @@
+// A player's life on the homeworld: moving a building, sending the game away and back, and a reload in mid-dialog.
+
+#include "engine/display/NativeDisplay.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Iso.h"
+#include "engine/playfield/Playfield.h"
+#include "game/GameLoader.h"
+#include "game/Globals.h"
+#include "game/hud/dialog/options/GameOptionsDialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/saves/SaveDataManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/desktop/Application.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/scene/Stage.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kFirstHabitatLuid = 24;
+constexpr int kZoomStops = 4;
+constexpr int kDragSteps = 12;
+constexpr int kFarthestLook = 5;
+constexpr double kLongZoomSeconds = 5;
+constexpr char kTilesRecord[] = "tiles";
+/// The root record's place in the first-time tutorial and the step there, and the place after its last step.
+constexpr char kTutorialIndexField[] = "tutorialIndex";
+constexpr char kTutorialIdField[] = "tutorialId";
+constexpr int kTutorialsDone = 7;
+
+Ref<Playfield> playfield() {
+    return Game::getInstance()->playfield;
+}
+
+Ref<MainHud> hud() {
+    return Game::getInstance()->m_MainHud;
+}
+
+Ref<Tile> firstHabitat() {
+    return playfield()->getTileByLuid(kFirstHabitatLuid);
+}
+
+Point stageCentre() {
+    return {Journey::kStageWidth / 2.0, Journey::kStageHeight / 2.0};
+}
+
+Point onStage(const Ref<scene::DisplayObject>& object) {
+    return object->getBounds(Globals::stage.get()).center();
+}
+
+/// The wheel, one stop at a time, with time for each zoom to settle.
+void zoom(int stops) {
+    for (int stop = 0; stop < std::abs(stops); ++stop) {
+        Application::current().wheel(stageCentre(), stops > 0 ? 1 : -1);
+        Journey::runFor(1000);
+    }
+}
+
+/// The nearest cell, other than its own, where the tile's building may stand.
+std::optional<IsoVec> freeCellNear(const Ref<Tile>& tile) {
+    for (int reach = 1; reach <= kFarthestLook; ++reach) {
+        for (const auto& [dx, dy] : {std::pair{-reach, 0}, {0, -reach}, {reach, 0}, {0, reach}}) {
+            const IsoVec cell{tile->pos.x + dx, tile->pos.y + dy, tile->pos.z};
+            if (playfield()->validBuildingPlacement(*tile->tag(), cell, {tile})) return cell;
+        }
+    }
+    return std::nullopt;
+}
+
+/// A finger held down at one point and moved in small steps to another.
+void drag(Point from, Point to) {
+    Application& application = Application::current();
+    application.pointerDown(from);
+    Journey::frame();
+    for (int step = 1; step <= kDragSteps; ++step) {
+        application.pointerMove(from + (to - from) * (step / double(kDragSteps)));
+        Journey::frame();
+    }
+    application.pointerUp(to);
+    Journey::runFor(500);
+}
+
+/// The arrow with which the tutorial points at something, when one shows.
+Ref<display::DisplayObject> shownTutorialArrow() {
+    const auto layer = NativeDisplay::getInstance()->resolveClip(NativeDisplay::LAYER_TUTORIAL);
+    for (int index = 0; layer && index < layer->numChildren(); ++index) {
+        const auto child = layer->getChildAt(index);
+        if (child->visible() && child->stage()) return child;
+    }
+    return nullptr;
+}
+
+/// Taps the move button of the selected tile, drags the tile from its cell to another and puts it down there.
+void carrySelectedTile(const IsoVec& from, const IsoVec& to) {
+    // The camera comes to rest on the selected tile first.
+    Journey::runFor(2000);
+    const Ref<scene::DisplayObject> move = playfield()->placementGui->getChildByName("placementGui.move");
+    ASSERT_TRUE(move && move->visible());
+    Journey::tap(onStage(move));
+    ASSERT_TRUE(playfield()->isPlacementInProgress());
+    ASSERT_TRUE(playfield()->placementIsMobile) << "the building follows the finger";
+    ASSERT_TRUE(playfield()->placementModel);
+    const Point start = onStage(playfield()->placementModel);
+    const Point end = start + (playfield()->getScreenCoordsFromIso(to) - playfield()->getScreenCoordsFromIso(from));
+    drag(start, end);
+    // A release that the stage takes for a tap puts the tile down; otherwise the player taps it where it stands.
+    if (playfield()->isPlacementInProgress()) Journey::tap(end);
+    EXPECT_FALSE(playfield()->isPlacementInProgress());
+}
+
+/// Closes the window as a player does, and waits until the game has sent what it holds.
+void closeTheWindow() {
+    Application& application = Application::current();
+    application.requestExit();
+    Journey::runUntil([&application] { return !application.executeInBackground(); });
+}
+
+/// Brings the game to the homeworld with nothing in front of it.
+void reachTheHomeworld() {
+    Journey::runUntil(&Journey::playing);
+    Journey::runFor(2000);
+    Journey::dismissDialogs();
+}
+
+void reloadFromTheServer() {
+    Journey::runFor(5000);
+    Journey::settle();
+    GameLoader::forceReload();
+    Journey::runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && Journey::playing(); });
+    Journey::runFor(2000);
+}
+
+/// Where the server has the tile with this level-unique id, or (0, 0) when it has no record of it.
+std::pair<int, int> storedCell(Journey& game, int luid) {
+    std::pair<int, int> cell;
+    game.onServer([&cell, luid](server::Context& context) {
+        for (const auto& [path, fields] : context.saves.elements(Globals::playerID, kTilesRecord)) {
+            if (fields["luid"].asInt() == luid) cell = {fields["x"].asInt(), fields["y"].asInt()};
+        }
+    });
+    return cell;
+}
+
+TEST_F(Journey, AMovedBuildingStandsAtItsNewPlaceAfterTheGameIsLoadedAgain) {
+    reachTheHomeworld();
+    ASSERT_FALSE(DialogManager::hasDialog());
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    const IsoVec start = habitat->pos;
+    const std::optional<IsoVec> target = freeCellNear(habitat);
+    ASSERT_TRUE(target) << "room beside the first habitat";
+
+    // Selected, the habitat offers its move button, which keeps its size against the building at every zoom.
+    zoom(-kZoomStops);
+    tap(playfield()->getScreenCoordsFromIso(habitat->pos));
+    ASSERT_TRUE(hud()->hasTargetTile());
+    const Ref<scene::DisplayObject> move = playfield()->placementGui->getChildByName("placementGui.move");
+    ASSERT_TRUE(move);
+    ASSERT_TRUE(move->visible());
+    const double nearScale = Iso::getScale();
+    const double nearWidth = move->getBounds(Globals::stage.get()).width;
+    zoom(kZoomStops);
+    ASSERT_LT(Iso::getScale(), nearScale) << "zoomed out";
+    ASSERT_TRUE(move->visible());
+    EXPECT_NEAR(move->getBounds(Globals::stage.get()).width / nearWidth, Iso::getScale() / nearScale, 0.05);
+    savePicture("journey-move-button-far");
+
+    carrySelectedTile(start, *target);
+    savePicture("journey-move-dragged");
+    EXPECT_EQ(habitat->pos, *target);
+
+    reloadFromTheServer();
+    const Ref<Tile> reloaded = firstHabitat();
+    ASSERT_TRUE(reloaded);
+    EXPECT_NE(reloaded, habitat) << "a level built afresh";
+    EXPECT_EQ(reloaded->pos, *target);
+}
+
+TEST_F(Journey, AGameSentAwaySavesWhatIsPendingAndPlaysOnWhenItComesBack) {
+    reachTheHomeworld();
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    const std::optional<IsoVec> target = freeCellNear(habitat);
+    ASSERT_TRUE(target);
+    // A change that no timed save has sent yet.
+    playfield()->startMoveTile(*habitat, kPlacementEndOnCaller);
+    playfield()->placementScreenPosition =
+        playfield()->placementScreenPosition +
+        (playfield()->getScreenCoordsFromIso(*target) - playfield()->getScreenCoordsFromIso(habitat->pos));
+    playfield()->updatePlacement();
+    playfield()->completePlacement();
+    ASSERT_EQ(habitat->pos, *target);
+
+    Application& application = Application::current();
+    application.suspend();
+    EXPECT_FALSE(Game::IsActive());
+    // Once the server has answered what was sent on the way out, it has the change.
+    runUntil([&application] { return !application.executeInBackground(); });
+    EXPECT_EQ(storedCell(*this, kFirstHabitatLuid), std::pair(int(target->x), int(target->y)));
+    // Back after half an hour, the game finds its session again.
+    runFor(30 * 60'000);
+    application.activate();
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && Journey::playing(); });
+    runFor(2000);
+    EXPECT_TRUE(Game::IsActive());
+    reloadFromTheServer();
+    ASSERT_TRUE(firstHabitat());
+    EXPECT_EQ(firstHabitat()->pos, *target);
+}
+
+TEST_F(Journey, AReloadWithADialogOpenClosesItAndGivesBackAHomeworldThatTakesTaps) {
+    reachTheHomeworld();
+    ASSERT_FALSE(DialogManager::hasDialog());
+    const auto options = hud()->findChild<ButtonElement>("OptionsButtonMC");
+    ASSERT_TRUE(options);
+    options->trigger();
+    runFor(1000);
+    ASSERT_TRUE(DialogManager::getDialogByType<GameOptionsDialog>());
+
+    const Player* before = &*Player::player;
+    GameLoader::forceReload();
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && Journey::playing(); });
+    runFor(2000);
+    EXPECT_NE(&*Player::player, before);
+    EXPECT_FALSE(DialogManager::getDialogByType<GameOptionsDialog>());
+    dismissDialogs();
+    EXPECT_FALSE(DialogManager::hasDialog());
+    savePicture("journey-after-reload-with-dialog");
+
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    tap(playfield()->getScreenCoordsFromIso(habitat->pos));
+    EXPECT_TRUE(hud()->hasTargetTile());
+    ASSERT_TRUE(hud()->targetTileHud());
+    EXPECT_EQ(hud()->targetTileHud()->getTile(), habitat);
+}
+
+TEST_F(Journey, TheTutorialArrowOnABarsButtonLeavesTheBarsTitleReadable) {
+    reachTheHomeworld();
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    tap(playfield()->getScreenCoordsFromIso(habitat->pos));
+    runFor(1000);
+    const Ref<TargetTileHud> bar = hud()->targetTileHud();
+    ASSERT_TRUE(bar);
+    const auto label = refCast<display::DisplayObjectContainer>(bar->nameLabel());
+    ASSERT_TRUE(label);
+    const auto title = label->getChildByName("buildingname");
+    ASSERT_TRUE(title);
+    const Ref<display::DisplayObject> arrow = shownTutorialArrow();
+    ASSERT_TRUE(arrow) << "the tutorial points at the first beast slot";
+    savePicture("journey-tutorial-arrow-on-bar");
+    const Rect titleBox = title->getBounds(Globals::nativeOverlay);
+    const Rect arrowBox = arrow->getBounds(Globals::nativeOverlay);
+    EXPECT_FALSE(titleBox.intersects(arrowBox))
+        << "title " << titleBox.x << "," << titleBox.y << " " << titleBox.width << "x" << titleBox.height << ", arrow "
+        << arrowBox.x << "," << arrowBox.y << " " << arrowBox.width << "x" << arrowBox.height;
+}
+
+TEST_F(Journey, AReturningPlayerFindsTheHomeworldAsTheyLeftItWhenTheyClosedTheWindow) {
+    // The first start: the new player moves the first habitat and closes the window at once.
+    const std::string left = playEarlierStart([] {
+        reachTheHomeworld();
+        const Ref<Tile> habitat = firstHabitat();
+        const std::optional<IsoVec> target = habitat ? freeCellNear(habitat) : std::nullopt;
+        if (!target) throw std::runtime_error("no first habitat with room beside it");
+        tap(playfield()->getScreenCoordsFromIso(habitat->pos));
+        carrySelectedTile(habitat->pos, *target);
+        if (habitat->pos != *target) throw std::runtime_error("the habitat did not move");
+        closeTheWindow();
+        return fmt::format("{} {} {}", Globals::playerID, int(target->x), int(target->y));
+    });
+    std::istringstream fields(left);
+    std::int64_t playerId = 0;
+    IsoVec moved;
+    fields >> playerId >> moved.x >> moved.y;
+    ASSERT_GT(playerId, 0) << left;
+
+    // The next start.
+    runUntil(&Journey::playing);
+    runFor(2000);
+    EXPECT_FALSE(Globals::s_FirstTimePlayer);
+    EXPECT_EQ(Globals::playerID, playerId) << "the same player";
+    ASSERT_TRUE(firstHabitat());
+    EXPECT_EQ(firstHabitat()->pos.x, moved.x);
+    EXPECT_EQ(firstHabitat()->pos.y, moved.y);
+    savePicture("journey-return");
+}
+
+TEST_F(Journey, AReturningPlayerPastTheTutorialSeesTheLunarBubbleOverTheHabitat) {
+    const std::string left = playEarlierStart([] {
+        reachTheHomeworld();
+        closeTheWindow();
+        return std::to_string(Globals::playerID);
+    });
+    const std::int64_t playerId = std::stoll(left.empty() ? "0" : left);
+    ASSERT_GT(playerId, 0);
+    onServer([playerId](server::Context& context) {
+        context.saves.setFields(
+            playerId, {},
+            {{kTutorialIndexField, kTutorialsDone}, {kTutorialIdField, TutorialManager::kTutorialSaveIdEnd}});
+    });
+
+    runUntil(&Journey::playing);
+    runFor(2000);
+    dismissDialogs();
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    runUntil([&habitat] { return BuildingManager::isHabitatThresholdMet(*habitat); });
+    // The bubbles are brought up to date every few seconds.
+    runFor(6000);
+    savePicture("journey-lunar-bubble");
+}
+
+TEST_F(Journey, SelectingABuildingStopsAZoomUnderWayAndBringsTheBuildingToTheMiddle) {
+    reachTheHomeworld();
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    const double before = playfield()->zoomFactor();
+    playfield()->autoZoom(Playfield::kZoomMin, kLongZoomSeconds);
+    runFor(200);
+    tap(playfield()->getScreenCoordsFromIso(habitat->pos));
+    ASSERT_TRUE(hud()->targetTileHud());
+    const double stopped = playfield()->zoomFactor();
+    runFor(3000);
+    EXPECT_DOUBLE_EQ(playfield()->zoomFactor(), stopped);
+    EXPECT_GT(stopped, Playfield::kZoomMin);
+    EXPECT_LT(stopped, before);
+    const Point shown = playfield()->getScreenCoordsFromIso(habitat->pos);
+    EXPECT_NEAR(shown.x, kStageWidth / 2.0, kStageWidth / 4.0);
+    EXPECT_NEAR(shown.y, kStageHeight / 2.0, kStageHeight / 4.0);
+}
+
+}  // namespace
+}  // namespace driftkin::test
