@@ -1,0 +1,198 @@
+// The player's alliance and the alliance challenge as a scripted server reports them.
+
+#include <gmock/gmock.h>
+
+#include "engine/display/NativeDisplay.h"
+#include "engine/events/CustomEvent.h"
+#include "game/Globals.h"
+#include "game/hud/HudManager.h"
+#include "game/player/Player.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/alliances/AllianceVO.h"
+#include "managers/alliances/ChallengeStateVO.h"
+#include "managers/data/GlobalDataManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/data/RegisterClassAliases.h"
+#include "managers/social/FriendsInfoVO.h"
+#include "platform/codec/Amf3.h"
+#include "platform/codec/Deflate.h"
+#include "platform/display/Stage.h"
+#include "platform/display/SymbolLibrary.h"
+#include "platform/io/Files.h"
+#include "server/Features.h"
+#include "server/core/Sessions.h"
+#include "support/game/ContentFolder.h"
+#include "support/game/OnlineTest.h"
+#include "wire/AssetStash.h"
+#include "wire/PackedData.h"
+
+namespace driftkin {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int kAllianceId = 12;
+constexpr int kCaptain = 2;
+
+/// The packed symbols, tables and texts, and a stage on which the alliance's notices can open.
+void loadContentAndStage() {
+    const auto packed = [](const char* name) { return (test::packedContentFolder() / name).string(); };
+    make<display::SymbolLibrary>(Files::read(packed(AssetStash::kUiSymbolsFile)))->install();
+    const auto contents = AssetStash::decodeContents(Files::read(packed(AssetStash::kContentsFile)));
+    const AssetStash::Entry entry = contents.at(kGlobalDataPath);
+    const Bytes stored = Files::readRange(packed(AssetStash::kStashFile), entry.offset, entry.length);
+    RegisterClassAliases::registerClassAliases();
+    GlobalDataManager::setGlobalData(amf3::decode(unpackData(entry.deflated ? inflateRaw(stored) : stored)).map());
+    LocalizationManager::init();
+
+    Globals::nativeStage = make<display::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+    Globals::nativeOverlay = make<display::Sprite>();
+    Globals::setGlobalStageScale();
+    const auto layers = make<NativeDisplay>();
+    layers->addLayer(make<display::Sprite>(), NativeDisplay::LAYER_DIALOGS);
+    Globals::nativeStage->addChild(layers);
+    Globals::nativeStage->addChild(Globals::nativeOverlay);
+}
+
+class AllianceServer : public test::OnlineTest {
+protected:
+    void SetUp() override {
+        loadContentAndStage();
+        server::Registry registry;
+        server::Players::registerTables(registry);
+        server::Sessions::registerTables(registry);
+        server::registerAccounts(registry);
+        server::registerSaves(registry);
+        server::registerReports(registry);
+        server::registerPlayerInfos(registry);
+        registry.addHandler("refreshPlayerAlliance", [reply = m_Refresh, count = m_Refreshes](server::Call&) {
+            ++*count;
+            return *reply;
+        });
+        registry.addHandler("getAlliance", [asked = m_AllianceAsked](server::Call& call) {
+            asked->push_back(call.params()[0].asInt());
+            return listOf(ValueMap{{"error", true}, {"errorName", "noalliance"}});
+        });
+        registry.addHandler("getAllianceMessages", [](server::Call&) { return listOf(ValueList()); });
+        registry.addHandler("getChallengeInfo", [reply = m_Challenge](server::Call&) { return *reply; });
+        startServer(std::move(registry));
+        useServer(gameServer().url());
+        logIn();
+
+        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+        Player::player->m_PlayerDataLoaded = true;
+        AllianceManager::init();
+        AllianceManager::clearChallengeData();
+        AllianceManager::playerAllianceId = -1;
+        AllianceManager::playerAllianceRank = -1;
+        AllianceManager::playerAlliance = nullptr;
+        Player::player->addEventListener(Player::EVENT_ALLIANCE_REFRESH_COMPLETE, Player::player.get(),
+                                         [count = m_RefreshEvents] { ++*count; });
+    }
+
+    void TearDown() override {
+        HudManager::resetLoading();
+        Player::player = nullptr;
+    }
+
+    void answerRefresh(const Value& reply) { *m_Refresh = listOf(reply); }
+
+    static void refresh() {
+        AllianceManager::refreshPlayerAlliance();
+        settle();
+    }
+
+    static PlayerSaveData& save() { return *Player::player->m_PlayerSaveData; }
+
+    std::shared_ptr<ValueList> m_Refresh = std::make_shared<ValueList>();
+    std::shared_ptr<ValueList> m_Challenge = std::make_shared<ValueList>();
+    std::shared_ptr<int> m_Refreshes = std::make_shared<int>(0);
+    std::shared_ptr<int> m_RefreshEvents = std::make_shared<int>(0);
+    std::shared_ptr<std::vector<int>> m_AllianceAsked = std::make_shared<std::vector<int>>();
+};
+
+ValueMap memberReply(ValueMap extra = {}) {
+    ValueMap reply{{"success", true},
+                   {"refresh_time", "900"},
+                   {"alliance_id", std::to_string(kAllianceId)},
+                   {"alliance_rank", kCaptain},
+                   {"alliance_points", 40}};
+    for (const auto& [key, value] : extra) reply.set(key, value);
+    return reply;
+}
+
+TEST_F(AllianceServer, RefreshRepliesChangeThePlayersAllianceOnlyWhenTheySucceed) {
+    // Numbers as text, a member named by a blank, and a join that the save remembers.
+    answerRefresh(memberReply(
+        {{"alliance_data",
+          ValueMap{{"id", kAllianceId},
+                   {"name", "Comets"},
+                   {"members", ValueList{ValueMap{{"player_id", "5"}, {"name", " "}, {"alliance_rank", 0}}}}}}}));
+    refresh();
+    ASSERT_TRUE(AllianceManager::isInAlliance());
+    ASSERT_TRUE(AllianceManager::playerAlliance);
+    EXPECT_EQ(AllianceManager::playerAlliance->name, "Comets");
+    EXPECT_EQ(AllianceManager::playerAllianceRefreshTime, 900);
+    ASSERT_TRUE(AllianceManager::getPlayerAllianceMember(5));
+    EXPECT_EQ(AllianceManager::getPlayerAllianceMember(5)->name, "anonymous");
+    EXPECT_EQ(save().lastAllianceId(), kAllianceId);
+    EXPECT_EQ(save().lastAllianceRank(), kCaptain);
+    EXPECT_EQ(*m_RefreshEvents, 1);
+
+    // A failed reply and one that is no object change nothing and announce nothing.
+    for (const Value& reply : {Value(ValueMap{{"success", false}}), Value("broken"), Value()}) {
+        *m_Refresh = reply.isNull() ? ValueList() : listOf(reply);
+        refresh();
+        EXPECT_TRUE(AllianceManager::isInAlliance());
+        EXPECT_EQ(save().lastAllianceId(), kAllianceId);
+    }
+    EXPECT_EQ(*m_RefreshEvents, 1);
+
+    // Being removed: the old alliance is asked for again with its members, and the save follows.
+    answerRefresh(ValueMap{{"success", true}, {"alliance_id", 0}, {"alliance_rank", 6}});
+    refresh();
+    EXPECT_FALSE(AllianceManager::isInAlliance());
+    EXPECT_EQ(AllianceManager::playerAlliance, nullptr);
+    EXPECT_EQ(save().lastAllianceRank(), 6);
+    EXPECT_THAT(*m_AllianceAsked, ElementsAre(kAllianceId));
+}
+
+TEST_F(AllianceServer, AReloadReleasesTheLockOfTheAllianceScreens) {
+    answerRefresh(ValueMap{{"success", true}, {"alliance_id", -1}, {"alliance_rank", -1}});
+    AllianceManager::lockAllianceUI();
+    AllianceManager::displayAllianceUI();
+    settle();
+    EXPECT_EQ(*m_Refreshes, 0) << "locked, as while a change of alliance is under way";
+
+    // The change's reply was lost with the old session; the game loads again.
+    AllianceManager::onGameLoadComplete();
+    settle();
+    const int afterLoad = *m_Refreshes;
+    AllianceManager::displayAllianceUI();
+    settle();
+    EXPECT_EQ(*m_Refreshes, afterLoad + 1);
+}
+
+TEST_F(AllianceServer, ChallengePlanetsOutsideTheListAreSkipped) {
+    answerRefresh(memberReply({{"alliance_data", ValueMap{{"id", kAllianceId}, {"status", 4}}}}));
+    refresh();
+    const auto planet = [](const Value& id) { return ValueMap{{"planetId", id}, {"captureCount", 1}}; };
+    *m_Challenge = listOf(ValueMap{
+        {"success", true},
+        {"status", 4},
+        {"challenge",
+         ValueMap{{"challengeId", 3},
+                  {"status", 4},
+                  {"challengePlanets", ValueList{planet(0), planet(5), planet(-1), planet("1"), planet(2)}}}}});
+    AllianceManager::refreshChallenge();
+    settle();
+    const Ref<ChallengeStateVO> challenge = AllianceManager::getChallengeState();
+    ASSERT_TRUE(challenge);
+    std::vector<int> ids;
+    for (const auto& state : challenge->m_ChallengePlanetStates) ids.push_back(state->m_Id);
+    EXPECT_THAT(ids, ElementsAre(0, 1, 2)) << "ids beyond the end of the list or below 0 are no planets";
+}
+
+}  // namespace
+}  // namespace driftkin
