@@ -14,6 +14,7 @@
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/RegisterClassAliases.h"
+#include "managers/network/TimeManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "platform/codec/Amf3.h"
 #include "platform/codec/Deflate.h"
@@ -192,6 +193,46 @@ TEST_F(AllianceServer, ChallengePlanetsOutsideTheListAreSkipped) {
     std::vector<int> ids;
     for (const auto& state : challenge->m_ChallengePlanetStates) ids.push_back(state->m_Id);
     EXPECT_THAT(ids, ElementsAre(0, 1, 2)) << "ids beyond the end of the list or below 0 are no planets";
+}
+
+TEST_F(AllianceServer, HeldPlanetsEarnPointsInGrowingStepsUntilTheServerBanksThem) {
+    answerRefresh(memberReply({{"alliance_data", ValueMap{{"id", kAllianceId}, {"status", 4}}}}));
+    refresh();
+    constexpr int kRival = 44;
+    constexpr std::int64_t kHolder = 77;
+    // Each period of an hour brings the planet's rate, which grows by one every six periods up to four.
+    const double now = TimeManager::getServerTime();
+    const auto heldFor = [now](int planetId, double hours, int alliance, std::int64_t player = 0) {
+        return ValueMap{{"planetId", planetId},
+                        {"defendingAllianceId", alliance},
+                        {"defendingPlayerId", player},
+                        {"captureTimeSec", now - hours * 3600 - 60}};
+    };
+    // 8 hours: 6 x 1 + 2 x 2; 25 hours: 6 + 12 + 18 + 7 x 4; half an hour: nothing yet.
+    const ValueList held{heldFor(0, 8, kAllianceId), heldFor(1, 25, kAllianceId, kHolder), heldFor(2, 0.5, kRival),
+                         heldFor(3, 1, kRival)};
+    const auto challenge = [&](int status) {
+        return listOf(ValueMap{{"success", true},
+                               {"status", 4},
+                               {"challenge", ValueMap{{"challengeId", 3},
+                                                      {"status", status},
+                                                      {"allianceId0", kAllianceId},
+                                                      {"allianceId1", kRival},
+                                                      {"challengePlanets", held}}}});
+    };
+    *m_Challenge = challenge(4);
+    AllianceManager::refreshChallenge();
+    settle();
+    EXPECT_EQ(AllianceManager::getChallengePendingPointsForAlliance(kAllianceId), 10 + 64);
+    EXPECT_EQ(AllianceManager::getChallengePendingPointsForPlayer(kHolder), 64);
+    EXPECT_EQ(AllianceManager::getChallengePendingPointsForAlliance(kRival), 1);
+    EXPECT_EQ(AllianceManager::getChallengePendingPointsForAlliance(99), 0) << "neither side";
+
+    // Once the challenge is no longer active nothing is pending.
+    *m_Challenge = challenge(5);
+    AllianceManager::refreshChallenge();
+    settle();
+    EXPECT_EQ(AllianceManager::getChallengePendingPointsForAlliance(kAllianceId), 0);
 }
 
 }  // namespace
