@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/display/NativeDisplay.h"
 #include "engine/events/CustomEvent.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
@@ -11,22 +10,12 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceVO.h"
 #include "managers/alliances/ChallengeStateVO.h"
-#include "managers/data/GlobalDataManager.h"
-#include "managers/data/LocalizationManager.h"
-#include "managers/data/RegisterClassAliases.h"
 #include "managers/network/TimeManager.h"
 #include "managers/social/FriendsInfoVO.h"
-#include "platform/codec/Amf3.h"
-#include "platform/codec/Deflate.h"
-#include "platform/display/Stage.h"
-#include "platform/display/SymbolLibrary.h"
-#include "platform/io/Files.h"
 #include "server/Features.h"
 #include "server/core/Sessions.h"
-#include "support/game/ContentFolder.h"
 #include "support/game/OnlineTest.h"
-#include "wire/AssetStash.h"
-#include "wire/PackedData.h"
+#include "support/game/ScreenTest.h"
 
 namespace driftkin {
 namespace {
@@ -36,30 +25,11 @@ using testing::ElementsAre;
 constexpr int kAllianceId = 12;
 constexpr int kCaptain = 2;
 
-/// The packed symbols, tables and texts, and a stage on which the alliance's notices can open.
-void loadContentAndStage() {
-    const auto packed = [](const char* name) { return (test::packedContentFolder() / name).string(); };
-    make<display::SymbolLibrary>(Files::read(packed(AssetStash::kUiSymbolsFile)))->install();
-    const auto contents = AssetStash::decodeContents(Files::read(packed(AssetStash::kContentsFile)));
-    const AssetStash::Entry entry = contents.at(kGlobalDataPath);
-    const Bytes stored = Files::readRange(packed(AssetStash::kStashFile), entry.offset, entry.length);
-    RegisterClassAliases::registerClassAliases();
-    GlobalDataManager::setGlobalData(amf3::decode(unpackData(entry.deflated ? inflateRaw(stored) : stored)).map());
-    LocalizationManager::init();
-
-    Globals::nativeStage = make<display::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-    Globals::nativeOverlay = make<display::Sprite>();
-    Globals::setGlobalStageScale();
-    const auto layers = make<NativeDisplay>();
-    layers->addLayer(make<display::Sprite>(), NativeDisplay::LAYER_DIALOGS);
-    Globals::nativeStage->addChild(layers);
-    Globals::nativeStage->addChild(Globals::nativeOverlay);
-}
-
 class AllianceServer : public test::OnlineTest {
 protected:
     void SetUp() override {
-        loadContentAndStage();
+        test::loadPackedContent();
+        test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
         server::Registry registry;
         server::Players::registerTables(registry);
         server::Sessions::registerTables(registry);
