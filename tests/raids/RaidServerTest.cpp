@@ -152,6 +152,39 @@ TEST_F(RaidServer, AnUnreportedAttackIsFinalizedAsAWonDefenceAndTheLogIsNewestFi
     EXPECT_FALSE(PvpManager::s_BattleLog[0]->m_Finalized);
 }
 
+TEST_F(RaidServer, ALogReplyWithoutAListKeepsTheLogAndOnlyAPositiveBattleIdIsTaken) {
+    auto log = std::make_shared<ValueList>(listOf(ValueList{battleRow(4, 100)}));
+    auto battleIds = std::make_shared<std::vector<Value>>(std::vector<Value>{0, "-3", Value(), "12"});
+    start({{"getBattleLog", [log](const ValueList&) { return *log; }}, {"initBattle", [battleIds](const ValueList&) {
+                                                                            const Value id = battleIds->front();
+                                                                            battleIds->erase(battleIds->begin());
+                                                                            return id.isNull() ? ValueList()
+                                                                                               : listOf(id);
+                                                                        }}});
+    PvpManager::loadBattleLog();
+    settle();
+    EXPECT_THAT(idsOf(PvpManager::s_BattleLog), ElementsAre(4));
+    for (const ValueList& reply : {listOf("broken"), ValueList()}) {
+        *log = reply;
+        PvpManager::loadBattleLog();
+        settle();
+        EXPECT_THAT(idsOf(PvpManager::s_BattleLog), ElementsAre(4));
+    }
+    *log = listOf(ValueList{ValueMap{{"battleTime", 5}}});
+    PvpManager::loadBattleLog();
+    settle();
+    EXPECT_THAT(PvpManager::s_BattleLog, IsEmpty()) << "a list without a valid row empties the log";
+
+    std::vector<int> registered;
+    for (int i = 0; i < 4; ++i)
+        PvpManager::initBattle(5, 9, PvpManager::kBattleTypeRevenge, [&](int id) { registered.push_back(id); });
+    settle();
+    EXPECT_THAT(registered, ElementsAre(12));
+    const auto requests = calls().of("initBattle");
+    ASSERT_EQ(requests.size(), 4U);
+    EXPECT_EQ(requests[0][0]["battleType"].asInt(), PvpManager::kBattleTypeRevenge);
+}
+
 TEST_F(RaidServer, ASearchAsksAgainWithTheAttemptCountedUntilItIsStopped) {
     start({{"getRandomPvpOpponent", [](const ValueList&) { return listOf(0); }}});
     bool found = false;
