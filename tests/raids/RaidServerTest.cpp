@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "game/player/Player.h"
 #include "managers/network/TimeManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
@@ -220,6 +221,30 @@ TEST_F(RaidServer, AnOpponentWhoNeverLoadsIsGivenUpForAnother) {
     ASSERT_GE(requests.size(), 2U);
     EXPECT_EQ(requests[1][0].asInt(), 1);
     EXPECT_EQ(requests[1][1], Value(ValueList{*opponent}));
+}
+
+TEST_F(RaidServer, AnOpponentGivenUpCanStillBeLoadedLater) {
+    const auto opponent = std::make_shared<std::int64_t>(0);
+    const auto described = std::make_shared<bool>(false);
+    start({{"getRandomPvpOpponent", [opponent](const ValueList&) { return listOf(*opponent); }},
+           {"getPlayerInfos", [opponent, described](const ValueList&) {
+                return listOf(*described ? ValueList{ValueMap{{"player_id", *opponent}}} : ValueList());
+            }}});
+    *opponent = addPlayer("Opponent");
+    PvpManager::getPvpOpponent([](Player&) {});
+    settle();
+    runWithTicks(25'000);
+    PvpManager::stopOpponentLookup();
+
+    // Later, for a revenge, the same player's information is there.
+    *described = true;
+    std::int64_t loaded = 0;
+    PvpManager::loadPvpPlayer(*opponent, [&loaded](Player& player) {
+        loaded = player.playerID;
+        player.cleanup();
+    });
+    settle();
+    EXPECT_EQ(loaded, *opponent);
 }
 
 TEST_F(RaidServer, ASearchWithoutExclusionsSendsTheAttemptAlone) {
