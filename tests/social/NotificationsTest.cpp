@@ -20,6 +20,15 @@ protected:
     void SetUp() override {
         RulesTest::SetUp();
         Files::setStorageDirectory(m_Storage.path().string());
+    }
+
+    void TearDown() override {
+        Globals::s_DeviceType = Globals::kDeviceTypePc;
+        RulesTest::TearDown();
+    }
+
+    /// One notification of each kind that the shield and the fuel plan, in place of the packed ones.
+    static void useBareNotifications() {
         std::vector<Ref<NotificationTagVO>> tags;
         for (const auto trigger : {NotificationTagVO::kTypeShieldEnded, NotificationTagVO::kTypeShieldEndingSoon,
                                    NotificationTagVO::kTypeFuelFull}) {
@@ -29,11 +38,6 @@ protected:
             tags.push_back(tag);
         }
         GlobalDataManager::setList("LocalNotificationManager.s_NotificationTags", tags);
-    }
-
-    void TearDown() override {
-        Globals::s_DeviceType = Globals::kDeviceTypePc;
-        RulesTest::TearDown();
     }
 
     /// What the device has planned: each code with its time, in server seconds from now.
@@ -51,6 +55,7 @@ protected:
 
 TEST_F(Notifications, AShieldIsAnnouncedBeforeAndAtItsEndOnlyWhileThereIsTimeForIt) {
     constexpr std::int64_t kMinute = 60;
+    useBareNotifications();
     Globals::s_DeviceType = Globals::kDeviceTypeAndroid;
     LocalNotificationManager::init();
     ASSERT_TRUE(LocalNotificationManager::isEnabled());
@@ -72,6 +77,17 @@ TEST_F(Notifications, AShieldIsAnnouncedBeforeAndAtItsEndOnlyWhileThereIsTimeFor
     player().clearShieldTime();
     player().addShieldTime(20 * kMinute);
     EXPECT_TRUE(planned().empty());
+}
+
+TEST_F(Notifications, ThePackedNotificationsSayWhatHappened) {
+    Globals::s_DeviceType = Globals::kDeviceTypeAndroid;
+    LocalNotificationManager::init();
+    LocalNotificationManager::onGameLoadComplete();
+    player().addShieldTime(2 * 60 * 60);
+    const auto notifier = make<LocalNotifier>();
+    std::vector<std::string> titles;
+    for (const auto& [code, notification] : notifier->pending()) titles.push_back(notification.title);
+    EXPECT_THAT(titles, testing::ElementsAre("Shield ending soon", "Shield down"));
 }
 
 }  // namespace
