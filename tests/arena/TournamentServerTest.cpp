@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/hud/dialog/DialogOptions.h"
+#include "game/player/Player.h"
+#include "managers/DialogManager.h"
 #include "managers/arena/MPTournamentManager.h"
 #include "managers/arena/TournamentEvent.h"
 #include "managers/arena/TournamentPlayer.h"
@@ -10,6 +15,7 @@
 #include "server/Features.h"
 #include "server/core/Sessions.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/ScreenTest.h"
 
 namespace driftkin {
 namespace {
@@ -123,6 +129,48 @@ TEST_F(TournamentServer, ARegistrationReloadsAndTakesTheMedalSwingEvenAsText) {
     EXPECT_EQ(MPTournamentManager::s_WinElo, 15);
     EXPECT_EQ(MPTournamentManager::s_LoseElo, -15);
     EXPECT_THAT(eventIds(), ElementsAre(4)) << "the reply started a load cycle";
+}
+
+/// With the packed content, a stage for dialogs and a main player, so that the ended pool's screens can open.
+class TournamentServerOnScreen : public TournamentServer {
+protected:
+    void SetUp() override {
+        TournamentServer::SetUp();
+        test::loadPackedContent();
+        test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+        Player::player->m_PlayerDataLoaded = true;
+    }
+
+    void TearDown() override {
+        DialogManager::closeAll();
+        Player::player = nullptr;
+    }
+};
+
+TEST_F(TournamentServerOnScreen, AnEndedPoolClosesThePartyBeingChosenForItAndOffersItsRewardsOnce) {
+    const std::int64_t own = Globals::playerID;
+    const Ref<Dialog> editor = HudCreationManager::spaceshipDialog(
+        3, false, {.tournamentEvent = make<TournamentEvent>(ValueMap{{"id", 9}, {"status", 4}})});
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(DialogManager::getActive(), editor);
+
+    m_Replies->pools = listOf(ValueList{ValueMap{{"tournamentPoolId", 3}, {"tournamentId", 9}, {"status", 6}}},
+                              ValueList{ValueMap{{"tournamentPoolId", 3}, {"player_id", own}, {"collected", 0}}});
+    loadCycle();
+    EXPECT_TRUE(editor->isClosed());
+    const Ref<TournamentPool> pool = MPTournamentManager::getPool(3);
+    ASSERT_TRUE(pool && pool->m_Player);
+    EXPECT_TRUE(pool->m_Player->getCollected());
+    EXPECT_TRUE(DialogManager::hasDialog()) << "the rewards are offered";
+
+    // A party for another tournament stays; the rewards already taken are not offered again.
+    DialogManager::closeAll();
+    const Ref<Dialog> other = HudCreationManager::spaceshipDialog(
+        3, false, {.tournamentEvent = make<TournamentEvent>(ValueMap{{"id", 8}, {"status", 4}})});
+    loadCycle();
+    EXPECT_FALSE(other->isClosed());
+    EXPECT_EQ(DialogManager::getActive(), other);
 }
 
 }  // namespace
