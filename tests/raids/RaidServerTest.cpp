@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "game/player/Player.h"
 #include "managers/network/TimeManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
@@ -152,6 +153,39 @@ TEST_F(RaidServer, AnUnreportedAttackIsFinalizedAsAWonDefenceAndTheLogIsNewestFi
     EXPECT_FALSE(PvpManager::s_BattleLog[0]->m_Finalized);
 }
 
+TEST_F(RaidServer, ALogReplyWithoutAListKeepsTheLogAndOnlyAPositiveBattleIdIsTaken) {
+    auto log = std::make_shared<ValueList>(listOf(ValueList{battleRow(4, 100)}));
+    auto battleIds = std::make_shared<std::vector<Value>>(std::vector<Value>{0, "-3", Value(), "12"});
+    start({{"getBattleLog", [log](const ValueList&) { return *log; }}, {"initBattle", [battleIds](const ValueList&) {
+                                                                            const Value id = battleIds->front();
+                                                                            battleIds->erase(battleIds->begin());
+                                                                            return id.isNull() ? ValueList()
+                                                                                               : listOf(id);
+                                                                        }}});
+    PvpManager::loadBattleLog();
+    settle();
+    EXPECT_THAT(idsOf(PvpManager::s_BattleLog), ElementsAre(4));
+    for (const ValueList& reply : {listOf("broken"), ValueList()}) {
+        *log = reply;
+        PvpManager::loadBattleLog();
+        settle();
+        EXPECT_THAT(idsOf(PvpManager::s_BattleLog), ElementsAre(4));
+    }
+    *log = listOf(ValueList{ValueMap{{"battleTime", 5}}});
+    PvpManager::loadBattleLog();
+    settle();
+    EXPECT_THAT(PvpManager::s_BattleLog, IsEmpty()) << "a list without a valid row empties the log";
+
+    std::vector<int> registered;
+    for (int i = 0; i < 4; ++i)
+        PvpManager::initBattle(5, 9, PvpManager::kBattleTypeRevenge, [&](int id) { registered.push_back(id); });
+    settle();
+    EXPECT_THAT(registered, ElementsAre(12));
+    const auto requests = calls().of("initBattle");
+    ASSERT_EQ(requests.size(), 4U);
+    EXPECT_EQ(requests[0][0]["battleType"].asInt(), PvpManager::kBattleTypeRevenge);
+}
+
 TEST_F(RaidServer, ASearchAsksAgainWithTheAttemptCountedUntilItIsStopped) {
     start({{"getRandomPvpOpponent", [](const ValueList&) { return listOf(0); }}});
     bool found = false;
@@ -187,6 +221,30 @@ TEST_F(RaidServer, AnOpponentWhoNeverLoadsIsGivenUpForAnother) {
     ASSERT_GE(requests.size(), 2U);
     EXPECT_EQ(requests[1][0].asInt(), 1);
     EXPECT_EQ(requests[1][1], Value(ValueList{*opponent}));
+}
+
+TEST_F(RaidServer, AnOpponentGivenUpCanStillBeLoadedLater) {
+    const auto opponent = std::make_shared<std::int64_t>(0);
+    const auto described = std::make_shared<bool>(false);
+    start({{"getRandomPvpOpponent", [opponent](const ValueList&) { return listOf(*opponent); }},
+           {"getPlayerInfos", [opponent, described](const ValueList&) {
+                return listOf(*described ? ValueList{ValueMap{{"player_id", *opponent}}} : ValueList());
+            }}});
+    *opponent = addPlayer("Opponent");
+    PvpManager::getPvpOpponent([](Player&) {});
+    settle();
+    runWithTicks(25'000);
+    PvpManager::stopOpponentLookup();
+
+    // Later, for a revenge, the same player's information is there.
+    *described = true;
+    std::int64_t loaded = 0;
+    PvpManager::loadPvpPlayer(*opponent, [&loaded](Player& player) {
+        loaded = player.playerID;
+        player.cleanup();
+    });
+    settle();
+    EXPECT_EQ(loaded, *opponent);
 }
 
 TEST_F(RaidServer, ASearchWithoutExclusionsSendsTheAttemptAlone) {

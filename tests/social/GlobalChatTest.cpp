@@ -32,17 +32,22 @@ protected:
         server::registerAccounts(registry);
         server::registerSaves(registry);
         registry.addHandler("updatePlayerLanguage", [](server::Call&) { return ValueList(); });
-        registry.addHandler("getGlobalChatMessages", [next = std::make_shared<int>(0)](server::Call& call) {
-            const int lastId = call.params()[0].asInt();
-            const std::string room = call.params()[1].asText();
-            ++*next;
-            return listOf(ValueList{ValueMap{{"id", lastId + 1}, {"content", room}, {"creationTime", *next}},
-                                    ValueMap{{"id", lastId + 2}, {"type", 2}, {"content", room}}});
-        });
+        registry.addHandler(
+            "getGlobalChatMessages", [next = std::make_shared<int>(0), failure = m_Failure](server::Call& call) {
+                if (!failure->empty()) return *failure;
+                const int lastId = call.params()[0].asInt();
+                const std::string room = call.params()[1].asText();
+                ++*next;
+                return listOf(ValueList{ValueMap{{"id", lastId + 1}, {"content", room}, {"creationTime", *next}},
+                                        ValueMap{{"id", lastId + 2}, {"type", 2}, {"content", room}}});
+            });
         startServer(std::move(registry));
         useServer(gameServer().url());
         logIn();
     }
+
+    /// While it is not empty, every fetch is answered with it.
+    std::shared_ptr<ValueList> m_Failure = std::make_shared<ValueList>();
 
     static std::vector<std::string> contents(const GlobalChatManager::Messages& messages) {
         std::vector<std::string> texts;
@@ -73,6 +78,23 @@ TEST_F(GlobalChat, AReplyGoesToTheRoomThatAskedForIt) {
     ASSERT_EQ(room0.size(), 4U);
     for (const std::string& text : room0) EXPECT_EQ(text, "fr0");
     EXPECT_EQ(GlobalChatManager::numNewMessages(), 4);
+}
+
+TEST_F(GlobalChat, AFailedOrMalformedFetchLeavesTheRoomAsItWas) {
+    GlobalChatManager::setChatLanguage("en");
+    GlobalChatManager::getMessages();
+    settle();
+    const auto before = contents(GlobalChatManager::getCachedMessages());
+    ASSERT_EQ(before.size(), 2U);
+    for (const ValueList& reply : {listOf(ValueMap{{"error", true}}), listOf("broken"), listOf(ValueList())}) {
+        *m_Failure = reply;
+        auto answered = std::make_shared<std::size_t>(0);
+        GlobalChatManager::getMessages(
+            [answered](const GlobalChatManager::Messages& messages) { *answered = messages.size(); });
+        settle();
+        EXPECT_EQ(*answered, 2U) << "the callback still gets the room";
+        EXPECT_EQ(contents(GlobalChatManager::getCachedMessages()), before);
+    }
 }
 
 }  // namespace

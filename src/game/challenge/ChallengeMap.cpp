@@ -40,14 +40,14 @@ std::vector<int> cycleThrough(std::vector<int> pool, int count, int direct, Rand
     return entries;
 }
 
-std::vector<int> rarityCaps(const ChallengeStateVO& state, int count, Rand& rand) {
+std::vector<int> calculatePlanetRarityCaps(const ChallengeStateVO& state, int count, Rand& rand) {
     const int top = static_cast<int>(state.m_RarityOrderDistribution.size()) - 1;
     std::vector<int> pool;
     for (int order = top; order >= 0; --order) pool.push_back(order);
     return cycleThrough(pool, count, top, rand);
 }
 
-std::vector<int> spaceshipUpgrades(const ChallengeStateVO& state, int count, Rand& rand) {
+std::vector<int> calculatePlanetSpaceshipUpgrades(const ChallengeStateVO& state, int count, Rand& rand) {
     const std::vector<int>& distribution = state.m_SpaceshipDistribution;
     const int top = static_cast<int>(distribution.size()) - 1;
     std::vector<int> pool;
@@ -91,9 +91,9 @@ bool ChallengeMap::createRandomPlanets(Rand& rand) {
         m_Planets.push_back(make<ChallengePlanet>(*states[i], *nameDeck[i], *imageDeck[i]));
 
     const std::vector<int> stars = calculatePlanetStars(rand);
-    const std::vector<int> caps = rarityCaps(*m_ChallengeState, m_PlanetCount, rand);
+    const std::vector<int> caps = calculatePlanetRarityCaps(*m_ChallengeState, m_PlanetCount, rand);
     // Planets keep no ship upgrade, but the draws are part of the sequence that every client repeats.
-    spaceshipUpgrades(*m_ChallengeState, m_PlanetCount, rand);
+    calculatePlanetSpaceshipUpgrades(*m_ChallengeState, m_PlanetCount, rand);
     for (int i = 0; i < m_PlanetCount; ++i) {
         m_Planets[i]->setStars(stars[i]);
         m_Planets[i]->setDifficulty(stars[i] - 1 + m_ChallengeState->m_Tier);

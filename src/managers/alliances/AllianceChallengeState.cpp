@@ -65,6 +65,14 @@ std::vector<int> distributionOf(const Value& text) {
     return values;
 }
 
+void updateChallengeStateRarityOrderDistribution(ChallengeStateVO& challenge, const Value& text) {
+    challenge.m_RarityOrderDistribution = distributionOf(text);
+}
+
+void updateChallengeStateSpaceshipDistribution(ChallengeStateVO& challenge, const Value& text) {
+    challenge.m_SpaceshipDistribution = distributionOf(text);
+}
+
 Ref<ChallengePlanetStateVO> updateChallengePlanetState(ChallengeStateVO& challenge, const Value& row) {
     const int id = row["planetId"].asInt();
     auto& planets = challenge.m_ChallengePlanetStates;
@@ -128,8 +136,8 @@ void updateChallengeState(ChallengeStateVO& challenge, const Value& row) {
     challenge.m_Status = row["status"].asInt();
     challenge.m_AllianceId0 = row["allianceId0"].asInt();
     challenge.m_AllianceId1 = row["allianceId1"].asInt();
-    challenge.m_RarityOrderDistribution = distributionOf(row["rarityOrderDistribution"]);
-    challenge.m_SpaceshipDistribution = distributionOf(row["spaceshipDistribution"]);
+    updateChallengeStateRarityOrderDistribution(challenge, row["rarityOrderDistribution"]);
+    updateChallengeStateSpaceshipDistribution(challenge, row["spaceshipDistribution"]);
     challenge.m_Points0 = row["points0"].asInt();
     challenge.m_Points1 = row["points1"].asInt();
     challenge.m_WinnerId = row["winnerId"].asInt();
@@ -301,7 +309,7 @@ int pendingPoints(const ChallengePlanetStateVO& planet) {
 }
 
 template <class Select>
-int pendingPointsWhere(Select select) {
+int getChallengePendingPointsForPlanets(Select select) {
     if (!s_ChallengeState || s_ChallengeState->m_Status != AllianceManager::kChallengeStatusActive) return 0;
     int points = 0;
     for (const Ref<ChallengePlanetStateVO>& planet : s_ChallengeState->m_ChallengePlanetStates)
@@ -309,10 +317,10 @@ int pendingPointsWhere(Select select) {
     return points;
 }
 
-void onDefenderLoaded(Event& event) {
+void onChallengePlanetPlayerLoaded(Event& event) {
     auto* player = dynamic_cast<Player*>(event.target());
     if (!player) return;
-    player->removeEventListener(Player::EVENT_PLAYER_DATA_LOADED, &onDefenderLoaded);
+    player->removeEventListener(Player::EVENT_PLAYER_DATA_LOADED, &onChallengePlanetPlayerLoaded);
     const auto found = s_PlayerLoadCallbacks.find(player);
     if (found == s_PlayerLoadCallbacks.end()) return;
     const Callback<void()> callback = std::move(found->second.second);
@@ -409,7 +417,7 @@ void AllianceManager::refreshChallengePlanetPlayer(const ChallengePlanetStateVO&
         return;
     }
     s_PlayerLoadCallbacks[defender.get()] = {defender, std::move(callback)};
-    defender->addEventListener(Player::EVENT_PLAYER_DATA_LOADED, &onDefenderLoaded);
+    defender->addEventListener(Player::EVENT_PLAYER_DATA_LOADED, &onChallengePlanetPlayerLoaded);
 }
 
 void AllianceManager::registerForChallenge(int result) {
@@ -593,12 +601,13 @@ bool AllianceManager::getPetIsDefendingChallengePlanet(const Pet& pet) {
 
 int AllianceManager::getChallengePendingPointsForAlliance(int id) {
     if (s_ChallengeState && id != s_ChallengeState->m_AllianceId0 && id != s_ChallengeState->m_AllianceId1) return 0;
-    return pendingPointsWhere(
+    return getChallengePendingPointsForPlanets(
         [id](const ChallengePlanetStateVO& planet) { return planet.m_DefendingAllianceId == id; });
 }
 
 int AllianceManager::getChallengePendingPointsForPlayer(std::int64_t id) {
-    return pendingPointsWhere([id](const ChallengePlanetStateVO& planet) { return planet.m_DefendingPlayerId == id; });
+    return getChallengePendingPointsForPlanets(
+        [id](const ChallengePlanetStateVO& planet) { return planet.m_DefendingPlayerId == id; });
 }
 
 }  // namespace driftkin

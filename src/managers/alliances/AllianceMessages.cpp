@@ -67,7 +67,7 @@ std::string resolvePiece(std::string piece) {
     return needsLocalization ? LocalizationManager::msg(piece) : piece;
 }
 
-std::vector<std::string> locParamsOf(int type, const std::string& text) {
+std::vector<std::string> buildAllianceMessageLocParams(int type, const std::string& text) {
     std::vector<std::string> params;
     if (!isLocalized(type) || text.empty()) return params;
     std::size_t start = 0;
@@ -102,7 +102,7 @@ Ref<Message> buildAllianceMessageVO(const Value& object) {
     message->m_OtherId = object["other_id"].asInt64();
     message->m_CreationTime = object["timestamp"].asNumber();
     message->m_Params = object["params"].asText();
-    message->m_LocParams = locParamsOf(message->m_Type, object["loc_params"].asText());
+    message->m_LocParams = buildAllianceMessageLocParams(message->m_Type, object["loc_params"].asText());
     message->parseParams();
     if (isLocalized(message->m_Type)) {
         message->m_Content = LocalizationManager::msg(

@@ -6,8 +6,10 @@
 #include "engine/util/Rand.h"
 #include "game/battle/Battle.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/DialogManager.h"
 #include "managers/arena/TournamentEvent.h"
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
@@ -107,6 +109,10 @@ void handOutEndedPoolRewards() {
         if (pool->m_Status != MPTournamentManager::kTournamentStatusEnded || !pool->m_Player) continue;
         if (pool->m_Player->getCollected()) continue;
         pool->m_Player->setCollected(true);
+        // A party being chosen for a tournament that has ended can no longer fight in it.
+        const Ref<SpaceshipDialog> editor = refCast<SpaceshipDialog>(DialogManager::getActive());
+        const Ref<TournamentEvent> edited = editor ? editor->getTournamentEvent() : nullptr;
+        if (edited && edited->m_Id == pool->m_Id && !editor->isClosed()) editor->close();
         HudCreationManager::tournamentRewardDialog(pool->getPlace(*pool->m_Player), *pool);
     }
 }

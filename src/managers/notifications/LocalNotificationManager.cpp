@@ -39,7 +39,7 @@ using Appointment = BuildingAppointmentDataVO;
 }  // namespace
 
 /// The variables that the texts of an appointment's notification name.
-class NotificationFormattingObject : public Object {
+class MessageFormattingObject : public Object {
 public:
     Ref<Appointment> m_BuildingAppointmentDataVO;
 
@@ -63,10 +63,10 @@ public:
         return data ? std::to_string(data->upgrade() + kUpgradeToNextLevel) : "1";
     }
 
-    static void describe(Members<NotificationFormattingObject>& m) {
-        m.getter("building", &NotificationFormattingObject::building)
-            .getter("pet", &NotificationFormattingObject::pet)
-            .getter("level", &NotificationFormattingObject::level);
+    static void describe(Members<MessageFormattingObject>& m) {
+        m.getter("building", &MessageFormattingObject::building)
+            .getter("pet", &MessageFormattingObject::pet)
+            .getter("level", &MessageFormattingObject::level);
     }
 
 private:
@@ -83,7 +83,7 @@ bool s_Inited = false;
 bool s_Enabled = false;
 Ref<LocalNotifier> s_Notifier;
 std::vector<Ref<NotificationTagVO>> s_NotificationTags;
-Ref<NotificationFormattingObject> s_Formatting;
+Ref<MessageFormattingObject> s_Formatting;
 
 std::vector<Ref<NotificationTagVO>> tagsOf(NotificationTagVO::TriggerType type) {
     std::vector<Ref<NotificationTagVO>> tags;
@@ -140,7 +140,7 @@ void onFuelChangeEvent(CustomEvent& event) {
         notifyTag(LocalNotificationManager::kFuelFullString, *tag, time);
 }
 
-void onNotificationAction(const std::string& code) {
+void onNotificationActionEvent(const std::string& code) {
     if (s_Notifier) s_Notifier->setBadgeNumber(0);
     LocalNotificationManager::cancelNotify(code);
 }
@@ -201,11 +201,11 @@ void LocalNotificationManager::init() {
         s_Notifier = make<LocalNotifier>();
         s_Notifier->setBadgeNumber(0);
         if (Globals::s_NewAppVersion) s_Notifier->cancelAll();
-        s_Notifier->actionTaken.add(&onNotificationAction);
+        s_Notifier->actionTaken.add(&onNotificationActionEvent);
         s_Enabled = true;
     }
     s_NotificationTags = GlobalDataManager::getList<NotificationTagVO>(kTagsKey);
-    s_Formatting = make<NotificationFormattingObject>();
+    s_Formatting = make<MessageFormattingObject>();
     s_Inited = true;
 }
 

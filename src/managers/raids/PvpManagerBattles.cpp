@@ -158,6 +158,10 @@ void startInfoLookup() {
     }
 }
 
+void onCheckPvpComplete(const Callback<void(int)>& callback, const Value& reply) {
+    if (callback) callback(reply[1].asInt());
+}
+
 int countStars(std::uint32_t starRating) {
     return static_cast<int>(
         std::ranges::count_if(kStarBits, [starRating](std::uint32_t bit) { return (starRating & bit) != 0; }));
@@ -218,10 +222,7 @@ void PvpManager::finalizeBattle(std::int64_t defenderId, int battleId, std::uint
 
 void PvpManager::checkPvp(std::int64_t playerId, Callback<void(int result)> callback) {
     TransactionManager::queue(
-        kCheckPvp,
-        [callback = std::move(callback)](const Value& reply) {
-            if (callback) callback(reply[1].asInt());
-        },
+        kCheckPvp, [callback = std::move(callback)](const Value& reply) { onCheckPvpComplete(callback, reply); },
         playerId);
 }
 

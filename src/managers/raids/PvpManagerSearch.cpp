@@ -33,6 +33,8 @@ struct Search {
 Search s_Search;
 std::map<std::int64_t, Ref<Player>> s_PendingPlayers;
 std::map<std::int64_t, PvpManager::PlayerCallback> s_PendingCallbacks;
+/// Pending loads whose request for public information has not been answered yet.
+std::set<std::int64_t> s_InfoAsked;
 
 bool isComplete(const Player& player) {
     return player.m_PlayerDataLoaded && player.m_PlayerInfo;
@@ -63,10 +65,17 @@ void onPlayerDataLoaded(Event& event) {
 }
 
 void onPlayerInfo(std::int64_t playerId, const Ref<PlayerInfoVO>& info) {
+    s_InfoAsked.erase(playerId);
     const auto pending = s_PendingPlayers.find(playerId);
     if (pending == s_PendingPlayers.end() || !info) return;
     pending->second->m_PlayerInfo = info;
     finishIfComplete(playerId);
+}
+
+void askForInfo(std::int64_t playerId) {
+    s_InfoAsked.insert(playerId);
+    PlayerInfoManager::getPlayerInfo(playerId,
+                                     [playerId](const Ref<PlayerInfoVO>& info) { onPlayerInfo(playerId, info); });
 }
 
 void sendSearch();
@@ -143,14 +152,16 @@ void PvpManager::stopOpponentLookup() {
 }
 
 void PvpManager::loadPvpPlayer(std::int64_t playerId, PlayerCallback callback) {
-    const bool started = s_PendingPlayers.contains(playerId);
     s_PendingCallbacks[playerId] = std::move(callback);
-    if (started) return;
+    if (const auto pending = s_PendingPlayers.find(playerId); pending != s_PendingPlayers.end()) {
+        // The server had nothing to say about the player when last asked; a new request asks again.
+        if (!pending->second->m_PlayerInfo && !s_InfoAsked.contains(playerId)) askForInfo(playerId);
+        return;
+    }
     const Ref<Player> player = Player::createInstance(playerId, {.playerID = playerId});
     s_PendingPlayers[playerId] = player;
     if (!player->m_PlayerDataLoaded) player->addEventListener(Player::EVENT_PLAYER_DATA_LOADED, &onPlayerDataLoaded);
-    PlayerInfoManager::getPlayerInfo(playerId,
-                                     [playerId](const Ref<PlayerInfoVO>& info) { onPlayerInfo(playerId, info); });
+    askForInfo(playerId);
 }
 
 void PvpManager::cancelPlayerLoad(std::int64_t playerId) {

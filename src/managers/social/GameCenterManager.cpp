@@ -21,7 +21,7 @@ namespace {
 constexpr int kBindingRequest = 1;
 constexpr int kAnswerAccept = 1;
 /// The ids of the account's achievements, by the place of their mission.
-constexpr std::array<const char*, 11> kAchievementIds = {
+constexpr std::array<const char*, 11> s_AchievementIds = {
     "achievement_first_beast",  "achievement_first_egg",      "achievement_first_battle",  "achievement_first_raid",
     "achievement_first_planet", "achievement_first_breed",    "achievement_first_fuse",    "achievement_first_evolve",
     "achievement_first_trial",  "achievement_first_alliance", "achievement_first_talisman"};
@@ -164,8 +164,8 @@ std::string GameCenterManager::getPlayerName() {
 }
 
 void GameCenterManager::reportAchievementUnlocked(int achievementIndex) {
-    if (achievementIndex < 0 || achievementIndex >= std::ssize(kAchievementIds)) return;
-    const char* id = kAchievementIds[achievementIndex];
+    if (achievementIndex < 0 || achievementIndex >= std::ssize(s_AchievementIds)) return;
+    const char* id = s_AchievementIds[achievementIndex];
     Debug::log(fmt::format("Reporting achievement {}: {}", achievementIndex, id));
     if (s_Services) s_Services->unlockAchievement(id);
 }

@@ -66,9 +66,14 @@ Ref<GlobalChatMessageVO> buildMessageVO(const Value& object) {
     return message;
 }
 
+GlobalChatManager::Messages buildMessageVOs(const Value& rows) {
+    GlobalChatManager::Messages messages;
+    for (const Value& row : rows.list()) messages.push_back(buildMessageVO(row));
+    return messages;
+}
+
 void merge(ChatRoomInfo& room, const Value& rows) {
-    GlobalChatManager::Messages received;
-    for (const Value& row : rows.list()) received.push_back(buildMessageVO(row));
+    const GlobalChatManager::Messages received = buildMessageVOs(rows);
     if (received.empty()) return;
     for (const auto& message : received)
         room.m_LastReceivedMessageId = std::max(room.m_LastReceivedMessageId, message->m_Id);
@@ -108,6 +113,22 @@ void onInitialGetMessagesComplete(const GlobalChatManager::Messages& /*messages*
     TimeManager::fiveSecondTimer().addEventListener(TimeManager::kEventTimer, &poll);
 }
 
+void initChatRooms() {
+    s_ChatRooms.clear();
+    for (int number = 0; number < GlobalChatManager::g_TotalChatRooms; ++number) s_ChatRooms[number] = {};
+}
+
+/// Every log-in starts in the first room of its language, whatever room the server names.
+void dispatchToChatRoomOnLogin() {
+    s_CurrentLanguage =
+        unicode::substr(s_CurrentLanguage.empty() ? kDefaultLanguage : s_CurrentLanguage, 0, kLanguageCodeLength) + '0';
+}
+
+void onSetChatRoom(const GlobalChatManager::MessagesCallback& callback) {
+    s_ChangedChatRoom = true;
+    GlobalChatManager::getMessages(callback);
+}
+
 template <class Change>
 void forMessagesOf(std::int64_t id, Change change) {
     for (auto& [number, room] : s_ChatRooms) {
@@ -121,8 +142,7 @@ void forMessagesOf(std::int64_t id, Change change) {
 void GlobalChatManager::init() {
     g_TotalChatRooms = toInt(Macro::getVal(Macro::kGlobalChatRooms, 0, 0));
     g_ChatRoomButtonsPerPage = toInt(Macro::getVal(Macro::kGlobalChatRooms, 0, 1));
-    s_ChatRooms.clear();
-    for (int number = 0; number < g_TotalChatRooms; ++number) s_ChatRooms[number] = {};
+    initChatRooms();
     s_GameLoadComplete = false;
     s_Inited = true;
 }
@@ -137,7 +157,8 @@ void GlobalChatManager::onGameLoadComplete() {
 }
 
 void GlobalChatManager::setChatLanguage(const std::string& language) {
-    s_CurrentLanguage = unicode::substr(language.empty() ? kDefaultLanguage : language, 0, kLanguageCodeLength) + '0';
+    s_CurrentLanguage = language;
+    dispatchToChatRoomOnLogin();
 }
 
 int GlobalChatManager::getCurrentChatRoomNumber() {
@@ -149,11 +170,7 @@ void GlobalChatManager::setChatRoomNumber(int newChatRoom, MessagesCallback call
     if (!roomOf(newChatRoom)) return;
     s_CurrentLanguage = unicode::substr(s_CurrentLanguage, 0, kLanguageCodeLength) + std::to_string(newChatRoom);
     TransactionManager::queueWithOverride(
-        "updatePlayerLanguage",
-        [callback = std::move(callback)](const Value&) {
-            s_ChangedChatRoom = true;
-            getMessages(callback);
-        },
+        "updatePlayerLanguage", [callback = std::move(callback)](const Value&) { onSetChatRoom(callback); },
         s_CurrentLanguage);
 }
 

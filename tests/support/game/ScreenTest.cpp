@@ -26,6 +26,8 @@ std::string packedFile(const char* name) {
     return (packedContentFolder() / name).string();
 }
 
+}  // namespace
+
 void loadPackedContent() {
     make<display::SymbolLibrary>(Files::read(packedFile(AssetStash::kUiSymbolsFile)))->install();
 
@@ -37,7 +39,18 @@ void loadPackedContent() {
     LocalizationManager::init();
 }
 
-}  // namespace
+Ref<display::DisplayObjectContainer> useDialogStage(int width, int height) {
+    Globals::nativeStage = make<display::Stage>(width, height);
+    Globals::nativeOverlay = make<display::Sprite>();
+    Globals::setGlobalStageScale();
+
+    const auto layers = make<NativeDisplay>();
+    const auto dialogLayer = make<display::Sprite>();
+    layers->addLayer(dialogLayer, NativeDisplay::LAYER_DIALOGS);
+    Globals::nativeStage->addChild(layers);
+    Globals::nativeStage->addChild(Globals::nativeOverlay);
+    return dialogLayer;
+}
 
 void ScreenTest::SetUp() {
     loadPackedContent();
@@ -57,15 +70,8 @@ void ScreenTest::TearDown() {
 }
 
 void ScreenTest::useStage(int width, int height) {
-    Globals::nativeStage = stage = make<display::Stage>(width, height);
-    Globals::nativeOverlay = make<display::Sprite>();
-    Globals::setGlobalStageScale();
-
-    const auto layers = make<NativeDisplay>();
-    dialogLayer = make<display::Sprite>();
-    layers->addLayer(dialogLayer, NativeDisplay::LAYER_DIALOGS);
-    stage->addChild(layers);
-    stage->addChild(Globals::nativeOverlay);
+    dialogLayer = useDialogStage(width, height);
+    stage = Globals::nativeStage;
 }
 
 void ScreenTest::frames(int count) {

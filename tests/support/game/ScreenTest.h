@@ -10,6 +10,11 @@
 
 namespace driftkin::test {
 
+/// Installs the packed symbols, tables and texts, as the game holds them once it has started.
+void loadPackedContent();
+/// Makes an empty stage of that size with the interface layers, and gives the layer that dialogs open on.
+Ref<display::DisplayObjectContainer> useDialogStage(int width, int height);
+
 /// A stage with the interface layers and the packed symbols, texts and tables, but no game.
 ///
 /// A reported error, a missing text or an unresolved binding fails the test, unless the test takes it first.

@@ -1,0 +1,68 @@
+// Entering a friend's referral code, against the real server and on the packed reward tiers.
+
+#include <gmock/gmock.h>
+
+#include "game/Globals.h"
+#include "game/player/Player.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/RewardGiftSaveData.h"
+#include "managers/social/GiftInbox.h"
+#include "managers/social/ReferralManager.h"
+#include "support/game/OnlineTest.h"
+#include "support/game/ScreenTest.h"
+
+namespace driftkin {
+namespace {
+
+class ReferralOnline : public test::OnlineTest {
+protected:
+    void SetUp() override {
+        test::OnlineTest::SetUp();
+        test::loadPackedContent();
+        test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+        Player::player->m_PlayerDataLoaded = true;
+        ReferralManager::init();
+    }
+
+    void TearDown() override { Player::player = nullptr; }
+
+    /// What `addReferral` answered: the referring player's id (-1 for a failure) and name.
+    static std::pair<std::int64_t, std::string> enter(const std::string& code) {
+        auto answer = std::make_shared<std::pair<std::int64_t, std::string>>(0, "no answer");
+        ReferralManager::addReferral(code,
+                                     [answer](std::int64_t id, const std::string& name) { *answer = {id, name}; });
+        settle();
+        return *answer;
+    }
+
+    static int referredGifts() {
+        const auto& gifts = Player::player->m_PlayerSaveData->m_RewardGifts;
+        int count = 0;
+        for (int i = 0; i < gifts.length(); ++i)
+            if (gifts[i]->giftSource() == kGiftSourceReferred) ++count;
+        return count;
+    }
+};
+
+TEST_F(ReferralOnline, AFriendsCodePaysEveryTierUpToThePlayersLevelOnce) {
+    const std::int64_t friendId = addPlayer("Zed");
+    const std::string code = callAs(friendId, "fetchReferralCode")[1]["referralCode"].asText();
+    ASSERT_EQ(code.size(), 9U);
+    Player::player->setLevel(10);
+
+    EXPECT_EQ(enter("12 34").first, -1) << "too short to send";
+    EXPECT_EQ(enter(code == "100000000" ? "100000001" : "100000000").first, -1) << "nobody's code";
+    EXPECT_FALSE(Player::player->getWasReferred());
+
+    const std::string typed = code.substr(0, 3) + " " + code.substr(3, 3) + " " + code.substr(6);
+    EXPECT_EQ(enter(typed), std::make_pair(friendId, std::string("Zed")));
+    EXPECT_EQ(Player::player->getReferringPlayerId(), friendId);
+    EXPECT_EQ(referredGifts(), 2) << "the tiers of levels 5 and 10";
+
+    EXPECT_EQ(enter(code).first, -1) << "a player is referred once";
+    EXPECT_EQ(referredGifts(), 2);
+}
+
+}  // namespace
+}  // namespace driftkin
