@@ -198,7 +198,7 @@ void GameCenterManager::showAchievements() {
     if (!isSignedIn()) return;
     const std::vector<std::string> unlocked = GameServices::unlockedAchievements();
     std::string list;
-    for (const char* id : kAchievementIds) {
+    for (const char* id : s_AchievementIds) {
         const bool has = std::ranges::find(unlocked, id) != unlocked.end();
         list += (has ? "+ " : "- ") + LocalizationManager::msg(id) + "\n";
     }
