@@ -3,9 +3,16 @@
 #include <gmock/gmock.h>
 
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/social/EnterReferralCodeDialog.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
+#include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/social/GiftInbox.h"
 #include "managers/social/ReferralManager.h"
 #include "support/game/OnlineTest.h"
@@ -62,6 +69,44 @@ TEST_F(ReferralOnline, AFriendsCodePaysEveryTierUpToThePlayersLevelOnce) {
 
     EXPECT_EQ(enter(code).first, -1) << "a player is referred once";
     EXPECT_EQ(referredGifts(), 2);
+}
+
+// The offer's dialog: a refused code asks again, an accepted one thanks the friend, and closing ends the offer.
+TEST_F(ReferralOnline, TheEntryDialogAsksAgainAfterARefusalAndThanksTheFriendOnceAccepted) {
+    const std::int64_t friendId = addPlayer("Zed");
+    const std::string code = callAs(friendId, "fetchReferralCode")[1]["referralCode"].asText();
+    const auto confirm = [](EnterReferralCodeDialog& dialog, const std::string& typed) {
+        dialog.input().setText(typed);
+        dialog.child<ButtonElement>(EnterReferralCodeDialog::kConfirmButton).trigger();
+        settle();
+    };
+
+    auto dialog = refCast<EnterReferralCodeDialog>(HudCreationManager::enterReferralCodeDialog());
+    ASSERT_TRUE(dialog);
+    confirm(*dialog, "12 34");
+    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_EQ(dialog->child<HudText>(EnterReferralCodeDialog::kPrompt).getText(),
+              LocalizationManager::msg("referral_code_invalid"));
+
+    confirm(*dialog, code);
+    EXPECT_TRUE(dialog->isClosed());
+    const auto thanks = refCast<InfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(thanks);
+    EXPECT_EQ(thanks->infoText(), LocalizationManager::msg("referral_code_success", ValueList{"Zed"}));
+    DialogManager::closeAll();
+
+    Player::player->setReferralWindowOpen();
+    dialog = refCast<EnterReferralCodeDialog>(HudCreationManager::enterReferralCodeDialog());
+    DialogManager::onAndroidBackButton();
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_FALSE(Player::player->getReferralWindowOpen());
+}
+
+TEST(ReferralCode, OnlyDigitsAndSpacesOfAtMostOneCodeLookRight) {
+    EXPECT_TRUE(EnterReferralCodeDialog::looksLikeACode("123 456 789"));
+    EXPECT_TRUE(EnterReferralCodeDialog::looksLikeACode("12"));
+    EXPECT_FALSE(EnterReferralCodeDialog::looksLikeACode("123 456 7890"));
+    EXPECT_FALSE(EnterReferralCodeDialog::looksLikeACode("12a"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/social/EnterReferralCodeDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -18,8 +19,8 @@ Ref<Dialog> HudCreationManager::playerInfoDialog(Player&, PlayerInfoVO&, bool) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::enterReferralCodeDialog(Callback<void()>) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::enterReferralCodeDialog(Callback<void()> callback) {
+    return unshiftDialog<EnterReferralCodeDialog>(std::move(callback));
 }
 
 Ref<Dialog> HudCreationManager::adminGiftDialog(std::int64_t, Callback<void()>) {
