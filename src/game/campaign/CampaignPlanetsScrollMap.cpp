@@ -53,7 +53,7 @@ void CampaignPlanetsScrollMap::preloadPlanets() {
         s_PreloadedMaps.push_back(make<CampaignPlanetSprite>(planet));
         if (CampaignManager::isUnlocked(*Player::player, *planet)) s_LastUnlockedPlanet = planet;
         if (planet->id == TutorialTargets::kTargetFirstCampaignPlanetId)
-            TutorialManager::addTarget(TutorialTargets::kTargetFirstCampaignPlanet, planet);
+            TutorialManager::addTarget(TutorialTargets::kTargetFirstCampaignPlanet, s_PreloadedMaps.back());
     }
     s_PlanetMapInfoHeight = display::createSymbol("PlanetMapInfoMC")->height();
 }

@@ -7,6 +7,7 @@
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
 #include "game/Globals.h"
+#include "game/hud/HudElement.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrow.h"
@@ -68,14 +69,24 @@ bool notCovered(std::string_view className) {
     return !dialog || !DialogManager::dialogIsCovered(*dialog);
 }
 
-bool classicVisible(const Ref<Object>& object) {
-    const auto shown = refCast<display::DisplayObject>(object);
-    return shown && shown->visible();
+/// What a target shows on the screen: a widget stands for its display.
+Ref<Object> shownPart(const Ref<Object>& target) {
+    if (const auto widget = refCast<HudElement>(target)) return widget->getDisplay();
+    return target;
+}
+
+/// The object is visible itself, in either display tree: the placement's confirm button lies in the world's.
+bool classicVisible(const Ref<Object>& target) {
+    const Ref<Object> object = shownPart(target);
+    if (const auto shown = refCast<display::DisplayObject>(object)) return shown->visible();
+    const auto model = refCast<scene::DisplayObject>(object);
+    return model && model->visible();
 }
 
 /// The object and every container above it are visible.
 bool visibleUpwards(const Ref<Object>& object) {
-    for (Ref<display::DisplayObject> shown = refCast<display::DisplayObject>(object); shown; shown = shown->parent()) {
+    for (Ref<display::DisplayObject> shown = refCast<display::DisplayObject>(shownPart(object)); shown;
+         shown = shown->parent()) {
         if (!shown->visible()) return false;
     }
     return true;
@@ -175,7 +186,8 @@ void showArrowFor(const TutorialTarget& entry) {
 }
 
 /// The target's box in screen pixels; none while it is off the stage.
-std::optional<Rect> boxOf(const Ref<Object>& target) {
+std::optional<Rect> boxOf(const Ref<Object>& registered) {
+    const Ref<Object> target = shownPart(registered);
     if (const auto classic = refCast<display::DisplayObject>(target)) {
         if (!classic->stage() || !Globals::nativeOverlay) return std::nullopt;
         return classic->getBounds(Globals::nativeOverlay);
@@ -283,6 +295,11 @@ void TutorialManager::cleanUpArrow() {
     s_ActiveArrow = nullptr;
     s_ActiveObject = nullptr;
     s_ActiveEntry = nullptr;
+}
+
+std::optional<Rect> TutorialManager::arrowTargetBox() {
+    if (!isRunning() || !s_ActiveObject || !s_ActiveArrow || !s_ActiveArrow->visible()) return std::nullopt;
+    return boxOf(s_ActiveObject);
 }
 
 }  // namespace driftkin

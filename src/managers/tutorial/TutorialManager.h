@@ -62,6 +62,9 @@ public:
     static void startTouchHook();
     /// Stops the touch hook and takes the arrow off the screen.
     static void cleanUpArrow();
+    /// What the arrow points at, in screen pixels; none while it shows nothing or its target is out of sight. For
+    /// tools that play the game as a new player would.
+    static std::optional<Rect> arrowTargetBox();
 
     // ---- One-time dialogs ----
 

@@ -95,6 +95,12 @@ void Dialog::initClose() {
     TutorialManager::addTarget(TutorialManager::kTargetCloseDialog, m_CloseButton->getDisplay());
 }
 
+void Dialog::offerCloseToTutorial() {
+    if (m_CloseButton && !m_Closed) {
+        TutorialManager::addTarget(TutorialManager::kTargetCloseDialog, m_CloseButton->getDisplay());
+    }
+}
+
 void Dialog::onChildClose() {
     if (isActive()) close();
 }

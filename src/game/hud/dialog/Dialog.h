@@ -31,6 +31,9 @@ public:
     /// Such a dialog puts those with `kDialogFlagEndBattleItem` aside.
     virtual bool isEndBattleDialog() const { return false; }
     virtual void onAndroidBackButton() { onCloseClick(); }
+    /// Points the tutorial's "close dialog" arrow at this dialog's close button again, after a view inside the
+    /// dialog that covered it has gone.
+    void offerCloseToTutorial();
 
     std::uint32_t m_DialogFlag;
 

@@ -66,7 +66,7 @@ void MissionMap::describe(Members<MissionMap>& m) {
 void MissionMap::start() {
     HudElement::start();
     m_StartButton = &bindButton(kStartButton, &MissionMap::onStartClick);
-    bindButton(kBackButton, &MissionMap::onBackClick);
+    m_BackButton = &bindButton(kBackButton, &MissionMap::onBackClick);
 }
 
 void MissionMap::initVariablesInternal() {
@@ -77,6 +77,7 @@ void MissionMap::initVariablesInternal() {
 
 void MissionMap::cleanupInternal() {
     TutorialManager::removeTarget(TutorialTargets::kTargetFirstCampaignStart, m_StartButton);
+    if (m_BackButton) TutorialManager::removeTarget(TutorialManager::kTargetCloseDialog, m_BackButton->getDisplay());
     clearPlanet();
     HudElement::cleanupInternal();
 }
@@ -141,6 +142,8 @@ bool MissionMap::isShown() const {
 void MissionMap::showPlanet(CampaignPlanetTag& planet, const Ref<CampaignBattleTag>& battleTag) {
     clearPlanet();
     setVisible(true);
+    // The planet covers the campaign's own close button: the tutorial points at this one meanwhile.
+    if (m_BackButton) TutorialManager::addTarget(TutorialManager::kTargetCloseDialog, m_BackButton->getDisplay());
     m_Planet = &planet;
     addVariable(m_Planet, kValuePlanet);
 
@@ -291,9 +294,13 @@ void MissionMap::hide() {
     const bool wasShown = isShown() && m_Planet;
     setVisible(false);
     TutorialManager::removeTarget(TutorialTargets::kTargetFirstCampaignStart, m_StartButton);
+    if (m_BackButton) TutorialManager::removeTarget(TutorialManager::kTargetCloseDialog, m_BackButton->getDisplay());
     clearPlanet();
     if (!wasShown) return;
-    if (const Ref<CampaignHud> hud = campaignHud()) hud->nothingSelectedFromPlanet();
+    if (const Ref<CampaignHud> hud = campaignHud()) {
+        hud->offerCloseToTutorial();
+        hud->nothingSelectedFromPlanet();
+    }
     if (Globals::nativeStage) Globals::nativeStage->dispatchEvent(HudEvent(kEventTypeNoBattleSelected));
 }
 

@@ -72,6 +72,7 @@ private:
     Ref<MissionPlanet> m_SelectedMarker;
     std::vector<Ref<MissionPlanet>> m_Markers;
     Ref<ButtonElement> m_StartButton;
+    Ref<ButtonElement> m_BackButton;
     Ref<display::MovieClip> m_PlanetArt;
     Ref<display::Sprite> m_PlanetArtContainer;
 };

@@ -146,8 +146,9 @@ void PlanetMapScrollCollection::buildEntries() {
         addVariable(tag, kValuePlanet, name);
         holder->addChild(symbol);
         addScrollableObject(*symbol);
+        // The arrow points at what the player taps: the planet's entry on the map.
         if (tag->id == TutorialTargets::kTargetFirstCampaignPlanetId)
-            TutorialManager::addTarget(TutorialTargets::kTargetFirstCampaignPlanet, tag);
+            TutorialManager::addTarget(TutorialTargets::kTargetFirstCampaignPlanet, symbol);
         if (!CampaignManager::isUnlocked(*Player::player, *tag)) {
             const Ref<display::MovieClip> lock = display::createSymbol(kLockSymbol);
             setField(lock, kStarRequirementField, std::to_string(tag->m_StarRequirement));
