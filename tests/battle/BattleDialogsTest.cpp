@@ -124,6 +124,8 @@ TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
 }
 
 TEST_F(BattleDialogs, ABattleNeverFoughtShowsNoMarkerAndTheEnemyParty) {
+    // The second battle's enemies are drawn against the party.
+    partyOf(1, 1);
     const auto dialog = openPreBattle(campaignBattle(1));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(part(*dialog, "claimed" + std::to_string(i))->visible());
     const auto defenders = dialog->findChild<PartySetupCollection>("defenders");
