@@ -2,6 +2,8 @@
 // button that goes on in the dialog in front; in a battle it drags a beast onto the enemy that the lesson points at.
 // It must reach the end of the tutorial, the first planet won, without a dead end.
 
+#include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
 #include "game/GameLoader.h"
 #include "game/battle/Battle.h"
 #include "game/battle/entities/BattleEntity.h"
@@ -10,6 +12,8 @@
 #include "game/battle/view/BattleView.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/beasts/SelectFirstPetButton.h"
+#include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -44,6 +48,9 @@ std::optional<Point> arrowTarget() {
     return box->center();
 }
 
+/// The species that the player takes for a starter.
+int s_WantedStarter = 0;
+
 /// Where the player taps next, and what it is, for the record; none while there is nothing to tap. The player
 /// looks a moment for the arrow before trying the dialog's own buttons.
 std::optional<std::pair<Point, std::string>> nextTap() {
@@ -51,6 +58,15 @@ std::optional<std::pair<Point, std::string>> nextTap() {
     if (const auto target = arrowTarget()) return std::pair{*target, std::string("the arrow's target")};
     const Ref<Dialog> dialog = DialogManager::getActive();
     if (!dialog) return std::nullopt;
+    // The one choice of the player's own: which starter.
+    if (const auto starters = refCast<SelectFirstPetDialog>(dialog)) {
+        for (const auto& button : starters->petButtons()) {
+            const auto species = button->getObject<MonsterTag>(HudValueNames::kValueMonsterTag);
+            if (species && species->id == s_WantedStarter && !button->m_ToggledTo) {
+                return std::pair{button->getDisplay()->getBounds(nullptr).center(), std::string("the wanted starter")};
+            }
+        }
+    }
     for (const char* name : kGoOnButtons) {
         if (const auto button = dialog->findChild<HudElement>(name); button && button->getDisplay()->visible()) {
             return std::pair{button->getDisplay()->getBounds(nullptr).center(),
@@ -130,7 +146,10 @@ std::string situation() {
                        Game::getGameModeString(Game::gameMode()), dialogs.empty() ? " none" : dialogs);
 }
 
-TEST_F(Journey, ANewPlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
+class FirstHour : public Journey, public testing::WithParamInterface<int> {};
+
+TEST_P(FirstHour, ANewPlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
+    s_WantedStarter = GetParam();
     runUntil(&Journey::playing);
     std::vector<std::string> steps;
     std::int64_t waited = 0;
@@ -138,7 +157,7 @@ TEST_F(Journey, ANewPlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
     while (!TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST)) {
         if (TutorialManager::currentTutorialId() != lastTutorial) {
             lastTutorial = TutorialManager::currentTutorialId();
-            savePicture(fmt::format("first-hour-tutorial-{}", lastTutorial));
+            savePicture(fmt::format("first-hour-{}-tutorial-{}", s_WantedStarter, lastTutorial));
         }
         const auto tap = nextTap();
         if (!tap) {
@@ -164,11 +183,15 @@ TEST_F(Journey, ANewPlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
             << fmt::format("{}", fmt::join(steps.end() - 6, steps.end(), "\n"));
         tapAt(tap->first);
     }
-    savePicture("first-hour-end");
+    savePicture(fmt::format("first-hour-{}-end", s_WantedStarter));
     EXPECT_TRUE(TutorialManager::finishedTutorial());
     EXPECT_TRUE(TutorialManager::canSeeAttackButton());
     EXPECT_GE(Player::player->pets.size(), 2U) << "the starter and the beast from the won egg";
+    ASSERT_FALSE(Player::player->pets.empty());
+    EXPECT_EQ(Player::player->pets.front()->tag->id, s_WantedStarter);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStarter, FirstHour, testing::ValuesIn(MonsterTag::STARTER_PET_IDS));
 
 }  // namespace
 }  // namespace driftkin::test
