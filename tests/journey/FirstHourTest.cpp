@@ -146,18 +146,39 @@ std::string situation() {
                        Game::getGameModeString(Game::gameMode()), dialogs.empty() ? " none" : dialogs);
 }
 
+/// Plays the tutorial to its end; with `restartEachStep`, the player's data is loaded from the server afresh whenever
+/// a new step begins, as if the game had been closed and started again.
+void playTheTutorial(bool restartEachStep);
+
 class FirstHour : public Journey, public testing::WithParamInterface<int> {};
 
 TEST_P(FirstHour, ANewPlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
     s_WantedStarter = GetParam();
-    runUntil(&Journey::playing);
+    playTheTutorial(false);
+}
+
+TEST_F(Journey, TheTutorialGoesOnWhereItWasAfterARestartAtEachStep) {
+    s_WantedStarter = MonsterTag::STARTER_PET_IDS.front();
+    playTheTutorial(true);
+}
+
+void playTheTutorial(bool restartEachStep) {
+    Journey::runUntil(&Journey::playing);
     std::vector<std::string> steps;
     std::int64_t waited = 0;
     int lastTutorial = -1;
     while (!TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST)) {
         if (TutorialManager::currentTutorialId() != lastTutorial) {
+            if (restartEachStep && lastTutorial > 0) {
+                Journey::runFor(5000);
+                Journey::settle();
+                GameLoader::forceReload();
+                Journey::runUntil(
+                    [] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && Journey::playing(); });
+                steps.push_back(fmt::format("{}: a restart", situation()));
+            }
             lastTutorial = TutorialManager::currentTutorialId();
-            savePicture(fmt::format("first-hour-{}-tutorial-{}", s_WantedStarter, lastTutorial));
+            Journey::savePicture(fmt::format("first-hour-{}-tutorial-{}", s_WantedStarter, lastTutorial));
         }
         const auto tap = nextTap();
         if (!tap) {
@@ -170,7 +191,7 @@ TEST_P(FirstHour, ANewPlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
             }
             ASSERT_LT(waited, kMaxWaitMillis) << "nothing to tap in " << situation() << "; the taps were:\n"
                                               << fmt::format("{}", fmt::join(steps, "\n"));
-            runFor(1000);
+            Journey::runFor(1000);
             waited += 1000;
             continue;
         }
@@ -183,7 +204,7 @@ TEST_P(FirstHour, ANewPlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
             << fmt::format("{}", fmt::join(steps.end() - 6, steps.end(), "\n"));
         tapAt(tap->first);
     }
-    savePicture(fmt::format("first-hour-{}-end", s_WantedStarter));
+    Journey::savePicture(fmt::format("first-hour-{}-end", s_WantedStarter));
     EXPECT_TRUE(TutorialManager::finishedTutorial());
     EXPECT_TRUE(TutorialManager::canSeeAttackButton());
     EXPECT_GE(Player::player->pets.size(), 2U) << "the starter and the beast from the won egg";
