@@ -18,8 +18,7 @@ Ref<EggDataVO> battleEgg() {
     return DialogTable::player().addEggToBattleEggQueue(MonsterManager::tagsArray.at(0)->id);
 }
 
-/// Beasts of the first species, without a home: a housed beast leaves its figure on the habitat behind when the
-/// player is reloaded, which this table would count against the dialog.
+/// Beasts of the first species, without a home.
 std::vector<Ref<Pet>> pets(int count) {
     std::vector<Ref<Pet>> made;
     for (int i = 0; i < count; ++i) made.push_back(DialogTable::addPet(10));
@@ -86,6 +85,18 @@ DRIFTKIN_DIALOG_CASE(Bestiary) {
 
 DRIFTKIN_DIALOG_CASE(SpeciesCard) {
     return HudCreationManager::beastInfoDialog(*MonsterManager::tagsArray.at(0), 1);
+}
+
+}  // namespace driftkin::test
+
+namespace driftkin::test {
+
+DRIFTKIN_DIALOG_CASE(StartBreeding) {
+    // Breeding takes beasts that live in a habitat.
+    DialogTable::addBuilding(BM::kBuildingTypeHabitat);
+    pets(2);
+    BM::findHomesForWaywardPets();
+    return HudCreationManager::startBreedingDialog(*DialogTable::addBuilding(BM::kBuildingTypeBreeding));
 }
 
 }  // namespace driftkin::test

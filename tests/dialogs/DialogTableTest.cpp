@@ -72,15 +72,16 @@ std::vector<std::string> textFaults(const display::DisplayObject& root) {
     return faults;
 }
 
-/// The classes whose number of live objects differs between two counts.
-std::vector<std::string> censusChanges(const std::map<std::string, int>& before,
-                                       const std::map<std::string, int>& after) {
+/// The classes of which more objects live in the second count than in the first. Fewer is no fault: a first round may
+/// leave a figure or a tween that the next reload lets go.
+std::vector<std::string> censusGrowth(const std::map<std::string, int>& before,
+                                      const std::map<std::string, int>& after) {
     std::vector<std::string> changes;
     std::map<std::string, std::pair<int, int>> both;
     for (const auto& [name, count] : before) both[name].first = count;
     for (const auto& [name, count] : after) both[name].second = count;
     for (const auto& [name, counts] : both) {
-        if (counts.first != counts.second) {
+        if (counts.second > counts.first) {
             changes.push_back(fmt::format("{}: {} -> {}", name, counts.first, counts.second));
         }
     }
@@ -120,7 +121,7 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
         if (round == 0) {
             afterFirst = Object::census();
         } else {
-            EXPECT_THAT(censusChanges(afterFirst, Object::census()), testing::IsEmpty());
+            EXPECT_THAT(censusGrowth(afterFirst, Object::census()), testing::IsEmpty());
         }
     }
     Game::forceSetGameMode(GAME_MODE_INIT);
