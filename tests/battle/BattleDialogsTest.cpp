@@ -6,16 +6,20 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/EndBattleItemsVO.h"
+#include "game/hud/common/HudImage.h"
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/battle/PartySetupCollection.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 #include "game/screen/Game.h"
 #include "managers/assets/AssetManager.h"
+#include "managers/assets/ClipAssetManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/scene/Stage.h"
@@ -44,6 +48,35 @@ protected:
     }
     static Ref<display::DisplayObject> part(HudElement& dialog, const std::string& name) {
         return dialog.getDisplayAsContainer()->getChildByName(name);
+    }
+
+    void TearDown() override {
+        for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
+        BattleScreenTest::TearDown();
+    }
+
+    /// Puts a picture where the loader would bring that file from.
+    void providePicture(const std::string& path) {
+        static const Bytes picture = encodePng(Image::filled(16, 16, 0xFFFF8000));
+        ClipAssetManager::insertIntoCache(path, picture);
+        m_Cached.push_back(path);
+    }
+
+    /// Runs frames, and the picture loader with them, until the pictures have arrived, as in the game.
+    void loadPictures() {
+        for (int i = 0; i < 30; ++i) {
+            do {
+                RunLoop::turn();
+            } while (RunLoop::busy());
+            AssetManager::update(kFrameMs);
+            ClipAssetManager::update(kFrameMs);
+            frames();
+        }
+    }
+    /// Whether the picture of that binding inside the widget shows something.
+    static bool showsPicture(HudElement& widget, const std::string& binding) {
+        const auto image = widget.findChild<HudImage>(binding);
+        return image && image->getDisplayAsContainer()->numChildren() > 0;
     }
 
     Ref<PvePreBattleDialog> openPreBattle(CampaignBattleTag& tag) {
@@ -93,6 +126,7 @@ protected:
     }
 
     std::vector<DialogResult> answers;
+    std::vector<std::string> m_Cached;
 };
 
 // ---- Before the battle ----
@@ -100,6 +134,12 @@ protected:
 TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
     partyOf(4, 5);
     player().setCampaignProgress(planet(), campaignBattle(1), Battle::kStarVictory | 4);
+    for (const auto& pet : player().createPartyAsPets()) {
+        if (pet) providePicture(pet->getHudFilenamePortrait());
+    }
+    for (const auto& monster : game->createMonstersWithBattleTagBeforeBattle(campaignBattle(1))) {
+        if (monster) providePicture(monster->getHudFilenamePortrait());
+    }
     const auto dialog = openPreBattle(campaignBattle(1));
     const bool earned[] = {true, false, true};
     for (int i = 0; i < 3; ++i) {
@@ -118,7 +158,21 @@ TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
         }
     }
     EXPECT_EQ(textOf(*dialog, "info$battleCount"), campaignBattle(1).getLocName());
-    frames(30);
+    loadPictures();
+    // Every beast of both sides shows its portrait, and an empty slot none.
+    const auto pets = player().createPartyAsPets();
+    const std::vector<Ref<Monster>> party(pets.begin(), pets.end());
+    for (const auto& [side, beasts] :
+         {std::pair{"attackers", party}, std::pair{"defenders", game->m_PveBattleMonsters}}) {
+        const auto strip = dialog->findChild<PartySetupCollection>(side);
+        ASSERT_TRUE(strip);
+        for (int slot = 0; slot < 6; ++slot) {
+            const auto icon = strip->findChild<HudElement>("party" + std::to_string(slot));
+            ASSERT_TRUE(icon);
+            const bool filled = slot < static_cast<int>(beasts.size()) && beasts[static_cast<std::size_t>(slot)];
+            EXPECT_EQ(showsPicture(*icon, "pet$getHudFilenamePortrait"), filled) << side << " " << slot;
+        }
+    }
     savePicture("pre-battle");
     dialog->close();
 }
@@ -139,14 +193,16 @@ TEST_F(BattleDialogs, ABattleNeverFoughtShowsNoMarkerAndTheEnemyParty) {
 }
 
 TEST_F(BattleDialogs, ABossBattleShowsTheBossInsteadOfAPartyAndAChart) {
+    providePicture(bossBattle().getIconPath());
     const auto dialog = openPreBattle(bossBattle());
     EXPECT_FALSE(part(*dialog, "defenders"));
     EXPECT_FALSE(dialog->findChild<PartySetupCollection>("defenders"));
     EXPECT_FALSE(part(*dialog, "elementChart")->visible());
     EXPECT_TRUE(part(*dialog, "npcDialog")->visible());
     EXPECT_EQ(textOf(*dialog, "battleTag$m_NpcName"), bossBattle().m_NpcName);
+    loadPictures();
+    EXPECT_TRUE(showsPicture(*dialog, "info$npcPortrait"));
     savePicture("pre-battle-boss");
-    takeProblems();  // the boss's portrait may not be packed
     dialog->close();
 }
 
