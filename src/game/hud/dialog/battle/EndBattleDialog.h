@@ -41,6 +41,8 @@ public:
     void onAndroidBackButton() override;
 
     int animationState() const { return m_CurrentAnimationState; }
+    /// What the battle brought, as the game screen counted it.
+    const EndBattleItemsVO& gainedItems() const { return *m_GainedItems; }
 
 protected:
     void initVariablesInternal() override;
