@@ -6,7 +6,9 @@
 #include "engine/tags/RewardTag.h"
 #include "game/GameLoader.h"
 #include "game/battle/Battle.h"
+#include "game/battle/BattleRecordData.h"
 #include "game/battle/EndBattleItemsVO.h"
+#include "game/battle/PlayerBattle.h"
 #include "game/battle/entities/BattleMonster.h"
 #include "game/battle/view/BattleView.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -26,6 +28,7 @@
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/core/Object.h"
 #include "platform/desktop/Application.h"
 #include "support/game/Journey.h"
 
@@ -135,10 +138,26 @@ protected:
 
     /// The planet's panel opens on the next battle to fight; its start button leads to the pre-battle dialog.
     static void openPlanet(const Ref<CampaignBattleTag>& after = nullptr) {
-        CampaignManager::showMap(&planet(), after);
+        // Back from a battle the map is up, and the player taps the planet on it.
+        if (CampaignManager::s_CampaignHud) {
+            CampaignManager::showSelectedPlanet(planet());
+        } else {
+            CampaignManager::showMap(&planet(), after);
+        }
         runUntil(
             [] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignHud->getMissionMapActive(); });
         runFor(500);
+        // Notices that the map brings stand in front of it; the player sends them away.
+        for (int notice = 0; notice < 5 && !DialogManager::isActive(*CampaignManager::s_CampaignHud); ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(500);
+        }
+    }
+    /// The player picks that battle on the panel.
+    static void pick(int index) {
+        MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
+        panel.showSelectedMission(battleAt(index).id, *panel.markers().at(static_cast<std::size_t>(index)));
+        ASSERT_EQ(panel.selectedBattleId(), battleAt(index).id);
     }
     static void tapStart() { tapOn(CampaignManager::s_CampaignHud->missionMap()->child("StartBattleMC")); }
     /// The pre-battle dialog's battle button, then the wait until the fight runs.
@@ -207,7 +226,13 @@ protected:
 
     static Ref<EndBattleDialog> endDialog() {
         runUntil([] { return openDialog<EndBattleDialog>() != nullptr; });
-        return openDialog<EndBattleDialog>();
+        const auto end = openDialog<EndBattleDialog>();
+        // A new level's notice may come first.
+        for (int notice = 0; notice < 5 && !DialogManager::isActive(*end); ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(500);
+        }
+        return end;
     }
 };
 
@@ -242,9 +267,7 @@ TEST_F(CampaignJourney, AWinByDraggingEarnsThreeStarsWhoseRewardsAreKeptAndNotPa
     Player::player->setFuel(Player::player->getMaxFuel());
     openPlanet();
     // The panel opens on the next battle; the player picks the won one again.
-    MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
-    panel.showSelectedMission(battleAt(kPlainBattle).id, *panel.markers().at(kPlainBattle));
-    ASSERT_EQ(CampaignManager::s_CampaignHud->missionMap()->selectedBattleId(), battleAt(kPlainBattle).id);
+    pick(kPlainBattle);
     tapStart();
     const auto again = openDialog<PvePreBattleDialog>();
     ASSERT_TRUE(again);
@@ -319,6 +342,82 @@ TEST_F(CampaignJourney, TheBossIsBeatenAndSpeaksBeforeTheResults) {
     tapOn(end->child("DoneButtonMC"));
     runFor(1000);
     EXPECT_GT(Player::player->getCampaignProgressStarRating(planet(), battleAt(kBossBattle)), 0);
+}
+
+TEST_F(CampaignJourney, AFoughtBattleReplaysOnScreenFromItsRecord) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    enterBattle();
+    fightByDragging();
+    const auto end = endDialog();
+    const std::string text =
+        BattleRecordData::toString(*refCast<PlayerBattle>(Game::getInstance()->m_Battle)->getRecord());
+    tapOn(end->child("DoneButtonMC"));
+    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+
+    const auto record = BattleRecordData::toRecord(text);
+    ASSERT_TRUE(record);
+    int ended = 0;
+    bool won = false;
+    Game::getInstance()->startBattleReplay(*record, [&ended] { ++ended; });
+    runUntil([] { return Game::gameMode() == GAME_MODE_BATTLE && battle().isStarted(); });
+    savePicture("journey-replay");
+    runFrames([&] {
+        if (const auto replay = Game::getInstance()->m_Battle) won = replay->isVictory();
+        return ended > 0;
+    });
+    EXPECT_TRUE(won) << "the replay ends as the battle did";
+    runFor(1000);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(Game::getInstance()->m_Battle);
+}
+
+TEST_F(CampaignJourney, AReloadInMidBattleLeavesTheBattleAndTheNextOneRuns) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    enterBattle();
+    runFor(2000);
+    GameLoader::forceReload();
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+    EXPECT_FALSE(Game::getInstance()->m_Battle);
+    closeNotices();
+    Player::player->setFuel(Player::player->getMaxFuel());
+    enterBattle();
+    fightByDragging();
+    endDialog();
+    EXPECT_TRUE(battle().isVictory());
+}
+
+// Not yet met: every battle leaves the sound channels that the end of the battle halted in the sound manager's list,
+// since only the channels of the music's own type are taken off it, and the missions and offers that the battles
+// complete leave their records and a queued offer behind.
+TEST_F(CampaignJourney, DISABLED_TwentyBattlesInARowLeaveNoMoreLivingObjectsThanOne) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    const auto fightOnce = [] {
+        Player::player->setFuel(Player::player->getMaxFuel());
+        openPlanet();
+        // The panel opens on the next battle, a tutorial once this one is won.
+        pick(kPlainBattle);
+        tapStart();
+        const auto dialog = openDialog<PvePreBattleDialog>();
+        ASSERT_TRUE(dialog);
+        fightFrom(*dialog);
+        fightByDragging();
+        tapOn(endDialog()->child("DoneButtonMC"));
+        runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+    };
+    // Counted at home, once the notices that the battles brought (a mission done, an offer) have been sent away.
+    const auto countAtHome = [] {
+        CampaignManager::hideMap();
+        runUntil(&Journey::playing);
+        closeNotices();
+        return Object::census();
+    };
+    fightOnce();
+    const auto afterOne = countAtHome();
+    for (int battle = 1; battle < 20; ++battle) fightOnce();
+    for (const auto& [name, count] : countAtHome()) {
+        const auto before = afterOne.find(name);
+        EXPECT_LE(count, before == afterOne.end() ? 0 : before->second) << name;
+    }
 }
 
 }  // namespace
