@@ -296,6 +296,8 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     frames();
     EXPECT_EQ(dialog->animationState(), EndBattleDialog::kShowSpecificStars);
     EXPECT_FALSE(dialog->child("reward1").getObject<RewardTag>(HudValueNames::kValueReward));
+    EXPECT_TRUE(part(*dialog, "reward0")->visible());
+    EXPECT_FALSE(part(*dialog, "reward1")->visible()) << "an empty slot shows no empty frame";
     const auto win = refCast<display::MovieClip>(part(*dialog, "winStar"));
     ASSERT_TRUE(win);
     frames(10);
@@ -304,6 +306,8 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     EXPECT_EQ(win->currentFrame(), 2);
     EXPECT_EQ(dialog->child("reward1").getObject<RewardTag>(HudValueNames::kValueReward), items->m_Rewards[1])
         << "the star's reward shows as its star lights";
+    EXPECT_TRUE(part(*dialog, "reward1")->visible());
+    EXPECT_FALSE(part(*dialog, "reward2")->visible());
     frames(22);
     EXPECT_EQ(dialog->animationState(), EndBattleDialog::kShowValuesIncreasing);
     frames(18);
