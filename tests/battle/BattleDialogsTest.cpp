@@ -17,6 +17,7 @@
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
 #include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
@@ -320,6 +321,29 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     tap(*dialog, "DoneButtonMC");
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeTrue));
+    takeProblems();  // the battle screen's own symbols
+}
+
+TEST_F(BattleDialogs, TheTipIsPickedOnceForTheDialogAndOnlyItCountsAsSeen) {
+    partyOf(1, 1);
+    pastTheTutorialBattles();
+    CampaignBattleTag& tag = campaignBattle(2);
+    Battle& fought = fight(tag);
+    // The battle reported none of the four advices' conditions, so each of them may be offered.
+    const auto items = make<EndBattleItemsVO>();
+    items->m_ConditionalTipFlag = 0;
+    const auto dialog = openEnd(fought, *items, tag);
+    frames();
+    const std::string tip = textOf(*dialog, "info$getBattleTip");
+    EXPECT_EQ(tip, LocalizationManager::msg("conditionaltip_execute_strong_element_attack"));
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        dialog->updateDisplay();
+        frames();
+        EXPECT_EQ(textOf(*dialog, "info$getBattleTip"), tip);
+    }
+    // The next advice has not been used up by the redraws.
+    EXPECT_FALSE(player().hasSeenAdvanceTip(2));
+    dialog->close();
     takeProblems();  // the battle screen's own symbols
 }
 

@@ -311,7 +311,13 @@ void EndBattleDialog::onItemDialogClosed(HudEvent& event) {
     answerWith(exit ? kReturnTypeExit : m_ItemDialogResult);
 }
 
+void EndBattleDialog::refreshHeldEgg() {
+    // The egg may have been dealt with since the dialog opened.
+    m_EggHold = Player::player ? Player::player->getFirstEggData() : nullptr;
+}
+
 void EndBattleDialog::onAcceptClick() {
+    refreshHeldEgg();
     if (Player::player && Player::player->checkBattleEggQueueWithoutWindow() && m_EggHold) {
         HudCreationManager::dealWithBattleEggDialog(*m_EggHold, kEggSource,
                                                     weakly(this, &EndBattleDialog::onDoneEggResult));
@@ -368,6 +374,7 @@ bool EndBattleDialog::offerFuelIfShort() {
 }
 
 void EndBattleDialog::onDeclineClick() {
+    refreshHeldEgg();
     if (Player::player && Player::player->checkBattleEggQueueWithoutWindow() && m_EggHold) {
         HudCreationManager::dealWithBattleEggDialog(*m_EggHold, kEggSource,
                                                     weakly(this, &EndBattleDialog::onRetryEggResult));
@@ -411,6 +418,11 @@ void EndBattleDialog::onRetryFuelResult(DialogResult result, double) {
 // ---- The tip ----
 
 std::string EndBattleDialog::getBattleTip() const {
+    if (!m_BattleTip) m_BattleTip = pickBattleTip();
+    return *m_BattleTip;
+}
+
+std::string EndBattleDialog::pickBattleTip() const {
     const std::uint32_t reported = m_GainedItems ? m_GainedItems->m_ConditionalTipFlag : 0;
     for (const auto& [bit, key] : kConditionalTips) {
         if ((reported & bit) != 0) continue;
