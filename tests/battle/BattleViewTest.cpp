@@ -208,6 +208,36 @@ TEST_F(BattleViewTest, ABeastDraggedOntoAnEnemyAttacksItAndATapSendsTheBeastsWit
     }
 }
 
+TEST_F(BattleViewTest, TwoFingersLiftedTogetherBothEndWhatTheyHeld) {
+    startBattle(3, 5);
+    runUntil([&] { return battle->isStarted(); });
+    Battle::s_AllowClickTarget = true;
+    const Ref<BattleMonster> dragged = battle->getMonster(Battle::kSidePlayer, 0);
+    Ref<BattleEntity> enemy;
+    for (int position = 0; position < 6 && !enemy; ++position) enemy = battle->getMonster(Battle::kSideEnemy, position);
+    ASSERT_TRUE(dragged && enemy);
+    const Point from = BattleView::getScreenPosition(1, dragged->getPosition());
+    const Point to = BattleView::getScreenPosition(2, enemy->getPosition());
+    const auto send = [](std::vector<scene::Touch> touches) {
+        scene::TouchEvent event(std::move(touches));
+        Globals::stage->dispatchEvent(event);
+    };
+    send({{.id = 1, .phase = scene::TouchPhase::kBegan, .position = from}});
+    send({{.id = 2, .phase = scene::TouchPhase::kBegan, .position = to}});
+    send({{.id = 1, .phase = scene::TouchPhase::kMoved, .position = to}});
+    ASSERT_TRUE(view->isDragging());
+    send({{.id = 1, .phase = scene::TouchPhase::kEnded, .position = to},
+          {.id = 2, .phase = scene::TouchPhase::kEnded, .position = to}});
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_FALSE(view->isTouching());
+    EXPECT_EQ(dragged->getTarget(), enemy->asTarget());
+    // The tap on the enemy sent the beasts without orders there too.
+    for (int position = 1; position < 6; ++position) {
+        const Ref<BattleMonster> beast = battle->getMonster(Battle::kSidePlayer, position);
+        if (beast && beast->isActive()) EXPECT_EQ(beast->getTarget(), enemy->asTarget()) << position;
+    }
+}
+
 // ---- Aids ----
 
 TEST_F(BattleViewTest, TheElementChartLightsTheFirstSelectionAndItsNeighbours) {

@@ -220,7 +220,11 @@ void BattleViewInput::onStageTouch(const scene::TouchEvent& event) {
         return found == event.touches().end() ? std::optional<scene::Touch>{} : std::optional(*found);
     };
     if (const auto touch = first(scene::TouchPhase::kBegan)) touchBegan(*touch);
-    if (const auto touch = first(scene::TouchPhase::kEnded)) touchEnded(*touch);
+    // Two fingers may lift together; each of them ends what it held, and the count of touches stays true.
+    const std::vector<scene::Touch> touches(event.touches().begin(), event.touches().end());
+    for (const scene::Touch& touch : touches) {
+        if (touch.phase == scene::TouchPhase::kEnded) touchEnded(touch);
+    }
     if (const auto touch = first(scene::TouchPhase::kMoved)) touchMoved(*touch);
 }
 
