@@ -6,6 +6,7 @@
 #include "engine/objects/Pet.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
+#include "game/battle/BattleItem.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/entities/BattleMonster.h"
 #include "game/battle/simulation/PlayerControlledSimulation.h"
@@ -27,6 +28,7 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/Stage.h"
 #include "support/game/BattleScreenTest.h"
+#include "support/game/BattleTables.h"
 
 namespace driftkin {
 namespace {
@@ -236,6 +238,30 @@ TEST_F(BattleViewTest, TwoFingersLiftedTogetherBothEndWhatTheyHeld) {
         const Ref<BattleMonster> beast = battle->getMonster(Battle::kSidePlayer, position);
         if (beast && beast->isActive()) EXPECT_EQ(beast->getTarget(), enemy->asTarget()) << position;
     }
+}
+
+TEST_F(BattleViewTest, AnItemDraggedFromTheStripOntoABeastIsUsedAndLeavesTheStrip) {
+    const int skill = 103;  // a boost of speed, which suits any beast of the player's
+    const auto item = make<BattleItem>(test::addItem(skill, 10), 0);
+    startBattle(3, 5);
+    battle->addBattleItem(*item);
+    runUntil([&] { return battle->isStarted(); });
+    const Point icon = view->getScreenPositionForItemIndex(0);
+    EXPECT_EQ(view->getItemAtScreenPosition(icon.x, icon.y), item.get()) << "its tap cell lies under its icon";
+    EXPECT_EQ(view->getItemAtScreenPosition(icon.x + BattleView::kItemSpacingX, icon.y), nullptr);
+
+    const Ref<BattleMonster> beast = battle->getMonster(Battle::kSidePlayer, 0);
+    const Point to = BattleView::getScreenPosition(1, beast->getPosition());
+    const auto touch = [](scene::TouchPhase phase, Point point) {
+        scene::TouchEvent event({scene::Touch{.id = 1, .phase = phase, .position = point}});
+        Globals::stage->dispatchEvent(event);
+    };
+    touch(scene::TouchPhase::kBegan, icon);
+    EXPECT_TRUE(view->isDragging());
+    touch(scene::TouchPhase::kMoved, to);
+    touch(scene::TouchPhase::kEnded, to);
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_EQ(view->getItemAtScreenPosition(icon.x, icon.y), nullptr) << "the used item has left the strip";
 }
 
 // ---- Aids ----
