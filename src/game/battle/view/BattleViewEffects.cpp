@@ -127,6 +127,8 @@ void BattleView::updateEffects() {
         effect->removeFromParent();
         std::erase(m_Effects, effect);
         effect->resetCompleteCount();
+        // A skill may have tinted it; the next one to take it from the pool must not inherit the colour.
+        effect->setTint(1, 1, 1);
         ModelManager::releaseModelToSimplePool(kPoolEffects, *effect);
     }
 }
