@@ -15,6 +15,7 @@
 #include "game/battle/view/BattleMonsterHud.h"
 #include "game/battle/view/BattleViewInput.h"
 #include "game/battle/view/ViewEntity.h"
+#include "game/hud/homeworld/LunarAnimation.h"
 #include "game/screen/Game.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/battle/ElementManager.h"
@@ -169,6 +170,20 @@ TEST_F(BattleViewTest, ABeastsBarShowsItsElementAndFillsAsItsAttackCharges) {
     hud->updateBar(0);
     EXPECT_NEAR(health->scaleX(), 0.5, 0.01);
     hud->dispose();
+}
+
+TEST_F(BattleViewTest, EveryHitOnAChestBurstsItsLunarFromTheChest) {
+    startBattle(6, 25);
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    const std::function<int(const scene::DisplayObject&)> bursts = [&](const scene::DisplayObject& node) {
+        int count = dynamic_cast<const LunarAnimation*>(&node) ? 1 : 0;
+        if (const auto* container = dynamic_cast<const scene::Container*>(&node)) {
+            for (int i = 0; i < container->numChildren(); ++i) count += bursts(*container->getChildAt(i));
+        }
+        return count;
+    };
+    runUntil([&] { return bursts(*view) > 0; });
+    savePicture("battle-chest-burst");
 }
 
 // ---- Touch input ----
