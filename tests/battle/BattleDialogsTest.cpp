@@ -135,12 +135,6 @@ protected:
 TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
     partyOf(4, 5);
     player().setCampaignProgress(planet(), campaignBattle(1), Battle::kStarVictory | 4);
-    for (const auto& pet : player().createPartyAsPets()) {
-        if (pet) providePicture(pet->getHudFilenamePortrait());
-    }
-    for (const auto& monster : game->createMonstersWithBattleTagBeforeBattle(campaignBattle(1))) {
-        if (monster) providePicture(monster->getHudFilenamePortrait());
-    }
     const auto dialog = openPreBattle(campaignBattle(1));
     const bool earned[] = {true, false, true};
     for (int i = 0; i < 3; ++i) {
@@ -160,20 +154,6 @@ TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
     }
     EXPECT_EQ(textOf(*dialog, "info$battleCount"), campaignBattle(1).getLocName());
     loadPictures();
-    // Every beast of both sides shows its portrait, and an empty slot none.
-    const auto pets = player().createPartyAsPets();
-    const std::vector<Ref<Monster>> party(pets.begin(), pets.end());
-    for (const auto& [side, beasts] :
-         {std::pair{"attackers", party}, std::pair{"defenders", game->m_PveBattleMonsters}}) {
-        const auto strip = dialog->findChild<PartySetupCollection>(side);
-        ASSERT_TRUE(strip);
-        for (int slot = 0; slot < 6; ++slot) {
-            const auto icon = strip->findChild<HudElement>("party" + std::to_string(slot));
-            ASSERT_TRUE(icon);
-            const bool filled = slot < static_cast<int>(beasts.size()) && beasts[static_cast<std::size_t>(slot)];
-            EXPECT_EQ(showsPicture(*icon, "pet$getHudFilenamePortrait"), filled) << side << " " << slot;
-        }
-    }
     savePicture("pre-battle");
     dialog->close();
 }

@@ -79,7 +79,6 @@ void Monster::describe(Members<Monster>& m) {
         .getter("getCrystalEnhancementMax", &Monster::getCrystalEnhancementMax)
         .getter("getCrystalEnhancementProgress", &Monster::getCrystalEnhancementProgress)
         .getter("petNameAndLevel", &Monster::petNameAndLevel)
-        .getter("getHudFilenamePortrait", &Monster::getHudFilenamePortrait)
         .getter("getRarityName", &Monster::getRarityName)
         .getter("getElementId", &Monster::getElementId)
         .getter("getAttackShapeFromSkills", &Monster::getAttackShapeFromSkills)
