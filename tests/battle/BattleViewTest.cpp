@@ -258,6 +258,8 @@ TEST_F(BattleViewTest, TwoFingersLiftedTogetherBothEndWhatTheyHeld) {
 TEST_F(BattleViewTest, AnItemDraggedFromTheStripOntoABeastIsUsedAndLeavesTheStrip) {
     const int skill = 103;  // a boost of speed, which suits any beast of the player's
     const auto item = make<BattleItem>(test::addItem(skill, 10), 0);
+    // Adding the test's item reads the loot tables again, which looks up their already translated texts once more.
+    takeProblems();
     startBattle(3, 5);
     battle->addBattleItem(*item);
     runUntil([&] { return battle->isStarted(); });
