@@ -6,16 +6,21 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/EndBattleItemsVO.h"
+#include "game/hud/common/HudImage.h"
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/battle/PartySetupCollection.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 #include "game/screen/Game.h"
 #include "managers/assets/AssetManager.h"
+#include "managers/assets/ClipAssetManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
+#include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/scene/Stage.h"
@@ -44,6 +49,35 @@ protected:
     }
     static Ref<display::DisplayObject> part(HudElement& dialog, const std::string& name) {
         return dialog.getDisplayAsContainer()->getChildByName(name);
+    }
+
+    void TearDown() override {
+        for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
+        BattleScreenTest::TearDown();
+    }
+
+    /// Puts a picture where the loader would bring that file from.
+    void providePicture(const std::string& path) {
+        static const Bytes picture = encodePng(Image::filled(16, 16, 0xFFFF8000));
+        ClipAssetManager::insertIntoCache(path, picture);
+        m_Cached.push_back(path);
+    }
+
+    /// Runs frames, and the picture loader with them, until the pictures have arrived, as in the game.
+    void loadPictures() {
+        for (int i = 0; i < 30; ++i) {
+            do {
+                RunLoop::turn();
+            } while (RunLoop::busy());
+            AssetManager::update(kFrameMs);
+            ClipAssetManager::update(kFrameMs);
+            frames();
+        }
+    }
+    /// Whether the picture of that binding inside the widget shows something.
+    static bool showsPicture(HudElement& widget, const std::string& binding) {
+        const auto image = widget.findChild<HudImage>(binding);
+        return image && image->getDisplayAsContainer()->numChildren() > 0;
     }
 
     Ref<PvePreBattleDialog> openPreBattle(CampaignBattleTag& tag) {
@@ -93,6 +127,7 @@ protected:
     }
 
     std::vector<DialogResult> answers;
+    std::vector<std::string> m_Cached;
 };
 
 // ---- Before the battle ----
@@ -118,7 +153,7 @@ TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
         }
     }
     EXPECT_EQ(textOf(*dialog, "info$battleCount"), campaignBattle(1).getLocName());
-    frames(30);
+    loadPictures();
     savePicture("pre-battle");
     dialog->close();
 }
@@ -141,14 +176,16 @@ TEST_F(BattleDialogs, ABattleNeverFoughtShowsNoMarkerAndTheEnemyParty) {
 }
 
 TEST_F(BattleDialogs, ABossBattleShowsTheBossInsteadOfAPartyAndAChart) {
+    providePicture(bossBattle().getIconPath());
     const auto dialog = openPreBattle(bossBattle());
     EXPECT_FALSE(part(*dialog, "defenders"));
     EXPECT_FALSE(dialog->findChild<PartySetupCollection>("defenders"));
     EXPECT_FALSE(part(*dialog, "elementChart")->visible());
     EXPECT_TRUE(part(*dialog, "npcDialog")->visible());
     EXPECT_EQ(textOf(*dialog, "battleTag$m_NpcName"), bossBattle().m_NpcName);
+    loadPictures();
+    EXPECT_TRUE(showsPicture(*dialog, "info$npcPortrait"));
     savePicture("pre-battle-boss");
-    takeProblems();  // the boss's portrait may not be packed
     dialog->close();
 }
 
@@ -242,6 +279,8 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     frames();
     EXPECT_EQ(dialog->animationState(), EndBattleDialog::kShowSpecificStars);
     EXPECT_FALSE(dialog->child("reward1").getObject<RewardTag>(HudValueNames::kValueReward));
+    EXPECT_TRUE(part(*dialog, "reward0")->visible());
+    EXPECT_FALSE(part(*dialog, "reward1")->visible()) << "an empty slot shows no empty frame";
     const auto win = refCast<display::MovieClip>(part(*dialog, "winStar"));
     ASSERT_TRUE(win);
     frames(10);
@@ -250,6 +289,8 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     EXPECT_EQ(win->currentFrame(), 2);
     EXPECT_EQ(dialog->child("reward1").getObject<RewardTag>(HudValueNames::kValueReward), items->m_Rewards[1])
         << "the star's reward shows as its star lights";
+    EXPECT_TRUE(part(*dialog, "reward1")->visible());
+    EXPECT_FALSE(part(*dialog, "reward2")->visible());
     frames(22);
     EXPECT_EQ(dialog->animationState(), EndBattleDialog::kShowValuesIncreasing);
     frames(18);
@@ -262,6 +303,29 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     tap(*dialog, "DoneButtonMC");
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeTrue));
+    takeProblems();  // the battle screen's own symbols
+}
+
+TEST_F(BattleDialogs, TheTipIsPickedOnceForTheDialogAndOnlyItCountsAsSeen) {
+    partyOf(1, 1);
+    pastTheTutorialBattles();
+    CampaignBattleTag& tag = campaignBattle(2);
+    Battle& fought = fight(tag);
+    // The battle reported none of the four advices' conditions, so each of them may be offered.
+    const auto items = make<EndBattleItemsVO>();
+    items->m_ConditionalTipFlag = 0;
+    const auto dialog = openEnd(fought, *items, tag);
+    frames();
+    const std::string tip = textOf(*dialog, "info$getBattleTip");
+    EXPECT_EQ(tip, LocalizationManager::msg("conditionaltip_execute_strong_element_attack"));
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        dialog->updateDisplay();
+        frames();
+        EXPECT_EQ(textOf(*dialog, "info$getBattleTip"), tip);
+    }
+    // The next advice has not been used up by the redraws.
+    EXPECT_FALSE(player().hasSeenAdvanceTip(2));
+    dialog->close();
     takeProblems();  // the battle screen's own symbols
 }
 

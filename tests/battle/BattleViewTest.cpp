@@ -6,6 +6,7 @@
 #include "engine/objects/Pet.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
+#include "game/battle/BattleItem.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/entities/BattleMonster.h"
 #include "game/battle/simulation/PlayerControlledSimulation.h"
@@ -14,6 +15,7 @@
 #include "game/battle/view/BattleMonsterHud.h"
 #include "game/battle/view/BattleViewInput.h"
 #include "game/battle/view/ViewEntity.h"
+#include "game/hud/homeworld/LunarAnimation.h"
 #include "game/screen/Game.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/battle/ElementManager.h"
@@ -27,6 +29,7 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/Stage.h"
 #include "support/game/BattleScreenTest.h"
+#include "support/game/BattleTables.h"
 
 namespace driftkin {
 namespace {
@@ -169,6 +172,20 @@ TEST_F(BattleViewTest, ABeastsBarShowsItsElementAndFillsAsItsAttackCharges) {
     hud->dispose();
 }
 
+TEST_F(BattleViewTest, EveryHitOnAChestBurstsItsLunarFromTheChest) {
+    startBattle(6, 25);
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    const std::function<int(const scene::DisplayObject&)> bursts = [&](const scene::DisplayObject& node) {
+        int count = dynamic_cast<const LunarAnimation*>(&node) ? 1 : 0;
+        if (const auto* container = dynamic_cast<const scene::Container*>(&node)) {
+            for (int i = 0; i < container->numChildren(); ++i) count += bursts(*container->getChildAt(i));
+        }
+        return count;
+    };
+    runUntil([&] { return bursts(*view) > 0; });
+    savePicture("battle-chest-burst");
+}
+
 // ---- Touch input ----
 
 TEST_F(BattleViewTest, ABeastDraggedOntoAnEnemyAttacksItAndATapSendsTheBeastsWithoutOrders) {
@@ -206,6 +223,62 @@ TEST_F(BattleViewTest, ABeastDraggedOntoAnEnemyAttacksItAndATapSendsTheBeastsWit
         const Ref<BattleMonster> beast = battle->getMonster(Battle::kSidePlayer, position);
         if (beast && beast->isActive()) EXPECT_EQ(beast->getTarget(), enemy->asTarget()) << position;
     }
+}
+
+TEST_F(BattleViewTest, TwoFingersLiftedTogetherBothEndWhatTheyHeld) {
+    startBattle(3, 5);
+    runUntil([&] { return battle->isStarted(); });
+    Battle::s_AllowClickTarget = true;
+    const Ref<BattleMonster> dragged = battle->getMonster(Battle::kSidePlayer, 0);
+    Ref<BattleEntity> enemy;
+    for (int position = 0; position < 6 && !enemy; ++position) enemy = battle->getMonster(Battle::kSideEnemy, position);
+    ASSERT_TRUE(dragged && enemy);
+    const Point from = BattleView::getScreenPosition(1, dragged->getPosition());
+    const Point to = BattleView::getScreenPosition(2, enemy->getPosition());
+    const auto send = [](std::vector<scene::Touch> touches) {
+        scene::TouchEvent event(std::move(touches));
+        Globals::stage->dispatchEvent(event);
+    };
+    send({{.id = 1, .phase = scene::TouchPhase::kBegan, .position = from}});
+    send({{.id = 2, .phase = scene::TouchPhase::kBegan, .position = to}});
+    send({{.id = 1, .phase = scene::TouchPhase::kMoved, .position = to}});
+    ASSERT_TRUE(view->isDragging());
+    send({{.id = 1, .phase = scene::TouchPhase::kEnded, .position = to},
+          {.id = 2, .phase = scene::TouchPhase::kEnded, .position = to}});
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_FALSE(view->isTouching());
+    EXPECT_EQ(dragged->getTarget(), enemy->asTarget());
+    // The tap on the enemy sent the beasts without orders there too.
+    for (int position = 1; position < 6; ++position) {
+        const Ref<BattleMonster> beast = battle->getMonster(Battle::kSidePlayer, position);
+        if (beast && beast->isActive()) EXPECT_EQ(beast->getTarget(), enemy->asTarget()) << position;
+    }
+}
+
+TEST_F(BattleViewTest, AnItemDraggedFromTheStripOntoABeastIsUsedAndLeavesTheStrip) {
+    const int skill = 103;  // a boost of speed, which suits any beast of the player's
+    const auto item = make<BattleItem>(test::addItem(skill, 10), 0);
+    // Adding the test's item reads the loot tables again, which looks up their already translated texts once more.
+    takeProblems();
+    startBattle(3, 5);
+    battle->addBattleItem(*item);
+    runUntil([&] { return battle->isStarted(); });
+    const Point icon = view->getScreenPositionForItemIndex(0);
+    EXPECT_EQ(view->getItemAtScreenPosition(icon.x, icon.y), item.get()) << "its tap cell lies under its icon";
+    EXPECT_EQ(view->getItemAtScreenPosition(icon.x + BattleView::kItemSpacingX, icon.y), nullptr);
+
+    const Ref<BattleMonster> beast = battle->getMonster(Battle::kSidePlayer, 0);
+    const Point to = BattleView::getScreenPosition(1, beast->getPosition());
+    const auto touch = [](scene::TouchPhase phase, Point point) {
+        scene::TouchEvent event({scene::Touch{.id = 1, .phase = phase, .position = point}});
+        Globals::stage->dispatchEvent(event);
+    };
+    touch(scene::TouchPhase::kBegan, icon);
+    EXPECT_TRUE(view->isDragging());
+    touch(scene::TouchPhase::kMoved, to);
+    touch(scene::TouchPhase::kEnded, to);
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_EQ(view->getItemAtScreenPosition(icon.x, icon.y), nullptr) << "the used item has left the strip";
 }
 
 // ---- Aids ----

@@ -1,6 +1,7 @@
 // The campaign map and its planet panel, on the packed content with a main player.
 
 #include <fstream>
+#include "engine/objects/Pet.h"
 #include "engine/tags/RewardTag.h"
 #include "game/Globals.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
@@ -10,8 +11,10 @@
 #include "game/hud/dialog/campaign/MissionPlanet.h"
 #include "game/hud/dialog/campaign/PlanetMapScrollCollection.h"
 #include "game/hud/dialog/campaign/StarRewardImage.h"
+#include "game/hud/dialog/raids/ConfirmationDialogRemoveShield.h"
 #include "game/screen/Game.h"
 #include "game/tracked/CrystalDataVO.h"
+#include "managers/DialogManager.h"
 #include "managers/assets/ClipAssetManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
@@ -393,6 +396,35 @@ TEST_F(CampaignScreen, TheBackKeyLeavesThePlanetThenTheMap) {
     frames(20);
     EXPECT_FALSE(CampaignManager::s_CampaignHud);
     EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_PLAY);
+}
+
+TEST_F(CampaignScreen, WithAShieldTheRaidAsksFirstAndADeclineStartsNoSearch) {
+    player().setLevel(kPvpLevel);
+    Globals::playerName = "Keeper";
+    player().addShieldTime(3600);
+    ASSERT_TRUE(player().hasShield());
+    // A party that can fight, so that the map opens on nothing else.
+    player().setPartySlot(0, addPet(5)->getIndex());
+    CampaignManager::showMap();
+    frames(20);
+    const auto hud = CampaignManager::s_CampaignHud;
+    ASSERT_TRUE(hud);
+    takeProblems();
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        CampaignManager::s_EnteredPvp = false;
+        tap(*hud, "PvPAttackButtonMC");
+        const auto warning = DialogManager::getDialogByType<ConfirmationDialogRemoveShield>();
+        ASSERT_TRUE(warning);
+        tap(*warning, accept ? "OkButtonMC" : "CancelButtonMC");
+        EXPECT_EQ(CampaignManager::s_EnteredPvp, accept) << "the opponent search starts only on yes";
+        if (!accept) EXPECT_TRUE(CampaignManager::s_CampaignPlanets->isEnabled()) << "the map stays usable";
+    }
+    // The raid screen is not built yet: its notice stands in for it.
+    takeProblems();
+    DialogManager::closeAll();
+    CampaignManager::initHideMap();
+    frames(2);
 }
 
 TEST_F(CampaignScreen, TheRaidButtonOpensWithThePvpLevelAndLosesItsBadge) {

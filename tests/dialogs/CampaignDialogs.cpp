@@ -1,5 +1,7 @@
 #include "dialogs/DialogCase.h"
+#include "engine/objects/Pet.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/player/Player.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -13,6 +15,18 @@ DRIFTKIN_DIALOG_CASE(BossWords) {
         if (battle && battle->m_IsBossBattle) return HudCreationManager::npcDefeatDialog({}, *battle, true);
     }
     return nullptr;
+}
+
+// Beasts that live in no habitat leave the party as it opens, so the back key's confirm may close it empty.
+DRIFTKIN_DIALOG_CASE(PartyEditor) {
+    for (int slot = 0; slot < 3; ++slot) DialogTable::player().setPartySlot(slot, DialogTable::addPet(5)->getIndex());
+    DialogTable::addPet(7);
+    return HudCreationManager::spaceshipDialog(Player::kPartyIdDefault, true);
+}
+
+// The back key first leaves the planet for the map, which stays.
+DRIFTKIN_DIALOG_CASE_THAT_STAYS(CampaignPlanet) {
+    return HudCreationManager::campaignHud(CampaignManager::getCampaignPlanetTagById(386), nullptr);
 }
 
 DRIFTKIN_DIALOG_CASE(RemoveShield) {

@@ -15,6 +15,7 @@
 #include "game/battle/view/BattleMonsterHud.h"
 #include "game/battle/view/BattleReadyText.h"
 #include "game/battle/view/ViewEntity.h"
+#include "game/hud/homeworld/LunarAnimation.h"
 #include "game/screen/Game.h"
 #include "managers/campaign/BattleTag.h"
 #include "managers/campaign/CampaignManager.h"
@@ -414,6 +415,10 @@ void BattleView::destroy() {
     for (const Ref<Model>& effect : std::exchange(m_Effects, {})) {
         effect->removeFromParent();
         effect->cleanup();
+    }
+    for (const Ref<LunarAnimation>& burst : std::exchange(m_LunarAnimations, {})) {
+        if (GpuUtils::scene) GpuUtils::scene->juggler().remove(burst);
+        burst->removeFromParent();
     }
     removeAllPopups();
     for (Ref<scene::Container>* face : {&m_SpeedOneButton, &m_SpeedTwoButton, &m_SpeedFourButton}) {

@@ -18,6 +18,7 @@ class BattleElementWheel;
 class BattleEntity;
 class BattleEvent;
 class BattleItem;
+class LunarAnimation;
 class BattleMonster;
 class BattleMonsterHud;
 class BattleReadyText;
@@ -171,6 +172,8 @@ private:
     Ref<Model> m_DisplayImage;
     Ref<Model> m_BattleCountdown;
     Ref<Model> m_LunarFrenzy;
+    /// The coin bursts of the chests' hits, kept until the view goes.
+    std::vector<Ref<LunarAnimation>> m_LunarAnimations;
     Ref<scene::Juggler> m_AnimClock;
 
     std::vector<Ref<BattleCharge>> m_AttackCharges;

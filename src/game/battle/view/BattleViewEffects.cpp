@@ -15,6 +15,7 @@
 #include "game/battle/view/BattleStatChange.h"
 #include "game/battle/view/BattleView.h"
 #include "game/battle/view/ViewEntity.h"
+#include "game/hud/homeworld/LunarAnimation.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/battle/ElementVO.h"
 #include "managers/data/DeviceCapabilitiesManager.h"
@@ -127,6 +128,8 @@ void BattleView::updateEffects() {
         effect->removeFromParent();
         std::erase(m_Effects, effect);
         effect->resetCompleteCount();
+        // A skill may have tinted it; the next one to take it from the pool must not inherit the colour.
+        effect->setTint(1, 1, 1);
         ModelManager::releaseModelToSimplePool(kPoolEffects, *effect);
     }
 }
@@ -157,8 +160,15 @@ void BattleView::showDamage(const BattleAttackInfo& blow) {
     }
     if (defender.asMonster())
         showStatChange(defender, "-" + std::to_string(static_cast<long>(roundHalfUp(blow.getFinalDamage()))), "");
-    // A chest's picture follows its remaining hits.
-    if (defender.asTreasure() && graphic) graphic->updateFilename();
+    // A chest's picture follows its remaining hits, and the lunar that the hit took bursts from it.
+    if (BattleTreasure* chest = defender.asTreasure(); chest && graphic) {
+        graphic->updateFilename();
+        const auto burst = make<LunarAnimation>(chest->m_LastHitAmount, LunarAnimation::kAnimationStateExplode);
+        const Point at = getScreenPosition(defender.getSide(), defender.getPosition());
+        burst->setPosition(at.x, at.y);
+        m_LunarAnimations.push_back(burst);
+        m_TouchableHud->addChild(burst);
+    }
 }
 
 void BattleView::onApplySkill(const BattleEvent& event) {

@@ -220,7 +220,11 @@ void BattleViewInput::onStageTouch(const scene::TouchEvent& event) {
         return found == event.touches().end() ? std::optional<scene::Touch>{} : std::optional(*found);
     };
     if (const auto touch = first(scene::TouchPhase::kBegan)) touchBegan(*touch);
-    if (const auto touch = first(scene::TouchPhase::kEnded)) touchEnded(*touch);
+    // Two fingers may lift together; each of them ends what it held, and the count of touches stays true.
+    const std::vector<scene::Touch> touches(event.touches().begin(), event.touches().end());
+    for (const scene::Touch& touch : touches) {
+        if (touch.phase == scene::TouchPhase::kEnded) touchEnded(touch);
+    }
     if (const auto touch = first(scene::TouchPhase::kMoved)) touchMoved(*touch);
 }
 
@@ -239,12 +243,15 @@ void BattleViewInput::touchBegan(const scene::Touch& touch) {
         m_DragItemLine->setPosition(slot.x, slot.y);
         setLineTarget(*m_DragItemLine, point.x, point.y);
         m_DisplayLines->addChild(m_DragItemLine);
-        const double side = kDragItemSize * Globals::s_GlobalScale;
-        m_DragItemGraphic = ModelManager::getModel(item->getFilename());
-        m_DragItemGraphic->setWidthHeight(side, side, kTargetSizeScaleAspectFit);
-        m_DragItemGraphic->setPosition(point.x, point.y);
-        m_DragItemGraphic->setTouchable(false);
-        addChild(m_DragItemGraphic);
+        // An item without a picture has no icon in the strip, and none follows the finger.
+        if (const std::string file = item->getFilename(); !file.empty()) {
+            const double side = kDragItemSize * Globals::s_GlobalScale;
+            m_DragItemGraphic = ModelManager::getModel(file);
+            m_DragItemGraphic->setWidthHeight(side, side, kTargetSizeScaleAspectFit);
+            m_DragItemGraphic->setPosition(point.x, point.y);
+            m_DragItemGraphic->setTouchable(false);
+            addChild(m_DragItemGraphic);
+        }
         fadeItem(*item);
         return;
     }
@@ -397,6 +404,8 @@ void BattleViewInput::endItemDrag(BattleEntity* released) {
             image->cleanup();
         });
         GpuUtils::scene->juggler().add(slide);
+    } else {
+        unfadeItem(*item);
     }
     m_DragItem.reset();
     m_DragItemLine.reset();

@@ -89,18 +89,7 @@ EndBattleDialog::EndBattleDialog(ConfirmationCallback callback, Battle& battle, 
     if (Player::player) m_EggHold = Player::player->getFirstEggData();
     m_CallBackDialog = DialogManager::getDialogByFlag(kDialogFlagEndBattleItem);
     m_EndLunarJacked = battle.getLunarJacked(kEnemySide) + items.m_LunarAwarded;
-    if (isVictory()) {
-        clip().gotoAndStop(kVictoryFrame);
-        for (const char* name : kStarClips)
-            m_SpecificStars.push_back(refCast<display::MovieClip>(displayChild(*this, name)));
-        m_SpecificStarPosition = 0;
-        m_EndXpGained = items.m_XpGained;
-        m_CurrentAnimationState = kShowSpecificStars;
-        // The won battle may have opened the next battle or planet: the map redraws the planet's pieces.
-        CampaignPlanetsScrollMap::reloadSelectedPlanet(m_PlanetTag);
-    } else {
-        clip().gotoAndStop(kDefeatFrame);
-    }
+    if (isVictory()) m_EndXpGained = items.m_XpGained;
 }
 
 void EndBattleDialog::describe(Members<EndBattleDialog>& m) {
@@ -112,6 +101,18 @@ bool EndBattleDialog::isVictory() const {
 }
 
 void EndBattleDialog::start() {
+    // The frame comes first, so that the widgets are built on what it shows.
+    if (isVictory()) {
+        clip().gotoAndStop(kVictoryFrame);
+        for (const char* name : kStarClips)
+            m_SpecificStars.push_back(refCast<display::MovieClip>(displayChild(*this, name)));
+        m_SpecificStarPosition = 0;
+        m_CurrentAnimationState = kShowSpecificStars;
+        // The won battle may have opened the next battle or planet: the map redraws the planet's pieces.
+        CampaignPlanetsScrollMap::reloadSelectedPlanet(m_PlanetTag);
+    } else {
+        clip().gotoAndStop(kDefeatFrame);
+    }
     ConfirmationDialog::start();
     setupMedalPanel();
     if (m_CurrentAnimationState == kShowSpecificStars) {
@@ -155,10 +156,11 @@ void EndBattleDialog::initVariablesInternal() {
             text->setText(LocalizationManager::msg("battle_three_star", {Battle::thirdStarTime(spawns) / 1000}));
         }
     }
-    // Every reward slot that nothing fills shows nothing.
+    // Every reward slot that nothing fills shows nothing, not even its frame, until a star's reward takes it.
     const auto container = getDisplayAsContainer();
     for (int i = m_RewardIndex; container && container->getChildByName(kRewardChild + std::to_string(i)); ++i) {
         addVariable(nullptr, kValueReward, kRewardChild + std::to_string(i));
+        container->getChildByName(kRewardChild + std::to_string(i))->setVisible(false);
     }
 }
 
@@ -166,6 +168,7 @@ void EndBattleDialog::bindNextReward(const Ref<RewardTag>& reward) {
     const std::string child = kRewardChild + std::to_string(m_RewardIndex);
     addVariable(reward, kValueReward, child);
     ++m_RewardIndex;
+    if (const auto slot = displayChild(*this, child)) slot->setVisible(true);
     if (const auto widget = findChild<HudElement>(child)) widget->updateDisplay();
 }
 
@@ -308,7 +311,13 @@ void EndBattleDialog::onItemDialogClosed(HudEvent& event) {
     answerWith(exit ? kReturnTypeExit : m_ItemDialogResult);
 }
 
+void EndBattleDialog::refreshHeldEgg() {
+    // The egg may have been dealt with since the dialog opened.
+    m_EggHold = Player::player ? Player::player->getFirstEggData() : nullptr;
+}
+
 void EndBattleDialog::onAcceptClick() {
+    refreshHeldEgg();
     if (Player::player && Player::player->checkBattleEggQueueWithoutWindow() && m_EggHold) {
         HudCreationManager::dealWithBattleEggDialog(*m_EggHold, kEggSource,
                                                     weakly(this, &EndBattleDialog::onDoneEggResult));
@@ -365,6 +374,7 @@ bool EndBattleDialog::offerFuelIfShort() {
 }
 
 void EndBattleDialog::onDeclineClick() {
+    refreshHeldEgg();
     if (Player::player && Player::player->checkBattleEggQueueWithoutWindow() && m_EggHold) {
         HudCreationManager::dealWithBattleEggDialog(*m_EggHold, kEggSource,
                                                     weakly(this, &EndBattleDialog::onRetryEggResult));
@@ -408,6 +418,11 @@ void EndBattleDialog::onRetryFuelResult(DialogResult result, double) {
 // ---- The tip ----
 
 std::string EndBattleDialog::getBattleTip() const {
+    if (!m_BattleTip) m_BattleTip = pickBattleTip();
+    return *m_BattleTip;
+}
+
+std::string EndBattleDialog::pickBattleTip() const {
     const std::uint32_t reported = m_GainedItems ? m_GainedItems->m_ConditionalTipFlag : 0;
     for (const auto& [bit, key] : kConditionalTips) {
         if ((reported & bit) != 0) continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/hud/dialog/ConfirmationDialog.h"
 
 namespace driftkin {
@@ -36,11 +38,13 @@ public:
     static void describe(Members<EndBattleDialog>& m);
 
     bool isEndBattleDialog() const override { return true; }
-    /// A conditional tip that the player has not seen yet, else a combat tip.
+    /// A conditional tip that the player has not seen yet, else a combat tip; chosen once for the dialog.
     std::string getBattleTip() const;
     void onAndroidBackButton() override;
 
     int animationState() const { return m_CurrentAnimationState; }
+    /// What the battle brought, as the game screen counted it.
+    const EndBattleItemsVO& gainedItems() const { return *m_GainedItems; }
 
 protected:
     void initVariablesInternal() override;
@@ -64,6 +68,8 @@ private:
     void onItemDialogClosed(HudEvent& event);
     /// True when the fuel purchase was opened.
     bool offerFuelIfShort();
+    void refreshHeldEgg();
+    std::string pickBattleTip() const;
     void incubateHeldEgg(DialogResult found, DialogResult refused, DialogResult notFound);
 
     void onDoneEggResult(DialogResult result);
@@ -89,6 +95,8 @@ private:
     Ref<Dialog> m_WaitingForItemDialog;
     DialogResult m_ItemDialogResult = kReturnTypeTrue;
     bool m_FrameHandlerAttached = false;
+    /// Asking for a conditional tip records it as seen, so the tip is picked at the first redraw and then kept.
+    mutable std::optional<std::string> m_BattleTip;
 };
 
 }  // namespace driftkin

@@ -270,7 +270,9 @@ void MissionMap::onStartClick() {
 
 void MissionMap::onFuelPurchase(DialogResult result, double fuel) {
     if (result != kReturnTypeBattleFuel && result != kReturnTypeRefillFuel) return;
-    StoreManager::buyFuelRefill(fuel);
+    // The purchase dialog has bought the fuel already and reports what is still missing; buying nothing would
+    // still cost a stargem.
+    if (fuel > 0 && !StoreManager::buyFuelRefill(fuel)) return;
     openPreBattle();
 }
 

@@ -1,0 +1,424 @@
+// The campaign's battles as a player goes through them: from the planet's panel through the pre-battle dialog into
+// the fight and out through the end of the battle, on the whole client against a real server.
+
+#include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/tags/RewardTag.h"
+#include "game/GameLoader.h"
+#include "game/battle/Battle.h"
+#include "game/battle/BattleRecordData.h"
+#include "game/battle/EndBattleItemsVO.h"
+#include "game/battle/PlayerBattle.h"
+#include "game/battle/entities/BattleMonster.h"
+#include "game/battle/view/BattleView.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/battle/EndBattleDialog.h"
+#include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
+#include "game/hud/dialog/campaign/MissionMap.h"
+#include "game/hud/dialog/campaign/MissionPlanet.h"
+#include "game/hud/dialog/campaign/NpcDefeatDialog.h"
+#include "game/hud/dialog/campaign/PvePreBattleDialog.h"
+#include "game/hud/dialog/store/PurchaseFuelDialog.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/core/Object.h"
+#include "platform/desktop/Application.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kFirstPlanet = 386;
+/// The first battle of the first planet that is no tutorial, and its boss.
+constexpr int kPlainBattle = 2;
+constexpr int kBossBattle = 4;
+constexpr std::uint32_t kAllStars = 7;
+/// Far enough from the next level that two battles do not reach it, which would bring stargems of its own, and below
+/// the level whose notice on total control would stand in front of the map.
+constexpr int kPlayerLevel = 6;
+/// Far longer than any battle of the content lasts, in frames.
+constexpr int kMaxFrames = 30 * 60 * 5;
+
+CampaignPlanetTag& planet() {
+    return *CampaignManager::getCampaignPlanetTagById(kFirstPlanet);
+}
+
+CampaignBattleTag& battleAt(int index) {
+    return *CampaignManager::getBattleTagById(planet().m_BattleIds.at(index));
+}
+
+Battle& battle() {
+    return *Game::getInstance()->m_Battle;
+}
+
+int starRewards(const EndBattleDialog& end) {
+    int count = 0;
+    for (const auto& reward : end.gainedItems().m_Rewards) count += reward && reward->getStarReward() >= 0 ? 1 : 0;
+    return count;
+}
+
+class CampaignJourney : public Journey {
+protected:
+    static void tapAt(Point point) {
+        Application::current().pointerDown(point);
+        frame();
+        Application::current().pointerUp(point);
+        runFor(ButtonElement::kClickSpamTime + 300);
+    }
+    static void tapOn(const HudElement& widget) { tapAt(widget.getDisplay()->getBounds(nullptr).center()); }
+    template <class T>
+    static Ref<T> openDialog() {
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            if (const auto match = refCast<T>(dialog); match && !match->isClosed()) return match;
+        }
+        return nullptr;
+    }
+
+    /// A new player chooses the starter and is taken past the tutorial, which leaves the homeworld free.
+    void startPlaying() {
+        runUntil(&Journey::playing);
+        runUntil([] { return openDialog<SelectFirstPetDialog>() != nullptr; });
+        const auto starter = openDialog<SelectFirstPetDialog>();
+        for (int notice = 0; notice < 5 && !DialogManager::isActive(*starter); ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(300);
+        }
+        tapOn(starter->child("ConfirmButtonMC"));
+        runFor(1000);
+        TutorialManager::debugCompleteTutorial();
+        closeNotices();
+    }
+
+    /// Sends away whatever dialogs stand on the homeworld.
+    static void closeNotices() {
+        runFor(1000);
+        for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(500);
+        }
+        ASSERT_FALSE(DialogManager::hasDialog());
+    }
+
+    /// The save goes up; then the player's data is loaded from the server afresh, as after a restart.
+    void restart() {
+        runFor(5000);
+        settle();
+        GameLoader::forceReload();
+        runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+        runFor(2000);
+        // The habitats' lunar bubbles have no pictures in the content yet.
+        for (const std::string& problem : takeProblems()) {
+            if (problem != "ModelManager::getModel called with no urlStr") ADD_FAILURE() << problem;
+        }
+    }
+
+    /// A player who has won the battles of the first planet before `index`, with a party of that many new beasts
+    /// of that level (none: the starter alone), and of that level himself.
+    void prepare(int index, int beasts, int level, int playerLevel = 1) {
+        startPlaying();
+        Player& player = *Player::player;
+        if (playerLevel > 1) {
+            player.setLevel(playerLevel);
+            closeNotices();
+        }
+        for (int i = 0; i < index; ++i) player.setCampaignProgress(planet(), battleAt(i), Battle::kStarVictory);
+        for (int slot = 0; slot < beasts; ++slot) {
+            const int species = MonsterManager::tagsArray.at(0)->id;
+            player.setPartySlot(slot, player.newPetById(species, level, "test")->getIndex());
+        }
+        player.setFuel(player.getMaxFuel());
+    }
+
+    /// The planet's panel opens on the next battle to fight; its start button leads to the pre-battle dialog.
+    static void openPlanet(const Ref<CampaignBattleTag>& after = nullptr) {
+        // Back from a battle the map is up, and the player taps the planet on it.
+        if (CampaignManager::s_CampaignHud) {
+            CampaignManager::showSelectedPlanet(planet());
+        } else {
+            CampaignManager::showMap(&planet(), after);
+        }
+        runUntil(
+            [] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignHud->getMissionMapActive(); });
+        runFor(500);
+        // Notices that the map brings stand in front of it; the player sends them away.
+        for (int notice = 0; notice < 5 && !DialogManager::isActive(*CampaignManager::s_CampaignHud); ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(500);
+        }
+    }
+    /// The player picks that battle on the panel.
+    static void pick(int index) {
+        MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
+        panel.showSelectedMission(battleAt(index).id, *panel.markers().at(static_cast<std::size_t>(index)));
+        ASSERT_EQ(panel.selectedBattleId(), battleAt(index).id);
+    }
+    static void tapStart() { tapOn(CampaignManager::s_CampaignHud->missionMap()->child("StartBattleMC")); }
+    /// The pre-battle dialog's battle button, then the wait until the fight runs.
+    static void fightFrom(PvePreBattleDialog& dialog) {
+        tapOn(dialog.child("battleButton"));
+        runUntil([] { return Game::gameMode() == GAME_MODE_BATTLE && battle().isStarted(); });
+    }
+    static Ref<PvePreBattleDialog> enterBattle() {
+        openPlanet();
+        tapStart();
+        const auto dialog = openDialog<PvePreBattleDialog>();
+        EXPECT_TRUE(dialog);
+        if (!dialog) return nullptr;
+        runFor(1000);
+        savePicture("journey-pre-battle");
+        fightFrom(*dialog);
+        return dialog;
+    }
+
+    /// Runs frames until the condition holds; a battle may take longer than `runUntil` waits.
+    static void runFrames(const std::function<bool()>& done) {
+        for (int i = 0; i < kMaxFrames && !done(); ++i) frame();
+        ASSERT_TRUE(done());
+    }
+
+    /// A finger from one grid slot to another.
+    static void drag(Point from, Point to) {
+        Application& app = Application::current();
+        app.pointerDown(from);
+        frame();
+        app.pointerMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
+        frame();
+        app.pointerMove(to);
+        frame();
+        app.pointerUp(to);
+        frame();
+    }
+
+    /// Sends every beast that has no standing target onto the first enemy still standing, beasts and chests alike,
+    /// until the battle has ended.
+    static void fightByDragging() {
+        runFrames([] {
+            if (Game::gameMode() != GAME_MODE_BATTLE) return true;
+            Battle& fight = battle();
+            for (int position = 0; position < 6; ++position) {
+                const Ref<BattleMonster> beast = fight.getMonster(Battle::kSidePlayer, position);
+                if (!beast || !beast->isActive()) continue;
+                if (const auto target = beast->getTarget(); target && target->isActive()) continue;
+                for (int enemy = 0; enemy < 6; ++enemy) {
+                    const auto target = fight.getTarget(Battle::kSideEnemy, enemy);
+                    if (!target || !target->isActive()) continue;
+                    drag(BattleView::getScreenPosition(Battle::kSidePlayer, position),
+                         BattleView::getScreenPosition(Battle::kSideEnemy, enemy));
+                    break;
+                }
+            }
+            return false;
+        });
+    }
+
+    /// The battle fights itself to its end.
+    static void fightAlone() {
+        Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
+        runFrames([] { return Game::gameMode() != GAME_MODE_BATTLE; });
+    }
+
+    static Ref<EndBattleDialog> endDialog() {
+        runUntil([] { return openDialog<EndBattleDialog>() != nullptr; });
+        const auto end = openDialog<EndBattleDialog>();
+        // A new level's notice may come first.
+        for (int notice = 0; notice < 5 && !DialogManager::isActive(*end); ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(500);
+        }
+        return end;
+    }
+};
+
+TEST_F(CampaignJourney, AWinByDraggingEarnsThreeStarsWhoseRewardsAreKeptAndNotPaidTwice) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    const int gems = Player::player->getCurrency2();
+    const int level = Player::player->getLevel();
+    enterBattle();
+    savePicture("journey-battle");
+    fightByDragging();
+    auto end = endDialog();
+    ASSERT_TRUE(battle().isVictory());
+    EXPECT_EQ(battle().getStarRating(), kAllStars);
+    EXPECT_EQ(starRewards(*end), 3);
+    runFor(2000);
+    savePicture("journey-battle-won");
+    tapOn(end->child("DoneButtonMC"));
+    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+    ASSERT_EQ(Player::player->getLevel(), level) << "a new level would bring stargems of its own";
+    const int gemsAfterStars = Player::player->getCurrency2();
+    EXPECT_EQ(gemsAfterStars, gems + battleAt(kPlainBattle).m_ThirdStarReward->getValue());
+
+    // The stars and what they paid are in the save that the server gives back.
+    CampaignManager::initHideMap();
+    restart();
+    EXPECT_EQ(Player::player->getCampaignProgressStarRating(planet(), battleAt(kPlainBattle)), kAllStars);
+    EXPECT_EQ(Player::player->getCurrency2(), gemsAfterStars);
+
+    // Won again, the battle pays no star reward a second time.
+    closeNotices();
+    const int gemsBefore = Player::player->getCurrency2();
+    Player::player->setFuel(Player::player->getMaxFuel());
+    openPlanet();
+    // The panel opens on the next battle; the player picks the won one again.
+    pick(kPlainBattle);
+    tapStart();
+    const auto again = openDialog<PvePreBattleDialog>();
+    ASSERT_TRUE(again);
+    fightFrom(*again);
+    fightByDragging();
+    end = endDialog();
+    ASSERT_TRUE(battle().isVictory());
+    EXPECT_EQ(starRewards(*end), 0);
+    tapOn(end->child("DoneButtonMC"));
+    runFor(1000);
+    EXPECT_EQ(Player::player->getCurrency2(), gemsBefore);
+}
+
+TEST_F(CampaignJourney, ADefeatIsFoughtAgainAfterBuyingTheMissingFuel) {
+    prepare(kBossBattle, 0, 1);
+    enterBattle();
+    fightAlone();
+    // The boss has its last word first.
+    runUntil([] { return openDialog<NpcDefeatDialog>() != nullptr; });
+    tapOn(openDialog<NpcDefeatDialog>()->child(NpcDefeatDialog::kDoneButton));
+    const auto end = endDialog();
+    ASSERT_FALSE(battle().isVictory());
+    const Ref<Battle> lost = Game::getInstance()->m_Battle;
+
+    Player::player->setFuel(0);
+    Player::player->setCurrency2(100);
+    tapOn(end->child("TryAgainDialogButtonMC"));
+    const auto purchase = openDialog<PurchaseFuelFromBattleDialog>();
+    ASSERT_TRUE(purchase);
+    EXPECT_FALSE(end->isClosed());
+    const int price = PurchaseFuelDialog::priceOf(planet().getBattleFuelCost());
+    tapOn(purchase->child(PurchaseFuelDialog::kBattleButton));
+    runUntil([] { return Game::gameMode() == GAME_MODE_BATTLE; });
+    EXPECT_TRUE(end->isClosed());
+    EXPECT_EQ(Game::getInstance()->m_Battle, lost) << "the same battle, fought again";
+    EXPECT_LT(Player::player->getFuel(), 1) << "the bought fuel paid for the new try";
+    EXPECT_EQ(Player::player->getCurrency2(), 100 - price);
+}
+
+TEST_F(CampaignJourney, FuelBoughtOnThePlanetPanelOpensOnePreBattleDialogAndIsPaidOnce) {
+    prepare(kPlainBattle, 6, 25);
+    Player::player->setFuel(0);
+    Player::player->setCurrency2(100);
+    openPlanet();
+    tapStart();
+    const auto purchase = openDialog<PurchaseFuelFromBattleDialog>();
+    ASSERT_TRUE(purchase);
+    const int price = PurchaseFuelDialog::priceOf(planet().getBattleFuelCost());
+    tapOn(purchase->child(PurchaseFuelDialog::kBattleButton));
+    int dialogs = 0;
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        dialogs += refCast<PvePreBattleDialog>(dialog) && !dialog->isClosed() ? 1 : 0;
+    }
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Player::player->getCurrency2(), 100 - price);
+    fightFrom(*openDialog<PvePreBattleDialog>());
+    EXPECT_LT(Player::player->getFuel(), 1);
+}
+
+TEST_F(CampaignJourney, TheBossIsBeatenAndSpeaksBeforeTheResults) {
+    prepare(kBossBattle, 6, 30);
+    enterBattle();
+    fightByDragging();
+    runUntil([] { return openDialog<NpcDefeatDialog>() != nullptr; });
+    const auto words = openDialog<NpcDefeatDialog>();
+    EXPECT_TRUE(words->wasBattleVictory());
+    EXPECT_FALSE(openDialog<EndBattleDialog>());
+    savePicture("journey-boss-beaten");
+    tapOn(words->child(NpcDefeatDialog::kDoneButton));
+    const auto end = endDialog();
+    EXPECT_TRUE(battle().isVictory());
+    tapOn(end->child("DoneButtonMC"));
+    runFor(1000);
+    EXPECT_GT(Player::player->getCampaignProgressStarRating(planet(), battleAt(kBossBattle)), 0);
+}
+
+TEST_F(CampaignJourney, AFoughtBattleReplaysOnScreenFromItsRecord) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    enterBattle();
+    fightByDragging();
+    const auto end = endDialog();
+    const std::string text =
+        BattleRecordData::toString(*refCast<PlayerBattle>(Game::getInstance()->m_Battle)->getRecord());
+    tapOn(end->child("DoneButtonMC"));
+    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+
+    const auto record = BattleRecordData::toRecord(text);
+    ASSERT_TRUE(record);
+    int ended = 0;
+    bool won = false;
+    Game::getInstance()->startBattleReplay(*record, [&ended] { ++ended; });
+    runUntil([] { return Game::gameMode() == GAME_MODE_BATTLE && battle().isStarted(); });
+    savePicture("journey-replay");
+    runFrames([&] {
+        if (const auto replay = Game::getInstance()->m_Battle) won = replay->isVictory();
+        return ended > 0;
+    });
+    EXPECT_TRUE(won) << "the replay ends as the battle did";
+    runFor(1000);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(Game::getInstance()->m_Battle);
+}
+
+TEST_F(CampaignJourney, AReloadInMidBattleLeavesTheBattleAndTheNextOneRuns) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    enterBattle();
+    runFor(2000);
+    GameLoader::forceReload();
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+    EXPECT_FALSE(Game::getInstance()->m_Battle);
+    closeNotices();
+    Player::player->setFuel(Player::player->getMaxFuel());
+    enterBattle();
+    fightByDragging();
+    endDialog();
+    EXPECT_TRUE(battle().isVictory());
+}
+
+// Not yet met: every battle leaves the sound channels that the end of the battle halted in the sound manager's list,
+// since only the channels of the music's own type are taken off it, and the missions and offers that the battles
+// complete leave their records and a queued offer behind.
+TEST_F(CampaignJourney, DISABLED_TwentyBattlesInARowLeaveNoMoreLivingObjectsThanOne) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    const auto fightOnce = [] {
+        Player::player->setFuel(Player::player->getMaxFuel());
+        openPlanet();
+        // The panel opens on the next battle, a tutorial once this one is won.
+        pick(kPlainBattle);
+        tapStart();
+        const auto dialog = openDialog<PvePreBattleDialog>();
+        ASSERT_TRUE(dialog);
+        fightFrom(*dialog);
+        fightByDragging();
+        tapOn(endDialog()->child("DoneButtonMC"));
+        runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+    };
+    // Counted at home, once the notices that the battles brought (a mission done, an offer) have been sent away.
+    const auto countAtHome = [] {
+        CampaignManager::hideMap();
+        runUntil(&Journey::playing);
+        closeNotices();
+        return Object::census();
+    };
+    fightOnce();
+    const auto afterOne = countAtHome();
+    for (int battle = 1; battle < 20; ++battle) fightOnce();
+    for (const auto& [name, count] : countAtHome()) {
+        const auto before = afterOne.find(name);
+        EXPECT_LE(count, before == afterOne.end() ? 0 : before->second) << name;
+    }
+}
+
+}  // namespace
+}  // namespace driftkin::test
