@@ -1,5 +1,6 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
 #include "game/GameLoader.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
@@ -170,6 +171,30 @@ TEST_F(StoreJourney, AShortfallOfLunarIsBoughtWithStargemsAndThePurchaseGoesOn) 
     EXPECT_EQ(habitats(), before + 1);
     EXPECT_EQ(Player::player->currency(), 0);
     EXPECT_EQ(Player::player->getCurrency2(), 50 - gems);
+}
+
+TEST_F(StoreJourney, DecorationsComeOneAfterAnotherUntilTheirLimit) {
+    startPlaying();
+    Player::player->setCurrency(3000);
+    constexpr int kPine = 205;
+    const int before = Player::player->buildTableCount(kPine);
+    const auto item = make<StoreItemVO>();
+    item->id = 9205;
+    const auto tile = make<RewardTag>();
+    tile->m_Type = RewardTag::kRewardTypeTile;
+    tile->m_Id = kPine;
+    item->m_Rewards = {tile};
+    item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 100)};
+    item->m_Limit = before + 2;
+    StoreManager::startPurchaseAsync(*item, {});
+    runFor(500);
+    confirmPlacement();
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before + 1);
+    EXPECT_TRUE(Game::getInstance()->playfield->isPlacementInProgress()) << "the next copy follows";
+    confirmPlacement();
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before + 2);
+    EXPECT_FALSE(Game::getInstance()->playfield->isPlacementInProgress()) << "no copy beyond the limit";
+    EXPECT_EQ(Player::player->currency(), 2800);
 }
 
 TEST_F(StoreJourney, AStargemPackIsBoughtInTheTestStore) {
