@@ -1,9 +1,12 @@
 #include "engine/objects/Tile.h"
+#include "engine/objects/TileGameDataVO.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/RewardTag.h"
+#include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
 #include "game/GameLoader.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/StoreDialog.h"
@@ -195,6 +198,46 @@ TEST_F(StoreJourney, DecorationsComeOneAfterAnotherUntilTheirLimit) {
     EXPECT_EQ(Player::player->buildTableCount(kPine), before + 2);
     EXPECT_FALSE(Game::getInstance()->playfield->isPlacementInProgress()) << "no copy beyond the limit";
     EXPECT_EQ(Player::player->currency(), 2800);
+}
+
+TEST_F(StoreJourney, ALockedIslandIsOpenedByItsFlag) {
+    startPlaying();
+    constexpr int kFirstExpansion = 701;
+    const int price = static_cast<int>(StoreManager::getItemById(kFirstExpansion)->getCosts().front()->value);
+    Player::player->setCurrency(price + 500);
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    Ref<Tile> island;
+    for (const auto& [luid, tile] : playfield->tilesByLuid) {
+        const auto data = tile->tileGameData();
+        if (data && data->storeItemId == kFirstExpansion) island = tile;
+    }
+    ASSERT_TRUE(island);
+    ASSERT_EQ(island->getPlayfieldMode(), Tile::kPlayfieldModeLocked);
+    ASSERT_FALSE(Player::player->hasHomeworldExpansion(kFirstExpansion));
+    // The flag stands at the middle of the island's footprint.
+    const IsoVec middle{island->pos.x - (island->tag()->xTiles - 1) / 2.0,
+                        island->pos.y - (island->tag()->yTiles - 1) / 2.0};
+    playfield->panToIsoPos(middle, 0);
+    runFor(1000);
+    const Point foot = playfield->getScreenCoordsFromIso(middle);
+    savePicture("journey-island-flag");
+    for (int lift = 0; lift <= 120 && !openDialog<ExpansionPurchaseDialog>(); lift += 10) {
+        tapAt(foot - Point{0, static_cast<double>(lift)});
+    }
+    const auto dialog = openDialog<ExpansionPurchaseDialog>();
+    ASSERT_TRUE(dialog) << "the island's flag opens its offer";
+    savePicture("journey-island-offer");
+    tapOn(dialog->child("BuyDialogButtonMC"));
+    runFor(1000);
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(Player::player->hasHomeworldExpansion(kFirstExpansion));
+    EXPECT_EQ(Player::player->currency(), 500);
+    EXPECT_NE(island->getPlayfieldMode(), Tile::kPlayfieldModeLocked) << "the island opens at once";
+    savePicture("journey-island-open");
+
+    restart();
+    EXPECT_TRUE(Player::player->hasHomeworldExpansion(kFirstExpansion));
+    EXPECT_EQ(Player::player->currency(), 500);
 }
 
 TEST_F(StoreJourney, AStargemPackIsBoughtInTheTestStore) {
