@@ -2,6 +2,7 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
+#include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudCreationManager.h"
@@ -19,6 +20,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/loot/LootManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "support/game/RulesTest.h"
@@ -104,6 +106,19 @@ TEST_F(BuildingDialogs, TheLaboratorysNextLevelNamesTheItemThatItBrings) {
     EXPECT_FALSE(part(*dialog, "arrow1")->visible());
     EXPECT_EQ(textOf(*dialog, "unlockCur0"), "2");
     EXPECT_EQ(textOf(*dialog, "unlockNext0"), "3");
+}
+
+TEST_F(BuildingDialogs, TheLaboratorysItemsStandInTheOrderOfTheFramesThatShowThem) {
+    // The upgrade dialog shows the item of each new level by a frame of its own; the items must follow that order.
+    const auto laboratory = addBuilding(BM::kBuildingTypeLaboratory, 1);
+    const auto& items = laboratory->getBuildingTag()->items;
+    const std::vector<std::string> frames = {"energypotion", "tonic", "revivepotion"};
+    ASSERT_GT(items.size(), frames.size());
+    for (std::size_t level = 1; level <= frames.size(); ++level) {
+        const auto loot = LootManager::getLootTag(items.at(level)->getItemId());
+        ASSERT_TRUE(loot) << level;
+        EXPECT_EQ(loot->nameTag, "skill_" + frames.at(level - 1) + "_1") << level;
+    }
 }
 
 TEST_F(BuildingDialogs, ABuildingOutsideTheTableShowsWoodAndKeepsItsTexts) {

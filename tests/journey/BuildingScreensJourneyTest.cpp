@@ -8,6 +8,7 @@
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
@@ -141,6 +142,40 @@ TEST_F(BuildingScreens, AnUpgradeBoughtOnItsDialogIsInTheSave) {
     savePicture("journey-building-upgrade");
     tapOn(*dialog, "BuyBuildingUpgradeButtonMC");
     EXPECT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+
+    restartServer();
+    EXPECT_TRUE(hasJob(storedJobs(kFirstHabitatLuid), BM::kAppointmentTypeUpgrade));
+}
+
+TEST_F(BuildingScreens, AnUpgradeRefusedForWantOfLunarGoesOnOnceTheShortfallIsBought) {
+    startPlaying();
+    Player::player->setCurrency(10);
+    Player::player->setCurrency2(5000);
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    const Ref<Tile> habitat = playfield->getTileByLuid(kFirstHabitatLuid);
+    ASSERT_TRUE(habitat);
+    tapAt(playfield->getScreenCoordsFromIso(habitat->pos));
+    runFor(1000);
+    const Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
+    ASSERT_TRUE(bar);
+    const auto upgrade = std::ranges::find_if(
+        bar->buttons(), [](const auto& display) { return display->linkageName() == "UpgradeButtonMC"; });
+    ASSERT_NE(upgrade, bar->buttons().end());
+    tapOn(**upgrade);
+    const auto dialog = DialogManager::getActive();
+    ASSERT_TRUE(dialog);
+    tapOn(*dialog, "BuyBuildingUpgradeButtonMC");
+    const auto shortfall = refCast<InsufficientFundsLunarDialog>(DialogManager::getActive());
+    ASSERT_TRUE(shortfall) << "the upgrade is refused and the missing lunar is offered";
+    EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    savePicture("journey-building-upgrade-shortfall");
+    const int gems = shortfall->remainingLunarToStargems();
+    ASSERT_GT(gems, 0);
+    tapOn(*shortfall, InsufficientFundsLunarDialog::kBuyButton);
+    runFor(1000);
+    EXPECT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    EXPECT_EQ(Player::player->currency(), 0);
+    EXPECT_EQ(Player::player->getCurrency2(), 5000 - gems);
 
     restartServer();
     EXPECT_TRUE(hasJob(storedJobs(kFirstHabitatLuid), BM::kAppointmentTypeUpgrade));

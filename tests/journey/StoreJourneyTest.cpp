@@ -1,8 +1,12 @@
 #include "engine/objects/Tile.h"
+#include "engine/objects/TileGameDataVO.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
 #include "game/GameLoader.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/StoreDialog.h"
@@ -170,6 +174,70 @@ TEST_F(StoreJourney, AShortfallOfLunarIsBoughtWithStargemsAndThePurchaseGoesOn) 
     EXPECT_EQ(habitats(), before + 1);
     EXPECT_EQ(Player::player->currency(), 0);
     EXPECT_EQ(Player::player->getCurrency2(), 50 - gems);
+}
+
+TEST_F(StoreJourney, DecorationsComeOneAfterAnotherUntilTheirLimit) {
+    startPlaying();
+    Player::player->setCurrency(3000);
+    constexpr int kPine = 205;
+    const int before = Player::player->buildTableCount(kPine);
+    const auto item = make<StoreItemVO>();
+    item->id = 9205;
+    const auto tile = make<RewardTag>();
+    tile->m_Type = RewardTag::kRewardTypeTile;
+    tile->m_Id = kPine;
+    item->m_Rewards = {tile};
+    item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 100)};
+    item->m_Limit = before + 2;
+    StoreManager::startPurchaseAsync(*item, {});
+    runFor(500);
+    confirmPlacement();
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before + 1);
+    EXPECT_TRUE(Game::getInstance()->playfield->isPlacementInProgress()) << "the next copy follows";
+    confirmPlacement();
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before + 2);
+    EXPECT_FALSE(Game::getInstance()->playfield->isPlacementInProgress()) << "no copy beyond the limit";
+    EXPECT_EQ(Player::player->currency(), 2800);
+}
+
+TEST_F(StoreJourney, ALockedIslandIsOpenedByItsFlag) {
+    startPlaying();
+    constexpr int kFirstExpansion = 701;
+    const int price = static_cast<int>(StoreManager::getItemById(kFirstExpansion)->getCosts().front()->value);
+    Player::player->setCurrency(price + 500);
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    Ref<Tile> island;
+    for (const auto& [luid, tile] : playfield->tilesByLuid) {
+        const auto data = tile->tileGameData();
+        if (data && data->storeItemId == kFirstExpansion) island = tile;
+    }
+    ASSERT_TRUE(island);
+    ASSERT_EQ(island->getPlayfieldMode(), Tile::kPlayfieldModeLocked);
+    ASSERT_FALSE(Player::player->hasHomeworldExpansion(kFirstExpansion));
+    // The flag stands at the middle of the island's footprint.
+    const IsoVec middle{island->pos.x - (island->tag()->xTiles - 1) / 2.0,
+                        island->pos.y - (island->tag()->yTiles - 1) / 2.0};
+    playfield->panToIsoPos(middle, 0);
+    runFor(1000);
+    const Point foot = playfield->getScreenCoordsFromIso(middle);
+    savePicture("journey-island-flag");
+    for (int lift = 0; lift <= 120 && !openDialog<ExpansionPurchaseDialog>(); lift += 10) {
+        tapAt(foot - Point{0, static_cast<double>(lift)});
+    }
+    const auto dialog = openDialog<ExpansionPurchaseDialog>();
+    ASSERT_TRUE(dialog) << "the island's flag opens its offer";
+    savePicture("journey-island-offer");
+    tapOn(dialog->child("BuyDialogButtonMC"));
+    runFor(1000);
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(Player::player->hasHomeworldExpansion(kFirstExpansion));
+    EXPECT_EQ(Player::player->currency(), 500);
+    EXPECT_NE(island->getPlayfieldMode(), Tile::kPlayfieldModeLocked) << "the island opens at once";
+    savePicture("journey-island-open");
+
+    restart();
+    EXPECT_TRUE(Player::player->hasHomeworldExpansion(kFirstExpansion));
+    EXPECT_EQ(Player::player->currency(), 500);
 }
 
 TEST_F(StoreJourney, AStargemPackIsBoughtInTheTestStore) {

@@ -1,5 +1,7 @@
 // What the packed content must hold for the store, the loot and the talismans to work.
 
+#include <set>
+
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
@@ -12,6 +14,7 @@
 #include "managers/loot/LootManager.h"
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreTabVO.h"
 #include "managers/talismans/TalismanManager.h"
 #include "support/game/ScreenTest.h"
 
@@ -75,6 +78,37 @@ TEST_F(StoreContent, PricesAreSoundAndSaleableItemsAreNotSoldOut) {
                 << "item " << item->id << " names no product";
         }
     }
+}
+
+TEST_F(StoreContent, TheTabsPricesAndPacksHoldWhatTheStoreWindowNeeds) {
+    const auto tabs = GlobalDataManager::getList<StoreTabVO>("StoreManager.s_Tabs");
+    std::set<std::string> links;
+    std::set<int> tabIds;
+    for (const Ref<StoreTabVO>& tab : tabs) {
+        links.insert(tab->m_UiLink);
+        tabIds.insert(tab->id);
+        if (tab->m_UiLink != "eggs") continue;
+        const auto subTabs = std::ranges::count_if(
+            tab->m_Items, [](const auto& entry) { return entry->m_Type == StoreTabItemVO::kTypeStoreTab; });
+        EXPECT_EQ(static_cast<std::size_t>(subTabs), MonsterRarityManager::getAllIds().size()) << "a page per rarity";
+    }
+    for (const char* link : {"buildings", "eggs", "challenge store"}) EXPECT_TRUE(links.contains(link)) << link;
+
+    std::set<std::string> packs;
+    for (const Ref<StoreItemVO>& item : items()) {
+        // A tab is searched for an item by id, so the two kinds of id must not meet.
+        EXPECT_FALSE(tabIds.contains(item->id)) << "item " << item->id << " shares its id with a tab";
+        // A price of 1 or less disables the item's button.
+        for (const Ref<CostVO>& cost : item->m_Costs) {
+            if (cost->m_Type != CostVO::kCostTypeIap) EXPECT_GT(cost->value, 1) << "item " << item->id;
+        }
+        for (const Ref<RewardTag>& reward : item->m_Rewards) {
+            if (reward->m_Type == RewardTag::kRewardTypeGameVar || reward->m_Type == RewardTag::kRewardTypeFill) {
+                packs.insert(reward->m_GameVar);
+            }
+        }
+    }
+    for (const char* var : {"currency2", "currency", "dust", "fuel"}) EXPECT_TRUE(packs.contains(var)) << var;
 }
 
 TEST_F(StoreContent, ARecipeCostsDustFirst) {

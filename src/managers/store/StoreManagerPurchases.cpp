@@ -1,5 +1,7 @@
 // Buying store items with the game's currencies, placing bought tiles, and what every completed purchase records.
 
+#include <cstdint>
+
 #include "engine/models/Model.h"
 #include "engine/models/ModelManager.h"
 #include "engine/objects/Pet.h"
@@ -10,6 +12,7 @@
 #include "engine/util/MathUtils.h"
 #include "engine/vo/CostVO.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "engine/vo/TimeLengthVO.h"
 #include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/hud/main/MainHud.h"
@@ -80,14 +83,27 @@ bool onValidBuyCallback(const Ref<GameObj>& /*target*/, const IsoVec& pos) {
     return playfield && tile && playfield->validBuildingPlacement(*tile, pos);
 }
 
+/// The store's button refuses an item at its limit or during its cooldown; so does the next decoration.
+bool anotherCopyAllowed(const StoreItemVO& item) {
+    if (item.m_Limit != -1 && item.getTileCount() >= item.m_Limit) return false;
+    if (!item.m_PurchaseCooldown || !Player::player) return true;
+    const Ref<StoreItemSaveData> record = Player::player->getStoreItemData(item.id);
+    if (!record) return true;
+    const std::int64_t next =
+        record->lastPurchaseTime() + static_cast<std::int64_t>(item.m_PurchaseCooldown->getTotalSeconds());
+    return TimeManager::getServerTime() >= static_cast<double>(next);
+}
+
 void onValidBuyComplete(const Ref<GameObj>& /*target*/, const IsoVec& pos) {
     const Ref<StoreItemVO> item = s_PlacingItem;
     if (!item) return;
     StoreManager::buyTile(*item, pos);
     finishTileBuy();
-    // Decorations come one after another, until the player cancels or runs short.
+    // Decorations come one after another, until the player cancels, runs short, or meets the limit or cooldown.
     const Ref<TileTag> tile = item->getItemTag();
-    if (tile && tile->itemType == TileTag::ITEM_TYPE_DECOR) StoreManager::startPurchaseAsync(*item, {}, pos);
+    if (tile && tile->itemType == TileTag::ITEM_TYPE_DECOR && anotherCopyAllowed(*item)) {
+        StoreManager::startPurchaseAsync(*item, {}, pos);
+    }
 }
 
 void onValidBuyCancel() {
