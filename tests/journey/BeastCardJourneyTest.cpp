@@ -1,16 +1,23 @@
-// In the whole game: a beast evolved from its card and then levelled to the top is found so after the next start.
+// In the whole game: a beast evolved from its card and then levelled to the top, and a beast moved from its card into
+// cryo storage, are found so after the next start.
 
 #include <sstream>
 
+#include "engine/objects/GameObj.h"
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
 #include "engine/vo/MonsterRecords.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/TileSaveData.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -22,6 +29,9 @@ namespace {
 
 constexpr int kRich = 5'000'000;
 constexpr int kBigShip = 9;
+constexpr int kCryoTileId = 122;
+constexpr int kPetsKeptAtWork = 3;
+constexpr int kHabitatTileId = 101;
 
 template <class T>
 Ref<T> openDialog() {
@@ -149,6 +159,85 @@ TEST_F(Journey, ABeastEvolvedAndLevelledToTheTopFromItsCardIsSoAfterTheNextStart
     EXPECT_EQ(pet->level(), Monster::MAX_LEVEL);
     if (option != "-") EXPECT_EQ(pet->getEvolutionSkillOption(1), option);
     savePicture("journey-beast-levelled");
+}
+
+/// A building put in the player's build table as the store's purchase would.
+Ref<Tile> addBuilding(int tileId) {
+    Player& player = *Player::player;
+    const int luid = GameObj::getNewBuildUID();
+    const auto data = player.createBuildingData(luid, Player::kHomeLevelId);
+    data->setTileId(tileId);
+    const auto record = player.m_PlayerSaveData->m_Tiles.add();
+    record->setLuid(luid);
+    record->setTagId(tileId);
+    const auto building = Tile::io2Constructor(*record);
+    building->levelID = Player::kHomeLevelId;
+    player.buildTable.push_back(building);
+    player.checkTileItemUpgradeDatas(tileId);
+    return building;
+}
+
+TEST_F(Journey, ABeastMovedFromItsCardIntoCryoStorageIsStillFrozenAfterTheNextStart) {
+    const std::string left = playEarlierStart([] {
+        const Ref<Pet> pet = takeStarter();
+        // The vault takes a beast only while three others stay at work, so the player houses three more.
+        addBuilding(kHabitatTileId);
+        for (int more = 0; more < kPetsKeptAtWork; ++more) {
+            const Ref<Pet> other = Player::player->newPetById(pet->id(), 1, "test");
+            const auto habitats = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeHabitat);
+            const bool housed = std::ranges::any_of(habitats, [&](const Ref<Tile>& habitat) {
+                return BuildingManager::scheduleAppointment(*habitat, BuildingManager::kAppointmentTypeFarm,
+                                                            BuildingManager::kAppointmentSlotIdle,
+                                                            {.petIndex = other->getIndex()}) == 0;
+            });
+            if (!housed) throw std::runtime_error("no room for another beast");
+        }
+        // The homeworld starts without cryo storage.
+        const Ref<Tile> cryo = addBuilding(kCryoTileId);
+        HudCreationManager::petInfoDialog(kPetInfoFull, *pet);
+        Journey::runFor(1000);
+        const Ref<PetInfoDialog> card = openDialog<PetInfoDialog>();
+        if (!card) throw std::runtime_error("no card");
+        dismissNotices(card);
+        tapOn(card->child(PetInfoDialog::kPlaceButton));
+        const Ref<Playfield> playfield = Game::getInstance()->playfield;
+        if (!card->isClosed() || !playfield->isTileSelectInProgress())
+            throw std::runtime_error("no choice of a building");
+        playfield->attemptTileSelect(*cryo);
+        Journey::runFor(1000);
+        if (!pet->inCryo()) {
+            const int error = BuildingManager::canScheduleAppointment(*cryo, BuildingManager::kAppointmentTypeFreeze,
+                                                                      BuildingManager::kAppointmentSlotIdle,
+                                                                      {.petIndex = pet->getIndex()});
+            throw std::runtime_error(
+                fmt::format("the beast is not frozen: error {}, may leave {}", error, Player::player->canRemovePet()));
+        }
+        const auto frozen = BuildingManager::getAppointmentDatas(*cryo, BuildingManager::kAppointmentTypeFreeze,
+                                                                 BuildingManager::kAppointmentSlotScheduled);
+        if (frozen.size() != 1) throw std::runtime_error("the vault does not hold the beast");
+        Journey::runFor(5000);
+        closeTheWindow();
+        return fmt::format("{} {}", pet->getIndex(), cryo->luid());
+    });
+    std::istringstream fields(left);
+    int petIndex = -1;
+    int luid = 0;
+    fields >> petIndex >> luid;
+    ASSERT_GT(luid, 0) << left;
+
+    runUntil(&Journey::playing);
+    runFor(2000);
+    const auto found =
+        std::ranges::find_if(Player::player->pets, [&](const auto& p) { return p->getIndex() == petIndex; });
+    ASSERT_NE(found, Player::player->pets.end());
+    const Ref<Pet> pet = *found;
+    EXPECT_TRUE(pet->inCryo());
+    const auto vaults = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeCryo);
+    ASSERT_EQ(vaults.size(), 1U);
+    const auto frozen = BuildingManager::getAppointmentDatas(*vaults.front(), BuildingManager::kAppointmentTypeFreeze,
+                                                             BuildingManager::kAppointmentSlotScheduled);
+    ASSERT_EQ(frozen.size(), 1U);
+    EXPECT_EQ(frozen.front()->getPetIndex(), petIndex);
 }
 
 }  // namespace
