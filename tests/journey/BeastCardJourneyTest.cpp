@@ -1,5 +1,5 @@
 // In the whole game: a beast evolved from its card and then levelled to the top, and a beast moved from its card into
-// cryo storage, are found so after the next start.
+// cryo storage, and a fusion started in the fusion lab, are found so after the next start.
 
 #include <sstream>
 
@@ -12,6 +12,8 @@
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/beasts/fusion/ConfirmationDialogFusePets.h"
+#include "game/hud/dialog/beasts/fusion/FusePetsTogetherDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -32,6 +34,7 @@ constexpr int kBigShip = 9;
 constexpr int kCryoTileId = 122;
 constexpr int kPetsKeptAtWork = 3;
 constexpr int kHabitatTileId = 101;
+constexpr int kFusionTileId = 124;
 
 template <class T>
 Ref<T> openDialog() {
@@ -177,21 +180,25 @@ Ref<Tile> addBuilding(int tileId) {
     return building;
 }
 
+/// A new beast of that species and level, housed in the first habitat with room.
+Ref<Pet> housedPet(int species, int level) {
+    const Ref<Pet> pet = Player::player->newPetById(species, level, "test");
+    const auto habitats = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeHabitat);
+    const bool housed = std::ranges::any_of(habitats, [&](const Ref<Tile>& habitat) {
+        return BuildingManager::scheduleAppointment(*habitat, BuildingManager::kAppointmentTypeFarm,
+                                                    BuildingManager::kAppointmentSlotIdle,
+                                                    {.petIndex = pet->getIndex()}) == 0;
+    });
+    if (!housed) throw std::runtime_error("no room for another beast");
+    return pet;
+}
+
 TEST_F(Journey, ABeastMovedFromItsCardIntoCryoStorageIsStillFrozenAfterTheNextStart) {
     const std::string left = playEarlierStart([] {
         const Ref<Pet> pet = takeStarter();
         // The vault takes a beast only while three others stay at work, so the player houses three more.
         addBuilding(kHabitatTileId);
-        for (int more = 0; more < kPetsKeptAtWork; ++more) {
-            const Ref<Pet> other = Player::player->newPetById(pet->id(), 1, "test");
-            const auto habitats = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeHabitat);
-            const bool housed = std::ranges::any_of(habitats, [&](const Ref<Tile>& habitat) {
-                return BuildingManager::scheduleAppointment(*habitat, BuildingManager::kAppointmentTypeFarm,
-                                                            BuildingManager::kAppointmentSlotIdle,
-                                                            {.petIndex = other->getIndex()}) == 0;
-            });
-            if (!housed) throw std::runtime_error("no room for another beast");
-        }
+        for (int more = 0; more < kPetsKeptAtWork; ++more) housedPet(pet->id(), 1);
         // The homeworld starts without cryo storage.
         const Ref<Tile> cryo = addBuilding(kCryoTileId);
         HudCreationManager::petInfoDialog(kPetInfoFull, *pet);
@@ -238,6 +245,60 @@ TEST_F(Journey, ABeastMovedFromItsCardIntoCryoStorageIsStillFrozenAfterTheNextSt
                                                              BuildingManager::kAppointmentSlotScheduled);
     ASSERT_EQ(frozen.size(), 1U);
     EXPECT_EQ(frozen.front()->getPetIndex(), petIndex);
+}
+
+TEST_F(Journey, AFusionStartedInTheFusionLabIsStillUnderWayAfterTheNextStart) {
+    const std::string left = playEarlierStart([] {
+        const Ref<Pet> starter = takeStarter();
+        // Two beasts of one species at the top level, and enough others at home that one may be given up.
+        addBuilding(kHabitatTileId);
+        addBuilding(kHabitatTileId);
+        housedPet(starter->id(), Monster::MAX_LEVEL);
+        housedPet(starter->id(), Monster::MAX_LEVEL);
+        for (int more = 0; more < kPetsKeptAtWork - 1; ++more) housedPet(starter->id(), 1);
+        const Ref<Tile> lab = addBuilding(kFusionTileId);
+        HudCreationManager::fuseTogetherDialog(*lab);
+        Journey::runFor(1000);
+        const Ref<FusePetsTogetherDialog> dialog = openDialog<FusePetsTogetherDialog>();
+        if (!dialog || !dialog->basePet() || !dialog->feederPet()) throw std::runtime_error("no pair to fuse");
+        dismissNotices(dialog);
+        Journey::savePicture("journey-fusion-choice");
+        const Ref<Pet> base = dialog->basePet();
+        const Ref<Pet> feeder = dialog->feederPet();
+        tapOn(dialog->child(FusePetsTogetherDialog::kFuseButton));
+        for (int question = 0; question < 2; ++question) {
+            if (const auto ask = openDialog<ConfirmationDialogFusePets>()) tapOn(ask->child("OkButtonMC"));
+        }
+        Journey::runFor(10000);
+        if (!dialog->isClosed()) throw std::runtime_error("the fusion did not start");
+        const auto fusion = BuildingManager::getAppointmentData(*lab, BuildingManager::kAppointmentTypeFuse);
+        if (!fusion || !fusion->isScheduled()) throw std::runtime_error("no fusion under way");
+        dismissNotices();
+        Journey::runFor(5000);
+        closeTheWindow();
+        return fmt::format("{} {}", base->getIndex(), feeder->getIndex());
+    });
+    std::istringstream fields(left);
+    int baseIndex = -1;
+    int feederIndex = -1;
+    fields >> baseIndex >> feederIndex;
+    ASSERT_GE(feederIndex, 0) << left;
+
+    runUntil(&Journey::playing);
+    runFor(2000);
+    const auto labs = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeFusion);
+    ASSERT_EQ(labs.size(), 1U);
+    const auto fusion = BuildingManager::getAppointmentData(*labs.front(), BuildingManager::kAppointmentTypeFuse);
+    ASSERT_TRUE(fusion);
+    EXPECT_TRUE(fusion->isScheduled());
+    EXPECT_EQ(fusion->getBasePetIndex(), baseIndex);
+    EXPECT_EQ(fusion->getFeederPetIndex(), feederIndex);
+    const Ref<Pet> base = Player::player->getPetByPetIndex(baseIndex);
+    const Ref<Pet> feeder = Player::player->getPetByPetIndex(feederIndex);
+    ASSERT_TRUE(base);
+    ASSERT_TRUE(feeder);
+    EXPECT_TRUE(base->inFusion());
+    EXPECT_TRUE(feeder->inFusion());
 }
 
 }  // namespace
