@@ -1,5 +1,6 @@
 // In the whole game: a beast evolved from its card and then levelled to the top, and a beast moved from its card into
-// cryo storage, and a fusion started in the fusion lab, are found so after the next start.
+// cryo storage, a fusion started in the fusion lab, and a crystal made of one beast and fused into another, are found
+// so after the next start.
 
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
 #include "game/hud/dialog/beasts/fusion/ConfirmationDialogFusePets.h"
 #include "game/hud/dialog/beasts/fusion/FusePetsTogetherDialog.h"
 #include "game/player/Player.h"
@@ -35,6 +37,7 @@ constexpr int kCryoTileId = 122;
 constexpr int kPetsKeptAtWork = 3;
 constexpr int kHabitatTileId = 101;
 constexpr int kFusionTileId = 124;
+constexpr int kCrystallizerTileId = 123;
 
 template <class T>
 Ref<T> openDialog() {
@@ -299,6 +302,80 @@ TEST_F(Journey, AFusionStartedInTheFusionLabIsStillUnderWayAfterTheNextStart) {
     ASSERT_TRUE(feeder);
     EXPECT_TRUE(base->inFusion());
     EXPECT_TRUE(feeder->inFusion());
+}
+
+/// Taps the accepting button of each question that stands in front of `dialog`, at most three.
+void acceptQuestions(const Ref<Dialog>& dialog) {
+    for (int question = 0; question < 3; ++question) {
+        const Ref<Dialog> active = DialogManager::getActive();
+        if (!active || active == dialog) return;
+        const auto ok = active->findChild<ButtonElement>("OkButtonMC");
+        if (!ok) {
+            DialogManager::onAndroidBackButton();
+            Journey::runFor(300);
+            continue;
+        }
+        tapOn(*ok);
+    }
+}
+
+TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherStaysFusedAfterTheNextStart) {
+    const std::string left = playEarlierStart([] {
+        const Ref<Pet> starter = takeStarter();
+        addBuilding(kHabitatTileId);
+        addBuilding(kHabitatTileId);
+        for (int more = 0; more < kPetsKeptAtWork; ++more) housedPet(starter->id(), 1);
+        const Ref<Pet> sacrifice = housedPet(starter->id(), 20);
+        const Ref<Tile> crystallizer = addBuilding(kCrystallizerTileId);
+
+        HudCreationManager::crystalizePetDialog(*crystallizer);
+        Journey::runFor(1000);
+        Ref<CrystalizePetDialog> dialog = openDialog<CrystalizePetDialog>();
+        if (!dialog) throw std::runtime_error("no crystallizer");
+        dismissNotices(dialog);
+        if (dialog->selectedPet() != sacrifice) throw std::runtime_error("the strongest beast is not chosen");
+        tapOn(dialog->child(CrystalizePetDialog::kCrystalizeButton));
+        acceptQuestions(dialog);
+        if (!dialog->isClosed() || Player::player->getPetByPetIndex(sacrifice->getIndex())) {
+            throw std::runtime_error("the beast was not crystallized");
+        }
+        // The crystal comes when the work is done, as a speed-up would make it.
+        BuildingManager::speedUpAppointment(*crystallizer, BuildingManager::kAppointmentTypeCrystallize);
+        BuildingManager::completeAppointment(*crystallizer, BuildingManager::kAppointmentTypeCrystallize);
+        Journey::runFor(1000);
+        dismissNotices();
+
+        HudCreationManager::crystalizePetDialog(*crystallizer);
+        Journey::runFor(1000);
+        dialog = openDialog<CrystalizePetDialog>();
+        if (!dialog || !dialog->selectedCrystal() || !dialog->selectedPet()) throw std::runtime_error("no crystal");
+        dismissNotices(dialog);
+        const Ref<Pet> raised = dialog->selectedPet();
+        const int before = raised->getCrystalEnhancement();
+        for (int press = 0; press < 2 && raised->getCrystalEnhancement() == before; ++press) {
+            tapOn(dialog->child(CrystalizePetDialog::kEnhanceButton));
+            acceptQuestions(dialog);
+        }
+        if (raised->getCrystalEnhancement() != before + 1) throw std::runtime_error("the crystal was not fused");
+        Journey::savePicture("journey-crystal-fused");
+        dismissNotices();
+        Journey::runFor(5000);
+        closeTheWindow();
+        return fmt::format("{} {} {}", raised->getIndex(), raised->getCrystalEnhancement(), sacrifice->getIndex());
+    });
+    std::istringstream fields(left);
+    int raisedIndex = -1;
+    int enhancement = 0;
+    int goneIndex = -1;
+    fields >> raisedIndex >> enhancement >> goneIndex;
+    ASSERT_GT(enhancement, 0) << left;
+
+    runUntil(&Journey::playing);
+    runFor(2000);
+    const Ref<Pet> raised = Player::player->getPetByPetIndex(raisedIndex);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->getCrystalEnhancement(), enhancement);
+    EXPECT_FALSE(Player::player->getPetByPetIndex(goneIndex)) << "the crystallized beast stays gone";
 }
 
 }  // namespace
