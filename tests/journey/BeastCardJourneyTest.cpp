@@ -1,16 +1,27 @@
-// In the whole game: a beast evolved from its card and then levelled to the top is found so after the next start.
+// In the whole game: a beast evolved from its card and then levelled to the top, and a beast moved from its card into
+// cryo storage, a fusion started in the fusion lab, and a crystal made of one beast and fused into another, are found
+// so after the next start.
 
 #include <sstream>
 
+#include "engine/objects/GameObj.h"
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
 #include "engine/vo/MonsterRecords.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
+#include "game/hud/dialog/beasts/fusion/ConfirmationDialogFusePets.h"
+#include "game/hud/dialog/beasts/fusion/FusePetsTogetherDialog.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/TileSaveData.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -22,6 +33,11 @@ namespace {
 
 constexpr int kRich = 5'000'000;
 constexpr int kBigShip = 9;
+constexpr int kCryoTileId = 122;
+constexpr int kPetsKeptAtWork = 3;
+constexpr int kHabitatTileId = 101;
+constexpr int kFusionTileId = 124;
+constexpr int kCrystallizerTileId = 123;
 
 template <class T>
 Ref<T> openDialog() {
@@ -149,6 +165,217 @@ TEST_F(Journey, ABeastEvolvedAndLevelledToTheTopFromItsCardIsSoAfterTheNextStart
     EXPECT_EQ(pet->level(), Monster::MAX_LEVEL);
     if (option != "-") EXPECT_EQ(pet->getEvolutionSkillOption(1), option);
     savePicture("journey-beast-levelled");
+}
+
+/// A building put in the player's build table as the store's purchase would.
+Ref<Tile> addBuilding(int tileId) {
+    Player& player = *Player::player;
+    const int luid = GameObj::getNewBuildUID();
+    const auto data = player.createBuildingData(luid, Player::kHomeLevelId);
+    data->setTileId(tileId);
+    const auto record = player.m_PlayerSaveData->m_Tiles.add();
+    record->setLuid(luid);
+    record->setTagId(tileId);
+    const auto building = Tile::io2Constructor(*record);
+    building->levelID = Player::kHomeLevelId;
+    player.buildTable.push_back(building);
+    player.checkTileItemUpgradeDatas(tileId);
+    return building;
+}
+
+/// A new beast of that species and level, housed in the first habitat with room.
+Ref<Pet> housedPet(int species, int level) {
+    const Ref<Pet> pet = Player::player->newPetById(species, level, "test");
+    const auto habitats = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeHabitat);
+    const bool housed = std::ranges::any_of(habitats, [&](const Ref<Tile>& habitat) {
+        return BuildingManager::scheduleAppointment(*habitat, BuildingManager::kAppointmentTypeFarm,
+                                                    BuildingManager::kAppointmentSlotIdle,
+                                                    {.petIndex = pet->getIndex()}) == 0;
+    });
+    if (!housed) throw std::runtime_error("no room for another beast");
+    return pet;
+}
+
+TEST_F(Journey, ABeastMovedFromItsCardIntoCryoStorageIsStillFrozenAfterTheNextStart) {
+    const std::string left = playEarlierStart([] {
+        const Ref<Pet> pet = takeStarter();
+        // The vault takes a beast only while three others stay at work, so the player houses three more.
+        addBuilding(kHabitatTileId);
+        for (int more = 0; more < kPetsKeptAtWork; ++more) housedPet(pet->id(), 1);
+        // The homeworld starts without cryo storage.
+        const Ref<Tile> cryo = addBuilding(kCryoTileId);
+        HudCreationManager::petInfoDialog(kPetInfoFull, *pet);
+        Journey::runFor(1000);
+        const Ref<PetInfoDialog> card = openDialog<PetInfoDialog>();
+        if (!card) throw std::runtime_error("no card");
+        dismissNotices(card);
+        tapOn(card->child(PetInfoDialog::kPlaceButton));
+        const Ref<Playfield> playfield = Game::getInstance()->playfield;
+        if (!card->isClosed() || !playfield->isTileSelectInProgress())
+            throw std::runtime_error("no choice of a building");
+        playfield->attemptTileSelect(*cryo);
+        Journey::runFor(1000);
+        if (!pet->inCryo()) {
+            const int error = BuildingManager::canScheduleAppointment(*cryo, BuildingManager::kAppointmentTypeFreeze,
+                                                                      BuildingManager::kAppointmentSlotIdle,
+                                                                      {.petIndex = pet->getIndex()});
+            throw std::runtime_error(
+                fmt::format("the beast is not frozen: error {}, may leave {}", error, Player::player->canRemovePet()));
+        }
+        const auto frozen = BuildingManager::getAppointmentDatas(*cryo, BuildingManager::kAppointmentTypeFreeze,
+                                                                 BuildingManager::kAppointmentSlotScheduled);
+        if (frozen.size() != 1) throw std::runtime_error("the vault does not hold the beast");
+        Journey::runFor(5000);
+        closeTheWindow();
+        return fmt::format("{} {}", pet->getIndex(), cryo->luid());
+    });
+    std::istringstream fields(left);
+    int petIndex = -1;
+    int luid = 0;
+    fields >> petIndex >> luid;
+    ASSERT_GT(luid, 0) << left;
+
+    runUntil(&Journey::playing);
+    runFor(2000);
+    const auto found =
+        std::ranges::find_if(Player::player->pets, [&](const auto& p) { return p->getIndex() == petIndex; });
+    ASSERT_NE(found, Player::player->pets.end());
+    const Ref<Pet> pet = *found;
+    EXPECT_TRUE(pet->inCryo());
+    const auto vaults = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeCryo);
+    ASSERT_EQ(vaults.size(), 1U);
+    const auto frozen = BuildingManager::getAppointmentDatas(*vaults.front(), BuildingManager::kAppointmentTypeFreeze,
+                                                             BuildingManager::kAppointmentSlotScheduled);
+    ASSERT_EQ(frozen.size(), 1U);
+    EXPECT_EQ(frozen.front()->getPetIndex(), petIndex);
+}
+
+TEST_F(Journey, AFusionStartedInTheFusionLabIsStillUnderWayAfterTheNextStart) {
+    const std::string left = playEarlierStart([] {
+        const Ref<Pet> starter = takeStarter();
+        // Two beasts of one species at the top level, and enough others at home that one may be given up.
+        addBuilding(kHabitatTileId);
+        addBuilding(kHabitatTileId);
+        housedPet(starter->id(), Monster::MAX_LEVEL);
+        housedPet(starter->id(), Monster::MAX_LEVEL);
+        for (int more = 0; more < kPetsKeptAtWork - 1; ++more) housedPet(starter->id(), 1);
+        const Ref<Tile> lab = addBuilding(kFusionTileId);
+        HudCreationManager::fuseTogetherDialog(*lab);
+        Journey::runFor(1000);
+        const Ref<FusePetsTogetherDialog> dialog = openDialog<FusePetsTogetherDialog>();
+        if (!dialog || !dialog->basePet() || !dialog->feederPet()) throw std::runtime_error("no pair to fuse");
+        dismissNotices(dialog);
+        Journey::savePicture("journey-fusion-choice");
+        const Ref<Pet> base = dialog->basePet();
+        const Ref<Pet> feeder = dialog->feederPet();
+        tapOn(dialog->child(FusePetsTogetherDialog::kFuseButton));
+        for (int question = 0; question < 2; ++question) {
+            if (const auto ask = openDialog<ConfirmationDialogFusePets>()) tapOn(ask->child("OkButtonMC"));
+        }
+        Journey::runFor(10000);
+        if (!dialog->isClosed()) throw std::runtime_error("the fusion did not start");
+        const auto fusion = BuildingManager::getAppointmentData(*lab, BuildingManager::kAppointmentTypeFuse);
+        if (!fusion || !fusion->isScheduled()) throw std::runtime_error("no fusion under way");
+        dismissNotices();
+        Journey::runFor(5000);
+        closeTheWindow();
+        return fmt::format("{} {}", base->getIndex(), feeder->getIndex());
+    });
+    std::istringstream fields(left);
+    int baseIndex = -1;
+    int feederIndex = -1;
+    fields >> baseIndex >> feederIndex;
+    ASSERT_GE(feederIndex, 0) << left;
+
+    runUntil(&Journey::playing);
+    runFor(2000);
+    const auto labs = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeFusion);
+    ASSERT_EQ(labs.size(), 1U);
+    const auto fusion = BuildingManager::getAppointmentData(*labs.front(), BuildingManager::kAppointmentTypeFuse);
+    ASSERT_TRUE(fusion);
+    EXPECT_TRUE(fusion->isScheduled());
+    EXPECT_EQ(fusion->getBasePetIndex(), baseIndex);
+    EXPECT_EQ(fusion->getFeederPetIndex(), feederIndex);
+    const Ref<Pet> base = Player::player->getPetByPetIndex(baseIndex);
+    const Ref<Pet> feeder = Player::player->getPetByPetIndex(feederIndex);
+    ASSERT_TRUE(base);
+    ASSERT_TRUE(feeder);
+    EXPECT_TRUE(base->inFusion());
+    EXPECT_TRUE(feeder->inFusion());
+}
+
+/// Taps the accepting button of each question that stands in front of `dialog`, at most three.
+void acceptQuestions(const Ref<Dialog>& dialog) {
+    for (int question = 0; question < 3; ++question) {
+        const Ref<Dialog> active = DialogManager::getActive();
+        if (!active || active == dialog) return;
+        const auto ok = active->findChild<ButtonElement>("OkButtonMC");
+        if (!ok) {
+            DialogManager::onAndroidBackButton();
+            Journey::runFor(300);
+            continue;
+        }
+        tapOn(*ok);
+    }
+}
+
+TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherStaysFusedAfterTheNextStart) {
+    const std::string left = playEarlierStart([] {
+        const Ref<Pet> starter = takeStarter();
+        addBuilding(kHabitatTileId);
+        addBuilding(kHabitatTileId);
+        for (int more = 0; more < kPetsKeptAtWork; ++more) housedPet(starter->id(), 1);
+        const Ref<Pet> sacrifice = housedPet(starter->id(), 20);
+        const Ref<Tile> crystallizer = addBuilding(kCrystallizerTileId);
+
+        HudCreationManager::crystalizePetDialog(*crystallizer);
+        Journey::runFor(1000);
+        Ref<CrystalizePetDialog> dialog = openDialog<CrystalizePetDialog>();
+        if (!dialog) throw std::runtime_error("no crystallizer");
+        dismissNotices(dialog);
+        if (dialog->selectedPet() != sacrifice) throw std::runtime_error("the strongest beast is not chosen");
+        tapOn(dialog->child(CrystalizePetDialog::kCrystalizeButton));
+        acceptQuestions(dialog);
+        if (!dialog->isClosed() || Player::player->getPetByPetIndex(sacrifice->getIndex())) {
+            throw std::runtime_error("the beast was not crystallized");
+        }
+        // The crystal comes when the work is done, as a speed-up would make it.
+        BuildingManager::speedUpAppointment(*crystallizer, BuildingManager::kAppointmentTypeCrystallize);
+        BuildingManager::completeAppointment(*crystallizer, BuildingManager::kAppointmentTypeCrystallize);
+        Journey::runFor(1000);
+        dismissNotices();
+
+        HudCreationManager::crystalizePetDialog(*crystallizer);
+        Journey::runFor(1000);
+        dialog = openDialog<CrystalizePetDialog>();
+        if (!dialog || !dialog->selectedCrystal() || !dialog->selectedPet()) throw std::runtime_error("no crystal");
+        dismissNotices(dialog);
+        const Ref<Pet> raised = dialog->selectedPet();
+        const int before = raised->getCrystalEnhancement();
+        for (int press = 0; press < 2 && raised->getCrystalEnhancement() == before; ++press) {
+            tapOn(dialog->child(CrystalizePetDialog::kEnhanceButton));
+            acceptQuestions(dialog);
+        }
+        if (raised->getCrystalEnhancement() != before + 1) throw std::runtime_error("the crystal was not fused");
+        Journey::savePicture("journey-crystal-fused");
+        dismissNotices();
+        Journey::runFor(5000);
+        closeTheWindow();
+        return fmt::format("{} {} {}", raised->getIndex(), raised->getCrystalEnhancement(), sacrifice->getIndex());
+    });
+    std::istringstream fields(left);
+    int raisedIndex = -1;
+    int enhancement = 0;
+    int goneIndex = -1;
+    fields >> raisedIndex >> enhancement >> goneIndex;
+    ASSERT_GT(enhancement, 0) << left;
+
+    runUntil(&Journey::playing);
+    runFor(2000);
+    const Ref<Pet> raised = Player::player->getPetByPetIndex(raisedIndex);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->getCrystalEnhancement(), enhancement);
+    EXPECT_FALSE(Player::player->getPetByPetIndex(goneIndex)) << "the crystallized beast stays gone";
 }
 
 }  // namespace
