@@ -46,6 +46,10 @@ DRIFTKIN_DIALOG_CASE(LaboratoryUpgrade) {
                                                                  {.tile = DialogTable::addBuilding("laboratory", 1)});
 }
 
+DRIFTKIN_DIALOG_CASE(IslandExpansion) {
+    return HudCreationManager::newExpansionPurchaseDialog({}, {.storeItemId = 701});
+}
+
 DRIFTKIN_DIALOG_CASE(SellTile) {
     return HudCreationManager::confirmationDialogSellTile(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),

@@ -19,6 +19,18 @@ DRIFTKIN_DIALOG_CASE(StoreChallengeTab) {
     return HudCreationManager::storeDialog(*StoreManager::getStoreTabByID(StoreManager::s_ChallengeStoreID));
 }
 
+DRIFTKIN_DIALOG_CASE(PromotionPair) {
+    return HudCreationManager::promotionDialog(*StoreManager::getItemById(4911), *StoreManager::getItemById(4912));
+}
+
+DRIFTKIN_DIALOG_CASE(PromotionSingle) {
+    return HudCreationManager::promotionDialogSingle(*StoreManager::getItemById(4901));
+}
+
+DRIFTKIN_DIALOG_CASE(PromotionVip) {
+    return HudCreationManager::promotionDialogVIP();
+}
+
 DRIFTKIN_DIALOG_CASE(LunarShortfall) {
     return HudCreationManager::insufficientFundsLunarDialog([](DialogResult) {},
                                                             {.lunarAmount = DialogTable::player().currency() + 700});
