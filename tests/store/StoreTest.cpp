@@ -101,7 +101,7 @@ TEST_F(Store, NewItemsAreCountedOnlyOnTheMainPagesThemselves) {
     EXPECT_EQ(StoreManager::getStatus(kCommonFlameEgg), StoreManager::kStatusUnlockedButUnseen);
     // The egg pages are sub-tabs, and the challenge store is not the main store.
     const int unseen = StoreManager::getMainStoreItemsUnlockedAndUnseenCount();
-    EXPECT_EQ(unseen, 5 + 3 + 3);  // two buildings, three decorations, three fills and three gift upgrades
+    EXPECT_EQ(unseen, 14 + 3 + 3);  // eleven buildings, three decorations, three fills and three gift upgrades
     EXPECT_EQ(StoreManager::getStoreTabByID(kEggsTab)->getUnlockedAndUnseenItemCount(), 36);
 
     StoreManager::setSeenStoreItem(kCommonFlameEgg);
