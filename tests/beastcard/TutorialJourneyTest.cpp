@@ -30,17 +30,6 @@ Ref<T> openDialog() {
     return nullptr;
 }
 
-void tapAt(Point point) {
-    Application::current().pointerDown(point);
-    Journey::frame();
-    Application::current().pointerUp(point);
-    Journey::runFor(ButtonElement::kClickSpamTime + 300);
-}
-
-void tapOn(const display::DisplayObject& display) {
-    tapAt(display.getBounds(nullptr).center());
-}
-
 bool attackButtonShown() {
     const auto button = Utils::getChildByType(Game::getInstance()->m_MainHud->getDisplay(), "AttackButtonMC");
     return button && button->visible();
@@ -61,7 +50,7 @@ TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTuto
     runUntil([] { return openDialog<SelectFirstPetDialog>() != nullptr; });
     const Ref<SelectFirstPetDialog> starter = openDialog<SelectFirstPetDialog>();
     dismissNotices(starter);
-    tapOn(*starter->child("ConfirmButtonMC").getDisplay());
+    Journey::tap(*starter->child("ConfirmButtonMC").getDisplay());
     ASSERT_EQ(Player::player->pets.size(), 1U);
     runFor(2000);
     dismissNotices();
@@ -72,12 +61,12 @@ TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTuto
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
     const Ref<Tile> habitat = playfield->getTileByLuid(kStartingHabitatLuid);
     ASSERT_TRUE(habitat);
-    tapAt(playfield->getScreenCoordsFromIso(habitat->pos));
+    Journey::tap(playfield->getScreenCoordsFromIso(habitat->pos));
     const Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
     ASSERT_TRUE(bar);
     const auto slot = Utils::getChildByType(bar->getDisplay(), "PetButtonMC");
     ASSERT_TRUE(slot) << "the habitat's action bar shows its beast";
-    tapOn(*slot);
+    Journey::tap(*slot);
     runFor(1000);
 
     const Ref<PetInfoDialog> card = openDialog<PetInfoDialog>();
@@ -87,7 +76,7 @@ TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTuto
     savePicture("journey-beast-card");
 
     const int levelBefore = card->shownPet()->level();
-    tapOn(*card->child("TrainBeastButtonMC").getDisplay());
+    Journey::tap(*card->child("TrainBeastButtonMC").getDisplay());
     runFor(2000);
     EXPECT_EQ(card->shownPet()->level(), levelBefore + 1);
     EXPECT_TRUE(TutorialManager::tutorialComplete(TutorialManager::kTutorialTrainBeastStart));
@@ -95,12 +84,12 @@ TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTuto
     savePicture("journey-beast-card-trained");
 
     dismissNotices(card);
-    tapOn(*card->child("TrainBeastButtonMC").getDisplay());
+    Journey::tap(*card->child("TrainBeastButtonMC").getDisplay());
     runFor(2000);
     EXPECT_EQ(card->shownPet()->level(), levelBefore + 2);
     EXPECT_TRUE(TutorialManager::tutorialComplete(TutorialManager::kTutorialTrainBeastEnd));
     dismissNotices(card);
-    tapOn(*card->child("CancelButtonMC").getDisplay());
+    Journey::tap(*card->child("CancelButtonMC").getDisplay());
     runFor(500);
     EXPECT_TRUE(card->isClosed());
     EXPECT_TRUE(attackButtonShown()) << "after the training the way to the battles opens";
@@ -111,7 +100,7 @@ TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTuto
     runFor(500);
     const Ref<PetInfoDialog> again = openDialog<PetInfoDialog>();
     ASSERT_TRUE(again);
-    tapOn(*again->child("MovePetInfoButtonMC").getDisplay());
+    Journey::tap(*again->child("MovePetInfoButtonMC").getDisplay());
     EXPECT_TRUE(again->isClosed());
     EXPECT_TRUE(playfield->isTileSelectInProgress());
     playfield->cancelTileSelect();

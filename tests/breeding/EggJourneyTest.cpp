@@ -25,14 +25,6 @@ Ref<T> openDialog() {
     return nullptr;
 }
 
-void tapOn(const HudElement& widget) {
-    const Point middle = widget.getDisplay()->getBounds(nullptr).center();
-    Application::current().pointerDown(middle);
-    Journey::frame();
-    Application::current().pointerUp(middle);
-    Journey::runFor(ButtonElement::kClickSpamTime + 100);
-}
-
 /// Sends away the notices that stand in front of a dialog.
 void bringForward(const Dialog& dialog) {
     for (int notice = 0; notice < 6 && !DialogManager::isActive(dialog); ++notice) {
@@ -46,7 +38,7 @@ TEST_F(Journey, ABattleEggWaitingInTheCargoIsIncubatedOnTheHomeworld) {
     runUntil([] { return openDialog<SelectFirstPetDialog>() != nullptr; });
     const auto starter = openDialog<SelectFirstPetDialog>();
     bringForward(*starter);
-    tapOn(starter->child("ConfirmButtonMC"));
+    Journey::tap(starter->child("ConfirmButtonMC"));
     runFor(1000);
     ASSERT_EQ(Player::player->pets.size(), 1U);
 
@@ -62,7 +54,7 @@ TEST_F(Journey, ABattleEggWaitingInTheCargoIsIncubatedOnTheHomeworld) {
     ASSERT_TRUE(DialogManager::isActive(*dialog));
     savePicture("journey-battle-egg");
 
-    tapOn(dialog->child("IncubateDialogButtonMC"));
+    Journey::tap(dialog->child("IncubateDialogButtonMC"));
     runFor(1000);
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_FALSE(Player::player->hasBattleEgg()) << "the egg has left the cargo";

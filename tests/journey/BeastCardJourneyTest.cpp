@@ -47,14 +47,6 @@ Ref<T> openDialog() {
     return nullptr;
 }
 
-void tapOn(const HudElement& widget) {
-    const Point middle = widget.getDisplay()->getBounds(nullptr).center();
-    Application::current().pointerDown(middle);
-    Journey::frame();
-    Application::current().pointerUp(middle);
-    Journey::runFor(ButtonElement::kClickSpamTime + 300);
-}
-
 /// Sends away the notices that stand in front of `keep`, or all of them without it.
 void dismissNotices(const Ref<Dialog>& keep = nullptr) {
     for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
@@ -70,7 +62,7 @@ Ref<Pet> takeStarter() {
     Journey::runUntil([] { return openDialog<SelectFirstPetDialog>() != nullptr; });
     const auto starter = openDialog<SelectFirstPetDialog>();
     dismissNotices(starter);
-    tapOn(starter->child("ConfirmButtonMC"));
+    Journey::tap(starter->child("ConfirmButtonMC"));
     Journey::runFor(2000);
     dismissNotices();
     if (Player::player->pets.size() != 1) throw std::runtime_error("no starter");
@@ -95,7 +87,7 @@ void confirmAll(const Ref<PetInfoDialog>& card) {
         Ref<ButtonElement> confirm = active->findChild<ButtonElement>("ConfirmButtonMC");
         if (!confirm) confirm = active->findChild<ButtonElement>("PurchaseRemainingRunesButtonMC");
         if (!confirm) return;
-        tapOn(*confirm);
+        Journey::tap(*confirm);
     }
 }
 
@@ -122,21 +114,22 @@ TEST_F(Journey, ABeastEvolvedAndLevelledToTheTopFromItsCardIsSoAfterTheNextStart
         card->updateDisplay();
         Journey::runFor(500);
         dismissNotices(card);
-        tapOn(card->child(PetInfoDialog::kEvolveButton));
+        Journey::tap(card->child(PetInfoDialog::kEvolveButton));
         const Ref<Dialog> question = DialogManager::getActive();
-        if (question && question != card) tapOn(question->child("OkButtonMC"));
+        if (question && question != card) Journey::tap(question->child("OkButtonMC"));
         if (pet->getEvolutionStage() != 1) throw std::runtime_error("the beast did not evolve");
         const Ref<PetSkillsDialog> skills = openDialog<PetSkillsDialog>();
         if (skills) {
-            if (const auto b = skills->findChild<ButtonElement>("b$1"); b && b->getDisplay()->visible()) tapOn(*b);
-            tapOn(skills->child("ConfirmButtonMC"));
+            if (const auto b = skills->findChild<ButtonElement>("b$1"); b && b->getDisplay()->visible())
+                Journey::tap(*b);
+            Journey::tap(skills->child("ConfirmButtonMC"));
         }
         Journey::runFor(1000);
         dismissNotices(card);
         const std::string option = pet->getEvolutionSkillOption(1);
 
         Journey::savePicture("journey-beast-evolved");
-        tapOn(card->child(PetInfoDialog::kLevelToMaxButton));
+        Journey::tap(card->child(PetInfoDialog::kLevelToMaxButton));
         Journey::savePicture("journey-beast-level-to-max");
         confirmAll(card);
         const Ref<Dialog> front = DialogManager::getActive();
@@ -209,7 +202,7 @@ TEST_F(Journey, ABeastMovedFromItsCardIntoCryoStorageIsStillFrozenAfterTheNextSt
         const Ref<PetInfoDialog> card = openDialog<PetInfoDialog>();
         if (!card) throw std::runtime_error("no card");
         dismissNotices(card);
-        tapOn(card->child(PetInfoDialog::kPlaceButton));
+        Journey::tap(card->child(PetInfoDialog::kPlaceButton));
         const Ref<Playfield> playfield = Game::getInstance()->playfield;
         if (!card->isClosed() || !playfield->isTileSelectInProgress())
             throw std::runtime_error("no choice of a building");
@@ -268,9 +261,9 @@ TEST_F(Journey, AFusionStartedInTheFusionLabIsStillUnderWayAfterTheNextStart) {
         Journey::savePicture("journey-fusion-choice");
         const Ref<Pet> base = dialog->basePet();
         const Ref<Pet> feeder = dialog->feederPet();
-        tapOn(dialog->child(FusePetsTogetherDialog::kFuseButton));
+        Journey::tap(dialog->child(FusePetsTogetherDialog::kFuseButton));
         for (int question = 0; question < 2; ++question) {
-            if (const auto ask = openDialog<ConfirmationDialogFusePets>()) tapOn(ask->child("OkButtonMC"));
+            if (const auto ask = openDialog<ConfirmationDialogFusePets>()) Journey::tap(ask->child("OkButtonMC"));
         }
         Journey::runFor(10000);
         if (!dialog->isClosed()) throw std::runtime_error("the fusion did not start");
@@ -315,7 +308,7 @@ void acceptQuestions(const Ref<Dialog>& dialog) {
             Journey::runFor(300);
             continue;
         }
-        tapOn(*ok);
+        Journey::tap(*ok);
     }
 }
 
@@ -334,7 +327,7 @@ TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherStaysFusedAfterTheNextS
         if (!dialog) throw std::runtime_error("no crystallizer");
         dismissNotices(dialog);
         if (dialog->selectedPet() != sacrifice) throw std::runtime_error("the strongest beast is not chosen");
-        tapOn(dialog->child(CrystalizePetDialog::kCrystalizeButton));
+        Journey::tap(dialog->child(CrystalizePetDialog::kCrystalizeButton));
         acceptQuestions(dialog);
         if (!dialog->isClosed() || Player::player->getPetByPetIndex(sacrifice->getIndex())) {
             throw std::runtime_error("the beast was not crystallized");
@@ -353,7 +346,7 @@ TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherStaysFusedAfterTheNextS
         const Ref<Pet> raised = dialog->selectedPet();
         const int before = raised->getCrystalEnhancement();
         for (int press = 0; press < 2 && raised->getCrystalEnhancement() == before; ++press) {
-            tapOn(dialog->child(CrystalizePetDialog::kEnhanceButton));
+            Journey::tap(dialog->child(CrystalizePetDialog::kEnhanceButton));
             acceptQuestions(dialog);
         }
         if (raised->getCrystalEnhancement() != before + 1) throw std::runtime_error("the crystal was not fused");

@@ -40,21 +40,6 @@ std::int64_t intOf(const Value& value) {
     return value.isText() ? std::stoll(value.asText()) : value.asInt64();
 }
 
-void tapAt(Point point) {
-    Application::current().pointerDown(point);
-    Journey::frame();
-    Application::current().pointerUp(point);
-    Journey::runFor(500);
-}
-
-void tapOn(const display::DisplayObject& target) {
-    tapAt(target.getBounds(nullptr).center());
-}
-
-void tapOn(HudElement& screen, const std::string& name) {
-    tapOn(*screen.child(name).getDisplay());
-}
-
 class BuildingScreens : public Journey {
 protected:
     void startPlaying() {
@@ -111,7 +96,7 @@ TEST_F(BuildingScreens, AnUpgradeBoughtOnItsDialogIsInTheSave) {
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
     const Ref<Tile> habitat = playfield->getTileByLuid(kFirstHabitatLuid);
     ASSERT_TRUE(habitat);
-    tapAt(playfield->getScreenCoordsFromIso(habitat->pos));
+    Journey::tap(playfield->getScreenCoordsFromIso(habitat->pos));
     Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
     ASSERT_TRUE(bar);
     runFor(1000);
@@ -121,7 +106,7 @@ TEST_F(BuildingScreens, AnUpgradeBoughtOnItsDialogIsInTheSave) {
         return found == bar->buttons().end() ? nullptr : *found;
     };
     ASSERT_TRUE(buttonOf("InfoButtonMC"));
-    tapOn(*buttonOf("InfoButtonMC"));
+    Journey::tap(*buttonOf("InfoButtonMC"));
     const auto card = DialogManager::getActive();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->getDisplay()->linkageName(), "HabitatInfoDialogMC");
@@ -129,18 +114,18 @@ TEST_F(BuildingScreens, AnUpgradeBoughtOnItsDialogIsInTheSave) {
     DialogManager::onAndroidBackButton();
     runFor(500);
     ASSERT_FALSE(DialogManager::hasDialog());
-    if (!Game::getInstance()->m_MainHud->targetTileHud()) tapAt(playfield->getScreenCoordsFromIso(habitat->pos));
+    if (!Game::getInstance()->m_MainHud->targetTileHud()) Journey::tap(playfield->getScreenCoordsFromIso(habitat->pos));
     bar = Game::getInstance()->m_MainHud->targetTileHud();
     ASSERT_TRUE(bar);
     runFor(1000);
 
     ASSERT_TRUE(buttonOf("UpgradeButtonMC"));
-    tapOn(*buttonOf("UpgradeButtonMC"));
+    Journey::tap(*buttonOf("UpgradeButtonMC"));
     const auto dialog = DialogManager::getActive();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->getDisplay()->linkageName(), "BuildingConfirmationMC");
     savePicture("journey-building-upgrade");
-    tapOn(*dialog, "BuyBuildingUpgradeButtonMC");
+    Journey::tap(*dialog, "BuyBuildingUpgradeButtonMC");
     EXPECT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
 
     restartServer();
@@ -154,24 +139,24 @@ TEST_F(BuildingScreens, AnUpgradeRefusedForWantOfLunarGoesOnOnceTheShortfallIsBo
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
     const Ref<Tile> habitat = playfield->getTileByLuid(kFirstHabitatLuid);
     ASSERT_TRUE(habitat);
-    tapAt(playfield->getScreenCoordsFromIso(habitat->pos));
+    Journey::tap(playfield->getScreenCoordsFromIso(habitat->pos));
     runFor(1000);
     const Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
     ASSERT_TRUE(bar);
     const auto upgrade = std::ranges::find_if(
         bar->buttons(), [](const auto& display) { return display->linkageName() == "UpgradeButtonMC"; });
     ASSERT_NE(upgrade, bar->buttons().end());
-    tapOn(**upgrade);
+    Journey::tap(**upgrade);
     const auto dialog = DialogManager::getActive();
     ASSERT_TRUE(dialog);
-    tapOn(*dialog, "BuyBuildingUpgradeButtonMC");
+    Journey::tap(*dialog, "BuyBuildingUpgradeButtonMC");
     const auto shortfall = refCast<InsufficientFundsLunarDialog>(DialogManager::getActive());
     ASSERT_TRUE(shortfall) << "the upgrade is refused and the missing lunar is offered";
     EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
     savePicture("journey-building-upgrade-shortfall");
     const int gems = shortfall->remainingLunarToStargems();
     ASSERT_GT(gems, 0);
-    tapOn(*shortfall, InsufficientFundsLunarDialog::kBuyButton);
+    Journey::tap(*shortfall, InsufficientFundsLunarDialog::kBuyButton);
     runFor(1000);
     EXPECT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
     EXPECT_EQ(Player::player->currency(), 0);
@@ -199,11 +184,11 @@ TEST_F(BuildingScreens, AnItemCraftedInTheLaboratoryIsInTheSave) {
 
     const auto dialog = HudCreationManager::craftItemsDialog(*laboratory);
     runFor(1000);
-    tapOn(dialog->child("item0"), "buyItemButton");
+    Journey::tap(dialog->child("item0"), "buyItemButton");
     const auto question = DialogManager::getActive();
     ASSERT_TRUE(question);
     EXPECT_EQ(question->getDisplay()->linkageName(), "ConfirmationDialogPurchaseCraftMC");
-    tapOn(*question, "CraftThisItemButtonMC");
+    Journey::tap(*question, "CraftThisItemButtonMC");
     runFor(1000);
     savePicture("journey-laboratory-crafting");
     const int lootId = laboratory->getBuildingTag()->items.at(0)->getItemId();

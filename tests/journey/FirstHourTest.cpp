@@ -35,13 +35,6 @@ constexpr int kArrowLooks = 12;
 /// Virtual time that the player may spend waiting for something to tap before the tutorial counts as stuck.
 constexpr std::int64_t kMaxWaitMillis = 3 * 60 * 1000;
 
-void tapAt(Point point) {
-    Application::current().pointerDown(point);
-    Journey::frame();
-    Application::current().pointerUp(point);
-    Journey::runFor(ButtonElement::kClickSpamTime + 100);
-}
-
 std::optional<Point> arrowTarget() {
     const auto box = TutorialManager::arrowTargetBox();
     if (!box || box->width <= 0 || box->height <= 0) return std::nullopt;
@@ -202,7 +195,7 @@ void playTheTutorial(bool restartEachStep) {
             << "the tutorial goes round in circles; the first taps were:\n"
             << fmt::format("{}", fmt::join(steps.begin(), steps.begin() + 20, "\n")) << "\nand the last:\n"
             << fmt::format("{}", fmt::join(steps.end() - 6, steps.end(), "\n"));
-        tapAt(tap->first);
+        Journey::tap(tap->first);
     }
     Journey::savePicture(fmt::format("first-hour-{}-end", s_WantedStarter));
     EXPECT_TRUE(TutorialManager::finishedTutorial());

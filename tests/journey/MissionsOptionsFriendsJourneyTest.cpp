@@ -18,13 +18,6 @@
 namespace driftkin::test {
 namespace {
 
-void tapAt(Point point) {
-    Application::current().pointerDown(point);
-    Journey::frame();
-    Application::current().pointerUp(point);
-    Journey::runFor(500);
-}
-
 void closeEveryDialog() {
     for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
         DialogManager::onAndroidBackButton();
@@ -54,7 +47,7 @@ TEST_F(Journey, TheMissionsOptionsAndFriendsButtonsOfTheHudOpenTheirDialogs) {
         // A new player's tutorial keeps some of them hidden; their tap does the same.
         if (button->getDisplay()->visible()) {
             const Rect area = button->getButtonHitArea();
-            tapAt({area.x + area.width / 2, area.y + area.height / 2});
+            Journey::tap({area.x + area.width / 2, area.y + area.height / 2});
         } else {
             button->trigger();
         }

@@ -18,15 +18,6 @@ Ref<SelectFirstPetDialog> starterDialog() {
     return nullptr;
 }
 
-/// A finger on the middle of the widget, as a player's tap; then time enough for the next button to take one.
-void tapOn(const HudElement& widget) {
-    const Point middle = widget.getDisplay()->getBounds(nullptr).center();
-    Application::current().pointerDown(middle);
-    Journey::frame();
-    Application::current().pointerUp(middle);
-    Journey::runFor(ButtonElement::kClickSpamTime + 100);
-}
-
 int speciesOf(const Ref<Pet>& pet) {
     return pet && pet->tag ? pet->tag->id : -1;
 }
@@ -53,12 +44,12 @@ TEST_F(Journey, ANewPlayerTapsAStarterConfirmsItAndStillOwnsItAfterTheSaveIsLoad
     }
     ASSERT_TRUE(other);
     const int wanted = other->getObject<MonsterTag>(HudValueNames::kValueMonsterTag)->id;
-    tapOn(*other);
+    Journey::tap(*other);
     EXPECT_EQ(dialog->storedAnswer()->id, wanted);
     EXPECT_TRUE(other->m_ToggledTo);
     EXPECT_EQ(std::ranges::count_if(dialog->petButtons(), [](const auto& button) { return button->m_ToggledTo; }), 1);
 
-    tapOn(dialog->child("ConfirmButtonMC"));
+    Journey::tap(dialog->child("ConfirmButtonMC"));
     EXPECT_TRUE(dialog->isClosed());
     ASSERT_EQ(Player::player->pets.size(), 1U);
     const Ref<Pet> starter = Player::player->pets.front();

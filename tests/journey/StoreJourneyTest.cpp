@@ -30,17 +30,6 @@ namespace {
 constexpr int kHabitatItem = 24;
 constexpr int kStargemPouch = 101;
 
-void tapAt(Point point) {
-    Application::current().pointerDown(point);
-    Journey::frame();
-    Application::current().pointerUp(point);
-    Journey::runFor(ButtonElement::kClickSpamTime + 300);
-}
-
-void tapOn(const HudElement& widget) {
-    tapAt(widget.getDisplay()->getBounds(nullptr).center());
-}
-
 template <class T>
 Ref<T> openDialog() {
     for (const auto& dialog : DialogManager::queuedDialogs()) {
@@ -64,7 +53,7 @@ protected:
             DialogManager::onAndroidBackButton();
             runFor(300);
         }
-        tapOn(starter->child("ConfirmButtonMC"));
+        Journey::tap(starter->child("ConfirmButtonMC"));
         runFor(1000);
         // A keeper who has been through the tutorial, whose steps would otherwise keep the store shut.
         TutorialManager::debugCompleteTutorial();
@@ -80,7 +69,7 @@ protected:
         const auto shop = Game::getInstance()->m_MainHud->findChild("ShopButtonMC");
         EXPECT_TRUE(shop);
         if (!shop) return nullptr;
-        tapOn(*shop);
+        Journey::tap(*shop);
         runFor(500);
         return openDialog<StoreDialog>();
     }
@@ -100,7 +89,7 @@ protected:
         ASSERT_TRUE(playfield->isPlacementValid());
         const auto ok = playfield->placementGui->getChildByName("placementGui.ok");
         ASSERT_TRUE(ok);
-        tapAt(ok->localToGlobal(ok->getBounds(ok.get()).center()));
+        Journey::tap(ok->localToGlobal(ok->getBounds(ok.get()).center()));
         runFor(1000);
     }
 
@@ -125,13 +114,13 @@ TEST_F(StoreJourney, AHabitatIsBoughtInTheStoreAndPlacedOnTheIsland) {
     const auto store = openStoreFromTheHud();
     ASSERT_TRUE(store);
     savePicture("journey-store-main");
-    tapOn(store->child(StoreManager::kTabBuildings));
+    Journey::tap(store->child(StoreManager::kTabBuildings));
     runFor(1500);
     savePicture("journey-store-buildings");
     const auto habitat = buttonOf(*store, kHabitatItem);
     ASSERT_TRUE(habitat);
     const int price = static_cast<int>(habitat->selectedItem()->getCosts().front()->value);
-    tapOn(*habitat);
+    Journey::tap(*habitat);
     EXPECT_TRUE(store->isClosed()) << "the store makes way for the placement";
     savePicture("journey-store-placing-habitat");
     confirmPlacement();
@@ -150,19 +139,19 @@ TEST_F(StoreJourney, AShortfallOfLunarIsBoughtWithStargemsAndThePurchaseGoesOn) 
     const int before = habitats();
     const auto store = openStoreFromTheHud();
     ASSERT_TRUE(store);
-    tapOn(store->child(StoreManager::kTabBuildings));
+    Journey::tap(store->child(StoreManager::kTabBuildings));
     runFor(500);
     const auto habitat = buttonOf(*store, kHabitatItem);
     ASSERT_TRUE(habitat);
     const int price = static_cast<int>(habitat->selectedItem()->getCosts().front()->value);
     ASSERT_GT(price, 1000);
-    tapOn(*habitat);
+    Journey::tap(*habitat);
     const auto shortfall = openDialog<InsufficientFundsLunarDialog>();
     ASSERT_TRUE(shortfall);
     savePicture("journey-store-shortfall");
     EXPECT_FALSE(store->isClosed());
     const int gems = shortfall->remainingLunarToStargems();
-    tapOn(shortfall->child(InsufficientFundsLunarDialog::kBuyButton));
+    Journey::tap(shortfall->child(InsufficientFundsLunarDialog::kBuyButton));
     EXPECT_TRUE(shortfall->isClosed());
     EXPECT_TRUE(store->isClosed()) << "the refused purchase went on to the placement";
     confirmPlacement();
@@ -222,12 +211,12 @@ TEST_F(StoreJourney, ALockedIslandIsOpenedByItsFlag) {
     const Point foot = playfield->getScreenCoordsFromIso(middle);
     savePicture("journey-island-flag");
     for (int lift = 0; lift <= 120 && !openDialog<ExpansionPurchaseDialog>(); lift += 10) {
-        tapAt(foot - Point{0, static_cast<double>(lift)});
+        Journey::tap(foot - Point{0, static_cast<double>(lift)});
     }
     const auto dialog = openDialog<ExpansionPurchaseDialog>();
     ASSERT_TRUE(dialog) << "the island's flag opens its offer";
     savePicture("journey-island-offer");
-    tapOn(dialog->child("BuyDialogButtonMC"));
+    Journey::tap(dialog->child("BuyDialogButtonMC"));
     runFor(1000);
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_TRUE(Player::player->hasHomeworldExpansion(kFirstExpansion));
@@ -245,12 +234,12 @@ TEST_F(StoreJourney, AStargemPackIsBoughtInTheTestStore) {
     const int gems = Player::player->getCurrency2();
     const auto store = openStoreFromTheHud();
     ASSERT_TRUE(store);
-    tapOn(store->child("currency"));
+    Journey::tap(store->child("currency"));
     runFor(1500);
     savePicture("journey-store-currency");
     const auto pouch = buttonOf(*store, kStargemPouch);
     ASSERT_TRUE(pouch);
-    tapOn(*pouch);
+    Journey::tap(*pouch);
     runUntil([] { return NativeAlert::current() != nullptr; });
     NativeAlert::current()->press(Billing::kButtonBuy);
     settle();

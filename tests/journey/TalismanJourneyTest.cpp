@@ -45,14 +45,6 @@ Ref<T> queued() {
     return nullptr;
 }
 
-void tapOn(const HudElement& widget) {
-    const Point middle = widget.getDisplay()->getBounds(nullptr).center();
-    Application::current().pointerDown(middle);
-    Journey::frame();
-    Application::current().pointerUp(middle);
-    Journey::runFor(ButtonElement::kClickSpamTime + 100);
-}
-
 /// Sends away with the back key whatever stands in front of the dialog.
 void bringToFront(const Dialog& dialog) {
     for (int notice = 0; notice < 8 && !DialogManager::isActive(dialog); ++notice) {
@@ -81,7 +73,7 @@ TEST_F(Journey, ATalismanForgedFittedAndWornStrengthensItsBeastInBattleAndAfterA
     runUntil([] { return queued<SelectFirstPetDialog>() != nullptr; });
     const auto starterChoice = queued<SelectFirstPetDialog>();
     bringToFront(*starterChoice);
-    tapOn(starterChoice->child("ConfirmButtonMC"));
+    Journey::tap(starterChoice->child("ConfirmButtonMC"));
     ASSERT_EQ(Player::player->pets.size(), 1U);
     const Ref<Pet> starter = Player::player->pets.front();
     const double before = battleStrength(*starter);
@@ -109,10 +101,10 @@ TEST_F(Journey, ATalismanForgedFittedAndWornStrengthensItsBeastInBattleAndAfterA
     ASSERT_TRUE(forgeScreen);
     bringToFront(*forgeScreen);
     savePicture("journey-talisman-forge");
-    tapOn(forgeScreen->child("craftButton"));
+    Journey::tap(forgeScreen->child("craftButton"));
     const auto question = queued<ConfirmationDialogSetTalisman>();
     ASSERT_TRUE(question);
-    tapOn(question->child("OkButtonMC"));
+    Journey::tap(question->child("OkButtonMC"));
     EXPECT_TRUE(forgeScreen->isClosed());
     EXPECT_EQ(Player::player->getDust(), 0);
     runFor(3000);
@@ -134,17 +126,17 @@ TEST_F(Journey, ATalismanForgedFittedAndWornStrengthensItsBeastInBattleAndAfterA
     ASSERT_EQ(BM::scheduleAppointment(*crystallizer, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle,
                                       {.crystalData = stored}),
               BM::kAppointmentErrorNone);
-    tapOn(notice->child("ModifyButtonMC"));
+    Journey::tap(notice->child("ModifyButtonMC"));
     const auto fitting = queued<TalismanModifyDialog>();
     ASSERT_TRUE(fitting);
     bringToFront(*fitting);
-    tapOn(*fitting->slotButton(0));
+    Journey::tap(*fitting->slotButton(0));
     ASSERT_TRUE(fitting->slotButton(0)->picker());
     savePicture("journey-talisman-picker");
-    tapOn(fitting->slotButton(0)->picker()->child("confirmButton"));
+    Journey::tap(fitting->slotButton(0)->picker()->child("confirmButton"));
     const auto fitQuestion = queued<ConfirmationDialogSetTalismanCrystal>();
     ASSERT_TRUE(fitQuestion);
-    tapOn(fitQuestion->child("OkButtonMC"));
+    Journey::tap(fitQuestion->child("OkButtonMC"));
     EXPECT_EQ(slot->m_CrystalData->getAttack(), 30);
     EXPECT_TRUE(storedCrystals().empty());
     DialogManager::onAndroidBackButton();
@@ -158,10 +150,10 @@ TEST_F(Journey, ATalismanForgedFittedAndWornStrengthensItsBeastInBattleAndAfterA
     ASSERT_EQ(wearing->centredPet(), starter);
     ASSERT_EQ(wearing->centredTalisman(), talisman);
     savePicture("journey-talisman-equip");
-    tapOn(wearing->child("EquipButtonMC"));
+    Journey::tap(wearing->child("EquipButtonMC"));
     const auto equipQuestion = DialogManager::getActive();
     ASSERT_TRUE(equipQuestion);
-    tapOn(equipQuestion->child("OkButtonMC"));
+    Journey::tap(equipQuestion->child("OkButtonMC"));
     runFor(3000);
     EXPECT_TRUE(wearing->isClosed());
     EXPECT_EQ(starter->getEquipedTalisman(), talisman);

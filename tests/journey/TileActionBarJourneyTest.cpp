@@ -16,13 +16,6 @@ Ref<TargetTileHud> actionBar() {
     return Game::getInstance()->m_MainHud->targetTileHud();
 }
 
-void tapAt(Point point) {
-    Application::current().pointerDown(point);
-    Journey::frame();
-    Application::current().pointerUp(point);
-    Journey::runFor(500);
-}
-
 TEST_F(Journey, TappingABuildingShowsItsActionBarAndTappingItAgainPutsItAway) {
     runUntil(&Journey::playing);
     runFor(2000);
@@ -36,7 +29,7 @@ TEST_F(Journey, TappingABuildingShowsItsActionBarAndTappingItAgainPutsItAway) {
     ASSERT_TRUE(habitat);
 
     const Point onHabitat = playfield->getScreenCoordsFromIso(habitat->pos);
-    tapAt(onHabitat);
+    Journey::tap(onHabitat);
     ASSERT_TRUE(Game::getInstance()->m_MainHud->hasTargetTile());
     const Ref<TargetTileHud> bar = actionBar();
     ASSERT_TRUE(bar);
@@ -44,7 +37,7 @@ TEST_F(Journey, TappingABuildingShowsItsActionBarAndTappingItAgainPutsItAway) {
     EXPECT_FALSE(bar->buttons().empty());
     savePicture("journey-tile-action-bar");
 
-    tapAt(onHabitat);
+    Journey::tap(onHabitat);
     runFor(1000);
     EXPECT_FALSE(Game::getInstance()->m_MainHud->hasTargetTile());
     EXPECT_FALSE(actionBar());

@@ -5,6 +5,7 @@
 
 #include "game/Debug.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/screen/Game.h"
 #include "game/startup/Main.h"
 #include "managers/DialogManager.h"
@@ -17,7 +18,7 @@
 namespace driftkin::test {
 namespace {
 
-constexpr std::int64_t kTapPauseMillis = 500;
+constexpr std::int64_t kTapPauseMillis = ButtonElement::kClickSpamTime + 300;
 constexpr int kMostDismissedDialogs = 8;
 /// Real time that an earlier start may take before it is ended.
 constexpr unsigned kEarlierStartSeconds = 300;
@@ -61,6 +62,18 @@ void Journey::tap(Point point) {
     frame();
     Application::current().pointerUp(point);
     runFor(kTapPauseMillis);
+}
+
+void Journey::tap(const HudElement& widget) {
+    tap(*widget.getDisplay());
+}
+
+void Journey::tap(const display::DisplayObject& display) {
+    tap(display.getBounds(nullptr).center());
+}
+
+void Journey::tap(const HudElement& screen, const std::string& nameOrSymbol) {
+    tap(screen.child(nameOrSymbol));
 }
 
 void Journey::dismissDialogs() {

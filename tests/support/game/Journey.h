@@ -3,6 +3,13 @@
 #include "support/TempFolder.h"
 #include "support/game/OnlineTest.h"
 
+namespace driftkin {
+class HudElement;
+namespace display {
+class DisplayObject;
+}
+}  // namespace driftkin
+
 namespace driftkin::test {
 
 /// The whole client, started as the program starts it, on the packed content against a real server on loopback, with
@@ -20,8 +27,14 @@ public:
     static bool playing();
     /// Writes NAME.png into the folder named by DRIFTKIN_PICTURES, if that is set.
     static void savePicture(const std::string& name);
-    /// A finger down and up at a stage point, and half a second for what the tap starts.
+    /// A finger down and up at a stage point, then time enough for what the tap starts and for the next button to take
+    /// a tap.
     static void tap(Point point);
+    /// A tap on the middle of a widget, or of a display object of the classic tree.
+    static void tap(const HudElement& widget);
+    static void tap(const display::DisplayObject& display);
+    /// A tap on a descendant of the widget, found by instance name or symbol name.
+    static void tap(const HudElement& screen, const std::string& nameOrSymbol);
     /// Sends the dialogs that stand on the homeworld away with the back key, as a player does, at most eight of them.
     static void dismissDialogs();
 
