@@ -107,17 +107,7 @@ protected:
     }
 
     /// The save goes up; then the player's data is loaded from the server afresh, as after a restart.
-    void restart() {
-        runFor(5000);
-        settle();
-        GameLoader::forceReload();
-        runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
-        runFor(2000);
-        // The habitats' lunar bubbles have no pictures in the content yet.
-        for (const std::string& problem : takeProblems()) {
-            if (problem != "ModelManager::getModel called with no urlStr") ADD_FAILURE() << problem;
-        }
-    }
+    void restart() { reloadFromTheServer(); }
 
     /// A player who has won the battles of the first planet before `index`, with a party of that many new beasts
     /// of that level (none: the starter alone), and of that level himself.

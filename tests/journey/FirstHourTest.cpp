@@ -163,11 +163,7 @@ void playTheTutorial(bool restartEachStep) {
     while (!TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST)) {
         if (TutorialManager::currentTutorialId() != lastTutorial) {
             if (restartEachStep && lastTutorial > 0) {
-                Journey::runFor(5000);
-                Journey::settle();
-                GameLoader::forceReload();
-                Journey::runUntil(
-                    [] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && Journey::playing(); });
+                Journey::reloadFromTheServer();
                 steps.push_back(fmt::format("{}: a restart", situation()));
             }
             lastTutorial = TutorialManager::currentTutorialId();

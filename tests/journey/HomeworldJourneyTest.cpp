@@ -128,14 +128,6 @@ void reachTheHomeworld() {
     Journey::dismissDialogs();
 }
 
-void reloadFromTheServer() {
-    Journey::runFor(5000);
-    Journey::settle();
-    GameLoader::forceReload();
-    Journey::runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && Journey::playing(); });
-    Journey::runFor(2000);
-}
-
 /// Where the server has the tile with this level-unique id, or (0, 0) when it has no record of it.
 std::pair<int, int> storedCell(Journey& game, int luid) {
     std::pair<int, int> cell;
@@ -175,7 +167,7 @@ TEST_F(Journey, AMovedBuildingStandsAtItsNewPlaceAfterTheGameIsLoadedAgain) {
     savePicture("journey-move-dragged");
     EXPECT_EQ(habitat->pos, *target);
 
-    reloadFromTheServer();
+    Journey::reloadFromTheServer();
     const Ref<Tile> reloaded = firstHabitat();
     ASSERT_TRUE(reloaded);
     EXPECT_NE(reloaded, habitat) << "a level built afresh";
@@ -209,7 +201,7 @@ TEST_F(Journey, AGameSentAwaySavesWhatIsPendingAndPlaysOnWhenItComesBack) {
     runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && Journey::playing(); });
     runFor(2000);
     EXPECT_TRUE(Game::IsActive());
-    reloadFromTheServer();
+    Journey::reloadFromTheServer();
     ASSERT_TRUE(firstHabitat());
     EXPECT_EQ(firstHabitat()->pos, *target);
 }

@@ -59,13 +59,8 @@ TEST_F(Journey, ANewPlayerTapsAStarterConfirmsItAndStillOwnsItAfterTheSaveIsLoad
     runFor(1000);
     savePicture("journey-starter-homeworld");
 
-    // The save goes up within a few seconds; then the player's data is loaded from the server afresh.
-    runFor(5000);
-    settle();
     const Player* before = &*Player::player;
-    GameLoader::forceReload();
-    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
-    runFor(2000);
+    reloadFromTheServer();
     EXPECT_NE(&*Player::player, before) << "a player loaded afresh";
     ASSERT_EQ(Player::player->pets.size(), 1U);
     EXPECT_EQ(speciesOf(Player::player->pets.front()), wanted);

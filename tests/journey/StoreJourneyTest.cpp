@@ -94,17 +94,7 @@ protected:
     }
 
     /// The save goes up within a few seconds; then the player's data is loaded from the server afresh.
-    void restart() {
-        runFor(5000);
-        settle();
-        GameLoader::forceReload();
-        runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
-        runFor(2000);
-        // The habitats' lunar bubbles have no pictures in the content yet; that is not the store's to fix.
-        for (const std::string& problem : takeProblems()) {
-            if (problem != "ModelManager::getModel called with no urlStr") ADD_FAILURE() << problem;
-        }
-    }
+    void restart() { reloadFromTheServer(); }
 };
 
 TEST_F(StoreJourney, AHabitatIsBoughtInTheStoreAndPlacedOnTheIsland) {

@@ -160,12 +160,7 @@ TEST_F(Journey, ATalismanForgedFittedAndWornStrengthensItsBeastInBattleAndAfterA
     const double after = battleStrength(*starter);
     EXPECT_GT(after, before);
 
-    // The save goes up; then the player's data is loaded from the server afresh.
-    runFor(5000);
-    settle();
-    GameLoader::forceReload();
-    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
-    runFor(2000);
+    reloadFromTheServer();
     ASSERT_EQ(Player::player->pets.size(), 1U);
     const Ref<Pet> reloaded = Player::player->pets.front();
     const auto worn = reloaded->getEquipedTalisman();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "game/Debug.h"
+#include "game/GameLoader.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/screen/Game.h"
@@ -74,6 +75,14 @@ void Journey::tap(const display::DisplayObject& display) {
 
 void Journey::tap(const HudElement& screen, const std::string& nameOrSymbol) {
     tap(screen.child(nameOrSymbol));
+}
+
+void Journey::reloadFromTheServer() {
+    runFor(5000);
+    settle();
+    GameLoader::forceReload();
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+    runFor(2000);
 }
 
 void Journey::dismissDialogs() {

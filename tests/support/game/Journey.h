@@ -35,6 +35,8 @@ public:
     static void tap(const display::DisplayObject& display);
     /// A tap on a descendant of the widget, found by instance name or symbol name.
     static void tap(const HudElement& screen, const std::string& nameOrSymbol);
+    /// Lets the save go up, then loads the player's data from the server afresh, as a restart does, and waits for play.
+    static void reloadFromTheServer();
     /// Sends the dialogs that stand on the homeworld away with the back key, as a player does, at most eight of them.
     static void dismissDialogs();
 
