@@ -1,6 +1,7 @@
 // The dialogs before and after a campaign battle, on the packed content and a real game screen.
 
 #include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/util/Utils.h"
 #include "game/Globals.h"
@@ -10,10 +11,18 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/battle/PartySetupCollection.h"
+#include "game/hud/dialog/beasts/breeding/DealWithBattleEggDialog.h"
+#include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
+#include "game/hud/dialog/beasts/crystals/NewCrystalDialog.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 #include "game/screen/Game.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "managers/DialogManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/ClipAssetManager.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
@@ -303,6 +312,58 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     tap(*dialog, "DoneButtonMC");
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeTrue));
+    takeProblems();  // the battle screen's own symbols
+}
+
+TEST_F(BattleDialogs, TheResultsTakeOverAnAnnouncedEggAndCrystalAndDoneOffersTheEggFirstAndThenTheCrystal) {
+    partyOf(6, 25);
+    pastTheTutorialBattles();
+    CampaignBattleTag& tag = campaignBattle(2);
+    Battle& fought = fight(tag);
+    ASSERT_TRUE(fought.isVictory());
+    fought.calculateStarRating();
+    // The battle's loot announced an egg and a crystal before the results came up.
+    const auto egg = player().addEggToBattleEggQueue(MonsterManager::tagsArray.at(0)->id);
+    HudCreationManager::newBattleEggDialog(*egg, "wild battle victory", {});
+    auto crystal = make<CrystalDataVO>();
+    crystal->setElementId(ElementManager::nameToId("flame"));
+    crystal->setAttack(12);
+    crystal->setDefense(9);
+    const auto queuedCrystal = player().addCrystalToBattleQueue(*crystal);
+    HudCreationManager::newCrystalDialog(*queuedCrystal);
+    frames();
+    ASSERT_TRUE(DialogManager::getDialogByType<NewBattleEggDialog>());
+    ASSERT_TRUE(DialogManager::getDialogByType<NewCrystalDialog>());
+
+    const auto items = make<EndBattleItemsVO>();
+    const auto dialog = openEnd(fought, *items, tag);
+    frames();
+    EXPECT_FALSE(DialogManager::getDialogByType<NewBattleEggDialog>()) << "the egg's dialog gives way to the results";
+    EXPECT_FALSE(DialogManager::getDialogByType<NewCrystalDialog>()) << "and so does the crystal's";
+    EXPECT_TRUE(DialogManager::isActive(*dialog));
+    EXPECT_EQ(player().getFirstEggData(), egg) << "the egg waits in the cargo";
+
+    // Done offers the egg first; dismissing its dialog leaves the results open, and the next Done offers it again.
+    tap(*dialog, "DoneButtonMC");
+    auto eggChoice = DialogManager::getDialogByType<DealWithBattleEggDialog>();
+    ASSERT_TRUE(eggChoice);
+    eggChoice->close();
+    frames();
+    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_THAT(answers, IsEmpty());
+
+    // Once the egg has left the cargo, Done shows the crystal that the results took over.
+    player().removeEggFromBattleEggQueue(*egg);
+    tap(*dialog, "DoneButtonMC");
+    const auto crystalAgain = DialogManager::getDialogByType<NewCrystalDialog>();
+    ASSERT_TRUE(crystalAgain);
+    EXPECT_EQ(crystalAgain->getCrystal(), queuedCrystal);
+    EXPECT_FALSE(dialog->isClosed());
+    // Left in the cargo, the crystal sends the player home from the battle.
+    tap(*crystalAgain, NewCrystalDialog::kCargoButton);
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeExit));
+    EXPECT_TRUE(player().isCrystalInQueue(*queuedCrystal));
     takeProblems();  // the battle screen's own symbols
 }
 

@@ -11,6 +11,8 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudEvent.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
+#include "game/hud/dialog/beasts/crystals/NewCrystalDialog.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/AppointmentOptions.h"
@@ -86,7 +88,16 @@ EndBattleDialog::EndBattleDialog(ConfirmationCallback callback, Battle& battle, 
       m_PlanetTag(planetTag) {
     m_BattleTag = battleTag;
     m_ReturnValue = kReturnTypeFalse;
+    // The results come first: an egg or a crystal that the battle has just announced gives way to them, and Done or
+    // Try again offers it again. The egg stays in the cargo; closing the crystal's dialog does what closing it always
+    // does (it may move the crystal into a free crystallizer slot).
+    if (const auto eggDialog = DialogManager::getDialogByType<NewBattleEggDialog>())
+        DialogManager::closeDialog(eggDialog);
     if (Player::player) m_EggHold = Player::player->getFirstEggData();
+    if (const auto crystalDialog = DialogManager::getDialogByType<NewCrystalDialog>()) {
+        m_CrystalHold = crystalDialog->getCrystal();
+        DialogManager::closeDialog(crystalDialog);
+    }
     m_CallBackDialog = DialogManager::getDialogByFlag(kDialogFlagEndBattleItem);
     m_EndLunarJacked = battle.getLunarJacked(kEnemySide) + items.m_LunarAwarded;
     if (isVictory()) m_EndXpGained = items.m_XpGained;
