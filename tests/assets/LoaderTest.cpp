@@ -153,6 +153,16 @@ TEST_F(Loader, TriesTheStashThePackageTheCacheAndTheNetworkInTurn) {
     EXPECT_EQ(AssetManager::loadAsset("art/", request()), AssetManager::kInvalidCancelKey);
 }
 
+TEST(AssetTypes, AreToldByTheLastThreeLettersAlone) {
+    const std::map<std::string, AssetManager::AssetType> cases{
+        {"art/beast.zip", AssetManager::kAssetTypeTovin},   {"art/planet.vec", AssetManager::kAssetTypeVectorArt},
+        {"art/ground.atf", AssetManager::kAssetTypeAtf},    {"zip/icon.png", AssetManager::kAssetTypePng},
+        {"nodotpng", AssetManager::kAssetTypePng},          {"art/ICON.PNG", AssetManager::kAssetTypeUnknown},
+        {"art/sound.ogg", AssetManager::kAssetTypeUnknown}, {"", AssetManager::kAssetTypeUnknown}};
+    for (const auto& [path, type] : cases) EXPECT_EQ(AssetManager::getAssetTypeFromUrlStr(path), type) << path;
+    EXPECT_EQ(AssetManager::generateCancelKey(), 1);
+}
+
 TEST_F(Loader, CachesByVersionAndNeverKeepsDataFilesOrEmptyBodies) {
     FilenameTagVO::setFilenameVersion("a.png", 1000002);
     const std::vector<std::tuple<std::string, std::string, std::string, int>> cases = {

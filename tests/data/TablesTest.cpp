@@ -10,10 +10,12 @@
 #include "engine/vo/TimeLengthVO.h"
 #include "game/Globals.h"
 #include "managers/data/DeviceCapabilitiesManager.h"
+#include "managers/data/RegisterClassAliases.h"
 #include "managers/data/Settings.h"
 #include "managers/data/SettingsRecords.h"
 #include "managers/data/UIManager.h"
 #include "managers/missions/ABTestManager.h"
+#include "managers/missions/GameActionVO.h"
 #include "platform/codec/Amf3.h"
 #include "platform/codec/XmlNode.h"
 #include "platform/desktop/Application.h"
@@ -49,6 +51,21 @@ TEST(GlobalData, DecodedRecordsComeBackTypedWithTheirDefaults) {
     EXPECT_TRUE(GlobalDataManager::getData("empty").isList());
     GlobalDataManager::cleanup();
     EXPECT_TRUE(GlobalDataManager::getData("tiles").isNull());
+}
+
+TEST(GlobalData, APatchIsWrittenWithTheClassesOfItsActions) {
+    RegisterClassAliases::registerClassAliases();
+    const auto patch = make<PatchTagVO>();
+    patch->actions.push_back(make<GameActionVO>());
+    patch->actions[0]->type = "unlock region";
+    const Bytes written = amf3::encode(ValueMap{{"patches", listOf(patch)}});
+    const Value asStored = amf3::decode(written, {.typedAsMaps = true});
+    EXPECT_EQ(asStored["patches"][0]["actions"][0].map().alias, "com.vivevurizarav.managers.vo.GameActionVO");
+
+    GlobalDataManager::setGlobalData(amf3::decode(written).map());
+    const auto patches = GlobalDataManager::getList<PatchTagVO>("patches");
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(patches[0]->actions.at(0)->type, "unlock region");
 }
 
 TEST(FileVersions, OnlyLargeVersionsBecomePartOfTheName) {

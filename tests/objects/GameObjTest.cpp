@@ -1,6 +1,7 @@
 // The world object base: ids, depth, the position flag, display slots, tint and state.
 
 #include "engine/objects/GameObj.h"
+#include "engine/util/Profiler.h"
 #include "objects/ObjectsTest.h"
 #include "platform/scene/Filter.h"
 
@@ -121,6 +122,18 @@ TEST_F(ObjectBase, CleanupReleasesTheModelOnceAndForgetsTheSprite) {
     object->cleanup();
     EXPECT_FALSE(GameObj::modelToGameObj(*sprite));
     EXPECT_FALSE(object->m_Model);
+}
+
+TEST_F(ObjectBase, TheProfilerCountsEachLiveObjectOnce) {
+    const int before = Profiler::getInstanceCountByType("GameObj");
+    const std::array objects{make<GameObj>(), make<GameObj>()};
+    EXPECT_EQ(Profiler::getInstanceCountByType("GameObj"), before + 2);
+    for (int i = 0; i < 2; ++i) objects[0]->cleanup();
+    EXPECT_EQ(Profiler::getInstanceCountByType("GameObj"), before + 1);
+
+    EXPECT_EQ(Profiler::getInstanceCountByType("never counted"), 0);
+    Profiler::clearInstanceCountByType("GameObj");
+    EXPECT_EQ(Profiler::addInstanceCountByType("GameObj"), 1);
 }
 
 }  // namespace

@@ -8,6 +8,18 @@ namespace driftkin {
 
 /// What an ability does.
 struct GameplayEffectVO : Object {
+    // The kinds that `type` names.
+    static constexpr char kTypeBuff[] = "buff";
+    static constexpr char kTypeDebuff[] = "debuff";
+    static constexpr char kTypeStatusEffect[] = "status effect";
+    static constexpr char kTypeStatusShield[] = "status shield";
+    static constexpr char kTypeCustomFunction[] = "custom function";
+    static constexpr char kTypeDamageMultiplier[] = "damage multiplier";
+    static constexpr char kTypeSpawnedEffect[] = "spawned effect";
+    static constexpr char kTypeAltAttackStat[] = "alt attack stat";
+    static constexpr char kTypeInvulnerability[] = "invulnerability";
+    static constexpr char kTypeBoost[] = "boost";
+
     std::string type;
     std::string name;
     int buffDebuffStat = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/display/GpuUtils.h"
 #include "engine/display/NativeDisplay.h"
+#include "engine/util/Profiler.h"
 #include "fileIoAne/FileIoAne.h"
 #include "game/Debug.h"
 #include "game/GameLoader.h"
@@ -16,6 +17,7 @@
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/social/GameCenterManager.h"
+#include "platform/core/Clock.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
@@ -51,6 +53,7 @@ double amountIn(const std::string& text) {
 
 void Main::start() {
     scene::Container::start();
+    Profiler::traceTimeInit(Clock::millis());
     s_Main = this;
     if (stage()) return onAddedToStage();
     addEventListener(Event::ADDED_TO_STAGE, this, &Main::onAddedToStage);
