@@ -117,6 +117,10 @@ TEST_F(Sounds, FadesAreCubicAndMutingTakesThemToTheirEnd) {
     SoundManager::setSound(true);
     EXPECT_FALSE(second->isPlaying());
     EXPECT_EQ(music->volume(), 0.6);
+
+    SoundManager::stopSoundByName("music");
+    SoundManager::suspendAudio();
+    EXPECT_FALSE(music->isPlaying());
 }
 
 TEST_F(Sounds, OnlyLevelMusicWaitsForTheAppToComeBack) {
