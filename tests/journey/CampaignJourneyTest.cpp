@@ -376,9 +376,8 @@ TEST_F(CampaignJourney, AReloadInMidBattleLeavesTheBattleAndTheNextOneRuns) {
     EXPECT_TRUE(battle().isVictory());
 }
 
-// Not yet met: every battle leaves the sound channels that the end of the battle halted in the sound manager's list,
-// since only the channels of the music's own type are taken off it, and the missions and offers that the battles
-// complete leave their records and a queued offer behind.
+// Not yet met: the save gains a record for each new kind of evolution item that a later battle drops, and a count of
+// every living object cannot tell that from a leak.
 TEST_F(CampaignJourney, DISABLED_TwentyBattlesInARowLeaveNoMoreLivingObjectsThanOne) {
     prepare(kPlainBattle, 6, 25, kPlayerLevel);
     const auto fightOnce = [] {

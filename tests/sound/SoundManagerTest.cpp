@@ -117,6 +117,10 @@ TEST_F(Sounds, FadesAreCubicAndMutingTakesThemToTheirEnd) {
     SoundManager::setSound(true);
     EXPECT_FALSE(second->isPlaying());
     EXPECT_EQ(music->volume(), 0.6);
+
+    SoundManager::stopSoundByName("music");
+    SoundManager::suspendAudio();
+    EXPECT_FALSE(music->isPlaying());
 }
 
 TEST_F(Sounds, OnlyLevelMusicWaitsForTheAppToComeBack) {
@@ -150,7 +154,13 @@ TEST_F(Sounds, ExclusivePlayReplacesAndStoppingByTypeSilencesAll) {
     start("b");
     SoundManager::stopSoundsByType(SoundManager::kAudioTypeMusicString);
     EXPECT_EQ(SoundChannel::playingCount(), 0);
+    wait(kLengthMs - 1);
+    EXPECT_EQ(SoundManager::getNumActiveChannels(), 2);
     EXPECT_TRUE(SoundManager::isSoundPlayingByType(kAsMusic.type));
+    // Halted channels send no completion; they are let go once their sounds would have ended.
+    wait(1);
+    EXPECT_EQ(SoundManager::getNumActiveChannels(), 0);
+    EXPECT_FALSE(SoundManager::isSoundPlayingByType(kAsMusic.type));
 }
 
 TEST_F(Sounds, ABankWalksItsChunks) {

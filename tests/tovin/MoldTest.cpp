@@ -59,6 +59,14 @@ TEST(Molds, OrderTheLabelsOfAFrame) {
     movie.fillLabels();
     EXPECT_THAT(movie.labels,
                 ElementsAre(ElementsAre(kFirstFrameLabel, "a"), IsEmpty(), ElementsAre(kLastFrameLabel, "b")));
+
+    // A flipbook ends with its first layer, which it shows alone.
+    movie.layers.front().flipbook = true;
+    movie.layers.back().keyframes.back().label.clear();
+    movie.fillLabels();
+    EXPECT_THAT(movie.labels, ElementsAre(ElementsAre(kFirstFrameLabel, kLastFrameLabel, "a")));
+    movie.layers.back().keyframes.back().label = "beyond";
+    EXPECT_THAT([&] { movie.fillLabels(); }, ThrowsText("Label 'beyond' lies outside"));
 }
 
 TEST(Molds, ChooseScaleFactors) {

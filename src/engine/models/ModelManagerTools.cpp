@@ -66,11 +66,13 @@ Ref<scene::Container> ModelManager::getBitmapOutline(const Model& model) {
 
 void ModelManager::pixelateBitmap(display::Bitmap& bitmap, double amount, const Ref<display::Bitmap>& source) {
     constexpr int kFallbackSide = 10;
+    constexpr std::uint32_t kTransparentMagenta = 0x00FF00FF;
     const double shrink = 1 / amount;
     const auto shrunk = [&](double side) { return toInt(shrink * side) < 1 ? kFallbackSide : toInt(shrink * side); };
 
     display::BitmapData& pixels = *bitmap.bitmapData();
-    const auto coarse = make<display::BitmapData>(shrunk(pixels.width()), shrunk(pixels.height()), true, 0);
+    const auto coarse =
+        make<display::BitmapData>(shrunk(pixels.width()), shrunk(pixels.height()), true, kTransparentMagenta);
     coarse->draw(source ? *source->bitmapData() : pixels, {.matrix = Matrix().scale(shrink, shrink)});
     pixels.fillRect(pixels.rect(), 0);
     pixels.draw(*coarse, {.matrix = Matrix().scale(amount, amount)});

@@ -211,6 +211,7 @@ void playSoundObj(SoundObjVO& record, std::uint32_t flags, const SoundPlayOption
     entry->bankStatus = options.bankStatus;
     entry->looping = (flags & SoundManager::kSoundFlagLoop) != 0;
     entry->destroyOnComplete = (flags & SoundManager::kSoundFlagPlayOnce) != 0;
+    entry->endTime = Clock::millis() + toInt(std::ceil(record.sound->lengthMs()));
     s_ChannelArray.push_back(entry);
     record.latestChannel = channel;
 }
@@ -251,6 +252,13 @@ void playBankChunk(const AudioBankVO& bank, const SoundPlayOptions& options) {
 Ref<ChannelObjVO> findChannel(const Callback<bool(const ChannelObjVO&)>& matches) {
     const auto found = std::ranges::find_if(s_ChannelArray, [&](const auto& entry) { return matches(*entry); });
     return found == s_ChannelArray.end() ? nullptr : *found;
+}
+
+/// A channel that a stop by another type halted sends no completion, so it would stay listed for good; it stays only
+/// as long as its sound would have lasted.
+void forgetHaltedChannels(std::int64_t now) {
+    std::erase_if(s_ChannelArray,
+                  [&](const auto& entry) { return !entry->channel->isPlaying() && now >= entry->endTime; });
 }
 
 }  // namespace
@@ -310,6 +318,7 @@ void SoundManager::update() {
         }
     }
     std::erase_if(s_SoundChannelFaders, isOver);
+    forgetHaltedChannels(now);
 }
 
 void SoundManager::play(const std::string& name, std::uint32_t flags, const SoundPlayOptions& options) {

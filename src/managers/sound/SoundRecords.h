@@ -85,6 +85,8 @@ struct ChannelObjVO : Object {
     bool looping = false;
     Ref<AudioBankStatusVO> bankStatus;
     std::string type;
+    /// When its sound would end if nothing stopped it, in milliseconds since the app started.
+    std::int64_t endTime = 0;
 
     static void describe(Members<ChannelObjVO>& m);
 };

@@ -125,7 +125,8 @@ int MovieMold::frames() const {
 }
 
 void MovieMold::fillLabels() {
-    const int count = frames();
+    // A flipbook plays its first layer alone, so its frames are that layer's, whatever the others hold.
+    const int count = flipbook() ? layers.front().frames() : frames();
     labels.assign(count, {});
     if (count == 0) return;
     labels.front().emplace_back(kFirstFrameLabel);

@@ -77,7 +77,7 @@ struct MovieMold {
     int frames() const;
     /// A flipbook shows its first layer alone.
     bool flipbook() const { return !layers.empty() && layers.front().flipbook; }
-    /// Throws `DecodeError` for a label beyond the last frame.
+    /// One entry for each frame that the movie plays. Throws `DecodeError` for a label beyond the last of them.
     void fillLabels();
     /// A copy without labels, whose positions and pivots are multiplied.
     MovieMold scale(double factor) const;
