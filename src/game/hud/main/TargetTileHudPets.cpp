@@ -32,6 +32,7 @@ using BM = BuildingManager;
 
 /// What an empty slot says of itself.
 constexpr char kEmptySlotText[] = "tilebar_empty_slot";
+constexpr char kQueuedEggText[] = "tilebar_hatch_queued";
 
 void showInfo(const char* title, const char* info) {
     HudCreationManager::infoDialog(LocalizationManager::msg(title), LocalizationManager::msg(info));
@@ -136,7 +137,8 @@ void TargetTileHud::createEggButton(Tile& tile) {
                 if (const auto ready = container->getChildByName<display::TextField>("readyText")) {
                     const bool started = appointment->isStarted(TimeManager::getServerTime());
                     ready->setVisible(!started);
-                    if (!started) ready->setText(ready->text() + "\nQueued");
+                    // The field holds a text key, so the queued form is a key of its own.
+                    if (!started) ready->setText(kQueuedEggText);
                 }
             }
         }
