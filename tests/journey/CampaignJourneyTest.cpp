@@ -22,6 +22,7 @@
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
@@ -376,9 +377,9 @@ TEST_F(CampaignJourney, AReloadInMidBattleLeavesTheBattleAndTheNextOneRuns) {
     EXPECT_TRUE(battle().isVictory());
 }
 
-// Not yet met: the save gains a record for each new kind of evolution item that a later battle drops, and a count of
-// every living object cannot tell that from a leak.
-TEST_F(CampaignJourney, DISABLED_TwentyBattlesInARowLeaveNoMoreLivingObjectsThanOne) {
+// What the player rightly keeps may grow: the save holds one record for each kind of evolution item that a battle
+// has dropped. Anything else that grows from battle to battle is left behind by the battles.
+TEST_F(CampaignJourney, TwentyBattlesInARowLeaveNoMoreLivingObjectsThanOneBesidesThePlayersOwnGrowth) {
     prepare(kPlainBattle, 6, 25, kPlayerLevel);
     const auto fightOnce = [] {
         Player::player->setFuel(Player::player->getMaxFuel());
@@ -400,12 +401,18 @@ TEST_F(CampaignJourney, DISABLED_TwentyBattlesInARowLeaveNoMoreLivingObjectsThan
         closeNotices();
         return Object::census();
     };
+    const auto evolutionItemKinds = [] { return Player::player->m_PlayerSaveData->m_EvoItems.length(); };
     fightOnce();
     const auto afterOne = countAtHome();
+    const int kindsAfterOne = evolutionItemKinds();
     for (int battle = 1; battle < 20; ++battle) fightOnce();
+    const std::map<std::string, int> ownGrowth = {{"EvoItemSaveData", evolutionItemKinds() - kindsAfterOne}};
     for (const auto& [name, count] : countAtHome()) {
         const auto before = afterOne.find(name);
-        EXPECT_LE(count, before == afterOne.end() ? 0 : before->second) << name;
+        const auto grown = ownGrowth.find(name);
+        EXPECT_LE(count,
+                  (before == afterOne.end() ? 0 : before->second) + (grown == ownGrowth.end() ? 0 : grown->second))
+            << name;
     }
 }
 
