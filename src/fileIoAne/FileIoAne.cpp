@@ -27,6 +27,7 @@ FileIoAne::DeviceType deviceTypeOf(const std::string& manufacturer) {
 void FileIoAne::start() {
     m_DeviceType = deviceTypeOf(Application::current().capabilities().manufacturer);
     m_IsAvailable = !std::exchange(s_ContextTaken, true);
+    if (!m_IsAvailable) Log::line(std::string("Could not create the context of ") + kExtensionId);
 }
 
 bool FileIoAne::init(const std::string& stashFileName) {

@@ -4,7 +4,10 @@
 #include "engine/util/Utils.h"
 #include "fileIoAne/FileIoAne.h"
 #include "game/ClientSettings.h"
+#include "generated/BranchInfo.h"
+#include "generated/BuildInfo.h"
 #include "generated/ProjectInfo.h"
+#include "platform/core/Log.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
 #include "wire/Crc.h"
@@ -50,6 +53,8 @@ void Globals::init() {
     s_NewAppVersion = false;
     s_Manufacturer = deviceText(capabilities.manufacturer, capabilities.os);
     s_ProfileId = profileForApplicationId(capabilities.applicationId);
+    Log::line(BuildInfo::lastChangelistLine);
+    Log::line(std::string("Branch ") + BranchInfo::BRANCH);
 }
 
 Globals::Environment Globals::parseEnvironment(const std::string& text) {

@@ -125,6 +125,37 @@ TEST_F(Loading, ABannerThatFailsDoesNotHoldBackTheNews) {
     EXPECT_FALSE(list[2]->m_Banner);
 }
 
+TEST_F(Loading, ABannerFromElsewhereIsNotFetched) {
+    startAssets();
+    m_Files["good.png"] = encodePng(Image::filled(1, 1));
+    fetchPanels(listOf(ValueMap{{"e", "a"}, {"imageUrl", "http://elsewhere.invalid/good.png"}},
+                       ValueMap{{"e", "b"}, {"imageUrl", "../../good.png"}},
+                       ValueMap{{"e", "c"}, {"imageUrl", "good.png"}}));
+    const NewsPanels list = pages(1, GlobalDataManager::kWithBanners);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_FALSE(list[0]->m_Banner);
+    EXPECT_FALSE(list[1]->m_Banner);
+    EXPECT_TRUE(list[2]->m_Banner);
+}
+
+class ForeignDataFile : public Downloads, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ForeignDataFile, IsIgnoredForTheBuiltInOne) {
+    startAssets();
+    for (const char* name : {"globaldataandroid.sno", "globalDataPatch.sno"}) {
+        Bytes& bytes = m_Files[name] = deflateRaw(amf3::encode(ValueMap{{"Macro.s_AllTags", ValueList{}}}));
+        SnoAssetManager::decrypt(bytes);
+    }
+    GlobalDataManager::setGlobalDataFile(GetParam());
+    GlobalDataManager::init();
+    EXPECT_TRUE(runUntil(GlobalDataManager::inited)) << GetParam();
+    EXPECT_FALSE(NativeAlert::current());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ForeignDataFile,
+                         testing::Values("http://elsewhere.invalid/assets/xml/globalDataPatch.sno",
+                                         "xml/../../globalDataPatch.sno", "xml/"));
+
 TEST_F(Loading, AMissingOrDamagedDataFileRaisesAnAlertAndIsFetchedAgain) {
     const auto serve = [this](const Bytes& plain) {
         Bytes& bytes = m_Files["globalDataPatch.sno"] = deflateRaw(plain);

@@ -1,7 +1,11 @@
 #include "data/DataFixtures.h"
+#include "engine/tags/LootTag.h"
 #include "engine/vo/CostVO.h"
 #include "game/Globals.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/data/Macro.h"
+#include "managers/loot/LootManager.h"
 #include "managers/missions/ABTestManager.h"
 #include "platform/codec/XmlNode.h"
 
@@ -114,6 +118,23 @@ TEST(Macro, Prices) {
     ASSERT_EQ(costs.size(), 1u);
     EXPECT_EQ(std::tuple(costs[0]->m_Type, costs[0]->itemID, costs[0]->value),
               std::tuple(CostVO::kCostTypeItem, 70, 3.0));
+}
+
+TEST(Macro, ARunePriceComesFromItsRarityAndFallsInBulk) {
+    storeTable<LootTag>(
+        "LootManager.lootTags",
+        {{{"id", 1}, {"m_ItemRarityId", 2}}, {{"id", 2}, {"m_ItemRarityId", 3}}, {{"id", 3}, {"m_ItemRarityId", 9}}});
+    storeTable<MonsterRarityTagVO>("MonsterRarityManager.s_RarityTags",
+                                   {{{"m_Id", 2}, {"m_RunePrice", 10}}, {{"m_Id", 3}, {"m_RunePrice", 40}}});
+    LootManager::init();
+    MonsterRarityManager::init();
+    loadValues({{"RunePricePowerModifier", {{0.5}}}});
+
+    EXPECT_EQ(Macro::runeToStarGems(2), 40);
+    EXPECT_EQ(Macro::runeToStarGems(3), 0);
+    EXPECT_EQ(Macro::runeToStarGems(7), 0);
+    // 60 stargems for 5 runes: 12 each, times the square root of 5.
+    EXPECT_EQ(Macro::totalRunesToStarGems({{1, 2}, {2, 1}, {3, 1}, {7, 1}}), 27);
 }
 
 TEST(Macro, ClosestRows) {

@@ -1,6 +1,7 @@
 #include "game/Debug.h"
 
 #include "game/Globals.h"
+#include "game/startup/Main.h"
 #include "platform/codec/Json.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -63,6 +64,20 @@ TEST_F(DebugTest, ACrashEndsTheProgramWithoutAServerEvenWhenItRepeatsAnError) {
     RunLoop::turn();
     EXPECT_EQ(Application::current().exitCode(), 1);
     EXPECT_THAT(m_Lines, ElementsAre("Error: boom", "Uncaught error: boom", "the stack"));
+}
+
+TEST_F(DebugTest, OnlyTheFirstErrorThatNothingCatchesIsHandled) {
+    RunLoop::setUncaughtErrorHandler(&RodeDev::onUncaughtError);
+    for (const char* text : {"first", "second"}) {
+        RunLoop::post([text] { throw std::runtime_error(text); });
+        RunLoop::turn();
+    }
+    EXPECT_THAT(m_Lines, ElementsAre("Uncaught error: first"));
+
+    Clock::advance(Debug::kCrashReportWaitMillis);
+    RunLoop::turn();
+    EXPECT_EQ(Application::current().exitCode(), 1);
+    EXPECT_THAT(m_Lines, ElementsAre("Uncaught error: first", "first"));
 }
 
 }  // namespace

@@ -44,6 +44,18 @@ TEST_F(InitManagerTest, AChainOfQuickStepsFinishesInOneTick) {
     EXPECT_EQ(m_Order, "abc!");
 }
 
+TEST_F(InitManagerTest, WithoutStepsTheFirstTickFinishesOnce) {
+    start();
+    EXPECT_EQ(InitManager::percentComplete(), 0);
+    EXPECT_FALSE(InitManager::inited());
+
+    tick();
+    tick();
+    EXPECT_EQ(m_Order, "!");
+    EXPECT_TRUE(InitManager::inited());
+    EXPECT_EQ(InitManager::percentComplete(), 1);
+}
+
 TEST_F(InitManagerTest, AStepThatIsCompleteFromTheOutsetStillWaitsToBeStarted) {
     bool loggedIn = false;
     InitManager::registerFunction("login", [] {}, [&] { return loggedIn; });

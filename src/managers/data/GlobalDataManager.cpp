@@ -54,6 +54,12 @@ void onLoadError(const LoadError& error) {
     if (!error.willRetry) fail(error.text);
 }
 
+/// The login reply may name another data file. It has to be one of the game's own servers that the cache can hold.
+bool isAcceptableDataFile(const std::string& path) {
+    return AssetManager::isFilePath(path) && AssetManager::getDownloadUrl(path) &&
+           AssetManager::getHttpCachedVersion(path);
+}
+
 void load() {
     Debug::log("loading globalData: " + s_Path);
     const int key = SnoAssetManager::load(s_Path, {.m_OnComplete = onLoaded, .m_OnError = onLoadError});
@@ -63,7 +69,9 @@ void load() {
 }  // namespace
 
 void GlobalDataManager::setGlobalDataFile(const std::string& path) {
-    if (!s_Started) s_Path = path;
+    if (s_Started) return;
+    if (!isAcceptableDataFile(path)) return Debug::error("Ignored a data file outside the game's servers: " + path);
+    s_Path = path;
 }
 
 void GlobalDataManager::init() {

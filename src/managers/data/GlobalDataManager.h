@@ -11,7 +11,7 @@ class GlobalDataManager {
 public:
     // The data file
 
-    /// Has effect only before `init`.
+    /// Has effect only before `init`, and only for a file on the game's own servers that stays inside the cache.
     static void setGlobalDataFile(const std::string& path);
     /// Starts the load. While it fails, the player is told and it is tried again.
     static void init();
