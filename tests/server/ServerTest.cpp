@@ -6,6 +6,7 @@
 #include "platform/codec/Form.h"
 #include "platform/codec/Json.h"
 #include "server/GameServer.h"
+#include "support/ServerProcess.h"
 #include "support/TempFolder.h"
 #include "wire/Crc.h"
 #include "wire/Protocol.h"
@@ -30,10 +31,13 @@ class Server : public testing::Test {
 protected:
     void SetUp() override { start(); }
 
-    void start() { server = std::make_unique<GameServer>(ServerOptions{.dataDir = folder.path()}); }
+    void start() {
+        server = std::make_unique<GameServer>(ServerOptions{.dataDir = folder.path()});
+        port = server->port();
+    }
 
     httplib::Result post(const std::string& path, const std::string& body, const httplib::Headers& headers = {}) {
-        httplib::Client client("127.0.0.1", server->port());
+        httplib::Client client("127.0.0.1", port);
         return client.Post("/" + path, headers, body, "application/x-www-form-urlencoded");
     }
 
@@ -113,6 +117,7 @@ protected:
 
     test::TempFolder folder;
     std::unique_ptr<GameServer> server;
+    int port = 0;
 };
 
 TEST_F(Server, EveryCallGetsOneItemInOrderAndAnUnknownNameGetsAnError) {
@@ -288,6 +293,25 @@ TEST_F(Server, ASecondServerCannotHaveTheSameFolder) {
     } catch (const StartError& error) {
         EXPECT_THAT(error.what(), HasSubstr("already running"));
     }
+}
+
+TEST_F(Server, OnItsOwnItSaysWhereItListensKeepsWhatItAnsweredThroughAKillAndStopsOnRequest) {
+    server.reset();
+    const auto portOf = [](const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); };
+    Login login;
+    {
+        test::ServerProcess program(folder.path());
+        EXPECT_THAT(program.url(), testing::MatchesRegex("http://127\\.0\\.0\\.1:[0-9]+/"));
+        port = portOf(program.url());
+        login = logIn("device-1");
+        const std::string root = std::to_string(login.playerId);
+        ASSERT_TRUE(batch(login, listOf(save(listOf(update(root, ValueMap{{"level", 7}})))))[0].asBool());
+        EXPECT_EQ(program.stop(SIGKILL), 128 + SIGKILL);
+    }
+    test::ServerProcess program(folder.path());
+    port = portOf(program.url());
+    EXPECT_EQ(load(login).at(std::to_string(login.playerId)), Value(ValueMap{{"level", 7}}));
+    EXPECT_EQ(program.stop(SIGTERM), 0);
 }
 
 }  // namespace
