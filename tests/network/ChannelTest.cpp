@@ -2,13 +2,16 @@
 
 #include "game/Debug.h"
 #include "game/GameLoader.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "platform/codec/Amf3.h"
 #include "platform/codec/Base64.h"
+#include "platform/codec/Json.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/io/HttpTransport.h"
+#include "platform/services/NativeAlert.h"
 #include "wire/Protocol.h"
 
 namespace driftkin {
@@ -196,6 +199,49 @@ TEST_F(Channel, ABatchRefusedForAnOldKeyIsSentAgainOnceTheSessionIsBack) {
     step();
     EXPECT_THAT(sent, ElementsAre(ElementsAre("work"), ElementsAre("work")));
     EXPECT_EQ(received["work"].size(), 1U);
+}
+
+TEST_F(Channel, EachErrorCodeRaisesItsRecoveryAndKeepsOrDropsTheBatch) {
+    constexpr int kAlertAndSession = GameLoader::kFlagsUserModal | GameLoader::kFlagsNeedSessionData;
+    const struct {
+        Value error;
+        int flags;
+        bool isKept;
+    } cases[] = {
+        {"80000001 session key mismatch", kAlertAndSession, false},
+        {"80000004", kAlertAndSession, false},
+        {"7FFFFFFF", kAlertAndSession, false},
+        {"not a code", kAlertAndSession, false},
+        {12, kAlertAndSession, false},
+        {"80000003 and whatever follows", kAlertAndSession, true},
+        {"80000005", GameLoader::kFlagsNeedSessionData, true},
+    };
+    for (const auto& [error, flags, isKept] : cases) {
+        SCOPED_TRACE(json::stringify(error));
+        TransactionManager::purgeAll();
+        GameLoader::init();
+        sent.clear();
+        received.clear();
+        answers.push_back([error](const ValueList&) { return ok(framed(listOf(false, error))); });
+
+        queue("work", "work");
+        step();
+        EXPECT_EQ(GameLoader::errorFlags(), flags);
+        TransactionManager::onSessionResumed();
+        step();
+        EXPECT_EQ(sent.size(), isKept ? 2U : 1U);
+        EXPECT_EQ(received["work"].size(), isKept ? 1U : 0U);
+    }
+}
+
+TEST_F(Channel, ACallForANewerClientStopsTheGameBehindAnAlert) {
+    answers.push_back([](const ValueList&) { return ok(framed(listOf(false, "80000002"))); });
+    queue("work", "work");
+    step();
+    const Ref<NativeAlert> alert = NativeAlert::current();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->options().message, LocalizationManager::msg("new_client_required_desc"));
+    EXPECT_EQ(GameLoader::errorFlags(), GameLoader::kFlagsNoError);
 }
 
 TEST_F(Channel, AMalformedItemIsReportedAndSkippedAndTheOthersArrive) {
