@@ -266,6 +266,43 @@ TEST_F(Channel, AMalformedItemIsReportedAndSkippedAndTheOthersArrive) {
     EXPECT_EQ(received["again"].size(), 1U);
 }
 
+/// A request that the server keeps busy for ever, so that only the channel's own watch notices.
+class EndlessTransport : public HttpTransport {
+    class Transfer : public HttpTransfer {
+    public:
+        bool poll(HttpResponse&) override {
+            ++m_Sent;
+            return false;
+        }
+        bool busy() const override { return false; }
+        std::int64_t bytesSent() const override { return m_Sent; }
+
+    private:
+        std::int64_t m_Sent = 0;
+    };
+
+public:
+    std::unique_ptr<HttpTransfer> start(const HttpRequest&) override { return std::make_unique<Transfer>(); }
+};
+
+TEST_F(Channel, TheWatchOverAReplyStartsAgainWithEachSend) {
+    HttpTransport::replace(std::make_unique<EndlessTransport>());
+    const int timeout = TransactionManager::kTransactionResultTimeoutInSecs * TimeManager::kSecondInMs;
+    queue("work", "work");
+    step();
+    wait(timeout);
+    EXPECT_EQ(GameLoader::errorFlags(), GameLoader::kFlagsNoError) << "exactly the limit is not yet too long";
+    wait(1);
+    EXPECT_EQ(GameLoader::errorFlags(), kChannelTest);
+
+    // What the frame driver's test of the channel does: the overdue request is given up, and the batch sent again.
+    GameLoader::init();
+    TransactionManager::resetErrorState();
+    step();
+    wait(timeout + 1);
+    EXPECT_EQ(GameLoader::errorFlags(), kChannelTest);
+}
+
 TEST_F(Channel, ACallOverriddenWhileInFlightIsLeftOutOfTheResend) {
     answers.push_back([](const ValueList&) { return std::optional<HttpResponse>(HttpResponse{.error = "lost"}); });
     queue("ping", "first");
