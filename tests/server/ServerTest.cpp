@@ -249,6 +249,22 @@ TEST_F(Server, ChangedFieldsMergeBareListsReplaceAndRowsKeepTheirOrder) {
     EXPECT_THAT(order, testing::ElementsAre(root, root + "/pets/b", root + "/iapSaveData/itemIds", root + "/pets/c"));
 }
 
+TEST_F(Server, RowsReportedAsBadStayAndReportsAreCutToTheirLimit) {
+    const Login login = logIn("device-1");
+    const std::string root = std::to_string(login.playerId);
+    batch(login, listOf(save(listOf(update(root + "/pets/a", ValueMap{{"level", 1}})))));
+    const Value reply = batch(login, listOf(call(kBadBlobs, listOf(listOf(std::to_string(Crc::crc(root + "/pets/a"))))),
+                                            call("logIssue", listOf(std::string(20'000, 'i'), 7))));
+    EXPECT_FALSE(reply[1][0][0].has(kItemError));
+    EXPECT_TRUE(load(login).contains(root + "/pets/a"));
+
+    server->backend().with([&](Context& context) {
+        const Value report = context.db.row("SELECT * FROM reports WHERE kind = 'issue'");
+        EXPECT_EQ(report["player_id"].asInt64(), login.playerId);
+        EXPECT_EQ(report["content"].asText().size(), 8192U);
+    });
+}
+
 TEST_F(Server, ASaveOfOneMegabytePassesAndABodyOverTheLimitDoesNot) {
     const Login login = logIn("device-1");
     const std::string root = std::to_string(login.playerId);
