@@ -8,6 +8,7 @@
 #include "managers/saves/SaveDataManager.h"
 #include "platform/codec/Form.h"
 #include "platform/codec/Json.h"
+#include "platform/core/Log.h"
 #include "platform/io/HttpTransport.h"
 #include "platform/io/NetworkTransport.h"
 #include "platform/services/NativeAlert.h"
@@ -183,6 +184,11 @@ TEST_F(Recovery, AfterEveryFaultTheChannelWorksAndNothingIsLostOrDoubled) {
          false,
          {LocalizationManager::msg(TransactionManager::kSessionKeyMismatchTag)}},
     };
+    // The device id and the session's secrets reach neither the log nor the server's reports, whatever goes wrong.
+    const auto lines = std::make_shared<std::vector<std::string>>();
+    Log::setSink([lines](const std::string& line) { lines->push_back(line); });
+    std::set<std::string> secrets{Globals::getUuid(), Globals::phpSessID, Globals::getSessionKey()};
+
     int level = 1;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -199,6 +205,18 @@ TEST_F(Recovery, AfterEveryFaultTheChannelWorksAndNothingIsLostOrDoubled) {
         EXPECT_EQ(storedEvents(row.name), row.isApplied ? 1 : 0);
         EXPECT_EQ(storedRoot()["level"].asInt(), row.isApplied ? level : stored);
         EXPECT_EQ(call("reticulateSplines", "still there")[1], Value("still there"));
+        secrets.insert(Globals::getSessionKey());
+    }
+
+    Log::setSink(nullptr);
+    ValueList reports;
+    onServer([&](server::Context& context) { reports = context.db.rows("SELECT content FROM reports"); });
+    EXPECT_GT(reports.size(), std::size(rows)) << "the failures were reported";
+    for (const std::string& secret : secrets) {
+        for (const std::string& line : *lines) EXPECT_THAT(line, testing::Not(testing::HasSubstr(secret)));
+        for (const Value& report : reports) {
+            EXPECT_THAT(report["content"].asText(), testing::Not(testing::HasSubstr(secret)));
+        }
     }
 }
 
