@@ -224,6 +224,12 @@ TEST_F(Server, ASaveTouchesOnlyTheCallersOwnRecords) {
     // A load for the main player names the caller, whatever the parameters say.
     const Value own = batch(alice, listOf(call(kLoadMain, listOf(listOf(1003), bob.playerId))));
     EXPECT_EQ(own[1][0][2].asInt64(), alice.playerId);
+    // Another player's records are loaded by name, to be shown read-only.
+    for (const char* load : {kLoadPvp, kLoadLeaderboard}) {
+        const Value other = batch(alice, listOf(call(load, listOf(bob.playerId, listOf(1002, 1003)))));
+        EXPECT_EQ(other[1][0][2].asInt64(), bob.playerId) << load;
+        EXPECT_EQ(other[1][0][1].size(), 1U) << load;
+    }
 }
 
 TEST_F(Server, ChangedFieldsMergeBareListsReplaceAndRowsKeepTheirOrder) {
