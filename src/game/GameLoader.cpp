@@ -57,14 +57,10 @@ void setUserModal(const std::string& key) {
     s_UserModalMsg = LocalizationManager::msg(key);
 }
 
-/// A reload asked for before the game screen exists waits for it, since only the game screen can rebuild itself.
-bool s_ReloadDeferred = false;
-
+/// A reload asked for before the game screen exists is dropped: only the game screen can rebuild itself, and it loads
+/// the player's data afresh when it starts.
 void setNeedPlayerData() {
-    if (!s_Game) {
-        s_ReloadDeferred = true;
-        return;
-    }
+    if (!s_Game) return;
     s_PlayerData.raise();
     ++s_ReloadNumber;
 }
@@ -214,7 +210,6 @@ bool GameLoader::inited() {
 
 void GameLoader::setGame(Game& game) {
     s_Game = game;
-    if (std::exchange(s_ReloadDeferred, false)) setNeedPlayerData();
 }
 
 void GameLoader::update() {

@@ -84,7 +84,8 @@ TEST_F(Loading, StoredValuesTakeTheTypesOfTheirFields) {
                                               {"offensiveBattles", "no list"},
                                               {"challengeFuel", 3},
                                               {"pets", listOf(1)}}),
-                            row("7/pets", listOf(1)), row("7/party", listOf(9)))),
+                            row("7/pets", listOf(1)), row("7/party", listOf(9)),
+                            row("7/iapSaveData/itemIds", listOf("1500000000", 3)))),
                 IsEmpty());
 
     EXPECT_EQ(save->level(), 2);
@@ -92,6 +93,9 @@ TEST_F(Loading, StoredValuesTakeTheTypesOfTheirFields) {
     EXPECT_EQ(save->shieldEndTime(), 1767614400);
     EXPECT_THAT(save->m_Party.values(), ElementsAre(1, 2, 3, 4, 5, 6));
     EXPECT_EQ(save->m_RemovedTileLuids.indexOf(1073741825), 0);
+    // Numbers above one billion travel as text, and come back as numbers.
+    EXPECT_EQ(save->m_RemovedTileLuids.getArrayValues()[0], Value(1073741825));
+    EXPECT_EQ(save->m_IapSaveData->m_ItemIds.getArrayValues(), listOf(1'500'000'000, 3));
     EXPECT_EQ(save->m_RemovedTileLuids[1], -1);
     EXPECT_EQ(save->m_OffensiveBattles.length(), 32);
     EXPECT_EQ(save->m_Pets.length(), 0);

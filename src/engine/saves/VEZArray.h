@@ -49,6 +49,7 @@ class VEZValueArray : public VEZArray {
 public:
     void create(const std::string& label, VEZObject& owner, int length = kArrayDimensionsDynamic) {
         VEZArray::create(kArrayTypeNative, length, label, owner);
+        arrayObject().setHoldsNumbers(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
     }
 
     void create(const std::string& label, VEZObject& owner, int length, const T& initial) {

@@ -64,13 +64,24 @@ int VEZArrayObject::indexOf(const Value& value) const {
     return found == m_Data.end() ? -1 : static_cast<int>(found - m_Data.begin());
 }
 
+Value VEZArrayObject::loaded(const Value& value) const {
+    // Numbers above one billion travel as text.
+    if (!m_HoldsNumbers || !value.isText() || std::isnan(value.asNumber())) return value;
+    return value.asNumber();
+}
+
 void VEZArrayObject::applyArrayValues(const Value& list) {
-    if (checkIsList(list)) std::copy_n(list.list().begin(), std::min(list.size(), m_Data.size()), m_Data.begin());
+    if (!checkIsList(list)) return;
+    const std::size_t count = std::min(list.size(), m_Data.size());
+    std::transform(list.list().begin(), list.list().begin() + static_cast<std::ptrdiff_t>(count), m_Data.begin(),
+                   [&](const Value& value) { return loaded(value); });
 }
 
 void VEZArrayObject::applyObject(const Value& object) {
     // Only a growing array of values is stored as an entry of its own.
-    if (checkIsList(object) && !m_Fixed && !holdsRecords()) m_Data.assign(object.list().begin(), object.list().end());
+    if (!checkIsList(object) || m_Fixed || holdsRecords()) return;
+    m_Data.clear();
+    for (const Value& value : object.list()) m_Data.push_back(loaded(value));
 }
 
 void VEZArrayObject::unregister() {

@@ -23,6 +23,9 @@ public:
     std::uint32_t elementClass() const { return m_ElementClass; }
     void setElementClass(std::uint32_t classNameHash) { m_ElementClass = classNameHash; }
 
+    /// Loaded values of an array of numbers may arrive as their decimal text, which they are then read as.
+    void setHoldsNumbers(bool holdsNumbers) { m_HoldsNumbers = holdsNumbers; }
+
     void setFixedDimensions(int length);
     bool isFixed() const { return m_Fixed; }
 
@@ -51,11 +54,14 @@ private:
     void applyObject(const Value& object) override;
     void checkIndex(int index) const;
     void reportChange();
+    /// A loaded value as this array holds it.
+    Value loaded(const Value& value) const;
 
     ValueList m_Data;
     std::uint32_t m_ElementClass = 0;
     bool m_Fixed = false;
     bool m_Updating = true;
+    bool m_HoldsNumbers = false;
 };
 
 }  // namespace driftkin

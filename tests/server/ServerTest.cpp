@@ -1,0 +1,340 @@
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include "platform/codec/Amf3.h"
+#include "platform/codec/Base64.h"
+#include "platform/codec/Form.h"
+#include "platform/codec/Json.h"
+#include "server/GameServer.h"
+#include "support/ServerProcess.h"
+#include "support/TempFolder.h"
+#include "wire/Crc.h"
+#include "wire/Protocol.h"
+#include "wire/SaveFormat.h"
+
+namespace driftkin::server {
+namespace {
+
+using namespace protocol;
+using namespace saveFormat;
+using testing::HasSubstr;
+
+/// What a client holds after logging in.
+struct Login {
+    std::string sessionId;
+    std::string key;
+    std::int64_t playerId = 0;
+};
+
+/// Speaks to a real server over loopback, as a client does, but one request at a time and without the channel's help.
+class Server : public testing::Test {
+protected:
+    void SetUp() override { start(); }
+
+    void start() {
+        server = std::make_unique<GameServer>(ServerOptions{.dataDir = folder.path()});
+        port = server->port();
+    }
+
+    httplib::Result post(const std::string& path, const std::string& body, const httplib::Headers& headers = {}) {
+        httplib::Client client("127.0.0.1", port);
+        return client.Post("/" + path, headers, body, "application/x-www-form-urlencoded");
+    }
+
+    Login logIn(const std::string& deviceId) {
+        const auto result =
+            post(kPlayerInfoPath,
+                 encodeForm({{"uuids", json::stringify(listOf(deviceId))}, {kFieldProjectId, projectId()}}));
+        const Value reply = json::parse(result->body);
+        EXPECT_TRUE(reply["success"].asBool()) << result->body;
+        return {reply["phpSessId"].asText(), reply["sessionKey"].asText(), reply["playerId"].asInt64()};
+    }
+
+    /// The form of a batch whose check value is right.
+    static FormFields batchForm(const Login& login, const Value& calls) {
+        const std::string timestamp = "0";
+        const Bytes covered = amf3::encode(listOf(login.sessionId, timestamp, calls));
+        return {{kFieldSessionId, login.sessionId},
+                {kFieldProjectId, projectId()},
+                {kFieldSessionKey, login.key},
+                {kFieldTimestamp, timestamp},
+                {kFieldCheckValue, std::to_string(Crc::crcFromByteArray(covered))},
+                {kFieldBatch, base64::encode(amf3::encode(calls))}};
+    }
+
+    /// The decoded reply, or the HTTP status as a number when there is none.
+    Value send(const FormFields& form, int batchNumber = 0) {
+        httplib::Headers headers;
+        if (batchNumber > 0) headers.emplace(kBatchNumberHeader, std::to_string(batchNumber));
+        const auto result = post(kTransactionsPath, encodeForm(form), headers);
+        if (!result || result->status != Backend::kOk) return result ? result->status : -1;
+        const std::string& body = result->body;
+        const std::size_t start = body.find(kStartTag) + std::string_view(kStartTag).size();
+        return amf3::decode(base64::decode(body.substr(start, body.rfind(kEndTag) - start)), {.typedAsMaps = true});
+    }
+
+    Value batch(const Login& login, const Value& calls, int batchNumber = 0) {
+        return send(batchForm(login, calls), batchNumber);
+    }
+
+    static std::string projectId() { return std::to_string(Crc::crc("k7")); }
+
+    static Value call(const std::string& name, ValueList params = {}) {
+        params.form = ValueList::kArray;
+        return listOf(name, params);
+    }
+
+    static Value update(const std::string& path, const Value& data) {
+        return ValueMap{{kEntryPath, path},
+                        {kEntryPathHash, std::to_string(Crc::crc(path))},
+                        {kEntryType, kTypeUpdate},
+                        {kEntryData, data}};
+    }
+
+    static Value save(ValueList entries) {
+        entries.form = ValueList::kArray;
+        return call(kSave, listOf(0, 1003, entries));
+    }
+
+    /// The rows of the player's save, by path.
+    std::map<std::string, Value> load(const Login& login) {
+        const Value reply = batch(login, listOf(call(kLoadMain, listOf(listOf(1002, 1003)))));
+        EXPECT_EQ(reply[1][0][2].asInt64(), login.playerId);
+        std::map<std::string, Value> rows;
+        for (const Value& row : reply[1][0][1].list()) {
+            rows[row[kRowPath].asText()] = amf3::decode(base64::decode(row[kRowData].asText()), {.typedAsMaps = true});
+        }
+        return rows;
+    }
+
+    int storedEvents() {
+        int count = 0;
+        server->backend().with([&](Context& context) {
+            count = context.db.value("SELECT COUNT(*) FROM reports WHERE kind = 'event'").asInt();
+        });
+        return count;
+    }
+
+    test::TempFolder folder;
+    std::unique_ptr<GameServer> server;
+    int port = 0;
+};
+
+TEST_F(Server, EveryCallGetsOneItemInOrderAndAnUnknownNameGetsAnError) {
+    const Login login = logIn("device-1");
+    const Value reply = batch(login, listOf(call("reticulateSplines", listOf("product-7")), call("noSuchCall"),
+                                            call("statEvent", listOf("opened"))));
+    ASSERT_TRUE(reply[0].isMap()) << reply.kindName();
+    EXPECT_GT(reply[0][kReplyTime].asNumber(), 1.7e9);
+    const Value items = reply[1];
+    ASSERT_EQ(items.size(), 3U);
+    EXPECT_EQ(items[0], Value(listOf(ValueMap{{kItemServiceName, "reticulateSplines"}}, "product-7")));
+    EXPECT_EQ(items[1][0][kItemServiceName], Value("noSuchCall"));
+    EXPECT_TRUE(items[1][0].has(kItemError));
+    EXPECT_EQ(items[2].size(), 1U);
+    EXPECT_EQ(storedEvents(), 1);
+}
+
+TEST_F(Server, AResentBatchIsAnsweredAgainWithoutBeingRunAgain) {
+    const Login login = logIn("device-1");
+    const Value calls = listOf(call("statEvent", listOf("once")), save(listOf(update("1", ValueMap{{"level", 2}}))));
+    const Value first = batch(login, calls, 1);
+    const Value again = batch(login, calls, 1);
+    EXPECT_EQ(again[1], first[1]);
+    EXPECT_EQ(storedEvents(), 1);
+
+    // A resend without the call that the client cancelled meanwhile.
+    EXPECT_EQ(batch(login, listOf(calls[1]), 1)[1], listOf(first[1][1]));
+    EXPECT_EQ(batch(login, listOf(call("noSuchCall")), 1), Value(Backend::kBadRequest)) << "another batch's number";
+    batch(login, calls, 2);
+    EXPECT_EQ(storedEvents(), 2);
+}
+
+TEST_F(Server, WhatBreaksTheProtocolChangesNothingAndTheServerGoesOn) {
+    const Login login = logIn("device-1");
+    const Value calls = listOf(call("statEvent", listOf("bad")));
+    const auto with = [&](const std::string& field, const std::string& value) {
+        FormFields form = batchForm(login, calls);
+        std::ranges::find(form, field, &FormFields::value_type::first)->second = value;
+        return form;
+    };
+    const auto errorCodeOf = [](const Value& reply) {
+        return reply.isList() && !reply[0].asBool() ? reply[1].asText().substr(0, 8) : reply.kindName();
+    };
+    EXPECT_EQ(errorCodeOf(send(with(kFieldSessionKey, "0123456789abcdef0123456789abcdef"))), "80000001");
+    EXPECT_EQ(errorCodeOf(send(with(kFieldSessionId, "no-such-session"))), "80000001");
+    EXPECT_EQ(errorCodeOf(send(with(kFieldCheckValue, "12345"))), "80000003");
+
+    const std::pair<FormFields, const char*> refused[] = {
+        {with(kFieldBatch, "not base64 at all!"), "undecodable batch"},
+        {with(kFieldBatch, base64::encode(amf3::encode("a text"))), "a batch that is no list"},
+        {with(kFieldBatch, base64::encode(amf3::encode(listOf(listOf(5, 6))))), "a call without a name"},
+        {with(kFieldProjectId, "42"), "another project"},
+        {{{kFieldSessionId, login.sessionId}}, "missing fields"},
+    };
+    for (const auto& [form, what] : refused) EXPECT_EQ(send(form), Value(Backend::kBadRequest)) << what;
+    const auto garbage = post(kTransactionsPath, std::string("\x01\x02%zz&&==", 10));
+    EXPECT_EQ(garbage->status, Backend::kBadRequest);
+
+    EXPECT_EQ(storedEvents(), 0);
+    EXPECT_TRUE(batch(login, calls)[0].asBool()) << "the server still answers";
+    EXPECT_EQ(storedEvents(), 1);
+}
+
+TEST_F(Server, SessionsAreRandomStoredOnlyAsDigestsAndASecondLogInMakesTheFirstStale) {
+    const Login first = logIn("device-1");
+    const Login second = logIn("device-1");
+    EXPECT_EQ(first.playerId, second.playerId);
+    EXPECT_NE(first.sessionId, second.sessionId);
+    EXPECT_NE(first.key, second.key);
+    EXPECT_THAT(first.key, testing::MatchesRegex("[0-9a-f]{32}"));
+
+    const Value stale = batch(first, listOf(call("statEvent")));
+    EXPECT_FALSE(stale[0].asBool());
+    EXPECT_EQ(stale[1].asText().substr(0, 8), "80000001");
+    EXPECT_TRUE(batch(second, listOf(call("statEvent")))[0].asBool());
+
+    server.reset();
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+        std::ifstream stream(file.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        for (const std::string& secret : {first.sessionId, first.key, second.sessionId, second.key}) {
+            EXPECT_THAT(bytes, testing::Not(HasSubstr(secret))) << file.path();
+        }
+    }
+}
+
+TEST_F(Server, ASaveTouchesOnlyTheCallersOwnRecords) {
+    const Login alice = logIn("alice");
+    const Login bob = logIn("bob");
+    const std::string aliceRoot = std::to_string(alice.playerId);
+    const std::string bobRoot = std::to_string(bob.playerId);
+    batch(bob, listOf(save(listOf(update(bobRoot, ValueMap{{"level", 3}})))));
+
+    // The second entry would be written first in a careless server, and the whole upload is refused.
+    const Value reply = batch(
+        alice, listOf(save(listOf(update(aliceRoot, ValueMap{{"level", 9}}), update(bobRoot, ValueMap{{"level", 1}}))),
+                      save(listOf(update(aliceRoot + "0/pets", listOf(1)))), call("statEvent", listOf("after"))));
+    EXPECT_TRUE(reply[1][0][0].has(kItemError));
+    EXPECT_TRUE(reply[1][1][0].has(kItemError)) << "a path that only begins with the player's id";
+    EXPECT_FALSE(reply[1][2][0].has(kItemError)) << "the rest of the batch goes on";
+    EXPECT_TRUE(load(alice).empty());
+    EXPECT_EQ(load(bob)[bobRoot], Value(ValueMap{{"level", 3}}));
+
+    // A load for the main player names the caller, whatever the parameters say.
+    const Value own = batch(alice, listOf(call(kLoadMain, listOf(listOf(1003), bob.playerId))));
+    EXPECT_EQ(own[1][0][2].asInt64(), alice.playerId);
+    // Another player's records are loaded by name, to be shown read-only.
+    for (const char* load : {kLoadPvp, kLoadLeaderboard}) {
+        const Value other = batch(alice, listOf(call(load, listOf(bob.playerId, listOf(1002, 1003)))));
+        EXPECT_EQ(other[1][0][2].asInt64(), bob.playerId) << load;
+        EXPECT_EQ(other[1][0][1].size(), 1U) << load;
+    }
+}
+
+TEST_F(Server, ChangedFieldsMergeBareListsReplaceAndRowsKeepTheirOrder) {
+    const Login login = logIn("device-1");
+    const std::string root = std::to_string(login.playerId);
+    batch(login, listOf(save(listOf(update(root, ValueMap{{"level", 2}, {"fuelSts", "4000000000"}}),
+                                    update(root + "/pets/b", ValueMap{{"level", 1}}),
+                                    update(root + "/pets/a", ValueMap{{"level", 1}}),
+                                    update(root + "/iapSaveData/itemIds", listOf(1, 2, 3))))));
+    ValueMap remove{{kEntryPath, root + "/pets/a"}, {kEntryType, kTypeDelete}};
+    batch(login,
+          listOf(save(listOf(update(root, ValueMap{{"level", 3}}), update(root + "/iapSaveData/itemIds", listOf(4)),
+                             remove, update(root + "/pets/c", ValueMap{{"tagId", 5}})))));
+
+    const std::map<std::string, Value> rows = load(login);
+    EXPECT_EQ(rows.at(root), Value(ValueMap{{"level", 3}, {"fuelSts", "4000000000"}}));
+    EXPECT_EQ(rows.at(root + "/iapSaveData/itemIds"), Value(listOf(4)));
+    EXPECT_FALSE(rows.contains(root + "/pets/a"));
+
+    const Value reply = batch(login, listOf(call(kLoadMain, listOf(listOf(1002, 1003)))));
+    std::vector<std::string> order;
+    for (const Value& row : reply[1][0][1].list()) order.push_back(row[kRowPath].asText());
+    EXPECT_THAT(order, testing::ElementsAre(root, root + "/pets/b", root + "/iapSaveData/itemIds", root + "/pets/c"));
+}
+
+TEST_F(Server, RowsReportedAsBadStayAndReportsAreCutToTheirLimit) {
+    const Login login = logIn("device-1");
+    const std::string root = std::to_string(login.playerId);
+    batch(login, listOf(save(listOf(update(root + "/pets/a", ValueMap{{"level", 1}})))));
+    const Value reply = batch(login, listOf(call(kBadBlobs, listOf(listOf(std::to_string(Crc::crc(root + "/pets/a"))))),
+                                            call("logIssue", listOf(std::string(20'000, 'i'), 7))));
+    EXPECT_FALSE(reply[1][0][0].has(kItemError));
+    EXPECT_TRUE(load(login).contains(root + "/pets/a"));
+
+    server->backend().with([&](Context& context) {
+        const Value report = context.db.row("SELECT * FROM reports WHERE kind = 'issue'");
+        EXPECT_EQ(report["player_id"].asInt64(), login.playerId);
+        EXPECT_EQ(report["content"].asText().size(), 8192U);
+    });
+}
+
+TEST_F(Server, ASaveOfOneMegabytePassesAndABodyOverTheLimitDoesNot) {
+    const Login login = logIn("device-1");
+    const std::string root = std::to_string(login.playerId);
+    const std::string big(std::size_t{1} << 20, 'x');
+    EXPECT_TRUE(batch(login, listOf(save(listOf(update(root, ValueMap{{"name", big}})))))[0].asBool());
+    EXPECT_EQ(load(login).at(root)["name"].asText().size(), big.size());
+
+    const auto huge = post(kTransactionsPath, std::string(GameServer::kMaxBodySize + 1, 'a'));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, Backend::kTooLarge);
+}
+
+TEST_F(Server, TextThatLooksLikeSqlIsOnlyData) {
+    const std::string device = "x'); DROP TABLE players; --";
+    const Login first = logIn(device);
+    const Login again = logIn(device);
+    EXPECT_EQ(again.playerId, first.playerId);
+    const std::string root = std::to_string(first.playerId);
+    batch(again, listOf(save(listOf(update(root + "/pets/'; DELETE FROM save_rows; --", ValueMap{{"level", 1}}),
+                                    update(root, ValueMap{{"level", 4}})))));
+    EXPECT_EQ(load(again).size(), 2U);
+}
+
+TEST_F(Server, ADatabaseOfANewerServerIsRefusedWithAMessage) {
+    server.reset();
+    {
+        Database db(folder.path() / Backend::kDatabaseFile);
+        db.run("UPDATE schema_versions SET version = version + 1 WHERE feature = 'saves'");
+    }
+    try {
+        start();
+        FAIL() << "the server started";
+    } catch (const StartError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("newer version"));
+    }
+}
+
+TEST_F(Server, ASecondServerCannotHaveTheSameFolder) {
+    try {
+        GameServer second(ServerOptions{.dataDir = folder.path()});
+        FAIL() << "two servers share a folder";
+    } catch (const StartError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("already running"));
+    }
+}
+
+TEST_F(Server, OnItsOwnItSaysWhereItListensKeepsWhatItAnsweredThroughAKillAndStopsOnRequest) {
+    server.reset();
+    const auto portOf = [](const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); };
+    Login login;
+    {
+        test::ServerProcess program(folder.path());
+        EXPECT_THAT(program.url(), testing::MatchesRegex("http://127\\.0\\.0\\.1:[0-9]+/"));
+        port = portOf(program.url());
+        login = logIn("device-1");
+        const std::string root = std::to_string(login.playerId);
+        ASSERT_TRUE(batch(login, listOf(save(listOf(update(root, ValueMap{{"level", 7}})))))[0].asBool());
+        EXPECT_EQ(program.stop(SIGKILL), 128 + SIGKILL);
+    }
+    test::ServerProcess program(folder.path());
+    port = portOf(program.url());
+    EXPECT_EQ(load(login).at(std::to_string(login.playerId)), Value(ValueMap{{"level", 7}}));
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+}
+
+}  // namespace
+}  // namespace driftkin::server
