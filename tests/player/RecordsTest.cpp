@@ -134,6 +134,14 @@ TEST_F(PlayerRecords, AFullFixedListTakesNothingMoreAndSaysSo) {
     EXPECT_THAT(takeProblems(), ElementsAre(HasSubstr("Ran out of battle indices in progress for 1")));
 }
 
+TEST_F(PlayerRecords, APurchaseOrderIsFoundByTheProductIdInAnyCase) {
+    const auto order = player().addPurchaseOrderSaveData("Stargems.Pile", 12);
+    EXPECT_EQ(player().getPurchaseOrderSaveDataByProductId("stargems.pile"), order);
+    EXPECT_FALSE(player().getPurchaseOrderSaveDataByProductId("stargems.heap"));
+    player().removePurchaseSaveData(*order);
+    EXPECT_FALSE(player().hasPurchaseOrders());
+}
+
 TEST_F(PlayerRecords, OnlyTheMainPlayersRewardGiftsReachTheInbox) {
     const auto lunar = make<RewardTag>();
     lunar->m_Type = RewardTag::kRewardTypeGameVar;
