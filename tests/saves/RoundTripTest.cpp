@@ -1,4 +1,9 @@
-// A whole save tree, every field of every record class changed, goes to the local server over HTTP and comes back.
+// A whole save tree, every field of every record class changed, goes to the local server over HTTP and comes back,
+// also from a server that was killed right after it answered.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -7,6 +12,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/saves/SaveUpgrades.h"
+#include "support/game/ContentFolder.h"
 #include "support/game/OnlineTest.h"
 #include "wire/Crc.h"
 
@@ -161,16 +167,55 @@ private:
     int m_Count = 0;
 };
 
+/// The server runs in a child process, so that it can be killed outright, as a crash or a power cut would end it.
 class RoundTrip : public test::OnlineTest {
 protected:
     void SetUp() override {
-        OnlineTest::SetUp();
+        serveInChild();
+        useServer(fmt::format("http://127.0.0.1:{}/", m_Options.port));
+        logIn();
         SaveDataManager::init();
         registerSaveUpgrades();
     }
+
+    void TearDown() override { killChild(); }
+
+    void serveInChild() {
+        int channel[2] = {-1, -1};
+        ASSERT_EQ(::pipe(channel), 0);
+        std::fflush(nullptr);
+        m_Child = ::fork();
+        ASSERT_GE(m_Child, 0);
+        if (m_Child == 0) {
+            ::close(channel[0]);
+            try {
+                const server::GameServer server(m_Options);
+                const int port = server.port();
+                if (::write(channel[1], &port, sizeof port) != sizeof port) ::_exit(1);
+                for (;;) ::pause();
+            } catch (const std::exception& error) {
+                fmt::print(stderr, "The server does not start: {}\n", error.what());
+            }
+            ::_exit(1);
+        }
+        ::close(channel[1]);
+        ASSERT_EQ(::read(channel[0], &m_Options.port, sizeof m_Options.port), ssize_t{sizeof m_Options.port});
+        ::close(channel[0]);
+    }
+
+    void killChild() {
+        if (m_Child <= 0) return;
+        ::kill(m_Child, SIGKILL);
+        ::waitpid(m_Child, nullptr, 0);
+        m_Child = -1;
+    }
+
+    test::TempFolder m_Data;
+    server::ServerOptions m_Options{.dataDir = m_Data.path(), .appDir = test::packedContentFolder()};
+    pid_t m_Child = -1;
 };
 
-TEST_F(RoundTrip, EveryFieldOfEveryRecordComesBackFromTheServer) {
+TEST_F(RoundTrip, EveryFieldOfEveryRecordComesBackFromAServerThatWasKilled) {
     const Schema schema = readSchema();
     ASSERT_EQ(schema.size(), 33U);
     const std::string root = std::to_string(Globals::playerID);
@@ -182,8 +227,8 @@ TEST_F(RoundTrip, EveryFieldOfEveryRecordComesBackFromTheServer) {
     settle();
 
     save->unregister();
-    stopServer();
-    startServer();
+    killChild();
+    const server::GameServer restarted(m_Options);
     save = make<PlayerSaveData>(root);
     bool loaded = false;
     SaveDataManager::loadMainPlayerData(Globals::playerID, [&] { loaded = true; });
