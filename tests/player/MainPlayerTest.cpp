@@ -3,6 +3,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/tags/RewardTag.h"
+#include "game/Globals.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/buildings/BuildingManager.h"
@@ -103,6 +104,30 @@ TEST_F(MainPlayer, StargemsAreTotalledByTheirSource) {
     EXPECT_THAT((std::array{stats.totalCurrency2Bought(), stats.totalCurrency2Crm(), stats.totalCurrency2Earned(),
                             stats.totalCurrency2Spent()}),
                 ElementsAre(100, 20, 3, 7));
+}
+
+TEST_F(MainPlayer, EachLoadCountsASessionAndADayOnlyAfterAWholeDayAway) {
+    constexpr double kDay = 86400;
+    struct Case {
+        double away;
+        int days;
+        int consecutiveDays;
+    };
+    // Stored before the load: 3 sessions, 5 days of play, the last 2 of them in a row.
+    for (const Case& c : {Case{-kDay, 5, 2}, {kDay - 1, 5, 2}, {kDay, 6, 3}, {2 * kDay - 1, 6, 3}, {2 * kDay, 6, 1}}) {
+        Globals::m_LastActiveTime = now() - c.away;
+        loadPlayer([](PlayerSaveData& stored) {
+            PlayerStatsSaveData& stats = *stored.m_PlayerStatsSaveData;
+            stats.setTotalLogins(3);
+            stats.setDaysPlayed(5);
+            stats.setConsecutiveDaysPlayed(2);
+        });
+        EXPECT_EQ(player().getTotalLogins(), 4) << c.away;
+        EXPECT_EQ(player().getDaysPlayed(), c.days) << c.away;
+        EXPECT_EQ(player().getConsecutiveDaysPlayed(), c.consecutiveDays) << c.away;
+    }
+    EXPECT_EQ(loadOtherPlayer(8)->getTotalLogins(), 1);
+    EXPECT_EQ(save().m_PlayerStatsSaveData->lastServerTime(), 0U);
 }
 
 TEST_F(MainPlayer, ARandomCrystalLeavesItsDefinitionRandom) {

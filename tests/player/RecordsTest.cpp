@@ -11,6 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using PlayerRecords = test::RulesTest;
 
 constexpr int kFlame = 441;
@@ -110,6 +111,35 @@ TEST_F(PlayerRecords, TheGiftAllowanceReturnsAfterTwentyHours) {
     wait(2s);
     EXPECT_TRUE(player().canGiveGift(100));
     EXPECT_EQ(player().getTotalGiftsLeftToGive(), 2);
+}
+
+TEST_F(PlayerRecords, AFullFixedListTakesNothingMoreAndSaysSo) {
+    const auto planet = make<CampaignPlanetTag>();
+    const auto battle = make<CampaignBattleTag>();
+    planet->id = 1;
+    for (int id = 1; id <= 11; ++id) {
+        battle->id = id;
+        player().setCampaignProgress(*planet, *battle, 1);
+    }
+    EXPECT_EQ(player().getCampaignProgressStarRating(*planet, *battle), -1);
+    EXPECT_EQ(player().getStarRating(*planet), 10);
+
+    // An allowance above the twelve slots still fills only those.
+    test::setTuning(Macro::kGiftUpgradeValues, {{20, 5}});
+    for (int id = 100; id < 113; ++id) player().addGivenGiftToPlayer(id);
+    EXPECT_EQ(player().getTotalGiftsGiven(), 12);
+    EXPECT_FALSE(player().canGiveGift(200));
+    EXPECT_EQ(player().getTotalGiftsLeftToGive(), 0);
+
+    EXPECT_THAT(takeProblems(), ElementsAre(HasSubstr("Ran out of battle indices in progress for 1")));
+}
+
+TEST_F(PlayerRecords, APurchaseOrderIsFoundByTheProductIdInAnyCase) {
+    const auto order = player().addPurchaseOrderSaveData("Stargems.Pile", 12);
+    EXPECT_EQ(player().getPurchaseOrderSaveDataByProductId("stargems.pile"), order);
+    EXPECT_FALSE(player().getPurchaseOrderSaveDataByProductId("stargems.heap"));
+    player().removePurchaseSaveData(*order);
+    EXPECT_FALSE(player().hasPurchaseOrders());
 }
 
 TEST_F(PlayerRecords, OnlyTheMainPlayersRewardGiftsReachTheInbox) {

@@ -18,6 +18,7 @@ class CampaignPlanetProgressSaveData;
 class CrystalDataVO;
 class CustomEvent;
 class EggDataVO;
+class EncounterSaveData;
 class EvoItemSaveData;
 class ItemRecipeSaveData;
 class ItemSaveData;
@@ -538,6 +539,8 @@ public:
     bool hasSeenMonsterId(int monsterId) const;
     bool hasOwnedMonsterById(int monsterId) const;
     void resetMonsterEncounterData();
+    /// A new page of encounters, for when every slot of the others is taken.
+    Ref<EncounterSaveData> addMonsterEncounterData();
     /// An empty name matches every rarity or element.
     JournalProgressVO getBeastJournalProgress(const std::string& rarityName, const std::string& elementName,
                                               bool perStage) const;

@@ -36,11 +36,12 @@ Ref<EncounterSaveData> pageHolding(const PlayerSaveData& save, int key) {
     return save.m_Monsters.find([&](const EncounterSaveData& page) { return page.m_Ids.indexOf(key) >= 0; });
 }
 
-void recordEncounter(PlayerSaveData& save, int key, Player::Encounter kind) {
+void recordEncounter(Player& player, int key, Player::Encounter kind) {
+    const PlayerSaveData& save = *player.m_PlayerSaveData;
     Ref<EncounterSaveData> page = pageHolding(save, key);
     if (!page) {
         page = pageHolding(save, kFreeKey);
-        if (!page) page = save.m_Monsters.add();
+        if (!page) page = player.addMonsterEncounterData();
         page->m_Ids.set(page->m_Ids.indexOf(kFreeKey), key);
     }
     setBit(page->m_SeenBits, page->m_Ids.indexOf(key));
@@ -83,11 +84,11 @@ std::optional<int> entryOfParents(int elementOneId, int elementTwoId) {
 }  // namespace
 
 void Player::setMonsterEncounterDataSeen(int monsterId, int stage) {
-    recordEncounter(*m_PlayerSaveData, encounterKey(monsterId, stage), kEncounterSeen);
+    recordEncounter(*this, encounterKey(monsterId, stage), kEncounterSeen);
 }
 
 void Player::setMonsterEncounterDataOwned(int monsterId, int stage) {
-    recordEncounter(*m_PlayerSaveData, encounterKey(monsterId, stage), kEncounterSeenAndOwn);
+    recordEncounter(*this, encounterKey(monsterId, stage), kEncounterSeenAndOwn);
     player->dispatchEvent(CustomEvent(kEventAddedJournalOwnedProgress));
     if (stage != 0) player->dispatchEvent(CustomEvent(kEventEvolveBeast));
 }
@@ -106,6 +107,10 @@ bool Player::hasSeenMonsterId(int monsterId) const {
 
 bool Player::hasOwnedMonsterById(int monsterId) const {
     return hasEncounter(*m_PlayerSaveData, monsterId, kSpeciesMask, kEncounterSeenAndOwn);
+}
+
+Ref<EncounterSaveData> Player::addMonsterEncounterData() {
+    return m_PlayerSaveData->m_Monsters.add();
 }
 
 void Player::resetMonsterEncounterData() {

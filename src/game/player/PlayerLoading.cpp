@@ -83,6 +83,16 @@ void fitSavedTalisman(const Player& owner, Pet& pet, int talismanIndex) {
     }
 }
 
+/// Counts one more load, and the days between this play and the last one, which the log-in reply tells.
+void countLoad(PlayerStatsSaveData& stats, double now) {
+    stats.setTotalLogins(stats.totalLogins() + 1);
+    const double idleDays =
+        std::floor(std::max(0.0, now - Globals::m_LastActiveTime) / TimeManager::kTwentyFourHoursInSeconds);
+    if (idleDays < 1) return;
+    stats.setDaysPlayed(stats.daysPlayed() + 1);
+    stats.setConsecutiveDaysPlayed(idleDays == 1 ? stats.consecutiveDaysPlayed() + 1 : 1);
+}
+
 /// NaN when a price cannot be read.
 double dollarPriceOf(const StoreItemVO& item) {
     double dollars = 0;
@@ -111,7 +121,7 @@ void Player::loadPlayerHandler() {
         m_PlayerSaveData->setPvpMedalRisk(0);
     }
     const double now = TimeManager::getServerTime();
-    updateTimeStats(now);
+    countLoad(*m_PlayerSaveData->m_PlayerStatsSaveData, now);
     m_PlayerDataLoaded = true;
     m_PlayerDataLoadedServerTime = now;
     if (homeLevelID <= 0) homeLevelID = kHomeLevelId;

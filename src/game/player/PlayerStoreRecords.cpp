@@ -8,6 +8,7 @@
 #include "managers/network/TimeManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
+#include "platform/core/Unicode.h"
 
 namespace driftkin {
 namespace {
@@ -169,7 +170,10 @@ Ref<PurchaseOrderSaveData> Player::addPurchaseOrderSaveData(const std::string& p
 }
 
 Ref<PurchaseOrderSaveData> Player::getPurchaseOrderSaveDataByProductId(const std::string& productId) const {
-    return m_PlayerSaveData->m_PurchaseOrders.find([&](const auto& order) { return order.productId() == productId; });
+    // The platform reports product ids in lower case, whatever case the store's table gives them.
+    const std::string wanted = unicode::toLower(productId);
+    return m_PlayerSaveData->m_PurchaseOrders.find(
+        [&](const auto& order) { return unicode::toLower(order.productId()) == wanted; });
 }
 
 void Player::removePurchaseSaveData(PurchaseOrderSaveData& order) {
