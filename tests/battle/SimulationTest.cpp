@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/util/RandUtils.h"
 #include "game/battle/BattleItem.h"
 #include "game/battle/entities/BattleStatusEffect.h"
 #include "managers/battle/ElementManager.h"
@@ -99,6 +100,33 @@ TEST_F(Rules, FirstAttacksAreStaggeredByPeriod) {
     EXPECT_THAT(times, ElementsAre(160, 120, 120, 140));
 }
 
+TEST_F(Rules, PeriodsAndStartTimesFollowSpeed) {
+    for (const auto& [speed, period] : {std::pair{20, 120}, {33, 73}, {25, 96}, {40, 60}}) {
+        EXPECT_EQ(player(0, {.speed = speed}).getSpeed(), period) << speed;
+        sim = make<TimeActiveSimulation>();
+    }
+
+    // Two attackers keep the period that they start with.
+    BattleMonster &fast = player(0, {.speed = 40}), &slow = enemy(0);
+    sim->startBattle();
+    EXPECT_EQ(fast.getAttackTime(), 60);
+    EXPECT_EQ(slow.getAttackTime(), 120);
+
+    // A start status that halves the period is in place before the attacks are staggered.
+    sim = make<TimeActiveSimulation>();
+    const BattleMonster* beasts[] = {&player(0), &player(1, {.speed = 40}), &enemy(0), &enemy(1)};
+    const auto haste = make<StartBattleActionVO>();
+    haste->m_Type = StartBattleActionVO::kTypeStartStatus;
+    haste->m_Side = 2;
+    haste->m_Position = BattleGrid::kPositionUndefined;
+    haste->m_Statuses = {statusThat("atb speed change", 0.5)};
+    sim->setStartActions({haste});
+    sim->startBattle();
+    std::vector<int> times;
+    for (const BattleMonster* beast : beasts) times.push_back(beast->getAttackTime());
+    EXPECT_THAT(times, ElementsAre(150, 120, 120, 120));
+}
+
 TEST_F(Rules, AttackTimersMoveWithinTheirLimits) {
     BattleMonster& beast = player(0);
     enemy(0);
@@ -119,6 +147,25 @@ TEST_F(Rules, AttackTimersMoveWithinTheirLimits) {
     sim->applyStatusEffect(&beast, statusThat("atb freeze", 0, {{"m_Time", 60}}));
     runTo(200);
     EXPECT_EQ(beast.getAttackTime(), 210);
+
+    beast.setAttackTime(190);
+    sim->applyStatusEffect(&beast, statusThat("atb speed change", 0.5));
+    EXPECT_EQ(beast.getAttackTime(), 195);
+    sim->restart();
+    EXPECT_EQ(beast.getAttackTime(), 120);
+}
+
+TEST_F(Rules, ARevivedBeastWaitsAPeriod) {
+    BattleMonster &beast = player(0), &foe = enemy(0);
+    runTo(50);
+    beast.adjustHealth(-1000);
+    EXPECT_FALSE(sim->applyRevive(foe, 10));
+    EXPECT_TRUE(sim->applyRevive(beast, 0));
+    EXPECT_EQ(beast.getHealth(), 1);
+    runTo(170);
+    EXPECT_FALSE(sim->startAttackWithCheck(&beast, &foe));
+    runTo(171);
+    EXPECT_TRUE(sim->startAttackWithCheck(&beast, &foe));
 }
 
 TEST_F(Rules, AShapedAttackLandsBlowByBlow) {
@@ -141,6 +188,53 @@ TEST_F(Rules, AShapedAttackLandsBlowByBlow) {
     EXPECT_EQ(centre.getHealth(), 70);
     EXPECT_EQ(behind.getHealth(), 96.25);
     EXPECT_EQ(above.getHealth(), 98.125);
+
+    // A second attack by a beast whose blows are still under way queues behind the last of them.
+    heard[BattleEvent::kStartAttack].clear();
+    runTo(241);
+    sim->startAttack(attacker, centre);
+    runTo(243);
+    sim->startAttack(attacker, centre);
+    runTo(300);
+    EXPECT_THAT(starts, ElementsAre(241, 250, 253, 256, 259, 262));
+}
+
+TEST_F(Rules, AnAcceptedAttackGoesOnWhateverBecomesOfItsBlow) {
+    BattleMonster &attacker = player(0), &fallen = enemy(0), &foe = enemy(1);
+    player(1);
+    const auto& starts = ticksOf(BattleEvent::kStartAttack);
+    runTo(121);
+    fallen.adjustHealth(-1000);
+    EXPECT_TRUE(sim->startAttackWithCheck(&attacker, &fallen));
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(attacker.getAttackTime(), 241);
+
+    // Its own statuses may knock the attacker out as it attacks, and the blow still lands.
+    BattleMonster& doomed = player(2);
+    doomed.setAttackTime(0);
+    sim->applyStatusEffect(&doomed, statusThat("damage per turn", 200));
+    EXPECT_TRUE(sim->startAttackWithCheck(&doomed, &foe));
+    EXPECT_FALSE(doomed.isActive());
+    runTo(130);
+    EXPECT_EQ(foe.getHealth(), 85);
+    EXPECT_FALSE(sim->startAttackWithCheck(&doomed, &foe));
+}
+
+TEST_F(Rules, BothSidesFallingTogetherIsAVictory) {
+    BattleMonster &beast = player(0, {.attack = 5000}), &foe = enemy(0, {.attack = 5000});
+    std::vector<std::string> events;
+    for (const char* type : {BattleEvent::kBattleEnded, BattleEvent::kUpdateTime, BattleEvent::kLunarFrenzy}) {
+        sim->addEventListener(type, [&events, type] { events.emplace_back(type); });
+    }
+    runTo(121);
+    EXPECT_TRUE(sim->startAttackWithCheck(&beast, &foe));
+    EXPECT_TRUE(sim->startAttackWithCheck(&foe, &beast));
+    events.clear();
+    runTo(200);
+    EXPECT_EQ(sim->getBattleTime(), 127);
+    EXPECT_TRUE(sim->isVictory());
+    EXPECT_THAT(std::span(events).last(2), ElementsAre("kBattleEnded", "kUpdateTime"));
+    EXPECT_FALSE(sim->startAttackWithCheck(&beast, &foe));
 }
 
 TEST_F(Rules, StatusesTickAbsorbAndReplace) {
@@ -158,6 +252,33 @@ TEST_F(Rules, StatusesTickAbsorbAndReplace) {
     const int boost = statusThat("stat change", 20);
     for (const int status : {weaken, boost, weaken, boost}) sim->applyStatusEffect(&beast, status);
     EXPECT_EQ(beast.getAttack(), 80);
+}
+
+TEST_F(Rules, StatusesCountHealsAndKeepOneClock) {
+    BattleMonster& beast = player(0);
+    enemy(0);
+    runTo(5);
+    beast.adjustHealth(-50);
+    sim->applyStatusEffect(&beast, statusThat("multiply healing", 2, {{"m_Heals", 1}}));
+    sim->applyHeal(beast, 10);
+    sim->applyHeal(beast, 10);
+    EXPECT_EQ(beast.getHealth(), 80);
+
+    // Damage and heal over time share one clock, and the damage is asked first.
+    const ValueMap damage{{"m_Type", "damage per time"}, {"m_Value", 5}, {"m_OnTime", 30}};
+    sim->applyStatusEffect(&beast,
+                           addStatus({{"m_Actions", listOf(damage, ValueMap(damage).set("m_Type", "heal per time"))}}));
+    runTo(100);
+    EXPECT_EQ(beast.getHealth(), 65);
+
+    // Lengthening by a share of the time left.
+    for (const auto& [factor, lastTick] : {std::pair{1.0, 299}, {-0.5, 149}}) {
+        const Ref<BattleStatusEffect> status =
+            sim->applyStatusEffect(&beast, statusThat("stat change", 0, {{"m_Time", 100}}));
+        status->adjustTime(100, factor);
+        EXPECT_FALSE(status->removeAtTime(lastTick)) << factor;
+        EXPECT_TRUE(status->removeAtTime(lastTick + 1)) << factor;
+    }
 }
 
 TEST_F(Rules, SkillsChangeABlow) {
@@ -229,6 +350,72 @@ TEST_F(Rules, ConditionsTestTheirSubject) {
     }
 }
 
+TEST_F(Rules, ConditionsWithoutASubject) {
+    // "take damage" names neither target nor friend; the owner is plain, at half health.
+    const std::tuple<const char*, const char*, ValueMap, bool> cases[] = {
+        {"cooldown", "target", {{"m_Timer", 10}}, true},
+        {"percent chance", "target", {{"m_Chance", 1}}, true},
+        {"on status type", "target", {{"m_StatusTypeId", 1}}, false},
+        {"element compare", "target", {{"m_ElementCompare", 3}, {"m_IsTrue", false}}, true},
+        {"element compare", "target", {{"m_ElementCompare", 4}, {"m_IsTrue", true}}, true},
+        {"duplicate element", "target", {{"m_Value", 1}}, true},
+        {"duplicate element", "target", {{"m_Value", 2}}, false},
+        {"duplicate monster", "friend", {{"m_Value", 1}}, true},
+        {"status type", "target", {{"m_StatusTypeId", 1}, {"m_HasStatus", false}}, false},
+        {"health", "target", {{"m_Op", 5}, {"m_HealthPercent", 1}}, false},
+        {"health", "owner", {{"m_Op", 2}, {"m_HealthPercent", 0.5}}, true},
+        {"side compare", "target", {{"m_SideCompare", false}}, false},
+        {"position", "target", {}, false},
+        {"ready", "target", {{"m_Timer", -1000}}, false},
+        {"element", "target", {{"m_ElementId", kPlain}}, false},
+        {"position absolute", "target", {{"m_Positions", listOf(0, 1, 2, 3, 4, 5)}}, false},
+    };
+    for (auto [type, role, condition, holds] : cases) {
+        sim = make<TimeActiveSimulation>();
+        const int skill = addSkill("take damage", listOf(condition.set("m_Type", type).set("m_Target", role)),
+                                   listOf(action("heal", "owner", 10)), MonsterSkillVO::kTimingPostDamage);
+        BattleMonster& owner = enemy(0, {.skills = {skill}});
+        owner.adjustHealth(-50);
+        strike(player(0), owner);
+        EXPECT_EQ(owner.getHealth(), holds ? 45 : 35) << type << " of " << role;
+    }
+}
+
+TEST_F(Rules, EntityStartSkillsAreTestedOncePerEntity) {
+    const int skill =
+        addSkill("on entity battle start", listOf(ValueMap{{"m_Type", "percent chance"}, {"m_Chance", 0}}), {});
+    player(0, {.skills = {skill}});
+    player(1);
+    enemy(0);
+    enemy(1);
+    sim->setSeed(1);
+    sim->startBattle();
+    std::uint32_t seed = 1;
+    for (int draw = 0; draw < 5; ++draw) seed = RandUtils::random(seed);
+    EXPECT_EQ(sim->getRandom(), RandUtils::toNumber(seed));
+}
+
+TEST_F(Rules, BlockedAbilitiesLeaveTheBonusSkills) {
+    const int cross = addSkill("", {}, listOf(ValueMap{{"m_Type", "shape attack"}, {"m_ShapeId", kCrossShape}}));
+    const int onTime = addSkill("on time", {}, listOf(action("heal", "owner", 1)));
+    BattleMonster& beast = player(0, {.skills = {cross, onTime}});
+    enemy(0);
+    const double attack = beast.getAttack();
+    const int period = beast.getSpeed();
+    const auto block = make<StartBattleActionVO>(), bonus = make<StartBattleActionVO>();
+    block->m_Type = StartBattleActionVO::kTypeNoAbilities;
+    block->m_Side = bonus->m_Side = 1;
+    bonus->m_Type = StartBattleActionVO::kTypeBonusAbilities;
+    bonus->m_Position = BattleGrid::kPositionUndefined;
+    bonus->m_Skills = {onTime};
+    sim->setStartActions({block, bonus});
+    sim->startBattle();
+    EXPECT_EQ(beast.getAttackShape(), nullptr);
+    EXPECT_EQ(beast.getSkillsByTriggerType("on time").size(), 1u);
+    EXPECT_EQ(beast.getAttack(), attack);
+    EXPECT_EQ(beast.getSpeed(), period);
+}
+
 TEST_F(Rules, ACoolingSkillTakesNoDraw) {
     const ValueMap cooldown{{"m_Type", "cooldown"}, {"m_Timer", 300}},
         chance{{"m_Type", "percent chance"}, {"m_Chance", 1}};
@@ -268,6 +455,35 @@ TEST_F(Rules, AnOpenChestProlongsAVictory) {
     sim->restart();
     EXPECT_EQ(resultOf(*sim), "0 lost 0 100 100");
     EXPECT_EQ(sim->getBattleSpeed(), 1);
+}
+
+TEST_F(Rules, TheFewerBeastsAreLeftTheFasterAFrenzy) {
+    for (const auto& [alive, chosen, frenzy] : {std::tuple{6, 1, 3}, {5, 4, 4}, {3, 1, 4}, {1, 2, 5}}) {
+        sim = make<TimeActiveSimulation>();
+        sim->setBattleSpeed(chosen);
+        for (int position = 0; position < alive; ++position) player(position, {.attack = 5000});
+        BattleMonster& foe = enemy(0);
+        sim->setLunarJackAmount(2, *make<BattleTreasureSource>(1000, 31));
+        strike(*sim->getEntity(1, 0)->asMonster(), foe);
+        EXPECT_TRUE(sim->isLunarFrenzy());
+        EXPECT_EQ(sim->getBattleSpeed(), frenzy) << alive << " left";
+        sim->restart();
+        EXPECT_EQ(sim->getBattleSpeed(), chosen);
+    }
+}
+
+TEST_F(Rules, AnOpenChestComesAfterTheBeastsAndTakesAnyHit) {
+    BattleMonster &attacker = player(0, {.attack = 5000}), &front = enemy(3), &middle = enemy(4);
+    sim->setLunarJackAmount(2, *make<BattleTreasureSource>(1000, 25));
+    strike(attacker, front);
+    const BattleList<IBattleTarget> targets = sim->getTargets(2);
+    ASSERT_EQ(targets.size(), 2);
+    EXPECT_EQ(&targets[0], &middle);
+    BattleTreasure* chest = targets[1].entity().asTreasure();
+    ASSERT_EQ(chest, sim->getEntity(2, 0));
+    sim->startDamage(nullptr, *chest, 0);
+    EXPECT_EQ(chest->getHealth(), 2);
+    EXPECT_EQ(sim->getBattleSide(2)->getLunarJacked(), 295);
 }
 
 TEST_F(Rules, ItemsAreUsedOnceAndCoolDownByKind) {
