@@ -58,6 +58,22 @@ TEST(Formulas, GiveTheKnownValues) {
     EXPECT_EQ(CombatManager::userFriendlyPower(100, 0, 100, 84), 0);
 }
 
+TEST(Grid, ConvertsSlotsAndReadsChestWords) {
+    EXPECT_EQ(BattleGrid::positionToGrid(5), (GridPoint{1, 2}));
+    for (const GridPoint point : {GridPoint{2, 0}, GridPoint{-1, 1}, GridPoint{0, 3}}) {
+        EXPECT_EQ(BattleGrid::gridToPosition(point), BattleGrid::kPositionUndefined) << point.x << ", " << point.y;
+    }
+    EXPECT_EQ(BattleGrid::gridToPosition({1, 1}), BattleGrid::kPositionMidFront);
+    // Hits per chest, then the number of chests.
+    const std::array<int, 3> words[] = {{0, 1, 0}, {31, 3, 3}, {47, 3, 3}, {5, 1, 2}, {20, 2, 1}};
+    for (const auto& [word, hits, chests] : words) {
+        EXPECT_EQ(BattleGrid::chestHits(word), hits) << word;
+        EXPECT_EQ(BattleGrid::chestCount(word), chests) << word;
+    }
+    EXPECT_EQ(BattleGrid::createChestOptions(2, BattleGrid::kChestFlagRowBottom), 20u);
+    EXPECT_EQ(SimulationLayout::getDamageFalloff(7), 0.05);
+}
+
 TEST(Chests, ShareTheLunarAlongTheCurve) {
     const std::tuple<int, int, std::vector<int>> cases[] = {
         {1000, 31, {97, 98, 100, 105, 110, 115, 120, 125, 130}},
