@@ -4,6 +4,7 @@
 #include "game/battle/BattleItem.h"
 #include "game/battle/entities/BattleStatusEffect.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/talismans/TalismanManager.h"
 #include "support/game/BattleTables.h"
 
 namespace driftkin::test {
@@ -104,6 +105,41 @@ TEST_F(Rules, ElementsCompare) {
             results += ElementManager::elementCompare(first, code, second) ? 'y' : '-';
         EXPECT_EQ(results, expected) << first << " against " << second;
     }
+}
+
+TEST_F(Rules, ATalismanAddsItsCrystalsAgainstElements) {
+    using Talismans = TalismanManager;
+    const ValueMap slots[] = {
+        {{"type", Talismans::kCrystalTypeElemental},
+         {"attack", 30},
+         {"defense", 20},
+         {"lock", kIce},
+         {"mod", Talismans::kCrystalModifierAttack},
+         {"pow", 50}},
+        {{"type", Talismans::kCrystalTypePrismatic},
+         {"attack", 10},
+         {"defense", 10},
+         {"mod", Talismans::kCrystalModifierDefense},
+         {"pow", 100}},
+        {{"type", Talismans::kCrystalTypePower},
+         {"attack", 40},
+         {"defense", 40},
+         {"mod", Talismans::kCrystalModifierAttack},
+         {"pow", 100}},
+    };
+    ValueMap stored = storedBeast({}).map();
+    stored.set("tal", ValueMap{{"id", 0}, {"slots", listOf(slots[0], slots[1], slots[2])}});
+    const BattleMonster& beast = place(*sim, 1, 0, stored);
+
+    // Against, by element: none, fire, ice, and one that the table lacks.
+    const std::array<int, 4> elements = {ElementManager::kElementIdNone, kFire, kIce, 99};
+    std::vector<double> attack, defense;
+    for (const int element : elements) {
+        attack.push_back(beast.getBonusAttackFromElement(element));
+        defense.push_back(beast.getBonusDefenseFromElement(element));
+    }
+    EXPECT_THAT(attack, ElementsAre(0, 0, 25, 0));
+    EXPECT_THAT(defense, ElementsAre(0, 20, 20, 0));
 }
 
 TEST_F(Rules, FirstAttacksAreStaggeredByPeriod) {
