@@ -286,6 +286,7 @@ TEST_F(Rules, BothSidesFallingTogetherIsAVictory) {
     EXPECT_EQ(sim->getBattleTime(), 127);
     EXPECT_TRUE(sim->isVictory());
     EXPECT_THAT(std::span(events).last(2), ElementsAre("kBattleEnded", "kUpdateTime"));
+    EXPECT_THAT(events, testing::Not(testing::Contains("kLunarFrenzy")));
     EXPECT_FALSE(sim->startAttackWithCheck(&beast, &foe));
 }
 
