@@ -285,6 +285,7 @@ TEST_F(Rules, BothSidesFallingTogetherIsAVictory) {
     runTo(200);
     EXPECT_EQ(sim->getBattleTime(), 127);
     EXPECT_TRUE(sim->isVictory());
+    ASSERT_GE(events.size(), 2u);
     EXPECT_THAT(std::span(events).last(2), ElementsAre("kBattleEnded", "kUpdateTime"));
     EXPECT_THAT(events, testing::Not(testing::Contains("kLunarFrenzy")));
     EXPECT_FALSE(sim->startAttackWithCheck(&beast, &foe));
