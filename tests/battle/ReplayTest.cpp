@@ -32,7 +32,7 @@ TEST_P(RandomReplays, EndAsTheirBattlesDid) {
     EXPECT_GT(victories, 50);
     EXPECT_GT(withItems, 50);
 }
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomReplays, testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomReplays, testing::Range(1, 13));
 
 // Players' logs hold records like these, so a change that alters a result needs a new record version.
 TEST(StoredRecords, ReplayToTheirKnownResults) {

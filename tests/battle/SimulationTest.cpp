@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "engine/util/RandUtils.h"
 #include "game/battle/BattleItem.h"
 #include "game/battle/entities/BattleStatusEffect.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/talismans/TalismanManager.h"
 #include "support/game/BattleTables.h"
 
 namespace driftkin::test {
@@ -57,6 +59,22 @@ TEST(Formulas, GiveTheKnownValues) {
     EXPECT_EQ(CombatManager::userFriendlyPower(100, 0, 100, 84), 0);
 }
 
+TEST(Grid, ConvertsSlotsAndReadsChestWords) {
+    EXPECT_EQ(BattleGrid::positionToGrid(5), (GridPoint{1, 2}));
+    for (const GridPoint point : {GridPoint{2, 0}, GridPoint{-1, 1}, GridPoint{0, 3}}) {
+        EXPECT_EQ(BattleGrid::gridToPosition(point), BattleGrid::kPositionUndefined) << point.x << ", " << point.y;
+    }
+    EXPECT_EQ(BattleGrid::gridToPosition({1, 1}), BattleGrid::kPositionMidFront);
+    // Hits per chest, then the number of chests.
+    const std::array<int, 3> words[] = {{0, 1, 0}, {31, 3, 3}, {47, 3, 3}, {5, 1, 2}, {20, 2, 1}};
+    for (const auto& [word, hits, chests] : words) {
+        EXPECT_EQ(BattleGrid::chestHits(word), hits) << word;
+        EXPECT_EQ(BattleGrid::chestCount(word), chests) << word;
+    }
+    EXPECT_EQ(BattleGrid::createChestOptions(2, BattleGrid::kChestFlagRowBottom), 20u);
+    EXPECT_EQ(SimulationLayout::getDamageFalloff(7), 0.05);
+}
+
 TEST(Chests, ShareTheLunarAlongTheCurve) {
     const std::tuple<int, int, std::vector<int>> cases[] = {
         {1000, 31, {97, 98, 100, 105, 110, 115, 120, 125, 130}},
@@ -89,6 +107,41 @@ TEST_F(Rules, ElementsCompare) {
     }
 }
 
+TEST_F(Rules, ATalismanAddsItsCrystalsAgainstElements) {
+    using Talismans = TalismanManager;
+    const ValueMap slots[] = {
+        {{"type", Talismans::kCrystalTypeElemental},
+         {"attack", 30},
+         {"defense", 20},
+         {"lock", kIce},
+         {"mod", Talismans::kCrystalModifierAttack},
+         {"pow", 50}},
+        {{"type", Talismans::kCrystalTypePrismatic},
+         {"attack", 10},
+         {"defense", 10},
+         {"mod", Talismans::kCrystalModifierDefense},
+         {"pow", 100}},
+        {{"type", Talismans::kCrystalTypePower},
+         {"attack", 40},
+         {"defense", 40},
+         {"mod", Talismans::kCrystalModifierAttack},
+         {"pow", 100}},
+    };
+    ValueMap stored = storedBeast({}).map();
+    stored.set("tal", ValueMap{{"id", 0}, {"slots", listOf(slots[0], slots[1], slots[2])}});
+    const BattleMonster& beast = place(*sim, 1, 0, stored);
+
+    // Against, by element: none, fire, ice, and one that the table lacks.
+    const std::array<int, 4> elements = {ElementManager::kElementIdNone, kFire, kIce, 99};
+    std::vector<double> attack, defense;
+    for (const int element : elements) {
+        attack.push_back(beast.getBonusAttackFromElement(element));
+        defense.push_back(beast.getBonusDefenseFromElement(element));
+    }
+    EXPECT_THAT(attack, ElementsAre(0, 0, 25, 0));
+    EXPECT_THAT(defense, ElementsAre(0, 20, 20, 0));
+}
+
 TEST_F(Rules, FirstAttacksAreStaggeredByPeriod) {
     const BattleMonster* beasts[] = {&player(0, {.speed = 20}), &player(1, {.speed = 40}), &enemy(0, {.speed = 40}),
                                      &enemy(1, {.speed = 33})};
@@ -97,6 +150,33 @@ TEST_F(Rules, FirstAttacksAreStaggeredByPeriod) {
     std::vector<int> times;
     for (const BattleMonster* beast : beasts) times.push_back(beast->getAttackTime());
     EXPECT_THAT(times, ElementsAre(160, 120, 120, 140));
+}
+
+TEST_F(Rules, PeriodsAndStartTimesFollowSpeed) {
+    for (const auto& [speed, period] : {std::pair{20, 120}, {33, 73}, {25, 96}, {40, 60}}) {
+        EXPECT_EQ(player(0, {.speed = speed}).getSpeed(), period) << speed;
+        sim = make<TimeActiveSimulation>();
+    }
+
+    // Two attackers keep the period that they start with.
+    BattleMonster &fast = player(0, {.speed = 40}), &slow = enemy(0);
+    sim->startBattle();
+    EXPECT_EQ(fast.getAttackTime(), 60);
+    EXPECT_EQ(slow.getAttackTime(), 120);
+
+    // A start status that halves the period is in place before the attacks are staggered.
+    sim = make<TimeActiveSimulation>();
+    const BattleMonster* beasts[] = {&player(0), &player(1, {.speed = 40}), &enemy(0), &enemy(1)};
+    const auto haste = make<StartBattleActionVO>();
+    haste->m_Type = StartBattleActionVO::kTypeStartStatus;
+    haste->m_Side = 2;
+    haste->m_Position = BattleGrid::kPositionUndefined;
+    haste->m_Statuses = {statusThat("atb speed change", 0.5)};
+    sim->setStartActions({haste});
+    sim->startBattle();
+    std::vector<int> times;
+    for (const BattleMonster* beast : beasts) times.push_back(beast->getAttackTime());
+    EXPECT_THAT(times, ElementsAre(150, 120, 120, 120));
 }
 
 TEST_F(Rules, AttackTimersMoveWithinTheirLimits) {
@@ -119,6 +199,25 @@ TEST_F(Rules, AttackTimersMoveWithinTheirLimits) {
     sim->applyStatusEffect(&beast, statusThat("atb freeze", 0, {{"m_Time", 60}}));
     runTo(200);
     EXPECT_EQ(beast.getAttackTime(), 210);
+
+    beast.setAttackTime(190);
+    sim->applyStatusEffect(&beast, statusThat("atb speed change", 0.5));
+    EXPECT_EQ(beast.getAttackTime(), 195);
+    sim->restart();
+    EXPECT_EQ(beast.getAttackTime(), 120);
+}
+
+TEST_F(Rules, ARevivedBeastWaitsAPeriod) {
+    BattleMonster &beast = player(0), &foe = enemy(0);
+    runTo(50);
+    beast.adjustHealth(-1000);
+    EXPECT_FALSE(sim->applyRevive(foe, 10));
+    EXPECT_TRUE(sim->applyRevive(beast, 0));
+    EXPECT_EQ(beast.getHealth(), 1);
+    runTo(170);
+    EXPECT_FALSE(sim->startAttackWithCheck(&beast, &foe));
+    runTo(171);
+    EXPECT_TRUE(sim->startAttackWithCheck(&beast, &foe));
 }
 
 TEST_F(Rules, AShapedAttackLandsBlowByBlow) {
@@ -141,6 +240,55 @@ TEST_F(Rules, AShapedAttackLandsBlowByBlow) {
     EXPECT_EQ(centre.getHealth(), 70);
     EXPECT_EQ(behind.getHealth(), 96.25);
     EXPECT_EQ(above.getHealth(), 98.125);
+
+    // A second attack by a beast whose blows are still under way queues behind the last of them.
+    heard[BattleEvent::kStartAttack].clear();
+    runTo(241);
+    sim->startAttack(attacker, centre);
+    runTo(243);
+    sim->startAttack(attacker, centre);
+    runTo(300);
+    EXPECT_THAT(starts, ElementsAre(241, 250, 253, 256, 259, 262));
+}
+
+TEST_F(Rules, AnAcceptedAttackGoesOnWhateverBecomesOfItsBlow) {
+    BattleMonster &attacker = player(0), &fallen = enemy(0), &foe = enemy(1);
+    player(1);
+    const auto& starts = ticksOf(BattleEvent::kStartAttack);
+    runTo(121);
+    fallen.adjustHealth(-1000);
+    EXPECT_TRUE(sim->startAttackWithCheck(&attacker, &fallen));
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(attacker.getAttackTime(), 241);
+
+    // Its own statuses may knock the attacker out as it attacks, and the blow still lands.
+    BattleMonster& doomed = player(2);
+    doomed.setAttackTime(0);
+    sim->applyStatusEffect(&doomed, statusThat("damage per turn", 200));
+    EXPECT_TRUE(sim->startAttackWithCheck(&doomed, &foe));
+    EXPECT_FALSE(doomed.isActive());
+    runTo(130);
+    EXPECT_EQ(foe.getHealth(), 85);
+    EXPECT_FALSE(sim->startAttackWithCheck(&doomed, &foe));
+}
+
+TEST_F(Rules, BothSidesFallingTogetherIsAVictory) {
+    BattleMonster &beast = player(0, {.attack = 5000}), &foe = enemy(0, {.attack = 5000});
+    std::vector<std::string> events;
+    for (const char* type : {BattleEvent::kBattleEnded, BattleEvent::kUpdateTime, BattleEvent::kLunarFrenzy}) {
+        sim->addEventListener(type, [&events, type] { events.emplace_back(type); });
+    }
+    runTo(121);
+    EXPECT_TRUE(sim->startAttackWithCheck(&beast, &foe));
+    EXPECT_TRUE(sim->startAttackWithCheck(&foe, &beast));
+    events.clear();
+    runTo(200);
+    EXPECT_EQ(sim->getBattleTime(), 127);
+    EXPECT_TRUE(sim->isVictory());
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_THAT(std::span(events).last(2), ElementsAre("kBattleEnded", "kUpdateTime"));
+    EXPECT_THAT(events, testing::Not(testing::Contains("kLunarFrenzy")));
+    EXPECT_FALSE(sim->startAttackWithCheck(&beast, &foe));
 }
 
 TEST_F(Rules, StatusesTickAbsorbAndReplace) {
@@ -158,6 +306,33 @@ TEST_F(Rules, StatusesTickAbsorbAndReplace) {
     const int boost = statusThat("stat change", 20);
     for (const int status : {weaken, boost, weaken, boost}) sim->applyStatusEffect(&beast, status);
     EXPECT_EQ(beast.getAttack(), 80);
+}
+
+TEST_F(Rules, StatusesCountHealsAndKeepOneClock) {
+    BattleMonster& beast = player(0);
+    enemy(0);
+    runTo(5);
+    beast.adjustHealth(-50);
+    sim->applyStatusEffect(&beast, statusThat("multiply healing", 2, {{"m_Heals", 1}}));
+    sim->applyHeal(beast, 10);
+    sim->applyHeal(beast, 10);
+    EXPECT_EQ(beast.getHealth(), 80);
+
+    // Damage and heal over time share one clock, and the damage is asked first.
+    const ValueMap damage{{"m_Type", "damage per time"}, {"m_Value", 5}, {"m_OnTime", 30}};
+    sim->applyStatusEffect(&beast,
+                           addStatus({{"m_Actions", listOf(damage, ValueMap(damage).set("m_Type", "heal per time"))}}));
+    runTo(100);
+    EXPECT_EQ(beast.getHealth(), 65);
+
+    // Lengthening by a share of the time left.
+    for (const auto& [factor, lastTick] : {std::pair{1.0, 299}, {-0.5, 149}}) {
+        const Ref<BattleStatusEffect> status =
+            sim->applyStatusEffect(&beast, statusThat("stat change", 0, {{"m_Time", 100}}));
+        status->adjustTime(100, factor);
+        EXPECT_FALSE(status->removeAtTime(lastTick)) << factor;
+        EXPECT_TRUE(status->removeAtTime(lastTick + 1)) << factor;
+    }
 }
 
 TEST_F(Rules, SkillsChangeABlow) {
@@ -229,6 +404,72 @@ TEST_F(Rules, ConditionsTestTheirSubject) {
     }
 }
 
+TEST_F(Rules, ConditionsWithoutASubject) {
+    // "take damage" names neither target nor friend; the owner is plain, at half health.
+    const std::tuple<const char*, const char*, ValueMap, bool> cases[] = {
+        {"cooldown", "target", {{"m_Timer", 10}}, true},
+        {"percent chance", "target", {{"m_Chance", 1}}, true},
+        {"on status type", "target", {{"m_StatusTypeId", 1}}, false},
+        {"element compare", "target", {{"m_ElementCompare", 3}, {"m_IsTrue", false}}, true},
+        {"element compare", "target", {{"m_ElementCompare", 4}, {"m_IsTrue", true}}, true},
+        {"duplicate element", "target", {{"m_Value", 1}}, true},
+        {"duplicate element", "target", {{"m_Value", 2}}, false},
+        {"duplicate monster", "friend", {{"m_Value", 1}}, true},
+        {"status type", "target", {{"m_StatusTypeId", 1}, {"m_HasStatus", false}}, false},
+        {"health", "target", {{"m_Op", 5}, {"m_HealthPercent", 1}}, false},
+        {"health", "owner", {{"m_Op", 2}, {"m_HealthPercent", 0.5}}, true},
+        {"side compare", "target", {{"m_SideCompare", false}}, false},
+        {"position", "target", {}, false},
+        {"ready", "target", {{"m_Timer", -1000}}, false},
+        {"element", "target", {{"m_ElementId", kPlain}}, false},
+        {"position absolute", "target", {{"m_Positions", listOf(0, 1, 2, 3, 4, 5)}}, false},
+    };
+    for (auto [type, role, condition, holds] : cases) {
+        sim = make<TimeActiveSimulation>();
+        const int skill = addSkill("take damage", listOf(condition.set("m_Type", type).set("m_Target", role)),
+                                   listOf(action("heal", "owner", 10)), MonsterSkillVO::kTimingPostDamage);
+        BattleMonster& owner = enemy(0, {.skills = {skill}});
+        owner.adjustHealth(-50);
+        strike(player(0), owner);
+        EXPECT_EQ(owner.getHealth(), holds ? 45 : 35) << type << " of " << role;
+    }
+}
+
+TEST_F(Rules, EntityStartSkillsAreTestedOncePerEntity) {
+    const int skill =
+        addSkill("on entity battle start", listOf(ValueMap{{"m_Type", "percent chance"}, {"m_Chance", 0}}), {});
+    player(0, {.skills = {skill}});
+    player(1);
+    enemy(0);
+    enemy(1);
+    sim->setSeed(1);
+    sim->startBattle();
+    std::uint32_t seed = 1;
+    for (int draw = 0; draw < 5; ++draw) seed = RandUtils::random(seed);
+    EXPECT_EQ(sim->getRandom(), RandUtils::toNumber(seed));
+}
+
+TEST_F(Rules, BlockedAbilitiesLeaveTheBonusSkills) {
+    const int cross = addSkill("", {}, listOf(ValueMap{{"m_Type", "shape attack"}, {"m_ShapeId", kCrossShape}}));
+    const int onTime = addSkill("on time", {}, listOf(action("heal", "owner", 1)));
+    BattleMonster& beast = player(0, {.skills = {cross, onTime}});
+    enemy(0);
+    const double attack = beast.getAttack();
+    const int period = beast.getSpeed();
+    const auto block = make<StartBattleActionVO>(), bonus = make<StartBattleActionVO>();
+    block->m_Type = StartBattleActionVO::kTypeNoAbilities;
+    block->m_Side = bonus->m_Side = 1;
+    bonus->m_Type = StartBattleActionVO::kTypeBonusAbilities;
+    bonus->m_Position = BattleGrid::kPositionUndefined;
+    bonus->m_Skills = {onTime};
+    sim->setStartActions({block, bonus});
+    sim->startBattle();
+    EXPECT_EQ(beast.getAttackShape(), nullptr);
+    EXPECT_EQ(beast.getSkillsByTriggerType("on time").size(), 1u);
+    EXPECT_EQ(beast.getAttack(), attack);
+    EXPECT_EQ(beast.getSpeed(), period);
+}
+
 TEST_F(Rules, ACoolingSkillTakesNoDraw) {
     const ValueMap cooldown{{"m_Type", "cooldown"}, {"m_Timer", 300}},
         chance{{"m_Type", "percent chance"}, {"m_Chance", 1}};
@@ -268,6 +509,35 @@ TEST_F(Rules, AnOpenChestProlongsAVictory) {
     sim->restart();
     EXPECT_EQ(resultOf(*sim), "0 lost 0 100 100");
     EXPECT_EQ(sim->getBattleSpeed(), 1);
+}
+
+TEST_F(Rules, TheFewerBeastsAreLeftTheFasterAFrenzy) {
+    for (const auto& [alive, chosen, frenzy] : {std::tuple{6, 1, 3}, {5, 4, 4}, {3, 1, 4}, {1, 2, 5}}) {
+        sim = make<TimeActiveSimulation>();
+        sim->setBattleSpeed(chosen);
+        for (int position = 0; position < alive; ++position) player(position, {.attack = 5000});
+        BattleMonster& foe = enemy(0);
+        sim->setLunarJackAmount(2, *make<BattleTreasureSource>(1000, 31));
+        strike(*sim->getEntity(1, 0)->asMonster(), foe);
+        EXPECT_TRUE(sim->isLunarFrenzy());
+        EXPECT_EQ(sim->getBattleSpeed(), frenzy) << alive << " left";
+        sim->restart();
+        EXPECT_EQ(sim->getBattleSpeed(), chosen);
+    }
+}
+
+TEST_F(Rules, AnOpenChestComesAfterTheBeastsAndTakesAnyHit) {
+    BattleMonster &attacker = player(0, {.attack = 5000}), &front = enemy(3), &middle = enemy(4);
+    sim->setLunarJackAmount(2, *make<BattleTreasureSource>(1000, 25));
+    strike(attacker, front);
+    const BattleList<IBattleTarget> targets = sim->getTargets(2);
+    ASSERT_EQ(targets.size(), 2);
+    EXPECT_EQ(&targets[0], &middle);
+    BattleTreasure* chest = targets[1].entity().asTreasure();
+    ASSERT_EQ(chest, sim->getEntity(2, 0));
+    sim->startDamage(nullptr, *chest, 0);
+    EXPECT_EQ(chest->getHealth(), 2);
+    EXPECT_EQ(sim->getBattleSide(2)->getLunarJacked(), 295);
 }
 
 TEST_F(Rules, ItemsAreUsedOnceAndCoolDownByKind) {
