@@ -101,6 +101,32 @@ TEST_F(PackedData, ABrokenSourceIsReportedWithFileLineAndReason) {
     }
 }
 
+TEST_F(PackedData, APartyWithoutASlotForEachOfItsBeastsIsRefused) {
+    write("data/schema/battles.yaml", R"(
+tables:
+  formations: {stored: CampaignManager.m_FormationTags, class: BattleFormationTag}
+  battles: {stored: CampaignManager.m_BattleTags, class: CampaignBattleTag}
+)");
+    write("data/formations.yaml", "formations: [{id: 44, m_Positions: [4, 1]}, {id: 45}]");
+    const std::pair<const char*, const char*> cases[] = {
+        {"{id: 1, m_FormationId: 44, m_SpawnInfo: [{m_MonsterId: 7}, {m_MonsterId: 8}]}", ""},
+        {"{id: 1, m_FormationId: 45}", ""},
+        {"{id: 1, m_SpawnInfo: [{m_MonsterId: 7}]}",
+         "b.yaml:1: the party needs a formation; there is none with the id 0"},
+        {"{id: 1, m_FormationId: 46}", "there is none with the id 46"},
+        {"{id: 1, m_FormationId: 44, m_SpawnInfo: [{}, {}, {}]}", "has 2 slots for the 3 beasts of m_SpawnInfo"},
+        {"{id: 1, m_FormationId: 45, m_SpawnInfo: [{}]}", "has 0 slots for the 1 beasts"},
+    };
+    for (const auto& [battle, message] : cases) {
+        write("data/b.yaml", std::string("battles: [") + battle + "]\n");
+        if (*message == 0) {
+            EXPECT_THAT(pack(), testing::IsEmpty()) << battle;
+        } else {
+            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << battle;
+        }
+    }
+}
+
 TEST_F(PackedData, TheProgramLeavesTheLastOutputWholeWhenASourceIsBroken) {
     const auto run = [&] {
         const std::string command = fmt::format(
