@@ -199,6 +199,76 @@ TEST_F(Rules, SkillsChangeABlow) {
     }
 }
 
+TEST_F(Rules, ActionsFindTheirEntitiesByTheFirstModeThatIsSet) {
+    const auto act = [](const char* type, ValueMap mode) {
+        return mode.set("m_Type", type).set("m_Target", "owner").set("m_PercentBased", true).set("m_Value", 0.2);
+    };
+    // Of the beasts in slots 0, 1, 4 and 2: a hurt fire beast, which uses the item, a plain beast at full health,
+    // another hurt fire beast and a fire beast knocked out. With a chest, that last row has nothing else.
+    const std::tuple<ValueMap, bool, std::vector<double>> cases[] = {
+        {act("heal", {{"m_RandomCount", 3}}), false, {70, 100, 70, 0}},
+        {act("heal", {{"m_GroupElementId", kFire}}), false, {70, 100, 70, 0}},
+        {act("heal", {{"m_ShapeId", kCrossShape}, {"m_GroupElementId", kFire}}), false, {70, 100, 50, 0}},
+        {act("heal", {{"m_Positions", listOf(4, 1)}}), false, {50, 100, 70, 0}},
+        {act("heal", {}), false, {70, 100, 50, 0}},
+        {act("revive", {{"m_RandomCount", 2}}), false, {50, 100, 50, 20}},
+        {act("revive", {{"m_Positions", listOf(2)}}), false, {50, 100, 50, 20}},
+        {act("revive", {{"m_Positions", listOf(2)}}), true, {50, 100, 50, 0}},
+        {act("revive", {{"m_ShapeId", kCrossShape}, {"m_Positions", listOf(2)}}), false, {50, 100, 50, 0}},
+    };
+    for (const auto& [action, chest, healths] : cases) {
+        sim = make<TimeActiveSimulation>();
+        BattleMonster& user = player(0, {.element = kFire});
+        BattleMonster* beasts[] = {&user, &player(1), &player(4, {.element = kFire}), &player(2, {.element = kFire})};
+        enemy(0);
+        user.adjustHealth(-50);
+        beasts[2]->adjustHealth(-50);
+        beasts[3]->adjustHealth(-100);
+        if (chest) sim->setLunarJackAmount(1, *make<BattleTreasureSource>(100, 4 | 8));
+        // A chest opens in the first tick in which its row is empty.
+        runTo(1);
+        const int item = addItem(addSkill("", {}, listOf(action)), 0);
+        ASSERT_TRUE(sim->useItem(*BattleItem::itemFromItemInfo(item, 0), user));
+        std::vector<double> after;
+        for (const BattleMonster* beast : beasts) after.push_back(beast->getHealth());
+        EXPECT_EQ(after, healths) << action["m_Type"].asText() << (chest ? " with a chest" : "");
+    }
+}
+
+TEST_F(Rules, ActionsMoveTimersAndStatusesAndKnockOutThroughAWeakness) {
+    BattleMonster& beast =
+        player(0, {.element = kFire,
+                   .skills = {addSkill("on entity status", {},
+                                       listOf(ValueMap{{"m_Type", "multiply trigger status time"}, {"m_Value", 1}}))}});
+    enemy(0);
+    runTo(100);
+    EXPECT_EQ(beast.getSpeed(), 120);
+    for (const auto& [percent, value] : {std::pair{false, 30.0}, std::pair{true, 0.25}}) {
+        beast.setAttackTime(150);
+        const int item = addItem(addSkill("", {}, listOf(action("atb change", "owner", value, percent))), 0);
+        ASSERT_TRUE(sim->useItem(*BattleItem::itemFromItemInfo(item, 0), beast));
+        EXPECT_EQ(beast.getAttackTime(), 120) << (percent ? "percent" : "flat");
+    }
+
+    sim->applyStatusEffect(&beast, addStatus({{"m_Types", listOf(1)}, {"m_Time", 100}}));
+    runTo(299);
+    EXPECT_TRUE(beast.hasStatusEffectType(1));
+    runTo(301);
+    EXPECT_FALSE(beast.hasStatusEffectType(1));
+
+    // Twice the health, halved by the element.
+    sim = make<TimeActiveSimulation>();
+    player(0, {.element = kFire, .skills = {addSkill("battle start", {}, listOf(action("ko", "target", 0)))}});
+    BattleMonster& victim = enemy(0, {.element = kLeaf});
+    victim.adjustHealth(-63);
+    std::vector<double> damage;
+    sim->addEventListener(BattleEvent::kTakeDamage,
+                          [&](const BattleEvent& event) { damage.push_back(event.m_AttackInfo->getFinalDamage()); });
+    sim->startBattle();
+    EXPECT_THAT(damage, ElementsAre(37));
+    EXPECT_FALSE(victim.isActive());
+}
+
 TEST_F(Rules, ConditionsTestTheirSubject) {
     // The owner is fire at half health in slot 4, beside another fire beast; its target is ice in slot 1.
     const std::tuple<const char*, const char*, ValueMap, bool> cases[] = {
