@@ -6,10 +6,12 @@
 #include "engine/tags/MonsterTag.h"
 #include "game/Globals.h"
 #include "game/battle/BattleRecordData.h"
+#include "game/battle/EndBattleItemsVO.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/entities/BattleMonster.h"
 #include "game/battle/simulation/PlayerControlledSimulation.h"
 #include "managers/assets/AssetManager.h"
+#include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/SpawnInfoVO.h"
@@ -185,6 +187,42 @@ TEST_F(Sessions, AServerDeadlineCountsFromTheServersTimeNow) {
     frame();
     EXPECT_TRUE(battle->m_Simulation->isBattleEnded());
     EXPECT_FALSE(battle->isVictory());
+}
+
+TEST_F(Sessions, TheReportCountsRefusedAttacksAndOutlivesARestart) {
+    using Stats = BattleReportStats;
+    const Ref<MonsterTag> first = MonsterManager::tagsArray.at(0);
+    const int beaten = ElementManager::getElement(first->getElementId())->m_Strong.at(0);
+    const auto prey = std::ranges::find(MonsterManager::tagsArray, beaten, &MonsterTag::getElementId);
+    ASSERT_NE(prey, MonsterManager::tagsArray.end());
+    battle = make<OpenBattle>();
+    battle->addMonster(*addPet(20), Battle::kSidePlayer, 1);
+    battle->addMonster(*addPet(1, (*prey)->id), Battle::kSideEnemy, 4);
+    PlayerControlledSimulation& simulation = *battle->m_Simulation;
+
+    // Before the start nothing is ready, but trying counts.
+    EXPECT_FALSE(simulation.startAttackWithCheck(battle->getAttacker(1, 1).get(), battle->getTarget(2, 4).get()));
+    EXPECT_TRUE(battle->getRecord()->m_Attacks.empty());
+    const std::uint32_t taught = Stats::kExecuteStrongElementAttack | Stats::kBeastAssignedTarget;
+    EXPECT_EQ(battle->report(player()) & ~Stats::kPartyEfficient, taught);
+
+    // The parties reach the record when the battle starts.
+    runUntil([&] { return battle->isStarted(); });
+    EXPECT_EQ(battle->report(player()) & ~Stats::kPartyEfficient, taught | Stats::kHigherLevelBeasts);
+    battle->restart();
+    EXPECT_EQ(battle->report(player()) & ~Stats::kPartyEfficient, taught | Stats::kHigherLevelBeasts);
+}
+
+TEST_F(Sessions, APartyIsEfficientWhenFullOrWhenNoIdleBeastWouldFit) {
+    build(PlayerBattle::kBattleStyleNormal);
+    const auto efficient = [&] { return (battle->report(player()) & BattleReportStats::kPartyEfficient) != 0; };
+    for (int slot = 0; slot < Player::kMaxPetsInParty; ++slot) player().setPartySlot(slot, -1);
+    EXPECT_FALSE(efficient());
+    // Once the beasts in the party fill the ship, nobody else fits.
+    int slot = 0;
+    while (player().getCurrentSpaceShipSize() < player().getTotalSpaceShipSize() && slot < Player::kMaxPetsInParty)
+        player().setPartySlot(slot++, addPet(5)->getIndex());
+    EXPECT_TRUE(efficient());
 }
 
 }  // namespace
