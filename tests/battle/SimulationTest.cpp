@@ -76,16 +76,18 @@ TEST(Chests, ShareTheLunarAlongTheCurve) {
 }
 
 TEST_F(Rules, ElementsCompare) {
-    // By code, from 0 to 6.
-    const std::tuple<int, int, std::string> cases[] = {
-        {kFire, kIce, "-y-----"},   {kFire, kLeaf, "--y----"}, {kFire, kFire, "---y-y-"},
-        {kFire, kPlain, "----y--"}, {kPlain, -1, "----yy-"},
+    // By code, from 0 to 6, and the multiplier of the first attacking the second.
+    const std::tuple<int, int, std::string, double> cases[] = {
+        {kFire, kIce, "-y-----", 2},   {kFire, kLeaf, "--y----", 0.5}, {kFire, kFire, "---y-y-", 1},
+        {kFire, kPlain, "----y--", 1}, {kPlain, -1, "----yy-", 1},     {kIce, -1, "----y--", 1},
+        {-1, kFire, "----y--", 1},
     };
-    for (const auto& [first, second, expected] : cases) {
+    for (const auto& [first, second, expected, multiplier] : cases) {
         std::string results;
         for (int code = 0; code <= 6; ++code)
             results += ElementManager::elementCompare(first, code, second) ? 'y' : '-';
         EXPECT_EQ(results, expected) << first << " against " << second;
+        EXPECT_EQ(ElementManager::getElementMultiplier(first, second), multiplier) << first << " against " << second;
     }
 }
 
