@@ -6,6 +6,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "game/Globals.h"
 #include "game/battle/BattleRecordData.h"
+#include "game/battle/BattleReplay.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/entities/BattleMonster.h"
@@ -223,6 +224,34 @@ TEST_F(Sessions, APartyIsEfficientWhenFullOrWhenNoIdleBeastWouldFit) {
     while (player().getCurrentSpaceShipSize() < player().getTotalSpaceShipSize() && slot < Player::kMaxPetsInParty)
         player().setPartySlot(slot++, addPet(5)->getIndex());
     EXPECT_TRUE(efficient());
+}
+
+TEST_F(Sessions, AReplayTakesItsChestsFromTheRecordAndEndsAsTheBattleDid) {
+    build(PlayerBattle::kBattleStyleAuto);
+    battle->setLunarTreasure(Battle::kSideEnemy, 500, Battle::kDefaultChestOptions);
+    runToTheEnd();
+    ASSERT_TRUE(battle->isVictory());
+    const int lunar = battle->getLunarJacked(Battle::kSideEnemy);
+    const std::uint32_t victoryMs = battle->getVictoryTimeInMilliseconds();
+    const Ref<BattleRecordData> record = BattleRecordData::toRecord(BattleRecordData::toString(*battle->getRecord()));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->m_ChestOptions, Battle::kDefaultChestOptions);
+    battle->destroy();
+    battle = nullptr;
+
+    const auto replay = make<BattleReplay>(*record);
+    int frames = 0;
+    for (; frames < kMaxFrames && !replay->isFinished(); ++frames) {
+        AssetManager::update(kFrameMs);
+        ModelManager::update(kFrameMs);
+        replay->update();
+        Clock::advance(kFrameMs);
+    }
+    EXPECT_TRUE(replay->isVictory());
+    EXPECT_EQ(replay->getVictoryTimeInMilliseconds(), victoryMs);
+    EXPECT_EQ(replay->getLunarJacked(Battle::kSideEnemy), lunar);
+    EXPECT_GT(lunar, 0);
+    replay->destroy();
 }
 
 }  // namespace
