@@ -31,6 +31,7 @@ TEST_F(BattleContent, SkillsAndStatusesUseTheWholeVocabularyAndNothingElse) {
     std::set<SkillCondition> conditions;
     std::set<SkillAction> actions;
     for (const auto& skill : GlobalDataManager::getList<MonsterSkillVO>("MonsterManager.s_SkillArray")) {
+        EXPECT_TRUE(!skill->m_Name.empty() && !skill->m_Description.empty()) << skill->m_Id;
         const auto rule = make<SkillRule>(*skill);
         if (skill->m_Trigger) triggers.insert(rule->trigger);
         for (const auto& condition : rule->conditions) conditions.insert(condition.type);
@@ -48,6 +49,7 @@ TEST_F(BattleContent, SkillsAndStatusesUseTheWholeVocabularyAndNothingElse) {
 
     std::set<std::string> statusActions;
     for (const auto& status : GlobalDataManager::getList<MonsterStatusVO>("MonsterManager.s_StatusArray")) {
+        EXPECT_TRUE(!status->m_Name.empty() && !status->m_Description.empty()) << status->m_Id;
         for (const auto& action : status->m_Actions) statusActions.insert(action->m_Type);
     }
     EXPECT_THAT(statusActions, testing::UnorderedElementsAre("stat change", "atb speed change", "atb freeze",

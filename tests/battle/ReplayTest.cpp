@@ -51,11 +51,15 @@ TEST(Records, ABadOneIsNone) {
     const int item = addItem(0, 0);
     const auto decodes = [](const Callback<void(BattleRecordData&)>& fill) {
         const auto record = make<BattleRecordData>();
+        record->m_Seed = 1;
         fill(*record);
         return BattleRecordData::toRecord(BattleRecordData::toString(*record)) != nullptr;
     };
     EXPECT_TRUE(decodes([&](auto& record) { record.addItem(item, 0, 1, 5, 9); }));
     EXPECT_FALSE(decodes([&](auto& record) { record.addItem(item + 1, 0, 1, 5, 9); }));
+    EXPECT_TRUE(decodes([](auto& record) { record.m_Seed = 2147483646; }));
+    EXPECT_FALSE(decodes([](auto& record) { record.m_Seed = 0; }));
+    EXPECT_FALSE(decodes([](auto& record) { record.m_Seed = 2147483647; }));
     EXPECT_FALSE(decodes([&](auto& record) { record.addItem(item, -1, 1, 5, 9); }));
     EXPECT_FALSE(decodes([](auto& record) { record.addMove(3, 0, 2, 0, 9); }));
     EXPECT_FALSE(decodes([](auto& record) { record.addMove(1, 0, 2, 6, 9); }));

@@ -5,6 +5,7 @@
 #include "game/battle/entities/BattleStatusEffect.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/talismans/TalismanManager.h"
+#include "platform/core/Random.h"
 #include "support/game/BattleTables.h"
 
 namespace driftkin::test {
@@ -94,16 +95,18 @@ TEST(Chests, ShareTheLunarAlongTheCurve) {
 }
 
 TEST_F(Rules, ElementsCompare) {
-    // By code, from 0 to 6.
-    const std::tuple<int, int, std::string> cases[] = {
-        {kFire, kIce, "-y-----"},   {kFire, kLeaf, "--y----"}, {kFire, kFire, "---y-y-"},
-        {kFire, kPlain, "----y--"}, {kPlain, -1, "----yy-"},
+    // By code, from 0 to 6, and the multiplier of the first attacking the second.
+    const std::tuple<int, int, std::string, double> cases[] = {
+        {kFire, kIce, "-y-----", 2},   {kFire, kLeaf, "--y----", 0.5}, {kFire, kFire, "---y-y-", 1},
+        {kFire, kPlain, "----y--", 1}, {kPlain, -1, "----yy-", 1},     {kIce, -1, "----y--", 1},
+        {-1, kFire, "----y--", 1},
     };
-    for (const auto& [first, second, expected] : cases) {
+    for (const auto& [first, second, expected, multiplier] : cases) {
         std::string results;
         for (int code = 0; code <= 6; ++code)
             results += ElementManager::elementCompare(first, code, second) ? 'y' : '-';
         EXPECT_EQ(results, expected) << first << " against " << second;
+        EXPECT_EQ(ElementManager::getElementMultiplier(first, second), multiplier) << first << " against " << second;
     }
 }
 
@@ -374,6 +377,76 @@ TEST_F(Rules, SkillsChangeABlow) {
     }
 }
 
+TEST_F(Rules, ActionsFindTheirEntitiesByTheFirstModeThatIsSet) {
+    const auto act = [](const char* type, ValueMap mode) {
+        return mode.set("m_Type", type).set("m_Target", "owner").set("m_PercentBased", true).set("m_Value", 0.2);
+    };
+    // Of the beasts in slots 0, 1, 4 and 2: a hurt fire beast, which uses the item, a plain beast at full health,
+    // another hurt fire beast and a fire beast knocked out. With a chest, that last row has nothing else.
+    const std::tuple<ValueMap, bool, std::vector<double>> cases[] = {
+        {act("heal", {{"m_RandomCount", 3}}), false, {70, 100, 70, 0}},
+        {act("heal", {{"m_GroupElementId", kFire}}), false, {70, 100, 70, 0}},
+        {act("heal", {{"m_ShapeId", kCrossShape}, {"m_GroupElementId", kFire}}), false, {70, 100, 50, 0}},
+        {act("heal", {{"m_Positions", listOf(4, 1)}}), false, {50, 100, 70, 0}},
+        {act("heal", {}), false, {70, 100, 50, 0}},
+        {act("revive", {{"m_RandomCount", 2}}), false, {50, 100, 50, 20}},
+        {act("revive", {{"m_Positions", listOf(2)}}), false, {50, 100, 50, 20}},
+        {act("revive", {{"m_Positions", listOf(2)}}), true, {50, 100, 50, 0}},
+        {act("revive", {{"m_ShapeId", kCrossShape}, {"m_Positions", listOf(2)}}), false, {50, 100, 50, 0}},
+    };
+    for (const auto& [action, chest, healths] : cases) {
+        sim = make<TimeActiveSimulation>();
+        BattleMonster& user = player(0, {.element = kFire});
+        BattleMonster* beasts[] = {&user, &player(1), &player(4, {.element = kFire}), &player(2, {.element = kFire})};
+        enemy(0);
+        user.adjustHealth(-50);
+        beasts[2]->adjustHealth(-50);
+        beasts[3]->adjustHealth(-100);
+        if (chest) sim->setLunarJackAmount(1, *make<BattleTreasureSource>(100, 4 | 8));
+        // A chest opens in the first tick in which its row is empty.
+        runTo(1);
+        const int item = addItem(addSkill("", {}, listOf(action)), 0);
+        ASSERT_TRUE(sim->useItem(*BattleItem::itemFromItemInfo(item, 0), user));
+        std::vector<double> after;
+        for (const BattleMonster* beast : beasts) after.push_back(beast->getHealth());
+        EXPECT_EQ(after, healths) << action["m_Type"].asText() << (chest ? " with a chest" : "");
+    }
+}
+
+TEST_F(Rules, ActionsMoveTimersAndStatusesAndKnockOutThroughAWeakness) {
+    BattleMonster& beast =
+        player(0, {.element = kFire,
+                   .skills = {addSkill("on entity status", {},
+                                       listOf(ValueMap{{"m_Type", "multiply trigger status time"}, {"m_Value", 1}}))}});
+    enemy(0);
+    runTo(100);
+    EXPECT_EQ(beast.getSpeed(), 120);
+    for (const auto& [percent, value] : {std::pair{false, 30.0}, std::pair{true, 0.25}}) {
+        beast.setAttackTime(150);
+        const int item = addItem(addSkill("", {}, listOf(action("atb change", "owner", value, percent))), 0);
+        ASSERT_TRUE(sim->useItem(*BattleItem::itemFromItemInfo(item, 0), beast));
+        EXPECT_EQ(beast.getAttackTime(), 120) << (percent ? "percent" : "flat");
+    }
+
+    sim->applyStatusEffect(&beast, addStatus({{"m_Types", listOf(1)}, {"m_Time", 100}}));
+    runTo(299);
+    EXPECT_TRUE(beast.hasStatusEffectType(1));
+    runTo(301);
+    EXPECT_FALSE(beast.hasStatusEffectType(1));
+
+    // Twice the health, halved by the element.
+    sim = make<TimeActiveSimulation>();
+    player(0, {.element = kFire, .skills = {addSkill("battle start", {}, listOf(action("ko", "target", 0)))}});
+    BattleMonster& victim = enemy(0, {.element = kLeaf});
+    victim.adjustHealth(-63);
+    std::vector<double> damage;
+    sim->addEventListener(BattleEvent::kTakeDamage,
+                          [&](const BattleEvent& event) { damage.push_back(event.m_AttackInfo->getFinalDamage()); });
+    sim->startBattle();
+    EXPECT_THAT(damage, ElementsAre(37));
+    EXPECT_FALSE(victim.isActive());
+}
+
 TEST_F(Rules, ConditionsTestTheirSubject) {
     // The owner is fire at half health in slot 4, beside another fire beast; its target is ice in slot 1.
     const std::tuple<const char*, const char*, ValueMap, bool> cases[] = {
@@ -562,6 +635,41 @@ TEST_F(Rules, ItemsAreUsedOnceAndCoolDownByKind) {
     EXPECT_EQ(beast.getHealth(), 70);
 }
 
+/// Lets a test ask for the AI's delays.
+struct OpenAi : BattleAI {
+    using BattleAI::adjustActionTime;
+    using BattleAI::BattleAI;
+    using BattleAI::m_NextActionTime;
+};
+
+TEST_F(Rules, TheAiDelaysShrinkWithItsDifficulty) {
+    // For each difficulty, the think interval, the first-move delay and the attack delay when 0, 1 or 2 ticks are
+    // added to the base.
+    const std::pair<int, std::array<std::array<int, 3>, 3>> cases[] = {
+        {0, {{{12, 13, 14}, {30, 31, 32}, {0, 1, 2}}}}, {20, {{{9, 10, 11}, {24, 24, 25}, {0, 0, 1}}}},
+        {50, {{{6, 6, 7}, {15, 15, 16}, {0, 0, 1}}}},   {65, {{{4, 4, 4}, {10, 10, 11}, {0, 0, 0}}}},
+        {70, {{{3, 3, 4}, {9, 9, 9}, {0, 0, 0}}}},      {75, {{{3, 3, 3}, {7, 7, 8}, {0, 0, 0}}}},
+        {100, {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}},
+    };
+    const int bases[] = {BattleAI::kTimeThink, BattleAI::kTimeFirstMove, BattleAI::kTimeAttack};
+    OpenAi ai(*sim, 2, 1);
+    for (const auto& [difficulty, delays] : cases) {
+        ai.setDifficulty(difficulty);
+        for (int base = 0; base < 3; ++base) {
+            std::set<int> added;
+            for (std::uint64_t seed = 1; added.size() < 3; ++seed) {
+                Random::seed(seed);
+                const int jitter = static_cast<int>(Random::next() * 3);
+                added.insert(jitter);
+                Random::seed(seed);
+                ai.m_NextActionTime = 0;
+                ai.adjustActionTime(bases[base]);
+                EXPECT_EQ(ai.m_NextActionTime, delays[base][jitter]) << difficulty << ", base " << bases[base];
+            }
+        }
+    }
+}
+
 TEST_F(Rules, TheAiPicksByItsDifficulty) {
     for (const auto& [difficulty, position] : {std::pair{100, 1}, std::pair{0, 2}}) {
         const auto fought = make<PlayerControlledSimulation>(0);
@@ -575,6 +683,22 @@ TEST_F(Rules, TheAiPicksByItsDifficulty) {
         ASSERT_EQ(fought->getRecord()->m_Attacks.size(), 1u);
         EXPECT_EQ(fought->getRecord()->m_Attacks[0]->m_DefenderPos, position);
     }
+}
+
+TEST_F(Rules, TheAiLeavesChestsForLastAndThenTakesTheOneThatShutsFirst) {
+    const auto fought = make<PlayerControlledSimulation>(0);
+    sim = fought;
+    player(0, {.attack = 500});
+    enemy(3);
+    // The chest of the first row stays hidden behind the beast, and so opens and shuts later than the second's.
+    fought->setLunarJackAmount(2, *make<BattleTreasureSource>(1000, 1 | 2 | 8));
+    fought->setPlayerAutoAttack(true);
+    runTo(300);
+    std::vector<int> aims;
+    for (const auto& move : fought->getRecord()->m_Attacks) {
+        if (move->m_AttackerSide == 1) aims.push_back(move->m_DefenderPos);
+    }
+    EXPECT_THAT(aims, ElementsAre(3, 1));
 }
 
 TEST_F(Rules, TotalControlWaitsForAnOrderOrAPass) {

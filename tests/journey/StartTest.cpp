@@ -6,11 +6,13 @@
 #include "engine/vo/BackgroundTagVO.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/battle/Battle.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/PlatformManager.h"
+#include "platform/scene/BitmapFont.h"
 #include "platform/services/NativeAlert.h"
 #include "support/game/Journey.h"
 
@@ -41,6 +43,16 @@ TEST_F(Journey, ANewPlayerSeesTheLoadingScreenLogsInAndReachesTheHomeworld) {
     EXPECT_TRUE(HudCreationManager::isLoadingScreenDone());
     EXPECT_EQ(NativeDisplay::getInstance()->resolveClip(NativeDisplay::kLayerLoadingUi)->numChildren(), 0)
         << "the loading screen has gone";
+}
+
+TEST_F(Journey, TheLettersOfTheBattlesAndTheBuildTimersAreReadyOnTheHomeworld) {
+    runUntil(&Journey::playing);
+    for (const char* name : {Battle::kCooldownFontName, Battle::kStatChangeFontName, Battle::kStatChangeCFontName}) {
+        const Ref<scene::BitmapFont> font = scene::BitmapFont::find(name);
+        ASSERT_TRUE(font) << name;
+        EXPECT_TRUE(font->glyph(U'9')) << name;
+    }
+    EXPECT_TRUE(scene::BitmapFont::find(Battle::kStatChangeCFontName)->glyph(U'Ж'));
 }
 
 TEST_F(Journey, TheHomeworldsSkyIsDrawnForItsOwnCameraBounds) {

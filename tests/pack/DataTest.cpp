@@ -3,7 +3,11 @@
 #include "engine/vo/TileRecords.h"
 #include "pack/packer/Packer.h"
 #include "platform/codec/Amf3.h"
+#include "platform/codec/Deflate.h"
+#include "platform/codec/Image.h"
 #include "platform/io/Files.h"
+#include "platform/scene/BitmapFont.h"
+#include "platform/scene/Texture.h"
 #include "support/TempFolder.h"
 #include "wire/AssetStash.h"
 #include "wire/PackedData.h"
@@ -43,6 +47,15 @@ struct PackedData : testing::Test {
         auto problems = packer.build();
         if (problems.empty()) packer.write(folder.path() / "app");
         return problems;
+    }
+    /// As the client reads it from the stash.
+    Bytes asset(const std::string& path) {
+        const auto contents =
+            AssetStash::decodeContents(Files::read(folder.path() / "app" / AssetStash::kContentsFile));
+        const auto& entry = contents.at(path);
+        const Bytes stored =
+            Files::readRange(folder.path() / "app" / AssetStash::kStashFile, entry.offset, entry.length);
+        return entry.deflated ? inflateRaw(stored) : stored;
     }
     Value globalData() {
         const auto contents =
@@ -97,6 +110,73 @@ TEST_F(PackedData, ABrokenSourceIsReportedWithFileLineAndReason) {
     };
     for (const auto& [source, message] : cases) {
         write("data/a.yaml", std::string("tiles:\n") + source + "\n");
+        EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+    }
+}
+
+TEST_F(PackedData, APartyWithoutASlotForEachOfItsBeastsIsRefused) {
+    write("data/schema/battles.yaml", R"(
+tables:
+  formations: {stored: CampaignManager.m_FormationTags, class: BattleFormationTag}
+  battles: {stored: CampaignManager.m_BattleTags, class: CampaignBattleTag}
+)");
+    write("data/formations.yaml", "formations: [{id: 44, m_Positions: [4, 1]}, {id: 45}]");
+    const std::pair<const char*, const char*> cases[] = {
+        {"{id: 1, m_FormationId: 44, m_SpawnInfo: [{m_MonsterId: 7}, {m_MonsterId: 8}]}", ""},
+        {"{id: 1, m_FormationId: 45}", ""},
+        {"{id: 1, m_SpawnInfo: [{m_MonsterId: 7}]}",
+         "b.yaml:1: the party needs a formation; there is none with the id 0"},
+        {"{id: 1, m_FormationId: 46}", "there is none with the id 46"},
+        {"{id: 1, m_FormationId: 44, m_SpawnInfo: [{}, {}, {}]}", "has 2 slots for the 3 beasts of m_SpawnInfo"},
+        {"{id: 1, m_FormationId: 45, m_SpawnInfo: [{}]}", "has 0 slots for the 1 beasts"},
+    };
+    for (const auto& [battle, message] : cases) {
+        write("data/b.yaml", std::string("battles: [") + battle + "]\n");
+        if (*message == 0) {
+            EXPECT_THAT(pack(), testing::IsEmpty()) << battle;
+        } else {
+            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << battle;
+        }
+    }
+}
+
+TEST_F(PackedData, ABitmapFontHasEveryLetterOfItsSetsOutlinedForTheClient) {
+    write("fonts/a.yaml", "fonts:\n  scroll: {size: 30, outline: 3, characters: [latin, cyrillic]}\n");
+    ASSERT_THAT(pack(), testing::IsEmpty());
+    const Bytes picture = asset("art/fonts/scroll.png"), glyphs = asset("art/fonts/scroll.xml");
+    const Image pixels = decodeImage(picture);
+    if (const char* pictures = std::getenv("DRIFTKIN_PICTURES"))
+        Files::write(std::filesystem::path(pictures) / "font-scroll.png", picture);
+    const auto font =
+        make<scene::BitmapFont>(scene::Texture::fromPixels(pixels), std::string(glyphs.begin(), glyphs.end()));
+    EXPECT_EQ(font->size(), 30);
+    EXPECT_GT(font->lineHeight(), 30);
+    for (const char32_t letter : {U'A', U'g', U'9', U'%', U'é', U'Ж', U'я'}) {
+        const scene::Glyph* glyph = font->glyph(letter);
+        ASSERT_TRUE(glyph) << static_cast<int>(letter);
+        EXPECT_GT(glyph->advance, 10) << static_cast<int>(letter);
+        EXPECT_GT(glyph->region.width, 6) << static_cast<int>(letter);
+    }
+    ASSERT_TRUE(font->glyph(U' '));
+    EXPECT_EQ(font->glyph(U' ')->region.width, 0);
+    EXPECT_FALSE(font->glyph(U'Ω'));
+
+    // The letter is white within and ink at its rim.
+    const Rect box = font->glyph(U'I')->region;
+    std::set<std::uint32_t> across;
+    for (int x = static_cast<int>(box.x); x < box.right(); ++x)
+        across.insert(pixels.at(x, static_cast<int>(box.y + box.height / 2)));
+    EXPECT_TRUE(across.contains(0xFFFFFFFF));
+    EXPECT_TRUE(across.contains(0xFF241A4A));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"{size: 0, characters: latin}", "a.yaml:2: expected a size above 0"},
+        {"{size: 30, characters: greek}", "a.yaml:2: expected latin or cyrillic"},
+        {"{size: 30, ink: blue, characters: latin}", "a.yaml:2: expected a colour"},
+        {"{size: 30, colour: red, characters: latin}", "a.yaml:2:"},
+    };
+    for (const auto& [source, message] : cases) {
+        write("fonts/a.yaml", std::string("fonts:\n  scroll: ") + source + "\n");
         EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
     }
 }

@@ -25,8 +25,8 @@ using OnFile = Callback<void(const Bytes&)>;
 
 void loadFontFile(const std::string& name, const char* extension, OnFile onLoaded) {
     const auto report = [](const LoadError& error) { Debug::error("Could not load the font file " + error.path); };
-    AssetManager::loadAssetFile(fmt::format("art/fonts/{}.{}", name, extension),
-                                {.m_OnComplete = std::move(onLoaded), .m_OnError = report});
+    AssetManager::loadAsset(fmt::format("art/fonts/{}.{}", name, extension),
+                            {.m_OnComplete = std::move(onLoaded), .m_OnError = report});
 }
 
 void registerFont(const std::string& name, const Bytes& picture, const Bytes& glyphs) {

@@ -2,6 +2,7 @@
 
 #include "engine/objects/Monster.h"
 #include "engine/tags/LootTag.h"
+#include "engine/util/RandUtils.h"
 #include "game/battle/entities/BattleEntity.h"
 #include "managers/data/RegisterClassAliases.h"
 #include "managers/loot/LootManager.h"
@@ -50,7 +51,13 @@ bool isSoundStartAction(const Ref<StartBattleActionVO>& action) {
            (action->m_Position == BattleGrid::kPositionUndefined || BattleGrid::isPosition(action->m_Position));
 }
 
+/// From 0, or from the modulus on, the generator would give the same number for ever.
+bool isSoundSeed(int seed) {
+    return seed >= 1 && static_cast<std::uint32_t>(seed) < RandUtils::kMod;
+}
+
 bool isSound(const BattleRecordData& record) {
+    if (!isSoundSeed(record.m_Seed)) return false;
     if (const auto& actions = record.m_StartActions) {
         if (actions->size() > kMaxStartActions || !std::ranges::all_of(*actions, isSoundStartAction)) return false;
     }

@@ -67,7 +67,7 @@ public:
 
     /// AMF3, compressed, as base64.
     static std::string toString(BattleRecordData& record);
-    /// The text comes from another player: null unless it holds a record whose sides, slots and items exist.
+    /// The text comes from another player: null unless it holds a record whose seed, sides, slots and items are sound.
     static Ref<BattleRecordData> toRecord(const std::string& text);
     bool validVersion() const { return m_BattleVersion == s_CurrentVersion; }
 

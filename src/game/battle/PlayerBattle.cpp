@@ -51,7 +51,7 @@ void PlayerBattle::setClientTimeout(int ticks) {
 }
 
 void PlayerBattle::setServerTimeout(int seconds) {
-    m_ServerTimeout = toInt(TimeManager::serverTime() + seconds);
+    m_ServerTimeout = toInt(TimeManager::getServerTime() + seconds);
     m_ShowTimeLimitWarning = true;
 }
 

@@ -170,7 +170,7 @@ std::vector<Ref<RewardTag>> CampaignManager::giveVictoryAwards(int newStars, con
 double CampaignManager::getBonusRuneDropRate(const CampaignBattleTag& battleTag) {
     const int ahead = Player::player->getTotalCampaignBattlesWon() - (battleTag.m_BattleIndex - 1);
     const double rate = ahead * Macro::getVal("battleDynamicLootOldBattleBonusRune");
-    return std::clamp(rate, 0.0, Macro::getVal("battleDynamicLootOldBattleBonusRuneCap"));
+    return clampTo(rate, 0.0, Macro::getVal("battleDynamicLootOldBattleBonusRuneCap"));
 }
 
 // ---- Map status ----

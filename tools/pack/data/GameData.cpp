@@ -1,5 +1,6 @@
 #include "pack/data/GameData.h"
 
+#include "managers/campaign/BattleTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/RegisterClassAliases.h"
 #include "pack/data/RecordCompiler.h"
@@ -15,6 +16,10 @@ constexpr int kLevelFormatVersion = 2;
 /// The save has this many slots for the buildings that a level hands to the player.
 constexpr int kMostPlayerTiles = 32;
 
+constexpr char kFormationsTable[] = "formations";
+/// The lists of beasts that a party may place by its formation.
+constexpr const char* kSpawnLists[] = {"m_SpawnInfo", "m_HardSpawnInfo"};
+
 void addPacked(AssetSet& assets, const std::string& path, const Value& data, const Location& source) {
     const Bytes plain = amf3::encode(data);
     try {
@@ -25,6 +30,31 @@ void addPacked(AssetSet& assets, const std::string& path, const Value& data, con
     assets.add({path, packData(plain)}, source);
 }
 
+bool isParty(const ClassInfo& info) {
+    const Ref<Object> sample = info.create();
+    return sample && classOf<BattleTag>().isInstance(*sample);
+}
+
+/// The client puts the i-th beast of a party into entry i of its formation, so it could not place a party without one.
+void checkFormation(const Node& source, const ValueMap& party, const Tables& tables, Problems& problems) {
+    const int formationId = party["m_FormationId"].asInt();
+    const Tables::Row* formation = tables.find(kFormationsTable, std::to_string(formationId));
+    if (!formation) {
+        problems.add(source.where,
+                     fmt::format("the party needs a formation; there is none with the id {}", formationId));
+        return;
+    }
+    const Node* positions = formation->source.find("m_Positions");
+    const std::size_t slots = positions ? positions->items().size() : 0;
+    for (const char* spawns : kSpawnLists) {
+        const std::size_t beasts = party[spawns].list().size();
+        if (beasts > slots) {
+            problems.add(source.where, fmt::format("the formation {} has {} slots for the {} beasts of {}", formationId,
+                                                   slots, beasts, spawns));
+        }
+    }
+}
+
 ValueMap globalData(const Tables& tables, const RecordCompiler& compiler, const Texts& texts, Problems& problems) {
     ValueMap data{{LocalizationManager::kMessagesKey, texts.messages()},
                   {LocalizationManager::kDialogsKey, ValueMap()},
@@ -33,9 +63,15 @@ ValueMap globalData(const Tables& tables, const RecordCompiler& compiler, const 
         const TableRule& rule = table.second;
         ValueList records;
         records.form = ValueList::kObjectVector;
-        if (const ClassInfo* info = ClassInfo::byName(rule.className)) records.elementAlias = info->alias();
+        const ClassInfo* info = ClassInfo::byName(rule.className);
+        if (info) records.elementAlias = info->alias();
+        const bool parties = info && isParty(*info);
         for (const Tables::Row& row : tables.rows(table.first)) {
-            problems.attempt([&] { records.emplace_back(compiler.record(row.source, rule.className)); });
+            problems.attempt([&] {
+                ValueMap record = compiler.record(row.source, rule.className);
+                if (parties) checkFormation(row.source, record, tables, problems);
+                records.emplace_back(std::move(record));
+            });
         }
         data.set(rule.storedKey, std::move(records));
     }

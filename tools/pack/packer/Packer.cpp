@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "pack/art/ArtSources.h"
+#include "pack/art/BitmapFonts.h"
 #include "pack/data/GameData.h"
 #include "pack/sound/SoundJobs.h"
 #include "pack/ui/SymbolCompiler.h"
@@ -29,6 +30,7 @@ bool isCompressedAlready(const std::string& path) {
 std::vector<AssetJob> assetJobs(const fs::path& content, Problems& problems) {
     std::vector<AssetJob> jobs = ArtSources(content / "art", problems).jobs();
     addSoundJobs(content / "sound", jobs, problems);
+    addBitmapFontJobs(content / "fonts", jobs, problems);
     return jobs;
 }
 
