@@ -19,6 +19,8 @@
 namespace driftkin {
 namespace {
 
+using testing::ElementsAre;
+
 /// One line of the schema that the records are generated from.
 struct SchemaField {
     std::string type;
@@ -260,6 +262,68 @@ TEST_F(RoundTrip, EveryFieldOfEveryRecordComesBackFromAServerThatWasKilled) {
         }
     }
     EXPECT_EQ(filler.m_Classes.size(), schema.size());
+}
+
+class StoredOldVersions : public test::OnlineTest {
+protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        SaveDataManager::init();
+        registerSaveUpgrades();
+    }
+
+    /// Stores a record as an older game left it.
+    void storeOld(const std::string& path, const ValueMap& data, const Value& classNameHash) {
+        onServer([&](server::Context& context) {
+            context.saves.store(Globals::playerID, {.path = path,
+                                                    .pathHash = VEZObject::hashOfPath(path),
+                                                    .classNameHash = classNameHash,
+                                                    .data = data,
+                                                    .version = SaveDataManager::kVersion});
+        });
+    }
+
+    Value storedAt(const std::string& path) {
+        Value stored;
+        onServer([&](server::Context& context) { stored = context.saves.record(Globals::playerID, path); });
+        return stored;
+    }
+};
+
+TEST_F(StoredOldVersions, AreUpgradedWhenLoadedAndStoredAgainInTheirNewForm) {
+    const std::string root = std::to_string(Globals::playerID);
+    storeOld(root, {{"version", "1"}, {"breedingCount", 2}, {"givenGiftTimeStamp", listOf(5)}, {"level", 6}},
+             PlayerSaveData::s_ClassNameHash);
+    storeOld(root + "/playerStatsSaveData", {{"totalCrystalsUsed", listOf(4, 4)}, {"totalFuses", 3}},
+             PlayerStatsSaveData::s_ClassNameHash);
+    storeOld(root + "/planetProgress/a",
+             {{"vezObjectParent", VEZObject::hashOfPath(root + "/planetProgress")},
+              {"planetId", 2},
+              {"battleStarRankings", listOf(3, 1, 7)}},
+             CampaignPlanetProgressSaveData::s_ClassNameHash);
+
+    const Ref<PlayerSaveData> save = make<PlayerSaveData>(root);
+    SaveDataManager::loadMainPlayerData(Globals::playerID, {});
+    settle();
+    EXPECT_EQ(save->level(), 6);
+    EXPECT_EQ(save->m_PlayerStatsSaveData->totalFuses(), 3);
+    EXPECT_THAT(save->m_PlayerStatsSaveData->m_TotalCrystalsUsed.values(), ElementsAre(0, 0, 0, 0, 0, 0));
+    ASSERT_EQ(save->m_PlanetProgress.length(), 1);
+    EXPECT_THAT(save->m_PlanetProgress[0]->m_BattleStarRankings.values(),
+                ElementsAre(5, 1, 7, -1, -1, -1, -1, -1, -1, -1));
+
+    SaveDataManager::exec();
+    settle();
+    const Value stored = storedAt("");
+    EXPECT_EQ(stored["version"], Value("3"));
+    EXPECT_EQ(stored["level"], Value(6));
+    const Value stats = storedAt("playerStatsSaveData");
+    EXPECT_EQ(stats["version"], Value("2"));
+    EXPECT_EQ(stats["totalCrystalsUsed"], Value(listOf(0, 0, 0, 0, 0, nullptr)));
+    EXPECT_EQ(stats["totalFuses"], Value(3));
+    const Value progress = storedAt("planetProgress/a");
+    EXPECT_EQ(progress["version"], Value("2"));
+    EXPECT_EQ(progress["battleStarRankings"], Value(listOf(5, 1, 7, -1, -1, -1, -1, -1, -1, -1)));
 }
 
 }  // namespace
