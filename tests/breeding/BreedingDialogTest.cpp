@@ -10,6 +10,7 @@
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/network/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "support/game/BeastListLayout.h"
 #include "utils/RollTable.h"
 
 namespace driftkin {
@@ -67,6 +68,48 @@ TEST_F(BreedingDialog, WithoutAnEarlierPairTheListsOpenOnTwoBeastsAndShowTheirTi
         if (k < static_cast<int>(elements.size())) EXPECT_EQ(dialog->child(icon).clip().currentLabel(), "mystery");
     }
     savePicture("breeding");
+}
+
+TEST_F(BreedingDialog, TheChosenParentsStickOutWholeIntoABandThatTheMiddleLeavesFree) {
+    addBuilding(BM::kBuildingTypeHabitat);
+    for (int level = 2; level < 6; ++level) addPet(level);
+    BM::findHomesForWaywardPets();
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    std::vector<std::string> middle{"petLeft", "petRight", StartBreedingDialog::kTimeToBreed,
+                                    StartBreedingDialog::kBreedButton, StartBreedingDialog::kInfoButton};
+    for (int k = 0; k < 6; ++k) {
+        middle.push_back("rarity" + std::to_string(k));
+        middle.push_back("rarityBar" + std::to_string(k));
+        if (k < StartBreedingDialog::kMaxElementsFromBreeding) middle.push_back("element" + std::to_string(k));
+    }
+    auto& left = dialog->child<PetListVerticalCenterLight>(StartBreedingDialog::kSelectorLeft);
+    auto& right = dialog->child<PetListVerticalCenterLight>(StartBreedingDialog::kSelectorRight);
+    ASSERT_GE(left.entries().size(), 4U);
+    // While the lists move, the entries pass over the middle; at rest they leave it free.
+    const auto check = [&](const char* when, bool atRest) {
+        SCOPED_TRACE(when);
+        const std::vector<std::string> free = atRest ? middle : std::vector<std::string>{};
+        EXPECT_THAT(test::beastListLayoutFaults(left, *dialog, free), testing::IsEmpty());
+        EXPECT_THAT(test::beastListLayoutFaults(right, *dialog, free), testing::IsEmpty());
+        const auto chosenLeft = left.getSelectedObject();
+        const auto chosenRight = right.getSelectedObject();
+        ASSERT_TRUE(chosenLeft && chosenRight);
+        EXPECT_LE(chosenLeft->getDisplay()->getBounds(nullptr).right(), chosenRight->getDisplay()->getBounds(nullptr).x)
+            << "the two parents meet without overlapping";
+    };
+    check("as it opens", true);
+    savePicture("breeding-lists");
+
+    // Half an entry up: the entries on either side of the line stick out part of the way.
+    const Rect column = left.getDisplay()->getBounds(nullptr);
+    const Point from{column.x + 150, column.y + column.height / 2};
+    drag({from, from - Point{0, 20}, from - Point{0, 58}});
+    frames();
+    check("while dragged", false);
+    release();
+    settle(30);
+    check("once settled", true);
 }
 
 TEST_F(BreedingDialog, BreedingStartsTheAppointmentWithTheRightBeastAsFirstParentAndCloses) {
