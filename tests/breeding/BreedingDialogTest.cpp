@@ -102,14 +102,40 @@ TEST_F(BreedingDialog, TheChosenParentsStickOutWholeIntoABandThatTheMiddleLeaves
     savePicture("breeding-lists");
 
     // Half an entry up: the entries on either side of the line stick out part of the way.
-    const Rect column = left.getDisplay()->getBounds(nullptr);
-    const Point from{column.x + 150, column.y + column.height / 2};
+    const auto window = [](const PetListVerticalCenterLight& list) {
+        return list.getChildElementByDisplayType<HudElement>("MaskObjectMC")->getDisplay()->getBounds(nullptr);
+    };
+    const Rect leftWindow = window(left);
+    const Point from{leftWindow.x + 150, leftWindow.y + leftWindow.height / 2};
     drag({from, from - Point{0, 20}, from - Point{0, 58}});
     frames();
     check("while dragged", false);
     release();
     settle(30);
     check("once settled", true);
+
+    // Each list is moved from its own column only: a drag over the middle, next to either list, moves neither.
+    const Rect rightWindow = window(right);
+    const auto dragAt = [&](double x, double by) {
+        const Point start{x, rightWindow.y + rightWindow.height / 2};
+        drag({start, start + Point{0, by / 3}, start + Point{0, 2 * by / 3}, start + Point{0, by}});
+        frames();
+        release();
+        settle(30);
+    };
+    const auto leftChoice = left.selectedPet();
+    const auto rightChoice = right.selectedPet();
+    const double between = (leftWindow.right() + rightWindow.x) / 2;
+    for (const double x : {between - 60, between + 60}) {
+        for (const double by : {120.0, -120.0}) {
+            dragAt(x, by);
+            EXPECT_EQ(left.selectedPet(), leftChoice) << "a drag at " << x;
+            EXPECT_EQ(right.selectedPet(), rightChoice) << "a drag at " << x;
+        }
+    }
+    dragAt(rightWindow.right() - 150, -120);
+    EXPECT_NE(right.selectedPet(), rightChoice);
+    check("after the right list moved", true);
 }
 
 TEST_F(BreedingDialog, BreedingStartsTheAppointmentWithTheRightBeastAsFirstParentAndCloses) {
