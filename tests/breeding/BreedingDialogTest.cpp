@@ -10,6 +10,7 @@
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/network/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "support/game/BeastListLayout.h"
 #include "utils/RollTable.h"
 
 namespace driftkin {
@@ -67,6 +68,74 @@ TEST_F(BreedingDialog, WithoutAnEarlierPairTheListsOpenOnTwoBeastsAndShowTheirTi
         if (k < static_cast<int>(elements.size())) EXPECT_EQ(dialog->child(icon).clip().currentLabel(), "mystery");
     }
     savePicture("breeding");
+}
+
+TEST_F(BreedingDialog, TheChosenParentsStickOutWholeIntoABandThatTheMiddleLeavesFree) {
+    addBuilding(BM::kBuildingTypeHabitat);
+    for (int level = 2; level < 6; ++level) addPet(level);
+    BM::findHomesForWaywardPets();
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    std::vector<std::string> middle{"petLeft", "petRight", StartBreedingDialog::kTimeToBreed,
+                                    StartBreedingDialog::kBreedButton, StartBreedingDialog::kInfoButton};
+    for (int k = 0; k < 6; ++k) {
+        middle.push_back("rarity" + std::to_string(k));
+        middle.push_back("rarityBar" + std::to_string(k));
+        if (k < StartBreedingDialog::kMaxElementsFromBreeding) middle.push_back("element" + std::to_string(k));
+    }
+    auto& left = dialog->child<PetListVerticalCenterLight>(StartBreedingDialog::kSelectorLeft);
+    auto& right = dialog->child<PetListVerticalCenterLight>(StartBreedingDialog::kSelectorRight);
+    ASSERT_GE(left.entries().size(), 4U);
+    // While the lists move, the entries pass over the middle; at rest they leave it free.
+    const auto check = [&](const char* when, bool atRest) {
+        SCOPED_TRACE(when);
+        const std::vector<std::string> free = atRest ? middle : std::vector<std::string>{};
+        EXPECT_THAT(test::beastListLayoutFaults(left, *dialog, free), testing::IsEmpty());
+        EXPECT_THAT(test::beastListLayoutFaults(right, *dialog, free), testing::IsEmpty());
+        const auto chosenLeft = left.getSelectedObject();
+        const auto chosenRight = right.getSelectedObject();
+        ASSERT_TRUE(chosenLeft && chosenRight);
+        EXPECT_LE(chosenLeft->getDisplay()->getBounds(nullptr).right(), chosenRight->getDisplay()->getBounds(nullptr).x)
+            << "the two parents meet without overlapping";
+    };
+    check("as it opens", true);
+    savePicture("breeding-lists");
+
+    // Half an entry up: the entries on either side of the line stick out part of the way.
+    const auto window = [](const PetListVerticalCenterLight& list) {
+        return list.getChildElementByDisplayType<HudElement>("MaskObjectMC")->getDisplay()->getBounds(nullptr);
+    };
+    const Rect leftWindow = window(left);
+    const Point from{leftWindow.x + 150, leftWindow.y + leftWindow.height / 2};
+    drag({from, from - Point{0, 20}, from - Point{0, 58}});
+    frames();
+    check("while dragged", false);
+    release();
+    settle(30);
+    check("once settled", true);
+
+    // Each list is moved from its own column only: a drag over the middle, next to either list, moves neither.
+    const Rect rightWindow = window(right);
+    const auto dragAt = [&](double x, double by) {
+        const Point start{x, rightWindow.y + rightWindow.height / 2};
+        drag({start, start + Point{0, by / 3}, start + Point{0, 2 * by / 3}, start + Point{0, by}});
+        frames();
+        release();
+        settle(30);
+    };
+    const auto leftChoice = left.selectedPet();
+    const auto rightChoice = right.selectedPet();
+    const double between = (leftWindow.right() + rightWindow.x) / 2;
+    for (const double x : {between - 60, between + 60}) {
+        for (const double by : {120.0, -120.0}) {
+            dragAt(x, by);
+            EXPECT_EQ(left.selectedPet(), leftChoice) << "a drag at " << x;
+            EXPECT_EQ(right.selectedPet(), rightChoice) << "a drag at " << x;
+        }
+    }
+    dragAt(rightWindow.right() - 150, -120);
+    EXPECT_NE(right.selectedPet(), rightChoice);
+    check("after the right list moved", true);
 }
 
 TEST_F(BreedingDialog, BreedingStartsTheAppointmentWithTheRightBeastAsFirstParentAndCloses) {

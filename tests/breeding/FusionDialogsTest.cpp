@@ -8,6 +8,7 @@
 #include "game/hud/dialog/beasts/fusion/ResultsDialogFusePets.h"
 #include "managers/beasts/PreviousPetStatsVO.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "support/game/BeastListLayout.h"
 
 namespace driftkin {
 namespace {
@@ -69,6 +70,31 @@ TEST_F(Fusion, ItOffersTheStrongestBaseAndAFeederOfItsSpeciesWithWhatTheFusionAd
     EXPECT_EQ(textOf(*dialog, "baseAtk"), std::to_string(dialog->basePet()->attacki()));
     EXPECT_NE(textOf(*dialog, "timeToFuse"), "");
     savePicture("fusion");
+}
+
+TEST_F(Fusion, TheChosenBaseAndFeederStickOutWholeBesideTheMiddle) {
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    const std::vector<std::string> middle{FusePetsTogetherDialog::kBasePortrait,
+                                          FusePetsTogetherDialog::kFeederPortrait,
+                                          FusePetsTogetherDialog::kFuseTimer,
+                                          FusePetsTogetherDialog::kFuseButton,
+                                          FusePetsTogetherDialog::kInfoButtonSymbol,
+                                          "baseAtk",
+                                          "atkIncrease",
+                                          "baseDef",
+                                          "defIncrease",
+                                          "baseHlth",
+                                          "hlthIncrease"};
+    for (const char* name : {FusePetsTogetherDialog::kBaseList, FusePetsTogetherDialog::kFeederList}) {
+        SCOPED_TRACE(name);
+        const auto& list = dialog->child<PetListVerticalCenterLight>(name);
+        ASSERT_GE(list.entries().size(), 2U);
+        ASSERT_TRUE(list.getSelectedObject());
+        EXPECT_NE(list.getSelectedObject()->getDisplay()->x(), 0) << "the chosen one sticks out";
+        EXPECT_THAT(test::beastListLayoutFaults(list, *dialog, middle), testing::IsEmpty());
+    }
+    savePicture("fusion-lists");
 }
 
 TEST_F(Fusion, AcceptingStartsTheRiseAndThenTheFusionWhichClosesTheDialog) {

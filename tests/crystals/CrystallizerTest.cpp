@@ -19,6 +19,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "support/game/BeastListLayout.h"
 
 namespace driftkin {
 namespace {
@@ -116,6 +117,26 @@ TEST_F(Crystallizer, TheFactoryRefusesWithoutAFittingBeastAndOpensOnlyOneDialog)
     for (const auto& queuedDialog : DialogManager::queuedDialogs())
         open += refCast<CrystalizePetDialog>(queuedDialog) ? 1 : 0;
     EXPECT_EQ(open, 1);
+}
+
+TEST_F(Crystallizer, TheChosenBeastSticksOutWholeBesideTheMiddle) {
+    addBuilding(BM::kBuildingTypeHabitat);
+    for (int level = 3; level < 8; ++level) housedPet(level);
+    store(*crystalOf(ElementManager::kWildCardElementId, 8, 8));
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    const auto& list = dialog->child<PetListVerticalCenterSelect>(CrystalizePetDialog::kPetList);
+    ASSERT_GE(list.entries().size(), 4U);
+    ASSERT_TRUE(list.getSelectedObject());
+    EXPECT_NE(list.getSelectedObject()->getDisplay()->x(), 0) << "the chosen one sticks out";
+    EXPECT_THAT(
+        test::beastListLayoutFaults(list, *dialog,
+                                    {CrystalizePetDialog::kSelectedPet, CrystalizePetDialog::kNewCrystal,
+                                     CrystalizePetDialog::kNewCrystalAttack, CrystalizePetDialog::kTimeToCrystalize,
+                                     CrystalizePetDialog::kCrystalizeButton, CrystalizePetDialog::kEnhanceButton,
+                                     CrystalizePetDialog::kNewPower, CrystalizePetDialog::kInfoButton}),
+        testing::IsEmpty());
+    savePicture("crystallizer-lists");
 }
 
 TEST_F(Crystallizer, WithNothingStoredTheFusionPanelIsHiddenAndTheCountIsZero) {

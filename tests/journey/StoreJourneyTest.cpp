@@ -1,6 +1,8 @@
+#include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/objects/TileGameDataVO.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
@@ -16,6 +18,8 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -29,6 +33,7 @@ namespace {
 
 constexpr int kHabitatItem = 24;
 constexpr int kStargemPouch = 101;
+constexpr int kFillLunar = 110;
 
 template <class T>
 Ref<T> openDialog() {
@@ -40,6 +45,25 @@ Ref<T> openDialog() {
 
 int habitats() {
     return static_cast<int>(Player::player->getBuildingTiles("habitat").size());
+}
+
+std::vector<Ref<Pet>> beastsOf(int species) {
+    std::vector<Ref<Pet>> found;
+    for (const auto& pet : Player::player->pets) {
+        if (pet->tag->id == species) found.push_back(pet);
+    }
+    return found;
+}
+
+/// The habitat that the beast lives in, or null.
+Ref<Tile> homeOf(const Pet& pet) {
+    for (const auto& habitat : Player::player->getBuildingTiles("habitat")) {
+        for (const auto& home : BuildingManager::getAppointmentDatas(*habitat, BuildingManager::kAppointmentTypeFarm,
+                                                                     BuildingManager::kAppointmentSlotScheduled)) {
+            if (home->getPetIndex() == pet.getIndex()) return habitat;
+        }
+    }
+    return nullptr;
 }
 
 class StoreJourney : public Journey {
@@ -95,6 +119,31 @@ protected:
 
     /// The save goes up within a few seconds; then the player's data is loaded from the server afresh.
     void restart() { reloadFromTheServer(); }
+
+    /// The store sells no beast of its own: this makes its lunar fill into one, priced in lunar, and gives the player
+    /// 100 lunar more than the price.
+    static void sellABeast(int species, int price) {
+        const auto item = StoreManager::getItemById(kFillLunar);
+        const auto beast = make<RewardTag>();
+        beast->m_Type = RewardTag::kRewardTypeBeast;
+        beast->m_Id = species;
+        beast->m_MonsterLevel = 1;
+        item->m_Rewards = {beast};
+        item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, price)};
+        Player::player->setCurrency(price + 100);
+    }
+
+    /// Buys it from the currency page of the store, as a player does.
+    void buyTheBeast() {
+        const auto store = openStoreFromTheHud();
+        ASSERT_TRUE(store);
+        Journey::tap(store->child("currency"));
+        runFor(1500);
+        const auto button = buttonOf(*store, kFillLunar);
+        ASSERT_TRUE(button);
+        Journey::tap(*button);
+        EXPECT_TRUE(store->isClosed()) << "the store makes way for the choice";
+    }
 };
 
 TEST_F(StoreJourney, AHabitatIsBoughtInTheStoreAndPlacedOnTheIsland) {
@@ -153,6 +202,79 @@ TEST_F(StoreJourney, AShortfallOfLunarIsBoughtWithStargemsAndThePurchaseGoesOn) 
     EXPECT_EQ(habitats(), before + 1);
     EXPECT_EQ(Player::player->currency(), 0);
     EXPECT_EQ(Player::player->getCurrency2(), 50 - gems);
+}
+
+TEST_F(StoreJourney, ABoughtBeastIsPaidForFirstAndThenLivesInTheHabitatThatThePlayerPicks) {
+    startPlaying();
+    // A second habitat, built, so that there is a choice.
+    Player::player->setCurrency(3000);
+    StoreManager::startPurchaseAsync(*StoreManager::getItemById(kHabitatItem), {});
+    runFor(500);
+    confirmPlacement();
+    runFor(2 * 60 * 1000);
+    const int species = MonsterTag::STARTER_PET_IDS[1];
+    sellABeast(species, 500);
+    const auto before = beastsOf(species).size();
+    buyTheBeast();
+    ASSERT_EQ(beastsOf(species).size(), before + 1) << "the beast came with its payment";
+    const Ref<Pet> bought = beastsOf(species).back();
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    ASSERT_TRUE(playfield->isTileSelectInProgress());
+    EXPECT_FALSE(homeOf(*bought)) << "it waits for the player's choice";
+    // The purchase was worth the next level, whose notices stand in front until the player sends them away.
+    dismissDialogs();
+    runFor(3000);
+    ASSERT_TRUE(playfield->isTileSelectInProgress());
+    savePicture("journey-store-beast-habitat");
+
+    // The game by itself would take the first habitat with room; the player picks the other one.
+    std::vector<Ref<Tile>> withRoom;
+    for (const auto& habitat : Player::player->getBuildingTiles("habitat")) {
+        if (BuildingManager::validPetPlacementLocation(bought->getIndex(), *habitat) == kTileSelectValid) {
+            withRoom.push_back(habitat);
+        }
+    }
+    ASSERT_EQ(withRoom.size(), 2U);
+    const Ref<Tile> chosen = withRoom.back();
+    Journey::tap(playfield->getScreenCoordsFromIso(chosen->pos));
+    runFor(1000);
+    EXPECT_FALSE(playfield->isTileSelectInProgress());
+    ASSERT_EQ(homeOf(*bought), chosen);
+    const int index = bought->getIndex();
+    const int home = chosen->luid();
+    const int lunar = Player::player->currency();
+
+    restart();
+    const auto saved = beastsOf(species);
+    ASSERT_EQ(saved.size(), before + 1) << "exactly one beast for one payment";
+    EXPECT_EQ(Player::player->currency(), lunar);
+    const auto kept = std::ranges::find_if(saved, [&](const auto& pet) { return pet->getIndex() == index; });
+    ASSERT_NE(kept, saved.end());
+    const Ref<Tile> savedHome = homeOf(**kept);
+    ASSERT_TRUE(savedHome);
+    EXPECT_EQ(savedHome->luid(), home);
+}
+
+TEST_F(StoreJourney, ABoughtBeastWhoseChoiceIsCutShortIsHousedAllTheSame) {
+    startPlaying();
+    const int species = MonsterTag::STARTER_PET_IDS[1];
+    sellABeast(species, 500);
+    const auto before = beastsOf(species).size();
+    buyTheBeast();
+    ASSERT_TRUE(Game::getInstance()->playfield->isTileSelectInProgress());
+    // Opening the store again ends the choice.
+    const auto store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(Game::getInstance()->playfield->isTileSelectInProgress());
+    ASSERT_EQ(beastsOf(species).size(), before + 1);
+    EXPECT_TRUE(homeOf(*beastsOf(species).back())) << "the paid-for beast has a home";
+    store->close();
+    runFor(500);
+
+    restart();
+    ASSERT_EQ(beastsOf(species).size(), before + 1);
+    EXPECT_TRUE(homeOf(*beastsOf(species).back()));
+    EXPECT_EQ(Player::player->currency(), 100);
 }
 
 TEST_F(StoreJourney, DecorationsComeOneAfterAnotherUntilTheirLimit) {

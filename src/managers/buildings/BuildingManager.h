@@ -215,15 +215,16 @@ public:
     static void setBuildingHarvestPercent(Tile& tile, double fraction, int time);
     static void setBuildingHarvestByAmount(Tile& tile, double amount, int time);
 
-    // ---- Homes of eggs and beasts: `onPlaced` does not run when the player cancels ----
+    // ---- Homes of eggs and beasts: `onPlaced` does not run when the choice is cancelled; `onCancelled` does ----
 
     /// With `autoComplete`, the best incubator is taken without asking.
     static void startEggPlacement(EggDataVO& egg, const std::string& source, Callback<void()> onPlaced,
                                   bool autoComplete = true);
     /// For a beast just hatched.
     static void startNewPetPlacement(int petIndex, const std::string& source, Callback<void()> onPlaced,
-                                     const TileSelectOptions& options = {});
-    static void startPetPlacement(int petIndex, Callback<void()> onPlaced, const TileSelectOptions& options = {});
+                                     const TileSelectOptions& options = {}, Callback<void()> onCancelled = {});
+    static void startPetPlacement(int petIndex, Callback<void()> onPlaced, const TileSelectOptions& options = {},
+                                  Callback<void()> onCancelled = {});
     /// For a bought or gifted beast, which becomes the player's only once it is housed.
     static void startNewMonsterPlacement(Monster& monster, const std::string& source, Callback<void()> onPlaced,
                                          const TileSelectOptions& options = {});

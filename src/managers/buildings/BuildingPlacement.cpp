@@ -127,17 +127,20 @@ void BuildingManager::completeEggLocation(EggDataVO& egg, const std::string& sou
 // Beasts the player owns
 
 void BuildingManager::startNewPetPlacement(int petIndex, const std::string& source, Callback<void()> onPlaced,
-                                           const TileSelectOptions& options) {
+                                           const TileSelectOptions& options, Callback<void()> onCancelled) {
     startPetPlacement(
-        petIndex, [petIndex, source, onPlaced] { completeNewPetPlacement(petIndex, source, onPlaced); }, options);
+        petIndex, [petIndex, source, onPlaced] { completeNewPetPlacement(petIndex, source, onPlaced); }, options,
+        std::move(onCancelled));
 }
 
-void BuildingManager::startPetPlacement(int petIndex, Callback<void()> onPlaced, const TileSelectOptions& options) {
+void BuildingManager::startPetPlacement(int petIndex, Callback<void()> onPlaced, const TileSelectOptions& options,
+                                        Callback<void()> onCancelled) {
     const auto playfield = Playfield::getInstance();
     if (!playfield) return;
     playfield->startTileSelect([petIndex](Tile& tile) { return validPetPlacementLocation(petIndex, tile); },
-                               [petIndex, onPlaced](Tile& tile) { completePetPlacement(petIndex, onPlaced, tile); }, {},
-                               [](Tile& tile) { invalidPetLocation(tile); }, Playfield::LAYER_FOREGROUND, options);
+                               [petIndex, onPlaced](Tile& tile) { completePetPlacement(petIndex, onPlaced, tile); },
+                               std::move(onCancelled), [](Tile& tile) { invalidPetLocation(tile); },
+                               Playfield::LAYER_FOREGROUND, options);
 }
 
 void BuildingManager::completePetPlacement(int petIndex, const Callback<void()>& onPlaced, Tile& tile) {

@@ -135,6 +135,34 @@ bool startTilePlacement(StoreItemVO& item, const TileTag& tile, const std::optio
     return true;
 }
 
+/// True when the player can pick a building on their own homeworld now.
+bool canChooseHomes() {
+    const Ref<Game> game = Game::getInstance();
+    return game && game->playfield && game->onHomeWorld() && Game::gameMode() == GAME_MODE_PLAY;
+}
+
+/// A bought beast is the player's from the moment it is paid for; then the player picks the habitat that each one lives
+/// in, one after another. A beast whose choice is cancelled, or that cannot be placed now, is housed by the buildings
+/// themselves, so that none is left without a home.
+void chooseHomes(std::vector<int> petIndices) {
+    const Ref<Player> player = Player::player;
+    while (!petIndices.empty()) {
+        const Ref<Pet> pet = player ? player->getPetByPetIndex(petIndices.front()) : nullptr;
+        if (pet && canChooseHomes() && BuildingManager::hasValidPetLocation(*pet)) break;
+        petIndices.erase(petIndices.begin());
+    }
+    if (petIndices.empty()) {
+        BuildingManager::findHomesForWaywardPets();
+        return;
+    }
+    const int petIndex = petIndices.front();
+    std::vector<int> rest(petIndices.begin() + 1, petIndices.end());
+    // Paid for already, so the choice has no cancel button; whatever else ends it houses the beasts still waiting.
+    BuildingManager::startNewPetPlacement(
+        petIndex, kStoreSource, [rest] { chooseHomes(rest); }, {.showCancelButton = false},
+        [] { BuildingManager::findHomesForWaywardPets(); });
+}
+
 }  // namespace
 
 void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete,
@@ -205,21 +233,21 @@ void StoreManager::buyExpansion(StoreItemVO& item) {
 void StoreManager::buyOtherComplete(StoreItemVO& item) {
     // A copy of the list, since a grant may reach code that reads the store.
     const std::vector<Ref<RewardTag>> rewards = item.m_Rewards;
-    bool gaveBeast = false;
+    std::vector<int> boughtBeasts;
     for (const Ref<RewardTag>& reward : rewards) {
         // No reward handler takes a beast: left to the loot, a paid-for beast would only join the unclaimed rewards.
         if (reward->m_Type == RewardTag::kRewardTypeBeast) {
             for (int copy = 0; copy < std::max(1, reward->getCount()); ++copy) {
                 const Ref<Pet> pet = Player::player->newPetById(reward->getId(), reward->getMonsterLevel(),
                                                                 kStoreSource, storeSourceInfo(item));
-                if (pet) gaveBeast = true;
+                if (pet) boughtBeasts.push_back(pet->getIndex());
             }
             continue;
         }
         LootManager::giveReward(*reward, kStoreSource);
     }
-    if (gaveBeast) BuildingManager::findHomesForWaywardPets();
     finalizePurchase(item);
+    if (!boughtBeasts.empty()) chooseHomes(std::move(boughtBeasts));
 }
 
 void StoreManager::finalizePurchase(StoreItemVO& item) {

@@ -269,7 +269,10 @@ void StoreItemButton::onItemClick() {
         HudCreationManager::confirmationDialogUseLunar(answer, {.lunar = static_cast<int>(costs.front()->value)});
         return;
     }
-    // A beast is paid for first and then arrives, housed by the buildings; the store closes as for any purchase.
+    if (reward && reward->m_Type == RewardTag::kRewardTypeBeast) {
+        completeBeastPurchase();
+        return;
+    }
     completePurchaseItem(kReturnTypeTrue);
 }
 
@@ -293,6 +296,16 @@ void StoreItemButton::openShortfall(StoreItemVO& item) {
 
 void StoreItemButton::completePurchaseItem(DialogResult result) {
     if (result != kReturnTypeTrue && result != kReturnTypeStarGems) return;
+    startPurchase();
+}
+
+void StoreItemButton::completeBeastPurchase() {
+    // The purchase pays first; only the paid-for beast is given, and the player then picks its habitat. On success
+    // the store closes, so that the homeworld is free for that choice.
+    startPurchase();
+}
+
+void StoreItemButton::startPurchase() {
     if (!m_SelectedItem) return;
     SoundManager::playById(getButtonSoundId());
     const Ref<StoreItemButton> self(this);

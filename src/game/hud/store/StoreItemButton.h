@@ -45,6 +45,8 @@ public:
 
     // The answers of the dialogs opened by a tap, and of the purchase.
     void completePurchaseItem(DialogResult result);
+    /// Buys a beast item, whose beast then waits for the player to pick its habitat.
+    void completeBeastPurchase();
     void completePurchaseItemCallback(StoreItemVO& item, StoreManager::StartPurchaseResult result);
 
 protected:
@@ -54,6 +56,7 @@ protected:
 
 private:
     void onItemClick();
+    void startPurchase();
     void showStoreItemInfo();
     void openShortfall(StoreItemVO& item);
     void closeParent();
