@@ -89,8 +89,12 @@ TEST_F(MainPlayer, AReloadKeepsListenersAndRewardsWorking) {
     ASSERT_EQ(changes->count(), 1);
     EXPECT_EQ(changes->events[0].changeCount, 50);
 
+    // Both ticks reach the new player: the one-second one stamps the play time, the five-second one tests the VIP
+    // window, which a big spender who has not bought for long finds open.
+    save().m_PlayerStatsSaveData->setUsdBought(60);
     wait(2min);
     EXPECT_EQ(save().lastPlayTime(), now());
+    EXPECT_TRUE(StoreManager::getVipPromotionUnderway());
 }
 
 TEST_F(MainPlayer, StargemsAreTotalledByTheirSource) {
