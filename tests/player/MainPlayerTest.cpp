@@ -2,14 +2,19 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
+#include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
+#include "engine/tags/TalismanRecipeTag.h"
 #include "game/tracked/CrystalDataVO.h"
+#include "managers/DialogManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/loot/LootManager.h"
+#include "managers/loot/UnclaimedRewardVO.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
+#include "managers/talismans/TalismanManager.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -117,6 +122,45 @@ TEST_F(MainPlayer, ARandomCrystalLeavesItsDefinitionRandom) {
     LootManager::giveReward(*reward, "test");
     EXPECT_THAT(ElementManager::getAllIds(), testing::Contains(player().getFirstCrystalData()->getElementId()));
     EXPECT_EQ(reward->m_CrystalData->getElementId(), ElementManager::kRandomElementId);
+}
+
+TEST_F(MainPlayer, AFillTopsUpItsShareOfTheCapAndNoFurther) {
+    setTuning(Macro::kGameVarCapCurrency, {{1000}});
+    const auto fill = make<RewardTag>();
+    fill->m_Type = RewardTag::kRewardTypeFill;
+    fill->m_GameVar = "currency";
+    fill->m_Value = 25;
+    for (const auto& [held, after] : {std::pair{900, 1000}, {500, 750}}) {
+        player().setCurrency(held);
+        LootManager::giveReward(*fill, "test");
+        EXPECT_EQ(player().currency(), after) << held;
+    }
+}
+
+TEST_F(MainPlayer, ARecipeAlreadyOwnedIsTakenQuietlyAndALootRecipeThenBecomesATalisman) {
+    const auto recipe = TalismanManager::getAllRecipes().at(0);
+    for (const auto& each : TalismanManager::getRecipeTagsByRarity(recipe->m_Rarity)) {
+        TalismanManager::ownRecipe(each->id);
+    }
+    const auto named = make<RewardTag>();
+    named->m_Type = RewardTag::kRewardTypeRecipe;
+    named->m_Id = recipe->id;
+    UnclaimedRewardVO offer{.m_RewardTag = named, .m_Source = "test"};
+    EXPECT_TRUE(player().onMiscRewardHandler(offer));
+    EXPECT_FALSE(DialogManager::hasDialog());
+
+    const auto items = LootManager::getAllInventoryItems(LootTag::kInvenTypeRecipe);
+    const auto loot =
+        std::ranges::find_if(items, [&](const auto& item) { return item->m_ItemRarityId == recipe->m_Rarity; });
+    ASSERT_NE(loot, items.end()) << "the content sells a recipe of every rarity";
+    const std::size_t talismans = player().getTalismansList().size();
+    const auto item = make<RewardTag>();
+    item->m_Type = RewardTag::kRewardTypeLoot;
+    item->m_Id = (*loot)->id;
+    offer.m_RewardTag = item;
+    EXPECT_TRUE(player().onLootRewardHandler(offer));
+    EXPECT_EQ(player().getTalismansList().size(), talismans + 1);
+    EXPECT_TRUE(DialogManager::hasDialog());
 }
 
 TEST_F(MainPlayer, AdminActionsAreLimitedAndAppliedOnce) {
