@@ -5,10 +5,12 @@
 #include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TalismanRecipeTag.h"
+#include "engine/tags/TileTag.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/DialogManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/UnclaimedRewardVO.h"
 #include "managers/saves/SaveDataManager.h"
@@ -161,6 +163,31 @@ TEST_F(MainPlayer, ARecipeAlreadyOwnedIsTakenQuietlyAndALootRecipeThenBecomesATa
     EXPECT_TRUE(player().onLootRewardHandler(offer));
     EXPECT_EQ(player().getTalismansList().size(), talismans + 1);
     EXPECT_TRUE(DialogManager::hasDialog());
+}
+
+TEST_F(MainPlayer, ABuildingWonAsARewardIsBuiltUnlessItComesFinished) {
+    const auto habitat = std::ranges::find_if(TileTag::allTags(), [](const auto& tag) {
+        const auto building = tag->buildingID > 0 ? BuildingManager::getTag(tag->buildingID) : nullptr;
+        return building && building->type == BuildingManager::kBuildingTypeHabitat;
+    });
+    ASSERT_NE(habitat, TileTag::allTags().end());
+    const auto placed = listenTo(Player::EVENT_TILE_PLACED);
+    for (const int flags : {RewardTag::kRewardTileFlagsNone, RewardTag::kRewardTileFlagsInstant}) {
+        const auto reward = make<RewardTag>();
+        reward->m_Type = RewardTag::kRewardTypeTile;
+        reward->m_Id = (*habitat)->id;
+        reward->m_TileFlags = flags;
+        UnclaimedRewardVO offer{
+            .m_RewardTag = reward, .m_Source = "test", .m_SourceInfo = {.pos = IsoVec{4, 8.0 * flags}}};
+        ASSERT_TRUE(player().onMiscRewardHandler(offer));
+        const Ref<Tile> tile = player().buildTable.back();
+        EXPECT_EQ(tile->pos, (IsoVec{4, 8.0 * flags}));
+        EXPECT_EQ(BuildingManager::hasAppointment(*tile, BuildingManager::kAppointmentTypeConstruction,
+                                                  BuildingManager::kAppointmentSlotScheduled),
+                  flags == RewardTag::kRewardTileFlagsNone);
+        ASSERT_GT(placed->count(), 0);
+        EXPECT_EQ(placed->events.back().luid, tile->luid());
+    }
 }
 
 TEST_F(MainPlayer, AdminActionsAreLimitedAndAppliedOnce) {
