@@ -9,6 +9,7 @@
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/DialogManager.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/loot/LootManager.h"
@@ -124,6 +125,22 @@ TEST_F(MainPlayer, ARandomCrystalLeavesItsDefinitionRandom) {
     LootManager::giveReward(*reward, "test");
     EXPECT_THAT(ElementManager::getAllIds(), testing::Contains(player().getFirstCrystalData()->getElementId()));
     EXPECT_EQ(reward->m_CrystalData->getElementId(), ElementManager::kRandomElementId);
+}
+
+TEST_F(MainPlayer, AWonCrystalGoesIntoAFreeCrystallizerSlotBeforeTheShip) {
+    addBuilding(BuildingManager::kBuildingTypeCrystallizer);
+    const auto storage = player().getFreeCrystalizerAppointment();
+    ASSERT_TRUE(storage);
+    const int element = ElementManager::getAllIds().at(0);
+    const auto reward = make<RewardTag>();
+    reward->m_Type = RewardTag::kRewardTypeCrystal;
+    reward->m_CrystalData = make<CrystalDataVO>();
+    reward->m_CrystalData->setElementId(element);
+    LootManager::giveReward(*reward, "test");
+    EXPECT_FALSE(player().hasBattleCrystal());
+    ASSERT_TRUE(storage->getCrystalData());
+    EXPECT_EQ(storage->getCrystalData()->getElementId(), element);
+    EXPECT_TRUE(DialogManager::hasDialog());
 }
 
 TEST_F(MainPlayer, AFillTopsUpItsShareOfTheCapAndNoFurther) {
