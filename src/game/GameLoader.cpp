@@ -122,15 +122,6 @@ void onReloadWaiting(int endTime) {
     HudCreationManager::updateAttackEndTime(s_ReloadingDialog, endTime);
 }
 
-void replaceMainPlayer() {
-    const Ref<Player> oldPlayer = Player::player;
-    oldPlayer->detach();
-    const auto newPlayer = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-    newPlayer->migratePlayerEventHandlers(*oldPlayer);
-    oldPlayer->cleanup();
-    Player::player = newPlayer;
-}
-
 void playerDataReloadResponse(const Value& result) {
     // An answer without rows is a failure. Taken for an empty save, it would start the player's game anew.
     if (!result[1].isList()) {
@@ -138,7 +129,7 @@ void playerDataReloadResponse(const Value& result) {
         return setNeedPlayerData();
     }
     if (s_ReloadingDialog) DialogManager::closeDialog(std::exchange(s_ReloadingDialog, nullptr));
-    replaceMainPlayer();
+    Player::replaceMainPlayer();
     SaveDataManager::onIo2LoadComplete(nullptr, result);
     Player::player->loadPlayerHandler();
     s_Game->onPlayerDataReload();

@@ -4,6 +4,7 @@
 #include "game/hud/homeworld/MainHudButtons.h"
 #include "game/hud/homeworld/StatusBars.h"
 #include "game/player/Player.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/network/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/Sprite.h"
@@ -79,6 +80,24 @@ TEST_F(HomeworldBars, TheShopButtonWaitsForItsTutorial) {
     const auto shop = hud.findChild<ShopButton>("ShopButtonMC");
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getDisplay()->visible(), TutorialManager::showShopButton());
+}
+
+TEST_F(HomeworldBars, ABarShowsTheReloadedPlayerWithoutBeingBuiltAgain) {
+    player().setCurrency2(5);
+    auto& bar = openSymbol("StarGemBarMC");
+    EXPECT_EQ(textOf(bar, "player$getCurrency2"), "5");
+
+    loadPlayer([](PlayerSaveData& stored) {
+        stored.setFirstTimePlayer(false);
+        stored.setCurrency2(77);
+    });
+    // As the game does once it has loaded the level again.
+    bar.updateDisplay();
+    frames();
+    EXPECT_EQ(textOf(bar, "player$getCurrency2"), "77");
+    player().adjustGameVar("currency2", 3, "test");
+    frames();
+    EXPECT_EQ(textOf(bar, "player$getCurrency2"), "80");
 }
 
 }  // namespace

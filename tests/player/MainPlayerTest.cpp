@@ -2,15 +2,23 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
+#include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
 #include "game/Globals.h"
+#include "engine/tags/TalismanRecipeTag.h"
+#include "engine/tags/TileTag.h"
 #include "game/tracked/CrystalDataVO.h"
+#include "managers/DialogManager.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
 #include "managers/loot/LootManager.h"
+#include "managers/loot/UnclaimedRewardVO.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
+#include "managers/talismans/TalismanManager.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -90,8 +98,12 @@ TEST_F(MainPlayer, AReloadKeepsListenersAndRewardsWorking) {
     ASSERT_EQ(changes->count(), 1);
     EXPECT_EQ(changes->events[0].changeCount, 50);
 
+    // Both ticks reach the new player: the one-second one stamps the play time, the five-second one tests the VIP
+    // window, which a big spender who has not bought for long finds open.
+    save().m_PlayerStatsSaveData->setUsdBought(60);
     wait(2min);
     EXPECT_EQ(save().lastPlayTime(), now());
+    EXPECT_TRUE(StoreManager::getVipPromotionUnderway());
 }
 
 TEST_F(MainPlayer, StargemsAreTotalledByTheirSource) {
@@ -138,6 +150,86 @@ TEST_F(MainPlayer, ARandomCrystalLeavesItsDefinitionRandom) {
     LootManager::giveReward(*reward, "test");
     EXPECT_THAT(ElementManager::getAllIds(), testing::Contains(player().getFirstCrystalData()->getElementId()));
     EXPECT_EQ(reward->m_CrystalData->getElementId(), ElementManager::kRandomElementId);
+}
+
+TEST_F(MainPlayer, AWonCrystalGoesIntoAFreeCrystallizerSlotBeforeTheShip) {
+    addBuilding(BuildingManager::kBuildingTypeCrystallizer);
+    const auto storage = player().getFreeCrystalizerAppointment();
+    ASSERT_TRUE(storage);
+    const int element = ElementManager::getAllIds().at(0);
+    const auto reward = make<RewardTag>();
+    reward->m_Type = RewardTag::kRewardTypeCrystal;
+    reward->m_CrystalData = make<CrystalDataVO>();
+    reward->m_CrystalData->setElementId(element);
+    LootManager::giveReward(*reward, "test");
+    EXPECT_FALSE(player().hasBattleCrystal());
+    ASSERT_TRUE(storage->getCrystalData());
+    EXPECT_EQ(storage->getCrystalData()->getElementId(), element);
+    EXPECT_TRUE(DialogManager::hasDialog());
+}
+
+TEST_F(MainPlayer, AFillTopsUpItsShareOfTheCapAndNoFurther) {
+    setTuning(Macro::kGameVarCapCurrency, {{1000}});
+    const auto fill = make<RewardTag>();
+    fill->m_Type = RewardTag::kRewardTypeFill;
+    fill->m_GameVar = "currency";
+    fill->m_Value = 25;
+    for (const auto& [held, after] : {std::pair{900, 1000}, {500, 750}}) {
+        player().setCurrency(held);
+        LootManager::giveReward(*fill, "test");
+        EXPECT_EQ(player().currency(), after) << held;
+    }
+}
+
+TEST_F(MainPlayer, ARecipeAlreadyOwnedIsTakenQuietlyAndALootRecipeThenBecomesATalisman) {
+    const auto recipe = TalismanManager::getAllRecipes().at(0);
+    for (const auto& each : TalismanManager::getRecipeTagsByRarity(recipe->m_Rarity)) {
+        TalismanManager::ownRecipe(each->id);
+    }
+    const auto named = make<RewardTag>();
+    named->m_Type = RewardTag::kRewardTypeRecipe;
+    named->m_Id = recipe->id;
+    UnclaimedRewardVO offer{.m_RewardTag = named, .m_Source = "test"};
+    EXPECT_TRUE(player().onMiscRewardHandler(offer));
+    EXPECT_FALSE(DialogManager::hasDialog());
+
+    const auto items = LootManager::getAllInventoryItems(LootTag::kInvenTypeRecipe);
+    const auto loot =
+        std::ranges::find_if(items, [&](const auto& item) { return item->m_ItemRarityId == recipe->m_Rarity; });
+    ASSERT_NE(loot, items.end()) << "the content sells a recipe of every rarity";
+    const std::size_t talismans = player().getTalismansList().size();
+    const auto item = make<RewardTag>();
+    item->m_Type = RewardTag::kRewardTypeLoot;
+    item->m_Id = (*loot)->id;
+    offer.m_RewardTag = item;
+    EXPECT_TRUE(player().onLootRewardHandler(offer));
+    EXPECT_EQ(player().getTalismansList().size(), talismans + 1);
+    EXPECT_TRUE(DialogManager::hasDialog());
+}
+
+TEST_F(MainPlayer, ABuildingWonAsARewardIsBuiltUnlessItComesFinished) {
+    const auto habitat = std::ranges::find_if(TileTag::allTags(), [](const auto& tag) {
+        const auto building = tag->buildingID > 0 ? BuildingManager::getTag(tag->buildingID) : nullptr;
+        return building && building->type == BuildingManager::kBuildingTypeHabitat;
+    });
+    ASSERT_NE(habitat, TileTag::allTags().end());
+    const auto placed = listenTo(Player::EVENT_TILE_PLACED);
+    for (const int flags : {RewardTag::kRewardTileFlagsNone, RewardTag::kRewardTileFlagsInstant}) {
+        const auto reward = make<RewardTag>();
+        reward->m_Type = RewardTag::kRewardTypeTile;
+        reward->m_Id = (*habitat)->id;
+        reward->m_TileFlags = flags;
+        UnclaimedRewardVO offer{
+            .m_RewardTag = reward, .m_Source = "test", .m_SourceInfo = {.pos = IsoVec{4, 8.0 * flags}}};
+        ASSERT_TRUE(player().onMiscRewardHandler(offer));
+        const Ref<Tile> tile = player().buildTable.back();
+        EXPECT_EQ(tile->pos, (IsoVec{4, 8.0 * flags}));
+        EXPECT_EQ(BuildingManager::hasAppointment(*tile, BuildingManager::kAppointmentTypeConstruction,
+                                                  BuildingManager::kAppointmentSlotScheduled),
+                  flags == RewardTag::kRewardTileFlagsNone);
+        ASSERT_GT(placed->count(), 0);
+        EXPECT_EQ(placed->events.back().luid, tile->luid());
+    }
 }
 
 TEST_F(MainPlayer, AdminActionsAreLimitedAndAppliedOnce) {

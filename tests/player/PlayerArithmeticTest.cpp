@@ -182,6 +182,19 @@ TEST_F(PlayerArithmetic, AShieldIsExtendedFromItsEndOrFromNow) {
     EXPECT_FALSE(player->hasShield());
 }
 
+TEST_F(PlayerArithmetic, ChallengeFuelSpentFromAFullPoolBanksNoTimeSpentFull) {
+    // Without a challenge map the pool holds 1 and refills in a second.
+    player->initializeChallengeFuel(kStart);
+    wait(30);
+    EXPECT_EQ(player->getChallengeFuel(), 1);
+    player->consumeChallengeFuel(1);
+    EXPECT_EQ(player->getChallengeFuel(), 0);
+    player->initializeChallengeFuel(kStart);
+    EXPECT_EQ(player->getChallengeFuel(), 0) << "a challenge that began before the pool was last used";
+    wait(1);
+    EXPECT_EQ(player->getChallengeFuel(), 1);
+}
+
 TEST_F(PlayerArithmetic, TheRaidOffsetStaysWithinItsBounds) {
     EXPECT_EQ(Player::jackOffsetByPower(100, 100), 0);
     EXPECT_EQ(Player::jackOffsetByPower(150, 100), -0.5);

@@ -1,5 +1,6 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/RewardTag.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignPlanetTag.h"
@@ -72,6 +73,21 @@ TEST_F(PlayerRecords, ParentsInEitherOrderShareWhatWasLearnt) {
     EXPECT_EQ(save().m_LearnedElementsFromBreeding[6 * 1 + 5], 16);
     EXPECT_TRUE(Player::hasThisElementBeenSeenInThisData(kSnow, player().getElementsSeenInBreeding(kFlame, kTerra)));
     EXPECT_EQ(player().getElementsSeenInBreeding(kFlame, kWildCard), -1);
+}
+
+TEST_F(PlayerRecords, ASixthBredPairTakesTheTopOfTheStackAndAnEmptyStackStaysEmpty) {
+    std::vector<Ref<Pet>> parents;
+    for (int pet = 0; pet < 12; ++pet) parents.push_back(addPet());
+    for (int pair = 0; pair < 6; ++pair) {
+        player().setNewLastBredPetIds(parents[2 * pair]->getIndex(), parents[2 * pair + 1]->getIndex());
+    }
+    EXPECT_EQ(player().getLastBredFirstPetFromStack(), parents[10]);
+    EXPECT_EQ(player().getLastBredSecondPetFromStack(), parents[11]);
+    player().removeLastBredPair();
+    EXPECT_EQ(player().getLastBredFirstPetFromStack(), parents[6]);
+    for (int pop = 0; pop < 5; ++pop) player().removeLastBredPair();
+    EXPECT_FALSE(player().getLastBredFirstPetFromStack());
+    EXPECT_THAT(save().m_PlayerStatsSaveData->m_LastBredPetsIds.values(), testing::Each(-1));
 }
 
 TEST_F(PlayerRecords, AFreedEggEntryIsUsedAgain) {

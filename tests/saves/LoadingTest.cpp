@@ -165,7 +165,7 @@ TEST_F(Loading, OlderClassVersionsAreUpgradedAndSentAgain) {
 
     load(listOf(row("7/playerStatsSaveData", ValueMap{{"version", "1"}, {"totalCrystalsUsed", listOf(4, 4)}})));
     EXPECT_EQ(uploadOne(), Value(ValueMap{{"version", "2"},
-                                          {"totalCrystalsUsed", listOf(0, 0, 0, 0, 0, nullptr)},
+                                          {"totalCrystalsUsed", listOf(0, 0, 0, 0, 0, 0)},
                                           {"totalCrystalsCreated", listOf(0, 0, 0, 0, 0, 0)},
                                           {"totalPetsThatReachedMax", listOf(0, 0, 0, 0, 0, 0)}}));
 

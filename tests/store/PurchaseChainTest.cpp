@@ -4,6 +4,7 @@
 #include "engine/vo/CostVO.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/UnclaimedRewardVO.h"
@@ -28,6 +29,7 @@ constexpr int kStargemPouch = 101;
 constexpr int kPouchProduct = 1;
 constexpr int kPouchStargems = 100;
 constexpr char kPlatformProductId[] = "stargems_pouchdev";
+constexpr int kNewerItem = 102;
 
 class PurchaseChain : public test::OnlineTest {
 protected:
@@ -81,6 +83,14 @@ protected:
         frame();
     }
 
+    int unconfirmedOnServer() {
+        int unconfirmed = -1;
+        onServer([&unconfirmed](server::Context& context) {
+            unconfirmed = context.db.value("SELECT COUNT(*) FROM purchases WHERE applied = 0").asInt();
+        });
+        return unconfirmed;
+    }
+
     void markUnconfirmed() {
         onServer([](server::Context& context) { context.db.run("UPDATE purchases SET applied = 0"); });
     }
@@ -131,17 +141,28 @@ TEST_F(PurchaseChain, AGrantWhoseConfirmationWasLostIsNotRepeated) {
     EXPECT_EQ(granted, kPouchStargems);
 }
 
-TEST_F(PurchaseChain, APaidPurchaseOfAnItemThatTheClientDoesNotKnowIsConfirmedAndNotGranted) {
-    payOnThePlatformOnly();
-    // A client whose catalogue lacks the item, as an older one would.
-    GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", {});
-    startGame();
-    EXPECT_EQ(granted, 0);
-    int unconfirmed = -1;
-    onServer([&unconfirmed](server::Context& context) {
-        unconfirmed = context.db.value("SELECT COUNT(*) FROM purchases WHERE applied = 0").asInt();
+TEST_F(PurchaseChain, APaidPurchaseOfAnItemThatTheClientDoesNotKnowWaitsForAClientThatDoes) {
+    // A receipt that the server has accepted for an item that only a newer client sells.
+    onServer([](server::Context& context) {
+        context.db.run(
+            "INSERT INTO purchases (order_id, player_id, item_id, product_id, price, locale, bought_at, "
+            "applied) VALUES ('GPA.NEWER', ?, ?, 'stargems_pouch', '4.99', 'USD', 0, 0)",
+            Globals::playerID, kNewerItem);
     });
-    EXPECT_EQ(unconfirmed, 0);
+    Player::player->getPurchases();
+    settle();
+    EXPECT_EQ(granted, 0);
+    EXPECT_EQ(unconfirmedOnServer(), 1);
+    EXPECT_TRUE(Player::player->m_PlayerSaveData->m_IapSaveData->m_FinalizedTransactions.values().empty());
+
+    auto catalogue = GlobalDataManager::getList<StoreItemVO>("StoreManager.s_Items");
+    const auto newer = make<StoreItemVO>(*catalogue.front());
+    newer->id = kNewerItem;
+    catalogue.push_back(newer);
+    GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", catalogue);
+    startGame();
+    EXPECT_EQ(granted, kPouchStargems);
+    EXPECT_EQ(unconfirmedOnServer(), 0);
 }
 
 TEST_F(PurchaseChain, AReceiptSentTwiceIsGrantedOnce) {

@@ -212,6 +212,15 @@ void Player::migratePlayerEventHandlers(Player& oldPlayer) {
                 fmt::format("{}", fmt::ptr(this)));
 }
 
+void Player::replaceMainPlayer() {
+    const Ref<Player> oldPlayer = player;
+    oldPlayer->detach();
+    const auto newPlayer = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+    newPlayer->migratePlayerEventHandlers(*oldPlayer);
+    oldPlayer->cleanup();
+    player = newPlayer;
+}
+
 void Player::reloadSaveData() {
     Debug::log("Reload save data");
     std::erase(allInstances, player);

@@ -119,6 +119,9 @@ public:
     void detach();
     /// Takes over the listeners, HUD bindings, ticks and reward handlers of the player that this one replaces.
     void migratePlayerEventHandlers(Player& oldPlayer);
+    /// The first half of a reload: a fresh main player on empty records takes the old one's place and everything
+    /// subscribed to it. The caller then applies the records and calls `loadPlayerHandler`.
+    static void replaceMainPlayer();
     /// Subscribes to the one-second and five-second ticks.
     void startTicks();
     void update();

@@ -40,9 +40,9 @@ PurchaseOutcome grantPurchase(const Value& purchase) {
     const int itemId = purchase["itemId"].asInt();
     const auto item = StoreManager::getItemById(itemId);
     if (!item) {
-        // Reported and not granted; confirmed like every other new transaction, so that it does not come back.
+        // Paid for, so it stays open on the server until a client that knows the item grants it.
         Debug::logIapF("GetPurchase FAIL: questionable transactionId: % itemId: %", transactionId, itemId);
-        return {.confirm = true};
+        return {};
     }
     if (!Player::player->addProcessedFinancialTransactionId(transactionId, itemId)) {
         // Granted before, but the server never heard that it was: confirmed again, so that it stops coming back.

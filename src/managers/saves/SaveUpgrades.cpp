@@ -15,8 +15,11 @@ void dropField(ValueMap& object, const char* label, const char* logLine) {
     if (object.erase(label)) Debug::log(logLine);
 }
 
-ValueList zeros(std::size_t count) {
-    return ValueList(count, Value(0));
+/// A count per rarity, as every such array of the save holds.
+constexpr std::size_t kRarityCounts = 6;
+
+ValueList rarityZeros() {
+    return ValueList(kRarityCounts, Value(0));
 }
 
 /// Version 1 gave the second star for speed; that star has since become the third.
@@ -48,9 +51,9 @@ void updatePlayerSaveDataFrom2To3(ValueMap& object) {
 }
 
 void updatePlayerStatsSaveDataFrom1To2(ValueMap& object) {
-    object.set(PlayerStatsSaveData::kFieldLabelTotalCrystalsUsed, zeros(5));
-    object.set(PlayerStatsSaveData::kFieldLabelTotalCrystalsCreated, zeros(6));
-    object.set(PlayerStatsSaveData::kFieldLabelTotalPetsThatReachedMax, zeros(6));
+    object.set(PlayerStatsSaveData::kFieldLabelTotalCrystalsUsed, rarityZeros());
+    object.set(PlayerStatsSaveData::kFieldLabelTotalCrystalsCreated, rarityZeros());
+    object.set(PlayerStatsSaveData::kFieldLabelTotalPetsThatReachedMax, rarityZeros());
     setVersion(object, "2");
     Debug::log("PlayerStatsSaveData 1->2 upgraded");
 }

@@ -123,15 +123,10 @@ void RulesTest::SetUp() {
 }
 
 void RulesTest::loadPlayer(const PrepareSave& prepare) {
-    const Ref<Player> old = Player::player;
-    old->detach();
-    const auto successor = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-    successor->migratePlayerEventHandlers(*old);
-    old->cleanup();
-    Player::player = successor;
+    Player::replaceMainPlayer();
     save().setPlanetId(Player::kHomeLevelId);
     if (prepare) prepare(save());
-    successor->loadPlayerHandler();
+    player().loadPlayerHandler();
 }
 
 Ref<Player> RulesTest::loadOtherPlayer(std::int64_t playerId, const PrepareSave& prepare) {
