@@ -1,6 +1,11 @@
 #include "engine/objects/Pet.h"
+#include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
+#include "managers/arena/MPTournamentManager.h"
+#include "managers/battle/ElementManager.h"
 #include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/social/GiftInbox.h"
@@ -159,6 +164,56 @@ TEST_F(PlayerRecords, TheOldestRaidDropsOffWithItsRevengeMark) {
     EXPECT_FALSE(player().isReplayRevenged(1));
     player().markReplayRevenge(40);
     EXPECT_EQ(save().m_ReplayData.length(), 1);
+}
+
+TEST_F(PlayerRecords, TheLastSixteenReportedMessagesCannotBeReportedAgain) {
+    for (int message = 1; message <= 16; ++message) player().reportGlobalChatMessage(message);
+    EXPECT_FALSE(player().canReportGlobalChatMessage(1));
+    EXPECT_FALSE(player().canReportGlobalChatMessage(16));
+    EXPECT_TRUE(player().canReportGlobalChatMessage(17));
+
+    player().reportGlobalChatMessage(17);
+    EXPECT_TRUE(player().canReportGlobalChatMessage(1)) << "the oldest report is forgotten";
+    EXPECT_FALSE(player().canReportGlobalChatMessage(2));
+    EXPECT_FALSE(player().canReportGlobalChatMessage(17));
+}
+
+TEST_F(PlayerRecords, ABattleRuneCountsByItsElementAndRarity) {
+    const auto rune = make<LootTag>();
+    rune->type = LootTag::LOOT_TAG_TYPE_INVENTORY;
+    rune->invenType = LootTag::kInvenTypeRune;
+    rune->m_ItemElementId = ElementManager::getAllIds().at(2);
+    rune->m_ItemRarityId = MonsterRarityManager::getRarityByOrder(3)->m_Id;
+    const auto gained = listenTo(Player::kEventGainedBattleRune);
+
+    player().increaseSeenBattleRune(*rune);
+    player().increaseSeenBattleRune(*rune);
+    EXPECT_EQ(save().m_PlayerStatsSaveData->m_TotalRunesFromBattle[13], 2);
+    EXPECT_EQ(player().getSeenBattleRuneCountByLootItem(rune), 2);
+
+    rune->m_ItemElementId = -5;
+    player().increaseSeenBattleRune(*rune);
+    rune->m_ItemElementId = ElementManager::getAllIds().at(2);
+    rune->invenType = "egg";
+    player().increaseSeenBattleRune(*rune);
+    EXPECT_EQ(gained->count(), 2) << "an unknown element and an item that is no rune count nothing";
+    EXPECT_EQ(player().getSeenBattleRuneCountByRarityAndElement(rune->m_ItemRarityId, -5), 0);
+}
+
+TEST_F(PlayerRecords, TrialAndTournamentRecordsAreMadeOnceAndEntriesOfPastTournamentsGo) {
+    const auto trial = player().addTournamentData(5);
+    EXPECT_EQ(player().addTournamentData(5), trial);
+    EXPECT_EQ(save().m_Tournaments.length(), 1);
+
+    MPTournamentManager::s_CurrentTournaments.clear();
+    for (const int event : {1, 2, 3}) player().addMPTournamentData(event);
+    EXPECT_EQ(player().addMPTournamentData(2), player().getMPTournamentData(2));
+    player().cleanMPTournamentData();
+    EXPECT_EQ(save().m_Mptournaments.length(), 0) << "adjacent entries go too";
+
+    EXPECT_THAT(takeProblems(),
+                ElementsAre(HasSubstr("tournament data for a tournament id that already exists"),
+                            HasSubstr("multiplayer tournament data for a tournament id that already exists")));
 }
 
 }  // namespace
