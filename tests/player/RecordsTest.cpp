@@ -9,6 +9,7 @@
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/social/GiftInbox.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -176,6 +177,42 @@ TEST_F(PlayerRecords, TheLastSixteenReportedMessagesCannotBeReportedAgain) {
     EXPECT_TRUE(player().canReportGlobalChatMessage(1)) << "the oldest report is forgotten";
     EXPECT_FALSE(player().canReportGlobalChatMessage(2));
     EXPECT_FALSE(player().canReportGlobalChatMessage(17));
+}
+
+TEST_F(PlayerRecords, StargemsSpentInTheTutorialComeBackOnceAsEarned) {
+    player().setTutorialIndex(0);
+    ASSERT_FALSE(TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST));
+    player().setCurrency2(100);
+    player().adjustGameVar("currency2", -20, "test");
+    player().adjustGameVar("currency2", -30, "test");
+    EXPECT_EQ(save().tutorialStargems(), 50);
+
+    player().returnTutorialStargems();
+    const PlayerStatsSaveData& stats = *save().m_PlayerStatsSaveData;
+    EXPECT_EQ(player().getCurrency2(), 100);
+    EXPECT_EQ(save().tutorialStargems(), 0);
+    EXPECT_EQ(stats.totalCurrency2Earned(), 100);
+    EXPECT_EQ(stats.totalCurrency2Spent(), 0);
+
+    TutorialManager::debugCompleteTutorial();
+    player().adjustGameVar("currency2", -10, "test");
+    EXPECT_EQ(save().tutorialStargems(), 0) << "spending after the tutorial is not set aside";
+}
+
+TEST_F(PlayerRecords, TheDailyBonusIsOfferedTwentyThreeHoursAfterTheLastClaim) {
+    GiftInbox::setDailyBonusGift(nullptr);
+    player().increaseDailyBonusCount();
+    wait(22h);
+    player().handleDailyEvent();
+    EXPECT_FALSE(GiftInbox::getDailyBonus());
+    wait(1h);
+    player().handleDailyEvent();
+    EXPECT_TRUE(GiftInbox::getDailyBonus());
+
+    GiftInbox::setDailyBonusGift(nullptr);
+    player().setLastDailyBonusGiven(-1);
+    player().handleDailyEvent();
+    EXPECT_TRUE(GiftInbox::getDailyBonus()) << "a player who never claimed one is due";
 }
 
 TEST_F(PlayerRecords, ABattleRuneCountsByItsElementAndRarity) {
