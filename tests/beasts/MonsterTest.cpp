@@ -1,6 +1,9 @@
 #include "beasts/BeastTest.h"
 #include "engine/objects/MonsterDescription.h"
 #include "game/tracked/CrystalDataVO.h"
+#include "game/tracked/TalismanCrystalDataVO.h"
+#include "game/tracked/TalismanDataVO.h"
+#include "managers/talismans/TalismanManager.h"
 #include "platform/codec/Json.h"
 
 namespace driftkin::test {
@@ -50,6 +53,29 @@ TEST_F(Beast, EachStageCapsTheLevelAndMayAskForASkill) {
     EXPECT_THAT(idsOf(cub->getSkillsByTriggerType("on defend")), ElementsAre(kCounter));
     EXPECT_EQ(cub->getAttackShapeFromSkills()->m_Id, kShape);
     EXPECT_EQ(cub->petNameAndLevel(), "Hunter [Common]");
+}
+
+TEST_F(Beast, ATalismanLosesTheFractionsOfEachSlotAndGivesOnlyWhatItsModifierNames) {
+    const auto slot = [](int type, int modifier, int percent, const Ref<CrystalDataVO>& crystal) {
+        const auto made = make<TalismanCrystalDataVO>();
+        made->m_Type = type;
+        made->m_TypeModifiers = modifier;
+        made->m_PercentPower = percent;
+        made->m_CrystalData = crystal;
+        return made;
+    };
+    const auto talisman = make<TalismanDataVO>();
+    talisman->m_CrystalSlots = {
+        slot(TalismanManager::kCrystalTypePower, 0, 50, crystalOf(5, 0)), nullptr,
+        slot(TalismanManager::kCrystalTypePower, 0, 50, crystalOf(5, 0)),
+        slot(TalismanManager::kCrystalTypeElemental, TalismanManager::kCrystalModifierDefense, 100, crystalOf(9, 3)),
+        slot(TalismanManager::kCrystalTypePrismatic, 0, 100, nullptr)};
+    const Ref<Monster> cub = beast(10);
+    cub->equipTalisman(*talisman);
+    // 2.5 is cut to 2, and then 2 + 2.5 to 4.
+    EXPECT_DOUBLE_EQ(cub->attack(), 140 + 4);
+    EXPECT_DOUBLE_EQ(cub->defense(), 70 + 3);
+    EXPECT_DOUBLE_EQ(cub->speed(), 20);
 }
 
 TEST_F(Beast, CrystalsAreWorthMoreWithLevelAndRarity) {

@@ -1,8 +1,12 @@
+#include <set>
+
 #include "beasts/BeastTest.h"
 #include "engine/objects/Pet.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/beasts/BreedingManager.h"
+#include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/SpawnInfoVO.h"
 #include "managers/saves/SaveDataManager.h"
 
@@ -116,6 +120,27 @@ TEST_F(OwnedBeast, IsValuedAndNamed) {
     EXPECT_EQ(pet->petName(), "Cub");
     pet->onSetPetNameComplete(listOf("getFilteredName", ValueMap{{"success", true}, {"name", "Pip"}}));
     EXPECT_EQ(pet->petNameAndLevel(), "Pip [Common]");
+}
+
+TEST_F(OwnedBeast, HatchesAtLevelOneAndInTheRarerSkinOnlyAsOftenAsTheEggAllows) {
+    const auto egg = make<EggDataVO>(Player::player->m_PlayerSaveData->m_BattleEggQueue.add());
+    egg->setMonsterId(speciesId(kRare, kTerra));
+    const auto skinsOf = [&](double variantChance) {
+        egg->setVariantChance(variantChance);
+        std::set<int> skins;
+        for (int hatch = 0; hatch < 40; ++hatch) {
+            const Ref<Pet> pet = BreedingManager::hatchEgg(*egg);
+            EXPECT_EQ(pet->level(), 1);
+            EXPECT_EQ(pet->id(), speciesId(kRare, kTerra));
+            skins.insert(pet->m_SkinIndex);
+        }
+        return skins;
+    };
+    EXPECT_THAT(skinsOf(0), ElementsAre(0)) << "no chance keeps the ordinary skin";
+    // One in twenty, times twenty.
+    EXPECT_THAT(skinsOf(20), ElementsAre(1)) << "a certain chance always takes a skin after the first";
+    EXPECT_EQ(Player::player->pets.size(), 80U);
+    EXPECT_EQ(Player::player->m_PlayerSaveData->m_Pets.length(), 80);
 }
 
 TEST_F(OwnedBeast, DynamicSpawnsFollowTheParty) {

@@ -1,6 +1,8 @@
 #include "beasts/BeastTest.h"
 #include "engine/util/Rand.h"
+#include "game/player/Player.h"
 #include "managers/beasts/SpawnInfoVO.h"
+#include "managers/saves/SaveDataManager.h"
 
 namespace driftkin::test {
 namespace {
@@ -49,6 +51,19 @@ TEST_F(Spawning, APartyKeepsItsGapsAndItsBeastsReachTheirStage) {
     EXPECT_EQ(party[2]->getEvolutionStage(), 2);
     EXPECT_FALSE(party[2]->hasUndeterminedEvolutionSkillOption());
     EXPECT_THAT(reportedErrors(), testing::ElementsAre("A player is required for kSpawnTypeDynamic"));
+}
+
+TEST_F(Spawning, ADynamicSpawnForAPlayerWithoutAPartyMakesNoBeast) {
+    SaveDataManager::init();
+    const auto player = make<Player>(PlayerOptions{.loadBlobData = false});
+    ASSERT_EQ(player->getNumPetsInParty(), 0);
+    const auto dynamic = fixed(species(kCommon)->id, 1, {{"m_SpawnType", 2}});
+    Rand rand(1);
+    EXPECT_FALSE(MonsterManager::getMonsterTagFromSpawnInfo(*dynamic, player, 0, nullptr, &rand));
+    EXPECT_TRUE(
+        MonsterManager::createMonstersFromSpawnInfos({dynamic, fixed(species(kRare)->id, 3)}, player, &rand, false)
+            .at(1));
+    EXPECT_TRUE(reportedErrors().empty());
 }
 
 TEST_F(Spawning, APowerTargetIsMetByLevelsAndThenByBoosts) {

@@ -1,10 +1,16 @@
 #include "engine/objects/Pet.h"
+#include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/arena/MPTournamentManager.h"
+#include "managers/battle/ElementManager.h"
 #include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/social/GiftInbox.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -175,6 +181,92 @@ TEST_F(PlayerRecords, TheOldestRaidDropsOffWithItsRevengeMark) {
     EXPECT_FALSE(player().isReplayRevenged(1));
     player().markReplayRevenge(40);
     EXPECT_EQ(save().m_ReplayData.length(), 1);
+}
+
+TEST_F(PlayerRecords, TheLastSixteenReportedMessagesCannotBeReportedAgain) {
+    for (int message = 1; message <= 16; ++message) player().reportGlobalChatMessage(message);
+    EXPECT_FALSE(player().canReportGlobalChatMessage(1));
+    EXPECT_FALSE(player().canReportGlobalChatMessage(16));
+    EXPECT_TRUE(player().canReportGlobalChatMessage(17));
+
+    player().reportGlobalChatMessage(17);
+    EXPECT_TRUE(player().canReportGlobalChatMessage(1)) << "the oldest report is forgotten";
+    EXPECT_FALSE(player().canReportGlobalChatMessage(2));
+    EXPECT_FALSE(player().canReportGlobalChatMessage(17));
+}
+
+TEST_F(PlayerRecords, StargemsSpentInTheTutorialComeBackOnceAsEarned) {
+    player().setTutorialIndex(0);
+    ASSERT_FALSE(TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST));
+    player().setCurrency2(100);
+    player().adjustGameVar("currency2", -20, "test");
+    player().adjustGameVar("currency2", -30, "test");
+    EXPECT_EQ(save().tutorialStargems(), 50);
+
+    player().returnTutorialStargems();
+    const PlayerStatsSaveData& stats = *save().m_PlayerStatsSaveData;
+    EXPECT_EQ(player().getCurrency2(), 100);
+    EXPECT_EQ(save().tutorialStargems(), 0);
+    EXPECT_EQ(stats.totalCurrency2Earned(), 100);
+    EXPECT_EQ(stats.totalCurrency2Spent(), 0);
+
+    TutorialManager::debugCompleteTutorial();
+    player().adjustGameVar("currency2", -10, "test");
+    EXPECT_EQ(save().tutorialStargems(), 0) << "spending after the tutorial is not set aside";
+}
+
+TEST_F(PlayerRecords, TheDailyBonusIsOfferedTwentyThreeHoursAfterTheLastClaim) {
+    GiftInbox::setDailyBonusGift(nullptr);
+    player().increaseDailyBonusCount();
+    wait(22h);
+    player().handleDailyEvent();
+    EXPECT_FALSE(GiftInbox::getDailyBonus());
+    wait(1h);
+    player().handleDailyEvent();
+    EXPECT_TRUE(GiftInbox::getDailyBonus());
+
+    GiftInbox::setDailyBonusGift(nullptr);
+    player().setLastDailyBonusGiven(-1);
+    player().handleDailyEvent();
+    EXPECT_TRUE(GiftInbox::getDailyBonus()) << "a player who never claimed one is due";
+}
+
+TEST_F(PlayerRecords, ABattleRuneCountsByItsElementAndRarity) {
+    const auto rune = make<LootTag>();
+    rune->type = LootTag::LOOT_TAG_TYPE_INVENTORY;
+    rune->invenType = LootTag::kInvenTypeRune;
+    rune->m_ItemElementId = ElementManager::getAllIds().at(2);
+    rune->m_ItemRarityId = MonsterRarityManager::getRarityByOrder(3)->m_Id;
+    const auto gained = listenTo(Player::kEventGainedBattleRune);
+
+    player().increaseSeenBattleRune(*rune);
+    player().increaseSeenBattleRune(*rune);
+    EXPECT_EQ(save().m_PlayerStatsSaveData->m_TotalRunesFromBattle[13], 2);
+    EXPECT_EQ(player().getSeenBattleRuneCountByLootItem(rune), 2);
+
+    rune->m_ItemElementId = -5;
+    player().increaseSeenBattleRune(*rune);
+    rune->m_ItemElementId = ElementManager::getAllIds().at(2);
+    rune->invenType = "egg";
+    player().increaseSeenBattleRune(*rune);
+    EXPECT_EQ(gained->count(), 2) << "an unknown element and an item that is no rune count nothing";
+    EXPECT_EQ(player().getSeenBattleRuneCountByRarityAndElement(rune->m_ItemRarityId, -5), 0);
+}
+
+TEST_F(PlayerRecords, TrialAndTournamentRecordsAreMadeOnceAndEntriesOfPastTournamentsGo) {
+    const auto trial = player().addTournamentData(5);
+    EXPECT_EQ(player().addTournamentData(5), trial);
+    EXPECT_EQ(save().m_Tournaments.length(), 1);
+
+    MPTournamentManager::s_CurrentTournaments.clear();
+    for (const int event : {1, 2, 3}) player().addMPTournamentData(event);
+    EXPECT_EQ(player().addMPTournamentData(2), player().getMPTournamentData(2));
+    player().cleanMPTournamentData();
+    EXPECT_EQ(save().m_Mptournaments.length(), 0) << "adjacent entries go too";
+
+    EXPECT_THAT(takeProblems(),
+                ElementsAre(HasSubstr("tournament data for a tournament id that already exists"),
+                            HasSubstr("multiplayer tournament data for a tournament id that already exists")));
 }
 
 }  // namespace

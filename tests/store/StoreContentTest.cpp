@@ -52,6 +52,17 @@ TEST_F(StoreContent, EveryRarityAndElementHasABreedingEggAndAStoreEgg) {
     }
 }
 
+TEST_F(StoreContent, EveryRarityAndElementHasABreedableSpecies) {
+    for (const int rarity : MonsterRarityManager::getAllIds()) {
+        for (const int element : ElementManager::getAllIds()) {
+            const auto species = MonsterManager::getMonstersWithRarityAndElement(rarity, element);
+            EXPECT_TRUE(std::ranges::any_of(
+                species, [](const Ref<MonsterTag>& tag) { return MonsterManager::isBreedable(*tag); }))
+                << "rarity " << rarity << ", element " << element;
+        }
+    }
+}
+
 TEST_F(StoreContent, BreedingFindsTheBreedingEggOfEverySpecies) {
     for (const Ref<MonsterTag>& species : MonsterManager::tagsArray) {
         for (int draw = 0; draw < 5; ++draw) {
