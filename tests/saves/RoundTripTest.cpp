@@ -319,7 +319,7 @@ TEST_F(StoredOldVersions, AreUpgradedWhenLoadedAndStoredAgainInTheirNewForm) {
     EXPECT_EQ(stored["level"], Value(6));
     const Value stats = storedAt("playerStatsSaveData");
     EXPECT_EQ(stats["version"], Value("2"));
-    EXPECT_EQ(stats["totalCrystalsUsed"], Value(listOf(0, 0, 0, 0, 0, nullptr)));
+    EXPECT_EQ(stats["totalCrystalsUsed"], Value(listOf(0, 0, 0, 0, 0, 0)));
     EXPECT_EQ(stats["totalFuses"], Value(3));
     const Value progress = storedAt("planetProgress/a");
     EXPECT_EQ(progress["version"], Value("2"));
