@@ -16,6 +16,8 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -97,7 +99,7 @@ protected:
     void restart() { reloadFromTheServer(); }
 };
 
-TEST_F(StoreJourney, AHabitatIsBoughtInTheStoreAndPlacedOnTheIsland) {
+TEST_F(StoreJourney, AHabitatIsBoughtInTheStorePlacedAndBuiltOnTheIsland) {
     startPlaying();
     Player::player->setCurrency(3000);
     const int before = habitats();
@@ -117,9 +119,21 @@ TEST_F(StoreJourney, AHabitatIsBoughtInTheStoreAndPlacedOnTheIsland) {
     EXPECT_EQ(habitats(), before + 1);
     EXPECT_EQ(Player::player->currency(), 3000 - price);
 
+    // The new habitat is built over its construction time, in play, without a tap.
+    const Ref<Tile> built = Player::player->getBuildingTiles("habitat").back();
+    const int luid = built->luid();
+    ASSERT_TRUE(BuildingManager::isAppointmentScheduled(*built, BuildingManager::kAppointmentTypeConstruction));
+    const int seconds = built->getBuildingTag()->getConstructionTimeSeconds();
+    runFor((seconds + 2) * 1000LL);
+    EXPECT_FALSE(BuildingManager::isAppointmentScheduled(*built, BuildingManager::kAppointmentTypeConstruction));
+
     restart();
     EXPECT_EQ(habitats(), before + 1);
     EXPECT_EQ(Player::player->currency(), 3000 - price);
+    const Ref<Tile> again = Player::player->getTileFromBuildTable(luid);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(BuildingManager::isAppointmentScheduled(*again, BuildingManager::kAppointmentTypeConstruction));
+    EXPECT_EQ(again->pos, built->pos);
 }
 
 TEST_F(StoreJourney, AShortfallOfLunarIsBoughtWithStargemsAndThePurchaseGoesOn) {
