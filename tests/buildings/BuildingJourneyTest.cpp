@@ -20,6 +20,7 @@
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/LaboratoryItemDataVO.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "platform/codec/Amf3.h"
 #include "support/game/RulesTest.h"
 #include "wire/Crc.h"
@@ -205,6 +206,61 @@ TEST_F(Buildings, AHabitatStoresLunarUpToItsCapacityAndACollectionRestartsIt) {
 
     wait(std::chrono::hours(100));
     EXPECT_EQ(BM::getBuildingHarvest(*habitat), BM::getBuildingHarvestMax(*habitat));
+}
+
+TEST_F(Buildings, ATapCollectsAfterTheLevelsWaitAndNoMoreThanThePlayerHasRoomFor) {
+    TutorialManager::debugCompleteTutorial();
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto pet = addPet();
+    ASSERT_GT(pet->lunarProductionPerSecond(), 0.07) << "a beast that makes a lunar within 14 s";
+    struct Case {
+        int level;
+        int seconds;
+        bool collects;
+    };
+    // 5 s at level 1, 10 s more at each level, never more than 2 minutes.
+    for (const Case& c :
+         {Case{2, 14, false}, Case{2, 15, true}, Case{13, 119, false}, Case{13, 120, true}, Case{30, 120, true}}) {
+        player().setLevel(c.level);
+        BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, 0, {.petIndex = pet->getIndex()});
+        wait(std::chrono::seconds(c.seconds));
+        ASSERT_GT(BM::getBuildingHarvest(*habitat), 0);
+        EXPECT_EQ(BM::isHabitatThresholdMet(*habitat), c.collects) << c.level << " " << c.seconds;
+        BM::cancelAppointment(*habitat, BM::kAppointmentTypeFarm, 0);
+    }
+
+    // Lunar beyond the room left below the cap is lost when the habitat starts again.
+    BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, 0, {.petIndex = pet->getIndex()});
+    wait(std::chrono::hours(1));
+    const int stored = BM::getBuildingHarvest(*habitat);
+    ASSERT_GT(stored, 50);
+    player().setCurrency(player().getMaxCurrency() - 50);
+    EXPECT_EQ(BM::harvestLunarFromTile(*habitat), 50);
+    EXPECT_EQ(player().currency(), player().getMaxCurrency());
+    EXPECT_EQ(BM::getBuildingHarvest(*habitat), 0);
+    EXPECT_EQ(BM::harvestLunarFromTile(*habitat), 0) << "a full player collects nothing";
+}
+
+TEST_F(Buildings, TheTickCompletesFinishedUpgradesOnceASecondAndMakesUpALongFrame) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    BM::onGameLoadComplete();
+    const auto upgradeNow = [&] {
+        ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                          {.flags = BM::kSchedulingFlagIgnoreCosts}),
+                  BM::kAppointmentErrorNone);
+        BM::speedUpAppointment(*habitat, BM::kAppointmentTypeUpgrade);
+    };
+    upgradeNow();
+    BM::update(400);
+    BM::update(400);
+    EXPECT_EQ(BM::getUpgradeLevel(*habitat), 0) << "800 ms into the first second";
+    BM::update(400);
+    EXPECT_EQ(BM::getUpgradeLevel(*habitat), 1);
+
+    // The countdown stands at 800 ms: a frame of 2.5 s runs the check at once.
+    upgradeNow();
+    BM::update(2500);
+    EXPECT_EQ(BM::getUpgradeLevel(*habitat), 2);
 }
 
 TEST_F(Buildings, AnUpgradeIsPaidPausesTheHabitatAndCompletesByItself) {
