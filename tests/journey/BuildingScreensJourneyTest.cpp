@@ -260,6 +260,14 @@ TEST_F(BuildingScreens, AnItemCraftedInTheLaboratoryIsInTheSave) {
 
     restartServer();
     EXPECT_TRUE(hasJob(storedJobs(luid), BM::kAppointmentTypeCraftItem, lootId));
+
+    // The game loaded afresh finds the craft in the laboratory's queue.
+    reloadFromTheServer();
+    const Ref<Tile> again = Player::player->getTileFromBuildTable(luid);
+    ASSERT_TRUE(again);
+    const auto craft = BM::getCraftItemAppointmentById(*again, lootId);
+    ASSERT_TRUE(craft);
+    EXPECT_TRUE(craft->isScheduled());
 }
 
 }  // namespace
