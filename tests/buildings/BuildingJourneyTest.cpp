@@ -20,6 +20,7 @@
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/LaboratoryItemDataVO.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/talismans/TalismanManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/codec/Amf3.h"
 #include "support/game/RulesTest.h"
@@ -185,6 +186,56 @@ TEST_F(Buildings, AnEggQueuedBehindOnePausedByAnUpgradeStillHatches) {
     EXPECT_FALSE(second->isStarted(now() - 1));
     wait(100s);
     EXPECT_TRUE(second->isFinished(now()));
+}
+
+TEST_F(Buildings, WorkOnABuildingThatIsBuiltOrUpgradedIsRefusedOrWaits) {
+    const auto fusion = addBuilding(BM::kBuildingTypeFusion);
+    const auto crystallizer = addBuilding(BM::kBuildingTypeCrystallizer);
+    const auto forge = addBuilding(BM::kBuildingTypeCosmicForge);
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto base = addPet();
+    const auto feeder = addPet();
+    const auto recipe = TalismanManager::getAllRecipes().at(0);
+    for (const auto& tile : {fusion, crystallizer, forge, habitat}) {
+        ASSERT_EQ(BM::scheduleAppointment(*tile, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                          {.flags = BM::kSchedulingFlagIgnoreCosts}),
+                  BM::kAppointmentErrorNone);
+    }
+    constexpr int kFree = BM::kSchedulingFlagIgnoreCosts;
+    EXPECT_EQ(BM::canScheduleAppointment(*fusion, BM::kAppointmentTypeFuse, BM::kAppointmentSlotIdle,
+                                         {.basePet = base, .feederPet = feeder, .flags = kFree}),
+              BM::kAppointmentErrorBuildingUpgrading);
+    EXPECT_EQ(BM::canScheduleAppointment(*crystallizer, BM::kAppointmentTypeCrystallize, BM::kAppointmentSlotIdle,
+                                         {.petIndex = base->getIndex()}),
+              BM::kAppointmentErrorBuildingUpgrading);
+    EXPECT_EQ(BM::canScheduleAppointment(*forge, BM::kAppointmentTypeCraftRecipe, BM::kAppointmentSlotIdle,
+                                         {.recipe = recipe, .flags = kFree}),
+              BM::kAppointmentErrorBuildingUpgrading);
+    // A beast may move into a habitat that is being upgraded; it starts producing when the upgrade ends.
+    ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                      {.petIndex = base->getIndex()}),
+              BM::kAppointmentErrorNone);
+    EXPECT_TRUE(BM::getPetHome(*base)->isPaused());
+
+    // Under construction nothing but the construction itself may start.
+    const auto cryo = addBuilding(BM::kBuildingTypeCryo);
+    ASSERT_EQ(BM::scheduleAppointment(*cryo, BM::kAppointmentTypeConstruction), BM::kAppointmentErrorNone);
+    EXPECT_EQ(BM::canScheduleAppointment(*cryo, BM::kAppointmentTypeFreeze, BM::kAppointmentSlotIdle,
+                                         {.petIndex = feeder->getIndex()}),
+              BM::kAppointmentErrorBuildingUpgrading);
+
+    // At the last level there is no upgrade slot; an upgrade named from the last level finds none further.
+    const int last = static_cast<int>(habitat->getBuildingTag()->upgrades.size()) - 1;
+    const auto top = addBuilding(BM::kBuildingTypeHabitat, last);
+    EXPECT_FALSE(BM::hasAppointment(*top, BM::kAppointmentTypeUpgrade));
+    EXPECT_EQ(BM::canScheduleAppointment(*top, BM::kAppointmentTypeUpgrade), BM::kAppointmentErrorNoSuchSlot);
+    const auto second = addBuilding(BM::kBuildingTypeHabitat, last - 1);
+    EXPECT_EQ(BM::canScheduleAppointment(*second, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                         {.fromLevel = last - 1, .flags = kFree}),
+              BM::kAppointmentErrorNone);
+    EXPECT_EQ(BM::canScheduleAppointment(*second, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                         {.fromLevel = last, .flags = kFree}),
+              BM::kAppointmentErrorInvalidOptions);
 }
 
 TEST_F(Buildings, AHabitatStoresLunarUpToItsCapacityAndACollectionRestartsIt) {
