@@ -16,8 +16,8 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
-#include "managers/buildings/BuildingTagVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -123,8 +123,9 @@ TEST_F(StoreJourney, AHabitatIsBoughtInTheStorePlacedAndBuiltOnTheIsland) {
     const Ref<Tile> built = Player::player->getBuildingTiles("habitat").back();
     const int luid = built->luid();
     ASSERT_TRUE(BuildingManager::isAppointmentScheduled(*built, BuildingManager::kAppointmentTypeConstruction));
-    const int seconds = built->getBuildingTag()->getConstructionTimeSeconds();
-    runFor((seconds + 2) * 1000LL);
+    const double seconds =
+        BuildingManager::getAppointmentData(*built, BuildingManager::kAppointmentTypeConstruction)->getDuration();
+    runFor(static_cast<std::int64_t>(seconds + 2) * 1000);
     EXPECT_FALSE(BuildingManager::isAppointmentScheduled(*built, BuildingManager::kAppointmentTypeConstruction));
 
     restart();
