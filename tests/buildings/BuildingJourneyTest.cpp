@@ -20,6 +20,8 @@
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/LaboratoryItemDataVO.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/talismans/TalismanManager.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "platform/codec/Amf3.h"
 #include "support/game/RulesTest.h"
 #include "wire/Crc.h"
@@ -186,6 +188,56 @@ TEST_F(Buildings, AnEggQueuedBehindOnePausedByAnUpgradeStillHatches) {
     EXPECT_TRUE(second->isFinished(now()));
 }
 
+TEST_F(Buildings, WorkOnABuildingThatIsBuiltOrUpgradedIsRefusedOrWaits) {
+    const auto fusion = addBuilding(BM::kBuildingTypeFusion);
+    const auto crystallizer = addBuilding(BM::kBuildingTypeCrystallizer);
+    const auto forge = addBuilding(BM::kBuildingTypeCosmicForge);
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto base = addPet();
+    const auto feeder = addPet();
+    const auto recipe = TalismanManager::getAllRecipes().at(0);
+    for (const auto& tile : {fusion, crystallizer, forge, habitat}) {
+        ASSERT_EQ(BM::scheduleAppointment(*tile, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                          {.flags = BM::kSchedulingFlagIgnoreCosts}),
+                  BM::kAppointmentErrorNone);
+    }
+    constexpr int kFree = BM::kSchedulingFlagIgnoreCosts;
+    EXPECT_EQ(BM::canScheduleAppointment(*fusion, BM::kAppointmentTypeFuse, BM::kAppointmentSlotIdle,
+                                         {.basePet = base, .feederPet = feeder, .flags = kFree}),
+              BM::kAppointmentErrorBuildingUpgrading);
+    EXPECT_EQ(BM::canScheduleAppointment(*crystallizer, BM::kAppointmentTypeCrystallize, BM::kAppointmentSlotIdle,
+                                         {.petIndex = base->getIndex()}),
+              BM::kAppointmentErrorBuildingUpgrading);
+    EXPECT_EQ(BM::canScheduleAppointment(*forge, BM::kAppointmentTypeCraftRecipe, BM::kAppointmentSlotIdle,
+                                         {.recipe = recipe, .flags = kFree}),
+              BM::kAppointmentErrorBuildingUpgrading);
+    // A beast may move into a habitat that is being upgraded; it starts producing when the upgrade ends.
+    ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                      {.petIndex = base->getIndex()}),
+              BM::kAppointmentErrorNone);
+    EXPECT_TRUE(BM::getPetHome(*base)->isPaused());
+
+    // Under construction nothing but the construction itself may start.
+    const auto cryo = addBuilding(BM::kBuildingTypeCryo);
+    ASSERT_EQ(BM::scheduleAppointment(*cryo, BM::kAppointmentTypeConstruction), BM::kAppointmentErrorNone);
+    EXPECT_EQ(BM::canScheduleAppointment(*cryo, BM::kAppointmentTypeFreeze, BM::kAppointmentSlotIdle,
+                                         {.petIndex = feeder->getIndex()}),
+              BM::kAppointmentErrorBuildingUpgrading);
+
+    // At the last level there is no upgrade slot; an upgrade named from the last level finds none further.
+    const int last = static_cast<int>(habitat->getBuildingTag()->upgrades.size()) - 1;
+    const auto top = addBuilding(BM::kBuildingTypeHabitat, last);
+    EXPECT_FALSE(BM::hasAppointment(*top, BM::kAppointmentTypeUpgrade));
+    EXPECT_EQ(BM::canScheduleAppointment(*top, BM::kAppointmentTypeUpgrade), BM::kAppointmentErrorNoSuchSlot);
+    const auto second = addBuilding(BM::kBuildingTypeHabitat, last - 1);
+    EXPECT_EQ(BM::canScheduleAppointment(*second, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                         {.fromLevel = last - 1, .flags = kFree}),
+              BM::kAppointmentErrorNone);
+    EXPECT_EQ(BM::canScheduleAppointment(*second, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                         {.fromLevel = last, .flags = kFree}),
+              BM::kAppointmentErrorInvalidOptions);
+}
+
 TEST_F(Buildings, AHabitatStoresLunarUpToItsCapacityAndACollectionRestartsIt) {
     const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
     const auto pet = addPet();
@@ -205,6 +257,61 @@ TEST_F(Buildings, AHabitatStoresLunarUpToItsCapacityAndACollectionRestartsIt) {
 
     wait(std::chrono::hours(100));
     EXPECT_EQ(BM::getBuildingHarvest(*habitat), BM::getBuildingHarvestMax(*habitat));
+}
+
+TEST_F(Buildings, ATapCollectsAfterTheLevelsWaitAndNoMoreThanThePlayerHasRoomFor) {
+    TutorialManager::debugCompleteTutorial();
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto pet = addPet();
+    ASSERT_GT(pet->lunarProductionPerSecond(), 0.07) << "a beast that makes a lunar within 14 s";
+    struct Case {
+        int level;
+        int seconds;
+        bool collects;
+    };
+    // 5 s at level 1, 10 s more at each level, never more than 2 minutes.
+    for (const Case& c :
+         {Case{2, 14, false}, Case{2, 15, true}, Case{13, 119, false}, Case{13, 120, true}, Case{30, 120, true}}) {
+        player().setLevel(c.level);
+        BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, 0, {.petIndex = pet->getIndex()});
+        wait(std::chrono::seconds(c.seconds));
+        ASSERT_GT(BM::getBuildingHarvest(*habitat), 0);
+        EXPECT_EQ(BM::isHabitatThresholdMet(*habitat), c.collects) << c.level << " " << c.seconds;
+        BM::cancelAppointment(*habitat, BM::kAppointmentTypeFarm, 0);
+    }
+
+    // Lunar beyond the room left below the cap is lost when the habitat starts again.
+    BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, 0, {.petIndex = pet->getIndex()});
+    wait(std::chrono::hours(1));
+    const int stored = BM::getBuildingHarvest(*habitat);
+    ASSERT_GT(stored, 50);
+    player().setCurrency(player().getMaxCurrency() - 50);
+    EXPECT_EQ(BM::harvestLunarFromTile(*habitat), 50);
+    EXPECT_EQ(player().currency(), player().getMaxCurrency());
+    EXPECT_EQ(BM::getBuildingHarvest(*habitat), 0);
+    EXPECT_EQ(BM::harvestLunarFromTile(*habitat), 0) << "a full player collects nothing";
+}
+
+TEST_F(Buildings, TheTickCompletesFinishedUpgradesOnceASecondAndMakesUpALongFrame) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    BM::onGameLoadComplete();
+    const auto upgradeNow = [&] {
+        ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                          {.flags = BM::kSchedulingFlagIgnoreCosts}),
+                  BM::kAppointmentErrorNone);
+        BM::speedUpAppointment(*habitat, BM::kAppointmentTypeUpgrade);
+    };
+    upgradeNow();
+    BM::update(400);
+    BM::update(400);
+    EXPECT_EQ(BM::getUpgradeLevel(*habitat), 0) << "800 ms into the first second";
+    BM::update(400);
+    EXPECT_EQ(BM::getUpgradeLevel(*habitat), 1);
+
+    // The countdown stands at 800 ms: a frame of 2.5 s runs the check at once.
+    upgradeNow();
+    BM::update(2500);
+    EXPECT_EQ(BM::getUpgradeLevel(*habitat), 2);
 }
 
 TEST_F(Buildings, AnUpgradeIsPaidPausesTheHabitatAndCompletesByItself) {

@@ -16,6 +16,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/TileSaveData.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
@@ -34,6 +35,8 @@ constexpr int kFirstHabitatLuid = 24;
 constexpr int kLaboratoryTileId = 125;
 /// More than the save manager waits between uploads.
 constexpr int kUploadMillis = 4000;
+/// A little more than the first habitat's first upgrade takes.
+constexpr int kHabitatUpgradeMillis = 122'000;
 
 /// Numbers above one billion are stored as text.
 std::int64_t intOf(const Value& value) {
@@ -132,6 +135,67 @@ TEST_F(BuildingScreens, AnUpgradeBoughtOnItsDialogIsInTheSave) {
     EXPECT_TRUE(hasJob(storedJobs(kFirstHabitatLuid), BM::kAppointmentTypeUpgrade));
 }
 
+/// The lunar, the upgrade level and the clocks of the first habitat's beasts, as one line of text.
+std::string habitatState() {
+    const Ref<Tile> habitat = Game::getInstance()->playfield->getTileByLuid(kFirstHabitatLuid);
+    if (!habitat) return "no habitat";
+    std::string state = fmt::format("lunar {} upgrade {}", Player::player->currency(), BM::getUpgradeLevel(*habitat));
+    for (const auto& farm :
+         BM::getAppointmentDatas(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotScheduled)) {
+        state +=
+            fmt::format(" | pet {} from {} paused {}", farm->getPetIndex(), farm->getStartTime(), farm->isPaused());
+    }
+    return state;
+}
+
+TEST_F(BuildingScreens, AHarvestAndAFinishedUpgradeAreFoundAgainAfterARestart) {
+    startPlaying();
+    // Room below the cap for the harvest, and enough for the upgrade.
+    Player::player->setCurrency(std::min(1000, Player::player->getMaxCurrency() / 2));
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    Ref<Tile> habitat = playfield->getTileByLuid(kFirstHabitatLuid);
+    ASSERT_TRUE(habitat);
+    runUntil([&habitat] { return BM::isHabitatThresholdMet(*habitat); });
+    // A minute more, for a few lunar.
+    runFor(60'000);
+    const int stored = BM::getBuildingHarvest(*habitat);
+    const int before = Player::player->currency();
+    Journey::tap(playfield->getScreenCoordsFromIso(habitat->pos));
+    ASSERT_GT(stored, 1);
+    EXPECT_GE(Player::player->currency(), before + stored) << "the tap collects the whole habitat";
+    EXPECT_LT(BM::getBuildingHarvest(*habitat), stored) << "and starts it again";
+
+    // The next tap selects the habitat, whose bar offers the upgrade.
+    Journey::tap(playfield->getScreenCoordsFromIso(habitat->pos));
+    runFor(1000);
+    const Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
+    ASSERT_TRUE(bar);
+    const auto upgrade = std::ranges::find_if(
+        bar->buttons(), [](const auto& display) { return display->linkageName() == "UpgradeButtonMC"; });
+    ASSERT_NE(upgrade, bar->buttons().end());
+    Journey::tap(**upgrade);
+    const auto dialog = DialogManager::getActive();
+    ASSERT_TRUE(dialog);
+    Journey::tap(*dialog, "BuyBuildingUpgradeButtonMC");
+    ASSERT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    EXPECT_TRUE(BM::getPetHome(*Player::player->pets.front())->isPaused());
+
+    // In play the upgrade completes by itself, and the beasts' clocks go on from its end.
+    runFor(kHabitatUpgradeMillis);
+    ASSERT_EQ(BM::getUpgradeLevel(*habitat), 1);
+    const std::string left = habitatState();
+    EXPECT_THAT(left, testing::HasSubstr("upgrade 1 | pet"));
+    EXPECT_THAT(left, testing::Not(testing::HasSubstr("paused true")));
+
+    restartServer();
+    reloadFromTheServer();
+    EXPECT_EQ(habitatState(), left);
+    habitat = Game::getInstance()->playfield->getTileByLuid(kFirstHabitatLuid);
+    ASSERT_TRUE(habitat);
+    EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    EXPECT_GT(BM::getBuildingHarvest(*habitat), 0) << "the beasts produce on after the restart";
+}
+
 TEST_F(BuildingScreens, AnUpgradeRefusedForWantOfLunarGoesOnOnceTheShortfallIsBought) {
     startPlaying();
     Player::player->setCurrency(10);
@@ -196,6 +260,14 @@ TEST_F(BuildingScreens, AnItemCraftedInTheLaboratoryIsInTheSave) {
 
     restartServer();
     EXPECT_TRUE(hasJob(storedJobs(luid), BM::kAppointmentTypeCraftItem, lootId));
+
+    // The game loaded afresh finds the craft in the laboratory's queue.
+    reloadFromTheServer();
+    const Ref<Tile> again = Player::player->getTileFromBuildTable(luid);
+    ASSERT_TRUE(again);
+    const auto craft = BM::getCraftItemAppointmentById(*again, lootId);
+    ASSERT_TRUE(craft);
+    EXPECT_TRUE(craft->isScheduled());
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ protected:
     }
 };
 
-TEST_F(StoreJourney, AHabitatIsBoughtInTheStoreAndPlacedOnTheIsland) {
+TEST_F(StoreJourney, AHabitatIsBoughtInTheStorePlacedAndBuiltOnTheIsland) {
     startPlaying();
     Player::player->setCurrency(3000);
     const int before = habitats();
@@ -166,9 +166,22 @@ TEST_F(StoreJourney, AHabitatIsBoughtInTheStoreAndPlacedOnTheIsland) {
     EXPECT_EQ(habitats(), before + 1);
     EXPECT_EQ(Player::player->currency(), 3000 - price);
 
+    // The new habitat is built over its construction time, in play, without a tap.
+    const Ref<Tile> built = Player::player->getBuildingTiles("habitat").back();
+    const int luid = built->luid();
+    ASSERT_TRUE(BuildingManager::isAppointmentScheduled(*built, BuildingManager::kAppointmentTypeConstruction));
+    const double seconds =
+        BuildingManager::getAppointmentData(*built, BuildingManager::kAppointmentTypeConstruction)->getDuration();
+    runFor(static_cast<std::int64_t>(seconds + 2) * 1000);
+    EXPECT_FALSE(BuildingManager::isAppointmentScheduled(*built, BuildingManager::kAppointmentTypeConstruction));
+
     restart();
     EXPECT_EQ(habitats(), before + 1);
     EXPECT_EQ(Player::player->currency(), 3000 - price);
+    const Ref<Tile> again = Player::player->getTileFromBuildTable(luid);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(BuildingManager::isAppointmentScheduled(*again, BuildingManager::kAppointmentTypeConstruction));
+    EXPECT_EQ(again->pos, built->pos);
 }
 
 TEST_F(StoreJourney, AShortfallOfLunarIsBoughtWithStargemsAndThePurchaseGoesOn) {

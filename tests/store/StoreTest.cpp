@@ -175,6 +175,13 @@ TEST_F(Store, AnExpansionBeyondTheSavesRoomIsRefusedBeforePaying) {
     ASSERT_FALSE(player().canAddHomeworldExpansion());
     StoreManager::buyExpansion(*item);
     EXPECT_EQ(player().currency(), 400);
+
+    // The store's own purchase path, which the store button and the promotions take, refuses it the same way.
+    std::vector<StoreManager::StartPurchaseResult> codes;
+    StoreManager::startPurchaseAsync(
+        *item, [&](StoreItemVO&, StoreManager::StartPurchaseResult code) { codes.push_back(code); });
+    EXPECT_THAT(codes, testing::ElementsAre(StoreManager::kStartPurchaseResultInsufficientFunds));
+    EXPECT_EQ(player().currency(), 400);
 }
 
 TEST_F(Store, AStoreItemCannotBeShownAsText) {

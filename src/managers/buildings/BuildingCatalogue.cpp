@@ -210,7 +210,7 @@ void BuildingItemVO::setUpgradeTimeInSeconds(int upgradeLevel, double seconds) {
 namespace {
 
 void localizeTags() {
-    for (const auto& tag : buildings::state().allTags) {
+    for (const auto& tag : buildings::state().m_AllTags) {
         tag->name = LocalizationManager::msg(tag->name);
         for (const auto& upgrade : tag->upgrades) {
             if (!upgrade) continue;
@@ -219,16 +219,16 @@ void localizeTags() {
             upgrade->name = LocalizationManager::msg(upgrade->name);
         }
     }
-    for (auto& text : buildings::state().appointmentErrorStrings) text = LocalizationManager::msg(text);
+    for (auto& text : buildings::state().s_AppointmentErrorStrings) text = LocalizationManager::msg(text);
 }
 
 /// The items stored with a tag only mark that the building has some; their content comes from the dozads.
 void rebuildItems() {
     auto& state = buildings::state();
-    for (const auto& tag : state.allTags) {
+    for (const auto& tag : state.m_AllTags) {
         if (tag->items.empty()) continue;
         tag->items.clear();
-        for (const auto& dozad : state.craftableItemDozads) {
+        for (const auto& dozad : state.m_CraftableItemDozads) {
             if (dozad && dozad->m_OwnerId == tag->id) tag->items.push_back(BuildingItemVO::initFromDozad(*dozad));
         }
     }
@@ -238,19 +238,19 @@ void rebuildItems() {
 
 void buildings::loadCatalogue() {
     auto& state = buildings::state();
-    state.allTags = GlobalDataManager::getList<BuildingTagVO>(kAllTagsKey);
-    state.craftableItemDozads = GlobalDataManager::getList<CraftableItemDozad>(kItemDozadsKey);
-    std::erase(state.allTags, nullptr);
+    state.m_AllTags = GlobalDataManager::getList<BuildingTagVO>(kAllTagsKey);
+    state.m_CraftableItemDozads = GlobalDataManager::getList<CraftableItemDozad>(kItemDozadsKey);
+    std::erase(state.m_AllTags, nullptr);
     localizeTags();
     rebuildItems();
 }
 
 const std::vector<Ref<BuildingTagVO>>& BuildingManager::getAllTags() {
-    return buildings::state().allTags;
+    return buildings::state().m_AllTags;
 }
 
 Ref<BuildingTagVO> BuildingManager::getTag(int id) {
-    for (const auto& tag : buildings::state().allTags) {
+    for (const auto& tag : buildings::state().m_AllTags) {
         if (tag->id == id) return tag;
     }
     return nullptr;

@@ -42,14 +42,14 @@ constexpr std::size_t kMinNameLength = 2;
 constexpr char kSourceInteraction[] = "building interaction";
 
 buildings::ActiveTile* findActive(const Tile& tile) {
-    auto& tiles = buildings::state().activeTiles;
+    auto& tiles = buildings::state().m_ActiveTiles;
     const auto found = std::ranges::find_if(tiles, [&](const auto& entry) { return entry.tile.get() == &tile; });
     return found == tiles.end() ? nullptr : &*found;
 }
 
 /// Gone tiles leave the set.
 void pruneActive() {
-    std::erase_if(buildings::state().activeTiles, [](const auto& entry) { return !entry.tile.get(); });
+    std::erase_if(buildings::state().m_ActiveTiles, [](const auto& entry) { return !entry.tile.get(); });
 }
 
 void selectTile(Tile& tile) {
@@ -70,25 +70,25 @@ static_assert(BuildingConstants::kAppointmentTypesAll.size() == BuildingConstant
 
 void BuildingManager::init() {
     buildings::loadCatalogue();
-    buildings::state().activeTiles.clear();
+    buildings::state().m_ActiveTiles.clear();
     // The art of beasts dropped on tiles; the start-up runs this step after the UI manager's.
     TileDecoPet::cacheModels();
-    buildings::state().inited = true;
+    buildings::state().m_Inited = true;
     LunarAnimation::loadExplosions();
 }
 
 bool BuildingManager::inited() {
-    return buildings::state().inited;
+    return buildings::state().m_Inited;
 }
 
 void BuildingManager::onGameLoadComplete() {
     auto& state = buildings::state();
-    if (state.onGameLoadCompleteCalled) return;
-    state.onGameLoadCompleteCalled = true;
+    if (state.m_OnGameLoadCompleteCalled) return;
+    state.m_OnGameLoadCompleteCalled = true;
     s_TileSelectSoundId = SoundManager::getSoundId("building_select");
     s_ConstructionTileSelectSoundId = SoundManager::getSoundId("building_construction");
-    state.tileTimerTicks = kTilePeriodMillis;
-    state.displayTimerTicks = kDisplayPeriodMillis;
+    state.s_TileTimerTicks = kTilePeriodMillis;
+    state.s_DisplayTimerTicks = kDisplayPeriodMillis;
 }
 
 // The active tiles
@@ -98,7 +98,7 @@ void BuildingManager::incUpdateTile(Tile& tile) {
     if (auto* entry = findActive(tile)) {
         ++entry->count;
     } else {
-        buildings::state().activeTiles.push_back({.tile = tile, .count = 1});
+        buildings::state().m_ActiveTiles.push_back({.tile = tile, .count = 1});
     }
 }
 
@@ -137,7 +137,7 @@ void BuildingManager::unmanageBuilding(Tile& tile) {
 }
 
 void BuildingManager::clearUpdateTiles() {
-    buildings::state().activeTiles.clear();
+    buildings::state().m_ActiveTiles.clear();
 }
 
 void BuildingManager::onAllianceRefreshComplete() {
@@ -149,14 +149,14 @@ void BuildingManager::onAllianceRefreshComplete() {
 
 void BuildingManager::update(int elapsedMillis) {
     auto& state = buildings::state();
-    state.displayTimerTicks -= elapsedMillis;
-    if (state.displayTimerTicks < 0) {
-        state.displayTimerTicks += kDisplayPeriodMillis;
+    state.s_DisplayTimerTicks -= elapsedMillis;
+    if (state.s_DisplayTimerTicks < 0) {
+        state.s_DisplayTimerTicks += kDisplayPeriodMillis;
         updateBuildingInfos();
     }
-    state.tileTimerTicks -= elapsedMillis;
-    if (state.tileTimerTicks < 0) {
-        state.tileTimerTicks += kTilePeriodMillis;
+    state.s_TileTimerTicks -= elapsedMillis;
+    if (state.s_TileTimerTicks < 0) {
+        state.s_TileTimerTicks += kTilePeriodMillis;
         checkTileUpdates();
     }
 }
@@ -309,8 +309,8 @@ void BuildingManager::handleBuildingClick(Tile& tile) {
             tile.setPlayfieldMode(Tile::kPlayfieldModeDefault);
         } else {
             selectTile(tile);
-            if (isHabitatThresholdMet(tile) && !state.maxLunarDialogShown) {
-                state.maxLunarDialogShown = true;
+            if (isHabitatThresholdMet(tile) && !state.m_maxLunarDialogShown) {
+                state.m_maxLunarDialogShown = true;
                 showInfo("collect_max_lunar_title", "collect_max_lunar_info");
             }
         }
@@ -320,8 +320,8 @@ void BuildingManager::handleBuildingClick(Tile& tile) {
             harvestDustFromTile(tile);
         } else {
             selectTile(tile);
-            if (isCosmicDustCollectorThresholdMet(tile) && !state.maxDustDialogShown) {
-                state.maxDustDialogShown = true;
+            if (isCosmicDustCollectorThresholdMet(tile) && !state.m_maxDustDialogShown) {
+                state.m_maxDustDialogShown = true;
                 showInfo("collect_max_dust_title", "collect_max_dust_info");
             }
         }

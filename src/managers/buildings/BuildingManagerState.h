@@ -20,29 +20,29 @@ struct ActiveTile {
 
 /// What the building manager's source files share.
 struct State {
-    std::vector<Ref<BuildingTagVO>> allTags;
-    std::vector<Ref<CraftableItemDozad>> craftableItemDozads;
+    std::vector<Ref<BuildingTagVO>> m_AllTags;
+    std::vector<Ref<CraftableItemDozad>> m_CraftableItemDozads;
     /// By minus the error code; localized at start-up.
-    std::array<std::string, 11> appointmentErrorStrings = {"none",
-                                                           "no such slot",
-                                                           "slot busy",
-                                                           "missing options",
-                                                           "invalid options",
-                                                           "insufficient funds",
-                                                           "insufficient quality",
-                                                           "building upgrading",
-                                                           "insufficient storage",
-                                                           "incompatible options",
-                                                           "limit reached"};
+    std::array<std::string, 11> s_AppointmentErrorStrings = {"none",
+                                                             "no such slot",
+                                                             "slot busy",
+                                                             "missing options",
+                                                             "invalid options",
+                                                             "insufficient funds",
+                                                             "insufficient quality",
+                                                             "building upgrading",
+                                                             "insufficient storage",
+                                                             "incompatible options",
+                                                             "limit reached"};
 
-    bool inited = false;
-    bool onGameLoadCompleteCalled = false;
+    bool m_Inited = false;
+    bool m_OnGameLoadCompleteCalled = false;
     /// In the order in which the tiles became active.
-    std::vector<ActiveTile> activeTiles;
-    int displayTimerTicks = 0;
-    int tileTimerTicks = 0;
-    bool maxLunarDialogShown = false;
-    bool maxDustDialogShown = false;
+    std::vector<ActiveTile> m_ActiveTiles;
+    int s_DisplayTimerTicks = 0;
+    int s_TileTimerTicks = 0;
+    bool m_maxLunarDialogShown = false;
+    bool m_maxDustDialogShown = false;
 };
 
 State& state();

@@ -77,13 +77,23 @@ TileSelectResult verdict(const Ref<Pet>& pet, const Ref<Monster>& monster, const
     return kTileSelectInvalid;
 }
 
-bool acceptsAsHome(const Pet& pet, const Tile& tile) {
+/// A building that takes the beast as a farm or a freeze.
+bool validPetLocation(const Pet& pet, const Tile& tile) {
     if (!tile.buildingData()) return false;
     const AppointmentOptions options{.petIndex = pet.getIndex()};
     return BM::canScheduleAppointment(tile, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, options) ==
                BM::kAppointmentErrorNone ||
            BM::canScheduleAppointment(tile, BM::kAppointmentTypeFreeze, BM::kAppointmentSlotIdle, options) ==
                BM::kAppointmentErrorNone;
+}
+
+/// An incubator that can take the egg now.
+TileSelectResult validEggLocation(const Ref<EggDataVO>& egg, const Tile& tile) {
+    return tile.buildingData() &&
+                   BM::canScheduleAppointment(tile, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle,
+                                              {.eggData = egg}) == BM::kAppointmentErrorNone
+               ? kTileSelectValid
+               : kTileSelectInvalid;
 }
 
 }  // namespace
@@ -102,12 +112,7 @@ void BuildingManager::startEggPlacement(EggDataVO& egg, const std::string& sourc
     const auto playfield = Playfield::getInstance();
     if (!playfield) return;
     playfield->startTileSelect(
-        [held](Tile& tile) {
-            return tile.buildingData() && canScheduleAppointment(tile, kAppointmentTypeIncubate, kAppointmentSlotIdle,
-                                                                 {.eggData = held}) == kAppointmentErrorNone
-                       ? kTileSelectValid
-                       : kTileSelectInvalid;
-        },
+        [held](Tile& tile) { return validEggLocation(held, tile); },
         [held, source, onPlaced](Tile& tile) { completeEggLocation(*held, source, onPlaced, false, tile); });
 }
 
@@ -252,7 +257,7 @@ void BuildingManager::finalizePlacePet(Tile& fromTile, BuildingAppointmentDataVO
 bool BuildingManager::hasValidPetLocation(const Pet& pet) {
     if (!Player::player) return false;
     const auto tiles = Player::player->getBuildingTiles();
-    return std::ranges::any_of(tiles, [&](const auto& tile) { return acceptsAsHome(pet, *tile); });
+    return std::ranges::any_of(tiles, [&](const auto& tile) { return validPetLocation(pet, *tile); });
 }
 
 // Homes

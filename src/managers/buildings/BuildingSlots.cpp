@@ -96,7 +96,7 @@ buildings::State& buildings::state() {
 
 std::vector<Ref<Tile>> buildings::activeTiles() {
     std::vector<Ref<Tile>> tiles;
-    for (const auto& entry : state().activeTiles) {
+    for (const auto& entry : state().m_ActiveTiles) {
         if (Tile* tile = entry.tile.get()) tiles.emplace_back(tile);
     }
     return tiles;
@@ -200,7 +200,7 @@ bool BuildingManager::isAppointmentFinished(const Tile& tile, AppointmentType ty
 }
 
 bool BuildingManager::isBuildingIdle(const Tile& tile) {
-    return std::ranges::none_of(buildings::state().activeTiles,
+    return std::ranges::none_of(buildings::state().m_ActiveTiles,
                                 [&](const auto& entry) { return entry.tile.get() == &tile; });
 }
 
@@ -298,7 +298,7 @@ Ref<MonsterRarityTagVO> BuildingManager::getCurrentQuality(const Ref<Tile>& tile
 }
 
 std::string BuildingManager::getAppointmentErrorString(int error) {
-    const auto& texts = buildings::state().appointmentErrorStrings;
+    const auto& texts = buildings::state().s_AppointmentErrorStrings;
     if (error > 0 || -error >= static_cast<int>(texts.size())) return {};
     return texts[static_cast<std::size_t>(-error)];
 }

@@ -58,6 +58,15 @@ bool firstRewardIs(const StoreItemVO& item, int rewardType) {
     return first && first->m_Type == rewardType;
 }
 
+/// The save has room for a fixed number of island expansions: one more would be paid for and then refused by the
+/// reward, so an expansion beyond that room is not sold at all.
+bool hasRoomForExpansion(const StoreItemVO& item) {
+    if (!firstRewardIs(item, RewardTag::kRewardTypeExpansion) || !Player::player) return true;
+    if (Player::player->canAddHomeworldExpansion()) return true;
+    Debug::warning(fmt::format("No room for another homeworld expansion: storeItem {} is not bought", item.id));
+    return false;
+}
+
 void report(const StoreManager::PurchaseCallback& onComplete, StoreItemVO& item,
             StoreManager::StartPurchaseResult code) {
     if (onComplete) onComplete(item, code);
@@ -169,7 +178,7 @@ void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComp
                                       const std::optional<IsoVec>& placementPos) {
     const std::vector<Ref<GameConditionVO>> conditions = item.getConditions();
     const bool unlocked = conditions.empty() || EventManager::checkConditionsComplete(conditions);
-    if (!unlocked || !hasCosts(item.getCosts(), true)) {
+    if (!unlocked || !hasRoomForExpansion(item) || !hasCosts(item.getCosts(), true)) {
         report(onComplete, item, kStartPurchaseResultInsufficientFunds);
         return;
     }
@@ -217,12 +226,7 @@ void StoreManager::buyTile(StoreItemVO& item, const IsoVec& pos) {
 }
 
 void StoreManager::buyExpansion(StoreItemVO& item) {
-    if (!firstRewardIs(item, RewardTag::kRewardTypeExpansion)) return;
-    // The save has room for a fixed number of expansions: one more would be paid for and then refused.
-    if (!Player::player->canAddHomeworldExpansion()) {
-        Debug::warning(fmt::format("No room for another homeworld expansion: storeItem {} is not bought", item.id));
-        return;
-    }
+    if (!firstRewardIs(item, RewardTag::kRewardTypeExpansion) || !hasRoomForExpansion(item)) return;
     const std::vector<Ref<CostVO>> costs = item.getCosts();
     if (!hasCosts(costs, true)) return;
     payCosts(costs, kStoreSource, storeSourceInfo(item));
