@@ -2,6 +2,7 @@
 
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/RegisterClassAliases.h"
+#include "pack/data/ClientLimits.h"
 #include "pack/data/RecordCompiler.h"
 #include "platform/codec/Amf3.h"
 #include "platform/core/Unicode.h"
@@ -29,13 +30,17 @@ ValueMap globalData(const Tables& tables, const RecordCompiler& compiler, const 
     ValueMap data{{LocalizationManager::kMessagesKey, texts.messages()},
                   {LocalizationManager::kDialogsKey, ValueMap()},
                   {"FilenameTagVO.filenameVersionLookup", ValueMap()}};
+    ClientLimits limits;
     for (const auto& table : tables.schema().tables()) {
         const TableRule& rule = table.second;
         ValueList records;
         records.form = ValueList::kObjectVector;
         if (const ClassInfo* info = ClassInfo::byName(rule.className)) records.elementAlias = info->alias();
         for (const Tables::Row& row : tables.rows(table.first)) {
-            problems.attempt([&] { records.emplace_back(compiler.record(row.source, rule.className)); });
+            problems.attempt([&] {
+                records.emplace_back(compiler.record(row.source, rule.className));
+                limits.check(rule.className, row, records.back(), problems);
+            });
         }
         data.set(rule.storedKey, std::move(records));
     }
