@@ -7,6 +7,7 @@
 #include "pack/art/ArtSources.h"
 #include "pack/data/GameData.h"
 #include "pack/sound/SoundJobs.h"
+#include "pack/ui/BitmapFonts.h"
 #include "pack/ui/SymbolCompiler.h"
 #include "platform/codec/Deflate.h"
 #include "platform/codec/Json.h"
@@ -41,6 +42,7 @@ std::vector<std::string> Packer::build() {
     m_FilledTexts = texts.gaps();
     m_Assets.build(assetJobs(m_Content, m_Problems), m_Cache, m_Problems);
     addJsonFiles();
+    addBitmapFonts();
     addUiSymbols(texts);
     addGameData(m_Content, texts, m_Assets, m_Problems);
     return m_Problems.messages();
@@ -52,6 +54,15 @@ void Packer::addUiSymbols(const Texts& texts) {
         if (!texts.has(key)) m_Problems.add(where, fmt::format("there is no text '{}'", key));
     }
     m_UiSymbols = symbols.file.encode();
+}
+
+void Packer::addBitmapFonts() {
+    const fs::path fonts = m_Content / "fonts.yaml";
+    if (!fs::exists(fonts)) return;
+    m_Problems.attempt([&] {
+        const Theme theme(Node::load(m_Content / "ui" / "theme.yaml"));
+        for (Asset& asset : drawBitmapFonts(Node::load(fonts), theme)) m_Assets.add(std::move(asset), {fonts});
+    });
 }
 
 void Packer::addJsonFiles() {

@@ -24,6 +24,8 @@ public:
 
 private:
     void addJsonFiles();
+    /// Few and quick to draw, so they are not kept between runs.
+    void addBitmapFonts();
     void addUiSymbols(const Texts& texts);
     void writeStash(const std::filesystem::path& folder) const;
 
