@@ -154,6 +154,7 @@ TEST_F(Art, FaultsAreReportedWithTheirPlace) {
         {"svg: '<path fill=\"$fur\"/>'", "the palette has no colour 'fur'"},
         {"svg: '<g>'", "bad SVG"},
         {"movies: {idle: {frames: 2, labels: {end: 2}}}", "the label 'end' is outside the movie"},
+        {"movies: {idle: {once: true}}", "a movie that plays once needs 2 frames or more"},
         {"movies: {idle: {tracks: {root: {ease: wild}}}}", "'ease' is one of"},
         {"layers: [kit/block scale=0], movies: {idle: }", "a layer rests at a scale of 0"},
         {"stills: {plain: {movie: walk}}", "there is no movie 'walk'"},
