@@ -94,6 +94,7 @@ tiles: [{key: pebble, id: 9, collision: tiles/pebble}])");
 }
 
 TEST_F(PackedData, ABrokenSourceIsReportedWithFileLineAndReason) {
+    write("art/rock.yaml", "art: [{path: rock, layers: [{svg: '<circle r=\"4\"/>'}], movies: {idle: }}]");
     const std::pair<const char*, const char*> cases[] = {
         {"- {id: 1, colour: red}", "a.yaml:2: TileTag has no field 'colour'"},
         {"- {id: 1, xTiles: wide}", "a.yaml:2: expected a number; found 'wide'"},
@@ -106,6 +107,8 @@ TEST_F(PackedData, ABrokenSourceIsReportedWithFileLineAndReason) {
         {"- {id: 1, collision: tiles/moon}", "a.yaml:2: there is no 'moon' in tiles"},
         {"- {id: 1, description: rok}", "a.yaml:2: there is no text 'rok'"},
         {"- {id: 1, filenames: [art/x.zip]}", "a.yaml:2: nothing makes the file 'art/x.zip'"},
+        {"- {id: 1, filenames: [{_filename: art/rock.zip, animName: wobble}]}",
+         "a.yaml:2: 'art/rock.zip' has no movie 'wobble'; it has idle"},
         {"- {id: 1}\n- {id: 1}", "a.yaml:3: this id is already used at"},
         {"- {id: 1}\n- {id: 2}\n- {id: 3}\n- {id: 4}", "a.yaml:5: 'tiles' has room for 3 records"},
         {"- {use: nothing}", "a.yaml:2: there is no template 'nothing'"},
