@@ -2,6 +2,7 @@
 #include "platform/codec/Zip.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TextureFormat.h"
 #include "support/TempFolder.h"
 #include "tovin/Loading.h"
 #include "tovin/display/Movie.h"
@@ -137,6 +138,24 @@ TEST_F(Art, AChangedPartOrPaletteIsRedrawn) {
     write("kit.svg", R"(<svg><rect id="copy" width="3" height="3" stroke="none"/></svg>)");
     pack(piece);
     EXPECT_EQ(picture("a").width, 3);
+}
+
+TEST_F(Art, ADitheredStillSurvivesSixteenBitsAndKeepsItsColourOnAverage) {
+    ASSERT_THAT(pack("  - {path: a, svg: '<rect width=\"8\" height=\"8\" fill=\"#808080\" stroke=\"none\"/>', "
+                     "stills: {plain: {dither: true}}}"),
+                ElementsAre());
+    const Image image = picture("a");
+    std::set<std::uint32_t> reds;
+    double sum = 0;
+    for (const std::uint32_t pixel : image.pixels) {
+        EXPECT_EQ(
+            scene::unpackPixel(scene::packPixel(pixel, scene::TextureFormat::kBgr565), scene::TextureFormat::kBgr565),
+            pixel);
+        reds.insert(pixel >> 16 & 0xFF);
+        sum += pixel >> 16 & 0xFF;
+    }
+    EXPECT_EQ(reds, (std::set<std::uint32_t>{123, 132})) << "grey lies between two levels of five bits";
+    EXPECT_NEAR(sum / static_cast<double>(image.pixels.size()), 128, 1);
 }
 
 TEST_F(Art, IconsKeepTheirProportions) {
