@@ -138,7 +138,10 @@ TEST_F(PackedData, RecordsMustFitTheFixedPlacesOfTheSave) {
         write("data/a.yaml", source);
         EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
     }
-    write("data/a.yaml", expansions.substr(0, expansions.rfind("- ")) + "dialogs: [{m_Id: 1, m_SaveIndex: 31}]");
+    // Sixteen, and a variant of one of them for an A/B test.
+    write("data/a.yaml", expansions.substr(0, expansions.rfind("- ")) +
+                             "- {id: 3, m_AbTestId: 1, m_AbTestGroupId: 2, m_Rewards: [{m_Type: expansion}]}\n"
+                             "dialogs: [{m_Id: 1, m_SaveIndex: 31}]");
     EXPECT_THAT(pack(), testing::IsEmpty());
 }
 

@@ -18,7 +18,8 @@ private:
     void checkStoreItem(const Tables::Row& row, const Value& record, Problems& problems);
     static void checkTuning(const Tables::Row& row, const Value& record, Problems& problems);
 
-    int m_Expansions = 0;
+    /// The ids of the store items that open an expansion.
+    std::set<int> m_Expansions;
 };
 
 }  // namespace driftkin::pack
