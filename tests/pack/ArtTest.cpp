@@ -2,6 +2,7 @@
 #include "platform/codec/Zip.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TextureFormat.h"
 #include "support/TempFolder.h"
 #include "tovin/Loading.h"
 #include "tovin/display/Movie.h"
@@ -139,6 +140,24 @@ TEST_F(Art, AChangedPartOrPaletteIsRedrawn) {
     EXPECT_EQ(picture("a").width, 3);
 }
 
+TEST_F(Art, ADitheredStillSurvivesSixteenBitsAndKeepsItsColourOnAverage) {
+    ASSERT_THAT(pack("  - {path: a, svg: '<rect width=\"8\" height=\"8\" fill=\"#808080\" stroke=\"none\"/>', "
+                     "stills: {plain: {dither: true}}}"),
+                ElementsAre());
+    const Image image = picture("a");
+    std::set<std::uint32_t> reds;
+    double sum = 0;
+    for (const std::uint32_t pixel : image.pixels) {
+        EXPECT_EQ(
+            scene::unpackPixel(scene::packPixel(pixel, scene::TextureFormat::kBgr565), scene::TextureFormat::kBgr565),
+            pixel);
+        reds.insert(pixel >> 16 & 0xFF);
+        sum += pixel >> 16 & 0xFF;
+    }
+    EXPECT_EQ(reds, (std::set<std::uint32_t>{123, 132})) << "grey lies between two levels of five bits";
+    EXPECT_NEAR(sum / static_cast<double>(image.pixels.size()), 128, 1);
+}
+
 TEST_F(Art, IconsKeepTheirProportions) {
     write("icons/bar.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 2"><path d="M0 0H4V2H0"/></svg>)");
     ASSERT_THAT(pack(""), ElementsAre());
@@ -154,6 +173,7 @@ TEST_F(Art, FaultsAreReportedWithTheirPlace) {
         {"svg: '<path fill=\"$fur\"/>'", "the palette has no colour 'fur'"},
         {"svg: '<g>'", "bad SVG"},
         {"movies: {idle: {frames: 2, labels: {end: 2}}}", "the label 'end' is outside the movie"},
+        {"movies: {idle: {once: true}}", "a movie that plays once needs 2 frames or more"},
         {"movies: {idle: {tracks: {root: {ease: wild}}}}", "'ease' is one of"},
         {"layers: [kit/block scale=0], movies: {idle: }", "a layer rests at a scale of 0"},
         {"stills: {plain: {movie: walk}}", "there is no movie 'walk'"},

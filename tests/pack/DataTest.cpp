@@ -1,6 +1,9 @@
+#include <regex>
+
 #include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
 #include "engine/vo/TileRecords.h"
+#include "generated/localization.h"
 #include "pack/packer/Packer.h"
 #include "platform/codec/Amf3.h"
 #include "platform/codec/Deflate.h"
@@ -19,6 +22,9 @@ constexpr char kSchema[] = R"(
 tables:
   tiles: {stored: TileTag.allTags, class: TileTag, max: 3}
   limits: {stored: TileTag.limitArray, class: TileLimitVO}
+  items: {stored: StoreManager.s_Items, class: StoreItemVO}
+  tuning: {stored: Macro.s_AllTags, class: MacroValVO}
+  dialogs: {stored: TutorialManager.s_TutorialDialogTags, class: TutorialDialogTag}
 short:
   CostVO: [value, m_Type]
   FilenameTagVO: [_filename]
@@ -29,6 +35,8 @@ fields:
   TileTag.lootTable: {table: tiles}
   TileTag.upgrades: {most: 1}
   TileTag.xTiles: {min: 1}
+  RewardTag.m_Type: {names: {tile: 16, expansion: 32}}
+  TutorialDialogTag.m_SaveIndex: {min: -1, max: 31}
 )";
 
 struct PackedData : testing::Test {
@@ -36,8 +44,15 @@ struct PackedData : testing::Test {
 
     PackedData() {
         write("data/schema/all.yaml", kSchema);
-        write("text/en.yaml", "Nice Rock: A nice rock\nDone:\n");
-        write("text/de.yaml", "done: Fertig\n");
+        write("text/en.yaml", builtInTexts() + "Nice Rock: A nice rock\nFinished:\n");
+        write("text/de.yaml", "finished: Fertig\n");
+    }
+    /// What every content must hold: the texts that the game also carries.
+    static std::string builtInTexts() {
+        std::string texts;
+        for (const auto& message : localization::messages())
+            texts += fmt::format("{}: {:?}\n", message.name, message.texts[0]);
+        return texts;
     }
     void write(const std::string& path, const std::string& text) {
         Files::writeText(folder.path() / "content" / path, text);
@@ -84,10 +99,15 @@ tiles: [{key: pebble, id: 9, collision: tiles/pebble}])");
     EXPECT_EQ(tiles[0]->upgrades.at(0)->costs.at(0)->m_Type, CostVO::kCostTypeCurrency2);
     EXPECT_EQ(tiles[0]->upgrades.at(0)->costs.at(0)->value, 250);
     EXPECT_EQ(tiles[1]->collision, 9);
-    EXPECT_EQ(data["LocalizationManager.messages"]["done"].asText(), "Done,Done,Done,Fertig,Done,Done,Done");
+    EXPECT_EQ(data["LocalizationManager.messages"]["finished"].asText(),
+              "Finished,Finished,Finished,Fertig,Finished,Finished,Finished");
+    // The game's own translations of its built-in texts fill the gaps before English does.
+    EXPECT_EQ(data["LocalizationManager.messages"]["done"].asText(),
+              "Done,Terminé,Fatto,Fertig,Listo,Готово,Concluído");
 }
 
 TEST_F(PackedData, ABrokenSourceIsReportedWithFileLineAndReason) {
+    write("art/rock.yaml", "art: [{path: rock, layers: [{svg: '<circle r=\"4\"/>'}], movies: {idle: }}]");
     const std::pair<const char*, const char*> cases[] = {
         {"- {id: 1, colour: red}", "a.yaml:2: TileTag has no field 'colour'"},
         {"- {id: 1, xTiles: wide}", "a.yaml:2: expected a number; found 'wide'"},
@@ -100,6 +120,8 @@ TEST_F(PackedData, ABrokenSourceIsReportedWithFileLineAndReason) {
         {"- {id: 1, collision: tiles/moon}", "a.yaml:2: there is no 'moon' in tiles"},
         {"- {id: 1, description: rok}", "a.yaml:2: there is no text 'rok'"},
         {"- {id: 1, filenames: [art/x.zip]}", "a.yaml:2: nothing makes the file 'art/x.zip'"},
+        {"- {id: 1, filenames: [{_filename: art/rock.zip, animName: wobble}]}",
+         "a.yaml:2: 'art/rock.zip' has no movie 'wobble'; it has idle"},
         {"- {id: 1}\n- {id: 1}", "a.yaml:3: this id is already used at"},
         {"- {id: 1}\n- {id: 2}\n- {id: 3}\n- {id: 4}", "a.yaml:5: 'tiles' has room for 3 records"},
         {"- {use: nothing}", "a.yaml:2: there is no template 'nothing'"},
@@ -179,6 +201,39 @@ TEST_F(PackedData, ABitmapFontHasEveryLetterOfItsSetsOutlinedForTheClient) {
         write("fonts/a.yaml", std::string("fonts:\n  scroll: ") + source + "\n");
         EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
     }
+TEST_F(PackedData, RecordsMustFitTheFixedPlacesOfTheSave) {
+    std::string expansions = "items:\n";
+    for (int id = 1; id <= 17; ++id)
+        expansions += fmt::format("- {{id: {}, m_Rewards: [{{m_Type: expansion}}]}}\n", id);
+    const std::pair<std::string, const char*> cases[] = {
+        {expansions, "a.yaml:18: the save has room for 16 expansions"},
+        {"items: [{id: 1, m_Rewards: [{m_Type: tile}]}]\ntuning:\n- {id: 1, name: GiftUpgradeValues, valArr: [[3, 5], "
+         "[13, 8]]}",
+         "a.yaml:3: the save has room for 12 given gifts; GiftUpgradeValues asks for 13"},
+        {"dialogs: [{m_Id: 1, m_SaveIndex: 32}]", "a.yaml:1: the value 32 is above the limit of 31"},
+    };
+    for (const auto& [source, message] : cases) {
+        write("data/a.yaml", source);
+        EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+    }
+    // Sixteen, and a variant of one of them for an A/B test.
+    write("data/a.yaml", expansions.substr(0, expansions.rfind("- ")) +
+                             "- {id: 3, m_AbTestId: 1, m_AbTestGroupId: 2, m_Rewards: [{m_Type: expansion}]}\n"
+                             "dialogs: [{m_Id: 1, m_SaveIndex: 31}]");
+    EXPECT_THAT(pack(), testing::IsEmpty());
+}
+
+TEST_F(PackedData, TheTextsThatTheGameCarriesMustBeInTheDataAsItCarriesThem) {
+    const auto without = [](const char* key) {
+        return std::regex_replace(builtInTexts(), std::regex(key + std::string(": .*\n")), "");
+    };
+    write("text/en.yaml", without("timeLeft") + "timeLeft: Time left\nNice Rock: A nice rock\nFinished:\n");
+    EXPECT_THAT(pack(),
+                testing::ElementsAre(testing::HasSubstr(
+                    "en.yaml: 'timeLeft' must read \"Time Left:\", as the game shows it before its data arrives")));
+    write("text/en.yaml", without("DONE") + "Nice Rock: A nice rock\nFinished:\n");
+    EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(
+                            "en.yaml: the game shows 'DONE' before its data arrives; it needs the text \"Done\"")));
 }
 
 TEST_F(PackedData, TheProgramLeavesTheLastOutputWholeWhenASourceIsBroken) {

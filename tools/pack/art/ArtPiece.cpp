@@ -33,6 +33,24 @@ std::vector<double> readNumbers(const Node& list, std::size_t count) {
     return numbers;
 }
 
+/// Rounds each colour to what a texture of 16 bits keeps (5 bits of red and blue, 6 of green), up or down by an even
+/// pattern, so that a soft gradient shows no steps once the game has stored it so.
+void ditherTo565(Image& image) {
+    constexpr int kPattern[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const auto round = [](std::uint32_t channel, std::uint32_t levels, double threshold) {
+        const auto step = std::min<std::uint32_t>(levels, toUint(channel * levels / 255.0 + threshold));
+        return (step * 255 + levels / 2) / levels;
+    };
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            std::uint32_t& pixel = image.at(x, y);
+            const double threshold = (kPattern[y % 4][x % 4] + 0.5) / 16;
+            pixel = (pixel & 0xFF000000) | round(pixel >> 16 & 0xFF, 31, threshold) << 16 |
+                    round(pixel >> 8 & 0xFF, 63, threshold) << 8 | round(pixel & 0xFF, 31, threshold);
+        }
+    }
+}
+
 std::string fileEnding(const Node& still) {
     return (still.key == "plain" ? "" : "_" + still.key) + "." + still.text("format", "png");
 }
@@ -56,7 +74,7 @@ ArtPiece::ArtPiece(const Node& source, const PartKit& kit, const Node& palettes)
         m_Movies.push_back({movie.key, Motion(movie), rig});
     }
     for (const Node& still : source["stills"].entries()) {
-        if (still) still.allowOnly({"movie", "frame", "scale", "area", "size", "focus", "fill", "format"});
+        if (still) still.allowOnly({"movie", "frame", "scale", "area", "size", "focus", "fill", "format", "dither"});
         if (still["movie"] && !findMovie(still["movie"].text()))
             still.fail(fmt::format("there is no movie '{}'", still["movie"].text()));
         if (const std::string format = still.text("format", "png"); format != "png" && format != "jpg")
@@ -82,6 +100,12 @@ std::string ArtPiece::fingerprint() const {
 }
 
 Image ArtPiece::paintStill(const Node& still) const {
+    Image image = paintPose(still);
+    if (still.flag("dither", false)) ditherTo565(image);
+    return image;
+}
+
+Image ArtPiece::paintPose(const Node& still) const {
     const Movie rest{.rig = m_Rig};
     const Movie& movie = still["movie"] ? *findMovie(still["movie"].text()) : rest;
     const int frame = toInt(evaluateOr(still["frame"], 0));

@@ -32,6 +32,7 @@ private:
     const Movie* findMovie(const std::string& name) const;
     Asset buildLibrary() const;
     Image paintStill(const Node& still) const;
+    Image paintPose(const Node& still) const;
 
     Node m_Source;
     std::shared_ptr<const Rig> m_Rig;

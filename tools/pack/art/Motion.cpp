@@ -29,6 +29,8 @@ std::map<double, double> readKeys(const Node& source) {
 Motion::Motion(const Node& source)
     : m_Frames(toInt(evaluateOr(source["frames"], 1))), m_Once(source.flag("once", false)) {
     if (m_Frames < 1 || m_Frames > kMostFrames) source.fail(fmt::format("a movie has 1 to {} frames", kMostFrames));
+    // A movie of one frame has ended as soon as it starts, whatever plays inside it.
+    if (m_Once && m_Frames < 2) source.fail("a movie that plays once needs 2 frames or more");
     for (const Node& label : source["labels"].entries()) {
         if (label.integer() < 0 || label.integer() >= m_Frames)
             label.fail(fmt::format("the label '{}' is outside the movie", label.key));

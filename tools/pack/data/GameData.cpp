@@ -3,6 +3,7 @@
 #include "managers/campaign/BattleTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/RegisterClassAliases.h"
+#include "pack/data/ClientLimits.h"
 #include "pack/data/RecordCompiler.h"
 #include "platform/codec/Amf3.h"
 #include "platform/core/Unicode.h"
@@ -59,6 +60,7 @@ ValueMap globalData(const Tables& tables, const RecordCompiler& compiler, const 
     ValueMap data{{LocalizationManager::kMessagesKey, texts.messages()},
                   {LocalizationManager::kDialogsKey, ValueMap()},
                   {"FilenameTagVO.filenameVersionLookup", ValueMap()}};
+    ClientLimits limits;
     for (const auto& table : tables.schema().tables()) {
         const TableRule& rule = table.second;
         ValueList records;
@@ -71,6 +73,7 @@ ValueMap globalData(const Tables& tables, const RecordCompiler& compiler, const 
                 ValueMap record = compiler.record(row.source, rule.className);
                 if (parties) checkFormation(row.source, record, tables, problems);
                 records.emplace_back(std::move(record));
+                limits.check(rule.className, row, records.back(), problems);
             });
         }
         data.set(rule.storedKey, std::move(records));

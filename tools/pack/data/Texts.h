@@ -9,6 +9,9 @@ class Texts {
 public:
     /// Reads en.yaml, fr.yaml and so on.
     void load(const std::filesystem::path& folder, Problems& problems);
+    /// Requires the texts that the game carries for the time before its data arrives, in English as it carries them,
+    /// and takes its translations of them where a language has none.
+    void takeBuiltIn(const std::filesystem::path& folder, Problems& problems);
 
     bool has(const std::string& key) const;
     /// The key itself when there is no such text.

@@ -39,6 +39,7 @@ std::vector<AssetJob> assetJobs(const fs::path& content, Problems& problems) {
 std::vector<std::string> Packer::build() {
     Texts texts;
     texts.load(m_Content / "text", m_Problems);
+    texts.takeBuiltIn(m_Content / "text", m_Problems);
     m_FilledTexts = texts.gaps();
     m_Assets.build(assetJobs(m_Content, m_Problems), m_Cache, m_Problems);
     addJsonFiles();

@@ -1,0 +1,66 @@
+#include "game/Globals.h"
+#include "managers/data/GlobalDataManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/data/NewsPanelInfoVO.h"
+#include "pack/packer/Packer.h"
+#include "platform/codec/Deflate.h"
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/io/Files.h"
+#include "platform/io/HttpTransport.h"
+#include "support/TempFolder.h"
+#include "wire/AssetStash.h"
+
+namespace driftkin::pack {
+namespace {
+
+/// The news as the pack writes it, served to the game as its content host would serve it.
+TEST(News, TheGameReadsThePackedNewsInItsLanguageAndCutsItIntoPages) {
+    const test::TempFolder folder;
+    Files::writeText(folder.path() / "content/news.yaml", R"(
+panels:
+  - {imageUrl: "", e: "Three new beasts hatch this week on the snowy world.", f: "Trois nouvelles bêtes éclosent."}
+  - {e: "Visit the store for the moon hoard."}
+)");
+    Packer packer(folder.path() / "content", folder.path() / "cache");
+    packer.build();  // The folder holds nothing else, and the rest is reported missing.
+    const Asset* news = packer.assets().find("fancyDailyNews/fancyDailyNews.json");
+    ASSERT_NE(news, nullptr);
+
+    Files::setApplicationDirectory(folder.path());
+    Files::setStorageDirectory(folder.path());
+    Globals::init();
+    HttpTransport::replace(std::make_unique<DirectTransport>([&](const HttpRequest& request) {
+        const bool isNews = request.url.find("fancyDailyNews/fancyDailyNews.json") != std::string::npos;
+        return isNews ? HttpResponse{200, news->bytes, 0, {}} : HttpResponse{404, {}, 0, {}};
+    }));
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageFrench);
+    GlobalDataManager::setData(LocalizationManager::kMessagesKey, ValueMap());
+    LocalizationManager::init();
+
+    GlobalDataManager::dailyNewsInit();
+    for (int step = 0; step < 100 && !GlobalDataManager::dailyNewsInited(); ++step) {
+        do RunLoop::turn();
+        while (RunLoop::busy());
+        Clock::advance(50);
+    }
+    ASSERT_TRUE(GlobalDataManager::dailyNewsInited());
+    EXPECT_FALSE(GlobalDataManager::dailyNewsFailed());
+
+    std::vector<std::string> pages;
+    GlobalDataManager::requestDailyNewsPanels(4, GlobalDataManager::kWithoutBanners, [&](const auto& panels) {
+        for (const auto& panel : panels) pages.push_back(panel->m_Content);
+    });
+    // French where the news has it; the game has no fall-back language, so the other shows its key.
+    EXPECT_THAT(pages, testing::ElementsAre("Trois nouvelles bêtes éclosent.", "daily_news_tag_1"));
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+    pages.clear();
+    GlobalDataManager::requestDailyNewsPanels(5, GlobalDataManager::kWithoutBanners, [&](const auto& panels) {
+        for (const auto& panel : panels) pages.push_back(panel->m_Content);
+    });
+    EXPECT_THAT(pages, testing::ElementsAre("Three new beasts hatch this", "week on the snowy world.",
+                                            "Visit the store for the", "moon hoard."));
+}
+
+}  // namespace
+}  // namespace driftkin::pack
