@@ -201,6 +201,8 @@ TEST_F(PackedData, ABitmapFontHasEveryLetterOfItsSetsOutlinedForTheClient) {
         write("fonts/a.yaml", std::string("fonts:\n  scroll: ") + source + "\n");
         EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
     }
+}
+
 TEST_F(PackedData, RecordsMustFitTheFixedPlacesOfTheSave) {
     std::string expansions = "items:\n";
     for (int id = 1; id <= 17; ++id)
