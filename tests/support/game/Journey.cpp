@@ -66,6 +66,8 @@ constexpr int kMostDrags = 10;
 constexpr double kInViewShare = 0.3;
 /// The longest single drag of the homeworld, in pixels along each axis.
 constexpr double kLongestPan = 250;
+/// Time enough for the game to send its pending changes.
+constexpr std::int64_t kUploadMillis = 5000;
 /// How long a player looks at something that covers what they want to tap, and how often.
 constexpr std::int64_t kLongestLook = 5000;
 constexpr std::int64_t kLookMillis = 250;
@@ -102,6 +104,12 @@ Ref<Playfield> playfield() {
 Ref<MainHud> mainHud() {
     const auto game = Game::getInstance();
     return game ? game->m_MainHud : nullptr;
+}
+
+/// The building's action bar is shown.
+bool isSelected(const Tile& tile) {
+    const auto hud = mainHud();
+    return hud && hud->targetTileHud() && hud->targetTileHud()->getTile().get() == &tile;
 }
 
 /// What stands in front, for the messages of a step that fails.
@@ -204,15 +212,13 @@ Ref<Tile> habitatFor(const Pet& pet) {
 
 constexpr int kHabitatStoreItem = 24;
 
-/// Beasts of the starter's species, each hatched as an egg's beast is and housed; a full island gets a habitat more.
+/// Beasts of the starter's species, each made as an egg's beast is and housed; while the habitats are full, another
+/// is bought in the store.
 void raiseKin(Journey& journey, int count, int level) {
     const int species = Player::player->pets.front()->id();
     for (int kin = 0; kin < count; ++kin) {
         const Ref<Pet> pet = Player::player->newPetById(species, level, "egg");
-        if (!habitatFor(*pet)) {
-            Player::player->setCurrency(Player::player->currency() + 25'000);
-            journey.buyBuilding(kHabitatStoreItem);
-        }
+        if (!habitatFor(*pet)) journey.buyBuilding(kHabitatStoreItem);
         const Ref<Tile> habitat = habitatFor(*pet);
         if (!habitat) throw std::runtime_error("no habitat takes the beast");
         BuildingManager::scheduleAppointment(*habitat, BuildingManager::kAppointmentTypeFarm,
@@ -224,11 +230,9 @@ void raiseKin(Journey& journey, int count, int level) {
 
 void Save::prepare(Journey& journey) const {
     if (!m_Starter) return;
-    const std::string left = journey.playEarlierStart([this, &journey] {
+    const std::string left = journey.playEarlierStart([this] {
         playTheFirstTutorial(*m_Starter);
         Journey::runFor(2000);
-        Journey::dismissDialogs();
-        if (m_KinCount > 0) raiseKin(journey, m_KinCount, m_KinLevel);
         Journey::closeTheWindow();
         return std::to_string(Globals::playerID);
     });
@@ -238,6 +242,14 @@ void Save::prepare(Journey& journey) const {
         journey.onServer(
             [&](server::Context& context) { context.saves.setFields(playerId, {}, {{"currency", *m_Lunar}}); });
     }
+    if (m_KinCount == 0) return;
+    journey.playEarlierStart([this, &journey] {
+        journey.start();
+        raiseKin(journey, m_KinCount, m_KinLevel);
+        Journey::runFor(2000);
+        Journey::closeTheWindow();
+        return std::string();
+    });
 }
 
 // The journey
@@ -315,11 +327,12 @@ Journey& Journey::tapTile(const Tile& tile) {
     if (DialogManager::hasDialog()) {
         throw std::runtime_error(fmt::format("{} stands in front of the homeworld", frontName()));
     }
-    // A selected building takes its next tap as the one that puts its action bar away.
-    const auto hud = mainHud();
-    const bool selected = hud && hud->targetTileHud() && hud->targetTileHud()->getTile().get() == &tile;
-    for (int taps = selected ? 2 : 1; taps > 1; --taps) tapInView(tile);
-    return tapInView(tile);
+    // A selected building takes its next tap as the one that puts its action bar away, and one whose construction
+    // has just ended takes a tap for that; the player taps again until the building answers.
+    if (isSelected(tile)) tapInView(tile);
+    tapInView(tile);
+    if (!DialogManager::hasDialog() && !isSelected(tile)) tapInView(tile);
+    return *this;
 }
 
 Journey& Journey::tapInView(const Tile& tile) {
@@ -466,11 +479,7 @@ Journey& Journey::buyBuilding(int storeItemId) {
 }
 
 Journey& Journey::upgradeBuilding(const Tile& building) {
-    tapTile(building);
-    // A building whose construction has just ended takes its first tap for that.
-    const auto hud = mainHud();
-    if (!hud || !hud->targetTileHud() || hud->targetTileHud()->getTile().get() != &building) tapInView(building);
-    tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
+    tapTile(building).tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
     if (!BuildingManager::isAppointmentScheduled(building, BuildingManager::kAppointmentTypeUpgrade)) {
         throw std::runtime_error(fmt::format("building {} is not being upgraded", building.luid()));
     }
@@ -495,6 +504,9 @@ Journey& Journey::confirmPlacement() {
 }
 
 std::vector<SavedBeast> Journey::savedBeasts() {
+    // The game sends its changes every few seconds.
+    runFor(kUploadMillis);
+    settle();
     std::vector<SavedBeast> beasts;
     const std::int64_t playerId = Globals::playerID;
     onServer([&](server::Context& context) {
@@ -595,7 +607,7 @@ Journey& Journey::drag(Point from, Point to) {
 }
 
 void Journey::reloadFromTheServer() {
-    runFor(5000);
+    runFor(kUploadMillis);
     settle();
     GameLoader::forceReload();
     runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });

@@ -29,10 +29,11 @@ public:
     /// A player who has played the first tutorial to its end, tapping where the game points, with this starter.
     static Save afterTutorial(int starter = kFirstStarter);
 
-    /// The stored root record holds this much lunar when the journey starts.
+    /// After the tutorial the stored root record holds this much lunar.
     Save withLunar(int amount) &&;
-    /// After the tutorial the player also owns `count` beasts of the starter's species at `level`, hatched the way an
-    /// egg hatches and housed in the habitats, which are bought in the store while they are full.
+    /// Then, in a start of the game after that, the player gets `count` beasts of the starter's species at `level`,
+    /// made as an egg's beast is, and houses them; while the habitats are full, another is bought in the store with
+    /// that lunar.
     Save withStarterKin(int count, int level) &&;
 
     /// Plays the earlier start, if any, and arranges the stored records; the journey's own start comes next.
@@ -95,8 +96,9 @@ public:
     /// Brings the player's first building of this kind ("breeding", "incubation", "fusion"...) into view with a drag if
     /// it is not, and taps it.
     Journey& tapBuilding(const std::string& kind);
-    /// Sends the dialogs in front away, brings the building into view with a drag if it is not, and taps it; one that
-    /// is selected is tapped twice, since its first tap puts its action bar away.
+    /// Sends the dialogs in front away, brings the building into view with a drag if it is not, and taps it until it
+    /// answers with a dialog or its action bar: a selected building first puts its bar away, and one just built
+    /// takes a tap for that.
     Journey& tapTile(const Tile& tile);
     /// Lets the time pass on the virtual clock; the message that an idle game shows is answered as a player would.
     Journey& wait(std::chrono::milliseconds duration);
@@ -128,6 +130,7 @@ public:
 
     // What the player has, as the server holds it
 
+    /// Once the game has sent its pending changes.
     std::vector<SavedBeast> savedBeasts();
     /// How long the job of the player's first building of this kind still runs, as its timer shows, with a second to
     /// spare; zero when it has ended or there is none.
