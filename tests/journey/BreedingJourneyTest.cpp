@@ -48,5 +48,23 @@ TEST_F(Journey, TwoBeastsBredInTheBreederGiveABeastThatIsPlacedInAHabitatAndSurv
     }
 }
 
+TEST_F(Journey, ThePlayerCannotTapTheBreedButtonWhileBothListsHoldTheSameBeastNorAButtonThatIsNotThere) {
+    start(Save::afterTutorial()).tapBuilding(BM::kBuildingTypeBreeding).tap("StartBreedingButtonMC");
+    const auto dialog = DialogManager::getDialogByType<StartBreedingDialog>();
+    ASSERT_TRUE(dialog);
+    pickParents(0, 0);
+    EXPECT_FALSE(dialog->isReady());
+    EXPECT_THAT([this] { tap(StartBreedingDialog::kBreedButton); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("BreedButtonMC is disabled")));
+    EXPECT_THAT([this] { tap("NoSuchButtonMC"); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("no NoSuchButtonMC")));
+    EXPECT_FALSE(dialog->isClosed());
+
+    pickParents(0, 1);
+    EXPECT_TRUE(dialog->isReady());
+    tap(StartBreedingDialog::kBreedButton);
+    EXPECT_TRUE(dialog->isClosed());
+}
+
 }  // namespace
 }  // namespace driftkin::test
