@@ -102,9 +102,7 @@ void carrySelectedTile(const IsoVec& from, const IsoVec& to) {
 
 /// Brings the game to the homeworld with nothing in front of it.
 void reachTheHomeworld() {
-    Journey::runUntil(&Journey::playing);
-    Journey::runFor(2000);
-    Journey::dismissDialogs();
+    Journey::current().start();
 }
 
 /// Where the server has the tile with this level-unique id, or (0, 0) when it has no record of it.
