@@ -16,6 +16,7 @@
 #include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/beasts/PetSelectorInfo.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/common/ScrollCollection.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/InfoDialog.h"
@@ -41,9 +42,12 @@
 #include "managers/store/StoreManager.h"
 #include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Events.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Stage.h"
 #include "platform/services/NativeAlert.h"
@@ -315,6 +319,25 @@ Journey& Journey::tap(const std::string& nameOrSymbol) {
     throw std::runtime_error(fmt::format("no {} on {}", nameOrSymbol, frontName()));
 }
 
+Journey& Journey::type(const std::string& field, const std::string& text) {
+    tap(field);
+    // What the field holds goes first, a key at a time from its end.
+    Ref<HudText> widget;
+    for (const auto& screen : frontScreens()) {
+        if (!widget) widget = screen->findChild<HudText>(field);
+    }
+    if (!widget) throw std::runtime_error(fmt::format("{} on {} takes no text", field, frontName()));
+    Application& application = Application::current();
+    for (std::size_t held = unicode::length(widget->textField().text()); held > 0; --held) {
+        application.keyDown({.keyCode = display::kKeyBackspace});
+        application.keyUp({.keyCode = display::kKeyBackspace});
+        frame();
+    }
+    application.typeText(text);
+    runFor(kTapPauseMillis);
+    return *this;
+}
+
 Journey& Journey::tapBuilding(const std::string& kind) {
     const auto buildings = Player::player->getBuildingTiles(kind);
     if (buildings.empty()) throw std::runtime_error(fmt::format("the player has no {} building", kind));
@@ -524,6 +547,7 @@ std::vector<SavedBeast> Journey::savedBeasts() {
         }
         for (const auto& [path, pet] : context.saves.elements(playerId, "pets")) {
             SavedBeast beast{.index = intOr(pet["index"], -1),
+                             .name = pet["name"].isNull() ? std::string() : pet["name"].asText(),
                              .species = intOr(pet["tagId"], 0),
                              .level = intOr(pet["level"], 1),
                              .echelon = intOr(pet["echelon"], 0),

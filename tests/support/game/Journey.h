@@ -52,6 +52,8 @@ private:
 /// One beast as the server has stored it.
 struct SavedBeast {
     int index = -1;
+    /// Empty until the player names it.
+    std::string name;
     int species = 0;
     int level = 1;
     int echelon = 0;
@@ -96,6 +98,8 @@ public:
     /// Brings the player's first building of this kind ("breeding", "incubation", "fusion"...) into view with a drag if
     /// it is not, and taps it.
     Journey& tapBuilding(const std::string& kind);
+    /// Taps the text field of this name on the screen in front, clears it with the backspace key and types the text.
+    Journey& type(const std::string& field, const std::string& text);
     /// Sends the dialogs in front away, brings the building into view with a drag if it is not, and taps it until it
     /// answers with a dialog or its action bar: a selected building first puts its bar away, and one just built
     /// takes a tap for that.
