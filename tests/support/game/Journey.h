@@ -61,6 +61,8 @@ struct SavedBeast {
     bool inCryo = false;
     bool inFusion = false;
     bool inIncubation = false;
+    /// Crystals fused into it since its echelon last rose.
+    int crystalEnhancement = 0;
     /// The level-unique id of the habitat whose place holds it, or 0.
     int habitat = 0;
     /// The level-unique id of the cryo building that stores it, or 0.

@@ -202,7 +202,8 @@ std::vector<SavedBeast> Journey::savedBeasts() {
                              .inBreeding = boolOr(pet["inBreeding"]),
                              .inCryo = boolOr(pet["inCryo"]),
                              .inFusion = boolOr(pet["inFusion"]),
-                             .inIncubation = boolOr(pet["inIncubation"])};
+                             .inIncubation = boolOr(pet["inIncubation"]),
+                             .crystalEnhancement = intOr(pet["crystalEnhancement"], 0)};
             beast.habitat = habitats.contains(beast.index) ? habitats[beast.index] : 0;
             beast.cryo = vaults.contains(beast.index) ? vaults[beast.index] : 0;
             beasts.push_back(beast);
