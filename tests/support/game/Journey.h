@@ -31,6 +31,8 @@ public:
 
     /// After the tutorial the stored root record holds this much lunar.
     Save withLunar(int amount) &&;
+    /// And this many stargems.
+    Save withStargems(int amount) &&;
     /// Then, in a start of the game after that, the player gets `count` beasts of the starter's species at `level`,
     /// made as an egg's beast is, and houses them; while the habitats are full, another is bought in the store with
     /// that lunar.
@@ -45,6 +47,7 @@ private:
 
     std::optional<int> m_Starter;
     std::optional<int> m_Lunar;
+    std::optional<int> m_Stargems;
     int m_KinCount = 0;
     int m_KinLevel = 1;
 };
@@ -57,6 +60,7 @@ struct SavedBeast {
     int species = 0;
     int level = 1;
     int echelon = 0;
+    int evolutionStage = 0;
     bool inBreeding = false;
     bool inCryo = false;
     bool inFusion = false;

@@ -68,6 +68,11 @@ Save Save::withLunar(int amount) && {
     return std::move(*this);
 }
 
+Save Save::withStargems(int amount) && {
+    m_Stargems = amount;
+    return std::move(*this);
+}
+
 Save Save::withStarterKin(int count, int level) && {
     m_KinCount = count;
     m_KinLevel = level;
@@ -84,9 +89,11 @@ void Save::prepare(Journey& journey) const {
     });
     const std::int64_t playerId = left.empty() ? 0 : std::stoll(left);
     if (playerId <= 0) throw std::runtime_error("the earlier start made no player");
-    if (m_Lunar) {
-        journey.onServer(
-            [&](server::Context& context) { context.saves.setFields(playerId, {}, {{"currency", *m_Lunar}}); });
+    ValueMap fields;
+    if (m_Lunar) fields.set("currency", *m_Lunar);
+    if (m_Stargems) fields.set("currency2", *m_Stargems);
+    if (!fields.empty()) {
+        journey.onServer([&](server::Context& context) { context.saves.setFields(playerId, {}, fields); });
     }
     if (m_KinCount == 0) return;
     journey.playEarlierStart([this, &journey] {
@@ -199,6 +206,7 @@ std::vector<SavedBeast> Journey::savedBeasts() {
                              .species = intOr(pet["tagId"], 0),
                              .level = intOr(pet["level"], 1),
                              .echelon = intOr(pet["echelon"], 0),
+                             .evolutionStage = intOr(pet["evolutionStage"], 0),
                              .inBreeding = boolOr(pet["inBreeding"]),
                              .inCryo = boolOr(pet["inCryo"]),
                              .inFusion = boolOr(pet["inFusion"]),
