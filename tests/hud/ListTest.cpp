@@ -164,5 +164,28 @@ TEST_F(Lists, APickerSnapsTheNearestEntryOntoItsLine) {
     screen->cleanup();
 }
 
+class PickerKinds : public Lists, public testing::WithParamInterface<ScrollCollectionCenterSelect::ProtrusionType> {};
+
+TEST_P(PickerKinds, AnEntryLetGoOnTheLineStaysSelected) {
+    const ValueList entries = listOf(make<Entry>(), make<Entry>(), make<Entry>(), make<Entry>());
+    auto& picker = openList<Picker>("PickerMC", {{"centerSelectList", entries}});
+    picker.setProtrutionType(GetParam());
+    picker.setProtructionAmount(170);
+    // One pitch of 120 pixels up, the last step too slow for a fling: the second entry rests on the line.
+    drag({{200, 350}, {200, 231}, {200, 230}});
+    release();
+    frames(40);
+    EXPECT_EQ(picker.getValue("centerSelectItem"), entries[1]);
+    ASSERT_TRUE(picker.getSelectedObject());
+    EXPECT_NEAR(picker.getSelectedObject()->getDisplay()->y(), 100, 0.01);
+    screen->cleanup();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, PickerKinds,
+                         testing::Values(ScrollCollectionCenterSelect::kProtrudeLeftLinear,
+                                         ScrollCollectionCenterSelect::kProtrudeRightLinear,
+                                         ScrollCollectionCenterSelect::kProtrudeLeftExpo,
+                                         ScrollCollectionCenterSelect::kProtrudeRightExpo));
+
 }  // namespace
 }  // namespace driftkin::test

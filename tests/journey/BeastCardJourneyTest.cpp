@@ -73,12 +73,6 @@ Ref<Pet> takeStarter() {
     return Player::player->pets.front();
 }
 
-void closeTheWindow() {
-    Application& application = Application::current();
-    application.requestExit();
-    Journey::runUntil([&application] { return !application.executeInBackground(); });
-}
-
 /// Taps the confirm button of each dialog that stands in front of `card` until none is left, at most four.
 void confirmAll(const Ref<PetInfoDialog>& card) {
     for (int dialog = 0; dialog < 4; ++dialog) {
@@ -139,7 +133,7 @@ TEST_F(Journey, ABeastEvolvedAndLevelledToTheTopFromItsCardIsSoAfterTheNextStart
                                                  front ? typeid(*frontDialog).name() : "none"));
         // The last stage asks for its skill choice; the back key leaves it for later.
         Journey::runFor(5000);
-        closeTheWindow();
+        Journey::closeTheWindow();
         return fmt::format("{} {} {}", pet->getEvolutionStage(), pet->level(), option.empty() ? "-" : option);
     });
     std::istringstream fields(left);
@@ -219,7 +213,7 @@ TEST_F(Journey, ABeastMovedFromItsCardIntoCryoStorageIsStillFrozenAfterTheNextSt
                                                                  BuildingManager::kAppointmentSlotScheduled);
         if (frozen.size() != 1) throw std::runtime_error("the vault does not hold the beast");
         Journey::runFor(5000);
-        closeTheWindow();
+        Journey::closeTheWindow();
         return fmt::format("{} {}", pet->getIndex(), cryo->luid());
     });
     std::istringstream fields(left);
@@ -271,7 +265,7 @@ TEST_F(Journey, AFusionStartedInTheFusionLabIsStillUnderWayAfterTheNextStart) {
         if (!fusion || !fusion->isScheduled()) throw std::runtime_error("no fusion under way");
         dismissNotices();
         Journey::runFor(5000);
-        closeTheWindow();
+        Journey::closeTheWindow();
         return fmt::format("{} {}", base->getIndex(), feeder->getIndex());
     });
     std::istringstream fields(left);
@@ -353,7 +347,7 @@ TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherStaysFusedAfterTheNextS
         Journey::savePicture("journey-crystal-fused");
         dismissNotices();
         Journey::runFor(5000);
-        closeTheWindow();
+        Journey::closeTheWindow();
         return fmt::format("{} {} {}", raised->getIndex(), raised->getCrystalEnhancement(), sacrifice->getIndex());
     });
     std::istringstream fields(left);

@@ -1,204 +1,35 @@
-// A new player who only ever taps where the game points: the arrow's target when there is one, and otherwise the
-// button that goes on in the dialog in front; in a battle it drags a beast onto the enemy that the lesson points at.
-// It must reach the end of the tutorial, the first planet won, without a dead end.
+// A new player who only ever taps where the game points must reach the end of the tutorial, the first planet won,
+// without a dead end.
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
-#include "game/GameLoader.h"
-#include "game/battle/Battle.h"
-#include "game/battle/entities/BattleEntity.h"
-#include "game/battle/tutorial/BattleTutorial.h"
-#include "game/battle/tutorial/BattleTutorialThree.h"
-#include "game/battle/view/BattleView.h"
-#include "game/hud/dialog/Dialog.h"
-#include "game/hud/dialog/InfoDialog.h"
-#include "game/hud/dialog/beasts/SelectFirstPetButton.h"
-#include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
-#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/player/Player.h"
-#include "game/screen/Game.h"
-#include "managers/DialogManager.h"
 #include "managers/tutorial/TutorialManager.h"
-#include "platform/desktop/Application.h"
+#include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
 namespace {
 
-/// The buttons that go on, in the order that a player would try them; closing the dialog comes last.
-constexpr std::array kGoOnButtons = {"DoneButtonMC", "ConfirmButtonMC", "OkButtonMC", "CollectButtonMC",
-                                     "CancelButtonMC"};
-/// Taps and drags before the tutorial counts as going round in circles.
-constexpr std::size_t kMaxSteps = 1000;
-/// Quarter seconds that the player looks for the arrow before trying a dialog's own buttons.
-constexpr int kArrowLooks = 12;
-/// Virtual time that the player may spend waiting for something to tap before the tutorial counts as stuck.
-constexpr std::int64_t kMaxWaitMillis = 3 * 60 * 1000;
-
-std::optional<Point> arrowTarget() {
-    const auto box = TutorialManager::arrowTargetBox();
-    if (!box || box->width <= 0 || box->height <= 0) return std::nullopt;
-    return box->center();
-}
-
-/// The species that the player takes for a starter.
-int s_WantedStarter = 0;
-
-/// Where the player taps next, and what it is, for the record; none while there is nothing to tap. The player
-/// looks a moment for the arrow before trying the dialog's own buttons.
-std::optional<std::pair<Point, std::string>> nextTap() {
-    for (int look = 0; look < kArrowLooks && !arrowTarget(); ++look) Journey::runFor(250);
-    if (const auto target = arrowTarget()) return std::pair{*target, std::string("the arrow's target")};
-    const Ref<Dialog> dialog = DialogManager::getActive();
-    if (!dialog) return std::nullopt;
-    // The one choice of the player's own: which starter.
-    if (const auto starters = refCast<SelectFirstPetDialog>(dialog)) {
-        for (const auto& button : starters->petButtons()) {
-            const auto species = button->getObject<MonsterTag>(HudValueNames::kValueMonsterTag);
-            if (species && species->id == s_WantedStarter && !button->m_ToggledTo) {
-                return std::pair{button->getDisplay()->getBounds(nullptr).center(), std::string("the wanted starter")};
-            }
-        }
-    }
-    for (const char* name : kGoOnButtons) {
-        if (const auto button = dialog->findChild<HudElement>(name); button && button->getDisplay()->visible()) {
-            return std::pair{button->getDisplay()->getBounds(nullptr).center(),
-                             fmt::format("{} of {}", name, dialog->className())};
-        }
-    }
-    return std::nullopt;
-}
-
-/// In a battle with nothing pointed at, the player drags a beast onto the first enemy, or onto a chest once the
-/// enemies are down. Answers what it did; nothing when there is no battle or nothing to drag.
-std::optional<std::string> fight() {
-    const auto game = Game::getInstance();
-    const Ref<Battle> battle = game ? game->m_Battle : nullptr;
-    if (!battle || !battle->isStarted()) return std::nullopt;
-    Ref<BattleEntity> attacker;
-    bool attackerBusy = false;
-    Ref<BattleEntity> target;
-    for (int position = 0; position < 6; ++position) {
-        const auto mine = battle->getEntity(BattleGrid::kSidePlayer, position);
-        // A beast without an order comes first.
-        const auto orders = battle->getAttacker(BattleGrid::kSidePlayer, position);
-        if (mine && mine->isActive() && orders && (!attacker || (!orders->getTarget() && attackerBusy))) {
-            attackerBusy = orders->getTarget() != nullptr;
-            attacker = mine;
-        }
-        const auto theirs = battle->getEntity(BattleGrid::kSideEnemy, position);
-        const bool monster = battle->getMonster(BattleGrid::kSideEnemy, position) != nullptr;
-        if (theirs && theirs->isActive() && battle->getTarget(BattleGrid::kSideEnemy, position) &&
-            (!target || (monster && !battle->getMonster(BattleGrid::kSideEnemy, target->getPosition())))) {
-            target = theirs;
-        }
-    }
-    if (!attacker || !target) return std::nullopt;
-    int fromPosition = attacker->getPosition();
-    int toPosition = target->getPosition();
-    // A lesson points at its own beast and at the enemy to drag it onto.
-    if (const auto lesson = refCast<BattleTutorial>(battle)) {
-        if (const IBattleAttacker* pointed = lesson->playerAttacker()) fromPosition = pointed->getPosition();
-        if (const IBattleTarget* pointed = lesson->getEnemy()) toPosition = pointed->getPosition();
-    }
-    const Point from = BattleView::getScreenPosition(BattleGrid::kSidePlayer, fromPosition);
-    const Point to = BattleView::getScreenPosition(BattleGrid::kSideEnemy, toPosition);
-    // The targeting lesson asks for a tap on an enemy, and then for a double tap on the one it points at.
-    if (const auto lesson = refCast<BattleTutorialThree>(battle)) {
-        const int phase = lesson->targetPhase();
-        if (phase == BattleTutorialThree::kPhaseTapEnemy || phase == BattleTutorialThree::kPhaseSwitchTarget) {
-            const int taps = phase == BattleTutorialThree::kPhaseTapEnemy ? 1 : 2;
-            for (int tap = 0; tap < taps; ++tap) {
-                Application::current().pointerDown(to);
-                Journey::frame();
-                Application::current().pointerUp(to);
-                Journey::frame();
-            }
-            Journey::runFor(1000);
-            return fmt::format("{} at ({:.0f}, {:.0f})", taps == 1 ? "a tap" : "a double tap", to.x, to.y);
-        }
-    }
-    Application::current().pointerDown(from);
-    Journey::frame();
-    Application::current().pointerMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
-    Journey::frame();
-    Application::current().pointerMove(to);
-    Journey::frame();
-    Application::current().pointerUp(to);
-    Journey::runFor(1000);
-    return fmt::format("a drag from ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", from.x, from.y, to.x, to.y);
-}
-
-std::string situation() {
-    std::string dialogs;
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        dialogs += " " + dialog->className();
-        if (const auto notice = refCast<InfoDialog>(dialog)) dialogs += " \"" + notice->infoTitle() + "\"";
-    }
-    return fmt::format("tutorial {}, game mode {}, dialogs:{}", TutorialManager::currentTutorialId(),
-                       Game::getGameModeString(Game::gameMode()), dialogs.empty() ? " none" : dialogs);
-}
-
-/// Plays the tutorial to its end; with `restartEachStep`, the player's data is loaded from the server afresh whenever
-/// a new step begins, as if the game had been closed and started again.
-void playTheTutorial(bool restartEachStep);
-
-class FirstHour : public Journey, public testing::WithParamInterface<int> {};
-
-TEST_P(FirstHour, ANewPlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
-    s_WantedStarter = GetParam();
-    playTheTutorial(false);
-}
-
-TEST_F(Journey, TheTutorialGoesOnWhereItWasAfterARestartAtEachStep) {
-    s_WantedStarter = MonsterTag::STARTER_PET_IDS.front();
-    playTheTutorial(true);
-}
-
-void playTheTutorial(bool restartEachStep) {
-    Journey::runUntil(&Journey::playing);
-    std::vector<std::string> steps;
-    std::int64_t waited = 0;
-    int lastTutorial = -1;
-    while (!TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST)) {
-        if (TutorialManager::currentTutorialId() != lastTutorial) {
-            if (restartEachStep && lastTutorial > 0) {
-                Journey::reloadFromTheServer();
-                steps.push_back(fmt::format("{}: a restart", situation()));
-            }
-            lastTutorial = TutorialManager::currentTutorialId();
-            Journey::savePicture(fmt::format("first-hour-{}-tutorial-{}", s_WantedStarter, lastTutorial));
-        }
-        const auto tap = nextTap();
-        if (!tap) {
-            if (const auto drag = fight()) {
-                steps.push_back(fmt::format("{}: {}", situation(), *drag));
-                ASSERT_LT(steps.size(), kMaxSteps) << "a battle goes on and on; the last steps were:\n"
-                                                   << fmt::format("{}", fmt::join(steps.end() - 6, steps.end(), "\n"));
-                waited = 0;
-                continue;
-            }
-            ASSERT_LT(waited, kMaxWaitMillis) << "nothing to tap in " << situation() << "; the taps were:\n"
-                                              << fmt::format("{}", fmt::join(steps, "\n"));
-            Journey::runFor(1000);
-            waited += 1000;
-            continue;
-        }
-        waited = 0;
-        steps.push_back(
-            fmt::format("{}: {} at ({:.0f}, {:.0f})", situation(), tap->second, tap->first.x, tap->first.y));
-        ASSERT_LT(steps.size(), kMaxSteps)
-            << "the tutorial goes round in circles; the first taps were:\n"
-            << fmt::format("{}", fmt::join(steps.begin(), steps.begin() + 20, "\n")) << "\nand the last:\n"
-            << fmt::format("{}", fmt::join(steps.end() - 6, steps.end(), "\n"));
-        Journey::tap(tap->first);
-    }
-    Journey::savePicture(fmt::format("first-hour-{}-end", s_WantedStarter));
+void expectTheTutorialDone(int starter) {
     EXPECT_TRUE(TutorialManager::finishedTutorial());
     EXPECT_TRUE(TutorialManager::canSeeAttackButton());
     EXPECT_GE(Player::player->pets.size(), 2U) << "the starter and the beast from the won egg";
     ASSERT_FALSE(Player::player->pets.empty());
-    EXPECT_EQ(Player::player->pets.front()->tag->id, s_WantedStarter);
+    EXPECT_EQ(Player::player->pets.front()->tag->id, starter);
+}
+
+class FirstHour : public Journey, public testing::WithParamInterface<int> {};
+
+TEST_P(FirstHour, ANewPlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
+    playTheFirstTutorial(GetParam());
+    expectTheTutorialDone(GetParam());
+}
+
+TEST_F(Journey, TheTutorialGoesOnWhereItWasAfterARestartAtEachStep) {
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter, true);
+    expectTheTutorialDone(starter);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStarter, FirstHour, testing::ValuesIn(MonsterTag::STARTER_PET_IDS));

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kFirstHabitatLuid = 24;
 constexpr int kZoomStops = 4;
-constexpr int kDragSteps = 12;
 constexpr int kFarthestLook = 5;
 constexpr double kLongZoomSeconds = 5;
 constexpr char kTilesRecord[] = "tiles";
@@ -73,19 +72,6 @@ std::optional<IsoVec> freeCellNear(const Ref<Tile>& tile) {
     return std::nullopt;
 }
 
-/// A finger held down at one point and moved in small steps to another.
-void drag(Point from, Point to) {
-    Application& application = Application::current();
-    application.pointerDown(from);
-    Journey::frame();
-    for (int step = 1; step <= kDragSteps; ++step) {
-        application.pointerMove(from + (to - from) * (step / double(kDragSteps)));
-        Journey::frame();
-    }
-    application.pointerUp(to);
-    Journey::runFor(500);
-}
-
 /// The arrow with which the tutorial points at something, when one shows.
 Ref<display::DisplayObject> shownTutorialArrow() {
     const auto layer = NativeDisplay::getInstance()->resolveClip(NativeDisplay::LAYER_TUTORIAL);
@@ -108,24 +94,15 @@ void carrySelectedTile(const IsoVec& from, const IsoVec& to) {
     ASSERT_TRUE(playfield()->placementModel);
     const Point start = onStage(playfield()->placementModel);
     const Point end = start + (playfield()->getScreenCoordsFromIso(to) - playfield()->getScreenCoordsFromIso(from));
-    drag(start, end);
+    Journey::drag(start, end);
     // A release that the stage takes for a tap puts the tile down; otherwise the player taps it where it stands.
     if (playfield()->isPlacementInProgress()) Journey::tap(end);
     EXPECT_FALSE(playfield()->isPlacementInProgress());
 }
 
-/// Closes the window as a player does, and waits until the game has sent what it holds.
-void closeTheWindow() {
-    Application& application = Application::current();
-    application.requestExit();
-    Journey::runUntil([&application] { return !application.executeInBackground(); });
-}
-
 /// Brings the game to the homeworld with nothing in front of it.
 void reachTheHomeworld() {
-    Journey::runUntil(&Journey::playing);
-    Journey::runFor(2000);
-    Journey::dismissDialogs();
+    Journey::current().start();
 }
 
 /// Where the server has the tile with this level-unique id, or (0, 0) when it has no record of it.
@@ -265,7 +242,7 @@ TEST_F(Journey, AReturningPlayerFindsTheHomeworldAsTheyLeftItWhenTheyClosedTheWi
         tap(playfield()->getScreenCoordsFromIso(habitat->pos));
         carrySelectedTile(habitat->pos, *target);
         if (habitat->pos != *target) throw std::runtime_error("the habitat did not move");
-        closeTheWindow();
+        Journey::closeTheWindow();
         return fmt::format("{} {} {}", Globals::playerID, int(target->x), int(target->y));
     });
     std::istringstream fields(left);
@@ -288,7 +265,7 @@ TEST_F(Journey, AReturningPlayerFindsTheHomeworldAsTheyLeftItWhenTheyClosedTheWi
 TEST_F(Journey, AReturningPlayerPastTheTutorialSeesTheLunarBubbleOverTheHabitat) {
     const std::string left = playEarlierStart([] {
         reachTheHomeworld();
-        closeTheWindow();
+        Journey::closeTheWindow();
         return std::to_string(Globals::playerID);
     });
     const std::int64_t playerId = std::stoll(left.empty() ? "0" : left);

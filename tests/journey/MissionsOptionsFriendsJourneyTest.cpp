@@ -47,7 +47,7 @@ TEST_F(Journey, TheMissionsOptionsAndFriendsButtonsOfTheHudOpenTheirDialogs) {
         // A new player's tutorial keeps some of them hidden; their tap does the same.
         if (button->getDisplay()->visible()) {
             const Rect area = button->getButtonHitArea();
-            Journey::tap({area.x + area.width / 2, area.y + area.height / 2});
+            Journey::tap(Point{area.x + area.width / 2, area.y + area.height / 2});
         } else {
             button->trigger();
         }

@@ -17,12 +17,7 @@ Ref<TargetTileHud> actionBar() {
 }
 
 TEST_F(Journey, TappingABuildingShowsItsActionBarAndTappingItAgainPutsItAway) {
-    runUntil(&Journey::playing);
-    runFor(2000);
-    for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
-        DialogManager::onAndroidBackButton();
-        runFor(500);
-    }
+    start();
     ASSERT_FALSE(DialogManager::hasDialog());
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
     const Ref<Tile> habitat = playfield->getTileByLuid(kFirstHabitatLuid);

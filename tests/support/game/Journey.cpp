@@ -1,32 +1,50 @@
 #include "support/game/Journey.h"
 
+#include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "game/Debug.h"
 #include "game/GameLoader.h"
 #include "game/hud/HudVariableManager.h"
-#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/screen/Game.h"
 #include "game/startup/Main.h"
-#include "managers/DialogManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "platform/codec/Image.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/Events.h"
+#include "platform/display/TextField.h"
 #include "platform/io/Files.h"
+#include "platform/services/NativeAlert.h"
 #include "support/game/ContentFolder.h"
+#include "support/game/JourneyScreen.h"
 
 namespace driftkin::test {
 namespace {
 
-constexpr std::int64_t kTapPauseMillis = ButtonElement::kClickSpamTime + 300;
-constexpr int kMostDismissedDialogs = 8;
+using namespace journey;
+
 /// Real time that an earlier start may take before it is ended.
 constexpr unsigned kEarlierStartSeconds = 300;
+constexpr int kDragSteps = 12;
+/// Frames that a finger rests before it is lifted, so that a drag does not end in a flick.
+constexpr int kDragRestFrames = 6;
+/// How long a player looks at something that covers what they want to tap, and how often.
+constexpr std::int64_t kLongestLook = 5000;
+constexpr std::int64_t kLookMillis = 250;
+
+Journey* s_Current = nullptr;
 
 }  // namespace
 
 void Journey::SetUp() {
+    s_Current = this;
     startServer();
     Files::setApplicationDirectory(packedContentFolder().string());
     Files::setStorageDirectory(m_Storage.path().string());
@@ -46,7 +64,96 @@ void Journey::SetUp() {
 
 void Journey::TearDown() {
     EXPECT_THAT(takeProblems(), testing::IsEmpty());
+    s_Current = nullptr;
 }
+
+Journey& Journey::current() {
+    if (!s_Current) throw std::logic_error("no journey is running");
+    return *s_Current;
+}
+
+Journey& Journey::start(const Save& save) {
+    save.prepare(*this);
+    runUntil(&Journey::playing);
+    runFor(2000);
+    dismissDialogs();
+    return *this;
+}
+
+Journey& Journey::tap(const std::string& nameOrSymbol) {
+    const auto screens = frontScreens();
+    for (const auto& screen : screens) {
+        const auto widget = screen->findChild<HudElement>(nameOrSymbol);
+        if (!widget) continue;
+        if (!shown(*widget->getDisplay())) {
+            throw std::runtime_error(fmt::format("{} is hidden on {}", nameOrSymbol, frontName()));
+        }
+        if (const auto button = refCast<ButtonElement>(widget); button && !button->m_ButtonEnabled) {
+            throw std::runtime_error(fmt::format("{} is disabled on {}", nameOrSymbol, frontName()));
+        }
+        // Something laid over the screen, such as a splash, is waited out as a player would.
+        const Point at = centreOf(*widget->getDisplay());
+        for (std::int64_t waited = 0; !isUnder(*widget->getDisplay(), at); waited += kLookMillis) {
+            if (waited >= kLongestLook) {
+                throw std::runtime_error(fmt::format("{} on {} is covered", nameOrSymbol, frontName()));
+            }
+            runFor(kLookMillis);
+        }
+        return tap(at);
+    }
+    throw std::runtime_error(fmt::format("no {} on {}", nameOrSymbol, frontName()));
+}
+
+Journey& Journey::type(const std::string& field, const std::string& text) {
+    tap(field);
+    // What the field holds goes first, a key at a time from its end.
+    Ref<HudText> widget;
+    for (const auto& screen : frontScreens()) {
+        if (!widget) widget = screen->findChild<HudText>(field);
+    }
+    if (!widget) throw std::runtime_error(fmt::format("{} on {} takes no text", field, frontName()));
+    Application& application = Application::current();
+    for (std::size_t held = unicode::length(widget->textField().text()); held > 0; --held) {
+        application.keyDown({.keyCode = display::kKeyBackspace});
+        application.keyUp({.keyCode = display::kKeyBackspace});
+        frame();
+    }
+    application.typeText(text);
+    runFor(kTapPauseMillis);
+    return *this;
+}
+
+Journey& Journey::wait(std::chrono::milliseconds duration) {
+    for (const std::int64_t end = Clock::millis() + duration.count(); Clock::millis() < end;) {
+        frame();
+        // A game left without a touch for long says so, and a player answers it and plays on.
+        if (const Ref<NativeAlert> alert = NativeAlert::current()) {
+            alert->press(0);
+            runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+            runFor(2000);
+            dismissDialogs();
+        }
+    }
+    return *this;
+}
+
+Journey& Journey::restart() {
+    reloadFromTheServer();
+    dismissDialogs();
+    return *this;
+}
+
+Journey& Journey::readNotices() {
+    for (int notice = 0; notice < kMostDismissedDialogs; ++notice) {
+        const Ref<Dialog> front = DialogManager::getActive();
+        if (!refCast<TutorialDialog>(front) && !refCast<InfoDialog>(front)) break;
+        DialogManager::onAndroidBackButton();
+        runFor(kTapPauseMillis);
+    }
+    return *this;
+}
+
+// Lower-level moves
 
 bool Journey::playing() {
     return Game::getInstance() && Game::gameMode() == GAME_MODE_PLAY;
@@ -58,27 +165,45 @@ void Journey::savePicture(const std::string& name) {
     Files::write(fmt::format("{}/{}.png", folder, name), encodePng(Application::current().screenshot()));
 }
 
-void Journey::tap(Point point) {
+Journey& Journey::tap(Point point) {
     Application::current().pointerDown(point);
     frame();
     Application::current().pointerUp(point);
     runFor(kTapPauseMillis);
+    return current();
 }
 
-void Journey::tap(const HudElement& widget) {
-    tap(*widget.getDisplay());
+Journey& Journey::tap(const HudElement& widget) {
+    return tap(*widget.getDisplay());
 }
 
-void Journey::tap(const display::DisplayObject& display) {
-    tap(display.getBounds(nullptr).center());
+Journey& Journey::tap(const display::DisplayObject& display) {
+    return tap(centreOf(display));
 }
 
-void Journey::tap(const HudElement& screen, const std::string& nameOrSymbol) {
-    tap(screen.child(nameOrSymbol));
+Journey& Journey::tap(const HudElement& screen, const std::string& nameOrSymbol) {
+    return tap(screen.child(nameOrSymbol));
+}
+
+Journey& Journey::drag(Point from, Point to) {
+    Application& application = Application::current();
+    application.pointerDown(from);
+    frame();
+    for (int step = 1; step <= kDragSteps; ++step) {
+        application.pointerMove(from + (to - from) * (step / double(kDragSteps)));
+        frame();
+    }
+    for (int rest = 0; rest < kDragRestFrames; ++rest) {
+        application.pointerMove(to);
+        frame();
+    }
+    application.pointerUp(to);
+    runFor(500);
+    return current();
 }
 
 void Journey::reloadFromTheServer() {
-    runFor(5000);
+    runFor(kUploadMillis);
     settle();
     GameLoader::forceReload();
     runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
@@ -92,15 +217,26 @@ void Journey::dismissDialogs() {
     }
 }
 
+void Journey::closeTheWindow() {
+    Application& application = Application::current();
+    application.requestExit();
+    runUntil([&application] { return !application.executeInBackground(); });
+}
+
 std::string Journey::playEarlierStart(const std::function<std::string()>& session) {
     int channel[2] = {-1, -1};
     if (::pipe(channel) != 0) throw std::runtime_error("no pipe for the earlier start");
+    void* shared =
+        ::mmap(nullptr, sizeof(std::atomic<std::int64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) throw std::runtime_error("no shared clock for the earlier start");
+    auto* clock = new (shared) std::atomic<std::int64_t>(Clock::epochMillis());
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("the earlier start cannot be forked");
     if (child == 0) {
         ::close(channel[0]);
         ::alarm(kEarlierStartSeconds);
+        s_ClockMirror = clock;
         int code = 0;
         try {
             const std::string answer = session();
@@ -121,8 +257,18 @@ std::string Journey::playEarlierStart(const std::function<std::string()>& sessio
     ::close(channel[1]);
     std::string answer;
     std::array<char, 256> buffer{};
-    for (ssize_t got; (got = ::read(channel[0], buffer.data(), buffer.size())) > 0;) answer.append(buffer.data(), got);
+    for (;;) {
+        // The server here answers the earlier start by the time that start has reached.
+        pollfd ready{.fd = channel[0], .events = POLLIN, .revents = 0};
+        const int polled = ::poll(&ready, 1, 1);
+        if (const std::int64_t ahead = clock->load() - Clock::epochMillis(); ahead > 0) Clock::advance(ahead);
+        if (polled <= 0) continue;
+        const ssize_t got = ::read(channel[0], buffer.data(), buffer.size());
+        if (got <= 0) break;
+        answer.append(buffer.data(), got);
+    }
     ::close(channel[0]);
+    ::munmap(shared, sizeof(std::atomic<std::int64_t>));
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the earlier start failed";

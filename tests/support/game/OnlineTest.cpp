@@ -84,6 +84,7 @@ void OnlineTest::frame() {
     TransactionManager::flush();
     finishTransfers();
     Clock::advance(kFrameMillis);
+    if (s_ClockMirror) s_ClockMirror->store(Clock::epochMillis());
     Application::current().runFrame();
 }
 

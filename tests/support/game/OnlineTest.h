@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 #include "managers/network/TransactionManager.h"
 #include "server/GameServer.h"
 #include "support/TempFolder.h"
@@ -44,6 +46,10 @@ public:
     static void runUntil(const std::function<bool()>& condition);
     /// Runs frames until every call has been answered, those that the answers led to included.
     static void settle();
+
+    /// Where each frame also writes the virtual date, in milliseconds since 1970, when it is set: another process that
+    /// serves this one follows its clock from there.
+    static inline std::atomic<std::int64_t>* s_ClockMirror = nullptr;
 
     /// Sends one call through the channel and gives its reply item.
     template <class... Params>

@@ -245,7 +245,9 @@ void ScrollCollectionCenterSelect::flickCollection() {
 }
 
 void ScrollCollectionCenterSelect::endFlickScroll() {
-    if (!m_IsRepositioning && m_SelectedObject && !isScrollCollectionAtEnd()) {
+    // An element that is on the line already only needs the snap: an easing would carry it away, and one past the
+    // narrow centre of the steep kinds it would not come back.
+    if (!m_IsRepositioning && m_SelectedObject && !isScrollCollectionAtEnd() && !m_HaveElementCentered) {
         startEasing();
     } else {
         resetScrollDelta();

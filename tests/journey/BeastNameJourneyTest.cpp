@@ -1,0 +1,33 @@
+// In the whole game, by taps and typing: a beast renamed from its card keeps its name in the save after a restart.
+
+#include <algorithm>
+
+#include "engine/objects/Pet.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
+#include "game/hud/dialog/beasts/crystals/SetPetNameDialog.h"
+#include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+TEST_F(Journey, ABeastRenamedFromItsCardKeepsItsNameAfterARestart) {
+    start(Save::afterTutorial()).tapBuilding(BuildingManager::kBuildingTypeHabitat).tap("PetButtonMC");
+    const auto card = DialogManager::getDialogByType<PetInfoDialog>();
+    ASSERT_TRUE(card && card->shownPet());
+    const int index = card->shownPet()->getIndex();
+    tap(PetInfoDialog::kRenameButton).type(SetPetNameDialog::kInput, "Pip");
+    savePicture("journey-beast-renamed");
+    tap(SetPetNameDialog::kConfirmButton);
+    EXPECT_EQ(card->shownPet()->petName(), "Pip");
+
+    restart();
+    const std::vector<SavedBeast> beasts = savedBeasts();
+    const auto renamed = std::ranges::find(beasts, index, &SavedBeast::index);
+    ASSERT_NE(renamed, beasts.end());
+    EXPECT_EQ(renamed->name, "Pip");
+}
+
+}  // namespace
+}  // namespace driftkin::test

@@ -1,0 +1,93 @@
+// In the whole game, by taps alone: a beast made into a crystal in a crystallizer bought in the store, and the crystal
+// fused into another beast, which keeps it in the save after a restart while the crystallized beast stays gone.
+
+#include <algorithm>
+
+#include "engine/objects/Pet.h"
+#include "game/hud/beasts/PetListVerticalCenterSelect.h"
+#include "game/hud/beasts/PetSelectorInfo.h"
+#include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
+#include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+using BM = BuildingManager;
+
+constexpr int kCrystallizerStoreItem = 42;
+/// The crystallizer, a habitat for the starter's kin, and some.
+constexpr int kLunar = 10'000;
+/// Presses, answers and notices before the dialog counts as stuck.
+constexpr int kMostSteps = 8;
+constexpr std::array kAccepting = {"OkButtonMC", "ConfirmButtonMC"};
+
+/// Presses the button of the dialog, accepts the questions in front of it and reads the notices, until `done` holds
+/// or the dialog counts as stuck: a first crystallization of a young beast, or a first fusion of a weak crystal, only
+/// shows a lesson, and the player presses again.
+void pressUntil(Journey& game, const Dialog& dialog, const std::string& button, const std::function<bool()>& done) {
+    for (int step = 0; step < kMostSteps && !done(); ++step) {
+        const Ref<Dialog> front = DialogManager::getActive();
+        const auto accept = std::ranges::find_if(
+            kAccepting, [&front](const char* name) { return front && front->findChild<HudElement>(name) != nullptr; });
+        if (front.get() == &dialog) {
+            game.tap(button);
+        } else if (accept != kAccepting.end()) {
+            game.tap(*accept);
+        } else {
+            game.readNotices();
+        }
+    }
+}
+
+const SavedBeast* find(const std::vector<SavedBeast>& beasts, int index) {
+    const auto found = std::ranges::find(beasts, index, &SavedBeast::index);
+    return found == beasts.end() ? nullptr : &*found;
+}
+
+TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherIsKeptAfterARestart) {
+    // A beast may be given up only while more than three others stay at home.
+    start(Save::afterTutorial().withLunar(kLunar).withStarterKin(2, 1));
+    buyBuilding(kCrystallizerStoreItem);
+
+    tapBuilding(BM::kBuildingTypeCrystallizer).tap("CrystalizePetButtonMC").readNotices();
+    auto dialog = DialogManager::getDialogByType<CrystalizePetDialog>();
+    ASSERT_TRUE(dialog && dialog->selectedPet());
+    const int sacrifice = dialog->selectedPet()->getIndex();
+    const int species = dialog->selectedPet()->id();
+    pressUntil(*this, *dialog, CrystalizePetDialog::kCrystalizeButton, [&dialog] { return dialog->isClosed(); });
+    ASSERT_TRUE(dialog->isClosed()) << "the crystallization started";
+    const auto crystallizing = timeLeft(BM::kBuildingTypeCrystallizer);
+    ASSERT_GT(crystallizing.count(), 0);
+    wait(crystallizing).tapBuilding(BM::kBuildingTypeCrystallizer);
+    savePicture("journey-crystal-made");
+
+    tapBuilding(BM::kBuildingTypeCrystallizer).tap("CrystalizePetButtonMC").readNotices();
+    dialog = DialogManager::getDialogByType<CrystalizePetDialog>();
+    ASSERT_TRUE(dialog && dialog->selectedCrystal()) << "a crystal to fuse";
+    // A crystal fits a beast of its own element: the player picks one of the crystallized beast's kin.
+    const auto& entries = dialog->child<PetListVerticalCenterSelect>(CrystalizePetDialog::kPetList).entries();
+    const auto kin = std::ranges::find_if(entries, [species](const auto& entry) {
+        return entry->getTargetPet() && entry->getTargetPet()->id() == species;
+    });
+    ASSERT_NE(kin, entries.end());
+    pickFromList(CrystalizePetDialog::kPetList, static_cast<int>(kin - entries.begin()));
+    ASSERT_TRUE(dialog->selectedPet());
+    const Ref<Pet> raisedPet = dialog->selectedPet();
+    const int raised = raisedPet->getIndex();
+    const int before = raisedPet->getCrystalEnhancement();
+    pressUntil(*this, *dialog, CrystalizePetDialog::kEnhanceButton,
+               [&] { return raisedPet->getCrystalEnhancement() > before; });
+    ASSERT_EQ(raisedPet->getCrystalEnhancement(), before + 1) << "the crystal was fused";
+    savePicture("journey-crystal-fused");
+
+    restart();
+    const std::vector<SavedBeast> beasts = savedBeasts();
+    EXPECT_FALSE(find(beasts, sacrifice)) << "the crystallized beast is gone";
+    ASSERT_TRUE(find(beasts, raised));
+    EXPECT_EQ(find(beasts, raised)->crystalEnhancement, before + 1);
+}
+
+}  // namespace
+}  // namespace driftkin::test

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace driftkin::test {
+
+/// Plays the first-time tutorial to its end as a new player who only ever taps where the game points: the arrow's
+/// target when there is one, and otherwise the button that goes on in the dialog in front; in a battle it drags a
+/// beast onto the enemy that the lesson points at. `starter` is the species that the player takes. With
+/// `restartEachStep`, the player's data is loaded from the server afresh whenever a new step begins, as if the game
+/// had been closed and started again. Throws, with the taps so far, at a dead end or when the player goes round in
+/// circles.
+void playTheFirstTutorial(int starter, bool restartEachStep = false);
+
+}  // namespace driftkin::test

@@ -1,0 +1,156 @@
+#include "support/game/Journey.h"
+
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
+#include "game/hud/common/ScrollCollection.h"
+#include "game/hud/dialog/store/StoreDialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreWidgets.h"
+#include "game/player/Player.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingManagerState.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "platform/core/Numbers.h"
+#include "platform/scene/Stage.h"
+#include "support/game/JourneyScreen.h"
+
+// The driver's steps on the homeworld and its buildings.
+
+namespace driftkin::test {
+namespace {
+
+using namespace journey;
+
+/// A building is in view when it lies within this share of the stage's size from its middle.
+constexpr double kInViewShare = 0.3;
+/// The longest single drag of the homeworld, in pixels along each axis.
+constexpr double kLongestPan = 250;
+constexpr char kShopButton[] = "ShopButtonMC";
+constexpr char kPlacementTick[] = "placementGui.ok";
+
+/// The middle of a building's footprint, where the game looks for it under a tap.
+IsoVec middleOf(const Tile& tile) {
+    return {tile.pos.x - (tile.xTiles() - 1) / 2.0, tile.pos.y - (tile.yTiles() - 1) / 2.0, tile.pos.z};
+}
+
+/// Drags the list until the display lies in its window.
+void scrollIntoView(const ScrollCollection& list, const display::DisplayObject& item, const std::string& what) {
+    const Rect window = list.getMaskRectangle();
+    for (int drag = 0;; ++drag) {
+        const Point at = centreOf(item);
+        if (window.contains(at) && shown(item)) return;
+        if (drag == kMostDrags) throw std::runtime_error(fmt::format("{} does not come into view", what));
+        const Point middle = window.center();
+        const Point reach{window.width / 3, window.height / 3};
+        const Point step{std::clamp(middle.x - at.x, -reach.x, reach.x),
+                         std::clamp(middle.y - at.y, -reach.y, reach.y)};
+        Journey::drag(middle - step * 0.5, middle + step * 0.5);
+    }
+}
+
+}  // namespace
+
+Journey& Journey::tapBuilding(const std::string& kind) {
+    const auto buildings = Player::player->getBuildingTiles(kind);
+    if (buildings.empty()) throw std::runtime_error(fmt::format("the player has no {} building", kind));
+    return tapTile(*buildings.front());
+}
+
+Journey& Journey::tapTile(const Tile& tile) {
+    // What stands in front of the homeworld (missions done, offers, notices) is sent away first, as a player does.
+    dismissDialogs();
+    if (DialogManager::hasDialog()) {
+        throw std::runtime_error(fmt::format("{} stands in front of the homeworld", frontName()));
+    }
+    // A selected building takes its next tap as the one that puts its action bar away, and one whose construction
+    // has just ended takes a tap for that; the player taps again until the building answers.
+    if (isSelected(tile)) tapInView(tile);
+    tapInView(tile);
+    if (!DialogManager::hasDialog() && !isSelected(tile)) tapInView(tile);
+    return *this;
+}
+
+Journey& Journey::tapInView(const Tile& tile) {
+    const Point middle{m_StageWidth / 2.0, m_StageHeight / 2.0};
+    for (int pan = 0;; ++pan) {
+        const Point at = playfield()->getScreenCoordsFromIso(middleOf(tile));
+        const Point off = at - middle;
+        if (std::abs(off.x) <= m_StageWidth * kInViewShare && std::abs(off.y) <= m_StageHeight * kInViewShare) {
+            return tap(at);
+        }
+        if (pan == kMostDrags)
+            throw std::runtime_error(fmt::format("tile {} cannot be brought into view", tile.luid()));
+        const Point step{std::clamp(-off.x, -kLongestPan, kLongestPan), std::clamp(-off.y, -kLongestPan, kLongestPan)};
+        drag(middle - step * 0.5, middle + step * 0.5);
+    }
+}
+
+Journey& Journey::buyBuilding(int storeItemId) {
+    tap(kShopButton);
+    const auto store = frontDialog<StoreDialog>("the store");
+    tap(StoreManager::kTabBuildings);
+    runFor(1000);
+    Ref<StoreItemButton> button;
+    store->storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& item) {
+        if (item.selectedItem() && item.selectedItem()->id == storeItemId) button = Ref<StoreItemButton>(&item);
+    });
+    if (!button) throw std::runtime_error(fmt::format("the store offers no item {}", storeItemId));
+    scrollIntoView(*store->storeItems(), *button->getDisplay(), fmt::format("store item {}", storeItemId));
+    if (!button->m_ButtonEnabled) throw std::runtime_error(fmt::format("store item {} is disabled", storeItemId));
+    std::set<int> standing;
+    for (const auto& building : Player::player->getBuildingTiles()) standing.insert(building->luid());
+    tap(*button);
+    confirmPlacement();
+    for (const auto& building : Player::player->getBuildingTiles()) {
+        if (!standing.contains(building->luid())) return wait(timeLeft(*building));
+    }
+    throw std::runtime_error(fmt::format("store item {} put up no building", storeItemId));
+}
+
+Journey& Journey::upgradeBuilding(const Tile& building) {
+    tapTile(building).tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
+    if (!BuildingManager::isAppointmentScheduled(building, BuildingManager::kAppointmentTypeUpgrade)) {
+        throw std::runtime_error(fmt::format("building {} is not being upgraded", building.luid()));
+    }
+    return wait(timeLeft(building));
+}
+
+Ref<Tile> Journey::newestBuilding(const std::string& kind) {
+    Ref<Tile> newest;
+    for (const auto& building : Player::player->getBuildingTiles(kind)) {
+        if (!newest || building->luid() > newest->luid()) newest = building;
+    }
+    if (!newest) throw std::runtime_error(fmt::format("the player has no {} building", kind));
+    return newest;
+}
+
+Journey& Journey::confirmPlacement() {
+    if (!playfield()->isPlacementInProgress()) throw std::runtime_error("nothing is being placed");
+    const auto tick = playfield()->placementGui->getChildByName(kPlacementTick);
+    if (!tick || !tick->visible()) throw std::runtime_error("the placement shows no tick");
+    tap(tick->localToGlobal(tick->getBounds(tick.get()).center()));
+    return wait(std::chrono::seconds(1));
+}
+
+std::chrono::milliseconds Journey::timeLeft(const std::string& kind) {
+    const auto buildings = Player::player->getBuildingTiles(kind);
+    return buildings.empty() ? std::chrono::milliseconds{} : timeLeft(*buildings.front());
+}
+
+std::chrono::milliseconds Journey::timeLeft(const Tile& building) {
+    double finish = 0;
+    for (const auto type : {BuildingManager::kAppointmentTypeConstruction, BuildingManager::kAppointmentTypeUpgrade,
+                            BuildingManager::getAppointmentTypeDefaultForTile(building)}) {
+        if (type == BuildingManager::kAppointmentTypeFarm) continue;
+        for (const auto& job : BuildingManager::getAppointmentDatasForType(building, type)) {
+            if (job->isScheduled()) finish = std::max(finish, job->getFinishTime());
+        }
+    }
+    const double left = finish - buildings::now();
+    return left <= 0 ? std::chrono::milliseconds{} : std::chrono::seconds(toInt(std::ceil(left)) + 1);
+}
+
+}  // namespace driftkin::test
