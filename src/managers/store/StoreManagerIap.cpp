@@ -121,13 +121,14 @@ void onFinishTransactionAndroid(const std::string& productId, const Value& reply
     consume(productId);
 }
 
-/// Hands a receipt to the server; its answer decides the grant, and the purchase is consumed then.
-void finalizeWithServer(const BillingPurchase& purchase, const StoreItemVO& item) {
+/// Hands a receipt to the server; its answer decides the grant, and the purchase is consumed then. False when the
+/// item names no product that billing reported, and nothing was sent.
+bool finalizeWithServer(const BillingPurchase& purchase, const StoreItemVO& item) {
     const std::vector<Ref<CostVO>> iapCosts = iapCostsOf(item);
     const Ref<StoreIapVO> product = iapCosts.empty() ? nullptr : StoreManager::getStoreIap(iapCosts.back()->itemID);
     if (!product) {
         Debug::logIapF("Incorrectly setup iap item: itemId: %", item.id);
-        return;
+        return false;
     }
     const bool usd = !product->m_UsdPriceString.empty();
     const std::string price = usd ? product->m_UsdPriceString : Value(product->m_Price).asText();
@@ -138,6 +139,7 @@ void finalizeWithServer(const BillingPurchase& purchase, const StoreItemVO& item
         "finalizeIapAndroid", [productId](const Value& reply) { onFinishTransactionAndroid(productId, reply); },
         purchase.json, purchase.orderId, purchase.productId, seconds, purchase.purchaseToken, purchase.signature,
         item.id, price, locale, Application::current().capabilities().applicationId);
+    return true;
 }
 
 // ---- Billing events ----
@@ -232,8 +234,8 @@ void onPurchaseSucceeded(const BillingPurchase& purchase) {
     const Ref<StoreItemVO> item = StoreManager::getItemById(order.m_SaveData->itemId());
     Debug::logIapF("Purchase succeeded: productId: % orderId: % itemId: %", purchase.productId, purchase.orderId,
                    item ? item->id : -1);
-    if (!item) return;
-    finalizeWithServer(purchase, *item);
+    // Unfinalized, the purchase stays on the platform and goes to the server at the next game load.
+    if (!item || !finalizeWithServer(purchase, *item)) return;
     if (order.m_OnComplete) {
         order.m_OnComplete(*item, StoreManager::kStartPurchaseResultSuccess);
         SaveDataManager::exec();
