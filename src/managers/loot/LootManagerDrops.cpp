@@ -41,13 +41,16 @@ int randomBelow(std::size_t n) {
 
 double averageRuneRarityOrder(const Ref<CampaignBattleTag>& battle) {
     if (!battle || battle->m_RuneRewards.empty()) return 0;
+    // A rune that the catalogue lacks counts for nothing, in the sum and in the number of runes.
     double sum = 0;
+    int found = 0;
     for (const int runeId : battle->m_RuneRewards) {
         if (const Ref<LootTag> rune = LootManager::getTagById(runeId)) {
             sum += MonsterRarityManager::getRarityOrder(rune->m_ItemRarityId);
+            ++found;
         }
     }
-    return sum > 0 ? sum / static_cast<double>(battle->m_RuneRewards.size()) : 0;
+    return sum > 0 ? sum / found : 0;
 }
 
 Ref<MonsterTag> speciesAt(const Spawns& spawns, std::size_t position) {
