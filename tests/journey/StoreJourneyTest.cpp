@@ -7,15 +7,18 @@
 #include "game/GameLoader.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
+#include "game/hud/dialog/buildings/TileConfirmations.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreWidgets.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/data/Macro.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
@@ -181,6 +184,63 @@ TEST_F(StoreJourney, DecorationsComeOneAfterAnotherUntilTheirLimit) {
     EXPECT_EQ(Player::player->buildTableCount(kPine), before + 2);
     EXPECT_FALSE(Game::getInstance()->playfield->isPlacementInProgress()) << "no copy beyond the limit";
     EXPECT_EQ(Player::player->currency(), 2800);
+}
+
+TEST_F(StoreJourney, ADecorationBoughtAndSoldStaysSoldAfterARestart) {
+    startPlaying();
+    constexpr int kPineItem = 401;
+    constexpr int kPine = 205;
+    Player::player->setCurrency(3000);
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    std::set<int> earlier;
+    for (const auto& [luid, tile] : playfield->tilesByLuid) earlier.insert(luid);
+    const int before = Player::player->buildTableCount(kPine);
+
+    // The buildings page lists the pine far down; its button starts the purchase so.
+    const Ref<StoreItemVO> pine = StoreManager::getItemById(kPineItem);
+    ASSERT_TRUE(pine);
+    const int price = static_cast<int>(pine->getCosts().front()->value);
+    StoreManager::startPurchaseAsync(*pine);
+    runFor(500);
+    confirmPlacement();
+    // The next copy follows, and the player stops there.
+    ASSERT_TRUE(playfield->isPlacementInProgress());
+    const auto cancel = playfield->placementGui->getChildByName("placementGui.cancel");
+    ASSERT_TRUE(cancel);
+    Journey::tap(cancel->localToGlobal(cancel->getBounds(cancel.get()).center()));
+    runFor(1000);
+    ASSERT_FALSE(playfield->isPlacementInProgress());
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before + 1);
+    EXPECT_EQ(Player::player->currency(), 3000 - price);
+
+    restart();
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before + 1) << "the bought decoration is kept";
+    EXPECT_EQ(Player::player->currency(), 3000 - price);
+
+    Ref<Tile> bought;
+    for (const auto& [luid, tile] : Game::getInstance()->playfield->tilesByLuid) {
+        if (!earlier.contains(luid) && tile->tag() && tile->tag()->id == kPine) bought = tile;
+    }
+    ASSERT_TRUE(bought);
+    dismissDialogs();
+    Game::getInstance()->playfield->panToIsoPos(bought->pos, 0);
+    runFor(1000);
+    Journey::tap(Game::getInstance()->playfield->getScreenCoordsFromIso(bought->pos));
+    const Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->getTile(), bought);
+    Journey::tap(*bar, "SellTileButtonMC");
+    const auto confirm = openDialog<ConfirmationDialogSellTile>();
+    ASSERT_TRUE(confirm);
+    Journey::tap(*confirm, "OkButtonMC");
+    const int refund = static_cast<int>(price * Macro::getVal("percentSellValue"));
+    EXPECT_GT(refund, 0);
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before);
+    EXPECT_EQ(Player::player->currency(), 3000 - price + refund);
+
+    restart();
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before) << "the sold decoration stays sold";
+    EXPECT_EQ(Player::player->currency(), 3000 - price + refund);
 }
 
 TEST_F(StoreJourney, ALockedIslandIsOpenedByItsFlag) {
