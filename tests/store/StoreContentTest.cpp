@@ -22,7 +22,10 @@
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreTabVO.h"
 #include "managers/talismans/TalismanManager.h"
+#include "platform/io/Files.h"
+#include "support/game/ContentFolder.h"
 #include "support/game/RulesTest.h"
+#include "wire/AssetStash.h"
 
 namespace driftkin {
 namespace {
@@ -180,6 +183,28 @@ TEST_F(StoreContent, TheBoostersOverdriveRaisesWhatItsPerkGives) {
         }
     }
     EXPECT_GT(upgrades, 0) << "the content has a booster";
+}
+
+TEST_F(StoreContent, ThePicturesOfTheStoresItemsArePacked) {
+    const auto packed =
+        AssetStash::decodeContents(Files::read((test::packedContentFolder() / AssetStash::kContentsFile).string()));
+    int listed = 0;
+    for (const Ref<StoreTabVO>& tab : GlobalDataManager::getList<StoreTabVO>("StoreManager.s_Tabs")) {
+        for (const Ref<StoreTabItemVO>& entry : tab->m_Items) {
+            if (entry->m_Type != StoreTabItemVO::kTypeStoreItem) continue;
+            const Ref<StoreItemVO> listedItem = item(entry->m_Id);
+            ASSERT_TRUE(listedItem) << "item " << entry->m_Id;
+            const std::string picture = listedItem->getFilename();
+            // Eggs and beasts are drawn by the store's own widgets; packs of currency need a picture of their own.
+            const int kind = listedItem->m_Rewards.empty() ? 0 : listedItem->m_Rewards.front()->m_Type;
+            const bool pack = kind == RewardTag::kRewardTypeGameVar || kind == RewardTag::kRewardTypeFill ||
+                              kind == RewardTag::kRewardTypeInstant;
+            if (!pack && picture.empty()) continue;
+            EXPECT_TRUE(packed.contains(picture)) << "item " << entry->m_Id << ": \"" << picture << "\"";
+            ++listed;
+        }
+    }
+    EXPECT_GT(listed, 0);
 }
 
 TEST_F(StoreContent, ARecipeCostsDustFirst) {
