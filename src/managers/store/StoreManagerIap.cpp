@@ -20,7 +20,6 @@
 #include "platform/codec/Json.h"
 #include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
-#include "platform/io/Files.h"
 #include "platform/services/Billing.h"
 
 namespace driftkin {
@@ -45,10 +44,10 @@ std::vector<std::string> lowerProductIds() {
     return ids;
 }
 
-/// The number at the start of a price text after its currency sign; 0 when there is none.
+/// The number at the start of a price text after its currency sign, a character that may take several bytes; 0 when
+/// there is none.
 double readPrice(const std::string& priceText) {
-    if (priceText.size() < 2) return 0;
-    const std::string digits = priceText.substr(1);
+    const std::string digits = unicode::substr(priceText, 1);
     std::size_t end = 0;
     while (end < digits.size() && std::isdigit(static_cast<unsigned char>(digits[end]))) ++end;
     if (end == 0) return 0;
@@ -193,10 +192,10 @@ void requestDetails() {
     if (StoreManager::isSupported() && state().billing) state().billing->loadProductDetails(lowerProductIds());
 }
 
-/// Without a catalogue file of its own, the test store sells the game's products at their dollar prices, under the
-/// name of the store item that sells each.
+/// Without a catalogue of its own, the test store sells the game's products at their dollar prices, under the name of
+/// the store item that sells each.
 void offerProductsInTheTestStore() {
-    if (Files::exists(Files::inApplication(Billing::kCatalogueFile))) return;
+    if (Billing::hasCatalogue()) return;
     std::vector<BillingProduct> products;
     for (const Ref<StoreIapDozad>& product : state().products) {
         std::string title = product->m_ProductId;
