@@ -246,6 +246,19 @@ TEST_F(PromotionDialogs, ReachingLevelFiveOffersItsBundleForTheLastHourOfARegula
     takeProblems();
 }
 
+TEST_F(PromotionDialogs, AfterAReloadASetbackStillLeadsToARegularPromotion) {
+    for (int turn = 0; turn < 100 && !StoreManager::inited(); ++turn) frames();
+    player().setLevel(9);
+    PromotionManager::onGameLoadComplete();
+    loadPlayer([](PlayerSaveData& save) { save.setLevel(9); });
+    EXPECT_EQ(PromotionManager::evaluateRegularPromotions(player()), -1);
+    player().dispatchEvent(CustomEvent(Player::kEventLosePveBattle));
+    const int drawn = PromotionManager::evaluateRegularPromotions(player());
+    ASSERT_GT(drawn, 0) << "the reloaded player's setback was heard";
+    EXPECT_TRUE(StoreManager::getItemById(drawn)->m_IsRegularPromotion);
+    takeProblems();
+}
+
 TEST_F(PromotionDialogs, ALevelUpOrTheCloseButtonClosesTheDialog) {
     const auto dialog = openSingle(offer(1, CostVO::kCostTypeIap, 4.99, 50));
     player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 2, .level = 2}));
