@@ -144,6 +144,17 @@ TEST_F(PurchaseChain, APaidPurchaseOfAnItemThatTheClientDoesNotKnowIsConfirmedAn
     EXPECT_EQ(unconfirmed, 0);
 }
 
+TEST_F(PurchaseChain, APaymentThatNoKnownItemSellsWaitsOnThePlatformForACatalogueThatDoes) {
+    const auto items = GlobalDataManager::getList<StoreItemVO>("StoreManager.s_Items");
+    payOnThePlatformOnly();
+    GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", {});
+    startGame();
+    EXPECT_EQ(granted, 0);
+    GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", items);
+    startGame();
+    EXPECT_EQ(granted, kPouchStargems);
+}
+
 TEST_F(PurchaseChain, AReceiptSentTwiceIsGrantedOnce) {
     payOnThePlatformOnly();
     // Sent at a start whose answer was lost: the purchase stays on the platform and goes again at the next start.

@@ -264,9 +264,9 @@ void onInventoryLoaded(const std::vector<BillingPurchase>& purchases) {
         }
         if (!item) item = itemOfProduct(purchase.productId);
         if (!item) {
+            // Paid for: it stays on the platform for a catalogue that sells it, rather than being used up unrewarded.
             Debug::logIapF("Unfinished purchase of an unknown product: productId: % orderId: %", purchase.productId,
                            purchase.orderId);
-            consume(purchase.productId);
             continue;
         }
         Debug::logIapF("Finishing an earlier purchase: productId: % orderId: % itemId: %", purchase.productId,
