@@ -1,5 +1,6 @@
 // Prices, the catalogue's unlock states and purchases with game currencies, on the packed content.
 
+#include "engine/events/CustomEvent.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
 #include "managers/buildings/BuildingManager.h"
@@ -236,6 +237,28 @@ TEST_F(Store, FurtherCopiesOfATileClimbItsTiersAndTheLastCompleteDiscountWins) {
     EXPECT_EQ(StoreManager::getCostByType(bundle->getCosts(), CostVO::kCostTypeCurrency), 50);
     bundle->m_IsPromotion = true;
     EXPECT_EQ(StoreManager::getCostByType(bundle->getCosts(), CostVO::kCostTypeCurrency), 100) << "a promotion";
+}
+
+TEST_F(Store, AnItemIsLockedUntilItsConditionsCompleteThenNewUntilSeen) {
+    finishStoreStart();
+    constexpr int kGiftUpgrade = 130;
+    player().setLevel(1);
+    StoreManager::getItemById(kGiftUpgrade)->m_Conditions = {fromLevel(3)};
+    StoreManager::onGameLoadComplete();
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusLocked);
+    EXPECT_EQ(StoreManager::getStatus(kCommonFlameEgg), StoreManager::kStatusUnlockedButUnseen) << "no conditions";
+    StoreManager::setSeenStoreItem(kGiftUpgrade);
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusLocked) << "a locked item is not seen";
+
+    const auto changes = listenTo(Player::kEventStoreItemStatusChange);
+    player().setLevel(3);
+    player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 3, .level = 3}));
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlockedButUnseen);
+    EXPECT_THAT(changes->ids(), testing::Contains(kGiftUpgrade));
+    StoreManager::setSeenStoreItem(kGiftUpgrade);
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlocked);
+    StoreManager::updateStoreItemStatus(kGiftUpgrade);
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlocked);
 }
 
 TEST_F(Store, AStoreItemCannotBeShownAsText) {
