@@ -1,5 +1,7 @@
 // Fill amounts, recipes and the making of talismans, on the main player and the packed content.
 
+#include "engine/tags/LootCollectionTag.h"
+#include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TalismanRecipeTag.h"
 #include "game/tracked/CrystalDataVO.h"
@@ -7,6 +9,9 @@
 #include "game/tracked/TalismanDataVO.h"
 #include "generated/io2/ItemRecipeSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/talismans/TalismanManager.h"
 #include "support/game/RulesTest.h"
@@ -37,6 +42,32 @@ TEST_F(LootPlayer, AFillAddsItsShareOfTheCapButNoMoreThanThereIsRoomFor) {
     EXPECT_EQ(LootManager::getCurrency2Value(currency), 0);
     currency.m_GameVar = "currency2";
     EXPECT_EQ(LootManager::getCurrency2Value(currency), 50);
+}
+
+TEST_F(LootPlayer, ARuneFallsBackToALessRareOneAndACollectionListsWhatItTradesFor) {
+    constexpr int kLoneElement = 9999;
+    const int common = MonsterRarityManager::getRarityByOrder(0)->m_Id;
+    const int epic = MonsterRarityManager::getRarityByOrder(4)->m_Id;
+    const auto rune = make<LootTag>();
+    rune->id = 99001;
+    rune->type = LootManager::LOOT_TYPE_INVENTORY;
+    rune->invenType = LootManager::INVEN_TYPE_RUNE;
+    rune->m_ItemElementId = kLoneElement;
+    rune->m_ItemRarityId = common;
+    LootManager::lootTags.push_back(rune);
+    EXPECT_EQ(LootManager::getEvoRuneByElementAndRarity(kLoneElement, epic), rune);
+    EXPECT_FALSE(LootManager::getEvoRuneByElementAndRarity(kLoneElement + 1, epic)) << "an element without runes";
+
+    const Ref<LootTag> first = LootManager::lootTags[0];
+    const Ref<LootTag> second = LootManager::lootTags[1];
+    const auto collection = make<LootCollectionTag>();
+    collection->id = 99100;
+    collection->rewardItems = {first->id, second->id};
+    collection->xp = 5;
+    LootManager::lootCollectionTags.push_back(collection);
+    EXPECT_EQ(LootManager::getCollectionRewardToolTip(collection->id),
+              first->name + "\n" + second->name + "\n5 " + LocalizationManager::msg("xp"));
+    EXPECT_EQ(LootManager::getCollectionRewardToolTip(12345), "");
 }
 
 TEST_F(LootPlayer, ARecipeStatusOnlyRises) {
