@@ -2,6 +2,7 @@
 
 #include "engine/tags/LootCollectionTag.h"
 #include "engine/tags/LootTag.h"
+#include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TalismanRecipeTag.h"
 #include "game/tracked/CrystalDataVO.h"
@@ -9,8 +10,11 @@
 #include "game/tracked/TalismanDataVO.h"
 #include "generated/io2/ItemRecipeSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/beasts/SpawnInfoVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/talismans/TalismanManager.h"
@@ -68,6 +72,30 @@ TEST_F(LootPlayer, ARuneFallsBackToALessRareOneAndACollectionListsWhatItTradesFo
     EXPECT_EQ(LootManager::getCollectionRewardToolTip(collection->id),
               first->name + "\n" + second->name + "\n5 " + LocalizationManager::msg("xp"));
     EXPECT_EQ(LootManager::getCollectionRewardToolTip(12345), "");
+}
+
+TEST_F(LootPlayer, AnExpandedEggNamesItsSpeciesAndKeepsItsStarMarkWhileItsDefinitionStaysAsItWas) {
+    const int element = ElementManager::getAllIds().front();
+    const auto egg = make<RewardTag>();
+    egg->m_Type = RewardTag::kRewardTypeEgg;
+    egg->m_StarReward = 2;
+    egg->m_SpawnInfoVO = make<SpawnInfoVO>();
+    egg->m_SpawnInfoVO->m_SpawnType = MonsterManager::kSpawnTypeElemental;
+    egg->m_SpawnInfoVO->m_RarityId = kCommonRarity;
+    egg->m_SpawnInfoVO->m_ElementId = element;
+    egg->m_SpawnInfoVO->m_MinLevel = 1;
+    egg->m_SpawnInfoVO->m_MaxLevel = 1;
+    std::vector<Ref<RewardTag>> rewards{egg};
+    LootManager::expandRewards(rewards, player());
+
+    ASSERT_EQ(rewards.size(), 1U);
+    ASSERT_NE(rewards[0], egg);
+    EXPECT_EQ(rewards[0]->m_SpawnInfoVO->m_SpawnType, MonsterManager::kSpawnTypeSpecific);
+    const Ref<MonsterTag> species = MonsterManager::getTagById(rewards[0]->m_SpawnInfoVO->m_MonsterId);
+    ASSERT_TRUE(species);
+    EXPECT_EQ(species->elementId, element);
+    EXPECT_EQ(rewards[0]->m_StarReward, 2);
+    EXPECT_EQ(egg->m_SpawnInfoVO->m_SpawnType, MonsterManager::kSpawnTypeElemental) << "the definition is untouched";
 }
 
 TEST_F(LootPlayer, ARecipeStatusOnlyRises) {
