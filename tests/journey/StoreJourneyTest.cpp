@@ -9,10 +9,12 @@
 #include "game/GameLoader.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
+#include "game/hud/dialog/buildings/TileConfirmations.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreWidgets.h"
 #include "game/player/Player.h"
@@ -20,12 +22,17 @@
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/Macro.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
 #include "platform/services/Billing.h"
 #include "platform/services/NativeAlert.h"
+#include "server/core/Database.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -314,6 +321,63 @@ TEST_F(StoreJourney, DecorationsComeOneAfterAnotherUntilTheirLimit) {
     EXPECT_EQ(Player::player->currency(), 2800);
 }
 
+TEST_F(StoreJourney, ADecorationBoughtAndSoldStaysSoldAfterARestart) {
+    startPlaying();
+    constexpr int kPineItem = 401;
+    constexpr int kPine = 205;
+    Player::player->setCurrency(3000);
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    std::set<int> earlier;
+    for (const auto& [luid, tile] : playfield->tilesByLuid) earlier.insert(luid);
+    const int before = Player::player->buildTableCount(kPine);
+
+    // The buildings page lists the pine far down; its button starts the purchase so.
+    const Ref<StoreItemVO> pine = StoreManager::getItemById(kPineItem);
+    ASSERT_TRUE(pine);
+    const int price = static_cast<int>(pine->getCosts().front()->value);
+    StoreManager::startPurchaseAsync(*pine);
+    runFor(500);
+    confirmPlacement();
+    // The next copy follows, and the player stops there.
+    ASSERT_TRUE(playfield->isPlacementInProgress());
+    const auto cancel = playfield->placementGui->getChildByName("placementGui.cancel");
+    ASSERT_TRUE(cancel);
+    Journey::tap(cancel->localToGlobal(cancel->getBounds(cancel.get()).center()));
+    runFor(1000);
+    ASSERT_FALSE(playfield->isPlacementInProgress());
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before + 1);
+    EXPECT_EQ(Player::player->currency(), 3000 - price);
+
+    restart();
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before + 1) << "the bought decoration is kept";
+    EXPECT_EQ(Player::player->currency(), 3000 - price);
+
+    Ref<Tile> bought;
+    for (const auto& [luid, tile] : Game::getInstance()->playfield->tilesByLuid) {
+        if (!earlier.contains(luid) && tile->tag() && tile->tag()->id == kPine) bought = tile;
+    }
+    ASSERT_TRUE(bought);
+    dismissDialogs();
+    Game::getInstance()->playfield->panToIsoPos(bought->pos, 0);
+    runFor(1000);
+    Journey::tap(Game::getInstance()->playfield->getScreenCoordsFromIso(bought->pos));
+    const Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->getTile(), bought);
+    Journey::tap(*bar, "SellTileButtonMC");
+    const auto confirm = openDialog<ConfirmationDialogSellTile>();
+    ASSERT_TRUE(confirm);
+    Journey::tap(*confirm, "OkButtonMC");
+    const int refund = static_cast<int>(price * Macro::getVal("percentSellValue"));
+    EXPECT_GT(refund, 0);
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before);
+    EXPECT_EQ(Player::player->currency(), 3000 - price + refund);
+
+    restart();
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before) << "the sold decoration stays sold";
+    EXPECT_EQ(Player::player->currency(), 3000 - price + refund);
+}
+
 TEST_F(StoreJourney, ALockedIslandIsOpenedByItsFlag) {
     startPlaying();
     constexpr int kFirstExpansion = 701;
@@ -375,6 +439,148 @@ TEST_F(StoreJourney, AStargemPackIsBoughtInTheTestStore) {
     restart();
     EXPECT_EQ(Player::player->getCurrency2(), gems + 100);
 }
+
+}  // namespace
+}  // namespace driftkin::test
+
+namespace driftkin::test {
+namespace {
+
+/// Where the earlier start of the game ended, along the chain of a purchase with real money.
+enum class Cut {
+    kBeforePaying,       ///< the test store's payment question was up
+    kPaidUnheard,        ///< paid, before the game heard of it
+    kReceiptUnanswered,  ///< the receipt reached the server, and its answer did not reach the game
+    kGrantedUnsaved,     ///< granted, with the save not yet uploaded
+    kConfirmationLost,   ///< granted and saved; the server did not hear the confirmation
+    kWhole,              ///< nothing was cut short
+};
+
+struct ChainCase {
+    const char* name;
+    Cut cut;
+    int stargems;
+};
+
+void PrintTo(const ChainCase& chainCase, std::ostream* out) {
+    *out << chainCase.name;
+}
+
+constexpr int kPouchStargems = 100;
+
+class PurchaseRestart : public StoreJourney, public testing::WithParamInterface<ChainCase> {
+protected:
+    static std::string pouchProduct() {
+        const Ref<StoreItemVO> pouch = StoreManager::getItemById(kStargemPouch);
+        const Ref<StoreIapVO> product = pouch ? StoreManager::getStoreIap(pouch->m_Costs.front()->itemID) : nullptr;
+        if (!product) throw std::runtime_error("the pouch has no product");
+        return unicode::toLower(product->m_ProductId);
+    }
+
+    /// A payment that the running game never hears of, as when it stops while the platform's screen is up.
+    static Ref<Billing> payOnThePlatformOnly() {
+        const auto billing = make<Billing>();
+        auto paid = std::make_shared<bool>(false);
+        billing->purchaseSucceeded.add([paid](const BillingPurchase&) { *paid = true; });
+        billing->purchase(pouchProduct());
+        runUntil([] { return NativeAlert::current() != nullptr; });
+        NativeAlert::current()->press(Billing::kButtonBuy);
+        runUntil([paid] { return *paid; });
+        return billing;
+    }
+
+    /// Sends the receipt of the unconsumed payment as the game does, and lets nothing hear the answer.
+    static void sendTheReceiptAlone(Billing& billing) {
+        auto owned = std::make_shared<std::vector<BillingPurchase>>();
+        billing.inventoryLoaded.add([owned](const std::vector<BillingPurchase>& purchases) { *owned = purchases; });
+        billing.loadInventory({pouchProduct()});
+        runUntil([owned] { return !owned->empty(); });
+        const BillingPurchase& receipt = owned->front();
+        const Ref<StoreIapVO> product =
+            StoreManager::getStoreIap(StoreManager::getItemById(kStargemPouch)->m_Costs.front()->itemID);
+        TransactionManager::queue("finalizeIapAndroid", nullptr, receipt.json, receipt.orderId, receipt.productId,
+                                  static_cast<std::uint32_t>(receipt.purchaseTime / 1000), receipt.purchaseToken,
+                                  receipt.signature, kStargemPouch, product->m_UsdPriceString, "USD",
+                                  Application::current().capabilities().applicationId);
+        settle();
+    }
+
+    /// Opens the store at its stargem packs and asks for the pouch, which puts up the test store's question.
+    void askForThePouch() {
+        const auto store = openStoreFromTheHud();
+        if (!store) throw std::runtime_error("no store");
+        Journey::tap(store->child("currency"));
+        runFor(1500);
+        const auto pouch = buttonOf(*store, kStargemPouch);
+        if (!pouch) throw std::runtime_error("no pouch in the store");
+        Journey::tap(*pouch);
+        runUntil([] { return NativeAlert::current() != nullptr; });
+    }
+
+    /// Plays the earlier start up to its cut, and gives the stargems held before the purchase began.
+    int playUntil(Cut cut) {
+        startPlaying();
+        // The player's state so far is on the server before the purchase begins.
+        runFor(3000);
+        settle();
+        const int before = Player::player->getCurrency2();
+        if (cut == Cut::kPaidUnheard || cut == Cut::kReceiptUnanswered) {
+            const Ref<Billing> billing = payOnThePlatformOnly();
+            if (cut == Cut::kReceiptUnanswered) sendTheReceiptAlone(*billing);
+            return before;
+        }
+        askForThePouch();
+        if (cut == Cut::kBeforePaying) return before;
+        NativeAlert::current()->press(Billing::kButtonBuy);
+        runUntil([before] { return Player::player->getCurrency2() >= before + kPouchStargems; });
+        if (cut != Cut::kGrantedUnsaved) {
+            runFor(3000);
+            settle();
+        }
+        return before;
+    }
+
+    /// The purchases that the server holds, or those of them that the game has not confirmed.
+    int purchasesOnTheServer(bool unconfirmedOnly) {
+        int count = -1;
+        onServer([&count, unconfirmedOnly](server::Context& context) {
+            count = unconfirmedOnly ? context.db.value("SELECT COUNT(*) FROM purchases WHERE applied = 0").asInt()
+                                    : context.db.value("SELECT COUNT(*) FROM purchases").asInt();
+        });
+        return count;
+    }
+};
+
+TEST_P(PurchaseRestart, APurchaseCutShortAtAnyStepIsGrantedOnce) {
+    const ChainCase& chainCase = GetParam();
+    const std::string left = playEarlierStart([this, &chainCase] { return std::to_string(playUntil(chainCase.cut)); });
+    ASSERT_FALSE(left.empty());
+    const int before = std::stoi(left);
+    if (chainCase.cut == Cut::kConfirmationLost) {
+        onServer([](server::Context& context) { context.db.run("UPDATE purchases SET applied = 0"); });
+    }
+
+    // The next start finishes what the earlier one left.
+    runUntil(&Journey::playing);
+    runFor(3000);
+    settle();
+    dismissDialogs();
+    EXPECT_EQ(Player::player->getCurrency2(), before + chainCase.stargems);
+    EXPECT_EQ(purchasesOnTheServer(true), 0) << "every granted purchase is confirmed";
+    EXPECT_EQ(purchasesOnTheServer(false), chainCase.stargems / kPouchStargems);
+
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->getCurrency2(), before + chainCase.stargems) << "and it is not granted again";
+}
+
+INSTANTIATE_TEST_SUITE_P(, PurchaseRestart,
+                         testing::Values(ChainCase{"BeforePaying", Cut::kBeforePaying, 0},
+                                         ChainCase{"PaidUnheard", Cut::kPaidUnheard, kPouchStargems},
+                                         ChainCase{"ReceiptUnanswered", Cut::kReceiptUnanswered, kPouchStargems},
+                                         ChainCase{"GrantedUnsaved", Cut::kGrantedUnsaved, kPouchStargems},
+                                         ChainCase{"ConfirmationLost", Cut::kConfirmationLost, kPouchStargems},
+                                         ChainCase{"Whole", Cut::kWhole, kPouchStargems}),
+                         [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace driftkin::test

@@ -1,5 +1,8 @@
 // Fill amounts, recipes and the making of talismans, on the main player and the packed content.
 
+#include "engine/tags/LootCollectionTag.h"
+#include "engine/tags/LootTag.h"
+#include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TalismanRecipeTag.h"
 #include "game/tracked/CrystalDataVO.h"
@@ -7,6 +10,12 @@
 #include "game/tracked/TalismanDataVO.h"
 #include "generated/io2/ItemRecipeSaveData.h"
 #include "generated/io2/TalismanSaveData.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/beasts/SpawnInfoVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/talismans/TalismanManager.h"
 #include "support/game/RulesTest.h"
@@ -37,6 +46,56 @@ TEST_F(LootPlayer, AFillAddsItsShareOfTheCapButNoMoreThanThereIsRoomFor) {
     EXPECT_EQ(LootManager::getCurrency2Value(currency), 0);
     currency.m_GameVar = "currency2";
     EXPECT_EQ(LootManager::getCurrency2Value(currency), 50);
+}
+
+TEST_F(LootPlayer, ARuneFallsBackToALessRareOneAndACollectionListsWhatItTradesFor) {
+    constexpr int kLoneElement = 9999;
+    const int common = MonsterRarityManager::getRarityByOrder(0)->m_Id;
+    const int epic = MonsterRarityManager::getRarityByOrder(4)->m_Id;
+    const auto rune = make<LootTag>();
+    rune->id = 99001;
+    rune->type = LootManager::LOOT_TYPE_INVENTORY;
+    rune->invenType = LootManager::INVEN_TYPE_RUNE;
+    rune->m_ItemElementId = kLoneElement;
+    rune->m_ItemRarityId = common;
+    LootManager::lootTags.push_back(rune);
+    EXPECT_EQ(LootManager::getEvoRuneByElementAndRarity(kLoneElement, epic), rune);
+    EXPECT_FALSE(LootManager::getEvoRuneByElementAndRarity(kLoneElement + 1, epic)) << "an element without runes";
+
+    const Ref<LootTag> first = LootManager::lootTags[0];
+    const Ref<LootTag> second = LootManager::lootTags[1];
+    const auto collection = make<LootCollectionTag>();
+    collection->id = 99100;
+    collection->rewardItems = {first->id, second->id};
+    collection->xp = 5;
+    LootManager::lootCollectionTags.push_back(collection);
+    EXPECT_EQ(LootManager::getCollectionRewardToolTip(collection->id),
+              first->name + "\n" + second->name + "\n5 " + LocalizationManager::msg("xp"));
+    EXPECT_EQ(LootManager::getCollectionRewardToolTip(12345), "");
+}
+
+TEST_F(LootPlayer, AnExpandedEggNamesItsSpeciesAndKeepsItsStarMarkWhileItsDefinitionStaysAsItWas) {
+    const int element = ElementManager::getAllIds().front();
+    const auto egg = make<RewardTag>();
+    egg->m_Type = RewardTag::kRewardTypeEgg;
+    egg->m_StarReward = 2;
+    egg->m_SpawnInfoVO = make<SpawnInfoVO>();
+    egg->m_SpawnInfoVO->m_SpawnType = MonsterManager::kSpawnTypeElemental;
+    egg->m_SpawnInfoVO->m_RarityId = kCommonRarity;
+    egg->m_SpawnInfoVO->m_ElementId = element;
+    egg->m_SpawnInfoVO->m_MinLevel = 1;
+    egg->m_SpawnInfoVO->m_MaxLevel = 1;
+    std::vector<Ref<RewardTag>> rewards{egg};
+    LootManager::expandRewards(rewards, player());
+
+    ASSERT_EQ(rewards.size(), 1U);
+    ASSERT_NE(rewards[0], egg);
+    EXPECT_EQ(rewards[0]->m_SpawnInfoVO->m_SpawnType, MonsterManager::kSpawnTypeSpecific);
+    const Ref<MonsterTag> species = MonsterManager::getTagById(rewards[0]->m_SpawnInfoVO->m_MonsterId);
+    ASSERT_TRUE(species);
+    EXPECT_EQ(species->elementId, element);
+    EXPECT_EQ(rewards[0]->m_StarReward, 2);
+    EXPECT_EQ(egg->m_SpawnInfoVO->m_SpawnType, MonsterManager::kSpawnTypeElemental) << "the definition is untouched";
 }
 
 TEST_F(LootPlayer, ARecipeStatusOnlyRises) {

@@ -7,7 +7,10 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/screen/Game.h"
+#include "generated/io2/PromotionSaveData.h"
 #include "managers/data/GlobalDataManager.h"
+#include "managers/network/TimeManager.h"
+#include "managers/store/PromotionManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "support/game/RulesTest.h"
@@ -211,6 +214,49 @@ TEST_F(PromotionDialogs, AVerifiedPurchaseInMoneyGivesTheBeastOnce) {
     frames();
     takeProblems();
     EXPECT_EQ(beastsOfOffer(), 1) << "a transaction granted before is not granted again";
+}
+
+TEST_F(PromotionDialogs, ReachingLevelFiveOffersItsBundleForTheLastHourOfARegularPromotion) {
+    for (int turn = 0; turn < 100 && !StoreManager::inited(); ++turn) frames();
+    ASSERT_TRUE(StoreManager::getItemById(PromotionManager::kLevelFivePromotionId));
+    player().setLevel(4);
+    PromotionManager::onGameLoadComplete();
+    const auto openOffers = [] {
+        return std::ranges::count_if(DialogManager::queuedDialogs(), [](const Ref<Dialog>& dialog) {
+            return refCast<PromotionDialog>(dialog) && !dialog->isClosed();
+        });
+    };
+    EXPECT_EQ(openOffers(), 0);
+
+    const auto reached = static_cast<std::uint32_t>(TimeManager::getServerTime());
+    player().setLevel(5);
+    player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 5, .level = 5}));
+    frames();
+    EXPECT_EQ(player().getRegularPromotionId(), PromotionManager::kLevelFivePromotionId);
+    EXPECT_EQ(player().getRegularStartSts(), reached - 3 * TimeManager::kOneHourInSeconds);
+    const Ref<PromotionSaveData> record = player().getPromotionSaveData(PromotionManager::kLevelFivePromotionId);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->expiredSts(), reached + TimeManager::kOneHourInSeconds);
+    EXPECT_EQ(openOffers(), 1);
+
+    wait(std::chrono::hours(1));
+    frames();
+    EXPECT_EQ(player().getRegularPromotionId(), -1) << "an hour later the offer has ended";
+    EXPECT_EQ(openOffers(), 0);
+    takeProblems();
+}
+
+TEST_F(PromotionDialogs, AfterAReloadASetbackStillLeadsToARegularPromotion) {
+    for (int turn = 0; turn < 100 && !StoreManager::inited(); ++turn) frames();
+    player().setLevel(9);
+    PromotionManager::onGameLoadComplete();
+    loadPlayer([](PlayerSaveData& save) { save.setLevel(9); });
+    EXPECT_EQ(PromotionManager::evaluateRegularPromotions(player()), -1);
+    player().dispatchEvent(CustomEvent(Player::kEventLosePveBattle));
+    const int drawn = PromotionManager::evaluateRegularPromotions(player());
+    ASSERT_GT(drawn, 0) << "the reloaded player's setback was heard";
+    EXPECT_TRUE(StoreManager::getItemById(drawn)->m_IsRegularPromotion);
+    takeProblems();
 }
 
 TEST_F(PromotionDialogs, ALevelUpOrTheCloseButtonClosesTheDialog) {

@@ -165,6 +165,41 @@ TEST_F(PurchaseChain, APaidPurchaseOfAnItemThatTheClientDoesNotKnowWaitsForAClie
     EXPECT_EQ(unconfirmedOnServer(), 0);
 }
 
+TEST_F(PurchaseChain, APaymentThatNoKnownItemSellsWaitsOnThePlatformForACatalogueThatDoes) {
+    const auto items = GlobalDataManager::getList<StoreItemVO>("StoreManager.s_Items");
+    payOnThePlatformOnly();
+    GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", {});
+    startGame();
+    EXPECT_EQ(granted, 0);
+    GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", items);
+    startGame();
+    EXPECT_EQ(granted, kPouchStargems);
+}
+
+TEST_F(PurchaseChain, APaymentThatCannotBeFinalizedIsNotReportedDoneAndWaitsOnThePlatform) {
+    // The last of the item's prices in money names a product that the platform did not describe.
+    const auto item = GlobalDataManager::getList<StoreItemVO>("StoreManager.s_Items").front();
+    item->m_Costs.push_back(make<CostVO>(CostVO::kCostTypeIap, 0, kPouchProduct + 1));
+    startGame();
+    std::vector<int> codes;
+    StoreManager::startPurchaseAsync(
+        *StoreManager::getItemById(kStargemPouch),
+        [&codes](StoreItemVO&, StoreManager::StartPurchaseResult code) { codes.push_back(code); });
+    settle();
+    ASSERT_TRUE(NativeAlert::current());
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    settle();
+    EXPECT_TRUE(codes.empty()) << "no success is reported for a purchase that did not reach the server";
+    EXPECT_EQ(granted, 0);
+
+    const auto billing = make<Billing>();
+    auto owned = std::make_shared<std::size_t>(0);
+    billing->inventoryLoaded.add([owned](const std::vector<BillingPurchase>& purchases) { *owned = purchases.size(); });
+    billing->loadInventory({kPlatformProductId});
+    settle();
+    EXPECT_EQ(*owned, 1U) << "the payment is kept for a later start";
+}
+
 TEST_F(PurchaseChain, AReceiptSentTwiceIsGrantedOnce) {
     payOnThePlatformOnly();
     // Sent at a start whose answer was lost: the purchase stays on the platform and goes again at the next start.

@@ -1,4 +1,4 @@
-// What the packed content must hold for the store, the loot and the talismans to work.
+// What the packed content must hold for the store, the loot, the talismans and the booster to work.
 
 #include <set>
 
@@ -6,17 +6,26 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TalismanRecipeTag.h"
+#include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/loot/LootManager.h"
+#include "managers/loot/LootTableVO.h"
+#include "managers/store/PromotionManager.h"
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreTabVO.h"
 #include "managers/talismans/TalismanManager.h"
-#include "support/game/ScreenTest.h"
+#include "platform/io/Files.h"
+#include "support/game/ContentFolder.h"
+#include "support/game/RulesTest.h"
+#include "wire/AssetStash.h"
 
 namespace driftkin {
 namespace {
@@ -25,15 +34,37 @@ class StoreContent : public test::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        MonsterRarityManager::init();
-        ElementManager::init();
-        MonsterManager::init();
-        LootManager::init();
-        TalismanManager::init();
+        test::initRuleManagers();
     }
 
     static std::vector<Ref<StoreItemVO>> items() {
         return GlobalDataManager::getList<StoreItemVO>("StoreManager.s_Items");
+    }
+
+    static Ref<StoreItemVO> item(int id) {
+        for (const Ref<StoreItemVO>& candidate : items()) {
+            if (candidate->id == id) return candidate;
+        }
+        return nullptr;
+    }
+
+    /// The building type of the one tile that an item sells, or "" when it sells something else.
+    static std::string buildingSoldBy(int itemId) {
+        const Ref<StoreItemVO> sold = item(itemId);
+        if (!sold || sold->m_Rewards.size() != 1 || sold->m_Rewards.front()->m_Type != RewardTag::kRewardTypeTile) {
+            return "";
+        }
+        const Ref<TileTag> tile = TileTag::getTagByID(sold->m_Rewards.front()->m_Id);
+        const Ref<BuildingTagVO> building = tile ? BuildingManager::getTag(tile->buildingID) : nullptr;
+        return building ? building->type : "";
+    }
+
+    /// Every price that an item can charge: its own, its tiers and its discounts.
+    static std::vector<std::vector<Ref<CostVO>>> pricesOf(const StoreItemVO& sold) {
+        std::vector<std::vector<Ref<CostVO>>> prices{sold.m_Costs};
+        for (const Ref<CostVectorVO>& tier : sold.m_TieredCosts) prices.push_back(tier->m_Costs);
+        for (const Ref<StoreItemDiscountVO>& discount : sold.m_DiscountedCosts) prices.push_back(discount->m_Costs);
+        return prices;
     }
 };
 
@@ -77,12 +108,14 @@ TEST_F(StoreContent, BreedingFindsTheBreedingEggOfEverySpecies) {
 
 TEST_F(StoreContent, PricesAreSoundAndSaleableItemsAreNotSoldOut) {
     for (const Ref<StoreItemVO>& item : items()) {
-        const auto& costs = item->m_Costs;
-        const bool stargems =
-            std::ranges::any_of(costs, [](const auto& c) { return c->m_Type == CostVO::kCostTypeCurrency2; });
-        EXPECT_FALSE(stargems && costs.size() > 1) << "item " << item->id << " mixes stargems with another cost";
+        // The cost check skips a stargem cost beside another, so such a price would never be checked whole.
+        for (const std::vector<Ref<CostVO>>& price : pricesOf(*item)) {
+            const bool stargems =
+                std::ranges::any_of(price, [](const auto& c) { return c->m_Type == CostVO::kCostTypeCurrency2; });
+            EXPECT_FALSE(stargems && price.size() > 1) << "item " << item->id << " mixes stargems with another cost";
+        }
         EXPECT_NE(item->m_Limit, 0) << "item " << item->id << " would be sold out";
-        for (const Ref<CostVO>& cost : costs) {
+        for (const Ref<CostVO>& cost : item->m_Costs) {
             if (cost->m_Type != CostVO::kCostTypeIap) continue;
             const auto products = GlobalDataManager::getList<StoreIapDozad>("StoreManager.s_IapDozads");
             EXPECT_TRUE(std::ranges::any_of(products, [&](const auto& p) { return p->m_Id == cost->itemID; }))
@@ -120,6 +153,69 @@ TEST_F(StoreContent, TheTabsPricesAndPacksHoldWhatTheStoreWindowNeeds) {
         }
     }
     for (const char* var : {"currency2", "currency", "dust", "fuel"}) EXPECT_TRUE(packs.contains(var)) << var;
+}
+
+TEST_F(StoreContent, TheItemsLootAndTablesThatTheCodeNamesAreWhatItTakesThemFor) {
+    EXPECT_EQ(buildingSoldBy(24), BuildingManager::kBuildingTypeHabitat);
+    EXPECT_EQ(buildingSoldBy(9), BuildingManager::kBuildingTypeBreeding);
+    const Ref<StoreItemVO> levelFive = item(PromotionManager::kLevelFivePromotionId);
+    ASSERT_TRUE(levelFive);
+    EXPECT_TRUE(levelFive->m_IsPromotion);
+
+    for (const int lunar : {LootManager::kLootIdLunarSingle, LootManager::kLootIdLunarMultiple}) {
+        const Ref<LootTag> pickup = LootManager::getTagById(lunar);
+        ASSERT_TRUE(pickup) << lunar;
+        EXPECT_EQ(pickup->type, LootManager::LOOT_TYPE_RESOURCE) << lunar;
+        EXPECT_EQ(pickup->gameVar, "currency") << lunar;
+    }
+    // The egg that a campaign battle shows when its own cannot be found.
+    const Ref<LootTag> fallbackEgg = LootManager::getTagById(326);
+    ASSERT_TRUE(fallbackEgg);
+    EXPECT_EQ(fallbackEgg->invenType, LootManager::INVEN_TYPE_EGG);
+
+    for (const int table : {LootManager::LOOT_TABLE_VISITING_DEFAULT, LootManager::LOOT_TABLE_VISITING_BEAST,
+                            LootManager::LOOT_TABLE_CONSOLATION_PRIZE, LootManager::LOOT_TABLE_DAILY_BONUS}) {
+        const Ref<LootTableVO> rows = LootManager::getLootTable(table);
+        ASSERT_TRUE(rows) << "table " << table;
+        EXPECT_FALSE(rows->m_Rows.empty()) << "table " << table;
+    }
+}
+
+TEST_F(StoreContent, TheBoostersOverdriveRaisesWhatItsPerkGives) {
+    int upgrades = 0;
+    for (const Ref<BuildingTagVO>& building : BuildingManager::getAllTags()) {
+        if (building->type != BuildingManager::kBuildingTypeQuantum) continue;
+        for (std::size_t level = 0; level < building->upgrades.size(); ++level) {
+            const BuildingUpgradeVO& upgrade = *building->upgrades[level];
+            ASSERT_FALSE(upgrade.m_Perks.empty()) << "level " << level;
+            ASSERT_TRUE(upgrade.m_Charge) << "level " << level;
+            EXPECT_GT(upgrade.m_Perks.front()->m_Value * upgrade.m_Charge->getMultiplier(), 1) << "level " << level;
+            ++upgrades;
+        }
+    }
+    EXPECT_GT(upgrades, 0) << "the content has a booster";
+}
+
+TEST_F(StoreContent, ThePicturesOfTheStoresItemsArePacked) {
+    const auto packed =
+        AssetStash::decodeContents(Files::read((test::packedContentFolder() / AssetStash::kContentsFile).string()));
+    int listed = 0;
+    for (const Ref<StoreTabVO>& tab : GlobalDataManager::getList<StoreTabVO>("StoreManager.s_Tabs")) {
+        for (const Ref<StoreTabItemVO>& entry : tab->m_Items) {
+            if (entry->m_Type != StoreTabItemVO::kTypeStoreItem) continue;
+            const Ref<StoreItemVO> listedItem = item(entry->m_Id);
+            ASSERT_TRUE(listedItem) << "item " << entry->m_Id;
+            const std::string picture = listedItem->getFilename();
+            // Eggs and beasts are drawn by the store's own widgets; packs of currency need a picture of their own.
+            const int kind = listedItem->m_Rewards.empty() ? 0 : listedItem->m_Rewards.front()->m_Type;
+            const bool pack = kind == RewardTag::kRewardTypeGameVar || kind == RewardTag::kRewardTypeFill ||
+                              kind == RewardTag::kRewardTypeInstant;
+            if (!pack && picture.empty()) continue;
+            EXPECT_TRUE(packed.contains(picture)) << "item " << entry->m_Id << ": \"" << picture << "\"";
+            ++listed;
+        }
+    }
+    EXPECT_GT(listed, 0);
 }
 
 TEST_F(StoreContent, ARecipeCostsDustFirst) {

@@ -63,6 +63,8 @@ TEST_F(StoreIap, PricesAreReadFromThePlatformsTexts) {
     EXPECT_EQ(StoreManager::getStoreIap(1)->m_ProductId, "pouchDev");
     EXPECT_DOUBLE_EQ(StoreManager::getStoreIap(1)->m_Price, 4.99);
     EXPECT_EQ(StoreManager::getStoreIap(1)->m_PriceLocale, "USD");
+    // Only the whole part of a price with a decimal comma is read; a sign of two characters leaves no number.
+    EXPECT_DOUBLE_EQ(StoreManager::getStoreIap(2)->m_Price, 4);
     EXPECT_DOUBLE_EQ(StoreManager::getStoreIap(3)->m_Price, 0);
     EXPECT_DOUBLE_EQ(StoreManager::getUsdByProductId("pouchDev"), 4.99);
     EXPECT_DOUBLE_EQ(StoreManager::getUsdByProductId("chestDev"), 0);

@@ -1,10 +1,13 @@
 // Prices, the catalogue's unlock states and purchases with game currencies, on the packed content.
 
+#include "engine/events/CustomEvent.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/BuildingUpgradeVO.h"
+#include "managers/missions/EventManager.h"
+#include "managers/missions/GameConditionVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/StoreTabVO.h"
@@ -182,6 +185,87 @@ TEST_F(Store, AnExpansionBeyondTheSavesRoomIsRefusedBeforePaying) {
         *item, [&](StoreItemVO&, StoreManager::StartPurchaseResult code) { codes.push_back(code); });
     EXPECT_THAT(codes, testing::ElementsAre(StoreManager::kStartPurchaseResultInsufficientFunds));
     EXPECT_EQ(player().currency(), 400);
+}
+
+Ref<GameConditionVO> fromLevel(int level) {
+    const auto condition = make<GameConditionVO>();
+    condition->m_Type = EventManager::kConditionPlayerLevel;
+    condition->m_Count = level;
+    return condition;
+}
+
+Ref<CostVectorVO> tier(int lunar) {
+    const auto costs = make<CostVectorVO>();
+    costs->m_Costs = {cost(CostVO::kCostTypeCurrency, lunar)};
+    return costs;
+}
+
+Ref<GameConditionVectorVO> tierFromLevel(int level) {
+    const auto conditions = make<GameConditionVectorVO>();
+    conditions->m_Conditions = {fromLevel(level)};
+    return conditions;
+}
+
+Ref<StoreItemDiscountVO> discount(int lunar, std::vector<Ref<GameConditionVO>> conditions) {
+    const auto made = make<StoreItemDiscountVO>();
+    made->m_Costs = {cost(CostVO::kCostTypeCurrency, lunar)};
+    made->m_Conditions = std::move(conditions);
+    return made;
+}
+
+TEST_F(Store, FurtherCopiesOfATileClimbItsTiersAndTheLastCompleteDiscountWins) {
+    finishStoreStart();
+    player().setLevel(1);
+    const auto habitats = make<StoreItemVO>();
+    habitats->id = 9100;
+    habitats->m_Rewards = StoreManager::getItemById(24)->m_Rewards;
+    habitats->m_Costs = {cost(CostVO::kCostTypeCurrency, 100)};
+    habitats->m_TieredCosts = {tier(200), tier(400)};
+    habitats->m_TieredConditions = {tierFromLevel(2), tierFromLevel(3)};
+    ASSERT_TRUE(habitats->getItemTag());
+    // The price of the next copy, by the copies owned.
+    for (const auto& [owned, price] : {std::pair{0, 100}, {1, 200}, {2, 400}, {5, 400}}) {
+        while (habitats->getTileCount() < owned) addBuilding(BuildingManager::kBuildingTypeHabitat);
+        ASSERT_EQ(habitats->getTileCount(), owned);
+        EXPECT_EQ(StoreManager::getCostByType(habitats->getCosts(), CostVO::kCostTypeCurrency), price) << owned;
+    }
+    // The unlock follows the first tier that is not yet complete, and stays at the last one.
+    EXPECT_EQ(habitats->getMaximumConditions().front()->m_Count, 2);
+    player().setLevel(2);
+    EXPECT_EQ(habitats->getMaximumConditions().front()->m_Count, 3);
+    player().setLevel(3);
+    EXPECT_EQ(habitats->getMaximumConditions().front()->m_Count, 3);
+
+    const auto bundle = make<StoreItemVO>();
+    bundle->id = 9101;
+    bundle->m_Rewards = StoreManager::getItemById(110)->m_Rewards;
+    bundle->m_Costs = {cost(CostVO::kCostTypeCurrency, 100)};
+    bundle->m_DiscountedCosts = {discount(80, {}), discount(50, {}), discount(60, {fromLevel(99)})};
+    EXPECT_EQ(StoreManager::getCostByType(bundle->getCosts(), CostVO::kCostTypeCurrency), 50);
+    bundle->m_IsPromotion = true;
+    EXPECT_EQ(StoreManager::getCostByType(bundle->getCosts(), CostVO::kCostTypeCurrency), 100) << "a promotion";
+}
+
+TEST_F(Store, AnItemIsLockedUntilItsConditionsCompleteThenNewUntilSeen) {
+    finishStoreStart();
+    constexpr int kGiftUpgrade = 130;
+    player().setLevel(1);
+    StoreManager::getItemById(kGiftUpgrade)->m_Conditions = {fromLevel(3)};
+    StoreManager::onGameLoadComplete();
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusLocked);
+    EXPECT_EQ(StoreManager::getStatus(kCommonFlameEgg), StoreManager::kStatusUnlockedButUnseen) << "no conditions";
+    StoreManager::setSeenStoreItem(kGiftUpgrade);
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusLocked) << "a locked item is not seen";
+
+    const auto changes = listenTo(Player::kEventStoreItemStatusChange);
+    player().setLevel(3);
+    player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 3, .level = 3}));
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlockedButUnseen);
+    EXPECT_THAT(changes->ids(), testing::Contains(kGiftUpgrade));
+    StoreManager::setSeenStoreItem(kGiftUpgrade);
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlocked);
+    StoreManager::updateStoreItemStatus(kGiftUpgrade);
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlocked);
 }
 
 TEST_F(Store, AStoreItemCannotBeShownAsText) {

@@ -39,22 +39,25 @@ int randomBelow(std::size_t n) {
     return static_cast<int>(std::floor(Random::next() * static_cast<double>(n)));
 }
 
-double averageRuneRarityOrder(const Ref<CampaignBattleTag>& battle) {
+double getAverageRuneRarityOrder(const Ref<CampaignBattleTag>& battle) {
     if (!battle || battle->m_RuneRewards.empty()) return 0;
+    // A rune that the catalogue lacks counts for nothing, in the sum and in the number of runes.
     double sum = 0;
+    int found = 0;
     for (const int runeId : battle->m_RuneRewards) {
         if (const Ref<LootTag> rune = LootManager::getTagById(runeId)) {
             sum += MonsterRarityManager::getRarityOrder(rune->m_ItemRarityId);
+            ++found;
         }
     }
-    return sum > 0 ? sum / static_cast<double>(battle->m_RuneRewards.size()) : 0;
+    return sum > 0 ? sum / found : 0;
 }
 
 Ref<MonsterTag> speciesAt(const Spawns& spawns, std::size_t position) {
     return MonsterManager::getMonsterTagFromSpawnInfo(*spawns[position], Player::player, static_cast<int>(position));
 }
 
-double averageBeastRarityOrder(const Spawns& spawns) {
+double getAverageMonsterRarityOrder(const Spawns& spawns) {
     double sum = 0;
     int found = 0;
     for (std::size_t i = 0; i < spawns.size(); ++i) {
@@ -77,17 +80,35 @@ bool ownsFinishedBuilding(const std::string& buildingType) {
     return false;
 }
 
+double getEggDropChance() {
+    return Macro::getVal("battleDynamicLootEggChance");
+}
+
+double getCrystalDropChance(double averageRuneRarity) {
+    if (!ownsFinishedBuilding(BuildingManager::kBuildingTypeCrystallizer)) return 0;
+    return Macro::getVal("battleDynamicLootCrystalChance", toInt(std::ceil(averageRuneRarity)));
+}
+
+double getRecipeDropChance() {
+    return ownsFinishedBuilding(BuildingManager::kBuildingTypeCosmicForge)
+               ? Macro::getVal("battleDynamicLootRecipeChance")
+               : 0;
+}
+
+double getTalismanDropChance() {
+    return ownsFinishedBuilding(BuildingManager::kBuildingTypeCosmicForge)
+               ? Macro::getVal("battleDynamicLootTalismanChance")
+               : 0;
+}
+
 LootManager::DynamicDropType getDynamicDropType(const Ref<CampaignBattleTag>& battle, double runeOffset) {
-    const double a = averageRuneRarityOrder(battle);
-    const bool forge = ownsFinishedBuilding(BuildingManager::kBuildingTypeCosmicForge);
-    const double e = Macro::getVal("battleDynamicLootEggChance");
-    const double c = ownsFinishedBuilding(BuildingManager::kBuildingTypeCrystallizer)
-                         ? Macro::getVal("battleDynamicLootCrystalChance", toInt(std::ceil(a)))
-                         : 0;
+    const double a = getAverageRuneRarityOrder(battle);
+    const double e = getEggDropChance();
+    const double c = getCrystalDropChance(a);
     const double r = Macro::getVal("battleDynamicLootRuneChance", 0, 0) -
                      a * Macro::getVal("battleDynamicLootRuneChance", 0, 1) + runeOffset;
-    const double p = forge ? Macro::getVal("battleDynamicLootRecipeChance") : 0;
-    const double t = forge ? Macro::getVal("battleDynamicLootTalismanChance") : 0;
+    const double p = getRecipeDropChance();
+    const double t = getTalismanDropChance();
     const double x = Random::next();
     if (x < e) return LootManager::kDynamicDropTypeEgg;
     if (x - e < c) return LootManager::kDynamicDropTypeCrystal;
@@ -120,7 +141,7 @@ Ref<RewardTag> createBattleEggFromSpawnInfo(const Spawns& spawns) {
 }
 
 /// The rune of a drop, or null.
-Ref<LootTag> drawRune(const Ref<CampaignBattleTag>& battle, const Spawns& spawns) {
+Ref<LootTag> getRuneDropType(const Ref<CampaignBattleTag>& battle, const Spawns& spawns) {
     if (battle && !battle->m_RuneRewards.empty()) {
         return LootManager::getTagById(
             battle->m_RuneRewards[static_cast<std::size_t>(randomBelow(battle->m_RuneRewards.size()))]);
@@ -130,7 +151,7 @@ Ref<LootTag> drawRune(const Ref<CampaignBattleTag>& battle, const Spawns& spawns
 }
 
 Ref<RewardTag> createBattleRuneFromSpawnInfo(const Ref<CampaignBattleTag>& battle, const Spawns& spawns) {
-    const Ref<LootTag> rune = drawRune(battle, spawns);
+    const Ref<LootTag> rune = getRuneDropType(battle, spawns);
     if (!rune) return nullptr;
     const auto reward = make<RewardTag>();
     reward->m_Type = RewardTag::kRewardTypeLoot;
@@ -140,7 +161,7 @@ Ref<RewardTag> createBattleRuneFromSpawnInfo(const Ref<CampaignBattleTag>& battl
 }
 
 Ref<RewardTag> createBattleCrystalFromSpawnInfo(const Ref<CampaignBattleTag>& battle, const Spawns& spawns) {
-    const double a = battle ? averageRuneRarityOrder(battle) : averageBeastRarityOrder(spawns);
+    const double a = battle ? getAverageRuneRarityOrder(battle) : getAverageMonsterRarityOrder(spawns);
     const char* key = battle ? "battleDynamicLootCrystalLevel" : "battleDynamicLootCrystalLevelPvp";
     const int k = toInt(std::ceil(a));
     const double exponent = Macro::getVal(key, k, 0);
@@ -155,7 +176,7 @@ Ref<RewardTag> createBattleCrystalFromSpawnInfo(const Ref<CampaignBattleTag>& ba
         const double base = species->getStat(stat);
         return Monster::crystalValue(std::trunc(CombatManager::calculateStatAtLevel(base, level)), level, order);
     };
-    const Ref<LootTag> rune = drawRune(battle, spawns);
+    const Ref<LootTag> rune = getRuneDropType(battle, spawns);
     if (!rune) return nullptr;
     const auto reward = make<RewardTag>();
     reward->m_Type = RewardTag::kRewardTypeCrystal;

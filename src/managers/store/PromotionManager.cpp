@@ -148,9 +148,10 @@ void regularPromotionUpdateEvent(Event& /*event*/) {
     if (Player::player) regularPromotionUpdate();
 }
 
-void refreshPromoButton() {
+/// Shows or hides the HUD's promotions button by an evaluation already made, since each evaluation moves schedules.
+void switchPromoButton(bool available) {
     const Ref<Game> game = Game::getInstance();
-    if (game && game->m_MainHud) game->m_MainHud->checkPromos();
+    if (game && game->m_MainHud) game->m_MainHud->switchPromoButton(available);
 }
 
 }  // namespace
@@ -322,8 +323,9 @@ void PromotionManager::displayPlayerPromosFromButton() {
 }
 
 void PromotionManager::checkLevelPromos(Player& player) {
-    if (canDisplayPlayerPromotions(player)) displayPlayerPromosFromButton();
-    refreshPromoButton();
+    const bool available = canDisplayPlayerPromotions(player);
+    if (available) displayPlayerPromosFromButton();
+    switchPromoButton(available);
 }
 
 }  // namespace driftkin

@@ -20,10 +20,10 @@
 namespace driftkin {
 namespace {
 
-/// The icon that stands for a game variable; empty for one that has none.
+/// The icon that stands for a game variable; empty for one that has none. Other pictures are named by the items.
 std::string gameVarIcon(const std::string& gameVar) {
     static const std::map<std::string, std::string, std::less<>> icons{
-        {"currency", "lunar"}, {"currency2", "stargem"}, {"fuel", "fuel"}, {"dust", "store_dust"}};
+        {"currency", "lunar"}, {"currency2", "stargem"}, {"fuel", "fuel"}};
     const auto found = icons.find(gameVar);
     return found == icons.end() ? "" : "art/icons/" + found->second + ".png";
 }
@@ -167,13 +167,7 @@ std::string StoreItemVO::getFilename() const {
     }
     if (m_Rewards.size() != 1) return "";
     const RewardTag& only = *m_Rewards.front();
-    if (only.m_Type == RewardTag::kRewardTypeGameVar || only.m_Type == RewardTag::kRewardTypeFill) {
-        return gameVarIcon(only.m_GameVar);
-    }
-    if (only.m_Type == RewardTag::kRewardTypeInstant) {
-        return only.m_InstantFunction == RewardTag::kActionInstantUpgradeGift ? "art/icons/store_gift.png"
-                                                                              : gameVarIcon(only.m_GameVar);
-    }
+    if (only.m_Type == RewardTag::kRewardTypeGameVar) return gameVarIcon(only.m_GameVar);
     const Ref<TileTag> tile = TileTag::getTagByID(only.m_Id);
     return tile ? tile->getIconPath() : "";
 }

@@ -20,7 +20,6 @@
 #include "platform/codec/Json.h"
 #include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
-#include "platform/io/Files.h"
 #include "platform/services/Billing.h"
 
 namespace driftkin {
@@ -45,10 +44,10 @@ std::vector<std::string> lowerProductIds() {
     return ids;
 }
 
-/// The number at the start of a price text after its currency sign; 0 when there is none.
+/// The number at the start of a price text after its currency sign, a character that may take several bytes; 0 when
+/// there is none.
 double readPrice(const std::string& priceText) {
-    if (priceText.size() < 2) return 0;
-    const std::string digits = priceText.substr(1);
+    const std::string digits = unicode::substr(priceText, 1);
     std::size_t end = 0;
     while (end < digits.size() && std::isdigit(static_cast<unsigned char>(digits[end]))) ++end;
     if (end == 0) return 0;
@@ -121,13 +120,14 @@ void onFinishTransactionAndroid(const std::string& productId, const Value& reply
     consume(productId);
 }
 
-/// Hands a receipt to the server; its answer decides the grant, and the purchase is consumed then.
-void finalizeWithServer(const BillingPurchase& purchase, const StoreItemVO& item) {
+/// Hands a receipt to the server; its answer decides the grant, and the purchase is consumed then. False when the
+/// item names no product that billing reported, and nothing was sent.
+bool finalizeWithServer(const BillingPurchase& purchase, const StoreItemVO& item) {
     const std::vector<Ref<CostVO>> iapCosts = iapCostsOf(item);
     const Ref<StoreIapVO> product = iapCosts.empty() ? nullptr : StoreManager::getStoreIap(iapCosts.back()->itemID);
     if (!product) {
         Debug::logIapF("Incorrectly setup iap item: itemId: %", item.id);
-        return;
+        return false;
     }
     const bool usd = !product->m_UsdPriceString.empty();
     const std::string price = usd ? product->m_UsdPriceString : Value(product->m_Price).asText();
@@ -138,6 +138,7 @@ void finalizeWithServer(const BillingPurchase& purchase, const StoreItemVO& item
         "finalizeIapAndroid", [productId](const Value& reply) { onFinishTransactionAndroid(productId, reply); },
         purchase.json, purchase.orderId, purchase.productId, seconds, purchase.purchaseToken, purchase.signature,
         item.id, price, locale, Application::current().capabilities().applicationId);
+    return true;
 }
 
 // ---- Billing events ----
@@ -191,10 +192,10 @@ void requestDetails() {
     if (StoreManager::isSupported() && state().billing) state().billing->loadProductDetails(lowerProductIds());
 }
 
-/// Without a catalogue file of its own, the test store sells the game's products at their dollar prices, under the
-/// name of the store item that sells each.
+/// Without a catalogue of its own, the test store sells the game's products at their dollar prices, under the name of
+/// the store item that sells each.
 void offerProductsInTheTestStore() {
-    if (Files::exists(Files::inApplication(Billing::kCatalogueFile))) return;
+    if (Billing::hasCatalogue()) return;
     std::vector<BillingProduct> products;
     for (const Ref<StoreIapDozad>& product : state().products) {
         std::string title = product->m_ProductId;
@@ -232,8 +233,8 @@ void onPurchaseSucceeded(const BillingPurchase& purchase) {
     const Ref<StoreItemVO> item = StoreManager::getItemById(order.m_SaveData->itemId());
     Debug::logIapF("Purchase succeeded: productId: % orderId: % itemId: %", purchase.productId, purchase.orderId,
                    item ? item->id : -1);
-    if (!item) return;
-    finalizeWithServer(purchase, *item);
+    // Unfinalized, the purchase stays on the platform and goes to the server at the next game load.
+    if (!item || !finalizeWithServer(purchase, *item)) return;
     if (order.m_OnComplete) {
         order.m_OnComplete(*item, StoreManager::kStartPurchaseResultSuccess);
         SaveDataManager::exec();
@@ -263,9 +264,9 @@ void onInventoryLoaded(const std::vector<BillingPurchase>& purchases) {
         }
         if (!item) item = itemOfProduct(purchase.productId);
         if (!item) {
+            // Paid for: it stays on the platform for a catalogue that sells it, rather than being used up unrewarded.
             Debug::logIapF("Unfinished purchase of an unknown product: productId: % orderId: %", purchase.productId,
                            purchase.orderId);
-            consume(purchase.productId);
             continue;
         }
         Debug::logIapF("Finishing an earlier purchase: productId: % orderId: % itemId: %", purchase.productId,

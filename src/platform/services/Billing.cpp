@@ -92,6 +92,10 @@ void Billing::setCatalogue(std::vector<BillingProduct> products) {
     s_Catalogue = std::move(products);
 }
 
+bool Billing::hasCatalogue() {
+    return s_Catalogue || Files::exists(Files::inApplication(kCatalogueFile));
+}
+
 void Billing::startService(const std::string& /*publicKey*/) {
     signalLater(this, isSupported() ? &Billing::ready : &Billing::notSupported);
 }

@@ -36,6 +36,8 @@ public:
     static void setSupported(bool supported);
     /// In place of the catalogue file.
     static void setCatalogue(std::vector<BillingProduct> products);
+    /// A catalogue file, or one set in its place.
+    static bool hasCatalogue();
 
     Signal<> ready;
     Signal<> notSupported;
