@@ -27,6 +27,10 @@ TEST_F(Actions, APlayerVariableTakesOnlyAValueOfItsOwnKind) {
     EXPECT_EQ(player().level(), 3);
     EXPECT_EQ(player().getRateAppLastVersion(), "1.0");
 
+    // A number beyond 32 bits wraps, as any real made an integer does; one beyond every range wraps to 0.
+    EventManager::doGameActions({setVariable("level", "4294967301"), setVariable("level", "1e30")}, "patch");
+    EXPECT_EQ(player().level(), 5);
+
     EventManager::doGameActions({setVariable("level", "7"), setVariable("level", "abc"),
                                  setVariable("rateAppLastVersion", "abc"), setVariable("showGameplayTips", "1")},
                                 "patch");

@@ -114,6 +114,23 @@ TEST_F(Listeners, AListenerAddedBeforeTheStartHearsItsEvents) {
     EXPECT_THAT(Calls::calls, ElementsAre(Pair(5, EventManager::CONDITION_PROGRESS_COMPLETE)));
 }
 
+TEST_F(Listeners, TheFirstEventAfterAnotherAccountLoadsJudgesThatAccount) {
+    EventManager::onGameLoadComplete();
+    const auto lunar = condition(C::kConditionHasLunar, 100);
+    const auto level = condition(C::kConditionPlayerLevel, 10);
+    EventManager::addConditionListener(&Calls::listener, 4, {lunar, level});
+    save().setCurrency(100);
+    save().setLevel(10);
+    ASSERT_TRUE(EventManager::checkConditionsComplete({lunar, level}));
+
+    // The next account has the level but not the lunar; only the level's event comes.
+    replacePlayer(8);
+    save().setCurrency(0);
+    save().setLevel(10);
+    announce(Player::EVENT_PLAYER_LEVEL_CHANGE);
+    EXPECT_THAT(Calls::calls, ElementsAre(Pair(4, EventManager::CONDITION_PROGRESS_MAJOR)));
+}
+
 TEST_F(Listeners, ProgressCodesAndRemoval) {
     EventManager::onGameLoadComplete();
     save().setLevel(1);

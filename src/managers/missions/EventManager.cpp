@@ -143,6 +143,8 @@ void fireEventCallbacks(const CustomEvent& event) {
 }
 
 void fireConditionCallbacks(const CustomEvent& event) {
+    // The change check reads statuses before it evaluates them; they must be this account's.
+    EventManager::forgetOtherAccount();
     const auto filed = s_EventToConditionHandlers.find(event.type());
     if (filed == s_EventToConditionHandlers.end()) return;
     // Calls may add and remove listeners; this pass goes over the list as it stood.
