@@ -8,8 +8,13 @@
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/screen/Game.h"
 #include "managers/data/GlobalDataManager.h"
+#include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
+#include "platform/core/RunLoop.h"
+#include "platform/services/Billing.h"
+#include "platform/services/NativeAlert.h"
+#include "platform/services/Trackers.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -211,6 +216,39 @@ TEST_F(PromotionDialogs, AVerifiedPurchaseInMoneyGivesTheBeastOnce) {
     frames();
     takeProblems();
     EXPECT_EQ(beastsOfOffer(), 1) << "a transaction granted before is not granted again";
+}
+
+TEST_F(PromotionDialogs, APurchaseInMoneyReportsItsRevenueOnceWhenItIsGranted) {
+    const auto item = offer(4911, CostVO::kCostTypeIap, 4.95, 50);
+    item->name = "store_explorer_bundle";
+    GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", {item});
+    StoreManager::init();
+    // The test store's prices arrive as they would from the platform.
+    for (int turns = 0; !StoreManager::inited() && turns < 100; ++turns) RunLoop::turn();
+    const auto dialog = openSingle(item);
+    tap(*dialog, PromotionDialog::kBuyButton);
+    frames();
+    // There is no server here: its answer to the written purchase order, which opens the platform's screen.
+    const Ref<StoreIapVO> product = StoreManager::getStoreIap(item->m_Costs.front()->itemID);
+    ASSERT_TRUE(product);
+    StoreManager::onPurchaseOrderWritten(listOf(nullptr, product->m_ProductId));
+    frames();
+    ASSERT_TRUE(NativeAlert::current());
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    for (int turns = 0; !dialog->isClosed() && turns < 100; ++turns) {
+        RunLoop::turn();
+        frames();
+    }
+    takeProblems();
+    EXPECT_TRUE(dialog->isClosed());
+
+    // The server's list of purchases grants it, and that is when its revenue counts.
+    Player::getPurchasesCallback(listOf(nullptr, listOf(ValueMap{{"transactionId", "t-1"}, {"itemId", 4911}})));
+    frames();
+    takeProblems();
+    EXPECT_EQ(beastsOfOffer(), 1);
+    const auto& reported = AnalyticsTracker::shared().businessEvents();
+    EXPECT_EQ(std::ranges::count_if(reported, [](const auto& event) { return event.eventId.ends_with("(4911)"); }), 1);
 }
 
 TEST_F(PromotionDialogs, ALevelUpOrTheCloseButtonClosesTheDialog) {
