@@ -105,13 +105,15 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Pair;
 
-TEST_F(Listeners, AListenerAddedBeforeTheStartHearsItsEvents) {
+TEST_F(Listeners, ListenersAddedBeforeTheStartHearTheirEventsInTheOrderOfAdding) {
     save().setLevel(1);
     EventManager::addConditionListener(&Calls::listener, 5, {condition(C::kConditionPlayerLevel, 2)});
+    EventManager::addConditionListener(&Calls::listener, 6, {condition(C::kConditionPlayerLevel, 2)});
     EventManager::onGameLoadComplete();
     save().setLevel(2);
     announce(Player::EVENT_PLAYER_LEVEL_CHANGE);
-    EXPECT_THAT(Calls::calls, ElementsAre(Pair(5, EventManager::CONDITION_PROGRESS_COMPLETE)));
+    EXPECT_THAT(Calls::calls, ElementsAre(Pair(5, EventManager::CONDITION_PROGRESS_COMPLETE),
+                                          Pair(6, EventManager::CONDITION_PROGRESS_COMPLETE)));
 }
 
 TEST_F(Listeners, TheFirstEventAfterAnotherAccountLoadsJudgesThatAccount) {
