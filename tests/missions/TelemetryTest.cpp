@@ -238,8 +238,11 @@ TEST_F(Trackers, ADesktopReportsRevenueToTheAnalyticsAlone) {
     AppTrackerManager::initAttribution();
     EXPECT_FALSE(AttributionTracker::shared().isStarted());
     AppTrackerManager::trackRevenue(nullptr, 499.7);
+    // A price made cents by its callers keeps its last cent.
+    AppTrackerManager::trackRevenue(nullptr, 19.99 * 100);
     EXPECT_THAT(AnalyticsTracker::shared().businessEvents(),
-                testing::ElementsAre(AnalyticsTracker::BusinessEvent{"unknown", 499, "USD"}));
+                testing::ElementsAre(AnalyticsTracker::BusinessEvent{"unknown", 499, "USD"},
+                                     AnalyticsTracker::BusinessEvent{"unknown", 1999, "USD"}));
     EXPECT_TRUE(AttributionTracker::shared().revenues().empty());
 }
 
