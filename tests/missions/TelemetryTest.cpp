@@ -91,6 +91,7 @@ TEST_F(Telemetry, DatesAndSmallTimesAreFormatted) {
     }
     EXPECT_EQ(takeErrors().size(), 2U);
     EXPECT_EQ((DbStatVO{.type = "int", .val = 4.0}.toObject()["val"]), "4");
+    EXPECT_EQ((DbStatVO{.type = "int big", .val = 4e15}.toObject()["val"]), "4000000000000000");
     EXPECT_EQ((DbStatVO{.type = "int", .val = 0.5}.toObject()["val"]), "0.5");
     EXPECT_EQ((DbStatVO{.type = "boolean", .val = true}.toObject()["val"]), "true");
 }
