@@ -1,5 +1,8 @@
 // Game actions that patches run on the main player.
 
+#include "engine/tags/RewardTag.h"
+#include "managers/loot/LootManager.h"
+#include "managers/loot/UnclaimedRewardVO.h"
 #include "managers/missions/GameActionVO.h"
 #include "missions/MissionsTest.h"
 
@@ -27,6 +30,10 @@ TEST_F(Actions, APlayerVariableTakesOnlyAValueOfItsOwnKind) {
     EXPECT_EQ(player().level(), 3);
     EXPECT_EQ(player().getRateAppLastVersion(), "1.0");
 
+    // A number beyond 32 bits wraps, as any real made an integer does; one beyond every range wraps to 0.
+    EventManager::doGameActions({setVariable("level", "4294967301"), setVariable("level", "1e30")}, "patch");
+    EXPECT_EQ(player().level(), 5);
+
     EventManager::doGameActions({setVariable("level", "7"), setVariable("level", "abc"),
                                  setVariable("rateAppLastVersion", "abc"), setVariable("showGameplayTips", "1")},
                                 "patch");
@@ -43,6 +50,30 @@ TEST_F(Actions, DownloadedDataSetsOnlyTheVariablesOnTheList) {
     EXPECT_EQ(player().getPlayerName(), name);
     EXPECT_EQ(player().playerID, 7);
     EXPECT_FALSE(player().isAdmin());
+}
+
+TEST_F(Actions, AGameVarIsAdjustedWithTheGivenSourceAndLootIsGivenAsAPatch) {
+    save().setCurrency(100);
+    LootManager::init();
+    std::vector<std::string> sources;
+    LootManager::registerUnclaimedRewardHandler(RewardTag::kRewardTypeGameVar, [&sources](UnclaimedRewardVO& offer) {
+        sources.push_back(offer.m_Source);
+        return true;
+    });
+    auto take = make<GameActionVO>();
+    take->type = ActionTypes::ACTION_ADD_GAME_VAR;
+    take->gameVar = Player::GAME_VAR_CURRENCY;
+    take->gameVarVal = -50;
+    auto give = make<GameActionVO>();
+    give->type = ActionTypes::ACTION_GIVE_LOOT;
+    auto lunar = make<RewardTag>();
+    lunar->m_Type = RewardTag::kRewardTypeGameVar;
+    lunar->m_GameVar = Player::GAME_VAR_CURRENCY;
+    lunar->m_Value = 10;
+    give->rewards = {lunar, lunar};
+    EventManager::doGameActions({take, give}, "CRM");
+    EXPECT_EQ(player().currency(), 50);
+    EXPECT_THAT(sources, testing::ElementsAre("patch", "patch"));
 }
 
 TEST_F(Actions, TypesWithoutAnEffectDoNotStopTheList) {

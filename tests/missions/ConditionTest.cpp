@@ -105,13 +105,32 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Pair;
 
-TEST_F(Listeners, AListenerAddedBeforeTheStartHearsItsEvents) {
+TEST_F(Listeners, ListenersAddedBeforeTheStartHearTheirEventsInTheOrderOfAdding) {
     save().setLevel(1);
     EventManager::addConditionListener(&Calls::listener, 5, {condition(C::kConditionPlayerLevel, 2)});
+    EventManager::addConditionListener(&Calls::listener, 6, {condition(C::kConditionPlayerLevel, 2)});
     EventManager::onGameLoadComplete();
     save().setLevel(2);
     announce(Player::EVENT_PLAYER_LEVEL_CHANGE);
-    EXPECT_THAT(Calls::calls, ElementsAre(Pair(5, EventManager::CONDITION_PROGRESS_COMPLETE)));
+    EXPECT_THAT(Calls::calls, ElementsAre(Pair(5, EventManager::CONDITION_PROGRESS_COMPLETE),
+                                          Pair(6, EventManager::CONDITION_PROGRESS_COMPLETE)));
+}
+
+TEST_F(Listeners, TheFirstEventAfterAnotherAccountLoadsJudgesThatAccount) {
+    EventManager::onGameLoadComplete();
+    const auto lunar = condition(C::kConditionHasLunar, 100);
+    const auto level = condition(C::kConditionPlayerLevel, 10);
+    EventManager::addConditionListener(&Calls::listener, 4, {lunar, level});
+    save().setCurrency(100);
+    save().setLevel(10);
+    ASSERT_TRUE(EventManager::checkConditionsComplete({lunar, level}));
+
+    // The next account has the level but not the lunar; only the level's event comes.
+    replacePlayer(8);
+    save().setCurrency(0);
+    save().setLevel(10);
+    announce(Player::EVENT_PLAYER_LEVEL_CHANGE);
+    EXPECT_THAT(Calls::calls, ElementsAre(Pair(4, EventManager::CONDITION_PROGRESS_MAJOR)));
 }
 
 TEST_F(Listeners, ProgressCodesAndRemoval) {

@@ -33,11 +33,13 @@ protected:
     static Player& player() { return *Player::player; }
     static PlayerSaveData& save() { return *Player::player->m_PlayerSaveData; }
 
-    /// Replaces the main player by a new one of that account on a fresh save.
+    /// Replaces the main player by a new one of that account on a fresh save, which hears what the old one was heard
+    /// for.
     static void replacePlayer(std::int64_t playerId) {
         const Ref<Player> old = Player::player;
         old->detach();
         const auto successor = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+        successor->migratePlayerEventHandlers(*old);
         old->cleanup();
         successor->playerID = playerId;
         Player::player = successor;

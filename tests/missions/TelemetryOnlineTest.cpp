@@ -2,9 +2,11 @@
 
 #include "game/Globals.h"
 #include "managers/data/GlobalDataManager.h"
+#include "managers/telemetry/AppTrackerManager.h"
 #include "managers/telemetry/StatEventVO.h"
 #include "managers/telemetry/StatsManager.h"
 #include "platform/codec/Json.h"
+#include "platform/services/Trackers.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin {
@@ -16,18 +18,33 @@ class TelemetryOnline : public test::OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
+        const auto sizes =
+            declare(77, "sizes", {{"a", "boolean"}, {"b", "int tiny"}, {"c", "int small"}, {"d", "int med"}});
+        // Seven values are ordered by the other of the two methods.
+        const auto seven = declare(78, "seven",
+                                   {{"a", "boolean"},
+                                    {"b", "int tiny"},
+                                    {"c", "int small"},
+                                    {"d", "int med"},
+                                    {"e", "boolean"},
+                                    {"f", "int"},
+                                    {"g", "int big"}});
+        GlobalDataManager::setList<StatEventVO>("StatsManager.events", {sizes, seven});
+        StatsManager::init();
+    }
+
+    static Ref<StatEventVO> declare(int id, const std::string& name,
+                                    const std::vector<std::pair<std::string, std::string>>& stats) {
         auto event = make<StatEventVO>();
-        event->id = 77;
-        event->name = "sizes";
-        for (const auto& [name, type] : std::vector<std::pair<std::string, std::string>>{
-                 {"a", "boolean"}, {"b", "int tiny"}, {"c", "int small"}, {"d", "int med"}}) {
+        event->id = id;
+        event->name = name;
+        for (const auto& [statName, type] : stats) {
             auto stat = make<StatVO>();
-            stat->name = name;
+            stat->name = statName;
             stat->type = type;
             event->stats.push_back(stat);
         }
-        GlobalDataManager::setList<StatEventVO>("StatsManager.events", {event});
-        StatsManager::init();
+        return event;
     }
 
     /// The values and the flags of the records that the server has kept, oldest first.
@@ -59,6 +76,28 @@ TEST_F(TelemetryOnline, ValuesTravelLargestFirstAndTheFlagOnlyFromTheStore) {
     EXPECT_THAT(records[0].first, ElementsAre("int med=4", "int small=3", "boolean=true", "int tiny=2"));
     EXPECT_EQ(records[0].second, 1);
     EXPECT_EQ(records[1].second, 0);
+}
+
+TEST_F(TelemetryOnline, SevenValuesAreOrderedBySelection) {
+    StatsManager::event("seven", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}, {"g", 7}});
+    settle();
+    const auto records = received();
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_THAT(records[0].first,
+                ElementsAre("int big=7", "int=6", "int med=4", "int small=3", "boolean=5", "int tiny=2", "boolean=1"));
+}
+
+TEST_F(TelemetryOnline, AttributionWithoutACreativeIsKeptWithTheOtherThree) {
+    AppTrackerManager::onAttributionData({.network = "ads", .campaign = "spring", .adgroup = "night sky"});
+    settle();
+    Value row;
+    onServer([&row](server::Context& context) {
+        row = context.db.row("SELECT network, campaign, ad_group, creative FROM attributions");
+    });
+    EXPECT_EQ(row["network"], "ads");
+    EXPECT_EQ(row["campaign"], "spring");
+    EXPECT_EQ(row["ad_group"], "night sky");
+    EXPECT_TRUE(row["creative"].isNull());
 }
 
 }  // namespace

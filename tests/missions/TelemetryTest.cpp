@@ -8,6 +8,7 @@
 #include "managers/telemetry/StatEventVO.h"
 #include "managers/telemetry/StatsManager.h"
 #include "missions/MissionsTest.h"
+#include "platform/core/Random.h"
 #include "platform/services/Trackers.h"
 
 namespace driftkin {
@@ -90,6 +91,7 @@ TEST_F(Telemetry, DatesAndSmallTimesAreFormatted) {
     }
     EXPECT_EQ(takeErrors().size(), 2U);
     EXPECT_EQ((DbStatVO{.type = "int", .val = 4.0}.toObject()["val"]), "4");
+    EXPECT_EQ((DbStatVO{.type = "int big", .val = 4e15}.toObject()["val"]), "4000000000000000");
     EXPECT_EQ((DbStatVO{.type = "int", .val = 0.5}.toObject()["val"]), "0.5");
     EXPECT_EQ((DbStatVO{.type = "boolean", .val = true}.toObject()["val"]), "true");
 }
@@ -170,6 +172,44 @@ TEST_F(ABTests, FirstTimePlayersOnlyWaitsForTheSave) {
     EXPECT_EQ(Globals::m_AbTestId, 5);
 }
 
+TEST_F(ABTests, ShareAboveTheWholePoolIsScaledDownAndBelowItLeavesRoomForNone) {
+    struct Case {
+        std::vector<double> percents;
+        /// Joins of each test in 1000 draws, and of none, give or take 60.
+        std::vector<int> joins;
+        int none;
+    };
+    const std::vector<Case> cases = {
+        {{50, 50, 100}, {250, 250, 500}, 0},
+        {{5, 5}, {50, 50}, 900},
+    };
+    Random::seed(11);
+    for (const Case& c : cases) {
+        std::vector<Ref<ABTestTagVO>> tests;
+        for (std::size_t i = 0; i < c.percents.size(); ++i) {
+            tests.push_back(test(static_cast<int>(i) + 2, false));
+            tests.back()->percentOfPlayerBase = c.percents[i];
+        }
+        GlobalDataManager::setList<ABTestTagVO>("ABTestManager.allTags", tests);
+        ABTestManager::init();
+        player().m_PlayerDataLoaded = true;
+        std::vector<int> joins(c.percents.size());
+        int none = 0;
+        for (int draw = 0; draw < 1000; ++draw) {
+            Globals::m_AbTestId = 0;
+            ABTestManager::doABTestAssignment();
+            if (Globals::m_AbTestId == 0) {
+                ++none;
+            } else {
+                ++joins.at(static_cast<std::size_t>(Globals::m_AbTestId - 2));
+            }
+        }
+        for (std::size_t i = 0; i < joins.size(); ++i) EXPECT_NEAR(joins[i], c.joins[i], 60) << "test " << i;
+        EXPECT_NEAR(none, c.none, 60);
+        if (c.none == 0) EXPECT_EQ(none, 0) << "a pool beyond the whole always joins";
+    }
+}
+
 TEST_F(ABTests, AnEndedOrUnknownTestIsLeftForADrawAmongTheRunningOnes) {
     GlobalDataManager::setList<ABTestTagVO>("ABTestManager.allTags", {test(5, false)});
     ABTestManager::init();
@@ -199,8 +239,11 @@ TEST_F(Trackers, ADesktopReportsRevenueToTheAnalyticsAlone) {
     AppTrackerManager::initAttribution();
     EXPECT_FALSE(AttributionTracker::shared().isStarted());
     AppTrackerManager::trackRevenue(nullptr, 499.7);
+    // A price made cents by its callers keeps its last cent.
+    AppTrackerManager::trackRevenue(nullptr, 19.99 * 100);
     EXPECT_THAT(AnalyticsTracker::shared().businessEvents(),
-                testing::ElementsAre(AnalyticsTracker::BusinessEvent{"unknown", 499, "USD"}));
+                testing::ElementsAre(AnalyticsTracker::BusinessEvent{"unknown", 499, "USD"},
+                                     AnalyticsTracker::BusinessEvent{"unknown", 1999, "USD"}));
     EXPECT_TRUE(AttributionTracker::shared().revenues().empty());
 }
 

@@ -15,6 +15,7 @@
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/loot/LootManager.h"
+#include "managers/missions/GameConditionVO.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"

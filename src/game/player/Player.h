@@ -40,6 +40,7 @@ struct BattleLogRecordVO;
 struct CampaignBattleTag;
 struct CampaignPlanetTag;
 struct CostVO;
+struct GameConditionListDataVO;
 struct GameplayTipDataVO;
 struct GiftVO;
 struct LevelDataVO;
@@ -714,6 +715,8 @@ public:
     int getRecentlyUnlockedAchievements() const;
     int getCompleteAchievementsCount() const;
     int getCompletedAndCollectedAchievementsCount() const;
+    /// Kept condition states by owner. Nothing is saved here: conditions keep their states on their own records.
+    std::vector<Ref<GameConditionListDataVO>> conditionTable;
 
     void addItemRecipeProgress(int recipeId);
     Ref<ItemRecipeSaveData> getItemRecipeProgress(int recipeId) const;

@@ -3,6 +3,7 @@
 #include "managers/missions/EventManager.h"
 
 #include <map>
+#include <ranges>
 
 #include "engine/events/CustomEvent.h"
 #include "game/player/Player.h"
@@ -143,6 +144,8 @@ void fireEventCallbacks(const CustomEvent& event) {
 }
 
 void fireConditionCallbacks(const CustomEvent& event) {
+    // The change check reads statuses before it evaluates them; they must be this account's.
+    EventManager::forgetOtherAccount();
     const auto filed = s_EventToConditionHandlers.find(event.type());
     if (filed == s_EventToConditionHandlers.end()) return;
     // Calls may add and remove listeners; this pass goes over the list as it stood.
@@ -183,8 +186,9 @@ void EventManager::onGameLoadComplete() {
     StoreManager::addGpuEventListener(table.back().name, &eventCallback);
     s_EventStrings.emplace_back(table.back().name);
     for (const std::string& eventName : s_EventStrings) s_EventToConditionHandlers[eventName] = {};
-    // Listeners registered while the saved data was applied expect to hear their events like any other.
-    for (const Ref<EventHandlerVO>& handler : s_ConditionHandlers) fileUnderEvents(handler);
+    // Listeners registered while the saved data was applied expect to hear their events like any other. They are
+    // filed oldest first, as they would have been had they come later; the newest of equal priority stands first.
+    for (const Ref<EventHandlerVO>& handler : std::views::reverse(s_ConditionHandlers)) fileUnderEvents(handler);
 }
 
 void EventManager::addConditionListener(ConditionListener func, int callbackID, const Conditions& conditions,

@@ -148,6 +148,8 @@ public:
 
     // ---- Evaluation ----
 
+    /// Drops the statuses counted for an account other than the main player's. Every evaluation does so first.
+    static void forgetOtherAccount();
     static Ref<GameConditionStatusVO> checkConditionStatus(GameConditionVO& condition,
                                                            const CustomEvent* event = nullptr,
                                                            bool forceComplete = false);

@@ -55,8 +55,9 @@ const std::map<std::string, PlayerVariable, std::less<>>& playerVariables() {
 int numberOf(const std::string& text) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(value)) return 0;
-    return static_cast<int>(static_cast<std::int64_t>(std::trunc(value)));
+    if (text.empty() || end == text.c_str() || *end != '\0') return 0;
+    // Truncated and wrapped to 32 bits, as any real that becomes an integer; a value out of range is no fault.
+    return toInt(value);
 }
 
 void setPlayerVariable(const GameActionVO& action) {

@@ -64,10 +64,6 @@ std::string rarityName(const MonsterTag& species) {
     return rarity ? rarity->m_Name : std::string();
 }
 
-bool equalsCaseless(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 struct Counting {
     GameConditionVO& condition;
     GameConditionStatusVO& status;
@@ -130,21 +126,18 @@ void countJournal(const Counting& c) {
     c.set(progress.m_CountedProgress);
 }
 
-/// The shown name of the rarity that the data names by key or by text; empty when there is none.
-std::string shownRarityName(const std::string& keyOrText) {
-    const Ref<MonsterRarityTagVO> rarity = MonsterRarityManager::getRarityByNameCaseless(keyOrText);
-    return rarity ? rarity->m_Name : std::string();
-}
-
 void countRarityFromBreeding(const Counting& c) {
     if (!c.event) return c.set(0);
     const Ref<EggDataVO> egg = c.payload<EggDataVO>();
     if (!egg) return c.set(0);
     const Ref<MonsterTag> species = MonsterManager::getTagById(egg->getMonsterId());
     if (!species) return;
-    // The data names the rarity by its key; the species carries the shown name of the player's language.
-    const std::string wanted = shownRarityName(c.condition.m_BeastConditionType);
-    c.raise(!wanted.empty() && equalsCaseless(rarityName(*species), wanted));
+    // The data names the rarity by its key, while rarities carry the shown names of the player's language: the
+    // rarity that the key stands for is compared, not the texts.
+    const Ref<MonsterRarityTagVO> wanted =
+        MonsterRarityManager::getRarityByNameCaseless(c.condition.m_BeastConditionType);
+    const Ref<MonsterRarityTagVO> bred = species->rarity();
+    c.raise(wanted && bred && bred->m_Id == wanted->m_Id);
 }
 
 void countBreedByLevel(const Counting& c) {
@@ -390,8 +383,10 @@ bool comparisonHolds(GameConditionVO::Comparison comparison, int real, int requi
 std::vector<Weak<GameConditionVO>> s_Counted;
 std::int64_t s_CountedFor = -1;
 
-/// A status counted for one account says nothing of another: completion under progress would otherwise carry over.
-void forgetOtherAccount() {
+}  // namespace
+
+void EventManager::forgetOtherAccount() {
+    // A status counted for one account says nothing of another: completion under progress would otherwise carry over.
     const std::int64_t current = Player::player ? Player::player->playerID : -1;
     if (current == s_CountedFor) return;
     for (const Weak<GameConditionVO>& weak : s_Counted) {
@@ -400,8 +395,6 @@ void forgetOtherAccount() {
     s_Counted.clear();
     s_CountedFor = current;
 }
-
-}  // namespace
 
 Ref<GameConditionStatusVO> EventManager::checkConditionStatus(GameConditionVO& condition, const CustomEvent* event,
                                                               bool forceComplete) {

@@ -46,4 +46,14 @@ void GameConditionVectorVO::describe(Members<GameConditionVectorVO>& m) {
     m.field("m_Conditions", &GameConditionVectorVO::m_Conditions);
 }
 
+void GameConditionDataVO::describe(Members<GameConditionDataVO>& m) {
+    m.field("status", &GameConditionDataVO::status).field("startCount", &GameConditionDataVO::startCount);
+}
+
+void GameConditionListDataVO::describe(Members<GameConditionListDataVO>& m) {
+    m.field("manager", &GameConditionListDataVO::manager)
+        .field("id", &GameConditionListDataVO::id)
+        .field("conditions", &GameConditionListDataVO::conditions);
+}
+
 }  // namespace driftkin

@@ -70,4 +70,21 @@ struct GameConditionVectorVO : Object {
     static void describe(Members<GameConditionVectorVO>& m);
 };
 
+/// The kept state of one condition of a list.
+struct GameConditionDataVO : Object {
+    int status = 0;
+    int startCount = 0;
+
+    static void describe(Members<GameConditionDataVO>& m);
+};
+
+/// The kept states of one owner's condition list: which manager, which of its ids.
+struct GameConditionListDataVO : Object {
+    int manager = 0;
+    int id = 0;
+    std::vector<Ref<GameConditionDataVO>> conditions;
+
+    static void describe(Members<GameConditionListDataVO>& m);
+};
+
 }  // namespace driftkin

@@ -15,6 +15,8 @@ constexpr char kEnvironment[] = "production";
 constexpr char kLogLevel[] = "info";
 constexpr char kCurrency[] = "USD";
 constexpr char kUnknownItem[] = "unknown";
+/// A dollar price times 100 can land just short of its whole cents: 19.99 × 100 is 1998.9999999999998.
+constexpr double kCentsNoise = 1e-6;
 
 bool onDesktop() {
     return Globals::s_DeviceType == Globals::kDeviceTypePc;
@@ -56,7 +58,7 @@ void AppTrackerManager::onAttributionData(const AttributionData& data) {
 void AppTrackerManager::trackRevenue(const Ref<StoreItemVO>& item, double usdPriceCents) {
     if (!onDesktop()) AttributionTracker::shared().trackRevenue(usdPriceCents);
     const std::string eventId = item ? item->getLocName() + "(" + std::to_string(item->id) + ")" : kUnknownItem;
-    AnalyticsTracker::shared().addBusinessEvent(eventId, toUint(std::trunc(usdPriceCents)), kCurrency);
+    AnalyticsTracker::shared().addBusinessEvent(eventId, toUint(std::trunc(usdPriceCents + kCentsNoise)), kCurrency);
 }
 
 }  // namespace driftkin

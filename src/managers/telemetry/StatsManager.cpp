@@ -27,6 +27,8 @@ constexpr int kDateMonthMax = 12;
 constexpr int kDateDayMax = 31;
 constexpr int kDateYearShift = 65536;
 constexpr int kDateMonthShift = 256;
+/// Whole numbers below this are written out in digits; 2 to the 63rd.
+constexpr double kWholeNumberLimit = 9223372036854775808.0;
 
 /// One row of the receiving table: values of this size, and how many of them it holds.
 struct RowLimit {
@@ -46,7 +48,7 @@ std::string textOf(const Value& value) {
     const double number = value.asNumber();
     if (std::isnan(number)) return "NaN";
     if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
-    if (number == std::trunc(number) && std::abs(number) < 1e15)
+    if (number == std::trunc(number) && std::abs(number) < kWholeNumberLimit)
         return fmt::format("{}", static_cast<std::int64_t>(number));
     return fmt::format("{}", number);
 }

@@ -157,7 +157,10 @@ void PromotionDialog::onPurchaseComplete(StoreItemVO& item, StoreManager::StartP
                                  {"priceCents", toInt(std::round(StoreManager::getPriceByStoreItem(item) * 100))},
                                  {"priceLocale", StoreManager::getPriceLocaleFromStoreItem(item)},
                                  {"usdPriceCents", toInt(usdPriceCents)}});
-            AppTrackerManager::trackRevenue(Ref<StoreItemVO>(&item), usdPriceCents);
+            // Money reaches the trackers when the server's list of purchases grants it; only once, so not here.
+            if (item.getStoreItemCostType() != CostVO::kCostTypeIap) {
+                AppTrackerManager::trackRevenue(Ref<StoreItemVO>(&item), usdPriceCents);
+            }
             if (const auto hud = mainHud()) hud->switchPromoButton(false);
             close();
             break;
