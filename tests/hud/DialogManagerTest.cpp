@@ -71,12 +71,15 @@ TEST_F(Dialogs, ClosingAllEndsEvenWhenOneKeepsComingBack) {
 
 TEST_F(Dialogs, AreScaledAndCentredWithOrWithoutASizeBox) {
     useStage(512, 384);
-    for (const char* part : {"ModalSizeMC", ""}) {
+    // Without a size box the dialog is as large as its art, however large its own backdrop is.
+    const std::tuple<const char*, double, double, Point> cases[] = {
+        {"ModalSizeMC", 600, 400, {106, 92}}, {"", 600, 400, {106, 92}}, {"", 200, 100, {206, 167}}};
+    for (const auto& [part, width, height, position] : cases) {
         const auto symbol = make<Symbol>("");
         const auto sky = *part ? addSymbol(*symbol, "FullScreenSpaceModalMC", "", {0, 0, 10, 10}) : nullptr;
-        addSymbol(*symbol, part, "", {0, 0, 600, 400});
+        addSymbol(*symbol, part, "", {0, 0, width, height});
         openDialog<Dialog>(*symbol);
-        EXPECT_EQ((Point{symbol->x(), symbol->y()}), (Point{106, 92})) << part;
+        EXPECT_EQ((Point{symbol->x(), symbol->y()}), position) << part << " " << width;
         EXPECT_EQ(symbol->getChildAt(0)->getBounds(nullptr), (Rect{0, 0, 514, 386}));
         if (sky) {
             EXPECT_EQ(sky->getBounds(nullptr), (Rect{-1, -1, 516, 388}));
