@@ -69,6 +69,25 @@ TEST_F(Dialogs, ClosingAllEndsEvenWhenOneKeepsComingBack) {
     EXPECT_EQ(layer(), "A*");
 }
 
+struct EndOfBattle : Dialog {
+    using Dialog::Dialog;
+    bool isEndBattleDialog() const override { return true; }
+};
+
+TEST_F(Dialogs, TheBackdropStaysOffWhileNoDialogIsShown) {
+    Game::forceSetGameMode(Game::GAME_MODE_END_OF_BATTLE);
+    push("A", kDialogFlagHaveBlackBackground + kDialogFlagAlwaysInFront + kDialogFlagEndBattleItem);
+    EXPECT_EQ(layer(), "-A*");
+    // The end of the battle puts the found item aside, and leaves it active while it is off the screen.
+    const auto symbol = make<Symbol>("");
+    symbol->setName("E");
+    const auto end = openDialog<EndOfBattle>(*symbol, kDialogFlagAlwaysInBack);
+    EXPECT_EQ(layer(), "-E");
+    // Closing it leaves an empty layer for a moment, with an active dialog that wants a backdrop.
+    end->close();
+    EXPECT_EQ(layer(), "-A*");
+}
+
 TEST_F(Dialogs, AreScaledAndCentredWithOrWithoutASizeBox) {
     useStage(512, 384);
     // Without a size box the dialog is as large as its art, however large its own backdrop is.
