@@ -69,14 +69,36 @@ TEST_F(Dialogs, ClosingAllEndsEvenWhenOneKeepsComingBack) {
     EXPECT_EQ(layer(), "A*");
 }
 
+struct EndOfBattle : Dialog {
+    using Dialog::Dialog;
+    bool isEndBattleDialog() const override { return true; }
+};
+
+TEST_F(Dialogs, TheBackdropStaysOffWhileNoDialogIsShown) {
+    Game::forceSetGameMode(Game::GAME_MODE_END_OF_BATTLE);
+    push("A", kDialogFlagHaveBlackBackground + kDialogFlagAlwaysInFront + kDialogFlagEndBattleItem);
+    EXPECT_EQ(layer(), "-A*");
+    // The end of the battle puts the found item aside, and leaves it active while it is off the screen.
+    const auto symbol = make<Symbol>("");
+    symbol->setName("E");
+    const auto end = openDialog<EndOfBattle>(*symbol, kDialogFlagAlwaysInBack);
+    EXPECT_EQ(layer(), "-E");
+    // Closing it leaves an empty layer for a moment, with an active dialog that wants a backdrop.
+    end->close();
+    EXPECT_EQ(layer(), "-A*");
+}
+
 TEST_F(Dialogs, AreScaledAndCentredWithOrWithoutASizeBox) {
     useStage(512, 384);
-    for (const char* part : {"ModalSizeMC", ""}) {
+    // Without a size box the dialog is as large as its art, however large its own backdrop is.
+    const std::tuple<const char*, double, double, Point> cases[] = {
+        {"ModalSizeMC", 600, 400, {106, 92}}, {"", 600, 400, {106, 92}}, {"", 200, 100, {206, 167}}};
+    for (const auto& [part, width, height, position] : cases) {
         const auto symbol = make<Symbol>("");
         const auto sky = *part ? addSymbol(*symbol, "FullScreenSpaceModalMC", "", {0, 0, 10, 10}) : nullptr;
-        addSymbol(*symbol, part, "", {0, 0, 600, 400});
+        addSymbol(*symbol, part, "", {0, 0, width, height});
         openDialog<Dialog>(*symbol);
-        EXPECT_EQ((Point{symbol->x(), symbol->y()}), (Point{106, 92})) << part;
+        EXPECT_EQ((Point{symbol->x(), symbol->y()}), position) << part << " " << width;
         EXPECT_EQ(symbol->getChildAt(0)->getBounds(nullptr), (Rect{0, 0, 514, 386}));
         if (sky) {
             EXPECT_EQ(sky->getBounds(nullptr), (Rect{-1, -1, 516, 388}));

@@ -1,6 +1,8 @@
 #include "game/hud/WidgetRegistry.h"
+#include "game/hud/common/BasicFillBar.h"
 #include "game/hud/dialog/Dialog.h"
 #include "hud/HudTest.h"
+#include "platform/display/SymbolLibrary.h"
 
 namespace driftkin::test {
 namespace {
@@ -31,7 +33,7 @@ struct Purse : EventDispatcher {
     int dust = 0;
     int secret = 7;
     static void describe(Members<Purse>& m) {
-        m.getter("getDust", &Purse::dust).getter("currentCapacity", &Purse::dust);
+        m.getter("getDust", &Purse::dust).getter("currentCapacity", &Purse::dust).constant("maxCapacity", 2400);
     }
 };
 
@@ -117,14 +119,23 @@ TEST_F(WidgetTree, RefreshesBoundTextsAlsoAfterTheirSourceIsReplaced) {
     const auto successor = make<Purse>();
     addField(*root, "player$getDust");
     addField(*root, "info$currentCapacity");
+    const auto bar = display::createSymbol("BasicFillBarMC");
+    bar->setName(BasicFillBar::kFillBarHabitatCapacity);
+    bar->setWidth(200);
+    root->addChild(bar);
+    const auto fill = [&] { return bar->getChildByName("fill")->width(); };
     open({{"player", old}, {"info", old}});
 
     old->dust = 1200;
     old->dispatchEventWith("kEventDustChange");
+    frames();
     EXPECT_EQ(textOf(*screen, "player$getDust"), "1,200");
     EXPECT_EQ(textOf(*screen, "info$currentCapacity"), "0");
+    EXPECT_EQ(fill(), 0);
     old->dispatchEventWith(Dialog::kEventTypeChangeCurrentCapacity);
+    frames();
     EXPECT_EQ(textOf(*screen, "info$currentCapacity"), "1,200");
+    EXPECT_NEAR(fill(), 100, 0.01);
 
     HudVariableManager::migrateObject(*old, *successor);
     old->moveEventListenersTo(*successor);

@@ -167,5 +167,30 @@ TEST(Kit, HasThePartsThatTheWidgetsLookFor) {
     EXPECT_EQ(toggle->getChildByName<TextField>("toggleText")->text(), "button_off");
 }
 
+/// Every list holder found below `object`, with the path of names that leads to it.
+void findListHolders(const DisplayObject& object, const std::string& path,
+                     std::vector<std::pair<std::string, Ref<DisplayObject>>>& found) {
+    const auto container = dynamic_cast<const DisplayObjectContainer*>(&object);
+    if (!container) return;
+    for (const auto& child : container->children()) {
+        const std::string at = path + "/" + (child->linkageName().empty() ? child->name() : child->linkageName());
+        if (child->linkageName() == "MaskParentObjectMC") found.emplace_back(at, child);
+        findListHolders(*child, at, found);
+    }
+}
+
+TEST(Kit, EveryListClipsItsItemsToItsWindow) {
+    Problems problems;
+    const auto library = make<SymbolLibrary>(compileSymbols(DRIFTKIN_SOURCE_DIR "/content", problems).file.encode());
+    std::vector<std::pair<std::string, Ref<DisplayObject>>> holders;
+    for (const std::string& name : library->linkageNames()) findListHolders(*library->create(name), name, holders);
+
+    ASSERT_FALSE(holders.empty());
+    for (const auto& [path, holder] : holders) {
+        const auto mask = holder->mask();
+        EXPECT_TRUE(mask && mask->linkageName() == "MaskObjectMC" && mask->parent() == holder->parent()) << path;
+    }
+}
+
 }  // namespace
 }  // namespace driftkin::pack

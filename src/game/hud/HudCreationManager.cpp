@@ -17,9 +17,9 @@ namespace driftkin {
 namespace {
 
 /// Keys until `init` has localized them.
-std::string s_NoFuelTitle = "infodialog_22_title";
-std::string s_NoFuelInfo = "infodialog_33_info";
-Ref<LoadingScreen> s_LoadingScreen;
+std::string kNoFuelTitle = "infodialog_22_title";
+std::string kNoFuelInfo = "infodialog_33_info";
+Ref<LoadingScreen> m_LoadingScreen;
 
 void clearSelection(void (MainHud::*clearTarget)()) {
     const auto game = Game::getInstance();
@@ -43,8 +43,8 @@ Ref<Dialog> openNotice(const std::string& titleKey, const std::string& infoKey) 
 }
 
 void HudCreationManager::init() {
-    s_NoFuelTitle = LocalizationManager::msg(s_NoFuelTitle);
-    s_NoFuelInfo = LocalizationManager::msg(s_NoFuelInfo);
+    kNoFuelTitle = LocalizationManager::msg(kNoFuelTitle);
+    kNoFuelInfo = LocalizationManager::msg(kNoFuelInfo);
 }
 
 // ---- The main HUD and the loading screen ----
@@ -55,31 +55,31 @@ Ref<MainHud> HudCreationManager::mainHud() {
 
 void HudCreationManager::showLoadingScreen(bool firstTimePlayerInitialLoadingScreen) {
     if (!NativeDisplay::getInstance()) return;
-    if (!s_LoadingScreen && firstTimePlayerInitialLoadingScreen) {
-        s_LoadingScreen = make<FirstTimePlayerInitialLoadingScreen>();
-    } else if (!s_LoadingScreen) {
-        s_LoadingScreen = make<LoadingScreen>();
+    if (!m_LoadingScreen && firstTimePlayerInitialLoadingScreen) {
+        m_LoadingScreen = make<FirstTimePlayerInitialLoadingScreen>();
+    } else if (!m_LoadingScreen) {
+        m_LoadingScreen = make<LoadingScreen>();
     }
     NativeDisplay::getInstance()
         ->resolveClip(NativeDisplay::kLayerLoadingUi)
-        ->addChildAt(s_LoadingScreen->getDisplay(), 0);
+        ->addChildAt(m_LoadingScreen->getDisplay(), 0);
 }
 
 void HudCreationManager::hideLoadingScreen() {
-    if (s_LoadingScreen) s_LoadingScreen->getDisplay()->removeFromParent();
+    if (m_LoadingScreen) m_LoadingScreen->getDisplay()->removeFromParent();
 }
 
 void HudCreationManager::updateLoadingScreen() {
-    if (s_LoadingScreen) s_LoadingScreen->frameUpdateDisplayRecursive();
+    if (m_LoadingScreen) m_LoadingScreen->frameUpdateDisplayRecursive();
 }
 
 bool HudCreationManager::isLoadingScreenDone() {
-    return !s_LoadingScreen || s_LoadingScreen->isDone();
+    return !m_LoadingScreen || m_LoadingScreen->isDone();
 }
 
 void HudCreationManager::dismissLoadingScreen() {
     hideLoadingScreen();
-    if (const auto screen = std::exchange(s_LoadingScreen, nullptr)) screen->close();
+    if (const auto screen = std::exchange(m_LoadingScreen, nullptr)) screen->close();
 }
 
 // ---- Notices and common questions ----
@@ -97,7 +97,7 @@ Ref<Dialog> HudCreationManager::notAvailable() {
 }
 
 void HudCreationManager::showNoFuelDialog() {
-    infoDialog(s_NoFuelTitle, s_NoFuelInfo);
+    infoDialog(kNoFuelTitle, kNoFuelInfo);
 }
 
 Ref<Dialog> HudCreationManager::courtesyLoadingDialog() {

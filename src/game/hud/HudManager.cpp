@@ -1,5 +1,6 @@
 #include "game/hud/HudManager.h"
 
+#include "game/battle/view/BattleElementWheel.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/WidgetRegistry.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -68,6 +69,7 @@ void convertChildren(const display::DisplayObjectContainer& container, const Ref
 
 void HudManager::init() {
     HudCreationManager::init();
+    BattleElementWheel::init();
 }
 
 void HudManager::addToUpdateList(HudElement& element) {

@@ -32,9 +32,12 @@ public:
         return *this;
     }
 
-    /// `read` is a method without arguments, a field, a static function, or a lambda that takes a `T&`.
+    /// `read` is a const method without arguments, a field, a static function, or a lambda that takes a `T&`. Screens
+    /// bind members by names of their own, so what a getter runs must only read.
     template <class Read>
     Members& getter(const char* name, Read read) {
+        static_assert(!std::is_member_function_pointer_v<Read> || std::is_invocable_v<Read, const T&>,
+                      "a getter only reads: make it a const method");
         m_Info.add(readOnly(name, read));
         return *this;
     }
