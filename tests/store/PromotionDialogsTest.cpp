@@ -262,74 +262,75 @@ TEST_F(PromotionDialogs, AfterAReloadASetbackStillLeadsToARegularPromotion) {
     ASSERT_GT(drawn, 0) << "the reloaded player's setback was heard";
     EXPECT_TRUE(StoreManager::getItemById(drawn)->m_IsRegularPromotion);
     takeProblems();
-    TEST_F(PromotionDialogs, APurchaseInMoneyReportsItsRevenueOnceWhenItIsGranted) {
-        const auto item = offer(4911, CostVO::kCostTypeIap, 4.95, 50);
-        item->name = "store_explorer_bundle";
-        GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", {item});
-        StoreManager::init();
-        // The test store's prices arrive as they would from the platform.
-        for (int turns = 0; !StoreManager::inited() && turns < 100; ++turns) RunLoop::turn();
-        const auto dialog = openSingle(item);
-        tap(*dialog, PromotionDialog::kBuyButton);
-        frames();
-        // There is no server here: its answer to the written purchase order, which opens the platform's screen.
-        const Ref<StoreIapVO> product = StoreManager::getStoreIap(item->m_Costs.front()->itemID);
-        ASSERT_TRUE(product);
-        StoreManager::onPurchaseOrderWritten(listOf(nullptr, product->m_ProductId));
-        frames();
-        ASSERT_TRUE(NativeAlert::current());
-        NativeAlert::current()->press(Billing::kButtonBuy);
-        for (int turns = 0; !dialog->isClosed() && turns < 100; ++turns) {
-            RunLoop::turn();
-            frames();
-        }
-        takeProblems();
-        EXPECT_TRUE(dialog->isClosed());
+}
 
-        // The server's list of purchases grants it, and that is when its revenue counts.
-        Player::getPurchasesCallback(listOf(nullptr, listOf(ValueMap{{"transactionId", "t-1"}, {"itemId", 4911}})));
+TEST_F(PromotionDialogs, APurchaseInMoneyReportsItsRevenueOnceWhenItIsGranted) {
+    const auto item = offer(4911, CostVO::kCostTypeIap, 4.95, 50);
+    item->name = "store_explorer_bundle";
+    GlobalDataManager::setList<StoreItemVO>("StoreManager.s_Items", {item});
+    StoreManager::init();
+    // The test store's prices arrive as they would from the platform.
+    for (int turns = 0; !StoreManager::inited() && turns < 100; ++turns) RunLoop::turn();
+    const auto dialog = openSingle(item);
+    tap(*dialog, PromotionDialog::kBuyButton);
+    frames();
+    // There is no server here: its answer to the written purchase order, which opens the platform's screen.
+    const Ref<StoreIapVO> product = StoreManager::getStoreIap(item->m_Costs.front()->itemID);
+    ASSERT_TRUE(product);
+    StoreManager::onPurchaseOrderWritten(listOf(nullptr, product->m_ProductId));
+    frames();
+    ASSERT_TRUE(NativeAlert::current());
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    for (int turns = 0; !dialog->isClosed() && turns < 100; ++turns) {
+        RunLoop::turn();
         frames();
-        takeProblems();
-        EXPECT_EQ(beastsOfOffer(), 1);
-        const auto& reported = AnalyticsTracker::shared().businessEvents();
-        EXPECT_EQ(std::ranges::count_if(reported, [](const auto& event) { return event.eventId.ends_with("(4911)"); }),
-                  1);
     }
+    takeProblems();
+    EXPECT_TRUE(dialog->isClosed());
 
-    TEST_F(PromotionDialogs, ALevelUpOrTheCloseButtonClosesTheDialog) {
-        const auto dialog = openSingle(offer(1, CostVO::kCostTypeIap, 4.99, 50));
-        player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 2, .level = 2}));
-        frames();
-        EXPECT_TRUE(dialog->isClosed());
+    // The server's list of purchases grants it, and that is when its revenue counts.
+    Player::getPurchasesCallback(listOf(nullptr, listOf(ValueMap{{"transactionId", "t-1"}, {"itemId", 4911}})));
+    frames();
+    takeProblems();
+    EXPECT_EQ(beastsOfOffer(), 1);
+    const auto& reported = AnalyticsTracker::shared().businessEvents();
+    EXPECT_EQ(std::ranges::count_if(reported, [](const auto& event) { return event.eventId.ends_with("(4911)"); }), 1);
+}
 
-        const auto again = openSingle(offer(1, CostVO::kCostTypeIap, 4.99, 50));
-        tap(*again, "CancelButtonMC");
-        frames();
-        takeProblems();
-        EXPECT_TRUE(again->isClosed());
-    }
+TEST_F(PromotionDialogs, ALevelUpOrTheCloseButtonClosesTheDialog) {
+    const auto dialog = openSingle(offer(1, CostVO::kCostTypeIap, 4.99, 50));
+    player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 2, .level = 2}));
+    frames();
+    EXPECT_TRUE(dialog->isClosed());
 
-    TEST_F(PromotionDialogs, TheThanksAndVipDialogsCloseByTheirButtons) {
-        const auto item = offer(101, CostVO::kCostTypeIap, 4.99, 50);
-        item->name = "Pouch of stargems";
-        HudCreationManager::showStargemThanksDialog(*item);
-        frames();
-        const auto thanks = refCast<StargemThanksDialog>(topDialog());
-        ASSERT_TRUE(thanks);
-        savePicture("stargem-thanks");
-        EXPECT_EQ(textOf(*thanks, "storeItem$getLocName"), "Pouch of stargems");
-        tap(*thanks, StargemThanksDialog::kDoneButton);
-        frames();
-        EXPECT_TRUE(thanks->isClosed());
+    const auto again = openSingle(offer(1, CostVO::kCostTypeIap, 4.99, 50));
+    tap(*again, "CancelButtonMC");
+    frames();
+    takeProblems();
+    EXPECT_TRUE(again->isClosed());
+}
 
-        const auto vip = HudCreationManager::promotionDialogVIP();
-        frames();
-        savePicture("promotion-vip");
-        tap(*vip, PromotionVIPDialog::kStoreButtonSymbol);
-        frames();
-        takeProblems();
-        EXPECT_TRUE(vip->isClosed());
-    }
+TEST_F(PromotionDialogs, TheThanksAndVipDialogsCloseByTheirButtons) {
+    const auto item = offer(101, CostVO::kCostTypeIap, 4.99, 50);
+    item->name = "Pouch of stargems";
+    HudCreationManager::showStargemThanksDialog(*item);
+    frames();
+    const auto thanks = refCast<StargemThanksDialog>(topDialog());
+    ASSERT_TRUE(thanks);
+    savePicture("stargem-thanks");
+    EXPECT_EQ(textOf(*thanks, "storeItem$getLocName"), "Pouch of stargems");
+    tap(*thanks, StargemThanksDialog::kDoneButton);
+    frames();
+    EXPECT_TRUE(thanks->isClosed());
+
+    const auto vip = HudCreationManager::promotionDialogVIP();
+    frames();
+    savePicture("promotion-vip");
+    tap(*vip, PromotionVIPDialog::kStoreButtonSymbol);
+    frames();
+    takeProblems();
+    EXPECT_TRUE(vip->isClosed());
+}
 
 }  // namespace
 }  // namespace driftkin
