@@ -38,6 +38,21 @@ TEST(Sorting, ATileIsFiledOnceAndLeavesNoCopyWhenTakenOut) {
     EXPECT_EQ(timesFiled(grid, *tile), 0);
 }
 
+TEST(Sorting, ATileFiledAgainMovesToWhereItsNewDepthBelongs) {
+    const Ref<Playfield> playfield = make<Playfield>();
+    const Ref<Tile> first = tileAt(3, 3);
+    const Ref<Tile> second = tileAt(3, 3);
+    playfield->addTileToSortGrid(*first, Playfield::LAYER_DRAG);
+    playfield->addTileToSortGrid(*second, Playfield::LAYER_DRAG);
+    // Larger art arrived for the first tile, which now stands a little further forward.
+    first->depthAdj += 1;
+    playfield->addTileToSortGrid(*first, Playfield::LAYER_DRAG);
+    const SortGridVO& grid = *playfield->sortGrids[Playfield::LAYER_DRAG][0];
+    EXPECT_EQ(timesFiled(grid, *first), 1);
+    playfield->smartSort(Playfield::LAYER_DRAG, {.region = 0});
+    EXPECT_GT(first->sortIndex, second->sortIndex);
+}
+
 TEST(Sorting, ATileWhoseCellsChangedIsStillTakenOut) {
     const Ref<Playfield> playfield = make<Playfield>();
     const Ref<Tile> tile = tileAt(2, 3);

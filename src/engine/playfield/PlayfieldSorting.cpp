@@ -273,8 +273,9 @@ void Playfield::addTileToSortGrid(Tile& tile, int layer) {
         const std::uint32_t key = cell.node2dKey();
         std::vector<Ref<Tile>>* bin = grid.getTileVector(key);
         if (!bin) bin = &grid.allocateTileVector(key);
-        // Filing a tile twice would leave a copy behind when it is taken out again, for instance when it is sold.
-        if (std::any_of(bin->begin(), bin->end(), [&](const Ref<Tile>& t) { return t.get() == &tile; })) continue;
+        // A tile filed again takes its place by its new depth, once: a second copy would stay behind when the tile
+        // is taken out, for instance when it is sold.
+        std::erase_if(*bin, [&](const Ref<Tile>& t) { return t.get() == &tile; });
         const auto deeper =
             std::find_if(bin->begin(), bin->end(), [&](const Ref<Tile>& t) { return t->depth > tile.depth; });
         bin->insert(deeper, &tile);
