@@ -2,8 +2,12 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/TileTag.h"
+#include "managers/assets/AssetManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "platform/codec/Amf3.h"
+#include "platform/core/RunLoop.h"
+#include "platform/io/Files.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -110,6 +114,30 @@ TEST_F(LevelLoad, ObjectsWithoutAnIdGetFreshOnesAboveTheFilesHighest) {
 
 TEST_F(LevelLoad, AFileThatDoesNotDecodeIsReportedAndNeverReady) {
     playfield->receiveLevelCallback(Bytes{0x0A, 0x0B, 0x01});
+    EXPECT_TRUE(playfield->levelLoadFailed());
+    EXPECT_FALSE(playfield->xmlDataReady());
+}
+
+TEST_F(LevelLoad, ALevelThatCannotBeFetchedOrReadIsReportedInsteadOfWaitedFor) {
+    // No file is named: no request starts.
+    for (const char* name : {"", "assets/xml/levels/"}) {
+        playfield->loadLevel(name);
+        EXPECT_TRUE(playfield->levelLoadFailed()) << name;
+        EXPECT_FALSE(playfield->xmlDataReady()) << name;
+    }
+
+    // A packaged level file that does not unpack.
+    const test::TempFolder package;
+    Files::setApplicationDirectory(package.path());
+    Files::write(Files::inApplication("assets/xml/levels/broken.sno"), Bytes{1, 2, 3, 4});
+    playfield->loadLevel("assets/xml/levels/Broken.xml");
+    EXPECT_FALSE(playfield->levelLoadFailed()) << "a new load starts afresh";
+    for (int frame = 0; frame < 3 && !playfield->levelLoadFailed(); ++frame) {
+        do {
+            RunLoop::turn();
+        } while (RunLoop::busy());
+        AssetManager::update(0);
+    }
     EXPECT_TRUE(playfield->levelLoadFailed());
     EXPECT_FALSE(playfield->xmlDataReady());
 }
