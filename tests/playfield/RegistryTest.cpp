@@ -1,7 +1,10 @@
 #include "engine/objects/GameObj.h"
+#include "engine/objects/LevelRect.h"
+#include "engine/objects/RectGameDataVO.h"
 #include "engine/objects/Tile.h"
 #include "engine/objects/TileGameDataVO.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/playfield/XmlElement.h"
 #include "engine/tags/TileTag.h"
 
 #include <gmock/gmock.h>
@@ -113,6 +116,23 @@ TEST_F(Registry, AnObjectOfAnotherRegionIsOnlyRegistered) {
     obj->setLuid(90);
     EXPECT_FALSE(playfield->getObjectByLuid(90));
     EXPECT_EQ(playfield->getObjByLUID(90), obj);
+}
+
+TEST(LevelXml, TheGameDataElementsSetTheFieldsOfTheSameName) {
+    const XmlElement node{
+        .name = "rect",
+        .children = {
+            {.name = "label", .text = "ignored"},
+            {.name = "game_data", .children = {{.name = "action", .text = "tint"}, {.name = "width", .text = "3"}}}}};
+    const Ref<LevelRect> rect = make<LevelRect>();
+    Playfield::parseGameData(node, rect);
+    EXPECT_EQ(rect->rectGameData()->action, "tint");
+    EXPECT_EQ(rect->rectGameData()->width, 3);
+    // Without an object or a game-data element nothing happens.
+    Playfield::parseGameData(node, nullptr);
+    const Ref<LevelRect> untouched = make<LevelRect>();
+    Playfield::parseGameData(XmlElement{.name = "rect"}, untouched);
+    EXPECT_EQ(untouched->rectGameData()->action, "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/playfield/LevelDozads.h"
 #include "engine/playfield/QuadTree.h"
 #include "engine/playfield/SortGridVO.h"
+#include "engine/playfield/XmlElement.h"
 #include "engine/tags/LootTag.h"
 #include "engine/tags/TileTag.h"
 #include "game/Globals.h"
@@ -29,6 +30,7 @@ namespace {
 bool s_IsInitialScaleInited = false;
 
 constexpr char kAliasPrefix[] = "com.vivevurizarav.engine.vo.";
+constexpr char kGameDataElement[] = "game_data";
 constexpr char kInputHandlerName[] = "Playfield.inputHandler";
 constexpr char kTilePlacedSound[] = "building_placed";
 constexpr double kZoomTweenSeconds = 0.4;
@@ -120,6 +122,13 @@ void Playfield::registerClassAliases() {
     registerClassAlias<PathGameDataVO>(std::string(kAliasPrefix) + "PathGameDataVO");
     registerClassAlias<RectGameDataVO>(std::string(kAliasPrefix) + "RectGameDataVO");
     registerClassAlias<TileGameDataVO>(std::string(kAliasPrefix) + "TileGameDataVO");
+}
+
+void Playfield::parseGameData(const XmlElement& node, const Ref<GameObj>& obj) {
+    if (!obj) return;
+    const XmlElement* gameData = node.child(kGameDataElement);
+    if (!gameData) return;
+    for (const XmlElement& field : gameData->children) obj->setGameDataField(field.name, field.text);
 }
 
 void Playfield::setScaleInit() {
