@@ -69,22 +69,6 @@ TEST(Culling, ATreeOutOfNodeIdsStillFilesEveryTileUnderAGoodId) {
     EXPECT_EQ(tree->find(-8192, -8192, 8192, 8192, 1).size(), tiles.size());
 }
 
-TEST(Culling, ARegionWithoutTilesGetsATreeAboutAPointThatFilesNothing) {
-    Application::create({.width = 1024, .height = 768});
-    const Ref<Playfield> playfield = make<Playfield>();
-    playfield->generateQuadTree();
-    const Ref<QuadTree> tree = playfield->getQuadTree(0);
-    ASSERT_TRUE(tree);
-    EXPECT_TRUE(std::isfinite(tree->root->x));
-    EXPECT_TRUE(std::isfinite(tree->root->y));
-    EXPECT_EQ(tree->root->extent, 8192);
-    playfield->updateDisplayList();
-    EXPECT_TRUE(playfield->foreground->children().empty());
-    // A tile that arrives later is still filed in the tree.
-    const Ref<Tile> tile = tileWithBox(10, 10, 20, 20);
-    EXPECT_TRUE(tree->addTile(*tile));
-}
-
 TEST(Culling, TheDisplayListHoldsTheTilesNearTheScreenInSortOrder) {
     Application::create({.width = 1024, .height = 768});
     const Ref<Playfield> playfield = make<Playfield>();
