@@ -126,20 +126,25 @@ TEST_F(LevelLoad, ALevelThatCannotBeFetchedOrReadIsReportedInsteadOfWaitedFor) {
         EXPECT_FALSE(playfield->xmlDataReady()) << name;
     }
 
-    // A packaged level file that does not unpack.
+    // Packaged level files that do not unpack, under the lower-cased names that are fetched: only a lower-case
+    // extension becomes the packed one.
     const test::TempFolder package;
     Files::setApplicationDirectory(package.path());
-    Files::write(Files::inApplication("assets/xml/levels/broken.sno"), Bytes{1, 2, 3, 4});
-    playfield->loadLevel("assets/xml/levels/Broken.xml");
-    EXPECT_FALSE(playfield->levelLoadFailed()) << "a new load starts afresh";
-    for (int frame = 0; frame < 3 && !playfield->levelLoadFailed(); ++frame) {
-        do {
-            RunLoop::turn();
-        } while (RunLoop::busy());
-        AssetManager::update(0);
+    const std::map<std::string, std::string> fetched{{"assets/xml/levels/Broken.xml", "assets/xml/levels/broken.sno"},
+                                                     {"assets/xml/levels/Moon1.XML", "assets/xml/levels/moon1.xml"}};
+    for (const auto& [name, path] : fetched) {
+        Files::write(Files::inApplication(path), Bytes{1, 2, 3, 4});
+        playfield->loadLevel(name);
+        EXPECT_FALSE(playfield->levelLoadFailed()) << name << ": a new load starts afresh";
+        for (int frame = 0; frame < 3 && !playfield->levelLoadFailed(); ++frame) {
+            do {
+                RunLoop::turn();
+            } while (RunLoop::busy());
+            AssetManager::update(0);
+        }
+        EXPECT_TRUE(playfield->levelLoadFailed()) << name;
+        EXPECT_FALSE(playfield->xmlDataReady()) << name;
     }
-    EXPECT_TRUE(playfield->levelLoadFailed());
-    EXPECT_FALSE(playfield->xmlDataReady());
 }
 
 TEST_F(LevelLoad, ARegionWhoseTilesStartNoArtStillFinishes) {
