@@ -4,6 +4,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/objects/TileGameDataVO.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/playfield/SortGridVO.h"
 #include "engine/playfield/XmlElement.h"
 #include "engine/tags/TileTag.h"
 
@@ -79,12 +80,19 @@ TEST_F(Registry, ARemovedTileLeavesEveryList) {
     const int luid = tile->luid();
     ASSERT_GT(luid, 0);
     EXPECT_TRUE(playfield->isActiveTile(*tile));
+    // Its art arrives, and it is filed again where it stands.
+    playfield->updateTilePosition(*tile);
     playfield->removeObject(tile);
     EXPECT_FALSE(playfield->getTileByLuid(luid));
     EXPECT_FALSE(playfield->getObjectByLuid(luid));
     EXPECT_FALSE(playfield->isActiveTile(*tile));
     EXPECT_FALSE(holds(playfield->regionTiles[0], tile));
     EXPECT_FALSE(holds(playfield->layerTiles[Playfield::LAYER_FOREGROUND], tile));
+    // No sort bin keeps a copy, so the sold tile is neither sorted nor kept alive.
+    for (const auto& bin : playfield->sortGrids[Playfield::LAYER_FOREGROUND][0]->m_SortBins) {
+        if (bin) EXPECT_FALSE(holds(*bin, tile));
+    }
+    EXPECT_TRUE(playfield->getTilesAt({1, 1, 0}, TileTag::ITEM_TYPE_ANY).empty());
 }
 
 TEST_F(Registry, AnObjectRemovedWithUndoIsRememberedUntilItComesBack) {
