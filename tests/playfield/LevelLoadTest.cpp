@@ -147,6 +147,15 @@ TEST_F(LevelLoad, ALevelThatCannotBeFetchedOrReadIsReportedInsteadOfWaitedFor) {
     }
 }
 
+TEST_F(LevelLoad, ANewLoadForgetsTheRegionLeftInTheLevelBefore) {
+    playfield->receiveLevelCallback(levelBytes(listOf(tileRecord(kDecorId, 6, 0, 0, {{"region", 3}})), {}));
+    playfield->prevRegion = 3;
+    playfield->loadLevel("");
+    EXPECT_EQ(playfield->prevRegion, -1);
+    EXPECT_FALSE(playfield->getTileByLuid(6));
+    EXPECT_TRUE(playfield->regionTiles[3].empty());
+}
+
 TEST_F(LevelLoad, ARegionWhoseTilesStartNoArtStillFinishes) {
     playfield->receiveLevelCallback(levelBytes(listOf(tileRecord(kDecorId, 6, 0, 0)), {}));
     EXPECT_FALSE(playfield->m_OnPlayfieldLoadedTriggered);
