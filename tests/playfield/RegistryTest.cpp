@@ -75,6 +75,21 @@ TEST_F(Registry, ANewTileClearsOnlyItsOwnKindFromTheCell) {
     EXPECT_EQ(newFloor->depthAdj, Playfield::bgndObjDepthAdj);
 }
 
+TEST_F(Registry, ARectangleOfCornersIsFilledColumnByColumn) {
+    const Ref<TileTag> floorTag = definition(TileTag::ITEM_TYPE_FLOOR);
+    std::vector<IsoVec> corners{{2.6, 1.4, 0}, {0.4, 1, 0}, {9, 9, 0}, {1, -0.5, 0}};
+    playfield->loadTilesByRect(corners, *floorTag, Playfield::LAYER_BACKGROUND);
+    // The corners that span the rectangle are rounded where they stand; the third plays no part.
+    EXPECT_EQ(corners[0], (IsoVec{3, 1, 0}));
+    EXPECT_EQ(corners[1], (IsoVec{0, 1, 0}));
+    EXPECT_EQ(corners[2], (IsoVec{9, 9, 0}));
+    EXPECT_EQ(corners[3], (IsoVec{1, 0, 0}));
+    std::vector<IsoVec> filled;
+    for (const Ref<Tile>& tile : playfield->layerTiles[Playfield::LAYER_BACKGROUND]) filled.push_back(tile->pos);
+    EXPECT_THAT(filled, testing::ElementsAre(IsoVec{0, 0, 0}, IsoVec{0, 1, 0}, IsoVec{1, 0, 0}, IsoVec{1, 1, 0},
+                                             IsoVec{2, 0, 0}, IsoVec{2, 1, 0}, IsoVec{3, 0, 0}, IsoVec{3, 1, 0}));
+}
+
 TEST_F(Registry, ARemovedTileLeavesEveryList) {
     const Ref<Tile> tile = place(TileTag::ITEM_TYPE_DECOR, {1, 1, 0}, Playfield::LAYER_FOREGROUND);
     const int luid = tile->luid();
