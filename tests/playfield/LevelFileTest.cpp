@@ -114,7 +114,7 @@ TEST(LevelFile, AWrittenRecordLeavesOutWhatHoldsItsDefaultAndReadsBackTheSame) {
     plain->pos = {4, -3, 0};
     plain->setLuid(7);
     plain->setRot(GameObj::FRONT_RIGHT);
-    const ValueMap bare = TileDozadVO(*plain).toWritten();
+    const ValueMap bare = make<TileDozadVO>(*plain)->toWritten();
     for (const char* member : {"col", "row", "id", "luid", "type"}) EXPECT_TRUE(bare.contains(member)) << member;
     for (const char* member :
          {"z", "rot", "region", "depthPush", "layer", "scale", "name", "group", "tintStr", "loot", "respawn"}) {
@@ -130,7 +130,7 @@ TEST(LevelFile, AWrittenRecordLeavesOutWhatHoldsItsDefaultAndReadsBackTheSame) {
     dressed->_scale = 2;
     dressed->group = "gates";
     dressed->loot = 4;
-    const Ref<PlayfieldDozadVO> level = decodeLevel(levelWith(listOf(TileDozadVO(*dressed).toWritten())));
+    const Ref<PlayfieldDozadVO> level = decodeLevel(levelWith(listOf(make<TileDozadVO>(*dressed)->toWritten())));
     ASSERT_TRUE(level);
     TileDozadVO& read = *level->m_TileDozads[0];
     read.postReadObject(tag);
@@ -150,7 +150,7 @@ TEST(LevelFile, AWrittenRecordLeavesOutWhatHoldsItsDefaultAndReadsBackTheSame) {
     rect->pos = {5, 6, 0};
     rect->setLuid(9);
     rect->name = "spawn";
-    const ValueMap object = GameObjDozadVO(*rect).toWritten();
+    const ValueMap object = make<GameObjDozadVO>(*rect)->toWritten();
     EXPECT_TRUE(object.contains("name"));
     for (const char* member : {"z", "rot", "region", "group", "loot", "respawn"}) {
         EXPECT_FALSE(object.contains(member)) << member;
