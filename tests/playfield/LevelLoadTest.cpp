@@ -99,7 +99,8 @@ TEST_F(LevelLoad, BuildsTheLevelsOwnTilesAndSkipsWhatCannotBeBuilt) {
 TEST_F(LevelLoad, ObjectsWithoutAnIdGetFreshOnesAboveTheFilesHighest) {
     const ValueList objects =
         listOf(objectRecord(3, 0), objectRecord(5, 0), objectRecord(4, 0), objectRecord(5, 0, {{"region", 2}}),
-               objectRecord(5, 0, {{"region", 25}}), objectRecord(5, 42));
+               objectRecord(5, 0, {{"region", 25}}), objectRecord(5, 0, {{"col", 1001}}),
+               objectRecord(5, 0, {{"z", -51}}), objectRecord(5, 42));
     playfield->receiveLevelCallback(levelBytes({}, objects));
     ASSERT_EQ(playfield->gameplayObjects.size(), 3u);
     EXPECT_EQ(playfield->gameplayObjects[0]->luid(), 501);
