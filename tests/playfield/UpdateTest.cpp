@@ -66,6 +66,29 @@ TEST_F(Update, OnlyObjectsNearTheScreenAreUpdatedAndShown) {
     EXPECT_FALSE(elsewhere->wasOnScreen);
 }
 
+/// An object whose art steps three pixels to the right at each update.
+class Stepper final : public GameObj {
+public:
+    void update() override { setX(x() + 3); }
+};
+
+TEST_F(Update, AHitchedCameraKeepsItsObjectInPlaceUnlessAPanRuns) {
+    Game::forceSetGameMode(GAME_MODE_PLAY);
+    const Ref<Stepper> walker = make<Stepper>();
+    walker->pos = {2, 2, 0};
+    walker->updateState = GameObj::UPDATE_ALWAYS;
+    playfield->addGameplayObject(*walker);
+    playfield->hitchCamera(*walker);
+    playfield->updateGameplay();
+    EXPECT_EQ(playfield->x(), -3);
+    EXPECT_EQ(playfield->y(), 0);
+
+    // During a pan the pan alone moves the camera.
+    playfield->m_AutoPanning = true;
+    playfield->updateGameplay();
+    EXPECT_EQ(playfield->x(), -3);
+}
+
 TEST_F(Update, TheFirstUpdateRunsTheDisplayListPass) {
     EXPECT_EQ(playfield->displayListLastX, Playfield::kDisplayListUnset);
     playfield->generateQuadTree();
