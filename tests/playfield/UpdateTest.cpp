@@ -1,4 +1,6 @@
 #include "engine/objects/GameObj.h"
+#include "engine/objects/LevelRect.h"
+#include "engine/objects/RectGameDataVO.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
 #include "game/screen/Game.h"
@@ -87,6 +89,21 @@ TEST_F(Update, AHitchedCameraKeepsItsObjectInPlaceUnlessAPanRuns) {
     playfield->m_AutoPanning = true;
     playfield->updateGameplay();
     EXPECT_EQ(playfield->x(), -3);
+}
+
+TEST_F(Update, WhetherARegionHasTintRectanglesIsAskedOnceUntilTheObjectsAreUnloaded) {
+    const auto addTintRect = [this] {
+        const Ref<LevelRect> rect = make<LevelRect>();
+        rect->rectGameData()->action = RectGameDataVO::ACTION_TINT;
+        playfield->addGameplayObject(*rect, 2);
+    };
+    EXPECT_FALSE(playfield->regionHasTintRectangles(2));
+    addTintRect();
+    EXPECT_FALSE(playfield->regionHasTintRectangles(2)) << "the answer is kept";
+    playfield->unloadGameplay();
+    addTintRect();
+    EXPECT_TRUE(playfield->regionHasTintRectangles(2));
+    EXPECT_FALSE(playfield->regionHasTintRectangles(3));
 }
 
 TEST_F(Update, TheFirstUpdateRunsTheDisplayListPass) {
