@@ -79,6 +79,26 @@ TEST(Sorting, TheWalkGoesFromBackToFront) {
     EXPECT_EQ(playfield->sortGrids[Playfield::LAYER_DRAG][0]->m_SortedTiles.size(), 4u);
 }
 
+TEST(Sorting, TheTilesJustInFrontOfALongBuildingAreDrawnOverIt) {
+    const Ref<Playfield> playfield = make<Playfield>();
+    const Ref<TileTag> long3 = make<TileTag>(60);
+    long3->itemType = TileTag::ITEM_TYPE_BUILDING;
+    long3->xTiles = 3;
+    const Ref<Tile> building = make<Tile>();
+    building->setTag(long3);
+    building->setRot(GameObj::FRONT_RIGHT);
+    building->pos = {5, 5, 0};
+    building->onMove();
+    // In the row in front of the building's back cell: the walk alone would reach it before the building's anchor.
+    const Ref<Tile> inFront = tileAt(3, 6);
+    const Ref<Tile> behind = tileAt(2, 4);
+    for (const Ref<Tile>& tile : {building, inFront, behind})
+        playfield->addTileToSortGrid(*tile, Playfield::LAYER_DRAG);
+    ASSERT_EQ(playfield->smartSort(Playfield::LAYER_DRAG, {.region = 0}), Playfield::SMART_SORT_STATUS_SUCCESS);
+    EXPECT_LT(behind->sortIndex, building->sortIndex);
+    EXPECT_GT(inFront->sortIndex, building->sortIndex);
+}
+
 TEST(Sorting, EqualDepthsKeepTheOrderOfFiling) {
     const Ref<Playfield> playfield = make<Playfield>();
     const Ref<Tile> first = tileAt(3, 3);
