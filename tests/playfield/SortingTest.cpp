@@ -99,6 +99,36 @@ TEST(Sorting, TheTilesJustInFrontOfALongBuildingAreDrawnOverIt) {
     EXPECT_GT(inFront->sortIndex, building->sortIndex);
 }
 
+TEST(Sorting, AnObjectIsSlottedJustAfterTheTileOfItsCell) {
+    const Ref<Playfield> playfield = make<Playfield>();
+    const Ref<Tile> back = tileAt(2, 2);
+    const Ref<Tile> front = tileAt(4, 4);
+    for (const Ref<Tile>& tile : {front, back}) {
+        ASSERT_TRUE(tile->m_Model);
+        playfield->addTile(*tile, Playfield::LAYER_FOREGROUND);
+    }
+    playfield->smartSort(Playfield::LAYER_FOREGROUND, {.region = 0});
+    const Ref<GameObj> standing = make<GameObj>();
+    standing->pos = {2, 2, 0};
+    playfield->addGameplayObject(*standing);
+    EXPECT_THAT(playfield->foreground->children(),
+                testing::ElementsAre(back->m_Model, front->m_Model, standing->m_Model));
+
+    playfield->sortObject(*standing);
+    EXPECT_EQ(standing->sortIndex, back->sortIndex);
+    EXPECT_THAT(playfield->foreground->children(),
+                testing::ElementsAre(back->m_Model, standing->m_Model, front->m_Model));
+
+    // Five rings behind a cell hold no tile here: the object keeps its place and its index.
+    const Ref<GameObj> alone = make<GameObj>();
+    alone->pos = {30, 30, 0};
+    alone->sortIndex = 7;
+    playfield->addGameplayObject(*alone);
+    playfield->sortObject(*alone);
+    EXPECT_EQ(alone->sortIndex, 7);
+    EXPECT_EQ(playfield->foreground->getChildIndex(alone->m_Model), 3);
+}
+
 TEST(Sorting, EqualDepthsKeepTheOrderOfFiling) {
     const Ref<Playfield> playfield = make<Playfield>();
     const Ref<Tile> first = tileAt(3, 3);
