@@ -4,6 +4,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tags/TileTag.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/dialog/options/GameOptionsDialog.h"
@@ -24,6 +25,12 @@ namespace driftkin::test {
 namespace {
 
 constexpr int kFirstHabitatLuid = 24;
+/// The homeworld's first three islands: the main one, the space ship's and the comm tower's.
+constexpr int kMainIslandLuid = 1;
+constexpr int kShipIslandLuid = 2;
+constexpr int kTowerIslandLuid = 3;
+/// Rocks, a decoration of one cell.
+constexpr int kRocksTileId = 206;
 constexpr int kZoomStops = 4;
 constexpr int kFarthestLook = 5;
 constexpr double kLongZoomSeconds = 5;
@@ -304,6 +311,37 @@ TEST_F(Journey, SelectingABuildingStopsAZoomUnderWayAndBringsTheBuildingToTheMid
     const Point shown = playfield()->getScreenCoordsFromIso(habitat->pos);
     EXPECT_NEAR(shown.x, kStageWidth / 2.0, kStageWidth / 4.0);
     EXPECT_NEAR(shown.y, kStageHeight / 2.0, kStageHeight / 4.0);
+}
+
+/// The cells of an island where a tile of that definition may be put now.
+int freeCellsOn(int islandLuid, const TileTag& tag) {
+    const Ref<Tile> island = playfield()->getTileByLuid(islandLuid);
+    if (!island) throw std::runtime_error("no island " + std::to_string(islandLuid));
+    int free = 0;
+    for (int col = island->col() - island->xTiles() + 1; col <= island->col(); ++col) {
+        for (int row = island->row() - island->yTiles() + 1; row <= island->row(); ++row) {
+            const IsoVec cell{static_cast<double>(col), static_cast<double>(row), island->pos.z};
+            if (playfield()->validBuildingPlacement(tag, cell)) ++free;
+        }
+    }
+    return free;
+}
+
+TEST_F(Journey, NothingCanBeBuiltOnTheIslandsOfTheSpaceShipAndTheCommTower) {
+    reachTheHomeworld();
+    const Ref<TileTag> rocks = TileTag::getTagByTypeAndID(TileTag::ITEM_TYPE_ANY, kRocksTileId);
+    ASSERT_TRUE(rocks);
+    // Their floors have room for a rock, as far as the ground goes.
+    playfield()->resetValidBuildingPlacementIslands();
+    ASSERT_GT(freeCellsOn(kShipIslandLuid, *rocks), 0);
+    ASSERT_GT(freeCellsOn(kTowerIslandLuid, *rocks), 0);
+
+    // As when rocks are bought in the store, which islands may take them.
+    playfield()->calcValidBuildingPlacementIslands(*rocks);
+    EXPECT_GT(freeCellsOn(kMainIslandLuid, *rocks), 0);
+    EXPECT_EQ(freeCellsOn(kShipIslandLuid, *rocks), 0);
+    EXPECT_EQ(freeCellsOn(kTowerIslandLuid, *rocks), 0);
+    playfield()->resetValidBuildingPlacementIslands();
 }
 
 }  // namespace

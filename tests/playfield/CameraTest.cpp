@@ -1,7 +1,9 @@
 #include "engine/objects/LevelRect.h"
 #include "engine/objects/RectGameDataVO.h"
+#include "engine/objects/Tile.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tags/TileTag.h"
 #include "game/Globals.h"
 #include "platform/desktop/Application.h"
 #include "platform/scene/Juggler.h"
@@ -73,6 +75,37 @@ TEST_F(Camera, PansToAPointOfThePlayfield) {
     EXPECT_FALSE(playfield->m_AutoPanning);
     EXPECT_EQ(playfield->x(), 412);
     EXPECT_EQ(playfield->y(), 334);
+}
+
+TEST_F(Camera, ARegionWithoutABoxOfItsOwnMeasuresItsTilesOnce) {
+    playfield->m_CameraBounds = nullptr;
+    const Ref<TileTag> floorTag = make<TileTag>(1);
+    floorTag->itemType = TileTag::ITEM_TYPE_FLOOR;
+    for (const IsoVec& cell : {IsoVec{0, 0, 0}, IsoVec{3, 2, 0}}) {
+        const Ref<Tile> floor = make<Tile>();
+        floor->setTag(floorTag);
+        floor->setRot(GameObj::FRONT_RIGHT);
+        floor->pos = cell;
+        playfield->addTile(*floor, Playfield::LAYER_BACKGROUND);
+    }
+    playfield->setCameraBounds();
+    const Ref<LevelRect> measured = playfield->m_CameraBounds;
+    ASSERT_TRUE(measured);
+    // One cell of margin on every side of the tiles, from the front corner back.
+    EXPECT_EQ(measured->pos, (IsoVec{4, 3, 0}));
+    EXPECT_EQ(measured->rectGameData()->width, 6);
+    EXPECT_EQ(measured->rectGameData()->height, 5);
+    playfield->setCameraBounds();
+    EXPECT_EQ(playfield->m_CameraBounds, measured);
+    EXPECT_EQ(playfield->getAllRects({.action = RectGameDataVO::ACTION_BOUNDINGBOX}).size(), 1u);
+}
+
+TEST_F(Camera, ABoxThatTheLevelGivesIsTaken) {
+    playfield->m_CameraBounds = nullptr;
+    bounds->rectGameData()->action = RectGameDataVO::ACTION_BOUNDINGBOX;
+    playfield->addGameplayObject(*bounds);
+    playfield->setCameraBounds();
+    EXPECT_EQ(playfield->m_CameraBounds, bounds);
 }
 
 TEST_F(Camera, TheZoomCycleStartsFromTheNearestStop) {

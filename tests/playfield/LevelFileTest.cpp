@@ -1,3 +1,6 @@
+#include "engine/objects/LevelRect.h"
+#include "engine/objects/RectGameDataVO.h"
+#include "engine/objects/Tile.h"
 #include "engine/playfield/LevelDozads.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/TileTag.h"
@@ -100,6 +103,64 @@ TEST(LevelFile, ObjectRecordsKeepTheirClassAndDefaults) {
     EXPECT_EQ(second.type, 5);
     EXPECT_EQ(second.region, 3);
     EXPECT_EQ(second.group, "walls");
+}
+
+TEST(LevelFile, AWrittenRecordLeavesOutWhatHoldsItsDefaultAndReadsBackTheSame) {
+    Playfield::registerClassAliases();
+    const Ref<TileTag> tag = make<TileTag>(12);
+    tag->itemType = TileTag::ITEM_TYPE_DECOR;
+    const Ref<Tile> plain = make<Tile>();
+    plain->setTag(tag);
+    plain->pos = {4, -3, 0};
+    plain->setLuid(7);
+    plain->setRot(GameObj::FRONT_RIGHT);
+    const ValueMap bare = make<TileDozadVO>(*plain)->toWritten();
+    for (const char* member : {"col", "row", "id", "luid", "type"}) EXPECT_TRUE(bare.contains(member)) << member;
+    for (const char* member :
+         {"z", "rot", "region", "depthPush", "layer", "scale", "name", "group", "tintStr", "loot", "respawn"}) {
+        EXPECT_FALSE(bare.contains(member)) << member;
+    }
+
+    const Ref<Tile> dressed = make<Tile>();
+    dressed->setTag(tag);
+    dressed->pos = {2, 5, 1.5};
+    dressed->setRegion(3);
+    dressed->layer = Playfield::LAYER_BACKGROUND;
+    dressed->depthPush = -2;
+    dressed->_scale = 2;
+    dressed->group = "gates";
+    dressed->loot = 4;
+    const Ref<PlayfieldDozadVO> level = decodeLevel(levelWith(listOf(make<TileDozadVO>(*dressed)->toWritten())));
+    ASSERT_TRUE(level);
+    TileDozadVO& read = *level->m_TileDozads[0];
+    read.postReadObject(tag);
+    EXPECT_EQ(read.col, 2);
+    EXPECT_EQ(read.row, 5);
+    EXPECT_EQ(read.id, 12);
+    EXPECT_EQ(read.z, 1.5);
+    EXPECT_EQ(read.region, 3);
+    EXPECT_EQ(read.layer, 0);
+    EXPECT_EQ(read.depthPushValue(), -2);
+    EXPECT_EQ(read.scale, 2);
+    EXPECT_EQ(read.group, "gates");
+    EXPECT_EQ(read.loot, 4);
+    EXPECT_EQ(read.type, TileTag::ITEM_TYPE_DECOR);
+
+    const Ref<LevelRect> rect = make<LevelRect>();
+    rect->pos = {5, 6, 0};
+    rect->setLuid(9);
+    rect->name = "spawn";
+    const ValueMap object = make<GameObjDozadVO>(*rect)->toWritten();
+    EXPECT_TRUE(object.contains("name"));
+    for (const char* member : {"z", "rot", "region", "group", "loot", "respawn"}) {
+        EXPECT_FALSE(object.contains(member)) << member;
+    }
+    const Ref<PlayfieldDozadVO> objects = decodeLevel(levelWith({}, listOf(object)));
+    ASSERT_TRUE(objects);
+    EXPECT_EQ(objects->m_GameObjDozads[0]->type, GameObj::CLASS_RECT);
+    EXPECT_EQ(objects->m_GameObjDozads[0]->name, "spawn");
+    EXPECT_EQ(objects->m_GameObjDozads[0]->col, 5);
+    EXPECT_TRUE(refCast<RectGameDataVO>(objects->m_GameObjDozads[0]->gameData));
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/TileTag.h"
+#include "managers/assets/AssetManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "platform/codec/Amf3.h"
+#include "platform/core/RunLoop.h"
+#include "platform/io/Files.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -95,7 +99,8 @@ TEST_F(LevelLoad, BuildsTheLevelsOwnTilesAndSkipsWhatCannotBeBuilt) {
 TEST_F(LevelLoad, ObjectsWithoutAnIdGetFreshOnesAboveTheFilesHighest) {
     const ValueList objects =
         listOf(objectRecord(3, 0), objectRecord(5, 0), objectRecord(4, 0), objectRecord(5, 0, {{"region", 2}}),
-               objectRecord(5, 0, {{"region", 25}}), objectRecord(5, 42));
+               objectRecord(5, 0, {{"region", 25}}), objectRecord(5, 0, {{"col", 1001}}),
+               objectRecord(5, 0, {{"z", -51}}), objectRecord(5, 42));
     playfield->receiveLevelCallback(levelBytes({}, objects));
     ASSERT_EQ(playfield->gameplayObjects.size(), 3u);
     EXPECT_EQ(playfield->gameplayObjects[0]->luid(), 501);
@@ -112,6 +117,44 @@ TEST_F(LevelLoad, AFileThatDoesNotDecodeIsReportedAndNeverReady) {
     playfield->receiveLevelCallback(Bytes{0x0A, 0x0B, 0x01});
     EXPECT_TRUE(playfield->levelLoadFailed());
     EXPECT_FALSE(playfield->xmlDataReady());
+}
+
+TEST_F(LevelLoad, ALevelThatCannotBeFetchedOrReadIsReportedInsteadOfWaitedFor) {
+    // No file is named: no request starts.
+    for (const char* name : {"", "assets/xml/levels/"}) {
+        playfield->loadLevel(name);
+        EXPECT_TRUE(playfield->levelLoadFailed()) << name;
+        EXPECT_FALSE(playfield->xmlDataReady()) << name;
+    }
+
+    // Packaged level files that do not unpack, under the lower-cased names that are fetched: only a lower-case
+    // extension becomes the packed one.
+    const test::TempFolder package;
+    Files::setApplicationDirectory(package.path());
+    const std::map<std::string, std::string> fetched{{"assets/xml/levels/Broken.xml", "assets/xml/levels/broken.sno"},
+                                                     {"assets/xml/levels/Moon1.XML", "assets/xml/levels/moon1.xml"}};
+    for (const auto& [name, path] : fetched) {
+        Files::write(Files::inApplication(path), Bytes{1, 2, 3, 4});
+        playfield->loadLevel(name);
+        EXPECT_FALSE(playfield->levelLoadFailed()) << name << ": a new load starts afresh";
+        for (int frame = 0; frame < 3 && !playfield->levelLoadFailed(); ++frame) {
+            do {
+                RunLoop::turn();
+            } while (RunLoop::busy());
+            AssetManager::update(0);
+        }
+        EXPECT_TRUE(playfield->levelLoadFailed()) << name;
+        EXPECT_FALSE(playfield->xmlDataReady()) << name;
+    }
+}
+
+TEST_F(LevelLoad, ANewLoadForgetsTheRegionLeftInTheLevelBefore) {
+    playfield->receiveLevelCallback(levelBytes(listOf(tileRecord(kDecorId, 6, 0, 0, {{"region", 3}})), {}));
+    playfield->prevRegion = 3;
+    playfield->loadLevel("");
+    EXPECT_EQ(playfield->prevRegion, -1);
+    EXPECT_FALSE(playfield->getTileByLuid(6));
+    EXPECT_TRUE(playfield->regionTiles[3].empty());
 }
 
 TEST_F(LevelLoad, ARegionWhoseTilesStartNoArtStillFinishes) {

@@ -1,7 +1,11 @@
 #include "engine/objects/GameObj.h"
+#include "engine/objects/LevelRect.h"
+#include "engine/objects/RectGameDataVO.h"
 #include "engine/objects/Tile.h"
 #include "engine/objects/TileGameDataVO.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/playfield/SortGridVO.h"
+#include "engine/playfield/XmlElement.h"
 #include "engine/tags/TileTag.h"
 
 #include <gmock/gmock.h>
@@ -71,17 +75,39 @@ TEST_F(Registry, ANewTileClearsOnlyItsOwnKindFromTheCell) {
     EXPECT_EQ(newFloor->depthAdj, Playfield::bgndObjDepthAdj);
 }
 
+TEST_F(Registry, ARectangleOfCornersIsFilledColumnByColumn) {
+    const Ref<TileTag> floorTag = definition(TileTag::ITEM_TYPE_FLOOR);
+    std::vector<IsoVec> corners{{2.6, 1.4, 0}, {0.4, 1, 0}, {9, 9, 0}, {1, -0.5, 0}};
+    playfield->loadTilesByRect(corners, *floorTag, Playfield::LAYER_BACKGROUND);
+    // The corners that span the rectangle are rounded where they stand; the third plays no part.
+    EXPECT_EQ(corners[0], (IsoVec{3, 1, 0}));
+    EXPECT_EQ(corners[1], (IsoVec{0, 1, 0}));
+    EXPECT_EQ(corners[2], (IsoVec{9, 9, 0}));
+    EXPECT_EQ(corners[3], (IsoVec{1, 0, 0}));
+    std::vector<IsoVec> filled;
+    for (const Ref<Tile>& tile : playfield->layerTiles[Playfield::LAYER_BACKGROUND]) filled.push_back(tile->pos);
+    EXPECT_THAT(filled, testing::ElementsAre(IsoVec{0, 0, 0}, IsoVec{0, 1, 0}, IsoVec{1, 0, 0}, IsoVec{1, 1, 0},
+                                             IsoVec{2, 0, 0}, IsoVec{2, 1, 0}, IsoVec{3, 0, 0}, IsoVec{3, 1, 0}));
+}
+
 TEST_F(Registry, ARemovedTileLeavesEveryList) {
     const Ref<Tile> tile = place(TileTag::ITEM_TYPE_DECOR, {1, 1, 0}, Playfield::LAYER_FOREGROUND);
     const int luid = tile->luid();
     ASSERT_GT(luid, 0);
     EXPECT_TRUE(playfield->isActiveTile(*tile));
+    // Its art arrives, and it is filed again where it stands.
+    playfield->updateTilePosition(*tile);
     playfield->removeObject(tile);
     EXPECT_FALSE(playfield->getTileByLuid(luid));
     EXPECT_FALSE(playfield->getObjectByLuid(luid));
     EXPECT_FALSE(playfield->isActiveTile(*tile));
     EXPECT_FALSE(holds(playfield->regionTiles[0], tile));
     EXPECT_FALSE(holds(playfield->layerTiles[Playfield::LAYER_FOREGROUND], tile));
+    // No sort bin keeps a copy, so the sold tile is neither sorted nor kept alive.
+    for (const auto& bin : playfield->sortGrids[Playfield::LAYER_FOREGROUND][0]->m_SortBins) {
+        if (bin) EXPECT_FALSE(holds(*bin, tile));
+    }
+    EXPECT_TRUE(playfield->getTilesAt({1, 1, 0}, TileTag::ITEM_TYPE_ANY).empty());
 }
 
 TEST_F(Registry, AnObjectRemovedWithUndoIsRememberedUntilItComesBack) {
@@ -113,6 +139,23 @@ TEST_F(Registry, AnObjectOfAnotherRegionIsOnlyRegistered) {
     obj->setLuid(90);
     EXPECT_FALSE(playfield->getObjectByLuid(90));
     EXPECT_EQ(playfield->getObjByLUID(90), obj);
+}
+
+TEST(LevelXml, TheGameDataElementsSetTheFieldsOfTheSameName) {
+    const XmlElement node{
+        .name = "rect",
+        .children = {
+            {.name = "label", .text = "ignored"},
+            {.name = "game_data", .children = {{.name = "action", .text = "tint"}, {.name = "width", .text = "3"}}}}};
+    const Ref<LevelRect> rect = make<LevelRect>();
+    Playfield::parseGameData(node, rect);
+    EXPECT_EQ(rect->rectGameData()->action, "tint");
+    EXPECT_EQ(rect->rectGameData()->width, 3);
+    // Without an object or a game-data element nothing happens.
+    Playfield::parseGameData(node, nullptr);
+    const Ref<LevelRect> untouched = make<LevelRect>();
+    Playfield::parseGameData(XmlElement{.name = "rect"}, untouched);
+    EXPECT_EQ(untouched->rectGameData()->action, "");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "engine/objects/GameObj.h"
+#include "engine/objects/LevelRect.h"
+#include "engine/objects/RectGameDataVO.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
 #include "game/screen/Game.h"
@@ -64,6 +66,44 @@ TEST_F(Update, OnlyObjectsNearTheScreenAreUpdatedAndShown) {
     EXPECT_FALSE(far->m_Model->parent());
     EXPECT_FALSE(always->m_Model->parent());
     EXPECT_FALSE(elsewhere->wasOnScreen);
+}
+
+/// An object whose art steps three pixels to the right at each update.
+class Stepper final : public GameObj {
+public:
+    void update() override { setX(x() + 3); }
+};
+
+TEST_F(Update, AHitchedCameraKeepsItsObjectInPlaceUnlessAPanRuns) {
+    Game::forceSetGameMode(GAME_MODE_PLAY);
+    const Ref<Stepper> walker = make<Stepper>();
+    walker->pos = {2, 2, 0};
+    walker->updateState = GameObj::UPDATE_ALWAYS;
+    playfield->addGameplayObject(*walker);
+    playfield->hitchCamera(*walker);
+    playfield->updateGameplay();
+    EXPECT_EQ(playfield->x(), -3);
+    EXPECT_EQ(playfield->y(), 0);
+
+    // During a pan the pan alone moves the camera.
+    playfield->m_AutoPanning = true;
+    playfield->updateGameplay();
+    EXPECT_EQ(playfield->x(), -3);
+}
+
+TEST_F(Update, WhetherARegionHasTintRectanglesIsAskedOnceUntilTheObjectsAreUnloaded) {
+    const auto addTintRect = [this] {
+        const Ref<LevelRect> rect = make<LevelRect>();
+        rect->rectGameData()->action = RectGameDataVO::ACTION_TINT;
+        playfield->addGameplayObject(*rect, 2);
+    };
+    EXPECT_FALSE(playfield->regionHasTintRectangles(2));
+    addTintRect();
+    EXPECT_FALSE(playfield->regionHasTintRectangles(2)) << "the answer is kept";
+    playfield->unloadGameplay();
+    addTintRect();
+    EXPECT_TRUE(playfield->regionHasTintRectangles(2));
+    EXPECT_FALSE(playfield->regionHasTintRectangles(3));
 }
 
 TEST_F(Update, TheFirstUpdateRunsTheDisplayListPass) {

@@ -16,12 +16,12 @@ public:
     /// Sets the lowest clear bit and returns its index, or -1 when every bit is set.
     int allocate();
 
-    int maxIndex() const { return m_MaxIndex; }
-
-private:
-    int m_MaxIndex;
-    int m_WordLength;
-    std::vector<std::uint32_t> m_Data;
+    /// The number of bits asked for.
+    int maxIndex;
+    /// Whole words of 32 bits, at least one.
+    int wordLength;
+    /// Bit b of word w is index w * 32 + b.
+    std::vector<std::uint32_t> data;
 };
 
 }  // namespace driftkin

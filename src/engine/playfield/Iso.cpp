@@ -7,10 +7,11 @@ namespace driftkin {
 
 namespace {
 
-double s_Scale = 1;
-double s_InvScale = 1;
-double s_TileW = Iso::TILE_W;
-double s_TileH = Iso::TILE_H;
+/// The zoom and the tile size on screen that it gives; written only by `Iso::setScale`.
+double m_Scale = 1;
+double m_InvScale = 1;
+double tileW = Iso::TILE_W;
+double tileH = Iso::TILE_H;
 
 constexpr double kDefaultMultiplier = 0.5;
 /// The running minimum of the full depth sort starts here, so nothing deeper is ever moved forward.
@@ -87,42 +88,42 @@ void incrementalDepthSort(std::vector<DepthEntry>& list) {
 }  // namespace
 
 void Iso::setScale(double scale) {
-    s_Scale = scale;
-    s_InvScale = 1 / scale;
-    s_TileW = TILE_W * scale;
-    s_TileH = TILE_H * scale;
+    m_Scale = scale;
+    m_InvScale = 1 / scale;
+    tileW = TILE_W * scale;
+    tileH = TILE_H * scale;
 }
 
 double Iso::getScale() {
-    return s_Scale;
+    return m_Scale;
 }
 
 double Iso::getInvScale() {
-    return s_InvScale;
+    return m_InvScale;
 }
 
 double Iso::getTileWidth() {
-    return s_TileW;
+    return tileW;
 }
 
 double Iso::getTileHeight() {
-    return s_TileH;
+    return tileH;
 }
 
 double Iso::widthOnScreen(double tileUnits) {
-    return s_TileW * tileUnits;
+    return tileW * tileUnits;
 }
 
 double Iso::heightOnScreen(double tileUnits) {
-    return s_TileH * tileUnits;
+    return tileH * tileUnits;
 }
 
 double Iso::screenX(double col, double row, double z, const IsoProjectionOptions& options) {
-    return screenXSimple(col, row, z, options.tileWidth.value_or(s_TileW), options.multiplier);
+    return screenXSimple(col, row, z, options.tileWidth.value_or(tileW), options.multiplier);
 }
 
 double Iso::screenY(double col, double row, double z, const IsoProjectionOptions& options) {
-    return screenYSimple(col, row, z, options.tileHeight.value_or(s_TileH), options.multiplier);
+    return screenYSimple(col, row, z, options.tileHeight.value_or(tileH), options.multiplier);
 }
 
 double Iso::screenXSimple(double col, double row, double /*z*/, double tileWidth, double multiplier) {
@@ -142,11 +143,11 @@ double Iso::getY(const IsoVec& pos) {
 }
 
 double Iso::getXSimple(const IsoVec& pos) {
-    return screenXSimple(pos.x, pos.y, pos.z, s_TileW, kDefaultMultiplier);
+    return screenXSimple(pos.x, pos.y, pos.z, tileW, kDefaultMultiplier);
 }
 
 double Iso::getYSimple(const IsoVec& pos) {
-    return screenYSimple(pos.x, pos.y, pos.z, s_TileH, kDefaultMultiplier);
+    return screenYSimple(pos.x, pos.y, pos.z, tileH, kDefaultMultiplier);
 }
 
 Point Iso::getScreenCoords(const IsoVec& pos) {
@@ -159,15 +160,15 @@ void Iso::getScreenCoordsWithDest(Point& dest, const IsoVec& pos) {
 }
 
 double Iso::getCol(double x, double y, bool round) {
-    const double a = x / (s_TileW / 2);
-    const double b = y / (s_TileH / 2);
+    const double a = x / (tileW / 2);
+    const double b = y / (tileH / 2);
     const double col = (b + a) / 2;
     return round ? roundHalfUp(col) : col;
 }
 
 double Iso::getRow(double x, double y, bool round) {
-    const double a = x / (s_TileW / 2);
-    const double b = y / (s_TileH / 2);
+    const double a = x / (tileW / 2);
+    const double b = y / (tileH / 2);
     const double row = (b - a) / 2;
     return round ? roundHalfUp(row) : row;
 }
@@ -180,7 +181,7 @@ IsoVec Iso::getPosWithWalls(double x, double y) {
     const double col = getCol(x, y);
     const double row = getRow(x, y);
     if (col >= 0 && row >= 0) return {col, row, 0};
-    const double a = x / (s_TileW / 2);
+    const double a = x / (tileW / 2);
     if (a < 0) return {-1, std::trunc(-a), 0};
     return {std::trunc(a), -1, 0};
 }

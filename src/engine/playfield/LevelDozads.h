@@ -4,6 +4,8 @@
 
 namespace driftkin {
 
+class GameObj;
+class Tile;
 struct TileTag;
 
 /// An asset that a level file carries with it; read and not used.
@@ -16,6 +18,10 @@ struct AssetDozadVO final : Object {
 
 /// One tile of a level file. Members that a writer leaves out keep the defaults below.
 struct TileDozadVO final : Object {
+    TileDozadVO() = default;
+    /// The record of a tile on the playfield, as a level is written.
+    explicit TileDozadVO(const Tile& tile);
+
     int col = 0;
     int row = 0;
     int id = 0;
@@ -39,12 +45,18 @@ struct TileDozadVO final : Object {
     /// Fills what the file left out; null gives a depth push of 0.
     void postReadObject(const Ref<TileTag>& tileTag);
     double depthPushValue() const { return depthPush.value_or(0); }
+    /// The record as a writer stores it: the optional members that hold their defaults are left out.
+    ValueMap toWritten() const;
 
     static void describe(Members<TileDozadVO>& m);
 };
 
 /// One gameplay object of a level file: a beast, a rectangle or a path node.
 struct GameObjDozadVO final : Object {
+    GameObjDozadVO() = default;
+    /// The record of a gameplay object on the playfield, as a level is written.
+    explicit GameObjDozadVO(const GameObj& obj);
+
     int col = 0;
     int row = 0;
     int id = 0;
@@ -61,6 +73,8 @@ struct GameObjDozadVO final : Object {
 
     /// Every absent member already holds its default.
     void postReadObject() {}
+    /// The record as a writer stores it: the optional members that hold their defaults are left out.
+    ValueMap toWritten() const;
 
     static void describe(Members<GameObjDozadVO>& m);
 };

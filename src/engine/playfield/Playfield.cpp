@@ -15,6 +15,7 @@
 #include "engine/playfield/LevelDozads.h"
 #include "engine/playfield/QuadTree.h"
 #include "engine/playfield/SortGridVO.h"
+#include "engine/playfield/XmlElement.h"
 #include "engine/tags/LootTag.h"
 #include "engine/tags/TileTag.h"
 #include "game/Globals.h"
@@ -29,6 +30,7 @@ namespace {
 bool s_IsInitialScaleInited = false;
 
 constexpr char kAliasPrefix[] = "com.vivevurizarav.engine.vo.";
+constexpr char kGameDataElement[] = "game_data";
 constexpr char kInputHandlerName[] = "Playfield.inputHandler";
 constexpr char kTilePlacedSound[] = "building_placed";
 constexpr double kZoomTweenSeconds = 0.4;
@@ -120,6 +122,13 @@ void Playfield::registerClassAliases() {
     registerClassAlias<PathGameDataVO>(std::string(kAliasPrefix) + "PathGameDataVO");
     registerClassAlias<RectGameDataVO>(std::string(kAliasPrefix) + "RectGameDataVO");
     registerClassAlias<TileGameDataVO>(std::string(kAliasPrefix) + "TileGameDataVO");
+}
+
+void Playfield::parseGameData(const XmlElement& node, const Ref<GameObj>& obj) {
+    if (!obj) return;
+    const XmlElement* gameData = node.child(kGameDataElement);
+    if (!gameData) return;
+    for (const XmlElement& field : gameData->children) obj->setGameDataField(field.name, field.text);
 }
 
 void Playfield::setScaleInit() {
@@ -232,18 +241,13 @@ Ref<Tile> Playfield::loadPlayfieldTile(TileTag& tag, const IsoVec& pos, int rot,
     return tile;
 }
 
-void Playfield::loadTilesByRect(const std::vector<IsoVec>& points, TileTag& tag, int layer) {
+void Playfield::loadTilesByRect(std::vector<IsoVec>& points, TileTag& tag, int layer) {
     if (points.size() < 4) return;
-    IsoVec p0 = points[0];
-    IsoVec p1 = points[1];
-    IsoVec p3 = points[3];
-    p0.round();
-    p1.round();
-    p3.round();
-    const int colStart = toInt(std::min(p0.x, p1.x));
-    const int colEnd = toInt(std::max(p0.x, p1.x));
-    const int rowStart = toInt(std::min(p0.y, p3.y));
-    const int rowEnd = toInt(std::max(p0.y, p3.y));
+    for (const std::size_t corner : {0U, 1U, 3U}) points[corner].round();
+    const int colStart = toInt(std::min(points[0].x, points[1].x));
+    const int colEnd = toInt(std::max(points[0].x, points[1].x));
+    const int rowStart = toInt(std::min(points[0].y, points[3].y));
+    const int rowEnd = toInt(std::max(points[0].y, points[3].y));
     for (int col = colStart; col <= colEnd; ++col) {
         for (int row = rowStart; row <= rowEnd; ++row) {
             loadPlayfieldTile(tag, {static_cast<double>(col), static_cast<double>(row), 0}, 0, layer);

@@ -94,7 +94,8 @@ public:
     void addTile(Tile& tile, int layer = LAYER_FOREGROUND);
     Ref<Tile> loadPlayfieldTile(TileTag& tag, const IsoVec& pos, int rot = 0, int layer = LAYER_FOREGROUND,
                                 bool allowOverlap = false, const LoadTileOptions& options = {});
-    void loadTilesByRect(const std::vector<IsoVec>& points, TileTag& tag, int layer = LAYER_FOREGROUND);
+    /// Rounds the corners 0, 1 and 3 in place, and fills the cells between them.
+    void loadTilesByRect(std::vector<IsoVec>& points, TileTag& tag, int layer = LAYER_FOREGROUND);
     /// A region of -1 stands for the shown one.
     void addGameplayObject(GameObj& obj, int region = -1);
     void addObject(const Ref<GameObj>& obj);

@@ -98,6 +98,8 @@ void Playfield::loadLevel(const std::string& filename) {
     objectsByLuid.clear();
     GameObj::initLevelUIDs();
     unloadGameplay();
+    // A region left behind in the last level must not be ended in this one once its art has arrived.
+    prevRegion = -1;
 
     savedDataReady = false;
     savedDataParsed = false;

@@ -23,10 +23,10 @@ constexpr int kObjectSearchRings = 5;
 constexpr double kNearbyMobyDistSqr = 25;
 constexpr int kSortTimePrecision = 4;
 constexpr double kMillisPerSecond = 1000;
-constexpr std::array<std::array<int, 2>, 3> kGridOffsets = {{{0, 0}, {-1, 0}, {0, -1}}};
+constexpr std::array<std::array<int, 2>, 3> gridOffsets = {{{0, 0}, {-1, 0}, {0, -1}}};
 
-const PosGridOptions kSortBinPosOptions{.zeroZ = true, .applyDepthAdjust = true};
-const PosGridOptions kSortAlgorithmPosOptions{.zeroZ = true};
+const PosGridOptions sortBinPosOptions{.zeroZ = true, .applyDepthAdjust = true};
+const PosGridOptions sortAlgorithmPosOptions{.zeroZ = true};
 
 std::uint32_t cellKey(int col, int row) {
     return IsoVec{static_cast<double>(col), static_cast<double>(row), 0}.node2dKey();
@@ -193,7 +193,7 @@ Playfield::SortStatus Playfield::smartSort(int layer, const SortOptions& options
         if (const std::vector<Ref<Tile>>* bin = grid.getTileVector(cellKey(col, row))) {
             for (const Ref<Tile>& tile : std::vector(*bin)) {
                 queue.queueTile(*tile);
-                const IsoVec anchor = tile->getAdjustedTileSortPos(tile->pos, kSortAlgorithmPosOptions);
+                const IsoVec anchor = tile->getAdjustedTileSortPos(tile->pos, sortAlgorithmPosOptions);
                 if (anchor.col() == col && anchor.row() == row) {
                     spanX = std::max(spanX, tile->xTiles());
                     spanY = std::max(spanY, tile->yTiles());
@@ -266,15 +266,16 @@ void Playfield::addTileToSortGrid(Tile& tile, int layer) {
     if (layer < 0 || layer >= TOTAL_LAYERS || tile.region() < 0 || tile.region() >= MAX_REGIONS) return;
     SortGridVO& grid = *sortGrids[static_cast<std::size_t>(layer)][static_cast<std::size_t>(tile.region())];
     tile.setDepth();
-    for (const IsoVec& cell : tile.getPosGrid(kSortBinPosOptions)) {
+    for (const IsoVec& cell : tile.getPosGrid(sortBinPosOptions)) {
         grid.m_MinCol = std::min(grid.m_MinCol, cell.col());
         grid.m_MinRow = std::min(grid.m_MinRow, cell.row());
         grid.m_BottomMostY = std::max(grid.m_BottomMostY, cell.x + cell.y);
         const std::uint32_t key = cell.node2dKey();
         std::vector<Ref<Tile>>* bin = grid.getTileVector(key);
         if (!bin) bin = &grid.allocateTileVector(key);
-        // Filing a tile twice would leave a copy behind when it is taken out again, for instance when it is sold.
-        if (std::any_of(bin->begin(), bin->end(), [&](const Ref<Tile>& t) { return t.get() == &tile; })) continue;
+        // A tile filed again takes its place by its new depth, once: a second copy would stay behind when the tile
+        // is taken out, for instance when it is sold.
+        std::erase_if(*bin, [&](const Ref<Tile>& t) { return t.get() == &tile; });
         const auto deeper =
             std::find_if(bin->begin(), bin->end(), [&](const Ref<Tile>& t) { return t->depth > tile.depth; });
         bin->insert(deeper, &tile);
@@ -286,7 +287,7 @@ void Playfield::removeTileFromSortGrid(Tile& tile, int layer) {
     SortGridVO& grid = *sortGrids[static_cast<std::size_t>(layer)][static_cast<std::size_t>(tile.region())];
     const auto isTile = [&](const Ref<Tile>& t) { return t.get() == &tile; };
     bool found = false;
-    for (const IsoVec& cell : tile.getPosGrid(kSortBinPosOptions)) {
+    for (const IsoVec& cell : tile.getPosGrid(sortBinPosOptions)) {
         if (std::vector<Ref<Tile>>* bin = grid.getTileVector(cell.node2dKey())) {
             found = std::erase_if(*bin, isTile) > 0 || found;
         }
@@ -314,7 +315,7 @@ void Playfield::sortObject(GameObj& obj) {
     if (!reference) {
         Tiles candidates;
         for (int ring = 0; ring < kObjectSearchRings && candidates.empty(); ++ring) {
-            for (const auto& [dx, dy] : kGridOffsets) {
+            for (const auto& [dx, dy] : gridOffsets) {
                 const IsoVec cell{obj.pos.x + dx - ring, obj.pos.y + dy - ring, 0};
                 const std::vector<Ref<Tile>>* bin = grid.getTileVector(cell.node2dKey());
                 if (!bin) continue;
