@@ -31,6 +31,11 @@ TEST_F(UnloadTest, ThePlayersOwnTilesOutliveTheLevelAndTheLevelsTilesDoNot) {
     // A region recorded before belongs to the level that is gone.
     EXPECT_EQ(playfield->prevRegion, -1);
     EXPECT_EQ(playfield->curRegion, 0);
+
+    playfield->addTile(*building, Playfield::LAYER_FOREGROUND);
+    EXPECT_EQ(playfield->getTilesAt({1, 1, 0}), (Playfield::Tiles{building}));
+    EXPECT_EQ(playfield->getCollGridObjects({1, 1, 0}, 0), (Playfield::Objects{building}));
+    EXPECT_EQ(playfield->getAllObjects(), (Playfield::Objects{building}));
 }
 
 TEST_F(UnloadTest, NoSortBinHoldsATileOfAnUnloadedLayer) {
