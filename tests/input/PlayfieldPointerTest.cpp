@@ -159,5 +159,12 @@ TEST_F(OtherDevicePointerTest, EscapeIsTheBackKeyWhateverTheDevice) {
     EXPECT_FALSE(playfield->isPlacementInProgress());
 }
 
+TEST_F(OtherDevicePointerTest, TheWheelZoomsWhateverTheDevice) {
+    const Ref<Game> game = make<Game>();
+    game->playfield = playfield;
+    Application::current().wheel({500, 400}, -1);
+    EXPECT_TRUE(playfield->m_AutoZooming);
+}
+
 }  // namespace
 }  // namespace driftkin::test
