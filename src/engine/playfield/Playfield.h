@@ -561,6 +561,8 @@ private:
 
     // Placement
     void placementOnLoadModel(const Ref<scene::DisplayObject>& model, int serial);
+    /// The placement of that serial has not ended.
+    bool isPlacementCurrent(int serial) const;
     void refreshPlacementValidity();
     void ensurePlacementGui();
     Ref<scene::DisplayObject> placementImage(const char* name) const;
