@@ -94,6 +94,19 @@ TEST_F(PlacementTest, AMovedTileLandsOnAValidCellAndGoesBackFromAnInvalidOne) {
     EXPECT_EQ(moved->getPlayfieldMode(), Tile::kPlayfieldModeDefault);
 }
 
+TEST_F(PlacementTest, AfterAZoomTheFingerGoesOnFromTheCellItHadReached) {
+    const Ref<Tile> moved = add(building, {0, 0, 0}, Playfield::LAYER_FOREGROUND);
+    playfield->startMoveTile(*moved, kPlacementEndOnClick);
+    playfield->placementScreenPosition = Iso::getScreenCoords({3, 3, 0});
+    playfield->updatePlacement();
+    playfield->changeZoomLevel(1);
+    // A step of one pixel does not leave the cell.
+    playfield->placementScreenPosition = playfield->placementScreenPosition + Point{1, 0};
+    playfield->updatePlacement();
+    EXPECT_EQ(playfield->placementIso, (IsoVec{3, 3, 0}));
+    playfield->cancelPlacement();
+}
+
 TEST_F(PlacementTest, ANewTileSelectionCancelsTheOldOneBeforeValidatingAgain) {
     const Ref<Tile> candidate = floor(0, 0);
     std::vector<std::string> log;

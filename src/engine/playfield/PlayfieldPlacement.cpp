@@ -231,6 +231,11 @@ void Playfield::updatePlacement() {
     runTween(placementGuiTween);
 }
 
+void Playfield::rederivePlacementPoint() {
+    // The finger's point is in pixels of the old scale; its cell is what the player sees.
+    if (isPlacementInProgress() && placementIso) placementScreenPosition = Iso::getScreenCoords(*placementIso);
+}
+
 void Playfield::qvRenderPlacementGui() {
     if (!isPlacementInProgress()) return;
     if (placementIso) {
