@@ -21,9 +21,12 @@ namespace {
 
 constexpr char kIdleAnimation[] = "idle";
 
-/// A tile of the player's own save outlives the level: it gives up its art, and the next load shows it again.
+/// A tile of the player's own save outlives the level: it gives up its art and its timer, and the next load shows
+/// them again.
 void releaseTile(Tile& tile) {
     if (tile.m_SaveData) {
+        // The next level starts with an empty overlay layer, where a kept timer would no longer show.
+        tile.endBuildTimer();
         tile.unload();
     } else {
         tile.cleanup();
