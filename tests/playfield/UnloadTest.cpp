@@ -1,5 +1,6 @@
 #include "engine/events/CustomEvent.h"
 #include "engine/objects/TileGameDataVO.h"
+#include "engine/playfield/Iso.h"
 #include "engine/playfield/PlayfieldManager.h"
 #include "engine/playfield/SortGridVO.h"
 #include "game/player/Player.h"
@@ -36,6 +37,20 @@ TEST_F(UnloadTest, ThePlayersOwnTilesOutliveTheLevelAndTheLevelsTilesDoNot) {
     EXPECT_EQ(playfield->getTilesAt({1, 1, 0}), (Playfield::Tiles{building}));
     EXPECT_EQ(playfield->getCollGridObjects({1, 1, 0}, 0), (Playfield::Objects{building}));
     EXPECT_EQ(playfield->getAllObjects(), (Playfield::Objects{building}));
+}
+
+TEST_F(UnloadTest, ATileOfThePlayersBeingMovedGoesBackToItsPlaceBeforeTheLevelUnloads) {
+    const Ref<Tile> building = wall(1, 1);
+    building->m_SaveData = make<TileSaveData>("tile", VEZObject::kSaveDataNullParent);
+    playfield->startMoveTile(*building, kPlacementEndOnClick);
+    playfield->placementScreenPosition = Iso::getScreenCoords({3, 3, 0});
+    playfield->updatePlacement();
+
+    playfield->unloadAll();
+    EXPECT_FALSE(playfield->isPlacementInProgress());
+    EXPECT_EQ(building->getPlayfieldMode(), Tile::kPlayfieldModeDefault);
+    EXPECT_EQ(building->layer, Playfield::LAYER_FOREGROUND);
+    EXPECT_EQ(building->pos, (IsoVec{1, 1, 0}));
 }
 
 TEST_F(UnloadTest, NoSortBinHoldsATileOfAnUnloadedLayer) {

@@ -172,9 +172,9 @@ void Playfield::unloadAll() {
         AssetManager::unload(m_CancelKey);
         m_CancelKey = 0;
     }
-    endPlacement();
-    completeTileSelect(nullptr);
-    if (const auto game = Game::getInstance(); game && game->m_MainHud) game->m_MainHud->hideCancelPlacementButton();
+    // Cancelled rather than just ended: a tile of the player's that is being moved outlives the level, and must go
+    // back to its place, mode and layer first.
+    terminatePendingSelection();
     unloadTiles();
     unloadLayers();
     for (auto& grid : collGrids) grid.clear();
