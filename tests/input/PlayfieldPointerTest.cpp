@@ -139,6 +139,39 @@ TEST_F(PlayfieldPointerTest, APinchZoomsTheWorldUnlessItsInputIsBlocked) {
     EXPECT_DOUBLE_EQ(playfield->zoomFactor(), start * 0.5);
 }
 
+TEST_F(PlayfieldPointerTest, ATileSelectionFramesItsCandidatesWhereTheyFitAtAllowedZooms) {
+    struct Case {
+        double farX;
+        bool pans;
+        bool zooms;
+    };
+    const auto tileAt = [this](double x) {
+        const Ref<Tile> tile = make<Tile>();
+        tile->setTag(make<TileTag>());
+        playfield->addTile(*tile, Playfield::LAYER_FOREGROUND);
+        // Art of 10 by 10 pixels gives the tile its size.
+        tile->setMainModel(GpuUtils::drawQuad(10, 10, 0xff336699));
+        tile->setScale(1, 1, 0);
+        tile->setX(x);
+        return tile;
+    };
+    // Side by side on the screen; three screens apart; farther than the smallest zoom can show.
+    for (const Case& c : {Case{300, true, false}, Case{3000, true, true}, Case{20000, false, false}}) {
+        playfield->cancelAutoPan();
+        playfield->cancelAutoZoom();
+        const Ref<Tile> near = tileAt(0);
+        const Ref<Tile> far = tileAt(c.farX);
+        playfield->startTileSelect(
+            [&](Tile& tile) {
+                return &tile == near.get() || &tile == far.get() ? kTileSelectValid : kTileSelectInvalid;
+            },
+            [](Tile&) {});
+        EXPECT_EQ(playfield->m_AutoPanning, c.pans) << c.farX;
+        EXPECT_EQ(playfield->m_AutoZooming, c.zooms) << c.farX;
+        playfield->cancelTileSelect();
+    }
+}
+
 /// A device of the kind that has neither a back key nor a wheel of its own.
 class OtherDevicePointerTest : public PlayfieldPointerTest {
 protected:
