@@ -172,6 +172,24 @@ TEST_F(PlayfieldPointerTest, ATileSelectionFramesItsCandidatesWhereTheyFitAtAllo
     }
 }
 
+TEST_F(PlayfieldPointerTest, CandidatesWhoseArtHasNotArrivedAreFramedByTheirPlaces) {
+    const auto tileAt = [this](double x) {
+        const Ref<Tile> tile = make<Tile>();
+        tile->setTag(make<TileTag>());
+        playfield->addTile(*tile, Playfield::LAYER_FOREGROUND);
+        tile->setX(x);
+        return tile;
+    };
+    const Ref<Tile> left = tileAt(2000);
+    const Ref<Tile> right = tileAt(2300);
+    playfield->startTileSelect(
+        [&](Tile& tile) { return &tile == left.get() || &tile == right.get() ? kTileSelectValid : kTileSelectInvalid; },
+        [](Tile&) {});
+    // They fit side by side, far from the playfield's origin.
+    EXPECT_TRUE(playfield->m_AutoPanning);
+    EXPECT_FALSE(playfield->m_AutoZooming);
+}
+
 /// A device of the kind that has neither a back key nor a wheel of its own.
 class OtherDevicePointerTest : public PlayfieldPointerTest {
 protected:
