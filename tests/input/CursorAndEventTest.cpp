@@ -65,6 +65,10 @@ TEST(QvMouseEvent, ReadsAndChangesTheWrappedEvent) {
     wrapped.nativeEvent().altKey = true;
     EXPECT_TRUE(native.altKey);
     EXPECT_TRUE(wrapped.altKey());
+    wrapped.setCtrlKey(false);
+    wrapped.setLocalY(7);
+    EXPECT_FALSE(native.ctrlKey);
+    EXPECT_EQ(native.localY, 7);
 }
 
 }  // namespace

@@ -139,6 +139,57 @@ TEST_F(PlayfieldPointerTest, APinchZoomsTheWorldUnlessItsInputIsBlocked) {
     EXPECT_DOUBLE_EQ(playfield->zoomFactor(), start * 0.5);
 }
 
+TEST_F(PlayfieldPointerTest, ATileSelectionFramesItsCandidatesWhereTheyFitAtAllowedZooms) {
+    struct Case {
+        double farX;
+        bool pans;
+        bool zooms;
+    };
+    const auto tileAt = [this](double x) {
+        const Ref<Tile> tile = make<Tile>();
+        tile->setTag(make<TileTag>());
+        playfield->addTile(*tile, Playfield::LAYER_FOREGROUND);
+        // Art of 10 by 10 pixels gives the tile its size.
+        tile->setMainModel(GpuUtils::drawQuad(10, 10, 0xff336699));
+        tile->setScale(1, 1, 0);
+        tile->setX(x);
+        return tile;
+    };
+    // Side by side on the screen; three screens apart; farther than the smallest zoom can show.
+    for (const Case& c : {Case{300, true, false}, Case{3000, true, true}, Case{20000, false, false}}) {
+        playfield->cancelAutoPan();
+        playfield->cancelAutoZoom();
+        const Ref<Tile> near = tileAt(0);
+        const Ref<Tile> far = tileAt(c.farX);
+        playfield->startTileSelect(
+            [&](Tile& tile) {
+                return &tile == near.get() || &tile == far.get() ? kTileSelectValid : kTileSelectInvalid;
+            },
+            [](Tile&) {});
+        EXPECT_EQ(playfield->m_AutoPanning, c.pans) << c.farX;
+        EXPECT_EQ(playfield->m_AutoZooming, c.zooms) << c.farX;
+        playfield->cancelTileSelect();
+    }
+}
+
+TEST_F(PlayfieldPointerTest, CandidatesWhoseArtHasNotArrivedAreFramedByTheirPlaces) {
+    const auto tileAt = [this](double x) {
+        const Ref<Tile> tile = make<Tile>();
+        tile->setTag(make<TileTag>());
+        playfield->addTile(*tile, Playfield::LAYER_FOREGROUND);
+        tile->setX(x);
+        return tile;
+    };
+    const Ref<Tile> left = tileAt(2000);
+    const Ref<Tile> right = tileAt(2300);
+    playfield->startTileSelect(
+        [&](Tile& tile) { return &tile == left.get() || &tile == right.get() ? kTileSelectValid : kTileSelectInvalid; },
+        [](Tile&) {});
+    // They fit side by side, far from the playfield's origin.
+    EXPECT_TRUE(playfield->m_AutoPanning);
+    EXPECT_FALSE(playfield->m_AutoZooming);
+}
+
 /// A device of the kind that has neither a back key nor a wheel of its own.
 class OtherDevicePointerTest : public PlayfieldPointerTest {
 protected:
@@ -157,6 +208,13 @@ TEST_F(OtherDevicePointerTest, EscapeIsTheBackKeyWhateverTheDevice) {
     Application::current().keyDown({.keyCode = display::kKeyEscape});
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(playfield->isPlacementInProgress());
+}
+
+TEST_F(OtherDevicePointerTest, TheWheelZoomsWhateverTheDevice) {
+    const Ref<Game> game = make<Game>();
+    game->playfield = playfield;
+    Application::current().wheel({500, 400}, -1);
+    EXPECT_TRUE(playfield->m_AutoZooming);
 }
 
 }  // namespace

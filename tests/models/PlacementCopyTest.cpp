@@ -1,4 +1,6 @@
+#include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tags/TileTag.h"
 #include "models/ArtTest.h"
 
 namespace driftkin {
@@ -39,6 +41,30 @@ TEST_F(PlacementCopy, ACopyArrivingAfterThePlacementEndedShowsNothing) {
     EXPECT_FALSE(playfield->isPlacementInProgress());
     EXPECT_EQ(playfield->placementModel, nullptr);
     EXPECT_EQ(playfield->overlayLayer->numChildren(), 0);
+}
+
+TEST_F(PlacementCopy, ACopyArrivingWhileATileIsPlacedIsReleased) {
+    const auto models = [] {
+        Object::collect();
+        return Object::census()["Model"];
+    };
+    const Ref<Tile> tile = make<Tile>();
+    tile->setTag(make<TileTag>());
+    const auto placeTile = [&] {
+        playfield->startPlacement([](const Ref<GameObj>&, const IsoVec&) {}, {.tile = tile});
+    };
+    // The placement's own buttons and footprint are made once, by the first placement.
+    placeTile();
+    playfield->cancelPlacement();
+    settle();
+    const int before = models();
+    startPlacement();
+    placeTile();
+    settle();
+    EXPECT_TRUE(playfield->isPlacementInProgress());
+    EXPECT_EQ(playfield->placementModel, tile->getMainModel());
+    // The copy of the first placement belongs to nothing, and is gone.
+    EXPECT_EQ(models(), before);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/playfield/Iso.h"
 #include "playfield/PlayfieldFixture.h"
 
 namespace driftkin::test {
@@ -38,6 +39,72 @@ TEST_F(PlacementTest, APlacementWithNeitherModelNorTileNeverShows) {
     EXPECT_FALSE(playfield->isPlacementInProgress());
     playfield->completePlacement();
     EXPECT_FALSE(completed);
+}
+
+TEST_F(PlacementTest, APlacementEndsOnItsButtonsWhenItCanBeCancelledAndElseOnATap) {
+    struct Case {
+        bool cancellable;
+        PlacementEndOn endOn;
+        PlacementEndOn resolved;
+    };
+    const Ref<Tile> tile = add(building, {3, 3, 0}, Playfield::LAYER_FOREGROUND);
+    for (const Case& c : {Case{false, kPlacementEndOnDefault, kPlacementEndOnClick},
+                          Case{true, kPlacementEndOnDefault, kPlacementEndOnButtons},
+                          Case{true, kPlacementEndOnCaller, kPlacementEndOnCaller}}) {
+        Callback<void()> cancel;
+        if (c.cancellable) cancel = [] {};
+        playfield->startPlacement([](const Ref<GameObj>&, const IsoVec&) {},
+                                  {.cancelCallback = cancel, .endOn = c.endOn, .tile = tile});
+        EXPECT_TRUE(playfield->isPlacementInProgress());
+        EXPECT_EQ(playfield->placementEndOn, c.resolved) << c.cancellable << " " << c.endOn;
+    }
+}
+
+TEST_F(PlacementTest, AMovedTileLandsOnAValidCellAndGoesBackFromAnInvalidOne) {
+    island();
+    // A move keeps to the player's islands, which the level's end makes of its floors.
+    playfield->m_OnPlayfieldLoadedTriggered = true;
+    playfield->handleTriggeredEvents();
+    const Ref<Tile> moved = add(building, {3, 3, 0}, Playfield::LAYER_FOREGROUND);
+    const auto dragTo = [&](IsoVec cell) {
+        playfield->placementScreenPosition = Iso::getScreenCoords(cell);
+        playfield->updatePlacement();
+    };
+    playfield->startMoveTile(*moved, kPlacementEndOnClick);
+    EXPECT_EQ(moved->layer, Playfield::LAYER_DRAG);
+    EXPECT_EQ(moved->getPlayfieldMode(), Tile::kPlayfieldModeMoving);
+    dragTo({1, 1, 0});
+    EXPECT_TRUE(playfield->isPlacementValid());
+    playfield->completePlacement();
+    EXPECT_FALSE(playfield->isPlacementInProgress());
+    EXPECT_EQ(moved->pos, (IsoVec{1, 1, 0}));
+    EXPECT_EQ(moved->layer, Playfield::LAYER_FOREGROUND);
+    EXPECT_EQ(moved->getPlayfieldMode(), Tile::kPlayfieldModeDefault);
+    // Its old cells are free again, and its new ones taken.
+    EXPECT_TRUE(playfield->validBuildingPlacement(*building, {3, 3, 0}, {}));
+    EXPECT_FALSE(playfield->validBuildingPlacement(*building, {2, 2, 0}, {}));
+
+    playfield->startMoveTile(*moved, kPlacementEndOnClick);
+    // Half the footprint would hang off the island.
+    dragTo({0, 2, 0});
+    EXPECT_FALSE(playfield->isPlacementValid());
+    playfield->completePlacement();
+    EXPECT_EQ(moved->pos, (IsoVec{1, 1, 0}));
+    EXPECT_EQ(moved->layer, Playfield::LAYER_FOREGROUND);
+    EXPECT_EQ(moved->getPlayfieldMode(), Tile::kPlayfieldModeDefault);
+}
+
+TEST_F(PlacementTest, AfterAZoomTheFingerGoesOnFromTheCellItHadReached) {
+    const Ref<Tile> moved = add(building, {0, 0, 0}, Playfield::LAYER_FOREGROUND);
+    playfield->startMoveTile(*moved, kPlacementEndOnClick);
+    playfield->placementScreenPosition = Iso::getScreenCoords({3, 3, 0});
+    playfield->updatePlacement();
+    playfield->changeZoomLevel(1);
+    // A step of one pixel does not leave the cell.
+    playfield->placementScreenPosition = playfield->placementScreenPosition + Point{1, 0};
+    playfield->updatePlacement();
+    EXPECT_EQ(playfield->placementIso, (IsoVec{3, 3, 0}));
+    playfield->cancelPlacement();
 }
 
 TEST_F(PlacementTest, ANewTileSelectionCancelsTheOldOneBeforeValidatingAgain) {

@@ -47,4 +47,32 @@ bool MouseEvent::shiftKey() const {
     return m_NativeEvent->shiftKey;
 }
 
+void MouseEvent::setLocalX(double value) {
+    m_NativeEvent->localX = value;
+}
+
+void MouseEvent::setLocalY(double value) {
+    m_NativeEvent->localY = value;
+}
+
+void MouseEvent::setDelta(int value) {
+    m_NativeEvent->delta = value;
+}
+
+void MouseEvent::setButtonDown(bool value) {
+    m_NativeEvent->buttonDown = value;
+}
+
+void MouseEvent::setAltKey(bool value) {
+    m_NativeEvent->altKey = value;
+}
+
+void MouseEvent::setCtrlKey(bool value) {
+    m_NativeEvent->ctrlKey = value;
+}
+
+void MouseEvent::setShiftKey(bool value) {
+    m_NativeEvent->shiftKey = value;
+}
+
 }  // namespace driftkin

@@ -44,6 +44,15 @@ public:
     bool ctrlKey() const;
     bool shiftKey() const;
 
+    // Each setter writes through to the wrapped event.
+    void setLocalX(double value);
+    void setLocalY(double value);
+    void setDelta(int value);
+    void setButtonDown(bool value);
+    void setAltKey(bool value);
+    void setCtrlKey(bool value);
+    void setShiftKey(bool value);
+
 private:
     display::MouseEvent* m_NativeEvent;
 };

@@ -562,6 +562,10 @@ private:
 
     // Placement
     void placementOnLoadModel(const Ref<scene::DisplayObject>& model, int serial);
+    /// The placement of that serial has not ended.
+    bool isPlacementCurrent(int serial) const;
+    /// After a zoom, puts the placement point back on its cell at the new scale.
+    void rederivePlacementPoint();
     void refreshPlacementValidity();
     void ensurePlacementGui();
     Ref<scene::DisplayObject> placementImage(const char* name) const;

@@ -54,6 +54,7 @@ void Playfield::changeZoomLevel(double zoom, std::optional<Point> anchorPoint) {
         setPosition(offset.x, offset.y);
         if (const Ref<Game> game = Game::getInstance()) game->updateBackgroundScrolling();
     }
+    rederivePlacementPoint();
     qvRender();
     reboundCamera();
     if (const Ref<Game> game = Game::getInstance()) {

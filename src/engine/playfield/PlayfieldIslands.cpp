@@ -26,10 +26,10 @@ bool isLocked(const Tile& tile) {
     return tile.getPlayfieldMode() == Tile::kPlayfieldModeLocked;
 }
 
-/// The centre cell of an island, as its anchor less half its size.
+/// The middle cell of an island: its anchor less half its size, cut to whole cells as the anchor of a building is.
 IsoVec islandCenter(const Tile& island) {
-    return {static_cast<double>(island.pos.col() - island.xTiles() / 2),
-            static_cast<double>(island.pos.row() - island.yTiles() / 2), island.pos.z};
+    return {static_cast<double>(toInt(island.pos.col() - island.xTiles() / 2.0)),
+            static_cast<double>(toInt(island.pos.row() - island.yTiles() / 2.0)), island.pos.z};
 }
 
 }  // namespace

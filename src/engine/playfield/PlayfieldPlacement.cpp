@@ -141,9 +141,13 @@ void Playfield::startPlacement(PlacementCallback completeCallback, const Placeme
         placementGui->addChildAt(placementGridFootprint, 0);
         const Weak<Playfield> self(this);
         ModelManager::cloneModel(*options.model, {.onLoadCallback = [self, serial](Model& copy) {
-            if (const Ref<Playfield> playfield = self.lock()) {
-                playfield->placementOnLoadModel(Ref<Model>(&copy), serial);
+            const Ref<Playfield> playfield = self.lock();
+            // A copy that arrives after its placement has ended belongs to nothing, whatever is placed now.
+            if (!playfield || !playfield->isPlacementCurrent(serial)) {
+                copy.cleanup();
+                return;
             }
+            playfield->placementOnLoadModel(Ref<Model>(&copy), serial);
         }});
     } else if (options.tile) {
         placementIsTile = true;
@@ -157,12 +161,12 @@ void Playfield::startPlacement(PlacementCallback completeCallback, const Placeme
     }
 }
 
+bool Playfield::isPlacementCurrent(int serial) const {
+    return serial == m_PlacementSerial && m_PlacementComplete;
+}
+
 void Playfield::placementOnLoadModel(const Ref<scene::DisplayObject>& model, int serial) {
-    // A copy that arrives after its placement has ended belongs to nothing.
-    if (serial != m_PlacementSerial || !m_PlacementComplete) {
-        if (const Ref<Model> copy = refCast<Model>(model); copy && !placementIsTile) copy->cleanup();
-        return;
-    }
+    if (!isPlacementCurrent(serial)) return;
     setPlacementModel(model);
     addOverlay(*placementGui);
     updatePlacement();
@@ -225,6 +229,11 @@ void Playfield::updatePlacement() {
     placementGuiTween->reset(placementGui, oldCell ? kGuiMoveSeconds : 0, scene::Transition::kEaseInOut);
     placementGuiTween->moveTo(to.x, to.y);
     runTween(placementGuiTween);
+}
+
+void Playfield::rederivePlacementPoint() {
+    // The finger's point is in pixels of the old scale; its cell is what the player sees.
+    if (isPlacementInProgress() && placementIso) placementScreenPosition = Iso::getScreenCoords(*placementIso);
 }
 
 void Playfield::qvRenderPlacementGui() {

@@ -21,9 +21,12 @@ namespace {
 
 constexpr char kIdleAnimation[] = "idle";
 
-/// A tile of the player's own save outlives the level: it gives up its art, and the next load shows it again.
+/// A tile of the player's own save outlives the level: it gives up its art and its timer, and the next load shows
+/// them again.
 void releaseTile(Tile& tile) {
     if (tile.m_SaveData) {
+        // The next level starts with an empty overlay layer, where a kept timer would no longer show.
+        tile.endBuildTimer();
         tile.unload();
     } else {
         tile.cleanup();
@@ -169,9 +172,9 @@ void Playfield::unloadAll() {
         AssetManager::unload(m_CancelKey);
         m_CancelKey = 0;
     }
-    endPlacement();
-    completeTileSelect(nullptr);
-    if (const auto game = Game::getInstance(); game && game->m_MainHud) game->m_MainHud->hideCancelPlacementButton();
+    // Cancelled rather than just ended: a tile of the player's that is being moved outlives the level, and must go
+    // back to its place, mode and layer first.
+    terminatePendingSelection();
     unloadTiles();
     unloadLayers();
     for (auto& grid : collGrids) grid.clear();

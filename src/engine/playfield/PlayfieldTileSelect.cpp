@@ -46,6 +46,11 @@ bool isHabitat(const Tile& tile) {
     return building && building->type == BuildingConstants::kBuildingTypeHabitat;
 }
 
+/// A tile whose art has not arrived has no size yet, and counts by its place alone.
+double sizeOrZero(double size) {
+    return std::isnan(size) ? 0 : size;
+}
+
 /// The arrow's picture, rasterised from its symbol; null when the symbol is missing.
 Ref<scene::DisplayObject> arrowImage(const char* symbol) {
     try {
@@ -152,10 +157,12 @@ void Playfield::panToTileSelectOptions() {
     int top = toInt(first->y());
     int bottom = top;
     for (const Ref<Tile>& tile : tileSelectOptions) {
-        left = std::min(left, toInt(tile->x() - kBoxSideShare * tile->width()));
-        right = std::max(right, toInt(tile->x() + kBoxSideShare * tile->width()));
-        top = std::min(top, toInt(tile->y() - kBoxTopShare * tile->height()));
-        bottom = std::max(bottom, toInt(tile->y() + kBoxBottomShare * tile->height()));
+        const double width = sizeOrZero(tile->width());
+        const double height = sizeOrZero(tile->height());
+        left = std::min(left, toInt(tile->x() - kBoxSideShare * width));
+        right = std::max(right, toInt(tile->x() + kBoxSideShare * width));
+        top = std::min(top, toInt(tile->y() - kBoxTopShare * height));
+        bottom = std::max(bottom, toInt(tile->y() + kBoxBottomShare * height));
     }
     Point centre{(left + right) / 2.0, (top + bottom) / 2.0};
     const double stageWidth = Globals::nativeStage ? Globals::nativeStage->stageWidth() : 0;
@@ -206,7 +213,7 @@ void Playfield::qvRenderTileSelectGui() {
             image->setScaleY(zoomFactor());
         }
         holder->setX(tile->x());
-        holder->setY(tile->y() - kArrowRaise * tile->height());
+        holder->setY(tile->y() - kArrowRaise * sizeOrZero(tile->height()));
     }
 }
 
