@@ -10,7 +10,6 @@
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
-#include "managers/campaign/CampaignManager.h"
 #include "managers/store/PromotionManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/MovieClip.h"
@@ -126,9 +125,6 @@ void MainHud::findChildren() {
     if (m_AchievementsButton) TutorialManager::addTarget(kSkillPointsTarget, m_AchievementsButton->getDisplay());
     m_ShopButton = findChild<ButtonElement>("ShopButtonMC");
     m_AttackButton = findChild<ButtonElement>("AttackButtonMC");
-    // The campaign map opens on no planet, and leaves the raid screen behind.
-    if (m_AttackButton)
-        m_AttackButton->addClickFunction([](ButtonMouseEvent&) { CampaignManager::showMap(nullptr, nullptr, true); });
     m_ChatButton = findChild<ButtonElement>("ChatButton");
     if (m_ChatButton) {
         m_ChatButton->addClickFunction(weakly(this, &MainHud::openChat));

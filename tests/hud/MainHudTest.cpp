@@ -1,14 +1,18 @@
-// The currency bars of the homeworld HUD on the packed layout, before and after dust is unlocked.
+// The homeworld HUD on the packed layout: its bars before and after dust is unlocked, and its buttons.
 
+#include "engine/tags/MonsterTag.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
+#include "managers/DialogManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin::test {
 namespace {
 
-class MainHudBars : public RulesTest {
+class MainHudOnStage : public RulesTest {
 protected:
     Ref<display::DisplayObject> bar(const char* name) const {
         return hud->getDisplayAsContainer()->getChildByName(name);
@@ -28,7 +32,7 @@ protected:
     Ref<MainHud> hud;
 };
 
-TEST_F(MainHudBars, TheStargemAndFuelBarsStandInTheTopRowUntilDustIsUnlockedAndBelowItAfterwards) {
+TEST_F(MainHudOnStage, TheStargemAndFuelBarsStandInTheTopRowUntilDustIsUnlockedAndBelowItAfterwards) {
     player().m_PlayerDataLoaded = true;
     save().setDust(-1);
     hud = make<MainHud>();
@@ -68,6 +72,22 @@ TEST_F(MainHudBars, TheStargemAndFuelBarsStandInTheTopRowUntilDustIsUnlockedAndB
     EXPECT_FALSE(dust->visible());
     EXPECT_EQ(gems->y(), coin->y());
     EXPECT_EQ(fuel->y(), coin->y());
+}
+
+TEST_F(MainHudOnStage, TheCampaignButtonHandsOverAWaitingBattleEggRatherThanOpeningTheMap) {
+    hud = make<MainHud>();
+    stage->addChild(hud->getDisplay());
+    frames();
+    player().addEggToBattleEggQueue(MonsterTag::STARTER_PET_IDS.front());
+    const auto button = hud->findChild<ButtonElement>("AttackButtonMC");
+    ASSERT_TRUE(button);
+    button->trigger();
+    frames();
+    const auto& queued = DialogManager::queuedDialogs();
+    EXPECT_TRUE(
+        std::ranges::any_of(queued, [](const Ref<Dialog>& d) { return refCast<NewBattleEggDialog>(d) != nullptr; }));
+    DialogManager::closeAll();
+    frames();
 }
 
 }  // namespace
