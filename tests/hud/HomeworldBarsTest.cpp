@@ -1,10 +1,12 @@
 // The currency bars and the main buttons of the homeworld, on the packed content and a fresh main player.
 
 #include "HudTest.h"
+#include "game/hud/dialog/alliances/AllianceChallengeButton.h"
 #include "game/hud/homeworld/MainHudButtons.h"
 #include "game/hud/homeworld/StatusBars.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/alliances/AllianceManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/Sprite.h"
@@ -98,6 +100,27 @@ TEST_F(HomeworldBars, ABarShowsTheReloadedPlayerWithoutBeingBuiltAgain) {
     player().adjustGameVar("currency2", 3, "test");
     frames();
     EXPECT_EQ(textOf(bar, "player$getCurrency2"), "80");
+}
+
+TEST_F(HomeworldBars, TheChallengeCountdownCountsDownToTheNextChallengeInTwoUnits) {
+    using namespace std::chrono_literals;
+    constexpr double kLead = 2 * 3600 + 5 * 60 + 30;
+    AllianceManager::parseChallengeResponse(
+        ValueMap{{"status", 0},
+                 {"challengeEvent", ValueMap{{"challengeEventId", 1},
+                                             {"status", 0},
+                                             {"startTimeSec", TimeManager::getServerTime() + kLead},
+                                             {"endTimeSec", TimeManager::getServerTime() + 2 * kLead}}}});
+    auto& badge = openSymbol("AllianceChallengeButtonMC");
+    EXPECT_THAT(textOf(badge, AllianceChallengeButton::kTimeText), testing::StartsWith("02h 05m"));
+
+    // The moment stays fixed: the text follows the clock on the one-second tick.
+    wait(10min);
+    frames();
+    EXPECT_THAT(textOf(badge, AllianceChallengeButton::kTimeText), testing::StartsWith("01h 55m"));
+    wait(3h);
+    frames();
+    EXPECT_EQ(textOf(badge, AllianceChallengeButton::kTimeText), TimeManager::secsToString(0, 2));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/vo/CostVO.h"
+#include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
@@ -155,6 +156,65 @@ TEST_F(TileActionBar, FinishingAJobThatWasCompletedMeanwhileOnlyRebuildsTheBar) 
     EXPECT_EQ(stargems(), gems);
     EXPECT_FALSE(DialogManager::hasDialog());
     EXPECT_THAT(buttonSymbols(), testing::Not(testing::Contains("FinishUpgradeButtonMC")));
+}
+
+// A crystallizer's job is not completed by the building manager on its own, so it may sit finished under the bar.
+class CrystallizingBar : public TileActionBar {
+protected:
+    void SetUp() override {
+        TileActionBar::SetUp();
+        addBuilding(BM::kBuildingTypeHabitat);
+        crystallizer = addBuilding(BM::kBuildingTypeCrystallizer);
+        addPet(6);
+        const auto pet = addPet(4);
+        BM::findHomesForWaywardPets();
+        ASSERT_EQ(BM::scheduleAppointment(*crystallizer, BM::kAppointmentTypeCrystallize, BM::kAppointmentSlotIdle,
+                                          {.petIndex = pet->getIndex()}),
+                  BM::kAppointmentErrorNone);
+        player().adjustGameVar(Player::GAME_VAR_CURRENCY2, -stargems(), "test");
+        openBar(*crystallizer);
+    }
+
+    void TearDown() override {
+        // The buildings have no art here, so a tile has no model to load.
+        auto problems = takeProblems();
+        std::erase_if(problems,
+                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
+        EXPECT_THAT(problems, testing::IsEmpty());
+        TileActionBar::TearDown();
+    }
+
+    static bool shortfallShown() {
+        return std::ranges::any_of(DialogManager::queuedDialogs(), [](const Ref<Dialog>& dialog) {
+            return refCast<InsufficientFundsStargemsDialog>(dialog) != nullptr;
+        });
+    }
+
+    Ref<Tile> crystallizer;
+};
+
+TEST_F(CrystallizingBar, AJobThatHasEndedIsHandedOverFreeToAPlayerWithoutStargems) {
+    wait(std::chrono::hours(24 * 30));
+    ASSERT_TRUE(BM::isAppointmentFinished(*crystallizer, BM::kAppointmentTypeCrystallize, BM::kAppointmentSlotAny));
+
+    bar->completeFinishCrystallizing(crystallizer, kReturnTypeStarGems);
+    EXPECT_EQ(stargems(), 0);
+    EXPECT_FALSE(shortfallShown());
+    EXPECT_FALSE(BM::isAppointmentScheduled(*crystallizer, BM::kAppointmentTypeCrystallize));
+}
+
+TEST_F(CrystallizingBar, AJobThatVanishedMeanwhileShowsNoShortfall) {
+    ASSERT_EQ(BM::cancelAppointment(*crystallizer, BM::kAppointmentTypeCrystallize), BM::kAppointmentErrorNone);
+    bar->completeFinishCrystallizing(crystallizer, kReturnTypeStarGems);
+    frames();
+    EXPECT_FALSE(DialogManager::hasDialog());
+    EXPECT_THAT(buttonSymbols(), testing::Not(testing::Contains("FinishCrystallizationButtonMC")));
+}
+
+TEST_F(CrystallizingBar, ARunningJobThePlayerCannotPayForShowsTheShortfall) {
+    bar->completeFinishCrystallizing(crystallizer, kReturnTypeStarGems);
+    EXPECT_TRUE(shortfallShown());
+    EXPECT_TRUE(BM::isAppointmentScheduled(*crystallizer, BM::kAppointmentTypeCrystallize));
 }
 
 TEST_F(TileActionBar, DecliningTheSpeedUpChangesNothing) {

@@ -138,7 +138,8 @@ void AttackButton::onTap() {
     } else if (player && player->hasBattleCrystal()) {
         player->checkBattleCrystalQueue();
     } else {
-        CampaignManager::showMap(nullptr, nullptr, false);
+        // The map opens on no planet, and leaves the raid screen behind.
+        CampaignManager::showMap(nullptr, nullptr, true);
     }
 }
 

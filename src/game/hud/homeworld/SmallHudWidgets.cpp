@@ -14,6 +14,7 @@
 #include "game/hud/WidgetRegistry.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/alliances/AllianceChallengeButton.h"
 #include "managers/store/StoreItemVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/SymbolLibrary.h"
@@ -112,8 +113,8 @@ void registerHomeworldWidgets() {
     WidgetRegistry::add<BestiaryButton>({"BeastButtonMC"});
     WidgetRegistry::add<OptionsButton>({"OptionsButtonMC"});
     WidgetRegistry::add<AttackButton>({"AttackButtonMC"});
-    // The countdown of the alliance challenge only shows; it takes no tap.
-    WidgetRegistry::add<ButtonElement>({"AllianceChallengeButtonMC"});
+    // The countdown of the alliance challenge only shows; the action bar gives it no tap.
+    WidgetRegistry::add<AllianceChallengeButton>({"AllianceChallengeButtonMC"});
 }
 
 }  // namespace driftkin

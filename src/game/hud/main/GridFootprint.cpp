@@ -30,13 +30,13 @@ GridFootprint::GridFootprint(int xTiles, int yTiles, bool showMoveArrows)
 void GridFootprint::start() {
     scene::Container::start();
     // The arrows lie under the cells.
-    m_Arrows = ModelManager::getModel(UIManager::getImageFilename(kArrows), "",
-                                      {.borderPixels = kArrowBorderPixels, .mipMapped = true});
-    addChild(m_Arrows);
-    m_ValidCells = make<scene::Container>();
-    m_InvalidCells = make<scene::Container>();
-    addChild(m_ValidCells);
-    addChild(m_InvalidCells);
+    m_MoveArrows = ModelManager::getModel(UIManager::getImageFilename(kArrows), "",
+                                          {.borderPixels = kArrowBorderPixels, .mipMapped = true});
+    addChild(m_MoveArrows);
+    m_ValidFootprint = make<scene::Container>();
+    m_InvalidFootprint = make<scene::Container>();
+    addChild(m_ValidFootprint);
+    addChild(m_InvalidFootprint);
     setWidthHeight(m_XTiles, m_YTiles);
     setValid(true);
     setShowMoveArrows(m_ShowMoveArrows);
@@ -44,34 +44,34 @@ void GridFootprint::start() {
 }
 
 int GridFootprint::numCells() const {
-    return m_ValidCells ? m_ValidCells->numChildren() : 0;
+    return m_ValidFootprint ? m_ValidFootprint->numChildren() : 0;
 }
 
 void GridFootprint::setWidthHeight(int xTiles, int yTiles) {
     m_XTiles = std::max(xTiles, 1);
     m_YTiles = std::max(yTiles, 1);
     const std::size_t cells = static_cast<std::size_t>(m_XTiles) * m_YTiles;
-    while (m_ValidModels.size() < cells) {
-        m_ValidModels.push_back(cellModel(kValidCell));
-        m_InvalidModels.push_back(cellModel(kInvalidCell));
+    while (m_ValidFootprints.size() < cells) {
+        m_ValidFootprints.push_back(cellModel(kValidCell));
+        m_InvalidFootprints.push_back(cellModel(kInvalidCell));
     }
-    m_ValidCells->removeChildren();
-    m_InvalidCells->removeChildren();
+    m_ValidFootprint->removeChildren();
+    m_InvalidFootprint->removeChildren();
     for (std::size_t i = 0; i < cells; ++i) {
-        m_ValidCells->addChild(m_ValidModels[i]);
-        m_InvalidCells->addChild(m_InvalidModels[i]);
+        m_ValidFootprint->addChild(m_ValidFootprints[i]);
+        m_InvalidFootprint->addChild(m_InvalidFootprints[i]);
     }
 }
 
 void GridFootprint::setValid(bool valid) {
     m_IsValid = valid;
-    m_ValidCells->setVisible(valid);
-    m_InvalidCells->setVisible(!valid);
+    m_ValidFootprint->setVisible(valid);
+    m_InvalidFootprint->setVisible(!valid);
 }
 
 void GridFootprint::setShowMoveArrows(bool show) {
     m_ShowMoveArrows = show;
-    if (m_Arrows) m_Arrows->setVisible(show);
+    if (m_MoveArrows) m_MoveArrows->setVisible(show);
 }
 
 void GridFootprint::qvRender() {
@@ -82,31 +82,31 @@ void GridFootprint::qvRender() {
     for (int i = 0; i < numCells(); ++i) {
         const int c = i % m_XTiles;
         const int r = i / m_XTiles;
-        for (const Ref<Model>& model : {m_ValidModels[i], m_InvalidModels[i]}) {
+        for (const Ref<Model>& model : {m_ValidFootprints[i], m_InvalidFootprints[i]}) {
             model->setX((r - c) * w / 2 - w / 2);
             model->setY(-(c + r) * h / 2 - h / 2);
             model->setWidthHeight(w, h, kTargetSizeScaleFill, kRebakeDelayMs);
         }
     }
-    if (!m_Arrows) return;
+    if (!m_MoveArrows) return;
     double arrowsWidth = m_XTiles * w;
     double arrowsHeight = m_YTiles * h;
     if (m_XTiles > m_YTiles) arrowsHeight = kWideArrowsHeight * m_YTiles * h;
     if (m_XTiles < m_YTiles) arrowsWidth = kTallArrowsWidth * m_XTiles * w;
-    m_Arrows->setWidthHeight(arrowsWidth, arrowsHeight, kTargetSizeScaleFill, kRebakeDelayMs);
+    m_MoveArrows->setWidthHeight(arrowsWidth, arrowsHeight, kTargetSizeScaleFill, kRebakeDelayMs);
     const double centreCol = -(m_XTiles - 1) / 2.0;
     const double centreRow = -(m_YTiles - 1) / 2.0;
-    m_Arrows->setX(Iso::screenX(centreCol, centreRow) - arrowsWidth / 2);
-    m_Arrows->setY(Iso::screenY(centreCol, centreRow) - arrowsHeight / 2);
+    m_MoveArrows->setX(Iso::screenX(centreCol, centreRow) - arrowsWidth / 2);
+    m_MoveArrows->setY(Iso::screenY(centreCol, centreRow) - arrowsHeight / 2);
 }
 
 void GridFootprint::cleanup() {
-    for (const Ref<Model>& model : m_ValidModels) model->cleanup();
-    for (const Ref<Model>& model : m_InvalidModels) model->cleanup();
-    m_ValidModels.clear();
-    m_InvalidModels.clear();
-    if (m_Arrows) m_Arrows->cleanup();
-    m_Arrows = nullptr;
+    for (const Ref<Model>& model : m_ValidFootprints) model->cleanup();
+    for (const Ref<Model>& model : m_InvalidFootprints) model->cleanup();
+    m_ValidFootprints.clear();
+    m_InvalidFootprints.clear();
+    if (m_MoveArrows) m_MoveArrows->cleanup();
+    m_MoveArrows = nullptr;
     removeChildren();
 }
 

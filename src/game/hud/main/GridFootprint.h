@@ -32,12 +32,12 @@ private:
     int m_YTiles;
     bool m_ShowMoveArrows;
     bool m_IsValid = true;
-    Ref<scene::Container> m_ValidCells;
-    Ref<scene::Container> m_InvalidCells;
+    Ref<scene::Container> m_ValidFootprint;
+    Ref<scene::Container> m_InvalidFootprint;
     /// Kept when the footprint shrinks, so that growing again makes no new models.
-    std::vector<Ref<Model>> m_ValidModels;
-    std::vector<Ref<Model>> m_InvalidModels;
-    Ref<Model> m_Arrows;
+    std::vector<Ref<Model>> m_ValidFootprints;
+    std::vector<Ref<Model>> m_InvalidFootprints;
+    Ref<Model> m_MoveArrows;
 };
 
 }  // namespace driftkin

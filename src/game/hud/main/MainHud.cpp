@@ -10,7 +10,6 @@
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
-#include "managers/campaign/CampaignManager.h"
 #include "managers/store/PromotionManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/MovieClip.h"
@@ -126,9 +125,6 @@ void MainHud::findChildren() {
     if (m_AchievementsButton) TutorialManager::addTarget(kSkillPointsTarget, m_AchievementsButton->getDisplay());
     m_ShopButton = findChild<ButtonElement>("ShopButtonMC");
     m_AttackButton = findChild<ButtonElement>("AttackButtonMC");
-    // The campaign map opens on no planet, and leaves the raid screen behind.
-    if (m_AttackButton)
-        m_AttackButton->addClickFunction([](ButtonMouseEvent&) { CampaignManager::showMap(nullptr, nullptr, true); });
     m_ChatButton = findChild<ButtonElement>("ChatButton");
     if (m_ChatButton) {
         m_ChatButton->addClickFunction(weakly(this, &MainHud::openChat));
@@ -163,32 +159,37 @@ void MainHud::targetTile(Tile& tile) {
     clearTargetTileHard();
     m_Tile = tile;
     if (const auto field = playfield()) field->startHighlightTile(tile, kPlacementEndOnClick);
-    if (!m_TargetTileHud && !DialogManager::hasDialog()) showTargetTileHud(tile);
+    if (!m_TileHud && !DialogManager::hasDialog()) assignTargetHud(tile);
     // After the bar, which stops any camera movement under way.
     if (const auto field = playfield()) field->panToGameObjCenter(tile, kPanSeconds);
 }
 
-void MainHud::showTargetTileHud(Tile& tile) {
+void MainHud::assignTargetHud(Tile& tile) {
+    m_TileHud = make<TargetTileHud>(Ref<MainHud>(this));
+    m_TileHud->getDisplay()->addEventListener(TargetTileHud::kFinishedTileSlideOut, this,
+                                              &MainHud::onTargetTileHudSlidOut);
+    m_TileHud->setTile(tile);
+    showTargetHud();
+}
+
+void MainHud::showTargetHud() {
+    if (!m_TileHud) return;
     if (const auto field = playfield()) {
         field->cancelAutoPan();
         field->cancelAutoZoom();
     }
+    getDisplayAsContainer()->addChild(m_TileHud->getDisplay());
     retractChat();
-    m_TargetTileHud = make<TargetTileHud>(Ref<MainHud>(this));
-    getDisplayAsContainer()->addChild(m_TargetTileHud->getDisplay());
-    m_TargetTileHud->getDisplay()->addEventListener(TargetTileHud::kFinishedTileSlideOut, this,
-                                                    &MainHud::onTargetTileHudSlidOut);
-    m_TargetTileHud->setTile(tile);
 }
 
 // The bar announces the end of its slide on its display, because the widget is cleaned up before the slide ends.
 void MainHud::onTargetTileHudSlidOut() {
-    const Ref<TargetTileHud> bar = std::exchange(m_TargetTileHud, nullptr);
+    const Ref<TargetTileHud> bar = std::exchange(m_TileHud, nullptr);
     if (!bar) return;
     bar->getDisplay()->removeEventListener(TargetTileHud::kFinishedTileSlideOut, this,
                                            &MainHud::onTargetTileHudSlidOut);
     bar->getDisplay()->removeFromParent();
-    if (m_Tile && !DialogManager::hasDialog()) showTargetTileHud(*m_Tile);
+    if (m_Tile && !DialogManager::hasDialog()) assignTargetHud(*m_Tile);
 }
 
 void MainHud::toggleTargetTile(Tile& tile) {
@@ -197,17 +198,17 @@ void MainHud::toggleTargetTile(Tile& tile) {
 }
 
 void MainHud::clearTargetTile() {
-    if (m_TargetTileHud && !m_TargetTileHud->isCleanedUp()) {
-        m_TargetTileHud->cleanup();
-        m_TargetTileHud->activateSlideDownAnimation();
-    }
     if (!m_Tile) return;
     if (const auto field = playfield()) field->endHighlightTile();
+    if (m_TileHud && !m_TileHud->isCleanedUp()) {
+        m_TileHud->cleanup();
+        m_TileHud->activateSlideDownAnimation();
+    }
     m_Tile = nullptr;
 }
 
 void MainHud::clearTargetTileHard(bool clearTile) {
-    if (const Ref<TargetTileHud> bar = std::exchange(m_TargetTileHud, nullptr)) {
+    if (const Ref<TargetTileHud> bar = std::exchange(m_TileHud, nullptr)) {
         bar->getDisplay()->removeEventListener(TargetTileHud::kFinishedTileSlideOut, this,
                                                &MainHud::onTargetTileHudSlidOut);
         bar->cleanupHard();

@@ -44,7 +44,9 @@ public:
     void moveTargetTile();
     bool hasTargetTile() const { return m_Tile != nullptr; }
     /// The selected tile's action bar, while it shows or slides out.
-    const Ref<TargetTileHud>& targetTileHud() const { return m_TargetTileHud; }
+    const Ref<TargetTileHud>& targetTileHud() const { return m_TileHud; }
+    /// Puts the action bar on top of the HUD, stopping the camera and retracting the chat window.
+    void showTargetHud();
 
     // Buttons and bars
 
@@ -88,12 +90,12 @@ private:
     void showChat();
     void retractChat();
     void layOutDustBar();
-    void showTargetTileHud(Tile& tile);
+    void assignTargetHud(Tile& tile);
     void onTargetTileHudSlidOut();
 
     Ref<Tile> m_Tile;
     /// The action bar of the selected tile, while it shows or slides out.
-    Ref<TargetTileHud> m_TargetTileHud;
+    Ref<TargetTileHud> m_TileHud;
     Ref<HudElement> m_ChatWindow;
     int m_ChatWindowIndex = -1;
     Ref<display::Shape> m_HomeworldCover;

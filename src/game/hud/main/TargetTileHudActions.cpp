@@ -4,6 +4,7 @@
 
 #include "engine/objects/Tile.h"
 #include "engine/vo/CostVO.h"
+#include "game/Debug.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
@@ -18,7 +19,6 @@
 #include "managers/data/Macro.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
-#include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace driftkin {
@@ -317,7 +317,7 @@ void TargetTileHud::onSellClick(ButtonMouseEvent& event) {
     const Ref<Tile> tile = tileOf(event);
     if (!tile) return;
     if (!StoreManager::getStoreItemFromTile(*tile)) {
-        Log::line("no store item for tile id " + std::to_string(tile->id()));
+        Debug::error("no store item for tile id " + std::to_string(tile->id()));
         return;
     }
     HudCreationManager::confirmationDialogSellTile(

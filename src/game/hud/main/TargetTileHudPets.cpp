@@ -9,6 +9,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/DialogOptions.h"
+#include "game/hud/dialog/beasts/crystals/CrystalRules.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "game/tracked/TalismanDataVO.h"
@@ -179,13 +180,8 @@ void TargetTileHud::onCrystalizePetClick(ButtonMouseEvent& event) {
     const Ref<Tile> tile = tileOf(event);
     const auto player = Player::getInstance();
     if (!tile || !player) return;
-    const int level = BM::getUpgradeLevel(*tile);
-    std::vector<Ref<Pet>> candidates;
-    for (const auto& pet :
-         player->getHabitatAndCryoPets(Player::kHabitatPetExcludeBreeding | Player::kHabitatPetExcludeFusion)) {
-        if (pet && pet->tag && MonsterRarityManager::getRarityOrder(pet->tag->rarityId) <= level)
-            candidates.push_back(pet);
-    }
+    const auto candidates = CrystalRules::removeImproperCrystalPets(
+        *tile, player->getHabitatAndCryoPets(Player::kHabitatPetExcludeBreeding | Player::kHabitatPetExcludeFusion));
     if (candidates.empty()) return showInfo("infodialog_16_title", "infodialog_36_info");
     HudCreationManager::crystalizePetDialog(*tile, candidates);
 }
