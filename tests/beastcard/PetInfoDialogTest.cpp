@@ -23,14 +23,19 @@ protected:
     }
 
     /// The rising gains that a level shows beside the stats.
-    static std::vector<std::string> gainTexts(const PetInfoDialog& card) {
-        std::vector<std::string> texts;
+    static std::vector<Ref<display::TextField>> gainFields(const PetInfoDialog& card) {
+        std::vector<Ref<display::TextField>> fields;
         const auto& layer = *card.getDisplayAsContainer();
         for (int i = 0; i < layer.numChildren(); ++i) {
             if (const auto field = refCast<display::TextField>(layer.getChildAt(i))) {
-                if (field->text().starts_with("+")) texts.push_back(field->text());
+                if (field->text().starts_with("+")) fields.push_back(field);
             }
         }
+        return fields;
+    }
+    static std::vector<std::string> gainTexts(const PetInfoDialog& card) {
+        std::vector<std::string> texts;
+        for (const auto& field : gainFields(card)) texts.push_back(field->text());
         return texts;
     }
 
@@ -61,6 +66,15 @@ TEST_F(PetCard, TrainingPaysForOneLevelAnimatesTheBarAndShowsTheGains) {
     frames(12);
     EXPECT_EQ(gainTexts(*card).size(), 3U);
     for (const std::string& gain : gainTexts(*card)) EXPECT_THAT(gain, testing::MatchesRegex("\\+[0-9]+"));
+    // Each gain starts where its figure's text ends, whichever way that figure is aligned.
+    const auto gains = gainFields(*card);
+    const char* stats[] = {"pet$attack", "pet$defense", "pet$lunarProductionPerHour"};
+    for (std::size_t i = 0; i < gains.size() && i < std::size(stats); ++i) {
+        SCOPED_TRACE(stats[i]);
+        const display::TextField& figure = card->child<HudText>(stats[i]).textField();
+        const Rect box = figure.getBounds(nullptr);
+        EXPECT_GE(gains[i]->getBounds(nullptr).x, box.x + figure.textWidth() - 1) << "the gain covers its figure";
+    }
     frames(5);
     savePicture("beastcard-card-trained");
     frames(50);

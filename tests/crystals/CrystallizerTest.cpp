@@ -99,6 +99,33 @@ TEST_F(Crystallizer, CrystalsSortByElementThenByStrengthAndFitTheirElementOrTheW
     EXPECT_FALSE(CrystalRules::crystalFits(*crystalOf(-1, 1, 1), *pet)) << "no crystal";
 }
 
+TEST_F(Crystallizer, ItRefusesTheLastBeastsAtWorkOneTooRareAndACrystalOfAnotherElement) {
+    using Refusal = PetCardRules::Refusal;
+    addBuilding(BM::kBuildingTypeHabitat);
+    constexpr int kBeastsKeptAtWork = 3;
+    Ref<Pet> only;
+    for (int i = 0; i < kBeastsKeptAtWork; ++i) only = housedPet();
+    EXPECT_EQ(CrystalRules::crystallizeRefusal(*crystallizer, *only),
+              (Refusal{"infodialog_11_title", "infodialog_12_info"}))
+        << "the player keeps a few beasts at work";
+
+    housedPet();
+    const auto uncommon = addPet(10, kUncommonSpecies);
+    EXPECT_EQ(CrystalRules::crystallizeRefusal(*crystallizer, *only), std::nullopt);
+    EXPECT_EQ(CrystalRules::crystallizeRefusal(*crystallizer, *uncommon),
+              (Refusal{"infodialog_11_title", "infodialog_55_info"}));
+    EXPECT_EQ(CrystalRules::enhanceRarityRefusal(*crystallizer, *only), std::nullopt);
+    EXPECT_EQ(CrystalRules::enhanceRarityRefusal(*crystallizer, *uncommon),
+              (Refusal{"infodialog_27_title", "infodialog_54_info"}));
+
+    const int own = element(*only);
+    EXPECT_EQ(CrystalRules::enhanceElementRefusal(*crystalOf(own, 1, 1), *only), std::nullopt);
+    EXPECT_EQ(CrystalRules::enhanceElementRefusal(*crystalOf(ElementManager::kWildCardElementId, 1, 1), *only),
+              std::nullopt);
+    EXPECT_EQ(CrystalRules::enhanceElementRefusal(*crystalOf(otherElement(own), 1, 1), *only),
+              (Refusal{"infodialog_27_title", "infodialog_21_info"}));
+}
+
 TEST_F(Crystallizer, TheFactoryRefusesWithoutAFittingBeastAndOpensOnlyOneDialog) {
     addPet(1, kUncommonSpecies);
     BM::findHomesForWaywardPets();

@@ -45,6 +45,15 @@ std::string gainText(double now, double before) {
     return "+" + std::to_string(toInt(roundHalfUp(now)) - toInt(roundHalfUp(before)));
 }
 
+/// Where the text of a stat ends, so that its gain follows it whichever way the layout aligns it.
+double rightEndOfText(const display::TextField& text) {
+    switch (text.defaultTextFormat().align.value_or(display::kAlignLeft)) {
+        case display::kAlignCenter: return text.x() + text.width() / 2 + text.textWidth() / 2;
+        case display::kAlignRight: return text.x() + text.width();
+        default: return text.x() + text.textWidth();
+    }
+}
+
 void showRefusal(const PetCardRules::Refusal& refusal) {
     HudCreationManager::infoDialog(LocalizationManager::msg(refusal.title), LocalizationManager::msg(refusal.info));
 }
@@ -138,10 +147,10 @@ void PetInfoDialog::showChangeInLevel(const PreviousPetStatsVO& previousStats) {
         field->setAlpha(1);
         if (stat) {
             const display::TextField& anchor = stat->textField();
-            // The lunar text is centred on its own position; the others are measured from their box.
-            const double fromBox = i < 2 ? anchor.width() / 2 : 0;
-            field->setX(anchor.x() + fromBox + anchor.textWidth() / 2);
-            field->setY(anchor.y());
+            Point start{rightEndOfText(anchor), anchor.y()};
+            if (const auto parent = anchor.parent()) start = m_Display->globalToLocal(parent->localToGlobal(start));
+            field->setX(start.x);
+            field->setY(start.y);
         }
         getDisplayAsContainer()->addChild(field);
     }

@@ -2,7 +2,9 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
+#include "game/player/Player.h"
 #include "game/tracked/CrystalDataVO.h"
+#include "managers/arena/MPTournamentManager.h"
 #include "managers/battle/CombatManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
@@ -41,6 +43,26 @@ bool CrystalRules::crystalFits(const CrystalDataVO& crystal, const Pet& pet) {
 int CrystalRules::powerWithCrystal(const Pet& pet, const CrystalDataVO& crystal) {
     return CombatManager::userFriendlyPower(pet.attack() + crystal.getAttack(), pet.speed(),
                                             pet.defense() + crystal.getDefense(), pet.maxHealth());
+}
+
+std::optional<PetCardRules::Refusal> CrystalRules::crystallizeRefusal(const Tile& crystallizer, Pet& pet) {
+    if (MPTournamentManager::getPetIsInMPTournament(pet)) {
+        return PetCardRules::Refusal{"infodialog_8_title", "tournament_pet_error"};
+    }
+    const Ref<Player> owner = pet.getOwner();
+    if (!owner || !owner->canRemovePet(&pet)) return PetCardRules::Refusal{"infodialog_11_title", "infodialog_12_info"};
+    if (isTooRare(crystallizer, pet)) return PetCardRules::Refusal{"infodialog_11_title", "infodialog_55_info"};
+    return std::nullopt;
+}
+
+std::optional<PetCardRules::Refusal> CrystalRules::enhanceRarityRefusal(const Tile& crystallizer, const Pet& pet) {
+    if (isTooRare(crystallizer, pet)) return PetCardRules::Refusal{"infodialog_27_title", "infodialog_54_info"};
+    return std::nullopt;
+}
+
+std::optional<PetCardRules::Refusal> CrystalRules::enhanceElementRefusal(const CrystalDataVO& crystal, const Pet& pet) {
+    if (!crystalFits(crystal, pet)) return PetCardRules::Refusal{"infodialog_27_title", "infodialog_21_info"};
+    return std::nullopt;
 }
 
 int CrystalRules::sortCrystalsByElement(const CrystalDataVO& x, const CrystalDataVO& y) {

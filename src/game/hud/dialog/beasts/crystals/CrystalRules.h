@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/hud/dialog/beasts/PetCardRules.h"
 #include "platform/core/Core.h"
 
 namespace driftkin {
@@ -22,6 +23,15 @@ public:
     static bool crystalFits(const CrystalDataVO& crystal, const Pet& pet);
     /// The beast's power with the crystal's attack and defense added.
     static int powerWithCrystal(const Pet& pet, const CrystalDataVO& crystal);
+
+    // Refusals, as the title and text keys of a notice; nothing when the step may go on.
+
+    /// Why the crystallizer will not turn this beast into a crystal, before anything is asked.
+    static std::optional<PetCardRules::Refusal> crystallizeRefusal(const Tile& crystallizer, Pet& pet);
+    /// Why the crystallizer will not fuse any crystal into this beast.
+    static std::optional<PetCardRules::Refusal> enhanceRarityRefusal(const Tile& crystallizer, const Pet& pet);
+    /// Why this crystal cannot go into this beast.
+    static std::optional<PetCardRules::Refusal> enhanceElementRefusal(const CrystalDataVO& crystal, const Pet& pet);
 
     // Orders of crystal lists: -1 when the first sorts first.
 

@@ -13,7 +13,6 @@
 #include "game/player/Player.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/alliances/AllianceManager.h"
-#include "managers/arena/MPTournamentManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -182,12 +181,8 @@ void CrystalizePetDialog::onCrystallizeClick() {
     playDefaultButtonSound();
     const auto pet = getObject<Pet>(kValuePet);
     if (!pet || !Player::player) return;
-    if (MPTournamentManager::getPetIsInMPTournament(*pet)) {
-        openNotice("infodialog_8_title", "tournament_pet_error");
-    } else if (!Player::player->canRemovePet(pet)) {
-        openNotice("infodialog_11_title", "infodialog_12_info");
-    } else if (CrystalRules::isTooRare(*m_ParentCrystallizer, *pet)) {
-        openNotice("infodialog_11_title", "infodialog_55_info");
+    if (const auto refusal = CrystalRules::crystallizeRefusal(*m_ParentCrystallizer, *pet)) {
+        openNotice(refusal->title, refusal->info);
     } else if (Player::player->isTopBeast(*pet, kTopBeastCount)) {
         HudCreationManager::confirmationDialogCrystalPetTheBest(
             weakly(this, &CrystalizePetDialog::onTheBestAnswered, pet, m_ParentCrystallizer),
@@ -233,8 +228,8 @@ void CrystalizePetDialog::onEnhanceClick() {
     const auto crystal = selectedCrystal();
     const auto pet = getObject<Pet>(kValuePet);
     if (!crystal || !crystal->isValid() || !pet) return;
-    if (CrystalRules::isTooRare(*m_ParentCrystallizer, *pet)) {
-        openNotice("infodialog_27_title", "infodialog_54_info");
+    if (const auto refusal = CrystalRules::enhanceRarityRefusal(*m_ParentCrystallizer, *pet)) {
+        openNotice(refusal->title, refusal->info);
         return;
     }
     if (!TutorialManager::isTutorialDialogViewed(kWeakCrystalTutorialDialog) &&
@@ -243,8 +238,8 @@ void CrystalizePetDialog::onEnhanceClick() {
         TutorialManager::setTutorialDialogViewed(kWeakCrystalTutorialDialog);
         return;
     }
-    if (!CrystalRules::crystalFits(*crystal, *pet)) {
-        openNotice("infodialog_27_title", "infodialog_21_info");
+    if (const auto refusal = CrystalRules::enhanceElementRefusal(*crystal, *pet)) {
+        openNotice(refusal->title, refusal->info);
         return;
     }
     HudCreationManager::confirmationDialogSimple(

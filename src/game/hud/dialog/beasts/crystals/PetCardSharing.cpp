@@ -1,7 +1,5 @@
 #include "game/hud/dialog/beasts/crystals/PetCardSharing.h"
 
-#include <cmath>
-
 #include "engine/objects/Pet.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/MonsterSkillVO.h"
@@ -9,17 +7,13 @@
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/dialog/beasts/PetCardRules.h"
 #include "game/player/Player.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/network/TransactionManager.h"
 
 namespace driftkin {
 namespace {
-
-int enhancementPercent(const Pet& pet) {
-    const int most = pet.getCrystalEnhancementMax();
-    return most > 0 ? static_cast<int>(std::floor(100.0 * pet.getCrystalEnhancement() / most)) : 0;
-}
 
 std::string elementName(const Pet& pet) {
     const auto element = ElementManager::getElement(pet.getElementId());
@@ -43,7 +37,7 @@ ValueList PetCardSharing::shareValues(const Pet& pet) {
                      picture,
                      elementName(pet),
                      pet.getEchelon(),
-                     enhancementPercent(pet),
+                     PetCardRules::crystalPercent(pet),
                      pet.level(),
                      pet.power(),
                      pet.attacki(),
