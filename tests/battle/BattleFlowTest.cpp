@@ -11,6 +11,7 @@
 #include "game/battle/StartBattleOptionsVO.h"
 #include "game/battle/tutorial/BattleTutorialOne.h"
 #include "game/screen/Game.h"
+#include "managers/alliances/AllianceManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
@@ -223,6 +224,14 @@ TEST_F(BattleFlow, TryingACampaignBattleAgainPaysAgainAndRollsANewReward) {
     EXPECT_EQ(Game::gameMode(), GAME_MODE_PRE_BATTLE);
     EXPECT_EQ(fuel(), fuelBefore - cost);
     EXPECT_NE(game->m_RandomRewardForBattle, stale);
+}
+
+// The way back to the alliance challenge map asks the server first; a challenge that ended meanwhile leads home.
+TEST_F(BattleFlow, AChallengeThatEndedBeforeItsMapOpensLeavesTheEndOfTheBattleForHome) {
+    ASSERT_FALSE(AllianceManager::isInAllianceChallenge());
+    Game::forceSetGameMode(GAME_MODE_END_OF_BATTLE);
+    AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapPostBattle, false);
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
 }
 
 }  // namespace
