@@ -11,10 +11,15 @@
 #include "game/battle/StartBattleOptionsVO.h"
 #include "game/battle/tutorial/BattleTutorialOne.h"
 #include "game/screen/Game.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/arena/ChallengeTag.h"
+#include "managers/arena/TournamentPlayer.h"
+#include "managers/arena/TournamentPool.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/raids/PvpManager.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Stage.h"
 #include "support/game/BattleScreenTest.h"
@@ -71,6 +76,26 @@ TEST_F(BattleFlow, APartyThatCannotFightStartsNothingAndGetsItsFuelBack) {
     EXPECT_EQ(fuel(), m_Fuel);
     EXPECT_FALSE(game->m_Battle);
     EXPECT_FALSE(game->m_CurrentCampaignTag);
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
+}
+
+// Whatever a refused start recorded would make the next battle end as the wrong kind.
+TEST_F(BattleFlow, ARefusedStartOfEveryKindLeavesNoOpponentTrialOrPoolBehind) {
+    ASSERT_FALSE(player().partyCanBattle(Player::kPartyIdDefault));
+    const Ref<Player> opponent = loadOtherPlayer(kPlayerId + 1);
+    EXPECT_FALSE(game->startBattleWithPlayer(*opponent, PvpManager::kBattleTypeRevenge));
+    EXPECT_FALSE(game->m_BattlePlayer);
+    EXPECT_EQ(game->m_PvpBattleType, 0);
+
+    const auto trial = make<ChallengeTag>();
+    EXPECT_FALSE(game->startBattleWithSinglePlayerChallenge(*trial, 2, {}));
+    EXPECT_FALSE(game->m_CurrentSinglePlayerChallenge);
+    EXPECT_EQ(game->m_CurrentSinglePlayerChallengeDifficulty, 0);
+
+    EXPECT_FALSE(game->startBattleWithMultiplayer({}, make<TournamentPlayer>(), make<TournamentPool>(), 1));
+    EXPECT_FALSE(game->m_TournamentMultiplayerPlayer);
+    EXPECT_FALSE(game->m_TournamentMultiplayerPool);
+    EXPECT_FALSE(game->m_Battle);
     EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
 }
 
@@ -223,6 +248,14 @@ TEST_F(BattleFlow, TryingACampaignBattleAgainPaysAgainAndRollsANewReward) {
     EXPECT_EQ(Game::gameMode(), GAME_MODE_PRE_BATTLE);
     EXPECT_EQ(fuel(), fuelBefore - cost);
     EXPECT_NE(game->m_RandomRewardForBattle, stale);
+}
+
+// The way back to the alliance challenge map asks the server first; a challenge that ended meanwhile leads home.
+TEST_F(BattleFlow, AChallengeThatEndedBeforeItsMapOpensLeavesTheEndOfTheBattleForHome) {
+    ASSERT_FALSE(AllianceManager::isInAllianceChallenge());
+    Game::forceSetGameMode(GAME_MODE_END_OF_BATTLE);
+    AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapPostBattle, false);
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
 }
 
 }  // namespace

@@ -11,6 +11,11 @@
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/entities/BattleMonster.h"
 #include "game/battle/simulation/PlayerControlledSimulation.h"
+#include "game/battle/view/BattleViewReplay.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
@@ -252,6 +257,51 @@ TEST_F(Sessions, AReplayTakesItsChestsFromTheRecordAndEndsAsTheBattleDid) {
     EXPECT_EQ(replay->getLunarJacked(Battle::kSideEnemy), lunar);
     EXPECT_GT(lunar, 0);
     replay->destroy();
+}
+
+// The replay's own way out: its exit button, but not under a dialog, and the back key, which needs no wait after it.
+TEST_F(Sessions, AReplayIsLeftByItsExitButtonOutsideADialogOrAtOnceByTheBackKey) {
+    build(PlayerBattle::kBattleStyleAuto);
+    runToTheEnd();
+    const Ref<BattleRecordData> record = BattleRecordData::toRecord(BattleRecordData::toString(*battle->getRecord()));
+    ASSERT_TRUE(record);
+    battle->destroy();
+    battle = nullptr;
+    const auto watch = [&] {
+        const auto replay = make<BattleReplay>(*record);
+        Globals::stage->addChild(replay);
+        for (int frames = 0; frames < kMaxFrames && !replay->isStarted(); ++frames) {
+            AssetManager::update(kFrameMs);
+            ModelManager::update(kFrameMs);
+            replay->update();
+            Clock::advance(kFrameMs);
+        }
+        EXPECT_TRUE(BattleViewReplay::s_BattleViewReplay);
+        return replay;
+    };
+    const Point exit{Globals::stage->stageWidth() / 2.0,
+                     Globals::stage->stageHeight() - BattleViewReplay::kExitButtonBottom + 10};
+    const auto press = [&exit](scene::TouchPhase phase) { Globals::stage->injectTouch(1, phase, exit); };
+
+    const Ref<BattleReplay> tapped = watch();
+    const Ref<Dialog> notice = HudCreationManager::infoDialog("", "");
+    press(scene::TouchPhase::kBegan);
+    press(scene::TouchPhase::kEnded);
+    EXPECT_TRUE(BattleViewReplay::s_BattleViewReplay) << "a dialog keeps the replay going";
+    notice->close();
+    ASSERT_FALSE(DialogManager::hasDialog());
+    press(scene::TouchPhase::kBegan);
+    press(scene::TouchPhase::kEnded);
+    EXPECT_FALSE(BattleViewReplay::s_BattleViewReplay);
+    tapped->destroy();
+
+    const Ref<BattleReplay> backed = watch();
+    game->m_Battle = backed;
+    BattleViewReplay::s_BattleViewReplay.lock()->onAndroidBackButton();
+    EXPECT_TRUE(backed->isFinished());
+    EXPECT_FALSE(BattleViewReplay::s_BattleViewReplay);
+    game->m_Battle = nullptr;
+    backed->destroy();
 }
 
 }  // namespace

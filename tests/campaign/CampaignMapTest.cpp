@@ -261,6 +261,28 @@ TEST_F(CampaignMap, AVictoryRedrawsThePlanetAndOpensTheNextOne) {
     EXPECT_EQ(CampaignPlanetsScrollMap::s_LastUnlockedPlanet->id, kFirstPlanet);
 }
 
+// Planets may wait for one that lies anywhere on the map; a rebuild, too, keeps one piece per planet.
+TEST_F(CampaignMap, AVictoryRedrawsEveryPlanetThatItOpensWhereverItLies) {
+    CampaignPlanetsScrollMap::preloadPlanets();
+    ASSERT_GE(CampaignPlanetsScrollMap::s_PreloadedMaps.size(), 3U);
+    CampaignPlanetTag& far = *CampaignPlanetsScrollMap::s_PreloadedMaps[2]->m_CampaignPlanetTag;
+    const auto requirements = std::exchange(far.m_PlanetRequirements, {kFirstPlanet});
+    const int stars = std::exchange(far.m_StarRequirement, 0);
+    CampaignPlanetsScrollMap::preloadPlanets();
+    EXPECT_EQ(CampaignPlanetsScrollMap::s_PreloadedMaps.size(), CampaignManager::m_PlanetTags.size());
+    loadPictures();
+    const Ref<CampaignPlanetSprite> piece = CampaignPlanetsScrollMap::s_PreloadedMaps[2];
+    ASSERT_TRUE(piece->isDrawnLocked());
+
+    for (std::size_t i = 0; i < planet(kFirstPlanet).m_BattleIds.size(); ++i) setStars(kFirstPlanet, int(i), 1);
+    CampaignPlanetsScrollMap::reloadSelectedPlanet(&planet(kFirstPlanet));
+    loadPictures();
+    EXPECT_FALSE(piece->isDrawnLocked());
+    EXPECT_EQ(piece->m_LoadedPlanets.size(), 1U);
+    far.m_PlanetRequirements = requirements;
+    far.m_StarRequirement = stars;
+}
+
 TEST_F(CampaignMap, ShowingTheMapWhileLoadingDoesNothing) {
     Game::forceSetGameMode(GameMode::GAME_MODE_LOADING1);
     CampaignManager::showMap();

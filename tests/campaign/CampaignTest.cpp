@@ -4,6 +4,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "game/battle/BattleGrid.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/SpawnInfoVO.h"
 #include "managers/campaign/BattleTag.h"
@@ -13,6 +14,8 @@
 #include "managers/data/GlobalDataManager.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
+
+#include <set>
 
 namespace driftkin {
 namespace {
@@ -68,6 +71,43 @@ TEST_F(CampaignContent, TheContentHoldsWhatTheRulesAndTheTutorialNeed) {
     EXPECT_EQ(CampaignManager::getBattleByIndex(1)->id, kFirstBattle);
     EXPECT_TRUE(CampaignManager::getBattleBackground(CampaignManager::s_DefaultBackgroundId));
     EXPECT_TRUE(CampaignManager::s_Background);
+}
+
+/// The highest level that the battle's enemies are spawned at.
+int topLevel(const CampaignBattleTag& battle) {
+    int level = 0;
+    for (const Ref<SpawnInfoVO>& spawn : battle.m_SpawnInfo) level = std::max(level, spawn->m_MaxLevel);
+    return level;
+}
+
+// Each planet looks like itself, every battle pays for each of its three stars and may drop something, the second star
+// can be earned everywhere, and the bosses grow stronger from planet to planet.
+TEST_F(CampaignContent, EveryPlanetHasItsOwnLookRewardsAndChestsAndTheBossesGrowStronger) {
+    std::vector<Ref<CampaignPlanetTag>> planets = CampaignManager::m_PlanetTags;
+    std::ranges::stable_sort(planets, {}, &CampaignPlanetTag::m_PlanetOrder);
+    std::set<std::string> pictures;
+    std::set<int> backgrounds;
+    int previousBoss = 0;
+    for (const Ref<CampaignPlanetTag>& each : planets) {
+        SCOPED_TRACE(each->id);
+        EXPECT_FALSE(each->getFilename().empty());
+        EXPECT_TRUE(pictures.insert(each->getFilename()).second) << "a picture of its own";
+        EXPECT_GT(each->m_JackLoot, 0);
+        const std::vector<int>& ids = each->m_BattleIds;
+        EXPECT_TRUE(backgrounds.insert(CampaignManager::getBattleTagById(ids.front())->m_BattleBackgroundId).second)
+            << "a background of its own";
+        for (const int id : ids) {
+            const CampaignBattleTag& battle = *CampaignManager::getBattleTagById(id);
+            SCOPED_TRACE(battle.m_BattleIndex);
+            EXPECT_TRUE(battle.m_FirstStarReward && battle.m_SecondStarReward && battle.m_ThirdStarReward);
+            EXPECT_FALSE(battle.m_Rewards.empty());
+            EXPECT_GT(battle.m_RewardProbability, 0);
+            EXPECT_GT(BattleGrid::chestCount(toInt(battle.m_ChestFormation)), 0) << "the second star needs a chest";
+        }
+        const int boss = topLevel(*CampaignManager::getBattleTagById(ids.back()));
+        EXPECT_GT(boss, previousBoss);
+        previousBoss = boss;
+    }
 }
 
 TEST_F(CampaignContent, NamesAreTranslatedAtStartUp) {

@@ -5,6 +5,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TalismanRecipeTag.h"
+#include "engine/vo/MonsterSkillVO.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "game/tracked/TalismanCrystalDataVO.h"
 #include "game/tracked/TalismanDataVO.h"
@@ -151,6 +152,28 @@ TEST_F(LootPlayer, ATalismanMadeWithItsRecordsIsStored) {
     EXPECT_TRUE(TalismanManager::hasModifiableTalismans());
     talisman->setEquipPet(3);
     EXPECT_TRUE(TalismanManager::getEquipableTalismans().empty());
+}
+
+// The catalogue is read again when its data grows; the texts that replaced keys must not be looked up as keys.
+TEST_F(LootPlayer, ASecondStartOfTheCatalogueKeepsTheItemTexts) {
+    std::vector<std::pair<Ref<LootTag>, std::vector<std::string>>> texts;
+    for (const Ref<LootTag>& tag : LootManager::lootTags) {
+        std::vector<std::string> descriptions;
+        for (const auto& upgrade : tag->battleUpgradeInfo) descriptions.push_back(upgrade->m_Description);
+        if (!descriptions.empty()) texts.emplace_back(tag, descriptions);
+    }
+    ASSERT_FALSE(texts.empty());
+    const std::string name = texts.front().first->name;
+    EXPECT_THAT(texts.front().second.front(), testing::Not(testing::EndsWith("_desc")));
+
+    LootManager::init();
+    EXPECT_THAT(takeProblems(), testing::IsEmpty());
+    EXPECT_EQ(texts.front().first->name, name);
+    for (const auto& [tag, descriptions] : texts) {
+        std::vector<std::string> again;
+        for (const auto& upgrade : tag->battleUpgradeInfo) again.push_back(upgrade->m_Description);
+        EXPECT_EQ(again, descriptions) << tag->id;
+    }
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ void CampaignPlanetSprite::build() {
                fmt::format("{}/{}", player.getStarRating(planet), kStarsPerBattle * std::ssize(planet.m_BattleIds)));
 
     const bool open = CampaignManager::isUnlocked(player, planet);
+    m_DrawnLocked = !open;
     if (!open) {
         const Ref<display::MovieClip> lock = display::createSymbol(kLockSymbol);
         lock->setName(kLockName);

@@ -30,6 +30,8 @@ public:
     void reloadPlanets();
     /// 0 when the planet is this piece's, else -1.
     int hasPlanet(const CampaignPlanetTag& planet) const;
+    /// Its last drawing shows the planet closed.
+    bool isDrawnLocked() const { return m_DrawnLocked; }
 
     Ref<CampaignPlanetTag> m_CampaignPlanetTag;
     std::vector<PlanetRectangle> m_LoadedPlanets;
@@ -43,6 +45,7 @@ private:
     void releaseImages();
 
     int m_PendingLoads = 0;
+    bool m_DrawnLocked = false;
     Ref<display::Sprite> m_Panel;
     Ref<display::DisplayObject> m_Lock;
     Ref<display::DisplayObject> m_NewTag;

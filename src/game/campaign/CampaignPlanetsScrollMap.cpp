@@ -60,12 +60,21 @@ void CampaignPlanetsScrollMap::preloadPlanets() {
 
 void CampaignPlanetsScrollMap::reloadSelectedPlanet(const Ref<CampaignPlanetTag>& planet) {
     if (!planet) return;
+    std::vector<bool> redraw(s_PreloadedMaps.size(), false);
     for (std::size_t i = 0; i < s_PreloadedMaps.size(); ++i) {
         if (s_PreloadedMaps[i]->hasPlanet(*planet) != 0) continue;
-        s_PreloadedMaps[i]->reloadPlanets();
-        if (i + 1 < s_PreloadedMaps.size()) s_PreloadedMaps[i + 1]->reloadPlanets();
+        redraw[i] = true;
+        if (i + 1 < s_PreloadedMaps.size()) redraw[i + 1] = true;
         if (CampaignManager::isUnlocked(*Player::player, *planet)) s_LastUnlockedPlanet = planet;
     }
+    // A win may open planets that do not follow it on the map; each loses its lock.
+    for (std::size_t i = 0; i < s_PreloadedMaps.size(); ++i) {
+        const CampaignPlanetSprite& piece = *s_PreloadedMaps[i];
+        if (piece.isDrawnLocked() && CampaignManager::isUnlocked(*Player::player, *piece.m_CampaignPlanetTag))
+            redraw[i] = true;
+    }
+    for (std::size_t i = 0; i < s_PreloadedMaps.size(); ++i)
+        if (redraw[i]) s_PreloadedMaps[i]->reloadPlanets();
 }
 
 // ---- An opening ----

@@ -169,7 +169,14 @@ void AllianceManager::showChallengeMap(const Ref<ChallengePlanet>& returnToPlane
             [returnToPlanet, showPlanetInfo] { showChallengeMap(returnToPlanet, showPlanetInfo, false); });
     }
     HudManager::doneLoading(kRefreshLoadingId);
-    if (!isInAllianceChallenge()) return;
+    if (!isInAllianceChallenge()) {
+        // The challenge ended while a battle on it was being fought: its end screen leads home instead.
+        if (Game::gameMode() == GameMode::GAME_MODE_END_OF_BATTLE) {
+            Game::setGameMode(GameMode::GAME_MODE_PLAY);
+            if (const Ref<Game> game = Game::getInstance()) game->startLevelMusic();
+        }
+        return;
+    }
     Game::setGameMode(GameMode::GAME_MODE_CHALLENGE_MAP);
     HudManager::startLoading(kShowLoadingId);
     HudManager::onTransitionHudElements([returnToPlanet, showPlanetInfo] {

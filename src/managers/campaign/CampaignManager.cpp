@@ -15,7 +15,6 @@
 #include "managers/loot/LootManager.h"
 #include "platform/display/BitmapData.h"
 
-#include <unordered_set>
 #include <vector>
 
 namespace driftkin {
@@ -166,18 +165,11 @@ bool CampaignManager::inited() {
 }
 
 void CampaignManager::localizeTags() {
-    // The records outlive a second start of the campaign, and a text must not be looked up as a key.
-    static std::unordered_set<const Object*> s_Localized;
-    static std::vector<Ref<Object>> s_Held;  // so that no later record takes the address of one here
-    const auto firstTime = [](const Ref<Object>& record) {
-        if (!s_Localized.insert(record.get()).second) return false;
-        s_Held.push_back(record);
-        return true;
-    };
     for (const Ref<CampaignPlanetTag>& planet : m_PlanetTags)
-        if (firstTime(planet)) planet->m_LocName = LocalizationManager::msg(planet->m_LocName);
+        if (LocalizationManager::firstLocalization(planet))
+            planet->m_LocName = LocalizationManager::msg(planet->m_LocName);
     for (const Ref<CampaignBattleTag>& battle : s_BattleTags) {
-        if (!firstTime(battle)) continue;
+        if (!LocalizationManager::firstLocalization(battle)) continue;
         for (std::string* text : {&battle->m_LocName, &battle->m_NpcBattleGreeting, &battle->m_NpcBattleDefeated,
                                   &battle->m_NpcBattleVictory, &battle->m_NpcName})
             *text = LocalizationManager::msg(*text);

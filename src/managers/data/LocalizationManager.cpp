@@ -13,6 +13,8 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
 
+#include <unordered_set>
+
 namespace driftkin {
 
 namespace {
@@ -264,6 +266,15 @@ bool LocalizationManager::hasMsg(const std::string& key) {
 Signal<const std::string&>& LocalizationManager::missingKeys() {
     static Signal<const std::string&> signal;
     return signal;
+}
+
+bool LocalizationManager::firstLocalization(const Ref<Object>& record) {
+    static std::unordered_set<const Object*> s_Localized;
+    // Held, so that no later record can take the address of one seen here.
+    static std::vector<Ref<Object>> s_Held;
+    if (!record || !s_Localized.insert(record.get()).second) return false;
+    s_Held.push_back(record);
+    return true;
 }
 
 std::string LocalizationManager::getCleanArrayKey(const std::string& text) {

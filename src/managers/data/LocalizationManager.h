@@ -104,6 +104,9 @@ public:
     static bool hasMsg(const std::string& key);
     /// Tells of each key that `msg` was asked for and had no text for.
     static Signal<const std::string&>& missingKeys();
+    /// True the first time it is asked about a definition record whose keys are about to be replaced by their
+    /// texts: records outlive a second start of their manager, and a text must not be looked up as a key.
+    static bool firstLocalization(const Ref<Object>& record);
 
     static std::string getCleanArrayKey(const std::string& text);
     static Ref<LocVarVO> getVarTag(const std::string& name);

@@ -124,8 +124,10 @@ void LootManager::init() {
     for (const Ref<LootTag>& tag : lootTags) {
         if (!tag->nameTag.empty()) tag->name = LocalizationManager::msg(tag->nameTag);
         tag->description = LocalizationManager::msg(tag->descTag);
+        // The name and description keep their keys; an item level's description does not.
         for (const Ref<BattleItemUpgradeVO>& upgrade : tag->battleUpgradeInfo) {
-            upgrade->m_Description = LocalizationManager::msg(upgrade->m_Description);
+            if (LocalizationManager::firstLocalization(upgrade))
+                upgrade->m_Description = LocalizationManager::msg(upgrade->m_Description);
         }
     }
     s_UnclaimedRewardHandlers.clear();
