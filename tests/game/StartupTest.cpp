@@ -1,3 +1,4 @@
+#include "fileIoAne/FileIoAne.h"
 #include "game/Globals.h"
 #include "game/startup/Main.h"
 #include "managers/data/LocalizationManager.h"
@@ -137,6 +138,17 @@ TEST_F(ExpansionDownload, DamagedScreenSymbolsHoldStartUpBehindAnAlertThatTriesA
     EXPECT_NE(again, first);
     EXPECT_FALSE(main->m_NativeDisplay);
     again->dispose();
+    Files::setApplicationDirectory(installed);
+}
+
+TEST_F(ExpansionDownload, ThePackedStashServesAsTheExpansionFile) {
+    if (!Globals::s_FileIoAne) Globals::s_FileIoAne = make<FileIoAne>();
+    const test::TempFolder package;
+    const std::string installed = Files::applicationDirectory();
+    Files::setApplicationDirectory(package.path().string());
+    EXPECT_FALSE(Main::expansionMounted()) << "nothing is there to play from";
+    std::ofstream(package.path() / AssetStash::kStashFile, std::ios::binary) << "stash";
+    EXPECT_TRUE(Main::expansionMounted());
     Files::setApplicationDirectory(installed);
 }
 
