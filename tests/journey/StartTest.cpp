@@ -92,6 +92,23 @@ TEST_F(Journey, TheSkyKeepsItsArtUntilTheLevelUnloads) {
     EXPECT_FALSE(Display::getInstance()->resolveClip(Display::LAYER_BACKGROUND));
 }
 
+TEST_F(Journey, ASkyLayerWithoutAFileIsLeftOutAndTheRestIsDrawn) {
+    runUntil(&Journey::playing);
+    const Ref<LevelTag> home = LevelTag::getTagByID(Player::player->homeLevelID);
+    const int layers = static_cast<int>(home->backgroundTags.size());
+    const auto unnamed = make<BackgroundTagVO>();
+    unnamed->type = BackgroundTagVO::TYPE_TILE;
+    unnamed->regionList = {0};
+    home->backgroundTags.push_back(unnamed);
+
+    Game::getInstance()->loadLevel(home->id);
+    runUntil([layers] {
+        const auto background = Display::getInstance()->resolveClip(Display::LAYER_BACKGROUND);
+        return playing() && background && background->numChildren() == layers;
+    });
+    home->backgroundTags.pop_back();
+}
+
 TEST_F(Journey, AServerThatCannotBeReachedShowsTheLostConnectionAlert) {
     stopServer();
     runUntil([] { return NativeAlert::current() != nullptr; });
