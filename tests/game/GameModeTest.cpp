@@ -3,6 +3,7 @@
 #include "game/screen/Game.h"
 #include "managers/network/TimeManager.h"
 #include "platform/core/Clock.h"
+#include "platform/desktop/Application.h"
 
 namespace driftkin {
 namespace {
@@ -94,6 +95,20 @@ TEST_F(GameModes, ACallQueuedByACallRunsInTheSameWalk) {
     Clock::advance(1);
     game->updateFuncQueue();
     EXPECT_THAT(calls, testing::ElementsAre(1, 2));
+}
+
+TEST_F(GameModes, FullScreenSwitchesBackAndForthAndAnnouncesOnlyTheWayIn) {
+    Application& application = Application::current();
+    application.setFullScreen(false);
+    int announced = 0;
+    game->addEventListener(Game::EVENT_FULL_SCREEN, [&announced](Event&) { ++announced; });
+
+    game->fullScreen();
+    EXPECT_TRUE(application.fullScreen());
+    EXPECT_EQ(announced, 1);
+    game->fullScreen();
+    EXPECT_FALSE(application.fullScreen());
+    EXPECT_EQ(announced, 1);
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
+#include "fileIoAne/FileIoAne.h"
 #include "game/Globals.h"
 #include "game/startup/Main.h"
+#include "managers/data/LocalizationManager.h"
 #include "platform/core/Clock.h"
 #include "platform/desktop/Application.h"
+#include "platform/io/Files.h"
 #include "platform/services/NativeAlert.h"
 #include "support/TempFolder.h"
+#include "wire/AssetStash.h"
+
+#include <fstream>
 
 namespace driftkin {
 namespace {
@@ -109,6 +115,41 @@ TEST_F(ExpansionDownload, TwoFailuresInARowShowOneAlertAndAFailureForGoodReplace
     last->press(0);
     frames();
     EXPECT_EQ(Application::current().exitCode(), 1);
+}
+
+TEST_F(ExpansionDownload, DamagedScreenSymbolsHoldStartUpBehindAnAlertThatTriesAgain) {
+    const test::TempFolder package;
+    std::ofstream(package.path() / AssetStash::kUiSymbolsFile, std::ios::binary) << "not a symbol file";
+    const std::string installed = Files::applicationDirectory();
+    Files::setApplicationDirectory(package.path().string());
+
+    EXPECT_FALSE(Main::installUiSymbols());
+    main->startWithUiSymbols();
+    const Ref<NativeAlert> first = NativeAlert::current();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->options().message, LocalizationManager::msg(Main::kUiFilesDamagedTag));
+    EXPECT_NE(first->options().message, Main::kUiFilesDamagedTag);
+    EXPECT_FALSE(main->m_NativeDisplay);
+
+    first->press(0);
+    frames();
+    const Ref<NativeAlert> again = NativeAlert::current();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
+    EXPECT_FALSE(main->m_NativeDisplay);
+    again->dispose();
+    Files::setApplicationDirectory(installed);
+}
+
+TEST_F(ExpansionDownload, ThePackedStashServesAsTheExpansionFile) {
+    if (!Globals::s_FileIoAne) Globals::s_FileIoAne = make<FileIoAne>();
+    const test::TempFolder package;
+    const std::string installed = Files::applicationDirectory();
+    Files::setApplicationDirectory(package.path().string());
+    EXPECT_FALSE(Main::expansionMounted()) << "nothing is there to play from";
+    std::ofstream(package.path() / AssetStash::kStashFile, std::ios::binary) << "stash";
+    EXPECT_TRUE(Main::expansionMounted());
+    Files::setApplicationDirectory(installed);
 }
 
 }  // namespace

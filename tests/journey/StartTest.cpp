@@ -74,6 +74,49 @@ TEST_F(Journey, TheHomeworldsSkyIsDrawnForItsOwnCameraBounds) {
     }
 }
 
+TEST_F(Journey, TheSkyKeepsItsArtUntilTheLevelUnloads) {
+    runUntil(&Journey::playing);
+    const auto background = Display::getInstance()->resolveClip(Display::LAYER_BACKGROUND);
+    ASSERT_TRUE(background);
+    const int drawn = background->numChildren();
+    const Ref<LevelTag> home = LevelTag::getTagByID(Player::player->homeLevelID);
+    ASSERT_TRUE(std::ranges::any_of(home->backgroundTags, [](const Ref<BackgroundTagVO>& tag) {
+        return tag->type != BackgroundTagVO::TYPE_FILL;
+    })) << "the home sky needs a layer with art for this";
+
+    // A change of region draws the sky again, and the layers with art must still have it.
+    Game::getInstance()->forceSetCameraBoundsAndReboundCamera();
+    EXPECT_EQ(background->numChildren(), drawn);
+
+    Game::getInstance()->unloadBackground();
+    EXPECT_FALSE(Display::getInstance()->resolveClip(Display::LAYER_BACKGROUND));
+}
+
+TEST_F(Journey, ASkyLayerWithoutAFileIsLeftOutAndTheRestIsDrawn) {
+    runUntil(&Journey::playing);
+    const Ref<LevelTag> home = LevelTag::getTagByID(Player::player->homeLevelID);
+    const int layers = static_cast<int>(home->backgroundTags.size());
+    const auto unnamed = make<BackgroundTagVO>();
+    unnamed->type = BackgroundTagVO::TYPE_TILE;
+    unnamed->regionList = {0};
+    home->backgroundTags.push_back(unnamed);
+
+    Game::getInstance()->loadLevel(home->id);
+    runUntil([layers] {
+        const auto background = Display::getInstance()->resolveClip(Display::LAYER_BACKGROUND);
+        return playing() && background && background->numChildren() == layers;
+    });
+    home->backgroundTags.pop_back();
+}
+
+TEST_F(Journey, AServerThatCannotBeReachedShowsTheLostConnectionAlert) {
+    stopServer();
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    EXPECT_EQ(NativeAlert::current()->options().message,
+              LocalizationManager::msg(PlatformManager::kLostConnectionInfoTag));
+    EXPECT_FALSE(playing());
+}
+
 TEST_F(Journey, TheHomeworldStaysInPlayForAMinute) {
     runUntil(&Journey::playing);
     runFor(60'000);

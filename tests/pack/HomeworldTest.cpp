@@ -68,6 +68,8 @@ struct Content {
     std::map<int, TileDef> tiles;
     /// Upgrade levels by building id.
     std::map<int, int> buildingLevels;
+    /// The most beasts that a habitat building holds at any level, by building id.
+    std::map<int, int> habitatCapacity;
     /// The reward of each store item: its type and id.
     std::map<int, std::vector<std::pair<std::string, std::string>>> storeRewards;
     std::vector<Placed> placed;
@@ -93,8 +95,14 @@ struct Content {
                     for (const Node& art : level["filenames"].items()) names.insert(animName(art));
                 }
             }
-            for (const Node& row : file["buildings"].items())
-                buildingLevels[row.at("id").integer()] = int(row["upgrades"].items().size());
+            for (const Node& row : file["buildings"].items()) {
+                const int id = row.at("id").integer();
+                buildingLevels[id] = int(row["upgrades"].items().size());
+                if (row.text("type", "") != "habitat") continue;
+                int& most = habitatCapacity[id];
+                for (const Node& level : row["upgrades"].items())
+                    most = std::max(most, int(level.number("m_Capacity", 0)));
+            }
             const Node storeRows = templates.expand(file["storeItems"]);
             for (const Node& row : storeRows.items()) {
                 auto& rewards = storeRewards[row.at("id").integer()];
@@ -186,6 +194,17 @@ TEST(Homeworld, EachLockedIslandOpensWithAnExpansionThatTheStoreSells) {
     }
     EXPECT_GE(expansions.size(), 1u);
     EXPECT_LE(expansions.size(), std::size_t(kMostExpansions));
+}
+
+TEST(BuildingTiles, AHabitatHasAPlaceInsideItsBorderForEachBeastItCanHold) {
+    int habitats = 0;
+    for (const auto& [id, def] : content().tiles) {
+        const auto capacity = content().habitatCapacity.find(def.buildingId);
+        if (capacity == content().habitatCapacity.end()) continue;
+        ++habitats;
+        EXPECT_GE((def.xTiles - 2) * (def.yTiles - 2), capacity->second) << id;
+    }
+    EXPECT_GE(habitats, 1);
 }
 
 TEST(BuildingTiles, ShowEachUpgradeLevelOfTheirBuildingIdleWorkingAndUnderConstruction) {

@@ -21,6 +21,7 @@
 #include "managers/telemetry/StatsManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Clock.h"
+#include "platform/desktop/Application.h"
 
 namespace driftkin {
 namespace {
@@ -279,6 +280,14 @@ double Game::getLoadingProgressCap() const {
 void Game::takeScreenshot() {
     if (!m_Display) return;
     if (auto picture = m_Display->getScreenShot()) screenshots.push_back(std::move(*picture));
+}
+
+void Game::fullScreen() {
+    Application& application = Application::current();
+    const bool entering = !application.fullScreen();
+    if (entering) dispatchEvent(Event(EVENT_FULL_SCREEN));
+    application.setFullScreen(entering);
+    StatsManager::event("fullscreen_toggle", {{"screen_size", std::string(entering ? "full" : "standard")}});
 }
 
 }  // namespace driftkin

@@ -151,6 +151,8 @@ public:
     void forceSetCameraBoundsAndReboundCamera();
     void lightsOut(double alpha = 1);
     void lightsIn();
+    /// Switches the picture between the window and the whole screen, and reports which it now fills.
+    void fullScreen();
     /// Releases the art of every layer that still holds some.
     void unloadBackgroundAssets();
 

@@ -141,6 +141,7 @@ void Game::loadBackground(const std::vector<Ref<BackgroundTagVO>>& backgroundTag
     const auto join = make<SyncCurryCallbackObject>(static_cast<int>(std::ranges::count_if(backgroundTags, needsArt)));
     join->onComplete = weakly(this, &Game::setBackgroundDirty);
     join->setTimeout(0);
+    int withoutClip = 0;
     for (const auto& tag : backgroundTags) {
         auto layer = make<BackgroundClipVO>();
         layer->tag = tag;
@@ -149,12 +150,16 @@ void Game::loadBackground(const std::vector<Ref<BackgroundTagVO>>& backgroundTag
             layer->clipFile =
                 ClipAssetManager::load(filename, {.m_OnComplete = [join](display::DisplayObject&) { join->report(); },
                                                   .m_OnError = [join](const LoadError&) { join->report(); }});
+            if (!layer->clipFile) ++withoutClip;
         }
         m_BackgroundClips.push_back(layer);
     }
     if (join->getPendingCount() == 0) setBackgroundDirty();
     m_Display->addLayer(m_Background, Display::LAYER_BACKGROUND);
     m_Display->moveLayerToBack(Display::LAYER_BACKGROUND);
+    // A layer without a file name gets no clip and so no callback. It counts as a failed load, or the sky would wait
+    // for it for ever.
+    for (int i = 0; i < withoutClip; ++i) join->report();
 }
 
 // The art of a level arrives while that level loads. It is drawn only once the playfield has the level's camera

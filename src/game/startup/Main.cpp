@@ -8,6 +8,8 @@
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "generated/BranchInfo.h"
+#include "generated/BuildInfo.h"
 #include "managers/InitManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/ClipAssetManager.h"
@@ -33,8 +35,6 @@ namespace driftkin {
 namespace {
 
 constexpr double kProgressMaximum = 100;
-constexpr char kBuildChange[] = "0";
-constexpr char kBuildBranch[] = "hotfix";
 
 Weak<Main> s_Main;
 
@@ -198,14 +198,24 @@ void Main::doMain1() {
     } else if (*previousVersion != Globals::s_BuildIdentifier) {
         Globals::s_NewAppVersion = true;
     }
+    startWithUiSymbols();
+}
+
+void Main::startWithUiSymbols() {
+    // No screen can be drawn without the symbols, so a damaged file holds start-up here until a retry reads it whole.
+    if (!installUiSymbols()) {
+        NativeAlert::showMessage(LocalizationManager::msg(kUiFilesDamagedTag),
+                                 completion(this, &Main::startWithUiSymbols));
+        return;
+    }
     initStage();
     RegisterClassAliases::registerClassAliases();
     TimeManager::init();
     AssetManager::init();
     ClipAssetManager::init();
     LocalizationManager::setLanguage(LocalizationManager::languageForCode(LocalizationManager::getRegion()));
-    Debug::log(fmt::format("change {} version {} branch {} server branch {} server {}", kBuildChange,
-                           Globals::s_BuildIdentifier, kBuildBranch, Globals::kServerBranch,
+    Debug::log(fmt::format("change {} version {} branch {} server branch {} server {}", BuildInfo::lastChangelist,
+                           Globals::s_BuildIdentifier, BranchInfo::BRANCH, Globals::kServerBranch,
                            Globals::SERVER_ROOT_PATH));
     Debug::setLocalBuild();
     Globals::setPaths();
@@ -215,14 +225,19 @@ void Main::doMain1() {
     TransactionManager::flush();
 }
 
-void Main::installUiSymbols() {
-    make<display::SymbolLibrary>(Files::read(Files::inApplication(AssetStash::kUiSymbolsFile)))->install();
+bool Main::installUiSymbols() {
+    const std::string path = Files::inApplication(AssetStash::kUiSymbolsFile);
+    try {
+        make<display::SymbolLibrary>(Files::read(path))->install();
+        return true;
+    } catch (const std::exception& error) {
+        Debug::logError(fmt::format("Could not read the screens' symbols {}: {}", path, error.what()));
+        return false;
+    }
 }
 
 void Main::initStage() {
     if (std::exchange(m_StageInited, true)) return;
-    // The symbols of every screen ship with the app; the loading screen below is the first of them.
-    installUiSymbols();
     Application& application = Application::current();
     Globals::nativeStage = application.nativeStage();
     Globals::nativeOverlay = application.nativeStage();

@@ -24,6 +24,8 @@ public:
     static constexpr char kInstallingTitleTag[] = "installingTitle";
     static constexpr char kTimeLeftTag[] = "timeLeft";
     static constexpr char kNeedFreeSpaceTag[] = "need_additional_free_space_tag";
+    /// Shown when the symbols of the screens, which ship with the app, cannot be read.
+    static constexpr char kUiFilesDamagedTag[] = "ui_files_damaged";
     /// What the free-space test writes.
     static constexpr int kFreeSpaceTestBytes = 65536;
 
@@ -48,13 +50,16 @@ public:
     void tryResumeDownload();
     void exitApplication();
     void doMain1();
+    /// The rest of `doMain1`, from the screens' symbols on; it waits behind an alert while they cannot be read.
+    void startWithUiSymbols();
     void initStage();
     void initComplete();
     void onAddGameWaiting(int endTime);
     void addGame();
 
-    /// Makes the symbols of the screens, which ship with the app, available by name.
-    static void installUiSymbols();
+    /// Makes the symbols of the screens, which ship with the app, available by name. False, with the fault reported,
+    /// when the file is missing or damaged.
+    static bool installUiSymbols();
     /// The main expansion file is in place, so nothing needs to be fetched.
     static bool expansionMounted();
     /// One named step of start-up and the steps that it waits for.

@@ -97,6 +97,10 @@ public:
     bool executeInBackground() const { return m_ExecuteInBackground; }
     void setExecuteInBackground(bool execute) { m_ExecuteInBackground = execute; }
 
+    /// Whether the picture fills the screen; the window follows it between frames.
+    bool fullScreen() const { return m_FullScreen; }
+    void setFullScreen(bool fullScreen) { m_FullScreen = fullScreen; }
+
     /// One of "auto", "arrow", "button", "hand" and "ibeam".
     const std::string& cursor() const { return m_Cursor; }
     void setCursor(const std::string& name) { m_Cursor = name; }
@@ -157,6 +161,7 @@ private:
     std::optional<int> m_ExitCode;
     IdleMode m_IdleMode = IdleMode::kNormal;
     bool m_ExecuteInBackground = false;
+    bool m_FullScreen = false;
     std::string m_Cursor = "auto";
 
     Point m_Pointer;

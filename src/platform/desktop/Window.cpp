@@ -95,6 +95,7 @@ Window::Window(Application& application, const WindowOptions& options)
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     const auto mode = options.fullscreen ? GlContext::Mode::kFullscreen : GlContext::Mode::kWindowed;
     m_Context = std::make_unique<GlContext>(mode, options.title, application.width(), application.height());
+    application.setFullScreen(options.fullscreen);
 }
 
 Window::~Window() {
@@ -150,6 +151,10 @@ void Window::applySettings() {
     const bool maySleep = m_Application->systemIdleMode() == IdleMode::kNormal;
     if (maySleep != (SDL_IsScreenSaverEnabled() == SDL_TRUE))
         maySleep ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
+
+    const bool fullScreen = m_Application->fullScreen();
+    if (fullScreen != ((SDL_GetWindowFlags(m_Context->window()) & SDL_WINDOW_FULLSCREEN) != 0))
+        SDL_SetWindowFullscreen(m_Context->window(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 
     const bool wantsText = m_Application->wantsText();
     if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE)) wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
@@ -242,8 +247,8 @@ void Window::handleKey(const SDL_KeyboardEvent& event) {
 }
 
 void Window::toggleFullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(m_Context->window()) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(m_Context->window(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    m_Application->setFullScreen(!m_Application->fullScreen());
+    applySettings();
 }
 
 }  // namespace driftkin
