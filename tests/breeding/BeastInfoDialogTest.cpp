@@ -65,8 +65,9 @@ protected:
 TEST_F(SpeciesCard, ATwoStageSpeciesShowsItsBaseSkillAndTheTwoOptionsOfItsEvolution) {
     species->m_Evos.resize(2);
     species->m_Skills = {skills[0]->m_Id};
-    // In the second column a skill that stands for a group keeps its icon.
+    // A skill that stands for a group keeps its icon in the second column, and as the base skill in the first.
     skills[1]->m_GroupSkills = {skills[4]->m_Id};
+    skills[0]->m_GroupSkills = {skills[3]->m_Id};
     const auto dialog = open(0);
     EXPECT_EQ(textOf(*dialog, BeastInfoDialog::kFirstColumnTitle), "Base Skill");
     EXPECT_EQ(textOf(*dialog, BeastInfoDialog::kSecondColumnTitle), "Evolution One Skills");

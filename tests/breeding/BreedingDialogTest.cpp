@@ -2,6 +2,7 @@
 
 #include "breeding/BreedingFixture.h"
 #include "game/hud/beasts/PetListVerticalCenterLight.h"
+#include "game/hud/beasts/PetSelectorInfo.h"
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/breeding/ConfirmationDialogCancelBreed.h"
@@ -136,6 +137,30 @@ TEST_F(BreedingDialog, TheChosenParentsStickOutWholeIntoABandThatTheMiddleLeaves
     dragAt(rightWindow.right() - 150, -120);
     EXPECT_NE(right.selectedPet(), rightChoice);
     check("after the right list moved", true);
+}
+
+TEST_F(BreedingDialog, TheLastBredPairReopensOnItsOwnSidesUnlessItsSecondBeastIsBusy) {
+    addBuilding(BM::kBuildingTypeHabitat);
+    const auto third = addPet();
+    const auto fourth = addPet();
+    BM::findHomesForWaywardPets();
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "the second beast is fusing" : "both beasts are free");
+        fourth->setInFusion(busy);
+        player().setNewLastBredPetIds(third->getIndex(), fourth->getIndex());
+        const auto dialog = open();
+        ASSERT_TRUE(dialog);
+        const auto& right = dialog->child<PetListVerticalCenterLight>(StartBreedingDialog::kSelectorRight);
+        ASSERT_GE(right.entries().size(), 2U);
+        EXPECT_EQ(centred(*dialog, StartBreedingDialog::kSelectorLeft), third);
+        // A busy second beast is not offered, and the right list moves on from the left one's first beast.
+        EXPECT_EQ(centred(*dialog, StartBreedingDialog::kSelectorRight),
+                  busy ? right.entries()[1]->getTargetPet() : fourth);
+        EXPECT_TRUE(dialog->isReady());
+        dialog->close();
+        frames();
+        player().removeLastBredPair();
+    }
 }
 
 TEST_F(BreedingDialog, BreedingStartsTheAppointmentWithTheRightBeastAsFirstParentAndCloses) {

@@ -100,10 +100,16 @@ TEST_F(Fusion, TheChosenBaseAndFeederStickOutWholeBesideTheMiddle) {
 TEST_F(Fusion, AcceptingStartsTheRiseAndThenTheFusionWhichClosesTheDialog) {
     const auto dialog = open();
     const auto chosenBase = dialog->basePet();
+    const display::DisplayObject& feederPortrait = *dialog->child(FusePetsTogetherDialog::kFeederPortrait).getDisplay();
+    const double start = feederPortrait.y();
+    EXPECT_GT(start, FusePetsTogetherDialog::kFusionDanceDistance) << "the feeder has room to rise";
     fuseAndAccept(*dialog);
     ASSERT_TRUE(dialog->isAnimating());
     dialog->onAndroidBackButton();
     EXPECT_FALSE(dialog->isClosed()) << "the back key waits for the fusion";
+    frames(FusePetsTogetherDialog::kFusionDanceRest + 2);
+    EXPECT_FALSE(dialog->isClosed()) << "the fusion waits for the rise";
+    EXPECT_LT(feederPortrait.y(), start);
     frames(kDanceFrames);
     EXPECT_TRUE(dialog->isClosed());
     ASSERT_TRUE(fusion()->isScheduled());

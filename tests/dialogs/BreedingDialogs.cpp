@@ -2,6 +2,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/tracked/CrystalDataVO.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/PreviousPetStatsVO.h"
@@ -46,6 +47,28 @@ DRIFTKIN_DIALOG_CASE(SellEgg) {
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
              .info = LocalizationManager::msg("sell_egg_for_lunar", ValueList{egg->calcSellValue()}),
              .eggData = egg});
+}
+
+DRIFTKIN_DIALOG_CASE(CrystalGains) {
+    const auto pet = DialogTable::addPet(10);
+    pet->incCrystalEnhancement(pet->getCrystalEnhancementMax() / 3);
+    auto crystal = make<CrystalDataVO>();
+    crystal->m_Attack = 14;
+    crystal->m_Defense = 9;
+    return HudCreationManager::newPetStatsDialog(*pet, *crystal);
+}
+
+DRIFTKIN_DIALOG_CASE(SellBeast) {
+    const auto pet = DialogTable::addPet(10);
+    return HudCreationManager::confirmationDialogSellPet({}, {.pet = pet});
+}
+
+DRIFTKIN_DIALOG_CASE(SellHatchedBeast) {
+    const auto pet = DialogTable::addPet(1);
+    return HudCreationManager::confirmationDialogSellPetFromIncubation(
+        {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
+             .info = LocalizationManager::msg("sell_pet_for_lunar", ValueList{pet->calcSellValue()}),
+             .pet = pet});
 }
 
 // The breeding dialog lists only beasts that live in habitats; the breeding tests open and picture it.

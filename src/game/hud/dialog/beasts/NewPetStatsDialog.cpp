@@ -1,8 +1,7 @@
 #include "game/hud/dialog/beasts/NewPetStatsDialog.h"
 
-#include <cmath>
-
 #include "engine/objects/Pet.h"
+#include "game/hud/beasts/PetSelectorInfo.h"
 #include "game/hud/common/HudText.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/battle/CombatManager.h"
@@ -52,9 +51,7 @@ void NewPetStatsDialog::updateDisplayInternal() {
     Dialog::updateDisplayInternal();
     const auto level = findChild<HudText>(kCrystalizationLevel);
     if (!level || !m_TargetPet) return;
-    const int most = m_TargetPet->getCrystalEnhancementMax();
-    const int percent =
-        most > 0 ? static_cast<int>(std::floor(100.0 * m_TargetPet->getCrystalEnhancement() / most)) : 0;
+    const int percent = PetSelectorInfoLight::crystalPercentage(*m_TargetPet);
     if (percent != 0) level->setText(std::to_string(percent) + "%");
 }
 

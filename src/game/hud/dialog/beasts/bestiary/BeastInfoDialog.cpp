@@ -5,17 +5,16 @@
 #include "engine/vo/MonsterSkillVO.h"
 #include "game/Globals.h"
 #include "game/hud/HudEvent.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
-#include "managers/sound/SoundManager.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 
 namespace driftkin {
 namespace {
 
-constexpr char kElementSoundPrefix[] = "info_";
 constexpr int kNoShape = -1;
 
 Ref<MonsterSkillVO> skillById(int id) {
@@ -75,8 +74,7 @@ void BeastInfoDialog::initVariablesInternal() {
         if (shape) addVariable(*shape, kValueIndex, kShapeIcons[slot]);
     }
     Dialog::initVariablesInternal();
-    const std::string element = ElementManager::idToName(m_MonsterTag->elementId);
-    if (!element.empty()) SoundManager::play(kElementSoundPrefix + element);
+    PetInfoDialog::playElementSound(ElementManager::idToName(m_MonsterTag->elementId));
 }
 
 int BeastInfoDialog::stageCount() const {
@@ -107,8 +105,9 @@ std::optional<int> BeastInfoDialog::shapeOfSlot(int slot) const {
     if (!skill || skill->m_Actions.empty() || !skill->m_Actions.front()) return std::nullopt;
     const int shape = skill->m_Actions.front()->m_ShapeId;
     if (shape == kNoShape) return std::nullopt;
-    // Only the first column hides a skill that stands for a group of others.
-    const bool groupRuleApplies = slot < 2;
+    // Only the first column hides a skill that stands for a group of others, and its first slot only when it shows the
+    // first evolution's option in place of a base skill.
+    const bool groupRuleApplies = slot == 1 || (slot == 0 && !firstOf(m_MonsterTag->m_Skills));
     if (groupRuleApplies && !skill->m_GroupSkills.empty()) return std::nullopt;
     return shape;
 }
