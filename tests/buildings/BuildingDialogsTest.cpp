@@ -121,6 +121,16 @@ TEST_F(BuildingDialogs, TheLaboratorysItemsStandInTheOrderOfTheFramesThatShowThe
     }
 }
 
+TEST_F(BuildingDialogs, AnIncubatorHoldsOneEggMoreThanItsLevel) {
+    // The incubator's card and its upgrade rows count eggs as the level plus one.
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
+    const auto& upgrades = incubator->getBuildingTag()->upgrades;
+    ASSERT_GT(upgrades.size(), 1U);
+    for (int level = 0; level < std::ssize(upgrades); ++level) {
+        EXPECT_EQ(incubator->getCapacity(level), level + 1) << "level " << level;
+    }
+}
+
 TEST_F(BuildingDialogs, ABuildingOutsideTheTableShowsWoodAndKeepsItsTexts) {
     const auto breeding = addBuilding(BM::kBuildingTypeBreeding);
     const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = breeding});

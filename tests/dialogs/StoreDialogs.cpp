@@ -1,5 +1,6 @@
 #include "dialogs/DialogCase.h"
 #include "game/hud/HudCreationManager.h"
+#include "managers/DialogManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -29,6 +30,12 @@ DRIFTKIN_DIALOG_CASE(PromotionSingle) {
 
 DRIFTKIN_DIALOG_CASE(PromotionVip) {
     return HudCreationManager::promotionDialogVIP();
+}
+
+DRIFTKIN_DIALOG_CASE(StargemThanks) {
+    constexpr int kStargemPouch = 101;
+    HudCreationManager::showStargemThanksDialog(*StoreManager::getItemById(kStargemPouch));
+    return DialogManager::queuedDialogs().back();
 }
 
 DRIFTKIN_DIALOG_CASE(LunarShortfall) {

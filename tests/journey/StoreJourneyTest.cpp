@@ -6,6 +6,7 @@
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
+#include "engine/vo/TimeLengthVO.h"
 #include "game/GameLoader.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
@@ -319,6 +320,28 @@ TEST_F(StoreJourney, DecorationsComeOneAfterAnotherUntilTheirLimit) {
     EXPECT_EQ(Player::player->buildTableCount(kPine), before + 2);
     EXPECT_FALSE(Game::getInstance()->playfield->isPlacementInProgress()) << "no copy beyond the limit";
     EXPECT_EQ(Player::player->currency(), 2800);
+}
+
+TEST_F(StoreJourney, ADecorationWithACooldownComesOnceUntilTheCooldownEnds) {
+    startPlaying();
+    Player::player->setCurrency(3000);
+    constexpr int kPine = 205;
+    const int before = Player::player->buildTableCount(kPine);
+    const auto item = make<StoreItemVO>();
+    item->id = 9206;
+    const auto tile = make<RewardTag>();
+    tile->m_Type = RewardTag::kRewardTypeTile;
+    tile->m_Id = kPine;
+    item->m_Rewards = {tile};
+    item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 100)};
+    item->m_Limit = -1;  // no limit, so that only the cooldown stops the next copy
+    item->m_PurchaseCooldown = make<TimeLengthVO>(0, 0, 1);
+    StoreManager::startPurchaseAsync(*item, {});
+    runFor(500);
+    confirmPlacement();
+    EXPECT_EQ(Player::player->buildTableCount(kPine), before + 1);
+    EXPECT_FALSE(Game::getInstance()->playfield->isPlacementInProgress()) << "no second copy while it cools down";
+    EXPECT_EQ(Player::player->currency(), 2900);
 }
 
 TEST_F(StoreJourney, ADecorationBoughtAndSoldStaysSoldAfterARestart) {

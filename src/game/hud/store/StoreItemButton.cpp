@@ -23,6 +23,7 @@
 #include "managers/store/StoreItemVO.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/tutorial/TutorialTargets.h"
+#include "platform/core/Numbers.h"
 
 namespace driftkin {
 namespace {
@@ -143,7 +144,7 @@ std::string StoreItemButton::lockReason(StoreItemVO& item) {
             if (m_ReasonText) m_ReasonText->setVisible(false);
             showChild(kPlayerReason, true);
             showChild(kPlayerLock, true);
-            const int required = status ? status->reqCount : static_cast<int>(condition->m_Count);
+            const int required = status ? status->reqCount : toInt(condition->m_Count);
             if (const auto text = findChild<HudText>(kPlayerReason)) {
                 text->setText(LocalizationManager::msg("player_level_to_purchase", ValueList{required}));
             }
@@ -154,7 +155,7 @@ std::string StoreItemButton::lockReason(StoreItemVO& item) {
         break;
     }
     const Ref<CostVO> cost = firstCost(item.getCosts());
-    if (cost && cost->m_Type != CostVO::kCostTypeIap && static_cast<int>(cost->value) <= 1) {
+    if (cost && cost->m_Type != CostVO::kCostTypeIap && toInt(cost->value) <= 1) {
         reason = LocalizationManager::msg("max_quantity_to_purchase");
     }
     return reason;
@@ -258,7 +259,7 @@ void StoreItemButton::onItemClick() {
     if (costs.empty()) return;
     if (costs.front()->m_Type == CostVO::kCostTypeCurrency2) {
         HudCreationManager::confirmationDialogUseStarGems(
-            answer, {.stargems = static_cast<int>(costs.front()->value), .info = "infodialog_51_info"});
+            answer, {.stargems = toInt(costs.front()->value), .info = "infodialog_51_info"});
         return;
     }
     if (!StoreManager::hasCosts(costs)) {
@@ -266,7 +267,7 @@ void StoreItemButton::onItemClick() {
         return;
     }
     if (reward && reward->m_Type == RewardTag::kRewardTypeTileGroupUpgrade) {
-        HudCreationManager::confirmationDialogUseLunar(answer, {.lunar = static_cast<int>(costs.front()->value)});
+        HudCreationManager::confirmationDialogUseLunar(answer, {.lunar = toInt(costs.front()->value)});
         return;
     }
     if (reward && reward->m_Type == RewardTag::kRewardTypeBeast) {
@@ -283,7 +284,7 @@ void StoreItemButton::openShortfall(StoreItemVO& item) {
             case CostVO::kCostTypeCurrency:
                 HudCreationManager::insufficientFundsLunarDialog(
                     [self](DialogResult result) { self->completePurchaseItem(result); },
-                    {.lunarAmount = static_cast<int>(cost->value)});
+                    {.lunarAmount = toInt(cost->value)});
                 return;
             case CostVO::kCostTypeCurrency2:
                 HudCreationManager::insufficientFundsStargemsDialog(LocalizationManager::msg("infodialog_20_info"));

@@ -111,7 +111,12 @@ void InsufficientFundsDustDialog::initVariablesInternal() {
     m_DustItem = StoreManager::getBuyDustItem();
 }
 
-void InsufficientFundsDustDialog::onBuyLunarClick() {
+void InsufficientFundsDustDialog::initButtons() {
+    m_AcceptButton = getChildElementByDisplayType<ButtonElement>(kBuyButton);
+    if (m_AcceptButton) m_AcceptButton->addClickFunction(weakly(this, &InsufficientFundsDustDialog::onBuyDustClick));
+}
+
+void InsufficientFundsDustDialog::onBuyDustClick() {
     if (m_RemainingLunar <= 0) {
         answer(kReturnTypeFalse);
         return;

@@ -29,8 +29,9 @@ protected:
     void initVariablesInternal() override;
     void initButtons() override;
     void cleanupInternal() override;
-    virtual void onBuyLunarClick();
+    void onBuyLunarClick();
 
+    /// The missing amount: lunar here, dust in the dust dialog.
     int m_RemainingLunar = 0;
     int m_TotalCost = -1;
     double m_Modifier = 1;
@@ -49,7 +50,8 @@ public:
 
 protected:
     void initVariablesInternal() override;
-    void onBuyLunarClick() override;
+    void initButtons() override;
+    void onBuyDustClick();
 
 private:
     Ref<StoreItemVO> m_DustItem;
