@@ -203,6 +203,34 @@ TEST_F(Crafting, AMaterialTakenOffTheButtonsByARecipeChangeIsOfferedAgain) {
     EXPECT_THAT(dialog->chosenMaterials(), testing::ElementsAre(only));
 }
 
+// A button that a recipe change hides holds nothing, not even the talisman it showed before its last choice: a
+// later selection on another button must not pick that talisman up as a material, and no craft may use it up.
+TEST_F(Crafting, AHiddenButtonGivesNoMaterialToALaterCraft) {
+    TalismanManager::ownRecipe(kEliteRecipe);  // asks for a rare and an uncommon talisman
+    TalismanManager::ownRecipe(kRareRecipe);   // asks for an uncommon one
+    player().setDust(10000);
+    const auto first = giveTalisman(kUncommonRecipe);
+    const auto second = giveTalisman(kUncommonRecipe);
+    const auto dialog = open();
+    ASSERT_EQ(dialog->centredRecipe()->id, kEliteRecipe);
+    chooseFirst(*dialog, 1);
+    chooseFirst(*dialog, 1);  // the other one; the button remembers the one it showed before
+    ASSERT_EQ(dialog->chosenMaterials().size(), 1U);
+
+    nextRecipe(*dialog);
+    ASSERT_EQ(dialog->centredRecipe()->id, kRareRecipe);
+    EXPECT_FALSE(material(*dialog, 1).getDisplay()->visible());
+    EXPECT_FALSE(material(*dialog, 1).chosenTalisman());
+    // A selection that ends without a choice rebuilds the materials from every button.
+    EXPECT_THAT(offered(*dialog, 0), testing::UnorderedElementsAre(first, second));
+    EXPECT_TRUE(dialog->chosenMaterials().empty());
+
+    tap(*dialog, "craftButton");
+    frames(2);
+    EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogSetTalisman>());
+    EXPECT_THAT(player().getTalismansList(), testing::UnorderedElementsAre(first, second));
+}
+
 TEST_F(Crafting, MissingMaterialsGiveANoticeAndNoQuestion) {
     TalismanManager::ownRecipe(kUncommonRecipe);
     player().setDust(1000);

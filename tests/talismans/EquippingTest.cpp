@@ -3,8 +3,10 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/MobyTag.h"
 #include "game/hud/beasts/PetListVerticalCenterLight.h"
+#include "game/hud/beasts/PetSelectorInfo.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/talismans/TalismanEquipDialog.h"
+#include "game/hud/talismans/TalismanScrollCollection.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "talismans/TalismanTest.h"
@@ -131,6 +133,44 @@ TEST_F(Equipping, WithoutAFreeTalismanEquipIsDisabled) {
     tap(*dialog, "EquipButtonMC");
     frames(2);
     EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogSimple>());
+}
+
+// Both lists show their rows whole: the centred row, which sticks out sideways, and the rows that stand in the column.
+TEST_F(Equipping, TheRowsOfBothListsStayInsideTheirWindows) {
+    addPet(7);
+    BM::findHomesForWaywardPets();
+    giveTalisman(kUncommonRecipe);
+    giveTalisman(kCommonRecipe);
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    // Every row is measured where it stands and where it would stand in the column, and one of them sticks out all
+    // the way.
+    constexpr double kProtrusion = 55;  // how far a centred row of either list sticks out
+    const auto expectInside = [](const ScrollCollection& list, const std::vector<Ref<HudElement>>& rows) {
+        const Rect window = list.getMaskRectangle();
+        bool protruding = false;
+        for (const auto& row : rows) {
+            const auto& display = *row->getDisplay();
+            const Rect box = display.getBounds(nullptr);
+            const double inColumn = display.x() * box.width / display.width();
+            protruding |= std::abs(std::abs(display.x()) - kProtrusion) < 0.5;
+            for (const double left : {box.left(), box.left() - inColumn}) {
+                EXPECT_GE(left, window.left() - 0.5) << list.getDisplay()->name();
+                EXPECT_LE(left + box.width, window.right() + 0.5) << list.getDisplay()->name();
+            }
+        }
+        EXPECT_TRUE(protruding) << list.getDisplay()->name();
+    };
+    auto& beasts = dialog->child<PetListVerticalCenterLight>("selectorLeft");
+    std::vector<Ref<HudElement>> entries;
+    for (const auto& entry : beasts.entries()) entries.push_back(entry);
+    expectInside(beasts, entries);
+    auto& talismans = dialog->child<TalismanScrollCollection>("selectorRight");
+    std::vector<Ref<HudElement>> rows;
+    for (const auto& element : talismans.childElements()) {
+        if (refCast<TalismanScrollCollectionObject>(element)) rows.push_back(element);
+    }
+    expectInside(talismans, rows);
 }
 
 }  // namespace
