@@ -72,5 +72,47 @@ TEST_F(Leaderboards, AlliancesRankByTrophiesAndANullOpponentIsNone) {
     EXPECT_TRUE(MPTournamentManager::getTournamentPlayer(6));
 }
 
+TEST_F(Leaderboards, EmptyAbsentAndMalformedRepliesGiveEmptyListsAndStillAnswer) {
+    const auto reply = std::make_shared<ValueList>();
+    server::Registry registry;
+    server::Players::registerTables(registry);
+    server::Sessions::registerTables(registry);
+    server::registerAccounts(registry);
+    server::registerSaves(registry);
+    registry.addHandler("getLeaderboardTopPlayersAndAlliances", [reply](server::Call&) { return *reply; });
+    startServer(std::move(registry));
+    useServer(gameServer().url());
+    logIn();
+
+    const ValueList good =
+        listOf(ValueList{ValueMap{{"player_id", "3"}, {"lunarJacked", "5"}}},
+               ValueList{ValueMap{{"player_id", 4}, {"medals", "100"}}}, ValueList{alliance("High", 90)}, ValueList(),
+               ValueList(), ValueMap{{"epic", ValueList{ValueMap{{"player_id", 6}}}}});
+    struct Case {
+        const char* what;
+        ValueList reply;
+        std::size_t players;
+    };
+    const std::vector<Case> cases{
+        {"good, numbers as text", good, 1},
+        {"empty lists", listOf(ValueList(), ValueList(), ValueList(), ValueList(), ValueList(), ValueMap()), 0},
+        {"absent", {}, 0},
+        {"malformed", listOf("top", 5, ValueMap{{"x", 1}}, Value(), "none", ValueList{1, 2}), 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        *reply = each.reply;
+        bool refreshed = false;
+        LeaderboardManager::refreshLeaderboardData([&] { refreshed = true; });
+        settle();
+        EXPECT_TRUE(refreshed);
+        EXPECT_EQ(LeaderboardManager::s_TopPlayersLunarJack.size(), each.players);
+        EXPECT_EQ(LeaderboardManager::getTopPlayersByMedals().size(), each.players);
+        EXPECT_EQ(LeaderboardManager::s_TopAlliancesMedals.size(), each.players);
+        EXPECT_EQ(LeaderboardManager::s_TopEpicPlayers.size(), each.players);
+        EXPECT_TRUE(LeaderboardManager::s_TopCommonPlayers.empty());
+    }
+}
+
 }  // namespace
 }  // namespace driftkin
