@@ -1,5 +1,7 @@
 // Tiles: footprints, art, gates, switches and the spots of a habitat's beasts.
 
+#include <cmath>
+
 #include "engine/models/Model.h"
 #include "engine/objects/TileDeco.h"
 #include "engine/vo/CostVO.h"
@@ -197,6 +199,24 @@ TEST_F(Tiles, ASecondCleanupChangesNothing) {
     EXPECT_THAT(shed->models, IsEmpty());
     shed->cleanup();
     EXPECT_FALSE(shed->m_Model);
+}
+
+TEST_F(Tiles, BubblesOverATileWhoseArtHasNotArrivedStandAtAPlace) {
+    const Ref<Tile> farm = tile(tileTag(2, 2, {"idle"}));
+    ASSERT_TRUE(std::isnan(farm->height()));
+    farm->setInfosByFilename({"collectible_pet", "collectible_egg"});
+    // The probe joins the container that holds the bubbles.
+    const Ref<scene::Container> probe = make<scene::Container>();
+    farm->addHudOverlay(*probe);
+    ASSERT_TRUE(probe->parent());
+    ASSERT_EQ(probe->parent()->numChildren(), 5);
+    for (int k = 0; k < 4; ++k) {
+        const Ref<scene::DisplayObject> bubble = probe->parent()->getChildAt(k);
+        EXPECT_TRUE(std::isfinite(bubble->x()) && std::isfinite(bubble->y())) << k;
+    }
+    farm->removeHudOverlay(*probe);
+    farm->setInfosByFilename({});
+    farm->cleanup();
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/events/MouseEvent.h"
 #include "engine/models/Model.h"
 #include "engine/models/ModelManager.h"
@@ -85,6 +87,9 @@ void Tile::layoutInfos() {
     const int size = toInt(kTileInfoWidth * s);
     int x = toInt(-total / 2.0);
     const std::string buildingType = m_BuildingTag ? m_BuildingTag->type : std::string();
+    // A tile whose art has not arrived has no size yet; its bubbles then stand at its foot until the art lays them
+    // out again, rather than nowhere.
+    const double tileHeight = std::isnan(height()) ? 0 : height();
     for (int k = 0; k < count; ++k) {
         const Ref<Model>& icon = m_InfoModels[k];
         const Ref<Model> backdrop = k < int(m_InfoBkgds.size()) ? m_InfoBkgds[k] : nullptr;
@@ -95,10 +100,10 @@ void Tile::layoutInfos() {
         // Each bubble is centred on its point. Every picture here hangs from its top-left corner (the forge's loot
         // pictures are no different from the others), so each one stands half its box up and to the left.
         const double centreX = x;
-        double centreY = -kIconRaise * height();
+        double centreY = -kIconRaise * tileHeight;
         x = toInt(x + size);
         x = toInt(x + kTileInfoSpacing * s);
-        if (buildingType == kBuildingArena) centreY += height() / 4;
+        if (buildingType == kBuildingArena) centreY += tileHeight / 4;
         const double iconBox = size * kIconSizeRatio;
         const double iconX = centreX - iconBox / 2;
         const double iconY = centreY - iconBox / 2;
