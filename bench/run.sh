@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Runs the benchmarks on the release build and prints the table of speed and memory with what this machine measured.
+# The game plays in a real window on a virtual X server at 1024 x 768 with software GL. Everything it writes goes to
+# build/release/bench/. Run from the project's root: bench/run.sh (--no-build to use the build as it stands).
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")/.."
+
+build=yes
+[ "${1:-}" = --no-build ] && build=no
+if [ $build = yes ]; then
+    cmake --preset release >/dev/null
+    cmake --build build/release -j4 --target driftkin driftkin-server battle_bench content >/dev/null
+fi
+
+game=build/release/bin/driftkin
+out=build/release/bench
+rm -rf "$out"
+mkdir -p "$out"
+data=$out/data
+database=$data/server/server.sqlite
+
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+game_pid=
+trap 'kill "$game_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$display SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+
+rows() {
+    python3 - "$database" <<'EOF'
+import sqlite3, sys
+try:
+    db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
+    print(db.execute("select count(*) from save_rows").fetchone()[0])
+except sqlite3.Error:
+    print(0)
+EOF
+}
+
+start_game() {
+    "$game" --data-dir "$data" --size 1024x768 >>"$out/game.log" 2>&1 &
+    game_pid=$!
+}
+
+stop_game() {
+    kill -TERM "$game_pid"
+    for _ in $(seq 40); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.25
+    done
+    wait "$game_pid" || true
+}
+
+click() {
+    xdotool mousemove "$1" "$2" mousedown 1
+    sleep 0.15
+    xdotool mouseup 1
+    sleep "${3:-1}"
+}
+
+# The share of pixels that differ from a picture by more than a tenth of the colour range.
+differs_from() {
+    import -window root "$out/now.png"
+    compare -fuzz 10% -metric AE "$1" "$out/now.png" null: 2>&1 | awk '{printf "%.4f", $1 / (1024 * 768)}'
+}
+
+# CPU seconds the game has used so far.
+cpu_seconds() {
+    awk -v hz="$(getconf CLK_TCK)" '{print ($14 + $15) / hz}' "/proc/$game_pid/stat"
+}
+
+# The share of one core used over the next ten seconds.
+cpu_share() {
+    local before after
+    before=$(cpu_seconds)
+    sleep 10
+    after=$(cpu_seconds)
+    awk -v a="$before" -v b="$after" 'BEGIN {printf "%.0f %%", (b - a) * 10}'
+}
+
+# A new player through the welcome and the starter choice, as the real game plays it, then home.
+start_game
+for _ in $(seq 120); do
+    [ "$(rows)" -gt 0 ] && break
+    sleep 0.5
+done
+sleep 3
+click 512 602 2
+click 192 558
+click 512 668 4
+stop_game
+
+# The returning player: a first launch settles and is pictured; the timed launch waits for that picture.
+start_game
+sleep 12
+import -window root "$out/homeworld.png"
+stop_game
+
+launch_start=$(date +%s.%N)
+start_game
+launch_end=
+for _ in $(seq 600); do
+    if awk -v d="$(differs_from "$out/homeworld.png")" 'BEGIN {exit !(d < 0.02)}'; then
+        launch_end=$(date +%s.%N)
+        break
+    fi
+done
+if [ -n "$launch_end" ]; then
+    launch=$(awk -v a="$launch_start" -v b="$launch_end" 'BEGIN {printf "%.2f s", b - a}')
+else
+    launch="the homeworld's picture never came back"
+fi
+sleep 5
+memory=$(awk '/VmRSS/ {printf "%.0f MiB", $2 / 1024}' "/proc/$game_pid/status")
+idle=$(cpu_share)
+window=$(xdotool search --name '^Driftkin$' | head -1)
+xdotool windowminimize "$window"
+sleep 1
+if xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic; then
+    minimised=$(cpu_share)
+else
+    minimised="not measured: no window manager iconifies the window"
+fi
+stop_game
+
+# The battle simulation alone, with no drawing.
+build/release/bin/battle_bench --benchmark_filter=sixAgainstSix --benchmark_format=json >"$out/battle.json" 2>/dev/null
+battle=$(python3 - "$out/battle.json" <<'EOF'
+import json, sys
+run = json.load(open(sys.argv[1]))["benchmarks"][0]
+print(f"{1e6 / run['ticks']:.1f} us a battle tick ({run['ticks'] / 1000:.0f} thousand a second), "
+      f"{run['real_time'] / 1e6:.1f} ms a whole battle")
+EOF
+)
+
+cat <<EOF
+| what | must reach | measured |
+|---|---|---|
+| launch to a playable homeworld, returning player | 1.2 s | $launch (homeworld of a new player) |
+| resident memory on a full homeworld | 200 MiB | $memory (homeworld of a new player, one beast) |
+| 99th-percentile frame: panning a full homeworld, six against six at top speed, flinging a list of 200 beasts | 16 ms each | not measured |
+| the game's own work in such a frame, without drawing | 2 ms | six against six: $battle |
+| opening any dialog, to its first frame | 50 ms | not measured |
+| CPU while the homeworld idles; while minimised | one core; 2 % of one | $idle; $minimised |
+| the standalone server with 500 players saving every 2.5 s, on loopback | 99 % of replies within 50 ms | not measured |
+| clean build on 8 cores: dev; release | 4 minutes; 8 minutes | by hand, see docs/performance.md |
+EOF
