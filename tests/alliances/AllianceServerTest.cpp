@@ -107,8 +107,8 @@ TEST_F(AllianceServer, RefreshRepliesChangeThePlayersAllianceOnlyWhenTheySucceed
     EXPECT_EQ(AllianceManager::playerAllianceRefreshTime, 900);
     ASSERT_TRUE(AllianceManager::getPlayerAllianceMember(5));
     EXPECT_EQ(AllianceManager::getPlayerAllianceMember(5)->name, "anonymous");
-    EXPECT_EQ(save().lastAllianceId(), kAllianceId);
-    EXPECT_EQ(save().lastAllianceRank(), kCaptain);
+    EXPECT_EQ(save().getLastAllianceId(), kAllianceId);
+    EXPECT_EQ(save().getLastAllianceRank(), kCaptain);
     EXPECT_EQ(*m_RefreshEvents, 1);
 
     // A failed reply and one that is no object change nothing and announce nothing.
@@ -116,7 +116,7 @@ TEST_F(AllianceServer, RefreshRepliesChangeThePlayersAllianceOnlyWhenTheySucceed
         *m_Refresh = reply.isNull() ? ValueList() : listOf(reply);
         refresh();
         EXPECT_TRUE(AllianceManager::isInAlliance());
-        EXPECT_EQ(save().lastAllianceId(), kAllianceId);
+        EXPECT_EQ(save().getLastAllianceId(), kAllianceId);
     }
     EXPECT_EQ(*m_RefreshEvents, 1);
 
@@ -125,7 +125,7 @@ TEST_F(AllianceServer, RefreshRepliesChangeThePlayersAllianceOnlyWhenTheySucceed
     refresh();
     EXPECT_FALSE(AllianceManager::isInAlliance());
     EXPECT_EQ(AllianceManager::playerAlliance, nullptr);
-    EXPECT_EQ(save().lastAllianceRank(), 6);
+    EXPECT_EQ(save().getLastAllianceRank(), 6);
     EXPECT_THAT(*m_AllianceAsked, ElementsAre(kAllianceId));
 }
 

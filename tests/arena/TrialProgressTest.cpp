@@ -63,7 +63,7 @@ TEST_F(TrialProgress, ChallengesOpenInOrderAndHardOpensOnceTheLastIsBeaten) {
 
     Manager::completeChallenge(challenge(kFirst));
     ASSERT_TRUE(player().getTournamentData(kLadder));
-    EXPECT_EQ(player().getTournamentData(kLadder)->normalIndex(), 1);
+    EXPECT_EQ(player().getTournamentData(kLadder)->getNormalIndex(), 1);
     EXPECT_TRUE(Manager::isChallengeComplete(challenge(kFirst)));
     EXPECT_TRUE(Manager::canBattleChallenge(challenge(kLast)));
     EXPECT_TRUE(Manager::getRewardsForDifficulty(challenge(kFirst), 1).empty()) << "rewards come once";
@@ -75,7 +75,7 @@ TEST_F(TrialProgress, ChallengesOpenInOrderAndHardOpensOnceTheLastIsBeaten) {
     EXPECT_TRUE(noticeOpened()) << "hard is announced";
     Manager::completeChallenge(challenge(kLast));
     Manager::completeChallenge(challenge(kFirst));
-    EXPECT_EQ(player().getTournamentData(kLadder)->normalIndex(), 2) << "an earlier win takes nothing back";
+    EXPECT_EQ(player().getTournamentData(kLadder)->getNormalIndex(), 2) << "an earlier win takes nothing back";
     EXPECT_FALSE(noticeOpened()) << "only once";
 
     EXPECT_TRUE(Manager::canBattleChallenge(challenge(kFirst), 2));
@@ -83,7 +83,7 @@ TEST_F(TrialProgress, ChallengesOpenInOrderAndHardOpensOnceTheLastIsBeaten) {
     EXPECT_EQ(Manager::getRewardsForDifficulty(challenge(kFirst), 2).size(), 2U);
     Manager::completeChallenge(challenge(kFirst), 2);
     Manager::completeChallenge(challenge(kLast), 2);
-    EXPECT_EQ(player().getTournamentData(kLadder)->hardIndex(), 2);
+    EXPECT_EQ(player().getTournamentData(kLadder)->getHardIndex(), 2);
     EXPECT_FALSE(noticeOpened()) << "winning on hard announces nothing";
     takeProblems();
 }

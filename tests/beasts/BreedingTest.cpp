@@ -83,9 +83,9 @@ TEST_F(Breeding, AnEggLivesInItsRecordAndSellsForAtLeastOne) {
     EXPECT_EQ(egg->calcSellValue(), 1);
     egg->setMonsterId(species(kLegendary)->id);
     EXPECT_EQ(egg->calcSellValue(), 11);
-    EXPECT_EQ(stored->monsterId(), species(kLegendary)->id);
+    EXPECT_EQ(stored->getMonsterId(), species(kLegendary)->id);
     egg->reset();
-    EXPECT_EQ(stored->monsterId(), -1);
+    EXPECT_EQ(stored->getMonsterId(), -1);
 }
 
 TEST_F(Breeding, ACrystalWritesThroughOnlyWhileBound) {
@@ -99,7 +99,7 @@ TEST_F(Breeding, ACrystalWritesThroughOnlyWhileBound) {
     CrystalDataVO::newCopyFromSaveData(*stored)->reset();
     crystal->setSaveData(nullptr);
     crystal->setAttack(9);
-    EXPECT_EQ(stored->attack(), 3);
+    EXPECT_EQ(stored->getAttack(), 3);
     EXPECT_EQ(crystal->getDefense(), 4);
 }
 

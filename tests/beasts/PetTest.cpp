@@ -107,7 +107,7 @@ TEST_F(OwnedBeast, ReachingTheTopLevelIsAnnouncedAndRaisesProduction) {
 
     pet->train();
     EXPECT_THAT(log->types, ElementsAre("EVENT_PET_LEVEL_UP", "petLevelChanged", "petXpChanged"));
-    EXPECT_THAT((std::array{stored->level(), stored->trainingXp(), pet->trainingXp()}), ElementsAre(25, 0, 4));
+    EXPECT_THAT((std::array{stored->getLevel(), stored->getTrainingXp(), pet->trainingXp()}), ElementsAre(25, 0, 4));
     EXPECT_EQ(pet->canTrain(), Pet::kPetStatusMaxLevel);
     EXPECT_EQ(Player::player->getTotalPetsReachedMaxLevel(0), 1);
     EXPECT_EQ(pet->lunarProductionPerHour(), 545);

@@ -442,12 +442,12 @@ TEST_F(Buildings, AnItemUpgradeCompletesByItselfAndStopsAtLevelFour) {
               BM::kAppointmentErrorNone);
     BM::speedUpAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, 0);
     BM::checkTileUpdates();
-    EXPECT_EQ(level->upgradeLevel(), 4);
+    EXPECT_EQ(level->getUpgradeLevel(), 4);
     BM::scheduleAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, BM::kAppointmentSlotIdle,
                             {.lootId = lootId, .flags = BM::kSchedulingFlagIgnoreCosts});
     BM::speedUpAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, 0);
     BM::checkTileUpdates();
-    EXPECT_EQ(level->upgradeLevel(), 4);
+    EXPECT_EQ(level->getUpgradeLevel(), 4);
 }
 
 TEST_F(Buildings, BeastsWithoutAHomeFillTheHabitatsFirstThenTheCryoVault) {

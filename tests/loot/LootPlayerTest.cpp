@@ -106,10 +106,10 @@ TEST_F(LootPlayer, ARecipeStatusOnlyRises) {
 
     TalismanManager::ownRecipe(kCommonRecipe);
     EXPECT_TRUE(TalismanManager::doesOwnRecipe(kCommonRecipe));
-    EXPECT_EQ(player().getItemRecipeProgress(kCommonRecipe)->state(), TalismanManager::kStatusOwnedButNotSeen);
+    EXPECT_EQ(player().getItemRecipeProgress(kCommonRecipe)->getState(), TalismanManager::kStatusOwnedButNotSeen);
     TalismanManager::forceSetRecipeStatus(kCommonRecipe, TalismanManager::kStatusLocked);
     TalismanManager::setSeenRecipe(kCommonRecipe);
-    EXPECT_EQ(player().getItemRecipeProgress(kCommonRecipe)->state(), TalismanManager::kStatusOwned);
+    EXPECT_EQ(player().getItemRecipeProgress(kCommonRecipe)->getState(), TalismanManager::kStatusOwned);
 
     // The content has one common recipe, and it is owned now.
     EXPECT_FALSE(TalismanManager::getNewRandomRecipeTagByRarity(kCommonRarity));
@@ -143,7 +143,7 @@ TEST_F(LootPlayer, ATalismanMadeWithItsRecordsIsStored) {
     const Ref<TalismanDataVO> talisman = TalismanManager::createTalismanDataFromRecipe(kLegendaryRecipe, true);
     ASSERT_TRUE(talisman->getSaveData());
     EXPECT_GE(talisman->getIndex(), 0);
-    EXPECT_EQ(talisman->getSaveData()->recipeId(), kLegendaryRecipe);
+    EXPECT_EQ(talisman->getSaveData()->getRecipeId(), kLegendaryRecipe);
     EXPECT_EQ(talisman->getSaveData()->m_TalismanCrystals.length(), 3);
     // The caller adds it to the player's list.
     EXPECT_TRUE(TalismanManager::getTalismans().empty());

@@ -43,7 +43,7 @@ TEST_F(TalismanRecords, ASlotStoredWithoutPowerPassesItWhole) {
     const auto talisman = make<TalismanDataVO>(record);
     ASSERT_EQ(talisman->m_CrystalSlots.size(), 1U);
     EXPECT_EQ(talisman->m_CrystalSlots.front()->m_PercentPower, 100);
-    EXPECT_EQ(stored->percentPower(), 100);
+    EXPECT_EQ(stored->getPercentPower(), 100);
     // A slot that never had a record starts whole too.
     EXPECT_EQ(make<TalismanCrystalDataVO>()->m_PercentPower, 100);
     EXPECT_FALSE(make<TalismanCrystalDataVO>()->m_CrystalData->isValid());
@@ -98,13 +98,13 @@ TEST_F(TalismanRecords, AStoredSlotKeepsItsCrystalAndWritesThrough) {
     prismatic->createSaveData(*record);
     ASSERT_EQ(record->m_TalismanCrystals.length(), 1);
     const Ref<TalismanCrystalSaveData> stored = record->m_TalismanCrystals[0];
-    EXPECT_EQ(std::tuple(stored->type(), stored->percentPower(), stored->m_Crystal->attack()),
+    EXPECT_EQ(std::tuple(stored->getType(), stored->getPercentPower(), stored->m_Crystal->getAttack()),
               std::tuple(TalismanManager::kCrystalTypePrismatic, 70, 5));
     prismatic->m_CrystalData->setDefense(11);
     prismatic->setPercentPower(80);
-    EXPECT_EQ(std::tuple(stored->m_Crystal->defense(), stored->percentPower()), std::tuple(11, 80));
+    EXPECT_EQ(std::tuple(stored->m_Crystal->getDefense(), stored->getPercentPower()), std::tuple(11, 80));
     prismatic->resetCrystalData();
-    EXPECT_EQ(stored->m_Crystal->elementId(), -1);
+    EXPECT_EQ(stored->m_Crystal->getElementId(), -1);
 }
 
 TEST_F(TalismanRecords, ARewardRecordCarriesOnlyATalismanWithoutSlots) {
@@ -112,7 +112,7 @@ TEST_F(TalismanRecords, ARewardRecordCarriesOnlyATalismanWithoutSlots) {
     const auto plain = make<TalismanDataVO>();
     plain->m_RecipeId = 5001;
     plain->copyToSaveData(*record);
-    EXPECT_EQ(record->recipeId(), 5001);
+    EXPECT_EQ(record->getRecipeId(), 5001);
     EXPECT_EQ(TalismanDataVO::newCopyFromSaveData(*record)->m_RecipeId, 5001);
     EXPECT_FALSE(plain->canAddCrystals());
     EXPECT_EQ(plain->describeFirstSlot() + plain->describeThirdSlotDescription(), "");
@@ -122,7 +122,7 @@ TEST_F(TalismanRecords, ARewardRecordCarriesOnlyATalismanWithoutSlots) {
     withSlot->m_RecipeId = 5004;
     withSlot->setTalismanCrystalData(*slot(TalismanManager::kCrystalTypePower));
     EXPECT_THROW(withSlot->copyToSaveData(*record), std::logic_error);
-    EXPECT_EQ(record->recipeId(), 5004);
+    EXPECT_EQ(record->getRecipeId(), 5004);
     record->m_TalismanCrystals.add();
     EXPECT_THROW(TalismanDataVO::newCopyFromSaveData(*record), std::logic_error);
 }

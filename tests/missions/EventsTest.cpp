@@ -90,7 +90,7 @@ TEST_F(SpecialEvents, AGoodwillGiftIsGivenOnceAndLunarSpentIsPaidBack) {
                                                           ValueMap{{"id", 2}, {"event", 5}, {"value", 0.1}})}});
     SpecialEventsManager::onRefreshSpecialEventsComplete(both);
     ASSERT_EQ(save().m_RewardGifts.values().size(), 1U);
-    EXPECT_EQ(save().m_RewardGifts.values()[0]->giverName(), "driftkin_hq");
+    EXPECT_EQ(save().m_RewardGifts.values()[0]->getGiverName(), "driftkin_hq");
 
     for (const int spent : {25, 30}) {
         player().dispatchEvent(CustomEvent(
@@ -99,13 +99,13 @@ TEST_F(SpecialEvents, AGoodwillGiftIsGivenOnceAndLunarSpentIsPaidBack) {
     }
     player().dispatchEvent(CustomEvent(Player::EVENT_GAME_VAR_CHANGE,
                                        EventPayload{.varName = Player::GAME_VAR_CURRENCY, .changeCount = 40}));
-    EXPECT_EQ(player().getSpecialEventSaveData(2)->data(), "55");
+    EXPECT_EQ(player().getSpecialEventSaveData(2)->getData(), "55");
 
     SpecialEventsManager::onRefreshSpecialEventsComplete(both);
     EXPECT_EQ(save().m_RewardGifts.values().size(), 1U) << "still running: nothing more";
     SpecialEventsManager::onRefreshSpecialEventsComplete(reply(true, {}));
     ASSERT_EQ(save().m_RewardGifts.values().size(), 2U);
-    EXPECT_EQ(save().m_RewardGifts.values()[1]->m_Reward->val(), 6);
+    EXPECT_EQ(save().m_RewardGifts.values()[1]->m_Reward->getVal(), 6);
     EXPECT_TRUE(player().getSpecialEventSaveDatas().empty());
 }
 

@@ -41,7 +41,7 @@ protected:
             condition->m_Count = level;
             item->m_Conditions.push_back(condition);
             m_Changed.push_back(item);
-            if (!save().m_StoreItems.find([&](const auto& record) { return record.storeItemId() == id; })) {
+            if (!save().m_StoreItems.find([&](const auto& record) { return record.getStoreItemId() == id; })) {
                 save().m_StoreItems.add()->setStoreItemId(id);
             }
         }

@@ -54,9 +54,9 @@ TEST_F(Tutorial, StepsWhoseEndsHoldCompleteInOneCall) {
     const auto finished = EventLog::of(player(), Player::kEventFinishTutorial);
     TutorialManager::onGameLoadComplete();
     EXPECT_THAT(finished->ids(), ElementsAre(10, 20));
-    EXPECT_EQ(save().tutorialIndex(), 2);
-    EXPECT_EQ(save().tutorialId(), 30);
-    EXPECT_EQ(save().tutorialLastId(), 30);
+    EXPECT_EQ(save().getTutorialIndex(), 2);
+    EXPECT_EQ(save().getTutorialId(), 30);
+    EXPECT_EQ(save().getTutorialLastId(), 30);
     EXPECT_TRUE(TutorialManager::tutorialStarted(30));
     EXPECT_FALSE(TutorialManager::tutorialComplete(30));
     EXPECT_FALSE(TutorialManager::finishedTutorial());
@@ -72,7 +72,7 @@ TEST_F(Tutorial, ACompletedStepCannotStartAgain) {
     const auto started = EventLog::of(player(), Player::kEventStartTutorial);
     TutorialManager::startTutorial(10);
     EXPECT_EQ(started->count(), 0);
-    EXPECT_EQ(save().tutorialIndex(), 1);
+    EXPECT_EQ(save().getTutorialIndex(), 1);
 }
 
 TEST_F(Tutorial, AppendedStepsReopenAFinishedTutorial) {
@@ -82,8 +82,8 @@ TEST_F(Tutorial, AppendedStepsReopenAFinishedTutorial) {
     save().setTutorialLastId(20);
     save().setLevel(1);
     TutorialManager::onGameLoadComplete();
-    EXPECT_EQ(save().tutorialIndex(), 2);
-    EXPECT_EQ(save().tutorialId(), 30);
+    EXPECT_EQ(save().getTutorialIndex(), 2);
+    EXPECT_EQ(save().getTutorialId(), 30);
     EXPECT_EQ(TutorialManager::currentTutorialId(), 30);
 }
 

@@ -39,7 +39,7 @@ TEST_F(MainPlayer, OnlyTheFirstLoadOfTheOwnAccountIsSeeded) {
     loadPlayer();
     EXPECT_TRUE(player().m_FirstSession);
     EXPECT_EQ(player().getCurrency2(), 25);
-    EXPECT_EQ(save().m_PlayerStatsSaveData->totalCurrency2Earned(), 25);
+    EXPECT_EQ(save().m_PlayerStatsSaveData->getTotalCurrency2Earned(), 25);
     EXPECT_EQ(player().planetPos, (IsoVec{-7, -5, 0}));
     EXPECT_EQ(loadOtherPlayer(8)->getCurrency2(), -1);
 
@@ -74,7 +74,7 @@ TEST_F(MainPlayer, LoadingRepairsADamagedSave) {
     EXPECT_FALSE(player().getStoreItemData(-1));
     EXPECT_EQ(player().getBattleStyle(), Player::kBattleStyleNormal);
     EXPECT_EQ(player().getMedals(), 0);
-    EXPECT_EQ(save().pvpMedalRisk(), 0);
+    EXPECT_EQ(save().getPvpMedalRisk(), 0);
 
     player().setHomeworldExpansion(45);
     EXPECT_THAT(save().m_ExpansionStoreItemIds.values(), testing::IsSupersetOf({31, 45}));
@@ -102,7 +102,7 @@ TEST_F(MainPlayer, AReloadKeepsListenersAndRewardsWorking) {
     // window, which a big spender who has not bought for long finds open.
     save().m_PlayerStatsSaveData->setUsdBought(60);
     wait(2min);
-    EXPECT_EQ(save().lastPlayTime(), now());
+    EXPECT_EQ(save().getLastPlayTime(), now());
     EXPECT_TRUE(StoreManager::getVipPromotionUnderway());
 }
 
@@ -113,8 +113,8 @@ TEST_F(MainPlayer, StargemsAreTotalledByTheirSource) {
     player().adjustGameVar("currency2", 3, "mission");
     player().adjustGameVar("currency2", -7, "speed up");
     const PlayerStatsSaveData& stats = *save().m_PlayerStatsSaveData;
-    EXPECT_THAT((std::array{stats.totalCurrency2Bought(), stats.totalCurrency2Crm(), stats.totalCurrency2Earned(),
-                            stats.totalCurrency2Spent()}),
+    EXPECT_THAT((std::array{stats.getTotalCurrency2Bought(), stats.getTotalCurrency2Crm(),
+                            stats.getTotalCurrency2Earned(), stats.getTotalCurrency2Spent()}),
                 ElementsAre(100, 20, 3, 7));
 }
 
@@ -139,7 +139,7 @@ TEST_F(MainPlayer, EachLoadCountsASessionAndADayOnlyAfterAWholeDayAway) {
         EXPECT_EQ(player().getConsecutiveDaysPlayed(), c.consecutiveDays) << c.away;
     }
     EXPECT_EQ(loadOtherPlayer(8)->getTotalLogins(), 1);
-    EXPECT_EQ(save().m_PlayerStatsSaveData->lastServerTime(), 0U);
+    EXPECT_EQ(save().m_PlayerStatsSaveData->getLastServerTime(), 0U);
 }
 
 TEST_F(MainPlayer, ARandomCrystalLeavesItsDefinitionRandom) {
@@ -290,7 +290,7 @@ TEST_F(MainPlayer, ARemovedBuildingLeavesNoRecord) {
     EXPECT_EQ(player().buildingTable.size(), 1U);
     EXPECT_EQ(save().m_Tiles.length(), 1);
     ASSERT_EQ(save().m_BuildingTable.length(), 1);
-    EXPECT_EQ(save().m_BuildingTable[0]->luid(), forge->luid());
+    EXPECT_EQ(save().m_BuildingTable[0]->getLuid(), forge->luid());
 }
 
 TEST_F(MainPlayer, AGrantedUpgradeIsFreeAndMayComeFinished) {
@@ -315,7 +315,7 @@ TEST_F(MainPlayer, OnlyTheSixStrongestOfARarityCount) {
     EXPECT_FALSE(player().isTopBeast(*weakest, 6));
     EXPECT_TRUE(player().isTopBeast(*weakest, 7));
     wait(2min);
-    EXPECT_EQ(save().topMonsterPower(), 2 * sum);
+    EXPECT_EQ(save().getTopMonsterPower(), 2 * sum);
 }
 
 }  // namespace

@@ -241,8 +241,8 @@ TEST_F(PlayerArithmetic, OnlyANewPlanetForgetsWhereThePlayerStood) {
     player->setActivePlanet(3);
     player->planetLUID = 40;
     player->setActivePlanet(Player::kHomeLevelId);
-    EXPECT_EQ(save->planetId(), Player::kHomeLevelId);
-    EXPECT_EQ(save->activePlanetId(), 3);
+    EXPECT_EQ(save->getPlanetId(), Player::kHomeLevelId);
+    EXPECT_EQ(save->getActivePlanetId(), 3);
     player->setActivePlanet(3);
     EXPECT_EQ(player->planetLUID, 40);
     player->setActivePlanet(4);

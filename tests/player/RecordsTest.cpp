@@ -34,7 +34,7 @@ TEST_F(PlayerRecords, ABeastThatMovesOrGoesLeavesItsSlotInTheSaveToo) {
     player().setPartySlot(9, index);
     player().setPartySlot(0, index, Player::kPartyIdChallenge);
     EXPECT_THAT(save().m_Party.values(), ElementsAre(-1, -1, -1, -1, -1, index));
-    EXPECT_EQ(save().partyLength(), 1);
+    EXPECT_EQ(save().getPartyLength(), 1);
 
     const int lunar = player().currency() + pet->calcSellValue();
     player().sellPet(*pet);
@@ -103,7 +103,7 @@ TEST_F(PlayerRecords, AFreedEggEntryIsUsedAgain) {
     player().removeEggFromBattleEggQueue(*middle);
     EXPECT_EQ(player().addEggToBattleEggQueue(66), middle);
     EXPECT_EQ(player().getFirstEggData(), last);
-    EXPECT_EQ(save().m_BattleEggQueue[1]->monsterId(), 66);
+    EXPECT_EQ(save().m_BattleEggQueue[1]->getMonsterId(), 66);
 }
 
 TEST_F(PlayerRecords, StarsAreTheBitsOfTheMasksOfBattlesWon) {
@@ -201,18 +201,18 @@ TEST_F(PlayerRecords, StargemsSpentInTheTutorialComeBackOnceAsEarned) {
     player().setCurrency2(100);
     player().adjustGameVar("currency2", -20, "test");
     player().adjustGameVar("currency2", -30, "test");
-    EXPECT_EQ(save().tutorialStargems(), 50);
+    EXPECT_EQ(save().getTutorialStargems(), 50);
 
     player().returnTutorialStargems();
     const PlayerStatsSaveData& stats = *save().m_PlayerStatsSaveData;
     EXPECT_EQ(player().getCurrency2(), 100);
-    EXPECT_EQ(save().tutorialStargems(), 0);
-    EXPECT_EQ(stats.totalCurrency2Earned(), 100);
-    EXPECT_EQ(stats.totalCurrency2Spent(), 0);
+    EXPECT_EQ(save().getTutorialStargems(), 0);
+    EXPECT_EQ(stats.getTotalCurrency2Earned(), 100);
+    EXPECT_EQ(stats.getTotalCurrency2Spent(), 0);
 
     TutorialManager::debugCompleteTutorial();
     player().adjustGameVar("currency2", -10, "test");
-    EXPECT_EQ(save().tutorialStargems(), 0) << "spending after the tutorial is not set aside";
+    EXPECT_EQ(save().getTutorialStargems(), 0) << "spending after the tutorial is not set aside";
 }
 
 TEST_F(PlayerRecords, TheDailyBonusIsOfferedTwentyThreeHoursAfterTheLastClaim) {

@@ -62,12 +62,12 @@ TEST_F(Loading, AnUploadedTreeComesBackEvenWithChildrenFirst) {
     SaveDataManager::onIo2LoadComplete([&] { ++completions; }, listOf(ValueMap(), rows, kPlayerId));
 
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(save->fuelSts(), 4000000000);
+    EXPECT_EQ(save->getFuelSts(), 4000000000);
     EXPECT_THAT(save->m_IapSaveData->m_FinalizedTransactions.values(), ElementsAre("order-1"));
     EXPECT_THAT(save->m_Pets[0]->m_EvolutionSkillOptions.values(), ElementsAre("", "b", ""));
     const Ref<AppointmentSaveData> loaded = save->m_BuildingTable[0]->m_AppointmentDatas[0];
-    EXPECT_EQ(loaded->duration(), 0.5);
-    EXPECT_EQ(loaded->m_EggData->monsterId(), 31);
+    EXPECT_EQ(loaded->getDuration(), 0.5);
+    EXPECT_EQ(loaded->m_EggData->getMonsterId(), 31);
     EXPECT_THAT(upload(), IsEmpty());
 
     loaded->m_EggData->setLootId(2);
@@ -88,9 +88,9 @@ TEST_F(Loading, StoredValuesTakeTheTypesOfTheirFields) {
                             row("7/iapSaveData/itemIds", listOf("1500000000", 3)))),
                 IsEmpty());
 
-    EXPECT_EQ(save->level(), 2);
-    EXPECT_EQ(save->fuelUpgrade(), 4294967295);
-    EXPECT_EQ(save->shieldEndTime(), 1767614400);
+    EXPECT_EQ(save->getLevel(), 2);
+    EXPECT_EQ(save->getFuelUpgrade(), 4294967295);
+    EXPECT_EQ(save->getShieldEndTime(), 1767614400);
     EXPECT_THAT(save->m_Party.values(), ElementsAre(1, 2, 3, 4, 5, 6));
     EXPECT_EQ(save->m_RemovedTileLuids.indexOf(1073741825), 0);
     // Numbers above one billion travel as text, and come back as numbers.
@@ -119,7 +119,7 @@ TEST_F(Loading, BadRowsAreSetAsideAndTheRestIsApplied) {
     for (const Value& badRow : bad) badPaths.push_back(badRow["fieldSpecName"].asText());
     EXPECT_EQ(load(rows), badPaths);
     ASSERT_EQ(save->m_Pets.length(), 1);
-    EXPECT_EQ(save->m_Pets[0]->level(), 4);
+    EXPECT_EQ(save->m_Pets[0]->getLevel(), 4);
 }
 
 TEST_F(Loading, AnotherPlayersRowsStayInTheirOwnReadOnlyTree) {
@@ -135,8 +135,8 @@ TEST_F(Loading, AnotherPlayersRowsStayInTheirOwnReadOnlyTree) {
          70);
     load(listOf(row("70", rich)));
 
-    EXPECT_EQ(save->currency(), -1);
-    EXPECT_EQ(other->currency(), -1);
+    EXPECT_EQ(save->getCurrency(), -1);
+    EXPECT_EQ(other->getCurrency(), -1);
     EXPECT_EQ(save->m_Pets.length(), 0);
     ASSERT_EQ(other->m_Pets.length(), 1);
     other->m_Pets[0]->m_StatIncFromCrystals->setAttack(1);
@@ -147,7 +147,7 @@ TEST_F(Loading, ARowOfTheOldSaveVersionMovesToTheNewHashesWithItsNextUpdate) {
     const ValueMap object{{"vezObjectParent", oldHashOf("7/pets")}, {"classNameHash", "EABB4391"}, {"tagId", 5}};
     load(listOf(row("7/pets/a", object).set("version", 1002).set("fieldSpecNameHash", oldHashOf("7/pets/a"))));
     const Ref<PetSaveData> pet = save->m_Pets[0];
-    EXPECT_EQ(pet->tagId(), 5);
+    EXPECT_EQ(pet->getTagId(), 5);
     EXPECT_THAT(upload(), IsEmpty());
 
     pet->setLevel(2);
@@ -179,8 +179,8 @@ TEST_F(Loading, WithoutAWayToTheCurrentVersionARowIsAppliedAsItIs) {
     SaveDataManager::addVersionUpgrade(MPTournamentSaveData::s_ClassNameHash, "2", [](ValueMap&) {});
     load(listOf(elementRow("7/mptournaments", "a", "MPTournamentSaveData", {{"version", "2"}, {"eventId", 8}}),
                 elementRow("7/promotions", "b", "PromotionSaveData", {{"version", "2"}, {"id", 9}})));
-    EXPECT_EQ(save->m_Mptournaments[0]->eventId(), 8);
-    EXPECT_EQ(save->m_Promotions[0]->id(), 9);
+    EXPECT_EQ(save->m_Mptournaments[0]->getEventId(), 8);
+    EXPECT_EQ(save->m_Promotions[0]->getId(), 9);
     EXPECT_THAT(upload(), IsEmpty());
 }
 

@@ -305,8 +305,8 @@ TEST_F(StoredOldVersions, AreUpgradedWhenLoadedAndStoredAgainInTheirNewForm) {
     const Ref<PlayerSaveData> save = make<PlayerSaveData>(root);
     SaveDataManager::loadMainPlayerData(Globals::playerID, {});
     settle();
-    EXPECT_EQ(save->level(), 6);
-    EXPECT_EQ(save->m_PlayerStatsSaveData->totalFuses(), 3);
+    EXPECT_EQ(save->getLevel(), 6);
+    EXPECT_EQ(save->m_PlayerStatsSaveData->getTotalFuses(), 3);
     EXPECT_THAT(save->m_PlayerStatsSaveData->m_TotalCrystalsUsed.values(), ElementsAre(0, 0, 0, 0, 0, 0));
     ASSERT_EQ(save->m_PlanetProgress.length(), 1);
     EXPECT_THAT(save->m_PlanetProgress[0]->m_BattleStarRankings.values(),

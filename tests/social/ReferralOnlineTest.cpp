@@ -47,7 +47,7 @@ protected:
         const auto& gifts = Player::player->m_PlayerSaveData->m_RewardGifts;
         int count = 0;
         for (int i = 0; i < gifts.length(); ++i)
-            if (gifts[i]->giftSource() == kGiftSourceReferred) ++count;
+            if (gifts[i]->getGiftSource() == kGiftSourceReferred) ++count;
         return count;
     }
 };

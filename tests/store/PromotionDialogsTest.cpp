@@ -241,7 +241,7 @@ TEST_F(PromotionDialogs, ReachingLevelFiveOffersItsBundleForTheLastHourOfARegula
     EXPECT_EQ(player().getRegularStartSts(), reached - 3 * TimeManager::kOneHourInSeconds);
     const Ref<PromotionSaveData> record = player().getPromotionSaveData(PromotionManager::kLevelFivePromotionId);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->expiredSts(), reached + TimeManager::kOneHourInSeconds);
+    EXPECT_EQ(record->getExpiredSts(), reached + TimeManager::kOneHourInSeconds);
     EXPECT_EQ(openOffers(), 1);
 
     wait(std::chrono::hours(1));

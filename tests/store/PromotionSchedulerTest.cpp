@@ -98,19 +98,19 @@ TEST_F(PromotionScheduler, APairIsOfferedInOrderAndSchedulesItsDependents) {
     const Ref<PromotionSaveData> first = player().getPromotionSaveData(kPairFirst);
     const Ref<PromotionSaveData> levelFive = player().getPromotionSaveData(PromotionManager::kLevelFivePromotionId);
     ASSERT_TRUE(first && levelFive);
-    EXPECT_EQ(levelFive->expiredSts(), now() + 24 * kHour);
+    EXPECT_EQ(levelFive->getExpiredSts(), now() + 24 * kHour);
     EXPECT_FALSE(player().getPromotionSaveData(kPairSecond));
     const Ref<PromotionSaveData> dependent = player().getPromotionSaveData(kDependent);
     ASSERT_TRUE(dependent);
-    EXPECT_EQ(dependent->expiredSts(), 0U);
-    EXPECT_GT(dependent->eligibleStartingSts(), first->expiredSts() - kDay);
+    EXPECT_EQ(dependent->getExpiredSts(), 0U);
+    EXPECT_GT(dependent->getEligibleStartingSts(), first->getExpiredSts() - kDay);
 
     wait(24 * kHour + 1);
     const std::uint32_t expiredAt = now();
     PromotionManager::displayPlayerPromotions(player());
-    const std::uint32_t again = first->eligibleStartingSts() - expiredAt;
+    const std::uint32_t again = first->getEligibleStartingSts() - expiredAt;
     EXPECT_TRUE(again == 2 * kDay || again == 3 * kDay);
-    EXPECT_EQ(first->expiredSts(), 0U);
+    EXPECT_EQ(first->getExpiredSts(), 0U);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class Field:
 
     @property
     def getter(self):
-        return self.label[0].lower() + self.label[1:]
+        return "get" + self.name
 
     @property
     def holds_records(self):

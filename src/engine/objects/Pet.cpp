@@ -43,7 +43,7 @@ void saveStatIncrease(MonsterStatsSaveData& record, int stat, int total) {
 }  // namespace
 
 Pet::Pet(PetSaveData& data, std::int64_t ownerId, const MobyOptions& options)
-    : Monster(data.tagId(), data.level(), options),
+    : Monster(data.getTagId(), data.getLevel(), options),
       m_SaveData(data),
       m_OwnerId(ownerId == -1 ? Globals::playerID : ownerId) {}
 
@@ -51,8 +51,8 @@ Pet::~Pet() = default;
 
 void Pet::start() {
     // Stage and skin are in place before the creature loads its art.
-    m_EvolutionStage = m_VisualEvolution = clampTo(m_SaveData->evolutionStage(), 0, getMaxEvolutionStage());
-    Monster::setSkinId(m_SaveData->skinId());
+    m_EvolutionStage = m_VisualEvolution = clampTo(m_SaveData->getEvolutionStage(), 0, getMaxEvolutionStage());
+    Monster::setSkinId(m_SaveData->getSkinId());
     Monster::start();
     classType = CLASS_PET;
     shouldStayInMeanderCenter = true;
@@ -67,27 +67,27 @@ void Pet::start() {
 
 void Pet::readProgress() {
     const PetSaveData& record = *m_SaveData;
-    m_TrainingXp = record.trainingXp();
-    m_InBreeding = record.inBreeding();
-    m_InCryo = record.inCryo();
-    m_InFusion = record.inFusion();
-    m_InIncubation = record.inIncubation();
+    m_TrainingXp = record.getTrainingXp();
+    m_InBreeding = record.getInBreeding();
+    m_InCryo = record.getInCryo();
+    m_InFusion = record.getInFusion();
+    m_InIncubation = record.getInIncubation();
 
-    Monster::incCrystalEnhancement(record.crystalEnhancement());
-    Monster::incStatFromCrystal(MobyTag::kStatAttack, record.m_StatIncFromCrystals->attack());
-    Monster::incStatFromCrystal(MobyTag::kStatDefense, record.m_StatIncFromCrystals->defense());
-    Monster::setEchelon(record.echelon());
-    Monster::incStatFromFusion(MobyTag::kStatAttack, record.m_StatIncFromFusion->attack());
-    Monster::incStatFromFusion(MobyTag::kStatDefense, record.m_StatIncFromFusion->defense());
-    Monster::incStatFromFusion(MobyTag::kStatHealth, record.m_StatIncFromFusion->maxHealth());
+    Monster::incCrystalEnhancement(record.getCrystalEnhancement());
+    Monster::incStatFromCrystal(MobyTag::kStatAttack, record.m_StatIncFromCrystals->getAttack());
+    Monster::incStatFromCrystal(MobyTag::kStatDefense, record.m_StatIncFromCrystals->getDefense());
+    Monster::setEchelon(record.getEchelon());
+    Monster::incStatFromFusion(MobyTag::kStatAttack, record.m_StatIncFromFusion->getAttack());
+    Monster::incStatFromFusion(MobyTag::kStatDefense, record.m_StatIncFromFusion->getDefense());
+    Monster::incStatFromFusion(MobyTag::kStatHealth, record.m_StatIncFromFusion->getMaxHealth());
 }
 
 void Pet::readIndex() {
     if (m_OwnerId == Globals::playerID) {
-        if (m_SaveData->index() == -1) m_SaveData->setIndex(Player::player->newPetIndex());
-        Player::player->updateMaxPetIndex(m_SaveData->index());
+        if (m_SaveData->getIndex() == -1) m_SaveData->setIndex(Player::player->newPetIndex());
+        Player::player->updateMaxPetIndex(m_SaveData->getIndex());
     }
-    m_PetIndex = m_SaveData->index();
+    m_PetIndex = m_SaveData->getIndex();
 }
 
 void Pet::update() {
@@ -141,7 +141,7 @@ Ref<PetSaveData> Pet::getSaveData() const {
 }
 
 std::string Pet::petName() const {
-    if (m_SaveData && !m_SaveData->name().empty()) return m_SaveData->name();
+    if (m_SaveData && !m_SaveData->getName().empty()) return m_SaveData->getName();
     const Ref<MonsterEvoVO> evolution = getEvolution();
     return evolution && !evolution->m_Name.empty() ? evolution->m_Name : tag->name;
 }

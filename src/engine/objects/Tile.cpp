@@ -48,11 +48,11 @@ void Tile::start() {
 
 Ref<Tile> Tile::io2Constructor(TileSaveData& data) {
     Ref<Tile> tile = make<Tile>();
-    tile->setTag(TileTag::getTagByID(data.tagId()));
+    tile->setTag(TileTag::getTagByID(data.getTagId()));
     tile->_rot = 0;
-    tile->setLuid(data.luid());
+    tile->setLuid(data.getLuid());
     tile->m_SaveData = data;
-    tile->setPosition(data.x(), data.y(), data.z());
+    tile->setPosition(data.getX(), data.getY(), data.getZ());
     return tile;
 }
 

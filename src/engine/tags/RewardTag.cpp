@@ -131,13 +131,13 @@ void RewardTag::copyToSaveData(RewardSaveData& record) const {
 
 Ref<RewardTag> RewardTag::newCopyFromSaveData(const RewardSaveData& record) {
     const auto reward = make<RewardTag>();
-    reward->m_Type = static_cast<Type>(record.type());
-    reward->m_GameVar = record.gameVar();
-    reward->m_Id = record.id();
-    reward->m_Value = record.val();
-    reward->m_Count = record.count();
-    reward->m_MonsterLevel = record.monsterLevel();
-    if (record.shieldTimeSeconds() != 0) reward->m_ShieldTime = make<TimeLengthVO>(record.shieldTimeSeconds());
+    reward->m_Type = static_cast<Type>(record.getType());
+    reward->m_GameVar = record.getGameVar();
+    reward->m_Id = record.getId();
+    reward->m_Value = record.getVal();
+    reward->m_Count = record.getCount();
+    reward->m_MonsterLevel = record.getMonsterLevel();
+    if (record.getShieldTimeSeconds() != 0) reward->m_ShieldTime = make<TimeLengthVO>(record.getShieldTimeSeconds());
     reward->m_CrystalData = CrystalDataVO::newCopyFromSaveData(*record.m_Crystal);
     reward->m_TalismanData = TalismanDataVO::newCopyFromSaveData(*record.m_Talisman);
     return reward;

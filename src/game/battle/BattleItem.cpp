@@ -36,7 +36,7 @@ Ref<BattleItem> BattleItem::itemFromAppointment(BuildingAppointmentDataVO& appoi
     if (crafted && crafted->isValid()) {
         item->m_ItemId = crafted->getLootId();
         const Ref<ItemSaveData> upgrade = Player::player->getItemUpgradeData(item->m_ItemId);
-        item->m_ItemUpgrade = upgrade ? upgrade->upgradeLevel() : 0;
+        item->m_ItemUpgrade = upgrade ? upgrade->getUpgradeLevel() : 0;
     }
     return item;
 }

@@ -86,7 +86,7 @@ void Player::destroyBuildingData(int luid) {
         buildingTable.erase(found);
         if (const int index = records.indexOf(*data->m_SaveData); index >= 0) records.splice(index, 1);
         data->destroy();
-    } else if (const auto record = records.find([&](const auto& each) { return each.luid() == luid; })) {
+    } else if (const auto record = records.find([&](const auto& each) { return each.getLuid() == luid; })) {
         records.erase(*record);
     }
 }
@@ -150,7 +150,7 @@ int Player::getShipUpgrade() const {
 }
 
 int Player::getSpaceshipLevel() const {
-    return m_PlayerSaveData ? m_PlayerSaveData->spaceshipLevel() : 0;
+    return m_PlayerSaveData ? m_PlayerSaveData->getSpaceshipLevel() : 0;
 }
 
 void Player::setSpaceshipLevel(int upgrade) {
@@ -175,12 +175,12 @@ int Player::getCosmicForgeUpgrade() const {
 // The laboratory
 
 Ref<ItemSaveData> Player::getItemUpgradeData(int lootId) const {
-    return m_PlayerSaveData->m_ItemUpgrades.find([&](const auto& record) { return record.lootId() == lootId; });
+    return m_PlayerSaveData->m_ItemUpgrades.find([&](const auto& record) { return record.getLootId() == lootId; });
 }
 
 Ref<ItemSaveData> Player::createItemUpgradeData(int lootId, int upgradeLevel) {
     if (auto existing = getItemUpgradeData(lootId)) {
-        existing->setUpgradeLevel(std::max(existing->upgradeLevel(), upgradeLevel));
+        existing->setUpgradeLevel(std::max(existing->getUpgradeLevel(), upgradeLevel));
         return existing;
     }
     const auto record = m_PlayerSaveData->m_ItemUpgrades.add();

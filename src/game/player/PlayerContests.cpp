@@ -71,7 +71,7 @@ void Player::markReplayRevenge(int battleId) {
 
 bool Player::isReplayRevenged(int battleId) const {
     const auto replay = getReplay(battleId);
-    return replay && replay->revenge();
+    return replay && replay->getRevenge();
 }
 
 void Player::clearReplay(int battleId) {
@@ -82,7 +82,7 @@ void Player::clearReplay(int battleId) {
 }
 
 Ref<ReplayData> Player::getReplay(int battleId) const {
-    return m_PlayerSaveData->m_ReplayData.find([&](const ReplayData& replay) { return replay.id() == battleId; });
+    return m_PlayerSaveData->m_ReplayData.find([&](const ReplayData& replay) { return replay.getId() == battleId; });
 }
 
 Ref<ReplayData> Player::getBlankReplayData() {
@@ -99,7 +99,7 @@ int Player::getUnseenReplaysCount() const {
 }
 
 int Player::getLastChallengeId() const {
-    return m_PlayerSaveData->m_ChallengeSaveData->lastChallengeId();
+    return m_PlayerSaveData->m_ChallengeSaveData->getLastChallengeId();
 }
 
 void Player::setLastChallengeId(int id) {
@@ -107,7 +107,7 @@ void Player::setLastChallengeId(int id) {
 }
 
 std::uint32_t Player::getLastTournamentSignupNotifyT() const {
-    return m_PlayerSaveData->lastTournamentSignupNotifyT();
+    return m_PlayerSaveData->getLastTournamentSignupNotifyT();
 }
 
 void Player::setLastTournamentSignupNotifyT(std::uint32_t time) {
@@ -115,7 +115,7 @@ void Player::setLastTournamentSignupNotifyT(std::uint32_t time) {
 }
 
 std::uint32_t Player::getLastTournamentStartNotifyT() const {
-    return m_PlayerSaveData->lastTournamentStartNotifyT();
+    return m_PlayerSaveData->getLastTournamentStartNotifyT();
 }
 
 void Player::setLastTournamentStartNotifyT(std::uint32_t time) {
@@ -133,7 +133,7 @@ Ref<TournamentSaveData> Player::addTournamentData(int trialId) {
 }
 
 Ref<TournamentSaveData> Player::getTournamentData(int trialId) const {
-    return m_PlayerSaveData->m_Tournaments.find([&](const auto& record) { return record.id() == trialId; });
+    return m_PlayerSaveData->m_Tournaments.find([&](const auto& record) { return record.getId() == trialId; });
 }
 
 void Player::nukeTournamentData() {
@@ -151,12 +151,12 @@ Ref<MPTournamentSaveData> Player::addMPTournamentData(int eventId) {
 }
 
 Ref<MPTournamentSaveData> Player::getMPTournamentData(int eventId) const {
-    return m_PlayerSaveData->m_Mptournaments.find([&](const auto& record) { return record.eventId() == eventId; });
+    return m_PlayerSaveData->m_Mptournaments.find([&](const auto& record) { return record.getEventId() == eventId; });
 }
 
 void Player::cleanMPTournamentData() {
     for (const auto& record : m_PlayerSaveData->m_Mptournaments.values()) {
-        if (!MPTournamentManager::s_CurrentTournaments.contains(record->eventId()))
+        if (!MPTournamentManager::s_CurrentTournaments.contains(record->getEventId()))
             m_PlayerSaveData->m_Mptournaments.erase(*record);
     }
 }

@@ -100,7 +100,7 @@ void Player::updateHighestRarityHatched(int rarityOrder) {
 }
 
 int Player::getHighestRarityHatched() const {
-    return m_PlayerSaveData ? m_PlayerSaveData->highestRarityHatched() : 0;
+    return m_PlayerSaveData ? m_PlayerSaveData->getHighestRarityHatched() : 0;
 }
 
 void Player::addToTotalPetsReachedMaxLevel(int rarityOrder) {
@@ -191,27 +191,27 @@ void Player::increaseGiftCountStat() {
 }
 
 bool Player::isDifferentNews(std::uint32_t crc) const {
-    return statsOf(*this).lastNewsCrc() != crc;
+    return statsOf(*this).getLastNewsCrc() != crc;
 }
 
 int Player::getTotalLogins() const {
-    return statsOf(*this).totalLogins();
+    return statsOf(*this).getTotalLogins();
 }
 
 int Player::getDaysPlayed() const {
-    return statsOf(*this).daysPlayed();
+    return statsOf(*this).getDaysPlayed();
 }
 
 int Player::getConsecutiveDaysPlayed() const {
-    return statsOf(*this).consecutiveDaysPlayed();
+    return statsOf(*this).getConsecutiveDaysPlayed();
 }
 
 int Player::getTotalFuses() const {
-    return statsOf(*this).totalFuses();
+    return statsOf(*this).getTotalFuses();
 }
 
 int Player::getTotalPvpBattlesWon() const {
-    return statsOf(*this).totalPvpBattlesWon();
+    return statsOf(*this).getTotalPvpBattlesWon();
 }
 
 void Player::setPvpWinsCount(int count) {
@@ -219,15 +219,15 @@ void Player::setPvpWinsCount(int count) {
 }
 
 int Player::getTotalPvpBattlesLost() const {
-    return statsOf(*this).totalPvpBattlesLost();
+    return statsOf(*this).getTotalPvpBattlesLost();
 }
 
 int Player::getTotalChallengeBattlesWon() const {
-    return statsOf(*this).totalChallengeWins();
+    return statsOf(*this).getTotalChallengeWins();
 }
 
 int Player::getTotalGiftsGiven() const {
-    return statsOf(*this).totalGiftsGiven();
+    return statsOf(*this).getTotalGiftsGiven();
 }
 
 void Player::setNewsCrc(std::uint32_t crc) {
@@ -235,11 +235,11 @@ void Player::setNewsCrc(std::uint32_t crc) {
 }
 
 double Player::getTotalLunarJacked() const {
-    return m_PlayerSaveData->totalLunarJacked();
+    return m_PlayerSaveData->getTotalLunarJacked();
 }
 
 int Player::getDailyBonusCount() const {
-    return m_PlayerSaveData->totalDailyBonusGiven();
+    return m_PlayerSaveData->getTotalDailyBonusGiven();
 }
 
 void Player::setLastDailyBonusGiven(int time) {

@@ -47,7 +47,7 @@ void celebrateLevelUp(const Player& player) {
 }  // namespace
 
 int Player::level() const {
-    return m_PlayerSaveData->level();
+    return m_PlayerSaveData->getLevel();
 }
 
 int Player::getLevel() const {
@@ -72,7 +72,7 @@ void Player::setXp(int total) {
 }
 
 int Player::getXpTowardNextLevel() const {
-    return m_PlayerSaveData->xpTowardNextLevel();
+    return m_PlayerSaveData->getXpTowardNextLevel();
 }
 
 void Player::setXpTowardNextLevel(int progress) {

@@ -28,8 +28,8 @@ double challengeFuelPeriodSeconds() {
 // Fuel
 
 double Player::getFuel() const {
-    const double regained = TimeManager::timeSinceSTS(m_PlayerSaveData->fuelSts()) * getFuelReplenishRatePerSecond();
-    return std::min(m_PlayerSaveData->fuel() + regained, getMaxFuel());
+    const double regained = TimeManager::timeSinceSTS(m_PlayerSaveData->getFuelSts()) * getFuelReplenishRatePerSecond();
+    return std::min(m_PlayerSaveData->getFuel() + regained, getMaxFuel());
 }
 
 int Player::getFuelInt() const {
@@ -52,7 +52,7 @@ double Player::getFuelReplenishRatePerSecond() const {
 }
 
 int Player::getFuelCapUpgrade() const {
-    return toInt(m_PlayerSaveData->fuelUpgrade());
+    return toInt(m_PlayerSaveData->getFuelUpgrade());
 }
 
 void Player::setFuelCapUpgrade(int upgrade) {
@@ -63,7 +63,7 @@ void Player::setFuelCapUpgrade(int upgrade) {
 }
 
 int Player::getFuelSpeedUpgrade() const {
-    return toInt(m_PlayerSaveData->fuelSpeedUpgrade());
+    return toInt(m_PlayerSaveData->getFuelSpeedUpgrade());
 }
 
 void Player::setFuelSpeedUpgrade(int upgrade, int durationSeconds) {
@@ -85,7 +85,7 @@ void Player::updateRechargablesDisplay() {
 }
 
 void Player::updateRechargables() {
-    const std::uint32_t upgradeEnd = m_PlayerSaveData->fuelSpeedUpgradeSts();
+    const std::uint32_t upgradeEnd = m_PlayerSaveData->getFuelSpeedUpgradeSts();
     if (upgradeEnd != 0 && TimeManager::getServerTime() >= upgradeEnd) {
         setFuel(getFuel());  // Keeps what was regained at the higher rate.
         m_PlayerSaveData->setFuelSpeedUpgrade(0);
@@ -95,7 +95,7 @@ void Player::updateRechargables() {
 }
 
 void Player::updateLastPlayTime() {
-    if (TimeManager::timeSinceSTS(m_PlayerSaveData->lastPlayTime()) <= kPlayTimeStampSeconds) return;
+    if (TimeManager::timeSinceSTS(m_PlayerSaveData->getLastPlayTime()) <= kPlayTimeStampSeconds) return;
     m_PlayerSaveData->setLastPlayTime(toInt(TimeManager::getServerTime()));
     m_PlayerSaveData->setTopMonsterPower(getAllianceChallengePower());
 }
@@ -145,8 +145,8 @@ double Player::getChallengeFuelMax() const {
 
 double Player::getChallengeFuel() const {
     const PlayerChallengeSaveData& record = *m_PlayerSaveData->m_ChallengeSaveData;
-    const double regained = TimeManager::timeSinceSTS(record.challengeFuelSts()) / challengeFuelPeriodSeconds();
-    return clampTo(record.challengeFuel() + regained, 0, getChallengeFuelMax());
+    const double regained = TimeManager::timeSinceSTS(record.getChallengeFuelSts()) / challengeFuelPeriodSeconds();
+    return clampTo(record.getChallengeFuel() + regained, 0, getChallengeFuelMax());
 }
 
 int Player::getChallengeFuelInt() const {
@@ -156,20 +156,20 @@ int Player::getChallengeFuelInt() const {
 double Player::getChallengeFuelRegenTimeRemaining(std::optional<double> goal) const {
     const double maximum = getChallengeFuelMax();
     const double missing =
-        std::min(goal.value_or(maximum), maximum) - m_PlayerSaveData->m_ChallengeSaveData->challengeFuel();
+        std::min(goal.value_or(maximum), maximum) - m_PlayerSaveData->m_ChallengeSaveData->getChallengeFuel();
     return std::max(missing, 0.0) * challengeFuelPeriodSeconds();
 }
 
 void Player::initializeChallengeFuel(double challengeStartTime) {
     PlayerChallengeSaveData& record = *m_PlayerSaveData->m_ChallengeSaveData;
-    if (record.challengeFuelSts() >= challengeStartTime) return;
+    if (record.getChallengeFuelSts() >= challengeStartTime) return;
     record.setChallengeFuel(getChallengeFuelMax());
     record.setChallengeFuelSts(toUint(challengeStartTime));
 }
 
 void Player::addChallengeFuel(double amount) {
     PlayerChallengeSaveData& record = *m_PlayerSaveData->m_ChallengeSaveData;
-    if (amount > 0) record.setChallengeFuel(record.challengeFuel() + amount);
+    if (amount > 0) record.setChallengeFuel(record.getChallengeFuel() + amount);
 }
 
 void Player::consumeChallengeFuel(double amount) {
@@ -180,11 +180,11 @@ void Player::consumeChallengeFuel(double amount) {
         record.setChallengeFuel(getChallengeFuelMax());
         record.setChallengeFuelSts(toUint(TimeManager::getServerTime()));
     }
-    record.setChallengeFuel(record.challengeFuel() - amount);
+    record.setChallengeFuel(record.getChallengeFuel() - amount);
 }
 
 int Player::getChallengeTokens() const {
-    return m_PlayerSaveData ? toInt(m_PlayerSaveData->m_ChallengeSaveData->challengeTokens()) : 0;
+    return m_PlayerSaveData ? toInt(m_PlayerSaveData->m_ChallengeSaveData->getChallengeTokens()) : 0;
 }
 
 void Player::setChallengeTokens(int tokens) {
@@ -204,7 +204,7 @@ bool Player::hasShield() const {
 }
 
 int Player::getShieldEndTime() const {
-    return m_PlayerSaveData->shieldEndTime();
+    return m_PlayerSaveData->getShieldEndTime();
 }
 
 void Player::addShieldTime(int seconds) {

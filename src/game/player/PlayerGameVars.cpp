@@ -226,7 +226,7 @@ int Player::adjustGameVarByCostType(int costType, int delta, const std::string& 
 // Lunar
 
 int Player::currency() const {
-    return toInt(m_PlayerSaveData->currency());
+    return toInt(m_PlayerSaveData->getCurrency());
 }
 
 void Player::setCurrency(int value) {
@@ -245,7 +245,7 @@ bool Player::hasMaxCurrency() const {
 // Stargems
 
 int Player::getCurrency2() const {
-    return toInt(m_PlayerSaveData->currency2());
+    return toInt(m_PlayerSaveData->getCurrency2());
 }
 
 void Player::setCurrency2(int value) {
@@ -268,7 +268,7 @@ void Player::countStargems(int delta, const std::string& source) {
 }
 
 int Player::getTotalCurrency2Bought() const {
-    return m_PlayerSaveData->m_PlayerStatsSaveData->totalCurrency2Bought();
+    return m_PlayerSaveData->m_PlayerStatsSaveData->getTotalCurrency2Bought();
 }
 
 void Player::setTotalCurrency2Earned(int value) {
@@ -285,21 +285,21 @@ void Player::incTotalCurrency2Bought(int amount) {
 
 void Player::incTotalCurrency2Crm(int amount) {
     PlayerStatsSaveData& stats = *m_PlayerSaveData->m_PlayerStatsSaveData;
-    stats.setTotalCurrency2Crm(stats.totalCurrency2Crm() + amount);
+    stats.setTotalCurrency2Crm(stats.getTotalCurrency2Crm() + amount);
 }
 
 void Player::incTotalCurrency2Earned(int amount) {
-    setTotalCurrency2Earned(m_PlayerSaveData->m_PlayerStatsSaveData->totalCurrency2Earned() + amount);
+    setTotalCurrency2Earned(m_PlayerSaveData->m_PlayerStatsSaveData->getTotalCurrency2Earned() + amount);
 }
 
 void Player::incTotalCurrency2Spent(int amount) {
-    setTotalCurrency2Spent(m_PlayerSaveData->m_PlayerStatsSaveData->totalCurrency2Spent() + amount);
+    setTotalCurrency2Spent(m_PlayerSaveData->m_PlayerStatsSaveData->getTotalCurrency2Spent() + amount);
 }
 
 // Dust
 
 int Player::getDust() const {
-    return toInt(m_PlayerSaveData->dust());
+    return toInt(m_PlayerSaveData->getDust());
 }
 
 void Player::setDust(int value) {
@@ -367,7 +367,7 @@ void Player::setLivePvpWins(int value) {
 // Medals
 
 int Player::getMedals() const {
-    return m_PlayerSaveData->medals();
+    return m_PlayerSaveData->getMedals();
 }
 
 std::string Player::getMedalsText() const {

@@ -68,7 +68,7 @@ void Player::addRewardGift(int giftSource, const RewardTag& reward, const Reward
 
 void Player::removeRewardGift(const std::string& uniqueId) {
     const auto record =
-        m_PlayerSaveData->m_RewardGifts.find([&](const auto& gift) { return gift.uniqueId() == uniqueId; });
+        m_PlayerSaveData->m_RewardGifts.find([&](const auto& gift) { return gift.getUniqueId() == uniqueId; });
     if (!record) return;
     m_PlayerSaveData->m_RewardGifts.erase(*record);
     dispatchEvent(CustomEvent(kEventRecievedGift));
@@ -79,9 +79,10 @@ void Player::populateRewardGifts() {
     if (!isMainPlayer()) return;
     GiftInbox::openFor(playerID);
     for (const auto& gift : m_PlayerSaveData->m_RewardGifts.values()) {
-        const std::int64_t sortKey = gift->subsortOrder() - kSortKeysPerSecond * gift->timeAdded();
+        const std::int64_t sortKey = gift->getSubsortOrder() - kSortKeysPerSecond * gift->getTimeAdded();
         if (const auto reward = RewardTag::newCopyFromSaveData(*gift->m_Reward)) {
-            GiftInbox::addRewardGift(gift->uniqueId(), gift->giftSource(), *reward, gift->giverName(), sortKey);
+            GiftInbox::addRewardGift(gift->getUniqueId(), gift->getGiftSource(), *reward, gift->getGiverName(),
+                                     sortKey);
         }
     }
     dispatchEvent(CustomEvent(kEventRecievedGift));
@@ -130,7 +131,7 @@ int Player::getTotalGiftsLeftToGive() const {
 }
 
 int Player::getGiftsUpgradeLevel() const {
-    return m_PlayerSaveData->m_GiftSaveData->giftUpgradeLevel();
+    return m_PlayerSaveData->m_GiftSaveData->getGiftUpgradeLevel();
 }
 
 int Player::getGiftsToRecieveCount() {
@@ -156,11 +157,11 @@ bool Player::hasReceivedMaxStargemsFromGifts() const {
     const int row = Macro::getPositionOfClosestValueWithoutGoingOver(player->level(), Macro::getStargemGiftValues());
     const int cap = toInt(Macro::getVal(Macro::kGiftStargemThresholdsByLevel, row, 1) *
                           Macro::getVal(Macro::kGiftMaxStargemsPerDay));
-    return cap <= m_PlayerSaveData->maxStargemsFromGiftsPerDay();
+    return cap <= m_PlayerSaveData->getMaxStargemsFromGiftsPerDay();
 }
 
 void Player::addReceivedStargemsFromGiftsCount(int amount) {
-    m_PlayerSaveData->setMaxStargemsFromGiftsPerDay(m_PlayerSaveData->maxStargemsFromGiftsPerDay() + amount);
+    m_PlayerSaveData->setMaxStargemsFromGiftsPerDay(m_PlayerSaveData->getMaxStargemsFromGiftsPerDay() + amount);
 }
 
 void Player::resetReceivedStargemsFromGiftsCount() {

@@ -60,7 +60,7 @@ bool hasEncounter(const PlayerSaveData& save, int key, int mask, Player::Encount
 }
 
 Ref<EvoItemSaveData> findEvoItem(const PlayerSaveData& save, int itemId) {
-    return save.m_EvoItems.find([&](const EvoItemSaveData& item) { return item.id() == itemId; });
+    return save.m_EvoItems.find([&](const EvoItemSaveData& item) { return item.getId() == itemId; });
 }
 
 int topOfBreedingStack(const VEZValueArray<int>& stack) {
@@ -143,7 +143,7 @@ Ref<EvoItemSaveData> Player::getEvoItem(int itemId, bool create) {
 
 int Player::getEvoItemCount(int itemId) const {
     const auto item = findEvoItem(*m_PlayerSaveData, itemId);
-    return item ? item->count() : 0;
+    return item ? item->getCount() : 0;
 }
 
 void Player::incEvoItemCount(int itemId, int amount) {

@@ -85,12 +85,12 @@ void fitSavedTalisman(const Player& owner, Pet& pet, int talismanIndex) {
 
 /// Counts one more load, and the days between this play and the last one, which the log-in reply tells.
 void countLoad(PlayerStatsSaveData& stats, double now) {
-    stats.setTotalLogins(stats.totalLogins() + 1);
+    stats.setTotalLogins(stats.getTotalLogins() + 1);
     const double idleDays =
         std::floor(std::max(0.0, now - Globals::m_LastActiveTime) / TimeManager::kTwentyFourHoursInSeconds);
     if (idleDays < 1) return;
-    stats.setDaysPlayed(stats.daysPlayed() + 1);
-    stats.setConsecutiveDaysPlayed(idleDays == 1 ? stats.consecutiveDaysPlayed() + 1 : 1);
+    stats.setDaysPlayed(stats.getDaysPlayed() + 1);
+    stats.setConsecutiveDaysPlayed(idleDays == 1 ? stats.getConsecutiveDaysPlayed() + 1 : 1);
 }
 
 /// NaN when a price cannot be read.
@@ -116,7 +116,7 @@ void Player::loadPlayerHandler() {
     loadSavedData();
 
     // A raid that was never finished counts as lost.
-    if (const int risk = m_PlayerSaveData->pvpMedalRisk(); risk != 0) {
+    if (const int risk = m_PlayerSaveData->getPvpMedalRisk(); risk != 0) {
         adjustMedals(risk);
         m_PlayerSaveData->setPvpMedalRisk(0);
     }
@@ -128,8 +128,8 @@ void Player::loadPlayerHandler() {
     initFirstTimePlayerData();
     if (levelUpSTS <= 0) levelUpSTS = now;
     if (isMainPlayer()) {
-        setMutedMusic(m_PlayerSaveData->m_RuntimeOptions->mutedMusic());
-        setMutedSound(m_PlayerSaveData->m_RuntimeOptions->mutedSound());
+        setMutedMusic(m_PlayerSaveData->m_RuntimeOptions->getMutedMusic());
+        setMutedSound(m_PlayerSaveData->m_RuntimeOptions->getMutedSound());
     }
     populateRewardGifts();
     dispatchEventWith(EVENT_PLAYER_DATA_LOADED);
@@ -140,14 +140,14 @@ void Player::loadPlayerHandler() {
 void Player::loadSavedData() {
     Debug::log("Player.loadSavedData");
     PlayerSaveData& save = *m_PlayerSaveData;
-    m_LastPromotionPurchased = save.lastPromotionPurchased();
-    planetPos = {save.m_PlanetPos->x(), save.m_PlanetPos->y(), save.m_PlanetPos->z()};
+    m_LastPromotionPurchased = save.getLastPromotionPurchased();
+    planetPos = {save.m_PlanetPos->getX(), save.m_PlanetPos->getY(), save.m_PlanetPos->getZ()};
     loadPartyAndQueues();
     loadTalismans();
     loadTiles();
     calculatePartyLength();
-    activePlanetID = save.activePlanetId();
-    planetID = save.planetId();
+    activePlanetID = save.getActivePlanetId();
+    planetID = save.getPlanetId();
     homeworldExpansions = save.m_ExpansionStoreItemIds.values();
     std::erase(homeworldExpansions, 0);
     for (const auto& record : save.m_BuildingTable.values()) buildingTable.push_back(make<BuildingDataVO>(*record));
@@ -156,14 +156,14 @@ void Player::loadSavedData() {
     TipsManager::startListening(*this);
 
     for (const auto& record : save.m_StoreItems.values()) {
-        if (record->storeItemId() <= 0) save.m_StoreItems.erase(*record);
+        if (record->getStoreItemId() <= 0) save.m_StoreItems.erase(*record);
     }
     repairPetStates();
     cancelBrokenAppointments();
-    if (save.battleStyle() == kBattleStyleTotalControl && !TutorialManager::showTotalControlButton()) {
+    if (save.getBattleStyle() == kBattleStyleTotalControl && !TutorialManager::showTotalControlButton()) {
         save.setBattleStyle(kBattleStyleNormal);
     }
-    m_LastLoggedInTime = save.lastPlayTime();
+    m_LastLoggedInTime = save.getLastPlayTime();
     restoreDollarTotal();
     if (isMainPlayer() && StoreManager::inited()) getPurchases();
 }
@@ -180,7 +180,7 @@ void Player::loadPartyAndQueues() {
 void Player::loadTalismans() {
     auto& records = m_PlayerSaveData->m_Talismans;
     for (const auto& record : records.values()) {
-        if (record->recipeId() != 0 && TalismanManager::getRecipeTag(record->recipeId())) {
+        if (record->getRecipeId() != 0 && TalismanManager::getRecipeTag(record->getRecipeId())) {
             addTalismanData(*make<TalismanDataVO>(record));
         } else {
             records.erase(*record);
@@ -191,7 +191,7 @@ void Player::loadTalismans() {
 void Player::loadTiles() {
     for (const auto& record : m_PlayerSaveData->m_Tiles.values()) {
         const auto tile = Tile::io2Constructor(*record);
-        tile->levelID = m_PlayerSaveData->planetId();
+        tile->levelID = m_PlayerSaveData->getPlanetId();
         buildTable.push_back(tile);
         checkTileItemUpgradeDatas(tile->id());
     }
@@ -203,7 +203,7 @@ void Player::loadPets() {
         try {
             const auto pet = make<Pet>(*record, playerID);
             pets.push_back(pet);
-            if (record->equipedTalisman() > -1) fitSavedTalisman(*this, *pet, record->equipedTalisman());
+            if (record->getEquipedTalisman() > -1) fitSavedTalisman(*this, *pet, record->getEquipedTalisman());
             highestRarity = std::max(highestRarity, MonsterRarityManager::getRarityOrder(pet->tag->rarityId));
         } catch (const std::exception&) {
             // One unusable record, such as a species that this version lacks, must not cost the player the others.
@@ -215,11 +215,11 @@ void Player::loadPets() {
 void Player::restoreFuelAndHabitats() {
     PlayerSaveData& save = *m_PlayerSaveData;
     if (getFuel() < 0) setFuel(Macro::getVal(Macro::kSeededFuel));
-    if (save.fuelSts() == 0) save.setFuelSts(toUint(TimeManager::getServerTime()));
+    if (save.getFuelSts() == 0) save.setFuelSts(toUint(TimeManager::getServerTime()));
 
     // The server leaves these two after a raid on the habitats.
-    if (save.habitatTimestamp() != -1 && save.habitatPercent() != -1) {
-        setHabitatPercent(save.habitatPercent(), save.habitatTimestamp());
+    if (save.getHabitatTimestamp() != -1 && save.getHabitatPercent() != -1) {
+        setHabitatPercent(save.getHabitatPercent(), save.getHabitatTimestamp());
         save.setHabitatTimestamp(-1);
         save.setHabitatPercent(-1);
     }
@@ -271,7 +271,7 @@ void Player::initFirstTimePlayerData() {
 }
 
 bool Player::getFirstTimePlayer() const {
-    return !m_PlayerSaveData || m_PlayerSaveData->firstTimePlayer();
+    return !m_PlayerSaveData || m_PlayerSaveData->getFirstTimePlayer();
 }
 
 void Player::checkForNoPets() {

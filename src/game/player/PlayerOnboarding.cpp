@@ -19,7 +19,7 @@ constexpr int kOnlyGender = 2;
 }  // namespace
 
 int Player::getTutorialIndex() const {
-    return m_PlayerSaveData->tutorialIndex();
+    return m_PlayerSaveData->getTutorialIndex();
 }
 
 void Player::setTutorialIndex(int index) {
@@ -27,7 +27,7 @@ void Player::setTutorialIndex(int index) {
 }
 
 int Player::getTutorialId() const {
-    return m_PlayerSaveData->tutorialId();
+    return m_PlayerSaveData->getTutorialId();
 }
 
 void Player::setTutorialId(int id) {
@@ -35,7 +35,7 @@ void Player::setTutorialId(int id) {
 }
 
 int Player::getTutorialLastId() const {
-    return m_PlayerSaveData->tutorialLastId();
+    return m_PlayerSaveData->getTutorialLastId();
 }
 
 void Player::setTutorialLastId(int id) {
@@ -43,7 +43,7 @@ void Player::setTutorialLastId(int id) {
 }
 
 std::uint32_t Player::getTutorialDialogs() const {
-    return static_cast<std::uint32_t>(m_PlayerSaveData->tutorialDialogs());
+    return static_cast<std::uint32_t>(m_PlayerSaveData->getTutorialDialogs());
 }
 
 void Player::setTutorialDialogs(std::uint32_t mask) {
@@ -52,18 +52,18 @@ void Player::setTutorialDialogs(std::uint32_t mask) {
 
 void Player::addTutorialStargems(int amount) {
     if (TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST)) return;
-    m_PlayerSaveData->setTutorialStargems(m_PlayerSaveData->tutorialStargems() + amount);
+    m_PlayerSaveData->setTutorialStargems(m_PlayerSaveData->getTutorialStargems() + amount);
 }
 
 void Player::returnTutorialStargems() {
-    adjustGameVar("currency2", m_PlayerSaveData->tutorialStargems(), "tutorial");
+    adjustGameVar("currency2", m_PlayerSaveData->getTutorialStargems(), "tutorial");
     m_PlayerSaveData->setTutorialStargems(0);
-    setTotalCurrency2Earned(toInt(m_PlayerSaveData->currency2()));
+    setTotalCurrency2Earned(toInt(m_PlayerSaveData->getCurrency2()));
     setTotalCurrency2Spent(0);
 }
 
 bool Player::hasSeenAdvanceTip(std::uint32_t bit) {
-    const std::uint32_t seen = m_PlayerSaveData->m_PlayerStatsSaveData->advanceTipsFlag();
+    const std::uint32_t seen = m_PlayerSaveData->m_PlayerStatsSaveData->getAdvanceTipsFlag();
     setAdvanceTipsFlag(seen | bit);
     return (seen & bit) != 0;
 }
@@ -73,17 +73,17 @@ void Player::setAdvanceTipsFlag(std::uint32_t mask) {
 }
 
 void Player::handleDailyEvent() {
-    const int last = m_PlayerSaveData->lastDailyBonusGiven();
+    const int last = m_PlayerSaveData->getLastDailyBonusGiven();
     if (std::abs(TimeManager::getServerTime() - last) < kSecondsBetweenDailyBonuses) return;
     GiftInbox::setDailyBonusGift(DailyBonusManager::getDailyBonusReward(last, getDailyBonusCount()));
 }
 
 bool Player::getMutedMusic() const {
-    return m_PlayerSaveData->m_RuntimeOptions->mutedMusic();
+    return m_PlayerSaveData->m_RuntimeOptions->getMutedMusic();
 }
 
 bool Player::getMutedSound() const {
-    return m_PlayerSaveData->m_RuntimeOptions->mutedSound();
+    return m_PlayerSaveData->m_RuntimeOptions->getMutedSound();
 }
 
 void Player::setMutedMusic(bool muted) {

@@ -147,9 +147,9 @@ Player::PartyIds Player::getTournamentPartyIds(int eventId) {
 std::vector<int> Player::getAllTournamentPetIds() const {
     std::vector<int> locked;
     for (const auto& entry : m_PlayerSaveData->m_Mptournaments.values()) {
-        const auto event = MPTournamentManager::getEvent(entry->eventId());
+        const auto event = MPTournamentManager::getEvent(entry->getEventId());
         const bool running = event && !MPTournamentManager::isFinished(event) && !MPTournamentManager::isClosing(event);
-        if (running && MPTournamentManager::isRegistered(entry->eventId()))
+        if (running && MPTournamentManager::isRegistered(entry->getEventId()))
             std::ranges::copy(entry->m_Party.values(), std::back_inserter(locked));
     }
     return locked;
@@ -174,11 +174,11 @@ void Player::updateAutoBattleToggle(bool toggled) {
 }
 
 int Player::getBattleStyle() const {
-    return m_PlayerSaveData->battleStyle();
+    return m_PlayerSaveData->getBattleStyle();
 }
 
 bool Player::getAutoBattleToggle() const {
-    return m_PlayerSaveData->hasAutoBattleToggled();
+    return m_PlayerSaveData->getHasAutoBattleToggled();
 }
 
 }  // namespace driftkin

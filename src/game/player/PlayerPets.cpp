@@ -49,12 +49,12 @@ int countPetsIn(const Player& player, const std::string& buildingType, BuildingC
 
 int Player::newPetIndex() {
     if (!m_PlayerSaveData) return -1;
-    updateMaxPetIndex(m_PlayerSaveData->maxPetIndex() + 1);
-    return m_PlayerSaveData->maxPetIndex();
+    updateMaxPetIndex(m_PlayerSaveData->getMaxPetIndex() + 1);
+    return m_PlayerSaveData->getMaxPetIndex();
 }
 
 void Player::updateMaxPetIndex(int petIndex) {
-    if (m_PlayerSaveData && petIndex > m_PlayerSaveData->maxPetIndex()) m_PlayerSaveData->setMaxPetIndex(petIndex);
+    if (m_PlayerSaveData && petIndex > m_PlayerSaveData->getMaxPetIndex()) m_PlayerSaveData->setMaxPetIndex(petIndex);
 }
 
 Ref<Pet> Player::newPet(const Monster& monster, const std::string&, const SourceInfo&) {

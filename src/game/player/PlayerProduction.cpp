@@ -79,7 +79,7 @@ int Player::getHabitatEarnRate() const {
 // Raids
 
 double Player::idlePercentage() const {
-    const bool idle = TimeManager::timeSinceSTS(m_PlayerSaveData->lastPlayTime()) > kIdleSeconds;
+    const bool idle = TimeManager::timeSinceSTS(m_PlayerSaveData->getLastPlayTime()) > kIdleSeconds;
     return idle ? Macro::getVal(Macro::kLunarJackIdlePercent) : 1;
 }
 

@@ -29,7 +29,7 @@ int starsOf(const CampaignPlanetProgressSaveData& planet) {
 int countMissions(const PlayerSaveData& save, std::initializer_list<SkillPointManager::Status> statuses) {
     int count = 0;
     for (const auto& mission : save.m_SkillPoints.values()) {
-        if (std::ranges::count(statuses, SkillPointManager::getStatus(mission->skillPointId())) > 0) ++count;
+        if (std::ranges::count(statuses, SkillPointManager::getStatus(mission->getSkillPointId())) > 0) ++count;
     }
     return count;
 }
@@ -37,7 +37,8 @@ int countMissions(const PlayerSaveData& save, std::initializer_list<SkillPointMa
 }  // namespace
 
 Ref<CampaignPlanetProgressSaveData> Player::getPlanetProgressSaveData(int planetId) const {
-    return m_PlayerSaveData->m_PlanetProgress.find([&](const auto& planet) { return planet.planetId() == planetId; });
+    return m_PlayerSaveData->m_PlanetProgress.find(
+        [&](const auto& planet) { return planet.getPlanetId() == planetId; });
 }
 
 Ref<CampaignPlanetProgressSaveData> Player::addPlanetProgressSaveData(int planetId) {
@@ -105,7 +106,7 @@ void Player::addSkillPointProgress(int skillPointId) {
 
 Ref<SkillPointSaveData> Player::getSkillPointProgress(int skillPointId) const {
     return m_PlayerSaveData->m_SkillPoints.find(
-        [&](const auto& record) { return record.skillPointId() == skillPointId; });
+        [&](const auto& record) { return record.getSkillPointId() == skillPointId; });
 }
 
 void Player::deleteSkillPointProgress(int skillPointId) {
@@ -141,7 +142,7 @@ void Player::addItemRecipeProgress(int recipeId) {
 }
 
 Ref<ItemRecipeSaveData> Player::getItemRecipeProgress(int recipeId) const {
-    return m_PlayerSaveData->m_ItemRecipes.find([&](const auto& record) { return record.recipeId() == recipeId; });
+    return m_PlayerSaveData->m_ItemRecipes.find([&](const auto& record) { return record.getRecipeId() == recipeId; });
 }
 
 void Player::deleteItemRecipeProgress(int recipeId) {
@@ -149,7 +150,7 @@ void Player::deleteItemRecipeProgress(int recipeId) {
 }
 
 Ref<TalismanSaveData> Player::addNewTalismanData() {
-    const int index = std::max(0, m_PlayerSaveData->maxTalismanIndex());
+    const int index = std::max(0, m_PlayerSaveData->getMaxTalismanIndex());
     m_PlayerSaveData->setMaxTalismanIndex(index + 1);
     const auto record = m_PlayerSaveData->m_Talismans.add();
     record->setIndex(index);

@@ -118,11 +118,11 @@ bool Player::hasInvokedPurchaseCallback() const {
 }
 
 std::uint32_t Player::getLastTransactionSts() const {
-    return m_PlayerSaveData->m_IapSaveData->lastTransactionSts();
+    return m_PlayerSaveData->m_IapSaveData->getLastTransactionSts();
 }
 
 double Player::getUsdBought() const {
-    return m_PlayerSaveData->m_PlayerStatsSaveData->usdBought();
+    return m_PlayerSaveData->m_PlayerStatsSaveData->getUsdBought();
 }
 
 void Player::incUsdBought(double dollars) {
@@ -131,7 +131,7 @@ void Player::incUsdBought(double dollars) {
 }
 
 bool Player::getHasMonetized() const {
-    return m_PlayerSaveData->hasMonetized();
+    return m_PlayerSaveData->getHasMonetized();
 }
 
 void Player::setHasMonetized() {
@@ -188,7 +188,7 @@ bool Player::testVipEligibility() {
 }
 
 std::uint32_t Player::getVipExpires() const {
-    return m_PlayerSaveData->m_IapSaveData->vipExpiresSts();
+    return m_PlayerSaveData->m_IapSaveData->getVipExpiresSts();
 }
 
 void Player::setVipExpires(std::uint32_t time) {

@@ -39,7 +39,7 @@ void Player::onSetPlayerNameComplete(const Value& reply, const std::string& prev
 }
 
 int Player::getLastAllianceId() const {
-    return m_PlayerSaveData->lastAllianceId();
+    return m_PlayerSaveData->getLastAllianceId();
 }
 
 void Player::setLastAllianceId(int id) {
@@ -47,7 +47,7 @@ void Player::setLastAllianceId(int id) {
 }
 
 int Player::getLastAllianceRank() const {
-    return m_PlayerSaveData->lastAllianceRank();
+    return m_PlayerSaveData->getLastAllianceRank();
 }
 
 void Player::setLastAllianceRank(int rank) {
@@ -55,7 +55,7 @@ void Player::setLastAllianceRank(int rank) {
 }
 
 double Player::getLastAllianceMsgViewTime() const {
-    return m_PlayerSaveData->lastAllianceMsgViewTime();
+    return m_PlayerSaveData->getLastAllianceMsgViewTime();
 }
 
 void Player::setLastAllianceMsgViewTime(double time) {
@@ -89,8 +89,8 @@ bool Player::canReportGlobalChatMessage(int messageId) const {
 void Player::reportGlobalChatMessage(int messageId, Callback<void(const Value&)> onReply) {
     TransactionManager::queue("flagGlobalChatMessage", std::move(onReply), messageId);
     ChatSaveData& chat = *m_PlayerSaveData->m_ChatSaveData;
-    chat.m_DeletedMessages.set(chat.deleteMessageIterator(), messageId);
-    chat.setDeleteMessageIterator((chat.deleteMessageIterator() + 1) % chat.m_DeletedMessages.length());
+    chat.m_DeletedMessages.set(chat.getDeleteMessageIterator(), messageId);
+    chat.setDeleteMessageIterator((chat.getDeleteMessageIterator() + 1) % chat.m_DeletedMessages.length());
 }
 
 bool Player::getReferralWindowOpen() const {
@@ -106,7 +106,7 @@ void Player::setReferralWindowClosed() {
 }
 
 std::int64_t Player::getReferringPlayerId() const {
-    return m_PlayerSaveData->referringPlayerId();
+    return m_PlayerSaveData->getReferringPlayerId();
 }
 
 void Player::setReferringPlayerId(std::int64_t playerId) {

@@ -14,7 +14,7 @@ namespace driftkin {
 namespace {
 
 bool hasExpired(const PromotionSaveData& promotion) {
-    return promotion.expiredSts() < TimeManager::getServerTime();
+    return promotion.getExpiredSts() < TimeManager::getServerTime();
 }
 
 bool asksForLevel(const std::vector<Ref<GameConditionVO>>& conditions, int level) {
@@ -34,7 +34,7 @@ bool isUnlockedByLevel(const StoreItemVO& item, int level) {
 // The regular promotion
 
 int Player::getRegularPromotionId() const {
-    return m_PlayerSaveData->m_IapSaveData->regularPromotionId();
+    return m_PlayerSaveData->m_IapSaveData->getRegularPromotionId();
 }
 
 void Player::setRegularPromotionId(int id) {
@@ -42,7 +42,7 @@ void Player::setRegularPromotionId(int id) {
 }
 
 std::uint32_t Player::getRegularStartSts() const {
-    return m_PlayerSaveData->m_IapSaveData->regularStartSts();
+    return m_PlayerSaveData->m_IapSaveData->getRegularStartSts();
 }
 
 void Player::setRegularStartSts(std::uint32_t time) {
@@ -50,7 +50,7 @@ void Player::setRegularStartSts(std::uint32_t time) {
 }
 
 std::uint32_t Player::getRegularNextSts() const {
-    return m_PlayerSaveData->m_IapSaveData->regularNextSts();
+    return m_PlayerSaveData->m_IapSaveData->getRegularNextSts();
 }
 
 void Player::setRegularNextSts(std::uint32_t time) {
@@ -60,7 +60,7 @@ void Player::setRegularNextSts(std::uint32_t time) {
 // Promotions
 
 Ref<PromotionSaveData> Player::getPromotionSaveData(int id) const {
-    return m_PlayerSaveData->m_Promotions.find([&](const auto& record) { return record.id() == id; });
+    return m_PlayerSaveData->m_Promotions.find([&](const auto& record) { return record.getId() == id; });
 }
 
 Ref<PromotionSaveData> Player::addPromotionSaveData(int id) {
@@ -77,7 +77,7 @@ void Player::removePromotionSaveData(int id) {
 std::vector<int> Player::getIneligiblePromotions() const {
     std::vector<int> ids;
     for (const auto& record : m_PlayerSaveData->m_Promotions.values()) {
-        if (record->purchased() || hasExpired(*record)) ids.push_back(record->id());
+        if (record->getPurchased() || hasExpired(*record)) ids.push_back(record->getId());
     }
     return ids;
 }
@@ -86,7 +86,7 @@ int Player::getLastPromotionLevel() const {
     int highest = m_LastPromotionPurchased;
     for (const auto& record : m_PlayerSaveData->m_Promotions.values()) {
         if (!hasExpired(*record)) continue;
-        if (const auto item = StoreManager::getItemById(record->id())) {
+        if (const auto item = StoreManager::getItemById(record->getId())) {
             highest = std::max(highest, EventManager::getPromotionLevel(item->m_Conditions));
         }
     }
@@ -103,7 +103,7 @@ void Player::setLastPromotionPurchased(int promotionLevel) {
 }
 
 std::uint32_t Player::getLastPromotionPurchasedSts() const {
-    return m_PlayerSaveData->lastPromotionPurchasedSts();
+    return m_PlayerSaveData->getLastPromotionPurchasedSts();
 }
 
 void Player::setLastPromotionPurchasedSts(std::uint32_t time) {
@@ -117,7 +117,7 @@ std::vector<Ref<SpecialEventSaveData>> Player::getSpecialEventSaveDatas() const 
 }
 
 Ref<SpecialEventSaveData> Player::getSpecialEventSaveData(int eventId) const {
-    return m_PlayerSaveData->m_SpecialEvents.find([&](const auto& record) { return record.eventId() == eventId; });
+    return m_PlayerSaveData->m_SpecialEvents.find([&](const auto& record) { return record.getEventId() == eventId; });
 }
 
 Ref<SpecialEventSaveData> Player::addSpecialEventSaveData(int eventId) {
@@ -142,7 +142,8 @@ Ref<StoreItemSaveData> Player::addStoreItemData(int storeItemId) {
 }
 
 Ref<StoreItemSaveData> Player::getStoreItemData(int storeItemId) const {
-    return m_PlayerSaveData->m_StoreItems.find([&](const auto& record) { return record.storeItemId() == storeItemId; });
+    return m_PlayerSaveData->m_StoreItems.find(
+        [&](const auto& record) { return record.getStoreItemId() == storeItemId; });
 }
 
 int Player::getUnlockedAndUnseenStoreItems() const {
@@ -152,7 +153,7 @@ int Player::getUnlockedAndUnseenStoreItems() const {
 std::vector<Ref<StoreItemVO>> Player::getStoreItemsByLevel(int level) const {
     std::vector<Ref<StoreItemVO>> items;
     for (const auto& record : m_PlayerSaveData->m_StoreItems.values()) {
-        const auto item = StoreManager::getItemById(record->storeItemId());
+        const auto item = StoreManager::getItemById(record->getStoreItemId());
         if (item && isUnlockedByLevel(*item, level) && std::ranges::find(items, item) == items.end()) {
             items.push_back(item);
         }
@@ -173,7 +174,7 @@ Ref<PurchaseOrderSaveData> Player::getPurchaseOrderSaveDataByProductId(const std
     // The platform reports product ids in lower case, whatever case the store's table gives them.
     const std::string wanted = unicode::toLower(productId);
     return m_PlayerSaveData->m_PurchaseOrders.find(
-        [&](const auto& order) { return unicode::toLower(order.productId()) == wanted; });
+        [&](const auto& order) { return unicode::toLower(order.getProductId()) == wanted; });
 }
 
 void Player::removePurchaseSaveData(PurchaseOrderSaveData& order) {
@@ -187,7 +188,7 @@ bool Player::hasPurchaseOrders() const {
 // The request to rate the game
 
 std::string Player::getRateAppLastVersion() const {
-    return m_PlayerSaveData->m_PlayerStatsSaveData->rateAppLastVersion();
+    return m_PlayerSaveData->m_PlayerStatsSaveData->getRateAppLastVersion();
 }
 
 void Player::setNewRateAppLastVersion(const std::string& buildId) {

@@ -31,7 +31,7 @@ bool isConstructed(const Ref<Tile>& tile) {
 }
 
 void eraseTileRecord(PlayerSaveData& save, int luid) {
-    if (const auto record = save.m_Tiles.find([&](const auto& tile) { return tile.luid() == luid; })) {
+    if (const auto record = save.m_Tiles.find([&](const auto& tile) { return tile.getLuid() == luid; })) {
         save.m_Tiles.erase(*record);
     }
 }

@@ -32,9 +32,9 @@ void CrystalDataVO::setSaveData(const Ref<CrystalSaveData>& saveData) {
 }
 
 void CrystalDataVO::read(const CrystalSaveData& saveData) {
-    m_ElementId = saveData.elementId();
-    m_Attack = saveData.attack();
-    m_Defense = saveData.defense();
+    m_ElementId = saveData.getElementId();
+    m_Attack = saveData.getAttack();
+    m_Defense = saveData.getDefense();
 }
 
 void CrystalDataVO::reset() {

@@ -37,11 +37,11 @@ Ref<TalismanCrystalSaveData> TalismanCrystalDataVO::getSaveData() const {
 void TalismanCrystalDataVO::setSaveData(const Ref<TalismanCrystalSaveData>& saveData) {
     m_SaveData = saveData;
     if (!saveData) return;
-    m_IsUnlocked = saveData->isUnlocked();
-    m_Type = saveData->type();
-    m_ElementLock = saveData->elementLock();
-    m_TypeModifiers = static_cast<int>(saveData->typeModifiers());
-    m_PercentPower = saveData->percentPower();
+    m_IsUnlocked = saveData->getIsUnlocked();
+    m_Type = saveData->getType();
+    m_ElementLock = saveData->getElementLock();
+    m_TypeModifiers = static_cast<int>(saveData->getTypeModifiers());
+    m_PercentPower = saveData->getPercentPower();
     if (m_PercentPower == 0) setPercentPower(kFullPower);
     m_CrystalData = make<CrystalDataVO>(saveData->m_Crystal);
 }

@@ -61,7 +61,7 @@ Ref<TalismanSaveData> TalismanDataVO::getSaveData() const {
 void TalismanDataVO::setSaveData(const Ref<TalismanSaveData>& saveData) {
     m_SaveData = saveData;
     if (!saveData) return;
-    m_RecipeId = saveData->recipeId();
+    m_RecipeId = saveData->getRecipeId();
     m_CrystalSlots.clear();
     for (const Ref<TalismanCrystalSaveData>& slot : saveData->m_TalismanCrystals.values()) {
         m_CrystalSlots.push_back(make<TalismanCrystalDataVO>(slot));
@@ -97,7 +97,7 @@ Ref<TalismanDataVO> TalismanDataVO::newCopyFromSaveData(const TalismanSaveData& 
         throw std::logic_error("TalismanDataVO.copyFromSaveData() - crystals unimplemented");
     }
     const auto talisman = make<TalismanDataVO>();
-    talisman->m_RecipeId = saveData.recipeId();
+    talisman->m_RecipeId = saveData.getRecipeId();
     return talisman;
 }
 
@@ -108,8 +108,9 @@ void TalismanDataVO::copyToSaveData(TalismanSaveData& saveData) const {
 
 int TalismanDataVO::getIndex() const {
     if (!m_SaveData) return -1;
-    if (m_SaveData->index() == -1) Debug::log("we got some talisman data that has a bad index, maybe add index now?");
-    return m_SaveData->index();
+    if (m_SaveData->getIndex() == -1)
+        Debug::log("we got some talisman data that has a bad index, maybe add index now?");
+    return m_SaveData->getIndex();
 }
 
 void TalismanDataVO::setEquipPet(int petIndex) {

@@ -168,8 +168,8 @@ bool AllianceManager::applyPlayerAllianceReply(const Value& reply) {
 namespace {
 
 void storeAnnouncedState(PlayerSaveData& save) {
-    if (save.lastAllianceId() != AllianceManager::playerAllianceId ||
-        save.lastAllianceRank() != AllianceManager::playerAllianceRank) {
+    if (save.getLastAllianceId() != AllianceManager::playerAllianceId ||
+        save.getLastAllianceRank() != AllianceManager::playerAllianceRank) {
         save.setLastAllianceId(AllianceManager::playerAllianceId);
         save.setLastAllianceRank(AllianceManager::playerAllianceRank);
     }
@@ -213,8 +213,8 @@ void onRefreshPlayerAlliance(const Value& item) {
     if (!player || !player->m_PlayerDataLoaded) return;
     const std::vector<Callback<void()>> callbacks = std::exchange(s_RefreshPlayerAllianceCallbacks, {});
     PlayerSaveData& save = *player->m_PlayerSaveData;
-    const int previousId = save.lastAllianceId();
-    const int previousRank = save.lastAllianceRank();
+    const int previousId = save.getLastAllianceId();
+    const int previousRank = save.getLastAllianceRank();
     const Value reply = item[1];
     if (reply["success"].asBool()) {
         const bool newReward = AllianceManager::applyPlayerAllianceReply(reply);

@@ -177,7 +177,7 @@ void mergeBatch(const std::vector<Ref<Message>>& batch) {
 /// True when the checksum changed.
 bool recount() {
     const Ref<Player> player = Player::player;
-    const double lastView = player ? player->m_PlayerSaveData->lastAllianceMsgViewTime() : 0;
+    const double lastView = player ? player->m_PlayerSaveData->getLastAllianceMsgViewTime() : 0;
     double checksum = 0;
     s_NewMessageCount = 0;
     for (const Ref<Message>& message : s_MessageList) {

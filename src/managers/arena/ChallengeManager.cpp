@@ -51,8 +51,8 @@ int indexOf(const ChallengeTag& challenge, const TournamentTag& ladder) {
 int storedIndex(const TournamentTag& ladder, int difficulty) {
     const Ref<TournamentSaveData> record = Player::player->getTournamentData(ladder.id);
     if (!record) return 0;
-    if (difficulty == ChallengeManager::kDifficultyNormal) return record->normalIndex();
-    if (difficulty == ChallengeManager::kDifficultyHard) return record->hardIndex();
+    if (difficulty == ChallengeManager::kDifficultyNormal) return record->getNormalIndex();
+    if (difficulty == ChallengeManager::kDifficultyHard) return record->getHardIndex();
     return 0;
 }
 
@@ -209,8 +209,8 @@ void ChallengeManager::completeChallenge(const ChallengeTag& challenge, int diff
     Ref<TournamentSaveData> record = Player::player->getTournamentData(ladder->id);
     if (!record) record = Player::player->addTournamentData(ladder->id);
     const int reached = indexOf(challenge, *ladder) + 1;
-    if (difficulty == kDifficultyNormal && reached > record->normalIndex()) record->setNormalIndex(reached);
-    if (difficulty == kDifficultyHard && reached > record->hardIndex()) record->setHardIndex(reached);
+    if (difficulty == kDifficultyNormal && reached > record->getNormalIndex()) record->setNormalIndex(reached);
+    if (difficulty == kDifficultyHard && reached > record->getHardIndex()) record->setHardIndex(reached);
     if (!wasUnlocked && isDifficultlyUnlocked(*ladder, next))
         HudCreationManager::unlockNextChallengeDifficultyDialog(*ladder, next);
 }

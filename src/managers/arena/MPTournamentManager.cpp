@@ -179,11 +179,11 @@ void checkAnnouncements() {
         return;
     PlayerSaveData& save = *player->m_PlayerSaveData;
     if (MPTournamentManager::s_CurrentPools.contains(s_LatestSignup.first)) s_LatestSignup.second = 0;
-    if (s_LatestPoolStart.second > save.lastTournamentStartNotifyT()) {
+    if (s_LatestPoolStart.second > save.getLastTournamentStartNotifyT()) {
         save.setLastTournamentStartNotifyT(s_LatestPoolStart.second);
         HudCreationManager::tournamentStartAnnounceDialog();
     }
-    if (s_LatestSignup.second > save.lastTournamentSignupNotifyT()) {
+    if (s_LatestSignup.second > save.getLastTournamentSignupNotifyT()) {
         save.setLastTournamentSignupNotifyT(s_LatestSignup.second);
         HudCreationManager::tournamentSignupAnnounceDialog();
     }

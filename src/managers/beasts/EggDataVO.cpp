@@ -33,7 +33,7 @@ bool EggDataVO::isValid() const {
 }
 
 int EggDataVO::getLootId() const {
-    return m_SaveData->lootId();
+    return m_SaveData->getLootId();
 }
 
 void EggDataVO::setLootId(int lootId) {
@@ -41,7 +41,7 @@ void EggDataVO::setLootId(int lootId) {
 }
 
 int EggDataVO::getMonsterId() const {
-    return m_SaveData->monsterId();
+    return m_SaveData->getMonsterId();
 }
 
 void EggDataVO::setMonsterId(int monsterId) {
@@ -49,7 +49,7 @@ void EggDataVO::setMonsterId(int monsterId) {
 }
 
 double EggDataVO::getVariantChance() const {
-    return m_SaveData->variantChance();
+    return m_SaveData->getVariantChance();
 }
 
 void EggDataVO::setVariantChance(double multiplier) {

@@ -72,7 +72,7 @@ int BuildingAppointmentDataVO::getTileLuid() const {
 }
 
 BuildingAppointmentDataVO::AppointmentType BuildingAppointmentDataVO::getType() const {
-    return static_cast<AppointmentType>(m_SaveData->type());
+    return static_cast<AppointmentType>(m_SaveData->getType());
 }
 
 void BuildingAppointmentDataVO::setType(AppointmentType type) {
@@ -80,7 +80,7 @@ void BuildingAppointmentDataVO::setType(AppointmentType type) {
 }
 
 int BuildingAppointmentDataVO::getSlot() const {
-    return m_SaveData->slot();
+    return m_SaveData->getSlot();
 }
 
 void BuildingAppointmentDataVO::setSlot(int slot) {
@@ -90,17 +90,17 @@ void BuildingAppointmentDataVO::setSlot(int slot) {
 // The clock
 
 bool BuildingAppointmentDataVO::isScheduled() const {
-    return m_SaveData->duration() > -1;
+    return m_SaveData->getDuration() > -1;
 }
 
 bool BuildingAppointmentDataVO::isPaused() const {
-    return m_SaveData->pauseCount() > 0;
+    return m_SaveData->getPauseCount() > 0;
 }
 
 namespace {
 
 double effectiveStart(const AppointmentSaveData& data, double now) {
-    return data.pauseCount() > 0 ? data.startTime() + now : data.startTime();
+    return data.getPauseCount() > 0 ? data.getStartTime() + now : data.getStartTime();
 }
 
 }  // namespace
@@ -114,15 +114,15 @@ bool BuildingAppointmentDataVO::isFinished(double now) const {
 }
 
 double BuildingAppointmentDataVO::getStartTime() const {
-    return m_SaveData->startTime();
+    return m_SaveData->getStartTime();
 }
 
 double BuildingAppointmentDataVO::getDuration() const {
-    return m_SaveData->duration();
+    return m_SaveData->getDuration();
 }
 
 double BuildingAppointmentDataVO::getFinishTime() const {
-    return isPaused() ? kNeverFinishes : m_SaveData->startTime() + m_SaveData->duration();
+    return isPaused() ? kNeverFinishes : m_SaveData->getStartTime() + m_SaveData->getDuration();
 }
 
 double BuildingAppointmentDataVO::getTimeElapsedSinceStart(double now) const {
@@ -139,7 +139,7 @@ double BuildingAppointmentDataVO::getTimeRemaining(double now) const {
 
 void BuildingAppointmentDataVO::schedule(double startTime, double duration) {
     if (isScheduled()) {
-        Debug::error("Appt(" + std::to_string(m_TileLuid) + ", " + std::to_string(m_SaveData->type()) + ", " +
+        Debug::error("Appt(" + std::to_string(m_TileLuid) + ", " + std::to_string(m_SaveData->getType()) + ", " +
                      std::to_string(getSlot()) +
                      ") - schedule called on an appointment that has already been scheduled, use reschedule to "
                      "change time parameters");
@@ -149,7 +149,7 @@ void BuildingAppointmentDataVO::schedule(double startTime, double duration) {
 }
 
 void BuildingAppointmentDataVO::advanceBy(double seconds) {
-    m_SaveData->setStartTime(m_SaveData->startTime() - seconds);
+    m_SaveData->setStartTime(m_SaveData->getStartTime() - seconds);
 }
 
 void BuildingAppointmentDataVO::startAt(double startTime, double now) {
@@ -161,25 +161,25 @@ void BuildingAppointmentDataVO::finishAt(double finishTime, double now) {
 }
 
 void BuildingAppointmentDataVO::addPause(double now) {
-    m_SaveData->setPauseCount(m_SaveData->pauseCount() + 1);
-    if (m_SaveData->pauseCount() == 1) m_SaveData->setStartTime(m_SaveData->startTime() - now);
+    m_SaveData->setPauseCount(m_SaveData->getPauseCount() + 1);
+    if (m_SaveData->getPauseCount() == 1) m_SaveData->setStartTime(m_SaveData->getStartTime() - now);
 }
 
 void BuildingAppointmentDataVO::removePause(double now) {
     if (!isPaused()) {
         Debug::error("BuildingAppointment::removePause() - Error - appointment is not paused; for luid: " +
-                     std::to_string(m_TileLuid) + " type: " + std::to_string(m_SaveData->type()) + "  slot " +
+                     std::to_string(m_TileLuid) + " type: " + std::to_string(m_SaveData->getType()) + "  slot " +
                      std::to_string(getSlot()));
         return;
     }
-    m_SaveData->setPauseCount(m_SaveData->pauseCount() - 1);
-    if (m_SaveData->pauseCount() == 0) m_SaveData->setStartTime(m_SaveData->startTime() + now);
+    m_SaveData->setPauseCount(m_SaveData->getPauseCount() - 1);
+    if (m_SaveData->getPauseCount() == 0) m_SaveData->setStartTime(m_SaveData->getStartTime() + now);
 }
 
 // What the job works on
 
 int BuildingAppointmentDataVO::getPetIndex() const {
-    return m_SaveData->petIndex();
+    return m_SaveData->getPetIndex();
 }
 
 void BuildingAppointmentDataVO::setPetIndex(int petIndex) {
@@ -187,7 +187,7 @@ void BuildingAppointmentDataVO::setPetIndex(int petIndex) {
 }
 
 int BuildingAppointmentDataVO::getParentOnePetIndex() const {
-    return m_SaveData->petIndex();
+    return m_SaveData->getPetIndex();
 }
 
 void BuildingAppointmentDataVO::setParentOnePetIndex(int petIndex) {
@@ -195,7 +195,7 @@ void BuildingAppointmentDataVO::setParentOnePetIndex(int petIndex) {
 }
 
 int BuildingAppointmentDataVO::getBasePetIndex() const {
-    return m_SaveData->petIndex();
+    return m_SaveData->getPetIndex();
 }
 
 void BuildingAppointmentDataVO::setBasePetIndex(int petIndex) {
@@ -203,7 +203,7 @@ void BuildingAppointmentDataVO::setBasePetIndex(int petIndex) {
 }
 
 int BuildingAppointmentDataVO::getParentTwoPetIndex() const {
-    return m_SaveData->petIndex2();
+    return m_SaveData->getPetIndex2();
 }
 
 void BuildingAppointmentDataVO::setParentTwoPetIndex(int petIndex) {
@@ -211,7 +211,7 @@ void BuildingAppointmentDataVO::setParentTwoPetIndex(int petIndex) {
 }
 
 int BuildingAppointmentDataVO::getFeederPetIndex() const {
-    return m_SaveData->petIndex2();
+    return m_SaveData->getPetIndex2();
 }
 
 void BuildingAppointmentDataVO::setFeederPetIndex(int petIndex) {
@@ -219,7 +219,7 @@ void BuildingAppointmentDataVO::setFeederPetIndex(int petIndex) {
 }
 
 int BuildingAppointmentDataVO::getRecipeId() const {
-    return m_SaveData->recipeId();
+    return m_SaveData->getRecipeId();
 }
 
 void BuildingAppointmentDataVO::setRecipeId(int recipeId) {
@@ -259,7 +259,7 @@ bool LaboratoryItemDataVO::isValid() const {
 }
 
 int LaboratoryItemDataVO::getLootId() const {
-    return m_SaveData->lootId();
+    return m_SaveData->getLootId();
 }
 
 void LaboratoryItemDataVO::setLootId(int lootId) {

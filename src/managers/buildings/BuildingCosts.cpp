@@ -38,7 +38,7 @@ constexpr char kSourceInteraction[] = "building interaction";
 
 int itemLevel(int lootId) {
     const auto record = Player::player ? Player::player->getItemUpgradeData(lootId) : nullptr;
-    return record ? record->upgradeLevel() : 0;
+    return record ? record->getUpgradeLevel() : 0;
 }
 
 int upgradeFrom(const Tile& tile, const AppointmentOptions& options) {

@@ -26,7 +26,7 @@ BuildingDataVO::BuildingDataVO(BuildingSaveData& saveData) : m_SaveData(saveData
 void BuildingDataVO::start() {
     for (const auto& record : m_SaveData->m_AppointmentDatas.values()) {
         auto appointment = make<BuildingAppointmentDataVO>(luid(), *record);
-        if (!isKnownType(record->type()) || record->slot() >= kMaxAppointmentSlots) {
+        if (!isKnownType(record->getType()) || record->getSlot() >= kMaxAppointmentSlots) {
             appointment->destroy(*m_SaveData);
             continue;
         }
@@ -63,7 +63,7 @@ void BuildingDataVO::destroy() {
 }
 
 int BuildingDataVO::luid() const {
-    return m_SaveData->luid();
+    return m_SaveData->getLuid();
 }
 
 void BuildingDataVO::setLuid(int luid) {
@@ -71,7 +71,7 @@ void BuildingDataVO::setLuid(int luid) {
 }
 
 int BuildingDataVO::level() const {
-    return m_SaveData->level();
+    return m_SaveData->getLevel();
 }
 
 void BuildingDataVO::setLevel(int levelId) {
@@ -79,7 +79,7 @@ void BuildingDataVO::setLevel(int levelId) {
 }
 
 int BuildingDataVO::tileId() const {
-    return m_SaveData->tileId();
+    return m_SaveData->getTileId();
 }
 
 void BuildingDataVO::setTileId(int tileTagId) {
@@ -87,7 +87,7 @@ void BuildingDataVO::setTileId(int tileTagId) {
 }
 
 int BuildingDataVO::upgrade() const {
-    return m_SaveData->upgrade();
+    return m_SaveData->getUpgrade();
 }
 
 void BuildingDataVO::setUpgrade(int upgrade) {
@@ -95,7 +95,7 @@ void BuildingDataVO::setUpgrade(int upgrade) {
 }
 
 int BuildingDataVO::timesUsed() const {
-    return m_SaveData->timesUsed();
+    return m_SaveData->getTimesUsed();
 }
 
 void BuildingDataVO::setTimesUsed(int count) {

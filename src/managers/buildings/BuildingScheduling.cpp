@@ -414,7 +414,7 @@ void BuildingManager::completeAppointment(Tile& tile, AppointmentType type, int 
         case kAppointmentTypeUpgradeItem: {
             const int lootId = appointment->getLaboratoryItemData()->getLootId();
             const auto record = Player::player ? Player::player->getItemUpgradeData(lootId) : nullptr;
-            if (record) record->setUpgradeLevel(std::min(record->upgradeLevel() + 1, kMaxItemLevel));
+            if (record) record->setUpgradeLevel(std::min(record->getUpgradeLevel() + 1, kMaxItemLevel));
             break;
         }
         case kAppointmentTypeFuse: {

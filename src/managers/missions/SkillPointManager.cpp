@@ -172,7 +172,7 @@ void SkillPointManager::forceSetSkillPointStatus(int id, Status status, bool cre
         record = Player::player->getSkillPointProgress(id);
     }
     const Ref<SkillPointTag> tag = getSkillPoint(id);
-    if (!tag || !record || record->state() >= status) return;
+    if (!tag || !record || record->getState() >= status) return;
     record->setState(status);
     tag->m_ProgressStatus = status;
     if (status == kStatusComplete) announceComplete(*tag);
@@ -239,7 +239,7 @@ void SkillPointManager::checkAchievementUnlock(int id) {
 
 SkillPointManager::Status SkillPointManager::getStatus(int id) {
     const Ref<SkillPointSaveData> record = Player::player ? Player::player->getSkillPointProgress(id) : nullptr;
-    return record ? static_cast<Status>(record->state()) : kStatusNone;
+    return record ? static_cast<Status>(record->getState()) : kStatusNone;
 }
 
 bool SkillPointManager::isNone(int id) {

@@ -105,10 +105,10 @@ void onPlayerEvent(CustomEvent& event) {
         if (!tag || !record || tag->m_Category != SpecialEventsManager::kEventBonusRewardGiveaway) continue;
         if (isLunar(*tag) && event.type() == Player::EVENT_GAME_VAR_CHANGE &&
             event.varName == Player::GAME_VAR_CURRENCY && event.changeCount < 0) {
-            const int spent = toInt(Value(record->data()).asNumber());
+            const int spent = toInt(Value(record->getData()).asNumber());
             record->setData(std::to_string(spent + toInt(-event.changeCount)));
         } else if (isRune(*tag) && event.type() == Player::EVENT_ADDED_EVO_ITEM) {
-            std::vector<std::pair<int, int>> pairs = runePairs(record->data());
+            std::vector<std::pair<int, int>> pairs = runePairs(record->getData());
             const auto found = std::ranges::find_if(pairs, [&event](const auto& p) { return p.first == event.id; });
             if (found != pairs.end()) {
                 found->second += toInt(event.changeCount);
@@ -151,7 +151,7 @@ void startEvent(const SpecialEventStateVO& state) {
         case SpecialEventsManager::kEventBreedingScarcityModification: s_BeastOverrides[tag->m_BeastId] = value; break;
         case SpecialEventsManager::kEventGoodwillGiveaway:
             if (fresh) record->setData(kSeen);
-            if (record->data() == kSeen) {
+            if (record->getData() == kSeen) {
                 giveGoodwill(*tag, value);
                 record->setData(kCollected);
             }
@@ -163,14 +163,14 @@ void startEvent(const SpecialEventStateVO& state) {
 
 void payBonus(const SpecialEventTag& tag, SpecialEventSaveData& record, double value) {
     if (isLunar(tag)) {
-        const double spent = Value(record.data()).asNumber();
+        const double spent = Value(record.getData()).asNumber();
         auto reward = make<RewardTag>();
         reward->m_Type = RewardTag::kRewardTypeGameVar;
         reward->m_GameVar = Player::GAME_VAR_CURRENCY;
         reward->m_Value = toInt(std::ceil((std::isnan(spent) ? 0 : spent) * value));
         if (reward->m_Value > 0) giveGift(*reward, kGiverEvent);
     } else if (isRune(tag)) {
-        for (const auto& [item, count] : runePairs(record.data())) {
+        for (const auto& [item, count] : runePairs(record.getData())) {
             auto reward = make<RewardTag>();
             reward->m_Type = RewardTag::kRewardTypeLoot;
             reward->m_Id = item;
@@ -186,7 +186,7 @@ void endEvent(const SpecialEventStateVO& state) {
     const Ref<SpecialEventTag> tag = SpecialEventsManager::getTag(state.m_EventTagId);
     const bool multiplied = s_MultipliedRuns.erase(state.m_Id) > 0;
     if (tag) {
-        const double value = record ? record->eventValue() : state.m_Value;
+        const double value = record ? record->getEventValue() : state.m_Value;
         switch (tag->m_Category) {
             case SpecialEventsManager::kEventMacroModification:
                 // A run known only from the save never multiplied anything in this run of the game.
@@ -196,7 +196,7 @@ void endEvent(const SpecialEventStateVO& state) {
                 s_BeastOverrides.erase(tag->m_BeastId);
                 break;
             case SpecialEventsManager::kEventGoodwillGiveaway:
-                if (record && record->data() == kSeen) {
+                if (record && record->getData() == kSeen) {
                     giveGoodwill(*tag, value);
                     record->setData(kCollected);
                 }
@@ -243,11 +243,11 @@ void parseSpecialEventResponse(const ValueList& reported) {
     s_Running = stillActive;
     s_Running.insert(s_Running.end(), fresh.begin(), fresh.end());
     for (const Ref<SpecialEventSaveData>& record : player().getSpecialEventSaveDatas()) {
-        if (contains(s_Running, record->eventId()) || contains(finished, record->eventId())) continue;
+        if (contains(s_Running, record->getEventId()) || contains(finished, record->getEventId())) continue;
         auto state = make<SpecialEventStateVO>();
-        state->m_Id = record->eventId();
-        state->m_EventTagId = record->eventTagId();
-        state->m_Value = record->eventValue();
+        state->m_Id = record->getEventId();
+        state->m_EventTagId = record->getEventTagId();
+        state->m_Value = record->getEventValue();
         finished.push_back(state);
     }
     for (const Ref<SpecialEventStateVO>& state : fresh) startEvent(*state);

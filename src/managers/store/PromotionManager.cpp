@@ -104,8 +104,8 @@ void tryLevelFivePromotion() {
     if (!item) return;
     Player& player = *Player::player;
     const Ref<PromotionSaveData> record = player.getPromotionSaveData(item->id);
-    const bool bought = record && record->purchased();
-    const bool expired = record && hasPassed(record->expiredSts());
+    const bool bought = record && record->getPurchased();
+    const bool expired = record && hasPassed(record->getExpiredSts());
     if (!PromotionManager::isPromotionApplicable(player, item) || bought || expired) return;
 
     const std::uint32_t t = now();
@@ -227,31 +227,32 @@ bool PromotionManager::displayPlayerPromotions(Player& player) {
         if (taken.size() >= kMaxPromotions) break;
         if (!isPromotionApplicable(player, item)) continue;
         if (const Ref<PromotionSaveData> record = player.getPromotionSaveData(item->id)) {
-            if (liesAhead(record->eligibleStartingSts())) {
+            if (liesAhead(record->getEligibleStartingSts())) {
                 Debug::logf("%(%) not eligible for another %", item->name, item->id,
-                            TimeManager::singleDigitTime(TimeManager::timeUntilSTS(record->eligibleStartingSts())));
+                            TimeManager::singleDigitTime(TimeManager::timeUntilSTS(record->getEligibleStartingSts())));
                 continue;
             }
-            if (record->expiredSts() != 0 && hasPassed(record->expiredSts())) {
+            if (record->getExpiredSts() != 0 && hasPassed(record->getExpiredSts())) {
                 Debug::logf("%(%) expired % ago", item->name, item->id,
-                            TimeManager::singleDigitTime(TimeManager::timeSinceSTS(record->expiredSts())));
+                            TimeManager::singleDigitTime(TimeManager::timeSinceSTS(record->getExpiredSts())));
                 if (item->m_PromotionRecurrenceDaysMax > 0) {
                     const int days = MathUtils::randInRangeInt(item->m_PromotionRecurrenceDaysMin,
                                                                item->m_PromotionRecurrenceDaysMax);
                     record->setEligibleStartingSts(t + kDay * days);
                     record->setExpiredSts(0);
-                    Debug::logf("%(%) scheduled for %", item->name, item->id,
-                                TimeManager::singleDigitTime(TimeManager::timeUntilSTS(record->eligibleStartingSts())));
+                    Debug::logf(
+                        "%(%) scheduled for %", item->name, item->id,
+                        TimeManager::singleDigitTime(TimeManager::timeUntilSTS(record->getEligibleStartingSts())));
                 }
                 continue;
             }
-            if (record->expiredSts() == 0 && hasPassed(record->eligibleStartingSts())) {
+            if (record->getExpiredSts() == 0 && hasPassed(record->getEligibleStartingSts())) {
                 record->setExpiredSts(t + item->m_PromotionAvailableTimeHours * kHour);
             }
         }
         if (item->m_ParentPromotionId > 0) {
             const Ref<PromotionSaveData> parent = player.getPromotionSaveData(item->m_ParentPromotionId);
-            if (!parent || parent->expiredSts() == 0 || !hasPassed(parent->expiredSts())) {
+            if (!parent || parent->getExpiredSts() == 0 || !hasPassed(parent->getExpiredSts())) {
                 const Ref<StoreItemVO> parentItem = StoreManager::getItemById(item->m_ParentPromotionId);
                 Debug::logf("%(%) not eligible due to parent not being expired %(%)", item->name, item->id,
                             parentItem ? parentItem->name : "", item->m_ParentPromotionId);
@@ -266,7 +267,7 @@ bool PromotionManager::displayPlayerPromotions(Player& player) {
         const Ref<PromotionSaveData> record = player.addPromotionSaveData(item->id);
         record->setExpiredSts(t + item->m_PromotionAvailableTimeHours * kHour);
         Debug::logf("%(%) scheduled to expire in % hours", item->name, item->id, item->m_PromotionAvailableTimeHours);
-        evaluateDependentPromotions(*item, record->expiredSts());
+        evaluateDependentPromotions(*item, record->getExpiredSts());
     }
     m_CachePromoOne = taken[0];
     m_CachePromoTwo = taken[1];
@@ -292,8 +293,8 @@ void PromotionManager::evaluateDependents(const StoreItemVO& item, std::uint32_t
         record->setEligibleStartingSts(base + static_cast<std::uint32_t>(days * kDependentDay));
         record->setExpiredSts(0);
         Debug::logf("%(%) scheduled for %", dependent->name, dependent->id,
-                    TimeManager::convertToHHMMSS(TimeManager::timeUntilSTS(record->eligibleStartingSts())));
-        evaluateDependents(*dependent, record->eligibleStartingSts(), chain);
+                    TimeManager::convertToHHMMSS(TimeManager::timeUntilSTS(record->getEligibleStartingSts())));
+        evaluateDependents(*dependent, record->getEligibleStartingSts(), chain);
     }
 }
 

@@ -372,7 +372,7 @@ void StoreManager::updateStoreItems(Player& player) {
     forEachTabItemEntry([&player](const StoreTabVO&, int id) {
         const Ref<StoreItemVO> item = getItemById(id);
         if (!item) return;
-        item->m_ProgressStatus = player.addStoreItemData(id)->state();
+        item->m_ProgressStatus = player.addStoreItemData(id)->getState();
         updateStoreItemStatus(id);
     });
 }
@@ -418,7 +418,7 @@ void StoreManager::updateStoreItemStatus(int id) {
 void StoreManager::forceSetStoreItemStatus(int id, Status status) {
     const Ref<StoreItemVO> item = getItemById(id);
     const Ref<StoreItemSaveData> record = getData(id);
-    if (!item || !record || record->state() == status) return;
+    if (!item || !record || record->getState() == status) return;
     record->setState(status);
     item->m_ProgressStatus = status;
     Player::player->dispatchEvent(CustomEvent(Player::kEventStoreItemStatusChange, id));
@@ -426,7 +426,7 @@ void StoreManager::forceSetStoreItemStatus(int id, Status status) {
 
 StoreManager::Status StoreManager::getStatus(int id) {
     const Ref<StoreItemSaveData> record = getData(id);
-    return record ? static_cast<Status>(record->state()) : kStatusNone;
+    return record ? static_cast<Status>(record->getState()) : kStatusNone;
 }
 
 Ref<StoreItemSaveData> StoreManager::getData(int id) {

@@ -76,7 +76,7 @@ std::optional<std::size_t> findPendingOrder(const std::string& productId, bool f
     const std::string wanted = unicode::toLower(productId);
     std::optional<std::size_t> found;
     for (std::size_t i = 0; i < state().pendingOrders.size(); ++i) {
-        if (unicode::toLower(state().pendingOrders[i].m_SaveData->productId()) != wanted) continue;
+        if (unicode::toLower(state().pendingOrders[i].m_SaveData->getProductId()) != wanted) continue;
         found = i;
         if (first) break;
     }
@@ -230,7 +230,7 @@ void onPurchaseSucceeded(const BillingPurchase& purchase) {
         return;
     }
     const store::PendingOrder order = takePendingOrder(*index);
-    const Ref<StoreItemVO> item = StoreManager::getItemById(order.m_SaveData->itemId());
+    const Ref<StoreItemVO> item = StoreManager::getItemById(order.m_SaveData->getItemId());
     Debug::logIapF("Purchase succeeded: productId: % orderId: % itemId: %", purchase.productId, purchase.orderId,
                    item ? item->id : -1);
     // Unfinalized, the purchase stays on the platform and goes to the server at the next game load.
@@ -247,7 +247,7 @@ void onPurchaseFailed(const std::string& productId) {
     const std::optional<std::size_t> index = findPendingOrder(productId, false);
     if (!index) return;
     const store::PendingOrder order = takePendingOrder(*index);
-    const Ref<StoreItemVO> item = StoreManager::getItemById(order.m_SaveData->itemId());
+    const Ref<StoreItemVO> item = StoreManager::getItemById(order.m_SaveData->getItemId());
     Debug::log("In-app purchase failed or cancelled: " + productId);
     if (item && order.m_OnComplete) order.m_OnComplete(*item, StoreManager::kStartPurchaseResultIapFailure);
 }
@@ -259,7 +259,7 @@ void onInventoryLoaded(const std::vector<BillingPurchase>& purchases) {
         Ref<StoreItemVO> item;
         if (const Ref<PurchaseOrderSaveData> order =
                 Player::player->getPurchaseOrderSaveDataByProductId(purchase.productId)) {
-            item = StoreManager::getItemById(order->itemId());
+            item = StoreManager::getItemById(order->getItemId());
             Player::player->removePurchaseSaveData(*order);
         }
         if (!item) item = itemOfProduct(purchase.productId);

@@ -99,7 +99,7 @@ bool anotherCopyAllowed(const StoreItemVO& item) {
     const Ref<StoreItemSaveData> record = Player::player->getStoreItemData(item.id);
     if (!record) return true;
     const std::int64_t next =
-        record->lastPurchaseTime() + static_cast<std::int64_t>(item.m_PurchaseCooldown->getTotalSeconds());
+        record->getLastPurchaseTime() + static_cast<std::int64_t>(item.m_PurchaseCooldown->getTotalSeconds());
     return TimeManager::getServerTime() >= static_cast<double>(next);
 }
 

@@ -107,7 +107,7 @@ bool TalismanManager::inited() {
 void TalismanManager::onGameLoadComplete() {
     for (const Ref<TalismanRecipeTag>& recipe : s_AllTalismanRecipes) {
         const Ref<ItemRecipeSaveData> record = Player::player->getItemRecipeProgress(recipe->id);
-        recipe->m_ProgressStatus = record ? record->state() : kStatusNone;
+        recipe->m_ProgressStatus = record ? record->getState() : kStatusNone;
     }
 }
 
@@ -164,7 +164,7 @@ void TalismanManager::forceSetRecipeStatus(int id, RecipeStatus status) {
         record = player.getItemRecipeProgress(id);
     }
     const Ref<TalismanRecipeTag> recipe = getRecipeTag(id);
-    if (!record || !recipe || record->state() >= status) return;
+    if (!record || !recipe || record->getState() >= status) return;
     record->setState(status);
     recipe->m_ProgressStatus = status;
 }

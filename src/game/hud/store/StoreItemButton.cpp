@@ -111,7 +111,7 @@ std::string StoreItemButton::lockReason(StoreItemVO& item) {
     if (item.m_PurchaseCooldown) {
         if (const Ref<StoreItemSaveData> record = player.getStoreItemData(item.id)) {
             const auto next = static_cast<std::int32_t>(
-                record->lastPurchaseTime() + static_cast<std::int64_t>(item.m_PurchaseCooldown->getTotalSeconds()));
+                record->getLastPurchaseTime() + static_cast<std::int64_t>(item.m_PurchaseCooldown->getTotalSeconds()));
             const double left = std::max(0.0, TimeManager::timeUntilSTS(next));
             if (left > 0) {
                 reason = LocalizationManager::msg("time_available_in", ValueList{TimeManager::secsToString(left, 2)});

@@ -101,7 +101,7 @@ int CraftingItemDialogButton::itemLevel() const {
     const int lootId = m_BuildingItem->getItemId();
     auto record = Player::player->getItemUpgradeData(lootId);
     if (!record) record = Player::player->createItemUpgradeData(lootId, 0);
-    return record ? record->upgradeLevel() : 0;
+    return record ? record->getUpgradeLevel() : 0;
 }
 
 bool CraftingItemDialogButton::isUpgrading() const {

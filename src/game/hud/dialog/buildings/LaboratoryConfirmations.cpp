@@ -61,7 +61,7 @@ std::string LaboratoryConfirmation::effectAt(int level) const {
 int LaboratoryConfirmation::currentLevel() const {
     const int lootId = m_BuildingItem ? m_BuildingItem->getItemId() : m_LootTag ? m_LootTag->id : -1;
     const auto record = Player::player ? Player::player->getItemUpgradeData(lootId) : nullptr;
-    return record ? record->upgradeLevel() : 0;
+    return record ? record->getUpgradeLevel() : 0;
 }
 
 // ---- Crafting ----

@@ -24,7 +24,7 @@ void SetPetNameDialog::start() {
     m_Input->setAllowableCharacterSet(HudText::kCharacterSetNames);
     if (m_TargetPet) {
         const auto record = m_TargetPet->getSaveData();
-        m_Input->setText(record && !record->name().empty() ? record->name() : m_TargetPet->petName());
+        m_Input->setText(record && !record->getName().empty() ? record->getName() : m_TargetPet->petName());
     }
     m_Input->setOnChange(weakly(this, &SetPetNameDialog::onInputChanged));
     m_Input->textField().addEventListener(display::kEventFocusIn, this, &SetPetNameDialog::onFocusIn);
