@@ -2,15 +2,18 @@
 // the fight and out through the end of the battle, on the whole client against a real server.
 
 #include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "game/GameLoader.h"
 #include "game/battle/Battle.h"
+#include "game/battle/BattleItem.h"
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/entities/BattleMonster.h"
 #include "game/battle/view/BattleView.h"
+#include "game/battle/view/BattleViewInput.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
@@ -25,6 +28,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/buildings/BuildingConstants.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
@@ -46,6 +50,7 @@ constexpr std::uint32_t kAllStars = 7;
 constexpr int kPlayerLevel = 6;
 /// Far longer than any battle of the content lasts, in frames.
 constexpr int kMaxFrames = 30 * 60 * 5;
+constexpr int kLaboratoryStoreItem = 44;
 
 CampaignPlanetTag& planet() {
     return *CampaignManager::getCampaignPlanetTagById(kFirstPlanet);
@@ -114,6 +119,10 @@ protected:
     /// of that level (none: the starter alone), and of that level himself.
     void prepare(int index, int beasts, int level, int playerLevel = 1) {
         startPlaying();
+        arrange(index, beasts, level, playerLevel);
+    }
+    /// The same for a player already at home.
+    static void arrange(int index, int beasts, int level, int playerLevel) {
         Player& player = *Player::player;
         if (playerLevel > 1) {
             player.setLevel(playerLevel);
@@ -375,6 +384,48 @@ TEST_F(CampaignJourney, AReloadInMidBattleLeavesTheBattleAndTheNextOneRuns) {
     fightByDragging();
     endDialog();
     EXPECT_TRUE(battle().isVictory());
+}
+
+TEST_F(CampaignJourney, AnItemDraggedOntoABeastInBattleIsUsedUpAndGoneFromTheSaveAfterARestart) {
+    // The laboratory and its first craft are paid in lunar.
+    start(Save::afterTutorial().withLunar(20'000));
+    buyBuilding(kLaboratoryStoreItem);
+    const Ref<Tile> laboratory = newestBuilding(BuildingConstants::kBuildingTypeLaboratory);
+    ASSERT_TRUE(laboratory);
+    tapBuilding(BuildingConstants::kBuildingTypeLaboratory).tap("CraftItemsButtonMC").readNotices();
+    Journey::tap(DialogManager::getActive()->child("item0"), "buyItemButton");
+    tap("CraftThisItemButtonMC");
+    dismissDialogs();
+    wait(timeLeft(*laboratory));
+    ASSERT_EQ(Player::player->getAllBattleItems().size(), 1U) << "the crafted item is ready for battle";
+
+    arrange(kPlainBattle, 6, 25, kPlayerLevel);
+    // The panel may open on a later battle that the tutorial left; the player picks the plain one.
+    openPlanet();
+    pick(kPlainBattle);
+    tapStart();
+    const auto dialog = openDialog<PvePreBattleDialog>();
+    ASSERT_TRUE(dialog);
+    fightFrom(*dialog);
+    const auto view = refCast<BattleViewInput>(battle().getChildAt(0));
+    ASSERT_TRUE(view);
+    const Point icon = view->getScreenPositionForItemIndex(0);
+    ASSERT_TRUE(view->getItemAtScreenPosition(icon.x, icon.y)) << "the item stands in the battle's strip";
+    savePicture("journey-battle-item");
+    drag(icon, BattleView::getScreenPosition(Battle::kSidePlayer, 0));
+    EXPECT_FALSE(view->getItemAtScreenPosition(icon.x, icon.y)) << "the used item has left the strip";
+    EXPECT_TRUE(Player::player->getAllBattleItems().empty());
+    fightByDragging();
+    auto end = endDialog();
+    ASSERT_TRUE(battle().isVictory());
+    tapOn(end->child("DoneButtonMC"));
+    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+
+    CampaignManager::initHideMap();
+    restart();
+    const Ref<Tile> again = Player::player->getTileFromBuildTable(laboratory->luid());
+    ASSERT_TRUE(again) << "the laboratory is in the save";
+    EXPECT_TRUE(Player::player->getAllBattleItems().empty()) << "the save holds no item any more";
 }
 
 // What the player rightly keeps may grow: the save holds one record for each kind of evolution item that a battle
