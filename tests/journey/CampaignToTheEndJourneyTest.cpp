@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/entities/BattleMonster.h"
@@ -17,6 +18,7 @@
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/campaign/MissionMap.h"
+#include "game/hud/dialog/campaign/MissionPlanet.h"
 #include "game/hud/dialog/campaign/NpcDefeatDialog.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 #include "game/player/Player.h"
@@ -53,6 +55,9 @@ constexpr int kMostMapDrags = 12;
 /// The beasts whose cards the player trains after a loss: as far as the card's arrows go.
 constexpr int kMostCardsTrained = 12;
 constexpr int kMostTrainingsOfABeast = 20;
+constexpr int kMostEvolutionSteps = 8;
+/// Won battles fought again for runes before the lost one is tried again.
+constexpr int kMostBattlesForRunes = 6;
 
 std::string minutes(std::int64_t millis) {
     return fmt::format("{}:{:02}", millis / 3'600'000, millis / 60'000 % 60);
@@ -157,6 +162,11 @@ protected:
     /// Fights the next battle from the planet's panel to the end of its results; answers whether it was won.
     bool fight(int planetId) {
         openPlanet(planetId);
+        return fightFromPanel();
+    }
+
+    /// The panel's start button, the pre-battle dialog's, the fight and its results; answers whether it was won.
+    bool fightFromPanel() {
         tap("StartBattleMC");
         runUntil([] { return DialogManager::getDialogByType<PvePreBattleDialog>() != nullptr; });
         runFor(1000);
@@ -185,6 +195,51 @@ protected:
         return victory;
     }
 
+    /// Answers the questions that stand in front of the card as a player goes on: the first skill offered, the
+    /// confirmation, the notice.
+    void answerUntilBackAt(PetInfoDialog& card) {
+        for (int step = 0; step < kMostEvolutionSteps && DialogManager::getActive().get() != &card; ++step) {
+            const Ref<Dialog> front = DialogManager::getActive();
+            if (!front) break;
+            if (const auto option = front->findChild<HudElement>("b$1"); option && option->getDisplay()->visible()) {
+                tap(*option);
+            } else if (front->findChild<HudElement>("ConfirmButtonMC")) {
+                tap("ConfirmButtonMC");
+            } else if (front->findChild<HudElement>("OkButtonMC")) {
+                tap("OkButtonMC");
+            } else {
+                readNotices();
+            }
+            wait(2s);
+        }
+    }
+
+    /// Evolves the beast on the card, answering the question that goes on; answers 1 when it did.
+    int evolve(PetInfoDialog& card) {
+        const int stage = card.shownPet()->getEvolutionStage();
+        tap(PetInfoDialog::kEvolveButton);
+        answerUntilBackAt(card);
+        wait(2s);
+        readNotices();
+        return card.shownPet() && card.shownPet()->getEvolutionStage() > stage ? 1 : 0;
+    }
+
+    /// Fights the battle before the next one again, for the runes that it drops, from the planet's panel.
+    void fightAgain(int planetId, int battleId) {
+        const auto& battles = planet(planetId).m_BattleIds;
+        const auto at = std::ranges::find(battles, battleId);
+        if (at == battles.begin()) return;
+        const int again = *std::prev(at);
+        waitForFuel(planet(planetId));
+        openPlanet(planetId);
+        MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
+        for (const auto& marker : panel.markers()) {
+            if (marker->battleId() == again) Journey::tap(*marker);
+        }
+        runFor(1000);
+        fightFromPanel();
+    }
+
     /// From a habitat's first beast, along the card's arrows: trains each beast while the lunar pays for it. Answers
     /// how many levels were bought.
     int trainTheBeasts() {
@@ -200,10 +255,14 @@ protected:
                 if (pet->canTrain() != Pet::kPetStatusOk || !StoreManager::hasCosts(pet->getTrainingCosts())) break;
                 tap(PetInfoDialog::kTrainButton);
                 wait(3s);
-                readNotices();
+                answerUntilBackAt(*card);
                 if (DialogManager::getActive() != card) break;
                 ++levels;
             }
+            if (pet->canTrain() == Pet::kPetStatusMustEvolve && pet->canEvolve()) levels += evolve(*card);
+            std::printf("  beast %d of species %d at level %d: training %d, lunar %d, status %d\n", pet->getIndex(),
+                        pet->tag->id, pet->level(), pet->calcTrainingCost(),
+                        Player::player->getCurrencyByType("currency"), static_cast<int>(pet->canTrain()));
             if (DialogManager::getActive() != card) break;
             const auto right = card->findChild<HudElement>(PetInfoDialog::kRightArrow);
             if (!right || !right->getDisplay()->visible()) break;
@@ -239,7 +298,12 @@ TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPla
             << "a dead end at battle " << battleId << " of planet " << planetId << " after " << battles
             << " battles and " << minutes(Clock::millis() - began) << " of play";
         wait(kPauseAfterALoss);
-        const int levels = trainTheBeasts();
+        int levels = trainTheBeasts();
+        // Beasts that wait for runes to evolve get them from the battles already won.
+        for (int again = 0; levels == 0 && again < kMostBattlesForRunes; ++again) {
+            fightAgain(planetId, battleId);
+            levels = trainTheBeasts();
+        }
         std::printf("battle %d lost after %s; %d levels trained\n", battleId, minutes(Clock::millis() - began).c_str(),
                     levels);
     }
