@@ -16,6 +16,7 @@
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
+#include "game/hud/dialog/beasts/PetSkillsDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/campaign/MissionMap.h"
 #include "game/hud/dialog/campaign/MissionPlanet.h"
@@ -70,6 +71,8 @@ Battle* currentBattle() {
 
 class CampaignToTheEnd : public Journey {
 protected:
+    std::set<const Dialog*> m_SkillChosen;
+
     static CampaignPlanetTag& planet(int id) { return *CampaignManager::getCampaignPlanetTagById(id); }
 
     static bool won(CampaignPlanetTag& planet, int battleId) {
@@ -201,8 +204,14 @@ protected:
         for (int step = 0; step < kMostEvolutionSteps && DialogManager::getActive().get() != &card; ++step) {
             const Ref<Dialog> front = DialogManager::getActive();
             if (!front) break;
-            if (const auto option = front->findChild<HudElement>("b$1"); option && option->getDisplay()->visible()) {
-                tap(*option);
+            if (refCast<PetSkillsDialog>(front) && !m_SkillChosen.contains(front.get())) {
+                // The skill of the stage just reached: the first option, then the dialog's confirmation.
+                const std::string option = fmt::format("a${}", card.shownPet()->getEvolutionStage());
+                if (const auto button = front->findChild<HudElement>(option);
+                    button && button->getDisplay()->visible()) {
+                    tap(*button);
+                }
+                m_SkillChosen.insert(front.get());
             } else if (front->findChild<HudElement>("ConfirmButtonMC")) {
                 tap("ConfirmButtonMC");
             } else if (front->findChild<HudElement>("OkButtonMC")) {
@@ -304,8 +313,9 @@ TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPla
             fightAgain(planetId, battleId);
             levels = trainTheBeasts();
         }
-        std::printf("battle %d lost after %s; %d levels trained\n", battleId, minutes(Clock::millis() - began).c_str(),
-                    levels);
+        std::printf("battle %d lost after %s; %d levels trained; %d beasts in the party, %zu owned\n", battleId,
+                    minutes(Clock::millis() - began).c_str(), levels, Player::player->getNumPetsInParty(),
+                    Player::player->pets.size());
     }
     std::printf("the last boss fell after %s of play, %d battles\n", minutes(Clock::millis() - began).c_str(), battles);
     EXPECT_EQ(reached.size(), kPlanets.size());
