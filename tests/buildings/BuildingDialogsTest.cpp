@@ -69,6 +69,9 @@ TEST_F(BuildingDialogs, AHabitatsUpgradeShowsWhatItsNextLevelBringsAndStartsWhen
     EXPECT_EQ(textOf(*dialog, "unlockNext1"), uncommon->m_Name);
     EXPECT_FALSE(part(*dialog, "icon2")->visible());
     EXPECT_FALSE(part(*dialog, "arrow2")->visible());
+    // The unused row goes whole, its background with it; the rows in use keep theirs.
+    EXPECT_FALSE(part(*dialog, "unlockBg2")->visible());
+    EXPECT_TRUE(part(*dialog, "unlockBg1")->visible());
     EXPECT_EQ(textOf(*dialog, "info$upgradeLevel"), "2");
     EXPECT_FALSE(part(*dialog, "cantBuyCover")->visible());
     EXPECT_FALSE(part(*dialog, "title")->visible());

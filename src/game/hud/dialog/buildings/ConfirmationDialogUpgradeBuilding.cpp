@@ -126,6 +126,7 @@ void ConfirmationDialogUpgradeBuilding::hideRow(int row) {
         icon->setVisible(false);
     }
     setNamedVisible("arrow" + index, false);
+    setNamedVisible("unlockBg" + index, false);
 }
 
 void ConfirmationDialogUpgradeBuilding::setIcon(int row, const Unlock& unlock) {
@@ -140,6 +141,7 @@ void ConfirmationDialogUpgradeBuilding::setIcon(int row, const Unlock& unlock) {
     setNamedText("unlockCur" + index, unlock.current);
     setNamedText("unlockNext" + index, unlock.next);
     setNamedVisible("arrow" + index, !unlock.current.empty());
+    setNamedVisible("unlockBg" + index, true);
 }
 
 void ConfirmationDialogUpgradeBuilding::setAllWood() {
