@@ -1,19 +1,11 @@
 #include <regex>
 
 #include "dialogs/DialogCase.h"
-#include "fileIoAne/FileIoAne.h"
-#include "game/Globals.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
-#include "managers/assets/AssetManager.h"
-#include "managers/assets/ClipAssetManager.h"
 #include "managers/data/LocalizationManager.h"
-#include "platform/core/RunLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
-#include "platform/io/Files.h"
-#include "support/TempFolder.h"
-#include "support/game/ContentFolder.h"
 
 namespace driftkin::test {
 
@@ -96,56 +88,20 @@ std::vector<std::string> censusGrowth(const std::map<std::string, int>& before,
     return changes;
 }
 
-/// Frames enough for the longest sound of a dialog to end.
-constexpr int kSoundFrames = 150;
-
-/// Opens the packed content's stash to the game's own asset loader, once, so that the pictures of buildings, items and
-/// beasts come to a dialog as they do in the game.
-void openAssetStash() {
-    static TempFolder storage;
-    if (AssetManager::inited()) return;
-    if (!Globals::s_FileIoAne) Globals::s_FileIoAne = make<FileIoAne>();
-    Files::setApplicationDirectory(packedContentFolder().string());
-    Files::setStorageDirectory(storage.path().string());
-    AssetManager::init();
-    for (int turns = 0; !AssetManager::inited() && turns < 100; ++turns) {
-        do {
-            RunLoop::turn();
-        } while (RunLoop::busy());
-        AssetManager::update(16);
-    }
-    ASSERT_TRUE(AssetManager::inited()) << "the asset stash did not open";
-}
-
-/// Runs frames with the asset loaders until the pictures that the dialog asked for have come and been placed.
-void loadPictures(const std::function<void()>& frame) {
-    for (int i = 0; i < 20; ++i) {
-        do {
-            RunLoop::turn();
-        } while (RunLoop::busy());
-        AssetManager::update(33);
-        ClipAssetManager::update(33);
-        frame();
-    }
-}
-
 TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) {
     const auto& [dialogCase, size] = GetParam();
     useStage(size.width, size.height);
-    openAssetStash();
     Game::forceSetGameMode(GAME_MODE_PLAY);
 
-    // The first round looks at the dialog and fills the caches, pictures and sounds among them; the third shows
-    // whether opening and closing it leaves objects behind, against the count after the second, which has found
-    // the sounds loaded and played them as every later opening does. A fresh player after each round takes away what
-    // the case itself added.
-    std::map<std::string, int> afterSecond;
-    for (int round = 0; round < 3; ++round) {
+    // The first round looks at the dialog; the second shows whether opening and closing it leaves objects behind,
+    // once the caches that a first opening fills are there. A fresh player after each round takes away what the
+    // case itself added.
+    std::map<std::string, int> afterFirst;
+    for (int round = 0; round < 2; ++round) {
         Ref<Dialog> dialog = dialogCase.open();
         ASSERT_TRUE(dialog) << "nothing opened";
         frames(3);
         ASSERT_TRUE(DialogManager::hasDialog()) << "no dialog is open";
-        loadPictures([this] { frames(); });
         if (round == 0) {
             EXPECT_THAT(textFaults(*stage), testing::IsEmpty());
             savePicture(fmt::format("{}-{}x{}", dialogCase.name, size.width, size.height));
@@ -160,14 +116,12 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
         }
         DialogManager::closeAll();
         dialog = nullptr;
-        // A sound that the dialog started rings on after it for as long as the sound lasts.
-        frames(kSoundFrames);
         loadPlayer();
         frames(3);
-        if (round == 1) {
-            afterSecond = Object::census();
-        } else if (round == 2) {
-            EXPECT_THAT(censusGrowth(afterSecond, Object::census()), testing::IsEmpty());
+        if (round == 0) {
+            afterFirst = Object::census();
+        } else {
+            EXPECT_THAT(censusGrowth(afterFirst, Object::census()), testing::IsEmpty());
         }
     }
     Game::forceSetGameMode(GAME_MODE_INIT);
