@@ -271,8 +271,9 @@ void MissionMap::onStartClick() {
 void MissionMap::onFuelPurchase(DialogResult result, double fuel) {
     if (result != kReturnTypeBattleFuel && result != kReturnTypeRefillFuel) return;
     // The purchase dialog has bought the fuel already and reports what is still missing; buying nothing would
-    // still cost a stargem.
-    if (fuel > 0 && !StoreManager::buyFuelRefill(fuel)) return;
+    // still cost a stargem. A purchase that fails says so itself, and the pre-battle dialog opens all the same: it
+    // will not start without fuel and offers the purchase again.
+    if (fuel > 0) StoreManager::buyFuelRefill(fuel);
     openPreBattle();
 }
 
