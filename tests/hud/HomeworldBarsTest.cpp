@@ -8,6 +8,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/network/TimeManager.h"
+#include "managers/raids/PvpManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -121,6 +122,42 @@ TEST_F(HomeworldBars, TheChallengeCountdownCountsDownToTheNextChallengeInTwoUnit
     wait(3h);
     frames();
     EXPECT_EQ(textOf(badge, AllianceChallengeButton::kTimeText), TimeManager::secsToString(0, 2));
+}
+
+TEST_F(HomeworldBars, TheShieldCountdownShowsWithinASecondOfAShieldAndHidesWhenItIsCleared) {
+    using namespace std::chrono_literals;
+    player().clearShieldTime();
+    auto& hud = openSymbol("ShieldTimerMC");
+    const auto shield = hud.findChild<HudShieldTimer>("ShieldTimerMC");
+    ASSERT_NE(shield, nullptr);
+    EXPECT_FALSE(shield->getDisplay()->visible());
+
+    player().addShieldTime(2 * 3600 + 5 * 60 + 30);
+    wait(1s);
+    frames();
+    EXPECT_TRUE(shield->getDisplay()->visible());
+    EXPECT_THAT(textOf(hud, "shieldTime"), testing::StartsWith("02h 05m"));
+
+    player().clearShieldTime();
+    wait(1s);
+    frames();
+    EXPECT_FALSE(shield->getDisplay()->visible());
+}
+
+TEST_F(HomeworldBars, TheMedalCounterWaitsForTheLevelThatOpensPvp) {
+    int unlock = 1;
+    while (unlock < Player::kMaxPlayerLevel && !PvpManager::canPvpAtLevel(unlock)) ++unlock;
+    ASSERT_GT(unlock, 1);
+    player().setLevel(unlock - 1);
+    auto& hud = openSymbol("PlayerMedalsMC");
+    const auto medals = hud.findChild<PlayersMedals>("PlayerMedalsMC");
+    ASSERT_NE(medals, nullptr);
+    EXPECT_FALSE(medals->getDisplay()->visible());
+
+    player().setLevel(unlock);
+    player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = unlock, .level = unlock}));
+    frames();
+    EXPECT_TRUE(medals->getDisplay()->visible());
 }
 
 }  // namespace

@@ -10,8 +10,16 @@
 namespace driftkin::test {
 namespace {
 
-const std::vector<std::string> kButtonsShownLater = {"attackBtn", "optionsBtn", "shopBtn", "friendsBtn",
-                                                     "achievements"};
+const std::vector<std::string> kButtonsShownLater = {"attackBtn",    "optionsBtn",     "shopBtn", "friendsBtn",
+                                                     "achievements", "leaderboardBtn", "shield",  "medals"};
+
+// The missions badge is drawn on the corner of the button whose missions it counts.
+const std::string kMissionsBadge = "player$getCompleteAchievementsCount";
+
+bool sitsOn(const std::string& first, const std::string& second) {
+    return (first == kMissionsBadge && second == "achievements") ||
+           (first == "achievements" && second == kMissionsBadge);
+}
 
 struct WindowSize {
     int width;
@@ -50,6 +58,7 @@ TEST_P(HudSizes, EveryPartOfTheHudLiesOnTheScreenAndNoneCoversAnother) {
     }
     for (std::size_t first = 0; first < shown.size(); ++first) {
         for (std::size_t second = first + 1; second < shown.size(); ++second) {
+            if (sitsOn(shown[first].first, shown[second].first)) continue;
             EXPECT_FALSE(shown[first].second.intersects(shown[second].second))
                 << describe(shown[first].first, shown[first].second) << " covers "
                 << describe(shown[second].first, shown[second].second);
