@@ -2,9 +2,12 @@
 
 #include "engine/objects/Moby.h"
 #include "engine/objects/MobyClip.h"
+#include "engine/objects/PathGameDataVO.h"
+#include "engine/objects/PathNode.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/MobyTag.h"
 #include "objects/ObjectsTest.h"
+#include "platform/core/Clock.h"
 
 namespace driftkin {
 namespace {
@@ -100,6 +103,91 @@ TEST_F(Creatures, WalkAFifthOfASecondAtMostPerStepAndArriveExactly) {
     EXPECT_EQ(walker->moveTowardTarget(), Moby::ACTION_STATUS_COMPLETE);
     EXPECT_EQ(walker->pos.x, 0.45);
     EXPECT_EQ(walker->distToTarget, 0);
+}
+
+/// Nodes of path 9 at the given x positions on the floor row, indexed in order.
+Ref<Path> pathAlong(const std::vector<double>& xs) {
+    for (size_t i = 0; i < xs.size(); ++i) {
+        const Ref<PathNode> node = make<PathNode>();
+        node->pathGameData()->pathID = 9;
+        node->pathGameData()->nodeIndex = int(i);
+        node->pos = {xs[i], 0, 0};
+        node->validatePathData();
+    }
+    return Path::getPath(9);
+}
+
+/// Steps until the walker's x reaches `x` (within a few steps) and returns how many steps that took.
+int stepUntil(Moby& walker, double x, int limit = 200) {
+    for (int i = 0; i < limit; ++i) {
+        if (std::abs(walker.pos.x - x) < 1e-9) return i;
+        walker.actionTimeInterval = 0.2;
+        walker.stepPath();
+    }
+    return -1;
+}
+
+TEST_F(Creatures, FollowAPathNodeByNodeAndStopAtItsLastNode) {
+    const Ref<Playfield> playfield = floorRow();
+    const Ref<Path> path = pathAlong({1, 3, 2});
+    const Ref<Moby> walker = creature();
+    walker->followPath(path);
+    EXPECT_TRUE(walker->isOnPath());
+    EXPECT_GE(stepUntil(*walker, 1), 0);
+    EXPECT_GE(stepUntil(*walker, 3), 0);
+    EXPECT_GE(stepUntil(*walker, 2), 0);
+    walker->actionTimeInterval = 0.2;
+    walker->stepPath();
+    EXPECT_FALSE(walker->isOnPath());
+    EXPECT_EQ(walker->pos.x, 2);
+    Path::removeAllPaths();
+}
+
+TEST_F(Creatures, APatrolRestsAtEveryNodeAndTurnsRoundAtTheEnds) {
+    Clock::useVirtualTime(1'000'000);
+    const Ref<Playfield> playfield = floorRow();
+    const Ref<Path> path = pathAlong({1, 3});
+    const Ref<Moby> walker = creature();
+    walker->followPath(path, true);
+    EXPECT_EQ(walker->walkSpeed, Moby::PATROL_WALK_SPEED);
+    EXPECT_GE(stepUntil(*walker, 1), 0);
+    walker->actionTimeInterval = 0.2;
+    // The step that reached node 0 started the rest.
+    walker->stepPath();
+    walker->stepPath();
+    EXPECT_EQ(walker->pos.x, 1) << "a resting patrol does not move";
+    Clock::advance(2'501);
+    EXPECT_GE(stepUntil(*walker, 3), 0);
+    walker->stepPath();
+    EXPECT_EQ(walker->pos.x, 3) << "it turned round at the far end and rests there";
+    Clock::advance(2'501);
+    EXPECT_GE(stepUntil(*walker, 1), 0);
+    EXPECT_TRUE(walker->isOnPath());
+    Clock::useRealTime();
+    Path::removeAllPaths();
+}
+
+TEST_F(Creatures, LeaveAPathWhoseNextNodeIsMissingOrThatHasNoFirstNode) {
+    const Ref<Playfield> playfield = floorRow();
+    const Ref<Moby> walker = creature();
+    const Ref<Path> gap = Path::getPath(9);
+    for (const int index : {0, 2}) {
+        const Ref<PathNode> node = make<PathNode>();
+        node->pathGameData()->pathID = 9;
+        node->pathGameData()->nodeIndex = index;
+        node->pos = {double(index + 1), 0, 0};
+        node->validatePathData();
+    }
+    walker->followPath(gap);
+    EXPECT_GE(stepUntil(*walker, 1), 0);
+    walker->actionTimeInterval = 0.2;
+    walker->stepPath();
+    EXPECT_FALSE(walker->isOnPath());
+    EXPECT_EQ(walker->pos.x, 1);
+
+    walker->followPath(Path::getPath(4));
+    EXPECT_FALSE(walker->isOnPath());
+    Path::removeAllPaths();
 }
 
 TEST_F(Creatures, AStepOffTheFloorOrUpAHighLedgeIsRefusedButTheyStillTurn) {

@@ -7,6 +7,7 @@
 #include "engine/objects/MobyClip.h"
 #include "engine/objects/Monster.h"
 #include "engine/objects/MonsterCollDataVO.h"
+#include "engine/objects/PathNode.h"
 #include "engine/objects/RectGameDataVO.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Iso.h"
@@ -396,6 +397,51 @@ double Moby::updateGroundZ(std::optional<double> groundZ) {
         zVel = 0;
     }
     return ground;
+}
+
+void Moby::followPath(const Ref<Path>& path, bool patrol) {
+    m_Path = nullptr;
+    const Ref<PathNode> first = path ? path->getNode(0) : nullptr;
+    if (!first) return;
+    m_Path = path;
+    m_PathIndex = 0;
+    m_PathDirection = 1;
+    m_Patrolling = patrol;
+    m_PathRestTimer = TimeManager::kNoDeadline;
+    if (patrol) walkSpeed = PATROL_WALK_SPEED;
+    navPath.clear();
+    targetPos = first->pos;
+    playAnim(ANIM_WALK);
+}
+
+void Moby::stepPath() {
+    if (!m_Path) return;
+    if (m_PathRestTimer != TimeManager::kNoDeadline) {
+        if (!TimeManager::timerExpired(m_PathRestTimer)) return;
+        m_PathRestTimer = TimeManager::kNoDeadline;
+        playAnim(ANIM_WALK);
+    }
+    if (moveTowardTarget() != ACTION_STATUS_COMPLETE) return;
+
+    const bool atEnd = m_PathDirection > 0 ? m_PathIndex >= m_Path->lastNodeIndex() : m_PathIndex <= 0;
+    if (atEnd && !m_Patrolling) {
+        m_Path = nullptr;
+        playAnim(ANIM_IDLE);
+        return;
+    }
+    if (atEnd) m_PathDirection = -m_PathDirection;
+    const Ref<PathNode> next = m_Path->getNode(m_PathIndex + m_PathDirection);
+    if (!next) {
+        m_Path = nullptr;
+        playAnim(ANIM_IDLE);
+        return;
+    }
+    m_PathIndex += m_PathDirection;
+    targetPos = next->pos;
+    if (m_Patrolling) {
+        m_PathRestTimer = TimeManager::setTimerInSecs(uniform(PATROL_REST_MIN_TIME, PATROL_REST_MAX_TIME));
+        playAnim(ANIM_IDLE);
+    }
 }
 
 void Moby::doMeander() {

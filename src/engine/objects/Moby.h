@@ -5,6 +5,7 @@
 namespace driftkin {
 
 class MobyClip;
+class Path;
 struct FilenameTagVO;
 struct MobyTag;
 struct MonsterCollDataVO;
@@ -32,6 +33,9 @@ public:
     static constexpr double DEFAULT_MEANDER_RADIUS = 3;
     // Seconds.
     static constexpr double MEANDER_WALK_MIN_TIME = 1;
+    static constexpr double PATROL_WALK_SPEED = 1.75;
+    static constexpr double PATROL_REST_MIN_TIME = 1.25;
+    static constexpr double PATROL_REST_MAX_TIME = 2.5;
     static constexpr double MEANDER_WALK_MAX_TIME = 3;
     static constexpr double MEANDER_WAIT_MIN_TIME = 3;
     static constexpr double MEANDER_WAIT_MAX_TIME = 5;
@@ -113,6 +117,14 @@ public:
     void setMeanderTarget();
     MonsterCollDataVO getMonsterCollData() const;
 
+    // Walking an authored path
+
+    /// Sets off toward the path's first node; a patrol turns round at either end and rests at every node.
+    void followPath(const Ref<Path>& path, bool patrol = false);
+    bool isOnPath() const { return m_Path != nullptr; }
+    /// One step along the path; leaves the path when it ends or its next node is missing.
+    void stepPath();
+
     Ref<MobyTag> mobyTag;
     Gender gender = GENDER_UNDEFINED;
 
@@ -150,6 +162,11 @@ private:
     bool m_WaitForAnimsLoad = false;
     int m_Level = 1;
     double m_MaxHealth = 0;
+    Ref<Path> m_Path;
+    int m_PathIndex = 0;
+    int m_PathDirection = 1;
+    bool m_Patrolling = false;
+    std::int64_t m_PathRestTimer = -1;
 };
 
 }  // namespace driftkin

@@ -73,6 +73,10 @@ void Monster::update() {
 
 void Monster::stepAction() {
     const bool animFinished = animCycles > 0;
+    if (isOnPath() && action() == ACTION_IDLE) {
+        stepPath();
+        return;
+    }
     switch (action()) {
         case ACTION_IDLE:
             if (canMeander) doMeander();
