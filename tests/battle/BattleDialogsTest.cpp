@@ -118,6 +118,17 @@ protected:
         return *game->m_Battle;
     }
 
+    /// Fights the plain battle after the tutorials with a strong party, and rates its stars as the game screen does
+    /// at the end of a battle.
+    Battle& winThePlainBattle() {
+        partyOf(6, 25);
+        pastTheTutorialBattles();
+        Battle& fought = fight(campaignBattle(2));
+        EXPECT_TRUE(fought.isVictory());
+        fought.calculateStarRating();
+        return fought;
+    }
+
     /// The end of the battle with rewards of the test's own, answering into `answers`.
     Ref<EndBattleDialog> openEnd(Battle& fought, EndBattleItemsVO& items, CampaignBattleTag& tag) {
         const auto dialog = refCast<EndBattleDialog>(
@@ -271,13 +282,9 @@ TEST_F(BattleDialogs, StartWithoutFuelOffersFuelAndStaysOpen) {
 // ---- After the battle ----
 
 TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
-    partyOf(6, 25);
-    pastTheTutorialBattles();
     CampaignBattleTag& tag = campaignBattle(2);
-    Battle& fought = fight(tag);
+    Battle& fought = winThePlainBattle();
     ASSERT_TRUE(fought.isVictory());
-    // As the game screen does at the end of a battle.
-    fought.calculateStarRating();
     ASSERT_NE(fought.getStarRating() & Battle::kStarVictory, 0U);
     const auto items = make<EndBattleItemsVO>();
     items->m_XpGained = 77;
@@ -316,12 +323,9 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
 }
 
 TEST_F(BattleDialogs, TheResultsTakeOverAnAnnouncedEggAndCrystalAndDoneOffersTheEggFirstAndThenTheCrystal) {
-    partyOf(6, 25);
-    pastTheTutorialBattles();
     CampaignBattleTag& tag = campaignBattle(2);
-    Battle& fought = fight(tag);
+    Battle& fought = winThePlainBattle();
     ASSERT_TRUE(fought.isVictory());
-    fought.calculateStarRating();
     // The battle's loot announced an egg and a crystal before the results came up.
     const auto egg = player().addEggToBattleEggQueue(MonsterManager::tagsArray.at(0)->id);
     HudCreationManager::newBattleEggDialog(*egg, "wild battle victory", {});

@@ -92,6 +92,21 @@ protected:
             return job["type"].asInt() == type && scheduled && (lootId < 0 || job["lootId"].asInt() == lootId);
         });
     }
+    /// Taps the habitat, then its bar's upgrade button, then the dialog's buy button, as a player does.
+    static void buyTheUpgradeOf(Tile& habitat) {
+        const Ref<Playfield> playfield = Game::getInstance()->playfield;
+        Journey::tap(playfield->getScreenCoordsFromIso(habitat.pos));
+        runFor(1000);
+        const Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
+        ASSERT_TRUE(bar);
+        const auto upgrade = std::ranges::find_if(
+            bar->buttons(), [](const auto& display) { return display->linkageName() == "UpgradeButtonMC"; });
+        ASSERT_NE(upgrade, bar->buttons().end());
+        Journey::tap(**upgrade);
+        const auto dialog = DialogManager::getActive();
+        ASSERT_TRUE(dialog);
+        Journey::tap(*dialog, "BuyBuildingUpgradeButtonMC");
+    }
 };
 
 TEST_F(BuildingScreens, AnUpgradeBoughtOnItsDialogIsInTheSave) {
@@ -166,17 +181,7 @@ TEST_F(BuildingScreens, AHarvestAndAFinishedUpgradeAreFoundAgainAfterARestart) {
     EXPECT_LT(BM::getBuildingHarvest(*habitat), stored) << "and starts it again";
 
     // The next tap selects the habitat, whose bar offers the upgrade.
-    Journey::tap(playfield->getScreenCoordsFromIso(habitat->pos));
-    runFor(1000);
-    const Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
-    ASSERT_TRUE(bar);
-    const auto upgrade = std::ranges::find_if(
-        bar->buttons(), [](const auto& display) { return display->linkageName() == "UpgradeButtonMC"; });
-    ASSERT_NE(upgrade, bar->buttons().end());
-    Journey::tap(**upgrade);
-    const auto dialog = DialogManager::getActive();
-    ASSERT_TRUE(dialog);
-    Journey::tap(*dialog, "BuyBuildingUpgradeButtonMC");
+    buyTheUpgradeOf(*habitat);
     ASSERT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
     EXPECT_TRUE(BM::getPetHome(*Player::player->pets.front())->isPaused());
 
@@ -203,17 +208,7 @@ TEST_F(BuildingScreens, AnUpgradeRefusedForWantOfLunarGoesOnOnceTheShortfallIsBo
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
     const Ref<Tile> habitat = playfield->getTileByLuid(kFirstHabitatLuid);
     ASSERT_TRUE(habitat);
-    Journey::tap(playfield->getScreenCoordsFromIso(habitat->pos));
-    runFor(1000);
-    const Ref<TargetTileHud> bar = Game::getInstance()->m_MainHud->targetTileHud();
-    ASSERT_TRUE(bar);
-    const auto upgrade = std::ranges::find_if(
-        bar->buttons(), [](const auto& display) { return display->linkageName() == "UpgradeButtonMC"; });
-    ASSERT_NE(upgrade, bar->buttons().end());
-    Journey::tap(**upgrade);
-    const auto dialog = DialogManager::getActive();
-    ASSERT_TRUE(dialog);
-    Journey::tap(*dialog, "BuyBuildingUpgradeButtonMC");
+    buyTheUpgradeOf(*habitat);
     const auto shortfall = refCast<InsufficientFundsLunarDialog>(DialogManager::getActive());
     ASSERT_TRUE(shortfall) << "the upgrade is refused and the missing lunar is offered";
     EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));

@@ -165,6 +165,15 @@ protected:
         tapOn(dialog.child("battleButton"));
         runUntil([] { return Game::gameMode() == GAME_MODE_BATTLE && battle().isStarted(); });
     }
+    /// Opens the planet, picks the battle of that index on its panel and starts it from its pre-battle dialog.
+    static void enterBattleAt(int index) {
+        openPlanet();
+        pick(index);
+        tapStart();
+        const auto dialog = openDialog<PvePreBattleDialog>();
+        ASSERT_TRUE(dialog);
+        fightFrom(*dialog);
+    }
     static Ref<PvePreBattleDialog> enterBattle() {
         openPlanet();
         tapStart();
@@ -265,13 +274,8 @@ TEST_F(CampaignJourney, AWinByDraggingEarnsThreeStarsWhoseRewardsAreKeptAndNotPa
     closeNotices();
     const int gemsBefore = Player::player->getCurrency2();
     Player::player->setFuel(Player::player->getMaxFuel());
-    openPlanet();
     // The panel opens on the next battle; the player picks the won one again.
-    pick(kPlainBattle);
-    tapStart();
-    const auto again = openDialog<PvePreBattleDialog>();
-    ASSERT_TRUE(again);
-    fightFrom(*again);
+    enterBattleAt(kPlainBattle);
     fightByDragging();
     end = endDialog();
     ASSERT_TRUE(battle().isVictory());
@@ -401,12 +405,7 @@ TEST_F(CampaignJourney, AnItemDraggedOntoABeastInBattleIsUsedUpAndGoneFromTheSav
 
     arrange(kPlainBattle, 6, 25, kPlayerLevel);
     // The panel may open on a later battle that the tutorial left; the player picks the plain one.
-    openPlanet();
-    pick(kPlainBattle);
-    tapStart();
-    const auto dialog = openDialog<PvePreBattleDialog>();
-    ASSERT_TRUE(dialog);
-    fightFrom(*dialog);
+    enterBattleAt(kPlainBattle);
     const auto view = refCast<BattleViewInput>(battle().getChildAt(0));
     ASSERT_TRUE(view);
     const Point icon = view->getScreenPositionForItemIndex(0);
@@ -434,13 +433,8 @@ TEST_F(CampaignJourney, TwentyBattlesInARowLeaveNoMoreLivingObjectsThanOneBeside
     prepare(kPlainBattle, 6, 25, kPlayerLevel);
     const auto fightOnce = [] {
         Player::player->setFuel(Player::player->getMaxFuel());
-        openPlanet();
         // The panel opens on the next battle, a tutorial once this one is won.
-        pick(kPlainBattle);
-        tapStart();
-        const auto dialog = openDialog<PvePreBattleDialog>();
-        ASSERT_TRUE(dialog);
-        fightFrom(*dialog);
+        enterBattleAt(kPlainBattle);
         fightByDragging();
         tapOn(endDialog()->child("DoneButtonMC"));
         runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
