@@ -55,6 +55,32 @@ TEST_F(Tiles, AnAnimationAskedForBeforeLoadingIsShownOnceItsArtArrives) {
     EXPECT_EQ(door->curAnimName, "idle");
 }
 
+TEST_F(Tiles, ArtThatArrivesAfterItsAnimationEndedIsNotShown) {
+    // "open" comes from a library that is not loaded yet when it is asked for, and "close" from one that takes longer
+    // than the test, so that the tile still has art on its way when "open" arrives.
+    m_Served["late.zip"] = props();
+    const auto onDemand = [](const std::string& file, const std::string& anim) {
+        const Ref<FilenameTagVO> record = make<FilenameTagVO>(file);
+        record->animName = anim;
+        record->m_OnDemand = true;
+        return record;
+    };
+    const Ref<TileTag> tag = tileTag(1, 1, {"idle"});
+    tag->filenames.push_back(onDemand("art/late.zip", "open"));
+    tag->filenames.push_back(onDemand("art/never.zip", "close"));
+    const Ref<Tile> door = tile(tag);
+    door->load();
+    settle();
+    door->playAnim("close");
+    door->playAnim("open");
+    door->playAnim("idle");
+    settle();
+    EXPECT_EQ(door->curAnimName, "idle");
+    const Ref<Model> shown = refCast<Model>(door->getMainModel());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->movieName, "idle");
+}
+
 TEST_F(Tiles, ARotationWithoutArtShowsAnotherOneMirrored) {
     const Ref<TileTag> tag = tileTag();
     tag->filenames = art({"idle"}, 2);

@@ -204,7 +204,8 @@ private:
     // Art
     void requestRecord(int index);
     Ref<Model> getModel(int rotation, const std::string& animName = "");
-    void updateCurModelFromAnimAndRot();
+    /// The model made current, or null when the tile has none for its animation.
+    Ref<Model> updateCurModelFromAnimAndRot();
     void setCurModel(Model& model);
     void setSignXY(double signX, double signY);
     void onModelLoaded(Model& model);

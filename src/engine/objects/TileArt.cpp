@@ -145,27 +145,29 @@ Ref<Model> Tile::getModel(int rotation, const std::string& animName) {
     return nullptr;
 }
 
-void Tile::updateCurModelFromAnimAndRot() {
+Ref<Model> Tile::updateCurModelFromAnimAndRot() {
     const int rotation = validRotation();
     if (const Ref<Model> model = getModel(rotation)) {
         setSignXY(1, 1);
         setCurModel(*model);
-        return;
+        return model;
     }
     for (const RotSubstitute& substitute : kRotTable[rotation]) {
         if (const Ref<Model> model = getModel(substitute.rot)) {
             setSignXY(substitute.signX, substitute.signY);
             setCurModel(*model);
-            return;
+            return model;
         }
     }
     for (int i = 0; i < int(m_DeferredLoadInfo.size()); ++i) {
         if (m_DeferredLoadInfo[i].m_AnimationName != curAnimName) continue;
         if (i >= int(models.size()) || !models[i]) requestRecord(i);
+        const Ref<Model> model = models[i];
         setSignXY(1, 1);
-        setCurModel(*models[i]);
-        return;
+        setCurModel(*model);
+        return model;
     }
+    return nullptr;
 }
 
 void Tile::setSignXY(double signX, double signY) {
@@ -175,6 +177,9 @@ void Tile::setSignXY(double signX, double signY) {
 }
 
 void Tile::setCurModel(Model& model) {
+    // A model that can be shown now replaces any chosen earlier that is still loading, so that its arrival does not
+    // bring back an animation that has since ended.
+    if (m_MainModel.get() == &model || model.getIsLoaded()) m_NextModel = nullptr;
     if (m_MainModel.get() == &model) return;
     if (!model.getIsLoaded()) {
         m_NextModel = model;
@@ -211,12 +216,12 @@ void Tile::playAnim(const std::string& animName) {
     curAnimIndex = found == animNameArray.end() ? 0 : int(found - animNameArray.begin());
     curAnimName = animNameArray[curAnimIndex];
     animCycles = 0;
-    updateCurModelFromAnimAndRot();
-    const Ref<Model> chosen = m_NextModel ? m_NextModel : refCast<Model>(m_MainModel);
+    const Ref<Model> chosen = updateCurModelFromAnimAndRot();
     if (!chosen) return;
     chosen->resetCompleteCount();
     if (!chosen->getIsLoaded()) return;
-    if (chosen->getIsAnimated()) chosen->playFromFrame(chosen->initFrame);
+    const Ref<Model> main = refCast<Model>(m_MainModel);
+    if (main && main->getIsAnimated()) main->playFromFrame(main->initFrame);
     qvRender();
 }
 
