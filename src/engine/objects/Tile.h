@@ -209,7 +209,7 @@ private:
     void setCurModel(Model& model);
     void setSignXY(double signX, double signY);
     void onModelLoaded(Model& model);
-    void onModelError(Model& model);
+    void errorCallback(Model& model);
     void onLoadComplete();
     int recordIndexOf(const Model& model) const;
     void startOnFrame(Model& model);

@@ -26,7 +26,7 @@ struct RotSubstitute {
 };
 
 /// Which art stands in, mirrored, for a rotation that has none of its own.
-constexpr std::array<std::array<RotSubstitute, 2>, GameObj::MAX_ANGLES> kRotTable = {{
+constexpr std::array<std::array<RotSubstitute, 2>, GameObj::MAX_ANGLES> RotTable = {{
     {{{3, -1, 1}, {1, 1, -1}}},
     {{{2, -1, 1}, {0, 1, -1}}},
     {{{1, -1, 1}, {0, -1, -1}}},
@@ -102,7 +102,7 @@ void Tile::requestRecord(int index) {
     params.offsetY = _tag->m_ModelOffsetY + record.m_OffsetY / record.m_HeightScale;
     params.antiSeamingPixels = kTileAntiSeamingPixels;
     params.onLoadCallback = completion(this, &Tile::onModelLoaded);
-    params.onErrorCallback = completion(this, &Tile::onModelError);
+    params.onErrorCallback = completion(this, &Tile::errorCallback);
     const Ref<Model> model = ModelManager::getModel(record.m_Filename, record.m_MovieName, params);
     models[index] = model;
     model->setName(record.m_Filename + "_" + model->name());
@@ -152,7 +152,7 @@ Ref<Model> Tile::updateCurModelFromAnimAndRot() {
         setCurModel(*model);
         return model;
     }
-    for (const RotSubstitute& substitute : kRotTable[rotation]) {
+    for (const RotSubstitute& substitute : RotTable[rotation]) {
         if (const Ref<Model> model = getModel(substitute.rot)) {
             setSignXY(substitute.signX, substitute.signY);
             setCurModel(*model);
@@ -293,7 +293,7 @@ void Tile::onModelLoaded(Model& model) {
     onLoadComplete();
 }
 
-void Tile::onModelError(Model& model) {
+void Tile::errorCallback(Model& model) {
     if (m_CleanedUp) return;
     const int index = recordIndexOf(model);
     if (index >= 0) {

@@ -24,7 +24,7 @@ constexpr int kBakeDelayMs = 1;
 constexpr char kBuildingArena[] = "arena";
 
 /// Red takes half of green and of blue besides its own; green and blue go dark.
-const display::ColorMatrixFilter kBackdropColorMatrix{{1, 0.5, 0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}};
+const display::ColorMatrixFilter backdropColorMatrix{{1, 0.5, 0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}};
 
 Ref<Model> infoModel(const std::string& file, double borderPixels) {
     ModelParams params;
@@ -63,7 +63,7 @@ void Tile::setInfosByFilename(const std::vector<std::string>& infoNames, bool ha
     }
     for (const Ref<Model>& backdrop : m_InfoBkgds) {
         if (!backdrop) continue;
-        backdrop->setBakeInFilters(hasBadBackdrop ? BakeInFilters{kBackdropColorMatrix} : BakeInFilters{});
+        backdrop->setBakeInFilters(hasBadBackdrop ? BakeInFilters{backdropColorMatrix} : BakeInFilters{});
     }
     for (int k = int(m_InfoIds.size()) - 1; k >= int(infoNames.size()); --k) {
         if (k < int(m_InfoBkgds.size()) && m_InfoBkgds[k]) removeHudOverlay(*m_InfoBkgds[k]);
