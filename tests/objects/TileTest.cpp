@@ -81,6 +81,29 @@ TEST_F(Tiles, ArtThatArrivesAfterItsAnimationEndedIsNotShown) {
     EXPECT_EQ(shown->movieName, "idle");
 }
 
+TEST_F(Tiles, ArtThatFailsToLoadIsLeftOutAndTheRestIsShown) {
+    // The art that fails is the tile's first animation, from a library that is not there, or the request that ends
+    // last, from a library that cannot be read.
+    m_Served["broken.zip"] = Bytes(64, 0x5A);
+    for (const bool failsFirst : {true, false}) {
+        const Ref<TileTag> tag = tileTag(1, 1, {"idle"});
+        const Ref<FilenameTagVO> missing = make<FilenameTagVO>(failsFirst ? "art/missing.zip" : "art/broken.zip");
+        missing->animName = "open";
+        tag->filenames.insert(failsFirst ? tag->filenames.begin() : tag->filenames.end(), missing);
+        const Ref<Tile> door = tile(tag);
+        door->load();
+        waitUntilGivenUp();
+        settle();
+        ASSERT_EQ(door->models.size(), 1u) << failsFirst;
+        const Ref<Model> shown = refCast<Model>(door->getMainModel());
+        ASSERT_TRUE(shown) << failsFirst;
+        EXPECT_EQ(shown->movieName, "idle");
+        door->playAnim("open");
+        EXPECT_EQ(door->curAnimName, "idle") << "a tile without the art of an animation shows its first one";
+        EXPECT_EQ(door->getMainModel(), shown);
+    }
+}
+
 TEST_F(Tiles, ARotationWithoutArtShowsAnotherOneMirrored) {
     const Ref<TileTag> tag = tileTag();
     tag->filenames = art({"idle"}, 2);

@@ -210,6 +210,9 @@ private:
     void setSignXY(double signX, double signY);
     void onModelLoaded(Model& model);
     void errorCallback(Model& model);
+    void forgetAnimWithoutArt(const std::string& anim);
+    /// Shows the art chosen now that no request is in flight, and reports the tile loaded.
+    void finishRequests();
     void onLoadComplete();
     int recordIndexOf(const Model& model) const;
     void startOnFrame(Model& model);

@@ -281,7 +281,42 @@ void Tile::onModelLoaded(Model& model) {
     }
     if (const Ref<Model> main = refCast<Model>(m_MainModel)) startOnFrame(*main);
     if (m_PendingModelLoads <= 0) return;
-    if (--m_PendingModelLoads > 0) return;
+    if (--m_PendingModelLoads == 0) finishRequests();
+}
+
+void Tile::errorCallback(Model& model) {
+    if (m_CleanedUp) return;
+    const int index = recordIndexOf(model);
+    if (index >= 0) {
+        models.erase(models.begin() + index);
+        if (index < int(m_DeferredLoadInfo.size())) {
+            const std::string anim = m_DeferredLoadInfo[index].m_AnimationName;
+            m_DeferredLoadInfo.erase(m_DeferredLoadInfo.begin() + index);
+            forgetAnimWithoutArt(anim);
+        }
+    }
+    if (m_NextModel.get() == &model) m_NextModel = nullptr;
+    if (m_PendingModelLoads <= 0) return;
+    // The art that did arrive is shown even when the last request to end is one that failed.
+    if (--m_PendingModelLoads == 0) finishRequests();
+}
+
+void Tile::forgetAnimWithoutArt(const std::string& anim) {
+    if (std::ranges::any_of(m_DeferredLoadInfo,
+                            [&anim](const DeferredLoadInfoVO& record) { return record.m_AnimationName == anim; }))
+        return;
+    // An animation whose art is gone is one that the tile lacks: asking for it, or showing it, falls back to the first.
+    std::erase(animNameArray, anim);
+    if (curAnimName != anim) {
+        const auto found = std::ranges::find(animNameArray, curAnimName);
+        curAnimIndex = found == animNameArray.end() ? 0 : int(found - animNameArray.begin());
+        return;
+    }
+    curAnimIndex = 0;
+    curAnimName.clear();
+}
+
+void Tile::finishRequests() {
     renderAt(pos.x, pos.y, pos.z, _rot);
     const Ref<Playfield> playfield = Playfield::getInstance();
     if (playfield && playfield->isActiveTile(*this)) playfield->updateTilePosition(*this, layer);
@@ -291,18 +326,6 @@ void Tile::onModelLoaded(Model& model) {
         }
     }
     onLoadComplete();
-}
-
-void Tile::errorCallback(Model& model) {
-    if (m_CleanedUp) return;
-    const int index = recordIndexOf(model);
-    if (index >= 0) {
-        models.erase(models.begin() + index);
-        if (index < int(m_DeferredLoadInfo.size())) m_DeferredLoadInfo.erase(m_DeferredLoadInfo.begin() + index);
-    }
-    if (m_NextModel.get() == &model) m_NextModel = nullptr;
-    if (m_PendingModelLoads <= 0) return;
-    if (--m_PendingModelLoads == 0) onLoadComplete();
 }
 
 void Tile::onLoadComplete() {
