@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "engine/events/CustomEvent.h"
 #include "engine/models/Model.h"
 #include "engine/objects/TileDeco.h"
+#include "engine/playfield/Playfield.h"
 #include "engine/vo/CostVO.h"
+#include "engine/vo/TileRecords.h"
 #include "game/screen/Game.h"
 #include "managers/network/TimeManager.h"
 #include "objects/ObjectsTest.h"
@@ -104,6 +107,53 @@ TEST_F(Tiles, ArtThatFailsToLoadIsLeftOutAndTheRestIsShown) {
     }
 }
 
+TEST_F(Tiles, ABuildingShowsTheAnimationsOfItsLevelAndStage) {
+    // Each animation is drawn by a movie of its own, so that the overlay shown can be told apart.
+    const auto level = [](const std::vector<std::pair<std::string, std::string>>& animsAndMovies) {
+        const Ref<TileUpgradeVO> upgrade = make<TileUpgradeVO>();
+        for (const auto& [anim, movie] : animsAndMovies) {
+            const Ref<FilenameTagVO> file = make<FilenameTagVO>("art/props.zip");
+            file->animName = anim;
+            file->m_MovieName = movie;
+            file->m_OnDemand = true;
+            upgrade->filenames.push_back(file);
+        }
+        return upgrade;
+    };
+    const Ref<TileTag> tag = tileTag(2, 2);
+    tag->upgrades = {level({{"idle0", "idle"}, {"working", "walk"}, {"construct0", "close"}}),
+                     level({{"idle1", "open"}, {"construct1", "closing"}, {"overlay", "trigger1"}})};
+    const Ref<Tile> barn = tile(tag);
+    barn->setRot(0);  // as the tiles of the player's buildings stand
+    barn->load();
+    const auto overlayMovie = [&barn]() -> std::string {
+        for (const Ref<Model>& model : barn->models) {
+            if (model && model->parent() && model->parent() != barn->m_Model.get()) return model->movieName;
+        }
+        return "";
+    };
+    struct Case {
+        int upgrade;
+        Tile::BuildingStage stage;
+        std::string anim;
+        std::string overlay;
+    };
+    for (const Case& c :
+         {Case{0, Tile::kStageIdle, "idle0", "trigger1"}, Case{0, Tile::kStageWorking, "working", "trigger1"},
+          Case{1, Tile::kStageWorking, "working", "trigger1"}, Case{1, Tile::kStageConstruction, "idle0", "closing"},
+          Case{0, Tile::kStageConstruction, "idle0", "close"}, Case{7, Tile::kStageIdle, "idle1", "trigger1"}}) {
+        barn->gotoBuildingAnimation(c.upgrade, c.stage);
+        EXPECT_EQ(barn->curAnimName, c.anim) << c.upgrade << " " << c.stage;
+        EXPECT_EQ(overlayMovie(), c.overlay) << c.upgrade << " " << c.stage;
+    }
+
+    const Ref<Tile> shed = tile(tileTag(1, 1, {"idle", "open"}));
+    shed->load();
+    shed->playAnim("open");
+    shed->gotoBuildingAnimation(0, Tile::kStageIdle);
+    EXPECT_EQ(shed->curAnimName, "idle") << "without levels a building shows its first animation";
+}
+
 TEST_F(Tiles, ARotationWithoutArtShowsAnotherOneMirrored) {
     const Ref<TileTag> tag = tileTag();
     tag->filenames = art({"idle"}, 2);
@@ -192,6 +242,36 @@ TEST_F(Tiles, ASwitchFlipsOncePerLockoutAndTurnsItselfOff) {
     EXPECT_EQ(lever->state, Tile::STATE_SWITCH_OFF);
 }
 
+TEST_F(Tiles, ASwitchOpensTheGatesOfItsGroupAndClosesThemAgainWhenItTurnsItselfOff) {
+    const Ref<Playfield> playfield = make<Playfield>();
+    Iso::setScale(1);
+    Clock::advance(1000);
+    const Ref<Tile> gate = tile(tileTag(), Tile::ACTION_GATE);
+    gate->group = "doors";
+    const Ref<Tile> lever = tile(tileTag(), Tile::ACTION_SWITCH);
+    lever->tileGameData()->actionGroup = "doors";
+    lever->tileGameData()->deactivateTime = 5;
+    for (const Ref<Tile>& each : {gate, lever}) playfield->addTile(*each);
+    int announced = 0;
+    const auto count = [&announced](CustomEvent&) { ++announced; };
+    Player::player->addEventListener(Player::EVENT_TILE_SWITCH_ACTIVATED, count);
+
+    // A tap on a switch makes it flip at its next frame.
+    lever->doAction();
+    lever->update();
+    gate->update();
+    EXPECT_EQ(lever->state, Tile::STATE_SWITCH_ON);
+    EXPECT_EQ(gate->state, Tile::STATE_OPEN);
+    EXPECT_EQ(announced, 1);
+
+    Clock::advance(5001);
+    lever->update();
+    gate->update();
+    EXPECT_EQ(lever->state, Tile::STATE_SWITCH_OFF);
+    EXPECT_EQ(gate->state, Tile::STATE_CLOSED);
+    EXPECT_EQ(announced, 1) << "turning itself off is no activation";
+}
+
 TEST_F(Tiles, AOneTimeSwitchStaysOnAndOffersNothingMore) {
     const Ref<Tile> lever = tile(tileTag(), Tile::ACTION_SWITCH);
     lever->tileGameData()->oneTimeUse = "true";
@@ -248,6 +328,34 @@ TEST_F(Tiles, ASecondCleanupChangesNothing) {
     EXPECT_THAT(shed->models, IsEmpty());
     shed->cleanup();
     EXPECT_FALSE(shed->m_Model);
+}
+
+TEST_F(Tiles, BubblesThatGoLeaveTheirBackdropsForTheNextOnes) {
+    const Ref<Tile> farm = tile(tileTag(2, 2));
+    const Ref<scene::Container> probe = make<scene::Container>();
+    farm->addHudOverlay(*probe);
+    const Ref<scene::Container> bubbles = probe->parent();
+    ASSERT_TRUE(bubbles);
+    farm->removeHudOverlay(*probe);
+    const auto shown = [&bubbles] {
+        std::vector<scene::DisplayObject*> children;
+        for (int k = 0; k < bubbles->numChildren(); ++k) children.push_back(bubbles->getChildAt(k).get());
+        return children;
+    };
+
+    farm->setInfosByFilename({"collectible_pet", "collectible_egg", "collectible_crystal"});
+    const std::vector<scene::DisplayObject*> three = shown();
+    ASSERT_EQ(three.size(), 6u);
+    farm->setInfosByFilename({"collectible_pet"});
+    EXPECT_THAT(shown(), ElementsAre(three[0], three[1]));
+    farm->setInfosByFilename({"collectible_pet", "collectible_egg", "collectible_crystal"});
+    const std::vector<scene::DisplayObject*> again = shown();
+    ASSERT_EQ(again.size(), 6u);
+    EXPECT_EQ(again[2], three[2]) << "the backdrop is used again";
+    EXPECT_EQ(again[4], three[4]);
+    farm->setInfosByFilename({});
+    EXPECT_THAT(shown(), IsEmpty());
+    farm->cleanup();
 }
 
 TEST_F(Tiles, BubblesOverATileWhoseArtHasNotArrivedStandAtAPlace) {
