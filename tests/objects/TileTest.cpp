@@ -9,6 +9,8 @@
 #include "engine/vo/CostVO.h"
 #include "engine/vo/TileRecords.h"
 #include "game/screen/Game.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/TileSaveData.h"
 #include "managers/network/TimeManager.h"
 #include "objects/ObjectsTest.h"
 #include "platform/core/Clock.h"
@@ -176,6 +178,22 @@ TEST_F(Tiles, ATileShowsItsArtEvenWhenAPlacementTookItsPlaceholderAway) {
     const Ref<scene::DisplayObject> shown = bought->getMainModel();
     ASSERT_TRUE(refCast<Model>(shown));
     EXPECT_EQ(shown->parent(), bought->m_Model);
+}
+
+TEST_F(Tiles, AMovedTileWritesItsPlaceToTheSaveOnlyOnceTheMoveHasEnded) {
+    const Ref<TileSaveData> record = Player::player->m_PlayerSaveData->m_Tiles.add();
+    record->setX(3);
+    record->setY(4);
+    const Ref<Tile> shed = Tile::io2Constructor(*record);
+    shed->setPlayfieldMode(Tile::kPlayfieldModeMoving);
+    shed->setPosition(5, 6, 0);
+    shed->setPosition(7, 8, 0);
+    EXPECT_EQ(record->getX(), 3);
+    EXPECT_EQ(record->getY(), 4);
+    shed->setPlayfieldMode(Tile::kPlayfieldModeDefault);
+    shed->setPosition(7.6, 8.2, 0);
+    EXPECT_EQ(record->getX(), 7) << "the save holds whole cells";
+    EXPECT_EQ(record->getY(), 8);
 }
 
 TEST_F(Tiles, AGateOpensAndClosesOnTriggersAndRemembersItsState) {
