@@ -1,10 +1,13 @@
 // Buying what an action lacks: the lunar, dust and stargem shortfall dialogs, the spending questions, and fuel.
 
+#include "game/hud/HudManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -196,6 +199,20 @@ TEST_F(ShortfallDialogs, FuelForTheBattleOrAFullTank) {
     tap(*fill, PurchaseFuelDialog::kFillButton);
     EXPECT_EQ(player().getCurrency2(), 493 - (static_cast<int>(tank) - 10));
     EXPECT_EQ(fuelAnswers.back().first, kReturnTypeRefillFuel);
+}
+
+TEST_F(ShortfallDialogs, AFuelPriceBeyondTheStargemsIsRed) {
+    ASSERT_GE(player().getMaxFuel(), 12);
+    player().setFuel(3.7);
+    player().setCurrency2(7);
+    const auto dialog = open<PurchaseFuelDialog>(HudCreationManager::purchaseFuelDialog(10, fuelRecorder()));
+    const auto colour = [&](const char* button) {
+        HudManager::update();
+        return dialog->child(button).child<HudText>(PurchaseFuelDialog::kValueCost).textField().textColor();
+    };
+    constexpr std::uint32_t kRed = 0xFF0000;
+    EXPECT_NE(colour(PurchaseFuelDialog::kBattleButton), kRed) << "7 fuel for the 7 stargems held";
+    EXPECT_EQ(colour(PurchaseFuelDialog::kFillButton), kRed);
 }
 
 TEST_F(ShortfallDialogs, InCheckOnlyModeTheFuelIsLeftToTheCaller) {
