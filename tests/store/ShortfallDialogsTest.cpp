@@ -254,6 +254,22 @@ TEST_F(ShortfallDialogs, FuelThatIsNotMissingCostsNothing) {
     EXPECT_EQ(fuelAnswers[0], std::pair(kReturnTypeBattleFuel, 0.0));
 }
 
+TEST_F(ShortfallDialogs, InCheckOnlyModeFuelThatIsNotMissingLeavesTheCallerNothingToBuy) {
+    // More than the battle needs, and a full tank: the caller, which buys what it is told, must be told 0.
+    for (const auto& [fuel, button, code] :
+         {std::tuple{12.0, PurchaseFuelDialog::kBattleButton, kReturnTypeBattleFuel},
+          std::tuple{player().getMaxFuel(), PurchaseFuelDialog::kFillButton, kReturnTypeRefillFuel}}) {
+        player().setFuel(fuel);
+        const auto dialog = open<PurchaseFuelDialog>(HudCreationManager::purchaseFuelDialog(10, fuelRecorder()));
+        dialog->m_BuyFuel = false;
+        tap(*dialog, button);
+        ASSERT_EQ(fuelAnswers.size(), 1U) << button;
+        EXPECT_EQ(fuelAnswers[0], std::pair(code, 0.0)) << button;
+        EXPECT_EQ(player().getCurrency2(), 500) << button;
+        fuelAnswers.clear();
+    }
+}
+
 TEST_F(ShortfallDialogs, ThePlanetFormNeedsThePlanetsBattleFuel) {
     test::setTuning("campaignFuelCostMultiplier", {{1.5}});
     const auto planet = make<CampaignPlanetTag>();
