@@ -419,5 +419,38 @@ TEST_F(StoreWindow, ALevelLockShowsThePadlockAndANewItemItsBadgeOnce) {
     EXPECT_FALSE(visible(*buttonOf(*store, kStargemPouch), StoreItemButton::kNewIndicator)) << "not on the next build";
 }
 
+TEST_F(StoreWindow, ALockedItemThatHidesWhileLockedAppearsWithItsConditions) {
+    const auto item = StoreManager::getItemById(kGiftUpgrade);
+    const auto level = make<GameConditionVO>();
+    level->m_Type = EventManager::kConditionPlayerLevel;
+    level->m_Count = 12;
+    item->m_Conditions = {level};
+    item->m_ShowIfLocked = false;
+    StoreManager::updateStoreItems(player());
+    const auto store = open(HudCreationManager::storeDialog(StoreManager::getItemById(kStargemPouch)));
+    EXPECT_TRUE(buttonOf(*store, kStargemPouch));
+    EXPECT_FALSE(buttonOf(*store, kGiftUpgrade));
+    const auto reached = make<GameConditionVO>();
+    reached->m_Type = EventManager::kConditionPlayerLevel;
+    reached->m_Count = 1;
+    item->m_Conditions = {reached};
+    store->updateDisplay();
+    frames();
+    EXPECT_TRUE(buttonOf(*store, kGiftUpgrade));
+}
+
+TEST_F(StoreWindow, APriceChangeOfThePlatformStoreRedrawsTheOpenWindow) {
+    const auto pouch = StoreManager::getItemById(kStargemPouch);
+    const auto store = open(HudCreationManager::storeDialog(pouch));
+    const std::string before = textOf(*buttonOf(*store, kStargemPouch), StoreItemButton::kCost);
+    pouch->m_Costs.front()->value += 3;
+    frames(3);
+    ASSERT_EQ(textOf(*buttonOf(*store, kStargemPouch), StoreItemButton::kCost), before) << "nothing else redraws it";
+    StoreManager::dispatchPricesChanged();
+    frames();
+    EXPECT_NE(textOf(*buttonOf(*store, kStargemPouch), StoreItemButton::kCost), before);
+    EXPECT_EQ(textOf(*buttonOf(*store, kStargemPouch), StoreItemButton::kCost), pouch->getStoreItemCost());
+}
+
 }  // namespace
 }  // namespace driftkin
