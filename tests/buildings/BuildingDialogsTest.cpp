@@ -6,6 +6,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/DialogCodes.h"
 #include "game/hud/dialog/DialogOptions.h"
 #include "game/hud/dialog/buildings/BuildingInfoDialogs.h"
@@ -27,6 +28,7 @@
 #include "managers/network/TimeManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -400,6 +402,9 @@ TEST_F(BuildingDialogs, TheOverdriveQuestionAnswersOnlyAYesAndTheBoosterStartsOn
     player().setCurrency2(5);
     const auto declined = ask();
     EXPECT_EQ(textOf(*declined, "info$remainingLunarToStargems"), "20");
+    constexpr std::uint32_t kRed = 0xFF0000;
+    EXPECT_EQ(declined->child<HudText>("info$remainingLunarToStargems").textField().textColor(), kRed)
+        << "5 stargems do not pay for it";
     tap(*declined, "CancelButtonMC");
     DialogManager::onAndroidBackButton();
     frames();
