@@ -106,6 +106,23 @@ TEST_F(StoreWindow, TheShopButtonOpensTheMainPageAndTheTrailLeadsBack) {
     EXPECT_TRUE(store->isClosed());
 }
 
+TEST_F(StoreWindow, AMainTabCountsItsNewItemsAndShowsNoBadgeWithoutAny) {
+    StoreManager::updateStoreItems(player());
+    const auto currency = StoreManager::getStoreTabByID(3);
+    for (const auto& entry : currency->m_Items) StoreManager::setSeenStoreItem(entry->m_Id);
+    ASSERT_EQ(currency->getUnlockedAndUnseenItemCount(), 0);
+    const int fresh = StoreManager::getStoreTabByID(2)->getUnlockedAndUnseenItemCount();
+    ASSERT_GT(fresh, 0);
+    const auto store = open(HudCreationManager::storeDialog());
+    const auto badge = [&](const std::string& tab) -> HudElement& {
+        return store->storeMain()->child(tab).child("storeTab$getUnlockedAndUnseenItemCount");
+    };
+    savePicture("store-main-new-items");
+    EXPECT_TRUE(badge(StoreManager::kTabEggs).getDisplay()->visible());
+    EXPECT_EQ(textOf(badge(StoreManager::kTabEggs), "notificationAmount"), std::to_string(fresh));
+    EXPECT_FALSE(badge(currency->m_UiLink).getDisplay()->visible());
+}
+
 TEST_F(StoreWindow, OpenedAtAnItemItShowsItsTabWithNoWayBack) {
     const auto pouch = StoreManager::getItemById(kStargemPouch);
     const auto store = open(HudCreationManager::storeDialog(pouch));
