@@ -5,6 +5,7 @@
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
+#include "engine/vo/CostVO.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/DialogCodes.h"
@@ -23,6 +24,7 @@
 #include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
+#include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/network/TimeManager.h"
@@ -357,12 +359,14 @@ TEST_F(BuildingDialogs, AFusionCardCountsDownUntilAnUpgradePausesIt) {
 }
 
 TEST_F(BuildingDialogs, TheDustCollectorAndArenaCardsReadTheirLevelsTableAndTheMedals) {
-    // The collector's table by level gives 160 dust an hour and room for 1,100 at its sixth level.
+    // The collector's tables by level: at its third level it gathers 65 dust an hour and holds 1,250.
+    test::setTuning("CosmicDustCollectorRate", {{30}, {45}, {65}, {90}});
+    test::setTuning("CosmicDustCollectorCap", {{120}, {600}, {1250}, {2400}});
     const auto collector = refCast<CDCInfoDialog>(
-        HudCreationManager::tileInfoDialog(*addBuilding(BM::kBuildingTypeCosmicDustCollector, 5)));
+        HudCreationManager::tileInfoDialog(*addBuilding(BM::kBuildingTypeCosmicDustCollector, 2)));
     frames();
-    EXPECT_EQ(textOf(*collector, "info$dustProduction"), "160");
-    EXPECT_EQ(textOf(*collector, "info$dustCapacity"), "1,100");
+    EXPECT_EQ(textOf(*collector, "info$dustProduction"), "65");
+    EXPECT_EQ(textOf(*collector, "info$dustCapacity"), "1,250");
     tap(*collector, "CancelButtonMC");
 
     const auto arena = addBuilding(BM::kBuildingTypeArena);
@@ -399,9 +403,12 @@ TEST_F(BuildingDialogs, TheOverdriveQuestionAnswersOnlyAYesAndTheBoosterStartsOn
     const auto overdrive = [&] {
         return BM::getAppointmentData(*booster, BM::kAppointmentTypeQuantumLunarBoost)->isScheduled();
     };
+    // The price of one overdrive is the first cost of the charge of the booster's level.
+    const int price = toInt(booster->getBuildingTag()->upgrades.at(0)->m_Charge->m_Costs.at(0)->value);
+    ASSERT_GT(price, 5);
     player().setCurrency2(5);
     const auto declined = ask();
-    EXPECT_EQ(textOf(*declined, "info$remainingLunarToStargems"), "20");
+    EXPECT_EQ(textOf(*declined, "info$remainingLunarToStargems"), std::to_string(price));
     constexpr std::uint32_t kRed = 0xFF0000;
     EXPECT_EQ(declined->child<HudText>("info$remainingLunarToStargems").textField().textColor(), kRed)
         << "5 stargems do not pay for it";
@@ -422,7 +429,7 @@ TEST_F(BuildingDialogs, TheOverdriveQuestionAnswersOnlyAYesAndTheBoosterStartsOn
     EXPECT_FALSE(overdrive());
     EXPECT_EQ(player().getCurrency2(), 5);
 
-    player().setCurrency2(25);
+    player().setCurrency2(price + 5);
     EXPECT_EQ(BM::payForAndScheduleAppointment(*booster, BM::kAppointmentTypeQuantumLunarBoost),
               BM::kAppointmentErrorNone);
     EXPECT_TRUE(overdrive());
