@@ -5,12 +5,17 @@
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
+#include "engine/vo/CostVO.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/DialogCodes.h"
 #include "game/hud/dialog/DialogOptions.h"
 #include "game/hud/dialog/buildings/BuildingInfoDialogs.h"
+#include "game/hud/dialog/buildings/ConfirmationDialogQuantumLunarBoost.h"
 #include "generated/io2/EggSaveData.h"
 #include "managers/DialogManager.h"
+#include "managers/arena/MPTournamentManager.h"
+#include "managers/arena/TournamentPlayer.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
@@ -19,10 +24,13 @@
 #include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
+#include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
+#include "managers/network/TimeManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -267,6 +275,11 @@ TEST_F(BuildingDialogs, AHabitatCardCountsOnlyProducingBeastsAndFollowsItsLunar)
     frames();
     const int production = pets[0]->lunarProductionPerHour() + pets[1]->lunarProductionPerHour();
     EXPECT_EQ(dialog->totalLunarProduction(), production);
+    // Full in (capacity − stored) ÷ production hours, told in days, hours and minutes.
+    const double toFull = (dialog->maxCapacity() - dialog->currentCapacity()) * 3600.0 / production;
+    EXPECT_EQ(textOf(*dialog, "maxLunarCount"),
+              LocalizationManager::msg("time_to_max_lunar",
+                                       ValueList{TimeManager::secsToString(toFull, 2, TimeManager::kTimeFlagSeconds)}));
     EXPECT_EQ(textOf(*dialog, "capacity"),
               std::to_string(dialog->currentCapacity()) + "/" + std::to_string(dialog->maxCapacity()));
     EXPECT_EQ(dialog->child("pet1").getObject<Pet>("pet"), pets[0]);
@@ -278,6 +291,149 @@ TEST_F(BuildingDialogs, AHabitatCardCountsOnlyProducingBeastsAndFollowsItsLunar)
     EXPECT_GT(dialog->currentCapacity(), 0);
     EXPECT_EQ(textOf(*dialog, "capacity"),
               std::to_string(dialog->currentCapacity()) + "/" + Utils::numberWithCommas(dialog->maxCapacity()));
+}
+
+TEST_F(BuildingDialogs, ABreedingCardShowsItsParentsAndTimeWhileItRunsAndTheirHabitatCountsNeither) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto breeder = addBuilding(BM::kBuildingTypeBreeding);
+    const auto one = addPet();
+    const auto two = addPet();
+    for (const auto& pet : {one, two}) {
+        ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                          {.petIndex = pet->getIndex()}),
+                  BM::kAppointmentErrorNone);
+    }
+    const auto idle = HudCreationManager::tileInfoDialog(*breeder);
+    frames();
+    EXPECT_EQ(textOf(*idle, "timeRemaining"), "");
+    EXPECT_FALSE(idle->child("petOne").getObject<Pet>("pet"));
+    tap(*idle, "CancelButtonMC");
+
+    ASSERT_EQ(BM::scheduleAppointment(*breeder, BM::kAppointmentTypeBreed, BM::kAppointmentSlotIdle,
+                                      {.parentOnePet = one, .parentTwoPet = two}),
+              BM::kAppointmentErrorNone);
+    const auto breeding = BM::getAppointmentData(*breeder, BM::kAppointmentTypeBreed);
+    const auto card = HudCreationManager::tileInfoDialog(*breeder);
+    frames();
+    EXPECT_EQ(card->child("petOne").getObject<Pet>("pet"), one);
+    EXPECT_EQ(card->child("petTwo").getObject<Pet>("pet"), two);
+    EXPECT_EQ(card->getValue("petStatusOverrider").asInt(), BreedingInfoDialog::kHideAllStatuses);
+    EXPECT_EQ(textOf(*card, "timeRemaining"), TimeManager::secsToString(breeding->getDuration()));
+    wait(60s);
+    frames();
+    EXPECT_EQ(textOf(*card, "timeRemaining"), TimeManager::secsToString(breeding->getDuration() - 60));
+    tap(*card, "CancelButtonMC");
+
+    // Both parents still live in the habitat, but neither produces while it breeds.
+    const auto home = refCast<HabitatInfoDialog>(HudCreationManager::tileInfoDialog(*habitat));
+    frames();
+    EXPECT_EQ(home->child("pet1").getObject<Pet>("pet"), one);
+    EXPECT_EQ(home->child("pet2").getObject<Pet>("pet"), two);
+    EXPECT_EQ(home->totalLunarProduction(), 0);
+    EXPECT_EQ(textOf(*home, "maxLunarCount"), LocalizationManager::msg("time_to_max_lunar", ValueList{""}));
+}
+
+TEST_F(BuildingDialogs, AFusionCardCountsDownUntilAnUpgradePausesIt) {
+    const auto fusion = addBuilding(BM::kBuildingTypeFusion);
+    const auto base = addPet();
+    ASSERT_EQ(
+        BM::scheduleAppointment(*fusion, BM::kAppointmentTypeFuse, BM::kAppointmentSlotIdle,
+                                {.basePet = base, .feederPet = addPet(), .flags = BM::kSchedulingFlagIgnoreCosts}),
+        BM::kAppointmentErrorNone);
+    const auto fusing = BM::getAppointmentData(*fusion, BM::kAppointmentTypeFuse);
+    const auto card = HudCreationManager::tileInfoDialog(*fusion);
+    frames();
+    EXPECT_EQ(card->child("petOne").getObject<Pet>("pet"), base);
+    EXPECT_EQ(textOf(*card, "timeRemaining"), TimeManager::secsToString(fusing->getDuration()));
+    tap(*card, "CancelButtonMC");
+
+    ASSERT_EQ(BM::scheduleAppointment(*fusion, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                      {.flags = BM::kSchedulingFlagIgnoreCosts}),
+              BM::kAppointmentErrorNone);
+    ASSERT_TRUE(fusing->isPaused());
+    const auto paused = HudCreationManager::tileInfoDialog(*fusion);
+    frames();
+    wait(5s);
+    frames();
+    EXPECT_EQ(textOf(*paused, "timeRemaining"), LocalizationManager::msg("fusion_is_paused"));
+}
+
+TEST_F(BuildingDialogs, TheDustCollectorAndArenaCardsReadTheirLevelsTableAndTheMedals) {
+    // The collector's tables by level: at its third level it gathers 65 dust an hour and holds 1,250.
+    test::setTuning("CosmicDustCollectorRate", {{30}, {45}, {65}, {90}});
+    test::setTuning("CosmicDustCollectorCap", {{120}, {600}, {1250}, {2400}});
+    const auto collector = refCast<CDCInfoDialog>(
+        HudCreationManager::tileInfoDialog(*addBuilding(BM::kBuildingTypeCosmicDustCollector, 2)));
+    frames();
+    EXPECT_EQ(textOf(*collector, "info$dustProduction"), "65");
+    EXPECT_EQ(textOf(*collector, "info$dustCapacity"), "1,250");
+    tap(*collector, "CancelButtonMC");
+
+    const auto arena = addBuilding(BM::kBuildingTypeArena);
+    const auto unloaded = HudCreationManager::tileInfoDialog(*arena);
+    frames();
+    const std::string drawn = textOf(*unloaded, "rare");
+    tap(*unloaded, "CancelButtonMC");
+
+    // Medals are counted by rarity index, which starts at 1.
+    MPTournamentManager::s_Player = make<TournamentPlayer>();
+    MPTournamentManager::s_Player->m_TournamentMedals = {0, 11, 12, 13, 14, 15, 16};
+    const auto card = HudCreationManager::tileInfoDialog(*arena);
+    frames();
+    std::vector<std::string> shown;
+    for (const char* name : {"common", "uncommon", "rare", "elite", "epic", "legendary"}) {
+        shown.push_back(textOf(*card, name));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"11", "12", "13", "14", "15", "16"}));
+    EXPECT_EQ(drawn, "") << "without the player's tournament record the texts stay as drawn";
+}
+
+TEST_F(BuildingDialogs, TheOverdriveQuestionAnswersOnlyAYesAndTheBoosterStartsOnlyWhenPaid) {
+    const auto booster = addBuilding(BM::kBuildingTypeQuantum);
+    std::vector<int> answers;
+    const auto ask = [&] {
+        const auto dialog = HudCreationManager::confirmationQuantumLunarBoost(
+            [&](DialogResult result) { answers.push_back(result); },
+            {.title = LocalizationManager::msg("quantum_title"),
+             .info = LocalizationManager::msg("boosting_lunar_booster_desc"),
+             .tile = booster});
+        frames();
+        return dialog;
+    };
+    const auto overdrive = [&] {
+        return BM::getAppointmentData(*booster, BM::kAppointmentTypeQuantumLunarBoost)->isScheduled();
+    };
+    // The price of one overdrive is the first cost of the charge of the booster's level.
+    const int price = toInt(booster->getBuildingTag()->upgrades.at(0)->m_Charge->m_Costs.at(0)->value);
+    ASSERT_GT(price, 5);
+    player().setCurrency2(5);
+    const auto declined = ask();
+    EXPECT_EQ(textOf(*declined, "info$remainingLunarToStargems"), std::to_string(price));
+    constexpr std::uint32_t kRed = 0xFF0000;
+    EXPECT_EQ(declined->child<HudText>("info$remainingLunarToStargems").textField().textColor(), kRed)
+        << "5 stargems do not pay for it";
+    tap(*declined, "CancelButtonMC");
+    DialogManager::onAndroidBackButton();
+    frames();
+    const auto backed = ask();
+    DialogManager::onAndroidBackButton();
+    frames();
+    EXPECT_TRUE(declined->isClosed() && backed->isClosed());
+    EXPECT_TRUE(answers.empty());
+
+    // What the opener does with a yes: too few stargems start nothing and take nothing.
+    tap(*ask(), ConfirmationDialogQuantumLunarBoost::kAcceptSymbol);
+    EXPECT_EQ(answers, std::vector<int>{kReturnTypeTrue});
+    EXPECT_EQ(BM::payForAndScheduleAppointment(*booster, BM::kAppointmentTypeQuantumLunarBoost),
+              BM::kAppointmentErrorInsufficientFunds);
+    EXPECT_FALSE(overdrive());
+    EXPECT_EQ(player().getCurrency2(), 5);
+
+    player().setCurrency2(price + 5);
+    EXPECT_EQ(BM::payForAndScheduleAppointment(*booster, BM::kAppointmentTypeQuantumLunarBoost),
+              BM::kAppointmentErrorNone);
+    EXPECT_TRUE(overdrive());
+    EXPECT_EQ(player().getCurrency2(), 5);
 }
 
 }  // namespace

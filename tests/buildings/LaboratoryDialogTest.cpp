@@ -3,11 +3,13 @@
 #include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
 #include "engine/vo/CostVO.h"
+#include "engine/vo/MonsterSkillVO.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/DialogCodes.h"
 #include "game/hud/dialog/buildings/CraftItemsDialog.h"
 #include "game/hud/dialog/buildings/LaboratoryConfirmations.h"
+#include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "generated/io2/ItemSaveData.h"
 #include "managers/DialogManager.h"
@@ -18,6 +20,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/network/TimeManager.h"
+#include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
@@ -243,7 +246,8 @@ TEST_F(Laboratory, TheBackKeyDeclinesEachQuestion) {
     for (const Open question : {Open(&HudCreationManager::confirmationDialogCraftItem),
                                 Open(&HudCreationManager::confirmationDialogUpgradeItem),
                                 Open(&HudCreationManager::confirmationDialogCancelItem),
-                                Open(&HudCreationManager::confirmationDialogSpeedUpCraftItem)}) {
+                                Open(&HudCreationManager::confirmationDialogSpeedUpCraftItem),
+                                Open(&HudCreationManager::confirmationDialogSpeedUpItemUpgrade)}) {
         std::vector<int> answers;
         const auto shown = question([&](DialogResult result) { answers.push_back(result); }, options());
         frames();
@@ -280,6 +284,87 @@ TEST_F(Laboratory, AnItemsMarksShowItsLevelAndTheTopLevelOffersNoUpgrade) {
     const auto notice = DialogManager::getActive();
     ASSERT_TRUE(notice);
     EXPECT_EQ(textOf(*notice, "info$infoText"), LocalizationManager::msg("infodialog_28_info"));
+}
+
+TEST_F(Laboratory, TheCraftAndUpgradeQuestionsTellWhatTheLevelGivesTakesAndCosts) {
+    const auto dialog = open();
+    const auto tag = LootManager::getTagById(item(0)->getItemId());
+    ASSERT_GE(tag->battleUpgradeInfo.size(), 2U);
+    tap(dialog->child("item0"), "buyItemButton");
+    const auto craft = refCast<ConfirmationDialogCraftItem>(DialogManager::getActive());
+    ASSERT_TRUE(craft);
+    const double buildTime = item(0)->getBuildTimeInSeconds(0);
+    EXPECT_EQ(textOf(*craft, "info$craftingItemInfo"), tag->battleUpgradeInfo[0]->m_Description);
+    EXPECT_EQ(textOf(*craft, "info$craftingTimeInfo"), TimeManager::secsToString(buildTime));
+    EXPECT_EQ(craft->craftingUpgradeCost(), std::to_string(toInt(StoreManager::timeToCost(toInt(buildTime))->value)));
+    DialogManager::onAndroidBackButton();
+    frames();
+
+    tap(dialog->child("item0"), "upgradeItemButton");
+    const auto upgrade = refCast<ConfirmationDialogUpgradeItem>(DialogManager::getActive());
+    ASSERT_TRUE(upgrade);
+    EXPECT_EQ(textOf(*upgrade, "info$upgradeItemInfo"), tag->battleUpgradeInfo[1]->m_Description);
+    EXPECT_EQ(textOf(*upgrade, "info$upgradeTimeInfo"), TimeManager::secsToString(item(0)->getUpgradeTimeInSeconds(0)));
+}
+
+TEST_F(Laboratory, ACancelQuestionOnAWaitingCraftShowsItsWholeTimeUntilItStarts) {
+    const auto dialog = open(2);
+    craft(0);
+    craft(0);
+    dialog->onCraftStarted(0, 0, kReturnTypeTrue);
+    frames();
+    tap(dialog->child("queue1"), "queueCancel");
+    const auto question = refCast<ConfirmationDialogCancelItem>(DialogManager::getActive());
+    ASSERT_TRUE(question);
+    const auto waiting = BM::getLaboratoryCraftAppointmentsInOrder(*laboratory, false).at(1);
+    ASSERT_FALSE(waiting->isStarted(now()));
+    const std::string whole = TimeManager::secsToString(waiting->getDuration(), 2);
+    EXPECT_EQ(textOf(*question, ConfirmationDialogCancelItem::kTimeText), whole);
+    wait(5s);
+    frames();
+    EXPECT_FALSE(question->isClosed());
+    EXPECT_EQ(textOf(*question, ConfirmationDialogCancelItem::kTimeText), whole);
+}
+
+TEST_F(Laboratory, FinishingAnUpgradeForStargemsAsksUnderItsOwnTitleAndRaisesTheLevelOnlyWhenPaid) {
+    const auto dialog = open();
+    ASSERT_EQ(BM::payForAndScheduleAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, BM::kAppointmentSlotIdle,
+                                               {.lootId = item(0)->getItemId()}),
+              BM::kAppointmentErrorNone);
+    dialog->updateDisplay();
+    wait(1s);
+    frames();
+    const auto upgrade = BM::getUpgradeItemAppointmentById(*laboratory, item(0)->getItemId());
+    ASSERT_TRUE(upgrade);
+    const auto level = [&] { return player().getItemUpgradeData(item(0)->getItemId())->getUpgradeLevel(); };
+    const auto ask = [&] {
+        tap(dialog->child("item0"), "speedUpUpgradeButton");
+        return refCast<ConfirmationDialogSpeedUpItemUpgrade>(DialogManager::getActive());
+    };
+
+    player().setCurrency2(0);
+    const auto poor = ask();
+    ASSERT_TRUE(poor);
+    const int price =
+        BM::getStargemCostForSpeedUpAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, upgrade->getSlot());
+    EXPECT_EQ(poor->infoTitle(), LocalizationManager::msg("infodialog_26_title"));
+    EXPECT_EQ(poor->infoText(), LocalizationManager::msg("laboratory_finish_upgrade", ValueList{price}));
+    tap(*poor, "OkButtonMC");
+    frames();
+    EXPECT_TRUE(refCast<InsufficientFundsStargemsDialog>(DialogManager::getActive()));
+    EXPECT_EQ(level(), 0);
+    EXPECT_TRUE(upgrade->isScheduled());
+    DialogManager::onAndroidBackButton();
+    frames();
+
+    player().setCurrency2(price + 4);
+    const auto paid = ask();
+    ASSERT_TRUE(paid);
+    tap(*paid, "OkButtonMC");
+    frames();
+    EXPECT_EQ(player().getCurrency2(), 4);
+    EXPECT_EQ(level(), 1);
+    EXPECT_FALSE(BM::getUpgradeItemAppointmentById(*laboratory, item(0)->getItemId()));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Buying what an action lacks: the lunar, dust and stargem shortfall dialogs, the spending questions, and fuel.
 
+#include "game/hud/HudManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -198,6 +201,20 @@ TEST_F(ShortfallDialogs, FuelForTheBattleOrAFullTank) {
     EXPECT_EQ(fuelAnswers.back().first, kReturnTypeRefillFuel);
 }
 
+TEST_F(ShortfallDialogs, AFuelPriceBeyondTheStargemsIsRed) {
+    ASSERT_GE(player().getMaxFuel(), 12);
+    player().setFuel(3.7);
+    player().setCurrency2(7);
+    const auto dialog = open<PurchaseFuelDialog>(HudCreationManager::purchaseFuelDialog(10, fuelRecorder()));
+    const auto colour = [&](const char* button) {
+        HudManager::update();
+        return dialog->child(button).child<HudText>(PurchaseFuelDialog::kValueCost).textField().textColor();
+    };
+    constexpr std::uint32_t kRed = 0xFF0000;
+    EXPECT_NE(colour(PurchaseFuelDialog::kBattleButton), kRed) << "7 fuel for the 7 stargems held";
+    EXPECT_EQ(colour(PurchaseFuelDialog::kFillButton), kRed);
+}
+
 TEST_F(ShortfallDialogs, InCheckOnlyModeTheFuelIsLeftToTheCaller) {
     player().setFuel(3.7);
     const auto dialog = open<PurchaseFuelDialog>(HudCreationManager::purchaseFuelDialog(10, fuelRecorder()));
@@ -235,6 +252,22 @@ TEST_F(ShortfallDialogs, FuelThatIsNotMissingCostsNothing) {
     EXPECT_EQ(player().getFuelInt(), 12);
     ASSERT_EQ(fuelAnswers.size(), 1U);
     EXPECT_EQ(fuelAnswers[0], std::pair(kReturnTypeBattleFuel, 0.0));
+}
+
+TEST_F(ShortfallDialogs, InCheckOnlyModeFuelThatIsNotMissingLeavesTheCallerNothingToBuy) {
+    // More than the battle needs, and a full tank: the caller, which buys what it is told, must be told 0.
+    for (const auto& [fuel, button, code] :
+         {std::tuple{12.0, PurchaseFuelDialog::kBattleButton, kReturnTypeBattleFuel},
+          std::tuple{player().getMaxFuel(), PurchaseFuelDialog::kFillButton, kReturnTypeRefillFuel}}) {
+        player().setFuel(fuel);
+        const auto dialog = open<PurchaseFuelDialog>(HudCreationManager::purchaseFuelDialog(10, fuelRecorder()));
+        dialog->m_BuyFuel = false;
+        tap(*dialog, button);
+        ASSERT_EQ(fuelAnswers.size(), 1U) << button;
+        EXPECT_EQ(fuelAnswers[0], std::pair(code, 0.0)) << button;
+        EXPECT_EQ(player().getCurrency2(), 500) << button;
+        fuelAnswers.clear();
+    }
 }
 
 TEST_F(ShortfallDialogs, ThePlanetFormNeedsThePlanetsBattleFuel) {

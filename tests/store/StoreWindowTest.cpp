@@ -106,6 +106,23 @@ TEST_F(StoreWindow, TheShopButtonOpensTheMainPageAndTheTrailLeadsBack) {
     EXPECT_TRUE(store->isClosed());
 }
 
+TEST_F(StoreWindow, AMainTabCountsItsNewItemsAndShowsNoBadgeWithoutAny) {
+    StoreManager::updateStoreItems(player());
+    const auto currency = StoreManager::getStoreTabByID(3);
+    for (const auto& entry : currency->m_Items) StoreManager::setSeenStoreItem(entry->m_Id);
+    ASSERT_EQ(currency->getUnlockedAndUnseenItemCount(), 0);
+    const int fresh = StoreManager::getStoreTabByID(2)->getUnlockedAndUnseenItemCount();
+    ASSERT_GT(fresh, 0);
+    const auto store = open(HudCreationManager::storeDialog());
+    const auto badge = [&](const std::string& tab) -> HudElement& {
+        return store->storeMain()->child(tab).child("storeTab$getUnlockedAndUnseenItemCount");
+    };
+    savePicture("store-main-new-items");
+    EXPECT_TRUE(badge(StoreManager::kTabEggs).getDisplay()->visible());
+    EXPECT_EQ(textOf(badge(StoreManager::kTabEggs), "notificationAmount"), std::to_string(fresh));
+    EXPECT_FALSE(badge(currency->m_UiLink).getDisplay()->visible());
+}
+
 TEST_F(StoreWindow, OpenedAtAnItemItShowsItsTabWithNoWayBack) {
     const auto pouch = StoreManager::getItemById(kStargemPouch);
     const auto store = open(HudCreationManager::storeDialog(pouch));
@@ -417,6 +434,39 @@ TEST_F(StoreWindow, ALevelLockShowsThePadlockAndANewItemItsBadgeOnce) {
     store->updateDisplay();
     frames();
     EXPECT_FALSE(visible(*buttonOf(*store, kStargemPouch), StoreItemButton::kNewIndicator)) << "not on the next build";
+}
+
+TEST_F(StoreWindow, ALockedItemThatHidesWhileLockedAppearsWithItsConditions) {
+    const auto item = StoreManager::getItemById(kGiftUpgrade);
+    const auto level = make<GameConditionVO>();
+    level->m_Type = EventManager::kConditionPlayerLevel;
+    level->m_Count = 12;
+    item->m_Conditions = {level};
+    item->m_ShowIfLocked = false;
+    StoreManager::updateStoreItems(player());
+    const auto store = open(HudCreationManager::storeDialog(StoreManager::getItemById(kStargemPouch)));
+    EXPECT_TRUE(buttonOf(*store, kStargemPouch));
+    EXPECT_FALSE(buttonOf(*store, kGiftUpgrade));
+    const auto reached = make<GameConditionVO>();
+    reached->m_Type = EventManager::kConditionPlayerLevel;
+    reached->m_Count = 1;
+    item->m_Conditions = {reached};
+    store->updateDisplay();
+    frames();
+    EXPECT_TRUE(buttonOf(*store, kGiftUpgrade));
+}
+
+TEST_F(StoreWindow, APriceChangeOfThePlatformStoreRedrawsTheOpenWindow) {
+    const auto pouch = StoreManager::getItemById(kStargemPouch);
+    const auto store = open(HudCreationManager::storeDialog(pouch));
+    const std::string before = textOf(*buttonOf(*store, kStargemPouch), StoreItemButton::kCost);
+    pouch->m_Costs.front()->value += 3;
+    frames(3);
+    ASSERT_EQ(textOf(*buttonOf(*store, kStargemPouch), StoreItemButton::kCost), before) << "nothing else redraws it";
+    StoreManager::dispatchPricesChanged();
+    frames();
+    EXPECT_NE(textOf(*buttonOf(*store, kStargemPouch), StoreItemButton::kCost), before);
+    EXPECT_EQ(textOf(*buttonOf(*store, kStargemPouch), StoreItemButton::kCost), pouch->getStoreItemCost());
 }
 
 }  // namespace

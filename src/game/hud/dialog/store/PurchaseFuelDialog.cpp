@@ -16,11 +16,11 @@ PurchaseFuelDialog::PurchaseFuelDialog(int neededFuel, FuelPurchaseCallback call
     : ConfirmationDialog(kSymbol, kFlags, nullptr), m_NeededFuel(neededFuel), m_FuelCallback(std::move(callback)) {}
 
 int PurchaseFuelDialog::battleAmount() const {
-    return static_cast<int>(std::floor(m_NeededFuel - Player::player->getFuelInt()));
+    return toInt(std::floor(m_NeededFuel - Player::player->getFuelInt()));
 }
 
 int PurchaseFuelDialog::fillAmount() const {
-    return static_cast<int>(std::floor(Player::player->getMaxFuel() - Player::player->getFuelInt()));
+    return toInt(std::floor(Player::player->getMaxFuel() - Player::player->getFuelInt()));
 }
 
 int PurchaseFuelDialog::priceOf(int fuel) {
@@ -45,7 +45,10 @@ void PurchaseFuelDialog::updateDisplayInternal() {
             reward->setText(button->getValue(kValueReward).asText());
         }
         if (const auto cost = button->findChild<HudText>(kValueCost)) {
-            cost->setText(Utils::numberWithCommas(button->getValue(kValueCost).asInt()));
+            const int price = button->getValue(kValueCost).asInt();
+            cost->setText(Utils::numberWithCommas(price));
+            // A price that the player's stargems do not cover is shown as such, as every bound price is.
+            cost->setValidFormat(price <= Player::player->getCurrency2());
         }
     }
 }
