@@ -229,6 +229,25 @@ TEST_F(BattleFlow, ACampaignBattleRunsToItsEndAndGrantsItsResultsOnce) {
     EXPECT_THAT(takeProblems(), IsEmpty());
 }
 
+TEST_F(BattleFlow, AWonCampaignBattleLeftForHomeAnnouncesItsStarsAsWell) {
+    partyOf(6, 25);
+    Player::player->setCampaignProgress(planet(), campaignBattle(0), Battle::kStarVictory);
+    CampaignBattleTag& tag = campaignBattle(2);
+    const auto stars = listenTo(Player::kEventGainBattleStars);
+    ASSERT_TRUE(startCampaignBattle(tag));
+    Game::forceSetGameMode(GAME_MODE_BATTLE);
+    runToEnd();
+    ASSERT_TRUE(game->m_Battle->isVictory());
+    game->beginEndBattle();
+    ASSERT_GT(player().getCampaignProgressStarRating(planet(), tag), 0);
+    EXPECT_EQ(stars->count(), 0);
+
+    game->endBattle(kReturnTypeExit);
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
+    EXPECT_EQ(stars->count(), 1) << "a goal that waits for these stars is told of them";
+    EXPECT_THAT(takeProblems(), IsEmpty());
+}
+
 TEST_F(BattleFlow, TryingACampaignBattleAgainPaysAgainAndRollsANewReward) {
     partyOf(1, 1);
     Player::player->setCampaignProgress(planet(), campaignBattle(0), Battle::kStarVictory);

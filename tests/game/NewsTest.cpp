@@ -1,6 +1,9 @@
+#include "engine/util/Utils.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/missions/NewsInfoDialog.h"
 #include "managers/data/NewsPanelInfoVO.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/TextField.h"
 #include "support/game/ScreenTest.h"
 
@@ -38,6 +41,31 @@ TEST_F(News, ThePagesTurnWithinTheirBounds) {
     shows("Two", "2", true, true);
     tap(*dialog, "DoneButtonMC");
     EXPECT_TRUE(dialog->isClosed());
+}
+
+TEST_F(News, APagesBannerFillsThePicturesPlaceAndGivesWayToTheNextItemsBanner) {
+    const auto banner = [](int width) {
+        const auto picture = make<display::Bitmap>(make<display::BitmapData>(width, 100, false, 0xFF336699U));
+        return Ref<display::DisplayObject>(picture);
+    };
+    auto first = page("First item");
+    first->m_Banner = banner(350);
+    auto second = page("Second item");
+    second->m_Banner = banner(700);
+    second->m_BannerIndex = 1;
+    const auto dialog = HudCreationManager::newsInfoDialog("News", {first, second});
+    frames();
+    const auto place = Utils::getChildByName(dialog->getDisplay(), "info$infoImage");
+    ASSERT_TRUE(place);
+    EXPECT_EQ(first->m_Banner->parent(), place->parent());
+    EXPECT_DOUBLE_EQ(first->m_Banner->width(), place->width());
+    EXPECT_DOUBLE_EQ(first->m_Banner->height(), place->height());
+    savePicture("news-banner");
+    tap(*dialog, "arrowRight");
+    EXPECT_FALSE(first->m_Banner->parent());
+    EXPECT_EQ(second->m_Banner->parent(), place->parent());
+    EXPECT_DOUBLE_EQ(second->m_Banner->width(), place->width());
+    dialog->close();
 }
 
 TEST_F(News, OnePageShowsNeitherArrowsNorCounter) {

@@ -233,6 +233,7 @@ TEST_F(StoreJourney, ABoughtBeastIsPaidForFirstAndThenLivesInTheHabitatThatThePl
     runFor(500);
     confirmPlacement();
     runFor(2 * 60 * 1000);
+    dismissDialogs();  // the mission for a second habitat is complete, and its reward is collected
     const int species = MonsterTag::STARTER_PET_IDS[1];
     sellABeast(species, 500);
     const auto before = beastsOf(species).size();

@@ -111,6 +111,24 @@ TEST_F(ProgressionDialogs, ALevelThatUnlocksNothingOpensNoDialog) {
     EXPECT_FALSE(queued<LevelUpDialog>());
 }
 
+TEST_F(ProgressionDialogs, TheFirstLevelsUnlockBuildingsNowAndThenAndTheyAreForSaleOnlyFromTheirLevel) {
+    StoreManager::updateStoreItems(player());
+    std::vector<int> announced;
+    for (int level = 2; level <= 10; ++level) {
+        if (!player().getStoreItemsByLevel(level).empty()) announced.push_back(level);
+    }
+    EXPECT_GE(announced.size(), 3U) << "the level-up window has something to tell now and then";
+    ASSERT_FALSE(announced.empty());
+    const Ref<StoreItemVO> first = player().getStoreItemsByLevel(announced.front()).front();
+    player().setLevel(announced.front() - 1);
+    StoreManager::updateStoreItemStatus(first->id);
+    EXPECT_FALSE(StoreManager::isUnlocked(first->id)) << first->getLocName();
+    player().setLevel(announced.front());
+    StoreManager::updateStoreItemStatus(first->id);
+    EXPECT_TRUE(StoreManager::isUnlocked(first->id) || StoreManager::isUnlockedAndUnseen(first->id))
+        << first->getLocName();
+}
+
 TEST_F(ProgressionDialogs, TheNameTakesOnlyAllowedCharactersAndAtMostSixteen) {
     const auto dialog = openNameDialog();
     ASSERT_TRUE(dialog);

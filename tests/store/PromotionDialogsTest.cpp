@@ -232,6 +232,11 @@ TEST_F(PromotionDialogs, ReachingLevelFiveOffersItsBundleForTheLastHourOfARegula
         });
     };
     EXPECT_EQ(openOffers(), 0);
+    // A level-up below five, such as the tutorial's, offers nothing yet.
+    player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 4, .level = 4}));
+    frames();
+    EXPECT_EQ(openOffers(), 0);
+    EXPECT_FALSE(player().getPromotionSaveData(PromotionManager::kLevelFivePromotionId));
 
     const auto reached = static_cast<std::uint32_t>(TimeManager::getServerTime());
     player().setLevel(5);

@@ -104,7 +104,8 @@ TEST_F(Store, NewItemsAreCountedOnlyOnTheMainPagesThemselves) {
     EXPECT_EQ(StoreManager::getStatus(kCommonFlameEgg), StoreManager::kStatusUnlockedButUnseen);
     // The egg pages are sub-tabs, and the challenge store is not the main store.
     const int unseen = StoreManager::getMainStoreItemsUnlockedAndUnseenCount();
-    EXPECT_EQ(unseen, 14 + 3 + 3);  // eleven buildings, three decorations, three fills and three gift upgrades
+    // Nine of the buildings and decorations (five more wait for a later level), three fills and three gift upgrades.
+    EXPECT_EQ(unseen, 9 + 3 + 3);
     EXPECT_EQ(StoreManager::getStoreTabByID(kEggsTab)->getUnlockedAndUnseenItemCount(), 36);
 
     StoreManager::setSeenStoreItem(kCommonFlameEgg);

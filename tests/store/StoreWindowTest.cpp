@@ -94,7 +94,8 @@ TEST_F(StoreWindow, TheShopButtonOpensTheMainPageAndTheTrailLeadsBack) {
     EXPECT_TRUE(store->backButtonShown());
     EXPECT_FALSE(store->storeMain()->getDisplay()->visible());
     EXPECT_EQ(textOf(*store, "storeMain$getStoreTabName"), "Buildings");
-    EXPECT_EQ(store->storeItems()->cellCount(), 14) << "eleven buildings and three decorations";
+    EXPECT_EQ(store->storeItems()->cellCount(), 9)
+        << "of eleven buildings and three decorations, five wait for a later level";
     EXPECT_TRUE(buttonOf(*store, kHabitat));
 
     tap(*store, StoreDialog::kBackButton);

@@ -234,6 +234,9 @@ void Game::endBattle(DialogResult result) {
         setGameMode(GAME_MODE_PLAY);
         DialogManager::flushDialogs(kHomeworldDialogs);
         startLevelMusic();
+        // The stars were kept when the battle ended; a player who goes home, or incubates a won egg, has earned
+        // them as much as one who goes back to the map, and what waits for them must hear of it.
+        Player::player->dispatchEvent(CustomEvent(Player::kEventGainBattleStars));
     }
     if (!restarted) {
         if (const auto callback = std::exchange(m_BattleEndCallback, {})) callback();

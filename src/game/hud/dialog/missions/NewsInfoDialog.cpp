@@ -1,5 +1,6 @@
 #include "game/hud/dialog/missions/NewsInfoDialog.h"
 
+#include "engine/util/Utils.h"
 #include "game/hud/common/HudText.h"
 #include "managers/data/NewsPanelInfoVO.h"
 #include "platform/core/Unicode.h"
@@ -60,7 +61,9 @@ void NewsInfoDialog::updateDisplayInternal() {
 void NewsInfoDialog::showBanner(const NewsPanelInfoVO& panel) {
     if (!panel.m_Banner || m_Banner == panel.m_Banner) return;
     removeBanner();
-    const auto placeholder = child(kImagePlaceholder).getDisplay();
+    // The placeholder is a plain shape of the symbol, not a widget.
+    const Ref<display::DisplayObject> placeholder = Utils::getChildByName(getDisplay(), kImagePlaceholder);
+    if (!placeholder || !placeholder->parent()) return;
     m_Banner = panel.m_Banner;
     m_Banner->setPosition(placeholder->x(), placeholder->y());
     m_Banner->setScale(1, 1);
