@@ -1,9 +1,11 @@
 #include "dialogs/DialogCase.h"
 #include "engine/objects/Pet.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/player/Player.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 
@@ -27,6 +29,14 @@ DRIFTKIN_DIALOG_CASE(PartyEditor) {
 // The back key first leaves the planet for the map, which stays.
 DRIFTKIN_DIALOG_CASE_THAT_STAYS(CampaignPlanet) {
     return HudCreationManager::campaignHud(CampaignManager::getCampaignPlanetTagById(386), nullptr);
+}
+
+// The back key leaves the battle for the planet's map.
+DRIFTKIN_DIALOG_CASE_THAT_STAYS(PlanetBattle) {
+    const auto planet = CampaignManager::getCampaignPlanetTagById(386);
+    const auto map = HudCreationManager::campaignHud(planet, nullptr);
+    const auto battle = CampaignManager::getBattleTagById(planet->m_BattleIds.at(1));
+    return HudCreationManager::pvePreBattleDialog(*refCast<CampaignHud>(map), *planet, *battle);
 }
 
 DRIFTKIN_DIALOG_CASE(RemoveShield) {

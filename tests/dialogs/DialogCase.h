@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/playfield/Playfield.h"
+#include "game/screen/Game.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin::test {
@@ -53,7 +54,7 @@ protected:
     void startAfresh();
 
 private:
-    Ref<Playfield> m_Playfield;
+    Ref<Game> m_Game;
 };
 
 }  // namespace driftkin::test

@@ -6,6 +6,7 @@
 #include "fileIoAne/FileIoAne.h"
 #include "game/ClientSettings.h"
 #include "game/Globals.h"
+#include "game/hud/HudManager.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/assets/AssetManager.h"
@@ -18,6 +19,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
 #include "platform/io/Files.h"
+#include "platform/scene/Stage.h"
 #include "support/game/ContentFolder.h"
 
 namespace driftkin::test {
@@ -76,11 +78,16 @@ void DialogTable::SetUp() {
     ASSERT_TRUE(AssetManager::inited()) << "the asset stash did not open";
     ModelManager::init();
     RulesTest::SetUp();
-    m_Playfield = make<Playfield>();
+    HudManager::init();
+    // The game screen in play, on the homeworld's playfield; battles draw on the scene's stage.
+    Globals::stage = make<scene::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+    m_Game = make<Game>();
+    m_Game->playfield = make<Playfield>();
 }
 
 void DialogTable::TearDown() {
-    m_Playfield->unloadAll();
+    m_Game->playfield->unloadAll();
+    Globals::stage = nullptr;
     RulesTest::TearDown();
 }
 
@@ -106,7 +113,7 @@ void DialogTable::startAfresh() {
     loadPlayer();
     BuildingManager::clearUpdateTiles();
     HomeworldManager::clearAddedTiles();
-    m_Playfield->unloadAll();
+    m_Game->playfield->unloadAll();
     // The next level would put its own music in place of a screen's; with no level to load, the music fades out.
     // Other sounds play to their end, starting with any whose bytes have only now arrived.
     if (SoundManager::isSoundPlayingByType(SoundManager::kAudioTypeLevelMusic)) {
