@@ -6,6 +6,7 @@
 #include "fileIoAne/FileIoAne.h"
 #include "game/ClientSettings.h"
 #include "game/Globals.h"
+#include "game/battle/Battle.h"
 #include "game/hud/HudManager.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -109,6 +110,7 @@ void DialogTable::loadPictures() {
 
 void DialogTable::startAfresh() {
     DialogManager::closeAll();
+    if (const Ref<Battle> battle = std::exchange(m_Game->m_Battle, nullptr)) battle->destroy();
     // As a reload of the player's data does: the player is replaced, then the level that showed the old one goes.
     loadPlayer();
     BuildingManager::clearUpdateTiles();
