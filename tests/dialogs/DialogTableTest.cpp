@@ -16,6 +16,7 @@
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/sound/SoundManager.h"
+#include "managers/store/StoreManager.h"
 #include "platform/core/RunLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
@@ -84,6 +85,8 @@ void DialogTable::SetUp() {
     Globals::stage = make<scene::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
     m_Game = make<Game>();
     m_Game->playfield = make<Playfield>();
+    // As the game's load does once the player is there.
+    StoreManager::updateStoreItems(player());
 }
 
 void DialogTable::TearDown() {
@@ -113,6 +116,7 @@ void DialogTable::startAfresh() {
     if (const Ref<Battle> battle = std::exchange(m_Game->m_Battle, nullptr)) battle->destroy();
     // As a reload of the player's data does: the player is replaced, then the level that showed the old one goes.
     loadPlayer();
+    StoreManager::updateStoreItems(player());
     BuildingManager::clearUpdateTiles();
     HomeworldManager::clearAddedTiles();
     m_Game->playfield->unloadAll();

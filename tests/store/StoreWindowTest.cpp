@@ -106,6 +106,24 @@ TEST_F(StoreWindow, TheShopButtonOpensTheMainPageAndTheTrailLeadsBack) {
     EXPECT_TRUE(store->isClosed());
 }
 
+TEST_F(StoreWindow, AMainTabsBadgeCountsItsNewItemsAndGoesOnceTheyHaveBeenSeen) {
+    StoreManager::updateStoreItems(player());
+    const auto store = open(HudCreationManager::storeDialog());
+    const auto badge = [&](const std::string& tab) {
+        return store->storeMain()->child(tab).getDisplayAsContainer()->getChildByName(StoreMain::kNewItemsBadge);
+    };
+    ASSERT_TRUE(badge(StoreManager::kTabBuildings)->visible());
+    EXPECT_EQ(textOf(store->storeMain()->child(StoreManager::kTabBuildings), "storeTab$getUnlockedAndUnseenItemCount"),
+              "14");
+
+    tap(*store, StoreManager::kTabBuildings);
+    frames();
+    tap(*store, StoreDialog::kBackButton);
+    frames();
+    EXPECT_FALSE(badge(StoreManager::kTabBuildings)->visible()) << "a count of none shows no badge";
+    EXPECT_TRUE(badge(StoreManager::kTabEggs)->visible());
+}
+
 TEST_F(StoreWindow, OpenedAtAnItemItShowsItsTabWithNoWayBack) {
     const auto pouch = StoreManager::getItemById(kStargemPouch);
     const auto store = open(HudCreationManager::storeDialog(pouch));

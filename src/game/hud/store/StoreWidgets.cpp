@@ -55,6 +55,16 @@ void StoreMain::initVariablesInternal() {
     HudElement::initVariablesInternal();
 }
 
+void StoreMain::updateDisplayInternal() {
+    HudElement::updateDisplayInternal();
+    for (std::size_t i = 0; i < m_Tabs.size(); ++i) {
+        const auto container = m_Tabs[i]->getDisplayAsContainer();
+        if (const auto badge = container ? container->getChildByName(kNewItemsBadge) : nullptr) {
+            badge->setVisible(m_TabsShown[i]->getUnlockedAndUnseenItemCount() > 0);
+        }
+    }
+}
+
 void StoreMain::onTabClick(ButtonMouseEvent& event) {
     m_TargetTab = event.targetButton();
     dispatchEvent(HudEvent(kEventOnTabSelected));
@@ -80,6 +90,8 @@ void StoreMain::findItemInTab(const StoreItemVO& item) {
 }
 
 void StoreMain::onShow() {
+    // What the tabs' pages have shown in the meantime counts as seen now.
+    updateDisplay();
     for (const Ref<StoreTabVO>& tab : StoreManager::s_Tabs) {
         if (tab->m_UiLink != kBuildingsLink) continue;
         if (const Ref<ButtonElement> button = buttonOf(*tab)) {

@@ -16,6 +16,8 @@ public:
     static constexpr char kTabButtonSymbol[] = "MainStoreButtonMC";
     static constexpr char kEventOnTabSelected[] = "Main Store Tab Selected";
     static constexpr char kValueStoreTab[] = "storeTab";
+    /// The badge of a tab's button that counts the tab's new items; it shows only while there are any.
+    static constexpr char kNewItemsBadge[] = "newItems";
 
     StoreMain(display::DisplayObject& display, const Ref<HudElement>& parent);
 
@@ -34,6 +36,7 @@ public:
 
 protected:
     void initVariablesInternal() override;
+    void updateDisplayInternal() override;
     void cleanupInternal() override;
 
 private:
@@ -57,6 +60,8 @@ public:
     static constexpr char kEventOnTabSelected[] = "kEventOnTabSelected";
     static constexpr char kValueStoreItem[] = "storeItem";
     static constexpr char kValueStoreTab[] = "storeTab";
+    /// The badge of a tab's button that counts the tab's new items; it shows only while there are any.
+    static constexpr char kNewItemsBadge[] = "newItems";
     static constexpr double kScaleWidth = 1.03;
     /// Where the art puts a list that must make up for its parent's offset.
     static constexpr double kShiftedListX = 55;
