@@ -23,6 +23,8 @@ namespace {
 constexpr int kFirstPlanet = 386;
 /// The first battle of the first planet that no tutorial scripts.
 constexpr int kFirstPlainBattle = 2;
+/// The first planet's last battle, out of reach of a single young beast.
+constexpr int kLastBattle = 4;
 /// A place in the tutorial past all of it.
 constexpr int kEveryTutorial = 10000;
 /// Far longer than any battle of the content lasts.
@@ -33,9 +35,9 @@ CampaignPlanetTag& firstPlanet() {
     return *CampaignManager::getCampaignPlanetTagById(kFirstPlanet);
 }
 
-/// Fights the first plain battle to its end, the beasts of a party of that many and that level fighting on their own,
-/// and rates it as the game screen does.
-Battle& fightAPlainBattle(int beasts, int level) {
+/// Fights a battle of the first planet after its tutorials to the end, the beasts of a party of that many and that
+/// level fighting on their own, and rates it as the game screen does.
+Battle& fightABattle(int index, int beasts, int level, bool toWin) {
     for (int slot = 0; slot < beasts; ++slot) {
         DialogTable::player().setPartySlot(slot, DialogTable::addPet(level)->getIndex());
     }
@@ -47,7 +49,7 @@ Battle& fightAPlainBattle(int beasts, int level) {
     DialogTable::save().setTutorialIndex(kEveryTutorial);
 
     Game& game = *Game::getInstance();
-    CampaignBattleTag& tag = *CampaignManager::getBattleTagById(planet.m_BattleIds.at(kFirstPlainBattle));
+    CampaignBattleTag& tag = *CampaignManager::getBattleTagById(planet.m_BattleIds.at(index));
     game.createMonstersWithBattleTagBeforeBattle(tag);
     DialogTable::player().payBattleCosts(planet.getBattleFuelCost());
     if (!game.startBattleWithBattleTag(planet, tag)) throw std::runtime_error("the battle did not start");
@@ -65,14 +67,15 @@ Battle& fightAPlainBattle(int beasts, int level) {
         Clock::advance(kFrameMillis);
     }
     if (!battle.isFinished()) throw std::runtime_error("the battle did not end");
+    if (battle.isVictory() != toWin) throw std::runtime_error("the battle did not end as the case needs");
     battle.calculateStarRating();
     Game::forceSetGameMode(GAME_MODE_PLAY);
     return battle;
 }
 
-Ref<Dialog> battleEnd(Battle& battle, EndBattleItemsVO& items) {
+Ref<Dialog> battleEnd(int index, Battle& battle, EndBattleItemsVO& items) {
     CampaignPlanetTag& planet = firstPlanet();
-    const auto tag = CampaignManager::getBattleTagById(planet.m_BattleIds.at(kFirstPlainBattle));
+    const auto tag = CampaignManager::getBattleTagById(planet.m_BattleIds.at(index));
     return HudCreationManager::endBattleDialog({}, battle, items, &planet, battle.isVictory() ? tag : nullptr);
 }
 
@@ -107,7 +110,7 @@ DRIFTKIN_DIALOG_CASE_THAT_STAYS(PlanetBattle) {
 }
 
 DRIFTKIN_DIALOG_CASE(BattleWon) {
-    Battle& battle = fightAPlainBattle(6, 25);
+    Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true);
     const auto items = make<EndBattleItemsVO>();
     items->m_XpGained = 77;
     const auto lunar = make<RewardTag>();
@@ -115,12 +118,12 @@ DRIFTKIN_DIALOG_CASE(BattleWon) {
     lunar->m_GameVar = Player::GAME_VAR_CURRENCY;
     lunar->m_Value = 250;
     items->m_Rewards = {lunar};
-    return battleEnd(battle, *items);
+    return battleEnd(kFirstPlainBattle, battle, *items);
 }
 
 DRIFTKIN_DIALOG_CASE(BattleLost) {
-    Battle& battle = fightAPlainBattle(1, 1);
-    return battleEnd(battle, *make<EndBattleItemsVO>());
+    Battle& battle = fightABattle(kLastBattle, 1, 1, false);
+    return battleEnd(kLastBattle, battle, *make<EndBattleItemsVO>());
 }
 
 DRIFTKIN_DIALOG_CASE(RemoveShield) {
