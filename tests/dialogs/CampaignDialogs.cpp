@@ -9,6 +9,7 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/assets/AssetManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
@@ -73,6 +74,14 @@ Battle& fightABattle(int index, int beasts, int level, bool toWin) {
     return battle;
 }
 
+/// Three beasts in the party and one more at home, all living in a habitat, as the party editor lists them.
+void aPartyAtHome() {
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeHabitat);
+    for (int slot = 0; slot < 3; ++slot) DialogTable::player().setPartySlot(slot, DialogTable::addPet(5)->getIndex());
+    DialogTable::addPet(7);
+    BuildingManager::findHomesForWaywardPets();
+}
+
 Ref<Dialog> battleEnd(int index, Battle& battle, EndBattleItemsVO& items) {
     CampaignPlanetTag& planet = firstPlanet();
     const auto tag = CampaignManager::getBattleTagById(planet.m_BattleIds.at(index));
@@ -89,10 +98,8 @@ DRIFTKIN_DIALOG_CASE(BossWords) {
     return nullptr;
 }
 
-// Beasts that live in no habitat leave the party as it opens, so the back key's confirm may close it empty.
 DRIFTKIN_DIALOG_CASE(PartyEditor) {
-    for (int slot = 0; slot < 3; ++slot) DialogTable::player().setPartySlot(slot, DialogTable::addPet(5)->getIndex());
-    DialogTable::addPet(7);
+    aPartyAtHome();
     return HudCreationManager::spaceshipDialog(Player::kPartyIdDefault, true);
 }
 
@@ -103,6 +110,7 @@ DRIFTKIN_DIALOG_CASE_THAT_STAYS(CampaignPlanet) {
 
 // The back key leaves the battle for the planet's map.
 DRIFTKIN_DIALOG_CASE_THAT_STAYS(PlanetBattle) {
+    aPartyAtHome();
     const Ref<CampaignPlanetTag> planet = &firstPlanet();
     const auto map = HudCreationManager::campaignHud(planet, nullptr);
     const auto battle = CampaignManager::getBattleTagById(planet->m_BattleIds.at(1));
