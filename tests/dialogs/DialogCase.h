@@ -50,7 +50,8 @@ protected:
     void loaderFrame();
     /// Runs frames until every picture and piece of art asked for has come and been placed, or has failed.
     void loadPictures();
-    /// Closes every dialog, replaces the player and unloads the homeworld, then lets the last sounds end.
+    /// Closes every dialog and drops a fought battle, replaces the player and unloads the homeworld, then lets the last
+    /// sounds end.
     void startAfresh();
 
 private:

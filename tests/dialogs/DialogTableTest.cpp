@@ -90,7 +90,7 @@ void DialogTable::SetUp() {
 }
 
 void DialogTable::TearDown() {
-    m_Game->playfield->unloadAll();
+    if (m_Game) m_Game->playfield->unloadAll();
     Globals::stage = nullptr;
     RulesTest::TearDown();
 }
@@ -200,9 +200,9 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
     useStage(size.width, size.height);
     Game::forceSetGameMode(GAME_MODE_PLAY);
 
-    // The first round looks at the dialog, with its pictures in place; it also fills the caches that stay, such as
-    // the sounds. The second shows whether opening and closing the dialog leaves objects behind: each round starts
-    // afresh, so the third must end with no more objects than the second.
+    // The first round looks at the dialog, with its pictures in place, and fills the caches that stay, such as the
+    // sounds. Each round starts afresh, so the third must end with no more objects than the second: more would be
+    // objects that opening and closing the dialog leaves behind.
     std::map<std::string, int> afterSecond;
     for (int round = 0; round < 3; ++round) {
         Ref<Dialog> dialog = dialogCase.open();
