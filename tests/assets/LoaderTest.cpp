@@ -269,7 +269,9 @@ TEST_F(Loader, ClipsShareOneTransferThatOutlivesItsFirstHolder) {
     const auto second = loadClip(path);
     ClipAssetManager::unload(first);
     ClipAssetManager::unload(first);
+    EXPECT_EQ(ClipAssetManager::getNumPendingLoads(), 1) << "an unloaded holder waits no more";
     settle();
+    EXPECT_EQ(ClipAssetManager::getNumPendingLoads(), 0);
     const auto third = loadClip(path);
     settle();
 
@@ -294,9 +296,14 @@ TEST_F(Loader, AFailedClipTellsEveryWaiterAndTheNextRequestStartsAfresh) {
     settle();
     EXPECT_THAT(heard(), ElementsAre("failed", "failed"));
 
+    EXPECT_EQ(ClipAssetManager::getNumPendingLoads(), 0) << "a failed holder waits no more";
+
     const std::array waiting{loadClip("missing.png"), loadClip("missing.png")};
-    stall(7);
+    stall();
+    EXPECT_EQ(ClipAssetManager::getNumPendingLoads(), 2) << "the transfer is tried again";
+    stall(6);
     EXPECT_EQ(std::ranges::count(heard(), "failed"), 2);
+    EXPECT_EQ(ClipAssetManager::getNumPendingLoads(), 0);
 
     for (const std::string path : {"damaged.png", "missing.png"}) {
         serve("/assets/" + path, m_Picture);

@@ -29,5 +29,27 @@ TEST_F(KeptBuilding, AnUpgradesTimerShowsAgainOnTheNextLevel) {
     EXPECT_EQ(playfield->hudLayer->numChildren(), 1);
 }
 
+// A reload of the player's data replaces the player and then the level. The old player's buildings never come back, so
+// the unload lets them go with the beasts that they showed, rather than keep those figures and their art for ever.
+TEST_F(KeptBuilding, AReplacedPlayersHabitatGoesWithItsBeastsWhenTheLevelUnloads) {
+    const Ref<Playfield> playfield = make<Playfield>();
+    const Ref<Tile> habitat = addBuilding(BM::kBuildingTypeHabitat);
+    playfield->addTile(*habitat, Playfield::LAYER_FOREGROUND);
+    addPet(5);
+    BM::findHomesForWaywardPets();
+    BM::updateBuildingOverlays(*habitat);
+    ASSERT_EQ(habitat->decos().size(), 1U);
+
+    playfield->unloadAll();
+    EXPECT_EQ(habitat->decos().size(), 1U) << "the player's own habitat keeps its beasts for the next level";
+    playfield->addTile(*habitat, Playfield::LAYER_FOREGROUND);
+
+    loadPlayer();
+    playfield->unloadAll();
+    EXPECT_THAT(habitat->decos(), testing::IsEmpty());
+    frames();
+    EXPECT_EQ(Object::census()["TileDecoPet"], 0);
+}
+
 }  // namespace
 }  // namespace driftkin::test

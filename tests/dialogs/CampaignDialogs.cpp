@@ -1,13 +1,94 @@
 #include "dialogs/DialogCase.h"
+#include "engine/models/ModelManager.h"
 #include "engine/objects/Pet.h"
+#include "engine/tags/RewardTag.h"
+#include "game/battle/EndBattleItemsVO.h"
+#include "game/battle/PlayerBattle.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 
 namespace driftkin::test {
+namespace {
+
+constexpr int kFirstPlanet = 386;
+/// The first battle of the first planet that no tutorial scripts.
+constexpr int kFirstPlainBattle = 2;
+/// The first planet's last battle, out of reach of a single young beast.
+constexpr int kLastBattle = 4;
+/// A place in the tutorial past all of it.
+constexpr int kEveryTutorial = 10000;
+/// Far longer than any battle of the content lasts.
+constexpr int kMaxBattleFrames = 30 * 60 * 10;
+constexpr int kFrameMillis = 33;
+
+CampaignPlanetTag& firstPlanet() {
+    return *CampaignManager::getCampaignPlanetTagById(kFirstPlanet);
+}
+
+/// Fights a battle of the first planet after its tutorials to the end, the beasts of a party of that many and that
+/// level fighting on their own, and rates it as the game screen does.
+Battle& fightABattle(int index, int beasts, int level, bool toWin) {
+    for (int slot = 0; slot < beasts; ++slot) {
+        DialogTable::player().setPartySlot(slot, DialogTable::addPet(level)->getIndex());
+    }
+    CampaignPlanetTag& planet = firstPlanet();
+    for (int i = 0; i < kFirstPlainBattle; ++i) {
+        DialogTable::player().setCampaignProgress(planet, *CampaignManager::getBattleTagById(planet.m_BattleIds.at(i)),
+                                                  Battle::kStarVictory);
+    }
+    DialogTable::save().setTutorialIndex(kEveryTutorial);
+
+    Game& game = *Game::getInstance();
+    CampaignBattleTag& tag = *CampaignManager::getBattleTagById(planet.m_BattleIds.at(index));
+    game.createMonstersWithBattleTagBeforeBattle(tag);
+    DialogTable::player().payBattleCosts(planet.getBattleFuelCost());
+    if (!game.startBattleWithBattleTag(planet, tag)) throw std::runtime_error("the battle did not start");
+    game.setBattleStyle(PlayerBattle::kBattleStyleAuto);
+    Game::forceSetGameMode(GAME_MODE_BATTLE);
+    Battle& battle = *game.m_Battle;
+    // The beasts' art arrives through the loaders before the fight begins.
+    for (int frame = 0; frame < kMaxBattleFrames && !battle.isFinished(); ++frame) {
+        do {
+            RunLoop::turn();
+        } while (RunLoop::busy());
+        AssetManager::update(kFrameMillis);
+        ModelManager::update(kFrameMillis);
+        battle.update();
+        Clock::advance(kFrameMillis);
+    }
+    if (!battle.isFinished()) throw std::runtime_error("the battle did not end");
+    if (battle.isVictory() != toWin) throw std::runtime_error("the battle did not end as the case needs");
+    battle.calculateStarRating();
+    Game::forceSetGameMode(GAME_MODE_PLAY);
+    return battle;
+}
+
+/// Three beasts in the party and one more at home, all living in a habitat, as the party editor lists them.
+void aPartyAtHome() {
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeHabitat);
+    for (int slot = 0; slot < 3; ++slot) DialogTable::player().setPartySlot(slot, DialogTable::addPet(5)->getIndex());
+    DialogTable::addPet(7);
+    BuildingManager::findHomesForWaywardPets();
+}
+
+Ref<Dialog> battleEnd(int index, Battle& battle, EndBattleItemsVO& items) {
+    CampaignPlanetTag& planet = firstPlanet();
+    const auto tag = CampaignManager::getBattleTagById(planet.m_BattleIds.at(index));
+    return HudCreationManager::endBattleDialog({}, battle, items, &planet, battle.isVictory() ? tag : nullptr);
+}
+
+}  // namespace
 
 DRIFTKIN_DIALOG_CASE(BossWords) {
     for (int index = 1; index < 200; ++index) {
@@ -17,16 +98,40 @@ DRIFTKIN_DIALOG_CASE(BossWords) {
     return nullptr;
 }
 
-// Beasts that live in no habitat leave the party as it opens, so the back key's confirm may close it empty.
 DRIFTKIN_DIALOG_CASE(PartyEditor) {
-    for (int slot = 0; slot < 3; ++slot) DialogTable::player().setPartySlot(slot, DialogTable::addPet(5)->getIndex());
-    DialogTable::addPet(7);
+    aPartyAtHome();
     return HudCreationManager::spaceshipDialog(Player::kPartyIdDefault, true);
 }
 
 // The back key first leaves the planet for the map, which stays.
 DRIFTKIN_DIALOG_CASE_THAT_STAYS(CampaignPlanet) {
-    return HudCreationManager::campaignHud(CampaignManager::getCampaignPlanetTagById(386), nullptr);
+    return HudCreationManager::campaignHud(&firstPlanet(), nullptr);
+}
+
+// The back key leaves the battle for the planet's map.
+DRIFTKIN_DIALOG_CASE_THAT_STAYS(PlanetBattle) {
+    aPartyAtHome();
+    const Ref<CampaignPlanetTag> planet = &firstPlanet();
+    const auto map = HudCreationManager::campaignHud(planet, nullptr);
+    const auto battle = CampaignManager::getBattleTagById(planet->m_BattleIds.at(1));
+    return HudCreationManager::pvePreBattleDialog(*refCast<CampaignHud>(map), *planet, *battle);
+}
+
+DRIFTKIN_DIALOG_CASE(BattleWon) {
+    Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true);
+    const auto items = make<EndBattleItemsVO>();
+    items->m_XpGained = 77;
+    const auto lunar = make<RewardTag>();
+    lunar->m_Type = RewardTag::kRewardTypeGameVar;
+    lunar->m_GameVar = Player::GAME_VAR_CURRENCY;
+    lunar->m_Value = 250;
+    items->m_Rewards = {lunar};
+    return battleEnd(kFirstPlainBattle, battle, *items);
+}
+
+DRIFTKIN_DIALOG_CASE(BattleLost) {
+    Battle& battle = fightABattle(kLastBattle, 1, 1, false);
+    return battleEnd(kLastBattle, battle, *make<EndBattleItemsVO>());
 }
 
 DRIFTKIN_DIALOG_CASE(RemoveShield) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/playfield/Playfield.h"
+#include "game/screen/Game.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin::test {
@@ -26,17 +28,34 @@ std::vector<DialogCase>& dialogCases();
 /// Adds a case; a second case of the same name stops the program.
 bool registerDialogCase(const std::string& name, std::function<Ref<Dialog>()> open, bool backKeyCloses = true);
 
-/// The fixture that runs each case, in the homeworld's game mode. Cases prepare the player with its helpers:
-/// `DialogTable::addPet(5)`. Each round of a case starts with a fresh main player.
+/// The fixture that runs each case, in the homeworld's game mode, with the packed art coming through the game's own
+/// loaders. Cases prepare the player with its helpers: `DialogTable::addPet(5)`. Each round of a case starts as a
+/// reload of the player's data does, with a fresh main player on an unloaded homeworld.
 class DialogTable : public RulesTest, public testing::WithParamInterface<std::tuple<DialogCase, StageSize>> {
 public:
-    using RulesTest::addBuilding;
+    /// Places a finished building on the homeworld, where the next unload takes it away again.
+    static Ref<Tile> addBuilding(const std::string& buildingType, int upgrade = 0);
     using RulesTest::addPet;
     using RulesTest::loadPlayer;
     using RulesTest::now;
     using RulesTest::player;
     using RulesTest::save;
     using RulesTest::wait;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// One frame of the game's loop: the loaders hand over what has arrived, then the widgets redraw.
+    void loaderFrame();
+    /// Runs frames until every picture and piece of art asked for has come and been placed, or has failed.
+    void loadPictures();
+    /// Closes every dialog and drops a fought battle, replaces the player and unloads the homeworld, then lets the last
+    /// sounds end.
+    void startAfresh();
+
+private:
+    Ref<Game> m_Game;
 };
 
 }  // namespace driftkin::test

@@ -1,11 +1,28 @@
 #include <regex>
 
 #include "dialogs/DialogCase.h"
+#include "engine/models/ModelManager.h"
+#include "engine/objects/Tile.h"
+#include "fileIoAne/FileIoAne.h"
+#include "game/ClientSettings.h"
+#include "game/Globals.h"
+#include "game/battle/Battle.h"
+#include "game/hud/HudManager.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/assets/AssetManager.h"
+#include "managers/assets/ClipAssetManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/HomeworldManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/store/StoreManager.h"
+#include "platform/core/RunLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
+#include "platform/io/Files.h"
+#include "platform/scene/Stage.h"
+#include "support/game/ContentFolder.h"
 
 namespace driftkin::test {
 
@@ -23,6 +40,96 @@ bool registerDialogCase(const std::string& name, std::function<Ref<Dialog>()> op
     }
     dialogCases().push_back({name, std::move(open), backKeyCloses});
     return true;
+}
+
+namespace {
+
+/// Frames enough for any picture of the stash to arrive, or for its load to be given up.
+constexpr int kMaxLoadFrames = 300;
+/// Frames enough for the longest sound of a dialog to end.
+constexpr int kMaxSoundFrames = 300;
+constexpr int kFrameMillis = 33;
+
+void finishIo() {
+    do {
+        RunLoop::turn();
+    } while (RunLoop::busy());
+}
+
+bool picturesPlaced() {
+    return ClipAssetManager::getNumPendingLoads() == 0 && ModelManager::allLoaded();
+}
+
+}  // namespace
+
+Ref<Tile> DialogTable::addBuilding(const std::string& buildingType, int upgrade) {
+    const Ref<Tile> tile = RulesTest::addBuilding(buildingType, upgrade);
+    HomeworldManager::addTile(*tile);
+    HomeworldManager::updateAddedTiles();
+    return tile;
+}
+
+void DialogTable::SetUp() {
+    // The packed stash stands where the installed game keeps it, and opens before the managers, which ask for art as
+    // they start; no server answers for what it lacks.
+    Globals::applySettings({.prodServer = "http://127.0.0.1:1"});
+    Globals::s_FileIoAne = make<FileIoAne>();
+    Files::setApplicationDirectory(packedContentFolder().string());
+    AssetManager::init();
+    finishIo();
+    ASSERT_TRUE(AssetManager::inited()) << "the asset stash did not open";
+    ModelManager::init();
+    RulesTest::SetUp();
+    HudManager::init();
+    // The game screen in play, on the homeworld's playfield; battles draw on the scene's stage.
+    Globals::stage = make<scene::Stage>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+    m_Game = make<Game>();
+    m_Game->playfield = make<Playfield>();
+    // As the game's load does once the player is there.
+    StoreManager::updateStoreItems(player());
+}
+
+void DialogTable::TearDown() {
+    if (m_Game) m_Game->playfield->unloadAll();
+    Globals::stage = nullptr;
+    RulesTest::TearDown();
+}
+
+void DialogTable::loaderFrame() {
+    finishIo();
+    AssetManager::update(kFrameMillis);
+    SoundManager::update();
+    ModelManager::update(kFrameMillis);
+    frames();
+}
+
+void DialogTable::loadPictures() {
+    for (int frame = 0; frame < kMaxLoadFrames && !picturesPlaced(); ++frame) loaderFrame();
+    EXPECT_TRUE(picturesPlaced()) << ClipAssetManager::getNumPendingLoads() << " pictures did not come in "
+                                  << kMaxLoadFrames << " frames";
+    // What arrived in the last frame is drawn in the next.
+    loaderFrame();
+}
+
+void DialogTable::startAfresh() {
+    DialogManager::closeAll();
+    if (const Ref<Battle> battle = std::exchange(m_Game->m_Battle, nullptr)) battle->destroy();
+    // As a reload of the player's data does: the player is replaced, then the level that showed the old one goes.
+    loadPlayer();
+    StoreManager::updateStoreItems(player());
+    BuildingManager::clearUpdateTiles();
+    HomeworldManager::clearAddedTiles();
+    m_Game->playfield->unloadAll();
+    // The next level would put its own music in place of a screen's; with no level to load, the music fades out.
+    // Other sounds play to their end, starting with any whose bytes have only now arrived.
+    if (SoundManager::isSoundPlayingByType(SoundManager::kAudioTypeLevelMusic)) {
+        SoundManager::stopSoundsByType(SoundManager::kAudioTypeLevelMusic);
+        for (int frame = 0; frame <= SoundManager::kFadeOutMilliseconds / kFrameMillis; ++frame) loaderFrame();
+    }
+    loaderFrame();
+    for (int frame = 0; frame < kMaxSoundFrames && SoundManager::getNumActiveChannels() > 0; ++frame) loaderFrame();
+    EXPECT_EQ(SoundManager::getNumActiveChannels(), 0) << "a sound played on for " << kMaxSoundFrames << " frames";
+    loaderFrame();
 }
 
 namespace {
@@ -93,15 +200,16 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
     useStage(size.width, size.height);
     Game::forceSetGameMode(GAME_MODE_PLAY);
 
-    // The first round looks at the dialog; the second shows whether opening and closing it leaves objects behind,
-    // once the caches that a first opening fills are there. A fresh player after each round takes away what the
-    // case itself added.
-    std::map<std::string, int> afterFirst;
-    for (int round = 0; round < 2; ++round) {
+    // The first round looks at the dialog, with its pictures in place, and fills the caches that stay, such as the
+    // sounds. Each round starts afresh, so the third must end with no more objects than the second: more would be
+    // objects that opening and closing the dialog leaves behind.
+    std::map<std::string, int> afterSecond;
+    for (int round = 0; round < 3; ++round) {
         Ref<Dialog> dialog = dialogCase.open();
         ASSERT_TRUE(dialog) << "nothing opened";
         frames(3);
         ASSERT_TRUE(DialogManager::hasDialog()) << "no dialog is open";
+        loadPictures();
         if (round == 0) {
             EXPECT_THAT(textFaults(*stage), testing::IsEmpty());
             savePicture(fmt::format("{}-{}x{}", dialogCase.name, size.width, size.height));
@@ -114,14 +222,12 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
         } else {
             EXPECT_TRUE(DialogManager::hasDialog()) << "the back key closed a dialog that must stay";
         }
-        DialogManager::closeAll();
         dialog = nullptr;
-        loadPlayer();
-        frames(3);
-        if (round == 0) {
-            afterFirst = Object::census();
-        } else {
-            EXPECT_THAT(censusGrowth(afterFirst, Object::census()), testing::IsEmpty());
+        startAfresh();
+        if (round == 1) {
+            afterSecond = Object::census();
+        } else if (round == 2) {
+            EXPECT_THAT(censusGrowth(afterSecond, Object::census()), testing::IsEmpty());
         }
     }
     Game::forceSetGameMode(GAME_MODE_INIT);

@@ -5,6 +5,7 @@
 #include "game/player/Player.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/NewsPanelInfoVO.h"
 #include "managers/missions/EventManager.h"
 #include "managers/missions/GameConditionVO.h"
 #include "managers/missions/SkillPointManager.h"
@@ -102,6 +103,18 @@ DRIFTKIN_DIALOG_CASE(Friends) {
     GiftInbox::s_GiftsToGive = {gift};
     GiftInbox::setDailyBonusGift(gameVar("currency", 250));
     return HudCreationManager::friendsDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(News) {
+    std::vector<Ref<NewsPanelInfoVO>> pages;
+    for (const char* text :
+         {R"(The comet passes tonight. Read more at <a href="https://driftkin.example/comet">driftkin.example</a>.)",
+          "Every hatchery hatches twice as fast until Sunday."}) {
+        pages.push_back(make<NewsPanelInfoVO>());
+        pages.back()->m_Content = text;
+    }
+    pages.front()->m_Link = "driftkin.example";
+    return HudCreationManager::newsInfoDialog(LocalizationManager::msg("announcement_title"), pages);
 }
 
 }  // namespace driftkin::test

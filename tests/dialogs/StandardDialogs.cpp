@@ -1,10 +1,21 @@
 #include "dialogs/DialogCase.h"
 #include "game/hud/HudCreationManager.h"
+#include "managers/DialogManager.h"
 
 namespace driftkin::test {
 
 DRIFTKIN_DIALOG_CASE(Notice) {
     return HudCreationManager::errorDialog("The habitat is full.");
+}
+
+DRIFTKIN_DIALOG_CASE(NoFuel) {
+    HudCreationManager::showNoFuelDialog();
+    return DialogManager::queuedDialogs().back();
+}
+
+// Only the wait that opened it may end it.
+DRIFTKIN_DIALOG_CASE_THAT_STAYS(WaitForTheServer) {
+    return HudCreationManager::courtesyLoadingDialog();
 }
 
 DRIFTKIN_DIALOG_CASE(Question) {

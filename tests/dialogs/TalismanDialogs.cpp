@@ -82,6 +82,10 @@ DRIFTKIN_DIALOG_CASE(TalismanCard) {
 
 DRIFTKIN_DIALOG_CASE(TalismanEquip) {
     prepareForge();
+    // The list holds the beasts that live in a habitat.
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeHabitat);
+    for (const int level : {12, 7}) DialogTable::addPet(level);
+    BuildingManager::findHomesForWaywardPets();
     return HudCreationManager::talismanEquipDialog();
 }
 

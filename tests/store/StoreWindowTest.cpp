@@ -122,6 +122,14 @@ TEST_F(StoreWindow, AMainTabCountsItsNewItemsAndShowsNoBadgeWithoutAny) {
     EXPECT_TRUE(badge(StoreManager::kTabEggs).getDisplay()->visible());
     EXPECT_EQ(textOf(badge(StoreManager::kTabEggs), "notificationAmount"), std::to_string(fresh));
     EXPECT_FALSE(badge(currency->m_UiLink).getDisplay()->visible());
+
+    ASSERT_TRUE(badge(StoreManager::kTabBuildings).getDisplay()->visible());
+    tap(*store, StoreManager::kTabBuildings);
+    frames();
+    tap(*store, StoreDialog::kBackButton);
+    frames();
+    EXPECT_FALSE(badge(StoreManager::kTabBuildings).getDisplay()->visible())
+        << "a tab whose items were seen shows no badge";
 }
 
 TEST_F(StoreWindow, OpenedAtAnItemItShowsItsTabWithNoWayBack) {

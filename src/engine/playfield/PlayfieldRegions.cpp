@@ -22,9 +22,14 @@ namespace {
 constexpr char kIdleAnimation[] = "idle";
 
 /// A tile of the player's own save outlives the level: it gives up its art and its timer, and the next load shows
-/// them again.
+/// them again. One that the main player no longer holds, as after a reload of the player's data, never comes back,
+/// and is let go with what it shows on top, such as the beasts of a habitat.
+bool outlivesTheLevel(const Tile& tile) {
+    return tile.m_SaveData && (!Player::player || Player::player->inBuildTable(tile));
+}
+
 void releaseTile(Tile& tile) {
-    if (tile.m_SaveData) {
+    if (outlivesTheLevel(tile)) {
         // The next level starts with an empty overlay layer, where a kept timer would no longer show.
         tile.endBuildTimer();
         tile.unload();

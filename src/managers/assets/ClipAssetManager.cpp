@@ -230,4 +230,9 @@ int ClipAssetManager::getNumTotalLoads() {
     return s_NumTotalLoads;
 }
 
+int ClipAssetManager::getNumPendingLoads() {
+    return static_cast<int>(
+        std::ranges::count_if(m_RequestsByHolder, [](const auto& item) { return item.second->isPending(); }));
+}
+
 }  // namespace driftkin

@@ -36,6 +36,8 @@ public:
     /// A completion that stops every timeline of the loaded art.
     static void stopAllOnLoadCallback(display::DisplayObject& clip);
     static int getNumTotalLoads();
+    /// How many holders still wait for their art, whether its bytes are on their way or being decoded.
+    static int getNumPendingLoads();
 };
 
 }  // namespace driftkin
