@@ -24,6 +24,8 @@ using QuadVertices = std::array<Vertex, 4>;
 
 /// White corners for `area` under `matrix`, showing the `window` (0 to 1) of a texture.
 QuadVertices makeQuad(const Rect& area, const Matrix& matrix = {}, const Rect& window = {0, 0, 1, 1});
+/// The smallest rectangle around the corners.
+Rect boundsOf(const QuadVertices& quad);
 
 /// What a shader does to the texture of a quad.
 struct Effect {
