@@ -218,7 +218,11 @@ void Window::handle(const SDL_Event& event) {
 void Window::handleWindowChange(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: return m_Application->requestExit();
-        case SDL_WINDOWEVENT_MINIMIZED: m_Minimized = true; return m_Application->deactivate();
+        // A window that nobody can see, iconified or taken off the screen, draws nothing and runs as in the
+        // background.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: m_Minimized = true; return m_Application->deactivate();
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
