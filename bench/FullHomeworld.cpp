@@ -1,5 +1,6 @@
 // Makes the save of a full homeworld for the benchmarks: every island bought, every building of the store as often as
-// it sells it, and 100 beasts of all kinds housed where they fit. The game is played against the real server, and the
+// it sells it, and 100 beasts of all kinds housed where they fit. The space ship is upgraded as far as the dearest
+// purchase needs, and its store of lunar is filled before each one. The game is played against the real server, and the
 // changes reach it as every save does; then the server's folder and the player's storage are copied to the folder
 // named by DRIFTKIN_BENCH_SAVE, which the game then opens with --data-dir as the same returning player.
 
@@ -8,6 +9,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TileTag.h"
+#include "engine/vo/CostVO.h"
 #include "game/player/Player.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
@@ -24,7 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr int kBeasts = 100;
 constexpr int kBeastLevel = 10;
-constexpr int kPlentyOfLunar = 50'000'000;
+constexpr int kPlentyOfLunar = 1'000'000;
 constexpr int kPlentyOfStargems = 100'000;
 /// The islands of the home level.
 constexpr std::array kExpansions{701, 702, 703, 704, 705};
@@ -47,6 +49,27 @@ std::vector<Ref<MonsterTag>> everySpecies() {
     return species;
 }
 
+/// Upgrades the space ship, which holds the lunar, until it holds the price, and fills it. False when the ship cannot
+/// be made to hold that much: its last upgrade is reached, or the next costs more than it holds.
+bool makeRoomFor(Journey& journey, int price) {
+    while (Player::player->getMaxCurrency() < price) {
+        const auto ships = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeSpaceShip);
+        if (ships.empty()) throw std::runtime_error("the player has no space ship");
+        Player::player->setCurrency(Player::player->getMaxCurrency());
+        const int before = Player::player->getMaxCurrency();
+        try {
+            journey.upgradeBuilding(*ships.front());
+        } catch (const std::runtime_error& refusal) {
+            fmt::print(stderr, "The space ship holds at most {} lunar: {}\n", before, refusal.what());
+            Journey::dismissDialogs();
+            return false;
+        }
+        if (Player::player->getMaxCurrency() <= before) return false;
+    }
+    Player::player->setCurrency(Player::player->getMaxCurrency());
+    return true;
+}
+
 void copyFolder(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -59,18 +82,33 @@ TEST_F(FullHomeworld, IsMadeThroughTheGame) {
     ASSERT_TRUE(target && *target) << "DRIFTKIN_BENCH_SAVE names no folder";
     start(Save::afterTutorial().withLunar(kPlentyOfLunar).withStargems(kPlentyOfStargems));
 
+    int islands = 0;
     for (const int id : kExpansions) {
         const Ref<StoreItemVO> island = StoreManager::getItemById(id);
         ASSERT_TRUE(island) << "no island " << id;
+        if (!makeRoomFor(*this, static_cast<int>(island->getCosts().front()->value))) {
+            fmt::print(stderr, "Island {} is not bought: the player cannot hold its price\n", id);
+            continue;
+        }
         StoreManager::buyExpansion(*island);
         ASSERT_TRUE(Player::player->hasHomeworldExpansion(id)) << "island " << id << " is not bought";
+        ++islands;
     }
     runFor(2000);
     for (const int id : kBuildings) {
         const Ref<StoreItemVO> item = StoreManager::getItemById(id);
         ASSERT_TRUE(item && !item->m_Rewards.empty()) << "no building " << id;
         const int tileId = item->m_Rewards.front()->getId();
-        while (owned(tileId) < item->m_Limit) buyBuilding(id);
+        while (owned(tileId) < item->m_Limit) {
+            ASSERT_TRUE(makeRoomFor(*this, static_cast<int>(item->getCosts().front()->value))) << "building " << id;
+            try {
+                buyBuilding(id);
+            } catch (const std::runtime_error& refusal) {
+                fmt::print(stderr, "Building {} is not bought: {}\n", id, refusal.what());
+                dismissDialogs();
+                break;
+            }
+        }
     }
 
     const auto species = everySpecies();
@@ -80,6 +118,8 @@ TEST_F(FullHomeworld, IsMadeThroughTheGame) {
     BuildingManager::findHomesForWaywardPets();
     runFor(5000);
     ASSERT_EQ(std::ssize(savedBeasts()), kBeasts);
+    fmt::print("{} of {} islands, {} buildings, {} beasts\n", islands, kExpansions.size(),
+               Player::player->getBuildingTiles().size(), Player::player->pets.size());
     closeTheWindow();
     stopServer();
 

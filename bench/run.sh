@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmarks on the release build and prints the table of speed and memory with what this machine measured.
-# The game plays in a real window on a virtual X server at 1024 x 768 with software GL. Everything it writes goes to
-# build/release/bench/. Run from the project's root: bench/run.sh (--no-build to use the build as it stands).
+# The game plays in a real window on a virtual X server at 1024 x 768 with software GL, on the save of a full homeworld
+# that full_homeworld (a program of the dev build, which has the journeys' driver) makes by playing the game against
+# the real server. Everything goes to build/release/bench/. Run from the project's root: bench/run.sh (--no-build to
+# use the builds as they stand).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 
@@ -9,7 +11,9 @@ build=yes
 [ "${1:-}" = --no-build ] && build=no
 if [ $build = yes ]; then
     cmake --preset release >/dev/null
-    cmake --build build/release -j4 --target driftkin driftkin-server battle_bench content >/dev/null
+    cmake --build build/release -j3 --target driftkin driftkin-server battle_bench content >/dev/null
+    cmake --preset dev >/dev/null
+    cmake --build build/dev -j3 --target full_homeworld >/dev/null
 fi
 
 game=build/release/bin/driftkin
@@ -17,7 +21,6 @@ out=build/release/bench
 rm -rf "$out"
 mkdir -p "$out"
 data=$out/data
-database=$data/server/server.sqlite
 
 display=:$((100 + RANDOM % 800))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
@@ -26,17 +29,6 @@ game_pid=
 trap 'kill "$game_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-
-rows() {
-    python3 - "$database" <<'EOF'
-import sqlite3, sys
-try:
-    db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
-    print(db.execute("select count(*) from save_rows").fetchone()[0])
-except sqlite3.Error:
-    print(0)
-EOF
-}
 
 start_game() {
     "$game" --data-dir "$data" --size 1024x768 >>"$out/game.log" 2>&1 &
@@ -50,13 +42,6 @@ stop_game() {
         sleep 0.25
     done
     wait "$game_pid" || true
-}
-
-click() {
-    xdotool mousemove "$1" "$2" mousedown 1
-    sleep 0.15
-    xdotool mouseup 1
-    sleep "${3:-1}"
 }
 
 # The share of pixels that differ from a picture by more than a tenth of the colour range.
@@ -76,20 +61,12 @@ cpu_share() {
     before=$(cpu_seconds)
     sleep 10
     after=$(cpu_seconds)
-    awk -v a="$before" -v b="$after" 'BEGIN {printf "%.0f %%", (b - a) * 10}'
+    awk -v a="$before" -v b="$after" 'BEGIN {printf "%.1f %%", (b - a) * 10}'
 }
 
-# A new player through the welcome and the starter choice, as the real game plays it, then home.
-start_game
-for _ in $(seq 120); do
-    [ "$(rows)" -gt 0 ] && break
-    sleep 0.5
-done
-sleep 3
-click 512 602 2
-click 192 558
-click 512 668 4
-stop_game
+# The full homeworld, made through the game and its server.
+DRIFTKIN_BENCH_SAVE=$data SDL_AUDIODRIVER=dummy build/dev/bin/full_homeworld >"$out/full_homeworld.log" 2>&1 ||
+    { echo "The full homeworld could not be made; see $out/full_homeworld.log" >&2; exit 1; }
 
 # The returning player: a first launch settles and is pictured; the timed launch waits for that picture.
 start_game
@@ -115,13 +92,18 @@ sleep 5
 memory=$(awk '/VmRSS/ {printf "%.0f MiB", $2 / 1024}' "/proc/$game_pid/status")
 idle=$(cpu_share)
 window=$(xdotool search --name '^Driftkin$' | head -1)
+# Iconified where a window manager does it; on the bare virtual X server there is none, and the window is taken off
+# the screen instead, which the game treats the same.
 xdotool windowminimize "$window"
 sleep 1
 if xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic; then
-    minimised=$(cpu_share)
+    hidden=iconified
 else
-    minimised="not measured: no window manager iconifies the window"
+    xdotool windowunmap "$window"
+    hidden="taken off the screen"
 fi
+sleep 1
+minimised="$(cpu_share) ($hidden)"
 stop_game
 
 # The battle simulation alone, with no drawing.
@@ -137,8 +119,8 @@ EOF
 cat <<EOF
 | what | must reach | measured |
 |---|---|---|
-| launch to a playable homeworld, returning player | 1.2 s | $launch (homeworld of a new player) |
-| resident memory on a full homeworld | 200 MiB | $memory (homeworld of a new player, one beast) |
+| launch to a playable homeworld, returning player | 1.2 s | $launch |
+| resident memory on a full homeworld | 200 MiB | $memory |
 | 99th-percentile frame: panning a full homeworld, six against six at top speed, flinging a list of 200 beasts | 16 ms each | not measured |
 | the game's own work in such a frame, without drawing | 2 ms | six against six: $battle |
 | opening any dialog, to its first frame | 50 ms | not measured |

@@ -82,6 +82,8 @@ struct Surface {
     std::shared_ptr<const driftkin::Image> pixels;
     /// Otherwise the pixels are let go after the upload.
     bool keepPixels = true;
+    /// Makes the pixels again when a texture must be made anew after they were let go, as for a new GL context.
+    std::function<driftkin::Image()> refill;
     /// Where the pixels have changed since the last upload.
     std::vector<Rect> changes;
 

@@ -271,6 +271,7 @@ void Renderer::prepare(const std::shared_ptr<Surface>& surface) {
         return;
     }
     prepare(surface->picture);
+    if (!surface->pixels && surface->refill) surface->pixels = std::make_shared<driftkin::Image>(surface->refill());
     const int width = surface->width;
     const int height = surface->height;
     const GLuint name = createTexture(width, height, surface->pixels ? surface->format : TextureFormat::kBgra);
