@@ -107,12 +107,16 @@ int Window::run() {
     const StopSignals signals;
     auto nextFrame = WallClock::now();
     while (true) {
+        const auto began = WallClock::now();
         handleEvents();
         if (s_StopSignalled) m_Application->requestExit();
         if (m_Application->exitCode()) break;
         m_Application->runFrame();
         applySettings();
-        redraw();
+        const bool drawn = redraw();
+        if (m_Options.onFrame) {
+            m_Options.onFrame(std::chrono::duration_cast<std::chrono::microseconds>(WallClock::now() - began), drawn);
+        }
         // A late frame delays those after it instead of making them hurry.
         const std::chrono::duration<double> period(1 / m_Application->frameRate());
         nextFrame = std::max(nextFrame + std::chrono::duration_cast<WallClock::duration>(period), WallClock::now());
