@@ -81,6 +81,12 @@ TEST_F(FullHomeworld, IsMadeThroughTheGame) {
     const char* target = std::getenv("DRIFTKIN_BENCH_SAVE");
     ASSERT_TRUE(target && *target) << "DRIFTKIN_BENCH_SAVE names no folder";
     start(Save::afterTutorial().withLunar(kPlentyOfLunar).withStargems(kPlentyOfStargems));
+    const auto species = everySpecies();
+    for (std::size_t next = 0; std::ssize(Player::player->pets) < kBeasts; ++next) {
+        Player::player->newPetById(species[next % species.size()]->id, kBeastLevel, "egg");
+    }
+    BuildingManager::findHomesForWaywardPets();
+    ASSERT_EQ(std::ssize(savedBeasts()), kBeasts);
 
     int islands = 0;
     for (const int id : kExpansions) {
@@ -103,6 +109,8 @@ TEST_F(FullHomeworld, IsMadeThroughTheGame) {
             ASSERT_TRUE(makeRoomFor(*this, static_cast<int>(item->getCosts().front()->value))) << "building " << id;
             try {
                 buyBuilding(id);
+                // Some buildings greet their owner with a dialog.
+                dismissDialogs();
             } catch (const std::runtime_error& refusal) {
                 fmt::print(stderr, "Building {} is not bought: {}\n", id, refusal.what());
                 dismissDialogs();
@@ -111,13 +119,9 @@ TEST_F(FullHomeworld, IsMadeThroughTheGame) {
         }
     }
 
-    const auto species = everySpecies();
-    for (std::size_t next = 0; std::ssize(Player::player->pets) < kBeasts; ++next) {
-        Player::player->newPetById(species[next % species.size()]->id, kBeastLevel, "egg");
-    }
     BuildingManager::findHomesForWaywardPets();
     runFor(5000);
-    ASSERT_EQ(std::ssize(savedBeasts()), kBeasts);
+    dismissDialogs();
     fmt::print("{} of {} islands, {} buildings, {} beasts\n", islands, kExpansions.size(),
                Player::player->getBuildingTiles().size(), Player::player->pets.size());
     closeTheWindow();

@@ -30,8 +30,10 @@ trap 'kill "$game_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EX
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
+frames=$out/frames.txt
+
 start_game() {
-    "$game" --data-dir "$data" --size 1024x768 >>"$out/game.log" 2>&1 &
+    DRIFTKIN_FRAME_TIMES=$frames "$game" --data-dir "$data" --size 1024x768 >>"$out/game.log" 2>&1 &
     game_pid=$!
 }
 
@@ -64,6 +66,29 @@ cpu_share() {
     awk -v a="$before" -v b="$after" 'BEGIN {printf "%.1f %%", (b - a) * 10}'
 }
 
+# Drags the playfield to and fro for about six seconds, and gives the 50th and 99th percentiles and the longest of
+# the frames drawn meanwhile, from the game's own frame times.
+pan() {
+    local first last
+    first=$(wc -l <"$frames")
+    for _ in 1 2 3; do
+        xdotool mousemove 300 450 mousedown 1
+        for step in $(seq 30); do xdotool mousemove $((300 + step * 14)) $((450 - step * 4)); sleep 0.03; done
+        xdotool mouseup 1
+        sleep 0.2
+        xdotool mousemove 720 330 mousedown 1
+        for step in $(seq 30); do xdotool mousemove $((720 - step * 14)) $((330 + step * 4)); sleep 0.03; done
+        xdotool mouseup 1
+        sleep 0.2
+    done
+    last=$(wc -l <"$frames")
+    sed -n "$((first + 1)),${last}p" "$frames" | python3 -c '
+import sys
+drawn = sorted(int(line.split()[0]) for line in sys.stdin if line.split()[1] == "1")
+at = lambda share: drawn[min(len(drawn) - 1, int(len(drawn) * share))] / 1000
+print(f"{at(0.99):.1f} ms (median {at(0.5):.1f} ms, longest {drawn[-1] / 1000:.1f} ms, {len(drawn)} frames)")'
+}
+
 # The full homeworld, made through the game and its server.
 DRIFTKIN_BENCH_SAVE=$data SDL_AUDIODRIVER=dummy build/dev/bin/full_homeworld >"$out/full_homeworld.log" 2>&1 ||
     { echo "The full homeworld could not be made; see $out/full_homeworld.log" >&2; exit 1; }
@@ -91,6 +116,9 @@ fi
 sleep 5
 memory=$(awk '/VmRSS/ {printf "%.0f MiB", $2 / 1024}' "/proc/$game_pid/status")
 idle=$(cpu_share)
+xdotool key Escape
+sleep 1
+panning=$(pan)
 window=$(xdotool search --name '^Driftkin$' | head -1)
 # Iconified where a window manager does it; on the bare virtual X server there is none, and the window is taken off
 # the screen instead, which the game treats the same.
@@ -116,12 +144,13 @@ print(f"{1e6 / run['ticks']:.1f} us a battle tick ({run['ticks'] / 1000:.0f} tho
 EOF
 )
 
+echo "Load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg), on $(nproc) cores"
 cat <<EOF
 | what | must reach | measured |
 |---|---|---|
 | launch to a playable homeworld, returning player | 1.2 s | $launch |
 | resident memory on a full homeworld | 200 MiB | $memory |
-| 99th-percentile frame: panning a full homeworld, six against six at top speed, flinging a list of 200 beasts | 16 ms each | not measured |
+| 99th-percentile frame: panning a full homeworld, six against six at top speed, flinging a list of 200 beasts | 16 ms each | panning: $panning; the battle and the list not measured |
 | the game's own work in such a frame, without drawing | 2 ms | six against six: $battle |
 | opening any dialog, to its first frame | 50 ms | not measured |
 | CPU while the homeworld idles; while minimised | one core; 2 % of one | $idle; $minimised |
