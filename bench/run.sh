@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmarks on the release build and prints the table of speed and memory with what this machine measured.
-# The game plays in a real window on a virtual X server at 1024 x 768 with software GL. Everything it writes goes to
-# build/release/bench/. Run from the project's root: bench/run.sh (--no-build to use the build as it stands).
+# The game plays in a real window on a virtual X server at 1024 x 768 with software GL, on the save of a full homeworld
+# that full_homeworld (a program of the dev build, which has the journeys' driver) makes by playing the game against
+# the real server. Everything goes to build/release/bench/. Run from the project's root: bench/run.sh (--no-build to
+# use the builds as they stand).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 
@@ -9,7 +11,9 @@ build=yes
 [ "${1:-}" = --no-build ] && build=no
 if [ $build = yes ]; then
     cmake --preset release >/dev/null
-    cmake --build build/release -j4 --target driftkin driftkin-server battle_bench content >/dev/null
+    cmake --build build/release -j3 --target driftkin driftkin-server battle_bench content >/dev/null
+    cmake --preset dev >/dev/null
+    cmake --build build/dev -j3 --target full_homeworld >/dev/null
 fi
 
 game=build/release/bin/driftkin
@@ -17,7 +21,6 @@ out=build/release/bench
 rm -rf "$out"
 mkdir -p "$out"
 data=$out/data
-database=$data/server/server.sqlite
 
 display=:$((100 + RANDOM % 800))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
@@ -27,19 +30,10 @@ trap 'kill "$game_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EX
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
-rows() {
-    python3 - "$database" <<'EOF'
-import sqlite3, sys
-try:
-    db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
-    print(db.execute("select count(*) from save_rows").fetchone()[0])
-except sqlite3.Error:
-    print(0)
-EOF
-}
+frames=$out/frames.txt
 
 start_game() {
-    "$game" --data-dir "$data" --size 1024x768 >>"$out/game.log" 2>&1 &
+    DRIFTKIN_FRAME_TIMES=$frames "$game" --data-dir "$data" --size 1024x768 >>"$out/game.log" 2>&1 &
     game_pid=$!
 }
 
@@ -50,13 +44,6 @@ stop_game() {
         sleep 0.25
     done
     wait "$game_pid" || true
-}
-
-click() {
-    xdotool mousemove "$1" "$2" mousedown 1
-    sleep 0.15
-    xdotool mouseup 1
-    sleep "${3:-1}"
 }
 
 # The share of pixels that differ from a picture by more than a tenth of the colour range.
@@ -76,20 +63,35 @@ cpu_share() {
     before=$(cpu_seconds)
     sleep 10
     after=$(cpu_seconds)
-    awk -v a="$before" -v b="$after" 'BEGIN {printf "%.0f %%", (b - a) * 10}'
+    awk -v a="$before" -v b="$after" 'BEGIN {printf "%.1f %%", (b - a) * 10}'
 }
 
-# A new player through the welcome and the starter choice, as the real game plays it, then home.
-start_game
-for _ in $(seq 120); do
-    [ "$(rows)" -gt 0 ] && break
-    sleep 0.5
-done
-sleep 3
-click 512 602 2
-click 192 558
-click 512 668 4
-stop_game
+# Drags the playfield to and fro for about six seconds, and gives the 50th and 99th percentiles and the longest of
+# the frames drawn meanwhile, from the game's own frame times.
+pan() {
+    local first last
+    first=$(wc -l <"$frames")
+    for _ in 1 2 3; do
+        xdotool mousemove 300 450 mousedown 1
+        for step in $(seq 30); do xdotool mousemove $((300 + step * 14)) $((450 - step * 4)); sleep 0.03; done
+        xdotool mouseup 1
+        sleep 0.2
+        xdotool mousemove 720 330 mousedown 1
+        for step in $(seq 30); do xdotool mousemove $((720 - step * 14)) $((330 + step * 4)); sleep 0.03; done
+        xdotool mouseup 1
+        sleep 0.2
+    done
+    last=$(wc -l <"$frames")
+    sed -n "$((first + 1)),${last}p" "$frames" | python3 -c '
+import sys
+drawn = sorted(int(line.split()[0]) for line in sys.stdin if line.split()[1] == "1")
+at = lambda share: drawn[min(len(drawn) - 1, int(len(drawn) * share))] / 1000
+print(f"{at(0.99):.1f} ms (median {at(0.5):.1f} ms, longest {drawn[-1] / 1000:.1f} ms, {len(drawn)} frames)")'
+}
+
+# The full homeworld, made through the game and its server.
+DRIFTKIN_BENCH_SAVE=$data SDL_AUDIODRIVER=dummy build/dev/bin/full_homeworld >"$out/full_homeworld.log" 2>&1 ||
+    { echo "The full homeworld could not be made; see $out/full_homeworld.log" >&2; exit 1; }
 
 # The returning player: a first launch settles and is pictured; the timed launch waits for that picture.
 start_game
@@ -114,14 +116,22 @@ fi
 sleep 5
 memory=$(awk '/VmRSS/ {printf "%.0f MiB", $2 / 1024}' "/proc/$game_pid/status")
 idle=$(cpu_share)
+xdotool key Escape
+sleep 1
+panning=$(pan)
 window=$(xdotool search --name '^Driftkin$' | head -1)
+# Iconified where a window manager does it; on the bare virtual X server there is none, and the window is taken off
+# the screen instead, which the game treats the same.
 xdotool windowminimize "$window"
 sleep 1
 if xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic; then
-    minimised=$(cpu_share)
+    hidden=iconified
 else
-    minimised="not measured: no window manager iconifies the window"
+    xdotool windowunmap "$window"
+    hidden="taken off the screen"
 fi
+sleep 1
+minimised="$(cpu_share) ($hidden)"
 stop_game
 
 # The battle simulation alone, with no drawing.
@@ -134,12 +144,13 @@ print(f"{1e6 / run['ticks']:.1f} us a battle tick ({run['ticks'] / 1000:.0f} tho
 EOF
 )
 
+echo "Load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg), on $(nproc) cores"
 cat <<EOF
 | what | must reach | measured |
 |---|---|---|
-| launch to a playable homeworld, returning player | 1.2 s | $launch (homeworld of a new player) |
-| resident memory on a full homeworld | 200 MiB | $memory (homeworld of a new player, one beast) |
-| 99th-percentile frame: panning a full homeworld, six against six at top speed, flinging a list of 200 beasts | 16 ms each | not measured |
+| launch to a playable homeworld, returning player | 1.2 s | $launch |
+| resident memory on a full homeworld | 200 MiB | $memory |
+| 99th-percentile frame: panning a full homeworld, six against six at top speed, flinging a list of 200 beasts | 16 ms each | panning: $panning; the battle and the list not measured |
 | the game's own work in such a frame, without drawing | 2 ms | six against six: $battle |
 | opening any dialog, to its first frame | 50 ms | not measured |
 | CPU while the homeworld idles; while minimised | one core; 2 % of one | $idle; $minimised |

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fstream>
+
 #include "app/DataFolderLock.h"
 #include "app/LaunchOptions.h"
 #include "game/ClientSettings.h"
@@ -38,6 +40,18 @@ void checkContent() {
                                   Files::applicationDirectory()));
 }
 
+/// The benchmarks name a file in DRIFTKIN_FRAME_TIMES that gets a line for each frame: its time in microseconds, and 1
+/// when it drew a picture.
+std::function<void(std::chrono::microseconds, bool)> frameLog() {
+    const char* path = std::getenv("DRIFTKIN_FRAME_TIMES");
+    if (!path || !*path) return nullptr;
+    auto file = std::make_shared<std::ofstream>(path);
+    if (!*file) throw LaunchError(fmt::format("Cannot write the frame times to {}", path));
+    return [file](std::chrono::microseconds time, bool drawn) {
+        *file << time.count() << ' ' << drawn << '\n' << std::flush;
+    };
+}
+
 int play(const LaunchOptions& options) {
     checkContent();
     const DataFolderLock lock(options.dataDir);
@@ -51,7 +65,7 @@ int play(const LaunchOptions& options) {
     ApplicationOptions appOptions{.width = options.width, .height = options.height};
     if (!options.language.empty()) appOptions.capabilities.language = options.language;
     Application& application = Application::create(appOptions);
-    Window window(application, {.title = "Driftkin", .fullscreen = options.fullscreen});
+    Window window(application, {.title = "Driftkin", .fullscreen = options.fullscreen, .onFrame = frameLog()});
     RodeDev::start(application);
     return window.run();
 }

@@ -43,13 +43,17 @@ TEST_F(WindowTest, DrawsOnlyWhatChangedAndNothingWhileMinimised) {
     quad->setX(600);
     EXPECT_FALSE(frameDraws());
 
-    change(SDL_WINDOWEVENT_MINIMIZED);
-    quad->setX(0);
-    EXPECT_FALSE(app.isActive());
-    EXPECT_FALSE(frameDraws());
-    change(SDL_WINDOWEVENT_RESTORED);
-    EXPECT_TRUE(app.isActive());
-    EXPECT_TRUE(frameDraws());
+    const std::pair<Uint8, Uint8> awayAndBack[] = {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                                                   {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}};
+    for (const auto& [away, back] : awayAndBack) {
+        change(away);
+        quad->setX(quad->x() == 0 ? 1 : 0);
+        EXPECT_FALSE(app.isActive()) << int(away);
+        EXPECT_FALSE(frameDraws()) << int(away);
+        change(back);
+        EXPECT_TRUE(app.isActive()) << int(back);
+        EXPECT_TRUE(frameDraws()) << int(back);
+    }
 
     app.scene().setShareContext(true);
     quad->setX(5);

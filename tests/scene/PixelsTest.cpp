@@ -174,6 +174,21 @@ TEST_F(Pixels, ARenderTextureOutlivesItsSourcesAndTheContext) {
     EXPECT_THAT(draw(4).pixels, testing::Each(0u));
 }
 
+TEST_F(Pixels, PixelsDecodedFromAFileAreLetGoOnceUploadedAndDecodedAgainForANewContext) {
+    auto file = std::make_shared<const Bytes>(encodePng(kFourColors));
+    auto texture = Texture::fromDecoded(decodeImage(*file), file);
+    addSharp(texture);
+    EXPECT_TRUE(texture->surface()->pixels);
+    const auto image = draw(2);
+    EXPECT_THAT(image.pixels, testing::ElementsAre(kRed, kGreen, kBlue, kWhite));
+    EXPECT_FALSE(texture->surface()->pixels);
+    make<Scene>(4, 4)->loseContext();
+    EXPECT_EQ(draw(2), image);
+    EXPECT_FALSE(texture->surface()->pixels);
+    // Without a file to decode again, the pixels stay for a lost context.
+    EXPECT_TRUE(Texture::fromDecoded(kFourColors, nullptr)->surface()->keepPixels);
+}
+
 TEST_F(Pixels, ColorMatricesActOnImagesAndOnGroups) {
     const std::tuple<void (ColorMatrixFilter::*)(double), double, std::uint32_t> cases[] = {
         {&ColorMatrixFilter::adjustBrightness, -0.25, 0xFF804000},

@@ -107,12 +107,16 @@ int Window::run() {
     const StopSignals signals;
     auto nextFrame = WallClock::now();
     while (true) {
+        const auto began = WallClock::now();
         handleEvents();
         if (s_StopSignalled) m_Application->requestExit();
         if (m_Application->exitCode()) break;
         m_Application->runFrame();
         applySettings();
-        redraw();
+        const bool drawn = redraw();
+        if (m_Options.onFrame) {
+            m_Options.onFrame(std::chrono::duration_cast<std::chrono::microseconds>(WallClock::now() - began), drawn);
+        }
         // A late frame delays those after it instead of making them hurry.
         const std::chrono::duration<double> period(1 / m_Application->frameRate());
         nextFrame = std::max(nextFrame + std::chrono::duration_cast<WallClock::duration>(period), WallClock::now());
@@ -218,7 +222,11 @@ void Window::handle(const SDL_Event& event) {
 void Window::handleWindowChange(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: return m_Application->requestExit();
-        case SDL_WINDOWEVENT_MINIMIZED: m_Minimized = true; return m_Application->deactivate();
+        // A window that nobody can see, iconified or taken off the screen, draws nothing and runs as in the
+        // background.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: m_Minimized = true; return m_Application->deactivate();
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -21,6 +21,9 @@ struct WindowOptions {
     bool fullscreen = false;
     /// The longest that an exit waits for uploads.
     std::chrono::milliseconds exitGrace{4000};
+    /// For measuring: called after each frame with the time it took, from its input to its picture, and whether it
+    /// drew one.
+    std::function<void(std::chrono::microseconds, bool drawn)> onFrame;
 };
 
 /// Shows an application on the desktop and feeds it input. F11 switches full screen.

@@ -42,6 +42,17 @@ Ref<Texture> Texture::fromPixels(driftkin::Image pixels, const TextureOptions& o
     return make<Texture>(std::move(surface), options);
 }
 
+Ref<Texture> Texture::fromDecoded(driftkin::Image pixels, std::shared_ptr<const Bytes> file,
+                                  const TextureOptions& options) {
+    const Ref<Texture> texture = fromPixels(std::move(pixels), options);
+    Surface& surface = *texture->surface();
+    if (surface.keepPixels && file) {
+        surface.keepPixels = false;
+        surface.refill = [file = std::move(file)] { return decodeImage(*file); };
+    }
+    return texture;
+}
+
 Ref<Texture> Texture::fromAtfData(const Bytes& file, const TextureOptions& options) {
     CompressedTexture content = CompressedTexture::decode(file);
     TextureOptions fileOptions = options;

@@ -30,6 +30,10 @@ public:
 
     /// The makers throw `std::invalid_argument` for a side below one pixel or above `kMaxSize`.
     static Ref<Texture> fromPixels(driftkin::Image pixels, const TextureOptions& options = {});
+    /// Pixels decoded from an image file. They are let go once the GPU has them, and decoded again from the file only
+    /// when a lost GL context must be refilled, which spares memory for the price of a decoding then.
+    static Ref<Texture> fromDecoded(driftkin::Image pixels, std::shared_ptr<const Bytes> file,
+                                    const TextureOptions& options = {});
     /// Takes the format from the file; see `CompressedTexture`.
     static Ref<Texture> fromAtfData(const Bytes& file, const TextureOptions& options = {});
     static Ref<Texture> fromColor(double width, double height, std::uint32_t argb = 0xFFFFFFFF,

@@ -120,16 +120,18 @@ void Loader::loadAtlas(const Ref<ImageLoader>& decoder, AtlasMold& atlas) {
         return;
     }
     if (!decoder) throw DecodeError("Atlas '" + atlas.file + "' is a PNG, but the library says \"atf\"");
+    // The file stays, far smaller than its pixels, so that the texture can let those go once they are uploaded.
+    auto file = std::make_shared<const Bytes>(bytes);
     const auto decoding = decoder->loadFromBytes(std::move(bytes), m_PngExecutor);
-    decoding->succeeded.add(Executor::OnSuccess(monitored(&Loader::onPngDecoded, &atlas)));
+    decoding->succeeded.add(Executor::OnSuccess(monitored(&Loader::onPngDecoded, &atlas, std::move(file))));
     decoding->failed.add(this, &Loader::fail);
 }
 
-void Loader::onPngDecoded(const Ref<Object>& result, const AtlasMold* atlas) {
+void Loader::onPngDecoded(const Ref<Object>& result, const AtlasMold* atlas, const std::shared_ptr<const Bytes>& file) {
     const auto image = refCast<LoadedImage>(result);
     m_Settings->pngAtlasLoaded.dispatch(*atlas, *image);
     addGenerator().fromBitmapData(monitored(&Loader::baseTextureLoaded, atlas), *image->bitmapData(),
-                                  textureOptions(*atlas));
+                                  textureOptions(*atlas), file);
 }
 
 TextureGenerator& Loader::addGenerator() {

@@ -36,7 +36,7 @@ private:
     void onZipLoadingComplete();
     void readDescription();
     void loadAtlas(const Ref<ImageLoader>& decoder, AtlasMold& atlas);
-    void onPngDecoded(const Ref<Object>& result, const AtlasMold* atlas);
+    void onPngDecoded(const Ref<Object>& result, const AtlasMold* atlas, const std::shared_ptr<const Bytes>& file);
     TextureGenerator& addGenerator();
     scene::TextureOptions textureOptions(const AtlasMold& atlas) const;
     void baseTextureLoaded(scene::Texture& texture, const AtlasMold* atlas);

@@ -24,9 +24,11 @@ void TextureGenerator::fromBitmap(OnTexture callback, display::Bitmap& bitmap, c
     fromBitmapData(std::move(callback), *bitmap.bitmapData(), config);
 }
 
-void TextureGenerator::fromBitmapData(OnTexture callback, display::BitmapData& pixels, const TextureConfig& config) {
-    request({std::move(callback),
-             [held = Ref<display::BitmapData>(pixels), config] { return Texture::fromPixels(held->image(), config); }});
+void TextureGenerator::fromBitmapData(OnTexture callback, display::BitmapData& pixels, const TextureConfig& config,
+                                      std::shared_ptr<const Bytes> file) {
+    request({std::move(callback), [held = Ref<display::BitmapData>(pixels), config, file = std::move(file)] {
+                 return Texture::fromDecoded(held->image(), file, config);
+             }});
 }
 
 void TextureGenerator::fromAtfData(OnTexture callback, Bytes data, const TextureConfig& config) {

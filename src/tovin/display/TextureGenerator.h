@@ -31,7 +31,9 @@ public:
     void fromEmbeddedAsset(OnTexture callback, std::span<const std::uint8_t> resource,
                            const TextureConfig& config = kPixelDefaults);
     void fromBitmap(OnTexture callback, display::Bitmap& bitmap, const TextureConfig& config = kPixelDefaults);
-    void fromBitmapData(OnTexture callback, display::BitmapData& pixels, const TextureConfig& config = kPixelDefaults);
+    /// With the image file that the pixels were decoded from, they need not be kept for a lost GL context.
+    void fromBitmapData(OnTexture callback, display::BitmapData& pixels, const TextureConfig& config = kPixelDefaults,
+                        std::shared_ptr<const Bytes> file = nullptr);
     void fromAtfData(OnTexture callback, Bytes data, const TextureConfig& config = kPixelDefaults);
     void fromColor(OnTexture callback, double width, double height, std::uint32_t argb = 0xFFFFFFFF,
                    const TextureConfig& config = {.scale = kSceneScale});

@@ -24,6 +24,8 @@ public:
     void startServer(server::Registry features = server::allFeatures());
     void stopServer() { m_Server.reset(); }
     server::GameServer& gameServer() { return *m_Server; }
+    /// Where the server keeps its database.
+    const std::filesystem::path& serverFolder() const { return m_Folder.path(); }
     /// For arranging and checking what the server has stored.
     void onServer(const std::function<void(server::Context&)>& work) { m_Server->backend().with(work); }
 

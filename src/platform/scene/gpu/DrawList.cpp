@@ -26,6 +26,17 @@ QuadVertices makeQuad(const Rect& area, const Matrix& matrix, const Rect& window
     return quad;
 }
 
+Rect boundsOf(const QuadVertices& quad) {
+    float left = quad[0].x, right = left, top = quad[0].y, bottom = top;
+    for (const Vertex& vertex : quad) {
+        left = std::min(left, vertex.x);
+        right = std::max(right, vertex.x);
+        top = std::min(top, vertex.y);
+        bottom = std::max(bottom, vertex.y);
+    }
+    return Rect::fromEdges(left, top, right, bottom);
+}
+
 void DrawList::append(const QuadVertices& quad, const Material& material) {
     if (batches.empty() || batches.back().material != material) batches.push_back({material});
     ++batches.back().quads;

@@ -24,6 +24,8 @@ using QuadVertices = std::array<Vertex, 4>;
 
 /// White corners for `area` under `matrix`, showing the `window` (0 to 1) of a texture.
 QuadVertices makeQuad(const Rect& area, const Matrix& matrix = {}, const Rect& window = {0, 0, 1, 1});
+/// The smallest rectangle around the corners.
+Rect boundsOf(const QuadVertices& quad);
 
 /// What a shader does to the texture of a quad.
 struct Effect {
@@ -80,6 +82,8 @@ struct Surface {
     std::shared_ptr<const driftkin::Image> pixels;
     /// Otherwise the pixels are let go after the upload.
     bool keepPixels = true;
+    /// Makes the pixels again when a texture must be made anew after they were let go, as for a new GL context.
+    std::function<driftkin::Image()> refill;
     /// Where the pixels have changed since the last upload.
     std::vector<Rect> changes;
 

@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <numeric>
+
 #include "platform/scene/gpu/GlContext.h"
 
 namespace driftkin::scene {
@@ -12,6 +14,12 @@ constexpr int kMaxQuadsPerCall = 16384;
 constexpr int kIndicesPerQuad = 6;
 constexpr GLenum kGlContextLost = 0x0507;
 constexpr std::uint32_t kBlack = 0xFF000000;
+/// Changed parts of the picture closer than this, in pixels, are drawn as one.
+constexpr double kDamageGap = 16;
+/// At most so many parts are drawn one by one; more are joined.
+constexpr std::size_t kMostDamagedAreas = 16;
+/// When the changed parts cover more than this share of the picture, it is drawn whole.
+constexpr double kMostDamagedShare = 0.5;
 
 /// Not destroyed at exit, when the GL driver may have shut down already.
 Renderer* s_Shared = nullptr;
@@ -71,6 +79,19 @@ std::vector<const DrawList*> visibleLayers(const Composition& composition) {
     return {cover == composition.layers.end() ? composition.layers.begin() : cover, composition.layers.end()};
 }
 
+/// The quads of the list that reach into the area, in their order.
+DrawList cropped(const DrawList& list, const Rect& area) {
+    DrawList part;
+    part.coversTarget = list.coversTarget;
+    const auto* quad = reinterpret_cast<const QuadVertices*>(list.vertices.data());
+    for (const Batch& batch : list.batches) {
+        for (const QuadVertices* end = quad + batch.quads; quad != end; ++quad) {
+            if (boundsOf(*quad).intersects(area)) part.append(*quad, batch.material);
+        }
+    }
+    return part;
+}
+
 const void* bufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -128,18 +149,86 @@ Renderer::~Renderer() {
 
 void Renderer::drawToWindow(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight) {
     prepare(composition);
+    const int width = toInt(viewport.width);
+    const int height = toInt(viewport.height);
+    const bool covered = findCover(composition) != composition.layers.end();
+    std::optional<std::vector<Rect>> areas = m_Damage.update(
+        visibleLayers(composition), covered ? std::nullopt : std::optional(composition.background), m_Refreshed);
+    m_Refreshed.clear();
+    if (sizeFrame(width, height)) areas.reset();
+    redrawFrame(composition, areas);
+
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const int left = toInt(viewport.x);
     const int bottom = windowHeight - toInt(viewport.bottom());
-    const int width = toInt(viewport.width);
-    const int height = toInt(viewport.height);
     if (width != windowWidth || height != windowHeight) {
         clear(kBlack);
         glEnable(GL_SCISSOR_TEST);
         glScissor(left, bottom, width, height);
     }
     glViewport(left, bottom, width, height);
-    draw(composition, windowProjection(composition.width, composition.height));
+    DrawList copy;
+    const Rect whole{0, 0, 1.0 * composition.width, 1.0 * composition.height};
+    copy.append(makeQuad(whole), {.surface = m_Frame, .smoothing = Smoothing::kNone, .blend = false});
+    draw(copy, windowProjection(composition.width, composition.height));
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool Renderer::sizeFrame(int width, int height) {
+    if (m_Frame && m_Frame->width == width && m_Frame->height == height) return false;
+    if (m_Frame) {
+        glDeleteTextures(1, &m_Textures[m_Frame].name);
+        m_Textures.erase(m_Frame);
+    }
+    m_Frame = std::make_shared<Surface>();
+    m_Frame->width = width;
+    m_Frame->height = height;
+    m_Textures[m_Frame] = {createTexture(width, height, TextureFormat::kBgra)};
+    return true;
+}
+
+/// Each changed part is drawn whole, from the background up, with the rest of the frame shut out.
+void Renderer::redrawFrame(const Composition& composition, const std::optional<std::vector<Rect>>& areas) {
+    const int width = m_Frame->width;
+    const int height = m_Frame->height;
+    beginOffscreen(m_Textures[m_Frame].name, width, height);
+    const auto projection = textureProjection(composition.width, composition.height);
+    const double across = 1.0 * width / composition.width;
+    const double down = 1.0 * height / composition.height;
+    std::vector<Rect> pixels;
+    if (areas) {
+        const Rect frame{0, 0, 1.0 * width, 1.0 * height};
+        for (const Rect& area : *areas) {
+            // A pixel is drawn when its centre lies in a quad; one more all round leaves nothing to chance.
+            const Rect covered =
+                Rect::fromEdges(std::floor(area.x * across) - 1, std::floor(area.y * down) - 1,
+                                std::ceil(area.right() * across) + 1, std::ceil(area.bottom() * down) + 1);
+            pixels.push_back(covered.intersection(frame));
+        }
+        pixels = joinAreas(std::move(pixels), kDamageGap, kMostDamagedAreas);
+    }
+    const double total = std::accumulate(pixels.begin(), pixels.end(), 0.0,
+                                         [](double sum, const Rect& area) { return sum + area.width * area.height; });
+    if (!areas || total > kMostDamagedShare * width * height) {
+        draw(composition, projection);
+        m_Counters.redrawnPixels += static_cast<std::int64_t>(width) * height;
+        return;
+    }
+    // Only the quads that reach into a part are sent with it, which spares the driver the others.
+    const std::vector<const DrawList*> layers = visibleLayers(composition);
+    std::vector<DrawList> parts(layers.size());
+    glEnable(GL_SCISSOR_TEST);
+    for (const Rect& area : pixels) {
+        glScissor(toInt(area.x), toInt(area.y), toInt(area.width), toInt(area.height));
+        const Rect reach{area.x / across, area.y / down, area.width / across, area.height / down};
+        Composition part{composition.width, composition.height, composition.background, {}};
+        for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+            parts[layer] = cropped(*layers[layer], reach);
+            part.layers.push_back(&parts[layer]);
+        }
+        draw(part, projection);
+        m_Counters.redrawnPixels += static_cast<std::int64_t>(area.width * area.height);
+    }
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -174,10 +263,15 @@ void Renderer::prepare(const std::shared_ptr<Surface>& surface) {
     if (const auto known = m_Textures.find(surface); known != m_Textures.end()) {
         if (surface->changes.empty()) return;
         glBindTexture(GL_TEXTURE_2D, known->second.name);
-        for (const Rect& area : std::exchange(surface->changes, {})) upload(*surface, area);
+        for (const Rect& area : std::exchange(surface->changes, {})) {
+            upload(*surface, area);
+            // Without a window's picture yet, the next one is drawn whole anyway.
+            if (m_Frame) m_Refreshed[surface.get()].push_back(area);
+        }
         return;
     }
     prepare(surface->picture);
+    if (!surface->pixels && surface->refill) surface->pixels = std::make_shared<driftkin::Image>(surface->refill());
     const int width = surface->width;
     const int height = surface->height;
     const GLuint name = createTexture(width, height, surface->pixels ? surface->format : TextureFormat::kBgra);

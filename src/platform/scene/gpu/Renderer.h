@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/scene/gpu/Damage.h"
 #include "platform/scene/gpu/Shaders.h"
 
 namespace driftkin::scene {
@@ -24,6 +25,8 @@ public:
         std::int64_t drawCalls = 0;
         std::int64_t clears = 0;
         std::int64_t uploadedPixels = 0;
+        /// Pixels of the window's picture drawn anew, counted once for each time they are drawn.
+        std::int64_t redrawnPixels = 0;
     };
 
     /// Uses the window's context, or else makes an offscreen one.
@@ -34,7 +37,9 @@ public:
     Renderer();
     ~Renderer();
 
-    /// Draws into `viewport` of the window, with black around it.
+    /// Draws into `viewport` of the window, with black around it. The picture is kept in a texture of the viewport's
+    /// size, and only the parts where the composition differs from the last one are drawn into it again; then it is
+    /// copied to the window.
     void drawToWindow(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight);
     driftkin::Image drawToPixels(const Composition& composition);
     /// Whether the driver has given up the context.
@@ -54,6 +59,9 @@ private:
     void prepare(const Composition& composition);
     void prepare(const std::shared_ptr<Surface>& surface);
     void upload(const Surface& surface, const Rect& area);
+    /// Gives the frame texture this size; true when it is new.
+    bool sizeFrame(int width, int height);
+    void redrawFrame(const Composition& composition, const std::optional<std::vector<Rect>>& areas);
     void beginOffscreen(unsigned texture, int width, int height);
     void clear(std::uint32_t color);
     void draw(const Composition& composition, const Shaders::Projection& projection);
@@ -68,6 +76,11 @@ private:
     unsigned m_VertexBuffer = 0;
     unsigned m_IndexBuffer = 0;
     Counters m_Counters;
+    /// The window's picture, and its size in pixels.
+    std::shared_ptr<Surface> m_Frame;
+    Damage m_Damage;
+    /// What was uploaded since the window's picture was last drawn.
+    RefreshedAreas m_Refreshed;
 };
 
 }  // namespace driftkin::scene

@@ -1,0 +1,175 @@
+#include "platform/scene/gpu/Damage.h"
+
+#include <GLES2/gl2.h>
+
+#include "platform/scene/gpu/GlContext.h"
+#include "platform/scene/gpu/Renderer.h"
+#include "support/Pixels.h"
+
+namespace driftkin::scene {
+namespace {
+
+struct Box {
+    Rect area;
+    std::uint32_t color = 0xFF0000;
+    double alpha = 1;
+};
+
+DrawList listOf(const std::vector<Box>& boxes) {
+    DrawList list;
+    for (const Box& box : boxes) {
+        QuadVertices quad = makeQuad(box.area);
+        for (Vertex& vertex : quad) vertex.setColor(box.color, box.alpha);
+        list.append(quad, {});
+    }
+    return list;
+}
+
+/// The areas that the second picture damages after the first.
+std::vector<Rect> damageBetween(const DrawList& before, const DrawList& after, const RefreshedAreas& refreshed = {}) {
+    Damage damage;
+    EXPECT_FALSE(damage.update({&before}, 0xFF000000, {}));
+    const auto areas = damage.update({&after}, 0xFF000000, refreshed);
+    return areas ? *areas : std::vector<Rect>{{-1000, -1000, 1, 1}};
+}
+
+bool covers(const std::vector<Rect>& areas, const Rect& part) {
+    // Enough for boxes on whole numbers: every pixel centre of the part lies in some area.
+    for (double y = part.y + 0.5; y < part.bottom(); ++y) {
+        for (double x = part.x + 0.5; x < part.right(); ++x) {
+            if (std::ranges::none_of(areas, [&](const Rect& area) { return area.contains({x, y}); })) return false;
+        }
+    }
+    return true;
+}
+
+bool touches(const std::vector<Rect>& areas, const Rect& part) {
+    return std::ranges::any_of(areas, [&](const Rect& area) { return area.intersects(part); });
+}
+
+const Rect kLeft{0, 0, 20, 20}, kMiddle{30, 0, 20, 20}, kRight{60, 0, 20, 20}, kBelow{30, 40, 20, 20};
+const Rect kOverlapping{10, 10, 20, 20};
+
+TEST(Damage, FindsWhatMovedChangedCameOrWentAndNothingElse) {
+    const std::vector<Box> three{{kLeft}, {kMiddle, 0x00FF00}, {kRight, 0x0000FF}};
+    struct Case {
+        const char* what;
+        std::vector<Box> after;
+        std::vector<Rect> damaged;
+        std::vector<Rect> untouched;
+    };
+    const std::vector<Case> cases{
+        {"nothing", three, {}, {kLeft, kMiddle, kRight, kBelow}},
+        {"a move", {{kLeft}, {kBelow, 0x00FF00}, {kRight, 0x0000FF}}, {kMiddle, kBelow}, {kLeft, kRight}},
+        {"a new colour", {{kLeft}, {kMiddle, 0x00FF00, 0.5}, {kRight, 0x0000FF}}, {kMiddle}, {kLeft, kRight}},
+        {"one gone", {{kLeft}, {kRight, 0x0000FF}}, {kMiddle}, {kLeft, kRight}},
+        {"one more", {{kLeft}, {kMiddle, 0x00FF00}, {kBelow, 0xFFFFFF}, {kRight, 0x0000FF}}, {kBelow}, {kLeft, kRight}},
+        {"the first and last changed",
+         {{kLeft, 0xFFFFFF}, {kMiddle, 0x00FF00}, {kRight, 0xFFFFFF}},
+         {kLeft, kRight},
+         {kMiddle}},
+    };
+    for (const Case& test : cases) {
+        const auto areas = damageBetween(listOf(three), listOf(test.after));
+        for (const Rect& part : test.damaged) EXPECT_TRUE(covers(areas, part)) << test.what;
+        for (const Rect& part : test.untouched) EXPECT_FALSE(touches(areas, part)) << test.what;
+    }
+}
+
+TEST(Damage, TwoOverlappingQuadsThatSwapPlacesDamageWhereTheyOverlap) {
+    const auto areas = damageBetween(listOf({{kLeft}, {kOverlapping, 0x00FF00}, {kRight}}),
+                                     listOf({{kOverlapping, 0x00FF00}, {kLeft}, {kRight}}));
+    EXPECT_TRUE(covers(areas, kLeft.intersection(kOverlapping)));
+    EXPECT_FALSE(touches(areas, kRight));
+}
+
+TEST(Damage, NewPixelsOfATextureDamageOnlyWhereTheyAreShown) {
+    auto surface = std::make_shared<Surface>();
+    surface->width = 100;
+    surface->height = 50;
+    DrawList picture;
+    // The texture at twice its size from (10, 10); the second quad shows only its right half.
+    picture.append(makeQuad({10, 10, 200, 100}), {.surface = surface});
+    picture.append(makeQuad({300, 0, 50, 50}, {}, {0.5, 0, 0.5, 1}), {.surface = surface});
+    const auto areas = damageBetween(picture, picture, {{surface.get(), {{10, 20, 5, 5}}}});
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_DOUBLE_EQ(areas[0].x, 30);
+    EXPECT_DOUBLE_EQ(areas[0].y, 50);
+    EXPECT_DOUBLE_EQ(areas[0].width, 10);
+    EXPECT_DOUBLE_EQ(areas[0].height, 10);
+}
+
+TEST(Damage, TheFirstPictureAndANewBackgroundAreDrawnWhole) {
+    const DrawList picture = listOf({{kLeft}});
+    Damage damage;
+    EXPECT_FALSE(damage.update({&picture}, 0xFF000000, {}));
+    EXPECT_TRUE(damage.update({&picture}, 0xFF000000, {}));
+    EXPECT_FALSE(damage.update({&picture}, 0xFF102030, {}));
+    EXPECT_FALSE(damage.update({&picture}, std::nullopt, {}));
+    damage.forget();
+    EXPECT_FALSE(damage.update({&picture}, std::nullopt, {}));
+}
+
+TEST(Damage, AreasAreJoinedWhenCloseAndThenUntilFewEnoughAreLeft) {
+    const auto near = joinAreas({{0, 0, 10, 10}, {12, 0, 10, 10}, {100, 0, 10, 10}, {0, 0, 0, 5}}, 4, 8);
+    EXPECT_THAT(near, testing::ElementsAre(Rect{0, 0, 22, 10}, Rect{100, 0, 10, 10}));
+    const auto few = joinAreas({{0, 0, 10, 10}, {100, 0, 10, 10}, {200, 0, 10, 10}, {0, 100, 10, 10}}, 0, 2);
+    ASSERT_EQ(few.size(), 2u);
+    EXPECT_TRUE(covers(few, {0, 0, 10, 10}) && covers(few, {200, 0, 10, 10}) && covers(few, {0, 100, 10, 10}));
+}
+
+constexpr int kWidth = 96, kHeight = 64;
+
+/// What the window shows, as 0xFFRRGGBB from the top row down.
+std::vector<std::uint32_t> windowPixels() {
+    std::vector<std::uint32_t> rows(kWidth * kHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    std::vector<std::uint32_t> pixels(rows.size());
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t rgba = rows[(kHeight - 1 - y) * kWidth + x];
+            pixels[y * kWidth + x] = 0xFF000000 | (rgba & 0xFF) << 16 | (rgba & 0xFF00) | (rgba >> 16 & 0xFF);
+        }
+    }
+    return pixels;
+}
+
+TEST(WindowPicture, DrawnInPartsEqualsThePictureDrawnWhole) {
+    const GlContext window(GlContext::Mode::kOffscreen, "", kWidth, kHeight);
+    Renderer::release();
+    Renderer& renderer = Renderer::shared();
+    auto image = std::make_shared<driftkin::Image>(driftkin::Image::filled(8, 8, 0xFF808080));
+    auto texture = std::make_shared<Surface>();
+    texture->width = texture->height = 8;
+    texture->pixels = image;
+
+    for (int frame = 0; frame < 12; ++frame) {
+        const double shift = frame % 4 * 7;
+        DrawList scene = listOf({{{0, 0, 96, 64}, 0x203040}, {{5 + shift, 5, 30, 20}, 0xFF0000, 0.5}});
+        scene.append(makeQuad({40, 20, 32, 32}), {.surface = texture, .smoothing = Smoothing::kNone});
+        DrawList veil = listOf({{{20, 30 - shift, 50, 10}, 0x00FF00, 0.5}, {{80, 0, 10, 10}, 0xFFFFFF}});
+        if (frame % 3 == 2) {
+            image->pixels[frame % 8 * 8 + 3] = 0xFF00FFFF;
+            texture->changes.push_back({3, static_cast<double>(frame % 8), 1, 1});
+        }
+        const Composition picture{
+            kWidth, kHeight, 0xFF000000,
+            frame % 5 == 4 ? std::vector<const DrawList*>{&veil, &scene} : std::vector<const DrawList*>{&scene, &veil}};
+        const auto before = renderer.counters().redrawnPixels;
+        renderer.drawToWindow(picture, {0, 0, kWidth, kHeight}, kWidth, kHeight);
+        const auto shown = windowPixels();
+        if (frame == 1) {
+            EXPECT_LT(renderer.counters().redrawnPixels - before, kWidth * kHeight) << "frame " << frame;
+        }
+        const driftkin::Image whole = renderer.drawToPixels(picture);
+        for (int pixel = 0; pixel < kWidth * kHeight; ++pixel) {
+            ASSERT_THAT(shown[pixel], IsColor(whole.pixels[pixel] | 0xFF000000))
+                << "frame " << frame << " at " << pixel % kWidth << ", " << pixel / kWidth;
+        }
+    }
+    Renderer::release();
+}
+
+}  // namespace
+}  // namespace driftkin::scene
