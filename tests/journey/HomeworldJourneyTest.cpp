@@ -35,6 +35,9 @@ constexpr int kZoomStops = 4;
 constexpr int kFarthestLook = 5;
 constexpr double kLongZoomSeconds = 5;
 constexpr char kTilesRecord[] = "tiles";
+/// A collection burst: its coin bursts within a fraction of a second, and the whole of it is over in two and a half.
+constexpr int kBurstPeakMillis = 300;
+constexpr int kBurstMillis = 2500;
 /// The root record's place in the first-time tutorial and the step there, and the place after its last step.
 constexpr char kTutorialIndexField[] = "tutorialIndex";
 constexpr char kTutorialIdField[] = "tutorialId";
@@ -292,6 +295,20 @@ TEST_F(Journey, AReturningPlayerPastTheTutorialSeesTheLunarBubbleOverTheHabitat)
     // The bubbles are brought up to date every few seconds.
     runFor(6000);
     savePicture("journey-lunar-bubble");
+}
+
+TEST_F(Journey, LunarCollectedFromAHabitatBurstsAboveItAndTheBurstGoesAway) {
+    start(Save::afterTutorial());
+    const Ref<Tile> habitat = newestBuilding(BuildingManager::kBuildingTypeHabitat);
+    runUntil([&habitat] { return BuildingManager::isHabitatThresholdMet(*habitat); });
+    const int lunar = Player::player->currency();
+    tapBuilding(BuildingManager::kBuildingTypeHabitat);
+    ASSERT_GT(Player::player->currency(), lunar);
+    EXPECT_EQ(Object::census()["CollectLunarAnimation"], 1);
+    runFor(kBurstPeakMillis);
+    savePicture("journey-lunar-burst");
+    runFor(kBurstMillis);
+    EXPECT_EQ(Object::census()["CollectLunarAnimation"], 0) << "the burst has played to its end";
 }
 
 TEST_F(Journey, SelectingABuildingStopsAZoomUnderWayAndBringsTheBuildingToTheMiddle) {
