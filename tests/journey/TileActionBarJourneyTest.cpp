@@ -65,7 +65,7 @@ TEST_F(Journey, TappingABuildingShowsItsActionBarAndTappingItAgainPutsItAway) {
     EXPECT_FALSE(actionBar());
 }
 
-TEST_F(Journey, ABreedingThatEndsWhileItsBarIsUpIsHandedOverWithoutAskingForStargems) {
+TEST_F(Journey, ABreedingAndAHatchingThatEndWhileTheirBarsAreUpAreHandedOverWithoutAskingForStargems) {
     // Two beasts to breed: the tutorial's egg hatches into the second, in a habitat of its own.
     start(Save::afterTutorial().withLunar(kEnoughForAHabitat));
     buyBuilding(kHabitatStoreItem).upgradeBuilding(*newestBuilding(BM::kBuildingTypeHabitat));
@@ -93,7 +93,29 @@ TEST_F(Journey, ABreedingThatEndsWhileItsBarIsUpIsHandedOverWithoutAskingForStar
     Journey::tap(*ended);
     runFor(kHandOverMillis);
     EXPECT_EQ(Player::player->getCurrency2(), stargems);
-    EXPECT_TRUE(DialogManager::getDialogByType<NewEggDialog>()) << "the tap hands the new egg over";
+    ASSERT_TRUE(DialogManager::getDialogByType<NewEggDialog>()) << "the tap hands the new egg over";
+
+    // The egg goes into the incubator, and hatches while the incubator's bar is up.
+    tap("IncubateDialogButtonMC");
+    const auto hatching = timeLeft(BM::kBuildingTypeIncubation);
+    ASSERT_GT(hatching.count(), 0);
+    const Ref<Tile> incubator = newestBuilding(BM::kBuildingTypeIncubation);
+    if (!actionBar() || actionBar()->getTile() != incubator) tapTile(*incubator);
+    const Ref<TargetTileHud> incubatorBar = actionBar();
+    const auto egg = barButton("EggButtonMC");
+    ASSERT_TRUE(egg);
+    EXPECT_TRUE(showsPrice(*egg));
+    runFor(toInt(double(hatching.count())));
+    ASSERT_FALSE(DialogManager::hasDialog());
+    ASSERT_EQ(actionBar(), incubatorBar);
+    const auto hatched = barButton("EggButtonMC");
+    ASSERT_TRUE(hatched);
+    EXPECT_FALSE(showsPrice(*hatched));
+    const std::size_t beasts = Player::player->pets.size();
+    Journey::tap(*hatched);
+    runFor(kHandOverMillis);
+    EXPECT_EQ(Player::player->getCurrency2(), stargems);
+    EXPECT_EQ(Player::player->pets.size(), beasts + 1) << "the tap hatches the egg";
 }
 
 TEST_F(Journey, AnUpgradeThatEndsWhileItsBarIsUpLeavesTheBarWithoutItsFinishButton) {
