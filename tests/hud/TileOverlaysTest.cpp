@@ -52,5 +52,38 @@ TEST_F(TileOverlays, AShrunkFootprintKeepsItsCellsAndGrowsBackWithTheSameOnes) {
     EXPECT_FALSE(arrows(*shown)->visible());
 }
 
+// The arrows stand for the footprint's shape; where they stand shows the size they were given.
+TEST_F(TileOverlays, TheArrowsFrameTheFootprintWhateverItsShape) {
+    struct Case {
+        int x;
+        int y;
+        Point arrows;
+        Point lastCell;
+    };
+    // A cell is 116 x 58 at zoom 1; a picture stands half its size up and left of the point that it marks.
+    for (const auto& [x, y, arrowsAt, lastCellAt] :
+         {Case{1, 1, {-58, -29}, {-58, -29}}, Case{3, 2, {-29 - 174, -43.5 - 87}, {-58 - 58, -87 - 29}},
+          Case{2, 3, {29 - 203, -43.5 - 87}, {58 - 58, -87 - 29}}}) {
+        SCOPED_TRACE(testing::Message() << x << " x " << y);
+        const Ref<GridFootprint> shown = footprint(x, y);
+        EXPECT_DOUBLE_EQ(arrows(*shown)->x(), arrowsAt.x);
+        EXPECT_DOUBLE_EQ(arrows(*shown)->y(), arrowsAt.y);
+        const Ref<scene::DisplayObject> last = cells(*shown, 0)->getChildAt(x * y - 1);
+        EXPECT_DOUBLE_EQ(last->x(), lastCellAt.x);
+        EXPECT_DOUBLE_EQ(last->y(), lastCellAt.y);
+    }
+}
+
+TEST_F(TileOverlays, AFootprintThatWasCleanedUpLaysNothingOut) {
+    const Ref<GridFootprint> shown = footprint(2, 2);
+    shown->cleanup();
+    EXPECT_EQ(shown->numChildren(), 0);
+    EXPECT_EQ(shown->numCells(), 0);
+    shown->setWidthHeight(3, 3);
+    shown->setValid(false);
+    shown->qvRender();
+    EXPECT_EQ(shown->numCells(), 0);
+}
+
 }  // namespace
 }  // namespace driftkin
