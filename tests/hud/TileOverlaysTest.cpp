@@ -1,8 +1,12 @@
 // The placement footprint at zoom 1. Its pictures do not load here, so only their order and number are seen.
 
 #include "engine/models/Model.h"
+#include "engine/objects/Tile.h"
 #include "engine/playfield/Iso.h"
+#include "game/hud/main/BuildTimer.h"
 #include "game/hud/main/GridFootprint.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingManager.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -83,6 +87,29 @@ TEST_F(TileOverlays, AFootprintThatWasCleanedUpLaysNothingOut) {
     shown->setValid(false);
     shown->qvRender();
     EXPECT_EQ(shown->numCells(), 0);
+}
+
+TEST_F(TileOverlays, ABuildTimerFillsFromOnePercentAndEndsWithItsJob) {
+    using BM = BuildingManager;
+    Iso::setScale(0.5);
+    const Ref<Tile> habitat = addBuilding(BM::kBuildingTypeHabitat);
+    ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                      {.flags = BM::kSchedulingFlagIgnoreCosts}),
+              BM::kAppointmentErrorNone);
+    BM::updateBuildingInfo(*habitat);
+    const Ref<BuildTimer> timer = habitat->buildTimer();
+    ASSERT_TRUE(timer);
+    const double duration = timer->buildingApointmentData()->getDuration();
+    ASSERT_GT(duration, 10);
+    EXPECT_NEAR(timer->fill(), 0.5 * 0.01, 1e-9) << "a job that has just begun shows 1 % of the bar";
+    // The bar is 104 wide at zoom 1, and the progress begins 2 pixels inside it.
+    EXPECT_DOUBLE_EQ(timer->getChildAt(1)->x(), -(104 * 0.5 - 4) / 2);
+
+    wait(std::chrono::seconds(toInt(duration / 2)));
+    EXPECT_NEAR(timer->fill(), 0.5 * 0.5, 0.02);
+    wait(std::chrono::seconds(toInt(duration)));
+    EXPECT_FALSE(habitat->buildTimer()) << "the tile ends the timer with its job";
+    EXPECT_FALSE(timer->parent());
 }
 
 }  // namespace
