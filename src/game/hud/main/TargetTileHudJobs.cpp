@@ -67,7 +67,12 @@ void TargetTileHud::checkWatchedJobs() {
     const Ref<Tile> tile = m_Tile;
     if (!tile || m_CleaningUp) return;
     for (const WatchedJob& job : m_WatchedJobs) {
-        if (jobState(*tile, job.type, job.slot) != job.state) {
+        const JobState state = jobState(*tile, job.type, job.slot);
+        // The building manager completes these within a second of their end; the bar waits for that, so that it is
+        // built again only once.
+        const bool completesItself = std::ranges::count(BM::kAppointmentTypesAutoComplete, job.type) > 0;
+        if (state == kJobEnded && job.state == kJobRunning && completesItself) continue;
+        if (state != job.state) {
             stopWatchingJobs();
             rebuild();
             return;
