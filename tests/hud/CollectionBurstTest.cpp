@@ -1,7 +1,9 @@
 // The coin bursts of lunar and dust collection, on the packed content.
 
+#include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "game/hud/homeworld/LunarAnimation.h"
+#include "generated/io2/PetSaveData.h"
 #include "managers/buildings/BuildingManager.h"
 #include "platform/scene/Image.h"
 #include "support/game/RulesTest.h"
@@ -66,6 +68,31 @@ TEST_F(CollectionBurst, ACollectionBurstRisesAboveItsTileAndLeavesIt) {
     EXPECT_DOUBLE_EQ(burst->amountText()->y(), textY) << "a collection burst's text does not float";
     for (int frame = 2; frame <= LunarAnimation::kExplodeAnimationFrames; ++frame) burst->advanceTime(1.0 / 30);
     EXPECT_FALSE(burst->parent());
+}
+
+// The burst of a chest hit in battle shows whatever the last harvest on the homeworld chose.
+TEST_F(CollectionBurst, ABeastNamedSupernovaInTheHabitatGivesLaterBurstsItsCoinUntilDustIsCollected) {
+    using BM = BuildingManager;
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    const auto collector = addBuilding(BM::kBuildingTypeCosmicDustCollector);
+    const auto pet = addPet();
+    pet->getSaveData()->setName("Supernova");
+    ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                      {.petIndex = pet->getIndex()}),
+              BM::kAppointmentErrorNone);
+    const auto coinOf = [] {
+        const auto burst = make<LunarAnimation>(1, LunarAnimation::kAnimationStateExplode);
+        return burst->coins().empty() ? nullptr : burst->coins().front()->texture();
+    };
+    const auto lunarCoin = coinOf();
+    ASSERT_TRUE(lunarCoin);
+
+    make<CollectLunarAnimation>(10, *habitat);
+    ASSERT_TRUE(LunarAnimation::m_EasterEggOverrider);
+    EXPECT_EQ(coinOf(), LunarAnimation::m_EasterEggOverrider);
+    make<CollectDustAnimation>(10, *collector);
+    EXPECT_FALSE(LunarAnimation::m_EasterEggOverrider);
+    EXPECT_EQ(coinOf(), lunarCoin) << "lunar coins again after the dust";
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The placement footprint at zoom 1. Its pictures do not load here, so only their order and number are seen.
 
 #include "engine/models/Model.h"
+#include "engine/objects/Tile.h"
 #include "engine/playfield/Iso.h"
+#include "game/hud/main/BuildTimer.h"
 #include "game/hud/main/GridFootprint.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingManager.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -50,6 +54,62 @@ TEST_F(TileOverlays, AShrunkFootprintKeepsItsCellsAndGrowsBackWithTheSameOnes) {
     EXPECT_TRUE(cells(*shown, 1)->visible());
     shown->setShowMoveArrows(false);
     EXPECT_FALSE(arrows(*shown)->visible());
+}
+
+// The arrows stand for the footprint's shape; where they stand shows the size they were given.
+TEST_F(TileOverlays, TheArrowsFrameTheFootprintWhateverItsShape) {
+    struct Case {
+        int x;
+        int y;
+        Point arrows;
+        Point lastCell;
+    };
+    // A cell is 116 x 58 at zoom 1; a picture stands half its size up and left of the point that it marks.
+    for (const auto& [x, y, arrowsAt, lastCellAt] :
+         {Case{1, 1, {-58, -29}, {-58, -29}}, Case{3, 2, {-29 - 174, -43.5 - 87}, {-58 - 58, -87 - 29}},
+          Case{2, 3, {29 - 203, -43.5 - 87}, {58 - 58, -87 - 29}}}) {
+        SCOPED_TRACE(testing::Message() << x << " x " << y);
+        const Ref<GridFootprint> shown = footprint(x, y);
+        EXPECT_DOUBLE_EQ(arrows(*shown)->x(), arrowsAt.x);
+        EXPECT_DOUBLE_EQ(arrows(*shown)->y(), arrowsAt.y);
+        const Ref<scene::DisplayObject> last = cells(*shown, 0)->getChildAt(x * y - 1);
+        EXPECT_DOUBLE_EQ(last->x(), lastCellAt.x);
+        EXPECT_DOUBLE_EQ(last->y(), lastCellAt.y);
+    }
+}
+
+TEST_F(TileOverlays, AFootprintThatWasCleanedUpLaysNothingOut) {
+    const Ref<GridFootprint> shown = footprint(2, 2);
+    shown->cleanup();
+    EXPECT_EQ(shown->numChildren(), 0);
+    EXPECT_EQ(shown->numCells(), 0);
+    shown->setWidthHeight(3, 3);
+    shown->setValid(false);
+    shown->qvRender();
+    EXPECT_EQ(shown->numCells(), 0);
+}
+
+TEST_F(TileOverlays, ABuildTimerFillsFromOnePercentAndEndsWithItsJob) {
+    using BM = BuildingManager;
+    Iso::setScale(0.5);
+    const Ref<Tile> habitat = addBuilding(BM::kBuildingTypeHabitat);
+    ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                      {.flags = BM::kSchedulingFlagIgnoreCosts}),
+              BM::kAppointmentErrorNone);
+    BM::updateBuildingInfo(*habitat);
+    const Ref<BuildTimer> timer = habitat->buildTimer();
+    ASSERT_TRUE(timer);
+    const double duration = timer->buildingApointmentData()->getDuration();
+    ASSERT_GT(duration, 10);
+    EXPECT_NEAR(timer->fill(), 0.5 * 0.01, 1e-9) << "a job that has just begun shows 1 % of the bar";
+    // The bar is 104 wide at zoom 1, and the progress begins 2 pixels inside it.
+    EXPECT_DOUBLE_EQ(timer->getChildAt(1)->x(), -(104 * 0.5 - 4) / 2);
+
+    wait(std::chrono::seconds(toInt(duration / 2)));
+    EXPECT_NEAR(timer->fill(), 0.5 * 0.5, 0.02);
+    wait(std::chrono::seconds(toInt(duration)));
+    EXPECT_FALSE(habitat->buildTimer()) << "the tile ends the timer with its job";
+    EXPECT_FALSE(timer->parent());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A player's life on the homeworld: moving a building, sending the game away and back, and a reload in mid-dialog.
 
 #include "engine/display/NativeDisplay.h"
+#include "engine/objects/Loot.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
@@ -35,6 +36,12 @@ constexpr int kZoomStops = 4;
 constexpr int kFarthestLook = 5;
 constexpr double kLongZoomSeconds = 5;
 constexpr char kTilesRecord[] = "tiles";
+/// The pickup of a little lunar, and a moment for its picture to grow to its size.
+constexpr int kLunarPickupId = 504;
+constexpr int kSettleMillis = 1500;
+/// A collection burst: its coin bursts within a fraction of a second, and the whole of it is over in two and a half.
+constexpr int kBurstPeakMillis = 300;
+constexpr int kBurstMillis = 2500;
 /// The root record's place in the first-time tutorial and the step there, and the place after its last step.
 constexpr char kTutorialIndexField[] = "tutorialIndex";
 constexpr char kTutorialIdField[] = "tutorialId";
@@ -292,6 +299,46 @@ TEST_F(Journey, AReturningPlayerPastTheTutorialSeesTheLunarBubbleOverTheHabitat)
     // The bubbles are brought up to date every few seconds.
     runFor(6000);
     savePicture("journey-lunar-bubble");
+}
+
+TEST_F(Journey, LunarCollectedFromAHabitatBurstsAboveItAndTheBurstGoesAway) {
+    start(Save::afterTutorial());
+    const Ref<Tile> habitat = newestBuilding(BuildingManager::kBuildingTypeHabitat);
+    runUntil([&habitat] { return BuildingManager::isHabitatThresholdMet(*habitat); });
+    const int lunar = Player::player->currency();
+    tapBuilding(BuildingManager::kBuildingTypeHabitat);
+    ASSERT_GT(Player::player->currency(), lunar);
+    EXPECT_EQ(Object::census()["CollectLunarAnimation"], 1);
+    runFor(kBurstPeakMillis);
+    savePicture("journey-lunar-burst");
+    runFor(kBurstMillis);
+    EXPECT_EQ(Object::census()["CollectLunarAnimation"], 0) << "the burst has played to its end";
+}
+
+// Nothing in the game drops pickups yet, so one is laid beside the habitat.
+TEST_F(Journey, APickupOnTheHomeworldIsTakenByATapOnItsPictureAndGivesItsLunar) {
+    start(Save::afterTutorial());
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    const Ref<Tile> habitat = newestBuilding(BuildingManager::kBuildingTypeHabitat);
+    const Ref<Loot> pickup =
+        make<Loot>(kLunarPickupId, 0, LootOptions{.pos = IsoVec{habitat->pos.x - 3, habitat->pos.y, 0}});
+    pickup->autoCollect = false;
+    playfield->addLoot(pickup);
+    runUntil([&pickup] { return pickup->isLoaded(); });
+    runFor(kSettleMillis);
+    savePicture("journey-loot-pickup");
+    ASSERT_TRUE(pickup->m_Model);
+    const Rect shown = pickup->m_Model->getBounds(Globals::stage.get());
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_TRUE(pickup->curImage);
+    EXPECT_NEAR(shown.width, pickup->curImage->width(), 1) << "the art, at the zoom, in place of the question mark";
+    const Point middle{shown.x + shown.width / 2, shown.y + shown.height / 2};
+    EXPECT_TRUE(pickup->hitTest(toInt(middle.x), toInt(middle.y)));
+    EXPECT_FALSE(pickup->hitTest(toInt(middle.x + shown.width), toInt(middle.y)));
+    const int lunar = Player::player->currency();
+    Journey::tap(middle);
+    EXPECT_TRUE(pickup->collected);
+    EXPECT_EQ(Player::player->currency(), lunar + pickup->value);
 }
 
 TEST_F(Journey, SelectingABuildingStopsAZoomUnderWayAndBringsTheBuildingToTheMiddle) {

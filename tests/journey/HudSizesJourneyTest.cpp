@@ -1,8 +1,10 @@
 // The homeworld HUD in windows of several sizes.
 
+#include "engine/display/NativeDisplay.h"
 #include "game/Globals.h"
 #include "game/hud/main/MainHud.h"
 #include "game/screen/Game.h"
+#include "game/tutorials/TutorialArrowText.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "support/game/Journey.h"
@@ -65,6 +67,32 @@ TEST_P(HudSizes, EveryPartOfTheHudLiesOnTheScreenAndNoneCoversAnother) {
         }
     }
     savePicture(fmt::format("journey-hud-{}x{}", m_StageWidth, m_StageHeight));
+}
+
+// A new player's first text box points down at the habitat, which the camera has brought to the middle of the screen.
+TEST_P(HudSizes, TheTutorialsFirstTextBoxLeavesTheBarsAlongTheTopUncovered) {
+    runUntil(&Journey::playing);
+    runFor(2000);
+    dismissDialogs();
+    const auto layer = NativeDisplay::getInstance()->resolveClip(NativeDisplay::LAYER_TUTORIAL);
+    ASSERT_TRUE(layer);
+    Ref<TutorialArrowText> arrow;
+    for (int index = 0; index < layer->numChildren() && !arrow; ++index)
+        arrow = refCast<TutorialArrowText>(layer->getChildAt(index));
+    ASSERT_TRUE(arrow && arrow->visible()) << "the tutorial shows its text box";
+    const Rect box = arrow->boxBounds(Globals::nativeStage);
+    const auto hud = refCast<display::DisplayObjectContainer>(Game::getInstance()->m_MainHud->getDisplay());
+    int barsAbove = 0;
+    for (int index = 0; index < hud->numChildren(); ++index) {
+        const auto part = hud->getChildAt(index);
+        const Rect shown = part->getBounds(&*Globals::nativeStage);
+        if (!part->visible() || shown.isEmpty()) continue;
+        if (shown.bottom() <= box.y && shown.right() > box.x && shown.x < box.right()) ++barsAbove;
+        EXPECT_FALSE(shown.intersects(box))
+            << describe("the text box", box) << " covers " << describe(part->name(), shown);
+    }
+    EXPECT_GT(barsAbove, 0) << "the box stands under the bars, not beside them";
+    savePicture(fmt::format("journey-tutorial-box-{}x{}", m_StageWidth, m_StageHeight));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,

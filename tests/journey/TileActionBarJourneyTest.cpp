@@ -1,19 +1,46 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
+#include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
+#include "game/hud/dialog/beasts/breeding/StartBreedingDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
+#include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
 namespace {
 
+using BM = BuildingManager;
+
 constexpr int kFirstHabitatLuid = 24;
+constexpr int kHabitatStoreItem = 24;
+/// A second habitat and its first upgrade, and some.
+constexpr int kEnoughForAHabitat = 5000;
+/// The building manager hands a finished upgrade over within a second.
+constexpr int kHandOverMillis = 1500;
 
 Ref<TargetTileHud> actionBar() {
     return Game::getInstance()->m_MainHud->targetTileHud();
+}
+
+Ref<display::DisplayObjectContainer> barButton(const std::string& symbol) {
+    const Ref<TargetTileHud> bar = actionBar();
+    if (!bar) return nullptr;
+    for (const auto& button : bar->buttons()) {
+        if (button->linkageName() == symbol) return refCast<display::DisplayObjectContainer>(button);
+    }
+    return nullptr;
+}
+
+/// Whether the button shows a price in stargems.
+bool showsPrice(const display::DisplayObjectContainer& button) {
+    const auto gem = button.getChildByName("speedUpGem");
+    return gem && gem->visible();
 }
 
 TEST_F(Journey, TappingABuildingShowsItsActionBarAndTappingItAgainPutsItAway) {
@@ -36,6 +63,77 @@ TEST_F(Journey, TappingABuildingShowsItsActionBarAndTappingItAgainPutsItAway) {
     runFor(1000);
     EXPECT_FALSE(Game::getInstance()->m_MainHud->hasTargetTile());
     EXPECT_FALSE(actionBar());
+}
+
+TEST_F(Journey, ABreedingAndAHatchingThatEndWhileTheirBarsAreUpAreHandedOverWithoutAskingForStargems) {
+    // Two beasts to breed: the tutorial's egg hatches into the second, in a habitat of its own.
+    start(Save::afterTutorial().withLunar(kEnoughForAHabitat));
+    buyBuilding(kHabitatStoreItem).upgradeBuilding(*newestBuilding(BM::kBuildingTypeHabitat));
+    wait(timeLeft(BM::kBuildingTypeIncubation)).hatchAndPlace();
+    tapBuilding(BM::kBuildingTypeBreeding).tap("StartBreedingButtonMC").pickParents(0, 1);
+    tap(StartBreedingDialog::kBreedButton);
+    const auto breeding = timeLeft(BM::kBuildingTypeBreeding);
+    ASSERT_GT(breeding.count(), 0);
+    const Ref<Tile> breeder = newestBuilding(BM::kBuildingTypeBreeding);
+    if (!actionBar() || actionBar()->getTile() != breeder) tapTile(*breeder);
+    const Ref<TargetTileHud> bar = actionBar();
+    const auto finish = barButton("FinishBreedingButtonMC");
+    ASSERT_TRUE(finish);
+    EXPECT_TRUE(showsPrice(*finish)) << "a running job offers to end at once for stargems";
+
+    runFor(toInt(double(breeding.count())));
+    ASSERT_FALSE(DialogManager::hasDialog());
+    ASSERT_EQ(actionBar(), bar) << "the bar that was up shows the end of the job";
+    const auto ended = barButton("FinishBreedingButtonMC");
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(showsPrice(*ended));
+    savePicture("journey-tile-action-bar-job-ended");
+
+    const int stargems = Player::player->getCurrency2();
+    Journey::tap(*ended);
+    runFor(kHandOverMillis);
+    EXPECT_EQ(Player::player->getCurrency2(), stargems);
+    ASSERT_TRUE(DialogManager::getDialogByType<NewEggDialog>()) << "the tap hands the new egg over";
+
+    // The egg goes into the incubator, and hatches while the incubator's bar is up.
+    tap("IncubateDialogButtonMC");
+    const auto hatching = timeLeft(BM::kBuildingTypeIncubation);
+    ASSERT_GT(hatching.count(), 0);
+    const Ref<Tile> incubator = newestBuilding(BM::kBuildingTypeIncubation);
+    if (!actionBar() || actionBar()->getTile() != incubator) tapTile(*incubator);
+    const Ref<TargetTileHud> incubatorBar = actionBar();
+    const auto egg = barButton("EggButtonMC");
+    ASSERT_TRUE(egg);
+    EXPECT_TRUE(showsPrice(*egg));
+    runFor(toInt(double(hatching.count())));
+    ASSERT_FALSE(DialogManager::hasDialog());
+    ASSERT_EQ(actionBar(), incubatorBar);
+    const auto hatched = barButton("EggButtonMC");
+    ASSERT_TRUE(hatched);
+    EXPECT_FALSE(showsPrice(*hatched));
+    const std::size_t beasts = Player::player->pets.size();
+    Journey::tap(*hatched);
+    runFor(kHandOverMillis);
+    EXPECT_EQ(Player::player->getCurrency2(), stargems);
+    EXPECT_EQ(Player::player->pets.size(), beasts + 1) << "the tap hatches the egg";
+}
+
+TEST_F(Journey, AnUpgradeThatEndsWhileItsBarIsUpLeavesTheBarWithoutItsFinishButton) {
+    start(Save::afterTutorial().withLunar(kEnoughForAHabitat));
+    const Ref<Tile> habitat = newestBuilding(BM::kBuildingTypeHabitat);
+    tapTile(*habitat).tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
+    ASSERT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    const auto upgrading = timeLeft(*habitat);
+    tapTile(*habitat);
+    const Ref<TargetTileHud> bar = actionBar();
+    ASSERT_TRUE(barButton("FinishUpgradeButtonMC"));
+
+    runFor(toInt(double(upgrading.count())) + kHandOverMillis);
+    ASSERT_FALSE(DialogManager::hasDialog());
+    ASSERT_EQ(actionBar(), bar);
+    EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    EXPECT_FALSE(barButton("FinishUpgradeButtonMC"));
+    EXPECT_FALSE(barButton("CancelUpgradeButtonMC"));
 }
 
 }  // namespace

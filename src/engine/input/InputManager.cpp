@@ -113,6 +113,15 @@ void dispatchWrapped(display::MouseEvent& event) {
     InputManager::processEvent(wrapped);
 }
 
+/// The scene reports touches only, so the pointer's clicks and hovers reach the per-target listeners of the world
+/// object under the pointer from here.
+void deliverToPlayfieldTarget(display::MouseEvent& event) {
+    const Ref<GameObj> target = s_Pointer.playfieldTarget;
+    if (!target || !target->m_Model) return;
+    QvMouseEvent wrapped(event);
+    target->m_Model->dispatchEvent(wrapped);
+}
+
 /// A drag that went far and lasted, or that was still moving fast when released, is no tap.
 void testClickSuppression() {
     const std::int64_t now = Clock::millis();
@@ -279,6 +288,7 @@ void InputManager::onClick(display::MouseEvent& event) {
     }
     calcMouseTarget(event);
     dispatchWrapped(event);
+    deliverToPlayfieldTarget(event);
     const std::int64_t now = Clock::millis();
     const std::optional<std::int64_t> previous = s_Pointer.lastClickTime;
     s_Pointer.lastClickTime = now;
@@ -299,6 +309,7 @@ void InputManager::onOver(display::MouseEvent& event) {
     resetLastEventTime();
     calcMouseTarget(event);
     dispatchWrapped(event);
+    deliverToPlayfieldTarget(event);
 }
 
 void InputManager::onOut(display::MouseEvent& event) {

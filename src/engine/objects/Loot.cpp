@@ -64,6 +64,12 @@ bool LootImage::hitTestImage(double x, double y) const {
     return clip && clip->hitTestPoint(x, y, true);
 }
 
+Rect LootImage::scaledBounds() const {
+    if (!clip) return {};
+    const Rect own = clip->getBounds(clip);
+    return {own.x * clip->scaleX(), own.y * clip->scaleY(), own.width * clip->scaleX(), own.height * clip->scaleY()};
+}
+
 // The pickup
 
 Loot::Loot(const Ref<LootTag>& definition, int amount, const LootOptions& options)
@@ -128,6 +134,8 @@ void Loot::loaderCallback(display::DisplayObject& content, LootImage& image, Loo
     if (const Ref<display::DisplayObject> placeholder = Utils::getChildByName(image.clip, kPlaceholderName))
         placeholder->removeFromParent();
     Utils::stopAll(Ref<display::DisplayObject>(content));
+    // A picture made while the art was on its way shows the question mark: the art takes its place.
+    if (loot.curImage.get() == &image) loot.setCurImage(loot.curImage);
     loot.qvRender();
     loot.spawn();
 }
@@ -197,14 +205,26 @@ void Loot::collect() {
 }
 
 bool Loot::hitTest(int globalX, int globalY) const {
-    return curImage && curImage->hitTestImage(globalX, globalY);
+    if (!curImage || !m_Model) return false;
+    const Point local = m_Model->globalToLocal(Point{double(globalX), double(globalY)});
+    return curImage->hitTestImage(local.x, local.y);
 }
 
 void Loot::setCurImage(const Ref<LootImage>& image) {
     if (!image || !m_Model) return;
     m_Model->removeChildren();
-    if (image->clip) m_Model->addChild(GpuUtils::fromClassicDisplayObject(*image->clip));
+    m_ShownImage = image->clip ? Ref<scene::DisplayObject>(GpuUtils::fromClassicDisplayObject(*image->clip)) : nullptr;
+    if (m_ShownImage) m_Model->addChild(m_ShownImage);
     curImage = image;
+    placeShownImage();
+}
+
+void Loot::placeShownImage() {
+    if (!m_ShownImage || !curImage || !curImage->clip) return;
+    const Rect bounds = curImage->scaledBounds();
+    m_ShownImage->setScaleX(curImage->clip->scaleX());
+    m_ShownImage->setScaleY(curImage->clip->scaleY());
+    m_ShownImage->setPosition(bounds.x, bounds.y);
 }
 
 Ref<LootImage> Loot::getImage(const std::string& animName) {
@@ -255,6 +275,7 @@ void Loot::qvRender(double scale) {
     const double imageScale = Iso::getScale() * scale * (tag ? tag->scale : 1);
     curImage->setScaleX(imageScale);
     curImage->setScaleY(imageScale);
+    placeShownImage();
     const double width = curImage->width();
     const double height = curImage->height();
     if (width == 0 || height == 0 || !m_Model) return;
@@ -262,7 +283,8 @@ void Loot::qvRender(double scale) {
     const Ref<display::Sprite> ellipse =
         Geom::drawEllipse(width * kClickPadRatio, height * kClickPadRatio, {.color = 0xFFFFFF, .alpha = 0});
     clickPadding = GpuUtils::fromClassicDisplayObject(*ellipse);
-    const Rect bounds = curImage->getBounds(*curImage->clip);
+    // Behind the middle of the picture, which stands where the scaled clip would.
+    const Rect bounds = curImage->scaledBounds();
     clickPadding->setPosition(bounds.left() + width / 2 - clickPadding->width() / 2,
                               bounds.top() + height / 2 - clickPadding->height() / 2);
     m_Model->addChildAt(clickPadding, 0);
@@ -281,6 +303,7 @@ void Loot::cleanup() {
     }
     images.clear();
     curImage = nullptr;
+    m_ShownImage = nullptr;
     m_ImagesDropped = true;
 }
 

@@ -26,8 +26,11 @@ struct LootImage : Object {
     double height() const;
     void addChild(const Ref<display::DisplayObject>& child);
     Rect getBounds(const display::DisplayObject& target) const;
-    /// Only where the art has pixels.
+    /// Only where the art has pixels. The point is in the space in which the clip stands: the clip is never on a
+    /// stage, and its picture stands in the pickup's sprite as the clip would.
     bool hitTestImage(double x, double y) const;
+    /// The clip's own bounds, scaled as the clip is.
+    Rect scaledBounds() const;
 };
 
 struct LootOptions {
@@ -85,10 +88,14 @@ public:
 private:
     void spawn();
     void onPointer(Event& event);
+    /// Stands the picture of the current image where its clip would stand, at the clip's scale.
+    void placeShownImage();
 
     int m_DefinitionId = 0;
     LootOptions m_Options;
     bool m_ImagesDropped = false;
+    /// The picture of the current image, made from its clip.
+    Ref<scene::DisplayObject> m_ShownImage;
     bool m_Listening = false;
 };
 

@@ -169,6 +169,8 @@ public:
     void setInfosByFilename(const std::vector<std::string>& infoNames = {}, bool hasBadBackdrop = false);
     void displayTimer(const Ref<BuildingAppointmentDataVO>& appointment);
     void endBuildTimer();
+    /// The countdown of the job shown, while there is one.
+    const Ref<BuildTimer>& buildTimer() const { return m_RemainingTimeObject; }
 
     // Beasts that walk about on a habitat
 

@@ -285,7 +285,8 @@ void Playfield::addLoot(const Ref<Loot>& loot) {
     if (!loot) return;
     loots.push_back(loot);
     loot->setRegion(curRegion);
-    loot->qvRender(Iso::getScale());
+    // A pickup brings in the zoom itself.
+    loot->qvRender();
     if (loot->m_Model) {
         const double scale = loot->tag ? loot->tag->scale : 1;
         loot->m_Model->setScaleX(scale);

@@ -248,7 +248,7 @@ void Playfield::qvRender(const RenderOptions& options) {
         obj->setVisible(!obj->isEditorClassType());
     }
     for (const Ref<Loot>& loot : std::vector(loots)) {
-        if (loot->region() == region) loot->qvRender(scale);
+        if (loot->region() == region) loot->qvRender();
     }
     restackLayers();
     if (options.sort) {

@@ -241,6 +241,8 @@ void Main::initStage() {
     Application& application = Application::current();
     Globals::nativeStage = application.nativeStage();
     Globals::nativeOverlay = application.nativeStage();
+    // Tweens and frame-counted animations of the world and the battles run on the scene's animation driver.
+    GpuUtils::scene = Ref<scene::Scene>(&application.scene());
     Globals::setGlobalStageScale();
     m_NativeDisplay = make<NativeDisplay>();
     m_NativeDisplay->addLayer(make<display::Sprite>(), NativeDisplay::kLayerLoadingUi);

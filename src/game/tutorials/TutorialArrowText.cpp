@@ -103,6 +103,15 @@ void TutorialArrowText::setText(const std::string& text) {
     drawMask(*m_SheenMask);
 }
 
+Rect TutorialArrowText::boxBounds(const Ref<display::DisplayObject>& space) const {
+    const Point topLeft = localToGlobal({m_Symbol->x(), m_Symbol->y()});
+    const Point bottomRight = localToGlobal({m_Symbol->x() + m_Width, m_Symbol->y() + m_Height});
+    if (!space) return Rect::fromEdges(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    const Point from = space->globalToLocal(topLeft);
+    const Point to = space->globalToLocal(bottomRight);
+    return Rect::fromEdges(from.x, from.y, to.x, to.y);
+}
+
 void TutorialArrowText::setDirection(const std::string& direction) {
     for (const char* pointer : kPointers) {
         if (const auto child = m_Symbol->getChildByName(pointer)) child->setVisible(false);

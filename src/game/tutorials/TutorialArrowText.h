@@ -29,6 +29,8 @@ public:
 
     double boxWidth() const { return m_Width; }
     double boxHeight() const { return m_Height; }
+    /// The box without its pointer, in the coordinates of that display object.
+    Rect boxBounds(const Ref<display::DisplayObject>& space) const;
 
 private:
     void drawMask(display::Shape& shape) const;

@@ -9,6 +9,7 @@
 #include "game/Globals.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/hud/main/MainHud.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrow.h"
 #include "game/tutorials/TutorialArrowText.h"
@@ -28,6 +29,8 @@ namespace {
 using T = TutorialTargets;
 
 constexpr double kParked = -10000;
+/// The gap, in design pixels, that a text box keeps below the bars along the top of the screen.
+constexpr double kTopHudClearance = 6;
 
 std::map<std::string, Ref<Object>, std::less<>> s_Targets;
 Ref<TutorialTarget> s_ActiveEntry;
@@ -219,6 +222,25 @@ Point anchorOf(const Rect& box, const std::string& direction) {
     return {x + w / 2, y + h / 2};
 }
 
+/// How far the text box has to move down to leave uncovered the parts of the homeworld HUD that begin above it: the
+/// bars along the top of the screen. A box that points at a building under them would otherwise hide them.
+double dropBelowTopHud(const TutorialArrowText& arrow) {
+    const Ref<Game> game = Game::getInstance();
+    const auto hud = game && game->m_MainHud ? game->m_MainHud->getDisplayAsContainer() : nullptr;
+    if (!hud || !hud->stage() || !hud->visible() || !Globals::nativeOverlay) return 0;
+    const Rect box = arrow.boxBounds(Globals::nativeOverlay);
+    const double clearance = kTopHudClearance * Globals::s_GlobalScale;
+    double drop = 0;
+    for (int index = 0; index < hud->numChildren(); ++index) {
+        const auto part = hud->getChildAt(index);
+        if (!part->visible()) continue;
+        const Rect shown = part->getBounds(Globals::nativeOverlay);
+        if (shown.isEmpty() || shown.y > box.y || shown.right() <= box.x || shown.x >= box.right()) continue;
+        drop = std::max(drop, shown.bottom() + clearance - box.y);
+    }
+    return drop;
+}
+
 void onStageClick(scene::TouchEvent& event) {
     const bool ended = std::ranges::any_of(
         event.touches(), [](const scene::Touch& touch) { return touch.phase == scene::TouchPhase::kEnded; });
@@ -280,6 +302,7 @@ void TutorialManager::update() {
     const Point anchor = anchorOf(*box, entry.m_Direction);
     s_ActiveArrow->setPosition(anchor.x + entry.m_OffsetX * Globals::s_GlobalScale,
                                anchor.y + entry.m_OffsetY * Globals::s_GlobalScale);
+    if (s_ActiveArrow == s_TextArrow) s_ActiveArrow->setY(s_ActiveArrow->y() + dropBelowTopHud(*s_TextArrow));
 }
 
 void TutorialManager::startTouchHook() {

@@ -11,11 +11,11 @@
 #include "engine/playfield/Iso.h"
 #include "engine/util/MathUtils.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "game/Debug.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/UIManager.h"
-#include "platform/core/Log.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Scene.h"
@@ -90,7 +90,7 @@ Ref<scene::Texture> easterEggOf(Tile& tile) {
 
 void LunarAnimation::loadExplosions() {
     if (!UIManager::inited()) {
-        Log::line("UIManager not inited prior to LunarAnimation.loadExplosions()!");
+        Debug::error("UIManager not inited prior to LunarAnimation.loadExplosions()!");
         return;
     }
     auto& parts = shared();

@@ -28,6 +28,8 @@ constexpr int kTimeUnits = 2;
 /// The bar never shows less than 1 % of its width.
 constexpr double kMaxEmptyShare = 0.99;
 constexpr double kBarLift = 2;
+/// The progress starts 2 pixels inside the bar's left edge, at every zoom.
+constexpr double kProgressInset = 4;
 
 /// The timer's fonts are the battle-scroll fonts under names of their own, registered once they exist.
 void registerFonts() {
@@ -100,7 +102,7 @@ void BuildTimer::layout() {
     m_QuadBackgroundBar->setPosition(-m_QuadBackgroundBar->width() / 2, y0 - tileHeight - kBarLift);
     m_QuadProgressBar->setScaleY(m_Scale);
     m_QuadProgressBar->setPosition(
-        -(m_QuadBackgroundBar->width() - 4 * m_Scale) / 2,
+        -(m_QuadBackgroundBar->width() - kProgressInset) / 2,
         m_QuadBackgroundBar->y() + (m_QuadBackgroundBar->height() - m_QuadProgressBar->height()) / 2);
     if (m_RemainingTimeTextImage) {
         m_RemainingTimeTextImage->setScaleX(m_Scale);

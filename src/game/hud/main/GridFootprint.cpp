@@ -50,6 +50,7 @@ int GridFootprint::numCells() const {
 void GridFootprint::setWidthHeight(int xTiles, int yTiles) {
     m_XTiles = std::max(xTiles, 1);
     m_YTiles = std::max(yTiles, 1);
+    if (!m_ValidFootprint) return;
     const std::size_t cells = static_cast<std::size_t>(m_XTiles) * m_YTiles;
     while (m_ValidFootprints.size() < cells) {
         m_ValidFootprints.push_back(cellModel(kValidCell));
@@ -65,6 +66,7 @@ void GridFootprint::setWidthHeight(int xTiles, int yTiles) {
 
 void GridFootprint::setValid(bool valid) {
     m_IsValid = valid;
+    if (!m_ValidFootprint) return;
     m_ValidFootprint->setVisible(valid);
     m_InvalidFootprint->setVisible(!valid);
 }
@@ -107,6 +109,12 @@ void GridFootprint::cleanup() {
     m_InvalidFootprints.clear();
     if (m_MoveArrows) m_MoveArrows->cleanup();
     m_MoveArrows = nullptr;
+    // The containers go with their cells, so that a later call finds nothing to lay out.
+    for (const Ref<scene::Container>& look : {m_ValidFootprint, m_InvalidFootprint}) {
+        if (look) look->removeChildren();
+    }
+    m_ValidFootprint = nullptr;
+    m_InvalidFootprint = nullptr;
     removeChildren();
 }
 

@@ -139,6 +139,7 @@ void TargetTileHud::updateDisplayInternal() {
                                                        &TargetTileHud::refreshCollectLunar);
         m_ListeningToSeconds = false;
     }
+    stopWatchingJobs();
     m_Container->removeChildren();
     m_AllButtons.clear();
     m_EggButtons.clear();
@@ -175,6 +176,7 @@ void TargetTileHud::updateDisplayInternal() {
         m_ListeningToSeconds = true;
         refreshCollectLunar();
     }
+    startWatchingJobs();
     place();
     for (const auto& child : std::vector(childElements())) {
         child->initVariables();
@@ -338,6 +340,7 @@ void TargetTileHud::bindSpeedUpCost(const Ref<display::DisplayObject>& button, T
                                     int slot) {
     const auto costs = BM::getCostsForSpeedUpAppointment(tile, type, slot);
     addVariable(costs.empty() ? Value() : Value(costs.front()), "cost", button->name());
+    watchJob(button, tile, type, slot);
     const std::string symbol = button->linkageName();
     if (symbol == "FinishNowButtonMC" || symbol == "FinishUpgradeButtonMC" || symbol == "FinishBreedingButtonMC") {
         if (std::find(m_CostButtons.begin(), m_CostButtons.end(), button) == m_CostButtons.end())
@@ -560,6 +563,7 @@ void TargetTileHud::cleanupInternal() {
         TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, this,
                                                        &TargetTileHud::refreshCollectLunar);
     }
+    stopWatchingJobs();
     stopFrames();
     HudElement::cleanupInternal();
 }

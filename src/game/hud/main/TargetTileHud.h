@@ -130,6 +130,15 @@ protected:
 
 private:
     using AppointmentType = BuildingConstants::AppointmentType;
+    using CompleteFinish = void (TargetTileHud::*)(const Ref<Tile>&, DialogResult);
+
+    /// Where a job that the bar prices stands, so that the bar can tell when it has moved on.
+    enum JobState : int { kJobGone, kJobRunning, kJobEnded };
+    struct WatchedJob {
+        AppointmentType type;
+        int slot;
+        JobState state;
+    };
 
     Ref<display::DisplayObject> addButton(const std::string& symbol);
     void removeButtonBindings();
@@ -154,7 +163,19 @@ private:
     void rebuild() { updateDisplay(); }
     Ref<MainHud> mainHud() const;
     Ref<Tile> tileOf(ButtonMouseEvent& event) const;
-    void finishNow(AppointmentType costType, void (TargetTileHud::*complete)(const Ref<Tile>&, DialogResult));
+    void finishNow(AppointmentType costType, CompleteFinish complete);
+    static void setChildVisible(const Ref<display::DisplayObject>& button, const char* name, bool visible);
+
+    // Jobs that end while the bar shows their price
+    static JobState jobState(const Tile& tile, AppointmentType type, int slot);
+    /// Notes the job of a priced button; an ended one loses its price. Answers whether it has ended.
+    bool watchJob(const Ref<display::DisplayObject>& button, Tile& tile, AppointmentType type, int slot);
+    void startWatchingJobs();
+    void stopWatchingJobs();
+    /// Builds the bar again once a noted job has ended or been handed over.
+    void checkWatchedJobs();
+    /// A tap on the button of a job that has ended takes its result without asking for stargems.
+    bool handOverEndedJob(AppointmentType type, int slot, CompleteFinish complete);
 
     Ref<display::DisplayObjectContainer> m_Container;
     std::vector<Ref<display::DisplayObject>> m_AllButtons;
@@ -174,6 +195,8 @@ private:
     bool m_CleaningUp = false;
     bool m_Framing = false;
     bool m_ListeningToSeconds = false;
+    std::vector<WatchedJob> m_WatchedJobs;
+    bool m_WatchingJobs = false;
     bool m_EverFinishBreeding = false;
     bool m_EverCreateParty = false;
     Ref<BuildingAppointmentDataVO> m_TargetAppointment;

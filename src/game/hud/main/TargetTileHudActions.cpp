@@ -53,10 +53,9 @@ bool hasFinished(const Tile& tile, BM::AppointmentType type) {
 
 // ---- Finish now ----
 
-void TargetTileHud::finishNow(AppointmentType costType,
-                              void (TargetTileHud::*complete)(const Ref<Tile>&, DialogResult)) {
+void TargetTileHud::finishNow(AppointmentType costType, CompleteFinish complete) {
     const Ref<Tile> tile = m_Tile;
-    if (!tile) return;
+    if (!tile || handOverEndedJob(costType, BM::kAppointmentSlotScheduled, complete)) return;
     const int stargems = speedUpStargems(*tile, costType, BM::kAppointmentSlotScheduled);
     HudCreationManager::confirmationDialogUseStarGems(
         completion(this, [tile, complete](TargetTileHud& bar, DialogResult result) { (bar.*complete)(tile, result); }),
@@ -93,7 +92,9 @@ void TargetTileHud::onEggClick(ButtonMouseEvent& event) {
     const auto appointment = button->getObject<BuildingAppointmentDataVO>("appointment");
     if (!appointment) return;
     const Ref<Tile> tile = tileOf(event);
-    if (!tile) return;
+    if (!tile ||
+        handOverEndedJob(appointment->getType(), appointment->getSlot(), &TargetTileHud::completeFinishIncubation))
+        return;
     m_TargetAppointment = appointment;
     const int stargems = speedUpStargems(*tile, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotScheduled);
     HudCreationManager::confirmationDialogUseStarGems(

@@ -39,12 +39,6 @@ void showInfo(const char* title, const char* info) {
     HudCreationManager::infoDialog(LocalizationManager::msg(title), LocalizationManager::msg(info));
 }
 
-void setChildVisible(const Ref<display::DisplayObject>& button, const char* name, bool visible) {
-    if (const auto container = refCast<display::DisplayObjectContainer>(button)) {
-        if (const auto child = container->getChildByName(name)) child->setVisible(visible);
-    }
-}
-
 std::vector<Ref<Pet>> playerPets() {
     const auto player = Player::getInstance();
     return player ? player->pets : std::vector<Ref<Pet>>{};
@@ -142,6 +136,7 @@ void TargetTileHud::createEggButton(Tile& tile) {
                     if (!started) ready->setText(kQueuedEggText);
                 }
             }
+            watchJob(button, tile, appointment->getType(), appointment->getSlot());
         }
     } else {
         setChildVisible(button, "speedUpGem", false);

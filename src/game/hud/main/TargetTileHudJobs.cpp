@@ -1,0 +1,97 @@
+// The bar's watch over the jobs whose price it shows: once one ends or is handed over, the bar is built again, so that
+// it never offers to buy the end of a job that has already ended.
+
+#include "engine/objects/Tile.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/network/TimeManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TextField.h"
+
+namespace driftkin {
+
+namespace {
+
+using BM = BuildingManager;
+
+constexpr char kHatchText[] = "tilebar_hatch";
+
+}  // namespace
+
+void TargetTileHud::setChildVisible(const Ref<display::DisplayObject>& button, const char* name, bool visible) {
+    if (const auto container = refCast<display::DisplayObjectContainer>(button)) {
+        if (const auto child = container->getChildByName(name)) child->setVisible(visible);
+    }
+}
+
+TargetTileHud::JobState TargetTileHud::jobState(const Tile& tile, AppointmentType type, int slot) {
+    const auto appointment = BM::getAppointmentData(tile, type, slot);
+    if (!appointment || !appointment->isScheduled()) return kJobGone;
+    return BM::isAppointmentFinished(tile, type, slot) ? kJobEnded : kJobRunning;
+}
+
+bool TargetTileHud::watchJob(const Ref<display::DisplayObject>& button, Tile& tile, AppointmentType type, int slot) {
+    const JobState state = jobState(tile, type, slot);
+    m_WatchedJobs.push_back({type, slot, state});
+    if (state != kJobEnded) return false;
+    // An ended job is handed over free, so its button shows no price.
+    setChildVisible(button, "speedUpGem", false);
+    setChildVisible(button, "cost$value", false);
+    if (button->linkageName() == "EggButtonMC") {
+        setChildVisible(button, "finishText", false);
+        if (const auto container = refCast<display::DisplayObjectContainer>(button)) {
+            if (const auto ready = container->getChildByName<display::TextField>("readyText")) {
+                ready->setText(kHatchText);
+                ready->setVisible(true);
+            }
+        }
+    }
+    return true;
+}
+
+void TargetTileHud::startWatchingJobs() {
+    if (m_WatchedJobs.empty() || m_WatchingJobs) return;
+    TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, this, &TargetTileHud::checkWatchedJobs);
+    m_WatchingJobs = true;
+}
+
+void TargetTileHud::stopWatchingJobs() {
+    m_WatchedJobs.clear();
+    if (!std::exchange(m_WatchingJobs, false)) return;
+    TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, this, &TargetTileHud::checkWatchedJobs);
+}
+
+void TargetTileHud::checkWatchedJobs() {
+    const Ref<Tile> tile = m_Tile;
+    if (!tile || m_CleaningUp) return;
+    for (const WatchedJob& job : m_WatchedJobs) {
+        const JobState state = jobState(*tile, job.type, job.slot);
+        // The building manager completes these within a second of their end; the bar waits for that, so that it is
+        // built again only once.
+        const bool completesItself = std::ranges::count(BM::kAppointmentTypesAutoComplete, job.type) > 0;
+        if (state == kJobEnded && job.state == kJobRunning && completesItself) continue;
+        if (state != job.state) {
+            stopWatchingJobs();
+            rebuild();
+            return;
+        }
+    }
+}
+
+bool TargetTileHud::handOverEndedJob(AppointmentType type, int slot, CompleteFinish complete) {
+    const Ref<Tile> tile = m_Tile;
+    if (!tile || jobState(*tile, type, slot) != kJobEnded) return false;
+    // Construction and upgrades complete where they stand; every other job shows its result as a tap on the
+    // building does.
+    if (type == BM::kAppointmentTypeConstruction || type == BM::kAppointmentTypeUpgrade) {
+        (this->*complete)(tile, kReturnTypeStarGems);
+        return true;
+    }
+    if (const auto hud = mainHud()) hud->clearTargetTile();
+    BM::handleBuildingClick(*tile);
+    return true;
+}
+
+}  // namespace driftkin
