@@ -71,6 +71,10 @@ constexpr auto kFirstHour = 1h;
 constexpr int kHabitatStoreItem = 24;
 /// A building is raised when its price is at most this share of the lunar, so that the rest trains the party.
 constexpr double kShareForBuildings = 0.5;
+/// The most lunar that the player saves up, instead of training, for a habitat's room while an egg waits.
+constexpr int kMostSavedForRoom = 10000;
+/// More eggs than an incubator holds.
+constexpr int kMostEggs = 4;
 /// The party editor: how many beasts are moved at most in one visit, and the drags that bring a beast into view.
 constexpr int kMostPartyMoves = 8;
 constexpr int kMostListDrags = 8;
@@ -281,19 +285,42 @@ protected:
         ++m_BattlesAgain;
     }
 
-    /// From a habitat's first beast, along the card's arrows: trains each beast while the lunar pays for it. Answers
-    /// how many levels were bought.
+    /// From each habitat's first beast, along the card's arrows: the party's beasts that lag behind are trained up to
+    /// its strongest first, and then all of them while the lunar pays for it. Answers how many levels were bought.
     int trainTheBeasts() {
-        tapBuilding(BM::kBuildingTypeHabitat).readNotices().tap("PetButtonMC");
-        const auto card = DialogManager::getDialogByType<PetInfoDialog>();
-        if (!card) return 0;
+        int top = 0;
+        for (const auto& pet : Player::player->pets) {
+            if (pet->inParty(Player::kPartyIdDefault)) top = std::max(top, pet->level());
+        }
+        return trainInEachHabitat(top) + trainInEachHabitat(std::numeric_limits<int>::max());
+    }
+
+    int trainInEachHabitat(int upToLevel) {
+        int levels = 0;
+        for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
+            tapTile(*habitat).readNotices();
+            if (!canTap("PetButtonMC")) {
+                dismissDialogs();
+                continue;
+            }
+            tap("PetButtonMC");
+            if (const auto card = DialogManager::getDialogByType<PetInfoDialog>())
+                levels += trainAlong(*card, upToLevel);
+            dismissDialogs();
+        }
+        return levels;
+    }
+
+    /// Trains and evolves the party's beasts on the card and on the ones its arrows lead to.
+    int trainAlong(PetInfoDialog& card, int upToLevel) {
         int levels = 0;
         std::set<int> seen;
         for (int shown = 0; shown < kMostCardsTrained; ++shown) {
-            const Ref<Pet> pet = card->shownPet();
+            const Ref<Pet> pet = card.shownPet();
             if (!pet || !seen.insert(pet->getIndex()).second) break;
             // Only the party fights, so only the party is trained.
-            for (int training = 0; pet->inParty(Player::kPartyIdDefault) && training < kMostTrainingsOfABeast;
+            const bool fights = pet->inParty(Player::kPartyIdDefault);
+            for (int training = 0; fights && training < kMostTrainingsOfABeast && pet->level() < upToLevel;
                  ++training) {
                 if (pet->canTrain() != Pet::kPetStatusOk || !StoreManager::hasCosts(pet->getTrainingCosts()) ||
                     lunar() - pet->calcTrainingCost() < m_Reserve) {
@@ -301,21 +328,17 @@ protected:
                 }
                 tap(PetInfoDialog::kTrainButton);
                 wait(3s);
-                answerUntilBackAt(*card);
-                if (DialogManager::getActive() != card) break;
+                answerUntilBackAt(card);
+                if (DialogManager::getActive().get() != &card) return levels;
                 ++levels;
             }
-            if (pet->inParty(Player::kPartyIdDefault) && pet->canTrain() == Pet::kPetStatusMustEvolve &&
-                pet->canEvolve()) {
-                levels += evolve(*card);
-            }
-            if (DialogManager::getActive() != card) break;
-            const auto right = card->findChild<HudElement>(PetInfoDialog::kRightArrow);
+            if (fights && pet->canTrain() == Pet::kPetStatusMustEvolve && pet->canEvolve()) levels += evolve(card);
+            if (DialogManager::getActive().get() != &card) break;
+            const auto right = card.findChild<HudElement>(PetInfoDialog::kRightArrow);
             if (!right || !right->getDisplay()->visible()) break;
             tap(PetInfoDialog::kRightArrow);
             wait(1s);
         }
-        dismissDialogs();
         return levels;
     }
 
@@ -363,7 +386,10 @@ protected:
     /// Whether the building's next level costs at most this share of the lunar.
     static bool affordsUpgrade(const Tile& building, double share = kShareForBuildings) {
         const auto price = upgradePrice(building);
-        if (!price || timeLeft(building).count() > 0) return false;
+        if (!price || BM::isAppointmentScheduled(building, BM::kAppointmentTypeUpgrade) ||
+            BM::isAppointmentScheduled(building, BM::kAppointmentTypeConstruction)) {
+            return false;
+        }
         return *price <= lunar() * share;
     }
 
@@ -377,19 +403,20 @@ protected:
         return price;
     }
 
-    /// The cheapest step that gives a habitat more room: another habitat, or the next level of one.
-    static int priceOfRoom() {
+    /// The cheapest step that gives a habitat more room, another habitat or the next level of one; 0 when none is
+    /// worth saving for.
+    int priceOfRoom() const {
         int cheapest = std::numeric_limits<int>::max();
         for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
             if (const auto price = upgradePrice(*habitat)) cheapest = std::min(cheapest, *price);
         }
         const auto item = StoreManager::getItemById(kHabitatStoreItem);
-        if (item && (item->m_Limit == -1 || item->getTileCount() < item->m_Limit)) {
+        if (item && !m_IslandFull && (item->m_Limit == -1 || item->getTileCount() < item->m_Limit)) {
             int price = 0;
             for (const auto& cost : StoreManager::getItemCosts(*item)) price += cost->value;
             cheapest = std::min(cheapest, price);
         }
-        return cheapest == std::numeric_limits<int>::max() ? 0 : cheapest;
+        return cheapest <= kMostSavedForRoom ? cheapest : 0;
     }
 
     /// Raises the building from its action bar, when the bar offers it; answers whether it did.
@@ -425,7 +452,16 @@ protected:
         const auto item = StoreManager::getItemById(kHabitatStoreItem);
         if (!item || !StoreManager::hasCosts(StoreManager::getItemCosts(*item))) return false;
         if (item->m_Limit != -1 && item->getTileCount() >= item->m_Limit) return false;
-        buyBuilding(kHabitatStoreItem);
+        if (m_IslandFull) return false;
+        try {
+            buyBuilding(kHabitatStoreItem);
+        } catch (const std::runtime_error& refused) {
+            // The game finds no place for it on the island; the player gives up on a further habitat.
+            log("no further habitat: {}; {} is in front", refused.what(), journey::frontName());
+            m_IslandFull = true;
+            dismissDialogs();
+            return false;
+        }
         ++m_HabitatsBought;
         dismissDialogs();
         return habitatFor(beast) != nullptr;
@@ -444,13 +480,29 @@ protected:
         return nullptr;
     }
 
-    /// Hatches the waiting egg once a habitat can take its beast; answers whether the incubator is free.
+    /// Hatches the waiting eggs while a habitat can take their beasts; answers whether the incubator is free.
+    bool hatchTheEggs() {
+        for (int egg = 0; egg < kMostEggs; ++egg) {
+            if (!eggInTheIncubator()) return true;
+            if (!hatchTheEgg()) return false;
+        }
+        return !eggInTheIncubator();
+    }
+
+    /// Hatches the first waiting egg once a habitat can take its beast; answers whether it did.
     bool hatchTheEgg() {
         const auto egg = eggInTheIncubator();
-        if (!egg) return true;
+        if (!egg) return false;
         waitFor(timeLeft(BM::kBuildingTypeIncubation), "an egg");
         if (!makeRoomFor(*egg)) {
-            log("an egg of species {} waits for a habitat; lunar {}", egg->id(), lunar());
+            std::vector<std::string> habitats;
+            for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
+                habitats.push_back(fmt::format("{} at upgrade {} answers {}", habitat->luid(),
+                                               BM::getUpgradeLevel(*habitat),
+                                               static_cast<int>(BM::validPetPlacementLocation(*egg, *habitat))));
+            }
+            log("an egg of species {} waits for a habitat; lunar {}; {}", egg->id(), lunar(),
+                fmt::join(habitats, ", "));
             return false;
         }
         hatchAndPlace();
@@ -461,7 +513,7 @@ protected:
 
     /// Breeds the first two beasts of the breeder's lists while the incubator is free, and sends the egg on.
     void breed() {
-        if (!hatchTheEgg() || timeLeft(BM::kBuildingTypeBreeding).count() > 0) return;
+        if (!hatchTheEggs() || timeLeft(BM::kBuildingTypeBreeding).count() > 0) return;
         int parents = 0;
         for (const auto& pet : Player::player->pets) parents += pet->canBreed() == Pet::kPetStatusOk ? 1 : 0;
         if (parents < 2) return;
@@ -480,12 +532,19 @@ protected:
         waitFor(timeLeft(BM::kBuildingTypeBreeding), "breeding");
         collectEgg();
         dismissDialogs();
-        hatchTheEgg();
+        hatchTheEggs();
     }
 
     /// Raises the breeder, the incubator and the ship when the lunar allows.
     void upgradeBuildings() {
-        for (const char* kind : {BM::kBuildingTypeSpaceShip, BM::kBuildingTypeBreeding, BM::kBuildingTypeIncubation}) {
+        // The ship holds the lunar: once it is full, raising the ship comes first.
+        const auto ships = Player::player->getBuildingTiles(BM::kBuildingTypeSpaceShip);
+        for (const auto& ship : ships) {
+            if (affordsUpgrade(*ship, Player::player->hasMaxCurrency() ? 1 : kShareForBuildings)) upgrade(*ship);
+        }
+        if (ships.empty() && Player::player->hasMaxCurrency()) log("the lunar is full and there is no ship to raise");
+        if (m_Reserve > 0) return;
+        for (const char* kind : {BM::kBuildingTypeBreeding, BM::kBuildingTypeIncubation}) {
             for (const auto& building : Player::player->getBuildingTiles(kind)) {
                 if (affordsUpgrade(*building)) upgrade(*building);
             }
@@ -619,7 +678,7 @@ protected:
         collectLunar();
         // While an egg waits for a habitat, the lunar for one is kept.
         m_Reserve = eggInTheIncubator() ? priceOfRoom() : 0;
-        if (m_Reserve == 0) upgradeBuildings();
+        upgradeBuildings();
         fillTheParty();
         trainTheBeasts();
     }
@@ -634,12 +693,13 @@ protected:
     static int lunar() { return Player::player->getCurrencyByType("currency"); }
 
     std::int64_t m_Began = 0;
-    /// Lunar that training leaves alone.
+    /// Lunar that training and the other buildings leave alone.
     int m_Reserve = 0;
     std::vector<std::string> m_LongWaits;
     int m_LunarCollected = 0;
     int m_Upgrades = 0;
     int m_HabitatsBought = 0;
+    bool m_IslandFull = false;
     int m_Bred = 0;
     int m_Hatched = 0;
     int m_PartyChanges = 0;
@@ -671,7 +731,8 @@ TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPla
         ASSERT_LT(std::chrono::milliseconds(Clock::millis() - lastWin), kLongestStall)
             << "a dead end at battle " << battleId << " of planet " << planetId << " after " << battles
             << " battles and " << minutes(Clock::millis() - m_Began) << " of play";
-        waitFor(kPauseAfterALoss, "a pause after a loss");
+        // The player's own pause, which the game does not ask for.
+        wait(kPauseAfterALoss);
         // Beasts that wait for runes to evolve get them from the battles already won that drop them.
         for (int again = 0; again < kMostBattlesForRunes; ++again) {
             const int rune = runeWanted();
