@@ -72,7 +72,7 @@ constexpr int kHabitatStoreItem = 24;
 /// A building is raised when its price is at most this share of the lunar, so that the rest trains the party.
 constexpr double kShareForBuildings = 0.5;
 /// The most lunar that the player saves up, instead of training, for a habitat's room while an egg waits.
-constexpr int kMostSavedForRoom = 10000;
+constexpr int kMostSavedForRoom = 5000;
 /// More eggs than an incubator holds.
 constexpr int kMostEggs = 4;
 /// The party editor: how many beasts are moved at most in one visit, and the drags that bring a beast into view.
@@ -749,7 +749,8 @@ TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPla
     log("{} bred, {} hatched, {} habitats bought, {} upgrades, {} party changes, {} lunar collected", m_Bred, m_Hatched,
         m_HabitatsBought, m_Upgrades, m_PartyChanges, m_LunarCollected);
     for (const auto& each : m_LongWaits) log("a long wait in the first hour: {}", each);
-    EXPECT_EQ(reached.size(), kPlanets.size());
+    // The first planet is won in the tutorial.
+    EXPECT_EQ(reached.size(), kPlanets.size() - 1);
     EXPECT_THAT(m_LongWaits, testing::IsEmpty());
 }
 
