@@ -712,12 +712,18 @@ TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPla
     std::map<int, std::int64_t> reached;
     int battles = 0;
     std::int64_t lastWin = m_Began;
+    bool reachedTheLastBoss = false;
     while (const auto next = nextBattle()) {
         const auto [planetId, battleId] = *next;
         if (!reached.contains(planetId)) {
             reached[planetId] = Clock::millis() - m_Began;
             log("planet {} reached after {} of play, {} battles; party levels {}", planetId, minutes(reached[planetId]),
                 battles, partyLevels());
+        }
+        if (battleId == planet(kPlanets.back()).m_BattleIds.back() && !reachedTheLastBoss) {
+            reachedTheLastBoss = true;
+            log("the last boss reached after {} of play, {} battles; party levels {}",
+                minutes(Clock::millis() - m_Began), battles, partyLevels());
         }
         tendTheHomeworld();
         ASSERT_FALSE(HasFatalFailure());
