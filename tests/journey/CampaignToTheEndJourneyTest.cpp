@@ -86,7 +86,7 @@ constexpr int kMostBattleFrames = 30 * 60 * 10;
 constexpr double kMapMargin = 100;
 constexpr double kMapDragStep = 250;
 constexpr int kMostMapDrags = 12;
-/// The beasts whose cards the player trains after a loss: as far as the card's arrows go.
+/// How many cards the player goes through along the arrows from a habitat's first one, and how far it trains each.
 constexpr int kMostCardsTrained = 12;
 constexpr int kMostTrainingsOfABeast = 20;
 constexpr int kMostEvolutionSteps = 8;
