@@ -1,22 +1,35 @@
 // A player who buys nothing plays the campaign from the end of the first tutorial to its last boss, by taps and drags
-// alone, waiting on the virtual clock for fuel and training the party with the lunar that the battles pay whenever a
-// battle is lost. The time at which each planet is reached is printed; docs/balance.md keeps the figures.
+// alone, waiting on the virtual clock. Between battles it looks after the homeworld as a player would: it collects the
+// habitats' lunar, breeds two beasts, hatches the egg and houses the beast (buying or raising a habitat when none has
+// room), raises its buildings when the lunar allows, trains and evolves its beasts, and fills the party with the
+// strongest. When the beasts wait for runes it fights won battles again on the planet whose runes they need. The time
+// at which each planet is reached, and every long wait of the first hour, is printed; docs/balance.md keeps the
+// figures.
 //
-// It plays for hours of virtual time, so it carries the name "Long" and the usual run leaves it out (see
+// It plays for many hours of virtual time, so it carries the name "Long" and the usual run leaves it out (see
 // tests/CMakeLists.txt).
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include "engine/objects/Monster.h"
 #include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
 #include "engine/tags/MonsterTag.h"
+#include "engine/vo/CostVO.h"
+#include "engine/vo/MonsterRecords.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/entities/BattleMonster.h"
 #include "game/battle/view/BattleView.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
+#include "game/hud/beasts/PetSelectorInfo.h"
+#include "game/hud/common/PetListVerticalDragable.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
+#include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
+#include "game/hud/dialog/beasts/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/campaign/MissionMap.h"
 #include "game/hud/dialog/campaign/MissionPlanet.h"
@@ -25,13 +38,19 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "platform/core/Clock.h"
 #include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
 
 namespace driftkin::test {
 namespace {
@@ -41,10 +60,24 @@ using BM = BuildingManager;
 
 /// The campaign's planets in the order in which they open.
 constexpr std::array kPlanets = {386, 387, 388, 389, 390, 391};
-/// Losses in a row, with the party trained as far as the lunar went in between, that make a dead end.
-constexpr int kMostLossesInARow = 12;
+/// Virtual time without a new battle won, the homeworld looked after all the while, that makes a dead end.
+constexpr auto kLongestStall = 12h;
 /// What a player waits between two tries of a lost battle, for fuel and for lunar.
 constexpr auto kPauseAfterALoss = 10min;
+/// A wait longer than this in the first hour is one too many.
+constexpr auto kFewMinutes = 3min;
+constexpr auto kFirstHour = 1h;
+/// The habitat in the store's buildings tab.
+constexpr int kHabitatStoreItem = 24;
+/// A building is raised when its price is at most this share of the lunar, so that the rest trains the party.
+constexpr double kShareForBuildings = 0.5;
+/// The most lunar that the player saves up, instead of training, for a habitat's room while an egg waits.
+constexpr int kMostSavedForRoom = 5000;
+/// More eggs than an incubator holds.
+constexpr int kMostEggs = 4;
+/// The party editor: how many beasts are moved at most in one visit, and the drags that bring a beast into view.
+constexpr int kMostPartyMoves = 8;
+constexpr int kMostListDrags = 8;
 /// The wait, in slices, for the fuel of a battle.
 constexpr auto kFuelWaitSlice = 30s;
 /// Far longer than any battle of the content lasts, in frames.
@@ -53,7 +86,7 @@ constexpr int kMostBattleFrames = 30 * 60 * 10;
 constexpr double kMapMargin = 100;
 constexpr double kMapDragStep = 250;
 constexpr int kMostMapDrags = 12;
-/// The beasts whose cards the player trains after a loss: as far as the card's arrows go.
+/// How many cards the player goes through along the arrows from a habitat's first one, and how far it trains each.
 constexpr int kMostCardsTrained = 12;
 constexpr int kMostTrainingsOfABeast = 20;
 constexpr int kMostEvolutionSteps = 8;
@@ -91,7 +124,13 @@ protected:
 
     /// Waits at home until the fuel covers one battle of the planet.
     void waitForFuel(CampaignPlanetTag& planet) {
+        const std::int64_t from = Clock::millis();
         while (Player::player->getFuel() < planet.getBattleFuelCost()) wait(kFuelWaitSlice);
+        const auto waited = std::chrono::milliseconds(Clock::millis() - from);
+        const auto since = std::chrono::milliseconds(from - m_Began);
+        if (waited > kFewMinutes && since < kFirstHour) {
+            m_LongWaits.push_back(fmt::format("{} at {} for fuel", minutes(waited.count()), minutes(since.count())));
+        }
     }
 
     /// Where the map takes taps for the planet, on the stage, as it stands scrolled now.
@@ -233,92 +272,492 @@ protected:
         return card.shownPet() && card.shownPet()->getEvolutionStage() > stage ? 1 : 0;
     }
 
-    /// Fights the battle before the next one again, for the runes that it drops, from the planet's panel.
+    /// Fights a battle already won again, for the runes that it drops, from the planet's panel.
     void fightAgain(int planetId, int battleId) {
-        const auto& battles = planet(planetId).m_BattleIds;
-        const auto at = std::ranges::find(battles, battleId);
-        if (at == battles.begin()) return;
-        const int again = *std::prev(at);
         waitForFuel(planet(planetId));
         openPlanet(planetId);
         MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
         for (const auto& marker : panel.markers()) {
-            if (marker->battleId() == again) Journey::tap(*marker);
+            if (marker->battleId() == battleId) Journey::tap(*marker);
         }
         runFor(1000);
         fightFromPanel();
+        ++m_BattlesAgain;
     }
 
-    /// From a habitat's first beast, along the card's arrows: trains each beast while the lunar pays for it. Answers
-    /// how many levels were bought.
+    /// From each habitat's first beast, along the card's arrows: the party's beasts that lag behind are trained up to
+    /// its strongest first, and then all of them while the lunar pays for it. Answers how many levels were bought.
     int trainTheBeasts() {
-        tapBuilding(BM::kBuildingTypeHabitat).readNotices().tap("PetButtonMC");
-        const auto card = DialogManager::getDialogByType<PetInfoDialog>();
-        if (!card) return 0;
+        int top = 0;
+        for (const auto& pet : Player::player->pets) {
+            if (pet->inParty(Player::kPartyIdDefault)) top = std::max(top, pet->level());
+        }
+        return trainInEachHabitat(top) + trainInEachHabitat(std::numeric_limits<int>::max());
+    }
+
+    int trainInEachHabitat(int upToLevel) {
+        int levels = 0;
+        for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
+            tapTile(*habitat).readNotices();
+            if (!canTap("PetButtonMC")) {
+                dismissDialogs();
+                continue;
+            }
+            tap("PetButtonMC");
+            if (const auto card = DialogManager::getDialogByType<PetInfoDialog>())
+                levels += trainAlong(*card, upToLevel);
+            dismissDialogs();
+        }
+        return levels;
+    }
+
+    /// Trains and evolves the party's beasts on the card and on the ones its arrows lead to.
+    int trainAlong(PetInfoDialog& card, int upToLevel) {
         int levels = 0;
         std::set<int> seen;
         for (int shown = 0; shown < kMostCardsTrained; ++shown) {
-            const Ref<Pet> pet = card->shownPet();
+            const Ref<Pet> pet = card.shownPet();
             if (!pet || !seen.insert(pet->getIndex()).second) break;
-            for (int training = 0; training < kMostTrainingsOfABeast; ++training) {
-                if (pet->canTrain() != Pet::kPetStatusOk || !StoreManager::hasCosts(pet->getTrainingCosts())) break;
+            // Only the party fights, so only the party is trained.
+            const bool fights = pet->inParty(Player::kPartyIdDefault);
+            for (int training = 0; fights && training < kMostTrainingsOfABeast && pet->level() < upToLevel;
+                 ++training) {
+                if (pet->canTrain() != Pet::kPetStatusOk || !StoreManager::hasCosts(pet->getTrainingCosts()) ||
+                    lunar() - pet->calcTrainingCost() < m_Reserve) {
+                    break;
+                }
                 tap(PetInfoDialog::kTrainButton);
                 wait(3s);
-                answerUntilBackAt(*card);
-                if (DialogManager::getActive() != card) break;
+                answerUntilBackAt(card);
+                if (DialogManager::getActive().get() != &card) return levels;
                 ++levels;
             }
-            if (pet->canTrain() == Pet::kPetStatusMustEvolve && pet->canEvolve()) levels += evolve(*card);
-            std::printf("  beast %d of species %d at level %d: training %d, lunar %d, status %d\n", pet->getIndex(),
-                        pet->tag->id, pet->level(), pet->calcTrainingCost(),
-                        Player::player->getCurrencyByType("currency"), static_cast<int>(pet->canTrain()));
-            if (DialogManager::getActive() != card) break;
-            const auto right = card->findChild<HudElement>(PetInfoDialog::kRightArrow);
+            if (fights && pet->canTrain() == Pet::kPetStatusMustEvolve && pet->canEvolve()) levels += evolve(card);
+            if (DialogManager::getActive().get() != &card) break;
+            const auto right = card.findChild<HudElement>(PetInfoDialog::kRightArrow);
             if (!right || !right->getDisplay()->visible()) break;
             tap(PetInfoDialog::kRightArrow);
             wait(1s);
         }
-        dismissDialogs();
         return levels;
     }
+
+    /// A wait on the virtual clock; one over a few minutes in the first hour is noted with what it was for.
+    void waitFor(std::chrono::milliseconds duration, const char* what) {
+        const auto since = std::chrono::milliseconds(Clock::millis() - m_Began);
+        if (duration > kFewMinutes && since < kFirstHour) {
+            m_LongWaits.push_back(
+                fmt::format("{} at {} for {}", minutes(duration.count()), minutes(since.count()), what));
+        }
+        wait(duration);
+    }
+
+    /// Whether the widget of this name is shown and takes a tap on the screen in front.
+    static bool canTap(const std::string& name) {
+        for (const auto& screen : journey::frontScreens()) {
+            const auto widget = screen->findChild<HudElement>(name);
+            if (!widget) continue;
+            const auto button = refCast<ButtonElement>(widget);
+            return journey::shown(*widget->getDisplay()) && (!button || button->m_ButtonEnabled);
+        }
+        return false;
+    }
+
+    /// Taps every habitat whose lunar bubble is up, which collects it.
+    void collectLunar() {
+        for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
+            if (Player::player->hasMaxCurrency()) break;
+            if (!BM::isHabitatThresholdMet(*habitat)) continue;
+            const int before = Player::player->getCurrencyByType("currency");
+            tapTile(*habitat);
+            m_LunarCollected += Player::player->getCurrencyByType("currency") - before;
+        }
+        dismissDialogs();
+    }
+
+    /// A habitat that takes the beast, or null.
+    static Ref<Tile> habitatFor(Monster& beast) {
+        for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
+            if (BM::validPetPlacementLocation(beast, *habitat) == kTileSelectValid) return habitat;
+        }
+        return nullptr;
+    }
+
+    /// Whether the building's next level costs at most this share of the lunar.
+    static bool affordsUpgrade(const Tile& building, double share = kShareForBuildings) {
+        const auto price = upgradePrice(building);
+        if (!price || BM::isAppointmentScheduled(building, BM::kAppointmentTypeUpgrade) ||
+            BM::isAppointmentScheduled(building, BM::kAppointmentTypeConstruction)) {
+            return false;
+        }
+        return *price <= lunar() * share;
+    }
+
+    /// The lunar of the building's next level, or none when it has none.
+    static std::optional<int> upgradePrice(const Tile& building) {
+        if (!BM::hasUpgrade(building)) return std::nullopt;
+        const auto step = BM::getCurrentUpgrade(building.getBuildingTag(), building.buildingData());
+        if (!step) return std::nullopt;
+        int price = 0;
+        for (const auto& cost : step->costs) price += cost->value;
+        return price;
+    }
+
+    /// The cheapest step that gives a habitat more room, another habitat or the next level of one; 0 when none is
+    /// worth saving for.
+    int priceOfRoom() const {
+        int cheapest = std::numeric_limits<int>::max();
+        for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
+            if (const auto price = upgradePrice(*habitat)) cheapest = std::min(cheapest, *price);
+        }
+        const auto item = StoreManager::getItemById(kHabitatStoreItem);
+        if (item && !m_IslandFull && (item->m_Limit == -1 || item->getTileCount() < item->m_Limit)) {
+            int price = 0;
+            for (const auto& cost : StoreManager::getItemCosts(*item)) price += cost->value;
+            cheapest = std::min(cheapest, price);
+        }
+        return cheapest <= kMostSavedForRoom ? cheapest : 0;
+    }
+
+    /// Raises the building from its action bar, when the bar offers it; answers whether it did.
+    bool upgrade(const Tile& building) {
+        tapTile(building);
+        if (!canTap("UpgradeButtonMC")) {
+            log("building {} offers no upgrade: {} is in front", building.luid(), journey::frontName());
+            dismissDialogs();
+            return false;
+        }
+        tap("UpgradeButtonMC");
+        if (!canTap("BuyBuildingUpgradeButtonMC")) {
+            log("building {} cannot be upgraded now: {} is in front", building.luid(), journey::frontName());
+            dismissDialogs();
+            return false;
+        }
+        tap("BuyBuildingUpgradeButtonMC");
+        if (!BM::isAppointmentScheduled(building, BM::kAppointmentTypeUpgrade)) return false;
+        ++m_Upgrades;
+        waitFor(timeLeft(building), "an upgrade");
+        dismissDialogs();
+        return true;
+    }
+
+    /// Makes room for the beast in a habitat: raises one that cannot take it yet, or buys another.
+    bool makeRoomFor(Monster& beast) {
+        for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
+            if (habitatFor(beast)) return true;
+            // Room for a new beast is worth all the lunar.
+            if (affordsUpgrade(*habitat, 1)) upgrade(*habitat);
+        }
+        if (habitatFor(beast)) return true;
+        const auto item = StoreManager::getItemById(kHabitatStoreItem);
+        if (!item || !StoreManager::hasCosts(StoreManager::getItemCosts(*item))) return false;
+        if (item->m_Limit != -1 && item->getTileCount() >= item->m_Limit) return false;
+        if (m_IslandFull) return false;
+        try {
+            buyBuilding(kHabitatStoreItem);
+        } catch (const std::runtime_error& refused) {
+            // The game finds no place for it on the island; the player gives up on a further habitat.
+            log("no further habitat: {}; {} is in front", refused.what(), journey::frontName());
+            m_IslandFull = true;
+            dismissDialogs();
+            return false;
+        }
+        ++m_HabitatsBought;
+        dismissDialogs();
+        return habitatFor(beast) != nullptr;
+    }
+
+    /// The beast that the egg waiting in the incubator will give, as its card shows it; null when there is none.
+    static Ref<Monster> eggInTheIncubator() {
+        for (const auto& incubator : Player::player->getBuildingTiles(BM::kBuildingTypeIncubation)) {
+            const auto type = BM::getAppointmentTypeDefaultForTile(*incubator);
+            for (const auto& job : BM::getAppointmentDatasForType(*incubator, type)) {
+                const auto egg = job->isScheduled() ? job->getEggData() : nullptr;
+                const auto species = egg ? MonsterManager::getTagById(egg->getMonsterId()) : nullptr;
+                if (species) return make<Monster>(species, 1);
+            }
+        }
+        return nullptr;
+    }
+
+    /// Hatches the waiting eggs while a habitat can take their beasts; answers whether the incubator is free.
+    bool hatchTheEggs() {
+        for (int egg = 0; egg < kMostEggs; ++egg) {
+            if (!eggInTheIncubator()) return true;
+            if (!hatchTheEgg()) return false;
+        }
+        return !eggInTheIncubator();
+    }
+
+    /// Hatches the first waiting egg once a habitat can take its beast; answers whether it did.
+    bool hatchTheEgg() {
+        const auto egg = eggInTheIncubator();
+        if (!egg) return false;
+        waitFor(timeLeft(BM::kBuildingTypeIncubation), "an egg");
+        if (!makeRoomFor(*egg)) {
+            std::vector<std::string> habitats;
+            for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
+                habitats.push_back(fmt::format("{} at upgrade {} answers {}", habitat->luid(),
+                                               BM::getUpgradeLevel(*habitat),
+                                               static_cast<int>(BM::validPetPlacementLocation(*egg, *habitat))));
+            }
+            log("an egg of species {} waits for a habitat; lunar {}; {}", egg->id(), lunar(),
+                fmt::join(habitats, ", "));
+            return false;
+        }
+        hatchAndPlace();
+        dismissDialogs();
+        ++m_Hatched;
+        return true;
+    }
+
+    /// Breeds the first two beasts of the breeder's lists while the incubator is free, and sends the egg on.
+    void breed() {
+        if (!hatchTheEggs() || timeLeft(BM::kBuildingTypeBreeding).count() > 0) return;
+        int parents = 0;
+        for (const auto& pet : Player::player->pets) parents += pet->canBreed() == Pet::kPetStatusOk ? 1 : 0;
+        if (parents < 2) return;
+        tapBuilding(BM::kBuildingTypeBreeding);
+        if (!canTap("StartBreedingButtonMC")) {
+            dismissDialogs();
+            return;
+        }
+        tap("StartBreedingButtonMC").pickParents(0, 1);
+        if (!canTap(StartBreedingDialog::kBreedButton)) {
+            dismissDialogs();
+            return;
+        }
+        tap(StartBreedingDialog::kBreedButton);
+        ++m_Bred;
+        waitFor(timeLeft(BM::kBuildingTypeBreeding), "breeding");
+        collectEgg();
+        dismissDialogs();
+        hatchTheEggs();
+    }
+
+    /// Raises the breeder, the incubator and the ship when the lunar allows.
+    void upgradeBuildings() {
+        // The ship holds the lunar: once it is full, raising the ship comes first.
+        const auto ships = Player::player->getBuildingTiles(BM::kBuildingTypeSpaceShip);
+        for (const auto& ship : ships) {
+            if (affordsUpgrade(*ship, Player::player->hasMaxCurrency() ? 1 : kShareForBuildings)) upgrade(*ship);
+        }
+        if (ships.empty() && Player::player->hasMaxCurrency()) log("the lunar is full and there is no ship to raise");
+        if (m_Reserve > 0) return;
+        for (const char* kind : {BM::kBuildingTypeBreeding, BM::kBuildingTypeIncubation}) {
+            for (const auto& building : Player::player->getBuildingTiles(kind)) {
+                if (affordsUpgrade(*building)) upgrade(*building);
+            }
+        }
+    }
+
+    /// What a beast brings to a fight, as the party editor shows it.
+    static int strength(const Pet& pet) { return pet.power(); }
+
+    /// The list's entry that shows the beast, or null.
+    static Ref<PetSelectorInfo> entryOf(PetListVerticalDragable& list, const Pet& pet) {
+        Ref<PetSelectorInfo> found;
+        list.forEachChildElementByType<PetSelectorInfo>([&](PetSelectorInfo& entry) {
+            if (entry.getTargetPet().get() == &pet) found = Ref<PetSelectorInfo>(&entry);
+        });
+        return found;
+    }
+
+    /// Drags the list until the beast's entry is in its window; answers where it stands then.
+    static std::optional<Point> bringIntoView(PetListVerticalDragable& list, const Pet& pet) {
+        const Rect window = list.getMaskRectangle();
+        for (int drag = 0; drag < kMostListDrags; ++drag) {
+            const auto entry = entryOf(list, pet);
+            if (!entry) return std::nullopt;
+            const Point at = journey::centreOf(*entry->getDisplay());
+            if (window.contains(at) && journey::shown(*entry->getDisplay())) return at;
+            const double step = std::clamp(window.center().y - at.y, -window.height / 3, window.height / 3);
+            Journey::drag(window.center(), {window.center().x, window.center().y + step});
+            runFor(1000);
+        }
+        return std::nullopt;
+    }
+
+    /// In the party editor: while a listed beast is stronger than the weakest of the party, or a slot is free and the
+    /// ship has room, the strongest listed beast is dragged onto that slot.
+    void fillTheParty() {
+        dismissDialogs();
+        tap("AttackButtonMC");
+        runUntil([] { return CampaignManager::s_CampaignHud != nullptr; });
+        runFor(1000);
+        readNotices();
+        if (!canTap("createPartyButton")) return leaveTheMap();
+        tap("createPartyButton");
+        const auto editor = journey::frontDialog<SpaceshipDialog>("the party editor");
+        const auto list = editor->findChild<PetListVerticalDragable>("petList");
+        for (int move = 0; list && move < kMostPartyMoves; ++move) {
+            Ref<Pet> best;
+            for (const auto& pet : list->listedPets()) {
+                if (!best || strength(*pet) > strength(*best)) best = pet;
+            }
+            if (!best) break;
+            int slot = -1;
+            int weakest = std::numeric_limits<int>::max();
+            const int room = editor->capacity() - editor->partySize();
+            for (int each = 0; each < SpaceshipDialog::kSlotCount; ++each) {
+                const Ref<Pet> there = Player::player->getPetFromPartySlot(each);
+                if (!there && best->tag->spaceShipSlots() <= room) {
+                    slot = each;
+                    break;
+                }
+                const int free = room + (there ? there->tag->spaceShipSlots() : 0);
+                if (there && strength(*there) < strength(*best) && strength(*there) < weakest &&
+                    best->tag->spaceShipSlots() <= free) {
+                    weakest = strength(*there);
+                    slot = each;
+                }
+            }
+            if (slot < 0) break;
+            const auto from = bringIntoView(*list, *best);
+            if (!from) break;
+            const Rect target =
+                editor->findChild<HudElement>("party" + std::to_string(slot))->getDisplay()->getBounds(nullptr);
+            Journey::drag(*from, target.center());
+            runFor(1000);
+            readNotices();
+            if (!best->inParty(Player::kPartyIdDefault)) break;
+            ++m_PartyChanges;
+        }
+        if (canTap("ConfirmButtonMC")) tap("ConfirmButtonMC");
+        runFor(1000);
+        leaveTheMap();
+    }
+
+    /// Back from the campaign map to the homeworld.
+    void leaveTheMap() {
+        dismissDialogs();
+        runFor(1000);
+    }
+
+    /// The rune that a beast of the party waits for to evolve, or -1.
+    static int runeWanted() {
+        for (const auto& pet : Player::player->pets) {
+            if (!pet->inParty(Player::kPartyIdDefault) || pet->canTrain() != Pet::kPetStatusMustEvolve) continue;
+            if (pet->canEvolve() || !pet->canEvolveWithoutRunes()) continue;
+            const std::vector<int>& runes = pet->getEvolution()->m_RequiredLootIds;
+            for (const int rune : runes) {
+                if (Player::player->getEvoItemCount(rune) < std::ranges::count(runes, rune)) return rune;
+            }
+        }
+        return -1;
+    }
+
+    /// The last battle won that drops the rune, with its planet.
+    static std::optional<std::pair<int, int>> battleForRune(int rune) {
+        std::optional<std::pair<int, int>> found;
+        for (const int id : kPlanets) {
+            for (const int battle : planet(id).m_BattleIds) {
+                if (!won(planet(id), battle)) continue;
+                const auto& drops = CampaignManager::getBattleTagById(battle)->m_RuneRewards;
+                if (std::ranges::find(drops, rune) != drops.end()) found = std::pair{id, battle};
+            }
+        }
+        return found;
+    }
+
+    /// The levels of the party's beasts, slot by slot.
+    static std::string partyLevels() {
+        std::vector<std::string> levels;
+        for (int slot = 0; slot < SpaceshipDialog::kSlotCount; ++slot) {
+            if (const Ref<Pet> pet = Player::player->getPetFromPartySlot(slot)) {
+                levels.push_back(fmt::format("{}/{}", pet->level(), pet->getEvolutionStage()));
+            }
+        }
+        return fmt::format("[{}]", fmt::join(levels, " "));
+    }
+
+    /// Looks after the homeworld as a player does between battles.
+    void tendTheHomeworld() {
+        collectLunar();
+        breed();
+        collectLunar();
+        // While an egg waits for a habitat, the lunar for one is kept.
+        m_Reserve = eggInTheIncubator() ? priceOfRoom() : 0;
+        upgradeBuildings();
+        fillTheParty();
+        trainTheBeasts();
+    }
+
+    /// A line of the journey's account, at once.
+    template <class... Args>
+    static void log(fmt::format_string<Args...> format, Args&&... args) {
+        std::puts(fmt::format(format, std::forward<Args>(args)...).c_str());
+        std::fflush(stdout);
+    }
+
+    static int lunar() { return Player::player->getCurrencyByType("currency"); }
+
+    std::int64_t m_Began = 0;
+    /// Lunar that training and the other buildings leave alone.
+    int m_Reserve = 0;
+    std::vector<std::string> m_LongWaits;
+    int m_LunarCollected = 0;
+    int m_Upgrades = 0;
+    int m_HabitatsBought = 0;
+    bool m_IslandFull = false;
+    int m_Bred = 0;
+    int m_Hatched = 0;
+    int m_PartyChanges = 0;
+    int m_BattlesAgain = 0;
 };
 
 TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPlanetToTheLastBoss) {
     start(Save::afterTutorial());
-    const std::int64_t began = Clock::millis();
+    m_Began = Clock::millis();
     std::map<int, std::int64_t> reached;
     int battles = 0;
-    int lossesInARow = 0;
+    std::int64_t lastWin = m_Began;
+    bool reachedTheLastBoss = false;
     while (const auto next = nextBattle()) {
         const auto [planetId, battleId] = *next;
         if (!reached.contains(planetId)) {
-            reached[planetId] = Clock::millis() - began;
-            std::printf("planet %d reached after %s of play, %d battles\n", planetId,
-                        minutes(reached[planetId]).c_str(), battles);
+            reached[planetId] = Clock::millis() - m_Began;
+            log("planet {} reached after {} of play, {} battles; party levels {}", planetId, minutes(reached[planetId]),
+                battles, partyLevels());
         }
+        if (battleId == planet(kPlanets.back()).m_BattleIds.back() && !reachedTheLastBoss) {
+            reachedTheLastBoss = true;
+            log("the last boss reached after {} of play, {} battles; party levels {}",
+                minutes(Clock::millis() - m_Began), battles, partyLevels());
+        }
+        tendTheHomeworld();
+        ASSERT_FALSE(HasFatalFailure());
         waitForFuel(planet(planetId));
         ++battles;
         if (fight(planetId)) {
-            lossesInARow = 0;
+            lastWin = Clock::millis();
             continue;
         }
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_LT(++lossesInARow, kMostLossesInARow)
+        ASSERT_LT(std::chrono::milliseconds(Clock::millis() - lastWin), kLongestStall)
             << "a dead end at battle " << battleId << " of planet " << planetId << " after " << battles
-            << " battles and " << minutes(Clock::millis() - began) << " of play";
+            << " battles and " << minutes(Clock::millis() - m_Began) << " of play";
+        // The player's own pause, which the game does not ask for.
         wait(kPauseAfterALoss);
-        int levels = trainTheBeasts();
-        // Beasts that wait for runes to evolve get them from the battles already won.
-        for (int again = 0; levels == 0 && again < kMostBattlesForRunes; ++again) {
-            fightAgain(planetId, battleId);
-            levels = trainTheBeasts();
+        // Beasts that wait for runes to evolve get them from the battles already won that drop them.
+        for (int again = 0; again < kMostBattlesForRunes; ++again) {
+            const int rune = runeWanted();
+            const auto where = rune < 0 ? std::nullopt : battleForRune(rune);
+            if (!where) break;
+            fightAgain(where->first, where->second);
+            trainTheBeasts();
         }
-        std::printf("battle %d lost after %s; %d levels trained; %d beasts in the party, %zu owned\n", battleId,
-                    minutes(Clock::millis() - began).c_str(), levels, Player::player->getNumPetsInParty(),
-                    Player::player->pets.size());
+        log("battle {} lost after {}; party levels {}; {} beasts owned, lunar {}", battleId,
+            minutes(Clock::millis() - m_Began), partyLevels(), Player::player->pets.size(), lunar());
     }
-    std::printf("the last boss fell after %s of play, %d battles\n", minutes(Clock::millis() - began).c_str(), battles);
-    EXPECT_EQ(reached.size(), kPlanets.size());
+    log("the last boss fell after {} of play, {} battles, {} fought again for runes; party levels {}",
+        minutes(Clock::millis() - m_Began), battles, m_BattlesAgain, partyLevels());
+    log("{} bred, {} hatched, {} habitats bought, {} upgrades, {} party changes, {} lunar collected", m_Bred, m_Hatched,
+        m_HabitatsBought, m_Upgrades, m_PartyChanges, m_LunarCollected);
+    for (const auto& each : m_LongWaits) log("a long wait in the first hour: {}", each);
+    // The first planet is won in the tutorial.
+    EXPECT_EQ(reached.size(), kPlanets.size() - 1);
+    EXPECT_THAT(m_LongWaits, testing::IsEmpty());
 }
 
 }  // namespace
