@@ -95,8 +95,9 @@ TEST_F(Journey, ABreedingAndAHatchingThatEndWhileTheirBarsAreUpAreHandedOverWith
     EXPECT_EQ(Player::player->getCurrency2(), stargems);
     ASSERT_TRUE(DialogManager::getDialogByType<NewEggDialog>()) << "the tap hands the new egg over";
 
-    // The egg goes into the incubator, and hatches while the incubator's bar is up.
-    tap("IncubateDialogButtonMC");
+    // The egg goes into the incubator, once the notices that came up meanwhile are read, and hatches while the
+    // incubator's bar is up.
+    readNotices().tap("IncubateDialogButtonMC");
     const auto hatching = timeLeft(BM::kBuildingTypeIncubation);
     ASSERT_GT(hatching.count(), 0);
     const Ref<Tile> incubator = newestBuilding(BM::kBuildingTypeIncubation);
