@@ -27,9 +27,6 @@ public:
     /// Shows the pointer of that side and stands the box opposite it.
     void setDirection(const std::string& direction);
 
-    double boxWidth() const { return m_Width; }
-    double boxHeight() const { return m_Height; }
-
 private:
     void drawMask(display::Shape& shape) const;
 
