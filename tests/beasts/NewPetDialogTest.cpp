@@ -37,15 +37,6 @@ protected:
         incubator = addBuilding(BM::kBuildingTypeIncubation);
     }
 
-    void TearDown() override {
-        // The buildings have no art, so a tile has no model to load.
-        auto problems = takeProblems();
-        std::erase_if(problems,
-                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
-        EXPECT_THAT(problems, testing::IsEmpty());
-        RulesTest::TearDown();
-    }
-
     /// Lays an egg in the incubator, lets it finish, and taps the incubator.
     Ref<NewPetDialog> hatch() {
         auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
