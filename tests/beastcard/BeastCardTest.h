@@ -44,13 +44,6 @@ protected:
 
     static int rune(const Pet& pet, int stage) { return pet.getEvolution(stage)->m_RequiredLootIds.front(); }
 
-    /// By instance name or by symbol name, of a widget or of a plain part.
-    static bool shown(HudElement& screen, const std::string& name) {
-        if (const auto widget = screen.findChild(name)) return widget->getDisplay()->visible();
-        const auto part = Utils::getChildByName(screen.getDisplay(), name);
-        return part && part->visible();
-    }
-
     Ref<Tile> habitat;
 };
 

@@ -67,16 +67,6 @@ protected:
         return BM::getAppointmentData(*incubator, BM::kAppointmentTypeIncubate, 0);
     }
 
-    static bool shown(HudElement& screen, const std::string& name) {
-        const auto child = screen.findChild(name);
-        return child && child->getDisplay()->visible();
-    }
-
-    static bool enabled(HudElement& screen, const std::string& name) {
-        const auto button = screen.findChild<ButtonElement>(name);
-        return button && button->m_ButtonEnabled;
-    }
-
     Ref<MonsterTag> species;
     Ref<Tile> incubator;
 };

@@ -77,16 +77,6 @@ protected:
         return nullptr;
     }
 
-    static bool shown(HudElement& screen, const std::string& name) {
-        const auto child = screen.findChild(name);
-        return child && child->getDisplay()->visible();
-    }
-
-    static bool enabled(HudElement& screen, const std::string& name) {
-        const auto button = screen.findChild<ButtonElement>(name);
-        return button && button->m_ButtonEnabled;
-    }
-
     Ref<Tile> habitat;
     std::vector<std::string> m_Cached;
 };

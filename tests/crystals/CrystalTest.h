@@ -46,11 +46,6 @@ protected:
         }
     }
 
-    static bool shown(HudElement& screen, const std::string& name) {
-        const auto child = screen.findChild(name);
-        return child && child->getDisplay()->visible();
-    }
-
     Ref<Tile> crystallizer;
 };
 

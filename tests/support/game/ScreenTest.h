@@ -37,6 +37,10 @@ protected:
 
     /// What a descendant text field shows after the pending redraws.
     std::string textOf(HudElement& screen, const std::string& name);
+    /// Whether a descendant widget, or without one a plain part, of that instance or symbol name is visible.
+    static bool shown(HudElement& screen, const std::string& name);
+    /// Whether a descendant button of that name takes a tap.
+    static bool enabled(HudElement& screen, const std::string& name);
     std::vector<std::string> takeProblems();
     /// The newest queued dialog of that class that has not closed.
     template <class T>
