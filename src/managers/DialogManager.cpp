@@ -23,7 +23,6 @@ constexpr int kMaxClosingRounds = 8;
 std::vector<Ref<Dialog>> s_DialogQueue;
 Ref<Dialog> s_ActiveDialog;
 Ref<display::Shape> s_Backdrop;
-int s_CloseAllDepth = 0;
 
 /// Null before the game screen has made it.
 Ref<Layer> dialogLayer() {
@@ -216,16 +215,10 @@ void DialogManager::flushDialogs(std::uint32_t flags) {
 }
 
 void DialogManager::closeAll() {
-    ++s_CloseAllDepth;
     for (int round = 0; round < kMaxClosingRounds && !s_DialogQueue.empty(); ++round) {
         for (const auto& dialog : std::vector(s_DialogQueue)) dialog->close();
     }
-    --s_CloseAllDepth;
     if (s_DialogQueue.empty()) announceAllClosed();
-}
-
-bool DialogManager::isClosingAll() {
-    return s_CloseAllDepth > 0;
 }
 
 void DialogManager::closeActive() {

@@ -32,8 +32,6 @@ public:
 
     /// Also closes the dialogs that closing ones open, but gives up on one that keeps coming back.
     static void closeAll();
-    /// A dialog that reopens itself until it is answered must not do so now.
-    static bool isClosingAll();
     static void closeActive();
     static void onAndroidBackButton();
 

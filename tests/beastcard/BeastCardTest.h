@@ -26,15 +26,6 @@ protected:
         player().setCurrency2(0);
     }
 
-    void TearDown() override {
-        // The buildings have no art, so a tile has no model to load.
-        auto problems = takeProblems();
-        std::erase_if(problems,
-                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
-        EXPECT_THAT(problems, testing::IsEmpty());
-        RulesTest::TearDown();
-    }
-
     /// A beast of the first species in the habitat.
     Ref<Pet> housedPet(int level = 1) {
         const Ref<Pet> pet = addPet(level);
@@ -52,22 +43,6 @@ protected:
     }
 
     static int rune(const Pet& pet, int stage) { return pet.getEvolution(stage)->m_RequiredLootIds.front(); }
-
-    template <class T>
-    static Ref<T> queued() {
-        Ref<T> found;
-        for (const auto& dialog : DialogManager::queuedDialogs()) {
-            if (const auto typed = refCast<T>(dialog); typed && !typed->isClosed()) found = typed;
-        }
-        return found;
-    }
-
-    /// By instance name or by symbol name, of a widget or of a plain part.
-    static bool shown(HudElement& screen, const std::string& name) {
-        if (const auto widget = screen.findChild(name)) return widget->getDisplay()->visible();
-        const auto part = Utils::getChildByName(screen.getDisplay(), name);
-        return part && part->visible();
-    }
 
     Ref<Tile> habitat;
 };

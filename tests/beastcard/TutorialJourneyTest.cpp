@@ -22,14 +22,6 @@ namespace {
 
 constexpr int kStartingHabitatLuid = 24;
 
-template <class T>
-Ref<T> openDialog() {
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        if (const auto typed = refCast<T>(dialog); typed && !typed->isClosed()) return typed;
-    }
-    return nullptr;
-}
-
 bool attackButtonShown() {
     const auto button = Utils::getChildByType(Game::getInstance()->m_MainHud->getDisplay(), "AttackButtonMC");
     return button && button->visible();
@@ -47,8 +39,8 @@ void dismissNotices(const Ref<Dialog>& keep = nullptr) {
 
 TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTutorialAsks) {
     runUntil(&Journey::playing);
-    runUntil([] { return openDialog<SelectFirstPetDialog>() != nullptr; });
-    const Ref<SelectFirstPetDialog> starter = openDialog<SelectFirstPetDialog>();
+    runUntil([] { return DialogManager::getDialogByType<SelectFirstPetDialog>() != nullptr; });
+    const Ref<SelectFirstPetDialog> starter = DialogManager::getDialogByType<SelectFirstPetDialog>();
     dismissNotices(starter);
     Journey::tap(*starter->child("ConfirmButtonMC").getDisplay());
     ASSERT_EQ(Player::player->pets.size(), 1U);
@@ -69,7 +61,7 @@ TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTuto
     Journey::tap(*slot);
     runFor(1000);
 
-    const Ref<PetInfoDialog> card = openDialog<PetInfoDialog>();
+    const Ref<PetInfoDialog> card = DialogManager::getDialogByType<PetInfoDialog>();
     ASSERT_TRUE(card) << "the beast's card opens";
     EXPECT_TRUE(DialogManager::isActive(*card));
     EXPECT_EQ(card->shownPet(), Player::player->pets.front());
@@ -98,17 +90,12 @@ TEST_F(Journey, ANewPlayerOpensTheStartersCardFromItsHabitatAndTrainsItAsTheTuto
     // Moving the beast hands over to the choice of a building on the playfield.
     HudCreationManager::petInfoDialog(kPetInfoFull, *Player::player->pets.front());
     runFor(500);
-    const Ref<PetInfoDialog> again = openDialog<PetInfoDialog>();
+    const Ref<PetInfoDialog> again = DialogManager::getDialogByType<PetInfoDialog>();
     ASSERT_TRUE(again);
     Journey::tap(*again->child("MovePetInfoButtonMC").getDisplay());
     EXPECT_TRUE(again->isClosed());
     EXPECT_TRUE(playfield->isTileSelectInProgress());
     playfield->cancelTileSelect();
-
-    // The habitat's lunar bubble has no picture in the content yet; that is the homeworld's, not the card's.
-    auto problems = takeProblems();
-    std::erase_if(problems, [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
-    EXPECT_THAT(problems, testing::IsEmpty());
 }
 
 }  // namespace

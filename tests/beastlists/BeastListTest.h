@@ -50,11 +50,6 @@ class BeastListTest : public RulesTest, public HudValueNames {
 protected:
     void TearDown() override {
         for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
-        // The buildings have no art, so a tile has no model to load.
-        auto problems = takeProblems();
-        std::erase_if(problems,
-                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
-        EXPECT_THAT(problems, testing::IsEmpty());
         RulesTest::TearDown();
     }
 
@@ -114,13 +109,6 @@ protected:
         return owner;
     }
 
-    template <class T>
-    static Ref<T> queued() {
-        for (const auto& dialog : DialogManager::queuedDialogs()) {
-            if (const auto typed = refCast<T>(dialog)) return typed;
-        }
-        return nullptr;
-    }
     std::vector<std::string> m_Cached;
 
     static int dialogCount() { return static_cast<int>(DialogManager::queuedDialogs().size()); }

@@ -37,15 +37,6 @@ protected:
         incubator = addBuilding(BM::kBuildingTypeIncubation);
     }
 
-    void TearDown() override {
-        // The buildings have no art, so a tile has no model to load.
-        auto problems = takeProblems();
-        std::erase_if(problems,
-                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
-        EXPECT_THAT(problems, testing::IsEmpty());
-        RulesTest::TearDown();
-    }
-
     /// Lays an egg in the incubator, lets it finish, and taps the incubator.
     Ref<NewPetDialog> hatch() {
         auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
@@ -74,16 +65,6 @@ protected:
 
     Ref<BuildingAppointmentDataVO> incubation() const {
         return BM::getAppointmentData(*incubator, BM::kAppointmentTypeIncubate, 0);
-    }
-
-    static bool shown(HudElement& screen, const std::string& name) {
-        const auto child = screen.findChild(name);
-        return child && child->getDisplay()->visible();
-    }
-
-    static bool enabled(HudElement& screen, const std::string& name) {
-        const auto button = screen.findChild<ButtonElement>(name);
-        return button && button->m_ButtonEnabled;
     }
 
     Ref<MonsterTag> species;

@@ -28,11 +28,6 @@ protected:
     }
 
     void TearDown() override {
-        // The buildings have no art in these tests, so a tile has no model to load.
-        auto problems = takeProblems();
-        std::erase_if(problems,
-                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
-        EXPECT_THAT(problems, testing::IsEmpty());
         for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
         RulesTest::TearDown();
     }
@@ -80,25 +75,6 @@ protected:
             if (MonsterRarityManager::getRarityOrder(tag->rarityId) == order) return tag;
         }
         return nullptr;
-    }
-
-    template <class T>
-    static Ref<T> queued() {
-        Ref<T> found;
-        for (const auto& dialog : DialogManager::queuedDialogs()) {
-            if (const auto typed = refCast<T>(dialog)) found = typed;
-        }
-        return found;
-    }
-
-    static bool shown(HudElement& screen, const std::string& name) {
-        const auto child = screen.findChild(name);
-        return child && child->getDisplay()->visible();
-    }
-
-    static bool enabled(HudElement& screen, const std::string& name) {
-        const auto button = screen.findChild<ButtonElement>(name);
-        return button && button->m_ButtonEnabled;
     }
 
     Ref<Tile> habitat;

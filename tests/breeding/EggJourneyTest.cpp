@@ -17,14 +17,6 @@ namespace {
 
 using BM = BuildingManager;
 
-template <class T>
-Ref<T> openDialog() {
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        if (const auto typed = refCast<T>(dialog); typed && !typed->isClosed()) return typed;
-    }
-    return nullptr;
-}
-
 /// Sends away the notices that stand in front of a dialog.
 void bringForward(const Dialog& dialog) {
     for (int notice = 0; notice < 6 && !DialogManager::isActive(dialog); ++notice) {
@@ -35,8 +27,8 @@ void bringForward(const Dialog& dialog) {
 
 TEST_F(Journey, ABattleEggWaitingInTheCargoIsIncubatedOnTheHomeworld) {
     runUntil(&Journey::playing);
-    runUntil([] { return openDialog<SelectFirstPetDialog>() != nullptr; });
-    const auto starter = openDialog<SelectFirstPetDialog>();
+    runUntil([] { return DialogManager::getDialogByType<SelectFirstPetDialog>() != nullptr; });
+    const auto starter = DialogManager::getDialogByType<SelectFirstPetDialog>();
     bringForward(*starter);
     Journey::tap(starter->child("ConfirmButtonMC"));
     runFor(1000);
@@ -48,7 +40,7 @@ TEST_F(Journey, ABattleEggWaitingInTheCargoIsIncubatedOnTheHomeworld) {
     const int species = egg->getMonsterId();
     ASSERT_TRUE(Player::player->checkBattleEggQueue());
     runFor(500);
-    const auto dialog = openDialog<NewBattleEggDialog>();
+    const auto dialog = DialogManager::getDialogByType<NewBattleEggDialog>();
     ASSERT_TRUE(dialog);
     bringForward(*dialog);
     ASSERT_TRUE(DialogManager::isActive(*dialog));

@@ -49,19 +49,6 @@ protected:
         species->rarity()->m_IncubationTime = make<TimeLengthVO>(kIncubationSeconds);
     }
 
-    void TearDown() override {
-        auto problems = takeProblems();
-        std::erase_if(problems, [&](const std::string& text) {
-            return std::ranges::any_of(m_KnownGaps,
-                                       [&](const auto& gap) { return text.find(gap) != std::string::npos; });
-        });
-        EXPECT_THAT(problems, testing::IsEmpty());
-        RulesTest::TearDown();
-    }
-
-    /// Reports of content that does not exist yet. The buildings have no art, so a tile has no model to load.
-    std::vector<std::string> m_KnownGaps = {"with no urlStr"};
-
     Ref<EggDataVO> newEgg() {
         auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
         egg->setMonsterId(species->id);
@@ -490,8 +477,6 @@ TEST_F(Buildings, BreedingPausesTheParentsHomesUntilItEnds) {
     EXPECT_TRUE(slot(*breeder, BM::kAppointmentTypeBreed, 0)->getEggData()->isValid());
 
     BM::cancelAppointment(*breeder, BM::kAppointmentTypeBreed, 0);
-    // The content has no breed eggs yet, so the egg's item is missing; the egg itself is made.
-    m_KnownGaps.push_back("tried to find egg");
     EXPECT_FALSE(one->inBreeding());
     EXPECT_FALSE(BM::getPetHome(*two)->isPaused());
     EXPECT_FALSE(slot(*breeder, BM::kAppointmentTypeBreed, 0)->getEggData()->isValid());

@@ -20,24 +20,6 @@ protected:
         crystallizer = addBuilding(BM::kBuildingTypeCrystallizer);
     }
 
-    void TearDown() override {
-        // The buildings have no art in these tests, so a tile has no model to load.
-        auto problems = takeProblems();
-        std::erase_if(problems,
-                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
-        EXPECT_THAT(problems, testing::IsEmpty());
-        RulesTest::TearDown();
-    }
-
-    template <class T>
-    static Ref<T> queued() {
-        Ref<T> found;
-        for (const auto& dialog : DialogManager::queuedDialogs()) {
-            if (const auto typed = refCast<T>(dialog)) found = typed;
-        }
-        return found;
-    }
-
     static Ref<CrystalDataVO> crystalOf(int element, int attack, int defense) {
         auto crystal = make<CrystalDataVO>();
         crystal->setElementId(element);
@@ -62,11 +44,6 @@ protected:
         while (BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle)) {
             store(*crystalOf(ElementManager::nameToId("flame"), 5, 5));
         }
-    }
-
-    static bool shown(HudElement& screen, const std::string& name) {
-        const auto child = screen.findChild(name);
-        return child && child->getDisplay()->visible();
     }
 
     Ref<Tile> crystallizer;

@@ -54,10 +54,6 @@ protected:
                                                        : ElementManager::nameToId("flame");
     }
 
-    static bool enabled(HudElement& screen, const std::string& name) {
-        const auto button = screen.findChild<ButtonElement>(name);
-        return button && button->m_ButtonEnabled;
-    }
     static bool partShown(HudElement& screen, const std::string& name) {
         const auto part = Utils::getChildByName(screen.getDisplay(), name);
         return part && part->visible();

@@ -15,13 +15,6 @@
 namespace driftkin::test {
 namespace {
 
-Ref<PetShareCompleteDialog> shareDialog() {
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        if (const auto share = refCast<PetShareCompleteDialog>(dialog)) return share;
-    }
-    return nullptr;
-}
-
 TEST_F(Journey, ASharedBeastsCollectionPageOpensInTheBrowserAndShowsTheBeast) {
     std::vector<std::string> opened;
     ExternalAddress::setOpener([&](const std::string& url) {
@@ -32,9 +25,9 @@ TEST_F(Journey, ASharedBeastsCollectionPageOpensInTheBrowserAndShowsTheBeast) {
     const Ref<Pet> pet = Player::player->newPetById(21, 5);
     ASSERT_TRUE(pet);
     PetCardSharing::shareThisPet(*pet);
-    runUntil([] { return shareDialog() != nullptr; });
+    runUntil([] { return DialogManager::getDialogByType<PetShareCompleteDialog>() != nullptr; });
 
-    const auto dialog = shareDialog();
+    const auto dialog = DialogManager::getDialogByType<PetShareCompleteDialog>();
     dialog->child<ButtonElement>(PetShareCompleteDialog::kOpenButton).trigger();
     ASSERT_EQ(opened.size(), 1U);
     const std::string root = gameServer().url();

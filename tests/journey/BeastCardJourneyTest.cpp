@@ -39,14 +39,6 @@ constexpr int kHabitatTileId = 101;
 constexpr int kFusionTileId = 124;
 constexpr int kCrystallizerTileId = 123;
 
-template <class T>
-Ref<T> openDialog() {
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        if (const auto typed = refCast<T>(dialog); typed && !typed->isClosed()) return typed;
-    }
-    return nullptr;
-}
-
 /// Sends away the notices that stand in front of `keep`, or all of them without it.
 void dismissNotices(const Ref<Dialog>& keep = nullptr) {
     for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
@@ -59,8 +51,8 @@ void dismissNotices(const Ref<Dialog>& keep = nullptr) {
 
 Ref<Pet> takeStarter() {
     Journey::runUntil(&Journey::playing);
-    Journey::runUntil([] { return openDialog<SelectFirstPetDialog>() != nullptr; });
-    const auto starter = openDialog<SelectFirstPetDialog>();
+    Journey::runUntil([] { return DialogManager::getDialogByType<SelectFirstPetDialog>() != nullptr; });
+    const auto starter = DialogManager::getDialogByType<SelectFirstPetDialog>();
     dismissNotices(starter);
     Journey::tap(starter->child("ConfirmButtonMC"));
     Journey::runFor(2000);
@@ -99,7 +91,7 @@ TEST_F(Journey, ABeastEvolvedAndLevelledToTheTopFromItsCardIsSoAfterTheNextStart
         }
         HudCreationManager::petInfoDialog(kPetInfoFull, *pet);
         Journey::runFor(1000);
-        const Ref<PetInfoDialog> card = openDialog<PetInfoDialog>();
+        const Ref<PetInfoDialog> card = DialogManager::getDialogByType<PetInfoDialog>();
         if (!card) throw std::runtime_error("no card");
         dismissNotices(card);
         pet->setLevel(pet->getMaxLevelForEvolutionStage());
@@ -112,7 +104,7 @@ TEST_F(Journey, ABeastEvolvedAndLevelledToTheTopFromItsCardIsSoAfterTheNextStart
         const Ref<Dialog> question = DialogManager::getActive();
         if (question && question != card) Journey::tap(question->child("OkButtonMC"));
         if (pet->getEvolutionStage() != 1) throw std::runtime_error("the beast did not evolve");
-        const Ref<PetSkillsDialog> skills = openDialog<PetSkillsDialog>();
+        const Ref<PetSkillsDialog> skills = DialogManager::getDialogByType<PetSkillsDialog>();
         if (skills) {
             if (const auto b = skills->findChild<ButtonElement>("b$1"); b && b->getDisplay()->visible())
                 Journey::tap(*b);
@@ -193,7 +185,7 @@ TEST_F(Journey, ABeastMovedFromItsCardIntoCryoStorageIsStillFrozenAfterTheNextSt
         const Ref<Tile> cryo = addBuilding(kCryoTileId);
         HudCreationManager::petInfoDialog(kPetInfoFull, *pet);
         Journey::runFor(1000);
-        const Ref<PetInfoDialog> card = openDialog<PetInfoDialog>();
+        const Ref<PetInfoDialog> card = DialogManager::getDialogByType<PetInfoDialog>();
         if (!card) throw std::runtime_error("no card");
         dismissNotices(card);
         Journey::tap(card->child(PetInfoDialog::kPlaceButton));
@@ -249,7 +241,7 @@ TEST_F(Journey, AFusionStartedInTheFusionLabIsStillUnderWayAfterTheNextStart) {
         const Ref<Tile> lab = addBuilding(kFusionTileId);
         HudCreationManager::fuseTogetherDialog(*lab);
         Journey::runFor(1000);
-        const Ref<FusePetsTogetherDialog> dialog = openDialog<FusePetsTogetherDialog>();
+        const Ref<FusePetsTogetherDialog> dialog = DialogManager::getDialogByType<FusePetsTogetherDialog>();
         if (!dialog || !dialog->basePet() || !dialog->feederPet()) throw std::runtime_error("no pair to fuse");
         dismissNotices(dialog);
         Journey::savePicture("journey-fusion-choice");
@@ -257,7 +249,8 @@ TEST_F(Journey, AFusionStartedInTheFusionLabIsStillUnderWayAfterTheNextStart) {
         const Ref<Pet> feeder = dialog->feederPet();
         Journey::tap(dialog->child(FusePetsTogetherDialog::kFuseButton));
         for (int question = 0; question < 2; ++question) {
-            if (const auto ask = openDialog<ConfirmationDialogFusePets>()) Journey::tap(ask->child("OkButtonMC"));
+            if (const auto ask = DialogManager::getDialogByType<ConfirmationDialogFusePets>())
+                Journey::tap(ask->child("OkButtonMC"));
         }
         Journey::runFor(10000);
         if (!dialog->isClosed()) throw std::runtime_error("the fusion did not start");
@@ -317,7 +310,7 @@ TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherStaysFusedAfterTheNextS
 
         HudCreationManager::crystalizePetDialog(*crystallizer);
         Journey::runFor(1000);
-        Ref<CrystalizePetDialog> dialog = openDialog<CrystalizePetDialog>();
+        Ref<CrystalizePetDialog> dialog = DialogManager::getDialogByType<CrystalizePetDialog>();
         if (!dialog) throw std::runtime_error("no crystallizer");
         dismissNotices(dialog);
         if (dialog->selectedPet() != sacrifice) throw std::runtime_error("the strongest beast is not chosen");
@@ -334,7 +327,7 @@ TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherStaysFusedAfterTheNextS
 
         HudCreationManager::crystalizePetDialog(*crystallizer);
         Journey::runFor(1000);
-        dialog = openDialog<CrystalizePetDialog>();
+        dialog = DialogManager::getDialogByType<CrystalizePetDialog>();
         if (!dialog || !dialog->selectedCrystal() || !dialog->selectedPet()) throw std::runtime_error("no crystal");
         dismissNotices(dialog);
         const Ref<Pet> raised = dialog->selectedPet();

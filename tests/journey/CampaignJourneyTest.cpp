@@ -79,19 +79,11 @@ protected:
         runFor(ButtonElement::kClickSpamTime + 300);
     }
     static void tapOn(const HudElement& widget) { tapAt(widget.getDisplay()->getBounds(nullptr).center()); }
-    template <class T>
-    static Ref<T> openDialog() {
-        for (const auto& dialog : DialogManager::queuedDialogs()) {
-            if (const auto match = refCast<T>(dialog); match && !match->isClosed()) return match;
-        }
-        return nullptr;
-    }
-
     /// A new player chooses the starter and is taken past the tutorial, which leaves the homeworld free.
     void startPlaying() {
         runUntil(&Journey::playing);
-        runUntil([] { return openDialog<SelectFirstPetDialog>() != nullptr; });
-        const auto starter = openDialog<SelectFirstPetDialog>();
+        runUntil([] { return DialogManager::getDialogByType<SelectFirstPetDialog>() != nullptr; });
+        const auto starter = DialogManager::getDialogByType<SelectFirstPetDialog>();
         for (int notice = 0; notice < 5 && !DialogManager::isActive(*starter); ++notice) {
             DialogManager::onAndroidBackButton();
             runFor(300);
@@ -170,14 +162,14 @@ protected:
         openPlanet();
         pick(index);
         tapStart();
-        const auto dialog = openDialog<PvePreBattleDialog>();
+        const auto dialog = DialogManager::getDialogByType<PvePreBattleDialog>();
         ASSERT_TRUE(dialog);
         fightFrom(*dialog);
     }
     static Ref<PvePreBattleDialog> enterBattle() {
         openPlanet();
         tapStart();
-        const auto dialog = openDialog<PvePreBattleDialog>();
+        const auto dialog = DialogManager::getDialogByType<PvePreBattleDialog>();
         EXPECT_TRUE(dialog);
         if (!dialog) return nullptr;
         runFor(1000);
@@ -234,8 +226,8 @@ protected:
     }
 
     static Ref<EndBattleDialog> endDialog() {
-        runUntil([] { return openDialog<EndBattleDialog>() != nullptr; });
-        const auto end = openDialog<EndBattleDialog>();
+        runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+        const auto end = DialogManager::getDialogByType<EndBattleDialog>();
         // A new level's notice may come first.
         for (int notice = 0; notice < 5 && !DialogManager::isActive(*end); ++notice) {
             DialogManager::onAndroidBackButton();
@@ -290,8 +282,8 @@ TEST_F(CampaignJourney, ADefeatIsFoughtAgainAfterBuyingTheMissingFuel) {
     enterBattle();
     fightAlone();
     // The boss has its last word first.
-    runUntil([] { return openDialog<NpcDefeatDialog>() != nullptr; });
-    tapOn(openDialog<NpcDefeatDialog>()->child(NpcDefeatDialog::kDoneButton));
+    runUntil([] { return DialogManager::getDialogByType<NpcDefeatDialog>() != nullptr; });
+    tapOn(DialogManager::getDialogByType<NpcDefeatDialog>()->child(NpcDefeatDialog::kDoneButton));
     const auto end = endDialog();
     ASSERT_FALSE(battle().isVictory());
     const Ref<Battle> lost = Game::getInstance()->m_Battle;
@@ -299,7 +291,7 @@ TEST_F(CampaignJourney, ADefeatIsFoughtAgainAfterBuyingTheMissingFuel) {
     Player::player->setFuel(0);
     Player::player->setCurrency2(100);
     tapOn(end->child("TryAgainDialogButtonMC"));
-    const auto purchase = openDialog<PurchaseFuelFromBattleDialog>();
+    const auto purchase = DialogManager::getDialogByType<PurchaseFuelFromBattleDialog>();
     ASSERT_TRUE(purchase);
     EXPECT_FALSE(end->isClosed());
     const int price = PurchaseFuelDialog::priceOf(planet().getBattleFuelCost());
@@ -317,7 +309,7 @@ TEST_F(CampaignJourney, FuelBoughtOnThePlanetPanelOpensOnePreBattleDialogAndIsPa
     Player::player->setCurrency2(100);
     openPlanet();
     tapStart();
-    const auto purchase = openDialog<PurchaseFuelFromBattleDialog>();
+    const auto purchase = DialogManager::getDialogByType<PurchaseFuelFromBattleDialog>();
     ASSERT_TRUE(purchase);
     const int price = PurchaseFuelDialog::priceOf(planet().getBattleFuelCost());
     tapOn(purchase->child(PurchaseFuelDialog::kBattleButton));
@@ -327,7 +319,7 @@ TEST_F(CampaignJourney, FuelBoughtOnThePlanetPanelOpensOnePreBattleDialogAndIsPa
     }
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(Player::player->getCurrency2(), 100 - price);
-    fightFrom(*openDialog<PvePreBattleDialog>());
+    fightFrom(*DialogManager::getDialogByType<PvePreBattleDialog>());
     EXPECT_LT(Player::player->getFuel(), 1);
 }
 
@@ -335,10 +327,10 @@ TEST_F(CampaignJourney, TheBossIsBeatenAndSpeaksBeforeTheResults) {
     prepare(kBossBattle, 6, 30);
     enterBattle();
     fightByDragging();
-    runUntil([] { return openDialog<NpcDefeatDialog>() != nullptr; });
-    const auto words = openDialog<NpcDefeatDialog>();
+    runUntil([] { return DialogManager::getDialogByType<NpcDefeatDialog>() != nullptr; });
+    const auto words = DialogManager::getDialogByType<NpcDefeatDialog>();
     EXPECT_TRUE(words->wasBattleVictory());
-    EXPECT_FALSE(openDialog<EndBattleDialog>());
+    EXPECT_FALSE(DialogManager::getDialogByType<EndBattleDialog>());
     savePicture("journey-boss-beaten");
     tapOn(words->child(NpcDefeatDialog::kDoneButton));
     const auto end = endDialog();

@@ -43,14 +43,6 @@ constexpr int kHabitatItem = 24;
 constexpr int kStargemPouch = 101;
 constexpr int kFillLunar = 110;
 
-template <class T>
-Ref<T> openDialog() {
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        if (const auto match = refCast<T>(dialog); match && !match->isClosed()) return match;
-    }
-    return nullptr;
-}
-
 int habitats() {
     return static_cast<int>(Player::player->getBuildingTiles("habitat").size());
 }
@@ -79,8 +71,8 @@ protected:
     /// A new player chooses the starter and sends the notices away, which leaves the homeworld free.
     void startPlaying() {
         runUntil(&Journey::playing);
-        runUntil([] { return openDialog<SelectFirstPetDialog>() != nullptr; });
-        const auto starter = openDialog<SelectFirstPetDialog>();
+        runUntil([] { return DialogManager::getDialogByType<SelectFirstPetDialog>() != nullptr; });
+        const auto starter = DialogManager::getDialogByType<SelectFirstPetDialog>();
         for (int notice = 0; notice < 5 && !DialogManager::isActive(*starter); ++notice) {
             DialogManager::onAndroidBackButton();
             runFor(300);
@@ -103,7 +95,7 @@ protected:
         if (!shop) return nullptr;
         Journey::tap(*shop);
         runFor(500);
-        return openDialog<StoreDialog>();
+        return DialogManager::getDialogByType<StoreDialog>();
     }
 
     static Ref<StoreItemButton> buttonOf(const StoreDialog& store, int itemId) {
@@ -206,7 +198,7 @@ TEST_F(StoreJourney, AShortfallOfLunarIsBoughtWithStargemsAndThePurchaseGoesOn) 
     const int price = static_cast<int>(habitat->selectedItem()->getCosts().front()->value);
     ASSERT_GT(price, 1000);
     Journey::tap(*habitat);
-    const auto shortfall = openDialog<InsufficientFundsLunarDialog>();
+    const auto shortfall = DialogManager::getDialogByType<InsufficientFundsLunarDialog>();
     ASSERT_TRUE(shortfall);
     savePicture("journey-store-shortfall");
     EXPECT_FALSE(store->isClosed());
@@ -389,7 +381,7 @@ TEST_F(StoreJourney, ADecorationBoughtAndSoldStaysSoldAfterARestart) {
     ASSERT_TRUE(bar);
     ASSERT_EQ(bar->getTile(), bought);
     Journey::tap(*bar, "SellTileButtonMC");
-    const auto confirm = openDialog<ConfirmationDialogSellTile>();
+    const auto confirm = DialogManager::getDialogByType<ConfirmationDialogSellTile>();
     ASSERT_TRUE(confirm);
     Journey::tap(*confirm, "OkButtonMC");
     const int refund = static_cast<int>(price * Macro::getVal("percentSellValue"));
@@ -423,10 +415,10 @@ TEST_F(StoreJourney, ALockedIslandIsOpenedByItsFlag) {
     runFor(1000);
     const Point foot = playfield->getScreenCoordsFromIso(middle);
     savePicture("journey-island-flag");
-    for (int lift = 0; lift <= 120 && !openDialog<ExpansionPurchaseDialog>(); lift += 10) {
+    for (int lift = 0; lift <= 120 && !DialogManager::getDialogByType<ExpansionPurchaseDialog>(); lift += 10) {
         Journey::tap(foot - Point{0, static_cast<double>(lift)});
     }
-    const auto dialog = openDialog<ExpansionPurchaseDialog>();
+    const auto dialog = DialogManager::getDialogByType<ExpansionPurchaseDialog>();
     ASSERT_TRUE(dialog) << "the island's flag opens its offer";
     savePicture("journey-island-offer");
     Journey::tap(dialog->child("BuyDialogButtonMC"));
@@ -456,7 +448,7 @@ TEST_F(StoreJourney, AStargemPackIsBoughtInTheTestStore) {
     runUntil([] { return NativeAlert::current() != nullptr; });
     NativeAlert::current()->press(Billing::kButtonBuy);
     settle();
-    runUntil([] { return openDialog<StargemThanksDialog>() != nullptr; });
+    runUntil([] { return DialogManager::getDialogByType<StargemThanksDialog>() != nullptr; });
     savePicture("journey-store-thanks");
     EXPECT_EQ(Player::player->getCurrency2(), gems + 100);
 

@@ -18,14 +18,6 @@ namespace {
 
 class ProgressionDialogs : public test::RulesTest {
 protected:
-    template <class T>
-    static Ref<T> queued() {
-        for (const auto& dialog : DialogManager::queuedDialogs()) {
-            if (const auto typed = refCast<T>(dialog)) return typed;
-        }
-        return nullptr;
-    }
-
     void TearDown() override {
         for (const auto& item : m_Changed) item->m_Conditions.pop_back();
         RulesTest::TearDown();

@@ -1,4 +1,5 @@
 #include "pack/art/ArtSources.h"
+#include "pack/art/Painter.h"
 #include "platform/codec/Zip.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Scene.h"
@@ -181,6 +182,24 @@ TEST_F(Art, FaultsAreReportedWithTheirPlace) {
     for (const auto& [source, reason] : cases) {
         EXPECT_THAT(pack("  - {path: a, " + source + "}"),
                     ElementsAre(testing::AllOf(HasSubstr("pieces.yaml:2: "), HasSubstr(reason))));
+    }
+}
+
+TEST(VisibleArea, HoldsEveryPixelThatShowsAndNothingOfABlankImage) {
+    struct Case {
+        std::vector<Point> shown;
+        std::optional<Rect> area;
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt},
+        {{{3, 2}}, Rect{3, 2, 1, 1}},
+        {{{0, 0}, {7, 4}}, Rect{0, 0, 8, 5}},
+        {{{6, 1}, {2, 3}}, Rect{2, 1, 5, 3}},
+    };
+    for (const Case& c : cases) {
+        Image image = Image::filled(8, 5);
+        for (const Point& pixel : c.shown) image.at(toInt(pixel.x), toInt(pixel.y)) = 0x01000000;
+        EXPECT_EQ(visibleArea(image), c.area) << c.shown.size() << " pixels";
     }
 }
 

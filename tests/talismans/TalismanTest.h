@@ -27,15 +27,6 @@ protected:
         forge = addBuilding(BM::kBuildingTypeCosmicForge);
     }
 
-    void TearDown() override {
-        // The buildings have no art in these tests, so a tile has no model to load.
-        auto problems = takeProblems();
-        std::erase_if(problems,
-                      [](const std::string& text) { return text.find("with no urlStr") != std::string::npos; });
-        EXPECT_THAT(problems, testing::IsEmpty());
-        RulesTest::TearDown();
-    }
-
     /// A talisman of the recipe that the player owns, with the given slots (power slots) or those it rolls.
     static Ref<TalismanDataVO> giveTalisman(int recipeId, std::optional<int> slots = {}) {
         const auto talisman = TalismanManager::createTalismanDataFromRecipe(recipeId, true);

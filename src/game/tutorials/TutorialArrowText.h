@@ -27,8 +27,6 @@ public:
     /// Shows the pointer of that side and stands the box opposite it.
     void setDirection(const std::string& direction);
 
-    double boxWidth() const { return m_Width; }
-    double boxHeight() const { return m_Height; }
     /// The box without its pointer, in the coordinates of that display object.
     Rect boxBounds(const Ref<display::DisplayObject>& space) const;
 

@@ -1,10 +1,12 @@
 #include "support/game/ScreenTest.h"
 
 #include "engine/display/NativeDisplay.h"
+#include "engine/util/Utils.h"
 #include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/RegisterClassAliases.h"
@@ -106,6 +108,17 @@ void ScreenTest::release() {
 std::string ScreenTest::textOf(HudElement& screen, const std::string& name) {
     HudManager::update();
     return screen.child<HudText>(name).textField().text();
+}
+
+bool ScreenTest::shown(HudElement& screen, const std::string& name) {
+    if (const auto widget = screen.findChild(name)) return widget->getDisplay()->visible();
+    const auto part = Utils::getChildByName(screen.getDisplay(), name);
+    return part && part->visible();
+}
+
+bool ScreenTest::enabled(HudElement& screen, const std::string& name) {
+    const auto button = screen.findChild<ButtonElement>(name);
+    return button && button->m_ButtonEnabled;
 }
 
 std::vector<std::string> ScreenTest::takeProblems() {

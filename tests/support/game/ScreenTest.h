@@ -37,7 +37,20 @@ protected:
 
     /// What a descendant text field shows after the pending redraws.
     std::string textOf(HudElement& screen, const std::string& name);
+    /// Whether a descendant widget, or without one a plain part, of that instance or symbol name is visible.
+    static bool shown(HudElement& screen, const std::string& name);
+    /// Whether a descendant button of that name takes a tap.
+    static bool enabled(HudElement& screen, const std::string& name);
     std::vector<std::string> takeProblems();
+    /// The newest queued dialog of that class that has not closed.
+    template <class T>
+    static Ref<T> queued() {
+        Ref<T> found;
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            if (const auto typed = refCast<T>(dialog); typed && !typed->isClosed()) found = typed;
+        }
+        return found;
+    }
     /// Writes NAME.png into the folder named by DRIFTKIN_PICTURES, if that is set.
     void savePicture(const std::string& name);
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "pack/art/AtlasLayout.h"
+#include "pack/art/Painter.h"
 #include "platform/codec/Md5.h"
 #include "platform/codec/Zip.h"
 #include "tovin/mold/AMF.h"
@@ -17,23 +18,6 @@ constexpr double kPointsPerMaskCell = 4;
 
 Rect areaOf(const Image& image) {
     return {0, 0, static_cast<double>(image.width), static_cast<double>(image.height)};
-}
-
-/// A blank image keeps one pixel.
-Rect visibleArea(const Image& image) {
-    int left = image.width, top = image.height, right = 0, bottom = 0;
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint32_t* row = &image.pixels[static_cast<std::size_t>(y) * image.width];
-        int first = 0, end = image.width;
-        while (first < end && row[first] == 0) ++first;
-        while (first < end && row[end - 1] == 0) --end;
-        if (first == end) continue;
-        left = std::min(left, first);
-        right = std::max(right, end);
-        top = std::min(top, y);
-        bottom = y + 1;
-    }
-    return right == 0 ? Rect{0, 0, 1, 1} : Rect::fromEdges(left, top, right, bottom);
 }
 
 void copyArea(const Image& source, const Rect& area, Image& target, int x, int y) {
@@ -63,7 +47,8 @@ void LibraryBuilder::claim(const std::string& symbol) {
 void LibraryBuilder::addImage(const std::string& name, Image pixels, Point origin, const LibraryImageOptions& options) {
     if (pixels.empty()) throw std::invalid_argument("image '" + name + "' has no pixels");
     if (options.trim) {
-        const Rect area = visibleArea(pixels);
+        // A blank image keeps one pixel.
+        const Rect area = visibleArea(pixels).value_or(Rect{0, 0, 1, 1});
         Image trimmed = Image::filled(toInt(area.width), toInt(area.height));
         copyArea(pixels, area, trimmed, 0, 0);
         pixels = std::move(trimmed);

@@ -55,24 +55,15 @@ void render(const Document& document, Image& target) {
 
 Cutout trimmed(const Cutout& loose) {
     const Image& image = loose.image;
-    int left = image.width, right = 0, top = image.height, bottom = 0;
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint32_t* row = &image.pixels[static_cast<std::size_t>(y) * image.width];
-        int first = 0, end = image.width;
-        while (first < end && row[first] == 0) ++first;
-        while (first < end && row[end - 1] == 0) --end;
-        if (first == end) continue;
-        left = std::min(left, first);
-        right = std::max(right, end);
-        top = std::min(top, y);
-        bottom = y + 1;
-    }
-    if (bottom == 0) return {Image::filled(1, 1), {}};
+    const std::optional<Rect> area = visibleArea(image);
+    if (!area) return {Image::filled(1, 1), {}};
 
-    Cutout tight{Image::filled(right - left, bottom - top), loose.corner + Point{1.0 * left, 1.0 * top}};
-    for (int y = top; y < bottom; ++y)
-        std::copy_n(&image.pixels[static_cast<std::size_t>(y) * image.width + left], right - left,
-                    &tight.image.at(0, y - top));
+    const int left = toInt(area->x), top = toInt(area->y);
+    const int width = toInt(area->width), height = toInt(area->height);
+    Cutout tight{Image::filled(width, height), loose.corner + area->topLeft()};
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&image.pixels[static_cast<std::size_t>(top + y) * image.width + left], width,
+                    &tight.image.at(0, y));
     return tight;
 }
 
@@ -92,6 +83,23 @@ Cutout paintCutout(const std::vector<Stroke>& strokes, const Location& where) {
     for (Stroke& stroke : moved) stroke.matrix.translate(-cutout.corner.x, -cutout.corner.y);
     paintOver(cutout.image, moved, where);
     return trimmed(cutout);
+}
+
+std::optional<Rect> visibleArea(const Image& image) {
+    int left = image.width, right = 0, top = image.height, bottom = 0;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint32_t* row = &image.pixels[static_cast<std::size_t>(y) * image.width];
+        int first = 0, end = image.width;
+        while (first < end && row[first] == 0) ++first;
+        while (first < end && row[end - 1] == 0) --end;
+        if (first == end) continue;
+        left = std::min(left, first);
+        right = std::max(right, end);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (bottom == 0) return std::nullopt;
+    return Rect::fromEdges(left, top, right, bottom);
 }
 
 void paintOver(Image& target, const std::vector<Stroke>& strokes, const Location& where) {

@@ -28,5 +28,7 @@ Cutout paintCutout(const std::vector<Stroke>& strokes, const Location& where);
 void paintOver(Image& target, const std::vector<Stroke>& strokes, const Location& where);
 /// A whole SVG document, with that many pixels along its longer side.
 Image paintDocument(const std::string& svg, int side, const Location& where);
+/// The smallest rectangle that holds every pixel of the image that is not wholly transparent; none for a blank image.
+std::optional<Rect> visibleArea(const Image& image);
 
 }  // namespace driftkin::pack

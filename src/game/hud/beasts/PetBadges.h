@@ -69,8 +69,6 @@ public:
     static constexpr char kNoneFrame[] = "none";
     using HudElement::HudElement;
 
-    const std::string& shownLabel() const { return m_LastLabel; }
-
 protected:
     void initVariablesInternal() override;
     void updateDisplayInternal() override;

@@ -20,7 +20,6 @@ public:
 
     void switchToPrimaryAchievements();
     void switchToAllAchievements();
-    bool showsPrimary() const { return m_ShowPrimary; }
     /// Every row built, primary or not, in the order of the missions.
     const std::vector<Ref<display::MovieClip>>& rows() const { return m_Rows; }
     const std::vector<Ref<SkillPointTag>>& missions() const { return m_Missions; }
