@@ -16,5 +16,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto playfield = make<Playfield>();
     playfield->receiveLevelCallback(Bytes(data, data + size));
+    // As on leaving the level, which also keeps one input's tiles and objects from piling up under the next.
+    playfield->unloadAll();
+    // Objects go only between frames, and here every input is a frame.
+    Object::collect();
     return 0;
 }

@@ -10,12 +10,16 @@ if [ "${1:-}" = "--merge" ]; then
     name=$2
     kept=fuzz/corpus/$name
     mkdir -p "$kept" "$build/corpus/$name"
-    # Merging into an empty folder leaves only the inputs that add coverage, from both.
+    # Of what the runs found, only small inputs are candidates, so that the kept corpus stays small.
+    found=$(mktemp -d)
+    find "$build/corpus/$name" -type f -size -16k -exec cp {} "$found"/ \;
+    # Merging into an empty folder leaves the smallest inputs that reach each edge; how often an edge runs is not
+    # counted, which would keep many near-copies.
     fresh=$(mktemp -d)
-    "$build/bin/$name" -merge=1 -rss_limit_mb=2048 "$fresh" "$kept" "$build/corpus/$name"
+    "$build/bin/$name" -merge=1 -use_counters=0 -rss_limit_mb=2048 "$fresh" "$kept" "$found"
     rm -f "$kept"/*
     cp "$fresh"/* "$kept"/
-    rm -r "$fresh"
+    rm -r "$fresh" "$found"
     exit 0
 fi
 
