@@ -1,6 +1,7 @@
 // An animation library as it comes from the asset loader: a zip of its description and its atlases, which is then
 // asked for each of its symbols and played.
 
+#include "FuzzInput.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "tovin/display/Library.h"
@@ -29,6 +30,11 @@ void play(Library& library) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Clock::useVirtualTime(fuzz::kStartOfTime);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Ref<Future> future = LibraryLoader::loadBytes(Bytes(data, data + size), nullptr);

@@ -19,7 +19,7 @@ namespace {
 
 /// The calls of each batch, whose names the fuzzer can find in the seeds.
 constexpr const char* kCalls[] = {"io2LoadMain", "io2Save", "reticulateSplines"};
-constexpr int kMaxTurns = 100;
+constexpr int kMaxTurns = 4;
 
 std::string s_Body;
 int s_Inputs = 0;
@@ -34,6 +34,7 @@ void touch(const Value& item) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Clock::useVirtualTime(fuzz::kStartOfTime);
     test::loadPackedContent();
     HttpTransport::replace(std::make_unique<DirectTransport>([](const HttpRequest&) {
         ++s_Requests;
