@@ -1,6 +1,7 @@
 # Language level, warnings and the tools that keep builds fast.
 
 option(DRIFTKIN_SANITIZE "Check addresses and undefined behaviour at run time" OFF)
+option(DRIFTKIN_FUZZ "Build the fuzz targets with libFuzzer, and every library with its coverage hooks" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -24,10 +25,14 @@ else()
                         -Wno-stringop-overread -Wno-use-after-free -Wno-free-nonheap-object)
 endif()
 
-if(DRIFTKIN_SANITIZE)
+if(DRIFTKIN_SANITIZE OR DRIFTKIN_FUZZ)
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
     add_compile_options(${sanitizers} -fno-omit-frame-pointer)
     add_link_options(${sanitizers})
+endif()
+if(DRIFTKIN_FUZZ)
+    # The fuzz targets alone link libFuzzer's engine and its main; the rest only reports what it covered.
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 find_program(MOLD mold)

@@ -1,0 +1,71 @@
+// A reply of the game server to a batch of calls, through the channel that sent the batch, up to the callbacks that
+// wait for its items.
+
+#include "FuzzInput.h"
+#include "game/GameLoader.h"
+#include "managers/network/TimeManager.h"
+#include "managers/network/TransactionManager.h"
+#include "platform/codec/Base64.h"
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/io/HttpTransport.h"
+#include "platform/services/NativeAlert.h"
+#include "support/game/ScreenTest.h"
+#include "wire/Protocol.h"
+
+using namespace driftkin;
+
+namespace {
+
+/// The calls of each batch, whose names the fuzzer can find in the seeds.
+constexpr const char* kCalls[] = {"io2LoadMain", "io2Save", "reticulateSplines"};
+constexpr int kMaxTurns = 4;
+
+std::string s_Body;
+int s_Inputs = 0;
+int s_Requests = 0;
+int s_InputsSent = 0;
+
+/// Reads the items as a callback would, so that a reply of the wrong shape is noticed where it is used.
+void touch(const Value& item) {
+    for (const Value& part : item.list()) part.kindName();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Clock::useVirtualTime(fuzz::kStartOfTime);
+    test::loadPackedContent();
+    HttpTransport::replace(std::make_unique<DirectTransport>([](const HttpRequest&) {
+        ++s_Requests;
+        return HttpResponse{.status = 200, .body = {s_Body.begin(), s_Body.end()}};
+    }));
+    // A harness whose channel stopped sending would go on fuzzing nothing.
+    std::atexit([] { std::fprintf(stderr, "%d of %d inputs reached the channel\n", s_InputsSent, s_Inputs); });
+    TimeManager::init();
+    TransactionManager::init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ++s_Inputs;
+    const int requests = s_Requests;
+    const fuzz::FuzzInput input = fuzz::splitInput(data, size);
+    s_Body = input.wrapped ? protocol::kStartTag + base64::encode(input.rest) + protocol::kEndTag
+                           : std::string(input.rest.begin(), input.rest.end());
+
+    for (const char* call : kCalls) TransactionManager::queueCall(call, touch, {});
+    TransactionManager::flush();
+    for (int turn = 0; RunLoop::busy() && turn < kMaxTurns; ++turn) RunLoop::turn();
+    RunLoop::turn();
+    if (s_Requests > requests) ++s_InputsSent;
+
+    // Whatever the reply did, the next one meets a channel that is free again.
+    while (const Ref<NativeAlert> alert = NativeAlert::current()) alert->dispose();
+    TransactionManager::purgeAll();
+    GameLoader::init();
+    TransactionManager::resetErrorState();
+    TransactionManager::onSessionResumed();
+    Clock::advance(TransactionManager::kErrorCooldownMilliseconds);
+    return 0;
+}
