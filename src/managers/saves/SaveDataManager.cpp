@@ -236,6 +236,13 @@ Ref<VEZObject> SaveDataManager::getObjectByHash(const std::string& pathHash) {
     return findIn(s_VEZObjectsByHash, pathHash);
 }
 
+std::vector<Ref<VEZObject>> SaveDataManager::registeredRecords() {
+    std::vector<Ref<VEZObject>> records;
+    records.reserve(s_VEZObjectsByHash.size());
+    for (const auto& [hash, record] : s_VEZObjectsByHash) records.push_back(record);
+    return records;
+}
+
 Ref<VEZObject> SaveDataManager::getObjectByOldHash(const std::string& oldPathHash) {
     return findIn(s_VEZObjectsByOldHash, oldPathHash);
 }
