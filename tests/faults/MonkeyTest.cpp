@@ -170,6 +170,18 @@ bool movedOn(const Dialog& dialog) {
     return dialog.isClosed() || DialogManager::getActive().get() != &dialog;
 }
 
+/// The dialogs, front first, and the buttons that a finger can press, for a failure's message.
+std::string describeScreen() {
+    std::string text = "dialogs:";
+    if (const auto active = DialogManager::getActive()) text += " " + active->className() + " (active)";
+    for (const Ref<Dialog>& dialog : DialogManager::queuedDialogs()) {
+        text += " " + dialog->className() + (dialog->isClosed() ? " (closed)" : "");
+    }
+    text += "; pressable:";
+    for (const Ref<ButtonElement>& button : pressableButtons()) text += " " + button->getDisplay()->name();
+    return text;
+}
+
 class Monkey : public Journey {
 protected:
     void TearDown() override {
@@ -310,7 +322,9 @@ private:
              waited += kLookMillis) {
             runFor(kLookMillis);
         }
-        if (!movedOn(*front) && !isAlertShowing()) ADD_FAILURE() << name << " stands in front with no way out";
+        if (!movedOn(*front) && !isAlertShowing()) {
+            ADD_FAILURE() << name << " stands in front with no way out; " << describeScreen();
+        }
     }
 
     /// What the server holds is what memory holds; and the save that the next start loads from it equals it too,

@@ -166,5 +166,28 @@ TEST_F(Recovery, AfterEveryFaultTheChannelWorksAndNothingIsLostOrDoubled) {
     }
 }
 
+// After four failures in a row the game tests the channel with an empty call of the same name as the one that writes
+// a purchase order; the purchase's call, which names the product, keeps its place and gets its answer, or the
+// purchase would never start and its waiting notice would never close.
+TEST_F(Recovery, TheChannelTestLeavesAPurchaseOrdersCallInPlace) {
+    using F = FaultyTransport;
+    const auto answers = std::make_shared<std::vector<Value>>();
+    const std::string lostConnection = LocalizationManager::msg(TransactionManager::kLostConnectionInfoTag);
+    for (const bool isInFlight : {true, false}) {
+        SCOPED_TRACE(isInFlight ? "in flight" : "queued behind the failures");
+        answers->clear();
+        faulty->faults.assign({F::kDropRequest, F::kDropRequest, F::kDropRequest, F::kDropRequest});
+        if (!isInFlight) TransactionManager::queue("statEvent", nullptr, std::string("first"));
+        frame();
+        TransactionManager::queue(
+            TransactionManager::kNopServiceName, [answers](const Value& reply) { answers->push_back(reply); },
+            std::string("product"));
+
+        EXPECT_EQ(recover(), std::vector{lostConnection});
+        ASSERT_EQ(answers->size(), 1U);
+        EXPECT_EQ((*answers)[0][1], Value("product"));
+    }
+}
+
 }  // namespace
 }  // namespace driftkin::test
