@@ -331,8 +331,10 @@ private:
     /// less what that start changes itself.
     void checkSave() {
         m_Faulty->faults.clear();
-        if (isAlertShowing()) NativeAlert::current()->press(0);
-        runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError; });
+        runUntil([] {
+            if (isAlertShowing()) NativeAlert::current()->press(0);
+            return GameLoader::errorFlags() == GameLoader::kFlagsNoError;
+        });
         runFor(kUploadMillis);
         settle();
         const auto before = saveInMemory();
