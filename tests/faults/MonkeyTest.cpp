@@ -11,6 +11,7 @@
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
+#include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "platform/codec/Json.h"
 #include "platform/core/ClassInfo.h"
@@ -31,8 +32,9 @@ constexpr int kStuckActions = 10;
 /// Real time that one action may take before it counts as a hang.
 constexpr auto kLongestAction = std::chrono::seconds(20);
 constexpr int kCheckpointActions = 2000;
-/// How long a player waits for a notice without buttons to go away, and how often they look.
-constexpr std::int64_t kLongestLoadingMillis = 120'000;
+/// How long a player waits for a notice without buttons to go away, and how often they look: long enough for the
+/// channel to give up on a server that stays silent, four attempts of half a minute each, and to say so.
+constexpr std::int64_t kLongestLoadingMillis = 300'000;
 constexpr std::int64_t kLookMillis = 1000;
 constexpr int kShortRunActions = 100;
 constexpr std::int64_t kLongestWaitMillis = 40'000;
@@ -177,6 +179,8 @@ std::string describeScreen() {
     for (const Ref<Dialog>& dialog : DialogManager::queuedDialogs()) {
         text += " " + dialog->className() + (dialog->isClosed() ? " (closed)" : "");
     }
+    text += fmt::format("; error flags {}; channel {}", GameLoader::errorFlags(),
+                        TransactionManager::isIdle() ? "idle" : "busy");
     text += "; pressable:";
     for (const Ref<ButtonElement>& button : pressableButtons()) text += " " + button->getDisplay()->name();
     return text;
