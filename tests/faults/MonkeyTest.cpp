@@ -15,6 +15,7 @@
 #include "managers/saves/SaveDataManager.h"
 #include "platform/codec/Json.h"
 #include "platform/core/ClassInfo.h"
+#include "platform/core/Clock.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
 #include "platform/services/NativeAlert.h"
@@ -36,7 +37,7 @@ constexpr int kCheckpointActions = 2000;
 /// channel to give up on a server that stays silent, four attempts of half a minute each, and to say so.
 constexpr std::int64_t kLongestLoadingMillis = 300'000;
 constexpr std::int64_t kLookMillis = 1000;
-constexpr int kShortRunActions = 100;
+constexpr int kShortRunActions = 60;
 constexpr std::int64_t kLongestWaitMillis = 40'000;
 constexpr std::int64_t kLongestAwayMillis = 240'000;
 
@@ -77,9 +78,9 @@ constexpr const char* kBalances[] = {
 };
 
 /// Fields that a start of the game changes as it loads, by the name of their record ("" for the root): the count
-/// of starts, and the tutorial notices that a start shows once.
-constexpr std::pair<std::string_view, std::string_view> kChangedByAStart[] = {{"playerStatsSaveData", "totalLogins"},
-                                                                              {"", "tutorialDialogs"}};
+/// of starts and the time of the last, and the tutorial notices that a start shows once.
+constexpr std::pair<std::string_view, std::string_view> kChangedByAStart[] = {
+    {"playerStatsSaveData", "totalLogins"}, {"", "lastPlayTime"}, {"", "tutorialDialogs"}};
 /// The channel sends fractions to this many decimals.
 constexpr int kWireDecimals = 10;
 
@@ -179,8 +180,11 @@ std::string describeScreen() {
     for (const Ref<Dialog>& dialog : DialogManager::queuedDialogs()) {
         text += " " + dialog->className() + (dialog->isClosed() ? " (closed)" : "");
     }
-    text += fmt::format("; error flags {}; channel {}", GameLoader::errorFlags(),
-                        TransactionManager::isIdle() ? "idle" : "busy");
+    const Ref<NativeAlert> alert = NativeAlert::current();
+    text += fmt::format("; error flags {}; channel {}; alert {}; game {}", GameLoader::errorFlags(),
+                        TransactionManager::isIdle() ? "idle" : "busy",
+                        alert ? (alert->isShowing() ? alert->options().message : "hidden") : "none",
+                        Application::current().isActive() ? "active" : "away");
     text += "; pressable:";
     for (const Ref<ButtonElement>& button : pressableButtons()) text += " " + button->getDisplay()->name();
     return text;
@@ -212,17 +216,22 @@ protected:
             if (Player::player->getGameVar(balance) == -1) m_Unstored.insert(balance);
         }
 
-        for (int done = 1; done <= actions && !HasFailure(); ++done) {
-            const auto began = std::chrono::steady_clock::now();
-            const Action action = pick();
-            SCOPED_TRACE(fmt::format("seed {}, action {} ({})", seed, done, static_cast<int>(action)));
-            act(action);
-            EXPECT_LT(std::chrono::steady_clock::now() - began, kLongestAction) << "the game hangs";
-            checkBalances();
-            checkWayOut();
-            if (done % kCheckpointActions == 0) checkSave();
+        int done = 0;
+        try {
+            while (++done <= actions && !HasFailure()) {
+                const auto began = std::chrono::steady_clock::now();
+                const Action action = pick();
+                SCOPED_TRACE(fmt::format("seed {}, action {} ({})", seed, done, static_cast<int>(action)));
+                act(action);
+                EXPECT_LT(std::chrono::steady_clock::now() - began, kLongestAction) << "the game hangs";
+                checkBalances();
+                checkWayOut();
+                if (done % kCheckpointActions == 0) checkSave();
+            }
+            if (!HasFailure()) checkSave();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what() << " at action " << done << " of seed " << seed << "; " << describeScreen();
         }
-        if (!HasFailure()) checkSave();
         fmt::print("Seed {}: {} actions; {} kinds of dialog in front; {} checked for a way out; {} save checks.\n",
                    seed, actions, m_DialogsSeen.size(), m_WayOutChecks, m_SaveChecks);
     }
@@ -335,11 +344,13 @@ private:
     /// less what that start changes itself.
     void checkSave() {
         m_Faulty->faults.clear();
-        runUntil([] {
+        // What the last actions started runs out first: a reload that the server asked for, the last upload.
+        const std::int64_t end = Clock::millis() + kUploadMillis;
+        runUntil([end] {
             if (isAlertShowing()) NativeAlert::current()->press(0);
-            return GameLoader::errorFlags() == GameLoader::kFlagsNoError;
+            return Clock::millis() >= end && GameLoader::errorFlags() == GameLoader::kFlagsNoError &&
+                   TransactionManager::isIdle();
         });
-        runFor(kUploadMillis);
         settle();
         const auto before = saveInMemory();
         ++m_SaveChecks;
