@@ -227,7 +227,9 @@ void SaveDataManager::registerSaveObject(VEZObject& record) {
 void SaveDataManager::unregisterSaveObject(VEZObject& record) {
     eraseFrom(s_VEZObjectsByHash, record.getFieldSpecificationHash(), record);
     eraseFrom(s_VEZObjectsByOldHash, record.getOldFieldSpecificationHash(), record);
-    if (record.getIsDeleted()) return;
+    // A destroyed record's delete still goes up, unless its whole tree is dropped: the tree that replaces it may hold
+    // that record again.
+    if (record.getIsDeleted() && !record.isUnregistered()) return;
     s_DirtyObjects.remove(record);
     s_PendingWriteObjects.remove(record);
 }
