@@ -226,14 +226,21 @@ protected:
                 EXPECT_LT(std::chrono::steady_clock::now() - began, kLongestAction) << "the game hangs";
                 checkBalances();
                 checkWayOut();
-                if (done % kCheckpointActions == 0) checkSave();
+                if (done % kCheckpointActions == 0) {
+                    checkSave();
+                    fmt::print(
+                        "Seed {}: {} actions so far, {} s\n", seed, done,
+                        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_Began)
+                            .count());
+                    std::fflush(stdout);
+                }
             }
             if (!HasFailure()) checkSave();
         } catch (const std::exception& error) {
             ADD_FAILURE() << error.what() << " at action " << done << " of seed " << seed << "; " << describeScreen();
         }
         fmt::print("Seed {}: {} actions; {} kinds of dialog in front; {} checked for a way out; {} save checks.\n",
-                   seed, actions, m_DialogsSeen.size(), m_WayOutChecks, m_SaveChecks);
+                   seed, std::min(done, actions), m_DialogsSeen.size(), m_WayOutChecks, m_SaveChecks);
     }
 
 private:
@@ -390,6 +397,7 @@ private:
     }
 
     std::mt19937 m_Random;
+    std::chrono::steady_clock::time_point m_Began = std::chrono::steady_clock::now();
     FaultyTransport* m_Faulty = nullptr;
     std::set<std::string> m_Unstored;
     bool m_GarbageSent = false;
