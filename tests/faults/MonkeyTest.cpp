@@ -78,9 +78,14 @@ constexpr const char* kBalances[] = {
 };
 
 /// Fields that a start of the game changes as it loads, by the name of their record ("" for the root): the count
-/// of starts and the time of the last, and the tutorial notices that a start shows once.
+/// of starts, of the days played and of those in a row, the time of the last start, and the tutorial notices that a
+/// start shows once.
 constexpr std::pair<std::string_view, std::string_view> kChangedByAStart[] = {
-    {"playerStatsSaveData", "totalLogins"}, {"", "lastPlayTime"}, {"", "tutorialDialogs"}};
+    {"playerStatsSaveData", "totalLogins"},
+    {"playerStatsSaveData", "daysPlayed"},
+    {"playerStatsSaveData", "consecutiveDaysPlayed"},
+    {"", "lastPlayTime"},
+    {"", "tutorialDialogs"}};
 /// The channel sends fractions to this many decimals.
 constexpr int kWireDecimals = 10;
 
