@@ -12,7 +12,8 @@ game=${GAME:-build/release/bin/driftkin}
 # How much of the last moments of play a kill may take.
 lost_seconds=3
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; [ -n "${game_pid:-}" ] && kill -9 "$game_pid" 2>/dev/null; rm -rf "$work"' EXIT
+game_pid=
+trap 'kill "$xvfb" 2>/dev/null || true; if [ -n "$game_pid" ]; then kill -9 "$game_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 
 display=:$((100 + RANDOM % 800))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -109,5 +110,7 @@ for round in $(seq "$rounds"); do
     start_game
 done
 kill -9 "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+game_pid=
 echo "The game was killed $rounds times at random moments of play; it started every time, and nothing older than" \
     "$lost_seconds seconds was lost: $(python3 "$rows" "$database" facts)"
