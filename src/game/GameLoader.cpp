@@ -101,13 +101,18 @@ void serveSession() {
 
 // The test of the channel
 
+/// Met by a call without parameters.
+const TransactionManager::Conditions kEmptyNop = {{0, Value()}};
+
 void serveChannelTest() {
     const int purgeCount = TransactionManager::s_PurgeAllCount;
     if (std::exchange(s_TransactionManagerPurgeCount, purgeCount) != purgeCount) s_ChannelTest.pending = false;
     if (!std::exchange(s_ChannelTest.pending, true)) {
         TransactionManager::resetErrorState();
-        TransactionManager::queueWithOverride(TransactionManager::kNopServiceName,
-                                              [](const Value&) { s_ChannelTest.finish(); });
+        // Only an earlier test goes: a call of the same name that names a product writes a purchase order, and
+        // the purchase waits for its answer.
+        TransactionManager::queueWithConditionalOverride(TransactionManager::kNopServiceName, kEmptyNop,
+                                                         [](const Value&) { s_ChannelTest.finish(); });
     }
     TransactionManager::flush();
 }

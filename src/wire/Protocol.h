@@ -16,6 +16,10 @@ inline constexpr char kFieldTimestamp[] = "timestamp";
 inline constexpr char kFieldCheckValue[] = "crc";
 inline constexpr char kFieldBatch[] = "batchDataEncoded2";
 
+/// The HTTP status of a request that the server could not store, its disk being full or not writable. The request
+/// changed nothing and may be sent again.
+inline constexpr int kStatusStorageFailed = 507;
+
 /// Rises with each new batch of a session and stays the same for a resend, which the server then does not run again.
 inline constexpr char kBatchNumberHeader[] = "X-Batch-Number";
 

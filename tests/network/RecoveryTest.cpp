@@ -12,67 +12,13 @@
 #include "platform/io/HttpTransport.h"
 #include "platform/io/NetworkTransport.h"
 #include "platform/services/NativeAlert.h"
+#include "support/game/FaultyTransport.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin::test {
 namespace {
 
 using namespace protocol;
-
-/// Carries requests to the real server, and spoils the next few batches in a chosen way.
-class FaultyTransport : public HttpTransport {
-public:
-    enum Fault {
-        /// The request never reaches the server.
-        kDropRequest,
-        /// The server runs the batch, and its answer is lost.
-        kDropReply,
-        /// The server runs the batch, and what comes back is not an answer.
-        kGarbage,
-        /// The server runs the batch, and the answer never comes.
-        kNoReply,
-        kWrongCheckValue,
-    };
-
-    explicit FaultyTransport(int port) : m_Port(port) {}
-
-    std::deque<Fault> faults;
-
-    std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override {
-        if (faults.empty() || !request.url.ends_with(kTransactionsPath)) return m_Network.start(request);
-        const Fault fault = faults.front();
-        faults.pop_front();
-        switch (fault) {
-            case kDropRequest: return answer(request, HttpResponse{.error = "connection refused"});
-            case kDropReply: forward(request); return answer(request, HttpResponse{.error = "connection reset"});
-            case kGarbage: forward(request); return answer(request, HttpResponse{.status = 200, .body = {'?', '!'}});
-            case kNoReply: forward(request); return answer(request, std::nullopt);
-            case kWrongCheckValue: {
-                HttpRequest spoiled = request;
-                std::ranges::find(spoiled.form, std::string(kFieldCheckValue), &FormFields::value_type::first)->second =
-                    "12345";
-                return m_Network.start(spoiled);
-            }
-        }
-        throw std::logic_error("no such fault");
-    }
-
-private:
-    static std::unique_ptr<HttpTransfer> answer(const HttpRequest& request, std::optional<HttpResponse> response) {
-        return DirectTransport([response](const HttpRequest&) { return response; }).start(request);
-    }
-
-    void forward(const HttpRequest& request) const {
-        httplib::Client client("127.0.0.1", m_Port);
-        httplib::Headers headers(request.headers.begin(), request.headers.end());
-        const auto result = client.Post("/" + std::string(kTransactionsPath), headers, request.body(),
-                                        "application/x-www-form-urlencoded");
-        if (!result || result->status != 200) throw std::runtime_error("the server did not take the batch");
-    }
-
-    int m_Port;
-    NetworkTransport m_Network;
-};
 
 void goDown(server::Call& call) {
     call.sendMessage(kMessageMaintenance, "maintenance for a while");
@@ -217,6 +163,29 @@ TEST_F(Recovery, AfterEveryFaultTheChannelWorksAndNothingIsLostOrDoubled) {
         for (const Value& report : reports) {
             EXPECT_THAT(report["content"].asText(), testing::Not(testing::HasSubstr(secret)));
         }
+    }
+}
+
+// After four failures in a row the game tests the channel with an empty call of the same name as the one that writes
+// a purchase order; the purchase's call, which names the product, keeps its place and gets its answer, or the
+// purchase would never start and its waiting notice would never close.
+TEST_F(Recovery, TheChannelTestLeavesAPurchaseOrdersCallInPlace) {
+    using F = FaultyTransport;
+    const auto answers = std::make_shared<std::vector<Value>>();
+    const std::string lostConnection = LocalizationManager::msg(TransactionManager::kLostConnectionInfoTag);
+    for (const bool isInFlight : {true, false}) {
+        SCOPED_TRACE(isInFlight ? "in flight" : "queued behind the failures");
+        answers->clear();
+        faulty->faults.assign({F::kDropRequest, F::kDropRequest, F::kDropRequest, F::kDropRequest});
+        if (!isInFlight) TransactionManager::queue("statEvent", nullptr, std::string("first"));
+        frame();
+        TransactionManager::queue(
+            TransactionManager::kNopServiceName, [answers](const Value& reply) { answers->push_back(reply); },
+            std::string("product"));
+
+        EXPECT_EQ(recover(), std::vector{lostConnection});
+        ASSERT_EQ(answers->size(), 1U);
+        EXPECT_EQ((*answers)[0][1], Value("product"));
     }
 }
 

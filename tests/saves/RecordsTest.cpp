@@ -128,6 +128,17 @@ TEST_F(Records, ADroppedTreeCannotOverwriteItsReplacement) {
     EXPECT_EQ(Object::census()["PlayerSaveData"], 1);
 }
 
+// A record erased just before its tree is dropped, as a reload drops it, must not delete the record that the
+// reloaded tree holds at the same place.
+TEST_F(Records, AnUnsentDeleteGoesWithItsDroppedTree) {
+    const Ref<TileSaveData> tile = save->m_Tiles.add();
+    tile->setX(1);
+    upload();
+    save->m_Tiles.erase(*tile);
+    save->unregister();
+    EXPECT_THAT(upload(), IsEmpty());
+}
+
 TEST_F(Records, AFailedConstructionLeavesNothingBehind) {
     EXPECT_THROW(make<PetSaveData>("named", save->m_Pets), std::logic_error);
     EXPECT_THROW(make<PetSaveData>("orphan"), std::logic_error);

@@ -67,6 +67,8 @@ TEST_F(StoreIap, PricesAreReadFromThePlatformsTexts) {
     EXPECT_DOUBLE_EQ(StoreManager::getStoreIap(2)->m_Price, 4);
     EXPECT_DOUBLE_EQ(StoreManager::getStoreIap(3)->m_Price, 0);
     EXPECT_DOUBLE_EQ(StoreManager::getUsdByProductId("pouchDev"), 4.99);
+    // As a purchase names it.
+    EXPECT_DOUBLE_EQ(StoreManager::getUsdByProductId("pouchdev"), 4.99);
     EXPECT_DOUBLE_EQ(StoreManager::getUsdByProductId("chestDev"), 0);
     EXPECT_DOUBLE_EQ(StoreManager::getUsdByProductId("pouch"), 0);
     EXPECT_EQ(priceChanges, 1);

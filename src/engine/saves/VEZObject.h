@@ -67,6 +67,7 @@ public:
 
     /// Forgets this record and everything below it, with their unsent changes. The stored copies stay.
     virtual void unregister();
+    bool isUnregistered() const { return m_Unregistered; }
 
     // The class
 

@@ -15,6 +15,7 @@
 #include "platform/codec/Json.h"
 #include "platform/core/Log.h"
 #include "platform/services/NativeAlert.h"
+#include "wire/Protocol.h"
 
 namespace driftkin {
 namespace {
@@ -30,6 +31,8 @@ constexpr char kHidden[] = "(hidden)";
 bool s_Inited = false;
 /// The status of the request in flight has been dealt with, so its fault needs no reaction.
 bool s_HttpStatusError = false;
+/// The server could not store the log-in.
+bool s_StorageFailed = false;
 std::vector<Weak<HttpLoader>> s_UrlLoaders;
 
 Weak<HttpLoader> s_ResumeRequest;
@@ -107,6 +110,7 @@ void alertAndLogInAgain(const char* messageKey) {
 void getPlayerInfoCatch404(HttpStatusEvent& event) {
     if (event.status != kStatusOk) Debug::log(fmt::format("get_player_info failed: {}", event.status));
     s_HttpStatusError = event.status == kStatusNotFound || event.status == kStatusUnavailable;
+    s_StorageFailed = event.status == protocol::kStatusStorageFailed;
     if (event.status == kStatusNotFound) {
         NativeAlert::showMessage(LocalizationManager::msg("new_client_required_desc"),
                                  &TransactionManager::updatedClientMessageEvent);
@@ -197,7 +201,9 @@ void getPlayerInfoResultSuccess(HttpLoader& request) {
 }
 
 void getPlayerInfoResultError(IoErrorEvent&) {
-    if (!wasHandledByStatus()) alertAndLogInAgain(PlatformManager::kLostConnectionInfoTag);
+    if (wasHandledByStatus()) return;
+    alertAndLogInAgain(s_StorageFailed ? TransactionManager::kStorageFailedInfoTag
+                                       : PlatformManager::kLostConnectionInfoTag);
 }
 
 void applyNewPlayerIds(const Value& reply) {

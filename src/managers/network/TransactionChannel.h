@@ -42,6 +42,8 @@ inline bool s_HandlingReply = false;
 inline std::int64_t s_CooldownTime = 0;
 
 inline int s_RetryCount = 0;
+/// The last attempt failed because the server could not store the batch.
+inline bool s_StorageFailed = false;
 /// For reports: the milliseconds that passed before each of the first resends.
 inline std::array<std::int64_t, TransactionManager::kMaxRetriesBeforeReload> s_RetryTimes{};
 

@@ -17,6 +17,7 @@ public:
     static constexpr char kNopServiceName[] = "reticulateSplines";
     static constexpr char kLogIssue[] = "logIssue";
     static constexpr char kLostConnectionInfoTag[] = "lost_connection_info";
+    static constexpr char kStorageFailedInfoTag[] = "storage_failed_info";
     static constexpr char kSessionKeyMismatchTag[] = "session_key_mismatch";
     static constexpr char kHashFunctionMismatchTag[] = "hash_function_mismatch";
     static constexpr int kErrorCooldownMilliseconds = 3000;

@@ -45,7 +45,10 @@ void reportConnectionLoss(const std::string& text) {
 
 void escalate(const std::string& report) {
     reportConnectionLoss(report);
-    GameLoader::transactionErrorWithModal(kLostConnectionTitle, TransactionManager::kLostConnectionInfoTag);
+    // A server that cannot store what it is sent is there: the player is told why nothing is saved.
+    GameLoader::transactionErrorWithModal(kLostConnectionTitle, s_StorageFailed
+                                                                    ? TransactionManager::kStorageFailedInfoTag
+                                                                    : TransactionManager::kLostConnectionInfoTag);
 }
 
 /// Frees the channel for a resend after a pause, and escalates with the report once the resends are used up.
@@ -153,6 +156,7 @@ void onSuccessReply(const Value& header, const ValueList& items) {
     if (hadMalformedItem) dropBatchInFlight();
     s_RetryQueue.clear();
     s_RetryCount = 0;
+    s_StorageFailed = false;
     s_LastCallIsComplete = true;
 }
 
@@ -177,6 +181,7 @@ void channel::transactionResult(HttpLoader& request) {
 }
 
 void channel::onTransactionError(IoErrorEvent& event) {
+    s_StorageFailed = s_Request && s_Request->status() == protocol::kStatusStorageFailed;
     s_Request = nullptr;
     Debug::logf("TransactionManager error... waiting % seconds before retry",
                 TimeManager::toSecs(TransactionManager::kErrorCooldownMilliseconds));

@@ -227,13 +227,22 @@ void SaveDataManager::registerSaveObject(VEZObject& record) {
 void SaveDataManager::unregisterSaveObject(VEZObject& record) {
     eraseFrom(s_VEZObjectsByHash, record.getFieldSpecificationHash(), record);
     eraseFrom(s_VEZObjectsByOldHash, record.getOldFieldSpecificationHash(), record);
-    if (record.getIsDeleted()) return;
+    // A destroyed record's delete still goes up, unless its whole tree is dropped: the tree that replaces it may hold
+    // that record again.
+    if (record.getIsDeleted() && !record.isUnregistered()) return;
     s_DirtyObjects.remove(record);
     s_PendingWriteObjects.remove(record);
 }
 
 Ref<VEZObject> SaveDataManager::getObjectByHash(const std::string& pathHash) {
     return findIn(s_VEZObjectsByHash, pathHash);
+}
+
+std::vector<Ref<VEZObject>> SaveDataManager::registeredRecords() {
+    std::vector<Ref<VEZObject>> records;
+    records.reserve(s_VEZObjectsByHash.size());
+    for (const auto& [hash, record] : s_VEZObjectsByHash) records.push_back(record);
+    return records;
 }
 
 Ref<VEZObject> SaveDataManager::getObjectByOldHash(const std::string& oldPathHash) {

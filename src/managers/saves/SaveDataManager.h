@@ -73,6 +73,8 @@ public:
     static void unregisterSaveObject(VEZObject& record);
 
     static Ref<VEZObject> getObjectByHash(const std::string& pathHash);
+    /// Every registered record of every loaded tree, in no particular order.
+    static std::vector<Ref<VEZObject>> registeredRecords();
     static Ref<VEZObject> getObjectByOldHash(const std::string& oldPathHash);
 
     /// Puts a read-write record into the upload list, once.

@@ -343,8 +343,10 @@ Ref<StoreIapVO> StoreManager::getStoreIap(int iapId) {
 }
 
 double StoreManager::getUsdByProductId(const std::string& productId) {
+    // Purchases name their product in lower case, as it was bought.
+    const std::string wanted = unicode::toLower(productId);
     for (const Ref<StoreIapVO>& product : state().details) {
-        if (product->m_ProductId == productId) {
+        if (unicode::toLower(product->m_ProductId) == wanted) {
             return product->m_UsdPriceString.empty() ? 0 : std::strtod(product->m_UsdPriceString.c_str(), nullptr);
         }
     }

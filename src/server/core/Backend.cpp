@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "server/core/Endpoints.h"
+#include "wire/Protocol.h"
 
 namespace driftkin::server {
 namespace {
@@ -93,6 +94,9 @@ Backend::Reply Backend::answer(std::string_view body,
         return {kBadRequest, "undecodable data"};
     } catch (const ValueError&) {
         return {kBadRequest, "data of the wrong shape"};
+    } catch (const StorageError& error) {
+        Log::line(fmt::format("Server: a request could not be stored: {}", error.what()));
+        return {protocol::kStatusStorageFailed, "storage failed"};
     } catch (const std::exception& error) {
         return failure(error);
     }

@@ -1,0 +1,433 @@
+// A seeded player who taps, drags, types, presses back, sends the game away and waits at random, through the same
+// input calls as the window, while the network drops, delays and repeats batches and the server asks for reloads.
+// After every action no balance is negative and no dialog is left without a way out; at checkpoints and at the end,
+// the save loaded afresh from the server equals the one in memory.
+
+#include <charconv>
+#include <random>
+
+#include "engine/saves/VEZArrayObject.h"
+#include "engine/util/MathUtils.h"
+#include "game/GameLoader.h"
+#include "game/Globals.h"
+#include "game/player/Player.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveDataManager.h"
+#include "platform/codec/Json.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Clock.h"
+#include "platform/desktop/Application.h"
+#include "platform/display/Events.h"
+#include "platform/services/NativeAlert.h"
+#include "support/game/FaultyTransport.h"
+#include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
+
+namespace driftkin::test {
+namespace {
+
+using namespace journey;
+
+/// Actions that a front dialog may stay in front for before the monkey checks that it can be left.
+constexpr int kStuckActions = 10;
+/// Real time that one action may take before it counts as a hang.
+constexpr auto kLongestAction = std::chrono::seconds(20);
+constexpr int kCheckpointActions = 2000;
+/// How long a player waits for a notice without buttons to go away, and how often they look: long enough for the
+/// channel to give up on a server that stays silent, four attempts of half a minute each, and to say so.
+constexpr std::int64_t kLongestLoadingMillis = 300'000;
+constexpr std::int64_t kLookMillis = 1000;
+constexpr int kShortRunActions = 60;
+constexpr std::int64_t kLongestWaitMillis = 40'000;
+constexpr std::int64_t kLongestAwayMillis = 240'000;
+
+/// Texts that a player might type: plain, empty-looking, long, and far from ASCII.
+constexpr const char* kTexts[] = {
+    "Pip",
+    " ",
+    "0",
+    "-1",
+    "99999999999",
+    "Ünïcødé ñame",
+    "名前",
+    "🐉🐉🐉",
+    "'; DROP TABLE players; --",
+    "%s%n{}",
+    "a very long name that goes on and on well past any field's width, and then some more",
+};
+
+enum class Action { kTapButton, kTapAnywhere, kDrag, kType, kBack, kSendAway, kWait, kSpoilNetwork, kReloadFromServer };
+
+/// How often each action comes, out of their sum.
+constexpr std::pair<Action, int> kWeights[] = {
+    {Action::kTapButton, 40}, {Action::kTapAnywhere, 16}, {Action::kDrag, 10},
+    {Action::kType, 4},       {Action::kBack, 12},        {Action::kSendAway, 2},
+    {Action::kWait, 10},      {Action::kSpoilNetwork, 4}, {Action::kReloadFromServer, 2},
+};
+
+constexpr FaultyTransport::Fault kFaults[] = {
+    FaultyTransport::kDropRequest, FaultyTransport::kDropReply, FaultyTransport::kGarbage,
+    FaultyTransport::kNoReply,     FaultyTransport::kDelay,     FaultyTransport::kRepeat,
+};
+
+constexpr const char* kBalances[] = {
+    Player::GAME_VAR_CURRENCY,      Player::GAME_VAR_CURRENCY2, Player::GAME_VAR_CURRENCY_TOKEN,
+    Player::GAME_VAR_FOOD,          Player::GAME_VAR_NECTAR,    Player::GAME_VAR_XP,
+    Player::GAME_VAR_FUEL,          Player::GAME_VAR_METALS,    Player::GAME_VAR_GLOWBUGS,
+    Player::GAME_VAR_BATTLE_POINTS, Player::kGameVarDust,
+};
+
+/// Fields that a start of the game changes as it loads, by the name of their record ("" for the root): the count
+/// of starts, of the days played and of those in a row, the time of the last start, and the tutorial notices that a
+/// start shows once.
+constexpr std::pair<std::string_view, std::string_view> kChangedByAStart[] = {
+    {"playerStatsSaveData", "totalLogins"},
+    {"playerStatsSaveData", "daysPlayed"},
+    {"playerStatsSaveData", "consecutiveDaysPlayed"},
+    {"", "lastPlayTime"},
+    {"", "tutorialDialogs"}};
+/// The channel sends fractions to this many decimals.
+constexpr int kWireDecimals = 10;
+
+/// What an unreadable reply makes the channel report.
+constexpr std::string_view kGarbageReports[] = {"TransactionManager: no data returned",
+                                                "transaction service returned with no result"};
+
+bool isChangedByAStart(const std::string& path, const std::string& field) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view record = slash == std::string::npos ? "" : std::string_view(path).substr(slash + 1);
+    return std::ranges::find(kChangedByAStart, std::pair(record, std::string_view(field))) !=
+           std::end(kChangedByAStart);
+}
+
+/// Loaded numbers in arrays may come back as their decimal text; both read as the number, as the channel sends it.
+Value normalised(const Value& value) {
+    if (value.isNumber() && value.asNumber() != std::trunc(value.asNumber())) {
+        return MathUtils::round(value.asNumber(), kWireDecimals);
+    }
+    if (value.isText()) {
+        const std::string& text = value.asText();
+        double number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && !text.empty()) return normalised(number);
+    }
+    if (value.isObject()) {
+        const auto record = value.object<VEZObject>();
+        return record ? Value(record->getFieldSpecification()) : Value(nullptr);
+    }
+    return value;
+}
+
+/// The main player's save as the records in memory hold it: each record's fields, or its array's values, by path.
+std::map<std::string, std::string> saveInMemory() {
+    const std::string root = std::to_string(Globals::playerID);
+    std::map<std::string, std::string> save;
+    for (const Ref<VEZObject>& record : SaveDataManager::registeredRecords()) {
+        const std::string& path = record->getFieldSpecification();
+        if (!record->isReadWrite() || record->getIsDeleted()) continue;
+        if (path != root && !path.starts_with(root + "/")) continue;
+        if (const auto array = refCast<VEZArrayObject>(record)) {
+            ValueList values;
+            for (const Value& value : array->writeToObjectInternal().list()) values.push_back(normalised(value));
+            save[path] = json::stringify(values);
+        } else {
+            ValueMap fields;
+            for (const Member& member : record->classInfo().members()) {
+                if (isChangedByAStart(path, member.name)) continue;
+                fields.set(member.name, normalised(member.get(*record)));
+            }
+            save[path] = json::stringify(fields);
+        }
+    }
+    return save;
+}
+
+/// The buttons of the front screens that a finger at their middle would press.
+void collectButtons(const HudElement& element, std::vector<Ref<ButtonElement>>& buttons) {
+    for (const Ref<HudElement>& child : std::vector(element.childElements())) {
+        if (const auto button = refCast<ButtonElement>(child);
+            button && button->m_ButtonEnabled && shown(*button->getDisplay()) &&
+            isUnder(*button->getDisplay(), centreOf(*button->getDisplay()))) {
+            buttons.push_back(button);
+        }
+        collectButtons(*child, buttons);
+    }
+}
+
+std::vector<Ref<ButtonElement>> pressableButtons() {
+    std::vector<Ref<ButtonElement>> buttons;
+    for (const Ref<HudElement>& screen : frontScreens()) collectButtons(*screen, buttons);
+    return buttons;
+}
+
+void pressKey(int keyCode) {
+    Application::current().keyDown({.keyCode = keyCode});
+    Journey::runFor(OnlineTest::kFrameMillis);
+    Application::current().keyUp({.keyCode = keyCode});
+    Journey::runFor(kTapPauseMillis);
+}
+
+/// A message from the system covers everything, and always has a button.
+bool isAlertShowing() {
+    const Ref<NativeAlert> alert = NativeAlert::current();
+    return alert && alert->isShowing();
+}
+
+/// Whether something in front of the homeworld has changed: another dialog, or none.
+bool movedOn(const Dialog& dialog) {
+    return dialog.isClosed() || DialogManager::getActive().get() != &dialog;
+}
+
+/// The dialogs, front first, and the buttons that a finger can press, for a failure's message.
+std::string describeScreen() {
+    std::string text = "dialogs:";
+    if (const auto active = DialogManager::getActive()) text += " " + active->className() + " (active)";
+    for (const Ref<Dialog>& dialog : DialogManager::queuedDialogs()) {
+        text += " " + dialog->className() + (dialog->isClosed() ? " (closed)" : "");
+    }
+    const Ref<NativeAlert> alert = NativeAlert::current();
+    text += fmt::format("; error flags {}; channel {}; alert {}; game {}", GameLoader::errorFlags(),
+                        TransactionManager::isIdle() ? "idle" : "busy",
+                        alert ? (alert->isShowing() ? alert->options().message : "hidden") : "none",
+                        Application::current().isActive() ? "active" : "away");
+    text += "; pressable:";
+    for (const Ref<ButtonElement>& button : pressableButtons()) text += " " + button->getDisplay()->name();
+    return text;
+}
+
+class Monkey : public Journey {
+protected:
+    void TearDown() override {
+        HttpTransport::replace(nullptr);
+        auto problems = takeProblems();
+        if (m_GarbageSent) {
+            std::erase_if(problems, [](const std::string& problem) {
+                return std::ranges::any_of(kGarbageReports,
+                                           [&](std::string_view report) { return problem.starts_with(report); });
+            });
+        }
+        EXPECT_THAT(problems, testing::IsEmpty());
+        Journey::TearDown();
+    }
+
+    /// Plays `actions` random actions from the seed, checking after each.
+    void play(std::uint32_t seed, int actions) {
+        m_Random.seed(seed);
+        start(Save::afterTutorial());
+        auto transport = std::make_unique<FaultyTransport>(gameServer().port());
+        m_Faulty = transport.get();
+        HttpTransport::replace(std::move(transport));
+        for (const char* balance : kBalances) {
+            if (Player::player->getGameVar(balance) == -1) m_Unstored.insert(balance);
+        }
+
+        int done = 0;
+        try {
+            while (++done <= actions && !HasFailure()) {
+                const auto began = std::chrono::steady_clock::now();
+                const Action action = pick();
+                SCOPED_TRACE(fmt::format("seed {}, action {} ({})", seed, done, static_cast<int>(action)));
+                act(action);
+                EXPECT_LT(std::chrono::steady_clock::now() - began, kLongestAction) << "the game hangs";
+                checkBalances();
+                checkWayOut();
+                if (done % kCheckpointActions == 0) {
+                    checkSave();
+                    fmt::print(
+                        "Seed {}: {} actions so far, {} s\n", seed, done,
+                        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_Began)
+                            .count());
+                    std::fflush(stdout);
+                }
+            }
+            if (!HasFailure()) checkSave();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what() << " at action " << done << " of seed " << seed << "; " << describeScreen();
+        }
+        fmt::print("Seed {}: {} actions; {} kinds of dialog in front; {} checked for a way out; {} save checks.\n",
+                   seed, std::min(done, actions), m_DialogsSeen.size(), m_WayOutChecks, m_SaveChecks);
+    }
+
+private:
+    Action pick() {
+        int total = 0;
+        for (const auto& [action, weight] : kWeights) total += weight;
+        int roll = below(total);
+        for (const auto& [action, weight] : kWeights) {
+            if ((roll -= weight) < 0) return action;
+        }
+        return Action::kWait;
+    }
+
+    int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_Random); }
+    std::int64_t upTo(std::int64_t bound) { return std::uniform_int_distribution<std::int64_t>(1, bound)(m_Random); }
+    Point anywhere() { return {double(below(m_StageWidth)), double(below(m_StageHeight))}; }
+
+    void act(Action action) {
+        Application& application = Application::current();
+        switch (action) {
+            case Action::kTapButton: return tapAButton();
+            case Action::kTapAnywhere: tap(anywhere()); return;
+            case Action::kDrag: drag(anywhere(), anywhere()); return;
+            case Action::kType:
+                application.typeText(kTexts[below(std::size(kTexts))]);
+                runFor(kTapPauseMillis);
+                return;
+            case Action::kBack: return pressKey(display::kKeyEscape);
+            case Action::kSendAway:
+                below(2) ? application.deactivate() : application.suspend();
+                runFor(upTo(kLongestAwayMillis));
+                application.activate();
+                runFor(kTapPauseMillis);
+                return;
+            case Action::kWait: runFor(upTo(kLongestWaitMillis)); return;
+            case Action::kSpoilNetwork:
+                for (int fault = 0, count = 1 + below(4); fault < count; ++fault) {
+                    const FaultyTransport::Fault chosen = kFaults[below(std::size(kFaults))];
+                    m_Faulty->faults.push_back(chosen);
+                    m_GarbageSent = m_GarbageSent || chosen == FaultyTransport::kGarbage;
+                }
+                runFor(kTapPauseMillis);
+                return;
+            case Action::kReloadFromServer:
+                onServer([](server::Context& context) { context.players.requireReload(Globals::playerID); });
+                runFor(kTapPauseMillis);
+                return;
+        }
+    }
+
+    /// A button of what is in front; the buttons of a message from the system come first, as they cover the rest.
+    void tapAButton() {
+        if (isAlertShowing()) {
+            const Ref<NativeAlert> alert = NativeAlert::current();
+            const auto buttons = std::ssize(alert->options().buttons);
+            buttons > 0 ? alert->press(below(buttons)) : alert->cancel();
+            runFor(kTapPauseMillis);
+            return;
+        }
+        const auto buttons = pressableButtons();
+        if (buttons.empty()) {
+            tap(anywhere());
+            return;
+        }
+        tap(*buttons[below(std::ssize(buttons))]);
+    }
+
+    /// Of those that the player has: a name without storage reads as -1 from the start.
+    void checkBalances() {
+        if (!Player::player) return;
+        for (const char* balance : kBalances) {
+            const int amount = Player::player->getGameVar(balance);
+            if (amount < 0 && !m_Unstored.contains(balance)) ADD_FAILURE() << balance << " is " << amount;
+        }
+    }
+
+    /// A dialog that has stood in front for long must give way to the back key or to one of its buttons.
+    void checkWayOut() {
+        const Ref<Dialog> front = DialogManager::getActive();
+        if (front.get() != m_Front.get() || !front) {
+            if (front) m_DialogsSeen.insert(front->className());
+            m_Front = front;
+            m_FrontFor = 0;
+            return;
+        }
+        if (++m_FrontFor < kStuckActions || isAlertShowing()) return;
+        m_FrontFor = 0;
+        ++m_WayOutChecks;
+        const std::string name = front->className();
+        pressKey(display::kKeyEscape);
+        if (movedOn(*front)) return;
+        for (const Ref<ButtonElement>& button : pressableButtons()) {
+            if (movedOn(*front)) return;
+            if (!shown(*button->getDisplay()) || !button->m_ButtonEnabled) continue;
+            tap(*button);
+        }
+        // One that only waits for something, such as a loading notice, must end by itself.
+        for (std::int64_t waited = 0; !movedOn(*front) && !isAlertShowing() && waited < kLongestLoadingMillis;
+             waited += kLookMillis) {
+            runFor(kLookMillis);
+        }
+        if (!movedOn(*front) && !isAlertShowing()) {
+            ADD_FAILURE() << name << " stands in front with no way out; " << describeScreen();
+        }
+    }
+
+    /// What the server holds is what memory holds; and the save that the next start loads from it equals it too,
+    /// less what that start changes itself.
+    void checkSave() {
+        m_Faulty->faults.clear();
+        // What the last actions started runs out first: a reload that the server asked for, the last upload.
+        const std::int64_t end = Clock::millis() + kUploadMillis;
+        runUntil([end] {
+            if (isAlertShowing()) NativeAlert::current()->press(0);
+            return Clock::millis() >= end && GameLoader::errorFlags() == GameLoader::kFlagsNoError &&
+                   TransactionManager::isIdle();
+        });
+        settle();
+        const auto before = saveInMemory();
+        ++m_SaveChecks;
+        checkStoredFields(before);
+        reloadFromTheServer();
+        const auto after = saveInMemory();
+        for (const auto& [path, fields] : before) {
+            const auto loaded = after.find(path);
+            if (loaded == after.end()) {
+                ADD_FAILURE() << path << " is not in the loaded save";
+            } else {
+                EXPECT_EQ(fields, loaded->second) << path;
+            }
+        }
+        for (const auto& [path, fields] : after) {
+            if (!before.contains(path)) ADD_FAILURE() << path << " was loaded but is not in memory";
+        }
+    }
+
+    /// Each field that the server has stored for a record, a default being stored as nothing, is as memory has it.
+    void checkStoredFields(const std::map<std::string, std::string>& inMemory) {
+        const std::string root = std::to_string(Globals::playerID);
+        onServer([&](server::Context& context) {
+            for (const auto& [path, text] : inMemory) {
+                const Value fields = json::parse(text);
+                if (!fields.isMap()) continue;
+                const Value stored =
+                    context.saves.record(Globals::playerID, path == root ? "" : path.substr(root.size() + 1));
+                if (!stored.isMap()) continue;
+                for (const auto& [label, value] : stored.map()) {
+                    if (!fields.has(label) || value.isNull()) continue;
+                    EXPECT_EQ(json::stringify(normalised(value)), json::stringify(fields[label]))
+                        << path << " " << label;
+                }
+            }
+        });
+    }
+
+    std::mt19937 m_Random;
+    std::chrono::steady_clock::time_point m_Began = std::chrono::steady_clock::now();
+    FaultyTransport* m_Faulty = nullptr;
+    std::set<std::string> m_Unstored;
+    bool m_GarbageSent = false;
+    Ref<Dialog> m_Front;
+    int m_FrontFor = 0;
+    std::set<std::string> m_DialogsSeen;
+    int m_WayOutChecks = 0;
+    int m_SaveChecks = 0;
+};
+
+class ShortMonkey : public Monkey, public testing::WithParamInterface<std::uint32_t> {};
+
+/// A few fixed seeds, short enough for every test run.
+TEST_P(ShortMonkey, BreaksNothing) {
+    play(GetParam(), kShortRunActions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortMonkey, testing::Values(1U, 2U, 3U));
+
+/// One long run; DRIFTKIN_MONKEY_SEED and DRIFTKIN_MONKEY_ACTIONS choose it, a million actions from seed 1 unless told.
+TEST_F(Monkey, LongRunBreaksNothing) {
+    const char* seed = std::getenv("DRIFTKIN_MONKEY_SEED");
+    const char* actions = std::getenv("DRIFTKIN_MONKEY_ACTIONS");
+    play(seed ? std::stoul(seed) : 1, actions ? std::stoi(actions) : 1'000'000);
+}
+
+}  // namespace
+}  // namespace driftkin::test

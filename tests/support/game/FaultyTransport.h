@@ -1,0 +1,45 @@
+#pragma once
+
+#include <deque>
+
+#include "platform/io/HttpTransport.h"
+#include "platform/io/NetworkTransport.h"
+
+namespace driftkin::test {
+
+/// Carries requests to the real server on loopback, and spoils the next few batches of transactions in a chosen way.
+/// Other requests pass untouched.
+class FaultyTransport : public HttpTransport {
+public:
+    enum Fault {
+        /// The request never reaches the server.
+        kDropRequest,
+        /// The server runs the batch, and its answer is lost.
+        kDropReply,
+        /// The server runs the batch, and what comes back is not an answer.
+        kGarbage,
+        /// The server runs the batch, and the answer never comes.
+        kNoReply,
+        kWrongCheckValue,
+        /// The request waits `kDelayMillis` of the virtual clock before it leaves.
+        kDelay,
+        /// The request reaches the server twice, and the second answer comes back.
+        kRepeat,
+    };
+    static constexpr std::int64_t kDelayMillis = 8000;
+
+    explicit FaultyTransport(int port) : m_Port(port) {}
+
+    std::deque<Fault> faults;
+
+    std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override;
+
+private:
+    /// Posts the batch to the server at once and waits for its answer, which is thrown away.
+    void forward(const HttpRequest& request) const;
+
+    int m_Port;
+    std::shared_ptr<NetworkTransport> m_Network = std::make_shared<NetworkTransport>();
+};
+
+}  // namespace driftkin::test

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Reads a player's save rows from the server's database, without changing it: prints facts of the save as JSON, or
+checks the database's integrity.
+
+    save_rows.py DATABASE facts       {"totalLogins": 3, "level": 1, ..., "rows": 40}
+    save_rows.py DATABASE integrity   "ok", or what is wrong
+
+The rows hold AMF3; this reads the part of it that the server writes for save records."""
+
+import json
+import sqlite3
+import struct
+import sys
+
+# Fields of the root record and of the statistics record that only grow while a player plays.
+ROOT_FACTS = ("level", "tutorialIndex", "maxPetIndex")
+STATS_FACTS = ("totalLogins",)
+
+
+class Amf3:
+    def __init__(self, data):
+        self.data, self.at = data, 0
+        self.strings, self.objects, self.traits = [], [], []
+
+    def byte(self):
+        self.at += 1
+        return self.data[self.at - 1]
+
+    def take(self, count):
+        self.at += count
+        return self.data[self.at - count:self.at]
+
+    def u29(self):
+        value = 0
+        for index in range(4):
+            b = self.byte()
+            if index == 3:
+                return value << 8 | b
+            value = value << 7 | (b & 0x7F)
+            if not b & 0x80:
+                return value
+        return value
+
+    def string(self):
+        header = self.u29()
+        if not header & 1:
+            return self.strings[header >> 1]
+        text = self.take(header >> 1).decode("utf-8")
+        if text:
+            self.strings.append(text)
+        return text
+
+    def value(self):
+        marker = self.byte()
+        if marker in (0, 1):
+            return None
+        if marker in (2, 3):
+            return marker == 3
+        if marker == 4:
+            number = self.u29()
+            return number - (1 << 29) if number & (1 << 28) else number
+        if marker == 5:
+            return struct.unpack(">d", self.take(8))[0]
+        if marker == 6:
+            return self.string()
+        header = self.u29()
+        if not header & 1:
+            return self.objects[header >> 1]
+        if marker == 9:
+            return self.array(header >> 1)
+        if marker == 10:
+            return self.object(header)
+        if marker == 12:
+            self.objects.append(None)
+            return self.take(header >> 1).hex()
+        if marker in (13, 14, 15, 16):
+            return self.vector(marker, header >> 1)
+        if marker == 17:
+            return self.dictionary(header >> 1)
+        raise ValueError(f"AMF3 marker {marker} at byte {self.at - 1}")
+
+    def array(self, count):
+        named = {}
+        self.objects.append(named)
+        while key := self.string():
+            named[key] = self.value()
+        dense = [self.value() for _ in range(count)]
+        return named or dense
+
+    def object(self, header):
+        if not header & 2:
+            traits = self.traits[header >> 2]
+        else:
+            self.string()  # the class alias
+            traits = ([self.string() for _ in range(header >> 4)], bool(header & 8))
+            self.traits.append(traits)
+        names, dynamic = traits
+        fields = {}
+        self.objects.append(fields)
+        for name in names:
+            fields[name] = self.value()
+        while dynamic and (key := self.string()):
+            fields[key] = self.value()
+        return fields
+
+    def vector(self, marker, count):
+        self.byte()  # fixed length or not
+        items = []
+        self.objects.append(items)
+        if marker == 16:
+            self.string()
+            return [self.value() for _ in range(count)]
+        form = {13: ">i", 14: ">I", 15: ">d"}[marker]
+        size = struct.calcsize(form)
+        return [struct.unpack(form, self.take(size))[0] for _ in range(count)]
+
+    def dictionary(self, count):
+        self.byte()  # weak keys or not
+        entries = {}
+        self.objects.append(entries)
+        for _ in range(count):
+            key = self.value()
+            entries[str(key)] = self.value()
+        return entries
+
+
+def connect(database):
+    return sqlite3.connect(f"file:{database}?mode=ro", uri=True, timeout=5)
+
+
+def facts(database):
+    db = connect(database)
+    found = {}
+    for path, data in db.execute("select path, data from save_rows"):
+        if "/" not in path:
+            record, names = Amf3(data).value(), ROOT_FACTS
+        elif path.endswith("/playerStatsSaveData"):
+            record, names = Amf3(data).value(), STATS_FACTS
+        else:
+            continue
+        for name in names:
+            found[name] = record.get(name) or 0
+    found["rows"] = db.execute("select count(*) from save_rows").fetchone()[0]
+    return found
+
+
+def main():
+    database, what = sys.argv[1], sys.argv[2]
+    try:
+        if what == "facts":
+            print(json.dumps(facts(database)))
+        else:
+            print(connect(database).execute("pragma integrity_check").fetchone()[0])
+    except sqlite3.Error as error:
+        print(json.dumps({"error": str(error)}))
+
+
+if __name__ == "__main__":
+    main()
