@@ -242,13 +242,28 @@ TEST_F(FriendsDialogs, EveryTabWorksWithNothingToShow) {
 TEST_F(FriendsDialogs, WaitingGiftsBelongToTheAccountThatLoadedThem) {
     GiftInbox::openFor(kPlayerId);
     GiftInbox::setDailyBonusGift(lunar(100));
-    GiftInbox::addRewardGift("mine", kGiftSourceAdmin, *lunar(10), "", 0);
-    GiftInbox::openFor(kPlayerId);
-    EXPECT_EQ(GiftInbox::getRewardGiftCount(), 1) << "a reload of the same account keeps them";
-    GiftInbox::openFor(kPlayerId + 1);
+    GiftInbox::addRewardGift("held", kGiftSourceAdmin, *lunar(10), "", 0);
+    GiftInbox::s_GiftsToGive = {gift(GiftVO::kGiftTypeLunar, 5, GiftVO::kGiftStatusGiven, 41)};
+    const auto holds = [](const std::string& uniqueId) {
+        return std::ranges::any_of(GiftInbox::s_RewardGifts,
+                                   [&](const auto& each) { return each->m_UniqueId == uniqueId; });
+    };
+
+    // The player's save is read again for the same account: what waits stays.
+    player().addRewardGift(kGiftSourceAdmin, *lunar(20));
+    EXPECT_TRUE(holds("held"));
+    EXPECT_TRUE(GiftInbox::getDailyBonus());
+    EXPECT_EQ(GiftInbox::s_GiftsToGive.size(), 1U);
+    const int saved = static_cast<int>(save().m_RewardGifts.values().size());
+
+    // Another account's save: only its own reward gifts are left.
+    player().playerID = kPlayerId + 1;
+    player().addRewardGift(kGiftSourceSpecialEvent, *lunar(30));
+    player().playerID = kPlayerId;
+    EXPECT_FALSE(holds("held"));
     EXPECT_FALSE(GiftInbox::getDailyBonus());
-    EXPECT_EQ(GiftInbox::getRewardGiftCount(), 0);
     EXPECT_TRUE(GiftInbox::s_GiftsToGive.empty());
+    EXPECT_EQ(GiftInbox::getRewardGiftCount(), saved + 1);
 }
 
 }  // namespace

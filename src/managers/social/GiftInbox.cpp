@@ -15,7 +15,7 @@ void GiftInbox::addRewardGift(const std::string& uniqueId, int giftSource, Rewar
     RewardGiftVO& gift = *s_RewardGifts.emplace_back(make<RewardGiftVO>());
     gift.m_UniqueId = uniqueId;
     gift.m_GiftSource = giftSource;
-    gift.m_RewardTag = rewardTag;
+    gift.m_Reward = rewardTag;
     gift.m_GiverName = giverName;
     gift.m_SortIndex = sortIndex;
 }

@@ -22,7 +22,7 @@ enum GiftSource : int {
 struct RewardGiftVO : Object {
     std::string m_UniqueId;
     int m_GiftSource = kGiftSourcePlayer;
-    Ref<RewardTag> m_RewardTag;
+    Ref<RewardTag> m_Reward;
     std::string m_GiverName;
     /// The lowest is listed first.
     std::int64_t m_SortIndex = 0;

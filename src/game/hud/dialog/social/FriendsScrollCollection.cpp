@@ -83,6 +83,10 @@ int FriendsScrollCollection::getTotalGiftCount() const {
 
 // ---- Friends ----
 
+void FriendsScrollCollection::sortFriendsByMedals(std::vector<Ref<PlayerInfoVO>>& friends) {
+    std::ranges::stable_sort(friends, std::greater{}, [](const auto& each) { return each->m_Medals; });
+}
+
 void FriendsScrollCollection::createTotalFriendList() {
     std::vector<Ref<PlayerInfoVO>> friends;
     if (GameCenterManager::s_CanViewGameCenter) {
@@ -102,7 +106,7 @@ void FriendsScrollCollection::createTotalFriendList() {
             friends[i]->m_FriendSource = kBothFriendSources;
         }
     }
-    std::ranges::stable_sort(friends, std::greater{}, [](const auto& each) { return each->m_Medals; });
+    sortFriendsByMedals(friends);
     m_AllFriends = std::move(friends);
     if (m_FriendsDialogState == kStateFriends) clearRows();
 }
@@ -117,7 +121,7 @@ void FriendsScrollCollection::showGiftsToReceive() {
     std::vector<Ref<RewardGiftVO>> rewards = GiftInbox::s_RewardGifts;
     std::ranges::stable_sort(rewards, [](const auto& a, const auto& b) { return compare(*a, *b); });
     for (const auto& gift : rewards) {
-        addRow(kRewardGiftRow, {{kValueReward, gift->m_RewardTag}, {kValueInfo, gift->m_GiverName}},
+        addRow(kRewardGiftRow, {{kValueReward, gift->m_Reward}, {kValueInfo, gift->m_GiverName}},
                kRewardGiftMark + gift->m_UniqueId);
     }
     for (const auto& gift : GiftInbox::s_GiftsToGive) {
@@ -181,7 +185,7 @@ void FriendsScrollCollection::claimRewardGift(const std::string& uniqueId) {
         std::erase_if(GiftInbox::s_RewardGifts, [&](const auto& each) { return each->m_UniqueId == uniqueId; });
         Player::player->removeRewardGift(uniqueId);
     };
-    RewardTag& reward = *gift->m_RewardTag;
+    RewardTag& reward = *gift->m_Reward;
     if (reward.m_Type == RewardTag::kRewardTypeBeast) {
         // The gift stays claimable until the beast has found a home.
         if (const auto beast = MonsterManager::createMonster(reward.m_Id, reward.m_MonsterLevel)) {

@@ -61,6 +61,8 @@ protected:
 
 private:
     void onGiveGift();
+    /// Most medals first.
+    static void sortFriendsByMedals(std::vector<Ref<PlayerInfoVO>>& friends);
     void onGiftsFetched(const std::vector<Ref<GiftVO>>& gifts);
     void showGiftsToReceive();
     void addRow(const std::string& symbol, const std::vector<std::pair<std::string, Value>>& bindings,
