@@ -145,6 +145,9 @@ void checkValidLoginStart() {
     const auto onReply = [number = s_ReloadNumber](const Value& result) {
         if (number == s_ReloadNumber && s_PlayerData.raised) playerDataReloadResponse(result);
     };
+    // What the player changed since the last upload goes first, in the same batch, or the reload would bring back
+    // the records as they were and the change (a starter just chosen) would be lost.
+    SaveDataManager::exec();
     TransactionManager::queue(saveFormat::kLoadMain, onReply, SaveDataManager::acceptedVersions());
     TransactionManager::flush();
 }

@@ -19,7 +19,9 @@
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/missions/GameConditionVO.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
 #include "platform/codec/Image.h"
 #include "platform/core/RunLoop.h"
 #include "platform/display/SymbolLibrary.h"
@@ -495,6 +497,21 @@ TEST(StarReward, AmountsAreAbbreviatedAndCrystalsShowTheirStrength) {
     crystal->m_CrystalData->m_Attack = 12;
     crystal->m_CrystalData->m_Defense = 9;
     EXPECT_EQ(StarRewardImage::amountOf(crystal.get()), "12/9");
+}
+
+TEST_F(CampaignMap, TheTutorialEndsWithTheBossOfThePlanetThatItsLastStepAsksFor) {
+    const auto last = TutorialManager::getTutorial(TutorialManager::kTutorialLAST);
+    ASSERT_TRUE(last && !last->m_EndConditions.empty());
+    const int planetId = last->m_EndConditions.front()->m_CampaignPlanetId;
+    const std::vector<int>& battles = planet(planetId).m_BattleIds;
+    ASSERT_FALSE(battles.empty());
+
+    save().setTutorialIndex(0);
+    ASSERT_FALSE(TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST));
+    for (const int id : battles) {
+        EXPECT_EQ(TutorialManager::isFinishingTutorial(CampaignManager::getBattleTagById(id)), id == battles.back())
+            << id;
+    }
 }
 
 TEST_F(CampaignMap, ThePlanetListFlattensOnceEveryPictureIsIn) {

@@ -40,13 +40,21 @@ TEST(Rewards, ACopyHasEveryFieldAndNothingStale) {
     EXPECT_FALSE(copy->m_ShieldTime);
 }
 
-TEST(Rewards, DescribesAmounts) {
-    loadTexts({{"currency", "Lunar"}, {"currency2", "Stargems"}, {"loot_item_497_name", "Dew"}});
-    const std::map<std::string, std::string> cases{
-        {"currency", "1,000 Lunar"}, {"currency2", "1000 Stargems"}, {"fuel", "1000 Dew"}, {"dust", ""}};
-    for (const auto& [gameVar, text] : cases)
-        EXPECT_EQ(record<RewardTag>({{"m_Type", 4}, {"m_GameVar", gameVar}, {"m_Value", 1000}})->describeReward(),
+TEST(Rewards, DescribesAmountsInTheSingularForOne) {
+    loadTexts({{"currency", "Lunar"},
+               {"currency2", "Stargems"},
+               {"currency2_one", "Stargem"},
+               {"loot_item_497_name", "Dew"}});
+    const std::vector<std::tuple<std::string, int, std::string>> cases{{"currency", 1000, "1,000 Lunar"},
+                                                                       {"currency2", 1000, "1000 Stargems"},
+                                                                       {"currency2", 1, "1 Stargem"},
+                                                                       {"currency2", 0, "0 Stargems"},
+                                                                       {"fuel", 1, "1 Dew"},
+                                                                       {"dust", 1000, ""}};
+    for (const auto& [gameVar, amount, text] : cases) {
+        EXPECT_EQ(record<RewardTag>({{"m_Type", 4}, {"m_GameVar", gameVar}, {"m_Value", amount}})->describeReward(),
                   text);
+    }
 }
 
 TEST(RewardContents, ACloneOwnsItsBeastCrystalAndTalisman) {

@@ -97,9 +97,12 @@ TEST_F(ModelLoading, SettlesModelsWhoseArtCannotBeMade) {
     m_Served["empty.zip"] = pack::LibraryBuilder().build("empty.zip").bytes;
     m_Served["junk.atf"] = m_Served["junk.png"] = {1, 2, 3};
     for (const char* url : {"art/empty.zip", "art/junk.atf", "art/junk.png", "art/", ""}) {
-        const auto model = ModelManager::getModel(url, "idle");
+        int errors = 0;
+        const auto model = ModelManager::getModel(url, "idle", {.onErrorCallback = [&](Model&) { ++errors; }});
+        EXPECT_EQ(errors, 0) << url;
         settle();
         EXPECT_TRUE(model->getHasFailed()) << url;
+        EXPECT_EQ(errors, 1) << url;
     }
     EXPECT_TRUE(ModelManager::allLoaded());
 }

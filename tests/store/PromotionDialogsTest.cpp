@@ -315,6 +315,25 @@ TEST_F(PromotionDialogs, ALevelUpOrTheCloseButtonClosesTheDialog) {
     EXPECT_TRUE(again->isClosed());
 }
 
+TEST_F(PromotionDialogs, AnOfferWaitsOffTheScreenWhileAnotherDialogIsUpAndComesBackAfterIt) {
+    const auto news = HudCreationManager::infoDialog("News", "A new planet.");
+    frames();
+    const auto waiting = openSingle(offer(1, CostVO::kCostTypeIap, 4.99, 50));
+    EXPECT_FALSE(waiting->getDisplay()->parent()) << "not behind a dialog that came first";
+    tap(*news, "DoneButtonMC");
+    frames();
+    EXPECT_TRUE(waiting->getDisplay()->parent());
+    EXPECT_TRUE(DialogManager::isActive(*waiting));
+
+    const auto later = HudCreationManager::infoDialog("News", "Another planet.");
+    frames();
+    EXPECT_FALSE(waiting->getDisplay()->parent()) << "not behind a dialog that comes later";
+    EXPECT_TRUE(DialogManager::isActive(*later));
+    tap(*later, "DoneButtonMC");
+    frames();
+    EXPECT_TRUE(waiting->getDisplay()->parent());
+}
+
 TEST_F(PromotionDialogs, TheThanksAndVipDialogsCloseByTheirButtons) {
     const auto item = offer(101, CostVO::kCostTypeIap, 4.99, 50);
     item->name = "Pouch of stargems";

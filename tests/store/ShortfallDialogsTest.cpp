@@ -160,8 +160,9 @@ TEST_F(ShortfallDialogs, TheSpendingQuestionsAnswerTheirOwnCodes) {
     EXPECT_EQ(textOf(*gems, "info$infoTitle"), "Spend Stargems?");
     EXPECT_EQ(gems->infoText(), "Buy this for 1200 stargems?");
     tap(*gems, "OkButtonMC");
-    const auto gemsDeclined =
-        open<ConfirmationDialogUseStarGems>(HudCreationManager::confirmationDialogUseStarGems(recorder(), {}));
+    const auto gemsDeclined = open<ConfirmationDialogUseStarGems>(
+        HudCreationManager::confirmationDialogUseStarGems(recorder(), {.stargems = 1}));
+    EXPECT_EQ(gemsDeclined->infoText(), "Spend 1 stargem on this?");
     tap(*gemsDeclined, "CancelButtonMC");
 
     const auto lunar =

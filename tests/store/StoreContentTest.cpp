@@ -15,11 +15,13 @@
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/data/GlobalDataManager.h"
+#include "managers/data/Macro.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/LootTableVO.h"
 #include "managers/store/PromotionManager.h"
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
 #include "managers/store/StoreTabVO.h"
 #include "managers/talismans/TalismanManager.h"
 #include "platform/io/Files.h"
@@ -29,6 +31,8 @@
 
 namespace driftkin {
 namespace {
+
+constexpr int kSpaceShipId = 36;
 
 class StoreContent : public test::ScreenTest {
 protected:
@@ -120,6 +124,32 @@ TEST_F(StoreContent, PricesAreSoundAndSaleableItemsAreNotSoldOut) {
             const auto products = GlobalDataManager::getList<StoreIapDozad>("StoreManager.s_IapDozads");
             EXPECT_TRUE(std::ranges::any_of(products, [&](const auto& p) { return p->m_Id == cost->itemID; }))
                 << "item " << item->id << " names no product";
+        }
+    }
+}
+
+TEST_F(StoreContent, EveryLunarPriceFitsTheShipsHoldOnceItIsUpgradedFarEnough) {
+    const auto lunarOf = [](const std::vector<Ref<CostVO>>& costs) {
+        return StoreManager::getCostByType(costs, CostVO::kCostTypeCurrency);
+    };
+    const auto holds = [](std::size_t upgrade) {
+        return Macro::getVal(Macro::kGameVarCapCurrency, static_cast<int>(upgrade));
+    };
+    const Ref<BuildingTagVO> ship = BuildingManager::getTag(kSpaceShipId);
+    ASSERT_TRUE(ship && !ship->upgrades.empty());
+    // Each upgrade is paid from what the ship holds before it.
+    for (std::size_t i = 0; i < ship->upgrades.size(); ++i) {
+        EXPECT_LE(lunarOf(ship->upgrades[i]->costs), holds(i)) << "ship upgrade " << i;
+    }
+    const double most = holds(ship->upgrades.size() - 1);
+    for (const Ref<StoreItemVO>& sold : items()) {
+        for (const std::vector<Ref<CostVO>>& price : pricesOf(*sold)) {
+            EXPECT_LE(lunarOf(price), most) << "item " << sold->id;
+        }
+    }
+    for (const Ref<BuildingTagVO>& building : BuildingManager::getAllTags()) {
+        for (const Ref<BuildingUpgradeVO>& upgrade : building->upgrades) {
+            EXPECT_LE(lunarOf(upgrade->costs), most) << building->type;
         }
     }
 }

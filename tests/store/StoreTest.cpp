@@ -247,6 +247,29 @@ TEST_F(Store, FurtherCopiesOfATileClimbItsTiersAndTheLastCompleteDiscountWins) {
     EXPECT_EQ(StoreManager::getCostByType(bundle->getCosts(), CostVO::kCostTypeCurrency), 100) << "a promotion";
 }
 
+TEST_F(Store, OnlyATileWithAMaximumShowsItsCountOwned) {
+    finishStoreStart();
+    constexpr int kPine = 401;
+    const auto pine = StoreManager::getItemById(kPine);
+    ASSERT_TRUE(pine && pine->getItemTag());
+    ASSERT_EQ(pine->m_Limit, -1);
+    EXPECT_EQ(pine->amountAvailable(), "") << "no limit and no unlock ladder";
+
+    const auto single = make<StoreItemVO>();
+    single->id = 9102;
+    single->m_Rewards = pine->m_Rewards;
+    single->m_Limit = 1;
+    EXPECT_EQ(single->amountAvailable(), "0/1");
+
+    const auto laddered = make<StoreItemVO>();
+    laddered->id = 9103;
+    laddered->m_Rewards = pine->m_Rewards;
+    laddered->m_Limit = -1;
+    laddered->m_TieredConditions = {tierFromLevel(1), tierFromLevel(99)};
+    player().setLevel(1);
+    EXPECT_EQ(laddered->amountAvailable(), "0/1") << "an unlimited tile still climbs its ladder";
+}
+
 TEST_F(Store, AnItemIsLockedUntilItsConditionsCompleteThenNewUntilSeen) {
     finishStoreStart();
     constexpr int kGiftUpgrade = 130;

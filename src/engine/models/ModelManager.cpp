@@ -275,6 +275,8 @@ Ref<Model> ModelManager::getModel(const std::string& urlStr, const std::string& 
     model->m_HasFailed = source->m_HasFailed;
     ++source->m_RefCount;
     s_Models.push_back(model);
+    // Art whose load could not even start still answers, from the next update, so that its owner stops waiting.
+    if (source->m_HasFailed) addModelLoadedCallback(&ModelManager::failModel, *model);
     return model;
 }
 

@@ -77,7 +77,7 @@ std::string describeGameVar(const RewardTag& reward) {
     if (!look) return "";
     const std::string amount =
         look->withCommas ? Utils::numberWithCommas(reward.m_Value) : std::to_string(reward.m_Value);
-    return amount + " " + LocalizationManager::msg(look->nameKey);
+    return amount + " " + LocalizationManager::msgForCount(look->nameKey, reward.m_Value);
 }
 
 std::string describeBeast(int speciesId) {

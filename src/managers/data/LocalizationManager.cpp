@@ -259,6 +259,12 @@ std::string LocalizationManager::msg(const std::string& key, const MsgOptions& o
     return s_Inited ? lookUp(key, options, {}) : lookUp(key, {}, {});
 }
 
+std::string LocalizationManager::msgForCount(const std::string& key, double count, const ValueList& vals) {
+    static constexpr char kSingularSuffix[] = "_one";
+    const std::string singular = key + kSingularSuffix;
+    return msg(count == 1 && hasMsg(singular) ? singular : key, vals);
+}
+
 bool LocalizationManager::hasMsg(const std::string& key) {
     return !storedText(getCleanArrayKey(key)).empty();
 }

@@ -100,6 +100,9 @@ public:
     static std::string msg(const std::string& key);
     static std::string msg(const std::string& key, const ValueList& vals);
     static std::string msg(const std::string& key, const MsgOptions& options);
+    /// `msg` of the key's singular form, the key followed by "_one", for a count of exactly one where that form
+    /// exists; of the key itself otherwise. For texts that name a counted thing: "1 stargem", "5 stargems".
+    static std::string msgForCount(const std::string& key, double count, const ValueList& vals = {});
     /// Whether `msg` has a text for the key in the current language.
     static bool hasMsg(const std::string& key);
     /// Tells of each key that `msg` was asked for and had no text for.

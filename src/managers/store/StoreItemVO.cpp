@@ -203,6 +203,8 @@ int StoreItemVO::maximumAvailable() const {
 
 std::string StoreItemVO::amountAvailable() const {
     if (!getItemTag()) return "";
+    // Nothing caps a tile that has no limit and no unlock ladder, so there is no maximum to show.
+    if (m_Limit == -1 && m_Conditions.empty() && m_TieredConditions.empty()) return "";
     const int owned = getTileCount();
     const int most = maximumAvailable();
     if (most == 0 || most < owned) return "";

@@ -21,7 +21,8 @@ public:
     static constexpr int kTutorialTrainBeastStart = 315;
     static constexpr int kTutorial013_FinishFirstPlanet_B = 64;
     static constexpr int kTutorialLAST = 64;
-    static constexpr int kTutorialLastBattleId = 334;
+    /// The first planet's boss battle, whose victory completes the tutorial's last step.
+    static constexpr int kTutorialLastBattleId = 468;
     static constexpr int kTutorialSaveIdDefault = -1;
     static constexpr int kTutorialSaveIdEnd = -2;
 

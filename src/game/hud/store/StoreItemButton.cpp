@@ -197,7 +197,8 @@ void StoreItemButton::updateDisplayInternal() {
         if (m_InfoButton) m_InfoButton->setVisible(false);
     } else if (cost && cost->m_Type == CostVO::kCostTypeIap) {
         if (fill && reward) {
-            fill->setText(Utils::numberWithCommas(reward->getValue()) + " " + LocalizationManager::msg("currency2"));
+            fill->setText(Utils::numberWithCommas(reward->getValue()) + " " +
+                          LocalizationManager::msgForCount("currency2", reward->getValue()));
         }
         showChild(kTimesTwo, StoreManager::getVipPromotionUnderway());
         if (m_InfoButton) m_InfoButton->setVisible(false);

@@ -379,7 +379,7 @@ void EndBattleDialog::onDoneCrystalResult(DialogResult result) {
 
 bool EndBattleDialog::offerFuelIfShort() {
     if (!m_PlanetTag || !Player::player || Player::player->canPayFuel(m_PlanetTag->getBattleFuelCost())) return false;
-    HudCreationManager::purchaseFuelFromBattleDialog(weakly(this, &EndBattleDialog::onRetryFuelResult),
+    HudCreationManager::purchaseFuelFromBattleDialog(completion(this, &EndBattleDialog::onRetryFuelResult),
                                                      {.planet = m_PlanetTag});
     return true;
 }

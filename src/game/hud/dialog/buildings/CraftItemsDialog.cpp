@@ -257,7 +257,8 @@ void CraftItemsDialog::onQueueFinishNow(int index) {
             BM::speedUpCraftItemCallBack(result, *tile, *appointment, dialog);
         },
         {.title = LocalizationManager::msg("laboratory_finish_now"),
-         .info = LocalizationManager::msg("laboratory_finish_now_info", ValueList{std::to_string(price)}),
+         .info =
+             LocalizationManager::msgForCount("laboratory_finish_now_info", price, ValueList{std::to_string(price)}),
          .tile = m_ParentLaboratory,
          .tag = m_AllQueueLootTags[index],
          .appointment = appointment});

@@ -265,7 +265,8 @@ void MissionMap::showSelectedMission(int battleId, MissionPlanet& marker) {
 void MissionMap::onStartClick() {
     if (!m_Planet) return;
     if (Player::player->canPayFuel(m_Planet->getBattleFuelCost())) return openPreBattle();
-    HudCreationManager::purchaseFuelFromBattleDialog(weakly(this, &MissionMap::onFuelPurchase), {.planet = m_Planet});
+    HudCreationManager::purchaseFuelFromBattleDialog(completion(this, &MissionMap::onFuelPurchase),
+                                                     {.planet = m_Planet});
 }
 
 void MissionMap::onFuelPurchase(DialogResult result, double fuel) {

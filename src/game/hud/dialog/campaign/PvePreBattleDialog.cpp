@@ -172,7 +172,7 @@ void PvePreBattleDialog::startUnderCurtain() {
     if (isClosed() || !Player::player) return;
     Player& player = *Player::player;
     if (!player.payBattleCosts(m_SelectedPlanet->getBattleFuelCost())) {
-        HudCreationManager::purchaseFuelFromBattleDialog(weakly(this, &PvePreBattleDialog::onFuelPurchased),
+        HudCreationManager::purchaseFuelFromBattleDialog(completion(this, &PvePreBattleDialog::onFuelPurchased),
                                                          {.planet = m_SelectedPlanet});
         return;
     }

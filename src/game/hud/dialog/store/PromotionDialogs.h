@@ -31,7 +31,10 @@ public:
     /// The name under which an offer is bound in its scopes.
     static constexpr char kValuePromotion[] = "promotion";
     static constexpr char kPurchasedEvent[] = "promotion purchased";
-    static constexpr std::uint32_t kFlags = kDialogFlagAlwaysInBack | kDialogFlagNeverHide | kDialogFlagHomeworldOnly;
+    /// An offer waits off the screen while any other dialog is up, so that it never stands behind the news or the
+    /// end of the tutorial, and comes after them.
+    static constexpr std::uint32_t kFlags =
+        kDialogFlagAlwaysInBack | kDialogFlagNeverHide | kDialogFlagHomeworldOnly | kDialogFlagTheLoneliestDialog;
 
     explicit PromotionDialog(const Ref<StoreItemVO>& storeItemVOA, const Ref<StoreItemVO>& storeItemVOB = nullptr);
     void start() override;

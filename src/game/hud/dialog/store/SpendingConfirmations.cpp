@@ -9,7 +9,7 @@ namespace {
 ConfirmationOptions stargemTexts(const SpendOptions& options) {
     const std::string key = options.info.empty() ? ConfirmationDialogUseStarGems::kDefaultInfo : options.info;
     return {.title = LocalizationManager::msg("infodialog_26_title"),
-            .info = LocalizationManager::msg(key, ValueList{options.stargems})};
+            .info = LocalizationManager::msgForCount(key, options.stargems, ValueList{options.stargems})};
 }
 
 ConfirmationOptions lunarTexts(const SpendOptions& options) {
