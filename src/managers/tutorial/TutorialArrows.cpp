@@ -31,6 +31,8 @@ using T = TutorialTargets;
 constexpr double kParked = -10000;
 /// The gap, in design pixels, that a text box keeps below the bars along the top of the screen.
 constexpr double kTopHudClearance = 6;
+/// The share of the screen's height, from its top, in which the bars along the top stand.
+constexpr double kTopHudBand = 0.25;
 
 std::map<std::string, Ref<Object>, std::less<>> s_Targets;
 Ref<TutorialTarget> s_ActiveEntry;
@@ -228,14 +230,20 @@ double dropBelowTopHud(const TutorialArrowText& arrow) {
     const Ref<Game> game = Game::getInstance();
     const auto hud = game && game->m_MainHud ? game->m_MainHud->getDisplayAsContainer() : nullptr;
     if (!hud || !hud->stage() || !hud->visible() || !Globals::nativeOverlay) return 0;
+    // A box on a dialog stands over the darkened HUD, which it may cover.
+    if (DialogManager::hasDialog()) return 0;
     const Rect box = arrow.boxBounds(Globals::nativeOverlay);
     const double clearance = kTopHudClearance * Globals::s_GlobalScale;
+    // Only the bars along the top count: parts of the HUD that reach further down, such as a building's action bar
+    // or a layer as large as the screen, would push the box off the screen.
+    const double topBand = hud->stage()->stageHeight() * kTopHudBand;
     double drop = 0;
     for (int index = 0; index < hud->numChildren(); ++index) {
         const auto part = hud->getChildAt(index);
         if (!part->visible()) continue;
         const Rect shown = part->getBounds(Globals::nativeOverlay);
-        if (shown.isEmpty() || shown.y > box.y || shown.right() <= box.x || shown.x >= box.right()) continue;
+        if (shown.isEmpty() || shown.bottom() > topBand) continue;
+        if (shown.y > box.y || shown.right() <= box.x || shown.x >= box.right()) continue;
         drop = std::max(drop, shown.bottom() + clearance - box.y);
     }
     return drop;

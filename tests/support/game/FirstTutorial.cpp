@@ -1,7 +1,9 @@
 #include "support/game/FirstTutorial.h"
 
+#include "engine/display/NativeDisplay.h"
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
+#include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/entities/BattleEntity.h"
 #include "game/battle/tutorial/BattleTutorial.h"
@@ -12,9 +14,11 @@
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/screen/Game.h"
+#include "game/tutorials/TutorialArrowText.h"
 #include "managers/DialogManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/Stage.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -30,9 +34,25 @@ constexpr int kArrowLooks = 12;
 /// Virtual time that the player may spend waiting for something to tap before the tutorial counts as stuck.
 constexpr std::int64_t kMaxWaitMillis = 3 * 60 * 1000;
 
+/// A text box that the tutorial shows must stand on the screen, where the player can read it.
+void expectTheTextBoxOnTheScreen() {
+    const auto layer = NativeDisplay::getInstance()->resolveClip(NativeDisplay::LAYER_TUTORIAL);
+    if (!layer) return;
+    for (int index = 0; index < layer->numChildren(); ++index) {
+        const auto text = refCast<TutorialArrowText>(layer->getChildAt(index));
+        if (!text || !text->visible() || !text->stage()) continue;
+        const Rect box = text->boxBounds(Globals::nativeStage);
+        const Rect screen{0, 0, double(Globals::nativeStage->stageWidth()),
+                          double(Globals::nativeStage->stageHeight())};
+        EXPECT_TRUE(screen.containsRect(box)) << "the text box at (" << box.x << ", " << box.y << ", " << box.width
+                                              << " x " << box.height << ") leaves the screen";
+    }
+}
+
 std::optional<Point> arrowTarget() {
     const auto box = TutorialManager::arrowTargetBox();
     if (!box || box->width <= 0 || box->height <= 0) return std::nullopt;
+    expectTheTextBoxOnTheScreen();
     return box->center();
 }
 
