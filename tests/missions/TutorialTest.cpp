@@ -207,6 +207,23 @@ TEST_F(Tutorial, TheAdministratorsFinishWithNoStepRunningTellsOfNoneAndTheLast) 
     EXPECT_FALSE(TutorialManager::isRunning()) << "its start registrations are gone";
 }
 
+TEST_F(Tutorial, AStepThatTheSetRepeatsGoesOnFromItsLaterPlace) {
+    useSteps({{10, {}}, {20, {.end = 5}}, {30, {.start = 3}}, {20, {.end = 5}}});
+    save().setLevel(1);
+    save().setTutorialIndex(3);
+    save().setTutorialId(20);
+    save().setTutorialLastId(20);
+    TutorialManager::onGameLoadComplete();
+    EXPECT_EQ(save().getTutorialIndex(), 3) << "the saved place holds the saved id";
+    ASSERT_EQ(TutorialManager::currentTutorialId(), 20);
+    reachLevel(5);
+    EXPECT_EQ(save().getTutorialIndex(), 4);
+    EXPECT_EQ(save().getTutorialId(), TutorialManager::kTutorialSaveIdEnd);
+    EXPECT_TRUE(TutorialManager::finishedTutorial());
+    reachLevel(6);
+    EXPECT_FALSE(TutorialManager::isRunning()) << "30 does not come back";
+}
+
 /// What a game load finds in the save, and what it leaves there.
 struct SavedPlace {
     const char* name;
