@@ -224,6 +224,31 @@ TEST_F(Tutorial, AStepThatTheSetRepeatsGoesOnFromItsLaterPlace) {
     EXPECT_FALSE(TutorialManager::isRunning()) << "30 does not come back";
 }
 
+TEST_F(Tutorial, TheViewedMaskKeepsItsTopBitAndMarksEveryDialogThatSharesABit) {
+    std::vector<Ref<TutorialDialogTag>> dialogs;
+    for (const auto& [id, bit] : {std::pair{1, 31}, {2, 3}, {3, 3}, {4, -1}}) {
+        auto tag = make<TutorialDialogTag>();
+        tag->m_Id = id;
+        tag->m_SaveIndex = bit;
+        dialogs.push_back(tag);
+    }
+    GlobalDataManager::setList<TutorialDialogTag>("TutorialManager.s_TutorialDialogTags", dialogs);
+    TutorialManager::init();
+
+    TutorialManager::setTutorialDialogViewed(1);
+    EXPECT_LT(save().getTutorialDialogs(), 0) << "stored as a signed number";
+    EXPECT_TRUE(TutorialManager::isTutorialDialogViewed(1));
+    EXPECT_FALSE(TutorialManager::isTutorialDialogViewed(2));
+    TutorialManager::setTutorialDialogViewed(2);
+    EXPECT_TRUE(TutorialManager::isTutorialDialogViewed(3));
+    const int mask = save().getTutorialDialogs();
+    TutorialManager::setTutorialDialogViewed(4);
+    TutorialManager::setTutorialDialogViewed(99);
+    EXPECT_EQ(save().getTutorialDialogs(), mask);
+    EXPECT_FALSE(TutorialManager::isTutorialDialogViewed(4)) << "never remembered";
+    EXPECT_FALSE(TutorialManager::isTutorialDialogViewed(99));
+}
+
 /// What a game load finds in the save, and what it leaves there.
 struct SavedPlace {
     const char* name;
