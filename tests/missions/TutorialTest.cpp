@@ -119,6 +119,18 @@ TEST_F(Tutorial, ACompletedStepCannotStartAgain) {
     EXPECT_THAT(started->ids(), ElementsAre(20)) << "the step that is due still starts";
 }
 
+TEST_F(Tutorial, AStepSetUpTwiceWhileItWaitsStartsAndCompletesOnce) {
+    useSteps({{10, {.start = 5}}, {20, {.start = 5}}});
+    save().setLevel(1);
+    TutorialManager::onGameLoadComplete();
+    TutorialManager::onGameLoadComplete();  // the return to the foreground
+    const auto finished = EventLog::of(player(), Player::kEventFinishTutorial);
+    reachLevel(5);
+    EXPECT_THAT(finished->ids(), ElementsAre(10, 20));
+    EXPECT_EQ(save().getTutorialIndex(), 2);
+    EXPECT_FALSE(TutorialManager::isRunning());
+}
+
 TEST_F(Tutorial, AnAbandonedStepWaitsForItsStartAgainWithoutMovingThePlace) {
     useSteps({{10, {.start = 2, .unstartAtMost = 1, .end = 9}}, {20, {}}});
     save().setLevel(2);
