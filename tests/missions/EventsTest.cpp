@@ -183,5 +183,31 @@ TEST_F(Tips, TipsWithoutTriggersAreUnlockedAtOnce) {
     EXPECT_FALSE(TipsManager::getTipByCategoryAndIndex(TipsManager::kCategoryCombat, 2));
 }
 
+TEST_F(Tips, TriggersUnlockTheMainPlayersTipsOnceAndTheNewestUnviewedOneIsTheMostRecent) {
+    EventManager::onGameLoadComplete();
+    TipsManager::startListening(player());
+    const auto opponent = make<Player>(PlayerOptions{.loadBlobData = false, .playerID = 8});
+    TipsManager::startListening(*opponent);
+    EXPECT_EQ(TipsManager::tipsCompleted(*opponent), 2) << "its own table";
+    const Ref<GameplayTipDataVO> triggered = TipsManager::getGameplayTipData(player(), 2);
+    int unlocks = 0;
+    triggered->addEventListener(GameplayTipDataVO::EVENT_UNLOCKED, [&unlocks] { ++unlocks; });
+
+    TimeManager::setServerTime(kStartTime + 100);
+    save().setLevel(50);
+    announce(Player::EVENT_PLAYER_LEVEL_CHANGE);
+    announce(Player::EVENT_PLAYER_LEVEL_CHANGE);
+    EXPECT_EQ(unlocks, 1) << "once, though two players were loaded";
+    EXPECT_EQ(triggered->unlockedTimestamp, kStartTime + 100);
+    EXPECT_EQ(TipsManager::tipsCompleted(player()), 4);
+    EXPECT_FALSE(TipsManager::getGameplayTipData(*opponent, 2)->unlocked()) << "only the main player's";
+
+    EXPECT_EQ(TipsManager::getMostRecentTip(player())->id, 2) << "of equal times, the first in the table";
+    triggered->setViewed(true);
+    EXPECT_EQ(TipsManager::getMostRecentTip(player())->id, 3);
+    TipsManager::getGameplayTipData(player(), 3)->setViewed(true);
+    EXPECT_EQ(TipsManager::getMostRecentTip(player())->id, 1) << "the tips unlocked at the first login";
+}
+
 }  // namespace
 }  // namespace driftkin

@@ -36,8 +36,6 @@ constexpr int kRaidDifficulty = 75;
 constexpr int kHardDifficulty = 100;
 constexpr int kTrialHardLevel = 2;
 constexpr int kNoBackground = -1;
-/// Tapping an enemy to choose the target is taught by the second campaign battle.
-constexpr int kWinsBeforeTargeting = 2;
 
 // The campaign battles that run as tutorials, while the player's wins are those that the tutorial manager expects.
 constexpr int kTutorialOneIndex = 1;
@@ -88,7 +86,8 @@ bool Game::startBattle(const Monsters& enemies, int partyId, const Ref<StartBatt
     m_StartBattleOptionsVO = options;
     m_BattleCallback = options ? options->m_OnComplete : BattleCompleteCallback();
     const bool isBoss = options && options->m_BossBattle;
-    Battle::s_AllowClickTarget = player.getTotalCampaignBattlesWon() >= kWinsBeforeTargeting;
+    // Tapping an enemy to choose the target is taught by the second campaign battle.
+    Battle::s_AllowClickTarget = TutorialManager::allowClickTarget();
 
     if (const auto playerBattle = asPlayerBattle(battle))
         playerBattle->addPlayerParty(player, Battle::kSidePlayer, partyId);

@@ -9,7 +9,6 @@
 #include "managers/DialogManager.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/data/LocalizationManager.h"
-#include "managers/data/Macro.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/scene/Stage.h"
 
@@ -21,7 +20,6 @@ constexpr int kTutorialBreedingParty = 309;
 constexpr int kTutorialTotalControl = 173;
 /// From this level on, the breeding notice is marked as seen once shown.
 constexpr int kBreedingNoticeSeenLevel = 3;
-constexpr char kTotalControlLevel[] = "totalControlUnlockLevel";
 
 void showMapNow(const Ref<CampaignPlanetTag>& campaignTag, const Ref<CampaignBattleTag>& battleTag, bool removePvpFlag,
                 bool firstTimeBossDefeated) {
@@ -56,7 +54,7 @@ void showMapNow(const Ref<CampaignPlanetTag>& campaignTag, const Ref<CampaignBat
         TutorialManager::showTutorialDialog(kTutorialBreedingParty);
         if (player.getLevel() >= kBreedingNoticeSeenLevel)
             TutorialManager::setTutorialDialogViewed(kTutorialBreedingParty);
-    } else if (player.getLevel() >= Macro::getVal(kTotalControlLevel)) {
+    } else if (TutorialManager::showTotalControlButton()) {
         TutorialManager::showTutorialDialog(kTutorialTotalControl);
         TutorialManager::setTutorialDialogViewed(kTutorialTotalControl);
     }

@@ -61,6 +61,17 @@ int setLength() {
 
 Player& player();
 
+/// Where that id stands for the flow: the saved place when the id is there, so that an id that the set repeats does
+/// not send the player back to its first place; otherwise its first place.
+int placeOf(int id) {
+    const int saved = player().getTutorialIndex();
+    if (s_ActiveSet && saved >= 0 && saved < setLength() &&
+        s_ActiveSet->m_Tutorials[static_cast<std::size_t>(saved)] == id) {
+        return saved;
+    }
+    return positionOf(id);
+}
+
 /// The id at the saved place; 0 once all are done.
 int dueTutorialId() {
     const int position = player().getTutorialIndex();
@@ -161,7 +172,7 @@ void reconcileSavedPosition() {
             s_Finished = true;
         }
     } else {
-        const int found = positionOf(savedId);
+        const int found = placeOf(savedId);
         if (found == kNotInSet) {
             saveIndex(player().getTutorialIndex());
         } else if (found != player().getTutorialIndex()) {
@@ -249,7 +260,7 @@ void TutorialManager::startTutorial(int id) {
 void TutorialManager::completeTutorial() {
     if (!s_Running) return;
     const int id = s_CurrentId;
-    saveIndex(positionOf(id) + 1);
+    saveIndex(placeOf(id) + 1);
     stopRunning();
     dispatch(Player::kEventFinishTutorial, id);
     if (id == kTutorial013_FinishFirstPlanet_B) {
