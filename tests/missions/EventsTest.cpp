@@ -1,10 +1,12 @@
 // Special events, the daily login bonus and gameplay tips.
 
+#include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
 #include "generated/io2/RewardGiftSaveData.h"
 #include "generated/io2/RewardSaveData.h"
 #include "generated/io2/SpecialEventSaveData.h"
 #include "managers/data/Macro.h"
+#include "managers/loot/LootManager.h"
 #include "managers/missions/DailyBonusManager.h"
 #include "managers/missions/DailyBonusVO.h"
 #include "managers/missions/SpecialEventTag.h"
@@ -107,6 +109,38 @@ TEST_F(SpecialEvents, AGoodwillGiftIsGivenOnceAndLunarSpentIsPaidBack) {
     ASSERT_EQ(save().m_RewardGifts.values().size(), 2U);
     EXPECT_EQ(save().m_RewardGifts.values()[1]->m_Reward->getVal(), 6);
     EXPECT_TRUE(player().getSpecialEventSaveDatas().empty());
+}
+
+TEST_F(SpecialEvents, RunesGainedAreCountedByItemAndPaidBackAtTheEnd) {
+    auto rune = make<LootTag>();
+    rune->id = 700;
+    rune->invenType = "rune";
+    GlobalDataManager::setList<LootTag>("LootManager.lootTags", {rune});
+    LootManager::init();
+    auto bonus = make<SpecialEventTag>();
+    bonus->id = 6;
+    bonus->m_Category = SpecialEventsManager::kEventBonusRewardGiveaway;
+    bonus->m_LootId = 700;
+    bonus->m_Value = 0.5;
+    GlobalDataManager::setList<SpecialEventTag>("SpecialEventsManager.s_TagsArray", {bonus});
+    SpecialEventsManager::init();
+    const auto running =
+        listOf(ValueMap{}, ValueMap{{"success", true}, {"successMsg", listOf(ValueMap{{"id", 9}, {"event", 6}})}});
+    SpecialEventsManager::onRefreshSpecialEventsComplete(running);
+    for (const auto [item, amount] : {std::pair{12, 3}, {15, 1}, {12, 2}}) {
+        player().dispatchEvent(
+            CustomEvent(Player::EVENT_ADDED_EVO_ITEM, EventPayload{.id = item, .changeCount = double(amount)}));
+    }
+    EXPECT_EQ(player().getSpecialEventSaveData(9)->getData(), "12,5,15,1");
+
+    SpecialEventsManager::onRefreshSpecialEventsComplete(reply(true, {}));
+    const auto gifts = save().m_RewardGifts.values();
+    ASSERT_EQ(gifts.size(), 2U);
+    EXPECT_EQ(gifts[0]->m_Reward->getId(), 12);
+    EXPECT_EQ(gifts[0]->m_Reward->getCount(), 3) << "half of 5, rounded up";
+    EXPECT_EQ(gifts[1]->m_Reward->getId(), 15);
+    EXPECT_EQ(gifts[1]->m_Reward->getCount(), 1);
+    EXPECT_EQ(gifts[0]->getGiverName(), "event_reward_gift");
 }
 
 class DailyBonus : public test::MissionsTest {
