@@ -9,6 +9,8 @@
 #include "managers/loot/LootManager.h"
 #include "managers/missions/DailyBonusManager.h"
 #include "managers/missions/DailyBonusVO.h"
+#include "managers/missions/FeaturedManager.h"
+#include "managers/missions/FeaturedTagVO.h"
 #include "managers/missions/SpecialEventTag.h"
 #include "managers/missions/SpecialEventsManager.h"
 #include "managers/tutorial/GameplayTipVO.h"
@@ -215,6 +217,50 @@ TEST_F(Tips, TipsWithoutTriggersAreUnlockedAtOnce) {
     EXPECT_EQ(TipsManager::getNumTipsByCategory(TipsManager::kCategoryAll), 0);
     EXPECT_EQ(TipsManager::getTipByCategoryAndIndex(TipsManager::kCategoryCombat, 1)->id, 4);
     EXPECT_FALSE(TipsManager::getTipByCategoryAndIndex(TipsManager::kCategoryCombat, 2));
+}
+
+class Featured : public test::MissionsTest {};
+
+TEST_F(Featured, CurrentOnesFollowTheirWindowAndUnviewedOnesComeFirst) {
+    std::vector<Ref<FeaturedTagVO>> tags;
+    // Windows around the start time: ends now, starts now, runs, and one that is over.
+    for (const auto [id, start, end] : {std::tuple{1, -10.0, 0.0}, {2, 0.0, 10.0}, {3, -5.0, 5.0}, {4, -9.0, -1.0}}) {
+        auto tag = make<FeaturedTagVO>();
+        tag->id = id;
+        tag->name = "featured" + std::to_string(id);
+        tag->startTimestamp = kStartTime + start;
+        tag->endTimestamp = kStartTime + end;
+        tags.push_back(tag);
+    }
+    GlobalDataManager::setList<FeaturedTagVO>("FeaturedManager.allTags", tags);
+    FeaturedManager::init();
+    const auto ids = [](const std::vector<Ref<FeaturedTagVO>>& list) {
+        std::vector<int> found;
+        for (const auto& tag : list) found.push_back(tag->id);
+        return found;
+    };
+    EXPECT_THAT(ids(FeaturedManager::getCurrentFeatured()), testing::ElementsAre(1, 3))
+        << "a window holds its end but not its start";
+    EXPECT_EQ(FeaturedManager::getTag("featured3"), FeaturedManager::getTag(3));
+
+    EXPECT_FALSE(FeaturedManager::viewedAll());
+    FeaturedManager::markViewed(1);
+    FeaturedManager::markViewed(1);
+    FeaturedManager::markViewed(3);
+    EXPECT_TRUE(FeaturedManager::viewedAll());
+    EXPECT_EQ(player().featuredTable.size(), 2U);
+
+    std::vector<Ref<FeaturedTagVO>> all = tags;
+    FeaturedManager::clearViewed(1);
+    FeaturedManager::markViewed(4);
+    FeaturedManager::orderFeatured(all);
+    EXPECT_THAT(ids(all), testing::ElementsAre(1, 2, 3, 4));
+    FeaturedManager::markViewed(2);
+    FeaturedManager::clearViewed(3);
+    FeaturedManager::orderFeatured(all);
+    EXPECT_THAT(ids(all), testing::ElementsAre(1, 3, 2, 4));
+    FeaturedManager::clearAllViewed();
+    EXPECT_TRUE(player().featuredTable.empty());
 }
 
 }  // namespace
