@@ -105,6 +105,11 @@ DRIFTKIN_DIALOG_CASE(Friends) {
     return HudCreationManager::friendsDialog();
 }
 
+DRIFTKIN_DIALOG_CASE(LoginBonus) {
+    // The third day of the cycle: two chests stand open, the third holds today's reward.
+    return HudCreationManager::dailyBonusDialog(-1, 2);
+}
+
 DRIFTKIN_DIALOG_CASE(News) {
     std::vector<Ref<NewsPanelInfoVO>> pages;
     for (const char* text :

@@ -1,12 +1,16 @@
 // Special events, the daily login bonus and gameplay tips.
 
+#include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
 #include "generated/io2/RewardGiftSaveData.h"
 #include "generated/io2/RewardSaveData.h"
 #include "generated/io2/SpecialEventSaveData.h"
 #include "managers/data/Macro.h"
+#include "managers/loot/LootManager.h"
 #include "managers/missions/DailyBonusManager.h"
 #include "managers/missions/DailyBonusVO.h"
+#include "managers/missions/FeaturedManager.h"
+#include "managers/missions/FeaturedTagVO.h"
 #include "managers/missions/SpecialEventTag.h"
 #include "managers/missions/SpecialEventsManager.h"
 #include "managers/tutorial/GameplayTipVO.h"
@@ -109,6 +113,38 @@ TEST_F(SpecialEvents, AGoodwillGiftIsGivenOnceAndLunarSpentIsPaidBack) {
     EXPECT_TRUE(player().getSpecialEventSaveDatas().empty());
 }
 
+TEST_F(SpecialEvents, RunesGainedAreCountedByItemAndPaidBackAtTheEnd) {
+    auto rune = make<LootTag>();
+    rune->id = 700;
+    rune->invenType = "rune";
+    GlobalDataManager::setList<LootTag>("LootManager.lootTags", {rune});
+    LootManager::init();
+    auto bonus = make<SpecialEventTag>();
+    bonus->id = 6;
+    bonus->m_Category = SpecialEventsManager::kEventBonusRewardGiveaway;
+    bonus->m_LootId = 700;
+    bonus->m_Value = 0.5;
+    GlobalDataManager::setList<SpecialEventTag>("SpecialEventsManager.s_TagsArray", {bonus});
+    SpecialEventsManager::init();
+    const auto running =
+        listOf(ValueMap{}, ValueMap{{"success", true}, {"successMsg", listOf(ValueMap{{"id", 9}, {"event", 6}})}});
+    SpecialEventsManager::onRefreshSpecialEventsComplete(running);
+    for (const auto [item, amount] : {std::pair{12, 3}, {15, 1}, {12, 2}}) {
+        player().dispatchEvent(
+            CustomEvent(Player::EVENT_ADDED_EVO_ITEM, EventPayload{.id = item, .changeCount = double(amount)}));
+    }
+    EXPECT_EQ(player().getSpecialEventSaveData(9)->getData(), "12,5,15,1");
+
+    SpecialEventsManager::onRefreshSpecialEventsComplete(reply(true, {}));
+    const auto gifts = save().m_RewardGifts.values();
+    ASSERT_EQ(gifts.size(), 2U);
+    EXPECT_EQ(gifts[0]->m_Reward->getId(), 12);
+    EXPECT_EQ(gifts[0]->m_Reward->getCount(), 3) << "half of 5, rounded up";
+    EXPECT_EQ(gifts[1]->m_Reward->getId(), 15);
+    EXPECT_EQ(gifts[1]->m_Reward->getCount(), 1);
+    EXPECT_EQ(gifts[0]->getGiverName(), "event_reward_gift");
+}
+
 class DailyBonus : public test::MissionsTest {
 protected:
     /// One bonus day whose single band offers `candidates` rewards, the n-th worth n lunar.
@@ -207,6 +243,50 @@ TEST_F(Tips, TriggersUnlockTheMainPlayersTipsOnceAndTheNewestUnviewedOneIsTheMos
     EXPECT_EQ(TipsManager::getMostRecentTip(player())->id, 3);
     TipsManager::getGameplayTipData(player(), 3)->setViewed(true);
     EXPECT_EQ(TipsManager::getMostRecentTip(player())->id, 1) << "the tips unlocked at the first login";
+}
+
+class Featured : public test::MissionsTest {};
+
+TEST_F(Featured, CurrentOnesFollowTheirWindowAndUnviewedOnesComeFirst) {
+    std::vector<Ref<FeaturedTagVO>> tags;
+    // Windows around the start time: ends now, starts now, runs, and one that is over.
+    for (const auto [id, start, end] : {std::tuple{1, -10.0, 0.0}, {2, 0.0, 10.0}, {3, -5.0, 5.0}, {4, -9.0, -1.0}}) {
+        auto tag = make<FeaturedTagVO>();
+        tag->id = id;
+        tag->name = "featured" + std::to_string(id);
+        tag->startTimestamp = kStartTime + start;
+        tag->endTimestamp = kStartTime + end;
+        tags.push_back(tag);
+    }
+    GlobalDataManager::setList<FeaturedTagVO>("FeaturedManager.allTags", tags);
+    FeaturedManager::init();
+    const auto ids = [](const std::vector<Ref<FeaturedTagVO>>& list) {
+        std::vector<int> found;
+        for (const auto& tag : list) found.push_back(tag->id);
+        return found;
+    };
+    EXPECT_THAT(ids(FeaturedManager::getCurrentFeatured()), testing::ElementsAre(1, 3))
+        << "a window holds its end but not its start";
+    EXPECT_EQ(FeaturedManager::getTag("featured3"), FeaturedManager::getTag(3));
+
+    EXPECT_FALSE(FeaturedManager::viewedAll());
+    FeaturedManager::markViewed(1);
+    FeaturedManager::markViewed(1);
+    FeaturedManager::markViewed(3);
+    EXPECT_TRUE(FeaturedManager::viewedAll());
+    EXPECT_EQ(player().featuredTable.size(), 2U);
+
+    std::vector<Ref<FeaturedTagVO>> all = tags;
+    FeaturedManager::clearViewed(1);
+    FeaturedManager::markViewed(4);
+    FeaturedManager::orderFeatured(all);
+    EXPECT_THAT(ids(all), testing::ElementsAre(1, 2, 3, 4));
+    FeaturedManager::markViewed(2);
+    FeaturedManager::clearViewed(3);
+    FeaturedManager::orderFeatured(all);
+    EXPECT_THAT(ids(all), testing::ElementsAre(1, 3, 2, 4));
+    FeaturedManager::clearAllViewed();
+    EXPECT_TRUE(player().featuredTable.empty());
 }
 
 }  // namespace

@@ -108,6 +108,21 @@ protected:
     GameMode m_Mode = GAME_MODE_PLAY;
 };
 
+TEST_F(MissionScreens, ACountPastAnExactGoalDoesNotCompleteTheMission) {
+    const auto exact = mission(6, 10, true, {gameVar("currency2", 5)});
+    exact->m_CompleteConditions[0]->m_ComparisonFunction = GameConditionVO::kCompareEqual;
+    player().setLevel(12);
+    install({exact});
+    EXPECT_EQ(S::getStatus(6), S::kStatusInProgressButNotSeen) << "12 is not equal to 10";
+    S::updateAllSkillPoints();
+    EXPECT_EQ(S::getStatus(6), S::kStatusInProgressButNotSeen);
+    EXPECT_TRUE(queued<CompleteMissionDialog>().empty());
+    player().setLevel(10);
+    S::updateAllSkillPoints();
+    EXPECT_EQ(S::getStatus(6), S::kStatusComplete);
+    EXPECT_EQ(queued<CompleteMissionDialog>().size(), 1U);
+}
+
 TEST_F(MissionScreens, RowsShowTheirStatusAndTheTabsSwitchBetweenPrimaryAndAllMissions) {
     install({mission(1, 5, true, {gameVar("currency2", 1500), gameVar("xp", 250)}),
              mission(2, 9, false, {gameVar("xp", 40)}), mission(3, 7, true, {gameVar("currency", 12500)})});

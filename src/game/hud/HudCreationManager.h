@@ -66,6 +66,8 @@ public:
     static Ref<Dialog> completeMissionDialog(SkillPointTag& missionTag);
     static void closeAllCompleteMissionDialogs();
     static Ref<Dialog> achievementsDialog();
+    /// The chests of the login bonus, today's one holding the reward of that count of bonuses claimed.
+    static Ref<Dialog> dailyBonusDialog(int lastClaimTime, int count);
     /// Calls back once the server has accepted the name.
     static Ref<Dialog> setPlayerNameDialog(Callback<void()> callback);
     static Ref<Dialog> gameOptionsDialog();

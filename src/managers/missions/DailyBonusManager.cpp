@@ -82,6 +82,10 @@ Ref<DailyBonusItemVO> DailyBonusManager::getDailyBonusItem(int id) {
     return found == s_Items.end() ? nullptr : *found;
 }
 
+int DailyBonusManager::getDailyBonusDayCount() {
+    return dayCount();
+}
+
 int DailyBonusManager::getDailyBonusDay() {
     const int days = dayCount();
     return days > 0 ? Player::player->getDailyBonusCount() % days + 1 : 0;

@@ -25,6 +25,8 @@ public:
     static Ref<DailyBonusItemVO> getDailyBonusItem(int id);
     /// The day of the next bonus, from 1; 0 without bonus days.
     static int getDailyBonusDay();
+    /// The number of days in the cycle.
+    static int getDailyBonusDayCount();
 };
 
 }  // namespace driftkin

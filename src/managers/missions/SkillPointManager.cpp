@@ -49,8 +49,15 @@ void registerCompletion(const SkillPointTag& tag) {
     EventManager::addConditionListener(&onSkillPointProgress, tag.id, tag.m_CompleteConditions);
 }
 
+/// A count past the goal sums to a full percentage even when its comparison fails ("equals 10" at 12), so the
+/// conditions themselves must hold as well.
+bool completeConditionsHold(const SkillPointTag& tag) {
+    return EventManager::getConditionsPercentage(tag.m_CompleteConditions) >= 1 &&
+           EventManager::checkConditionsComplete(tag.m_CompleteConditions);
+}
+
 void inProgressCheck(SkillPointTag& tag) {
-    if (EventManager::getConditionsPercentage(tag.m_CompleteConditions) >= 1) {
+    if (completeConditionsHold(tag)) {
         SkillPointManager::forceSetSkillPointStatus(tag.id, SkillPointManager::kStatusComplete);
     } else {
         registerCompletion(tag);

@@ -210,6 +210,14 @@ void endEvent(const SpecialEventStateVO& state) {
     player().removeSpecialEventSaveData(state.m_Id);
 }
 
+void triggerNewSpecialEvents(const std::vector<Ref<SpecialEventStateVO>>& fresh) {
+    for (const Ref<SpecialEventStateVO>& state : fresh) startEvent(*state);
+}
+
+void deactivateFinishedSpecialEvents(const std::vector<Ref<SpecialEventStateVO>>& finished) {
+    for (const Ref<SpecialEventStateVO>& state : finished) endEvent(*state);
+}
+
 Ref<SpecialEventStateVO> parseEvent(const Value& entry) {
     auto state = make<SpecialEventStateVO>();
     state->m_Id = entry["id"].isNull() ? 0 : entry["id"].asInt();
@@ -250,8 +258,8 @@ void parseSpecialEventResponse(const ValueList& reported) {
         state->m_Value = record->getEventValue();
         finished.push_back(state);
     }
-    for (const Ref<SpecialEventStateVO>& state : fresh) startEvent(*state);
-    for (const Ref<SpecialEventStateVO>& state : finished) endEvent(*state);
+    triggerNewSpecialEvents(fresh);
+    deactivateFinishedSpecialEvents(finished);
 }
 
 void onTimerFiveSeconds() {

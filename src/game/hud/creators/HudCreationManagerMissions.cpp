@@ -1,6 +1,7 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/missions/AchievementsDialog.h"
 #include "game/hud/dialog/missions/CompleteMissionDialog.h"
+#include "game/hud/dialog/missions/DailyBonusDialog.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "managers/tutorial/TutorialManager.h"
 
@@ -26,6 +27,10 @@ Ref<Dialog> HudCreationManager::completeMissionDialog(SkillPointTag& missionTag)
 
 void HudCreationManager::closeAllCompleteMissionDialogs() {
     for (const auto& dialog : std::exchange(s_CompleteMissionDialogs, {})) DialogManager::closeDialog(dialog);
+}
+
+Ref<Dialog> HudCreationManager::dailyBonusDialog(int lastClaimTime, int count) {
+    return openDialog<DailyBonusDialog>(lastClaimTime, count);
 }
 
 Ref<Dialog> HudCreationManager::achievementsDialog() {
