@@ -65,11 +65,23 @@ TEST_F(Filter, ChoicesToggleTheirBitsAndTheBackKeyAnswersToo) {
     EXPECT_TRUE(dialog->isClosed());
 }
 
-TEST_F(Filter, ForTalismansTheElementsAreHidden) {
+TEST_F(Filter, ForTalismansTheElementsAreHiddenAndGiveUpTheirRoom) {
+    // How far the rarity choices lie below the close button at the top of the window.
+    const auto rarityTop = [](FilterPetListDialog& shown) {
+        const auto display = shown.getDisplay();
+        return button(shown, "commonBeastButtonMC").getDisplay()->getBounds(display).y -
+               button(shown, "CancelButtonMC").getDisplay()->getBounds(display).y;
+    };
+    const auto forBeasts = open(0, 0);
+    const double beastsRarityTop = rarityTop(*forBeasts);
+    const double elementHeight = button(*forBeasts, "AquaticTypeButtonMC").getDisplay()->height();
+    forBeasts->close();
+
     const auto dialog = open(0, 8, false);
     for (const char* symbol : std::span(kButtons).first(6))
         EXPECT_FALSE(button(*dialog, symbol).getDisplay()->visible());
     EXPECT_FALSE(dialog->child(FilterPetListDialog::kElementsTitle).getDisplay()->visible());
+    EXPECT_LT(rarityTop(*dialog), beastsRarityTop - elementHeight) << "an empty room above the rarities";
     tap(*dialog, "LegendaryBeastButtonMC");
     tap(*dialog, "CancelButtonMC");
     EXPECT_EQ(returned, (std::pair<std::uint32_t, std::uint32_t>{0, 40}));

@@ -257,10 +257,10 @@ TEST_F(BuildingDialogs, AnIncubatorCardBindsItsIncubationsSoonestFirstAndItsUpgr
     EXPECT_EQ(textOf(*upgrade, "unlockNext0"), "3");
 }
 
-TEST_F(BuildingDialogs, AnEmptyHabitatIsNeverFull) {
+TEST_F(BuildingDialogs, AnEmptyHabitatSaysThatNothingFillsIt) {
     const auto dialog = HudCreationManager::tileInfoDialog(*addBuilding(BM::kBuildingTypeHabitat));
     frames();
-    EXPECT_EQ(textOf(*dialog, "maxLunarCount"), LocalizationManager::msg("time_to_max_lunar", ValueList{""}));
+    EXPECT_EQ(textOf(*dialog, "maxLunarCount"), LocalizationManager::msg("habitat_lunar_not_filling"));
 }
 
 TEST_F(BuildingDialogs, AHabitatCardCountsOnlyProducingBeastsAndFollowsItsLunar) {
@@ -291,6 +291,12 @@ TEST_F(BuildingDialogs, AHabitatCardCountsOnlyProducingBeastsAndFollowsItsLunar)
     EXPECT_GT(dialog->currentCapacity(), 0);
     EXPECT_EQ(textOf(*dialog, "capacity"),
               std::to_string(dialog->currentCapacity()) + "/" + Utils::numberWithCommas(dialog->maxCapacity()));
+
+    // Once full, the card says so rather than "Full in" with no time.
+    wait(std::chrono::seconds(static_cast<long>(toFull) + 3600));
+    frames();
+    EXPECT_EQ(dialog->currentCapacity(), dialog->maxCapacity());
+    EXPECT_EQ(textOf(*dialog, "maxLunarCount"), LocalizationManager::msg("habitat_lunar_full"));
 }
 
 TEST_F(BuildingDialogs, ABreedingCardShowsItsParentsAndTimeWhileItRunsAndTheirHabitatCountsNeither) {
@@ -330,7 +336,7 @@ TEST_F(BuildingDialogs, ABreedingCardShowsItsParentsAndTimeWhileItRunsAndTheirHa
     EXPECT_EQ(home->child("pet1").getObject<Pet>("pet"), one);
     EXPECT_EQ(home->child("pet2").getObject<Pet>("pet"), two);
     EXPECT_EQ(home->totalLunarProduction(), 0);
-    EXPECT_EQ(textOf(*home, "maxLunarCount"), LocalizationManager::msg("time_to_max_lunar", ValueList{""}));
+    EXPECT_EQ(textOf(*home, "maxLunarCount"), LocalizationManager::msg("habitat_lunar_not_filling"));
 }
 
 TEST_F(BuildingDialogs, AFusionCardCountsDownUntilAnUpgradePausesIt) {

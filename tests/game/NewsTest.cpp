@@ -68,6 +68,28 @@ TEST_F(News, APagesBannerFillsThePicturesPlaceAndGivesWayToTheNextItemsBanner) {
     dialog->close();
 }
 
+TEST_F(News, APageWithoutABannerGivesItsPlaceToTheTextAndThePlaceComesBackWithTheNextBanner) {
+    auto plain = page("Nothing to show");
+    auto pictured = page("A banner above");
+    pictured->m_Banner = make<display::Bitmap>(make<display::BitmapData>(350, 100, false, 0xFF336699U));
+    const auto dialog = HudCreationManager::newsInfoDialog("News", {plain, pictured});
+    frames();
+    const auto place = Utils::getChildByName(dialog->getDisplay(), "info$infoImage");
+    const auto text = dialog->child("newsText").getDisplay();
+    ASSERT_TRUE(place);
+    EXPECT_FALSE(place->visible()) << "an empty banner frame";
+    EXPECT_DOUBLE_EQ(text->y(), place->y());
+    const double tallText = text->height();
+
+    tap(*dialog, "arrowRight");
+    EXPECT_TRUE(place->visible());
+    EXPECT_GE(text->y(), place->y() + place->height());
+    EXPECT_DOUBLE_EQ(text->y() + text->height(), place->y() + tallText) << "the text keeps its bottom";
+    tap(*dialog, "arrowLeft");
+    EXPECT_DOUBLE_EQ(text->y(), place->y());
+    dialog->close();
+}
+
 TEST_F(News, OnePageShowsNeitherArrowsNorCounter) {
     const auto dialog = HudCreationManager::newsInfoDialog("News", {page("Only")});
     frames();

@@ -1,6 +1,8 @@
 // The level-up dialog and the dialog in which the player chooses a public name.
 
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
+#include "game/hud/common/HudImage.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/screen/Game.h"
@@ -83,6 +85,15 @@ TEST_F(ProgressionDialogs, ANewLevelListsItsUnlockedItemsAndThePvpLineOnlyAtItsO
         const auto picture = dialog->findChild("unlock0");
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->getValue(HudValueNames::kValueFilename).asText(), items[0]->getFilename());
+        // Three pictures in a row of four places: the fourth stays out and the three stand centred in the box.
+        EXPECT_FALSE(dialog->child("unlock3").getDisplay()->visible());
+        const auto space = dialog->getDisplay();
+        const auto box = Utils::getChildByName(space, LevelUpDialog::kUnlocks)->getBounds(space);
+        // A picture that has not arrived has no size yet; its place has the size of its box.
+        const double width = dialog->child("unlock0").child<HudImage>("filename").m_Width;
+        const double first = dialog->child("unlock0").getDisplay()->getBounds(space).x;
+        const double last = dialog->child("unlock2").getDisplay()->getBounds(space).x + width;
+        EXPECT_NEAR((first + last) / 2, box.x + box.width / 2, 1.0);
         if (pvpLevel == level) savePicture("level-up");
         EXPECT_TRUE(dialog->isActive());
         tap(*dialog, LevelUpDialog::kDoneButton);
@@ -101,6 +112,18 @@ TEST_F(ProgressionDialogs, ALevelThatUnlocksNothingOpensNoDialog) {
     player().incLevel();
     frames();
     EXPECT_FALSE(queued<LevelUpDialog>());
+
+    // Opened all the same, it shows no empty box and no "New in the store:" with nothing after it.
+    test::setTuning("pvpUnlockPlayerLevel", {{static_cast<double>(bare + 10)}});
+    const GameMode before = Game::gameMode();
+    Game::forceSetGameMode(GAME_MODE_PLAY);
+    const auto dialog = refCast<LevelUpDialog>(HudCreationManager::levelUpDialog());
+    ASSERT_TRUE(dialog);
+    frames();
+    EXPECT_EQ(dialog->newStuff(), "");
+    EXPECT_FALSE(Utils::getChildByName(dialog->getDisplay(), LevelUpDialog::kUnlocks)->visible());
+    dialog->close();
+    Game::forceSetGameMode(before);
 }
 
 TEST_F(ProgressionDialogs, TheFirstLevelsUnlockBuildingsNowAndThenAndTheyAreForSaleOnlyFromTheirLevel) {

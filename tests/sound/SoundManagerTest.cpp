@@ -143,7 +143,7 @@ TEST_F(Sounds, ALoopingTagPlaysOnAndAStreamRepeatsOnce) {
     EXPECT_TRUE(SoundManager::isSoundPlayingByType(kAsMusic.type));
 }
 
-TEST_F(Sounds, ExclusivePlayReplacesAndStoppingByTypeSilencesAll) {
+TEST_F(Sounds, ExclusivePlayReplacesAndStoppingByTypeSilencesOnlyThatType) {
     const auto music = start("music", kAsMusic);
     SoundManager::playExclusive("music", kAsMusic.type);
     SoundManager::playExclusive("unknown", kAsMusic.type);
@@ -151,16 +151,19 @@ TEST_F(Sounds, ExclusivePlayReplacesAndStoppingByTypeSilencesAll) {
     SoundManager::playExclusive("a", kAsMusic.type);
     EXPECT_FALSE(music->isPlaying());
 
-    start("b");
+    const auto effect = start("b");
+    // A type with no channel touches nothing.
     SoundManager::stopSoundsByType(SoundManager::kAudioTypeMusicString);
-    EXPECT_EQ(SoundChannel::playingCount(), 0);
-    wait(kLengthMs - 1);
+    EXPECT_EQ(SoundChannel::playingCount(), 2);
     EXPECT_EQ(SoundManager::getNumActiveChannels(), 2);
-    EXPECT_TRUE(SoundManager::isSoundPlayingByType(kAsMusic.type));
-    // Halted channels send no completion; they are let go once their sounds would have ended.
-    wait(1);
-    EXPECT_EQ(SoundManager::getNumActiveChannels(), 0);
+
+    SoundManager::stopSoundsByType(kAsMusic.type);
+    EXPECT_EQ(SoundChannel::playingCount(), 1);
+    EXPECT_TRUE(effect->isPlaying());
     EXPECT_FALSE(SoundManager::isSoundPlayingByType(kAsMusic.type));
+    EXPECT_EQ(SoundManager::getNumActiveChannels(), 1);
+    wait(kLengthMs);
+    EXPECT_EQ(SoundManager::getNumActiveChannels(), 0);
 }
 
 TEST_F(Sounds, ABankWalksItsChunks) {

@@ -198,6 +198,7 @@ void RewardTag::describe(Members<RewardTag>& m) {
         .getter("getValue", &RewardTag::getValue)
         .getter("getCount", &RewardTag::getCount)
         .getter("getIconPath", &RewardTag::getIconPath)
+        .getter("getIcon", &RewardTag::getIcon)
         .getter("describeReward", &RewardTag::describeReward);
 }
 

@@ -77,7 +77,9 @@ void Game::beginEndBattle() {
         beginNpcEndBattle();
         return;
     }
+    // The battle music plays as level music, so both kinds of music end with the battle.
     SoundManager::stopSoundsByType(kMusicType);
+    SoundManager::stopSoundsByType(SoundManager::kAudioTypeLevelMusic);
     if (!refCast<PlayerBattle>(m_Battle)) {
         endBattle(kReturnTypeExit);
         return;

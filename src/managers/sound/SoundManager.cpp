@@ -406,9 +406,11 @@ void SoundManager::stopSoundByName(const std::string& name) {
 }
 
 void SoundManager::stopSoundsByType(const std::string& type) {
+    // Only the given type is silenced: a halted channel of another type would stay listed, count as playing and
+    // never be heard again.
     for (const auto& entry : std::vector(s_ChannelArray)) {
-        entry->channel->stop();
         if (entry->type != type) continue;
+        entry->channel->stop();
         stopChannel(entry);
         dropPendingCommands(entry->soundObj);
     }

@@ -106,14 +106,15 @@ void HabitatInfoDialog::publishValues() {
 
 void HabitatInfoDialog::showTimeToFull() {
     if (!m_MaxLunar) return;
-    // With nothing producing the time is not finite, and the time in the text stays empty, as for a full habitat.
-    const double seconds = m_TotalProduction > 0
-                               ? std::max(0.0, static_cast<double>(m_MaxCapacity - m_PreviousCapacity) /
-                                                   m_TotalProduction * kSecondsPerHour)
-                               : 0.0;
-    m_MaxLunar->setText(LocalizationManager::msg(
-        "time_to_max_lunar",
-        ValueList{TimeManager::secsToString(seconds, kTimeToFullUnits, TimeManager::kTimeFlagSeconds)}));
+    // The time alone leaves the text unfinished where it has no length: a full habitat, one where no beast makes
+    // lunar, and one that fills within a minute. Those read as such.
+    if (m_PreviousCapacity >= m_MaxCapacity) return m_MaxLunar->setText(LocalizationManager::msg("habitat_lunar_full"));
+    if (m_TotalProduction <= 0) return m_MaxLunar->setText(LocalizationManager::msg("habitat_lunar_not_filling"));
+    const double seconds =
+        static_cast<double>(m_MaxCapacity - m_PreviousCapacity) / m_TotalProduction * kSecondsPerHour;
+    const std::string time = TimeManager::secsToString(seconds, kTimeToFullUnits, TimeManager::kTimeFlagSeconds);
+    m_MaxLunar->setText(time.empty() ? LocalizationManager::msg("habitat_lunar_full_soon")
+                                     : LocalizationManager::msg("time_to_max_lunar", ValueList{time}));
 }
 
 void HabitatInfoDialog::checkForUpdatedCapacity() {

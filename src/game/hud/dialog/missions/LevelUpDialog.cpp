@@ -1,5 +1,6 @@
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 
+#include "engine/util/Utils.h"
 #include "game/player/Player.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/raids/PvpManager.h"
@@ -23,7 +24,8 @@ std::string LevelUpDialog::newPlayerLevel() const {
 }
 
 std::string LevelUpDialog::newStuff() const {
-    std::string text = LocalizationManager::msg("level_up_unlock") + " ";
+    // With no item, "New in the store:" would stand alone.
+    std::string text = m_Items.empty() ? "" : LocalizationManager::msg("level_up_unlock") + " ";
     for (std::size_t i = 0; i < m_Items.size(); ++i) {
         if (i > 0) text += ", ";
         text += m_Items[i]->getLocName();
@@ -52,6 +54,28 @@ void LevelUpDialog::initVariablesInternal() {
     const auto& done = bindButton(kDoneButton, &LevelUpDialog::onCloseClick);
     TutorialManager::addTarget(TutorialManager::kTargetCloseDialog, done.getDisplay());
     Dialog::initVariablesInternal();
+}
+
+void LevelUpDialog::start() {
+    Dialog::start();
+    centrePictures();
+    if (const Ref<display::DisplayObject> unlocks = Utils::getChildByName(getDisplay(), kUnlocks)) {
+        unlocks->setVisible(!newStuff().empty());
+    }
+}
+
+void LevelUpDialog::centrePictures() {
+    std::vector<Ref<display::DisplayObject>> places;
+    for (std::size_t i = 0; i < m_Pictures; ++i) {
+        if (const auto place = findChild(pictureName(i))) places.push_back(place->getDisplay());
+    }
+    const std::size_t filled = std::min(m_Items.size(), places.size());
+    for (std::size_t i = filled; i < places.size(); ++i) places[i]->setVisible(false);
+    if (filled == 0 || filled == places.size()) return;
+    // The places stand evenly spaced in a centred row; the filled ones move by half the room of the empty ones.
+    const double step = places[1]->x() - places[0]->x();
+    const double shift = step * static_cast<double>(places.size() - filled) / 2;
+    for (std::size_t i = 0; i < filled; ++i) places[i]->setX(places[i]->x() + shift);
 }
 
 void LevelUpDialog::cleanupInternal() {

@@ -14,6 +14,8 @@ public:
     static constexpr char kDoneButton[] = "DoneButtonMC";
     /// Followed by the item's position from 0.
     static constexpr char kUnlockPicture[] = "unlock";
+    /// The box of the pictures and the text, left out when the level brings nothing to tell.
+    static constexpr char kUnlocks[] = "unlocks";
     static constexpr std::uint32_t kFlags =
         kDialogFlagHomeworldOnly | kDialogFlagHaveBlackBackground | kDialogFlagAlwaysInFront;
 
@@ -27,12 +29,16 @@ public:
     std::string newStuff() const;
     const std::vector<Ref<StoreItemVO>>& unlockedItems() const { return m_Items; }
 
+    void start() override;
+
 protected:
     void initVariablesInternal() override;
     void cleanupInternal() override;
 
 private:
     static std::string pictureName(std::size_t index);
+    /// Hides the places that no item fills and centres the pictures that remain.
+    void centrePictures();
 
     int m_Level = 0;
     std::vector<Ref<StoreItemVO>> m_Items;

@@ -32,6 +32,9 @@ void NewsInfoDialog::start() {
     m_Done = bindButton("DoneButtonMC", &NewsInfoDialog::close);
     m_Left = bindButton("arrowLeft", &NewsInfoDialog::turnPage, -1);
     m_Right = bindButton("arrowRight", &NewsInfoDialog::turnPage, 1);
+    const Ref<display::DisplayObject> text = child<HudText>(kText).getDisplay();
+    m_TextY = text->y();
+    m_TextHeight = text->height();
 }
 
 void NewsInfoDialog::initVariablesInternal() {
@@ -51,6 +54,7 @@ void NewsInfoDialog::updateDisplayInternal() {
     m_Right->setEnabled(m_Index < totalPanel() - 1);
     const NewsPanelInfoVO& panel = *m_Panels[m_Index];
     showBanner(panel);
+    fitTextToBanner();
     showText(child<HudText>(kText), panel);
     const bool severalPages = totalPanel() > 1;
     for (const char* name : {"arrowLeft", "arrowRight", "info$currentPanel", "info$totalPanel", "pageSplit"}) {
@@ -69,6 +73,16 @@ void NewsInfoDialog::showBanner(const NewsPanelInfoVO& panel) {
     m_Banner->setScale(1, 1);
     m_Banner->setScale(placeholder->width() / m_Banner->width(), placeholder->height() / m_Banner->height());
     placeholder->parent()->addChild(m_Banner);
+}
+
+void NewsInfoDialog::fitTextToBanner() {
+    const Ref<display::DisplayObject> placeholder = Utils::getChildByName(getDisplay(), kImagePlaceholder);
+    const Ref<display::DisplayObject> text = child<HudText>(kText).getDisplay();
+    if (!placeholder || m_TextHeight <= 0) return;
+    placeholder->setVisible(m_Banner != nullptr);
+    const double top = m_Banner ? m_TextY : placeholder->y();
+    text->setPosition(text->x(), top);
+    text->setHeight(m_TextHeight + m_TextY - top);
 }
 
 void NewsInfoDialog::removeBanner() {

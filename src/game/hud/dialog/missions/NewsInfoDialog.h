@@ -33,6 +33,8 @@ private:
     void turnPage(int step);
     void showBanner(const NewsPanelInfoVO& panel);
     void removeBanner();
+    /// A page without a banner gives the banner's place to its text, so that no empty frame shows.
+    void fitTextToBanner();
 
     std::string m_Title;
     std::vector<Ref<NewsPanelInfoVO>> m_Panels;
@@ -42,6 +44,9 @@ private:
     Ref<ButtonElement> m_Done;
     /// The banner while it is shown.
     Ref<display::DisplayObject> m_Banner;
+    /// Where the text stands beside a banner: its top and its height.
+    double m_TextY = 0;
+    double m_TextHeight = 0;
 };
 
 }  // namespace driftkin

@@ -3,6 +3,7 @@
 #include "engine/objects/Monster.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
+#include "platform/display/SymbolLibrary.h"
 
 namespace driftkin {
 namespace {
@@ -10,6 +11,13 @@ namespace {
 /// The element names in the order of their bits, 1 to 32.
 constexpr std::array<const char*, 6> kElementNames = {"aquatic", "flame", "flora", "lightning", "snow", "terra"};
 constexpr std::uint32_t kAllSix = 63;
+
+/// The symbol in its frame for the list: a talisman list's frame leaves the element choices out.
+Ref<display::MovieClip> filterSymbol(bool forPets) {
+    const Ref<display::MovieClip> clip = display::createSymbol(FilterPetListDialog::kSymbol);
+    clip->gotoAndStop(forPets ? "beasts" : "talismans");
+    return clip;
+}
 
 template <class T>
 bool holds(const std::optional<std::vector<T>>& allowed, const T& value) {
@@ -20,7 +28,7 @@ bool holds(const std::optional<std::vector<T>>& allowed, const T& value) {
 
 FilterPetListDialog::FilterPetListDialog(PetFilterCallback callback, std::uint32_t elements, std::uint32_t rarity,
                                          bool forPets)
-    : Dialog(kSymbol, kFlags),
+    : Dialog(*filterSymbol(forPets), kFlags),
       m_ElementsFilter(elements),
       m_RarityFilter(rarity),
       m_ReturnFunction(std::move(callback)),
