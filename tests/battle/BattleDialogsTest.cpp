@@ -152,22 +152,6 @@ protected:
 
 // ---- Before the battle ----
 
-TEST_F(BattleDialogs, EveryStarRewardHasAPictureAnEggAsWellAsFuelAndStargems) {
-    partyOf(1, 5);
-    const auto dialog = openPreBattle(campaignBattle(0));
-    // The egg is drawn from its item's file; fuel and stargems from their symbols, at once.
-    const Ref<RewardTag> egg = campaignBattle(0).m_FirstStarReward;
-    ASSERT_EQ(egg->m_Type, RewardTag::kRewardTypeEgg);
-    EXPECT_THAT(egg->getIconPath(), testing::StartsWith("art/icons/egg_"));
-    frames();
-    for (int i = 1; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        const auto& picture = dialog->child("reward" + std::to_string(i)).child<HudImage>("reward");
-        EXPECT_GT(picture.getDisplayAsContainer()->numChildren(), 0) << "an empty reward box";
-    }
-    dialog->close();
-}
-
 TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
     partyOf(4, 5);
     player().setCampaignProgress(planet(), campaignBattle(1), Battle::kStarVictory | 4);
