@@ -29,6 +29,8 @@
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
+#include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
+#include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
 #include "game/hud/dialog/beasts/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/campaign/MissionMap.h"
@@ -286,16 +288,20 @@ protected:
     }
 
     /// From each habitat's first beast, along the card's arrows: the party's beasts that lag behind are trained up to
-    /// its strongest first, and then all of them while the lunar pays for it. Answers how many levels were bought.
+    /// its strongest first, then all of them while the lunar pays for it, and then the other beasts with what is
+    /// left. Answers how many levels were bought.
     int trainTheBeasts() {
         int top = 0;
         for (const auto& pet : Player::player->pets) {
             if (pet->inParty(Player::kPartyIdDefault)) top = std::max(top, pet->level());
         }
-        return trainInEachHabitat(top) + trainInEachHabitat(std::numeric_limits<int>::max());
+        // What the party cannot take (its beasts at their cap, or waiting for runes) raises the others, so that one
+        // of them can come to take the place of a beast that has stopped growing.
+        return trainInEachHabitat(top, true) + trainInEachHabitat(std::numeric_limits<int>::max(), true) +
+               trainInEachHabitat(std::numeric_limits<int>::max(), false);
     }
 
-    int trainInEachHabitat(int upToLevel) {
+    int trainInEachHabitat(int upToLevel, bool partyOnly) {
         int levels = 0;
         for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
             tapTile(*habitat).readNotices();
@@ -305,21 +311,20 @@ protected:
             }
             tap("PetButtonMC");
             if (const auto card = DialogManager::getDialogByType<PetInfoDialog>())
-                levels += trainAlong(*card, upToLevel);
+                levels += trainAlong(*card, upToLevel, partyOnly);
             dismissDialogs();
         }
         return levels;
     }
 
-    /// Trains and evolves the party's beasts on the card and on the ones its arrows lead to.
-    int trainAlong(PetInfoDialog& card, int upToLevel) {
+    /// Trains and evolves the beasts on the card and on the ones its arrows lead to: the party's, or all of them.
+    int trainAlong(PetInfoDialog& card, int upToLevel, bool partyOnly) {
         int levels = 0;
         std::set<int> seen;
         for (int shown = 0; shown < kMostCardsTrained; ++shown) {
             const Ref<Pet> pet = card.shownPet();
             if (!pet || !seen.insert(pet->getIndex()).second) break;
-            // Only the party fights, so only the party is trained.
-            const bool fights = pet->inParty(Player::kPartyIdDefault);
+            const bool fights = !partyOnly || pet->inParty(Player::kPartyIdDefault);
             for (int training = 0; fights && training < kMostTrainingsOfABeast && pet->level() < upToLevel;
                  ++training) {
                 if (pet->canTrain() != Pet::kPetStatusOk || !StoreManager::hasCosts(pet->getTrainingCosts()) ||
@@ -511,9 +516,36 @@ protected:
         return true;
     }
 
+    /// Whether the breeder holds an egg that it has finished and that no incubator has taken yet.
+    static bool eggInTheBreeder() {
+        for (const auto& breeder : Player::player->getBuildingTiles(BM::kBuildingTypeBreeding)) {
+            if (BM::getAppointmentData(*breeder, BM::kAppointmentTypeBreed, BM::kAppointmentSlotFinished)) return true;
+        }
+        return false;
+    }
+
+    /// Taps the breeder for its finished egg and sends the egg to an incubator. When the egg's dialog says that the
+    /// incubators are full, the player leaves the egg in the breeder, as the dialog does, and comes back for it once
+    /// the incubator is free; answers whether the egg went.
+    bool takeTheEgg() {
+        tapBuilding(BM::kBuildingTypeBreeding);
+        journey::frontDialog<NewEggDialog>("the new egg");
+        if (!canTap(eggdialogs::kIncubateButton)) {
+            log("the incubator has no room for the bred egg: it stays in the breeder");
+            dismissDialogs();
+            return false;
+        }
+        tap(eggdialogs::kIncubateButton);
+        dismissDialogs();
+        return true;
+    }
+
     /// Breeds the first two beasts of the breeder's lists while the incubator is free, and sends the egg on.
     void breed() {
-        if (!hatchTheEggs() || timeLeft(BM::kBuildingTypeBreeding).count() > 0) return;
+        if (!hatchTheEggs()) return;
+        // An egg left in the breeder goes first; while it waits there the breeder cannot start another.
+        if (eggInTheBreeder() && (!takeTheEgg() || !hatchTheEggs())) return;
+        if (timeLeft(BM::kBuildingTypeBreeding).count() > 0) return;
         int parents = 0;
         for (const auto& pet : Player::player->pets) parents += pet->canBreed() == Pet::kPetStatusOk ? 1 : 0;
         if (parents < 2) return;
@@ -530,9 +562,7 @@ protected:
         tap(StartBreedingDialog::kBreedButton);
         ++m_Bred;
         waitFor(timeLeft(BM::kBuildingTypeBreeding), "breeding");
-        collectEgg();
-        dismissDialogs();
-        hatchTheEggs();
+        if (takeTheEgg()) hatchTheEggs();
     }
 
     /// Raises the breeder, the incubator and the ship when the lunar allows.
