@@ -3,17 +3,28 @@
 # The game plays in a real window on a virtual X server at 1024 x 768 with software GL, on the save of a full homeworld
 # that full_homeworld (a program of the dev build, which has the journeys' driver) makes by playing the game against
 # the real server. Everything goes to build/release/bench/. Run from the project's root: bench/run.sh (--no-build to
-# use the builds as they stand).
+# use the builds as they stand; --save FOLDER to take a full homeworld's save made before, the data folder of an
+# earlier run, instead of making one).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 
 build=yes
-[ "${1:-}" = --no-build ] && build=no
+save=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --no-build) build=no ;;
+        --save) save=$(readlink -f "$2"); shift ;;
+        *) echo "usage: bench/run.sh [--no-build] [--save FOLDER]" >&2; exit 2 ;;
+    esac
+    shift
+done
 if [ $build = yes ]; then
     cmake --preset release >/dev/null
-    cmake --build build/release -j3 --target driftkin driftkin-server battle_bench content >/dev/null
-    cmake --preset dev >/dev/null
-    cmake --build build/dev -j3 --target full_homeworld >/dev/null
+    cmake --build build/release -j3 --target driftkin driftkin-server battle_bench server_load content >/dev/null
+    if [ -z "$save" ]; then
+        cmake --preset dev >/dev/null
+        cmake --build build/dev -j3 --target full_homeworld >/dev/null
+    fi
 fi
 
 game=build/release/bin/driftkin
@@ -89,11 +100,43 @@ at = lambda share: drawn[min(len(drawn) - 1, int(len(drawn) * share))] / 1000
 print(f"{at(0.99):.1f} ms (median {at(0.5):.1f} ms, longest {drawn[-1] / 1000:.1f} ms, {len(drawn)} frames)")'
 }
 
-# The full homeworld, made through the game and its server.
-DRIFTKIN_BENCH_SAVE=$data SDL_AUDIODRIVER=dummy build/dev/bin/full_homeworld >"$out/full_homeworld.log" 2>&1 ||
-    { echo "The full homeworld could not be made; see $out/full_homeworld.log" >&2; exit 1; }
+# Taps a place and gives the longest frame that began within 200 ms of the tap (the one that opened what was tapped,
+# which does the most work): its own time, and the time from the tap to its end, in milliseconds. The screen is then
+# pictured in FILE and the tap undone with the back key.
+open_dialog() {
+    local x=$1 y=$2 picture=$3 first tapped
+    first=$(wc -l <"$frames")
+    tapped=$(date +%s%6N)
+    xdotool mousemove "$x" "$y" click 1
+    sleep 1.5
+    import -window root "$picture"
+    sed -n "$((first + 1)),\$p" "$frames" | awk -v t="$tapped" '
+        $2 == 1 && $3 - $1 >= t && $3 - $1 < t + 200000 && $1 > longest {longest = $1; ended = $3}
+        END {if (longest) printf "%.1f %.1f\n", longest / 1000, (ended - t) / 1000; else print "none"}'
+    xdotool key Escape
+    sleep 1.5
+}
 
-# The returning player: a first launch settles and is pictured; the timed launch waits for that picture.
+# The full homeworld, made through the game and its server, or taken from an earlier run.
+if [ -n "$save" ]; then
+    cp -r "$save" "$data"
+else
+    DRIFTKIN_BENCH_SAVE=$data SDL_AUDIODRIVER=dummy build/dev/bin/full_homeworld >"$out/full_homeworld.log" 2>&1 ||
+        { echo "The full homeworld could not be made; see $out/full_homeworld.log" >&2; exit 1; }
+fi
+
+# The returning player. What a launch shows once (the news, the missions that the full homeworld completed) is
+# closed with the back key in two launches first; a third settles and is pictured; the timed launch waits for that
+# picture.
+for _ in 1 2; do
+    start_game
+    sleep 10
+    for _ in $(seq 15); do
+        xdotool key Escape
+        sleep 0.8
+    done
+    stop_game
+done
 start_game
 sleep 12
 import -window root "$out/homeworld.png"
@@ -102,7 +145,8 @@ stop_game
 launch_start=$(date +%s.%N)
 start_game
 launch_end=
-for _ in $(seq 600); do
+# Given up after 30 s.
+while awk -v a="$launch_start" -v b="$(date +%s.%N)" 'BEGIN {exit !(b - a < 30)}'; do
     if awk -v d="$(differs_from "$out/homeworld.png")" 'BEGIN {exit !(d < 0.02)}'; then
         launch_end=$(date +%s.%N)
         break
@@ -111,14 +155,28 @@ done
 if [ -n "$launch_end" ]; then
     launch=$(awk -v a="$launch_start" -v b="$launch_end" 'BEGIN {printf "%.2f s", b - a}')
 else
-    launch="the homeworld's picture never came back"
+    launch="the homeworld's picture did not come back within 30 s"
 fi
 sleep 5
 memory=$(awk '/VmRSS/ {printf "%.0f MiB", $2 / 1024}' "/proc/$game_pid/status")
 idle=$(cpu_share)
-xdotool key Escape
-sleep 1
 panning=$(pan)
+# The shop, the fuel bar's plus, the information button and the star button of the homeworld's screen.
+dialogs=
+for place in "943 700 shop" "548 77 fuel" "45 600 information" "45 110 star"; do
+    read -r x y name <<<"$place"
+    dialogs="$dialogs$name $(open_dialog "$x" "$y" "$out/dialog-$name.png"); "
+done
+dialogs=$(awk -v all="$dialogs" 'BEGIN {
+    n = split(all, each, "; ")
+    for (i = 1; i < n; ++i) {
+        split(each[i], f, " ")
+        if (f[2] == "none") { out = out sep f[1] ": no frame"; sep = ", "; continue }
+        out = out sep sprintf("%s %s ms (%s from the tap)", f[1], f[2], f[3]); sep = ", "
+        if (f[2] > worst) worst = f[2]
+    }
+    printf "longest %.1f ms; %s", worst, out
+}')
 window=$(xdotool search --name '^Driftkin$' | head -1)
 # Iconified where a window manager does it; on the bare virtual X server there is none, and the window is taken off
 # the screen instead, which the game treats the same.
@@ -144,6 +202,22 @@ print(f"{1e6 / run['ticks']:.1f} us a battle tick ({run['ticks'] / 1000:.0f} tho
 EOF
 )
 
+# The standalone server under 500 players, each saving every 2.5 s for 30 s, over loopback.
+mkdir -p "$out/server"
+build/release/bin/driftkin-server --data-dir "$out/server" --app-dir build/release/app --port 0 >"$out/server.log" 2>&1 &
+server_pid=$!
+trap 'kill "$game_pid" 2>/dev/null || true; kill "$server_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+url=
+for _ in $(seq 100); do
+    url=$(awk '/^listening on / {print $3}' "$out/server.log")
+    [ -n "$url" ] && break
+    sleep 0.1
+done
+ulimit -n 4096 2>/dev/null || true
+server=$(build/release/bin/server_load "$url" 500 30 2500 2>"$out/server_load.log") || server="failed, see $out/server_load.log"
+kill -TERM "$server_pid"
+wait "$server_pid" || true
+
 echo "Load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg), on $(nproc) cores"
 cat <<EOF
 | what | must reach | measured |
@@ -152,8 +226,8 @@ cat <<EOF
 | resident memory on a full homeworld | 200 MiB | $memory |
 | 99th-percentile frame: panning a full homeworld, six against six at top speed, flinging a list of 200 beasts | 16 ms each | panning: $panning; the battle and the list not measured |
 | the game's own work in such a frame, without drawing | 2 ms | six against six: $battle |
-| opening any dialog, to its first frame | 50 ms | not measured |
+| opening any dialog, to its first frame | 50 ms | $dialogs |
 | CPU while the homeworld idles; while minimised | one core; 2 % of one | $idle; $minimised |
-| the standalone server with 500 players saving every 2.5 s, on loopback | 99 % of replies within 50 ms | not measured |
+| the standalone server with 500 players saving every 2.5 s, on loopback | 99 % of replies within 50 ms | $server |
 | clean build on 8 cores: dev; release | 4 minutes; 8 minutes | by hand, see docs/performance.md |
 EOF

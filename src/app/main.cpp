@@ -40,15 +40,18 @@ void checkContent() {
                                   Files::applicationDirectory()));
 }
 
-/// The benchmarks name a file in DRIFTKIN_FRAME_TIMES that gets a line for each frame: its time in microseconds, and 1
-/// when it drew a picture.
+/// The benchmarks name a file in DRIFTKIN_FRAME_TIMES that gets a line for each frame: its time in microseconds, 1
+/// when it drew a picture, and the wall clock in microseconds since 1970 when it ended, to find the frame that followed
+/// a tap.
 std::function<void(std::chrono::microseconds, bool)> frameLog() {
     const char* path = std::getenv("DRIFTKIN_FRAME_TIMES");
     if (!path || !*path) return nullptr;
     auto file = std::make_shared<std::ofstream>(path);
     if (!*file) throw LaunchError(fmt::format("Cannot write the frame times to {}", path));
     return [file](std::chrono::microseconds time, bool drawn) {
-        *file << time.count() << ' ' << drawn << '\n' << std::flush;
+        const auto ended =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+        *file << time.count() << ' ' << drawn << ' ' << ended.count() << '\n' << std::flush;
     };
 }
 
