@@ -29,6 +29,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Random.h"
 #include "platform/core/RunLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
@@ -42,6 +43,8 @@ using testing::IsEmpty;
 
 /// A place in the tutorial set past all of it.
 constexpr int kEveryTutorial = 10000;
+/// Any seed, to compare what the chances of the rules give with and without a redraw in between.
+constexpr std::uint64_t kSeed = 7;
 
 class BattleDialogs : public test::BattleScreenTest {
 protected:
@@ -151,6 +154,38 @@ protected:
 };
 
 // ---- Before the battle ----
+
+TEST_F(BattleDialogs, EveryStarRewardHasAPictureAnEggAsWellAsFuelAndStargems) {
+    partyOf(1, 5);
+    // The egg is drawn from its item's file; fuel and stargems from their symbols.
+    const Ref<RewardTag> egg = campaignBattle(0).m_FirstStarReward;
+    ASSERT_EQ(egg->m_Type, RewardTag::kRewardTypeEgg);
+    const std::string eggPicture = egg->getIconPath();
+    EXPECT_THAT(eggPicture, testing::StartsWith("art/icons/egg_"));
+    providePicture(eggPicture);
+    const auto dialog = openPreBattle(campaignBattle(0));
+    loadPictures();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(showsPicture(dialog->child("reward" + std::to_string(i)), "reward")) << "an empty reward box";
+    }
+    dialog->close();
+}
+
+TEST_F(BattleDialogs, ShowingTheStarRewardsTakesNothingFromTheChancesOfTheRules) {
+    partyOf(1, 5);
+    // Which of the eggs alike stands for an egg reward is only a look. Were it drawn from the rules' stream, each
+    // redraw of the dialog would change the battle and the breeding that follow it.
+    const auto dialog = openPreBattle(campaignBattle(0));
+    Random::seed(kSeed);
+    const double unchanged = Random::next();
+    Random::seed(kSeed);
+    loadPictures();
+    for (int i = 0; i < 3; ++i) dialog->child("reward" + std::to_string(i)).child<HudImage>("reward").updateDisplay();
+    frames();
+    EXPECT_EQ(Random::next(), unchanged);
+    dialog->close();
+}
 
 TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
     partyOf(4, 5);

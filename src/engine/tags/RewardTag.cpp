@@ -20,6 +20,7 @@
 #include "managers/data/UIManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/talismans/TalismanManager.h"
+#include "platform/core/Random.h"
 #include "platform/display/SymbolLibrary.h"
 
 namespace driftkin {
@@ -69,7 +70,9 @@ std::string eggIcon(const Ref<SpawnInfoVO>& spawn) {
     if (!spawn || spawn->m_SpawnType != MonsterManager::kSpawnTypeSpecific) {
         return UIManager::getImageFilename("collectible_egg");
     }
-    return iconOf(LootManager::getTagById(CampaignManager::getEggLootId(*spawn)));
+    // Only a picture: it must not take a number from the rules' stream, or showing the reward would change the
+    // battle and the breeding that follow.
+    return iconOf(LootManager::getTagById(CampaignManager::getEggLootId(*spawn, &Random::look)));
 }
 
 std::string describeGameVar(const RewardTag& reward) {

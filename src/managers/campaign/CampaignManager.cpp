@@ -218,10 +218,10 @@ Ref<BattleBackgroundVO> CampaignManager::getPvpBattleBackground() {
     return backgroundOrDefault(settings ? settings->m_PvpBackgroundId : 0);
 }
 
-int CampaignManager::getEggLootId(const SpawnInfoVO& spawnInfo) {
+int CampaignManager::getEggLootId(const SpawnInfoVO& spawnInfo, double (*draw)()) {
     const int eggId = spawnInfo.m_SpawnType == kSpawnTypeSpecific
-                          ? LootManager::getEggIdByMonsterId(spawnInfo.m_MonsterId)
-                          : LootManager::getEggIdByRarityAndElement(spawnInfo.m_RarityId, spawnInfo.m_ElementId);
+                          ? LootManager::getEggIdByMonsterId(spawnInfo.m_MonsterId, draw)
+                          : LootManager::getEggIdByRarityAndElement(spawnInfo.m_RarityId, spawnInfo.m_ElementId, draw);
     return eggId < 0 ? kFallbackEggLootId : eggId;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Core.h"
+#include "platform/core/Random.h"
 
 namespace driftkin {
 
@@ -62,8 +63,8 @@ public:
     static Ref<BattleBackgroundVO> getBattleBackground(int id);
     static Ref<BattleBackgroundVO> getDefaultBattleBackground();
     static Ref<BattleBackgroundVO> getPvpBattleBackground();
-    /// The loot id of the egg that stands for this spawn.
-    static int getEggLootId(const SpawnInfoVO& spawnInfo);
+    /// The loot id of the egg that stands for this spawn; `draw` chooses among eggs alike (see `LootManager`).
+    static int getEggLootId(const SpawnInfoVO& spawnInfo, double (*draw)() = &Random::next);
 
     // ---- Rules ----
 

@@ -268,11 +268,11 @@ std::vector<Ref<LootTag>> LootManager::getAllInventoryItems(const std::string& i
     return items;
 }
 
-int LootManager::getEggIdByRarityAndElement(int rarityId, int elementId) {
+int LootManager::getEggIdByRarityAndElement(int rarityId, int elementId, double (*draw)()) {
     const std::size_t n = lootTags.size();
     if (n == 0) return -1;
     // From a random start, so that each matching egg turns up in its turn.
-    const auto start = static_cast<std::size_t>(Random::next() * static_cast<double>(n));
+    const auto start = static_cast<std::size_t>(draw() * static_cast<double>(n));
     for (std::size_t k = 0; k < n; ++k) {
         const LootTag& tag = *lootTags[(start + k) % n];
         if (tag.invenType == INVEN_TYPE_EGG && (rarityId == -1 || tag.eggRarityTypeId == rarityId) &&
@@ -283,10 +283,10 @@ int LootManager::getEggIdByRarityAndElement(int rarityId, int elementId) {
     return -1;
 }
 
-int LootManager::getEggIdByMonsterId(int monsterId) {
+int LootManager::getEggIdByMonsterId(int monsterId, double (*draw)()) {
     const Ref<MonsterTag> species = MonsterManager::getTagById(monsterId);
     if (!species) return -1;
-    return getEggIdByRarityAndElement(species->rarityId, species->elementId);
+    return getEggIdByRarityAndElement(species->rarityId, species->elementId, draw);
 }
 
 Ref<LootTag> LootManager::getBreedEggByMonsterId(int monsterId) {

@@ -2,6 +2,7 @@
 
 #include "game/player/SourceInfo.h"
 #include "platform/core/Core.h"
+#include "platform/core/Random.h"
 
 namespace driftkin {
 
@@ -81,9 +82,10 @@ public:
 
     /// All of them when no type is given.
     static std::vector<Ref<LootTag>> getAllInventoryItems(const std::string& invenType = {});
-    /// One of the matching eggs at random, or -1. An argument of -1 matches any.
-    static int getEggIdByRarityAndElement(int rarityId, int elementId);
-    static int getEggIdByMonsterId(int monsterId);
+    /// One of the matching eggs at random, or -1. An argument of -1 matches any. What only shows the egg draws from
+    /// `Random::look`, so that a picture does not change what the rules draw after it.
+    static int getEggIdByRarityAndElement(int rarityId, int elementId, double (*draw)() = &Random::next);
+    static int getEggIdByMonsterId(int monsterId, double (*draw)() = &Random::next);
     static Ref<LootTag> getBreedEggByMonsterId(int monsterId);
     static int rollEggMonsterID(const LootTag& egg);
     static Ref<Pet> hatchEgg(const LootTag& egg);

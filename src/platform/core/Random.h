@@ -11,7 +11,10 @@ class Random {
 public:
     /// Uniform in [0, 1). Each thread has a stream of its own.
     static double next();
-    /// Makes this thread's `next` repeatable.
+    /// Uniform in [0, 1), for what is only seen or heard, such as which of several alike items a picture shows. It is
+    /// a stream apart from `next`, so that drawing a screen cannot change what the rules draw after it.
+    static double look();
+    /// Makes this thread's `next` and `look` repeatable.
     static void seed(std::uint64_t seed);
 
     /// Hexadecimal digits from the system's secure source, which `seed` does not touch.
