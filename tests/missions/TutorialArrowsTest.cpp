@@ -2,6 +2,8 @@
 
 #include "engine/display/NativeDisplay.h"
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/Dialog.h"
 #include "game/tutorials/TutorialArrow.h"
 #include "game/tutorials/TutorialArrowText.h"
 #include "managers/data/GlobalDataManager.h"
@@ -165,6 +167,29 @@ TEST_F(TutorialArrows, ATextStandsInABoxAboveItsTargetAndAHiddenMarkerPutsTheArr
     arrow = placedArrow();
     EXPECT_TRUE(refCast<TutorialArrow>(arrow)) << "the plain arrow again";
     EXPECT_DOUBLE_EQ(arrow->rotation(), 120);
+}
+
+TEST_F(TutorialArrows, AQuestionThatClosesLeavesTheButtonsOfAnotherOneToTheArrow) {
+    const auto ask = [] {
+        return HudCreationManager::confirmationDialogSimple([](DialogResult) {},
+                                                            {.title = "Sell it?", .info = "This cannot be undone."});
+    };
+    const Ref<Dialog> first = ask();
+    const Ref<Dialog> second = ask();
+    const auto acceptOf = [](Dialog& dialog) { return dialog.child("OkButtonMC").getDisplay(); };
+    // Both register their accept button under one name; the newer one holds it.
+    first->close();
+    frames();
+    ASSERT_FALSE(second->isClosed());
+    const Ref<display::DisplayObject> accept = acceptOf(*second);
+    ASSERT_TRUE(accept->stage()) << "the second question is on show";
+    const auto box = TM::arrowTargetBox();
+    ASSERT_TRUE(box) << "the question that is left keeps its accept button as the arrow's target";
+    EXPECT_EQ(*box, accept->getBounds(Globals::nativeOverlay));
+
+    second->close();
+    frames();
+    EXPECT_FALSE(TM::arrowTargetBox()) << "and takes it away when it closes";
 }
 
 TEST_F(TutorialArrows, TheArrowGoesWhenTheStepEnds) {

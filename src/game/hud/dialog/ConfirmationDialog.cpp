@@ -77,8 +77,13 @@ void ConfirmationDialog::sendCallBackInternal() {
 }
 
 void ConfirmationDialog::cleanupInternal() {
-    if (m_AcceptButton) TutorialManager::removeTarget(TutorialManager::kTargetConfirmButton);
-    if (m_DeclineButton) TutorialManager::removeTarget(TutorialManager::kTargetCancelConfirmation);
+    // Only this dialog's own buttons: a question queued behind it has registered its buttons under the same names.
+    if (m_AcceptButton) {
+        TutorialManager::removeTarget(TutorialManager::kTargetConfirmButton, m_AcceptButton->getDisplay());
+    }
+    if (m_DeclineButton) {
+        TutorialManager::removeTarget(TutorialManager::kTargetCancelConfirmation, m_DeclineButton->getDisplay());
+    }
     Dialog::cleanupInternal();
 }
 

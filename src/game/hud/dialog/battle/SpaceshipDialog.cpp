@@ -67,7 +67,8 @@ SpaceshipDialog::SpaceshipDialog(int whichParty, bool allowNoPets, const Spacesh
         m_TournamentPets.emplace();
         m_TournamentPets->fill(-1);
     }
-    TutorialManager::addTarget(TutorialManager::kTargetPartyWindowHidden, getDisplay());
+    // The hidden marker: while the editor exists, a step that names it keeps the arrow out of sight.
+    TutorialManager::addTarget(TutorialManager::kTargetPartyWindowHidden);
 }
 
 void SpaceshipDialog::describe(Members<SpaceshipDialog>& m) {
@@ -427,9 +428,11 @@ void SpaceshipDialog::closeInternal() {
 }
 
 void SpaceshipDialog::cleanupInternal() {
+    // The close button's name goes with the base's clean-up, and only while it still names this dialog's button.
     TutorialManager::removeTarget(TutorialManager::kTargetPartyWindowHidden);
-    TutorialManager::removeTarget(TutorialManager::kTargetCloseDialog);
-    TutorialManager::removeTarget(TutorialManager::kTargetSpaceshipConfirm);
+    if (m_ConfirmButton) {
+        TutorialManager::removeTarget(TutorialManager::kTargetSpaceshipConfirm, m_ConfirmButton->getDisplay());
+    }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         removeVariable(kValuePet, slotName(slot));
         removeVariable(kValuePetInfoOverrider, slotName(slot));

@@ -84,7 +84,8 @@ void PvePreBattleDialog::start() {
     bindButton(kStyleButton, &PvePreBattleDialog::onBattleStyleClick);
     m_BattleStyleButton = findChild<BattleStyleButton>(kStyleButton);
     setButtonStates();
-    TutorialManager::addTarget(TutorialManager::kTargetPreBattleHidden, getDisplay());
+    // The hidden marker: while the dialog exists, a step that names it keeps the arrow out of sight.
+    TutorialManager::addTarget(TutorialManager::kTargetPreBattleHidden);
 }
 
 void PvePreBattleDialog::initVariablesInternal() {
@@ -154,7 +155,7 @@ void PvePreBattleDialog::setButtonStates() {
     if (styleAllowed) {
         TutorialManager::addTarget(TutorialManager::kTargetAutoBattleButton, m_BattleStyleButton->getDisplay());
     } else {
-        TutorialManager::removeTarget(TutorialManager::kTargetAutoBattleButton);
+        TutorialManager::removeTarget(TutorialManager::kTargetAutoBattleButton, m_BattleStyleButton->getDisplay());
     }
 }
 
@@ -191,9 +192,14 @@ void PvePreBattleDialog::onFuelPurchased(DialogResult result, double) {
 }
 
 void PvePreBattleDialog::cleanupInternal() {
+    // Only this dialog's own buttons go from the arrow's targets.
     TutorialManager::removeTarget(TutorialManager::kTargetPreBattleHidden);
-    TutorialManager::removeTarget(TutorialManager::kTargetBattleNowButton);
-    TutorialManager::removeTarget(TutorialManager::kTargetAutoBattleButton);
+    if (m_StartButton) {
+        TutorialManager::removeTarget(TutorialManager::kTargetBattleNowButton, m_StartButton->getDisplay());
+    }
+    if (m_BattleStyleButton) {
+        TutorialManager::removeTarget(TutorialManager::kTargetAutoBattleButton, m_BattleStyleButton->getDisplay());
+    }
     if (m_StartButton) m_StartButton->removeClickFunction();
     if (m_BattleStyleButton) m_BattleStyleButton->removeClickFunction();
     for (int i = 0; i < kStarCount; ++i) removeVariable(kValueReward, kRewardChild + std::to_string(i));
