@@ -18,6 +18,8 @@
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 #include "platform/scene/Stage.h"
 #include "support/game/RulesTest.h"
 
@@ -87,6 +89,28 @@ TEST(TutorialSpotlight, IsClearInTheMiddleAndRisesToTheDimAtItsRim) {
     EXPECT_NEAR(alphaAt(99, 50), dim, 4);
     // Only black: the colour bytes stay empty.
     EXPECT_TRUE(std::ranges::all_of(pixels.pixels, [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; }));
+}
+
+TEST(TutorialTextBox, TheWordsAreWhiteAndAsLargeAsTheBoxAllows) {
+    // The box's background is dark: words in the field's plain black would not be read.
+    const auto background = make<display::Sprite>();
+    background->graphics().beginFill(0x2a1846);
+    background->graphics().drawRect(0, 0, 448, 120);
+    background->graphics().endFill();
+    const std::string lengthy = "Drag your beast onto the chest to crack it open and take its lunar. ";
+    for (const std::string& text : {std::string("Wait until it is ready!"), lengthy + lengthy + lengthy + lengthy}) {
+        SCOPED_TRACE(text);
+        const auto field = BattleTutorial::createTextField(text, background.get());
+        const display::TextFormat format = field->getTextFormat();
+        EXPECT_EQ(format.color, 0xFFFFFFU);
+        ASSERT_TRUE(format.size);
+        EXPECT_LE(*format.size, 18);
+        EXPECT_GE(*format.size, 10) << "shrunk to fit, but still to be read";
+        EXPECT_EQ(format.align, display::kAlignCenter);
+    }
+    EXPECT_EQ(BattleTutorial::createTextField("Wait until it is ready!", background.get())->getTextFormat().size,
+              std::optional<double>(18))
+        << "a short text keeps the full size";
 }
 
 // ---- The scripts ----

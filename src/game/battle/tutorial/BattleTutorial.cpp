@@ -238,20 +238,18 @@ void BattleTutorial::clearDim() {
 
 // ---- Texts ----
 
-Ref<scene::Image> BattleTutorial::createTextBox(const std::string& key, int frame) {
-    const Ref<display::MovieClip> box = display::createSymbol(kTextBoxSymbol);
-    box->gotoAndStop(frame);
-    const std::string text = LocalizationManager::msg(key);
+Ref<display::TextField> BattleTutorial::createTextField(const std::string& text,
+                                                        const display::DisplayObject* background) {
     const auto field = make<display::TextField>();
     field->setMultiline(true);
     field->setWordWrap(true);
-    field->setTextFormat({.font = TextUtils::fontNameForString(text),
-                          .size = kTextSize,
-                          .color = kTextColor,
-                          .align = display::kAlignCenter});
+    // The default format, which the text takes as it is set: set on an empty field, a format would reach no text.
+    field->setDefaultTextFormat({.font = TextUtils::fontNameForString(text),
+                                 .size = kTextSize,
+                                 .color = kTextColor,
+                                 .align = display::kAlignCenter});
     field->setX(kTextX);
     field->setWidth(kTextWidth);
-    const Ref<display::DisplayObject> background = box->getChildByName(kTextBoxBackground);
     if (background) {
         field->setY(background->y());
         field->setHeight(background->height());
@@ -260,6 +258,14 @@ Ref<scene::Image> BattleTutorial::createTextBox(const std::string& key, int fram
     TextUtils::selectWhichTextFormatForTextField(text, *field);
     TextUtils::resizeTextToTextfield(*field);
     if (background) field->setY(field->y() + background->height() / 2 - field->textHeight() / 2 - kTextLift);
+    return field;
+}
+
+Ref<scene::Image> BattleTutorial::createTextBox(const std::string& key, int frame) {
+    const Ref<display::MovieClip> box = display::createSymbol(kTextBoxSymbol);
+    box->gotoAndStop(frame);
+    const Ref<display::DisplayObject> background = box->getChildByName(kTextBoxBackground);
+    const Ref<display::TextField> field = createTextField(LocalizationManager::msg(key), background.get());
     box->addChild(field);
     // The picture starts at the top left of the box's bounds.
     const Ref<scene::Image> image = GpuUtils::fromClassicDisplayObject(*box);

@@ -6,6 +6,10 @@
 
 namespace driftkin {
 
+namespace display {
+class DisplayObject;
+class TextField;
+}  // namespace display
 namespace scene {
 class Image;
 class Texture;
@@ -48,6 +52,8 @@ public:
     static driftkin::Image spotlightPixels(int side, double innerShare, double maxAlpha = kMaxAlpha);
     /// The point of a target's cell, the player position's offset below.
     static Point spotPoint(IBattleTarget& target);
+    /// The words of a text box, white and centred in the box's background, as large as fits.
+    static Ref<display::TextField> createTextField(const std::string& text, const display::DisplayObject* background);
 
 protected:
     /// Finds the beast to follow; it neither steps the simulation nor the view.
