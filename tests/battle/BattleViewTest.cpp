@@ -9,6 +9,7 @@
 #include "game/battle/BattleItem.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/entities/BattleMonster.h"
+#include "game/battle/entities/BattleTreasure.h"
 #include "game/battle/simulation/PlayerControlledSimulation.h"
 #include "game/battle/view/BattleAttackLine.h"
 #include "game/battle/view/BattleElementWheel.h"
@@ -18,12 +19,14 @@
 #include "game/hud/homeworld/LunarAnimation.h"
 #include "game/screen/Game.h"
 #include "managers/assets/AssetManager.h"
+#include "managers/assets/ClipAssetManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 #include "platform/display/BitmapData.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Image.h"
@@ -184,6 +187,50 @@ TEST_F(BattleViewTest, EveryHitOnAChestBurstsItsLunarFromTheChest) {
     };
     runUntil([&] { return bursts(*view) > 0; });
     savePicture("battle-chest-burst");
+}
+
+TEST_F(BattleViewTest, AChestsPictureStandsOnItsSlotSoThatADropOnThePictureReachesIt) {
+    // Pictures of the chest's size, where the loader finds its files.
+    const Bytes chestPicture = encodePng(Image::filled(220, 170, 0xFFFF8000));
+    std::vector<std::string> files;
+    for (int life = BattleGrid::kMaxChestHits; life > 0; --life) {
+        files.push_back(BattleTreasure::getFilenameAtLife(life, BattleGrid::kMaxChestHits));
+        ClipAssetManager::insertIntoCache(files.back(), chestPicture);
+    }
+    startBattle(1, 5);
+    // Frames that also bring in the pictures, as the game's do.
+    const auto until = [&](const std::function<bool()>& done) {
+        for (int step = 0; step < kMaxFrames && !done(); ++step) {
+            while (RunLoop::busy()) RunLoop::turn();
+            ClipAssetManager::update(kFrameMs);
+            frame();
+        }
+        ASSERT_TRUE(done());
+    };
+    until([&] { return battle->isStarted(); });
+    // The chest of a row opens once the beasts of that row are down.
+    for (int position = 0; position < 6; ++position) {
+        if (const Ref<BattleMonster> beast = battle->getMonster(Battle::kSideEnemy, position)) {
+            beast->adjustHealth(-beast->getMaxHealth());
+        }
+    }
+    BattleEntity* chest = nullptr;
+    until([&] {
+        for (int row = 0; row < 3 && !chest; ++row) {
+            const Ref<BattleEntity> entity = battle->getEntity(Battle::kSideEnemy, row);
+            if (entity && entity->asTreasure() && entity->isActive()) chest = entity.get();
+        }
+        return chest != nullptr;
+    });
+    const Ref<ViewEntity> picture = view->getEntityGraphic(*chest);
+    ASSERT_TRUE(picture);
+    const Rect shown = picture->getBounds(Globals::stage.get());
+    ASSERT_GT(shown.width, 0) << "the chest's picture has arrived";
+    const Point slot = BattleView::getScreenPosition(Battle::kSideEnemy, chest->getPosition());
+    EXPECT_NEAR(shown.center().x, slot.x, shown.width / 4) << "centred on its slot";
+    EXPECT_EQ(view->getEntityAtScreenPosition(shown.center().x, shown.center().y), chest)
+        << "the middle of the picture, at (" << shown.center().x << ", " << shown.center().y << ")";
+    for (const std::string& file : files) ClipAssetManager::removeFromCache(file);
 }
 
 // ---- Touch input ----

@@ -21,6 +21,12 @@ namespace {
 constexpr char kIdleAnim[] = "idle";
 constexpr char kTombstoneImage[] = "tombstone";
 constexpr char kShadowImage[] = "pet_shadow";
+// A still picture has no origin of its own: it would hang from its top left corner, below and beside the cell that
+// answers to taps and drops. These are the points of each picture that stand on the figure's point, in the pictures'
+// own pixels: the chest's foot in the frame that all its pictures share, the tombstone's foot, the shadow's middle.
+constexpr Point kChestFoot{110, 150};
+constexpr Point kTombstoneFoot{55, 128};
+constexpr Point kShadowMiddle{64, 16};
 /// Ticks around an attack in which a beast snaps back quickly.
 constexpr int kJustAttacked = 5;
 /// Ticks before its attack from which a beast without target draws back.
@@ -41,6 +47,12 @@ void throwAway(Ref<Model>& model) {
     model.reset();
 }
 
+/// A beast's movie stands on its own origin; a chest's picture is placed by its foot.
+ModelParams mainParams(BattleEntity& entity) {
+    if (!entity.asTreasure()) return {};
+    return {.offsetX = -kChestFoot.x, .offsetY = -kChestFoot.y};
+}
+
 double randomSigned() {
     return Random::next() * 2 - 1;
 }
@@ -52,9 +64,11 @@ ViewEntity::ViewEntity(BattleEntity& entity) : m_Entity(entity) {
     BattleMonster* monster = entity.asMonster();
     if (!monster) return;
     const std::string tomb = UIManager::getImageFilename(kTombstoneImage);
-    if (!tomb.empty()) m_Tomb = scaledModel(tomb, "");
+    if (!tomb.empty()) m_Tomb = scaledModel(tomb, "", {.offsetX = -kTombstoneFoot.x, .offsetY = -kTombstoneFoot.y});
     if (const Ref<FilenameTagVO> shadow = UIManager::getImageFile(kShadowImage, monster->getEvolutionStage())) {
-        m_Shadow = scaledModel(FilenameTagVO::pathOf(shadow), shadow->animName, {.scaleX = 0.8, .scaleY = 0.8});
+        m_Shadow =
+            scaledModel(FilenameTagVO::pathOf(shadow), shadow->animName,
+                        {.scaleX = 0.8, .scaleY = 0.8, .offsetX = -kShadowMiddle.x, .offsetY = -kShadowMiddle.y});
         addChildAt(m_Shadow, 0);
     }
 }
@@ -62,7 +76,7 @@ ViewEntity::ViewEntity(BattleEntity& entity) : m_Entity(entity) {
 void ViewEntity::buildMain() {
     const std::string file = m_Entity->getFilename();
     if (file.empty()) return;
-    m_Main = scaledModel(file, kIdleAnim);
+    m_Main = scaledModel(file, kIdleAnim, mainParams(*m_Entity));
     addChild(m_Main);
 }
 
@@ -75,7 +89,7 @@ void ViewEntity::updateFilename() {
     throwAway(m_Main);
     const std::string file = m_Entity->getFilename();
     if (file.empty()) return;
-    m_Main = scaledModel(file, kIdleAnim);
+    m_Main = scaledModel(file, kIdleAnim, mainParams(*m_Entity));
     addChildAt(m_Main, std::max(index, 0));
 }
 
