@@ -123,6 +123,13 @@ public:
     using Tutorial::updateBattle;
     PlayerControlledSimulation& simulation() { return *this->m_Simulation; }
     BattleViewInput& view() { return *this->m_View; }
+    /// What the dim shows: its spotlights and the covers around them.
+    int dimParts() {
+        const scene::Container& holder = *this->dimHolder();
+        if (holder.numChildren() == 0) return 0;
+        const auto dim = refCast<scene::Container>(holder.getChildAt(0));
+        return dim ? dim->numChildren() : 0;
+    }
 };
 
 class TutorialScript : public test::RulesTest {
@@ -226,6 +233,17 @@ TEST_F(TutorialScript, TheFirstTutorialHoldsTheBattleUntilTheBeastHasATargetAndS
     battle->handleStartAttack(theirs.front());
     EXPECT_DOUBLE_EQ(theirs.front().m_DamageMod, before / 2);
     EXPECT_EQ(battle->attackCount(), attacks + 1);
+    battle->destroy();
+}
+
+TEST_F(TutorialScript, TheFirstTutorialLightsTheEnemyThatTheFingerShowsWhenTheBeastBeatsNone) {
+    // A flame starter against the first planet's flame beast: no enemy is weak to it.
+    const auto battle = battleOf<BattleTutorialOne>({{kFlame, 0}}, {{kFlame, 1}});
+    begin(*battle);
+    frames(*battle, 30);
+    ASSERT_TRUE(battle->isDimmed());
+    EXPECT_EQ(battle->getEnemy(), nullptr);
+    EXPECT_GT(battle->dimParts(), 0) << "the stage darkens around the beast and the enemy";
     battle->destroy();
 }
 

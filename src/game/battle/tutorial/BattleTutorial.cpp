@@ -192,6 +192,10 @@ Ref<scene::Container> BattleTutorial::createTwoBeastDim() {
     const auto dim = make<scene::Container>();
     dim->setAlpha(0);
     IBattleTarget* enemy = getEnemy();
+    // Without an enemy that the beast beats, the light falls on the one that the finger shows: an empty dim would
+    // leave the new player before a battle that stands still with nothing pointed out.
+    const BattleList<IBattleTarget> targets = m_Simulation->getTargets(kSideEnemy);
+    if (!enemy && !targets.empty()) enemy = &targets[0];
     if (!enemy) return dim;
     const Rect p = addSpotlight(*dim, m_SpotlightTexture, m_PlayerPos);
     const Rect q = addSpotlight(*dim, m_SpotlightTexture, spotPoint(*enemy));

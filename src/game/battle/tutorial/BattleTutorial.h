@@ -46,6 +46,8 @@ public:
     bool isDimmed() const { return m_Dimmed; }
     bool isShowingDrag() const { return m_ShowingDrag; }
     const Ref<scene::Image>& tutorialText() const { return m_TutorialText; }
+    /// Holds the dim on show, if any.
+    const Ref<scene::Container>& dimHolder() const { return m_DimHolder; }
 
     /// A black square, clear in its middle and rising to `maxAlpha` at its rim (and in its corners).
     static Ref<scene::Texture> createSpotlight(double size, double innerShare, double maxAlpha = kMaxAlpha);

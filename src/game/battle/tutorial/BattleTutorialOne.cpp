@@ -103,7 +103,8 @@ void BattleTutorialOne::updateDimAndDrag(bool hasTarget) {
         if (m_ShowingDrag) removeDragAction();
         return;
     }
-    if (!m_Dimmed && getEnemy()) {
+    // The dim lights the enemy that the beast beats, or else the one that the finger shows.
+    if (!m_Dimmed) {
         clearDim();
         dimTarget(createTwoBeastDim());
     }
