@@ -19,6 +19,8 @@
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -47,6 +49,16 @@ void expectTheTextBoxOnTheScreen() {
         EXPECT_TRUE(screen.containsRect(box)) << "the text box at (" << box.x << ", " << box.y << ", " << box.width
                                               << " x " << box.height << ") leaves the screen";
     }
+}
+
+/// So must the text box of a battle's lesson.
+void expectTheLessonsTextOnTheScreen(const BattleTutorial& lesson) {
+    const Ref<scene::Image>& text = lesson.tutorialText();
+    if (!text || !text->stage() || !Globals::stage) return;
+    const Rect box = text->getBounds(Globals::stage.get());
+    const Rect screen{0, 0, double(Globals::stage->stageWidth()), double(Globals::stage->stageHeight())};
+    EXPECT_TRUE(screen.containsRect(box)) << "the lesson's text box at (" << box.x << ", " << box.y << ", " << box.width
+                                          << " x " << box.height << ") leaves the screen";
 }
 
 std::optional<Point> arrowTarget() {
@@ -113,6 +125,7 @@ std::optional<std::string> fight() {
     int toPosition = target->getPosition();
     // A lesson points at its own beast and at the enemy to drag it onto.
     if (const auto lesson = refCast<BattleTutorial>(battle)) {
+        expectTheLessonsTextOnTheScreen(*lesson);
         if (const IBattleAttacker* pointed = lesson->playerAttacker()) fromPosition = pointed->getPosition();
         if (const IBattleTarget* pointed = lesson->getEnemy()) toPosition = pointed->getPosition();
     }
