@@ -18,6 +18,9 @@
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "platform/scene/Stage.h"
 #include "support/game/RulesTest.h"
 
@@ -87,6 +90,24 @@ TEST(TutorialSpotlight, IsClearInTheMiddleAndRisesToTheDimAtItsRim) {
     EXPECT_NEAR(alphaAt(99, 50), dim, 4);
     // Only black: the colour bytes stay empty.
     EXPECT_TRUE(std::ranges::all_of(pixels.pixels, [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; }));
+}
+
+TEST_F(TutorialContent, TheTextBoxesShowTheirWordsLargeCentredAndWithinTheBox) {
+    for (const char* key : {"tutorial_charging_0", "tutorial_charging_2", "tutorial_treasure_0"}) {
+        SCOPED_TRACE(key);
+        const Ref<display::MovieClip> box = BattleTutorial::createTextBoxClip(key, 1);
+        const auto field = refCast<display::TextField>(box->getChildAt(box->numChildren() - 1));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), LocalizationManager::msg(key));
+        const display::TextFormat format = field->getTextFormat();
+        EXPECT_EQ(format.size, 18.0) << "these short texts fit at the full size";
+        EXPECT_EQ(format.align, display::kAlignCenter);
+        EXPECT_EQ(format.color, 0xFFFFFFU);
+        const Ref<display::DisplayObject> background = box->getChildByName("bg");
+        ASSERT_TRUE(background);
+        EXPECT_GE(field->y(), background->y());
+        EXPECT_LE(field->y() + field->textHeight(), background->y() + background->height());
+    }
 }
 
 // ---- The scripts ----

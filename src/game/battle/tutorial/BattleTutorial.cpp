@@ -238,17 +238,18 @@ void BattleTutorial::clearDim() {
 
 // ---- Texts ----
 
-Ref<scene::Image> BattleTutorial::createTextBox(const std::string& key, int frame) {
+Ref<display::MovieClip> BattleTutorial::createTextBoxClip(const std::string& key, int frame) {
     const Ref<display::MovieClip> box = display::createSymbol(kTextBoxSymbol);
     box->gotoAndStop(frame);
     const std::string text = LocalizationManager::msg(key);
     const auto field = make<display::TextField>();
     field->setMultiline(true);
     field->setWordWrap(true);
-    field->setTextFormat({.font = TextUtils::fontNameForString(text),
-                          .size = kTextSize,
-                          .color = kTextColor,
-                          .align = display::kAlignCenter});
+    // The field is still empty, so the look goes into its default format, which the text takes when it is set.
+    field->setDefaultTextFormat({.font = TextUtils::fontNameForString(text),
+                                 .size = kTextSize,
+                                 .color = kTextColor,
+                                 .align = display::kAlignCenter});
     field->setX(kTextX);
     field->setWidth(kTextWidth);
     const Ref<display::DisplayObject> background = box->getChildByName(kTextBoxBackground);
@@ -261,6 +262,11 @@ Ref<scene::Image> BattleTutorial::createTextBox(const std::string& key, int fram
     TextUtils::resizeTextToTextfield(*field);
     if (background) field->setY(field->y() + background->height() / 2 - field->textHeight() / 2 - kTextLift);
     box->addChild(field);
+    return box;
+}
+
+Ref<scene::Image> BattleTutorial::createTextBox(const std::string& key, int frame) {
+    const Ref<display::MovieClip> box = createTextBoxClip(key, frame);
     // The picture starts at the top left of the box's bounds.
     const Ref<scene::Image> image = GpuUtils::fromClassicDisplayObject(*box);
     image->setScaleX(Globals::s_GlobalScale);

@@ -6,6 +6,9 @@
 
 namespace driftkin {
 
+namespace display {
+class MovieClip;
+}
 namespace scene {
 class Image;
 class Texture;
@@ -48,6 +51,8 @@ public:
     static driftkin::Image spotlightPixels(int side, double innerShare, double maxAlpha = kMaxAlpha);
     /// The point of a target's cell, the player position's offset below.
     static Point spotPoint(IBattleTarget& target);
+    /// The text box of `key` as a classic clip, stopped at the frame of its pointer, before it becomes a picture.
+    static Ref<display::MovieClip> createTextBoxClip(const std::string& key, int frame);
 
 protected:
     /// Finds the beast to follow; it neither steps the simulation nor the view.
