@@ -110,6 +110,21 @@ TEST_F(CampaignContent, EveryPlanetHasItsOwnLookRewardsAndChestsAndTheBossesGrow
     }
 }
 
+// The pre-battle and victory dialogs show each star's reward by these words; an empty one leaves a blank box.
+TEST_F(Campaign, EveryStarRewardHasWordsToShow) {
+    for (const Ref<CampaignPlanetTag>& planet : CampaignManager::m_PlanetTags) {
+        for (const int id : planet->m_BattleIds) {
+            const CampaignBattleTag& battle = *CampaignManager::getBattleTagById(id);
+            SCOPED_TRACE(fmt::format("planet {} battle {}", planet->id, battle.m_BattleIndex));
+            for (const auto& reward : {battle.m_FirstStarReward, battle.m_SecondStarReward, battle.m_ThirdStarReward}) {
+                ASSERT_TRUE(reward);
+                EXPECT_NE(reward->describeReward(), "") << "reward type " << reward->m_Type;
+            }
+        }
+    }
+    EXPECT_EQ(battleOf(kFirstPlanet, 0).m_FirstStarReward->describeReward(), "Common Flora Egg");
+}
+
 TEST_F(CampaignContent, NamesAreTranslatedAtStartUp) {
     EXPECT_EQ(planet(kFirstPlanet).planetTitle(), "Cinder Reach");
     EXPECT_EQ(planet(kSecondPlanet).previousPlanetRequirement(), "Cinder Reach");

@@ -8,6 +8,7 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/assets/AssetManager.h"
@@ -19,6 +20,7 @@
 #include "managers/store/StoreManager.h"
 #include "platform/core/RunLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Stage.h"
@@ -179,6 +181,24 @@ std::vector<std::string> textFaults(const display::DisplayObject& root) {
     return faults;
 }
 
+/// The buttons of a dialog that reach past the stage's edges, where a player sees only a part of them or none.
+void buttonsOffTheStage(const HudElement& element, const display::Stage& stage, std::vector<std::string>& faults) {
+    for (const Ref<HudElement>& child : element.childElements()) {
+        const Ref<display::DisplayObject> display = child->getDisplay();
+        if (!display || !shown(*display)) continue;
+        if (refCast<ButtonElement>(child)) {
+            const Rect box = display->getBounds(Ref<display::DisplayObject>(const_cast<display::Stage*>(&stage)));
+            constexpr double kSlack = 1;
+            if (box.x < -kSlack || box.y < -kSlack || box.x + box.width > stage.stageWidth() + kSlack ||
+                box.y + box.height > stage.stageHeight() + kSlack) {
+                faults.push_back(fmt::format("{} at ({:.0f}, {:.0f}) sized {:.0f} x {:.0f}", display->name(), box.x,
+                                             box.y, box.width, box.height));
+            }
+        }
+        buttonsOffTheStage(*child, stage, faults);
+    }
+}
+
 /// The classes of which more objects live in the second count than in the first. Fewer is no fault: a first round may
 /// leave a figure or a tween that the next reload lets go.
 std::vector<std::string> censusGrowth(const std::map<std::string, int>& before,
@@ -212,6 +232,9 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
         loadPictures();
         if (round == 0) {
             EXPECT_THAT(textFaults(*stage), testing::IsEmpty());
+            std::vector<std::string> offTheStage;
+            buttonsOffTheStage(*dialog, *stage, offTheStage);
+            EXPECT_THAT(offTheStage, testing::IsEmpty()) << "buttons off the screen";
             savePicture(fmt::format("{}-{}x{}", dialogCase.name, size.width, size.height));
         }
 

@@ -235,12 +235,8 @@ TEST_F(StoreContent, ThePicturesOfTheStoresItemsArePacked) {
             if (entry->m_Type != StoreTabItemVO::kTypeStoreItem) continue;
             const Ref<StoreItemVO> listedItem = item(entry->m_Id);
             ASSERT_TRUE(listedItem) << "item " << entry->m_Id;
+            // Every cell of the store shows its item's picture, or it shows an empty well.
             const std::string picture = listedItem->getFilename();
-            // Eggs and beasts are drawn by the store's own widgets; packs of currency need a picture of their own.
-            const int kind = listedItem->m_Rewards.empty() ? 0 : listedItem->m_Rewards.front()->m_Type;
-            const bool pack = kind == RewardTag::kRewardTypeGameVar || kind == RewardTag::kRewardTypeFill ||
-                              kind == RewardTag::kRewardTypeInstant;
-            if (!pack && picture.empty()) continue;
             EXPECT_TRUE(packed.contains(picture)) << "item " << entry->m_Id << ": \"" << picture << "\"";
             ++listed;
         }
