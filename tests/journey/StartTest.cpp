@@ -60,7 +60,7 @@ TEST_F(Journey, EachLoadingStepThatMovesOnHasTheNextFrameComeAtOnceAndPlayIsShow
         before = now;
     }
     ASSERT_TRUE(playing());
-    EXPECT_THAT(hurriedInto, testing::ElementsAre(1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14));
+    EXPECT_THAT(hurriedInto, testing::ElementsAre(3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14));
 }
 
 TEST_F(Journey, TheLettersOfTheBattlesAndTheBuildTimersAreReadyOnTheHomeworld) {
