@@ -129,7 +129,7 @@ int Window::run() {
         // A late frame delays those after it instead of making them hurry.
         const std::chrono::duration<double> period(1 / m_Application->frameRate());
         nextFrame = std::max(nextFrame + std::chrono::duration_cast<WallClock::duration>(period), WallClock::now());
-        std::this_thread::sleep_until(nextFrame);
+        RunLoop::waitUntil(nextFrame);
     }
     finishUploads();
     return *m_Application->exitCode();
