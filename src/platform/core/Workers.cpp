@@ -46,10 +46,6 @@ void work() {
 
 }  // namespace
 
-int Workers::count() {
-    return threadCount();
-}
-
 void Workers::post(std::function<void()> job) {
     Pool& state = pool();
     {

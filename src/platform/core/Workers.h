@@ -20,9 +20,6 @@ public:
         return result;
     }
 
-    /// How many threads work at most at once.
-    static int count();
-
 private:
     static void post(std::function<void()> job);
 };
