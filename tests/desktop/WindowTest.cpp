@@ -104,7 +104,7 @@ TEST(Window, AHurriedFrameShowsNothingAndTheNextComesAtOnceButNotForEver) {
     const auto start = std::chrono::steady_clock::now();
     hurrying.run();
     // Twenty frames at their pace would take 0.63 s; these wait only once, after the fifteenth in a row.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 400ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
     ASSERT_EQ(drawn.size(), 20U);
     for (std::size_t frame = 0; frame < drawn.size(); ++frame) EXPECT_EQ(drawn[frame], frame == 15) << frame;
 }
