@@ -57,10 +57,11 @@ stop_game() {
     wait "$game_pid" || true
 }
 
-# The share of pixels that differ from a picture by more than a tenth of the colour range.
+# The share of pixels of a picture of the screen that differ from another picture by more than a tenth of the colour
+# range; all of them when the pictures cannot be compared.
 differs_from() {
-    import -window root "$out/now.png"
-    compare -fuzz 10% -metric AE "$1" "$out/now.png" null: 2>&1 | awk '{printf "%.4f", $1 / (1024 * 768)}'
+    compare -fuzz 10% -metric AE "$1" "$2" null: 2>&1 |
+        awk '{printf "%.4f", $1 ~ /^[0-9.]+(e[+-]?[0-9]+)?$/ ? $1 / (1024 * 768) : 1; exit}'
 }
 
 # CPU seconds the game has used so far.
@@ -142,16 +143,44 @@ sleep 12
 import -window root "$out/homeworld.png"
 stop_game
 
+# The screen is pictured again and again as fast as it can be (about every 50 ms), each picture with the time it was
+# taken, and a second process compares the pictures in their order meanwhile, so that comparing them delays no
+# picture. The figure is the time of the first that matches.
+shots=$out/launch
+mkdir -p "$shots"
+compare_shots() {
+    local shot=1
+    while [ ! -e "$shots/matched" ]; do
+        if [ -e "$shots/$shot.ppm" ]; then
+            if awk -v d="$(differs_from "$out/homeworld.png" "$shots/$shot.ppm")" 'BEGIN {exit !(d < 0.02)}'; then
+                awk -v n="$shot" '$1 == n {print $2}' "$shots/times" >"$shots/matched"
+            fi
+            rm -f "$shots/$shot.ppm"
+            shot=$((shot + 1))
+        elif [ -e "$shots/taken" ]; then
+            break
+        else
+            sleep 0.01
+        fi
+    done
+}
 launch_start=$(date +%s.%N)
 start_game
-launch_end=
+compare_shots &
+comparer=$!
+shot=0
 # Given up after 30 s.
-while awk -v a="$launch_start" -v b="$(date +%s.%N)" 'BEGIN {exit !(b - a < 30)}'; do
-    if awk -v d="$(differs_from "$out/homeworld.png")" 'BEGIN {exit !(d < 0.02)}'; then
-        launch_end=$(date +%s.%N)
-        break
-    fi
+while [ ! -e "$shots/matched" ] &&
+    awk -v a="$launch_start" -v b="$(date +%s.%N)" 'BEGIN {exit !(b - a < 30)}'; do
+    shot=$((shot + 1))
+    import -window root "ppm:$shots/$shot.ppm.part"
+    echo "$shot $(date +%s.%N)" >>"$shots/times"
+    mv "$shots/$shot.ppm.part" "$shots/$shot.ppm"
 done
+touch "$shots/taken"
+wait "$comparer"
+launch_end=$(cat "$shots/matched" 2>/dev/null || true)
+rm -rf "$shots"
 if [ -n "$launch_end" ]; then
     launch=$(awk -v a="$launch_start" -v b="$launch_end" 'BEGIN {printf "%.2f s", b - a}')
 else

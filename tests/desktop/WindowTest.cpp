@@ -92,6 +92,23 @@ TEST_F(WindowTest, KeepsItsPaceAndGivesTheExitCode) {
     EXPECT_EQ(frames, 7);
 }
 
+TEST(Window, AHurriedFrameShowsNothingAndTheNextComesAtOnceButNotForEver) {
+    Application& app = Application::create({.width = 200, .height = 100});
+    std::vector<bool> drawn;
+    Window hurrying{app, {.onFrame = [&](std::chrono::microseconds, bool picture) { drawn.push_back(picture); }}};
+    int frames = 0;
+    app.nativeStage().addEventListener(Event::ENTER_FRAME, [&] {
+        if (++frames == 20) app.exit();
+        app.hurryNextFrame();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    hurrying.run();
+    // Twenty frames at their pace would take 0.63 s; these wait only once, after the fifteenth in a row.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    ASSERT_EQ(drawn.size(), 20U);
+    for (std::size_t frame = 0; frame < drawn.size(); ++frame) EXPECT_EQ(drawn[frame], frame == 15) << frame;
+}
+
 TEST_F(WindowTest, ASignalWaitsForTheUpload) {
     int framesSinceExit = 0;
     app.addEventListener(Event::DEACTIVATE, [&] { app.setExecuteInBackground(true); });

@@ -124,6 +124,23 @@ TEST_F(Symbols, TheLoaderReportsBetweenFrames) {
     takeLog();
     EXPECT_FALSE(load({1, 2, 3}));
     EXPECT_THAT(takeLog(), ElementsAre("ioError"));
+
+    // Pictures are decoded away from the main thread, and still reported in the turn after their loads, in their
+    // order; a damaged one as an error, and one whose load was dropped not at all.
+    std::vector<int> reported;
+    std::vector<Ref<Loader>> loaders;
+    for (int i = 0; i < 6; ++i) {
+        const auto loader = loaders.emplace_back(make<Loader>());
+        loader->addEventListener(Loader::kEventComplete, [&, i] { reported.push_back(i); });
+        loader->addEventListener(Loader::kEventError, [&, i] { reported.push_back(-i); });
+        Bytes picture = encodePng(Image::filled(400 - i * 50, 300, kBlue + i));
+        if (i == 4) picture.resize(picture.size() / 2);
+        loader->loadBytes(std::move(picture));
+    }
+    loaders[2]->unload();
+    RunLoop::turn();
+    EXPECT_THAT(reported, ElementsAre(0, 1, 3, -4, 5));
+    EXPECT_EQ(refCast<Bitmap>(loaders[5]->content())->bitmapData()->getPixel32(149, 299), kBlue + 5);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 template <class Condition>
 bool turnUntil(Condition isMet) {
@@ -114,6 +115,17 @@ TEST_F(Http, AStreamShowsItsProgressAndEachArrivalPutsOffTheTimeOut) {
     Clock::advance(1);
     RunLoop::turn();
     EXPECT_THAT(m_Heard, ElementsAre("200", HasSubstr("timed out")));
+}
+
+TEST_F(Http, AReplyComesInWhileTheLoopWaitsAndIsDeliveredAtTheNextTurn) {
+    m_Server.Get("/hello", [](const auto&, httplib::Response& response) { response.set_content("hi", "text/plain"); });
+    load({serve() + "/hello"});
+    // Ample time on loopback for the connection, the request and the reply, but only a plain sleep would leave all
+    // three to the turns that follow.
+    RunLoop::waitUntil(std::chrono::steady_clock::now() + 500ms);
+    EXPECT_THAT(m_Heard, IsEmpty()) << "nothing is delivered while the loop waits";
+    RunLoop::turn();
+    EXPECT_THAT(m_Heard, ElementsAre("200", "hi"));
 }
 
 TEST_F(Http, AClosedRequestIsSilentAndTheLoaderCanStartAgain) {

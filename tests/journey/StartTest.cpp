@@ -12,6 +12,7 @@
 #include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/PlatformManager.h"
+#include "platform/desktop/Application.h"
 #include "platform/scene/BitmapFont.h"
 #include "platform/services/NativeAlert.h"
 #include "support/game/Journey.h"
@@ -43,6 +44,23 @@ TEST_F(Journey, ANewPlayerSeesTheLoadingScreenLogsInAndReachesTheHomeworld) {
     EXPECT_TRUE(HudCreationManager::isLoadingScreenDone());
     EXPECT_EQ(NativeDisplay::getInstance()->resolveClip(NativeDisplay::kLayerLoadingUi)->numChildren(), 0)
         << "the loading screen has gone";
+}
+
+TEST_F(Journey, EachLoadingStepThatMovesOnHasTheNextFrameComeAtOnceAndPlayIsShown) {
+    runUntil([] { return Game::getInstance() != nullptr; });
+    Application::current().takeHurry();
+    std::vector<int> hurriedInto;
+    GameMode before = Game::gameMode();
+    for (int frames = 0; !playing() && frames < 3000; ++frames) {
+        frame();
+        const GameMode now = Game::gameMode();
+        const bool hurried = Application::current().takeHurry();
+        EXPECT_EQ(hurried, now != before && Game::isLoadingMode(now)) << "into mode " << now;
+        if (hurried) hurriedInto.push_back(now);
+        before = now;
+    }
+    ASSERT_TRUE(playing());
+    EXPECT_THAT(hurriedInto, testing::ElementsAre(3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14));
 }
 
 TEST_F(Journey, TheLettersOfTheBattlesAndTheBuildTimersAreReadyOnTheHomeworld) {

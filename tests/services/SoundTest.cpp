@@ -74,6 +74,10 @@ TEST_F(Sounds, ThereIsNoChannelWithoutDataOrBeyondTheLimit) {
 TEST_F(Sounds, TheDeviceGetsTheSamplesAtTheChannelsVolume) {
     const std::string recording = Files::inStorage("output.raw");
     setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    Clock::useRealTime();
+    // Stopped while its samples are still being decoded: it is neither heard nor completes.
+    play("stopped")->stop();
     playToTheEndOn("disk", 0.5);
 
     const Bytes output = Files::read(recording);

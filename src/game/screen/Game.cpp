@@ -208,7 +208,10 @@ void Game::update() {
     TimeManager::update();
     AssetManager::update(m_TimeElapsed);
     TutorialManager::update();
+    const GameMode before = s_Mode;
     updateMode(now);
+    // Each loading step has a frame of its own, but nothing to show: the next one comes at once.
+    if (s_Mode != before && isLoadingMode(s_Mode)) Application::current().hurryNextFrame();
     if (!isLoading()) HudCreationManager::dismissLoadingScreen();
     HudManager::update();
     TransactionManager::updateStage1();

@@ -5,6 +5,7 @@
 
 #include "platform/codec/DecodeError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 
 namespace driftkin {
 namespace {
@@ -57,11 +58,32 @@ double checkedLengthMs(const Bytes& file) {
 
 AudioClip::AudioClip(Bytes file) : m_File(std::move(file)), m_LengthMs(checkedLengthMs(m_File)) {}
 
+std::mutex& AudioClip::decoderLock() {
+    // Never destroyed, because a worker may still decode while the program exits.
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+void AudioClip::decode() {
+    if (m_File.empty()) return;
+    m_Decoding = Workers::run([file = std::exchange(m_File, Bytes())]() -> Decoded {
+        const std::lock_guard guard(decoderLock());
+        std::shared_ptr<Mix_Chunk> samples(Mix_LoadWAV_RW(streamOver(file), SDL_TRUE), Mix_FreeChunk);
+        return {.samples = samples, .error = samples ? "" : Mix_GetError()};
+    });
+}
+
+bool AudioClip::isDecoded() const {
+    if (!m_Decoding.valid()) return m_File.empty();
+    return m_Decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 Mix_Chunk* AudioClip::samples() {
-    if (!m_File.empty()) {
-        m_Samples.reset(Mix_LoadWAV_RW(streamOver(m_File), SDL_TRUE), Mix_FreeChunk);
-        if (!m_Samples) Log::line(fmt::format("Cannot decode a sound: {}", Mix_GetError()));
-        m_File = Bytes();
+    decode();
+    if (m_Decoding.valid()) {
+        Decoded decoded = m_Decoding.get();
+        m_Samples = std::move(decoded.samples);
+        if (!m_Samples) Log::line(fmt::format("Cannot decode a sound: {}", decoded.error));
     }
     return m_Samples.get();
 }

@@ -29,6 +29,7 @@ public:
     Device& operator=(const Device&) = delete;
 
     ~Device() {
+        const std::lock_guard guard(AudioClip::decoderLock());
         if (m_IsOpen && SDL_WasInit(SDL_INIT_AUDIO)) Mix_CloseAudio();
     }
 
@@ -56,6 +57,7 @@ public:
 
     void poll() override {
         for (const Ref<SoundChannel>& channel : std::vector(channels)) {
+            if (channel->m_Waiting && channel->m_Clip->isDecoded()) channel->startVoice();
             if (!channel->isPlaying() || !channel->hasEnded()) continue;
             channel->stop();
             RunLoop::guard([&] { channel->dispatchEventWith(kEventSoundComplete); });
@@ -81,12 +83,23 @@ SoundChannel::SoundChannel(std::shared_ptr<AudioClip> clip, double volume)
     : m_Clip(std::move(clip)), m_Volume(volume) {}
 
 void SoundChannel::start() {
-    Mix_Chunk* samples = Device::isAvailable() ? m_Clip->samples() : nullptr;
-    if (samples) m_Voice = Pump::shared().freeVoice();
-    setVolume(m_Volume);
-    if (samples && Mix_PlayChannel(*m_Voice, samples, 0) < 0) m_Voice.reset();
     m_StartTime = Clock::millis();
     Pump::shared().channels.emplace_back(this);
+    setVolume(m_Volume);
+    if (!Device::isAvailable()) return;
+    // A sound played for the first time is heard once it is decoded, a few frames later at most.
+    m_Clip->decode();
+    m_Waiting = true;
+    if (m_Clip->isDecoded()) startVoice();
+}
+
+void SoundChannel::startVoice() {
+    m_Waiting = false;
+    Mix_Chunk* samples = m_Clip->samples();
+    if (!samples) return;
+    m_Voice = Pump::shared().freeVoice();
+    setVolume(m_Volume);
+    if (Mix_PlayChannel(*m_Voice, samples, 0) < 0) m_Voice.reset();
 }
 
 void SoundChannel::setVolume(double volume) {
@@ -97,6 +110,7 @@ void SoundChannel::setVolume(double volume) {
 void SoundChannel::stop() {
     if (m_Voice) Mix_HaltChannel(*m_Voice);
     m_Voice.reset();
+    m_Waiting = false;
     m_Clip.reset();
     std::erase(Pump::shared().channels, this);
 }
@@ -106,6 +120,7 @@ int SoundChannel::playingCount() {
 }
 
 bool SoundChannel::hasEnded() const {
+    if (m_Waiting) return false;
     if (m_Voice) return Mix_Playing(*m_Voice) == 0;
     return static_cast<double>(Clock::millis() - m_StartTime) >= m_Clip->lengthMs();
 }

@@ -31,11 +31,14 @@ private:
     class Pump;
 
     bool hasEnded() const;
+    void startVoice();
 
     std::shared_ptr<AudioClip> m_Clip;
     double m_Volume;
     /// The device's voice; none when silent.
     std::optional<int> m_Voice;
+    /// Until the clip is decoded for the device.
+    bool m_Waiting = false;
     std::int64_t m_StartTime = 0;
 };
 

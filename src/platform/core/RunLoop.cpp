@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Timer.h"
@@ -66,6 +67,18 @@ void RunLoop::turn() {
 
 bool RunLoop::busy() {
     return waitingTasks() > 0 || std::ranges::any_of(loop().sources, &Source::busy);
+}
+
+void RunLoop::waitUntil(std::chrono::steady_clock::time_point time) {
+    // Short enough for a reply on this machine to be taken in before the next frame.
+    constexpr auto kSlice = std::chrono::milliseconds(1);
+    while (std::chrono::steady_clock::now() < time) {
+        if (!std::ranges::any_of(loop().sources, &Source::busy)) return std::this_thread::sleep_until(time);
+        for (Source* source : std::vector(loop().sources)) {
+            if (hasSource(source)) guard([source] { source->advance(); });
+        }
+        std::this_thread::sleep_until(std::min(time, std::chrono::steady_clock::now() + kSlice));
+    }
 }
 
 void RunLoop::guard(const Callback<>& task) {

@@ -75,6 +75,11 @@ public:
     void setFrameRate(double framesPerSecond);
     /// Turns the run loop, then gives the scene and the classic display list their frame. Draws nothing.
     void runFrame();
+    /// Asks for the next frame at once, without waiting for its time and without showing the picture of this one,
+    /// for work that goes on from frame to frame and has nothing to show meanwhile. It holds for one frame.
+    void hurryNextFrame() { m_Hurried = true; }
+    /// Whether the frame that just ran asked to be followed at once; clears the wish.
+    bool takeHurry() { return std::exchange(m_Hurried, false); }
     /// Everything as it would be shown now. Without a window this makes an offscreen GL context.
     Image screenshot();
 
@@ -161,6 +166,7 @@ private:
     std::optional<int> m_ExitCode;
     IdleMode m_IdleMode = IdleMode::kNormal;
     bool m_ExecuteInBackground = false;
+    bool m_Hurried = false;
     bool m_FullScreen = false;
     std::string m_Cursor = "auto";
 

@@ -21,6 +21,8 @@ using scene::GlContext;
 using scene::TouchPhase;
 
 constexpr auto kUploadPollInterval = 10ms;
+/// Frames in a row that may hurry on without a picture, so that the window is shown even if one keeps asking.
+constexpr int kMaxHurriedFrames = 15;
 
 volatile std::sig_atomic_t s_StopSignalled = 0;
 
@@ -106,6 +108,7 @@ Window::~Window() {
 int Window::run() {
     const StopSignals signals;
     auto nextFrame = WallClock::now();
+    int hurriedFrames = 0;
     while (true) {
         const auto began = WallClock::now();
         handleEvents();
@@ -113,14 +116,20 @@ int Window::run() {
         if (m_Application->exitCode()) break;
         m_Application->runFrame();
         applySettings();
-        const bool drawn = redraw();
+        const bool hurried = m_Application->takeHurry() && ++hurriedFrames <= kMaxHurriedFrames;
+        if (!hurried) hurriedFrames = 0;
+        const bool drawn = !hurried && redraw();
         if (m_Options.onFrame) {
             m_Options.onFrame(std::chrono::duration_cast<std::chrono::microseconds>(WallClock::now() - began), drawn);
+        }
+        if (hurried) {
+            nextFrame = WallClock::now();
+            continue;
         }
         // A late frame delays those after it instead of making them hurry.
         const std::chrono::duration<double> period(1 / m_Application->frameRate());
         nextFrame = std::max(nextFrame + std::chrono::duration_cast<WallClock::duration>(period), WallClock::now());
-        std::this_thread::sleep_until(nextFrame);
+        RunLoop::waitUntil(nextFrame);
     }
     finishUploads();
     return *m_Application->exitCode();

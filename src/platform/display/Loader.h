@@ -33,7 +33,7 @@ public:
     static Ref<DisplayObject> decode(Bytes bytes, LoaderOptions options = {});
 
 private:
-    void finish(Bytes bytes, LoaderOptions options);
+    void finish(const std::function<Ref<DisplayObject>()>& decoded);
 
     Ref<DisplayObject> m_Content;
     std::string m_Error;

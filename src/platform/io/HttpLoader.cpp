@@ -27,6 +27,10 @@ public:
         return std::ranges::any_of(loaders, [](const Ref<HttpLoader>& loader) { return loader->m_Transfer->busy(); });
     }
 
+    void advance() override {
+        for (const Ref<HttpLoader>& loader : loaders) loader->m_Transfer->advance();
+    }
+
     std::vector<Ref<HttpLoader>> loaders;
 
 private:

@@ -50,6 +50,8 @@ public:
     virtual bool poll(HttpResponse& response) = 0;
     /// Whether waiting in real time can bring more.
     virtual bool busy() const = 0;
+    /// Moves the transfer along without adding to the response; what arrives waits for the next `poll`.
+    virtual void advance() {}
     /// Counts as activity against the idle time-out.
     virtual std::int64_t bytesSent() const { return 0; }
 };

@@ -31,13 +31,18 @@ public:
         m_Results.erase(transfer);
     }
 
-    /// Moves every transfer along, and gives the result of this one if it has ended.
-    std::optional<CURLcode> advance(CURL* transfer) {
+    /// Moves every transfer along.
+    void advance() {
         int count = 0;
         curl_multi_perform(m_Multi.get(), &count);
         while (const CURLMsg* message = curl_multi_info_read(m_Multi.get(), &count)) {
             if (message->msg == CURLMSG_DONE) m_Results[message->easy_handle] = message->data.result;
         }
+    }
+
+    /// Moves every transfer along, and gives the result of this one if it has ended.
+    std::optional<CURLcode> advance(CURL* transfer) {
+        advance();
         const auto found = m_Results.find(transfer);
         return found == m_Results.end() ? std::nullopt : std::optional(found->second);
     }
@@ -87,6 +92,7 @@ public:
     }
 
     bool busy() const override { return true; }
+    void advance() override { m_Connections->advance(); }
     std::int64_t bytesSent() const override { return get<curl_off_t>(CURLINFO_SIZE_UPLOAD_T); }
 
 private:

@@ -1,0 +1,63 @@
+#include "platform/core/Workers.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace driftkin {
+namespace {
+
+/// The main thread and the software renderer need cores too.
+constexpr unsigned kMostThreads = 4;
+
+struct Pool {
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<std::function<void()>> jobs;
+    int threads = 0;
+};
+
+// Never destroyed, and its threads never joined: they may still be waiting for work while the program exits.
+Pool& pool() {
+    static auto* state = new Pool;
+    return *state;
+}
+
+int threadCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1U, 1U, kMostThreads));
+}
+
+void work() {
+    Pool& state = pool();
+    while (true) {
+        std::function<void()> job;
+        {
+            std::unique_lock guard(state.lock);
+            state.ready.wait(guard, [&] { return !state.jobs.empty(); });
+            job = std::move(state.jobs.front());
+            state.jobs.pop_front();
+        }
+        job();
+    }
+}
+
+}  // namespace
+
+void Workers::post(std::function<void()> job) {
+    Pool& state = pool();
+    {
+        const std::lock_guard guard(state.lock);
+        state.jobs.push_back(std::move(job));
+        // The threads start with the first work given to them.
+        if (state.threads < threadCount()) {
+            ++state.threads;
+            std::thread(&work).detach();
+        }
+    }
+    state.ready.notify_one();
+}
+
+}  // namespace driftkin
