@@ -112,10 +112,14 @@ int Window::run() {
         if (s_StopSignalled) m_Application->requestExit();
         if (m_Application->exitCode()) break;
         m_Application->runFrame();
+        const auto worked = WallClock::now();
         applySettings();
         const bool drawn = redraw();
         if (m_Options.onFrame) {
-            m_Options.onFrame(std::chrono::duration_cast<std::chrono::microseconds>(WallClock::now() - began), drawn);
+            using std::chrono::duration_cast, std::chrono::microseconds;
+            m_Options.onFrame({.total = duration_cast<microseconds>(WallClock::now() - began),
+                               .work = duration_cast<microseconds>(worked - began),
+                               .drawn = drawn});
         }
         // A late frame delays those after it instead of making them hurry.
         const std::chrono::duration<double> period(1 / m_Application->frameRate());
