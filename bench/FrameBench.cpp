@@ -1,7 +1,7 @@
 // frame_bench: plays the game on a save, in a real window, as driftkin does, and times the frames of one scene:
 //
-//   battle     a six-against-six trial battle against a mirror of the player's strongest six beasts, on automatic
-//              attack, at top speed from its speed button, from the first frame at that speed to the battle's end
+//   battle     four six-against-six trial battles against a mirror of the player's strongest six beasts, on
+//              automatic attack, at top speed from the speed button, each from its first frame at that speed to its end
 //   list       the crystallizer's list of beasts, given every beast of the player, flung up and down six times
 //   homeworld  the playfield dragged to and fro six times
 //
@@ -67,7 +67,8 @@ constexpr auto kFlingSettle = 1500ms;
 /// A pan: thirty steps of 14 by 4 points, one a frame, as bench/run.sh drags the window.
 constexpr int kPanSteps = 30;
 constexpr Point kPanStep{14, -4};
-constexpr auto kLongestBattle = 90s;
+constexpr int kBattles = 4;
+constexpr auto kLongestBattle = 50s;
 constexpr auto kGiveUp = 60s;
 
 struct Summary {
@@ -122,7 +123,11 @@ public:
 
     void afterFrame(const FrameTimes& frame) {
         if (m_Recording) record(frame);
-        if (Clock::now() - m_Since > kGiveUp && !m_Done) fail("a step did not end in a minute");
+        if (Clock::now() - m_Since > kGiveUp && !m_Done) {
+            picture("stuck")();
+            fail(fmt::format("step {} of {} did not end in a minute, in game mode {}{}", m_Next + 1, m_Steps.size(),
+                             static_cast<int>(Game::gameMode()), DialogManager::hasDialog() ? ", with a dialog" : ""));
+        }
         if (m_Steps.empty()) m_Steps = plan();
         while (m_Next < m_Steps.size() && m_Steps[m_Next]()) {
             ++m_Next;
@@ -183,47 +188,61 @@ private:
             player.clearParty(Player::kPartyIdChallenge);
             for (int slot = 0; slot < Player::kMaxPetsInParty; ++slot)
                 player.setPartySlot(slot, strongest[slot]->getIndex(), Player::kPartyIdChallenge);
-            const Ref<ChallengeTag> mirror = mirrorTrial();
-            if (!mirror) return fail("no trial fights a mirror of the party");
-            const auto enemies = ChallengeManager::createMonstersFromBattleTag(*mirror, player);
-            if (std::ranges::count_if(enemies, [](const auto& enemy) { return enemy != nullptr; }) !=
-                Player::kMaxPetsInParty)
-                return fail("the mirror is not six beasts");
-            if (!Game::getInstance()->startBattleWithSinglePlayerChallenge(*mirror, ChallengeManager::kDifficultyNormal,
-                                                                           enemies))
-                return fail("the trial did not start");
-            Game::getInstance()->setBattleStyle(PlayerBattle::kBattleStyleAuto);
             return true;
         });
-        steps.push_back([] {
-            const Ref<Battle> battle = Game::getInstance()->m_Battle;
-            return Game::gameMode() == GAME_MODE_BATTLE && battle && battle->isStarted();
-        });
-        // The speed button goes from one to two to four.
-        for (int press = 0; press < 2; ++press) {
-            steps.push_back([] {
-                Application::current().pointerDown(speedButton());
+        for (int round = 0; round < kBattles; ++round) {
+            steps.push_back([this] {
+                const Ref<ChallengeTag> mirror = mirrorTrial();
+                if (!mirror) return fail("no trial fights a mirror of the party");
+                const auto enemies = ChallengeManager::createMonstersFromBattleTag(*mirror, *Player::player);
+                if (std::ranges::count(enemies, nullptr) != 0) return fail("the mirror is not six beasts");
+                // Fought at no difficulty, the trial ends as other battles do, with the common end dialog: the
+                // trials' own end screen is not built.
+                if (!Game::getInstance()->startBattleWithSinglePlayerChallenge(*mirror, 0, enemies))
+                    return fail("the trial did not start");
+                Game::getInstance()->setBattleStyle(PlayerBattle::kBattleStyleAuto);
                 return true;
             });
             steps.push_back([] {
-                Application::current().pointerUp(speedButton());
-                return true;
+                const Ref<Battle> battle = Game::getInstance()->m_Battle;
+                return Game::gameMode() == GAME_MODE_BATTLE && battle && battle->isStarted();
             });
-            steps.push_back(waitFor(300ms));
+            // Every battle begins at speed one; its speed button goes from one to two to four.
+            for (int press = 0; press < 2; ++press) {
+                steps.push_back([] {
+                    Application::current().pointerDown(speedButton());
+                    return true;
+                });
+                steps.push_back([] {
+                    Application::current().pointerUp(speedButton());
+                    return true;
+                });
+            }
+            if (round == 0) steps.push_back(picture());
+            steps.push_back([this] { return m_Recording = true; });
+            const auto started = std::make_shared<Clock::time_point>();
+            steps.push_back([started] { return *started = Clock::now(), true; });
+            steps.push_back([this, started] {
+                const Ref<Battle> battle = Game::getInstance()->m_Battle;
+                if (!battle || Game::gameMode() != GAME_MODE_BATTLE || battle->isFinished()) return true;
+                if (Clock::now() - *started > kLongestBattle) return fail("a battle did not end");
+                m_Since = Clock::now();
+                return false;
+            });
+            steps.push_back([this] { return m_Recording = false, true; });
+            // The end's dialogs are sent away until the homeworld is back.
+            const auto pressed = std::make_shared<Clock::time_point>();
+            steps.push_back([pressed] {
+                if (Game::gameMode() == GAME_MODE_PLAY && !Game::getInstance()->m_Battle && !DialogManager::hasDialog())
+                    return true;
+                if (DialogManager::hasDialog() && Clock::now() - *pressed > kBackPause) {
+                    DialogManager::onAndroidBackButton();
+                    *pressed = Clock::now();
+                }
+                return false;
+            });
+            steps.push_back(waitFor(1s));
         }
-        steps.push_back(waitFor(2s));
-        steps.push_back(picture());
-        steps.push_back([this] { return m_Recording = true; });
-        const auto started = std::make_shared<Clock::time_point>();
-        steps.push_back([started] { return *started = Clock::now(), true; });
-        steps.push_back([this, started] {
-            const Ref<Battle> battle = Game::getInstance()->m_Battle;
-            if (!battle || Game::gameMode() != GAME_MODE_BATTLE) return true;
-            if (battle->isFinished()) return true;
-            if (Clock::now() - *started > kLongestBattle) return true;
-            m_Since = Clock::now();
-            return false;
-        });
     }
 
     void addList(std::vector<Step>& steps) {
@@ -337,10 +356,11 @@ private:
         };
     }
 
-    Step picture() {
-        return [this] {
+    /// Pictures the screen as SCENE-BEASTS.png, or SCENE-BEASTS-WHY.png.
+    Step picture(const std::string& why = "") {
+        return [this, why] {
             if (!m_Pictures.empty()) {
-                Files::write(fmt::format("{}/{}-{}.png", m_Pictures, m_Name, m_Beasts),
+                Files::write(fmt::format("{}/{}-{}{}.png", m_Pictures, m_Name, m_Beasts, why.empty() ? "" : "-" + why),
                              encodePng(Application::current().screenshot()));
             }
             return true;
