@@ -106,7 +106,7 @@ void makeBeasts(int count) {
     BuildingManager::findHomesForWaywardPets();
 }
 
-/// The scene's steps, each run after every frame until it says that it is done.
+/// The scene's steps, each run after every frame until it says that it is done; the next begins in the next frame.
 class Scene {
 public:
     using Step = std::function<bool()>;
@@ -129,7 +129,8 @@ public:
                              static_cast<int>(Game::gameMode()), DialogManager::hasDialog() ? ", with a dialog" : ""));
         }
         if (m_Steps.empty()) m_Steps = plan();
-        while (m_Next < m_Steps.size() && m_Steps[m_Next]()) {
+        // One step a frame, as a player acts between frames.
+        if (m_Next < m_Steps.size() && m_Steps[m_Next]()) {
             ++m_Next;
             m_Since = Clock::now();
         }
