@@ -105,18 +105,21 @@ TEST_F(FullHomeworld, IsMadeThroughTheGame) {
         const Ref<StoreItemVO> item = StoreManager::getItemById(id);
         ASSERT_TRUE(item && !item->m_Rewards.empty()) << "no building " << id;
         const int tileId = item->m_Rewards.front()->getId();
-        while (owned(tileId) < item->m_Limit) {
+        // A dialog that a purchase brings (a building's greeting, a mission completed) can stand in front of the
+        // store when the next one begins; it is sent away and the purchase tried once more.
+        for (int refused = 0; owned(tileId) < item->m_Limit && refused < 2;) {
             ASSERT_TRUE(makeRoomFor(*this, static_cast<int>(item->getCosts().front()->value))) << "building " << id;
+            dismissDialogs();
             try {
                 buyBuilding(id);
-                // Some buildings greet their owner with a dialog.
                 dismissDialogs();
             } catch (const std::runtime_error& refusal) {
                 fmt::print(stderr, "Building {} is not bought: {}\n", id, refusal.what());
                 dismissDialogs();
-                break;
+                ++refused;
             }
         }
+        fmt::print("building {} (tile {}): {} of {}\n", id, tileId, owned(tileId), item->m_Limit);
     }
 
     BuildingManager::findHomesForWaywardPets();

@@ -4,23 +4,27 @@
 # that full_homeworld (a program of the dev build, which has the journeys' driver) makes by playing the game against
 # the real server. Everything goes to build/release/bench/. Run from the project's root: bench/run.sh (--no-build to
 # use the builds as they stand; --save FOLDER to take a full homeworld's save made before, the data folder of an
-# earlier run, instead of making one).
+# earlier run, instead of making one; --display :N to run the virtual X server on that display instead of a random
+# one).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 
 build=yes
 save=
+display=:$((100 + RANDOM % 800))
 while [ $# -gt 0 ]; do
     case $1 in
         --no-build) build=no ;;
         --save) save=$(readlink -f "$2"); shift ;;
-        *) echo "usage: bench/run.sh [--no-build] [--save FOLDER]" >&2; exit 2 ;;
+        --display) display=$2; shift ;;
+        *) echo "usage: bench/run.sh [--no-build] [--save FOLDER] [--display :N]" >&2; exit 2 ;;
     esac
     shift
 done
 if [ $build = yes ]; then
     cmake --preset release >/dev/null
-    cmake --build build/release -j3 --target driftkin driftkin-server battle_bench server_load content >/dev/null
+    cmake --build build/release -j3 --target driftkin driftkin-server battle_bench server_load frame_bench content \
+        >/dev/null
     if [ -z "$save" ]; then
         cmake --preset dev >/dev/null
         cmake --build build/dev -j3 --target full_homeworld >/dev/null
@@ -33,7 +37,6 @@ rm -rf "$out"
 mkdir -p "$out"
 data=$out/data
 
-display=:$((100 + RANDOM % 800))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
 xvfb=$!
 game_pid=
@@ -79,7 +82,8 @@ cpu_share() {
 }
 
 # Drags the playfield to and fro for about six seconds, and gives the 50th and 99th percentiles and the longest of
-# the frames drawn meanwhile, from the game's own frame times.
+# the frames drawn meanwhile, from the game's own frame times, and then, after a bar, the same of the work before
+# drawing in every frame.
 pan() {
     local first last
     first=$(wc -l <"$frames")
@@ -96,9 +100,12 @@ pan() {
     last=$(wc -l <"$frames")
     sed -n "$((first + 1)),${last}p" "$frames" | python3 -c '
 import sys
-drawn = sorted(int(line.split()[0]) for line in sys.stdin if line.split()[1] == "1")
-at = lambda share: drawn[min(len(drawn) - 1, int(len(drawn) * share))] / 1000
-print(f"{at(0.99):.1f} ms (median {at(0.5):.1f} ms, longest {drawn[-1] / 1000:.1f} ms, {len(drawn)} frames)")'
+lines = sys.stdin.readlines()
+drawn = sorted(int(line.split()[0]) for line in lines if line.split()[1] == "1")
+work = sorted(int(line.split()[3]) for line in lines)
+on = lambda values, share: values[min(len(values) - 1, int(len(values) * share))] / 1000
+print(f"{on(drawn, 0.99):.1f} ms (median {on(drawn, 0.5):.1f} ms, longest {drawn[-1] / 1000:.1f} ms, {len(drawn)} frames)"
+      f" | {on(work, 0.99):.2f} ms (median {on(work, 0.5):.2f} ms, longest {work[-1] / 1000:.2f} ms, {len(work)} frames)")'
 }
 
 # Taps a place and gives the longest frame that began within 200 ms of the tap (the one that opened what was tapped,
@@ -221,6 +228,33 @@ sleep 1
 minimised="$(cpu_share) ($hidden)"
 stop_game
 
+# The scenes of frame_bench, each on a fresh copy of the full homeworld: a six-against-six battle at top speed, the
+# flinging of a list of 50, 100 and 200 beasts, and the panning of the homeworld with 50, 100 and 200 beasts. Each
+# gives "frames | work before drawing | what there was", or why it failed.
+scene() {
+    local name=$1 beasts=$2 copy=$out/scene-data result
+    rm -rf "$copy"
+    cp -r "$data" "$copy"
+    result=$(build/release/bin/frame_bench --data-dir "$copy" --size 1024x768 --scene "$name" --beasts "$beasts" \
+        --frames "$out/frames-$name-$beasts.txt" --pictures "$out" 2>>"$out/frame_bench.log" | grep ' living objects$')
+    echo "${result:-failed, see $out/frame_bench.log}"
+}
+# One of the three parts of a scene's line.
+part() {
+    awk -F ' [|] ' -v n="$2" '{print (NF >= n ? $n : $0)}' <<<"$1"
+}
+fight=$(scene battle 0)
+declare -A listed panned
+for beasts in 50 100 200; do
+    listed[$beasts]=$(scene list $beasts)
+    panned[$beasts]=$(scene homeworld $beasts)
+done
+growth=
+for beasts in 50 100 200; do
+    growth="$growth; $beasts beasts: list $(part "${listed[$beasts]}" 2 | cut -d ' ' -f 1-2), homeworld \
+$(part "${panned[$beasts]}" 2 | cut -d ' ' -f 1-2) ($(part "${panned[$beasts]}" 3 | sed 's/.*, //'))"
+done
+
 # The battle simulation alone, with no drawing.
 build/release/bin/battle_bench --benchmark_filter=sixAgainstSix --benchmark_format=json >"$out/battle.json" 2>/dev/null
 battle=$(python3 - "$out/battle.json" <<'EOF'
@@ -253,8 +287,8 @@ cat <<EOF
 |---|---|---|
 | launch to a playable homeworld, returning player | 1.2 s | $launch |
 | resident memory on a full homeworld | 200 MiB | $memory |
-| 99th-percentile frame: panning a full homeworld, six against six at top speed, flinging a list of 200 beasts | 16 ms each | panning: $panning; the battle and the list not measured |
-| the game's own work in such a frame, without drawing | 2 ms | six against six: $battle |
+| 99th-percentile frame: panning a full homeworld, six against six at top speed, flinging a list of 200 beasts | 16 ms each | panning: $(part "$panning" 1); six against six: $(part "$fight" 1); the list of 200: $(part "${listed[200]}" 1) |
+| the game's own work in such a frame, without drawing | 2 ms, growing no faster than the number of objects | 99th percentile: panning $(part "$panning" 2); six against six $(part "$fight" 2); the list of 200 $(part "${listed[200]}" 2)$growth; the simulation alone: $battle |
 | opening any dialog, to its first frame | 50 ms | $dialogs |
 | CPU while the homeworld idles; while minimised | one core; 2 % of one | $idle; $minimised |
 | the standalone server with 500 players saving every 2.5 s, on loopback | 99 % of replies within 50 ms | $server |

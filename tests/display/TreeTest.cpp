@@ -85,6 +85,32 @@ TEST_F(Tree, TheFrameEventReachesObjectsOffTheStage) {
     EXPECT_THAT(takeLog(), ElementsAre("enterFrame:stage", "enterFrame:loose"));
 }
 
+// The frame visits only the objects that listen to it, and comes back to one that listens again after a frame without
+// listening, or that got its listeners from another; they hear it in the order in which they were made.
+TEST_F(Tree, TheFrameEventFindsListenersThatCameBackInTheOrderTheyWereMade) {
+    const auto first = make<Sprite>(), second = make<Sprite>(), heir = make<Sprite>();
+    first->setName("first");
+    second->setName("second");
+    heir->setName("heir");
+    record(*second, {Event::ENTER_FRAME});
+    stage->advanceFrame();
+    EXPECT_THAT(takeLog(), ElementsAre("enterFrame:second"));
+
+    record(*first, {Event::ENTER_FRAME});
+    stage->advanceFrame();
+    EXPECT_THAT(takeLog(), ElementsAre("enterFrame:first", "enterFrame:second"));
+
+    second->removeEventListeners();
+    stage->advanceFrame();
+    stage->advanceFrame();
+    EXPECT_THAT(takeLog(), ElementsAre("enterFrame:first", "enterFrame:first"));
+
+    record(*second, {Event::ENTER_FRAME});
+    first->moveEventListenersTo(*heir);
+    stage->advanceFrame();
+    EXPECT_THAT(takeLog(), ElementsAre("enterFrame:second", "enterFrame:heir"));
+}
+
 TEST_F(Pointer, FindsTheTarget) {
     const auto backdrop = addBox(*stage, "backdrop", {0, 0, 100, 100}, 0x00000000);
     const auto button = addBox(*stage, "button", {10, 10, 20, 20});

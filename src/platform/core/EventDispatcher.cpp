@@ -22,6 +22,7 @@ detail::ListenerList& EventDispatcher::listenersFor(std::string_view type, bool 
 void EventDispatcher::addListener(std::string_view type, const detail::ListenerKey& key, ListenerOptions options,
                                   detail::ListenerList::Call call) {
     listenersFor(type, options.useCapture).add(key, std::move(call), options.priority);
+    onListening(type);
 }
 
 void EventDispatcher::removeListener(std::string_view type, const detail::ListenerKey& key, bool capture) {
@@ -42,7 +43,11 @@ void EventDispatcher::removeEventListenersOf(const Object& receiver) {
 
 void EventDispatcher::moveEventListenersTo(EventDispatcher& successor) {
     if (&successor == this) return;
-    for (Channel& channel : m_Channels) channel.listeners.moveTo(successor.listenersFor(channel.type, channel.capture));
+    for (Channel& channel : m_Channels) {
+        if (channel.listeners.size() == 0) continue;
+        channel.listeners.moveTo(successor.listenersFor(channel.type, channel.capture));
+        successor.onListening(channel.type);
+    }
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {

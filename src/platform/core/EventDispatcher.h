@@ -90,6 +90,8 @@ public:
 protected:
     /// The next object on an event's way up a tree.
     virtual EventDispatcher* eventParent() const { return nullptr; }
+    /// A listener of the type has been added, or handed over from another dispatcher.
+    virtual void onListening(std::string_view /*type*/) {}
 
 private:
     struct Channel {

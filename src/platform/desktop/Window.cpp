@@ -115,12 +115,16 @@ int Window::run() {
         if (s_StopSignalled) m_Application->requestExit();
         if (m_Application->exitCode()) break;
         m_Application->runFrame();
+        const auto worked = WallClock::now();
         applySettings();
         const bool hurried = m_Application->takeHurry() && ++hurriedFrames <= kMaxHurriedFrames;
         if (!hurried) hurriedFrames = 0;
         const bool drawn = !hurried && redraw();
         if (m_Options.onFrame) {
-            m_Options.onFrame(std::chrono::duration_cast<std::chrono::microseconds>(WallClock::now() - began), drawn);
+            using std::chrono::duration_cast, std::chrono::microseconds;
+            m_Options.onFrame({.total = duration_cast<microseconds>(WallClock::now() - began),
+                               .work = duration_cast<microseconds>(worked - began),
+                               .drawn = drawn});
         }
         if (hurried) {
             nextFrame = WallClock::now();

@@ -16,14 +16,22 @@ class GlContext;
 }
 class Application;
 
+/// What one frame cost, for measuring.
+struct FrameTimes {
+    /// From taking its input to showing its picture.
+    std::chrono::microseconds total{};
+    /// The part of it before drawing: the input, the timers and replies, and the frame's updates.
+    std::chrono::microseconds work{};
+    bool drawn = false;
+};
+
 struct WindowOptions {
     std::string title;
     bool fullscreen = false;
     /// The longest that an exit waits for uploads.
     std::chrono::milliseconds exitGrace{4000};
-    /// For measuring: called after each frame with the time it took, from its input to its picture, and whether it
-    /// drew one.
-    std::function<void(std::chrono::microseconds, bool drawn)> onFrame;
+    /// For measuring: called after each frame with what it cost.
+    std::function<void(const FrameTimes&)> onFrame;
 };
 
 /// Shows an application on the desktop and feeds it input. F11 switches full screen.

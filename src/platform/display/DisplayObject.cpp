@@ -33,8 +33,22 @@ std::list<DisplayObject*>& DisplayObject::living() {
 
 DisplayObject::DisplayObject() : m_Name(automaticName()), m_LivingEntry(living().insert(living().end(), this)) {}
 
+std::map<std::uint64_t, DisplayObject*>& DisplayObject::ticking() {
+    static auto* s_Ticking = new std::map<std::uint64_t, DisplayObject*>;
+    return *s_Ticking;
+}
+
+void DisplayObject::mayTick() {
+    if (!std::exchange(m_Ticking, true)) ticking().emplace(serial(), this);
+}
+
+void DisplayObject::onListening(std::string_view type) {
+    if (type == Event::ENTER_FRAME) mayTick();
+}
+
 DisplayObject::~DisplayObject() {
     living().erase(m_LivingEntry);
+    if (m_Ticking) ticking().erase(serial());
     if (m_Mask) m_Mask->m_Masked = nullptr;
 }
 

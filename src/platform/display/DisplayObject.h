@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -108,6 +109,9 @@ protected:
 
     /// What the object itself draws has changed.
     void contentChanged();
+    /// To be called when the object's animation may have begun to run: the stage's frame visits only the objects
+    /// that may be animated or hear the frame's start, and drops one from them once neither holds.
+    void mayTick();
 
 private:
     friend class DamageTracker;
@@ -118,6 +122,10 @@ private:
     friend class Stage;
 
     static std::list<DisplayObject*>& living();
+    /// The objects that the stage's frame visits, in the order in which they were made.
+    static std::map<std::uint64_t, DisplayObject*>& ticking();
+
+    void onListening(std::string_view type) override;
 
     void rebuildMatrix();
     void placementChanged();
@@ -138,6 +146,7 @@ private:
     bool m_CacheAsBitmap = false;
     bool m_Leaving = false;
     std::list<DisplayObject*>::iterator m_LivingEntry;
+    bool m_Ticking = false;
 
     bool m_Changed = true;
     bool m_DescendantChanged = false;

@@ -29,7 +29,9 @@ void takePose(DisplayObject& child, const Placement& placement, int frame) {
 MovieClip::MovieClip() : m_Definition(&emptyDefinition()) {}
 
 MovieClip::MovieClip(SymbolLibrary& library, const SymbolDefinition& definition)
-    : m_Library(&library), m_Definition(&definition), m_Placed(definition.children.size()) {}
+    : m_Library(&library), m_Definition(&definition), m_Placed(definition.children.size()) {
+    mayTick();
+}
 
 MovieClip::~MovieClip() = default;
 

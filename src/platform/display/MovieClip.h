@@ -35,7 +35,10 @@ public:
     bool hasLabel(const std::string& label) const;
     bool isPlaying() const { return m_Playing; }
 
-    void play() { m_Playing = true; }
+    void play() {
+        m_Playing = true;
+        mayTick();
+    }
     void stop() { m_Playing = false; }
     /// A number out of range goes to the nearest frame. An unknown label throws `std::invalid_argument`.
     void gotoAndStop(int frame);

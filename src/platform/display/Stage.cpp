@@ -168,20 +168,28 @@ void Stage::textInput(const std::string& text) {
 }
 
 void Stage::advanceFrame() {
-    const auto livingWhere = [](auto test) {
+    // Of all the living objects only those that may animate or hear the frame's start are visited, in the order in
+    // which they were made; most objects do neither, and passing them all costs more than the frame's own work.
+    const std::string type = Event::ENTER_FRAME;
+    const auto tickingWhere = [](auto test) {
         std::vector<Ref<DisplayObject>> found;
-        for (DisplayObject* object : living()) {
+        for (const auto& [serial, object] : ticking()) {
             if (test(*object)) found.push_back(object);
         }
         return found;
     };
-    for (const auto& object : livingWhere([](DisplayObject& o) { return o.isAnimated(); })) {
+    for (const auto& object : tickingWhere([](DisplayObject& o) { return o.isAnimated(); })) {
         if (object->isAnimated()) object->advance();
     }
-    const std::string type = Event::ENTER_FRAME;
-    for (const auto& object : livingWhere([&](DisplayObject& o) { return o.hasEventListener(type); })) {
+    for (const auto& object : tickingWhere([&](DisplayObject& o) { return o.hasEventListener(type); })) {
         object->dispatchEvent(Event(type));
     }
+    std::erase_if(ticking(), [&type](const auto& entry) {
+        DisplayObject& object = *entry.second;
+        if (object.isAnimated() || object.hasEventListener(type)) return false;
+        object.m_Ticking = false;
+        return true;
+    });
 }
 
 void Stage::setPixelScale(double scale) {

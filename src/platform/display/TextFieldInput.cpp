@@ -47,6 +47,7 @@ bool TextField::allowsCharacter(char32_t character) const {
 
 void TextField::setEditing(bool editing) {
     if (std::exchange(m_Editing, editing) == editing) return;
+    if (editing) mayTick();
     m_Scroll = {};
     setCaretIndex(length());
     contentChanged();

@@ -40,7 +40,11 @@ void PetSelectorInfo::cleanupInternal() {
 void PetSelectorInfo::showSelectionFrame(const std::string& label) {
     const auto container = getDisplayAsContainer();
     const auto background = container ? container->getChildByName<display::MovieClip>(kSelectionBackground) : nullptr;
-    if (background && background->hasLabel(label)) background->gotoAndStop(label);
+    if (!background || !background->hasLabel(label)) return;
+    // A list sets every entry again whenever its selection moves, as it does in each frame of a fling; nearly all of
+    // them already show what they are set to.
+    if (!background->isPlaying() && background->currentLabel() == label) return;
+    background->gotoAndStop(label);
 }
 
 void PetSelectorInfo::selected() {

@@ -124,7 +124,9 @@ Ref<CrystalDataVO> CrystalizePetDialog::selectedCrystal() const {
 }
 
 void CrystalizePetDialog::setShown(const char* name, bool shown) const {
-    if (const auto element = Utils::getChildByName(getDisplay(), name)) element->setVisible(shown);
+    auto found = m_Shown.find(name);
+    if (found == m_Shown.end()) found = m_Shown.emplace(name, Utils::getChildByName(getDisplay(), name)).first;
+    if (found->second) found->second->setVisible(shown);
 }
 
 // ---- The previews ----
@@ -313,6 +315,7 @@ void CrystalizePetDialog::cleanupInternal() {
     removeVariable(kValuePetList, kPetList);
     if (m_PetSelector) m_PetSelector->removeEventListenersOf(*this);
     if (m_CrystalSelector) m_CrystalSelector->removeEventListenersOf(*this);
+    m_Shown.clear();
     if (m_CrystalizePetButton) m_CrystalizePetButton->removeClickFunction();
     if (m_EnhancePetButton) m_EnhancePetButton->removeClickFunction();
     if (m_InfoButton) m_InfoButton->removeClickFunction();

@@ -94,6 +94,9 @@ private:
     Ref<CrystalListVerticalCenterSelect> m_CrystalSelector;
     std::uint32_t m_RarityFilter = 0;
     std::uint32_t m_ElementFilter = 0;
+    /// The parts that `setShown` shows and hides, by name, found once: a search of the whole dialog passes every
+    /// entry of the beast list, and the selection moves many times while the list is flung.
+    mutable std::map<std::string, Ref<display::DisplayObject>, std::less<>> m_Shown;
 };
 
 }  // namespace driftkin
