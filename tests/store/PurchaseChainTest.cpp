@@ -128,6 +128,25 @@ TEST_F(PurchaseChain, APaymentThatNeverReachedTheServerIsGrantedAtTheNextStart) 
     EXPECT_EQ(granted, kPouchStargems);
 }
 
+// A reload loads the player's data again without starting the store afresh; a payment left unfinished meanwhile, such
+// as one whose receipt the reload dropped on its way, is finished then, and the product can be bought again.
+TEST_F(PurchaseChain, APaymentLeftUnfinishedIsGrantedAtTheNextLoadOfThePlayersData) {
+    payOnThePlatformOnly();
+    StoreManager::onGameLoadComplete();
+    settle();
+    EXPECT_EQ(granted, kPouchStargems);
+
+    StoreManager::startPurchaseAsync(*StoreManager::getItemById(kStargemPouch), nullptr);
+    settle();
+    ASSERT_TRUE(NativeAlert::current()) << "the platform sells the product again";
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    settle();
+    EXPECT_EQ(granted, 2 * kPouchStargems);
+    StoreManager::onGameLoadComplete();
+    settle();
+    EXPECT_EQ(granted, 2 * kPouchStargems);
+}
+
 TEST_F(PurchaseChain, AGrantWhoseConfirmationWasLostIsNotRepeated) {
     payOnThePlatformOnly();
     startGame();
