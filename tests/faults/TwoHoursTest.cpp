@@ -1,6 +1,7 @@
 // Two hours of play, round after round of the same visits to the homeworld's screens, must end with no more living
 // objects, textures among them, than the first ten minutes left: what grows from round to round is left behind. The
-// rounds buy and breed nothing, so the player's own possessions do not grow, and no class is allowed to.
+// rounds buy and breed nothing, so the player's own possessions do not grow, and no class is allowed to. Every few
+// rounds the player's data is loaded afresh.
 
 #include <numeric>
 
@@ -22,6 +23,8 @@ constexpr auto kFirstCount = 10min;
 constexpr auto kPlayed = 2h;
 constexpr auto kLookAtAScreen = 2s;
 constexpr auto kRestBetweenRounds = 30s;
+/// Now and then the player's data is loaded afresh, as when the server asks for it.
+constexpr int kRoundsBetweenReloads = 4;
 
 /// Buttons of the homeworld's HUD whose screens a player looks at and leaves with the back key.
 constexpr const char* kHudButtons[] = {"ShopButtonMC", "AchievementsButtonMC", "OptionsButtonMC", "FriendsButtonMC",
@@ -52,8 +55,9 @@ void backHome() {
     Journey::current().wait(kLookAtAScreen);
 }
 
-/// One visit to every screen of `kHudButtons` and to a few buildings, with a drag over the homeworld, then a rest.
-void playARound() {
+/// One visit to every screen of `kHudButtons` and to a few buildings, with a drag over the homeworld, then a rest and,
+/// every few rounds, a reload.
+void playARound(int round) {
     for (const char* button : kHudButtons) {
         backHome();
         Journey::current().tap(button);
@@ -69,6 +73,7 @@ void playARound() {
     Journey::drag({700, 300}, {300, 500});
     backHome();
     Journey::current().wait(kRestBetweenRounds);
+    if (round % kRoundsBetweenReloads == kRoundsBetweenReloads - 1) Journey::current().restart();
 }
 
 constexpr char kGpuTextures[] = "textures on the GPU";
@@ -89,10 +94,10 @@ TEST_F(Journey, LongPlayForTwoHoursLeavesNoMoreLivingObjectsOrTexturesThanTheFir
     const std::int64_t began = Clock::millis();
     const auto playedFor = [began] { return std::chrono::milliseconds(Clock::millis() - began); };
     int rounds = 0;
-    for (; playedFor() < kFirstCount; ++rounds) playARound();
+    for (; playedFor() < kFirstCount; ++rounds) playARound(rounds);
     const auto first = countAtHome();
     const int roundsFirst = rounds;
-    for (; playedFor() < kPlayed; ++rounds) playARound();
+    for (; playedFor() < kPlayed; ++rounds) playARound(rounds);
     const auto last = countAtHome();
 
     std::vector<std::string> grown;
