@@ -11,6 +11,7 @@
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
+#include "managers/missions/SkillPointManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "platform/codec/Json.h"
@@ -86,6 +87,12 @@ constexpr std::pair<std::string_view, std::string_view> kChangedByAStart[] = {
     {"playerStatsSaveData", "consecutiveDaysPlayed"},
     {"", "lastPlayTime"},
     {"", "tutorialDialogs"}};
+/// A start re-checks every mission's conditions, and may find that one has been met, or unlocked, since the last
+/// event that would have checked it: its state may rise to those, and to nothing else.
+constexpr std::string_view kMissionRecords = "/skillPoints/";
+constexpr std::string_view kMissionState = "state";
+constexpr int kStatesAStartReaches[] = {SkillPointManager::kStatusInProgressButNotSeen,
+                                        SkillPointManager::kStatusComplete};
 /// The channel sends fractions to this many decimals.
 constexpr int kWireDecimals = 10;
 
@@ -142,6 +149,20 @@ std::map<std::string, std::string> saveInMemory() {
     return save;
 }
 
+/// Whether the record loaded by a start equals the one in memory, less what the start may change itself.
+bool isAsInMemory(const std::string& path, const std::string& inMemory, const std::string& loaded) {
+    if (inMemory == loaded) return true;
+    if (path.find(kMissionRecords) == std::string::npos) return false;
+    Value before = json::parse(inMemory);
+    Value after = json::parse(loaded);
+    if (!before.isMap() || !after.isMap()) return false;
+    const double was = before[kMissionState].asNumber();
+    const double is = after[kMissionState].asNumber();
+    before.editMap().erase(kMissionState);
+    after.editMap().erase(kMissionState);
+    return before == after && is > was && std::ranges::count(kStatesAStartReaches, is) > 0;
+}
+
 /// The buttons of the front screens that a finger at their middle would press.
 void collectButtons(const HudElement& element, std::vector<Ref<ButtonElement>>& buttons) {
     for (const Ref<HudElement>& child : std::vector(element.childElements())) {
@@ -158,6 +179,15 @@ std::vector<Ref<ButtonElement>> pressableButtons() {
     std::vector<Ref<ButtonElement>> buttons;
     for (const Ref<HudElement>& screen : frontScreens()) collectButtons(*screen, buttons);
     return buttons;
+}
+
+/// Lets the time pass as the window does: frame by frame at the game's frame rate, which is low while it is away.
+void runAtFrameRate(std::int64_t millis) {
+    for (const std::int64_t end = Clock::millis() + millis; Clock::millis() < end;) {
+        const auto period = static_cast<std::int64_t>(1000 / Application::current().frameRate());
+        if (period > OnlineTest::kFrameMillis) Clock::advance(period - OnlineTest::kFrameMillis);
+        Journey::frame();
+    }
 }
 
 void pressKey(int keyCode) {
@@ -276,7 +306,7 @@ private:
             case Action::kBack: return pressKey(display::kKeyEscape);
             case Action::kSendAway:
                 below(2) ? application.deactivate() : application.suspend();
-                runFor(upTo(kLongestAwayMillis));
+                runAtFrameRate(upTo(kLongestAwayMillis));
                 application.activate();
                 runFor(kTapPauseMillis);
                 return;
@@ -373,7 +403,7 @@ private:
             const auto loaded = after.find(path);
             if (loaded == after.end()) {
                 ADD_FAILURE() << path << " is not in the loaded save";
-            } else {
+            } else if (!isAsInMemory(path, fields, loaded->second)) {
                 EXPECT_EQ(fields, loaded->second) << path;
             }
         }

@@ -123,6 +123,28 @@ TEST_F(MissionScreens, ACountPastAnExactGoalDoesNotCompleteTheMission) {
     EXPECT_EQ(queued<CompleteMissionDialog>().size(), 1U);
 }
 
+// Opening the missions screen updates every mission; one in progress keeps a single listener for its completion
+// however often that happens, and completes once.
+TEST_F(MissionScreens, OpeningTheScreenAgainAndAgainAddsNoListenersAndTheMissionCompletesOnce) {
+    const auto later = mission(6, 5, true, {gameVar("currency2", 5)});
+    install({later});
+    const int listeners = Object::census()["EventHandlerVO"];
+    for (int opened = 0; opened < 5; ++opened) {
+        ASSERT_TRUE(openScreen());
+        DialogManager::closeAll();
+        frames();
+    }
+    EXPECT_EQ(Object::census()["EventHandlerVO"], listeners);
+
+    const auto completed = test::EventLog::of(player(), Player::EVENT_SKILLPOINT_COMPLETE);
+    player().setLevel(5);
+    EventManager::forceConditionCheck(later->m_CompleteConditions);
+    frames();
+    EXPECT_EQ(S::getStatus(6), S::kStatusComplete);
+    EXPECT_THAT(completed->ids(), testing::ElementsAre(6));
+    EXPECT_EQ(queued<CompleteMissionDialog>().size(), 1U);
+}
+
 TEST_F(MissionScreens, RowsShowTheirStatusAndTheTabsSwitchBetweenPrimaryAndAllMissions) {
     install({mission(1, 5, true, {gameVar("currency2", 1500), gameVar("xp", 250)}),
              mission(2, 9, false, {gameVar("xp", 40)}), mission(3, 7, true, {gameVar("currency", 12500)})});

@@ -3,8 +3,10 @@
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
 #include "game/Globals.h"
+#include "game/hud/dialog/CourtesyLoadingDialog.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/DialogManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/UnclaimedRewardVO.h"
@@ -20,6 +22,7 @@
 #include "support/game/ContentFolder.h"
 #include "support/game/OnlineTest.h"
 #include "wire/AssetStash.h"
+#include "wire/Protocol.h"
 
 namespace driftkin {
 namespace {
@@ -125,6 +128,25 @@ TEST_F(PurchaseChain, APaymentThatNeverReachedTheServerIsGrantedAtTheNextStart) 
     EXPECT_EQ(granted, kPouchStargems);
 }
 
+// A reload loads the player's data again without starting the store afresh; a payment left unfinished meanwhile, such
+// as one whose receipt the reload dropped on its way, is finished then, and the product can be bought again.
+TEST_F(PurchaseChain, APaymentLeftUnfinishedIsGrantedAtTheNextLoadOfThePlayersData) {
+    payOnThePlatformOnly();
+    StoreManager::onGameLoadComplete();
+    settle();
+    EXPECT_EQ(granted, kPouchStargems);
+
+    StoreManager::startPurchaseAsync(*StoreManager::getItemById(kStargemPouch), nullptr);
+    settle();
+    ASSERT_TRUE(NativeAlert::current()) << "the platform sells the product again";
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    settle();
+    EXPECT_EQ(granted, 2 * kPouchStargems);
+    StoreManager::onGameLoadComplete();
+    settle();
+    EXPECT_EQ(granted, 2 * kPouchStargems);
+}
+
 TEST_F(PurchaseChain, AGrantWhoseConfirmationWasLostIsNotRepeated) {
     payOnThePlatformOnly();
     startGame();
@@ -209,6 +231,35 @@ TEST_F(PurchaseChain, AReceiptSentTwiceIsGrantedOnce) {
     runFor(100);
     startGame();
     EXPECT_EQ(granted, kPouchStargems);
+}
+
+// An answer to the written order that names no product to buy ends the purchase as a failed one: the waiting notice,
+// which the back key does not close, goes, and the order leaves the save.
+TEST_F(PurchaseChain, AnOrderAnsweredWithoutAProductEndsAsAFailedPurchase) {
+    const ValueMap header{{protocol::kItemServiceName, "reticulateSplines"}};
+    const std::pair<const char*, Value> answers[] = {
+        {"refused", listOf(ValueMap(header).set(protocol::kItemError, "refused"))},
+        {"naming no product", listOf(header, "")},
+    };
+    // Without a server the order's own answer never comes.
+    stopServer();
+    for (const auto& [what, answer] : answers) {
+        SCOPED_TRACE(what);
+        std::vector<int> codes;
+        StoreManager::startPurchaseAsync(
+            *StoreManager::getItemById(kStargemPouch),
+            [&codes](StoreItemVO&, StoreManager::StartPurchaseResult code) { codes.push_back(code); });
+        const Ref<Dialog> notice = DialogManager::getDialogByType<CourtesyLoadingDialog>();
+        ASSERT_TRUE(notice && !notice->isClosed());
+        ASSERT_TRUE(Player::player->hasPurchaseOrders());
+
+        StoreManager::onPurchaseOrderWritten(answer);
+        EXPECT_TRUE(notice->isClosed());
+        EXPECT_THAT(codes, testing::ElementsAre(StoreManager::kStartPurchaseResultIapFailure));
+        EXPECT_FALSE(Player::player->hasPurchaseOrders());
+        EXPECT_FALSE(NativeAlert::current()) << "the platform is not asked to charge anything";
+        EXPECT_EQ(granted, 0);
+    }
 }
 
 }  // namespace

@@ -44,8 +44,13 @@ void sendChangeNotice() {
     Player::player->dispatchEvent(CustomEvent(Player::EVENT_SKILL_POINTS_CHANGE));
 }
 
+/// Updates run at every load and whenever the missions are shown, and the engine keeps each listener that it is given,
+/// so a mission that listens for its completion already is left as it is.
 void registerCompletion(const SkillPointTag& tag) {
-    if (EventManager::hasConditionListener(&onPrerequisiteSkillPointProgress, tag.id)) return;
+    if (EventManager::hasConditionListener(&onPrerequisiteSkillPointProgress, tag.id) ||
+        EventManager::hasConditionListener(&onSkillPointProgress, tag.id)) {
+        return;
+    }
     EventManager::addConditionListener(&onSkillPointProgress, tag.id, tag.m_CompleteConditions);
 }
 

@@ -221,7 +221,9 @@ bool StoreManager::inited() {
 
 void StoreManager::onGameLoadComplete() {
     store::State& state = store::state();
-    if (state.gameLoaded) return;
+    // A purchase left unfinished in this run, as when a reload drops the receipt's call on its way, is finished at
+    // each load of the player's data; until then the platform would sell nothing more of that product.
+    if (state.gameLoaded) return loadBillingInventory();
     state.gameLoaded = true;
     updateStoreItems(*Player::player);
     loadBillingInventory();

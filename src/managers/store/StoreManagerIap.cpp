@@ -417,8 +417,14 @@ void StoreManager::startIapPurchase(StoreItemVO& item, const PurchaseCallback& o
 }
 
 void StoreManager::onPurchaseOrderWritten(const Value& reply) {
-    if (reply.size() < 2 || !state().billing) return;
-    state().billing->purchase(unicode::toLower(reply[1].asText()));
+    const std::string productId = reply.size() < 2 ? "" : reply[1].asText();
+    if (productId.empty()) {
+        // Refused, or naming nothing to buy: the newest order fails as a purchase would, or its waiting notice,
+        // which ignores the back key, would stand for good.
+        if (state().pendingOrders.empty()) return closeCourtesyDialog();
+        return onPurchaseFailed(state().pendingOrders.back().m_SaveData->getProductId());
+    }
+    if (state().billing) state().billing->purchase(unicode::toLower(productId));
 }
 
 // ---- VIP ----
