@@ -95,7 +95,7 @@ TEST_F(WindowTest, KeepsItsPaceAndGivesTheExitCode) {
 TEST(Window, AHurriedFrameShowsNothingAndTheNextComesAtOnceButNotForEver) {
     Application& app = Application::create({.width = 200, .height = 100});
     std::vector<bool> drawn;
-    Window hurrying{app, {.onFrame = [&](std::chrono::microseconds, bool picture) { drawn.push_back(picture); }}};
+    Window hurrying{app, {.onFrame = [&](const FrameTimes& frame) { drawn.push_back(frame.drawn); }}};
     int frames = 0;
     app.nativeStage().addEventListener(Event::ENTER_FRAME, [&] {
         if (++frames == 20) app.exit();
