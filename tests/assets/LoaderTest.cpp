@@ -290,6 +290,26 @@ TEST_F(Loader, ClipsShareOneTransferThatOutlivesItsFirstHolder) {
     EXPECT_THROW(loadClip("library.zip"), std::invalid_argument);
 }
 
+TEST_F(Loader, TheHoldersOfAPictureShareItsPixels) {
+    serve("/assets/a.png", m_Picture);
+    const std::array holders{loadClip("a.png"), loadClip("a.png")};
+    settle();
+    const auto pixelsOf = [](const Ref<display::MovieClip>& holder) {
+        return refCast<display::Bitmap>(holder->getChildAt(0))->bitmapData();
+    };
+    const auto first = pixelsOf(holders[0]);
+    const auto second = pixelsOf(holders[1]);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->sharedImage(), second->sharedImage());
+    EXPECT_EQ(first->getPixel32(2, 1), 0xFF112233u);
+
+    second->fillRect({0, 0, 1, 1}, 0xFFFFFFFF);
+    EXPECT_EQ(first->getPixel32(0, 0), 0xFF112233u) << "a holder's change stays its own";
+    const auto later = loadClip("a.png");
+    settle();
+    EXPECT_EQ(pixelsOf(later)->sharedImage(), first->sharedImage()) << "a later holder is not decoded again";
+}
+
 TEST_F(Loader, AFailedClipTellsEveryWaiterAndTheNextRequestStartsAfresh) {
     serve("/assets/damaged.png", bytesOf("rubbish"));
     const std::array holders{loadClip("damaged.png"), loadClip("damaged.png")};

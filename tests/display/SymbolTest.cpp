@@ -91,7 +91,7 @@ TEST_F(Symbols, DamagedBytesAreRefusedOrHarmless) {
         Bytes damaged = sound;
         damaged[i] ^= 0x81;
         try {
-            const auto clip = refCast<MovieClip>(Loader::decode(damaged));
+            const auto clip = refCast<MovieClip>(Loader::decode(std::make_shared<const Bytes>(damaged)));
             canvas->draw(*clip);
             clip->nextFrame();
             canvas->draw(*clip);
