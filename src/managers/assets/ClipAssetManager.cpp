@@ -143,6 +143,9 @@ void ClipAssetPendingVO::clipInvokeCallback() {
     ++s_NumTotalLoads;
     holder->addChild(content);
     if (onComplete) onComplete(*content);
+    // A picture that is not shown keeps only its file, and is decoded again when it is drawn or read.
+    const auto picture = refCast<display::Bitmap>(content);
+    if (picture && !picture->stage()) picture->bitmapData()->releasePixels();
 }
 
 void ClipAssetPendingVO::fail(const LoadError& error) {
