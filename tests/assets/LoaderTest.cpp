@@ -15,6 +15,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
 #include "platform/io/Files.h"
 #include "support/TempFolder.h"
 #include "wire/PackedData.h"
@@ -288,6 +289,31 @@ TEST_F(Loader, ClipsShareOneTransferThatOutlivesItsFirstHolder) {
     settle();
     EXPECT_THAT(asked(), SizeIs(1));
     EXPECT_THROW(loadClip("library.zip"), std::invalid_argument);
+}
+
+TEST_F(Loader, PicturesShareTheirPixelsWhileShownAndKeepOnlyTheirFileOtherwise) {
+    serve("/assets/a.png", m_Picture);
+    const auto stage = make<display::Stage>(10, 10);
+    const std::array shown{loadClip("a.png"), loadClip("a.png")};
+    for (const auto& holder : shown) stage->addChild(holder);
+    const auto hidden = loadClip("a.png");
+    settle();
+    const auto pixelsOf = [](const Ref<display::MovieClip>& holder) {
+        return refCast<display::Bitmap>(holder->getChildAt(0))->bitmapData();
+    };
+    const auto first = pixelsOf(shown[0]);
+    const auto second = pixelsOf(shown[1]);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->sharedImage(), second->sharedImage());
+    EXPECT_FALSE(pixelsOf(hidden)->holdsPixels());
+    EXPECT_EQ(pixelsOf(hidden)->getPixel32(2, 1), 0xFF112233u);
+
+    second->fillRect({0, 0, 1, 1}, 0xFFFFFFFF);
+    EXPECT_EQ(first->getPixel32(0, 0), 0xFF112233u) << "a holder's change stays its own";
+    const auto later = loadClip("a.png");
+    stage->addChild(later);
+    settle();
+    EXPECT_EQ(pixelsOf(later)->sharedImage(), first->sharedImage()) << "a later holder is not decoded again";
 }
 
 TEST_F(Loader, AFailedClipTellsEveryWaiterAndTheNextRequestStartsAfresh) {

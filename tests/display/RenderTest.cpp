@@ -144,5 +144,30 @@ TEST_F(Render, BitmapsTakeDrawingsAndCopies) {
     EXPECT_THROW(make<BitmapData>(0, 5), std::invalid_argument);
 }
 
+TEST_F(Render, PixelsOfAPictureAreSharedUntilChangedAndDecodedAgainOnceLetGo) {
+    const auto file = std::make_shared<const Bytes>(encodePng(Image::filled(3, 2, kBlue)));
+    const auto first = make<BitmapData>(nullptr, file);
+    const auto second = make<BitmapData>(first->sharedImage(), file);
+    EXPECT_EQ(first->sharedImage(), second->sharedImage());
+    stage->addChild(make<Bitmap>(first));
+
+    second->setPixel32(0, 0, kRed);
+    EXPECT_EQ(second->getPixel32(0, 0), kRed);
+    EXPECT_EQ(pixel(0, 0), kBlue) << "the change went to a copy";
+    EXPECT_FALSE(second->sourceFile());
+    EXPECT_FALSE(second->releasePixels()) << "changed pixels are not the file's any more";
+
+    EXPECT_TRUE(first->releasePixels());
+    EXPECT_FALSE(first->holdsPixels());
+    EXPECT_EQ(first->rect(), (Rect{0, 0, 3, 2}));
+    const auto again = make<Bitmap>(first);
+    again->setX(10);
+    stage->addChild(again);
+    EXPECT_EQ(pixel(12, 1), kBlue);
+    EXPECT_TRUE(first->holdsPixels());
+    EXPECT_FALSE(make<BitmapData>(2, 2)->releasePixels());
+    EXPECT_THROW(make<BitmapData>(first->sharedImage(), nullptr), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace driftkin::display

@@ -1,6 +1,7 @@
 #include "display/DisplayFixture.h"
 #include "platform/core/RunLoop.h"
 #include "platform/display/SymbolFile.h"
+#include "platform/display/SymbolLibrary.h"
 
 namespace driftkin::display {
 namespace {
@@ -91,13 +92,30 @@ TEST_F(Symbols, DamagedBytesAreRefusedOrHarmless) {
         Bytes damaged = sound;
         damaged[i] ^= 0x81;
         try {
-            const auto clip = refCast<MovieClip>(Loader::decode(damaged));
+            const auto clip = refCast<MovieClip>(Loader::decode(std::make_shared<const Bytes>(damaged)));
             canvas->draw(*clip);
             clip->nextFrame();
             canvas->draw(*clip);
         } catch (const DecodeError&) {
         }
     }
+}
+
+TEST_F(Symbols, ArtIsDrawnAgainAfterItsPixelsWentWithItsLastView) {
+    const auto library = make<SymbolLibrary>(SymbolFile::fromSvg({kSvg}, {10, 5}).encode());
+    const auto clip = library->createRoot();
+    clip->setScale(2);
+    clip->setPosition(20, 10);
+    stage->addChild(clip);
+    EXPECT_EQ(pixel(1, 1), kRed);
+    stage->removeChild(clip);
+    EXPECT_EQ(pixel(1, 1), 0u);
+
+    const auto offStage = make<BitmapData>(40, 20, true, 0);
+    offStage->draw(*library->createRoot(), {.matrix = Matrix().scale(2, 2).translate(20, 10)});
+    EXPECT_EQ(offStage->getPixel32(39, 19), kRed);
+    stage->addChild(clip);
+    EXPECT_EQ(pixel(39, 19), kRed);
 }
 
 TEST_F(Symbols, TheLoaderReportsBetweenFrames) {

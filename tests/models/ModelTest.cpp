@@ -1,10 +1,12 @@
 #include "engine/models/ModelSourceVO.h"
 #include "models/ArtTest.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/gpu/DrawList.h"
 #include "support/Pixels.h"
 
 namespace driftkin {
@@ -135,6 +137,24 @@ TEST_F(Models, ShareAPictureUntilItsLastImageGoes) {
     EXPECT_FALSE(texture->isDisposed());
     a->cleanup();
     EXPECT_TRUE(texture->isDisposed());
+}
+
+TEST_F(Models, APictureKeepsOnlyItsFileOnceItsTextureIsMade) {
+    const auto model = loaded("art/half.png");
+    const auto picture = refCast<display::Bitmap>(model->sourceObj->m_ClipSource->getChildAt(0))->bitmapData();
+    EXPECT_FALSE(picture->holdsPixels());
+    const Image drawn = scene::Scene::readPixels(*model, {}, 100, 50);
+    EXPECT_THAT(drawn.at(20, 20), IsColor(0xFFFFFFFF));
+    EXPECT_THAT(drawn.at(80, 20), IsColor(0));
+    EXPECT_FALSE(imageOf(model)->texture()->surface()->pixels) << "only the GL holds them";
+
+    make<scene::Scene>(4, 4)->loseContext();
+    EXPECT_EQ(scene::Scene::readPixels(*model, {}, 100, 50), drawn) << "a new context decodes the file again";
+    const auto smaller = loaded("art/half.png", "", {.scaleX = 0.5, .bakeScaleTolerance = 0.1});
+    EXPECT_NE(imageOf(smaller)->texture(), imageOf(model)->texture());
+    EXPECT_THAT(scene::Scene::readPixels(*smaller, {}, 50, 50).at(20, 20), IsColor(0xFFFFFFFF));
+    EXPECT_TRUE(model->hitTestModel(20, 20));
+    EXPECT_FALSE(model->hitTestModel(80, 20));
 }
 
 TEST_F(Models, AMovieStaysVisibleWhenItsFileIsLetGo) {

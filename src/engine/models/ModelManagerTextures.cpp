@@ -70,9 +70,11 @@ bool maskHolds(const ModelHitTestDataVO& mask, Point point, const Rect& bounds) 
 
 // Textures
 
+/// Pixels of a picture file are decoded from it again for a new GL context rather than kept for it.
 Ref<scene::Texture> upload(const BitmapData& bitmap, const ModelSourceVO& source) {
     const auto format = source.m_IsOpaque ? scene::TextureFormat::kBgr565 : scene::TextureFormat::kBgra4444;
-    return scene::Texture::fromPixels(bitmap.image(), {.format = format, .mipMaps = source.m_MipMapped});
+    return scene::Texture::fromDecoded(bitmap.image(), bitmap.sourceFile(),
+                                       {.format = format, .mipMaps = source.m_MipMapped});
 }
 
 Ref<ModelTextureVO> findQuantizedScaleMatch(const std::vector<Ref<ModelTextureVO>>& records, Point scale) {
@@ -88,13 +90,15 @@ Ref<ModelTextureVO> findQuantizedScaleMatch(const std::vector<Ref<ModelTextureVO
     return nullptr;
 }
 
+/// Once the texture and the hit mask are made, the picture lets its pixels go; another texture decodes them again.
 void createBitmapDataFastPath(const display::Bitmap& picture, ModelSourceVO& source, ModelTextureVO& record) {
-    const BitmapData& pixels = *picture.bitmapData();
+    BitmapData& pixels = *picture.bitmapData();
     record.m_Texture = upload(pixels, source);
     record.scaleX /= picture.scaleX();
     record.scaleY /= picture.scaleY();
     record.m_FromBitmapData = true;
     addHitTestVO(source, record.frame, pixels, pixels.rect());
+    pixels.releasePixels();
 }
 
 /// Null when the art is too large for a texture, or its border leaves nothing of it.

@@ -24,7 +24,9 @@ struct ClipAssetCachePair : Object {
     void onTransferError(const LoadError& error);
 
     std::string m_RelativeFilePath;
-    Bytes m_ByteArray;
+    std::shared_ptr<const Bytes> m_ByteArray;
+    /// The holders of a picture share one copy of its pixels.
+    std::shared_ptr<display::PictureShare> m_Picture = std::make_shared<display::PictureShare>();
     int m_RefCount = 0;
     bool m_IsLoaded = false;
     int m_CancelKey = AssetManager::kInvalidCancelKey;
@@ -98,7 +100,7 @@ void ClipAssetCachePair::withdraw(ClipAssetPendingVO& request) {
 
 void ClipAssetCachePair::clipStage0LoadComplete(const Bytes& bytes) {
     m_CancelKey = AssetManager::kInvalidCancelKey;
-    m_ByteArray = bytes;
+    m_ByteArray = std::make_shared<const Bytes>(bytes);
     m_IsLoaded = true;
     for (const auto& request : std::exchange(m_Waiting, {})) request->decode();
 }
@@ -116,8 +118,9 @@ void ClipAssetPendingVO::decode() {
     m_Decoder = make<display::Loader>();
     m_Decoder->addEventListener(display::Loader::kEventInit, this, &ClipAssetPendingVO::clipStage1LoadComplete);
     m_Decoder->addEventListener(display::Loader::kEventError, this, &ClipAssetPendingVO::onDecodeError);
-    m_Decoder->loadBytes(m_Entry->m_ByteArray,
-                         {.decodeAtRender = (m_LoadArgumentsVO.m_Flags & kFlagDecodeAtRender) != 0});
+    m_Decoder->loadBytes(
+        m_Entry->m_ByteArray,
+        {.decodeAtRender = (m_LoadArgumentsVO.m_Flags & kFlagDecodeAtRender) != 0, .share = m_Entry->m_Picture});
 }
 
 void ClipAssetPendingVO::clipStage1LoadComplete() {
@@ -127,7 +130,8 @@ void ClipAssetPendingVO::clipStage1LoadComplete() {
 
 void ClipAssetPendingVO::onDecodeError() {
     m_Entry->m_IsLoaded = false;
-    m_Entry->m_ByteArray.clear();
+    m_Entry->m_ByteArray = nullptr;
+    m_Entry->m_Picture->pixels.reset();
     fail(AssetManager::rejectDamagedFile(m_Entry->m_RelativeFilePath, m_Decoder->errorText()));
 }
 
@@ -139,6 +143,9 @@ void ClipAssetPendingVO::clipInvokeCallback() {
     ++s_NumTotalLoads;
     holder->addChild(content);
     if (onComplete) onComplete(*content);
+    // A picture that is not shown keeps only its file, and is decoded again when it is drawn or read.
+    const auto picture = refCast<display::Bitmap>(content);
+    if (picture && !picture->stage()) picture->bitmapData()->releasePixels();
 }
 
 void ClipAssetPendingVO::fail(const LoadError& error) {

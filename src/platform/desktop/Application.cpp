@@ -1,5 +1,10 @@
 #include "platform/desktop/Application.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/ExternalAddress.h"
 #include "platform/desktop/Overlay.h"
@@ -12,10 +17,25 @@ namespace {
 
 constexpr double kMinFrameRate = 1;
 constexpr double kMaxFrameRate = 240;
+/// How often memory that the program has freed is handed back to the system.
+constexpr std::int64_t kReturnFreedMemoryMs = 5000;
 
 Ref<Application>& currentApplication() {
     static Ref<Application> s_Current;
     return s_Current;
+}
+
+/// The allocator gives back by itself only what was freed at the top of its heap; after loads and screens come and go,
+/// most of what they freed lies below, and stays resident until it is handed back here.
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    static std::int64_t s_Last = Clock::millis();
+    const std::int64_t now = Clock::millis();
+    if (now - s_Last < kReturnFreedMemoryMs) return;
+    s_Last = now;
+    // About a millisecond on a full homeworld.
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -63,6 +83,7 @@ void Application::runFrame() {
     RunLoop::turn();
     RunLoop::guard([this] { m_Scene->onNativeFrame(); });
     RunLoop::guard([this] { m_NativeStage->advanceFrame(); });
+    returnFreedMemory();
 }
 
 void Application::announce(const char* type) {

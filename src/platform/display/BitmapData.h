@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/codec/Image.h"
@@ -18,18 +19,30 @@ struct DrawOptions {
 };
 
 /// A pixel buffer. Colours passed in and out are 0xAARRGGBB, not premultiplied.
+///
+/// Pixels decoded from a picture file can be shared by several buffers, each of which copies them before its first
+/// change, and can be let go while unchanged, to be decoded again from the file when next read.
 class BitmapData : public Object {
 public:
     /// A side below 1 or above `Image::kMaxSide` throws `std::invalid_argument`.
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
     explicit BitmapData(Image image);
+    /// `pixels` were decoded from `file`, which a null `pixels` decodes at once; throws `DecodeError`.
+    BitmapData(std::shared_ptr<const Image> pixels, std::shared_ptr<const Bytes> file);
 
-    int width() const { return m_Image.width; }
-    int height() const { return m_Image.height; }
+    int width() const { return m_Width; }
+    int height() const { return m_Height; }
     Rect rect() const;
     bool transparent() const { return m_Transparent; }
-    /// The premultiplied pixels, for textures and encoders.
-    const Image& image() const { return m_Image; }
+    /// The premultiplied pixels, for textures and encoders; decoded again when they were let go.
+    const Image& image() const;
+    /// The same pixels, to share with another buffer.
+    std::shared_ptr<const Image> sharedImage() const;
+    /// The picture file that the pixels were decoded from, until they change; null for pixels made otherwise.
+    const std::shared_ptr<const Bytes>& sourceFile() const { return m_File; }
+    /// Lets go of the pixels when they can be decoded again from their file, and tells whether it did.
+    bool releasePixels();
+    bool holdsPixels() const { return m_Pixels != nullptr; }
 
     /// 0 outside the buffer.
     std::uint32_t getPixel32(int x, int y) const;
@@ -51,8 +64,13 @@ public:
 
 private:
     std::uint32_t stored(std::uint32_t color) const;
+    /// The pixels as this buffer's own, to change.
+    Image& writable();
 
-    Image m_Image;
+    mutable std::shared_ptr<const Image> m_Pixels;
+    std::shared_ptr<const Bytes> m_File;
+    int m_Width = 0;
+    int m_Height = 0;
     bool m_Transparent = true;
 };
 

@@ -91,6 +91,8 @@ struct Reader {
     }
     template <class Element>
     static void read(const Value& value, std::vector<Element>& field) {
+        // Libraries stay loaded for long, and growing by doubling would leave up to half of each list unused.
+        field.reserve(field.size() + value.list().size());
         for (const Value& element : value.list()) read(element, field.emplace_back());
     }
     template <class Record>

@@ -15,6 +15,7 @@ Value optional(const Value& object, const std::string& key, const Value& fallbac
 template <class Mold>
 std::vector<Mold> readList(const Value& list, Mold (*read)(const Value&)) {
     std::vector<Mold> molds;
+    molds.reserve(list.list().size());
     for (const Value& element : list.list()) molds.push_back(read(element));
     return molds;
 }

@@ -68,6 +68,10 @@ void Artwork::parse() {
     if (!m_Handle) m_Handle = parseSvg(m_Definition.svg);
 }
 
+void Artwork::viewLeft() {
+    if (--m_ViewsOnStage == 0) m_Rasters.clear();
+}
+
 const Image& Artwork::pixelsAt(int width, int height) {
     for (const Image& raster : m_Rasters) {
         if (raster.width == width && raster.height == height) return raster;
@@ -102,6 +106,27 @@ void Artwork::paint(Canvas& canvas) {
     }
     const SavedState saved(canvas);
     if (canvas.setMatrix(placed)) canvas.drawImage(pixels, true);
+    if (m_ViewsOnStage == 0) m_Rasters.clear();
+}
+
+ArtworkView::~ArtworkView() {
+    if (m_OnStage) m_Artwork->viewLeft();
+}
+
+void ArtworkView::start() {
+    DisplayObject::start();
+    addEventListener(Event::ADDED_TO_STAGE, this, &ArtworkView::onStageChange);
+    addEventListener(Event::REMOVED_FROM_STAGE, this, &ArtworkView::onStageChange);
+}
+
+void ArtworkView::onStageChange(Event& event) {
+    const bool onStage = event.type() == Event::ADDED_TO_STAGE;
+    if (std::exchange(m_OnStage, onStage) == onStage) return;
+    if (onStage) {
+        m_Artwork->viewEntered();
+    } else {
+        m_Artwork->viewLeft();
+    }
 }
 
 }  // namespace driftkin::display

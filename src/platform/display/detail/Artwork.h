@@ -9,7 +9,8 @@ using RsvgHandle = struct _RsvgHandle;
 
 namespace driftkin::display {
 
-/// An SVG document that is parsed once, and keeps its pixels at the last few sizes at which it was drawn.
+/// An SVG document that is parsed once, and keeps its pixels at the last few sizes at which it was drawn while a view
+/// of it is on the stage.
 class Artwork {
 public:
     /// Files that hold the same document share one artwork while any of them lives.
@@ -25,6 +26,10 @@ public:
     void parse();
     /// A document that cannot be parsed is logged once, and shows nothing.
     void paint(Canvas& canvas);
+    /// The pixels go when the last view leaves the stage: the art of a screen that nobody sees is drawn again when it
+    /// shows again, and art drawn only off the stage (into a bitmap) is not kept.
+    void viewEntered() { ++m_ViewsOnStage; }
+    void viewLeft();
 
 private:
     const Image& pixelsAt(int width, int height);
@@ -32,6 +37,7 @@ private:
     ArtworkDefinition m_Definition;
     RsvgHandle* m_Handle = nullptr;
     bool m_Broken = false;
+    int m_ViewsOnStage = 0;
     std::deque<Image> m_Rasters;
 };
 
@@ -39,13 +45,21 @@ private:
 class ArtworkView : public DisplayObject {
 public:
     explicit ArtworkView(std::shared_ptr<Artwork> artwork) : m_Artwork(std::move(artwork)) {}
+    ~ArtworkView() override;
+    ArtworkView(const ArtworkView&) = delete;
+    ArtworkView& operator=(const ArtworkView&) = delete;
+
+    void start() override;
 
 protected:
     std::optional<Rect> ownBounds() const override { return m_Artwork->bounds(); }
     void paint(Canvas& canvas) const override { m_Artwork->paint(canvas); }
 
 private:
+    void onStageChange(Event& event);
+
     std::shared_ptr<Artwork> m_Artwork;
+    bool m_OnStage = false;
 };
 
 }  // namespace driftkin::display
