@@ -93,7 +93,7 @@ TEST(TutorialSpotlight, IsClearInTheMiddleAndRisesToTheDimAtItsRim) {
 }
 
 TEST_F(TutorialContent, TheTextBoxesShowTheirWordsLargeCentredAndWithinTheBox) {
-    for (const char* key : {"tutorial_charging_0", "tutorial_charging_2", "tutorial_treasure_0"}) {
+    for (const char* key : {"tutorial_drag_0", "tutorial_charging_0", "tutorial_charging_2", "tutorial_treasure_0"}) {
         SCOPED_TRACE(key);
         const Ref<display::MovieClip> box = BattleTutorial::createTextBoxClip(key, 1);
         const auto field = refCast<display::TextField>(box->getChildAt(box->numChildren() - 1));
@@ -198,6 +198,7 @@ TEST_F(TutorialScript, TheFirstTutorialHoldsTheBattleUntilTheBeastHasATargetAndS
     frames(*battle, 30);
     EXPECT_EQ(simulation.getBattleTime(), startTime);
     EXPECT_TRUE(battle->isDimmed());
+    EXPECT_EQ(battle->textStage(), BattleTutorialOne::kStageDrag) << "the waiting beast is explained, not only shown";
 
     IBattleAttacker& beast = *battle->playerAttacker();
     IBattleTarget& enemy = targetAt(simulation, Grid::kSideEnemy, 1);
