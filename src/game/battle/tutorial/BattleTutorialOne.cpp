@@ -17,6 +17,7 @@ struct StageText {
 };
 
 constexpr StageText kTexts[] = {
+    {BattleTutorialOne::kStageDrag, "tutorial_drag_0", 1},
     {BattleTutorialOne::kStageCharging, "tutorial_charging_0", 1},
     {BattleTutorialOne::kStageCharged, "tutorial_charging_2", 1},
     {BattleTutorialOne::kStageTreasure, "tutorial_treasure_0", 3},
@@ -72,6 +73,8 @@ void BattleTutorialOne::updateBattle() {
             const int left = std::clamp(beast->getAttackTime() - m_Simulation->getBattleTime(), 0, period);
             const bool charged = period <= 0 || left == 0;
             showStage(charged ? kStageCharged : kStageCharging);
+        } else {
+            showStage(kStageDrag);
         }
     } else if (m_AttackCount == 1) {
         const BattleList<IBattleTarget> targets = m_Simulation->getTargets(kSideEnemy);

@@ -16,6 +16,8 @@ public:
     static constexpr int kStageCharging = 1;
     static constexpr int kStageCharged = 3;
     static constexpr int kStageTreasure = 4;
+    /// Before the first attack, while the beast still waits to be dragged onto an enemy.
+    static constexpr int kStageDrag = 5;
 
     using BattleTutorial::BattleTutorial;
     void start() override;
