@@ -92,6 +92,17 @@ DrawList cropped(const DrawList& list, const Rect& area) {
     return part;
 }
 
+Rect wholeOf(const Composition& composition) {
+    return {0, 0, 1.0 * composition.width, 1.0 * composition.height};
+}
+
+/// The share of the picture that the areas cover, counting overlaps twice.
+double coveredShare(const std::vector<Rect>& areas, int width, int height) {
+    const double total = std::accumulate(areas.begin(), areas.end(), 0.0,
+                                         [](double sum, const Rect& area) { return sum + area.width * area.height; });
+    return total / (1.0 * width * height);
+}
+
 const void* bufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -151,14 +162,41 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
     prepare(composition);
     const int width = toInt(viewport.width);
     const int height = toInt(viewport.height);
+    const std::vector<const DrawList*> layers = visibleLayers(composition);
+    // A layer that hides the world, such as a dialog over the whole screen, is a few quads, and drawn from them.
+    const bool keepWorld = !layers.empty() && layers.front() == composition.layers.front();
+    if (!keepWorld) {
+        m_WorldDamage.forget();
+        m_Refreshed.clear();
+        m_Counters.redrawnPixels += static_cast<std::int64_t>(width) * height;
+        return drawToViewport({composition.width, composition.height, composition.background, layers}, viewport,
+                              windowWidth, windowHeight);
+    }
+    if (sizePicture(m_World, width, height)) m_WorldDamage.forget();
     const bool covered = findCover(composition) != composition.layers.end();
-    std::optional<std::vector<Rect>> areas = m_Damage.update(
-        visibleLayers(composition), covered ? std::nullopt : std::optional(composition.background), m_Refreshed);
+    const std::optional<std::vector<Rect>> areas =
+        toPixels(m_WorldDamage.update({layers.front()}, covered ? std::nullopt : std::optional(composition.background),
+                                      m_Refreshed),
+                 composition);
     m_Refreshed.clear();
-    if (sizeFrame(width, height)) areas.reset();
-    redrawFrame(composition, areas);
+    redraw(m_World, {composition.width, composition.height, composition.background, {layers.front()}}, areas);
+    m_Counters.redrawnPixels += areas ? static_cast<std::int64_t>(coveredShare(*areas, width, height) * width * height)
+                                      : static_cast<std::int64_t>(width) * height;
 
+    // What lies above the world, the HUD and the dialogs, is a few quads: it is drawn whole each time, over a copy of
+    // the world, so that a change there draws none of the world's quads.
+    DrawList world;
+    world.append(makeQuad(wholeOf(composition)), {.surface = m_World, .smoothing = Smoothing::kNone, .blend = false});
+    world.coversTarget = true;
+    Composition frame{composition.width, composition.height, kBlack, {&world}};
+    frame.layers.insert(frame.layers.end(), layers.begin() + 1, layers.end());
+    drawToViewport(frame, viewport, windowWidth, windowHeight);
+}
+
+void Renderer::drawToViewport(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const int width = toInt(viewport.width);
+    const int height = toInt(viewport.height);
     const int left = toInt(viewport.x);
     const int bottom = windowHeight - toInt(viewport.bottom());
     if (width != windowWidth || height != windowHeight) {
@@ -167,58 +205,56 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
         glScissor(left, bottom, width, height);
     }
     glViewport(left, bottom, width, height);
-    DrawList copy;
-    const Rect whole{0, 0, 1.0 * composition.width, 1.0 * composition.height};
-    copy.append(makeQuad(whole), {.surface = m_Frame, .smoothing = Smoothing::kNone, .blend = false});
-    draw(copy, windowProjection(composition.width, composition.height));
+    draw(composition, windowProjection(composition.width, composition.height));
     glDisable(GL_SCISSOR_TEST);
 }
 
-bool Renderer::sizeFrame(int width, int height) {
-    if (m_Frame && m_Frame->width == width && m_Frame->height == height) return false;
-    if (m_Frame) {
-        glDeleteTextures(1, &m_Textures[m_Frame].name);
-        m_Textures.erase(m_Frame);
+bool Renderer::sizePicture(std::shared_ptr<Surface>& picture, int width, int height) {
+    if (picture && picture->width == width && picture->height == height) return false;
+    if (picture) {
+        glDeleteTextures(1, &m_Textures[picture].name);
+        m_Textures.erase(picture);
     }
-    m_Frame = std::make_shared<Surface>();
-    m_Frame->width = width;
-    m_Frame->height = height;
-    m_Textures[m_Frame] = {createTexture(width, height, TextureFormat::kBgra)};
+    picture = std::make_shared<Surface>();
+    picture->width = width;
+    picture->height = height;
+    m_Textures[picture] = {createTexture(width, height, TextureFormat::kBgra)};
     return true;
 }
 
-/// Each changed part is drawn whole, from the background up, with the rest of the frame shut out.
-void Renderer::redrawFrame(const Composition& composition, const std::optional<std::vector<Rect>>& areas) {
-    const int width = m_Frame->width;
-    const int height = m_Frame->height;
-    beginOffscreen(m_Textures[m_Frame].name, width, height);
-    const auto projection = textureProjection(composition.width, composition.height);
+std::optional<std::vector<Rect>> Renderer::toPixels(const std::optional<std::vector<Rect>>& areas,
+                                                    const Composition& composition) const {
+    if (!areas) return std::nullopt;
+    const int width = m_World->width;
+    const int height = m_World->height;
     const double across = 1.0 * width / composition.width;
     const double down = 1.0 * height / composition.height;
+    const Rect frame{0, 0, 1.0 * width, 1.0 * height};
     std::vector<Rect> pixels;
-    if (areas) {
-        const Rect frame{0, 0, 1.0 * width, 1.0 * height};
-        for (const Rect& area : *areas) {
-            // A pixel is drawn when its centre lies in a quad; one more all round leaves nothing to chance.
-            const Rect covered =
-                Rect::fromEdges(std::floor(area.x * across) - 1, std::floor(area.y * down) - 1,
-                                std::ceil(area.right() * across) + 1, std::ceil(area.bottom() * down) + 1);
-            pixels.push_back(covered.intersection(frame));
-        }
-        pixels = joinAreas(std::move(pixels), kDamageGap, kMostDamagedAreas);
+    for (const Rect& area : *areas) {
+        // A pixel is drawn when its centre lies in a quad; one more all round leaves nothing to chance.
+        const Rect covered = Rect::fromEdges(std::floor(area.x * across) - 1, std::floor(area.y * down) - 1,
+                                             std::ceil(area.right() * across) + 1, std::ceil(area.bottom() * down) + 1);
+        pixels.push_back(covered.intersection(frame));
     }
-    const double total = std::accumulate(pixels.begin(), pixels.end(), 0.0,
-                                         [](double sum, const Rect& area) { return sum + area.width * area.height; });
-    if (!areas || total > kMostDamagedShare * width * height) {
-        draw(composition, projection);
-        m_Counters.redrawnPixels += static_cast<std::int64_t>(width) * height;
-        return;
-    }
+    pixels = joinAreas(std::move(pixels), kDamageGap, kMostDamagedAreas);
+    if (coveredShare(pixels, width, height) > kMostDamagedShare) return std::nullopt;
+    return pixels;
+}
+
+/// Each changed part is drawn whole, from the background up, with the rest of the picture shut out.
+void Renderer::redraw(const std::shared_ptr<Surface>& picture, const Composition& composition,
+                      const std::optional<std::vector<Rect>>& areas) {
+    beginOffscreen(m_Textures[picture].name, picture->width, picture->height);
+    const auto projection = textureProjection(composition.width, composition.height);
+    if (!areas) return draw(composition, projection);
+    const double across = 1.0 * picture->width / composition.width;
+    const double down = 1.0 * picture->height / composition.height;
     // Only the quads that reach into a part are sent with it, which spares the driver the others.
     const std::vector<const DrawList*> layers = visibleLayers(composition);
     std::vector<DrawList> parts(layers.size());
     glEnable(GL_SCISSOR_TEST);
-    for (const Rect& area : pixels) {
+    for (const Rect& area : *areas) {
         glScissor(toInt(area.x), toInt(area.y), toInt(area.width), toInt(area.height));
         const Rect reach{area.x / across, area.y / down, area.width / across, area.height / down};
         Composition part{composition.width, composition.height, composition.background, {}};
@@ -227,7 +263,6 @@ void Renderer::redrawFrame(const Composition& composition, const std::optional<s
             part.layers.push_back(&parts[layer]);
         }
         draw(part, projection);
-        m_Counters.redrawnPixels += static_cast<std::int64_t>(area.width * area.height);
     }
     glDisable(GL_SCISSOR_TEST);
 }
@@ -265,8 +300,8 @@ void Renderer::prepare(const std::shared_ptr<Surface>& surface) {
         glBindTexture(GL_TEXTURE_2D, known->second.name);
         for (const Rect& area : std::exchange(surface->changes, {})) {
             upload(*surface, area);
-            // Without a window's picture yet, the next one is drawn whole anyway.
-            if (m_Frame) m_Refreshed[surface.get()].push_back(area);
+            // Without a picture of the world yet, the next one is drawn whole anyway.
+            if (m_World) m_Refreshed[surface.get()].push_back(area);
         }
         return;
     }

@@ -25,7 +25,7 @@ public:
         std::int64_t drawCalls = 0;
         std::int64_t clears = 0;
         std::int64_t uploadedPixels = 0;
-        /// Pixels of the window's picture drawn anew, counted once for each time they are drawn.
+        /// Pixels drawn anew from the quads of the world, or of a layer that hides it, counted once each time.
         std::int64_t redrawnPixels = 0;
     };
 
@@ -37,9 +37,9 @@ public:
     Renderer();
     ~Renderer();
 
-    /// Draws into `viewport` of the window, with black around it. The picture is kept in a texture of the viewport's
-    /// size, and only the parts where the composition differs from the last one are drawn into it again; then it is
-    /// copied to the window.
+    /// Draws into `viewport` of the window, with black around it. The first layer, the world, is kept in a texture of
+    /// the viewport's size, and only the parts where it differs from the last time are drawn into it again; the window
+    /// gets a copy of it with the layers above drawn over it. Layers that hide the world are drawn alone.
     void drawToWindow(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight);
     driftkin::Image drawToPixels(const Composition& composition);
     /// Whether the driver has given up the context.
@@ -59,9 +59,15 @@ private:
     void prepare(const Composition& composition);
     void prepare(const std::shared_ptr<Surface>& surface);
     void upload(const Surface& surface, const Rect& area);
-    /// Gives the frame texture this size; true when it is new.
-    bool sizeFrame(int width, int height);
-    void redrawFrame(const Composition& composition, const std::optional<std::vector<Rect>>& areas);
+    /// Gives a kept picture this size; true when it is new.
+    bool sizePicture(std::shared_ptr<Surface>& picture, int width, int height);
+    /// The changed areas in pixels of the world's picture, joined; none when it is best drawn whole.
+    std::optional<std::vector<Rect>> toPixels(const std::optional<std::vector<Rect>>& areas,
+                                              const Composition& composition) const;
+    /// Draws the composition into the texture of `picture` where the areas (in its pixels) lie, or whole without them.
+    void redraw(const std::shared_ptr<Surface>& picture, const Composition& composition,
+                const std::optional<std::vector<Rect>>& areas);
+    void drawToViewport(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight);
     void beginOffscreen(unsigned texture, int width, int height);
     void clear(std::uint32_t color);
     void draw(const Composition& composition, const Shaders::Projection& projection);
@@ -76,10 +82,10 @@ private:
     unsigned m_VertexBuffer = 0;
     unsigned m_IndexBuffer = 0;
     Counters m_Counters;
-    /// The window's picture, and its size in pixels.
-    std::shared_ptr<Surface> m_Frame;
-    Damage m_Damage;
-    /// What was uploaded since the window's picture was last drawn.
+    /// The world's picture over the background, and what changed in it.
+    std::shared_ptr<Surface> m_World;
+    Damage m_WorldDamage;
+    /// What was uploaded since the world's picture was last drawn.
     RefreshedAreas m_Refreshed;
 };
 
