@@ -181,22 +181,29 @@ TEST(WindowPicture, ChangesAboveTheWorldAndLayersThatHideItShowAsIfDrawnWhole) {
 
     struct Frame {
         const char* what;
+        std::uint32_t worldColor;
         double worldShift;
         std::uint32_t hudColor;
         bool hidden;
         bool worldRedrawn;
     };
     const std::vector<Frame> frames{
-        {"the first", 0, 0xFFFFFF, false, true},
-        {"a change above the world", 0, 0x00FF00, false, false},
-        {"a layer that hides the world", 0, 0x00FF00, true, false},
-        {"the world moved under it", 9, 0x00FF00, true, false},
-        {"the world shown again", 9, 0x00FF00, false, true},
-        {"a part of the world moved", 3, 0x00FF00, false, true},
-        {"nothing", 3, 0x00FF00, false, false},
+        {"the first", 0x203040, 0, 0xFFFFFF, false, true},
+        {"a change above the world", 0x203040, 0, 0x00FF00, false, false},
+        {"a layer that hides the world", 0x203040, 0, 0x00FF00, true, false},
+        {"the world moved under it", 0x203040, 9, 0x00FF00, true, false},
+        {"the world shown again", 0x203040, 9, 0x00FF00, false, true},
+        {"a part of the world moved", 0x203040, 3, 0x00FF00, false, true},
+        {"nothing", 0x203040, 3, 0x00FF00, false, false},
+        {"all of the world changed", 0x304050, 3, 0x00FF00, false, true},
+        {"all of it again", 0x405060, 6, 0x0000FF, false, true},
+        {"and again", 0x506070, 9, 0x0000FF, false, true},
+        {"then a part of it", 0x506070, 0, 0x0000FF, false, true},
+        {"then above it", 0x506070, 0, 0xFF00FF, false, false},
     };
     for (const Frame& frame : frames) {
-        const DrawList world = listOf({{{0, 0, 96, 64}, 0x203040}, {{5 + frame.worldShift, 5, 30, 20}, 0xFF0000, 0.5}});
+        const DrawList world =
+            listOf({{{0, 0, 96, 64}, frame.worldColor}, {{5 + frame.worldShift, 5, 30, 20}, 0xFF0000, 0.5}});
         const DrawList hud = listOf({{{20, 30, 50, 10}, frame.hudColor, 0.5}});
         DrawList cover = listOf({{{0, 0, 96, 64}, 0x405060}, {{10, 10, 20, 20}, 0xFFFF00, 0.5}});
         cover.coversTarget = true;

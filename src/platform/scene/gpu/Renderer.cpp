@@ -179,8 +179,19 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
                                       m_Refreshed),
                  composition);
     m_Refreshed.clear();
-    redraw(m_World, {composition.width, composition.height, composition.background, {layers.front()}}, areas);
-    m_Counters.redrawnPixels += areas ? static_cast<std::int64_t>(coveredShare(*areas, width, height) * width * height)
+    const bool wholeAgain = !areas && m_WorldChangedWhole;
+    m_WorldChangedWhole = !areas;
+    if (wholeAgain) {
+        // While the world changes as a whole from frame to frame, as while panning, keeping its picture would only
+        // add a copy; it is drawn whole again once only parts of it change.
+        m_WorldStale = true;
+        m_Counters.redrawnPixels += static_cast<std::int64_t>(width) * height;
+        return drawToViewport({composition.width, composition.height, composition.background, layers}, viewport,
+                              windowWidth, windowHeight);
+    }
+    const std::optional<std::vector<Rect>> parts = std::exchange(m_WorldStale, false) ? std::nullopt : areas;
+    redraw(m_World, {composition.width, composition.height, composition.background, {layers.front()}}, parts);
+    m_Counters.redrawnPixels += parts ? static_cast<std::int64_t>(coveredShare(*parts, width, height) * width * height)
                                       : static_cast<std::int64_t>(width) * height;
 
     // What lies above the world, the HUD and the dialogs, is a few quads: it is drawn whole each time, over a copy of

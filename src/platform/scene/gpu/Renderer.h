@@ -39,7 +39,8 @@ public:
 
     /// Draws into `viewport` of the window, with black around it. The first layer, the world, is kept in a texture of
     /// the viewport's size, and only the parts where it differs from the last time are drawn into it again; the window
-    /// gets a copy of it with the layers above drawn over it. Layers that hide the world are drawn alone.
+    /// gets a copy of it with the layers above drawn over it. Layers that hide the world are drawn alone, and so is a
+    /// world that changes as a whole twice running.
     void drawToWindow(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight);
     driftkin::Image drawToPixels(const Composition& composition);
     /// Whether the driver has given up the context.
@@ -85,6 +86,9 @@ private:
     /// The world's picture over the background, and what changed in it.
     std::shared_ptr<Surface> m_World;
     Damage m_WorldDamage;
+    bool m_WorldChangedWhole = false;
+    /// The world was drawn straight to the window, and its picture is out of date.
+    bool m_WorldStale = false;
     /// What was uploaded since the world's picture was last drawn.
     RefreshedAreas m_Refreshed;
 };
