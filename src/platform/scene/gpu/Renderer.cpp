@@ -13,6 +13,11 @@ namespace {
 constexpr int kMaxQuadsPerCall = 16384;
 constexpr int kIndicesPerQuad = 6;
 constexpr GLenum kGlContextLost = 0x0507;
+/// From the extensions that take pixels in our byte order, and rows of a larger picture.
+constexpr GLenum kBgraFormat = 0x80E1;
+constexpr GLenum kUnpackRowLength = 0x0CF2;
+constexpr GLenum kUnpackSkipRows = 0x0CF3;
+constexpr GLenum kUnpackSkipPixels = 0x0CF4;
 constexpr std::uint32_t kBlack = 0xFF000000;
 /// Changed parts of the picture closer than this, in pixels, are drawn as one.
 constexpr double kDamageGap = 16;
@@ -31,8 +36,14 @@ void swapRedAndBlue(const std::uint32_t* from, std::uint32_t* to, std::size_t co
     }
 }
 
-GLenum glFormat(TextureFormat format) {
-    return format == TextureFormat::kBgr565 ? GL_RGB : GL_RGBA;
+/// GL's format for pixels of `format`; `inOurOrder` when the driver takes 32-bit pixels as they lie in memory.
+GLenum glFormat(TextureFormat format, bool inOurOrder = false) {
+    if (format == TextureFormat::kBgr565) return GL_RGB;
+    return format == TextureFormat::kBgra && inOurOrder ? kBgraFormat : GL_RGBA;
+}
+
+bool hasExtension(const std::string& names, const std::string& name) {
+    return (' ' + names + ' ').find(' ' + name + ' ') != std::string::npos;
 }
 
 GLenum glType(TextureFormat format) {
@@ -47,12 +58,13 @@ GLint glMinFilter(Smoothing smoothing, bool mipMaps) {
 }
 
 /// Leaves the new texture bound.
-GLuint createTexture(int width, int height, TextureFormat format) {
+GLuint createTexture(int width, int height, TextureFormat format, bool inOurOrder = false) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat(format)), width, height, 0, glFormat(format),
-                 glType(format), nullptr);
+    const GLenum glFormatOf = glFormat(format, inOurOrder);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormatOf), width, height, 0, glFormatOf, glType(format),
+                 nullptr);
     return name;
 }
 
@@ -149,6 +161,9 @@ Renderer::Renderer() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DITHER);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    const std::string extensions = GlContext::extensions();
+    m_TakesOurOrder = hasExtension(extensions, "GL_EXT_texture_format_BGRA8888") &&
+                      hasExtension(extensions, "GL_EXT_unpack_subimage");
 }
 
 Renderer::~Renderer() {
@@ -320,7 +335,8 @@ void Renderer::prepare(const std::shared_ptr<Surface>& surface) {
     if (!surface->pixels && surface->refill) surface->pixels = std::make_shared<driftkin::Image>(surface->refill());
     const int width = surface->width;
     const int height = surface->height;
-    const GLuint name = createTexture(width, height, surface->pixels ? surface->format : TextureFormat::kBgra);
+    const GLuint name = surface->pixels ? createTexture(width, height, surface->format, m_TakesOurOrder)
+                                        : createTexture(width, height, TextureFormat::kBgra);
     m_Textures[surface] = {name};
     if (surface->pixels) {
         upload(*surface, {0, 0, 1.0 * width, 1.0 * height});
@@ -343,6 +359,17 @@ void Renderer::upload(const Surface& surface, const Rect& area) {
     const int height = toInt(area.height);
     const bool wide = surface.format == TextureFormat::kBgra;
     const std::size_t count = static_cast<std::size_t>(width) * height;
+    m_Counters.uploadedPixels += static_cast<std::int64_t>(count);
+    if (wide && m_TakesOurOrder) {
+        // Straight from the picture, with no copy.
+        glPixelStorei(kUnpackRowLength, surface.width);
+        glPixelStorei(kUnpackSkipRows, top);
+        glPixelStorei(kUnpackSkipPixels, left);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, kBgraFormat, GL_UNSIGNED_BYTE,
+                        surface.pixels->pixels.data());
+        for (const GLenum setting : {kUnpackRowLength, kUnpackSkipRows, kUnpackSkipPixels}) glPixelStorei(setting, 0);
+        return;
+    }
     const auto words = std::make_unique_for_overwrite<std::uint32_t[]>(wide ? count : 0);
     const auto halves = std::make_unique_for_overwrite<std::uint16_t[]>(wide ? 0 : count);
     for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row) {
@@ -356,7 +383,6 @@ void Renderer::upload(const Surface& surface, const Rect& area) {
     }
     const void* data = wide ? static_cast<const void*>(words.get()) : halves.get();
     glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, glFormat(surface.format), glType(surface.format), data);
-    m_Counters.uploadedPixels += static_cast<std::int64_t>(count);
 }
 
 void Renderer::beginOffscreen(unsigned texture, int width, int height) {

@@ -83,6 +83,8 @@ private:
     unsigned m_VertexBuffer = 0;
     unsigned m_IndexBuffer = 0;
     Counters m_Counters;
+    /// The driver takes 32-bit pixels in the byte order of our pictures, and a part of a picture's rows.
+    bool m_TakesOurOrder = false;
     /// The world's picture over the background, and what changed in it.
     std::shared_ptr<Surface> m_World;
     Damage m_WorldDamage;
