@@ -171,7 +171,7 @@ TEST(WindowPicture, DrawnInPartsEqualsThePictureDrawnWhole) {
     Renderer::release();
 }
 
-TEST(WindowPicture, ChangesAboveTheWorldAndLayersThatHideItShowAsIfDrawnWhole) {
+TEST(WindowPicture, AVeilOverTheWorldALayerThatHidesItAndAWorldChangingWholeShowAsIfDrawnWhole) {
     // The picture lies in the middle of a larger window, with black around it.
     constexpr int kWindowWidth = kWidth + 16, kWindowHeight = kHeight + 8;
     const Rect viewport{8, 4, kWidth, kHeight};
@@ -184,27 +184,33 @@ TEST(WindowPicture, ChangesAboveTheWorldAndLayersThatHideItShowAsIfDrawnWhole) {
         std::uint32_t worldColor;
         double worldShift;
         std::uint32_t hudColor;
+        bool veiled;
         bool hidden;
+        /// Whether any of the world's quads are drawn again.
         bool worldRedrawn;
     };
     const std::vector<Frame> frames{
-        {"the first", 0x203040, 0, 0xFFFFFF, false, true},
-        {"a change above the world", 0x203040, 0, 0x00FF00, false, false},
-        {"a layer that hides the world", 0x203040, 0, 0x00FF00, true, false},
-        {"the world moved under it", 0x203040, 9, 0x00FF00, true, false},
-        {"the world shown again", 0x203040, 9, 0x00FF00, false, true},
-        {"a part of the world moved", 0x203040, 3, 0x00FF00, false, true},
-        {"nothing", 0x203040, 3, 0x00FF00, false, false},
-        {"all of the world changed", 0x304050, 3, 0x00FF00, false, true},
-        {"all of it again", 0x405060, 6, 0x0000FF, false, true},
-        {"and again", 0x506070, 9, 0x0000FF, false, true},
-        {"then a part of it", 0x506070, 0, 0x0000FF, false, true},
-        {"then above it", 0x506070, 0, 0xFF00FF, false, false},
+        {"the first", 0x203040, 0, 0xFFFFFF, false, false, true},
+        {"a small change above the world", 0x203040, 0, 0x00FF00, false, false, true},
+        {"a veil over all of it", 0x203040, 0, 0x00FF00, true, false, false},
+        {"a part of the world moved under the veil", 0x203040, 9, 0x00FF00, true, false, true},
+        {"the veil gone", 0x203040, 9, 0x00FF00, false, false, true},
+        {"the veil again", 0x203040, 9, 0x00FF00, true, false, false},
+        {"a layer that hides the world", 0x203040, 9, 0x00FF00, false, true, false},
+        {"the world moved under it", 0x203040, 3, 0x00FF00, false, true, false},
+        {"the world shown again", 0x203040, 3, 0x00FF00, false, false, true},
+        {"nothing", 0x203040, 3, 0x00FF00, false, false, false},
+        {"all of the world changed", 0x304050, 3, 0x00FF00, false, false, true},
+        {"all of it again", 0x405060, 6, 0x0000FF, false, false, true},
+        {"and again", 0x506070, 9, 0x0000FF, false, false, true},
+        {"then a part of it", 0x506070, 0, 0x0000FF, false, false, true},
+        {"then the veil", 0x506070, 0, 0x0000FF, true, false, false},
     };
     for (const Frame& frame : frames) {
         const DrawList world =
             listOf({{{0, 0, 96, 64}, frame.worldColor}, {{5 + frame.worldShift, 5, 30, 20}, 0xFF0000, 0.5}});
-        const DrawList hud = listOf({{{20, 30, 50, 10}, frame.hudColor, 0.5}});
+        DrawList hud = listOf({{{20, 30, 50, 10}, frame.hudColor, 0.5}});
+        if (frame.veiled) hud = listOf({{{0, 0, 96, 64}, 0x000000, 0.5}, {{20, 30, 50, 10}, frame.hudColor, 0.5}});
         DrawList cover = listOf({{{0, 0, 96, 64}, 0x405060}, {{10, 10, 20, 20}, 0xFFFF00, 0.5}});
         cover.coversTarget = true;
         Composition picture{kWidth, kHeight, 0xFF000000, {&world, &hud}};
@@ -213,8 +219,7 @@ TEST(WindowPicture, ChangesAboveTheWorldAndLayersThatHideItShowAsIfDrawnWhole) {
         const auto before = renderer.counters().redrawnPixels;
         renderer.drawToWindow(picture, viewport, kWindowWidth, kWindowHeight);
         const auto shown = windowPixels(kWindowWidth, kWindowHeight);
-        const bool worldRedrawn = !frame.hidden && renderer.counters().redrawnPixels > before;
-        EXPECT_EQ(worldRedrawn, frame.worldRedrawn) << frame.what;
+        if (!frame.hidden) EXPECT_EQ(renderer.counters().redrawnPixels > before, frame.worldRedrawn) << frame.what;
 
         const driftkin::Image whole = renderer.drawToPixels(picture);
         for (int y = 0; y < kWindowHeight; ++y) {

@@ -115,6 +115,12 @@ double coveredShare(const std::vector<Rect>& areas, int width, int height) {
     return total / (1.0 * width * height);
 }
 
+/// The pixels in the areas; all of them without areas.
+std::int64_t pixelCount(const std::optional<std::vector<Rect>>& areas, int width, int height) {
+    const double pixels = 1.0 * width * height;
+    return static_cast<std::int64_t>(areas ? coveredShare(*areas, width, height) * pixels : pixels);
+}
+
 const void* bufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -178,45 +184,64 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
     const int width = toInt(viewport.width);
     const int height = toInt(viewport.height);
     const std::vector<const DrawList*> layers = visibleLayers(composition);
+    const bool covered = findCover(composition) != composition.layers.end();
+    const std::optional<std::uint32_t> background = covered ? std::nullopt : std::optional(composition.background);
+    if (sizePicture(m_Frame, width, height)) m_FrameStale = true;
+    if (sizePicture(m_World, width, height)) m_WorldBehind.reset();
+    const std::optional<std::vector<Rect>> damaged =
+        toPixels(m_Damage.update(layers, background, m_Refreshed), composition);
+    const bool changedWholeBefore = std::exchange(m_ChangedWhole, !damaged);
+    const std::optional<std::vector<Rect>> changed = std::exchange(m_FrameStale, false) ? std::nullopt : damaged;
     // A layer that hides the world, such as a dialog over the whole screen, is a few quads, and drawn from them.
     const bool keepWorld = !layers.empty() && layers.front() == composition.layers.front();
-    if (!keepWorld) {
+    std::optional<std::vector<Rect>> worldChanged;
+    if (keepWorld) {
+        worldChanged = toPixels(m_WorldDamage.update({layers.front()}, background, m_Refreshed), composition);
+        noteWorldChanges(worldChanged);
+    } else {
         m_WorldDamage.forget();
-        m_Refreshed.clear();
-        m_Counters.redrawnPixels += static_cast<std::int64_t>(width) * height;
-        return drawToViewport({composition.width, composition.height, composition.background, layers}, viewport,
-                              windowWidth, windowHeight);
+        m_WorldBehind.reset();
     }
-    if (sizePicture(m_World, width, height)) m_WorldDamage.forget();
-    const bool covered = findCover(composition) != composition.layers.end();
-    const std::optional<std::vector<Rect>> areas =
-        toPixels(m_WorldDamage.update({layers.front()}, covered ? std::nullopt : std::optional(composition.background),
-                                      m_Refreshed),
-                 composition);
     m_Refreshed.clear();
-    const bool wholeAgain = !areas && m_WorldChangedWhole;
-    m_WorldChangedWhole = !areas;
-    if (wholeAgain) {
-        // While the world changes as a whole from frame to frame, as while panning, keeping its picture would only
-        // add a copy; it is drawn whole again once only parts of it change.
-        m_WorldStale = true;
-        m_Counters.redrawnPixels += static_cast<std::int64_t>(width) * height;
-        return drawToViewport({composition.width, composition.height, composition.background, layers}, viewport,
-                              windowWidth, windowHeight);
-    }
-    const std::optional<std::vector<Rect>> parts = std::exchange(m_WorldStale, false) ? std::nullopt : areas;
-    redraw(m_World, {composition.width, composition.height, composition.background, {layers.front()}}, parts);
-    m_Counters.redrawnPixels += parts ? static_cast<std::int64_t>(coveredShare(*parts, width, height) * width * height)
-                                      : static_cast<std::int64_t>(width) * height;
 
-    // What lies above the world, the HUD and the dialogs, is a few quads: it is drawn whole each time, over a copy of
-    // the world, so that a change there draws none of the world's quads.
+    Composition frame{composition.width, composition.height, composition.background, layers};
+    if (!damaged && changedWholeBefore && !(keepWorld && worldChanged)) {
+        // While the picture changes as a whole from frame to frame, as while panning, keeping it would only add a
+        // copy: it goes straight to the window, and is kept again once only parts of it change.
+        drawToViewport(frame, viewport, windowWidth, windowHeight);
+        m_FrameStale = true;
+        m_Counters.redrawnPixels += static_cast<std::int64_t>(width) * height;
+        return;
+    }
     DrawList world;
-    world.append(makeQuad(wholeOf(composition)), {.surface = m_World, .smoothing = Smoothing::kNone, .blend = false});
-    world.coversTarget = true;
-    Composition frame{composition.width, composition.height, kBlack, {&world}};
-    frame.layers.insert(frame.layers.end(), layers.begin() + 1, layers.end());
-    drawToViewport(frame, viewport, windowWidth, windowHeight);
+    if (!changed && keepWorld) {
+        // A picture that changed as a whole over a world that did not, as when a dialog opens, is drawn over a copy
+        // of the world's picture, brought up to date where the world changed since it was last drawn.
+        redraw(m_World, {composition.width, composition.height, composition.background, {layers.front()}},
+               m_WorldBehind);
+        m_Counters.redrawnPixels += pixelCount(m_WorldBehind, width, height);
+        m_WorldBehind.emplace();
+        world.append(makeQuad(wholeOf(composition)),
+                     {.surface = m_World, .smoothing = Smoothing::kNone, .blend = false});
+        world.coversTarget = true;
+        frame.layers = {&world};
+        frame.layers.insert(frame.layers.end(), layers.begin() + 1, layers.end());
+    } else {
+        m_Counters.redrawnPixels += pixelCount(changed, width, height);
+    }
+    redraw(m_Frame, frame, changed);
+    DrawList copy;
+    copy.append(makeQuad(wholeOf(composition)), {.surface = m_Frame, .smoothing = Smoothing::kNone, .blend = false});
+    copy.coversTarget = true;
+    drawToViewport({composition.width, composition.height, kBlack, {&copy}}, viewport, windowWidth, windowHeight);
+}
+
+void Renderer::noteWorldChanges(const std::optional<std::vector<Rect>>& areas) {
+    if (!m_WorldBehind) return;
+    if (!areas) return m_WorldBehind.reset();
+    m_WorldBehind->insert(m_WorldBehind->end(), areas->begin(), areas->end());
+    *m_WorldBehind = joinAreas(std::move(*m_WorldBehind), kDamageGap, kMostDamagedAreas);
+    if (coveredShare(*m_WorldBehind, m_World->width, m_World->height) > kMostDamagedShare) m_WorldBehind.reset();
 }
 
 void Renderer::drawToViewport(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight) {
@@ -251,8 +276,8 @@ bool Renderer::sizePicture(std::shared_ptr<Surface>& picture, int width, int hei
 std::optional<std::vector<Rect>> Renderer::toPixels(const std::optional<std::vector<Rect>>& areas,
                                                     const Composition& composition) const {
     if (!areas) return std::nullopt;
-    const int width = m_World->width;
-    const int height = m_World->height;
+    const int width = m_Frame->width;
+    const int height = m_Frame->height;
     const double across = 1.0 * width / composition.width;
     const double down = 1.0 * height / composition.height;
     const Rect frame{0, 0, 1.0 * width, 1.0 * height};
@@ -326,8 +351,8 @@ void Renderer::prepare(const std::shared_ptr<Surface>& surface) {
         glBindTexture(GL_TEXTURE_2D, known->second.name);
         for (const Rect& area : std::exchange(surface->changes, {})) {
             upload(*surface, area);
-            // Without a picture of the world yet, the next one is drawn whole anyway.
-            if (m_World) m_Refreshed[surface.get()].push_back(area);
+            // Without a window's picture yet, the next one is drawn whole anyway.
+            if (m_Frame) m_Refreshed[surface.get()].push_back(area);
         }
         return;
     }

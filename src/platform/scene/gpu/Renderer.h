@@ -37,10 +37,11 @@ public:
     Renderer();
     ~Renderer();
 
-    /// Draws into `viewport` of the window, with black around it. The first layer, the world, is kept in a texture of
-    /// the viewport's size, and only the parts where it differs from the last time are drawn into it again; the window
-    /// gets a copy of it with the layers above drawn over it. Layers that hide the world are drawn alone, and so is a
-    /// world that changes as a whole twice running.
+    /// Draws into `viewport` of the window, with black around it. The picture is kept in a texture of the viewport's
+    /// size, and only the parts where the composition differs from the last one are drawn into it again; then it is
+    /// copied to the window. When it changes as a whole over a world (the first layer) that does not, it is drawn over
+    /// a copy of the world's own picture, kept in a second texture and brought up to date only then. A picture that
+    /// changes as a whole twice running goes straight to the window.
     void drawToWindow(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight);
     driftkin::Image drawToPixels(const Composition& composition);
     /// Whether the driver has given up the context.
@@ -62,13 +63,15 @@ private:
     void upload(const Surface& surface, const Rect& area);
     /// Gives a kept picture this size; true when it is new.
     bool sizePicture(std::shared_ptr<Surface>& picture, int width, int height);
-    /// The changed areas in pixels of the world's picture, joined; none when it is best drawn whole.
+    /// The changed areas in pixels of the kept pictures, joined; none when a picture is best drawn whole.
     std::optional<std::vector<Rect>> toPixels(const std::optional<std::vector<Rect>>& areas,
                                               const Composition& composition) const;
     /// Draws the composition into the texture of `picture` where the areas (in its pixels) lie, or whole without them.
     void redraw(const std::shared_ptr<Surface>& picture, const Composition& composition,
                 const std::optional<std::vector<Rect>>& areas);
     void drawToViewport(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight);
+    /// Adds to where the world's picture is behind the world.
+    void noteWorldChanges(const std::optional<std::vector<Rect>>& areas);
     void beginOffscreen(unsigned texture, int width, int height);
     void clear(std::uint32_t color);
     void draw(const Composition& composition, const Shaders::Projection& projection);
@@ -85,13 +88,17 @@ private:
     Counters m_Counters;
     /// The driver takes 32-bit pixels in the byte order of our pictures, and a part of a picture's rows.
     bool m_TakesOurOrder = false;
-    /// The world's picture over the background, and what changed in it.
+    /// The window's picture, and what changed in it.
+    std::shared_ptr<Surface> m_Frame;
+    Damage m_Damage;
+    bool m_FrameStale = true;
+    bool m_ChangedWhole = false;
+    /// The world's picture over the background, what changed in the world, and where its picture is behind it (all of
+    /// it when none).
     std::shared_ptr<Surface> m_World;
     Damage m_WorldDamage;
-    bool m_WorldChangedWhole = false;
-    /// The world was drawn straight to the window, and its picture is out of date.
-    bool m_WorldStale = false;
-    /// What was uploaded since the world's picture was last drawn.
+    std::optional<std::vector<Rect>> m_WorldBehind;
+    /// What was uploaded since the window's picture was last drawn.
     RefreshedAreas m_Refreshed;
 };
 
