@@ -187,7 +187,6 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
     const bool covered = findCover(composition) != composition.layers.end();
     const std::optional<std::uint32_t> background = covered ? std::nullopt : std::optional(composition.background);
     if (sizePicture(m_Frame, width, height)) m_FrameStale = true;
-    if (sizePicture(m_World, width, height)) m_WorldBehind.reset();
     const std::optional<std::vector<Rect>> damaged =
         toPixels(m_Damage.update(layers, background, m_Refreshed), composition);
     const bool changedWholeBefore = std::exchange(m_ChangedWhole, !damaged);
@@ -216,7 +215,9 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
     DrawList world;
     if (!changed && keepWorld) {
         // A picture that changed as a whole over a world that did not, as when a dialog opens, is drawn over a copy
-        // of the world's picture, brought up to date where the world changed since it was last drawn.
+        // of the world's picture, brought up to date where the world changed since it was last drawn. The texture is
+        // made when it is first needed.
+        if (sizePicture(m_World, width, height)) m_WorldBehind.reset();
         redraw(m_World, {composition.width, composition.height, composition.background, {layers.front()}},
                m_WorldBehind);
         m_Counters.redrawnPixels += pixelCount(m_WorldBehind, width, height);
@@ -241,7 +242,7 @@ void Renderer::noteWorldChanges(const std::optional<std::vector<Rect>>& areas) {
     if (!areas) return m_WorldBehind.reset();
     m_WorldBehind->insert(m_WorldBehind->end(), areas->begin(), areas->end());
     *m_WorldBehind = joinAreas(std::move(*m_WorldBehind), kDamageGap, kMostDamagedAreas);
-    if (coveredShare(*m_WorldBehind, m_World->width, m_World->height) > kMostDamagedShare) m_WorldBehind.reset();
+    if (coveredShare(*m_WorldBehind, m_Frame->width, m_Frame->height) > kMostDamagedShare) m_WorldBehind.reset();
 }
 
 void Renderer::drawToViewport(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight) {
