@@ -121,15 +121,15 @@ TEST(Damage, AreasAreJoinedWhenCloseAndThenUntilFewEnoughAreLeft) {
 constexpr int kWidth = 96, kHeight = 64;
 
 /// What the window shows, as 0xFFRRGGBB from the top row down.
-std::vector<std::uint32_t> windowPixels() {
-    std::vector<std::uint32_t> rows(kWidth * kHeight);
+std::vector<std::uint32_t> windowPixels(int width = kWidth, int height = kHeight) {
+    std::vector<std::uint32_t> rows(width * height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     std::vector<std::uint32_t> pixels(rows.size());
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t rgba = rows[(kHeight - 1 - y) * kWidth + x];
-            pixels[y * kWidth + x] = 0xFF000000 | (rgba & 0xFF) << 16 | (rgba & 0xFF00) | (rgba >> 16 & 0xFF);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t rgba = rows[(height - 1 - y) * width + x];
+            pixels[y * width + x] = 0xFF000000 | (rgba & 0xFF) << 16 | (rgba & 0xFF00) | (rgba >> 16 & 0xFF);
         }
     }
     return pixels;
@@ -166,6 +166,69 @@ TEST(WindowPicture, DrawnInPartsEqualsThePictureDrawnWhole) {
         for (int pixel = 0; pixel < kWidth * kHeight; ++pixel) {
             ASSERT_THAT(shown[pixel], IsColor(whole.pixels[pixel] | 0xFF000000))
                 << "frame " << frame << " at " << pixel % kWidth << ", " << pixel / kWidth;
+        }
+    }
+    Renderer::release();
+}
+
+TEST(WindowPicture, AVeilOverTheWorldALayerThatHidesItAndAWorldChangingWholeShowAsIfDrawnWhole) {
+    // The picture lies in the middle of a larger window, with black around it.
+    constexpr int kWindowWidth = kWidth + 16, kWindowHeight = kHeight + 8;
+    const Rect viewport{8, 4, kWidth, kHeight};
+    const GlContext window(GlContext::Mode::kOffscreen, "", kWindowWidth, kWindowHeight);
+    Renderer::release();
+    Renderer& renderer = Renderer::shared();
+
+    struct Frame {
+        const char* what;
+        std::uint32_t worldColor;
+        double worldShift;
+        std::uint32_t hudColor;
+        bool veiled;
+        bool hidden;
+        /// Whether any of the world's quads are drawn again.
+        bool worldRedrawn;
+    };
+    const std::vector<Frame> frames{
+        {"the first", 0x203040, 0, 0xFFFFFF, false, false, true},
+        {"a small change above the world", 0x203040, 0, 0x00FF00, false, false, true},
+        {"a veil over all of it", 0x203040, 0, 0x00FF00, true, false, false},
+        {"a part of the world moved under the veil", 0x203040, 9, 0x00FF00, true, false, true},
+        {"the veil gone", 0x203040, 9, 0x00FF00, false, false, true},
+        {"the veil again", 0x203040, 9, 0x00FF00, true, false, false},
+        {"a layer that hides the world", 0x203040, 9, 0x00FF00, false, true, false},
+        {"the world moved under it", 0x203040, 3, 0x00FF00, false, true, false},
+        {"the world shown again", 0x203040, 3, 0x00FF00, false, false, true},
+        {"nothing", 0x203040, 3, 0x00FF00, false, false, false},
+        {"all of the world changed", 0x304050, 3, 0x00FF00, false, false, true},
+        {"all of it again", 0x405060, 6, 0x0000FF, false, false, true},
+        {"and again", 0x506070, 9, 0x0000FF, false, false, true},
+        {"then a part of it", 0x506070, 0, 0x0000FF, false, false, true},
+        {"then the veil", 0x506070, 0, 0x0000FF, true, false, false},
+    };
+    for (const Frame& frame : frames) {
+        const DrawList world =
+            listOf({{{0, 0, 96, 64}, frame.worldColor}, {{5 + frame.worldShift, 5, 30, 20}, 0xFF0000, 0.5}});
+        DrawList hud = listOf({{{20, 30, 50, 10}, frame.hudColor, 0.5}});
+        if (frame.veiled) hud = listOf({{{0, 0, 96, 64}, 0x000000, 0.5}, {{20, 30, 50, 10}, frame.hudColor, 0.5}});
+        DrawList cover = listOf({{{0, 0, 96, 64}, 0x405060}, {{10, 10, 20, 20}, 0xFFFF00, 0.5}});
+        cover.coversTarget = true;
+        Composition picture{kWidth, kHeight, 0xFF000000, {&world, &hud}};
+        if (frame.hidden) picture.layers.push_back(&cover);
+
+        const auto before = renderer.counters().redrawnPixels;
+        renderer.drawToWindow(picture, viewport, kWindowWidth, kWindowHeight);
+        const auto shown = windowPixels(kWindowWidth, kWindowHeight);
+        if (!frame.hidden) EXPECT_EQ(renderer.counters().redrawnPixels > before, frame.worldRedrawn) << frame.what;
+
+        const driftkin::Image whole = renderer.drawToPixels(picture);
+        for (int y = 0; y < kWindowHeight; ++y) {
+            for (int x = 0; x < kWindowWidth; ++x) {
+                const bool inside = viewport.contains({x + 0.5, y + 0.5});
+                const std::uint32_t expected =
+                    inside ? whole.pixels[(y - 4) * kWidth + x - 8] | 0xFF000000 : 0xFF000000;
+                ASSERT_THAT(shown[y * kWindowWidth + x], IsColor(expected)) << frame.what << " at " << x << ", " << y;
+            }
         }
     }
     Renderer::release();

@@ -13,6 +13,11 @@ namespace {
 constexpr int kMaxQuadsPerCall = 16384;
 constexpr int kIndicesPerQuad = 6;
 constexpr GLenum kGlContextLost = 0x0507;
+/// From the extensions that take pixels in our byte order, and rows of a larger picture.
+constexpr GLenum kBgraFormat = 0x80E1;
+constexpr GLenum kUnpackRowLength = 0x0CF2;
+constexpr GLenum kUnpackSkipRows = 0x0CF3;
+constexpr GLenum kUnpackSkipPixels = 0x0CF4;
 constexpr std::uint32_t kBlack = 0xFF000000;
 /// Changed parts of the picture closer than this, in pixels, are drawn as one.
 constexpr double kDamageGap = 16;
@@ -31,8 +36,14 @@ void swapRedAndBlue(const std::uint32_t* from, std::uint32_t* to, std::size_t co
     }
 }
 
-GLenum glFormat(TextureFormat format) {
-    return format == TextureFormat::kBgr565 ? GL_RGB : GL_RGBA;
+/// GL's format for pixels of `format`; `inOurOrder` when the driver takes 32-bit pixels as they lie in memory.
+GLenum glFormat(TextureFormat format, bool inOurOrder = false) {
+    if (format == TextureFormat::kBgr565) return GL_RGB;
+    return format == TextureFormat::kBgra && inOurOrder ? kBgraFormat : GL_RGBA;
+}
+
+bool hasExtension(const std::string& names, const std::string& name) {
+    return (' ' + names + ' ').find(' ' + name + ' ') != std::string::npos;
 }
 
 GLenum glType(TextureFormat format) {
@@ -47,12 +58,13 @@ GLint glMinFilter(Smoothing smoothing, bool mipMaps) {
 }
 
 /// Leaves the new texture bound.
-GLuint createTexture(int width, int height, TextureFormat format) {
+GLuint createTexture(int width, int height, TextureFormat format, bool inOurOrder = false) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat(format)), width, height, 0, glFormat(format),
-                 glType(format), nullptr);
+    const GLenum glFormatOf = glFormat(format, inOurOrder);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormatOf), width, height, 0, glFormatOf, glType(format),
+                 nullptr);
     return name;
 }
 
@@ -90,6 +102,23 @@ DrawList cropped(const DrawList& list, const Rect& area) {
         }
     }
     return part;
+}
+
+Rect wholeOf(const Composition& composition) {
+    return {0, 0, 1.0 * composition.width, 1.0 * composition.height};
+}
+
+/// The share of the picture that the areas cover, counting overlaps twice.
+double coveredShare(const std::vector<Rect>& areas, int width, int height) {
+    const double total = std::accumulate(areas.begin(), areas.end(), 0.0,
+                                         [](double sum, const Rect& area) { return sum + area.width * area.height; });
+    return total / (1.0 * width * height);
+}
+
+/// The pixels in the areas; all of them without areas.
+std::int64_t pixelCount(const std::optional<std::vector<Rect>>& areas, int width, int height) {
+    const double pixels = 1.0 * width * height;
+    return static_cast<std::int64_t>(areas ? coveredShare(*areas, width, height) * pixels : pixels);
 }
 
 const void* bufferOffset(std::size_t bytes) {
@@ -138,6 +167,9 @@ Renderer::Renderer() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DITHER);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    const std::string extensions = GlContext::extensions();
+    m_TakesOurOrder = hasExtension(extensions, "GL_EXT_texture_format_BGRA8888") &&
+                      hasExtension(extensions, "GL_EXT_unpack_subimage");
 }
 
 Renderer::~Renderer() {
@@ -151,14 +183,72 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
     prepare(composition);
     const int width = toInt(viewport.width);
     const int height = toInt(viewport.height);
+    const std::vector<const DrawList*> layers = visibleLayers(composition);
     const bool covered = findCover(composition) != composition.layers.end();
-    std::optional<std::vector<Rect>> areas = m_Damage.update(
-        visibleLayers(composition), covered ? std::nullopt : std::optional(composition.background), m_Refreshed);
+    const std::optional<std::uint32_t> background = covered ? std::nullopt : std::optional(composition.background);
+    if (sizePicture(m_Frame, width, height)) m_FrameStale = true;
+    const std::optional<std::vector<Rect>> damaged =
+        toPixels(m_Damage.update(layers, background, m_Refreshed), composition);
+    const bool changedWholeBefore = std::exchange(m_ChangedWhole, !damaged);
+    const std::optional<std::vector<Rect>> changed = std::exchange(m_FrameStale, false) ? std::nullopt : damaged;
+    // A layer that hides the world, such as a dialog over the whole screen, is a few quads, and drawn from them.
+    const bool keepWorld = !layers.empty() && layers.front() == composition.layers.front();
+    std::optional<std::vector<Rect>> worldChanged;
+    if (keepWorld) {
+        worldChanged = toPixels(m_WorldDamage.update({layers.front()}, background, m_Refreshed), composition);
+        noteWorldChanges(worldChanged);
+    } else {
+        m_WorldDamage.forget();
+        m_WorldBehind.reset();
+    }
     m_Refreshed.clear();
-    if (sizeFrame(width, height)) areas.reset();
-    redrawFrame(composition, areas);
 
+    Composition frame{composition.width, composition.height, composition.background, layers};
+    if (!damaged && changedWholeBefore && !(keepWorld && worldChanged)) {
+        // While the picture changes as a whole from frame to frame, as while panning, keeping it would only add a
+        // copy: it goes straight to the window, and is kept again once only parts of it change.
+        drawToViewport(frame, viewport, windowWidth, windowHeight);
+        m_FrameStale = true;
+        m_Counters.redrawnPixels += static_cast<std::int64_t>(width) * height;
+        return;
+    }
+    DrawList world;
+    if (!changed && keepWorld) {
+        // A picture that changed as a whole over a world that did not, as when a dialog opens, is drawn over a copy
+        // of the world's picture, brought up to date where the world changed since it was last drawn. The texture is
+        // made when it is first needed.
+        if (sizePicture(m_World, width, height)) m_WorldBehind.reset();
+        redraw(m_World, {composition.width, composition.height, composition.background, {layers.front()}},
+               m_WorldBehind);
+        m_Counters.redrawnPixels += pixelCount(m_WorldBehind, width, height);
+        m_WorldBehind.emplace();
+        world.append(makeQuad(wholeOf(composition)),
+                     {.surface = m_World, .smoothing = Smoothing::kNone, .blend = false});
+        world.coversTarget = true;
+        frame.layers = {&world};
+        frame.layers.insert(frame.layers.end(), layers.begin() + 1, layers.end());
+    } else {
+        m_Counters.redrawnPixels += pixelCount(changed, width, height);
+    }
+    redraw(m_Frame, frame, changed);
+    DrawList copy;
+    copy.append(makeQuad(wholeOf(composition)), {.surface = m_Frame, .smoothing = Smoothing::kNone, .blend = false});
+    copy.coversTarget = true;
+    drawToViewport({composition.width, composition.height, kBlack, {&copy}}, viewport, windowWidth, windowHeight);
+}
+
+void Renderer::noteWorldChanges(const std::optional<std::vector<Rect>>& areas) {
+    if (!m_WorldBehind) return;
+    if (!areas) return m_WorldBehind.reset();
+    m_WorldBehind->insert(m_WorldBehind->end(), areas->begin(), areas->end());
+    *m_WorldBehind = joinAreas(std::move(*m_WorldBehind), kDamageGap, kMostDamagedAreas);
+    if (coveredShare(*m_WorldBehind, m_Frame->width, m_Frame->height) > kMostDamagedShare) m_WorldBehind.reset();
+}
+
+void Renderer::drawToViewport(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const int width = toInt(viewport.width);
+    const int height = toInt(viewport.height);
     const int left = toInt(viewport.x);
     const int bottom = windowHeight - toInt(viewport.bottom());
     if (width != windowWidth || height != windowHeight) {
@@ -167,58 +257,56 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
         glScissor(left, bottom, width, height);
     }
     glViewport(left, bottom, width, height);
-    DrawList copy;
-    const Rect whole{0, 0, 1.0 * composition.width, 1.0 * composition.height};
-    copy.append(makeQuad(whole), {.surface = m_Frame, .smoothing = Smoothing::kNone, .blend = false});
-    draw(copy, windowProjection(composition.width, composition.height));
+    draw(composition, windowProjection(composition.width, composition.height));
     glDisable(GL_SCISSOR_TEST);
 }
 
-bool Renderer::sizeFrame(int width, int height) {
-    if (m_Frame && m_Frame->width == width && m_Frame->height == height) return false;
-    if (m_Frame) {
-        glDeleteTextures(1, &m_Textures[m_Frame].name);
-        m_Textures.erase(m_Frame);
+bool Renderer::sizePicture(std::shared_ptr<Surface>& picture, int width, int height) {
+    if (picture && picture->width == width && picture->height == height) return false;
+    if (picture) {
+        glDeleteTextures(1, &m_Textures[picture].name);
+        m_Textures.erase(picture);
     }
-    m_Frame = std::make_shared<Surface>();
-    m_Frame->width = width;
-    m_Frame->height = height;
-    m_Textures[m_Frame] = {createTexture(width, height, TextureFormat::kBgra)};
+    picture = std::make_shared<Surface>();
+    picture->width = width;
+    picture->height = height;
+    m_Textures[picture] = {createTexture(width, height, TextureFormat::kBgra)};
     return true;
 }
 
-/// Each changed part is drawn whole, from the background up, with the rest of the frame shut out.
-void Renderer::redrawFrame(const Composition& composition, const std::optional<std::vector<Rect>>& areas) {
+std::optional<std::vector<Rect>> Renderer::toPixels(const std::optional<std::vector<Rect>>& areas,
+                                                    const Composition& composition) const {
+    if (!areas) return std::nullopt;
     const int width = m_Frame->width;
     const int height = m_Frame->height;
-    beginOffscreen(m_Textures[m_Frame].name, width, height);
-    const auto projection = textureProjection(composition.width, composition.height);
     const double across = 1.0 * width / composition.width;
     const double down = 1.0 * height / composition.height;
+    const Rect frame{0, 0, 1.0 * width, 1.0 * height};
     std::vector<Rect> pixels;
-    if (areas) {
-        const Rect frame{0, 0, 1.0 * width, 1.0 * height};
-        for (const Rect& area : *areas) {
-            // A pixel is drawn when its centre lies in a quad; one more all round leaves nothing to chance.
-            const Rect covered =
-                Rect::fromEdges(std::floor(area.x * across) - 1, std::floor(area.y * down) - 1,
-                                std::ceil(area.right() * across) + 1, std::ceil(area.bottom() * down) + 1);
-            pixels.push_back(covered.intersection(frame));
-        }
-        pixels = joinAreas(std::move(pixels), kDamageGap, kMostDamagedAreas);
+    for (const Rect& area : *areas) {
+        // A pixel is drawn when its centre lies in a quad; one more all round leaves nothing to chance.
+        const Rect covered = Rect::fromEdges(std::floor(area.x * across) - 1, std::floor(area.y * down) - 1,
+                                             std::ceil(area.right() * across) + 1, std::ceil(area.bottom() * down) + 1);
+        pixels.push_back(covered.intersection(frame));
     }
-    const double total = std::accumulate(pixels.begin(), pixels.end(), 0.0,
-                                         [](double sum, const Rect& area) { return sum + area.width * area.height; });
-    if (!areas || total > kMostDamagedShare * width * height) {
-        draw(composition, projection);
-        m_Counters.redrawnPixels += static_cast<std::int64_t>(width) * height;
-        return;
-    }
+    pixels = joinAreas(std::move(pixels), kDamageGap, kMostDamagedAreas);
+    if (coveredShare(pixels, width, height) > kMostDamagedShare) return std::nullopt;
+    return pixels;
+}
+
+/// Each changed part is drawn whole, from the background up, with the rest of the picture shut out.
+void Renderer::redraw(const std::shared_ptr<Surface>& picture, const Composition& composition,
+                      const std::optional<std::vector<Rect>>& areas) {
+    beginOffscreen(m_Textures[picture].name, picture->width, picture->height);
+    const auto projection = textureProjection(composition.width, composition.height);
+    if (!areas) return draw(composition, projection);
+    const double across = 1.0 * picture->width / composition.width;
+    const double down = 1.0 * picture->height / composition.height;
     // Only the quads that reach into a part are sent with it, which spares the driver the others.
     const std::vector<const DrawList*> layers = visibleLayers(composition);
     std::vector<DrawList> parts(layers.size());
     glEnable(GL_SCISSOR_TEST);
-    for (const Rect& area : pixels) {
+    for (const Rect& area : *areas) {
         glScissor(toInt(area.x), toInt(area.y), toInt(area.width), toInt(area.height));
         const Rect reach{area.x / across, area.y / down, area.width / across, area.height / down};
         Composition part{composition.width, composition.height, composition.background, {}};
@@ -227,7 +315,6 @@ void Renderer::redrawFrame(const Composition& composition, const std::optional<s
             part.layers.push_back(&parts[layer]);
         }
         draw(part, projection);
-        m_Counters.redrawnPixels += static_cast<std::int64_t>(area.width * area.height);
     }
     glDisable(GL_SCISSOR_TEST);
 }
@@ -274,7 +361,8 @@ void Renderer::prepare(const std::shared_ptr<Surface>& surface) {
     if (!surface->pixels && surface->refill) surface->pixels = std::make_shared<driftkin::Image>(surface->refill());
     const int width = surface->width;
     const int height = surface->height;
-    const GLuint name = createTexture(width, height, surface->pixels ? surface->format : TextureFormat::kBgra);
+    const GLuint name = surface->pixels ? createTexture(width, height, surface->format, m_TakesOurOrder)
+                                        : createTexture(width, height, TextureFormat::kBgra);
     m_Textures[surface] = {name};
     if (surface->pixels) {
         upload(*surface, {0, 0, 1.0 * width, 1.0 * height});
@@ -297,6 +385,17 @@ void Renderer::upload(const Surface& surface, const Rect& area) {
     const int height = toInt(area.height);
     const bool wide = surface.format == TextureFormat::kBgra;
     const std::size_t count = static_cast<std::size_t>(width) * height;
+    m_Counters.uploadedPixels += static_cast<std::int64_t>(count);
+    if (wide && m_TakesOurOrder) {
+        // Straight from the picture, with no copy.
+        glPixelStorei(kUnpackRowLength, surface.width);
+        glPixelStorei(kUnpackSkipRows, top);
+        glPixelStorei(kUnpackSkipPixels, left);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, kBgraFormat, GL_UNSIGNED_BYTE,
+                        surface.pixels->pixels.data());
+        for (const GLenum setting : {kUnpackRowLength, kUnpackSkipRows, kUnpackSkipPixels}) glPixelStorei(setting, 0);
+        return;
+    }
     const auto words = std::make_unique_for_overwrite<std::uint32_t[]>(wide ? count : 0);
     const auto halves = std::make_unique_for_overwrite<std::uint16_t[]>(wide ? 0 : count);
     for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row) {
@@ -310,7 +409,6 @@ void Renderer::upload(const Surface& surface, const Rect& area) {
     }
     const void* data = wide ? static_cast<const void*>(words.get()) : halves.get();
     glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, glFormat(surface.format), glType(surface.format), data);
-    m_Counters.uploadedPixels += static_cast<std::int64_t>(count);
 }
 
 void Renderer::beginOffscreen(unsigned texture, int width, int height) {

@@ -25,7 +25,7 @@ public:
         std::int64_t drawCalls = 0;
         std::int64_t clears = 0;
         std::int64_t uploadedPixels = 0;
-        /// Pixels of the window's picture drawn anew, counted once for each time they are drawn.
+        /// Pixels drawn anew from the quads of the world, or of a layer that hides it, counted once each time.
         std::int64_t redrawnPixels = 0;
     };
 
@@ -39,7 +39,9 @@ public:
 
     /// Draws into `viewport` of the window, with black around it. The picture is kept in a texture of the viewport's
     /// size, and only the parts where the composition differs from the last one are drawn into it again; then it is
-    /// copied to the window.
+    /// copied to the window. When it changes as a whole over a world (the first layer) that does not, it is drawn over
+    /// a copy of the world's own picture, kept in a second texture and brought up to date only then. A picture that
+    /// changes as a whole twice running goes straight to the window.
     void drawToWindow(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight);
     driftkin::Image drawToPixels(const Composition& composition);
     /// Whether the driver has given up the context.
@@ -59,9 +61,17 @@ private:
     void prepare(const Composition& composition);
     void prepare(const std::shared_ptr<Surface>& surface);
     void upload(const Surface& surface, const Rect& area);
-    /// Gives the frame texture this size; true when it is new.
-    bool sizeFrame(int width, int height);
-    void redrawFrame(const Composition& composition, const std::optional<std::vector<Rect>>& areas);
+    /// Gives a kept picture this size; true when it is new.
+    bool sizePicture(std::shared_ptr<Surface>& picture, int width, int height);
+    /// The changed areas in pixels of the kept pictures, joined; none when a picture is best drawn whole.
+    std::optional<std::vector<Rect>> toPixels(const std::optional<std::vector<Rect>>& areas,
+                                              const Composition& composition) const;
+    /// Draws the composition into the texture of `picture` where the areas (in its pixels) lie, or whole without them.
+    void redraw(const std::shared_ptr<Surface>& picture, const Composition& composition,
+                const std::optional<std::vector<Rect>>& areas);
+    void drawToViewport(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight);
+    /// Adds to where the world's picture is behind the world.
+    void noteWorldChanges(const std::optional<std::vector<Rect>>& areas);
     void beginOffscreen(unsigned texture, int width, int height);
     void clear(std::uint32_t color);
     void draw(const Composition& composition, const Shaders::Projection& projection);
@@ -76,9 +86,18 @@ private:
     unsigned m_VertexBuffer = 0;
     unsigned m_IndexBuffer = 0;
     Counters m_Counters;
-    /// The window's picture, and its size in pixels.
+    /// The driver takes 32-bit pixels in the byte order of our pictures, and a part of a picture's rows.
+    bool m_TakesOurOrder = false;
+    /// The window's picture, and what changed in it.
     std::shared_ptr<Surface> m_Frame;
     Damage m_Damage;
+    bool m_FrameStale = true;
+    bool m_ChangedWhole = false;
+    /// The world's picture over the background, what changed in the world, and where its picture is behind it (all of
+    /// it when none).
+    std::shared_ptr<Surface> m_World;
+    Damage m_WorldDamage;
+    std::optional<std::vector<Rect>> m_WorldBehind;
     /// What was uploaded since the window's picture was last drawn.
     RefreshedAreas m_Refreshed;
 };
