@@ -72,10 +72,11 @@ play_and_kill() {
     game_pid=
 }
 
-# What the database held `lost_seconds` before the kill, which it must still hold.
+# What the database held `lost_seconds` before the kill, which it must still hold. A reading that failed says nothing
+# of what was held, so the last one that succeeded counts.
 held_before_kill() {
-    awk -v limit="$(python3 -c "print($killed_at - $lost_seconds)")" '$1 <= limit { line = $0 } END { print line }' \
-        "$work/seen" | cut -d' ' -f2-
+    awk -v limit="$(python3 -c "print($killed_at - $lost_seconds)")" '$1 <= limit && !/"error"/ { line = $0 }
+        END { print line }' "$work/seen" | cut -d' ' -f2-
 }
 
 check_nothing_older_lost() {
@@ -83,6 +84,7 @@ check_nothing_older_lost() {
     integrity=$(python3 "$rows" "$database" integrity)
     [ "$integrity" = ok ] || fail "the database is damaged: $integrity"
     after=$(python3 "$rows" "$database" facts)
+    case $after in *'"error"'*) fail "the database cannot be read after the kill: $after" ;; esac
     before=$(held_before_kill)
     [ -n "$before" ] || return 0
     for name in totalLogins level tutorialIndex maxPetIndex rows; do
