@@ -15,10 +15,17 @@ work=$(mktemp -d)
 game_pid=
 trap 'kill "$xvfb" 2>/dev/null || true; if [ -n "$game_pid" ]; then kill -9 "$game_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The X server picks a display that nobody uses and says which once it takes connections, so that the game never
+# opens a window on someone else's display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then
+    echo "The virtual X server did not start:"
+    cat "$work/xvfb.log"
+    exit 1
+fi
+display=:$(cat "$work/display")
 export DISPLAY=$display SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
 database=$work/data/server/server.sqlite
@@ -72,10 +79,11 @@ play_and_kill() {
     game_pid=
 }
 
-# What the database held `lost_seconds` before the kill, which it must still hold.
+# What the database held `lost_seconds` before the kill, which it must still hold. A reading that failed says nothing
+# of what was held, so the last one that succeeded counts.
 held_before_kill() {
-    awk -v limit="$(python3 -c "print($killed_at - $lost_seconds)")" '$1 <= limit { line = $0 } END { print line }' \
-        "$work/seen" | cut -d' ' -f2-
+    awk -v limit="$(python3 -c "print($killed_at - $lost_seconds)")" '$1 <= limit && !/"error"/ { line = $0 }
+        END { print line }' "$work/seen" | cut -d' ' -f2-
 }
 
 check_nothing_older_lost() {
@@ -83,6 +91,7 @@ check_nothing_older_lost() {
     integrity=$(python3 "$rows" "$database" integrity)
     [ "$integrity" = ok ] || fail "the database is damaged: $integrity"
     after=$(python3 "$rows" "$database" facts)
+    case $after in *'"error"'*) fail "the database cannot be read after the kill: $after" ;; esac
     before=$(held_before_kill)
     [ -n "$before" ] || return 0
     for name in totalLogins level tutorialIndex maxPetIndex rows; do

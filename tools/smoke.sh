@@ -9,10 +9,17 @@ game=build/release/bin/driftkin
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The X server picks a display that nobody uses and says which once it takes connections, so that the game never
+# opens a window on someone else's display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then
+    echo "The virtual X server did not start:"
+    cat "$work/xvfb.log"
+    exit 1
+fi
+display=:$(cat "$work/display")
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
 database=$work/data/server/server.sqlite
