@@ -299,13 +299,15 @@ protected:
         for (const auto& pet : Player::player->pets) {
             if (pet->inParty(Player::kPartyIdDefault)) top = std::max(top, pet->level());
         }
-        // What the party cannot take (its beasts at their cap, or waiting for runes) raises the others, so that one
-        // of them can come to take the place of a beast that has stopped growing.
-        return trainInEachHabitat(top, true) + trainInEachHabitat(std::numeric_limits<int>::max(), true) +
-               trainInEachHabitat(std::numeric_limits<int>::max(), false);
+        // The party's laggers come before the lunar kept for room. What the party cannot take (its beasts at their
+        // cap, or waiting for runes) raises the others, so that one of them can come to take the place of a beast
+        // that has stopped growing.
+        constexpr int kAll = std::numeric_limits<int>::max();
+        return trainInEachHabitat(top, true, 0) + trainInEachHabitat(kAll, true, m_Reserve) +
+               trainInEachHabitat(kAll, false, m_Reserve);
     }
 
-    int trainInEachHabitat(int upToLevel, bool partyOnly) {
+    int trainInEachHabitat(int upToLevel, bool partyOnly, int reserve) {
         int levels = 0;
         for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
             tapTile(*habitat).readNotices();
@@ -315,14 +317,14 @@ protected:
             }
             tap("PetButtonMC");
             if (const auto card = DialogManager::getDialogByType<PetInfoDialog>())
-                levels += trainAlong(*card, upToLevel, partyOnly);
+                levels += trainAlong(*card, upToLevel, partyOnly, reserve);
             dismissDialogs();
         }
         return levels;
     }
 
     /// Trains and evolves the beasts on the card and on the ones its arrows lead to: the party's, or all of them.
-    int trainAlong(PetInfoDialog& card, int upToLevel, bool partyOnly) {
+    int trainAlong(PetInfoDialog& card, int upToLevel, bool partyOnly, int reserve) {
         int levels = 0;
         std::set<int> seen;
         for (int shown = 0; shown < kMostCardsTrained; ++shown) {
@@ -332,7 +334,7 @@ protected:
             for (int training = 0; fights && training < kMostTrainingsOfABeast && pet->level() < upToLevel;
                  ++training) {
                 if (pet->canTrain() != Pet::kPetStatusOk || !StoreManager::hasCosts(pet->getTrainingCosts()) ||
-                    lunar() - pet->calcTrainingCost() < m_Reserve) {
+                    lunar() - pet->calcTrainingCost() < reserve) {
                     break;
                 }
                 tap(PetInfoDialog::kTrainButton);
