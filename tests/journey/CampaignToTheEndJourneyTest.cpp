@@ -276,8 +276,8 @@ protected:
         return card.shownPet() && card.shownPet()->getEvolutionStage() > stage ? 1 : 0;
     }
 
-    /// Fights a battle already won again, for the wanted runes that it drops, from the planet's panel.
-    void fightAgain(int planetId, int battleId, const std::vector<int>& wanted) {
+    /// Fights a battle already won again, for the rune that it drops, from the planet's panel.
+    void fightAgain(int planetId, int battleId, int rune) {
         waitForFuel(planet(planetId));
         openPlanet(planetId);
         MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
@@ -287,11 +287,8 @@ protected:
         runFor(1000);
         const bool victory = fightFromPanel();
         ++m_BattlesAgain;
-        std::vector<std::string> held;
-        for (const int rune : wanted)
-            held.push_back(fmt::format("{} of {}", Player::player->getEvoItemCount(rune), rune));
-        log("battle {} fought again for runes: {}; runes held {}", battleId, victory ? "won" : "lost",
-            fmt::join(held, ", "));
+        log("battle {} fought again for rune {}: {}, {} of it held", battleId, rune, victory ? "won" : "lost",
+            Player::player->getEvoItemCount(rune));
     }
 
     /// From each habitat's first beast, along the card's arrows: the party's beasts that lag behind are trained up to
@@ -713,40 +710,27 @@ protected:
         runFor(1000);
     }
 
-    /// The runes that the party's beasts wait for to evolve, in the party's order.
-    static std::vector<int> runesWanted() {
-        std::vector<int> wanted;
+    /// The rune that a beast of the party waits for to evolve, or -1.
+    static int runeWanted() {
         for (const auto& pet : Player::player->pets) {
             if (!pet->inParty(Player::kPartyIdDefault) || pet->canTrain() != Pet::kPetStatusMustEvolve) continue;
             if (pet->canEvolve() || !pet->canEvolveWithoutRunes()) continue;
             const std::vector<int>& runes = pet->getEvolution()->m_RequiredLootIds;
             for (const int rune : runes) {
-                const bool missing = Player::player->getEvoItemCount(rune) < std::ranges::count(runes, rune);
-                if (missing && std::ranges::find(wanted, rune) == wanted.end()) wanted.push_back(rune);
+                if (Player::player->getEvoItemCount(rune) < std::ranges::count(runes, rune)) return rune;
             }
         }
-        return wanted;
+        return -1;
     }
 
-    /// The battle won, with its planet, that most likely drops a wanted rune: the share of wanted runes among the drops
-    /// that its panel shows, by the chance of a drop; of equal ones the last.
-    static std::optional<std::pair<int, int>> battleForRunes(const std::vector<int>& wanted) {
+    /// The last battle won that drops the rune, with its planet.
+    static std::optional<std::pair<int, int>> battleForRune(int rune) {
         std::optional<std::pair<int, int>> found;
-        double best = 0;
         for (const int id : kPlanets) {
             for (const int battle : planet(id).m_BattleIds) {
                 if (!won(planet(id), battle)) continue;
-                const auto& tag = *CampaignManager::getBattleTagById(battle);
-                const auto& drops = tag.m_RuneRewards;
-                if (drops.empty()) continue;
-                const auto hits = std::ranges::count_if(
-                    drops, [&](int rune) { return std::ranges::find(wanted, rune) != wanted.end(); });
-                const double share =
-                    static_cast<double>(hits) / static_cast<double>(drops.size()) * tag.m_RewardProbability;
-                if (hits > 0 && share >= best) {
-                    best = share;
-                    found = std::pair{id, battle};
-                }
+                const auto& drops = CampaignManager::getBattleTagById(battle)->m_RuneRewards;
+                if (std::ranges::find(drops, rune) != drops.end()) found = std::pair{id, battle};
             }
         }
         return found;
@@ -834,11 +818,11 @@ TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPla
         wait(kPauseAfterALoss);
         // Beasts that wait for runes to evolve get them from the battles already won that drop them.
         for (int again = 0; again < kMostBattlesForRunes; ++again) {
-            const std::vector<int> wanted = runesWanted();
-            const auto where = wanted.empty() ? std::nullopt : battleForRunes(wanted);
-            if (!wanted.empty() && !where) log("no battle won drops the runes {}", fmt::join(wanted, ", "));
+            const int rune = runeWanted();
+            const auto where = rune < 0 ? std::nullopt : battleForRune(rune);
+            if (rune >= 0 && !where) log("no battle won drops rune {}", rune);
             if (!where) break;
-            fightAgain(where->first, where->second, wanted);
+            fightAgain(where->first, where->second, rune);
             trainTheBeasts();
         }
         log("battle {} lost after {}; party levels {}; {} beasts owned, lunar {}", battleId,
