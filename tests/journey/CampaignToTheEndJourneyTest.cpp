@@ -42,8 +42,10 @@
 #include "managers/DialogManager.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
@@ -274,8 +276,8 @@ protected:
         return card.shownPet() && card.shownPet()->getEvolutionStage() > stage ? 1 : 0;
     }
 
-    /// Fights a battle already won again, for the runes that it drops, from the planet's panel.
-    void fightAgain(int planetId, int battleId) {
+    /// Fights a battle already won again, for the rune that it drops, from the planet's panel.
+    void fightAgain(int planetId, int battleId, int rune) {
         waitForFuel(planet(planetId));
         openPlanet(planetId);
         MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
@@ -283,8 +285,10 @@ protected:
             if (marker->battleId() == battleId) Journey::tap(*marker);
         }
         runFor(1000);
-        fightFromPanel();
+        const bool victory = fightFromPanel();
         ++m_BattlesAgain;
+        log("battle {} fought again for rune {}: {}, {} of it held", battleId, rune, victory ? "won" : "lost",
+            Player::player->getEvoItemCount(rune));
     }
 
     /// From each habitat's first beast, along the card's arrows: the party's beasts that lag behind are trained up to
@@ -295,13 +299,15 @@ protected:
         for (const auto& pet : Player::player->pets) {
             if (pet->inParty(Player::kPartyIdDefault)) top = std::max(top, pet->level());
         }
-        // What the party cannot take (its beasts at their cap, or waiting for runes) raises the others, so that one
-        // of them can come to take the place of a beast that has stopped growing.
-        return trainInEachHabitat(top, true) + trainInEachHabitat(std::numeric_limits<int>::max(), true) +
-               trainInEachHabitat(std::numeric_limits<int>::max(), false);
+        // The party's laggers come before the lunar kept for room. What the party cannot take (its beasts at their
+        // cap, or waiting for runes) raises the others, so that one of them can come to take the place of a beast
+        // that has stopped growing.
+        constexpr int kAll = std::numeric_limits<int>::max();
+        return trainInEachHabitat(top, true, 0) + trainInEachHabitat(kAll, true, m_Reserve) +
+               trainInEachHabitat(kAll, false, m_Reserve);
     }
 
-    int trainInEachHabitat(int upToLevel, bool partyOnly) {
+    int trainInEachHabitat(int upToLevel, bool partyOnly, int reserve) {
         int levels = 0;
         for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
             tapTile(*habitat).readNotices();
@@ -311,14 +317,14 @@ protected:
             }
             tap("PetButtonMC");
             if (const auto card = DialogManager::getDialogByType<PetInfoDialog>())
-                levels += trainAlong(*card, upToLevel, partyOnly);
+                levels += trainAlong(*card, upToLevel, partyOnly, reserve);
             dismissDialogs();
         }
         return levels;
     }
 
     /// Trains and evolves the beasts on the card and on the ones its arrows lead to: the party's, or all of them.
-    int trainAlong(PetInfoDialog& card, int upToLevel, bool partyOnly) {
+    int trainAlong(PetInfoDialog& card, int upToLevel, bool partyOnly, int reserve) {
         int levels = 0;
         std::set<int> seen;
         for (int shown = 0; shown < kMostCardsTrained; ++shown) {
@@ -328,7 +334,7 @@ protected:
             for (int training = 0; fights && training < kMostTrainingsOfABeast && pet->level() < upToLevel;
                  ++training) {
                 if (pet->canTrain() != Pet::kPetStatusOk || !StoreManager::hasCosts(pet->getTrainingCosts()) ||
-                    lunar() - pet->calcTrainingCost() < m_Reserve) {
+                    lunar() - pet->calcTrainingCost() < reserve) {
                     break;
                 }
                 tap(PetInfoDialog::kTrainButton);
@@ -408,12 +414,25 @@ protected:
         return price;
     }
 
-    /// The cheapest step that gives a habitat more room, another habitat or the next level of one; 0 when none is
-    /// worth saving for.
-    int priceOfRoom() const {
+    /// Whether the habitat's next level has a place for the beast: a place more than its beasts take, and a rarity
+    /// as high as the beast's (a habitat houses beasts up to the rarity of its level).
+    static bool upgradeMakesRoomFor(const Tile& habitat, const Monster& beast) {
+        const auto tag = habitat.getBuildingTag();
+        const int next = BM::getUpgradeLevel(habitat) + 1;
+        if (!tag || !beast.tag || next >= std::ssize(tag->upgrades)) return false;
+        const auto jobs = BM::getAppointmentDatas(habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotAny);
+        const auto housed = std::ranges::count_if(jobs, [](const auto& job) { return job->getPetIndex() >= 0; });
+        return tag->upgrades[next]->m_Capacity > housed &&
+               MonsterRarityManager::getRarityOrder(beast.tag->rarityId) <= next;
+    }
+
+    /// The cheapest step towards a place for the beast: the next level of a habitat that then takes it, or another
+    /// habitat; 0 when none is worth saving for.
+    int priceOfRoom(const Monster& beast) const {
         int cheapest = std::numeric_limits<int>::max();
         for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
-            if (const auto price = upgradePrice(*habitat)) cheapest = std::min(cheapest, *price);
+            const auto price = upgradePrice(*habitat);
+            if (price && upgradeMakesRoomFor(*habitat, beast)) cheapest = std::min(cheapest, *price);
         }
         const auto item = StoreManager::getItemById(kHabitatStoreItem);
         if (item && !m_IslandFull && (item->m_Limit == -1 || item->getTileCount() < item->m_Limit)) {
@@ -451,7 +470,7 @@ protected:
         for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
             if (habitatFor(beast)) return true;
             // Room for a new beast is worth all the lunar.
-            if (affordsUpgrade(*habitat, 1)) upgrade(*habitat);
+            if (upgradeMakesRoomFor(*habitat, beast) && affordsUpgrade(*habitat, 1)) upgrade(*habitat);
         }
         if (habitatFor(beast)) return true;
         const auto item = StoreManager::getItemById(kHabitatStoreItem);
@@ -472,8 +491,12 @@ protected:
         return habitatFor(beast) != nullptr;
     }
 
-    /// The beast that the egg waiting in the incubator will give, as its card shows it; null when there is none.
+    /// The beast that the egg waiting in the incubator will give, as its card shows it, or the beast hatched from it
+    /// that waits there for a habitat; null when there is none.
     static Ref<Monster> eggInTheIncubator() {
+        for (const auto& pet : Player::player->pets) {
+            if (pet->inIncubation()) return pet;
+        }
         for (const auto& incubator : Player::player->getBuildingTiles(BM::kBuildingTypeIncubation)) {
             const auto type = BM::getAppointmentTypeDefaultForTile(*incubator);
             for (const auto& job : BM::getAppointmentDatasForType(*incubator, type)) {
@@ -540,12 +563,22 @@ protected:
         return true;
     }
 
+    /// Whether a habitat has room for one more beast now, or room for one is worth saving for.
+    bool roomForAnotherBeast() const {
+        if (Player::player->pets.empty()) return true;
+        const auto beast = make<Monster>(Player::player->pets.front()->tag, 1);
+        return habitatFor(*beast) || priceOfRoom(*beast) > 0;
+    }
+
     /// Breeds the first two beasts of the breeder's lists while the incubator is free, and sends the egg on.
     void breed() {
         if (!hatchTheEggs()) return;
         // An egg left in the breeder goes first; while it waits there the breeder cannot start another.
         if (eggInTheBreeder() && (!takeTheEgg() || !hatchTheEggs())) return;
         if (timeLeft(BM::kBuildingTypeBreeding).count() > 0) return;
+        // The parents stay in the breeder until their egg leaves it, so a player breeds only for a beast that a
+        // habitat can take.
+        if (!roomForAnotherBeast()) return;
         int parents = 0;
         for (const auto& pet : Player::player->pets) parents += pet->canBreed() == Pet::kPetStatusOk ? 1 : 0;
         if (parents < 2) return;
@@ -575,6 +608,8 @@ protected:
         if (ships.empty() && Player::player->hasMaxCurrency()) log("the lunar is full and there is no ship to raise");
         if (m_Reserve > 0) return;
         for (const char* kind : {BM::kBuildingTypeBreeding, BM::kBuildingTypeIncubation}) {
+            // A tap on an incubator whose beast waits for a habitat shows that beast, not the action bar.
+            if (kind == std::string_view(BM::kBuildingTypeIncubation) && eggInTheIncubator()) continue;
             for (const auto& building : Player::player->getBuildingTiles(kind)) {
                 if (affordsUpgrade(*building)) upgrade(*building);
             }
@@ -608,8 +643,27 @@ protected:
         return std::nullopt;
     }
 
+    /// The party slot that the beast would take: a free one while the ship has room for it, or that of the weakest
+    /// party beast that is weaker than it and whose place makes room enough; -1 when none.
+    static int slotFor(SpaceshipDialog& editor, const Pet& beast) {
+        int slot = -1;
+        int weakest = std::numeric_limits<int>::max();
+        const int room = editor.capacity() - editor.partySize();
+        for (int each = 0; each < SpaceshipDialog::kSlotCount; ++each) {
+            const Ref<Pet> there = Player::player->getPetFromPartySlot(each);
+            if (!there && beast.tag->spaceShipSlots() <= room) return each;
+            const int free = room + (there ? there->tag->spaceShipSlots() : 0);
+            if (there && strength(*there) < strength(beast) && strength(*there) < weakest &&
+                beast.tag->spaceShipSlots() <= free) {
+                weakest = strength(*there);
+                slot = each;
+            }
+        }
+        return slot;
+    }
+
     /// In the party editor: while a listed beast is stronger than the weakest of the party, or a slot is free and the
-    /// ship has room, the strongest listed beast is dragged onto that slot.
+    /// ship has room, the strongest listed beast that the ship takes is dragged onto that slot.
     void fillTheParty() {
         dismissDialogs();
         tap("AttackButtonMC");
@@ -621,28 +675,20 @@ protected:
         const auto editor = journey::frontDialog<SpaceshipDialog>("the party editor");
         const auto list = editor->findChild<PetListVerticalDragable>("petList");
         for (int move = 0; list && move < kMostPartyMoves; ++move) {
+            // The strongest listed beast that the ship takes, on a free slot or in place of a weaker one.
+            std::vector<Ref<Pet>> listed = list->listedPets();
+            std::ranges::stable_sort(listed,
+                                     [](const Ref<Pet>& a, const Ref<Pet>& b) { return strength(*a) > strength(*b); });
             Ref<Pet> best;
-            for (const auto& pet : list->listedPets()) {
-                if (!best || strength(*pet) > strength(*best)) best = pet;
-            }
-            if (!best) break;
             int slot = -1;
-            int weakest = std::numeric_limits<int>::max();
-            const int room = editor->capacity() - editor->partySize();
-            for (int each = 0; each < SpaceshipDialog::kSlotCount; ++each) {
-                const Ref<Pet> there = Player::player->getPetFromPartySlot(each);
-                if (!there && best->tag->spaceShipSlots() <= room) {
-                    slot = each;
+            for (const auto& candidate : listed) {
+                slot = slotFor(*editor, *candidate);
+                if (slot >= 0) {
+                    best = candidate;
                     break;
                 }
-                const int free = room + (there ? there->tag->spaceShipSlots() : 0);
-                if (there && strength(*there) < strength(*best) && strength(*there) < weakest &&
-                    best->tag->spaceShipSlots() <= free) {
-                    weakest = strength(*there);
-                    slot = each;
-                }
             }
-            if (slot < 0) break;
+            if (!best) break;
             const auto from = bringIntoView(*list, *best);
             if (!from) break;
             const Rect target =
@@ -707,7 +753,8 @@ protected:
         breed();
         collectLunar();
         // While an egg waits for a habitat, the lunar for one is kept.
-        m_Reserve = eggInTheIncubator() ? priceOfRoom() : 0;
+        const auto waiting = eggInTheIncubator();
+        m_Reserve = waiting ? priceOfRoom(*waiting) : 0;
         upgradeBuildings();
         fillTheParty();
         trainTheBeasts();
@@ -773,8 +820,9 @@ TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPla
         for (int again = 0; again < kMostBattlesForRunes; ++again) {
             const int rune = runeWanted();
             const auto where = rune < 0 ? std::nullopt : battleForRune(rune);
+            if (rune >= 0 && !where) log("no battle won drops rune {}", rune);
             if (!where) break;
-            fightAgain(where->first, where->second);
+            fightAgain(where->first, where->second, rune);
             trainTheBeasts();
         }
         log("battle {} lost after {}; party levels {}; {} beasts owned, lunar {}", battleId,
