@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace driftkin {
@@ -48,14 +49,27 @@ void work() {
 
 void Workers::post(std::function<void()> job) {
     Pool& state = pool();
+    std::function<void()> here;
     {
         const std::lock_guard guard(state.lock);
         state.jobs.push_back(std::move(job));
-        // The threads start with the first work given to them.
+        // The threads start with the first work given to them. A thread counts once it runs; when none can be made,
+        // the work is done here rather than left waiting for a thread that never comes.
         if (state.threads < threadCount()) {
-            ++state.threads;
-            std::thread(&work).detach();
+            try {
+                std::thread(&work).detach();
+                ++state.threads;
+            } catch (const std::system_error&) {
+                if (state.threads == 0) {
+                    here = std::move(state.jobs.back());
+                    state.jobs.pop_back();
+                }
+            }
         }
+    }
+    if (here) {
+        here();
+        return;
     }
     state.ready.notify_one();
 }
