@@ -53,8 +53,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-/// The playfield's launch notices (the news, the missions completed) are sent away with the back key for this long
-/// once play begins, and then the scene starts.
+/// What a launch shows once (the news, the missions completed) comes within this time of play beginning, and is then
+/// sent away with the back key, a press at a time.
 constexpr auto kSettleTime = 8s;
 constexpr int kBackPresses = 15;
 constexpr auto kBackPause = 400ms;
