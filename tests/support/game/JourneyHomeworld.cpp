@@ -30,6 +30,8 @@ constexpr double kInViewShare = 0.3;
 constexpr double kLongestPan = 250;
 constexpr char kShopButton[] = "ShopButtonMC";
 constexpr char kPlacementTick[] = "placementGui.ok";
+/// How many seconds a building may go on standing under construction once its timer has run out.
+constexpr int kMostSecondsPastTimer = 30;
 
 /// The middle of a building's footprint, where the game looks for it under a tap.
 IsoVec middleOf(const Tile& tile) {
@@ -49,6 +51,26 @@ void scrollIntoView(const ScrollCollection& list, const display::DisplayObject& 
                          std::clamp(middle.y - at.y, -reach.y, reach.y)};
         Journey::drag(middle - step * 0.5, middle + step * 0.5);
     }
+}
+
+/// True while the building is being put up or upgraded.
+bool beingBuilt(const Tile& building) {
+    return BuildingManager::isAppointmentScheduled(building, BuildingManager::kAppointmentTypeConstruction) ||
+           BuildingManager::isAppointmentScheduled(building, BuildingManager::kAppointmentTypeUpgrade);
+}
+
+/// Waits out the building's timer, then on until the game has finished the work, as a player watches it: the game
+/// ends a construction or an upgrade by the server's clock, which counts whole seconds and is set again by every
+/// reply, and only at its next round of the buildings, so the work may end a second or two after the timer.
+Journey& waitUntilBuilt(Journey& journey, const Tile& building) {
+    journey.wait(Journey::timeLeft(building));
+    for (int second = 0; beingBuilt(building); ++second) {
+        if (second == kMostSecondsPastTimer) {
+            throw std::runtime_error(fmt::format("building {} is still being built after its timer", building.luid()));
+        }
+        journey.wait(std::chrono::seconds(1));
+    }
+    return journey;
 }
 
 }  // namespace
@@ -105,7 +127,7 @@ Journey& Journey::buyBuilding(int storeItemId) {
     tap(*button);
     confirmPlacement();
     for (const auto& building : Player::player->getBuildingTiles()) {
-        if (!standing.contains(building->luid())) return wait(timeLeft(*building));
+        if (!standing.contains(building->luid())) return waitUntilBuilt(*this, *building);
     }
     throw std::runtime_error(fmt::format("store item {} put up no building", storeItemId));
 }
@@ -115,7 +137,7 @@ Journey& Journey::upgradeBuilding(const Tile& building) {
     if (!BuildingManager::isAppointmentScheduled(building, BuildingManager::kAppointmentTypeUpgrade)) {
         throw std::runtime_error(fmt::format("building {} is not being upgraded", building.luid()));
     }
-    return wait(timeLeft(building));
+    return waitUntilBuilt(*this, building);
 }
 
 Ref<Tile> Journey::newestBuilding(const std::string& kind) {
