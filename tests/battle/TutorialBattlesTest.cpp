@@ -1,5 +1,6 @@
 // The scripted tutorial battles, and the campaign content that their scripts expect, on the packed content.
 
+#include "engine/display/GpuUtils.h"
 #include "engine/objects/Monster.h"
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
@@ -20,7 +21,9 @@
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Stage.h"
+#include "platform/scene/Tween.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -119,6 +122,8 @@ TEST(TutorialTextBox, TheWordsAreWhiteAndAsLargeAsTheBoxAllows) {
 template <class Tutorial>
 class Probe : public Tutorial {
 public:
+    using Tutorial::createTextBox;
+    using Tutorial::showText;
     using Tutorial::Tutorial;
     using Tutorial::updateBattle;
     PlayerControlledSimulation& simulation() { return *this->m_Simulation; }
@@ -245,6 +250,30 @@ TEST_F(TutorialScript, TheFirstTutorialLightsTheEnemyThatTheFingerShowsWhenTheBe
     EXPECT_EQ(battle->getEnemy(), nullptr);
     EXPECT_GT(battle->dimParts(), 0) << "the stage darkens around the beast and the enemy";
     battle->destroy();
+}
+
+TEST_F(TutorialScript, ANewLessonTextComesInOnlyOnceTheOldOneHasGone) {
+    GpuUtils::scene = make<scene::Scene>(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+    scene::Juggler& juggler = GpuUtils::scene->juggler();
+    const auto battle = battleOf<BattleTutorialOne>({{kFlame, 0}}, {{kSnow, 1}});
+    begin(*battle);
+    const Ref<scene::Image> first = battle->createTextBox("tutorial_charging_0", 1);
+    const Ref<scene::Image> second = battle->createTextBox("tutorial_treasure_0", 3);
+    battle->showText(first);
+    juggler.advanceTime(BattleTutorial::kFadeTime);
+    ASSERT_DOUBLE_EQ(first->alpha(), 1);
+
+    battle->showText(second);
+    juggler.advanceTime(BattleTutorial::kFadeTime / 2);
+    EXPECT_NEAR(first->alpha(), 0.5, 0.01);
+    EXPECT_DOUBLE_EQ(second->alpha(), 0) << "the two boxes are never seen together";
+    juggler.advanceTime(BattleTutorial::kFadeTime / 2 + 0.01);
+    EXPECT_FALSE(first->parent()) << "the old box is gone";
+    juggler.advanceTime(BattleTutorial::kFadeTime);
+    EXPECT_DOUBLE_EQ(second->alpha(), 1);
+    EXPECT_EQ(battle->tutorialText(), second);
+    battle->destroy();
+    GpuUtils::scene = nullptr;
 }
 
 TEST_F(TutorialScript, TheSecondTutorialStrengthensOnlyAttacksThatAreStrongByElement) {

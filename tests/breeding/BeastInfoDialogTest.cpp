@@ -86,6 +86,7 @@ TEST_F(SpeciesCard, WithoutABaseSkillTheFirstColumnShowsTheFirstEvolutionAndHide
     species->m_Skills.clear();
     skills[1]->m_GroupSkills = {skills[4]->m_Id};
     skills[3]->m_Actions.front()->m_ShapeId = -1;
+    skills[4]->m_Actions.front() = make<SkillActionVO>();  // an action that strikes no area keeps the default id
     const auto dialog = open(0);
     EXPECT_NE(textOf(*dialog, BeastInfoDialog::kFirstColumnTitle), "Base Skill");
     EXPECT_EQ(dialog->firstSkillFirstEvoName(), skills[1]->m_Name);
@@ -95,6 +96,7 @@ TEST_F(SpeciesCard, WithoutABaseSkillTheFirstColumnShowsTheFirstEvolutionAndHide
     EXPECT_EQ(iconOf(*dialog, 0), "hidden") << "a group skill in the first column";
     EXPECT_EQ(iconOf(*dialog, 1), "s5");
     EXPECT_EQ(iconOf(*dialog, 2), "hidden") << "a skill without a shape";
+    EXPECT_EQ(iconOf(*dialog, 3), "hidden") << "an id that names no formation";
 }
 
 TEST_F(SpeciesCard, TheStatsAreThoseOfTheFirstLevelOfTheShownStage) {

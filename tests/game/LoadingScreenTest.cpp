@@ -1,5 +1,8 @@
+#include "game/Globals.h"
+#include "game/hud/dialog/Dialog.h"
 #include "game/hud/main/FirstTimePlayerInitialLoadingScreen.h"
 #include "game/hud/main/MainHud.h"
+#include "managers/DialogManager.h"
 #include "managers/InitManager.h"
 #include "support/game/ScreenTest.h"
 
@@ -82,6 +85,18 @@ TEST_F(LoadingScreens, TheMainHudKeepsItsBarsAtTheRightOnANarrowStage) {
     EXPECT_NEAR(coinBar->scaleX(), s, 1e-9);
     EXPECT_FALSE(hud->isChatWindowOpen());
     EXPECT_FALSE(hud->cancelPlacementButtonIsVisible());
+
+    // A named player's chat button says that the chat is not there yet, rather than opening an empty window.
+    Globals::playerName = "Ann";
+    stage->addChild(hud->getDisplay());
+    tap(*hud, "ChatButton");
+    frames(2);
+    const auto notice = DialogManager::getActive();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(textOf(*notice, "info$infoTitle"), "Not available");
+    EXPECT_FALSE(hud->isChatWindowOpen());
+    notice->close();
+    frames(2);
     hud->cleanup();
 }
 

@@ -70,6 +70,19 @@ TEST_F(OptionsDialogs, TheMusicToggleShowsAndSavesTheChoice) {
     EXPECT_FALSE(DialogManager::hasDialog());
 }
 
+TEST_F(OptionsDialogs, HelpGivesItsAddressWhenNoBrowserOpensIt) {
+    ExternalAddress::setOpener([](const std::string&) { return false; });
+    HudCreationManager::gameOptionsDialog();
+    frames();
+    const auto dialog = active<GameOptionsDialog>();
+    ASSERT_TRUE(dialog);
+    tap(*dialog, GameOptionsDialog::kHelpButton);
+    frames();
+    const auto notice = DialogManager::getActive();
+    ASSERT_TRUE(notice && notice != dialog);
+    EXPECT_THAT(textOf(*notice, "info$infoText"), testing::HasSubstr(LocalizationManager::msg("faq_url_linkage")));
+}
+
 TEST_F(OptionsDialogs, SupportMailsNameThePlayerAndNeverTheDevice) {
     for (const std::string& body : {GameOptionsDialog::supportBody(), RateThisAppDialog::feedbackBody()}) {
         EXPECT_THAT(body, testing::HasSubstr("Build: build-42\nId: " + std::to_string(kPlayerId) + "\n"));

@@ -3,6 +3,7 @@
 #include "platform/services/ExpansionFileDownloader.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/LocalNotifier.h"
+#include "platform/services/NativeAlert.h"
 #include "platform/services/NotificationBanner.h"
 #include "platform/services/RemoteNotifier.h"
 #include "platform/services/SocialShare.h"
@@ -101,6 +102,15 @@ TEST_F(DeviceServices, OnlyWebAndMailAddressesAreOpened) {
     make<SocialShare>()->showEmailComposer("Hi & bye", "help@example.org?bcc=x", "a\nb");
     EXPECT_THAT(heard(), ElementsAre("HTTPS://example.org/?a=1",
                                      "mailto:help@example.org%3Fbcc%3Dx?subject=Hi%20%26%20bye&body=a%0Ab"));
+    EXPECT_FALSE(NativeAlert::current()) << "a letter that was handed on needs no word";
+
+    // Where no mail program takes the letter, the player is told where to write.
+    ExternalAddress::setOpener([](const std::string&) { return false; });
+    make<SocialShare>()->showEmailComposer("Hi", "help@example.org", "a");
+    const Ref<NativeAlert> alert = NativeAlert::current();
+    ASSERT_TRUE(alert);
+    EXPECT_THAT(alert->options().message, testing::HasSubstr("help@example.org"));
+    alert->press(0);
 }
 
 TEST_F(DeviceServices, NotificationsLastAcrossRunsAndAppearWhenDue) {

@@ -8,7 +8,9 @@
 #include "managers/social/GameCenterManager.h"
 #include "platform/codec/Md5.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/NativeAlert.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/ScreenTest.h"
 #include "wire/Crc.h"
 
 namespace driftkin {
@@ -48,6 +50,26 @@ TEST_F(GameServicesOnline, ARefusedMoveToTheAccountsSaveIsReportedAndReloadsNoth
     onServer([&](server::Context& context) {
         EXPECT_EQ(context.players.findOrAddDevice(Globals::getUuid()).playerId, ownPlayer);
     });
+}
+
+TEST_F(GameServicesOnline, TheAchievementsListSaysWhichAreWon) {
+    test::loadPackedContent();
+    GameServices::setSupported(true);
+    GameServices::setAccount({.playerId = "an account of this device", .displayName = "Ann"});
+    GameCenterManager::init();
+    GameCenterManager::onGameLoadComplete();
+    runUntil([] { return GameCenterManager::isSignedIn(); });
+    GameCenterManager::reportAchievementUnlocked(1);
+    runUntil([] { return GameServices::unlockedAchievements().size() == 1; });
+
+    GameCenterManager::showAchievements();
+    const Ref<NativeAlert> alert = NativeAlert::current();
+    ASSERT_TRUE(alert);
+    const std::string& text = alert->options().message;
+    EXPECT_THAT(text, testing::StartsWith("1 of 11 unlocked\n"));
+    EXPECT_THAT(text, testing::HasSubstr("First egg: unlocked\n"));
+    EXPECT_THAT(text, testing::HasSubstr("First beast: not yet\n"));
+    alert->press(0);
 }
 
 }  // namespace

@@ -261,6 +261,14 @@ TEST_F(Store, OnlyATileWithAMaximumShowsItsCountOwned) {
     single->m_Limit = 1;
     EXPECT_EQ(single->amountAvailable(), "0/1");
 
+    // The habitat: three on offer without an unlock ladder, so owning one is not being at the maximum.
+    const auto habitat = StoreManager::getItemById(24);
+    ASSERT_TRUE(habitat && habitat->getItemTag());
+    ASSERT_TRUE(habitat->m_Conditions.empty() && habitat->m_TieredConditions.empty());
+    ASSERT_EQ(habitat->m_Limit, 3);
+    const int owned = habitat->getTileCount();
+    EXPECT_EQ(habitat->amountAvailable(), std::to_string(owned) + "/3");
+
     const auto laddered = make<StoreItemVO>();
     laddered->id = 9103;
     laddered->m_Rewards = pine->m_Rewards;

@@ -197,12 +197,19 @@ void GameCenterManager::signIn(Callback<void(bool)> onAnswer) {
 void GameCenterManager::showAchievements() {
     if (!isSignedIn()) return;
     const std::vector<std::string> unlocked = GameServices::unlockedAchievements();
-    std::string list;
+    // Each line says in words whether the achievement is won, and the first line how many are.
+    std::string lines;
+    int won = 0;
     for (const char* id : s_AchievementIds) {
         const bool has = std::ranges::find(unlocked, id) != unlocked.end();
-        list += (has ? "+ " : "- ") + LocalizationManager::msg(id) + "\n";
+        won += has ? 1 : 0;
+        lines += LocalizationManager::msg(has ? "achievement_unlocked" : "achievement_locked",
+                                          {LocalizationManager::msg(id)}) +
+                 "\n";
     }
-    NativeAlert::show({.title = LocalizationManager::msg("achievements_title"), .message = list});
+    const std::string total =
+        LocalizationManager::msg("achievements_unlocked_count", {won, static_cast<int>(std::ssize(s_AchievementIds))});
+    NativeAlert::show({.title = LocalizationManager::msg("achievements_title"), .message = total + "\n\n" + lines});
 }
 
 }  // namespace driftkin

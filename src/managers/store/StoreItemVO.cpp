@@ -190,7 +190,9 @@ int StoreItemVO::getTileCount() const {
 
 int StoreItemVO::maximumAvailable() const {
     const bool hasTiers = !m_TieredConditions.empty();
-    if (m_Conditions.empty() && !hasTiers) return 1;
+    // With no unlock ladder every copy up to the limit is on offer at once, so the limit is the maximum; only an
+    // unlimited item falls back to one.
+    if (m_Conditions.empty() && !hasTiers) return m_Limit > 0 ? m_Limit : 1;
     if (!getItemTag()) return 0;
     // Each complete step of the unlock ladder allows one more copy, up to the limit.
     int count = !m_Conditions.empty() && conditionsComplete(m_Conditions) ? 1 : 0;

@@ -166,8 +166,13 @@ void SocialShare::onShareAnswer(int button, const SocialPost& post, const Ref<Ev
 }
 
 void SocialShare::showEmailComposer(const std::string& subject, const std::string& recipient, const std::string& body) {
-    ExternalAddress::open(
-        fmt::format("mailto:{}?{}", mailbox(recipient), encodeForm({{"subject", subject}, {"body", body}})));
+    if (ExternalAddress::open(
+            fmt::format("mailto:{}?{}", mailbox(recipient), encodeForm({{"subject", subject}, {"body", body}})))) {
+        return;
+    }
+    // No mail program took the letter; without a word the tap would seem to do nothing.
+    NativeAlert::showMessage(
+        fmt::format("No mail program could be opened on this computer. Please write to {}.", recipient));
 }
 
 void SocialShare::send(SocialEvent event, const Ref<EventDispatcher>& dialog) {

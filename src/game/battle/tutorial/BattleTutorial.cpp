@@ -1,5 +1,7 @@
 #include "game/battle/tutorial/BattleTutorial.h"
 
+#include <algorithm>
+
 #include "engine/display/DisposableImage.h"
 #include "engine/display/GpuUtils.h"
 #include "engine/models/Model.h"
@@ -287,6 +289,13 @@ void BattleTutorial::showText(const Ref<scene::Image>& box) {
     m_TextHolder->addChild(box);
     const auto tween = make<scene::Tween>(box, kFadeTime);
     tween->fadeTo(1);
+    // Boxes stand where their lesson points, so two of them would cross over one another: the new one comes in only
+    // once every text still on its way out has gone.
+    double leaving = 0;
+    for (const auto& [text, fade] : m_TextFades) {
+        if (fade && text != box.get()) leaving = std::max(leaving, fade->totalTime() - fade->currentTime());
+    }
+    if (leaving > 0) tween->setDelay(leaving);
     play(tween);
 }
 

@@ -282,8 +282,9 @@ void MainHud::showChat() {
     if (!m_ChatWindow || isChatWindowOpen()) return;
     clearTargetTileHard();
     if (const auto field = playfield()) field->clearPlayfieldInterations();
-    const auto container = getDisplayAsContainer();
-    container->addChildAt(m_ChatWindow->getDisplay(), std::min(m_ChatWindowIndex, container->numChildren()));
+    // The window has no chat panels to show yet, and would only stand empty at the edge of the screen: the player is
+    // told that the chat is not available instead.
+    HudCreationManager::notAvailable();
 }
 
 void MainHud::retractChat() {

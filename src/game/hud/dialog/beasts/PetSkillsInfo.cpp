@@ -33,7 +33,8 @@ void PetSkillsInfo::initVariablesInternal() {
     if (!m_Skill) return;
     const int shape =
         !m_Skill->m_Group && !m_Skill->m_Actions.empty() ? m_Skill->m_Actions.front()->m_ShapeId : kNoShape;
-    if (shape != kNoShape) {
+    // Only an id that names a formation has a picture; the default id of an action without an area has none.
+    if (shape != kNoShape && MonsterManager::getShape(shape)) {
         addVariable(shape, kValueIndex);
     } else {
         setCardPartVisible(*this, kSkillAttackShape, false);

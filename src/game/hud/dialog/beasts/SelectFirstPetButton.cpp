@@ -11,7 +11,9 @@ void SelectFirstPetButton::start() {
 
 void SelectFirstPetButton::initVariablesInternal() {
     const Ref<MonsterTag> species = getObject<MonsterTag>(kValueMonsterTag);
-    addVariable(species ? Value(species->getHudFilenamePortrait()) : Value(), kValuePortrait);
+    // The close-up portrait cuts off ears, tails and tufts at its edges; the whole figure of the first stage shows each
+    // starter as it will be.
+    addVariable(species ? Value(species->getHudFilenameFullBody(0)) : Value(), kValuePortrait);
     ToggleOnOffButton::initVariablesInternal();
 }
 

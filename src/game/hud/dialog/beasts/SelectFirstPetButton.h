@@ -10,7 +10,7 @@ class SelectFirstPetButton final : public ToggleOnOffButton {
 public:
     static constexpr char kSymbol[] = "SelectFirstPetIconMC";
     static constexpr char kEventOnSelectThisStartPet[] = "On Select This Starting Pet";
-    /// What the icon's picture binds: the portrait of the species' first stage.
+    /// What the icon's picture binds: the whole figure of the species' first stage.
     static constexpr char kValuePortrait[] = "portrait";
 
     using ToggleOnOffButton::ToggleOnOffButton;

@@ -2,6 +2,7 @@
 
 #include "game/Debug.h"
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ToggleOnOffButton.h"
 #include "game/hud/dialog/options/SupportMail.h"
 #include "game/player/Player.h"
@@ -101,7 +102,11 @@ void GameOptionsDialog::onAchievements() {
 
 void GameOptionsDialog::onHelp() {
     const std::string address = LocalizationManager::msg(kHelpAddress);
-    if (!ExternalAddress::open(address)) Debug::log("There is no such FAQ url: " + address);
+    if (ExternalAddress::open(address)) return;
+    Debug::log("There is no such FAQ url: " + address);
+    // Without a browser the tap would seem to do nothing; the player is given the address instead.
+    HudCreationManager::infoDialog(LocalizationManager::msg("options_help"),
+                                   LocalizationManager::msg("options_help_not_opened", {address}));
 }
 
 void GameOptionsDialog::onSocial() {

@@ -104,7 +104,8 @@ std::optional<int> BeastInfoDialog::shapeOfSlot(int slot) const {
     const auto skill = skillOfSlot(slot);
     if (!skill || skill->m_Actions.empty() || !skill->m_Actions.front()) return std::nullopt;
     const int shape = skill->m_Actions.front()->m_ShapeId;
-    if (shape == kNoShape) return std::nullopt;
+    // An action that strikes no area keeps the default id, which names no formation: its icon would be an empty grid.
+    if (shape == kNoShape || !MonsterManager::getShape(shape)) return std::nullopt;
     // Only the first column hides a skill that stands for a group of others, and its first slot only when it shows the
     // first evolution's option in place of a base skill.
     const bool groupRuleApplies = slot == 1 || (slot == 0 && !firstOf(m_MonsterTag->m_Skills));
