@@ -14,6 +14,7 @@
 #include "managers/missions/SkillPointManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/store/StoreManager.h"
 #include "platform/codec/Json.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Clock.h"
@@ -399,6 +400,14 @@ private:
             if (isAlertShowing()) NativeAlert::current()->press(0);
             return Clock::millis() >= end && GameLoader::errorFlags() == GameLoader::kFlagsNoError &&
                    TransactionManager::isIdle();
+        });
+        // A purchase that the platform holds unfinished, as when a reload dropped its receipt on the way, is granted
+        // by the next load; it is finished now, as that load would, so that the comparison sees what play left.
+        StoreManager::restoreTransactions();
+        settle();
+        runUntil([] {
+            if (isAlertShowing()) NativeAlert::current()->press(0);
+            return GameLoader::errorFlags() == GameLoader::kFlagsNoError && TransactionManager::isIdle();
         });
         settle();
         const auto before = saveInMemory();
