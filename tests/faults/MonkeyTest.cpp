@@ -14,6 +14,7 @@
 #include "managers/missions/SkillPointManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/store/StoreManager.h"
 #include "platform/codec/Json.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Clock.h"
@@ -352,6 +353,17 @@ private:
         }
     }
 
+    /// The back key, then each of the buttons in turn; whether the dialog has given way.
+    bool tryToLeave(const Dialog& front) {
+        pressKey(display::kKeyEscape);
+        for (const Ref<ButtonElement>& button : pressableButtons()) {
+            if (movedOn(front)) return true;
+            if (!shown(*button->getDisplay()) || !button->m_ButtonEnabled) continue;
+            tap(*button);
+        }
+        return movedOn(front);
+    }
+
     /// A dialog that has stood in front for long must give way to the back key or to one of its buttons.
     void checkWayOut() {
         const Ref<Dialog> front = DialogManager::getActive();
@@ -365,17 +377,13 @@ private:
         m_FrontFor = 0;
         ++m_WayOutChecks;
         const std::string name = front->className();
-        pressKey(display::kKeyEscape);
-        if (movedOn(*front)) return;
-        for (const Ref<ButtonElement>& button : pressableButtons()) {
-            if (movedOn(*front)) return;
-            if (!shown(*button->getDisplay()) || !button->m_ButtonEnabled) continue;
-            tap(*button);
-        }
-        // One that only waits for something, such as a loading notice, must end by itself.
-        for (std::int64_t waited = 0; !movedOn(*front) && !isAlertShowing() && waited < kLongestLoadingMillis;
-             waited += kLookMillis) {
+        if (tryToLeave(*front)) return;
+        // One that only waits for something, such as a loading notice, must end by itself; one whose buttons the game
+        // kept from a finger meanwhile, as while it brings its connection back, must give way once they take taps.
+        for (const std::int64_t end = Clock::millis() + kLongestLoadingMillis;
+             !movedOn(*front) && !isAlertShowing() && Clock::millis() < end;) {
             runFor(kLookMillis);
+            if (!pressableButtons().empty() && tryToLeave(*front)) return;
         }
         if (!movedOn(*front) && !isAlertShowing()) {
             ADD_FAILURE() << name << " stands in front with no way out; " << describeScreen();
@@ -392,6 +400,14 @@ private:
             if (isAlertShowing()) NativeAlert::current()->press(0);
             return Clock::millis() >= end && GameLoader::errorFlags() == GameLoader::kFlagsNoError &&
                    TransactionManager::isIdle();
+        });
+        // A purchase that the platform holds unfinished, as when a reload dropped its receipt on the way, is granted
+        // by the next load; it is finished now, as that load would, so that the comparison sees what play left.
+        StoreManager::restoreTransactions();
+        settle();
+        runUntil([] {
+            if (isAlertShowing()) NativeAlert::current()->press(0);
+            return GameLoader::errorFlags() == GameLoader::kFlagsNoError && TransactionManager::isIdle();
         });
         settle();
         const auto before = saveInMemory();
