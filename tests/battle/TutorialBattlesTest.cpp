@@ -257,6 +257,9 @@ TEST_F(TutorialScript, ANewLessonTextComesInOnlyOnceTheOldOneHasGone) {
     scene::Juggler& juggler = GpuUtils::scene->juggler();
     const auto battle = battleOf<BattleTutorialOne>({{kFlame, 0}}, {{kSnow, 1}});
     begin(*battle);
+    // The lesson that the battle opens with goes first.
+    battle->showText(nullptr);
+    juggler.advanceTime(BattleTutorial::kFadeTime + 0.01);
     const Ref<scene::Image> first = battle->createTextBox("tutorial_charging_0", 1);
     const Ref<scene::Image> second = battle->createTextBox("tutorial_treasure_0", 3);
     battle->showText(first);
