@@ -171,10 +171,12 @@ void InputManager::handleAndroidBackButton() {
     const auto game = Game::getInstance();
     const Ref<MainHud> hud = game ? game->m_MainHud : nullptr;
     const Ref<Playfield> playfield = Playfield::getInstance();
-    if (hud && hud->isChatWindowOpen()) {
-        hud->onAndroidBackButton();
-    } else if (DialogManager::getActive()) {
+    // Dialogs stand in front of the main HUD and its chat window, so an open dialog takes the key before the chat
+    // window that it covers.
+    if (DialogManager::getActive()) {
         DialogManager::onAndroidBackButton();
+    } else if (hud && hud->isChatWindowOpen()) {
+        hud->onAndroidBackButton();
     } else if (playfield && hud && playfield->isTileSelectInProgress() && hud->cancelPlacementButtonIsVisible()) {
         playfield->cancelTileSelect();
     } else if (hud && hud->hasTargetTile()) {

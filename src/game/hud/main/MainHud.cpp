@@ -7,6 +7,7 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/main/TargetTileHud.h"
+#include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
@@ -288,7 +289,7 @@ void MainHud::showChat() {
 }
 
 void MainHud::retractChat() {
-    if (isChatWindowOpen()) m_ChatWindow->getDisplay()->removeFromParent();
+    if (isChatWindowOpen() && !ChatWindow::s_KeepExtended) m_ChatWindow->getDisplay()->removeFromParent();
 }
 
 bool MainHud::isChatWindowOpen() const {
