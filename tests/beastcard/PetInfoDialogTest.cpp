@@ -40,6 +40,15 @@ protected:
     }
 
     Ref<InfoDialog> notice() { return queued<InfoDialog>(); }
+
+    /// Where the text of a field begins, by the way it is aligned in its box.
+    static double textStart(const display::TextField& text, const Rect& box) {
+        switch (text.defaultTextFormat().align.value_or(display::kAlignLeft)) {
+            case display::kAlignCenter: return box.x + box.width / 2 - text.textWidth() / 2;
+            case display::kAlignRight: return box.right() - text.textWidth();
+            default: return box.x;
+        }
+    }
 };
 
 TEST_F(PetCard, TrainingPaysForOneLevelAnimatesTheBarAndShowsTheGains) {
@@ -74,6 +83,20 @@ TEST_F(PetCard, TrainingPaysForOneLevelAnimatesTheBarAndShowsTheGains) {
         const display::TextField& figure = card->child<HudText>(stats[i]).textField();
         const Rect box = figure.getBounds(nullptr);
         EXPECT_GE(gains[i]->getBounds(nullptr).x, box.x + figure.textWidth() - 1) << "the gain covers its figure";
+    }
+    // The lunar gain rises from the end of its row without passing over a figure of the rows above it or the
+    // row's own label, so that it is not read as a gain of health.
+    ASSERT_EQ(gains.size(), 3U);
+    const Rect lunarGain = gains[2]->getBounds(nullptr);
+    for (const char* other : {"pet$maxHealth", "pet$speed", "perHourLabel"}) {
+        SCOPED_TRACE(other);
+        const display::TextField& text = card->child<HudText>(other).textField();
+        const Rect box = text.getBounds(nullptr);
+        const double start = textStart(text, box);
+        const bool apart = lunarGain.x >= start + text.textWidth() || lunarGain.right() <= start;
+        const bool outOfReach =
+            box.bottom() <= lunarGain.y - PetInfoDialog::kFramesForAnimation * PetInfoDialog::kFloatingGravity;
+        EXPECT_TRUE(apart || outOfReach) << "the gain at x " << lunarGain.x << " passes over the text at x " << start;
     }
     frames(5);
     savePicture("beastcard-card-trained");
