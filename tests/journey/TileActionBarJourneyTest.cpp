@@ -1,5 +1,6 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
+#include "game/Globals.h"
 #include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
 #include "game/hud/dialog/beasts/breeding/StartBreedingDialog.h"
 #include "game/hud/main/MainHud.h"
@@ -10,7 +11,10 @@
 #include "managers/buildings/BuildingManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Events.h"
+#include "platform/display/Stage.h"
 #include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
 
 namespace driftkin::test {
 namespace {
@@ -136,6 +140,70 @@ TEST_F(Journey, AnUpgradeThatEndsWhileItsBarIsUpLeavesTheBarWithoutItsFinishButt
     EXPECT_FALSE(barButton("FinishUpgradeButtonMC"));
     EXPECT_FALSE(barButton("CancelUpgradeButtonMC"));
 }
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+class ActionBarSizes : public Journey, public testing::WithParamInterface<WindowSize> {
+public:
+    ActionBarSizes() {
+        m_StageWidth = GetParam().width;
+        m_StageHeight = GetParam().height;
+    }
+};
+
+// The longest bar of the first hour: a habitat raised to four places shows its information, four places, its upgrade
+// and its lunar, seven buttons along the bottom, where the main HUD has its own.
+TEST_P(ActionBarSizes, EveryButtonOfAHabitatsLongestBarLiesOnTheScreenAndTakesATap) {
+    start(Save::afterTutorial().withLunar(kEnoughForAHabitat + 1000));
+    const Ref<Tile> habitat = newestBuilding(BM::kBuildingTypeHabitat);
+    upgradeBuilding(*habitat).upgradeBuilding(*habitat);
+    tapTile(*habitat);
+    runFor(1000);
+    const Ref<TargetTileHud> bar = actionBar();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->buttons().size(), 7U);
+    ASSERT_TRUE(barButton("UpgradeButtonMC"));
+    const Rect screen{0, 0, double(m_StageWidth), double(m_StageHeight)};
+    for (const auto& button : bar->buttons()) {
+        const Rect box = button->getBounds(&*Globals::nativeStage);
+        SCOPED_TRACE(fmt::format("{} at {},{} {}x{}", button->linkageName(), box.x, box.y, box.width, box.height));
+        EXPECT_EQ(box.intersection(screen), box) << "it leaves the screen";
+        EXPECT_TRUE(journey::isUnder(*button, journey::centreOf(*button))) << "something covers it";
+    }
+    // The HUD's own buttons under the row step aside while it stands, and come back once it has gone.
+    Rect row = bar->buttons().front()->getBounds(&*Globals::nativeStage);
+    for (const auto& button : bar->buttons()) row = row.united(button->getBounds(&*Globals::nativeStage));
+    const auto hud = Game::getInstance()->m_MainHud->getDisplayAsContainer();
+    std::vector<Ref<display::DisplayObject>> underTheBar;
+    for (const auto& child : hud->children()) {
+        if (child == bar->getDisplay() || !child->visible()) continue;
+        const Rect box = child->getBounds(&*Globals::nativeStage);
+        if (box.isEmpty() || !box.intersects(row)) continue;
+        SCOPED_TRACE(child->name());
+        EXPECT_EQ(child->alpha(), 0) << "a part of it shows between the bar's buttons";
+        EXPECT_FALSE(journey::isUnder(*child, journey::centreOf(*child)));
+        underTheBar.push_back(child);
+    }
+    EXPECT_FALSE(underTheBar.empty()) << "the row reaches the HUD's corner buttons";
+    savePicture(fmt::format("journey-longest-bar-{}x{}", m_StageWidth, m_StageHeight));
+    Application::current().keyDown({.keyCode = display::kKeyEscape});
+    runFor(1000);
+    ASSERT_FALSE(actionBar());
+    for (const auto& child : underTheBar) {
+        SCOPED_TRACE(child->name());
+        EXPECT_EQ(child->alpha(), 1);
+        EXPECT_TRUE(journey::isUnder(*child, journey::centreOf(*child)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ActionBarSizes,
+                         testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}, WindowSize{2048, 1536}),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
 
 }  // namespace
 }  // namespace driftkin::test

@@ -26,6 +26,10 @@ constexpr double kDesignHeight = Globals::s_UIStageHeight;
 /// The shortest name that the chat accepts.
 constexpr std::size_t kMinPlayerNameLength = 2;
 
+/// The HUD's buttons along the bottom edge, where a long action bar stands.
+constexpr const char* kButtonsUnderTheBar[] = {"attackBtn",  "optionsBtn", "leaderboardBtn",
+                                               "friendsBtn", "shopBtn",    "promoBtn"};
+
 enum class Anchor { kTopRight, kBottomRight, kTopMiddle, kBottomMiddle, kBottomLeft, kMiddleLeft, kTopLeft };
 
 Anchor anchorOf(const std::string& name) {
@@ -183,10 +187,35 @@ void MainHud::showTargetHud() {
     retractChat();
 }
 
+void MainHud::makeWayForTargetHud(const Rect& row) {
+    bringBackCoveredButtons();
+    const auto stage = Globals::nativeStage;
+    if (!stage) return;
+    for (const char* name : kButtonsUnderTheBar) {
+        const auto button = refCast<display::DisplayObjectContainer>(getDisplayAsContainer()->getChildByName(name));
+        if (!button || !button->visible()) continue;
+        if (!button->getBounds(&*stage).intersects(row)) continue;
+        // Hidden by its look and its touch alone, so that whatever decides whether it shows keeps deciding.
+        m_CoveredButtons.push_back({button, button->alpha(), button->mouseEnabled(), button->mouseChildren()});
+        button->setAlpha(0);
+        button->setMouseEnabled(false);
+        button->setMouseChildren(false);
+    }
+}
+
+void MainHud::bringBackCoveredButtons() {
+    for (const CoveredButton& covered : std::exchange(m_CoveredButtons, {})) {
+        covered.button->setAlpha(covered.alpha);
+        covered.button->setMouseEnabled(covered.mouseEnabled);
+        covered.button->setMouseChildren(covered.mouseChildren);
+    }
+}
+
 // The bar announces the end of its slide on its display, because the widget is cleaned up before the slide ends.
 void MainHud::onTargetTileHudSlidOut() {
     const Ref<TargetTileHud> bar = std::exchange(m_TileHud, nullptr);
     if (!bar) return;
+    bringBackCoveredButtons();
     bar->getDisplay()->removeEventListener(TargetTileHud::kFinishedTileSlideOut, this,
                                            &MainHud::onTargetTileHudSlidOut);
     bar->getDisplay()->removeFromParent();
@@ -210,6 +239,7 @@ void MainHud::clearTargetTile() {
 
 void MainHud::clearTargetTileHard(bool clearTile) {
     if (const Ref<TargetTileHud> bar = std::exchange(m_TileHud, nullptr)) {
+        bringBackCoveredButtons();
         bar->getDisplay()->removeEventListener(TargetTileHud::kFinishedTileSlideOut, this,
                                                &MainHud::onTargetTileHudSlidOut);
         bar->cleanupHard();

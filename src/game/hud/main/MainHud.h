@@ -5,8 +5,9 @@
 namespace driftkin {
 
 namespace display {
+class DisplayObjectContainer;
 class Shape;
-}
+}  // namespace display
 class ButtonElement;
 class TargetTileHud;
 class Tile;
@@ -47,6 +48,9 @@ public:
     const Ref<TargetTileHud>& targetTileHud() const { return m_TileHud; }
     /// Puts the action bar on top of the HUD, stopping the camera and retracting the chat window.
     void showTargetHud();
+    /// The action bar's row of buttons stands here on the stage: the HUD's own buttons under it step aside, rather
+    /// than show slivers of themselves between the bar's buttons, until the bar goes.
+    void makeWayForTargetHud(const Rect& row);
 
     // Buttons and bars
 
@@ -92,10 +96,19 @@ private:
     void layOutDustBar();
     void assignTargetHud(Tile& tile);
     void onTargetTileHudSlidOut();
+    void bringBackCoveredButtons();
 
     Ref<Tile> m_Tile;
     /// The action bar of the selected tile, while it shows or slides out.
     Ref<TargetTileHud> m_TileHud;
+    /// A button of the HUD that stepped aside for the action bar, and what it had before.
+    struct CoveredButton {
+        Ref<display::DisplayObjectContainer> button;
+        double alpha = 1;
+        bool mouseEnabled = true;
+        bool mouseChildren = true;
+    };
+    std::vector<CoveredButton> m_CoveredButtons;
     Ref<HudElement> m_ChatWindow;
     int m_ChatWindowIndex = -1;
     Ref<display::Shape> m_HomeworldCover;

@@ -430,6 +430,9 @@ void TargetTileHud::place() {
     const auto parent = m_Display->parent();
     const Point local = parent ? parent->globalToLocal(global) : global;
     m_Display->setPosition(local.x, local.y);
+    if (m_AllButtons.empty()) return;
+    const Rect row{global.x, global.y, m_UnbiasedWidth, m_UnbiasedHeight - kTileHudSpacingY};
+    if (const auto hud = mainHud()) hud->makeWayForTargetHud(row);
 }
 
 // ---- Wiring ----
