@@ -332,6 +332,14 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     EXPECT_FALSE(dialog->child("reward1").getObject<RewardTag>(HudValueNames::kValueReward));
     EXPECT_TRUE(part(*dialog, "reward0")->visible());
     EXPECT_FALSE(part(*dialog, "reward1")->visible()) << "an empty slot shows no empty frame";
+    // The slots in use stand centred in the dialog, whatever their number.
+    const auto middleOfRewards = [&](int used) {
+        const Rect first = part(*dialog, "reward0")->getBounds(stage);
+        const Rect last = part(*dialog, "reward" + std::to_string(used - 1))->getBounds(stage);
+        return (first.x + last.right()) / 2;
+    };
+    const double middle = stage->stageWidth() / 2.0;
+    EXPECT_NEAR(middleOfRewards(1), middle, 1);
     const auto win = refCast<display::MovieClip>(part(*dialog, "winStar"));
     ASSERT_TRUE(win);
     frames(10);
@@ -342,6 +350,7 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
         << "the star's reward shows as its star lights";
     EXPECT_TRUE(part(*dialog, "reward1")->visible());
     EXPECT_FALSE(part(*dialog, "reward2")->visible());
+    EXPECT_NEAR(middleOfRewards(2), middle, 1);
     frames(22);
     EXPECT_EQ(dialog->animationState(), EndBattleDialog::kShowValuesIncreasing);
     frames(18);

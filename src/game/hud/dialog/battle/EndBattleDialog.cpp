@@ -173,6 +173,7 @@ void EndBattleDialog::initVariablesInternal() {
         addVariable(nullptr, kValueReward, kRewardChild + std::to_string(i));
         container->getChildByName(kRewardChild + std::to_string(i))->setVisible(false);
     }
+    centreShownRewards();
 }
 
 void EndBattleDialog::bindNextReward(const Ref<RewardTag>& reward) {
@@ -181,6 +182,26 @@ void EndBattleDialog::bindNextReward(const Ref<RewardTag>& reward) {
     ++m_RewardIndex;
     if (const auto slot = displayChild(*this, child)) slot->setVisible(true);
     if (const auto widget = findChild<HudElement>(child)) widget->updateDisplay();
+    centreShownRewards();
+}
+
+// The slots fill from the left, so the row of those in use moves right by half the room that the others leave.
+void EndBattleDialog::centreShownRewards() {
+    const auto container = getDisplayAsContainer();
+    if (!container) return;
+    if (m_RewardSlotX.empty()) {
+        for (int i = 0; const auto slot = container->getChildByName(kRewardChild + std::to_string(i)); ++i) {
+            m_RewardSlotX.push_back(slot->x());
+        }
+    }
+    const int total = static_cast<int>(m_RewardSlotX.size());
+    const int used = std::min(m_RewardIndex, total);
+    const double shift = used == 0 ? 0 : (m_RewardSlotX[total - 1] - m_RewardSlotX[used - 1]) / 2;
+    for (int i = 0; i < total; ++i) {
+        if (const auto slot = container->getChildByName(kRewardChild + std::to_string(i))) {
+            slot->setX(m_RewardSlotX[i] + shift);
+        }
+    }
 }
 
 void EndBattleDialog::updateDisplayInternal() {

@@ -60,6 +60,7 @@ private:
     bool isVictory() const;
     void onFrame();
     void bindNextReward(const Ref<RewardTag>& reward);
+    void centreShownRewards();
     void setupMedalPanel();
     void layoutButtons();
     void onExitClick();
@@ -87,6 +88,8 @@ private:
     int m_CurrentAnimationState = -1;
     std::array<Ref<RewardTag>, kStarCount> m_StarRewards;
     int m_RewardIndex = 0;
+    /// Where the layout puts each reward slot; the slots in use are moved to stand centred under the totals.
+    std::vector<double> m_RewardSlotX;
     int m_EndLunarJacked = 0;
     int m_EndXpGained = 0;
     Ref<HudText> m_EndLunarText;
