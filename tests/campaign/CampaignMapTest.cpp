@@ -158,6 +158,19 @@ TEST_F(CampaignMap, PiecesComeInMapOrderAndOnlyOpenPlanetsAreReached) {
     }
 }
 
+TEST_F(CampaignMap, TheMapOpensOnTheLastOpenPlanetWithItsNameAndStarsInView) {
+    for (int battle = 0; battle < std::ssize(planet(kFirstPlanet).m_BattleIds); ++battle)
+        setStars(kFirstPlanet, battle, 7);
+    ASSERT_TRUE(CampaignManager::isUnlocked(*Player::player, planet(kSecondPlanet)));
+    const auto map = openMap();
+    ASSERT_EQ(CampaignPlanetsScrollMap::s_LastUnlockedPlanet->id, kSecondPlanet);
+    // The map stands at the top of the campaign screen's planet area, which its layout makes 572 high.
+    constexpr double areaHeight = 572;
+    const Ref<CampaignPlanetSprite> piece = pieceOf(kSecondPlanet);
+    EXPECT_GE(piece->y(), 0);
+    EXPECT_LE(piece->y() + piece->height(), areaHeight) << "the planet's name lies under the lower band";
+}
+
 TEST_F(CampaignMap, DraggingStopsAtBothEndsAndAFlickRunsOut) {
     setStars(kFirstPlanet, 0, 7);
     const auto map = openMap();
