@@ -68,14 +68,9 @@ double checkedLengthMs(const Bytes& file) {
 AudioClip::AudioClip(Bytes file) : m_File(std::move(file)), m_LengthMs(checkedLengthMs(m_File)) {}
 
 AudioClip::~AudioClip() {
-    if (!m_Decoding.valid()) return;
-    // Even a finished decoding may still be held by its worker for a moment: taking the samples out here leaves it
-    // nothing to free.
-    if (isDecoded()) {
-        samples();
-    } else {
-        abandoned().push_back(std::move(m_Decoding));
-    }
+    // Even a decoding that has ended may still be held by its worker for a moment, and whoever lets it go last frees
+    // the samples: the main thread takes them out at its next turn instead.
+    if (m_Decoding.valid()) abandoned().push_back(std::move(m_Decoding));
 }
 
 std::vector<std::future<AudioClip::Decoded>>& AudioClip::abandoned() {
