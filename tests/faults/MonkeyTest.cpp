@@ -200,11 +200,22 @@ void runAtFrameRate(std::int64_t millis) {
     }
 }
 
+/// How long the monkey's finger rests after a tap or a key: until a button would take the next tap. It waits longer
+/// only when it means to, so that its time goes to actions.
+constexpr std::int64_t kRestMillis = ButtonElement::kClickSpamTime + OnlineTest::kFrameMillis;
+
 void pressKey(int keyCode) {
     Application::current().keyDown({.keyCode = keyCode});
     Journey::runFor(OnlineTest::kFrameMillis);
     Application::current().keyUp({.keyCode = keyCode});
-    Journey::runFor(kTapPauseMillis);
+    Journey::runFor(kRestMillis);
+}
+
+void poke(Point at) {
+    Application::current().pointerDown(at);
+    Journey::frame();
+    Application::current().pointerUp(at);
+    Journey::runFor(kRestMillis);
 }
 
 /// A message from the system covers everything, and always has a button.
@@ -321,18 +332,18 @@ protected:
         Application& application = Application::current();
         switch (action) {
             case Action::kTapButton: return tapAButton();
-            case Action::kTapAnywhere: tap(anywhere()); return;
+            case Action::kTapAnywhere: poke(anywhere()); return;
             case Action::kDrag: drag(anywhere(), anywhere()); return;
             case Action::kType:
                 application.typeText(kTexts[below(std::size(kTexts))]);
-                runFor(kTapPauseMillis);
+                runFor(kRestMillis);
                 return;
             case Action::kBack: return pressKey(display::kKeyEscape);
             case Action::kSendAway:
                 below(2) ? application.deactivate() : application.suspend();
                 runAtFrameRate(upTo(kLongestAwayMillis));
                 application.activate();
-                runFor(kTapPauseMillis);
+                runFor(kRestMillis);
                 return;
             case Action::kWait: runFor(spreadUpTo(kLongestWaitMillis)); return;
             case Action::kSpoilNetwork:
@@ -341,11 +352,11 @@ protected:
                     m_Faulty->faults.push_back(chosen);
                     m_GarbageSent = m_GarbageSent || chosen == FaultyTransport::kGarbage;
                 }
-                runFor(kTapPauseMillis);
+                runFor(kRestMillis);
                 return;
             case Action::kReloadFromServer:
                 onServer([](server::Context& context) { context.players.requireReload(Globals::playerID); });
-                runFor(kTapPauseMillis);
+                runFor(kRestMillis);
                 return;
         }
     }
@@ -356,15 +367,15 @@ protected:
             const Ref<NativeAlert> alert = NativeAlert::current();
             const auto buttons = std::ssize(alert->options().buttons);
             buttons > 0 ? alert->press(below(buttons)) : alert->cancel();
-            runFor(kTapPauseMillis);
+            runFor(kRestMillis);
             return;
         }
         const auto buttons = pressableButtons();
         if (buttons.empty()) {
-            tap(anywhere());
+            poke(anywhere());
             return;
         }
-        tap(*buttons[below(std::ssize(buttons))]);
+        poke(centreOf(*buttons[below(std::ssize(buttons))]->getDisplay()));
     }
 
     /// Of those that the player has: a name without storage reads as -1 from the start.
