@@ -119,10 +119,11 @@ next_move() {
     esac
 }
 
-# Plays for a while, noting what the database holds before each move, then kills the game.
+# Plays for a while, noting what the database holds before each move, then kills the game. One round in four plays
+# long enough for a battle to end, which a kill in the middle undoes.
 play_and_kill() {
     local until facts step
-    until=$(python3 -c "import random; print($(now) + random.uniform(0.5, 20))")
+    until=$(python3 -c "import random; print($(now) + random.uniform(0.5, random.choice((20, 20, 20, 90))))")
     : >"$work/seen"
     while python3 -c "import sys; sys.exit(not $(now) < $until)"; do
         facts=$(python3 "$rows" "$database" facts)
