@@ -7,20 +7,13 @@ set -euo pipefail
 
 game=build/release/bin/driftkin
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=
+trap 'if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 
-# The X server picks a display that nobody uses and says which once it takes connections, so that the game never
-# opens a window on someone else's display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then
-    echo "The virtual X server did not start:"
-    cat "$work/xvfb.log"
-    exit 1
-fi
-display=:$(cat "$work/display")
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+# shellcheck source=tools/virtual-display.sh
+source "$(dirname "$0")/virtual-display.sh"
+start_virtual_display "$work"
+export SDL_AUDIODRIVER=dummy
 
 database=$work/data/server/server.sqlite
 # Counts the player's save rows whose path matches a LIKE pattern.

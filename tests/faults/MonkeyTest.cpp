@@ -10,6 +10,7 @@
 #include "engine/util/MathUtils.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "managers/missions/SkillPointManager.h"
 #include "managers/network/TransactionManager.h"
@@ -176,8 +177,16 @@ void collectButtons(const HudElement& element, std::vector<Ref<ButtonElement>>& 
     }
 }
 
+/// What a finger can reach. The active dialog may lie under another, as under the question whether to leave the game,
+/// and the one on top then takes the taps: every dialog on the screen counts, and what covers a button hides it.
 std::vector<Ref<ButtonElement>> pressableButtons() {
     std::vector<Ref<ButtonElement>> buttons;
+    if (DialogManager::getActive()) {
+        for (const Ref<Dialog>& dialog : std::vector(DialogManager::queuedDialogs())) {
+            if (!dialog->isClosed() && shown(*dialog->getDisplay())) collectButtons(*dialog, buttons);
+        }
+        return buttons;
+    }
     for (const Ref<HudElement>& screen : frontScreens()) collectButtons(*screen, buttons);
     return buttons;
 }
@@ -191,11 +200,22 @@ void runAtFrameRate(std::int64_t millis) {
     }
 }
 
+/// How long the monkey's finger rests after a tap or a key: until a button would take the next tap. It waits longer
+/// only when it means to, so that its time goes to actions.
+constexpr std::int64_t kRestMillis = ButtonElement::kClickSpamTime + OnlineTest::kFrameMillis;
+
 void pressKey(int keyCode) {
     Application::current().keyDown({.keyCode = keyCode});
     Journey::runFor(OnlineTest::kFrameMillis);
     Application::current().keyUp({.keyCode = keyCode});
-    Journey::runFor(kTapPauseMillis);
+    Journey::runFor(kRestMillis);
+}
+
+void poke(Point at) {
+    Application::current().pointerDown(at);
+    Journey::frame();
+    Application::current().pointerUp(at);
+    Journey::runFor(kRestMillis);
 }
 
 /// A message from the system covers everything, and always has a button.
@@ -214,7 +234,14 @@ std::string describeScreen() {
     std::string text = "dialogs:";
     if (const auto active = DialogManager::getActive()) text += " " + active->className() + " (active)";
     for (const Ref<Dialog>& dialog : DialogManager::queuedDialogs()) {
-        text += " " + dialog->className() + (dialog->isClosed() ? " (closed)" : "");
+        text += " " + dialog->className();
+        if (dialog->isClosed()) {
+            text += " (closed)";
+        } else if (!shown(*dialog->getDisplay())) {
+            text += " (off the screen)";
+        } else if (DialogManager::dialogIsCovered(*dialog)) {
+            text += " (covered)";
+        }
     }
     const Ref<NativeAlert> alert = NativeAlert::current();
     text += fmt::format("; error flags {}; channel {}; alert {}; game {}", GameLoader::errorFlags(),
@@ -279,7 +306,7 @@ protected:
                    seed, std::min(done, actions), m_DialogsSeen.size(), m_WayOutChecks, m_SaveChecks);
     }
 
-private:
+protected:
     Action pick() {
         int total = 0;
         for (const auto& [action, weight] : kWeights) total += weight;
@@ -292,37 +319,44 @@ private:
 
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_Random); }
     std::int64_t upTo(std::int64_t bound) { return std::uniform_int_distribution<std::int64_t>(1, bound)(m_Random); }
+    /// A wait of 4 to 40 seconds is as likely as one of 0.4 to 4, or of 40 to 400 milliseconds. The frames of a long
+    /// wait mostly repeat one another, so an even spread over the orders of magnitude plays far more actions in the
+    /// same time, and still waits out the game's timers and retries.
+    std::int64_t spreadUpTo(std::int64_t bound) {
+        const double exponent = std::uniform_real_distribution<double>(0, std::log(double(bound)))(m_Random);
+        return std::max<std::int64_t>(1, std::llround(std::exp(exponent)));
+    }
     Point anywhere() { return {double(below(m_StageWidth)), double(below(m_StageHeight))}; }
 
     void act(Action action) {
         Application& application = Application::current();
         switch (action) {
             case Action::kTapButton: return tapAButton();
-            case Action::kTapAnywhere: tap(anywhere()); return;
+            case Action::kTapAnywhere: poke(anywhere()); return;
             case Action::kDrag: drag(anywhere(), anywhere()); return;
             case Action::kType:
                 application.typeText(kTexts[below(std::size(kTexts))]);
-                runFor(kTapPauseMillis);
+                runFor(kRestMillis);
                 return;
             case Action::kBack: return pressKey(display::kKeyEscape);
             case Action::kSendAway:
                 below(2) ? application.deactivate() : application.suspend();
                 runAtFrameRate(upTo(kLongestAwayMillis));
                 application.activate();
-                runFor(kTapPauseMillis);
+                runFor(kRestMillis);
                 return;
-            case Action::kWait: runFor(upTo(kLongestWaitMillis)); return;
+            case Action::kWait: runFor(spreadUpTo(kLongestWaitMillis)); return;
             case Action::kSpoilNetwork:
                 for (int fault = 0, count = 1 + below(4); fault < count; ++fault) {
                     const FaultyTransport::Fault chosen = kFaults[below(std::size(kFaults))];
                     m_Faulty->faults.push_back(chosen);
                     m_GarbageSent = m_GarbageSent || chosen == FaultyTransport::kGarbage;
                 }
-                runFor(kTapPauseMillis);
+                runFor(kRestMillis);
                 return;
             case Action::kReloadFromServer:
                 onServer([](server::Context& context) { context.players.requireReload(Globals::playerID); });
-                runFor(kTapPauseMillis);
+                runFor(kRestMillis);
                 return;
         }
     }
@@ -333,15 +367,15 @@ private:
             const Ref<NativeAlert> alert = NativeAlert::current();
             const auto buttons = std::ssize(alert->options().buttons);
             buttons > 0 ? alert->press(below(buttons)) : alert->cancel();
-            runFor(kTapPauseMillis);
+            runFor(kRestMillis);
             return;
         }
         const auto buttons = pressableButtons();
         if (buttons.empty()) {
-            tap(anywhere());
+            poke(anywhere());
             return;
         }
-        tap(*buttons[below(std::ssize(buttons))]);
+        poke(centreOf(*buttons[below(std::ssize(buttons))]->getDisplay()));
     }
 
     /// Of those that the player has: a name without storage reads as -1 from the start.
@@ -467,6 +501,23 @@ TEST_P(ShortMonkey, BreaksNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortMonkey, testing::Values(1U, 2U, 3U));
+
+/// The thanks for a purchase that comes while the game asks whether to leave lies under that question, and is active
+/// there: the back key is spent on it, but the question on top takes taps, and after it the thanks can be closed.
+TEST_F(Monkey, FindsTheWayOutOfADialogUnderTheQuestionWhetherToLeave) {
+    start(Save::afterTutorial());
+    pressKey(display::kKeyEscape);
+    ASSERT_EQ(DialogManager::getActive()->className(), "ConfirmationDialogExitAndroid");
+    HudCreationManager::showStargemThanksDialog(*StoreManager::getBuyStarGemsItem());
+    runFor(kTapPauseMillis);
+    const Ref<Dialog> thanks = DialogManager::getActive();
+    ASSERT_EQ(thanks->className(), "StargemThanksDialog");
+    ASSERT_TRUE(DialogManager::dialogIsCovered(*thanks));
+    ASSERT_FALSE(pressableButtons().empty());
+
+    for (int action = 0; action <= kStuckActions && !HasFailure(); ++action) checkWayOut();
+    EXPECT_TRUE(thanks->isClosed() || !DialogManager::isActive(*thanks)) << describeScreen();
+}
 
 /// One long run; DRIFTKIN_MONKEY_SEED and DRIFTKIN_MONKEY_ACTIONS choose it, a million actions from seed 1 unless told.
 TEST_F(Monkey, LongRunBreaksNothing) {

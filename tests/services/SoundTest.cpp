@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/io/Files.h"
 #include "services/ServiceTest.h"
 
@@ -84,6 +85,31 @@ TEST_F(Sounds, TheDeviceGetsTheSamplesAtTheChannelsVolume) {
     int peak = 0;
     for (std::size_t i = 1; i < output.size(); i += 2) peak = std::max<int>(peak, static_cast<std::int8_t>(output[i]));
     EXPECT_NEAR(peak, 128 / 4, 4);
+}
+
+/// A worker frees nothing: the device may be closing meanwhile, and the mixer's decoders share its state. What it
+/// decoded for a clip that is gone waits for the main thread.
+TEST_F(Sounds, ASoundDestroyedWhileItDecodesIsFreedBetweenFrames) {
+    setenv("SDL_DISKAUDIOFILE", Files::inStorage("output.raw").c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    Clock::useRealTime();
+    const int before = AudioClip::decodedCount();
+    {
+        // Held until the clip is gone, between frames, so that the worker cannot finish first.
+        const std::unique_lock decoding(AudioClip::decoderLock());
+        play("dropped")->stop();
+        m_Sound.reset();
+        RunLoop::turn();
+    }
+    for (const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         AudioClip::decodedCount() == before && std::chrono::steady_clock::now() < limit;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(AudioClip::decodedCount(), before + 1);
+    RunLoop::turn();
+    EXPECT_EQ(AudioClip::decodedCount(), before);
+    EXPECT_THAT(heard(), IsEmpty());
 }
 
 TEST_F(Sounds, WithoutADeviceTheSoundStillCompletes) {

@@ -3,6 +3,8 @@
 #include <SDL_mixer.h>
 #include <sndfile.h>
 
+#include <atomic>
+
 #include "platform/codec/DecodeError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Workers.h"
@@ -17,6 +19,13 @@ constexpr int kMaxChannelCount = 2;
 
 SDL_RWops* streamOver(const Bytes& file) {
     return SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+}
+
+std::atomic<int> s_DecodedCount{0};
+
+void freeChunk(Mix_Chunk* chunk) {
+    Mix_FreeChunk(chunk);
+    --s_DecodedCount;
 }
 
 SDL_RWops* asStream(void* stream) {
@@ -58,6 +67,33 @@ double checkedLengthMs(const Bytes& file) {
 
 AudioClip::AudioClip(Bytes file) : m_File(std::move(file)), m_LengthMs(checkedLengthMs(m_File)) {}
 
+AudioClip::~AudioClip() {
+    // Even a decoding that has ended may still be held by its worker for a moment, and whoever lets it go last frees
+    // the samples: the main thread takes them out at its next turn instead.
+    if (m_Decoding.valid()) abandoned().push_back(std::move(m_Decoding));
+}
+
+std::vector<std::future<AudioClip::Decoded>>& AudioClip::abandoned() {
+    static auto* decodings = new std::vector<std::future<Decoded>>;
+    return *decodings;
+}
+
+void AudioClip::freeAbandoned() {
+    std::erase_if(abandoned(), [](std::future<Decoded>& decoding) {
+        if (decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        try {
+            decoding.get();
+        } catch (const std::exception& error) {
+            Log::line(fmt::format("Cannot decode a sound: {}", error.what()));
+        }
+        return true;
+    });
+}
+
+int AudioClip::decodedCount() {
+    return s_DecodedCount;
+}
+
 std::mutex& AudioClip::decoderLock() {
     // Never destroyed, because a worker may still decode while the program exits.
     static auto* lock = new std::mutex;
@@ -68,8 +104,10 @@ void AudioClip::decode() {
     if (m_File.empty()) return;
     m_Decoding = Workers::run([file = std::exchange(m_File, Bytes())]() -> Decoded {
         const std::lock_guard guard(decoderLock());
-        std::shared_ptr<Mix_Chunk> samples(Mix_LoadWAV_RW(streamOver(file), SDL_TRUE), Mix_FreeChunk);
-        return {.samples = samples, .error = samples ? "" : Mix_GetError()};
+        Mix_Chunk* samples = Mix_LoadWAV_RW(streamOver(file), SDL_TRUE);
+        if (!samples) return {.error = Mix_GetError()};
+        ++s_DecodedCount;
+        return {.samples = std::shared_ptr<Mix_Chunk>(samples, freeChunk)};
     });
 }
 

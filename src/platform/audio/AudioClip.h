@@ -15,6 +15,10 @@ class AudioClip {
 public:
     /// Throws `DecodeError`.
     explicit AudioClip(Bytes file);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+    /// On the main thread, like every use of a clip.
+    ~AudioClip();
 
     double lengthMs() const { return m_LengthMs; }
 
@@ -30,11 +34,20 @@ public:
     /// only between them.
     static std::mutex& decoderLock();
 
+    /// Frees what has been decoded for clips that were destroyed before their decoding ended. The channels call it on
+    /// the main thread between frames, so that no worker ever frees samples.
+    static void freeAbandoned();
+    /// How many decoded sample buffers exist, wherever they are held.
+    static int decodedCount();
+
 private:
     struct Decoded {
         std::shared_ptr<Mix_Chunk> samples;
         std::string error;
     };
+
+    /// Decodings whose clip is gone, until they end. Never destroyed, since a worker may still decode at exit.
+    static std::vector<std::future<Decoded>>& abandoned();
 
     Bytes m_File;
     double m_LengthMs;

@@ -56,6 +56,7 @@ public:
     }
 
     void poll() override {
+        AudioClip::freeAbandoned();
         for (const Ref<SoundChannel>& channel : std::vector(channels)) {
             if (channel->m_Waiting && channel->m_Clip->isDecoded()) channel->startVoice();
             if (!channel->isPlaying() || !channel->hasEnded()) continue;

@@ -1,5 +1,7 @@
 #include "support/game/FirstTutorial.h"
 
+#include <fstream>
+
 #include "engine/display/NativeDisplay.h"
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
@@ -13,6 +15,7 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrowText.h"
 #include "managers/DialogManager.h"
@@ -70,6 +73,18 @@ std::optional<Point> arrowTarget() {
 
 /// The species that the player takes for a starter.
 int s_WantedStarter = 0;
+
+/// With DRIFTKIN_TUTORIAL_TAPS naming a file, each move is added to it as a line, for a player outside the process
+/// to repeat in a real window of the same size: the saved tutorial index, then "tap X Y" or "drag X Y X Y".
+void noteMove(const std::string& move) {
+    static const char* file = std::getenv("DRIFTKIN_TUTORIAL_TAPS");
+    if (!file || !Player::player) return;
+    std::ofstream(file, std::ios::app) << Player::player->getTutorialIndex() << ' ' << move << '\n';
+}
+
+void noteTap(Point at) {
+    noteMove(fmt::format("tap {:.0f} {:.0f}", at.x, at.y));
+}
 
 /// Where the player taps next, and what it is, for the record; none while there is nothing to tap. The player
 /// looks a moment for the arrow before trying the dialog's own buttons.
@@ -137,6 +152,7 @@ std::optional<std::string> fight() {
         if (phase == BattleTutorialThree::kPhaseTapEnemy || phase == BattleTutorialThree::kPhaseSwitchTarget) {
             const int taps = phase == BattleTutorialThree::kPhaseTapEnemy ? 1 : 2;
             for (int tap = 0; tap < taps; ++tap) {
+                noteTap(to);
                 Application::current().pointerDown(to);
                 Journey::frame();
                 Application::current().pointerUp(to);
@@ -146,6 +162,7 @@ std::optional<std::string> fight() {
             return fmt::format("{} at ({:.0f}, {:.0f})", taps == 1 ? "a tap" : "a double tap", to.x, to.y);
         }
     }
+    noteMove(fmt::format("drag {:.0f} {:.0f} {:.0f} {:.0f}", from.x, from.y, to.x, to.y));
     Application::current().pointerDown(from);
     Journey::frame();
     Application::current().pointerMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
@@ -214,6 +231,7 @@ void playTheFirstTutorial(int starter, bool restartEachStep) {
                 fmt::format("the tutorial goes round in circles; the first taps were:\n{}\nand the last:\n{}",
                             fmt::join(steps.begin(), steps.begin() + 20, "\n"), lastSteps()));
         }
+        noteTap(tap->first);
         Journey::tap(tap->first);
     }
     Journey::savePicture(fmt::format("first-hour-{}-end", starter));

@@ -1,0 +1,19 @@
+# shellcheck shell=bash
+# Sourced by the scripts that play the game in a real window. `start_virtual_display WORK` starts an X server of
+# 1024 x 768 on a display that nobody uses, leaves its id in `xvfb`, and exports DISPLAY once it takes connections,
+# so that the game never opens a window on someone else's display. The caller stops it: `kill "$xvfb"`.
+
+start_virtual_display() {
+    local work=$1
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    # shellcheck disable=SC2034  # for the caller
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    if [ ! -s "$work/display" ]; then
+        echo "The virtual X server did not start:"
+        cat "$work/xvfb.log"
+        exit 1
+    fi
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
+}
