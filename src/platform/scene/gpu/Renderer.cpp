@@ -51,8 +51,8 @@ GLenum glType(TextureFormat format) {
     return format == TextureFormat::kBgr565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_SHORT_4_4_4_4;
 }
 
-/// A part of a picture, in pixels.
-struct Part {
+/// A rectangle of a picture, in pixels.
+struct PixelArea {
     int left, top, width, height;
 };
 
@@ -64,7 +64,7 @@ struct Converted {
     const void* data() const { return words ? static_cast<const void*>(words.get()) : halves.get(); }
 };
 
-Converted convert(const driftkin::Image& picture, const Part& part, TextureFormat format) {
+Converted convert(const driftkin::Image& picture, const PixelArea& part, TextureFormat format) {
     const std::size_t count = static_cast<std::size_t>(part.width) * part.height;
     Converted converted;
     if (format == TextureFormat::kBgra) {
@@ -436,8 +436,8 @@ void Renderer::prepare(const std::shared_ptr<Surface>& surface) {
     }
 }
 
-/// The smaller levels are made here rather than by the driver: a software GL compiles a program of its own for each
-/// format and size that it shrinks, which took a sixth of a second for each small picture.
+/// The smaller levels are made here rather than by the driver: a software GL compiled programs of its own to shrink
+/// each picture, which took about a sixth of a second for each of the small pictures of the homeworld.
 void Renderer::uploadMipMaps(const Surface& surface) {
     const GLenum format = glFormat(surface.format, m_TakesOurOrder);
     const bool asTheyLie = surface.format == TextureFormat::kBgra && m_TakesOurOrder;
