@@ -60,5 +60,21 @@ TEST(RunLoop, AFailingTaskIsReportedAndTheOthersStillRun) {
     EXPECT_EQ(order, "abc");
 }
 
+TEST(RunLoop, WhatFallsDueWhileItWaitsIsDoneThenAndTheWaitStillLasts) {
+    using namespace std::chrono_literals;
+    std::string order;
+    Timer::after(5, [&] {
+        order += 'a';
+        RunLoop::post([&] { order += 'b'; });
+    });
+    Timer::after(50, [&] { order += 'x'; });
+    Clock::advance(5);
+    RunLoop::post([&] { order += 'p'; });
+    const auto until = std::chrono::steady_clock::now() + 20ms;
+    RunLoop::waitUntil(until);
+    EXPECT_EQ(order, "pab");
+    EXPECT_GE(std::chrono::steady_clock::now(), until);
+}
+
 }  // namespace
 }  // namespace driftkin

@@ -2,6 +2,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/display/SymbolFile.h"
 #include "platform/display/SymbolLibrary.h"
+#include "platform/display/detail/Artwork.h"
 
 namespace driftkin::display {
 namespace {
@@ -116,6 +117,26 @@ TEST_F(Symbols, ArtIsDrawnAgainAfterItsPixelsWentWithItsLastView) {
     EXPECT_EQ(offStage->getPixel32(39, 19), kRed);
     stage->addChild(clip);
     EXPECT_EQ(pixel(39, 19), kRed);
+}
+
+TEST_F(Symbols, ArtThatLeavesTheStageAndComesBackInOneFrameKeepsItsPixels) {
+    const SymbolFile file = SymbolFile::fromSvg({kSvg}, {10, 5});
+    const auto library = make<SymbolLibrary>(file.encode());
+    const auto clip = library->createRoot();
+    clip->setPosition(10, 5);
+    stage->addChild(clip);
+    EXPECT_EQ(pixel(1, 1), kRed);
+    const auto artwork = Artwork::shared(file.artworks.front());
+    ASSERT_EQ(artwork->keptRasters(), 1u);
+
+    stage->removeChild(clip);
+    stage->addChild(clip);
+    RunLoop::turn();
+    EXPECT_EQ(artwork->keptRasters(), 1u);
+    stage->removeChild(clip);
+    EXPECT_EQ(artwork->keptRasters(), 1u) << "the pixels go between frames";
+    RunLoop::turn();
+    EXPECT_EQ(artwork->keptRasters(), 0u);
 }
 
 TEST_F(Symbols, TheLoaderReportsBetweenFrames) {

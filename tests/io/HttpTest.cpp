@@ -117,14 +117,14 @@ TEST_F(Http, AStreamShowsItsProgressAndEachArrivalPutsOffTheTimeOut) {
     EXPECT_THAT(m_Heard, ElementsAre("200", HasSubstr("timed out")));
 }
 
-TEST_F(Http, AReplyComesInWhileTheLoopWaitsAndIsDeliveredAtTheNextTurn) {
+TEST_F(Http, AReplyThatComesInWhileTheLoopWaitsIsDeliveredThen) {
     m_Server.Get("/hello", [](const auto&, httplib::Response& response) { response.set_content("hi", "text/plain"); });
     load({serve() + "/hello"});
     // Ample time on loopback for the connection, the request and the reply, but only a plain sleep would leave all
     // three to the turns that follow.
-    RunLoop::waitUntil(std::chrono::steady_clock::now() + 500ms);
-    EXPECT_THAT(m_Heard, IsEmpty()) << "nothing is delivered while the loop waits";
-    RunLoop::turn();
+    const auto until = std::chrono::steady_clock::now() + 500ms;
+    RunLoop::waitUntil(until);
+    EXPECT_GE(std::chrono::steady_clock::now(), until);
     EXPECT_THAT(m_Heard, ElementsAre("200", "hi"));
 }
 

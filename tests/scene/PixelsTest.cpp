@@ -95,11 +95,18 @@ TEST_F(Pixels, EachFormatKeepsWhatItCanInMemoryAndInFiles) {
 }
 
 TEST_F(Pixels, MipMapsAverageWhatShrinks) {
-    auto stripes = driftkin::Image::filled(8, 8, 0xFF000000);
-    for (int y = 0; y < 8; ++y) stripes.at(0, y) = stripes.at(7, y) = kWhite;
-    auto image = add<Image>(Texture::fromPixels(stripes, {.mipMaps = true, .scale = 8}));
-    image->setSmoothing(Smoothing::kTrilinear);
-    EXPECT_THAT(draw().at(0, 0), IsColor(0xFF404040));
+    // A white column at each side: a quarter of every level below the first is white, whatever its size and format.
+    // A side of 6 halves to 3 and then to 1, which leaves out the last row and column of the level of 3.
+    for (const auto& [side, format, expected] : {std::tuple{8, TextureFormat::kBgra, 0xFF404040},
+                                                 {8, TextureFormat::kBgra4444, 0xFF444444},
+                                                 {6, TextureFormat::kBgr565, 0xFF424142}}) {
+        auto stripes = driftkin::Image::filled(side, side, 0xFF000000);
+        for (int y = 0; y < side; ++y) stripes.at(0, y) = stripes.at(side - 1, y) = kWhite;
+        root->removeChildren();
+        auto image = add<Image>(Texture::fromPixels(stripes, {.format = format, .mipMaps = true, .scale = 1.0 * side}));
+        image->setSmoothing(Smoothing::kTrilinear);
+        EXPECT_THAT(draw().at(0, 0), IsColor(expected)) << side;
+    }
 }
 
 TEST_F(Pixels, BadInputIsRefused) {

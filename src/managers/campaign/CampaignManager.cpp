@@ -70,12 +70,18 @@ std::uint32_t mixColor(std::uint32_t from, std::uint32_t to, double t, double di
            mixChannel(from, to, 8, t, dither, kSixBitStep) | mixChannel(from, to, 0, t, dither, kFiveBitStep);
 }
 
+/// Written straight into the pixels: a million calls that each change one pixel of a bitmap took a tenth of a second
+/// of the start-up.
 Ref<display::BitmapData> drawPveSpaceBackgroundData() {
-    const auto bitmap = make<display::BitmapData>(kSpaceWidth, kSpaceHeight, false, kSpaceTop);
+    constexpr int kDitherSide = 4;
+    auto pixels = Image::filled(kSpaceWidth, kSpaceHeight);
     for (int y = 0; y < kSpaceHeight; ++y) {
         const double t = static_cast<double>(y) / (kSpaceHeight - 1);
-        for (int x = 0; x < kSpaceWidth; ++x)
-            bitmap->setPixel32(x, y, mixColor(kSpaceTop, kSpaceBottom, t, kDither[(y % 4) * 4 + x % 4]));
+        std::array<std::uint32_t, kDitherSide> row;
+        for (int x = 0; x < kDitherSide; ++x) {
+            row[x] = mixColor(kSpaceTop, kSpaceBottom, t, kDither[(y % kDitherSide) * kDitherSide + x]);
+        }
+        for (int x = 0; x < kSpaceWidth; ++x) pixels.at(x, y) = row[x % kDitherSide];
     }
     Rand rand(kSpaceSeed);
     for (int star = 0; star < kSpaceStars; ++star) {
@@ -83,9 +89,9 @@ Ref<display::BitmapData> drawPveSpaceBackgroundData() {
         const int y = rand.randInRangeInt(0, kSpaceHeight - 1);
         const auto light = static_cast<std::uint32_t>(rand.randInRangeInt(90, 255));
         const std::uint32_t blue = std::min<std::uint32_t>(255, light + 30);
-        bitmap->setPixel32(x, y, 0xFF000000 | (light << 16) | (light << 8) | blue);
+        pixels.at(x, y) = 0xFF000000 | (light << 16) | (light << 8) | blue;
     }
-    return bitmap;
+    return make<display::BitmapData>(std::move(pixels));
 }
 
 void makeSpaceBackground() {

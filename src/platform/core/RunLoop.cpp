@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Timer.h"
 
 namespace driftkin {
@@ -70,14 +71,23 @@ bool RunLoop::busy() {
 }
 
 void RunLoop::waitUntil(std::chrono::steady_clock::time_point time) {
-    // Short enough for a reply on this machine to be taken in before the next frame.
+    using std::chrono::steady_clock;
+    // Short enough for a reply on this machine to be taken in as soon as it comes.
     constexpr auto kSlice = std::chrono::milliseconds(1);
-    while (std::chrono::steady_clock::now() < time) {
-        if (!std::ranges::any_of(loop().sources, &Source::busy)) return std::this_thread::sleep_until(time);
-        for (Source* source : std::vector(loop().sources)) {
-            if (hasSource(source)) guard([source] { source->advance(); });
+    while (steady_clock::now() < time) {
+        const std::optional<std::int64_t> due = Timer::nextDueTime();
+        const bool sourceBusy = std::ranges::any_of(loop().sources, &Source::busy);
+        if (waitingTasks() > 0 || (due && *due <= Clock::millis())) {
+            turn();
+            continue;
         }
-        std::this_thread::sleep_until(std::min(time, std::chrono::steady_clock::now() + kSlice));
+        auto wake = time;
+        if (sourceBusy) {
+            turn();
+            wake = std::min(wake, steady_clock::now() + kSlice);
+        }
+        if (due) wake = std::min(wake, steady_clock::now() + std::chrono::milliseconds(*due - Clock::millis()));
+        std::this_thread::sleep_until(wake);
     }
 }
 

@@ -18,8 +18,6 @@ public:
         virtual void poll() = 0;
         /// Whether a result is still to come. On virtual time a test waits for it before it moves the clock.
         virtual bool busy() const = 0;
-        /// Moves the work along between turns, delivering nothing, such as bytes that come in over the network.
-        virtual void advance() {}
     };
 
     static void addSource(Source& source);
@@ -31,8 +29,8 @@ public:
     static void turn();
     /// Whether a task is waiting or a source is busy.
     static bool busy();
-    /// Sleeps until the time, letting busy sources move their work along meanwhile, so that what they wait for is
-    /// there at the next turn.
+    /// Waits for the time, turning meanwhile whenever a task waits or a timer falls due, and every millisecond while a
+    /// source is busy, so that what falls due between two frames is done when it does rather than at the next one.
     static void waitUntil(std::chrono::steady_clock::time_point time);
 
     /// Runs the task, and hands any exception to the uncaught-error handler. Without a handler the exception goes on.

@@ -61,6 +61,14 @@ void Timer::fireDueTimers() {
     }
 }
 
+std::optional<std::int64_t> Timer::nextDueTime() {
+    std::optional<std::int64_t> first;
+    for (const Weak<Timer>& timer : runningTimers()) {
+        if (timer && timer->m_Running) first = std::min(first.value_or(timer->m_DueAt), timer->m_DueAt);
+    }
+    return first;
+}
+
 void Timer::fire() {
     // Keeps its rhythm when frames are a little late, but does not catch up on a long pause.
     m_DueAt += m_Delay;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/core/Callback.h"
 #include "platform/core/EventDispatcher.h"
 
 namespace driftkin {
 
-/// Announces `TIMER` at an interval, between frames and at most once in each. It stops when nothing holds it any more.
+/// Announces `TIMER` at an interval, between frames, at most once in each turn of the run loop. It stops when nothing
+/// holds it any more.
 class Timer : public EventDispatcher {
 public:
     static constexpr char TIMER[] = "timer";
@@ -36,6 +38,8 @@ private:
     friend class RunLoop;
 
     static void fireDueTimers();
+    /// On `Clock`, when the first running timer falls due; none while none runs.
+    static std::optional<std::int64_t> nextDueTime();
     void fire();
 
     std::int64_t m_Delay;

@@ -19,16 +19,15 @@ public:
         return *pump;
     }
 
+    /// The network is moved along once for all loaders; each then takes what came for it.
     void poll() override {
+        if (loaders.empty()) return;
+        HttpTransport::moveTransfersAlong();
         for (const Ref<HttpLoader>& loader : std::vector(loaders)) RunLoop::guard([&] { loader->poll(); });
     }
 
     bool busy() const override {
         return std::ranges::any_of(loaders, [](const Ref<HttpLoader>& loader) { return loader->m_Transfer->busy(); });
-    }
-
-    void advance() override {
-        for (const Ref<HttpLoader>& loader : loaders) loader->m_Transfer->advance();
     }
 
     std::vector<Ref<HttpLoader>> loaders;

@@ -46,6 +46,10 @@ void HttpTransport::replace(std::unique_ptr<HttpTransport> transport) {
     s_Transport = std::move(transport);
 }
 
+void HttpTransport::moveTransfersAlong() {
+    NetworkTransport::moveTransfersAlong();
+}
+
 std::unique_ptr<HttpTransfer> DirectTransport::start(const HttpRequest& request) {
     return std::make_unique<DirectTransfer>(
         [handler = m_Handler](const HttpRequest& asked) { return (*handler)(asked); }, request);

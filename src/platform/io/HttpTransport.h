@@ -46,12 +46,11 @@ class HttpTransfer {
 public:
     virtual ~HttpTransfer() = default;
 
-    /// Adds what has arrived to the response, without waiting. True once nothing more will come.
+    /// Adds what has arrived to the response, without waiting. True once nothing more will come. What travels over
+    /// the network arrives as `HttpTransport::moveTransfersAlong` takes it in.
     virtual bool poll(HttpResponse& response) = 0;
     /// Whether waiting in real time can bring more.
     virtual bool busy() const = 0;
-    /// Moves the transfer along without adding to the response; what arrives waits for the next `poll`.
-    virtual void advance() {}
     /// Counts as activity against the idle time-out.
     virtual std::int64_t bytesSent() const { return 0; }
 };
@@ -66,6 +65,9 @@ public:
     static HttpTransport& current();
     /// Null brings the network back. Transfers under way go on.
     static void replace(std::unique_ptr<HttpTransport> transport);
+    /// Sends and takes in what it can for every network transfer under way, whichever transport started it, once for
+    /// all of them.
+    static void moveTransfersAlong();
 };
 
 /// Has a function in this process answer each request, on the turn after it was made.

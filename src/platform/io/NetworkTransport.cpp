@@ -22,6 +22,18 @@ public:
         static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
         if (started == CURLE_OK) m_Multi.reset(curl_multi_init());
         if (!m_Multi) throw std::runtime_error("Cannot start the HTTP library");
+        living().push_back(this);
+    }
+
+    ~Connections() { std::erase(living(), this); }
+    Connections(const Connections&) = delete;
+    Connections& operator=(const Connections&) = delete;
+
+    /// Each transport has its own, and transfers keep theirs after their transport is replaced. Never destroyed, since
+    /// a transport may be destroyed while the program exits.
+    static std::vector<Connections*>& living() {
+        static auto* all = new std::vector<Connections*>;
+        return *all;
     }
 
     void add(CURL* transfer) { curl_multi_add_handle(m_Multi.get(), transfer); }
@@ -40,9 +52,8 @@ public:
         }
     }
 
-    /// Moves every transfer along, and gives the result of this one if it has ended.
-    std::optional<CURLcode> advance(CURL* transfer) {
-        advance();
+    /// The result of a transfer that has ended.
+    std::optional<CURLcode> resultOf(CURL* transfer) const {
         const auto found = m_Results.find(transfer);
         return found == m_Results.end() ? std::nullopt : std::optional(found->second);
     }
@@ -78,7 +89,7 @@ public:
     ~Transfer() override { m_Connections->remove(m_Easy.get()); }
 
     bool poll(HttpResponse& response) override {
-        const std::optional<CURLcode> result = m_Connections->advance(m_Easy.get());
+        const std::optional<CURLcode> result = m_Connections->resultOf(m_Easy.get());
         response.body.insert(response.body.end(), m_Arrived.begin(), m_Arrived.end());
         m_Arrived.clear();
         if (const auto status = get<long>(CURLINFO_RESPONSE_CODE); status >= kFirstFinalStatus) {
@@ -92,7 +103,6 @@ public:
     }
 
     bool busy() const override { return true; }
-    void advance() override { m_Connections->advance(); }
     std::int64_t bytesSent() const override { return get<curl_off_t>(CURLINFO_SIZE_UPLOAD_T); }
 
 private:
@@ -142,6 +152,10 @@ private:
 };
 
 NetworkTransport::NetworkTransport() : m_Connections(std::make_shared<Connections>()) {}
+
+void NetworkTransport::moveTransfersAlong() {
+    for (Connections* connections : Connections::living()) connections->advance();
+}
 
 std::unique_ptr<HttpTransfer> NetworkTransport::start(const HttpRequest& request) {
     return std::make_unique<Transfer>(m_Connections, request);

@@ -10,6 +10,8 @@ public:
     NetworkTransport();
 
     std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override;
+    /// Moves the transfers of every network transport along.
+    static void moveTransfersAlong();
 
 private:
     class Connections;

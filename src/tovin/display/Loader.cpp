@@ -2,6 +2,8 @@
 
 #include "platform/codec/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Workers.h"
 #include "tovin/display/CreatorFactory.h"
 #include "tovin/display/LibraryLoader.h"
 #include "tovin/display/TextureGenerator.h"
@@ -38,7 +40,7 @@ void Loader::load(FutureTask& task) {
 
     m_Zip = make<ZipLoader>();
     m_Zip->addEventListener(ZipLoader::kEventEntry, monitored(&Loader::onFileLoaded));
-    m_Zip->addEventListener(ZipLoader::kEventComplete, monitored(&Loader::onZipLoadingComplete));
+    m_Zip->addEventListener(ZipLoader::kEventComplete, monitored(&Loader::onZipRead));
     m_Zip->addEventListener(ProgressEvent::kProgress, this, [this](ProgressEvent& event) {
         m_Task->monitor([&] { m_Settings->urlLoadProgressed.dispatch(event.bytesLoaded, event.bytesTotal); });
     });
@@ -55,7 +57,8 @@ void Loader::onFileLoaded() {
     if (entry.name == Archive::LIBRARY_LOCATION) {
         m_JsonBytes = std::move(entry.bytes);
     } else if (entry.name == Archive::LIBRARY_LOCATION_AMF) {
-        m_AmfBytes = std::move(entry.bytes);
+        m_Decoding = std::make_shared<std::future<LibraryMold>>(
+            Workers::run([bytes = std::move(entry.bytes)] { return AMF::read(bytes); }));
     } else if (entry.name.ends_with(".png")) {
         m_AtlasFiles[Files::stripDotSuffix(entry.name)] = {LibraryMold::kFormatPng, std::move(entry.bytes)};
     } else if (entry.name.ends_with(".atf")) {
@@ -73,17 +76,23 @@ void Loader::onFileLoaded() {
     }
 }
 
+/// While a description is decoded, the rest waits for a turn, so that the libraries whose archives were read in this
+/// one have their descriptions decoded side by side.
+void Loader::onZipRead() {
+    if (!m_Decoding) return onZipLoadingComplete();
+    RunLoop::post(monitored(&Loader::onZipLoadingComplete));
+}
+
 void Loader::readDescription() {
-    if (m_AmfBytes) {
+    if (m_Decoding) {
         try {
-            m_Mold = AMF::read(*m_AmfBytes);
+            m_Mold = std::exchange(m_Decoding, nullptr)->get();
         } catch (const DecodeError& error) {
             Log::line(error.what());
         }
     } else if (m_JsonBytes) {
         m_Mold = LibraryMold::fromJSON(json::parse(textOf(*m_JsonBytes)));
     }
-    m_AmfBytes.reset();
     m_JsonBytes.reset();
     if (!m_Mold) throw DecodeError("library.json and library.amf absent from zip");
     m_Mold->checkNesting();

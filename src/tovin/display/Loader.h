@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 #include "platform/io/ZipLoader.h"
 #include "platform/scene/Texture.h"
 #include "tovin/display/LibraryImpl.h"
@@ -33,6 +35,7 @@ private:
     auto monitored(Step step, Bound... bound);
 
     void onFileLoaded();
+    void onZipRead();
     void onZipLoadingComplete();
     void readDescription();
     void loadAtlas(const Ref<ImageLoader>& decoder, AtlasMold& atlas);
@@ -52,7 +55,8 @@ private:
 
     Ref<ZipLoader> m_Zip;
     bool m_VersionChecked = false;
-    std::optional<Bytes> m_AmfBytes;
+    /// The binary description, decoded on a worker.
+    std::shared_ptr<std::future<LibraryMold>> m_Decoding;
     std::optional<Bytes> m_JsonBytes;
     /// By name without the extension.
     std::map<std::string, AtlasFile> m_AtlasFiles;

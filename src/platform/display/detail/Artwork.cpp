@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
 #include "platform/display/detail/Canvas.h"
 #include "platform/display/detail/Space.h"
 
@@ -69,7 +70,13 @@ void Artwork::parse() {
 }
 
 void Artwork::viewLeft() {
-    if (--m_ViewsOnStage == 0) m_Rasters.clear();
+    if (--m_ViewsOnStage > 0) return;
+    const std::weak_ptr<Artwork> self = weak_from_this();
+    if (self.expired()) return m_Rasters.clear();
+    // Drawing the loading screen's two artworks again took 40 ms of each loading step that rearranged its layers.
+    RunLoop::post([self] {
+        if (const auto artwork = self.lock(); artwork && artwork->m_ViewsOnStage == 0) artwork->m_Rasters.clear();
+    });
 }
 
 const Image& Artwork::pixelsAt(int width, int height) {

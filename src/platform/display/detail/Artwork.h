@@ -11,7 +11,7 @@ namespace driftkin::display {
 
 /// An SVG document that is parsed once, and keeps its pixels at the last few sizes at which it was drawn while a view
 /// of it is on the stage.
-class Artwork {
+class Artwork : public std::enable_shared_from_this<Artwork> {
 public:
     /// Files that hold the same document share one artwork while any of them lives.
     static std::shared_ptr<Artwork> shared(ArtworkDefinition definition);
@@ -26,10 +26,13 @@ public:
     void parse();
     /// A document that cannot be parsed is logged once, and shows nothing.
     void paint(Canvas& canvas);
-    /// The pixels go when the last view leaves the stage: the art of a screen that nobody sees is drawn again when it
-    /// shows again, and art drawn only off the stage (into a bitmap) is not kept.
+    /// The pixels go when the last view has left the stage by the next turn of the run loop: the art of a screen that
+    /// nobody sees is drawn again when it shows again, and art drawn only off the stage (into a bitmap) is not kept. A
+    /// view that leaves and comes back in one frame, as when its layer is brought to the front, keeps them.
     void viewEntered() { ++m_ViewsOnStage; }
     void viewLeft();
+    /// The sizes whose pixels are kept.
+    std::size_t keptRasters() const { return m_Rasters.size(); }
 
 private:
     const Image& pixelsAt(int width, int height);

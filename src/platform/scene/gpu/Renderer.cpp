@@ -51,6 +51,63 @@ GLenum glType(TextureFormat format) {
     return format == TextureFormat::kBgr565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_SHORT_4_4_4_4;
 }
 
+/// A rectangle of a picture, in pixels.
+struct PixelArea {
+    int left, top, width, height;
+};
+
+/// Pixels in GL's byte order, or packed into 16 bits, for a driver that does not take them as they lie.
+struct Converted {
+    std::unique_ptr<std::uint32_t[]> words;
+    std::unique_ptr<std::uint16_t[]> halves;
+
+    const void* data() const { return words ? static_cast<const void*>(words.get()) : halves.get(); }
+};
+
+Converted convert(const driftkin::Image& picture, const PixelArea& part, TextureFormat format) {
+    const std::size_t count = static_cast<std::size_t>(part.width) * part.height;
+    Converted converted;
+    if (format == TextureFormat::kBgra) {
+        converted.words = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    } else {
+        converted.halves = std::make_unique_for_overwrite<std::uint16_t[]>(count);
+    }
+    for (std::size_t row = 0; row < static_cast<std::size_t>(part.height); ++row) {
+        const std::uint32_t* source = picture.pixels.data() + (part.top + row) * picture.width + part.left;
+        if (converted.words) {
+            swapRedAndBlue(source, &converted.words[row * part.width], part.width);
+        } else {
+            std::uint16_t* packed = &converted.halves[row * part.width];
+            for (int x = 0; x < part.width; ++x) packed[x] = packPixel(source[x], format);
+        }
+    }
+    return converted;
+}
+
+/// The next smaller level of a mip map: each pixel the mean of the two by two that it stands for, where the picture
+/// has them.
+driftkin::Image halved(const driftkin::Image& level) {
+    auto smaller = driftkin::Image::filled(std::max(1, level.width / 2), std::max(1, level.height / 2));
+    const int across = level.width > 1 ? 2 : 1;
+    const int down = level.height > 1 ? 2 : 1;
+    for (int y = 0; y < smaller.height; ++y) {
+        for (int x = 0; x < smaller.width; ++x) {
+            std::uint32_t sums[4] = {};
+            for (int dy = 0; dy < down; ++dy) {
+                for (int dx = 0; dx < across; ++dx) {
+                    const std::uint32_t pixel = level.at(x * across + dx, y * down + dy);
+                    for (int channel = 0; channel < 4; ++channel) sums[channel] += pixel >> (channel * 8) & 0xFF;
+                }
+            }
+            const std::uint32_t count = across * down;
+            std::uint32_t mean = 0;
+            for (int channel = 0; channel < 4; ++channel) mean |= (sums[channel] + count / 2) / count << (channel * 8);
+            smaller.at(x, y) = mean;
+        }
+    }
+    return smaller;
+}
+
 GLint glMinFilter(Smoothing smoothing, bool mipMaps) {
     if (smoothing == Smoothing::kNone) return GL_NEAREST;
     if (!mipMaps) return GL_LINEAR;
@@ -366,15 +423,33 @@ void Renderer::prepare(const std::shared_ptr<Surface>& surface) {
     m_Textures[surface] = {name};
     if (surface->pixels) {
         upload(*surface, {0, 0, 1.0 * width, 1.0 * height});
+        if (surface->mipMaps) uploadMipMaps(*surface);
         surface->changes.clear();
         if (!surface->keepPixels) surface->pixels.reset();
-    } else {
-        beginOffscreen(name, width, height);
-        draw({width, height, 0, {&surface->picture}}, textureProjection(width, height));
+        return;
     }
+    beginOffscreen(name, width, height);
+    draw({width, height, 0, {&surface->picture}}, textureProjection(width, height));
     if (surface->mipMaps) {
         glBindTexture(GL_TEXTURE_2D, name);
         glGenerateMipmap(GL_TEXTURE_2D);
+    }
+}
+
+/// The smaller levels are made here rather than by the driver: a software GL compiled programs of its own to shrink
+/// each picture, which took about a sixth of a second for each of the small pictures of the homeworld.
+void Renderer::uploadMipMaps(const Surface& surface) {
+    const GLenum format = glFormat(surface.format, m_TakesOurOrder);
+    const bool asTheyLie = surface.format == TextureFormat::kBgra && m_TakesOurOrder;
+    driftkin::Image level = halved(*surface.pixels);
+    for (int number = 1;; ++number) {
+        m_Counters.uploadedPixels += static_cast<std::int64_t>(level.pixels.size());
+        const Converted converted =
+            asTheyLie ? Converted{} : convert(level, {0, 0, level.width, level.height}, surface.format);
+        glTexImage2D(GL_TEXTURE_2D, number, static_cast<GLint>(format), level.width, level.height, 0, format,
+                     glType(surface.format), asTheyLie ? level.pixels.data() : converted.data());
+        if (level.width == 1 && level.height == 1) return;
+        level = halved(level);
     }
 }
 
@@ -383,10 +458,8 @@ void Renderer::upload(const Surface& surface, const Rect& area) {
     const int top = toInt(area.y);
     const int width = toInt(area.width);
     const int height = toInt(area.height);
-    const bool wide = surface.format == TextureFormat::kBgra;
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    m_Counters.uploadedPixels += static_cast<std::int64_t>(count);
-    if (wide && m_TakesOurOrder) {
+    m_Counters.uploadedPixels += static_cast<std::int64_t>(width) * height;
+    if (surface.format == TextureFormat::kBgra && m_TakesOurOrder) {
         // Straight from the picture, with no copy.
         glPixelStorei(kUnpackRowLength, surface.width);
         glPixelStorei(kUnpackSkipRows, top);
@@ -396,19 +469,9 @@ void Renderer::upload(const Surface& surface, const Rect& area) {
         for (const GLenum setting : {kUnpackRowLength, kUnpackSkipRows, kUnpackSkipPixels}) glPixelStorei(setting, 0);
         return;
     }
-    const auto words = std::make_unique_for_overwrite<std::uint32_t[]>(wide ? count : 0);
-    const auto halves = std::make_unique_for_overwrite<std::uint16_t[]>(wide ? 0 : count);
-    for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row) {
-        const std::uint32_t* source = surface.pixels->pixels.data() + (top + row) * surface.width + left;
-        if (wide) {
-            swapRedAndBlue(source, &words[row * width], width);
-        } else {
-            std::uint16_t* packed = &halves[row * width];
-            for (int x = 0; x < width; ++x) packed[x] = packPixel(source[x], surface.format);
-        }
-    }
-    const void* data = wide ? static_cast<const void*>(words.get()) : halves.get();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, glFormat(surface.format), glType(surface.format), data);
+    const Converted converted = convert(*surface.pixels, {left, top, width, height}, surface.format);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, glFormat(surface.format), glType(surface.format),
+                    converted.data());
 }
 
 void Renderer::beginOffscreen(unsigned texture, int width, int height) {

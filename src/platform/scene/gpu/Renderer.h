@@ -61,6 +61,8 @@ private:
     void prepare(const Composition& composition);
     void prepare(const std::shared_ptr<Surface>& surface);
     void upload(const Surface& surface, const Rect& area);
+    /// Every smaller level, down to one pixel, made from the pixels of the bound texture's surface.
+    void uploadMipMaps(const Surface& surface);
     /// Gives a kept picture this size; true when it is new.
     bool sizePicture(std::shared_ptr<Surface>& picture, int width, int height);
     /// The changed areas in pixels of the kept pictures, joined; none when a picture is best drawn whole.
