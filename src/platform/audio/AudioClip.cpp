@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <sndfile.h>
 
+#include "platform/audio/AudioStream.h"
 #include "platform/codec/DecodeError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Workers.h"
@@ -56,7 +57,12 @@ double checkedLengthMs(const Bytes& file) {
 
 }  // namespace
 
-AudioClip::AudioClip(Bytes file) : m_File(std::move(file)), m_LengthMs(checkedLengthMs(m_File)) {}
+AudioClip::AudioClip(Bytes file)
+    : m_File(std::make_shared<const Bytes>(std::move(file))), m_LengthMs(checkedLengthMs(*m_File)) {}
+
+std::unique_ptr<AudioStream> AudioClip::openStream(int rate, int channels) const {
+    return std::make_unique<AudioStream>(m_File, rate, channels);
+}
 
 std::mutex& AudioClip::decoderLock() {
     // Never destroyed, because a worker may still decode while the program exits.
@@ -65,16 +71,16 @@ std::mutex& AudioClip::decoderLock() {
 }
 
 void AudioClip::decode() {
-    if (m_File.empty()) return;
-    m_Decoding = Workers::run([file = std::exchange(m_File, Bytes())]() -> Decoded {
+    if (!m_File || isStreamed()) return;
+    m_Decoding = Workers::run([file = std::exchange(m_File, nullptr)]() -> Decoded {
         const std::lock_guard guard(decoderLock());
-        std::shared_ptr<Mix_Chunk> samples(Mix_LoadWAV_RW(streamOver(file), SDL_TRUE), Mix_FreeChunk);
+        std::shared_ptr<Mix_Chunk> samples(Mix_LoadWAV_RW(streamOver(*file), SDL_TRUE), Mix_FreeChunk);
         return {.samples = samples, .error = samples ? "" : Mix_GetError()};
     });
 }
 
 bool AudioClip::isDecoded() const {
-    if (!m_Decoding.valid()) return m_File.empty();
+    if (!m_Decoding.valid()) return !m_File;
     return m_Decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
