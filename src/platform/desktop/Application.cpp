@@ -30,6 +30,17 @@ Ref<Application>& currentApplication() {
     return s_Current;
 }
 
+/// Pictures, sounds and textures come and go in blocks of megabytes. By default the allocator raises the size from
+/// which a block gets a mapping of its own to that of the largest such block freed so far, and from then on keeps
+/// blocks up to that size in its heaps, where what is freed between blocks still in use stays resident. A fixed size
+/// keeps every large block in a mapping of its own, which goes back to the system as soon as the block is freed.
+void mapLargeBlocksApart() {
+#ifdef __GLIBC__
+    constexpr int kOwnMappingFromBytes = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFromBytes);
+#endif
+}
+
 /// The allocator gives back by itself only what was freed at the top of its heap; after loads and screens come and go,
 /// most of what they freed lies below, and stays resident until it is handed back here.
 void returnFreedMemory() {
@@ -76,6 +87,7 @@ Application::Application(const ApplicationOptions& options)
       m_NativeStage(make<display::Stage>(options.width, options.height)),
       m_ModalStage(make<display::Stage>(options.width, options.height)),
       m_NativeOverlay(std::make_unique<Overlay>(*m_NativeStage)) {
+    mapLargeBlocksApart();
     m_NativeStage->linkActivated.add([](const std::string& address) { ExternalAddress::open(address); });
 }
 
