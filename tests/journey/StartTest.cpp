@@ -14,6 +14,7 @@
 #include "managers/network/PlatformManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/scene/BitmapFont.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/NativeAlert.h"
 #include "support/game/Journey.h"
 
@@ -102,9 +103,13 @@ TEST_F(Journey, TheSkyKeepsItsArtUntilTheLevelUnloads) {
         return tag->type != BackgroundTagVO::TYPE_FILL;
     })) << "the home sky needs a layer with art for this";
 
-    // A change of region draws the sky again, and the layers with art must still have it.
+    // A change of region draws the sky again, and the layers with art must still have it: their pictures let go of
+    // the pixels that drew the sky's textures, and decode them again to draw the same sky.
+    const auto sky = [&] { return scene::Scene::readPixels(*background, {}, kStageWidth, kStageHeight); };
+    const Image before = sky();
     Game::getInstance()->forceSetCameraBoundsAndReboundCamera();
     EXPECT_EQ(background->numChildren(), drawn);
+    EXPECT_EQ(sky(), before);
 
     Game::getInstance()->unloadBackground();
     EXPECT_FALSE(Display::getInstance()->resolveClip(Display::LAYER_BACKGROUND));

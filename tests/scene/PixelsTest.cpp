@@ -196,6 +196,49 @@ TEST_F(Pixels, PixelsDecodedFromAFileAreLetGoOnceUploadedAndDecodedAgainForANewC
     EXPECT_TRUE(Texture::fromDecoded(kFourColors, nullptr)->surface()->keepPixels);
 }
 
+TEST_F(Pixels, DecodedPixelsThatWaitUndrawnAreLetGoAndDecodedAgainWhenFirstDrawn) {
+    auto file = std::make_shared<const Bytes>(encodePng(kFourColors));
+    auto waiting = Texture::fromDecoded(decodeImage(*file), file);
+    auto drawnAtOnce = Texture::fromDecoded(decodeImage(*file), file);
+    addSharp(drawnAtOnce);
+    const auto image = draw(2);
+    // Those made less than the wait ago stay, as do pixels that cannot be decoded again.
+    auto kept = Texture::fromDecoded(kFourColors, nullptr);
+    EXPECT_EQ(Texture::releaseUndrawnPixels(60'000), 0);
+    EXPECT_TRUE(waiting->surface()->pixels);
+
+    EXPECT_EQ(Texture::releaseUndrawnPixels(0), 16);
+    EXPECT_FALSE(waiting->surface()->pixels);
+    EXPECT_TRUE(kept->surface()->pixels);
+    root->removeChildren();
+    addSharp(waiting);
+    EXPECT_EQ(draw(2), image);
+    EXPECT_FALSE(waiting->surface()->pixels);
+    EXPECT_EQ(Texture::releaseUndrawnPixels(0), 0);
+}
+
+TEST_F(Pixels, ADrawnTextureHoldsPixelsOnlyWhileTheGpuTakesThem) {
+    int drawings = 0;
+    auto texture = Texture::fromDrawing(2, 2, [&] {
+        ++drawings;
+        return kFourColors;
+    });
+    EXPECT_FALSE(texture->surface()->pixels);
+    addSharp(texture);
+    const auto image = draw(2);
+    EXPECT_THAT(image.pixels, testing::ElementsAre(kRed, kGreen, kBlue, kWhite));
+    EXPECT_FALSE(texture->surface()->pixels);
+    EXPECT_EQ(draw(2), image);
+    EXPECT_EQ(drawings, 1);
+    make<Scene>(4, 4)->loseContext();
+    EXPECT_EQ(draw(2), image);
+    EXPECT_EQ(drawings, 2);
+
+    root->removeChildren();
+    addSharp(Texture::fromDrawing(3, 2, [] { return kFourColors; }));
+    EXPECT_THROW(draw(2), std::logic_error);
+}
+
 TEST_F(Pixels, ColorMatricesActOnImagesAndOnGroups) {
     const std::tuple<void (ColorMatrixFilter::*)(double), double, std::uint32_t> cases[] = {
         {&ColorMatrixFilter::adjustBrightness, -0.25, 0xFF804000},

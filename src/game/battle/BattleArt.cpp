@@ -31,7 +31,9 @@ void loadFontFile(const std::string& name, const char* extension, OnFile onLoade
 
 void registerFont(const std::string& name, const Bytes& picture, const Bytes& glyphs) {
     try {
-        const Ref<scene::Texture> texture = scene::Texture::fromPixels(decodeImage(picture));
+        // The pixels wait for the first battle that shows the font only as its file.
+        const Ref<scene::Texture> texture =
+            scene::Texture::fromDecoded(decodeImage(picture), std::make_shared<const Bytes>(picture));
         scene::BitmapFont::registerFont(make<scene::BitmapFont>(texture, std::string(glyphs.begin(), glyphs.end())),
                                         name);
     } catch (const DecodeError& error) {

@@ -11,6 +11,7 @@
 #include "game/screen/Game.h"
 #include "managers/assets/ClipAssetManager.h"
 #include "managers/data/DeviceCapabilitiesManager.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
 #include "platform/scene/Image.h"
@@ -67,6 +68,16 @@ void logTooBig(const char* title, const std::exception& error, const display::Di
     Debug::log(kErrorStars);
 }
 
+/// The art is seen only through its layer's texture, so the pixels that its pictures decoded to draw it need not
+/// stay; they are decoded again from their files if the layer is drawn anew.
+void releaseDecodedArt(display::DisplayObject& art) {
+    if (const Ref<display::Bitmap> picture = refCast<display::Bitmap>(&art)) {
+        if (const Ref<display::BitmapData> pixels = picture->bitmapData()) pixels->releasePixels();
+    } else if (const Ref<display::DisplayObjectContainer> group = refCast<display::DisplayObjectContainer>(&art)) {
+        for (int i = 0; i < group->numChildren(); ++i) releaseDecodedArt(*group->getChildAt(i));
+    }
+}
+
 /// A strip or a sheet of the art repeated over the layer.
 Ref<scene::DisplayObject> tiledLayer(const BackgroundTagVO& tag, display::DisplayObject& art, double layerWidth,
                                      double layerHeight) {
@@ -80,6 +91,7 @@ Ref<scene::DisplayObject> tiledLayer(const BackgroundTagVO& tag, display::Displa
     auto bitmap = make<display::BitmapData>(textureWidth, textureHeight, true, 0);
     bitmap->draw(art,
                  {.matrix = Matrix{}.scale(textureWidth / artWidth, textureHeight / artHeight), .smoothing = true});
+    releaseDecodedArt(art);
     const double repeatWidth = artWidth * tag.scale;
     const double repeatHeight = artHeight * tag.scale;
     double width = layerWidth;
@@ -108,6 +120,7 @@ Ref<scene::DisplayObject> singleLayer(const BackgroundTagVO& tag, display::Displ
     Utils::resetRegPoint(Ref<display::DisplayObject>(art));
     auto bitmap = make<display::BitmapData>(nextPowerOfTwo(width), nextPowerOfTwo(height), false, kOpaqueWhite);
     bitmap->draw(art, {.matrix = Matrix{}.scale(tag.scale, tag.scale), .smoothing = true});
+    releaseDecodedArt(art);
     auto image = make<scene::Image>(layerTexture(*bitmap, false));
     image->setName("singleImage");
     auto singleClip = namedContainer("singleClip");

@@ -14,6 +14,7 @@
 #include "managers/data/RegisterClassAliases.h"
 #include "managers/loot/LootManager.h"
 #include "platform/display/BitmapData.h"
+#include "platform/scene/Texture.h"
 
 #include <vector>
 
@@ -96,8 +97,10 @@ Ref<display::BitmapData> drawPveSpaceBackgroundData() {
 
 void makeSpaceBackground() {
     if (CampaignManager::s_Background) return;
-    const Ref<display::BitmapData> pixels = drawPveSpaceBackgroundData();
-    CampaignManager::s_Background = GpuUtils::fromBitmapData(*pixels, GpuUtils::Format::kBgr565);
+    // Drawn whenever the GPU needs it, so that it holds no pixels of its own while the campaign is not shown.
+    const auto draw = [] { return drawPveSpaceBackgroundData()->image(); };
+    CampaignManager::s_Background = make<DisposableImage>(
+        scene::Texture::fromDrawing(kSpaceWidth, kSpaceHeight, draw, {.format = GpuUtils::Format::kBgr565}));
 }
 
 // ---- Loading ----

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "platform/audio/AudioStream.h"
 #include "platform/codec/DecodeError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Workers.h"
@@ -65,7 +66,12 @@ double checkedLengthMs(const Bytes& file) {
 
 }  // namespace
 
-AudioClip::AudioClip(Bytes file) : m_File(std::move(file)), m_LengthMs(checkedLengthMs(m_File)) {}
+AudioClip::AudioClip(Bytes file)
+    : m_File(std::make_shared<const Bytes>(std::move(file))), m_LengthMs(checkedLengthMs(*m_File)) {}
+
+std::unique_ptr<AudioStream> AudioClip::openStream(int rate, int channels) const {
+    return std::make_unique<AudioStream>(m_File, rate, channels);
+}
 
 AudioClip::~AudioClip() {
     // Even a decoding that has ended may still be held by its worker for a moment, and whoever lets it go last frees
@@ -101,10 +107,10 @@ std::mutex& AudioClip::decoderLock() {
 }
 
 void AudioClip::decode() {
-    if (m_File.empty()) return;
-    m_Decoding = Workers::run([file = std::exchange(m_File, Bytes())]() -> Decoded {
+    if (!m_File || isStreamed()) return;
+    m_Decoding = Workers::run([file = std::exchange(m_File, nullptr)]() -> Decoded {
         const std::lock_guard guard(decoderLock());
-        Mix_Chunk* samples = Mix_LoadWAV_RW(streamOver(file), SDL_TRUE);
+        Mix_Chunk* samples = Mix_LoadWAV_RW(streamOver(*file), SDL_TRUE);
         if (!samples) return {.error = Mix_GetError()};
         ++s_DecodedCount;
         return {.samples = std::shared_ptr<Mix_Chunk>(samples, freeChunk)};
@@ -112,7 +118,7 @@ void AudioClip::decode() {
 }
 
 bool AudioClip::isDecoded() const {
-    if (!m_Decoding.valid()) return m_File.empty();
+    if (!m_Decoding.valid()) return !m_File;
     return m_Decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 

@@ -9,10 +9,16 @@ struct Mix_Chunk;
 
 namespace driftkin {
 
-/// An audio file, shared by a sound and its channels. It is only decoded when a device first plays it, on a worker
-/// thread, so that a long piece of music holds up no frame.
+class AudioStream;
+
+/// An audio file, shared by a sound and its channels. A short one is only decoded when a device first plays it, on a
+/// worker thread, and then kept decoded for the next playings; a long one, such as music, is decoded as it plays by
+/// each of its playings, since decoded whole it would take some ten times the memory of its file.
 class AudioClip {
 public:
+    /// Clips longer than this play from their file.
+    static constexpr double kStreamedFromMs = 10'000;
+
     /// Throws `DecodeError`.
     explicit AudioClip(Bytes file);
     AudioClip(const AudioClip&) = delete;
@@ -21,8 +27,11 @@ public:
     ~AudioClip();
 
     double lengthMs() const { return m_LengthMs; }
+    bool isStreamed() const { return m_LengthMs > kStreamedFromMs; }
+    /// For a streamed clip: a new playing of it in the device's format. Throws `DecodeError`.
+    std::unique_ptr<AudioStream> openStream(int rate, int channels) const;
 
-    /// Starts decoding for the open device, unless that has started.
+    /// Starts decoding a clip that is not streamed for the open device, unless that has started.
     void decode();
     /// Whether `samples` would answer at once.
     bool isDecoded() const;
@@ -49,7 +58,7 @@ private:
     /// Decodings whose clip is gone, until they end. Never destroyed, since a worker may still decode at exit.
     static std::vector<std::future<Decoded>>& abandoned();
 
-    Bytes m_File;
+    std::shared_ptr<const Bytes> m_File;
     double m_LengthMs;
     std::future<Decoded> m_Decoding;
     std::shared_ptr<Mix_Chunk> m_Samples;

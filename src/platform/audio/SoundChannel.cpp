@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioStream.h"
+#include "platform/codec/DecodeError.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -44,6 +46,19 @@ private:
     bool m_IsOpen;
 };
 
+/// What a streamed clip's voice plays, over and over, for its stream to overwrite: silence of the device's format.
+Mix_Chunk* silence() {
+    // Never freed, like the device.
+    static auto* zeros = new std::array<Uint8, std::size_t{kBufferFrames} * kStereo * sizeof(Sint16)>{};
+    static Mix_Chunk* chunk = Mix_QuickLoad_RAW(zeros->data(), static_cast<Uint32>(zeros->size()));
+    return chunk;
+}
+
+/// Runs on the device's thread, with the mixer locked.
+void fillFromStream(int /*voice*/, void* samples, int length, void* stream) {
+    static_cast<AudioStream*>(stream)->fill({static_cast<std::uint8_t*>(samples), static_cast<std::size_t>(length)});
+}
+
 }  // namespace
 
 /// Holds the channels that play, and announces those that have ended.
@@ -83,11 +98,14 @@ private:
 SoundChannel::SoundChannel(std::shared_ptr<AudioClip> clip, double volume)
     : m_Clip(std::move(clip)), m_Volume(volume) {}
 
+SoundChannel::~SoundChannel() = default;
+
 void SoundChannel::start() {
     m_StartTime = Clock::millis();
     Pump::shared().channels.emplace_back(this);
     setVolume(m_Volume);
     if (!Device::isAvailable()) return;
+    if (m_Clip->isStreamed()) return startStream();
     // A sound played for the first time is heard once it is decoded, a few frames later at most.
     m_Clip->decode();
     m_Waiting = true;
@@ -103,13 +121,39 @@ void SoundChannel::startVoice() {
     if (Mix_PlayChannel(*m_Voice, samples, 0) < 0) m_Voice.reset();
 }
 
+void SoundChannel::startStream() {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    try {
+        if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) throw DecodeError("no device");
+        m_Stream = m_Clip->openStream(rate, channels);
+    } catch (const DecodeError& error) {
+        Log::line(fmt::format("Cannot play a sound: {}", error.what()));
+        return;
+    }
+    m_Voice = Pump::shared().freeVoice();
+    setVolume(m_Volume);
+    if (Mix_RegisterEffect(*m_Voice, fillFromStream, nullptr, m_Stream.get()) == 0 ||
+        Mix_PlayChannel(*m_Voice, silence(), -1) < 0) {
+        Mix_UnregisterAllEffects(*m_Voice);
+        m_Voice.reset();
+        m_Stream.reset();
+    }
+}
+
 void SoundChannel::setVolume(double volume) {
     m_Volume = std::isnan(volume) ? 0 : clampTo(volume, 0, 1);
     if (m_Voice) Mix_Volume(*m_Voice, toInt(roundHalfUp(m_Volume * MIX_MAX_VOLUME)));
 }
 
 void SoundChannel::stop() {
-    if (m_Voice) Mix_HaltChannel(*m_Voice);
+    if (m_Voice) {
+        Mix_HaltChannel(*m_Voice);
+        // Once they are gone, the device no longer reads the stream.
+        Mix_UnregisterAllEffects(*m_Voice);
+    }
+    m_Stream.reset();
     m_Voice.reset();
     m_Waiting = false;
     m_Clip.reset();
@@ -122,6 +166,7 @@ int SoundChannel::playingCount() {
 
 bool SoundChannel::hasEnded() const {
     if (m_Waiting) return false;
+    if (m_Stream) return m_Stream->hasEnded();
     if (m_Voice) return Mix_Playing(*m_Voice) == 0;
     return static_cast<double>(Clock::millis() - m_StartTime) >= m_Clip->lengthMs();
 }

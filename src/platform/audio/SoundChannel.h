@@ -5,6 +5,7 @@
 namespace driftkin {
 
 class AudioClip;
+class AudioStream;
 
 /// One playing of a sound. It keeps itself alive until it is stopped, or ends and sends "soundComplete" between
 /// frames. Without an audio device it lasts just as long, in silence.
@@ -15,6 +16,7 @@ public:
 
     /// Use `Sound::play`.
     SoundChannel(std::shared_ptr<AudioClip> clip, double volume);
+    ~SoundChannel() override;
     void start() override;
 
     /// From 0 to 1.
@@ -32,6 +34,7 @@ private:
 
     bool hasEnded() const;
     void startVoice();
+    void startStream();
 
     std::shared_ptr<AudioClip> m_Clip;
     double m_Volume;
@@ -39,6 +42,8 @@ private:
     std::optional<int> m_Voice;
     /// Until the clip is decoded for the device.
     bool m_Waiting = false;
+    /// The samples of a streamed clip, which the device's voice takes as it plays.
+    std::unique_ptr<AudioStream> m_Stream;
     std::int64_t m_StartTime = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/desktop/Overlay.h"
 #include "platform/display/Stage.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Texture.h"
 #include "platform/scene/gpu/Renderer.h"
 
 namespace driftkin {
@@ -19,20 +20,40 @@ constexpr double kMinFrameRate = 1;
 constexpr double kMaxFrameRate = 240;
 /// How often memory that the program has freed is handed back to the system.
 constexpr std::int64_t kReturnFreedMemoryMs = 5000;
+/// How long the decoded pixels of a texture wait for its first drawing before they are let go, and how often that
+/// is looked at.
+constexpr std::int64_t kUndrawnPixelsMs = 5000;
+constexpr std::int64_t kReleaseUndrawnPixelsMs = 1000;
 
 Ref<Application>& currentApplication() {
     static Ref<Application> s_Current;
     return s_Current;
 }
 
+/// Pictures, sounds and textures come and go in blocks of megabytes. By default the allocator raises the size from
+/// which a block gets a mapping of its own to that of the largest such block freed so far, and from then on keeps
+/// blocks up to that size in its heaps, where what is freed between blocks still in use stays resident. A fixed size
+/// keeps every large block in a mapping of its own, which goes back to the system as soon as the block is freed.
+void mapLargeBlocksApart() {
+#ifdef __GLIBC__
+    constexpr int kOwnMappingFromBytes = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFromBytes);
+#endif
+}
+
 /// The allocator gives back by itself only what was freed at the top of its heap; after loads and screens come and go,
 /// most of what they freed lies below, and stays resident until it is handed back here.
 void returnFreedMemory() {
-#ifdef __GLIBC__
+    static std::int64_t s_LastRelease = Clock::millis();
     static std::int64_t s_Last = Clock::millis();
     const std::int64_t now = Clock::millis();
+    if (now - s_LastRelease >= kReleaseUndrawnPixelsMs) {
+        s_LastRelease = now;
+        scene::Texture::releaseUndrawnPixels(kUndrawnPixelsMs);
+    }
     if (now - s_Last < kReturnFreedMemoryMs) return;
     s_Last = now;
+#ifdef __GLIBC__
     // About a millisecond on a full homeworld.
     malloc_trim(0);
 #endif
@@ -66,6 +87,7 @@ Application::Application(const ApplicationOptions& options)
       m_NativeStage(make<display::Stage>(options.width, options.height)),
       m_ModalStage(make<display::Stage>(options.width, options.height)),
       m_NativeOverlay(std::make_unique<Overlay>(*m_NativeStage)) {
+    mapLargeBlocksApart();
     m_NativeStage->linkActivated.add([](const std::string& address) { ExternalAddress::open(address); });
 }
 

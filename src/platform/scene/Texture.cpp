@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Clock.h"
 #include "platform/scene/CompressedTexture.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/gpu/DrawList.h"
@@ -23,6 +24,18 @@ bool isOpaque(const driftkin::Image& image) {
     const std::uint32_t* end = pixel + image.pixels.size();
     while (pixel != end && *pixel >= 0xFF000000) ++pixel;
     return pixel == end;
+}
+
+/// A texture decoded from a file that has yet to be drawn, and when it was made.
+struct UndrawnSurface {
+    std::weak_ptr<Surface> surface;
+    std::int64_t madeAt;
+};
+
+/// Only the main thread makes textures.
+std::vector<UndrawnSurface>& undrawnSurfaces() {
+    static std::vector<UndrawnSurface> s_Undrawn;
+    return s_Undrawn;
 }
 
 }  // namespace
@@ -49,8 +62,47 @@ Ref<Texture> Texture::fromDecoded(driftkin::Image pixels, std::shared_ptr<const 
     if (surface.keepPixels && file) {
         surface.keepPixels = false;
         surface.refill = [file = std::move(file)] { return decodeImage(*file); };
+        undrawnSurfaces().push_back({texture->m_Surface, Clock::millis()});
     }
     return texture;
+}
+
+Ref<Texture> Texture::fromDrawing(int width, int height, std::function<driftkin::Image()> draw,
+                                  const TextureOptions& options) {
+    checkSize(width, height);
+    auto surface = std::make_shared<Surface>();
+    surface->width = width;
+    surface->height = height;
+    surface->format = options.format;
+    surface->mipMaps = options.mipMaps;
+    // Nothing tells before drawing whether every pixel is opaque, so only a format without alpha counts as opaque.
+    surface->opaque = options.format == TextureFormat::kBgr565;
+    surface->keepPixels = false;
+    surface->refill = [width, height, draw = std::move(draw)] {
+        driftkin::Image pixels = draw();
+        if (pixels.width != width || pixels.height != height ||
+            std::ssize(pixels.pixels) != std::int64_t{width} * height) {
+            throw std::logic_error("A texture's drawing does not match its size");
+        }
+        return pixels;
+    };
+    return make<Texture>(std::move(surface), options);
+}
+
+std::int64_t Texture::releaseUndrawnPixels(std::int64_t waitedMs) {
+    const std::int64_t now = Clock::millis();
+    std::int64_t released = 0;
+    std::erase_if(undrawnSurfaces(), [&](const UndrawnSurface& undrawn) {
+        const std::shared_ptr<Surface> surface = undrawn.surface.lock();
+        // Drawing lets the pixels go, and they are not kept again.
+        if (!surface || !surface->pixels) return true;
+        if (now - undrawn.madeAt < waitedMs) return false;
+        released += static_cast<std::int64_t>(surface->pixels->pixels.size() * sizeof(std::uint32_t));
+        surface->pixels.reset();
+        surface->changes.clear();
+        return true;
+    });
+    return released;
 }
 
 Ref<Texture> Texture::fromAtfData(const Bytes& file, const TextureOptions& options) {

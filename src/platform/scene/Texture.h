@@ -34,6 +34,14 @@ public:
     /// when a lost GL context must be refilled, which spares memory for the price of a decoding then.
     static Ref<Texture> fromDecoded(driftkin::Image pixels, std::shared_ptr<const Bytes> file,
                                     const TextureOptions& options = {});
+    /// Pixels that `draw` makes whenever the GPU needs them, and that are let go once it has them: for a picture that
+    /// the program can always make again, which then takes no memory of its own before or after it is uploaded.
+    static Ref<Texture> fromDrawing(int width, int height, std::function<driftkin::Image()> draw,
+                                    const TextureOptions& options = {});
+    /// Lets go of the pixels of the textures decoded from a file that were made at least `waitedMs` ago and have not
+    /// been drawn since: much art that a library brings is never shown, or only later. They are decoded again from
+    /// the file when they are first drawn. Gives the bytes let go.
+    static std::int64_t releaseUndrawnPixels(std::int64_t waitedMs);
     /// Takes the format from the file; see `CompressedTexture`.
     static Ref<Texture> fromAtfData(const Bytes& file, const TextureOptions& options = {});
     static Ref<Texture> fromColor(double width, double height, std::uint32_t argb = 0xFFFFFFFF,
