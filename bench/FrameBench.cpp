@@ -18,12 +18,12 @@
 #include <chrono>
 #include <fstream>
 
+#include "Beasts.h"
 #include "app/LaunchOptions.h"
 #include "app/Play.h"
 #include "engine/objects/Monster.h"
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
-#include "engine/tags/MonsterTag.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/PlayerBattle.h"
@@ -38,8 +38,6 @@
 #include "managers/arena/ChallengeManager.h"
 #include "managers/arena/ChallengeTag.h"
 #include "managers/arena/TournamentTag.h"
-#include "managers/beasts/MonsterManager.h"
-#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "platform/codec/Image.h"
 #include "platform/desktop/Application.h"
@@ -58,7 +56,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kSettleTime = 8s;
 constexpr int kBackPresses = 15;
 constexpr auto kBackPause = 400ms;
-constexpr int kBeastLevel = 10;
 constexpr int kRounds = 6;
 /// A fling: the finger moves this far in this many frames and lets go; the list then runs on and settles.
 constexpr double kFlingDistance = 320;
@@ -82,23 +79,10 @@ double percentile(std::vector<std::int64_t> values, double share) {
     return values[std::min(values.size() - 1, static_cast<std::size_t>(values.size() * share))] / 1000.0;
 }
 
-std::vector<Ref<MonsterTag>> everySpecies() {
-    std::vector<Ref<MonsterTag>> species;
-    for (const int rarity : MonsterRarityManager::getAllIds()) {
-        const auto some = MonsterManager::getMonstersWithRarity(rarity);
-        species.insert(species.end(), some.begin(), some.end());
-    }
-    if (species.empty()) throw std::runtime_error("the catalogue has no beasts");
-    return species;
-}
-
 /// Adds beasts of every kind, or deletes the newest, until the player has `count`.
 void makeBeasts(int count) {
     Player& player = *Player::player;
-    const auto species = everySpecies();
-    for (std::size_t next = 0; std::ssize(player.pets) < count; ++next) {
-        player.newPetById(species[next % species.size()]->id, kBeastLevel, "egg");
-    }
+    bench::addBeastsUntil(count);
     while (std::ssize(player.pets) > count) {
         const Ref<Pet> newest = player.pets.back();
         if (!player.deletePet(*newest)) throw std::runtime_error("a beast cannot be deleted");
@@ -223,10 +207,17 @@ private:
             steps.push_back([this] { return m_Recording = true; });
             const auto started = std::make_shared<Clock::time_point>();
             steps.push_back([started] { return *started = Clock::now(), true; });
-            steps.push_back([this, started] {
+            const auto closed = std::make_shared<Clock::time_point>();
+            steps.push_back([this, started, closed] {
                 const Ref<Battle> battle = Game::getInstance()->m_Battle;
                 if (!battle || Game::gameMode() != GAME_MODE_BATTLE || battle->isFinished()) return true;
                 if (Clock::now() - *started > kLongestBattle) return fail("a battle did not end");
+                // An offer that the last battle's level brought stands in front of this one until it is sent away,
+                // as a player would.
+                if (DialogManager::hasDialog() && Clock::now() - *closed > kBackPause) {
+                    DialogManager::onAndroidBackButton();
+                    *closed = Clock::now();
+                }
                 m_Since = Clock::now();
                 return false;
             });

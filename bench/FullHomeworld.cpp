@@ -4,15 +4,13 @@
 // changes reach it as every save does; then the server's folder and the player's storage are copied to the folder
 // named by DRIFTKIN_BENCH_SAVE, which the game then opens with --data-dir as the same returning player.
 
+#include "Beasts.h"
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
-#include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
 #include "game/player/Player.h"
-#include "managers/beasts/MonsterManager.h"
-#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -25,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBeasts = 100;
-constexpr int kBeastLevel = 10;
 constexpr int kPlentyOfLunar = 1'000'000;
 constexpr int kPlentyOfStargems = 100'000;
 /// The islands of the home level.
@@ -37,16 +34,6 @@ int owned(int tileId) {
     const auto buildings = Player::player->getBuildingTiles();
     return static_cast<int>(std::ranges::count_if(
         buildings, [tileId](const auto& tile) { return tile->tag() && tile->tag()->id == tileId; }));
-}
-
-std::vector<Ref<MonsterTag>> everySpecies() {
-    std::vector<Ref<MonsterTag>> species;
-    for (const int rarity : MonsterRarityManager::getAllIds()) {
-        const auto some = MonsterManager::getMonstersWithRarity(rarity);
-        species.insert(species.end(), some.begin(), some.end());
-    }
-    if (species.empty()) throw std::runtime_error("the catalogue has no beasts");
-    return species;
 }
 
 /// Upgrades the space ship, which holds the lunar, until it holds the price, and fills it. False when the ship cannot
@@ -81,11 +68,7 @@ TEST_F(FullHomeworld, IsMadeThroughTheGame) {
     const char* target = std::getenv("DRIFTKIN_BENCH_SAVE");
     ASSERT_TRUE(target && *target) << "DRIFTKIN_BENCH_SAVE names no folder";
     start(Save::afterTutorial().withLunar(kPlentyOfLunar).withStargems(kPlentyOfStargems));
-    const auto species = everySpecies();
-    for (std::size_t next = 0; std::ssize(Player::player->pets) < kBeasts; ++next) {
-        Player::player->newPetById(species[next % species.size()]->id, kBeastLevel, "egg");
-    }
-    BuildingManager::findHomesForWaywardPets();
+    bench::addBeastsUntil(kBeasts);
     ASSERT_EQ(std::ssize(savedBeasts()), kBeasts);
 
     int islands = 0;

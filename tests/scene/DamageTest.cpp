@@ -135,10 +135,34 @@ std::vector<std::uint32_t> windowPixels(int width = kWidth, int height = kHeight
     return pixels;
 }
 
-TEST(WindowPicture, DrawnInPartsEqualsThePictureDrawnWhole) {
+/// A window that keeps its picture shows only the parts that the renderer names, so every pixel that changed must lie
+/// in one of them.
+void expectChangesWhereNamed(const Renderer& renderer, const std::vector<std::uint32_t>& before,
+                             const std::vector<std::uint32_t>& after, int width, int height, const char* what) {
+    const auto& named = renderer.changedInWindow();
+    if (!renderer.windowKeepsPicture() || !named || before.empty()) return;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (before[y * width + x] == after[y * width + x]) continue;
+            // The window's rows as GL counts them, upwards.
+            const Point centre{x + 0.5, height - y - 0.5};
+            ASSERT_TRUE(std::ranges::any_of(*named, [&](const Rect& area) { return area.contains(centre); }))
+                << what << ": a change at " << x << ", " << y << " lies in no part that is shown";
+        }
+    }
+}
+
+class WindowPicture : public testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(KeptOrNot, WindowPicture, testing::Bool(),
+                         [](const auto& kept) { return kept.param ? "InAWindowThatKeepsIt" : "CopiedFromATexture"; });
+
+TEST_P(WindowPicture, DrawnInPartsEqualsThePictureDrawnWhole) {
     const GlContext window(GlContext::Mode::kOffscreen, "", kWidth, kHeight);
     Renderer::release();
     Renderer& renderer = Renderer::shared();
+    renderer.setWindowKeepsPicture(GetParam());
+    std::vector<std::uint32_t> shownBefore;
     auto image = std::make_shared<driftkin::Image>(driftkin::Image::filled(8, 8, 0xFF808080));
     auto texture = std::make_shared<Surface>();
     texture->width = texture->height = 8;
@@ -159,6 +183,8 @@ TEST(WindowPicture, DrawnInPartsEqualsThePictureDrawnWhole) {
         const auto before = renderer.counters().redrawnPixels;
         renderer.drawToWindow(picture, {0, 0, kWidth, kHeight}, kWidth, kHeight);
         const auto shown = windowPixels();
+        expectChangesWhereNamed(renderer, shownBefore, shown, kWidth, kHeight, "a frame");
+        shownBefore = shown;
         if (frame == 1) {
             EXPECT_LT(renderer.counters().redrawnPixels - before, kWidth * kHeight) << "frame " << frame;
         }
@@ -171,13 +197,15 @@ TEST(WindowPicture, DrawnInPartsEqualsThePictureDrawnWhole) {
     Renderer::release();
 }
 
-TEST(WindowPicture, AVeilOverTheWorldALayerThatHidesItAndAWorldChangingWholeShowAsIfDrawnWhole) {
+TEST_P(WindowPicture, AVeilOverTheWorldALayerThatHidesItAndAWorldChangingWholeShowAsIfDrawnWhole) {
     // The picture lies in the middle of a larger window, with black around it.
     constexpr int kWindowWidth = kWidth + 16, kWindowHeight = kHeight + 8;
     const Rect viewport{8, 4, kWidth, kHeight};
     const GlContext window(GlContext::Mode::kOffscreen, "", kWindowWidth, kWindowHeight);
     Renderer::release();
     Renderer& renderer = Renderer::shared();
+    renderer.setWindowKeepsPicture(GetParam());
+    std::vector<std::uint32_t> shownBefore;
 
     struct Frame {
         const char* what;
@@ -188,23 +216,26 @@ TEST(WindowPicture, AVeilOverTheWorldALayerThatHidesItAndAWorldChangingWholeShow
         bool hidden;
         /// Whether any of the world's quads are drawn again.
         bool worldRedrawn;
+        /// The same in a window that keeps its picture, where the world's own picture is made only when a veil first
+        /// needs it, and a part of the world that changes is drawn straight into the window.
+        bool worldRedrawnInAKeptWindow;
     };
     const std::vector<Frame> frames{
-        {"the first", 0x203040, 0, 0xFFFFFF, false, false, true},
-        {"a small change above the world", 0x203040, 0, 0x00FF00, false, false, true},
-        {"a veil over all of it", 0x203040, 0, 0x00FF00, true, false, false},
-        {"a part of the world moved under the veil", 0x203040, 9, 0x00FF00, true, false, true},
-        {"the veil gone", 0x203040, 9, 0x00FF00, false, false, true},
-        {"the veil again", 0x203040, 9, 0x00FF00, true, false, false},
-        {"a layer that hides the world", 0x203040, 9, 0x00FF00, false, true, false},
-        {"the world moved under it", 0x203040, 3, 0x00FF00, false, true, false},
-        {"the world shown again", 0x203040, 3, 0x00FF00, false, false, true},
-        {"nothing", 0x203040, 3, 0x00FF00, false, false, false},
-        {"all of the world changed", 0x304050, 3, 0x00FF00, false, false, true},
-        {"all of it again", 0x405060, 6, 0x0000FF, false, false, true},
-        {"and again", 0x506070, 9, 0x0000FF, false, false, true},
-        {"then a part of it", 0x506070, 0, 0x0000FF, false, false, true},
-        {"then the veil", 0x506070, 0, 0x0000FF, true, false, false},
+        {"the first", 0x203040, 0, 0xFFFFFF, false, false, true, true},
+        {"a small change above the world", 0x203040, 0, 0x00FF00, false, false, true, true},
+        {"a veil over all of it", 0x203040, 0, 0x00FF00, true, false, false, true},
+        {"a part of the world moved under the veil", 0x203040, 9, 0x00FF00, true, false, true, true},
+        {"the veil gone", 0x203040, 9, 0x00FF00, false, false, true, true},
+        {"the veil again", 0x203040, 9, 0x00FF00, true, false, false, false},
+        {"a layer that hides the world", 0x203040, 9, 0x00FF00, false, true, false, false},
+        {"the world moved under it", 0x203040, 3, 0x00FF00, false, true, false, false},
+        {"the world shown again", 0x203040, 3, 0x00FF00, false, false, true, true},
+        {"nothing", 0x203040, 3, 0x00FF00, false, false, false, false},
+        {"all of the world changed", 0x304050, 3, 0x00FF00, false, false, true, true},
+        {"all of it again", 0x405060, 6, 0x0000FF, false, false, true, true},
+        {"and again", 0x506070, 9, 0x0000FF, false, false, true, true},
+        {"then a part of it", 0x506070, 0, 0x0000FF, false, false, true, true},
+        {"then the veil", 0x506070, 0, 0x0000FF, true, false, false, true},
     };
     for (const Frame& frame : frames) {
         const DrawList world =
@@ -219,7 +250,10 @@ TEST(WindowPicture, AVeilOverTheWorldALayerThatHidesItAndAWorldChangingWholeShow
         const auto before = renderer.counters().redrawnPixels;
         renderer.drawToWindow(picture, viewport, kWindowWidth, kWindowHeight);
         const auto shown = windowPixels(kWindowWidth, kWindowHeight);
-        if (!frame.hidden) EXPECT_EQ(renderer.counters().redrawnPixels > before, frame.worldRedrawn) << frame.what;
+        expectChangesWhereNamed(renderer, shownBefore, shown, kWindowWidth, kWindowHeight, frame.what);
+        shownBefore = shown;
+        const bool worldRedrawn = GetParam() ? frame.worldRedrawnInAKeptWindow : frame.worldRedrawn;
+        if (!frame.hidden) EXPECT_EQ(renderer.counters().redrawnPixels > before, worldRedrawn) << frame.what;
 
         const driftkin::Image whole = renderer.drawToPixels(picture);
         for (int y = 0; y < kWindowHeight; ++y) {

@@ -152,8 +152,11 @@ bool Window::redraw() {
     if (m_Minimized) return false;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(m_Context->window(), &width, &height);
-    if (!m_Application->present(width, height, std::exchange(m_NeedsRedraw, false))) return false;
-    SDL_GL_SwapWindow(m_Context->window());
+    const bool whole = std::exchange(m_NeedsRedraw, false);
+    if (!m_Application->present(width, height, whole)) return false;
+    // After the window was covered, resized or shown again, all of it is shown, whatever changed.
+    const scene::Renderer& renderer = scene::Renderer::shared();
+    m_Context->show(whole || !renderer.windowKeepsPicture() ? std::nullopt : renderer.changedInWindow());
     if (scene::Renderer::shared().isContextLost()) replaceLostContext();
     return true;
 }

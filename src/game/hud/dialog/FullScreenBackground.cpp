@@ -14,6 +14,8 @@ constexpr double kOverhang = 1;
 
 void FullScreenBackground::initVariablesInternal() {
     constrainToStage();
+    // It stands still behind the whole dialog, and its gradients cost much to draw again under every change in front.
+    m_Display->setCacheAsBitmap(true);
     HudElement::initVariablesInternal();
 }
 

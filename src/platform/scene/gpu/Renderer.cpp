@@ -25,6 +25,8 @@ constexpr double kDamageGap = 16;
 constexpr std::size_t kMostDamagedAreas = 16;
 /// When the changed parts cover more than this share of the picture, it is drawn whole.
 constexpr double kMostDamagedShare = 0.5;
+/// The changed parts of a window that keeps its picture are shown in at most so many pieces.
+constexpr std::size_t kMostShownAreas = 4;
 
 /// Not destroyed at exit, when the GL driver may have shut down already.
 Renderer* s_Shared = nullptr;
@@ -40,10 +42,6 @@ void swapRedAndBlue(const std::uint32_t* from, std::uint32_t* to, std::size_t co
 GLenum glFormat(TextureFormat format, bool inOurOrder = false) {
     if (format == TextureFormat::kBgr565) return GL_RGB;
     return format == TextureFormat::kBgra && inOurOrder ? kBgraFormat : GL_RGBA;
-}
-
-bool hasExtension(const std::string& names, const std::string& name) {
-    return (' ' + names + ' ').find(' ' + name + ' ') != std::string::npos;
 }
 
 GLenum glType(TextureFormat format) {
@@ -224,9 +222,9 @@ Renderer::Renderer() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DITHER);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
-    const std::string extensions = GlContext::extensions();
-    m_TakesOurOrder = hasExtension(extensions, "GL_EXT_texture_format_BGRA8888") &&
-                      hasExtension(extensions, "GL_EXT_unpack_subimage");
+    m_TakesOurOrder =
+        GlContext::hasExtension("GL_EXT_texture_format_BGRA8888") && GlContext::hasExtension("GL_EXT_unpack_subimage");
+    m_WindowKeepsPicture = GlContext::current() && GlContext::current()->showsParts();
 }
 
 Renderer::~Renderer() {
@@ -238,12 +236,20 @@ Renderer::~Renderer() {
 
 void Renderer::drawToWindow(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight) {
     prepare(composition);
+    m_Drawn = true;
     const int width = toInt(viewport.width);
     const int height = toInt(viewport.height);
+    m_PictureWidth = width;
+    m_PictureHeight = height;
+    const bool windowChanged =
+        m_LastViewport != viewport || m_LastWindowWidth != windowWidth || m_LastWindowHeight != windowHeight;
+    m_LastViewport = viewport;
+    m_LastWindowWidth = windowWidth;
+    m_LastWindowHeight = windowHeight;
     const std::vector<const DrawList*> layers = visibleLayers(composition);
     const bool covered = findCover(composition) != composition.layers.end();
     const std::optional<std::uint32_t> background = covered ? std::nullopt : std::optional(composition.background);
-    if (sizePicture(m_Frame, width, height)) m_FrameStale = true;
+    if (m_WindowKeepsPicture ? windowChanged : sizePicture(m_Frame, width, height)) m_FrameStale = true;
     const std::optional<std::vector<Rect>> damaged =
         toPixels(m_Damage.update(layers, background, m_Refreshed), composition);
     const bool changedWholeBefore = std::exchange(m_ChangedWhole, !damaged);
@@ -259,8 +265,19 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
         m_WorldBehind.reset();
     }
     m_Refreshed.clear();
+    m_ChangedInWindow.reset();
 
     Composition frame{composition.width, composition.height, composition.background, layers};
+    DrawList world;
+    if (m_WindowKeepsPicture) {
+        if (!changed && keepWorld && worldChanged) {
+            drawOverWorld(frame, world);
+        } else {
+            m_Counters.redrawnPixels += pixelCount(changed, width, height);
+        }
+        redrawWindow(frame, changed, viewport, windowWidth, windowHeight);
+        return;
+    }
     if (!damaged && changedWholeBefore && !(keepWorld && worldChanged)) {
         // While the picture changes as a whole from frame to frame, as while panning, keeping it would only add a
         // copy: it goes straight to the window, and is kept again once only parts of it change.
@@ -269,21 +286,8 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
         m_Counters.redrawnPixels += static_cast<std::int64_t>(width) * height;
         return;
     }
-    DrawList world;
     if (!changed && keepWorld) {
-        // A picture that changed as a whole over a world that did not, as when a dialog opens, is drawn over a copy
-        // of the world's picture, brought up to date where the world changed since it was last drawn. The texture is
-        // made when it is first needed.
-        if (sizePicture(m_World, width, height)) m_WorldBehind.reset();
-        redraw(m_World, {composition.width, composition.height, composition.background, {layers.front()}},
-               m_WorldBehind);
-        m_Counters.redrawnPixels += pixelCount(m_WorldBehind, width, height);
-        m_WorldBehind.emplace();
-        world.append(makeQuad(wholeOf(composition)),
-                     {.surface = m_World, .smoothing = Smoothing::kNone, .blend = false});
-        world.coversTarget = true;
-        frame.layers = {&world};
-        frame.layers.insert(frame.layers.end(), layers.begin() + 1, layers.end());
+        drawOverWorld(frame, world);
     } else {
         m_Counters.redrawnPixels += pixelCount(changed, width, height);
     }
@@ -294,12 +298,49 @@ void Renderer::drawToWindow(const Composition& composition, const Rect& viewport
     drawToViewport({composition.width, composition.height, kBlack, {&copy}}, viewport, windowWidth, windowHeight);
 }
 
+void Renderer::setWindowKeepsPicture(bool keeps) {
+    if (std::exchange(m_WindowKeepsPicture, keeps) != keeps) m_FrameStale = true;
+}
+
+/// A picture that changed as a whole over a world that did not, as when a dialog opens, is drawn over a copy of the
+/// world's picture, brought up to date where the world changed since it was last drawn. The texture is made when it
+/// is first needed.
+void Renderer::drawOverWorld(Composition& frame, DrawList& world) {
+    const std::vector<const DrawList*> layers = frame.layers;
+    if (sizePicture(m_World, m_PictureWidth, m_PictureHeight)) m_WorldBehind.reset();
+    redraw(m_World, {frame.width, frame.height, frame.background, {layers.front()}}, m_WorldBehind);
+    m_Counters.redrawnPixels += pixelCount(m_WorldBehind, m_PictureWidth, m_PictureHeight);
+    m_WorldBehind.emplace();
+    world.append(makeQuad(wholeOf(frame)), {.surface = m_World, .smoothing = Smoothing::kNone, .blend = false});
+    world.coversTarget = true;
+    frame.layers = {&world};
+    frame.layers.insert(frame.layers.end(), layers.begin() + 1, layers.end());
+}
+
+void Renderer::redrawWindow(const Composition& composition, const std::optional<std::vector<Rect>>& areas,
+                            const Rect& viewport, int windowWidth, int windowHeight) {
+    if (!areas) return drawToViewport(composition, viewport, windowWidth, windowHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const double left = toInt(viewport.x);
+    const double bottom = windowHeight - toInt(viewport.bottom());
+    glViewport(toInt(left), toInt(bottom), toInt(viewport.width), toInt(viewport.height));
+    // The window's rows run upwards.
+    const auto inWindow = [&](const Rect& area) {
+        return Rect{left + area.x, bottom + viewport.height - area.bottom(), area.width, area.height};
+    };
+    drawAreas(composition, *areas, viewport.width / composition.width, viewport.height / composition.height,
+              windowProjection(composition.width, composition.height), inWindow);
+    std::vector<Rect> shown;
+    for (const Rect& area : *areas) shown.push_back(inWindow(area));
+    m_ChangedInWindow = joinAreas(std::move(shown), kDamageGap, kMostShownAreas);
+}
+
 void Renderer::noteWorldChanges(const std::optional<std::vector<Rect>>& areas) {
     if (!m_WorldBehind) return;
     if (!areas) return m_WorldBehind.reset();
     m_WorldBehind->insert(m_WorldBehind->end(), areas->begin(), areas->end());
     *m_WorldBehind = joinAreas(std::move(*m_WorldBehind), kDamageGap, kMostDamagedAreas);
-    if (coveredShare(*m_WorldBehind, m_Frame->width, m_Frame->height) > kMostDamagedShare) m_WorldBehind.reset();
+    if (coveredShare(*m_WorldBehind, m_PictureWidth, m_PictureHeight) > kMostDamagedShare) m_WorldBehind.reset();
 }
 
 void Renderer::drawToViewport(const Composition& composition, const Rect& viewport, int windowWidth, int windowHeight) {
@@ -334,8 +375,8 @@ bool Renderer::sizePicture(std::shared_ptr<Surface>& picture, int width, int hei
 std::optional<std::vector<Rect>> Renderer::toPixels(const std::optional<std::vector<Rect>>& areas,
                                                     const Composition& composition) const {
     if (!areas) return std::nullopt;
-    const int width = m_Frame->width;
-    const int height = m_Frame->height;
+    const int width = m_PictureWidth;
+    const int height = m_PictureHeight;
     const double across = 1.0 * width / composition.width;
     const double down = 1.0 * height / composition.height;
     const Rect frame{0, 0, 1.0 * width, 1.0 * height};
@@ -351,20 +392,26 @@ std::optional<std::vector<Rect>> Renderer::toPixels(const std::optional<std::vec
     return pixels;
 }
 
-/// Each changed part is drawn whole, from the background up, with the rest of the picture shut out.
 void Renderer::redraw(const std::shared_ptr<Surface>& picture, const Composition& composition,
                       const std::optional<std::vector<Rect>>& areas) {
     beginOffscreen(m_Textures[picture].name, picture->width, picture->height);
     const auto projection = textureProjection(composition.width, composition.height);
     if (!areas) return draw(composition, projection);
-    const double across = 1.0 * picture->width / composition.width;
-    const double down = 1.0 * picture->height / composition.height;
+    // The texture's rows run downwards from the picture's top, as the areas do.
+    drawAreas(composition, *areas, 1.0 * picture->width / composition.width, 1.0 * picture->height / composition.height,
+              projection, [](const Rect& area) { return area; });
+}
+
+/// Each changed part is drawn whole, from the background up, with the rest of the picture shut out.
+void Renderer::drawAreas(const Composition& composition, const std::vector<Rect>& areas, double across, double down,
+                         const Shaders::Projection& projection, const std::function<Rect(const Rect&)>& scissor) {
     // Only the quads that reach into a part are sent with it, which spares the driver the others.
     const std::vector<const DrawList*> layers = visibleLayers(composition);
     std::vector<DrawList> parts(layers.size());
     glEnable(GL_SCISSOR_TEST);
-    for (const Rect& area : *areas) {
-        glScissor(toInt(area.x), toInt(area.y), toInt(area.width), toInt(area.height));
+    for (const Rect& area : areas) {
+        const Rect box = scissor(area);
+        glScissor(toInt(box.x), toInt(box.y), toInt(box.width), toInt(box.height));
         const Rect reach{area.x / across, area.y / down, area.width / across, area.height / down};
         Composition part{composition.width, composition.height, composition.background, {}};
         for (std::size_t layer = 0; layer < layers.size(); ++layer) {
@@ -410,7 +457,7 @@ void Renderer::prepare(const std::shared_ptr<Surface>& surface) {
         for (const Rect& area : std::exchange(surface->changes, {})) {
             upload(*surface, area);
             // Without a window's picture yet, the next one is drawn whole anyway.
-            if (m_Frame) m_Refreshed[surface.get()].push_back(area);
+            if (m_Drawn) m_Refreshed[surface.get()].push_back(area);
         }
         return;
     }
