@@ -1,7 +1,11 @@
 #include <cairo.h>
 
+#include <pango/pangocairo.h>
+
 #include "display/DisplayFixture.h"
 #include "platform/display/detail/Canvas.h"
+#include "platform/display/detail/GlyphOutlines.h"
+#include "platform/display/detail/Typeface.h"
 
 namespace driftkin::display {
 namespace {
@@ -93,6 +97,72 @@ TEST(Paint, RadialGradientsMatchCairosOwnToOneStepOfAChannel) {
         EXPECT_LE(largest, 1);
         EXPECT_LT(differing, static_cast<int>(ours.pixels.size()) / 20);
         EXPECT_NE(ours, Image::filled(240, 200, kBackground)) << "the gradient was drawn";
+    }
+}
+
+struct OutlinedCase {
+    const char* text;
+    double size;
+    Point origin;
+    double scale;
+};
+
+/// Pale, so that the dark outlines' edges stand out.
+constexpr std::uint32_t kPaper = 0xFFF0E0B0;
+
+/// Dark outlines behind white glyphs, as the theme draws labels.
+Image drawOutlined(const OutlinedCase& c, bool byPath) {
+    Image image = Image::filled(320, 90, kPaper);
+    Canvas canvas(image);
+    canvas.setMatrix({c.scale, 0, 0, c.scale, c.origin.x, c.origin.y});
+    PangoLayout* layout = pango_layout_new(textContext());
+    pango_layout_set_font_description(layout, describeFont({.size = c.size, .bold = true}).get());
+    pango_layout_set_text(layout, c.text, -1);
+    canvas.setColor(0x241A4A);
+    const double lineWidth = 0.24 * c.size;
+    if (byPath) {
+        cairo_move_to(canvas.cr, 0, 0);
+        pango_cairo_layout_path(canvas.cr, layout);
+        cairo_set_line_width(canvas.cr, lineWidth);
+        cairo_stroke(canvas.cr);
+    } else {
+        EXPECT_TRUE(strokeGlyphOutlines(canvas, layout, lineWidth));
+    }
+    canvas.setColor(0xFFFFFF);
+    cairo_move_to(canvas.cr, 0, 0);
+    pango_cairo_show_layout(canvas.cr, layout);
+    g_object_unref(layout);
+    return image;
+}
+
+TEST(Paint, KeptGlyphOutlinesLieWhereTheStrokedPathDoes) {
+    const OutlinedCase cases[] = {
+        {"Pouch of Stargems", 20, {10.3, 20.6}, 1},
+        {"1,400 Stargems", 16, {7.77, 40.1}, 1},
+        {"Currency", 28, {30.5, 10.25}, 1},
+        {"Half a Vault of Lunar", 19, {3.1, 5.9}, 1.5},
+        // Drawn twice, to take what was kept.
+        {"Pouch of Stargems", 20, {10.3, 20.6}, 1},
+    };
+    for (const OutlinedCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Image ours = drawOutlined(c, false);
+        const Image byPath = drawOutlined(c, true);
+        int largest = 0;
+        double total = 0;
+        for (std::size_t i = 0; i < ours.pixels.size(); ++i) {
+            int most = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                most = std::max(most,
+                                std::abs(int(ours.pixels[i] >> shift & 0xFF) - int(byPath.pixels[i] >> shift & 0xFF)));
+            }
+            largest = std::max(largest, most);
+            total += most;
+        }
+        // Soft edges moved by a fraction of a pixel; a whole pixel gives twice as much and more.
+        EXPECT_LE(largest, 64);
+        EXPECT_LT(total / static_cast<double>(ours.pixels.size()), 1.0);
+        EXPECT_NE(ours, Image::filled(320, 90, kPaper));
     }
 }
 
