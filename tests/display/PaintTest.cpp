@@ -118,6 +118,7 @@ Image drawOutlined(const OutlinedCase& c, bool byPath) {
     PangoLayout* layout = pango_layout_new(textContext());
     pango_layout_set_font_description(layout, describeFont({.size = c.size, .bold = true}).get());
     pango_layout_set_text(layout, c.text, -1);
+    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
     canvas.setColor(0x241A4A);
     const double lineWidth = 0.24 * c.size;
     if (byPath) {
@@ -141,6 +142,7 @@ TEST(Paint, KeptGlyphOutlinesLieWhereTheStrokedPathDoes) {
         {"1,400 Stargems", 16, {7.77, 40.1}, 1},
         {"Currency", 28, {30.5, 10.25}, 1},
         {"Half a Vault of Lunar", 19, {3.1, 5.9}, 1.5},
+        {"Missions give you goals.\nComplete them", 17, {20.4, 15.3}, 1},
         // Drawn twice, to take what was kept.
         {"Pouch of Stargems", 20, {10.3, 20.6}, 1},
     };

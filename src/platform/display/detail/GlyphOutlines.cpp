@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kPhases = 4;
 /// Past this many outlines, all are let go; a screen full of text holds a few hundred.
-constexpr std::size_t kMostKept = 4096;
+constexpr std::size_t kMostKept = 2048;
 
 /// What decides the pixels of one glyph's outline.
 struct OutlineKey {
@@ -126,7 +126,8 @@ bool placeOutlines(const Canvas& canvas, PangoLayout* layout, double lineWidth, 
         PangoRectangle logical;
         pango_layout_iter_get_run_extents(iter, nullptr, &logical);
         const int baseline = pango_layout_iter_get_baseline(iter);
-        cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+        PangoFont* runFont = run->item->analysis.font;
+        cairo_scaled_font_t* font = runFont ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(runFont)) : nullptr;
         int x = logical.x;
         for (int i = 0; i < run->glyphs->num_glyphs && known; ++i) {
             const PangoGlyphInfo& info = run->glyphs->glyphs[i];
@@ -138,15 +139,8 @@ bool placeOutlines(const Canvas& canvas, PangoLayout* layout, double lineWidth, 
                 const double wholeY = std::floor(at.y);
                 const int phaseX = toInt(std::floor((at.x - wholeX) * kPhases + 0.5));
                 const int phaseY = toInt(std::floor((at.y - wholeY) * kPhases + 0.5));
-                const OutlineKey key{run->item->analysis.font,
-                                     info.glyph,
-                                     lineWidth,
-                                     toPixels.a,
-                                     toPixels.b,
-                                     toPixels.c,
-                                     toPixels.d,
-                                     phaseX % kPhases,
-                                     phaseY % kPhases};
+                const OutlineKey key{runFont,    info.glyph, lineWidth,        toPixels.a,      toPixels.b,
+                                     toPixels.c, toPixels.d, phaseX % kPhases, phaseY % kPhases};
                 placed.push_back({&keptOutlines().get(key, font), toInt(wholeX) + phaseX / kPhases,
                                   toInt(wholeY) + phaseY / kPhases});
             }
