@@ -197,7 +197,10 @@ sleep 5
 memory=$(awk '/VmRSS/ {printf "%.0f MiB", $2 / 1024}' "/proc/$game_pid/status")
 idle=$(cpu_share)
 panning=$(pan)
-# The shop, the fuel bar's plus, the information button and the star button of the homeworld's screen.
+# The shop, the fuel bar's plus, the information button and the star button of the homeworld's screen. The offer that
+# the full homeworld shows at every launch stands in front of them, and is closed first.
+xdotool key Escape
+sleep 1.5
 dialogs=
 for place in "943 700 shop" "548 77 fuel" "45 600 information" "45 110 star"; do
     read -r x y name <<<"$place"

@@ -73,15 +73,10 @@ Figure stretched(Figure figure, const AxisStretch& alongX, const AxisStretch& al
 void paintFigure(Canvas& canvas, const Figure& figure) {
     canvas.trace(figure.path);
     if (hasFill(figure)) {
-        canvas.setPaint(figure.fill);
         cairo_set_fill_rule(canvas.cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_fill_preserve(canvas.cr);
+        canvas.fill(figure.fill);
     }
-    if (hasLine(figure)) {
-        canvas.setPaint(figure.line);
-        cairo_set_line_width(canvas.cr, figure.lineWidth);
-        cairo_stroke_preserve(canvas.cr);
-    }
+    if (hasLine(figure)) canvas.stroke(figure.line, figure.lineWidth);
     cairo_new_path(canvas.cr);
 }
 

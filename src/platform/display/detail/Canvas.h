@@ -25,11 +25,18 @@ struct Canvas {
     void clipTo(const Rect& rect);
     void trace(const Path& path);
     void setColor(std::uint32_t rgb, double alpha = 1);
-    void setPaint(const Paint& paint);
+    /// Fills the current path, and keeps it.
+    void fill(const Paint& paint);
+    /// Draws a line along the current path, and keeps it.
+    void stroke(const Paint& paint, double width);
     /// With its top left corner at the origin.
     void drawImage(const Image& image, bool smoothing, double alpha = 1);
 
     cairo_t* cr;
+
+private:
+    /// `area` is where the paint will be drawn, in the canvas's own coordinates.
+    void setPaint(const Paint& paint, const Rect& area);
 };
 
 /// Restores a canvas's matrix, clip and paint at the end of a scope.

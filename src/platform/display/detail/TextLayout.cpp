@@ -6,6 +6,7 @@
 
 #include "platform/core/Unicode.h"
 #include "platform/display/detail/Canvas.h"
+#include "platform/display/detail/GlyphOutlines.h"
 #include "platform/display/detail/RichText.h"
 #include "platform/display/detail/Typeface.h"
 
@@ -49,6 +50,7 @@ TextLayout::TextLayout(const RichText& text, const TextFormat& emptyFormat, std:
         }
         addSpan(attributes, span.format, begin, static_cast<int>(bytes.size()));
         m_LargestSize = std::max(m_LargestSize, *span.format.size);
+        m_Underlined |= *span.format.underline;
     }
     m_ByteOffsets.push_back(static_cast<int>(bytes.size()));
 
@@ -111,12 +113,16 @@ int TextLayout::characterAt(Point point) const {
 void TextLayout::paint(Canvas& canvas, const TextOutline& outline) const {
     if (!(m_LargestSize > 0)) return;
     if (outline.thickness > 0) {
-        cairo_move_to(canvas.cr, 0, 0);
-        pango_cairo_layout_path(canvas.cr, m_Layout);
         canvas.setColor(outline.color);
         // The inner half of the line is covered by the glyphs.
-        cairo_set_line_width(canvas.cr, 2 * outline.thickness * m_LargestSize);
-        cairo_stroke(canvas.cr);
+        const double lineWidth = 2 * outline.thickness * m_LargestSize;
+        // Underlines are drawn as part of the path only.
+        if (m_Underlined || !strokeGlyphOutlines(canvas, m_Layout, lineWidth)) {
+            cairo_move_to(canvas.cr, 0, 0);
+            pango_cairo_layout_path(canvas.cr, m_Layout);
+            cairo_set_line_width(canvas.cr, lineWidth);
+            cairo_stroke(canvas.cr);
+        }
     }
     cairo_move_to(canvas.cr, 0, 0);
     pango_cairo_show_layout(canvas.cr, m_Layout);

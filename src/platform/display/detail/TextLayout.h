@@ -42,6 +42,7 @@ private:
     double m_Height = 0;
     double m_LargestSize = 0;
     TextAlign m_Align;
+    bool m_Underlined = false;
 };
 
 }  // namespace driftkin::display
