@@ -13,9 +13,11 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrowText.h"
 #include "managers/DialogManager.h"
+#include "managers/campaign/CampaignBattleTag.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
@@ -157,6 +159,37 @@ std::optional<std::string> fight() {
     return fmt::format("a drag from ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", from.x, from.y, to.x, to.y);
 }
 
+/// How often the player started each campaign battle, and the fuel that it had, kept as properties of the test so
+/// that a run over many seeds can show where a starter struggles.
+class BattleRecord {
+public:
+    /// Notes a battle the first frame that it is seen.
+    void look() {
+        const auto game = Game::getInstance();
+        const Battle* battle = game ? game->m_Battle.get() : nullptr;
+        if (!battle || battle == m_Seen) return;
+        m_Seen = battle;
+        if (!game->m_CurrentBattleTag) return;
+        const std::string name = game->m_CurrentBattleTag->name;
+        ++m_Starts[name];
+        m_FuelAtStart[name] = Player::player->getFuel();
+    }
+
+    /// Records the tries of each battle, the fuel before the last, and the fuel left at the end.
+    void report() const {
+        for (const auto& [name, starts] : m_Starts) {
+            testing::Test::RecordProperty(name + "_starts", starts);
+            testing::Test::RecordProperty(name + "_fuel_before_last", fmt::format("{:.1f}", m_FuelAtStart.at(name)));
+        }
+        testing::Test::RecordProperty("fuel_at_end", fmt::format("{:.1f}", Player::player->getFuel()));
+    }
+
+private:
+    const Battle* m_Seen = nullptr;
+    std::map<std::string, int> m_Starts;
+    std::map<std::string, double> m_FuelAtStart;
+};
+
 std::string situation() {
     std::string dialogs;
     for (const auto& dialog : DialogManager::queuedDialogs()) {
@@ -179,7 +212,9 @@ void playTheFirstTutorial(int starter, bool restartEachStep) {
     };
     std::int64_t waited = 0;
     int lastTutorial = -1;
+    BattleRecord battles;
     while (!TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST)) {
+        battles.look();
         if (TutorialManager::currentTutorialId() != lastTutorial) {
             if (restartEachStep && lastTutorial > 0) {
                 Journey::reloadFromTheServer();
@@ -216,6 +251,7 @@ void playTheFirstTutorial(int starter, bool restartEachStep) {
         }
         Journey::tap(tap->first);
     }
+    battles.report();
     Journey::savePicture(fmt::format("first-hour-{}-end", starter));
 }
 
