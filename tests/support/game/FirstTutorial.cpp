@@ -160,9 +160,14 @@ std::optional<std::string> fight() {
 }
 
 /// How often the player started each campaign battle, and the fuel that it had, kept as properties of the test so
-/// that a run over many seeds can show where a starter struggles.
+/// that a run over many seeds can show where a starter struggles, also when it gets stuck.
 class BattleRecord {
 public:
+    BattleRecord() = default;
+    BattleRecord(const BattleRecord&) = delete;
+    BattleRecord& operator=(const BattleRecord&) = delete;
+    ~BattleRecord() { report(); }
+
     /// Notes a battle the first frame that it is seen.
     void look() {
         const auto game = Game::getInstance();
@@ -175,16 +180,18 @@ public:
         m_FuelAtStart[name] = Player::player->getFuel();
     }
 
+private:
     /// Records the tries of each battle, the fuel before the last, and the fuel left at the end.
     void report() const {
         for (const auto& [name, starts] : m_Starts) {
             testing::Test::RecordProperty(name + "_starts", starts);
             testing::Test::RecordProperty(name + "_fuel_before_last", fmt::format("{:.1f}", m_FuelAtStart.at(name)));
         }
-        testing::Test::RecordProperty("fuel_at_end", fmt::format("{:.1f}", Player::player->getFuel()));
+        if (Player::player) {
+            testing::Test::RecordProperty("fuel_at_end", fmt::format("{:.1f}", Player::player->getFuel()));
+        }
     }
 
-private:
     const Battle* m_Seen = nullptr;
     std::map<std::string, int> m_Starts;
     std::map<std::string, double> m_FuelAtStart;
@@ -251,7 +258,6 @@ void playTheFirstTutorial(int starter, bool restartEachStep) {
         }
         Journey::tap(tap->first);
     }
-    battles.report();
     Journey::savePicture(fmt::format("first-hour-{}-end", starter));
 }
 
