@@ -393,7 +393,7 @@ TEST_F(CampaignJourney, AnItemDraggedOntoABeastInBattleIsUsedUpAndGoneFromTheSav
     Journey::tap(DialogManager::getActive()->child("item0"), "buyItemButton");
     tap("CraftThisItemButtonMC");
     dismissDialogs();
-    wait(timeLeft(*laboratory));
+    waitUntilDone(*laboratory);
     ASSERT_EQ(Player::player->getAllBattleItems().size(), 1U) << "the crafted item is ready for battle";
 
     arrange(kPlainBattle, 6, 25, kPlayerLevel);
