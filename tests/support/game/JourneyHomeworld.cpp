@@ -77,35 +77,37 @@ bool atWork(const Tile& building) {
     return false;
 }
 
-}  // namespace
-
-/// Waits out the building's timer, then on until the game has finished the work, as a player watches it: the game
+/// Waits out the building's timer, then on while the game still counts it as busy, as a player watches it: the game
 /// counts time by the server's clock, which has whole seconds and is set again by every reply, and it ends a
 /// construction or an upgrade only at its next round of the buildings, so the work may end a second or two after the
 /// timer.
-Journey& Journey::waitUntilDone(const Tile& building) {
-    wait(timeLeft(building));
-    for (int second = 0; atWork(building); ++second) {
+Journey& waitWhile(Journey& journey, const Tile& building, bool (*busy)(const Tile&)) {
+    journey.wait(Journey::timeLeft(building));
+    for (int second = 0; busy(building); ++second) {
         if (second == kMostSecondsPastTimer) {
             throw std::runtime_error(fmt::format("building {} is still at work after its timer", building.luid()));
         }
-        wait(std::chrono::seconds(1));
+        journey.wait(std::chrono::seconds(1));
     }
-    return *this;
+    return journey;
+}
+
+/// Only the construction or the upgrade: a building such as a dust collector starts its own work as soon as it
+/// stands, and that work goes on.
+Journey& waitUntilBuilt(Journey& journey, const Tile& building) {
+    return waitWhile(journey, building, beingBuilt);
+}
+
+}  // namespace
+
+Journey& Journey::waitUntilDone(const Tile& building) {
+    return waitWhile(*this, building, atWork);
 }
 
 Journey& Journey::waitUntilDone(const std::string& kind) {
     const auto buildings = Player::player->getBuildingTiles(kind);
     return buildings.empty() ? *this : waitUntilDone(*buildings.front());
 }
-
-namespace {
-
-Journey& waitUntilBuilt(Journey& journey, const Tile& building) {
-    return journey.waitUntilDone(building);
-}
-
-}  // namespace
 
 Journey& Journey::tapBuilding(const std::string& kind) {
     const auto buildings = Player::player->getBuildingTiles(kind);
