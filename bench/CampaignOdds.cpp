@@ -55,7 +55,7 @@ int run(int argc, char** argv) {
     int seed = 1;
     std::string style = "focus";
     app.add_option("--battle", battleName, "the battle's key, such as lightning_5, or its id")->required();
-    app.add_option("--fights", fights, "how many times it is fought");
+    app.add_option("--fights", fights, "how many times it is fought")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "the first seed of the random source");
     app.add_option("--style", style, "focus (as the scripted player fights) or auto")
         ->check(CLI::IsMember({"focus", "auto"}));
