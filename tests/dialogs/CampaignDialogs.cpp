@@ -26,6 +26,8 @@ constexpr int kFirstPlanet = 386;
 constexpr int kFirstPlainBattle = 2;
 /// The first planet's last battle, out of reach of a single young beast.
 constexpr int kLastBattle = 4;
+/// The snow starter, weak to the first planet's flame beasts: alone at level 1 it always loses to the planet's boss.
+constexpr int kSnowStarter = 534;
 /// A place in the tutorial past all of it.
 constexpr int kEveryTutorial = 10000;
 /// Far longer than any battle of the content lasts.
@@ -37,10 +39,10 @@ CampaignPlanetTag& firstPlanet() {
 }
 
 /// Fights a battle of the first planet after its tutorials to the end, the beasts of a party of that many and that
-/// level fighting on their own, and rates it as the game screen does.
-Battle& fightABattle(int index, int beasts, int level, bool toWin) {
+/// level (of the first species, unless one is given) fighting on their own, and rates it as the game screen does.
+Battle& fightABattle(int index, int beasts, int level, bool toWin, std::optional<int> species = {}) {
     for (int slot = 0; slot < beasts; ++slot) {
-        DialogTable::player().setPartySlot(slot, DialogTable::addPet(level)->getIndex());
+        DialogTable::player().setPartySlot(slot, DialogTable::addPet(level, species)->getIndex());
     }
     CampaignPlanetTag& planet = firstPlanet();
     for (int i = 0; i < kFirstPlainBattle; ++i) {
@@ -130,7 +132,7 @@ DRIFTKIN_DIALOG_CASE(BattleWon) {
 }
 
 DRIFTKIN_DIALOG_CASE(BattleLost) {
-    Battle& battle = fightABattle(kLastBattle, 1, 1, false);
+    Battle& battle = fightABattle(kLastBattle, 1, 1, false, kSnowStarter);
     return battleEnd(kLastBattle, battle, *make<EndBattleItemsVO>());
 }
 

@@ -20,7 +20,7 @@ TEST_F(Journey, TwoBeastsBredInTheBreederGiveABeastThatIsPlacedInAHabitatAndSurv
     // one level, which houses uncommon beasts as well; then the waiting egg hatches.
     start(Save::afterTutorial().withLunar(kEnoughForAHabitat));
     buyBuilding(kHabitatStoreItem).upgradeBuilding(*newestBuilding(BM::kBuildingTypeHabitat));
-    wait(timeLeft(BM::kBuildingTypeIncubation)).hatchAndPlace();
+    waitUntilDone(BM::kBuildingTypeIncubation).hatchAndPlace();
     const std::vector<SavedBeast> before = savedBeasts();
     ASSERT_GE(before.size(), 2U) << "two beasts to breed";
 
@@ -30,10 +30,10 @@ TEST_F(Journey, TwoBeastsBredInTheBreederGiveABeastThatIsPlacedInAHabitatAndSurv
     ASSERT_FALSE(DialogManager::getDialogByType<StartBreedingDialog>()) << "the breeding started";
     const auto breeding = timeLeft(BM::kBuildingTypeBreeding);
     ASSERT_GT(breeding.count(), 0) << "the breeder is at work";
-    wait(breeding).collectEgg();
+    waitUntilDone(BM::kBuildingTypeBreeding).collectEgg();
     const auto incubation = timeLeft(BM::kBuildingTypeIncubation);
     ASSERT_GT(incubation.count(), 0) << "the egg is in the incubator";
-    wait(incubation).hatchAndPlace();
+    waitUntilDone(BM::kBuildingTypeIncubation).hatchAndPlace();
     savePicture("journey-breeding-placed");
 
     restart();

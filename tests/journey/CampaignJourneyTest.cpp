@@ -220,8 +220,9 @@ protected:
     }
 
     /// The battle fights itself to its end.
-    static void fightAlone() {
-        Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
+    /// Sends no beast to attack, which loses whatever the enemies are.
+    static void standStill() {
+        Game::getInstance()->setBattleStyle(Player::kBattleStyleNormal);
         runFrames([] { return Game::gameMode() != GAME_MODE_BATTLE; });
     }
 
@@ -280,7 +281,7 @@ TEST_F(CampaignJourney, AWinByDraggingEarnsThreeStarsWhoseRewardsAreKeptAndNotPa
 TEST_F(CampaignJourney, ADefeatIsFoughtAgainAfterBuyingTheMissingFuel) {
     prepare(kBossBattle, 0, 1);
     enterBattle();
-    fightAlone();
+    standStill();
     // The boss has its last word first.
     runUntil([] { return DialogManager::getDialogByType<NpcDefeatDialog>() != nullptr; });
     tapOn(DialogManager::getDialogByType<NpcDefeatDialog>()->child(NpcDefeatDialog::kDoneButton));
@@ -392,7 +393,7 @@ TEST_F(CampaignJourney, AnItemDraggedOntoABeastInBattleIsUsedUpAndGoneFromTheSav
     Journey::tap(DialogManager::getActive()->child("item0"), "buyItemButton");
     tap("CraftThisItemButtonMC");
     dismissDialogs();
-    wait(timeLeft(*laboratory));
+    waitUntilDone(*laboratory);
     ASSERT_EQ(Player::player->getAllBattleItems().size(), 1U) << "the crafted item is ready for battle";
 
     arrange(kPlainBattle, 6, 25, kPlayerLevel);

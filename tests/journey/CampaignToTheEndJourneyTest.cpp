@@ -70,6 +70,8 @@ constexpr auto kLongestStall = 12h;
 constexpr auto kPauseAfterALoss = 10min;
 /// A wait longer than this in the first hour is one too many.
 constexpr auto kFewMinutes = 3min;
+/// The second that the driver's `timeLeft` adds to what a timer shows; it is not part of the game's wait.
+constexpr auto kSecondToSpare = 1s;
 constexpr auto kFirstHour = 1h;
 /// The habitat in the store's buildings tab.
 constexpr int kHabitatStoreItem = 24;
@@ -353,10 +355,11 @@ protected:
         return levels;
     }
 
-    /// A wait on the virtual clock; one over a few minutes in the first hour is noted with what it was for.
+    /// A wait on the virtual clock for what a timer shows, as `timeLeft` gives it; one over a few minutes in the first
+    /// hour is noted with what it was for.
     void waitFor(std::chrono::milliseconds duration, const char* what) {
         const auto since = std::chrono::milliseconds(Clock::millis() - m_Began);
-        if (duration > kFewMinutes && since < kFirstHour) {
+        if (duration - kSecondToSpare > kFewMinutes && since < kFirstHour) {
             m_LongWaits.push_back(
                 fmt::format("{} at {} for {}", minutes(duration.count()), minutes(since.count()), what));
         }
@@ -461,6 +464,7 @@ protected:
         if (!BM::isAppointmentScheduled(building, BM::kAppointmentTypeUpgrade)) return false;
         ++m_Upgrades;
         waitFor(timeLeft(building), "an upgrade");
+        waitUntilDone(building);
         dismissDialogs();
         return true;
     }
@@ -522,6 +526,7 @@ protected:
         const auto egg = eggInTheIncubator();
         if (!egg) return false;
         waitFor(timeLeft(BM::kBuildingTypeIncubation), "an egg");
+        waitUntilDone(BM::kBuildingTypeIncubation);
         if (!makeRoomFor(*egg)) {
             std::vector<std::string> habitats;
             for (const auto& habitat : Player::player->getBuildingTiles(BM::kBuildingTypeHabitat)) {
@@ -595,10 +600,12 @@ protected:
         tap(StartBreedingDialog::kBreedButton);
         ++m_Bred;
         waitFor(timeLeft(BM::kBuildingTypeBreeding), "breeding");
+        waitUntilDone(BM::kBuildingTypeBreeding);
         if (takeTheEgg()) hatchTheEggs();
     }
 
-    /// Raises the breeder, the incubator and the ship when the lunar allows.
+    /// Raises the ship when the lunar allows. The habitats are raised for room, in `makeRoomFor`; the breeder's and
+    /// the incubator's bars offer no upgrade, so the player does not look for one there.
     void upgradeBuildings() {
         // The ship holds the lunar: once it is full, raising the ship comes first.
         const auto ships = Player::player->getBuildingTiles(BM::kBuildingTypeSpaceShip);
@@ -606,14 +613,6 @@ protected:
             if (affordsUpgrade(*ship, Player::player->hasMaxCurrency() ? 1 : kShareForBuildings)) upgrade(*ship);
         }
         if (ships.empty() && Player::player->hasMaxCurrency()) log("the lunar is full and there is no ship to raise");
-        if (m_Reserve > 0) return;
-        for (const char* kind : {BM::kBuildingTypeBreeding, BM::kBuildingTypeIncubation}) {
-            // A tap on an incubator whose beast waits for a habitat shows that beast, not the action bar.
-            if (kind == std::string_view(BM::kBuildingTypeIncubation) && eggInTheIncubator()) continue;
-            for (const auto& building : Player::player->getBuildingTiles(kind)) {
-                if (affordsUpgrade(*building)) upgrade(*building);
-            }
-        }
     }
 
     /// What a beast brings to a fight, as the party editor shows it.
@@ -741,7 +740,7 @@ protected:
         std::vector<std::string> levels;
         for (int slot = 0; slot < SpaceshipDialog::kSlotCount; ++slot) {
             if (const Ref<Pet> pet = Player::player->getPetFromPartySlot(slot)) {
-                levels.push_back(fmt::format("{}/{}", pet->level(), pet->getEvolutionStage()));
+                levels.push_back(fmt::format("{} {}/{}", pet->tag->debugName, pet->level(), pet->getEvolutionStage()));
             }
         }
         return fmt::format("[{}]", fmt::join(levels, " "));

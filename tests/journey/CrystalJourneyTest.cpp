@@ -60,7 +60,7 @@ TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherIsKeptAfterARestart) {
     ASSERT_TRUE(dialog->isClosed()) << "the crystallization started";
     const auto crystallizing = timeLeft(BM::kBuildingTypeCrystallizer);
     ASSERT_GT(crystallizing.count(), 0);
-    wait(crystallizing).tapBuilding(BM::kBuildingTypeCrystallizer);
+    waitUntilDone(BM::kBuildingTypeCrystallizer).tapBuilding(BM::kBuildingTypeCrystallizer);
     savePicture("journey-crystal-made");
 
     tapBuilding(BM::kBuildingTypeCrystallizer).tap("CrystalizePetButtonMC").readNotices();

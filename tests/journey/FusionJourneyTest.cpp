@@ -56,7 +56,7 @@ TEST_F(Journey, TwoBeastsOfOneSpeciesFuseIntoTheBaseOneEchelonHigherAndTheFeeder
     ASSERT_TRUE(dialog->isClosed()) << "the fusion started";
     const auto fusing = timeLeft(BM::kBuildingTypeFusion);
     ASSERT_GT(fusing.count(), 0) << "the lab is at work";
-    wait(fusing).tapBuilding(BM::kBuildingTypeFusion);
+    waitUntilDone(BM::kBuildingTypeFusion).tapBuilding(BM::kBuildingTypeFusion);
     const auto results = DialogManager::getDialogByType<ResultsDialogFusePets>();
     ASSERT_TRUE(results) << "the lab shows what the fusion gave";
     savePicture("journey-fusion-results");

@@ -73,7 +73,7 @@ TEST_F(Journey, ABreedingAndAHatchingThatEndWhileTheirBarsAreUpAreHandedOverWith
     // Two beasts to breed: the tutorial's egg hatches into the second, in a habitat of its own.
     start(Save::afterTutorial().withLunar(kEnoughForAHabitat));
     buyBuilding(kHabitatStoreItem).upgradeBuilding(*newestBuilding(BM::kBuildingTypeHabitat));
-    wait(timeLeft(BM::kBuildingTypeIncubation)).hatchAndPlace();
+    waitUntilDone(BM::kBuildingTypeIncubation).hatchAndPlace();
     tapBuilding(BM::kBuildingTypeBreeding).tap("StartBreedingButtonMC").pickParents(0, 1);
     tap(StartBreedingDialog::kBreedButton);
     const auto breeding = timeLeft(BM::kBuildingTypeBreeding);

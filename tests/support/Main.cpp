@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Core.h"
@@ -78,6 +79,16 @@ bool passesInOwnProcess(const std::string& name) {
     return status == 0;
 }
 
+/// The seed of the random source: 1, unless DRIFTKIN_TEST_SEED names another, to try the game over many seeds.
+std::uint64_t randomSeed() {
+    const char* text = std::getenv("DRIFTKIN_TEST_SEED");
+    if (!text || !*text) return 1;
+    char* end = nullptr;
+    const unsigned long long seed = std::strtoull(text, &end, 10);
+    if (*end != '\0') throw std::invalid_argument(fmt::format("DRIFTKIN_TEST_SEED is not a number: {}", text));
+    return seed;
+}
+
 }  // namespace
 
 // Libraries stay loaded, so that the leak sanitizer can tell a graphics driver's leaks from ours.
@@ -90,7 +101,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("TZ", "UTC", 1);
     driftkin::Clock::useVirtualTime(kStartOfTime);
-    driftkin::Random::seed(1);
+    driftkin::Random::seed(randomSeed());
     testing::InitGoogleMock(&argc, argv);
     testing::AddGlobalTestEnvironment(new OwnStorage);
 

@@ -19,6 +19,7 @@
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrowText.h"
 #include "managers/DialogManager.h"
+#include "managers/campaign/CampaignBattleTag.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
@@ -174,6 +175,44 @@ std::optional<std::string> fight() {
     return fmt::format("a drag from ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", from.x, from.y, to.x, to.y);
 }
 
+/// How often the player started each campaign battle, and the fuel that it had, kept as properties of the test so
+/// that a run over many seeds can show where a starter struggles, also when it gets stuck.
+class BattleRecord {
+public:
+    BattleRecord() = default;
+    BattleRecord(const BattleRecord&) = delete;
+    BattleRecord& operator=(const BattleRecord&) = delete;
+    ~BattleRecord() { report(); }
+
+    /// Notes a battle the first frame that it is seen.
+    void look() {
+        const auto game = Game::getInstance();
+        const Battle* battle = game ? game->m_Battle.get() : nullptr;
+        if (!battle || battle == m_Seen) return;
+        m_Seen = battle;
+        if (!game->m_CurrentBattleTag) return;
+        const std::string name = game->m_CurrentBattleTag->name;
+        ++m_Starts[name];
+        m_FuelAtStart[name] = Player::player->getFuel();
+    }
+
+private:
+    /// Records the tries of each battle, the fuel before the last, and the fuel left at the end.
+    void report() const {
+        for (const auto& [name, starts] : m_Starts) {
+            testing::Test::RecordProperty(name + "_starts", starts);
+            testing::Test::RecordProperty(name + "_fuel_before_last", fmt::format("{:.1f}", m_FuelAtStart.at(name)));
+        }
+        if (Player::player) {
+            testing::Test::RecordProperty("fuel_at_end", fmt::format("{:.1f}", Player::player->getFuel()));
+        }
+    }
+
+    const Battle* m_Seen = nullptr;
+    std::map<std::string, int> m_Starts;
+    std::map<std::string, double> m_FuelAtStart;
+};
+
 std::string situation() {
     std::string dialogs;
     for (const auto& dialog : DialogManager::queuedDialogs()) {
@@ -196,7 +235,9 @@ void playTheFirstTutorial(int starter, bool restartEachStep) {
     };
     std::int64_t waited = 0;
     int lastTutorial = -1;
+    BattleRecord battles;
     while (!TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST)) {
+        battles.look();
         if (TutorialManager::currentTutorialId() != lastTutorial) {
             if (restartEachStep && lastTutorial > 0) {
                 Journey::reloadFromTheServer();

@@ -148,6 +148,12 @@ public:
     /// The same for one building: its construction or upgrade, or its own kind of job; a habitat's beasts count
     /// as none.
     static std::chrono::milliseconds timeLeft(const Tile& building);
+    /// Waits until the game has ended the building's work (its construction or upgrade, or its own kind of job, such
+    /// as an egg in an incubator or an item in the laboratory), which it does by the server's clock a little after
+    /// the timer; the first building of a kind, when there is one. Not for a building whose own work goes on, such as
+    /// a dust collector's.
+    Journey& waitUntilDone(const Tile& building);
+    Journey& waitUntilDone(const std::string& kind);
 
     // Lower-level moves, also for journeys of their own
 

@@ -30,7 +30,7 @@ constexpr double kInViewShare = 0.3;
 constexpr double kLongestPan = 250;
 constexpr char kShopButton[] = "ShopButtonMC";
 constexpr char kPlacementTick[] = "placementGui.ok";
-/// How many seconds a building may go on standing under construction once its timer has run out.
+/// How many seconds a building may go on at work once its timer has run out.
 constexpr int kMostSecondsPastTimer = 30;
 
 /// The middle of a building's footprint, where the game looks for it under a tap.
@@ -59,21 +59,55 @@ bool beingBuilt(const Tile& building) {
            BuildingManager::isAppointmentScheduled(building, BuildingManager::kAppointmentTypeUpgrade);
 }
 
-/// Waits out the building's timer, then on until the game has finished the work, as a player watches it: the game
-/// ends a construction or an upgrade by the server's clock, which counts whole seconds and is set again by every
-/// reply, and only at its next round of the buildings, so the work may end a second or two after the timer.
-Journey& waitUntilBuilt(Journey& journey, const Tile& building) {
+bool endsByItself(BuildingManager::AppointmentType type) {
+    return std::ranges::find(BuildingConstants::kAppointmentTypesAutoComplete, type) !=
+           BuildingConstants::kAppointmentTypesAutoComplete.end();
+}
+
+/// True while the game counts the building as at work: being built, or with a job of its own kind that has not
+/// finished by the game's clock, or that has and waits for the game to end it (the jobs that end by themselves).
+bool atWork(const Tile& building) {
+    if (beingBuilt(building)) return true;
+    const auto type = BuildingManager::getAppointmentTypeDefaultForTile(building);
+    if (type == BuildingManager::kAppointmentTypeFarm) return false;
+    const double now = buildings::now();
+    for (const auto& job : BuildingManager::getAppointmentDatasForType(building, type)) {
+        if (job->isScheduled() && (!job->isFinished(now) || endsByItself(type))) return true;
+    }
+    return false;
+}
+
+/// Waits out the building's timer, then on while the game still counts it as busy, as a player watches it: the game
+/// counts time by the server's clock, which has whole seconds and is set again by every reply, and it ends a
+/// construction or an upgrade only at its next round of the buildings, so the work may end a second or two after the
+/// timer.
+Journey& waitWhile(Journey& journey, const Tile& building, bool (*busy)(const Tile&)) {
     journey.wait(Journey::timeLeft(building));
-    for (int second = 0; beingBuilt(building); ++second) {
+    for (int second = 0; busy(building); ++second) {
         if (second == kMostSecondsPastTimer) {
-            throw std::runtime_error(fmt::format("building {} is still being built after its timer", building.luid()));
+            throw std::runtime_error(fmt::format("building {} is still at work after its timer", building.luid()));
         }
         journey.wait(std::chrono::seconds(1));
     }
     return journey;
 }
 
+/// Only the construction or the upgrade: a building such as a dust collector starts its own work as soon as it
+/// stands, and that work goes on.
+Journey& waitUntilBuilt(Journey& journey, const Tile& building) {
+    return waitWhile(journey, building, beingBuilt);
+}
+
 }  // namespace
+
+Journey& Journey::waitUntilDone(const Tile& building) {
+    return waitWhile(*this, building, atWork);
+}
+
+Journey& Journey::waitUntilDone(const std::string& kind) {
+    const auto buildings = Player::player->getBuildingTiles(kind);
+    return buildings.empty() ? *this : waitUntilDone(*buildings.front());
+}
 
 Journey& Journey::tapBuilding(const std::string& kind) {
     const auto buildings = Player::player->getBuildingTiles(kind);
