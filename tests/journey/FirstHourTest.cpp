@@ -65,7 +65,9 @@ TEST_F(Journey, APlayerOutOfFuelInTheTutorialIsShownTheWayOn) {
         const auto dialog = refCast<PurchaseFuelFromBattleDialog>(DialogManager::getActive());
         if (!dialog || offered) return;
         offered = true;
-        // The arrow leads out of the purchase, and the player waits for the fuel to come back.
+        // The arrow leads out of the purchase, once the player has had a look at it, and the player waits for the
+        // fuel to come back.
+        Journey::runFor(1000);
         const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
         Journey::savePicture("out-of-fuel");
         ASSERT_TRUE(target) << "the arrow shows the way out of the fuel purchase";

@@ -124,7 +124,12 @@ bool coveredByTheFrontDialog(const Ref<Object>& target) {
         const std::optional<Rect> box = refCast<scene::DisplayObject>(shown) ? boxOf(target) : std::nullopt;
         return box && Globals::nativeStage && Globals::nativeStage->targetAt(box->center());
     }
-    if (!classic->stage()) return false;
+    if (!classic->stage()) {
+        // A dialog that the one in front has put away keeps its controls; they wait behind it.
+        Ref<display::DisplayObject> top = classic;
+        while (top->parent()) top = top->parent();
+        return DialogManager::getDialogByDisplayObject(*top) != nullptr;
+    }
     for (Ref<display::DisplayObject> node = classic; node; node = node->parent()) {
         if (node == front) return false;
         if (node == dialogs) return true;
@@ -176,9 +181,13 @@ const std::map<std::string, Rule, std::less<>>& rules() {
 /// The buttons that close a dialog are every dialog's own, but the name holds only the one registered last, which
 /// may belong to a dialog that waits behind the one in front, or in the queue. Then the arrow takes the front
 /// dialog's own: its decline button when it is a confirmation, else its close button.
+bool isCloseName(const std::string& name) {
+    return name == T::kTargetCancelConfirmation || name == T::kTargetCloseDialog;
+}
+
 Ref<Object> frontDialogsOwnClose(const std::string& name) {
+    if (!isCloseName(name)) return nullptr;
     const bool decline = name == T::kTargetCancelConfirmation;
-    if (!decline && name != T::kTargetCloseDialog) return nullptr;
     const Ref<Dialog> front = DialogManager::getActive();
     if (!front || DialogManager::dialogIsCovered(*front) || !front->getDisplay()->stage()) return nullptr;
     if (bool(refCast<ConfirmationDialog>(front)) != decline) return nullptr;
@@ -194,11 +203,10 @@ Ref<Object> getTarget(const std::string& name) {
     const bool usable = found != s_Targets.end() && (rule == rules().end() || rule->second(found->second)) &&
                         !coveredByTheFrontDialog(found->second);
     if (!usable) return frontDialogsOwnClose(name);
-    // A close button that waits in the queue with its dialog gives way to the one of the dialog in front.
+    // A close button off the screen, whose dialog waits in the queue or is gone, gives way to that of the dialog in
+    // front.
     const auto shown = refCast<display::DisplayObject>(shownPart(found->second));
-    if (shown && !shown->stage() && shown != hiddenMarker()) {
-        if (const Ref<Object> own = frontDialogsOwnClose(name)) return own;
-    }
+    if (isCloseName(name) && shown && !shown->stage()) return frontDialogsOwnClose(name);
     return found->second;
 }
 

@@ -51,6 +51,13 @@ void expectTheTextBoxOnTheScreen() {
                           double(Globals::nativeStage->stageHeight())};
         EXPECT_TRUE(screen.containsRect(box)) << "the text box at (" << box.x << ", " << box.y << ", " << box.width
                                               << " x " << box.height << ") leaves the screen";
+        // Nor may it hide what the arrow points at.
+        if (const auto target = TutorialManager::arrowTargetBox()) {
+            const Rect shown = text->boxBounds(Globals::nativeOverlay);
+            EXPECT_FALSE(shown.intersects(*target))
+                << "the text box at (" << shown.x << ", " << shown.y << ") covers the arrow's target at (" << target->x
+                << ", " << target->y << ")";
+        }
     }
 }
 
