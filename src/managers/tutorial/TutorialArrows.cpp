@@ -178,13 +178,14 @@ const std::map<std::string, Rule, std::less<>>& rules() {
     return table;
 }
 
-/// The buttons that close a dialog are every dialog's own, but the name holds only the one registered last, which
-/// may belong to a dialog that waits behind the one in front, or in the queue. Then the arrow takes the front
-/// dialog's own: its decline button when it is a confirmation, else its close button.
+/// The names of the buttons that close a dialog.
 bool isCloseName(const std::string& name) {
     return name == T::kTargetCancelConfirmation || name == T::kTargetCloseDialog;
 }
 
+/// The buttons that close a dialog are every dialog's own, but the name holds only the one registered last, which
+/// may belong to a dialog that waits behind the one in front, or in the queue. Then the arrow takes the front
+/// dialog's own: its decline button when it is a confirmation, else its close button.
 Ref<Object> frontDialogsOwnClose(const std::string& name) {
     if (!isCloseName(name)) return nullptr;
     const bool decline = name == T::kTargetCancelConfirmation;
