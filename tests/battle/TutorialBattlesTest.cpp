@@ -337,6 +337,37 @@ TEST_F(TutorialScript, TheThirdTutorialWaitsForATapAndThenForTheSwitchOfTarget) 
     battle->destroy();
 }
 
+/// While a script holds the battle, the numbers already shown must still rise and fade: their clock, the continuous
+/// time, runs on at the battle's speed while the battle time stands still.
+template <class Tutorial>
+void expectTheNumbersRunOnWhileHeld(Probe<Tutorial>& battle) {
+    PlayerControlledSimulation& simulation = battle.simulation();
+    const int battleTime = simulation.getBattleTime();
+    const int continuous = simulation.getContinuousTime();
+    battle.updateBattle();
+    battle.updateBattle();
+    EXPECT_EQ(simulation.getBattleTime(), battleTime) << "the script holds the battle";
+    EXPECT_EQ(simulation.getContinuousTime(), continuous + 2 * simulation.getBattleSpeed());
+}
+
+TEST_F(TutorialScript, EveryScriptLetsTheNumbersShownFinishWhileItHoldsTheBattle) {
+    const auto one = battleOf<BattleTutorialOne>({{kFlame, 0}}, {{kSnow, 1}});
+    begin(*one);
+    ASSERT_GT(one->simulation().getBattleSpeed(), 1) << "the first lesson runs fast, which the count must follow";
+    expectTheNumbersRunOnWhileHeld(*one);
+    one->destroy();
+
+    const auto two = battleOf<BattleTutorialTwo>({{kFlame, 0}}, {{kSnow, 1}});
+    begin(*two);
+    expectTheNumbersRunOnWhileHeld(*two);
+    two->destroy();
+
+    const auto three = battleOf<BattleTutorialThree>({{kFlame, 0}}, {{kSnow, 1}, {kFlora, 4}});
+    begin(*three);
+    expectTheNumbersRunOnWhileHeld(*three);
+    three->destroy();
+}
+
 TEST_F(TutorialScript, TheThirdTutorialCanBeDestroyedBeforeItsBattleStarts) {
     const auto battle = battleOf<BattleTutorialThree>({{kFlame, 0}}, {{kSnow, 1}});
     EXPECT_FALSE(battle->characterDim());

@@ -192,6 +192,35 @@ TEST_F(TutorialArrows, AQuestionThatClosesLeavesTheButtonsOfAnotherOneToTheArrow
     EXPECT_FALSE(TM::arrowTargetBox()) << "and takes it away when it closes";
 }
 
+TEST_F(TutorialArrows, TheArrowNeverPointsAtWhatADialogInFrontCovers) {
+    const auto hud = make<display::Sprite>();
+    NativeDisplay::getInstance()->addLayer(hud, NativeDisplay::LAYER_HUD);
+    NativeDisplay::getInstance()->moveLayerToBack(NativeDisplay::LAYER_HUD);
+    const auto tab = widgetAt({100, 200, 40, 30});
+    hud->addChild(tab);
+    TM::addTarget(TM::kTargetBuildingTab, tab);
+    ASSERT_EQ(TM::arrowTargetDisplay(), tab);
+
+    const Ref<Dialog> question = HudCreationManager::confirmationDialogSimple(
+        [](DialogResult) {}, {.title = "Sell it?", .info = "This cannot be undone."});
+    frames();
+    const Ref<display::DisplayObject> accept = question->child("OkButtonMC").getDisplay();
+    EXPECT_EQ(TM::arrowTargetDisplay(), accept) << "the question's own button";
+    TM::removeTarget(TM::kTargetConfirmButton);
+    EXPECT_FALSE(TM::arrowTargetBox()) << "the tab lies under the question";
+
+    TM::addTarget(TM::kTargetConfirmButton, accept);
+    const Ref<Dialog> notice = HudCreationManager::infoDialog("Note", "Read this first.");
+    frames();
+    EXPECT_FALSE(TM::arrowTargetBox()) << "a notice in front covers the question's buttons";
+    notice->close();
+    frames();
+    EXPECT_EQ(TM::arrowTargetDisplay(), accept) << "and gives them back when it goes";
+    question->close();
+    frames();
+    EXPECT_EQ(TM::arrowTargetDisplay(), tab);
+}
+
 TEST_F(TutorialArrows, TheArrowGoesWhenTheStepEnds) {
     TM::addTarget(TM::kTargetBuildingTab, widgetAt({100, 200, 40, 30}));
     ASSERT_TRUE(placedArrow());

@@ -14,30 +14,17 @@ using testing::ElementsAre;
 
 class Tutorial : public test::MissionsTest {
 protected:
-    /// One set of these ids; each step starts at once and ends when the player reaches its level, if it has one.
-    void useSet(const std::vector<int>& ids, const std::map<int, double>& endLevels = {}) {
-        std::vector<Ref<TutorialTag>> tutorials;
-        for (const int id : ids) {
-            auto tag = make<TutorialTag>();
-            tag->id = id;
-            if (endLevels.contains(id)) tag->m_EndConditions = {condition(C::kConditionPlayerLevel, endLevels.at(id))};
-            tutorials.push_back(tag);
-        }
-        auto set = make<TutorialSetTag>();
-        set->m_Id = 1;
-        set->m_Tutorials = ids;
-        GlobalDataManager::setList<TutorialTag>("TutorialManager.s_TutorialTags", tutorials);
-        GlobalDataManager::setList<TutorialSetTag>("TutorialManager.s_TutorialSetTags", {set});
-        TutorialManager::init();
-    }
     using C = ConditionTypes;
 
-    /// A step that starts, is abandoned and ends by the player's level; a level of 0 leaves that list out.
+    /// A step that starts, is abandoned and ends by the player's level; a level of 0 leaves that list out, so that a
+    /// step without levels starts at once and ends as soon as it starts.
     struct Levels {
         double start = 0;
         double unstartAtMost = 0;
         double end = 0;
     };
+
+    /// One set of these steps, in this order, read as the game reads its data.
     void useSteps(const std::vector<std::pair<int, Levels>>& steps) {
         std::vector<Ref<TutorialTag>> tutorials;
         std::vector<int> ids;
@@ -78,7 +65,7 @@ TEST_F(Tutorial, ThePlaceInTheSetSaysWhatIsComplete) {
     TutorialManager::init();
     EXPECT_TRUE(TutorialManager::tutorialComplete(10)) << "without a set everything is complete";
 
-    useSet({10, 20, 30, 20});
+    useSteps({{10, {}}, {20, {}}, {30, {}}, {20, {}}});
     save().setTutorialIndex(1);
     EXPECT_TRUE(TutorialManager::tutorialComplete(10));
     EXPECT_FALSE(TutorialManager::tutorialComplete(20));
@@ -91,7 +78,7 @@ TEST_F(Tutorial, ThePlaceInTheSetSaysWhatIsComplete) {
 }
 
 TEST_F(Tutorial, StepsWhoseEndsHoldCompleteInOneCall) {
-    useSet({10, 20, 30}, {{30, 5}});
+    useSteps({{10, {}}, {20, {}}, {30, {.end = 5}}});
     save().setLevel(1);
     const auto finished = EventLog::of(player(), Player::kEventFinishTutorial);
     TutorialManager::onGameLoadComplete();
@@ -301,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, GameLoadCheck,
                          [](const testing::TestParamInfo<SavedPlace>& info) { return std::string(info.param.name); });
 
 TEST_F(Tutorial, AppendedStepsReopenAFinishedTutorial) {
-    useSet({10, 20, 30}, {{30, 5}});
+    useSteps({{10, {}}, {20, {}}, {30, {.end = 5}}});
     save().setTutorialIndex(2);
     save().setTutorialId(TutorialManager::kTutorialSaveIdEnd);
     save().setTutorialLastId(20);

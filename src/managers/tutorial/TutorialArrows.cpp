@@ -8,6 +8,8 @@
 #include "engine/playfield/Playfield.h"
 #include "game/Globals.h"
 #include "game/hud/HudElement.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/screen/Game.h"
@@ -97,6 +99,47 @@ bool visibleUpwards(const Ref<Object>& object) {
     return true;
 }
 
+std::optional<Rect> boxOf(const Ref<Object>& registered);
+
+/// The topmost dialog on show; none while the dialogs' layer shows none.
+Ref<display::DisplayObject> frontDialog(const display::DisplayObjectContainer& dialogs) {
+    for (auto it = dialogs.children().rbegin(); it != dialogs.children().rend(); ++it) {
+        if ((*it)->visible() && DialogManager::getDialogByDisplayObject(**it)) return *it;
+    }
+    return nullptr;
+}
+
+/// Whether a dialog in front hides a control from the player: the dialogs behind the topmost one, and the HUD under
+/// the dialogs' layer, cannot be tapped while it stands, and an arrow there would point at nothing the player can
+/// reach. The world lies under every dialog, and shows through one only where nothing of it takes a press, as the
+/// campaign's screen shows its planets. The hidden marker is never on show, and so never covered.
+bool coveredByTheFrontDialog(const Ref<Object>& target) {
+    const Ref<NativeDisplay> layers = NativeDisplay::getInstance();
+    const auto dialogs = layers ? layers->resolveClip(NativeDisplay::LAYER_DIALOGS) : nullptr;
+    const Ref<display::DisplayObject> front = dialogs && dialogs->parent() ? frontDialog(*dialogs) : nullptr;
+    if (!front) return false;
+    const Ref<Object> shown = shownPart(target);
+    const auto classic = refCast<display::DisplayObject>(shown);
+    if (!classic) {
+        const std::optional<Rect> box = refCast<scene::DisplayObject>(shown) ? boxOf(target) : std::nullopt;
+        return box && Globals::nativeStage && Globals::nativeStage->targetAt(box->center());
+    }
+    if (!classic->stage()) {
+        // A dialog that the one in front has put away keeps its controls; they wait behind it.
+        Ref<display::DisplayObject> top = classic;
+        while (top->parent()) top = top->parent();
+        return DialogManager::getDialogByDisplayObject(*top) != nullptr;
+    }
+    for (Ref<display::DisplayObject> node = classic; node; node = node->parent()) {
+        if (node == front) return false;
+        if (node == dialogs) return true;
+        if (node->parent() == dialogs->parent()) {
+            return node->parent()->getChildIndex(*node) < dialogs->parent()->getChildIndex(*dialogs);
+        }
+    }
+    return false;
+}
+
 using Rule = bool (*)(const Ref<Object>& object);
 
 const std::map<std::string, Rule, std::less<>>& rules() {
@@ -108,6 +151,7 @@ const std::map<std::string, Rule, std::less<>>& rules() {
         {T::kTargetHabitatBeastSlot1, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetTrainBeastButton, [](const Ref<Object>&) { return notCovered("PetInfoDialog"); }},
         {T::kTargetCampaignButton, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetCargoButton, [](const Ref<Object>& o) { return onHomeworld() && visibleUpwards(o); }},
         {T::kTargetFirstCampaignPlanet,
          [](const Ref<Object>&) {
              return Game::gameMode() == GameMode::GAME_MODE_MAP && !CampaignManager::isCampaignHudCovered();
@@ -134,12 +178,36 @@ const std::map<std::string, Rule, std::less<>>& rules() {
     return table;
 }
 
+/// The names of the buttons that close a dialog.
+bool isCloseName(const std::string& name) {
+    return name == T::kTargetCancelConfirmation || name == T::kTargetCloseDialog;
+}
+
+/// The buttons that close a dialog are every dialog's own, but the name holds only the one registered last, which
+/// may belong to a dialog that waits behind the one in front, or in the queue. Then the arrow takes the front
+/// dialog's own: its decline button when it is a confirmation, else its close button.
+Ref<Object> frontDialogsOwnClose(const std::string& name) {
+    if (!isCloseName(name)) return nullptr;
+    const bool decline = name == T::kTargetCancelConfirmation;
+    const Ref<Dialog> front = DialogManager::getActive();
+    if (!front || DialogManager::dialogIsCovered(*front) || !front->getDisplay()->stage()) return nullptr;
+    if (bool(refCast<ConfirmationDialog>(front)) != decline) return nullptr;
+    const auto button = front->getChildElementByDisplayType<ButtonElement>("CancelButtonMC");
+    if (!button || !visibleUpwards(button)) return nullptr;
+    return button->getDisplay();
+}
+
 Ref<Object> getTarget(const std::string& name) {
     if (queuedDialogOf("ConfirmationDialogSelectWhichGameCenterSave")) return nullptr;
     const auto found = s_Targets.find(name);
-    if (found == s_Targets.end()) return nullptr;
     const auto rule = rules().find(name);
-    if (rule != rules().end() && !rule->second(found->second)) return nullptr;
+    const bool usable = found != s_Targets.end() && (rule == rules().end() || rule->second(found->second)) &&
+                        !coveredByTheFrontDialog(found->second);
+    if (!usable) return frontDialogsOwnClose(name);
+    // A close button off the screen, whose dialog waits in the queue or is gone, gives way to that of the dialog in
+    // front.
+    const auto shown = refCast<display::DisplayObject>(shownPart(found->second));
+    if (isCloseName(name) && shown && !shown->stage()) return frontDialogsOwnClose(name);
     return found->second;
 }
 
@@ -331,6 +399,11 @@ void TutorialManager::cleanUpArrow() {
 std::optional<Rect> TutorialManager::arrowTargetBox() {
     if (!isRunning() || !s_ActiveObject || !s_ActiveArrow || !s_ActiveArrow->visible()) return std::nullopt;
     return boxOf(s_ActiveObject);
+}
+
+Ref<display::DisplayObject> TutorialManager::arrowTargetDisplay() {
+    if (!arrowTargetBox()) return nullptr;
+    return refCast<display::DisplayObject>(shownPart(s_ActiveObject));
 }
 
 }  // namespace driftkin

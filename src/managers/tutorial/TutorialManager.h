@@ -4,6 +4,9 @@
 
 namespace driftkin {
 
+namespace display {
+class DisplayObject;
+}
 struct BattleTag;
 struct CampaignPlanetTag;
 struct TutorialDialogTag;
@@ -66,6 +69,9 @@ public:
     /// What the arrow points at, in screen pixels; none while it shows nothing or its target is out of sight. For
     /// tools that play the game as a new player would.
     static std::optional<Rect> arrowTargetBox();
+    /// The control on the classic display list that the arrow points at; none while it shows nothing, or points at
+    /// the world. For the same tools.
+    static Ref<display::DisplayObject> arrowTargetDisplay();
 
     // ---- One-time dialogs ----
 

@@ -15,6 +15,8 @@ struct TutorialTargets {
     static constexpr char kTargetHabitatBeastSlot1[] = "habitat beast slot 1";
     static constexpr char kTargetTrainBeastButton[] = "train beast button";
     static constexpr char kTargetCampaignButton[] = "campaign button";
+    /// The same button while a won egg or crystal waits in the cargo behind it.
+    static constexpr char kTargetCargoButton[] = "cargo button";
     static constexpr char kTargetFirstCampaignPlanet[] = "first campaign planet";
     static constexpr char kTargetFirstCampaignStart[] = "first campaign start battle";
     static constexpr char kTargetCloseDialog[] = "close dialog";

@@ -26,6 +26,7 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
 
 namespace driftkin::test {
 namespace {
@@ -39,6 +40,8 @@ constexpr std::size_t kMaxSteps = 1000;
 constexpr int kArrowLooks = 12;
 /// Virtual time that the player may spend waiting for something to tap before the tutorial counts as stuck.
 constexpr std::int64_t kMaxWaitMillis = 3 * 60 * 1000;
+/// Virtual time that something may pass over the arrow's target before it counts as covered.
+constexpr std::int64_t kLongestCover = 3000;
 
 /// A text box that the tutorial shows must stand on the screen, where the player can read it.
 void expectTheTextBoxOnTheScreen() {
@@ -52,6 +55,13 @@ void expectTheTextBoxOnTheScreen() {
                           double(Globals::nativeStage->stageHeight())};
         EXPECT_TRUE(screen.containsRect(box)) << "the text box at (" << box.x << ", " << box.y << ", " << box.width
                                               << " x " << box.height << ") leaves the screen";
+        // Nor may it hide what the arrow points at.
+        if (const auto target = TutorialManager::arrowTargetBox()) {
+            const Rect shown = text->boxBounds(Globals::nativeOverlay);
+            EXPECT_FALSE(shown.intersects(*target))
+                << "the text box at (" << shown.x << ", " << shown.y << ") covers the arrow's target at (" << target->x
+                << ", " << target->y << ")";
+        }
     }
 }
 
@@ -65,10 +75,28 @@ void expectTheLessonsTextOnTheScreen(const BattleTutorial& lesson) {
                                           << " x " << box.height << ") leaves the screen";
 }
 
+/// The arrow must point at something that a press reaches, never at a control that a dialog in front covers. A
+/// splash that passes over it is waited out, as a player would.
+void expectTheTargetWithinReach() {
+    for (std::int64_t waited = 0;; waited += 250) {
+        const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
+        const auto box = TutorialManager::arrowTargetBox();
+        if (!target || !box || journey::isUnder(*target, box->center())) return;
+        if (waited >= kLongestCover) {
+            const Ref<Dialog> front = DialogManager::getActive();
+            ADD_FAILURE() << "the arrow points at " << target->name() << ", which "
+                          << (front ? front->className() : std::string("something")) << " covers";
+            return;
+        }
+        Journey::runFor(250);
+    }
+}
+
 std::optional<Point> arrowTarget() {
     const auto box = TutorialManager::arrowTargetBox();
     if (!box || box->width <= 0 || box->height <= 0) return std::nullopt;
     expectTheTextBoxOnTheScreen();
+    expectTheTargetWithinReach();
     return box->center();
 }
 
@@ -225,7 +253,7 @@ std::string situation() {
 
 }  // namespace
 
-void playTheFirstTutorial(int starter, bool restartEachStep) {
+void playTheFirstTutorial(int starter, bool restartEachStep, const std::function<void()>& beforeEachMove) {
     s_WantedStarter = starter;
     Journey::runUntil(&Journey::playing);
     std::vector<std::string> steps;
@@ -246,6 +274,7 @@ void playTheFirstTutorial(int starter, bool restartEachStep) {
             lastTutorial = TutorialManager::currentTutorialId();
             Journey::savePicture(fmt::format("first-hour-{}-tutorial-{}", starter, lastTutorial));
         }
+        if (beforeEachMove) beforeEachMove();
         const auto tap = nextTap();
         if (!tap) {
             if (const auto drag = fight()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace driftkin::test {
 
 /// Plays the first-time tutorial to its end as a new player who only ever taps where the game points: the arrow's
@@ -7,7 +9,8 @@ namespace driftkin::test {
 /// beast onto the enemy that the lesson points at. `starter` is the species that the player takes. With
 /// `restartEachStep`, the player's data is loaded from the server afresh whenever a new step begins, as if the game
 /// had been closed and started again. Throws, with the taps so far, at a dead end or when the player goes round in
-/// circles.
-void playTheFirstTutorial(int starter, bool restartEachStep = false);
+/// circles. `beforeEachMove`, when given, runs before every tap and drag, so that a journey can step in at a moment
+/// of its choosing.
+void playTheFirstTutorial(int starter, bool restartEachStep = false, const std::function<void()>& beforeEachMove = {});
 
 }  // namespace driftkin::test

@@ -51,6 +51,11 @@ void TimeActiveSimulation::update() {
     for (int tick = 0; tick < m_Speed; ++tick) updateInternal();
 }
 
+void TimeActiveSimulation::updateHeld() {
+    if (!Game::IsActive()) return;
+    m_ContinuousTime += m_Speed;
+}
+
 void TimeActiveSimulation::updateInternal() {
     ++m_ContinuousTime;
     if (!isRunning()) return;

@@ -39,6 +39,9 @@ public:
 
     /// One frame; nothing while the game is in the background.
     void update();
+    /// One frame in which the battle stands still: only the continuous time runs, as in a pause, so that what the
+    /// view animates by it (popups, shakes) finishes while a script waits for the player.
+    void updateHeld();
     /// One tick.
     virtual void updateInternal();
     int getBattleTime() const { return m_BattleTime; }

@@ -126,6 +126,10 @@ void BattleTutorial::updateBattle() {
     m_PlayerPos = BattleView::getScreenPosition(kSidePlayer, chosen->getPosition()) + Point{0, kBeastOffsetY};
 }
 
+void BattleTutorial::stepSimulation(bool advance) {
+    advance ? m_Simulation->update() : m_Simulation->updateHeld();
+}
+
 IBattleAttacker* BattleTutorial::playerAttacker() const {
     return m_PlayerMonster ? m_PlayerMonster->asAttacker() : nullptr;
 }

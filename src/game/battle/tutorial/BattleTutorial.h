@@ -60,6 +60,8 @@ public:
 protected:
     /// Finds the beast to follow; it neither steps the simulation nor the view.
     void updateBattle() override;
+    /// The simulation's step of a frame: the battle goes on, or stands still while numbers already shown finish.
+    void stepSimulation(bool advance);
 
     Ref<scene::Container> createEnemyDim();
     Ref<scene::Container> createTwoBeastDim();

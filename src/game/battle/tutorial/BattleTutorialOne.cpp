@@ -88,7 +88,7 @@ void BattleTutorialOne::updateBattle() {
             }
         }
     }
-    if (advance) m_Simulation->update();
+    stepSimulation(advance);
     m_View->update();
 }
 

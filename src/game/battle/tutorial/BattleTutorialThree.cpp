@@ -78,7 +78,7 @@ void BattleTutorialThree::updateBattle() {
             }
         }
     }
-    if (advance) m_Simulation->update();
+    stepSimulation(advance);
     m_View->update();
 }
 

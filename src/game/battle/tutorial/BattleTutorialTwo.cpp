@@ -98,7 +98,7 @@ void BattleTutorialTwo::updateBattle() {
             if (!hasTarget) advance = false;
         }
     }
-    if (advance) m_Simulation->update();
+    stepSimulation(advance);
     m_View->update();
 }
 

@@ -147,12 +147,23 @@ void AttackButton::updateDisplayInternal() {
     const Ref<Player> player = Player::player;
     const bool cargo = player && (player->hasBattleEgg() || player->hasBattleCrystal());
     showToggleFrame(cargo ? kFrameCargo : kFrameAttack);
+    offerCargoTarget(cargo);
     ButtonElement::updateDisplayInternal();
+}
+
+void AttackButton::offerCargoTarget(bool cargo) {
+    if (std::exchange(m_CargoTarget, cargo) == cargo) return;
+    if (cargo) {
+        TutorialManager::addTarget(TutorialManager::kTargetCargoButton, m_Display);
+    } else {
+        TutorialManager::removeTarget(TutorialManager::kTargetCargoButton, m_Display);
+    }
 }
 
 void AttackButton::cleanupInternal() {
     removeClickFunction();
     TutorialManager::removeTarget(kTutorialTarget, m_Display);
+    offerCargoTarget(false);
     ButtonElement::cleanupInternal();
 }
 

@@ -92,6 +92,10 @@ protected:
 
 private:
     void onTap();
+    /// Offers the button to the tutorial's arrow as the way to the cargo while it shows the cargo.
+    void offerCargoTarget(bool cargo);
+
+    bool m_CargoTarget = false;
 };
 
 }  // namespace driftkin
