@@ -168,5 +168,14 @@ TEST(Paint, KeptGlyphOutlinesLieWhereTheStrokedPathDoes) {
     }
 }
 
+TEST(Paint, KeptGlyphOutlinesAreLetGoOnlyBetweenTexts) {
+    // More outlines than are kept, so that they are let go while these texts are drawn.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    for (int size = 8; size <= 56; ++size) {
+        const OutlinedCase c{letters.c_str(), static_cast<double>(size) / 4, {4.25, 30.5}, 4};
+        EXPECT_EQ(drawOutlined(c, false), drawOutlined(c, false)) << size;
+    }
+}
+
 }  // namespace
 }  // namespace driftkin::display

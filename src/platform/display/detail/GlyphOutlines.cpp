@@ -11,7 +11,7 @@ namespace driftkin::display {
 namespace {
 
 constexpr int kPhases = 4;
-/// Past this many outlines, all are let go; a screen full of text holds a few hundred.
+/// Past this many outlines, all are let go before the next text; a screen full of text holds a few hundred.
 constexpr std::size_t kMostKept = 2048;
 
 /// What decides the pixels of one glyph's outline.
@@ -52,9 +52,13 @@ class KeptOutlines {
 public:
     ~KeptOutlines() { clear(); }
 
+    /// Before a text, as what `get` gives must last until the text is drawn.
+    void makeRoom() {
+        if (m_Outlines.size() >= kMostKept) clear();
+    }
+
     const GlyphOutline& get(const OutlineKey& key, cairo_scaled_font_t* font) {
         if (const auto found = m_Outlines.find(key); found != m_Outlines.end()) return found->second;
-        if (m_Outlines.size() >= kMostKept) clear();
         g_object_ref(key.font);
         return m_Outlines.emplace(key, stroke(key, font)).first->second;
     }
@@ -154,6 +158,7 @@ bool placeOutlines(const Canvas& canvas, PangoLayout* layout, double lineWidth, 
 }  // namespace
 
 bool strokeGlyphOutlines(Canvas& canvas, PangoLayout* layout, double lineWidth) {
+    keptOutlines().makeRoom();
     std::vector<PlacedOutline> placed;
     if (!placeOutlines(canvas, layout, lineWidth, placed)) return false;
     if (placed.empty()) return true;
