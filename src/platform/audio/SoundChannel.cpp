@@ -126,7 +126,8 @@ void SoundChannel::startStream() {
     Uint16 format = 0;
     int channels = 0;
     try {
-        if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) throw DecodeError("no device");
+        if (Mix_QuerySpec(&rate, &format, &channels) == 0) throw DecodeError("the device is closed");
+        if (format != AUDIO_S16SYS) throw DecodeError("the device takes another sample format");
         m_Stream = m_Clip->openStream(rate, channels);
     } catch (const DecodeError& error) {
         Log::line(fmt::format("Cannot play a sound: {}", error.what()));
