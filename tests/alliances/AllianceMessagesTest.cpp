@@ -5,7 +5,6 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceMessageVO.h"
 #include "server/Features.h"
-#include "server/core/Sessions.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin {
@@ -20,11 +19,7 @@ Value message(int id, int type, double time, const std::string& content = "hi", 
 class AllianceMessages : public test::OnlineTest {
 protected:
     void SetUp() override {
-        server::Registry registry;
-        server::Players::registerTables(registry);
-        server::Sessions::registerTables(registry);
-        server::registerAccounts(registry);
-        server::registerSaves(registry);
+        server::Registry registry = accountsAndSaves();
         registry.addHandler("getAllianceMessages", [batches = m_Batches, asked = m_Asked](server::Call& call) {
             asked->push_back(call.params()[0].asInt());
             const ValueList batch = batches->empty() ? ValueList() : batches->front();

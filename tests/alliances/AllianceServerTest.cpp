@@ -13,7 +13,6 @@
 #include "managers/network/TimeManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "server/Features.h"
-#include "server/core/Sessions.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/ScreenTest.h"
 
@@ -30,11 +29,7 @@ protected:
     void SetUp() override {
         test::loadPackedContent();
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        server::Registry registry;
-        server::Players::registerTables(registry);
-        server::Sessions::registerTables(registry);
-        server::registerAccounts(registry);
-        server::registerSaves(registry);
+        server::Registry registry = accountsAndSaves();
         server::registerReports(registry);
         server::registerPlayerInfos(registry);
         registry.addHandler("refreshPlayerAlliance", [reply = m_Refresh, count = m_Refreshes](server::Call&) {

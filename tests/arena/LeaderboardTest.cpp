@@ -8,7 +8,6 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "server/Features.h"
-#include "server/core/Sessions.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin {
@@ -22,11 +21,7 @@ protected:
 
     /// The game's features, with the leaderboards answered by `reply`.
     void start(ValueList reply) {
-        server::Registry registry;
-        server::Players::registerTables(registry);
-        server::Sessions::registerTables(registry);
-        server::registerAccounts(registry);
-        server::registerSaves(registry);
+        server::Registry registry = accountsAndSaves();
         registry.addHandler("getLeaderboardTopPlayersAndAlliances",
                             [reply = std::move(reply)](server::Call&) { return reply; });
         startServer(std::move(registry));
@@ -74,11 +69,7 @@ TEST_F(Leaderboards, AlliancesRankByTrophiesAndANullOpponentIsNone) {
 
 TEST_F(Leaderboards, EmptyAbsentAndMalformedRepliesGiveEmptyListsAndStillAnswer) {
     const auto reply = std::make_shared<ValueList>();
-    server::Registry registry;
-    server::Players::registerTables(registry);
-    server::Sessions::registerTables(registry);
-    server::registerAccounts(registry);
-    server::registerSaves(registry);
+    server::Registry registry = accountsAndSaves();
     registry.addHandler("getLeaderboardTopPlayersAndAlliances", [reply](server::Call&) { return *reply; });
     startServer(std::move(registry));
     useServer(gameServer().url());

@@ -13,7 +13,6 @@
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
 #include "server/Features.h"
-#include "server/core/Sessions.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/ScreenTest.h"
 
@@ -40,11 +39,7 @@ protected:
         MPTournamentManager::s_WinElo = 0;
         MPTournamentManager::s_LoseElo = 0;
 
-        server::Registry registry;
-        server::Players::registerTables(registry);
-        server::Sessions::registerTables(registry);
-        server::registerAccounts(registry);
-        server::registerSaves(registry);
+        server::Registry registry = accountsAndSaves();
         const auto replies = m_Replies;
         registry.addHandler("purgeTournamentInfo", [](server::Call&) { return ValueList(); });
         registry.addHandler("getTournamentPlayerInfo", [replies](server::Call&) { return replies->playerInfo; });

@@ -10,7 +10,6 @@
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "server/Features.h"
-#include "server/core/Sessions.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
@@ -32,11 +31,7 @@ Value gift(const std::string& time, int type, int status, int value = 100) {
 class GiftOnline : public test::OnlineTest {
 protected:
     void SetUp() override {
-        server::Registry registry;
-        server::Players::registerTables(registry);
-        server::Sessions::registerTables(registry);
-        server::registerAccounts(registry);
-        server::registerSaves(registry);
+        server::Registry registry = accountsAndSaves();
         server::registerReports(registry);
         registry.addHandler("getGiftsForPlayerId", [gifts = m_Gifts](server::Call&) { return *gifts; });
         registry.addHandler("nullifyGiftsReceived", [nullified = m_Nullified](server::Call& call) {

@@ -7,7 +7,6 @@
 #include "managers/social/ChatMessageVO.h"
 #include "managers/social/GlobalChatManager.h"
 #include "server/Features.h"
-#include "server/core/Sessions.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin {
@@ -26,11 +25,7 @@ protected:
         Macro::init();
         GlobalChatManager::init();
 
-        server::Registry registry;
-        server::Players::registerTables(registry);
-        server::Sessions::registerTables(registry);
-        server::registerAccounts(registry);
-        server::registerSaves(registry);
+        server::Registry registry = accountsAndSaves();
         registry.addHandler("updatePlayerLanguage", [](server::Call&) { return ValueList(); });
         registry.addHandler(
             "getGlobalChatMessages", [next = std::make_shared<int>(0), failure = m_Failure](server::Call& call) {

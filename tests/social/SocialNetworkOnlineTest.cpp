@@ -12,7 +12,6 @@
 #include "platform/services/NativeAlert.h"
 #include "platform/services/SocialShare.h"
 #include "server/Features.h"
-#include "server/core/Sessions.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin {
@@ -143,11 +142,7 @@ protected:
     };
 
     void SetUp() override {
-        server::Registry registry;
-        server::Players::registerTables(registry);
-        server::Sessions::registerTables(registry);
-        server::registerAccounts(registry);
-        server::registerSaves(registry);
+        server::Registry registry = accountsAndSaves();
         const auto replies = m_Replies;
         registry.addHandler("getFacebookIdFromPlayerId", [replies](server::Call&) { return replies->boundId; });
         registry.addHandler("addFacebookIdToPlayerId", [replies](server::Call&) {

@@ -50,6 +50,13 @@ protected:
         return refCast<StoreDialog>(dialog);
     }
 
+    static Ref<GameConditionVO> fromLevel(int level) {
+        const auto condition = make<GameConditionVO>();
+        condition->m_Type = EventManager::kConditionPlayerLevel;
+        condition->m_Count = level;
+        return condition;
+    }
+
     static bool visible(HudElement& screen, const std::string& name) {
         const auto child = screen.getDisplayAsContainer()->getChildByName(name);
         return child && child->visible();
@@ -421,10 +428,7 @@ TEST_F(StoreWindow, ACooldownCountsDownAndThenFreesTheButton) {
 
 TEST_F(StoreWindow, ALevelLockShowsThePadlockAndANewItemItsBadgeOnce) {
     const auto item = StoreManager::getItemById(kGiftUpgrade);
-    const auto level = make<GameConditionVO>();
-    level->m_Type = EventManager::kConditionPlayerLevel;
-    level->m_Count = 12;
-    item->m_Conditions = {level};
+    item->m_Conditions = {fromLevel(12)};
     item->m_ShowIfLocked = true;
     StoreManager::updateStoreItems(player());
     ASSERT_TRUE(StoreManager::isUnlockedAndUnseen(kStargemPouch));
@@ -447,19 +451,13 @@ TEST_F(StoreWindow, ALevelLockShowsThePadlockAndANewItemItsBadgeOnce) {
 
 TEST_F(StoreWindow, ALockedItemThatHidesWhileLockedAppearsWithItsConditions) {
     const auto item = StoreManager::getItemById(kGiftUpgrade);
-    const auto level = make<GameConditionVO>();
-    level->m_Type = EventManager::kConditionPlayerLevel;
-    level->m_Count = 12;
-    item->m_Conditions = {level};
+    item->m_Conditions = {fromLevel(12)};
     item->m_ShowIfLocked = false;
     StoreManager::updateStoreItems(player());
     const auto store = open(HudCreationManager::storeDialog(StoreManager::getItemById(kStargemPouch)));
     EXPECT_TRUE(buttonOf(*store, kStargemPouch));
     EXPECT_FALSE(buttonOf(*store, kGiftUpgrade));
-    const auto reached = make<GameConditionVO>();
-    reached->m_Type = EventManager::kConditionPlayerLevel;
-    reached->m_Count = 1;
-    item->m_Conditions = {reached};
+    item->m_Conditions = {fromLevel(1)};
     store->updateDisplay();
     frames();
     EXPECT_TRUE(buttonOf(*store, kGiftUpgrade));

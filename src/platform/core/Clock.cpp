@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 
 namespace driftkin {
 namespace {
@@ -16,15 +15,6 @@ std::int64_t readMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SourceClock::now().time_since_epoch()).count();
 }
 
-Date breakDown(std::int64_t epochMillis, std::tm* (*convert)(const std::time_t*, std::tm*)) {
-    const std::time_t seconds =
-        std::chrono::floor<std::chrono::seconds>(std::chrono::milliseconds(epochMillis)).count();
-    std::tm parts{};
-    if (!convert(&seconds, &parts)) return {};
-    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-            parts.tm_min,         parts.tm_sec,     parts.tm_wday, static_cast<int>(parts.tm_gmtoff / 60)};
-}
-
 }  // namespace
 
 std::int64_t Clock::millis() {
@@ -34,14 +24,6 @@ std::int64_t Clock::millis() {
 
 std::int64_t Clock::epochMillis() {
     return s_IsVirtual ? s_VirtualEpochAtZero + s_VirtualMillis : readMillis<std::chrono::system_clock>();
-}
-
-Date Clock::localDate(std::int64_t epochMillis) {
-    return breakDown(epochMillis, localtime_r);
-}
-
-Date Clock::utcDate(std::int64_t epochMillis) {
-    return breakDown(epochMillis, gmtime_r);
 }
 
 void Clock::useVirtualTime(std::int64_t epochMillis) {

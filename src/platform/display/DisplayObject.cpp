@@ -199,10 +199,6 @@ bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const {
     return !shapeFlag || Picker::covers(*this, globalToLocal({x, y}));
 }
 
-bool DisplayObject::hitTestObject(const DisplayObject& other) const {
-    return !getBounds(nullptr).intersection(other.getBounds(nullptr)).isEmpty();
-}
-
 double DisplayObject::mouseX() const {
     return globalToLocal(stage() ? stage()->pointerPosition() : Point{}).x;
 }

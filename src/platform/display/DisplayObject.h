@@ -68,7 +68,6 @@ public:
     Point globalToLocal(Point point) const;
     /// Whether a stage point lies in the bounds or, with `shapeFlag`, on something drawn.
     bool hitTestPoint(double x, double y, bool shapeFlag = false) const;
-    bool hitTestObject(const DisplayObject& other) const;
     /// The pointer in this object's coordinates.
     double mouseX() const;
     double mouseY() const;

@@ -121,12 +121,6 @@ void DisplayObjectContainer::setChildIndex(const Ref<DisplayObject>& moved, int 
     child->placementChanged();
 }
 
-void DisplayObjectContainer::swapChildren(const Ref<DisplayObject>& first, const Ref<DisplayObject>& second) {
-    std::swap(m_Children[getChildIndex(*first)], m_Children[getChildIndex(*second)]);
-    first->placementChanged();
-    second->placementChanged();
-}
-
 std::optional<Rect> DisplayObjectContainer::boundsUnder(const Matrix& transform) const {
     std::optional<Rect> bounds = DisplayObject::boundsUnder(transform);
     for (const Ref<DisplayObject>& child : m_Children) {

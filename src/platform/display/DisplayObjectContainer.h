@@ -34,7 +34,6 @@ public:
     Ref<DisplayObject> removeChildAt(int index);
     void removeChildren();
     void setChildIndex(const Ref<DisplayObject>& child, int index);
-    void swapChildren(const Ref<DisplayObject>& first, const Ref<DisplayObject>& second);
 
     /// When off, hits on the children count as hits on this container.
     bool mouseChildren() const { return m_MouseChildren; }

@@ -118,12 +118,6 @@ void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
     m_FigureOpen = false;
 }
 
-void Graphics::clearLineStyle() {
-    m_Style.line = {};
-    m_Style.lineWidth = 0;
-    m_FigureOpen = false;
-}
-
 Path& Graphics::openPath() {
     if (!std::exchange(m_FigureOpen, true)) m_Drawing.figures.push_back(m_Style);
     changed();
@@ -152,12 +146,6 @@ void Graphics::lineTo(double x, double y) {
     m_Pen = {x, y};
 }
 
-void Graphics::curveTo(double controlX, double controlY, double x, double y) {
-    pathFromPen().cubicTo({(m_Pen.x + 2 * controlX) / 3, (m_Pen.y + 2 * controlY) / 3},
-                          {(x + 2 * controlX) / 3, (y + 2 * controlY) / 3}, {x, y});
-    m_Pen = {x, y};
-}
-
 void Graphics::drawRect(double x, double y, double width, double height) {
     openPath().addRect({x, y, width, height});
 }
@@ -172,14 +160,6 @@ void Graphics::drawEllipse(double x, double y, double width, double height) {
 
 void Graphics::drawCircle(double x, double y, double radius) {
     drawEllipse(x - radius, y - radius, 2 * radius, 2 * radius);
-}
-
-void Graphics::drawPath(const Path& added) {
-    if (added.points.empty()) return;
-    Path& path = added.verbs.front() == Path::kMove ? openPath() : pathFromPen();
-    path.verbs.insert(path.verbs.end(), added.verbs.begin(), added.verbs.end());
-    path.points.insert(path.points.end(), added.points.begin(), added.points.end());
-    m_Pen = added.points.back();
 }
 
 std::optional<Rect> Graphics::bounds() const {

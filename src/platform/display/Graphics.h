@@ -24,16 +24,13 @@ public:
     void endFill();
     /// A thickness of 0 draws the thinnest line.
     void lineStyle(double thickness, std::uint32_t color = 0, double alpha = 1);
-    void clearLineStyle();
 
     void moveTo(double x, double y);
     void lineTo(double x, double y);
-    void curveTo(double controlX, double controlY, double x, double y);
     void drawRect(double x, double y, double width, double height);
     void drawRoundRect(double x, double y, double width, double height, double cornerDiameter);
     void drawEllipse(double x, double y, double width, double height);
     void drawCircle(double x, double y, double radius);
-    void drawPath(const Path& path);
 
     const Drawing& drawing() const { return m_Drawing; }
     void setDrawing(Drawing drawing);

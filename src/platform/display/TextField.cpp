@@ -47,11 +47,6 @@ void TextField::setText(const std::string& text) {
     textChanged();
 }
 
-void TextField::appendText(const std::string& text) {
-    m_Text->append(unicode::decode(text), getTextFormat(length() - 1, length()));
-    textChanged();
-}
-
 void TextField::setHtmlText(const std::string& markup) {
     *m_Text = RichText::fromMarkup(markup, m_DefaultFormat);
     m_Scroll = {};

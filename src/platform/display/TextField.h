@@ -26,7 +26,6 @@ public:
     std::string text() const;
     /// The new text takes the default format.
     void setText(const std::string& text);
-    void appendText(const std::string& text);
     /// Understands font (color, size, face), a (href), b, i, u, p and br, and skips other tags.
     void setHtmlText(const std::string& markup);
     int length() const;

@@ -66,11 +66,6 @@ void Tween::moveTo(double x, double y) {
     animate(&DisplayObject::y, &DisplayObject::setY, y);
 }
 
-void Tween::scaleTo(double scale) {
-    animate(&DisplayObject::scaleX, &DisplayObject::setScaleX, scale);
-    animate(&DisplayObject::scaleY, &DisplayObject::setScaleY, scale);
-}
-
 void Tween::fadeTo(double alpha) {
     animate(&DisplayObject::alpha, &DisplayObject::setAlpha, alpha);
 }

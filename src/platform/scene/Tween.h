@@ -28,7 +28,6 @@ public:
     }
     /// For a target that is a display object.
     void moveTo(double x, double y);
-    void scaleTo(double scale);
     void fadeTo(double alpha);
 
     void setDelay(double seconds);

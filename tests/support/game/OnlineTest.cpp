@@ -10,6 +10,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/Application.h"
+#include "server/core/Players.h"
+#include "server/core/Sessions.h"
 #include "support/game/ContentFolder.h"
 
 namespace driftkin::test {
@@ -42,6 +44,15 @@ void OnlineTest::startServer(server::Registry features) {
         .dataDir = m_Folder.path(), .appDir = packedContentFolder(), .port = m_Port, .acceptTestReceipts = true};
     m_Server = std::make_unique<server::GameServer>(options, std::move(features));
     m_Port = m_Server->port();
+}
+
+server::Registry OnlineTest::accountsAndSaves() {
+    server::Registry registry;
+    server::Players::registerTables(registry);
+    server::Sessions::registerTables(registry);
+    server::registerAccounts(registry);
+    server::registerSaves(registry);
+    return registry;
 }
 
 std::int64_t OnlineTest::addPlayer(const std::string& name, const ValueMap& rootFields) {

@@ -22,6 +22,8 @@ public:
 
     /// After `stopServer` it starts on the same folder and port again.
     void startServer(server::Registry features = server::allFeatures());
+    /// Players, sessions, accounts and saves alone, for a test that adds the handlers it fakes.
+    static server::Registry accountsAndSaves();
     void stopServer() { m_Server.reset(); }
     server::GameServer& gameServer() { return *m_Server; }
     /// Where the server keeps its database.

@@ -184,10 +184,6 @@ bool StoreItems::isShown(StoreItemVO& item) {
     return true;
 }
 
-bool StoreItems::showsItem(const StoreItemVO& item) const {
-    return std::ranges::any_of(m_Cells, [&](const Cell& cell) { return cell.item.get() == &item; });
-}
-
 Ref<StoreTabVO> StoreItems::targetTab() const {
     return m_TargetTab ? m_TargetTab->getObject<StoreTabVO>(kValueStoreTab) : nullptr;
 }

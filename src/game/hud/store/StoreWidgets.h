@@ -64,8 +64,6 @@ public:
 
     StoreItems(display::DisplayObject& display, const Ref<HudElement>& parent);
 
-    /// Whether the list shows an entry for the item; tests and the tutorial ask.
-    bool showsItem(const StoreItemVO& item) const;
     int cellCount() const { return static_cast<int>(m_Cells.size()); }
     /// The tab of `m_TargetTab`, if any.
     Ref<StoreTabVO> targetTab() const;

@@ -131,10 +131,6 @@ std::string CraftingItemDialogButton::itemPrice() const {
 
 // ---- Drawing ----
 
-void CraftingItemDialogButton::showNamed(const std::string& name, bool visible) {
-    if (const auto text = findChild<HudText>(name)) text->setVisible(visible);
-}
-
 void CraftingItemDialogButton::setNamedText(const std::string& name, const std::string& text) {
     if (const auto field = findChild<HudText>(name)) field->setText(text);
 }
