@@ -158,6 +158,7 @@ protected:
     /// From the homeworld: the attack button, then the planet on the map, dragged into view if it is not.
     void openPlanet(int planetId) {
         dismissDialogs();
+        putTheActionBarAway();
         tap("AttackButtonMC");
         runUntil([] { return CampaignManager::s_CampaignHud != nullptr; });
         runFor(1000);
@@ -665,6 +666,7 @@ protected:
     /// ship has room, the strongest listed beast that the ship takes is dragged onto that slot.
     void fillTheParty() {
         dismissDialogs();
+        putTheActionBarAway();
         tap("AttackButtonMC");
         runUntil([] { return CampaignManager::s_CampaignHud != nullptr; });
         runFor(1000);

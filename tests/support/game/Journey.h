@@ -110,6 +110,9 @@ public:
     /// answers with a dialog or its action bar: a selected building first puts its bar away, and one just built
     /// takes a tap for that.
     Journey& tapTile(const Tile& tile);
+    /// Puts a building's action bar away with the back key, if one is up, so that the HUD's buttons that step aside
+    /// under it come back.
+    Journey& putTheActionBarAway();
     /// Lets the time pass on the virtual clock; the message that an idle game shows is answered as a player would.
     Journey& wait(std::chrono::milliseconds duration);
     /// Lets the save go up and loads the player's data from the server afresh, as the next start of the game does,

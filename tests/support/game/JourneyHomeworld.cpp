@@ -5,6 +5,7 @@
 #include "game/hud/common/ScrollCollection.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreWidgets.h"
 #include "game/player/Player.h"
@@ -14,6 +15,7 @@
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "platform/core/Numbers.h"
+#include "platform/desktop/Application.h"
 #include "platform/scene/Stage.h"
 #include "support/game/JourneyScreen.h"
 
@@ -126,6 +128,19 @@ Journey& Journey::tapTile(const Tile& tile) {
     if (isSelected(tile)) tapInView(tile);
     tapInView(tile);
     if (!DialogManager::hasDialog() && !isSelected(tile)) tapInView(tile);
+    return *this;
+}
+
+Journey& Journey::putTheActionBarAway() {
+    const Ref<MainHud> hud = mainHud();
+    if (!hud || !hud->hasTargetTile()) return *this;
+    // The back key puts the bar away; a tap on its building might instead act on what the building holds.
+    Application& application = Application::current();
+    application.keyDown({.keyCode = display::kKeyEscape});
+    application.keyUp({.keyCode = display::kKeyEscape});
+    // The bar slides away before it lets the building go.
+    runFor(1000);
+    if (hud->hasTargetTile()) throw std::runtime_error("the back key leaves the action bar up");
     return *this;
 }
 
