@@ -73,6 +73,10 @@ TEST_F(TutorialDialogs, EveryOpenedDialogIsDefinedAndAllButTheAnnouncementsAreRe
         ASSERT_TRUE(tag);
         EXPECT_TRUE(LocalizationManager::hasMsg(tag->m_TitleTag));
         EXPECT_TRUE(LocalizationManager::hasMsg(tag->m_MessageTag));
+        // The pack stops on a picture that nothing makes, so a named one exists; an unnamed one leaves the dialog's
+        // picture frame empty.
+        ASSERT_TRUE(tag->m_Filename) << "has no picture";
+        EXPECT_FALSE(tag->m_Filename->getFilename().empty());
         const bool announcement = id == TM::kDialogTournamentSignup || id == TM::kDialogTournamentStart;
         if (announcement) {
             EXPECT_LT(tag->m_SaveIndex, 0);
@@ -90,11 +94,19 @@ TEST_F(TutorialDialogs, ADialogShowsItsTextsAndFramesItsPictureOnlyWhenItHasOne)
         bool picture;
         const char* name;
     };
+    // Every packed dialog has a picture: the plain case is the first rune's with its picture taken away.
     for (const Case c : {Case{TM::kDialogFusion, true, "tutorial-dialog-picture"},
                          Case{TM::kDialogFirstRune, false, "tutorial-dialog-plain"}}) {
         SCOPED_TRACE(c.id);
         const Ref<TutorialDialogTag> tag = TM::getTutorialDialog(c.id);
         ASSERT_TRUE(tag);
+        const Ref<FilenameTagVO> packedPicture = tag->m_Filename;
+        if (!c.picture) tag->m_Filename = nullptr;
+        struct Restore {
+            TutorialDialogTag& tag;
+            Ref<FilenameTagVO> picture;
+            ~Restore() { tag.m_Filename = picture; }
+        } restore{*tag, packedPicture};
         ASSERT_EQ(tag->m_Filename != nullptr, c.picture);
         TM::showTutorialDialog(c.id);
         frames();
