@@ -96,6 +96,7 @@ TEST_F(TutorialDialogs, ADialogShowsItsTextsAndFramesItsPictureOnlyWhenItHasOne)
     };
     // Every packed dialog has a picture: the plain case is the first rune's with its picture taken away.
     for (const Case c : {Case{TM::kDialogFusion, true, "tutorial-dialog-picture"},
+                         Case{TM::kDialogFirstRune, true, "tutorial-dialog-first-rune"},
                          Case{TM::kDialogFirstRune, false, "tutorial-dialog-plain"}}) {
         SCOPED_TRACE(c.id);
         const Ref<TutorialDialogTag> tag = TM::getTutorialDialog(c.id);
