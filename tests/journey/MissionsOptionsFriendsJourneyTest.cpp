@@ -8,6 +8,8 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/missions/SkillPointManager.h"
 #include "managers/telemetry/StatEventVO.h"
 #include "managers/telemetry/StatsManager.h"
 #include "platform/codec/Json.h"
@@ -57,6 +59,23 @@ TEST_F(Journey, TheMissionsOptionsAndFriendsButtonsOfTheHudOpenTheirDialogs) {
         closeEveryDialog();
         EXPECT_FALSE(DialogManager::hasDialog());
     }
+}
+
+TEST_F(Journey, TheMissionForAPartyOfThreeCompletesAsTheThirdBeastJoinsTheParty) {
+    // After the tutorial the party holds two beasts and an egg waits in the incubator; a second habitat, raised one
+    // level to take uncommon beasts as well, gives the hatched beast a home, and with it a place in the party.
+    constexpr int kPartyOfThreeMission = 14;
+    constexpr int kHabitatStoreItem = 24;
+    constexpr int kEnoughForAHabitat = 5000;
+    start(Save::afterTutorial().withLunar(kEnoughForAHabitat));
+    buyBuilding(kHabitatStoreItem).upgradeBuilding(*newestBuilding(BuildingManager::kBuildingTypeHabitat));
+    ASSERT_EQ(Player::player->getNumPetsInParty(), 2);
+    ASSERT_LT(SkillPointManager::getStatus(kPartyOfThreeMission), SkillPointManager::kStatusComplete);
+
+    waitUntilDone(BuildingManager::kBuildingTypeIncubation).hatchAndPlace();
+    ASSERT_EQ(Player::player->getNumPetsInParty(), 3);
+    EXPECT_EQ(SkillPointManager::getStatus(kPartyOfThreeMission), SkillPointManager::kStatusComplete)
+        << "complete at once, not only after the next start";
 }
 
 }  // namespace

@@ -41,7 +41,11 @@ void welcomeNewBeast(int petIndex) {
     const auto player = Player::player;
     const auto pet = player->getPetByPetIndex(petIndex);
     if (pet) player->dispatchEvent(CustomEvent(Player::kPlaceNewPet, pet->id()));
-    if (pet && player->pets.size() <= kFewBeasts && !pet->inCryo()) player->autoPlacePetInParty(petIndex);
+    // The party grew without the party editor, which is what otherwise announces a new size: missions that count
+    // the party's beasts must hear of it now, not at the next start.
+    if (pet && player->pets.size() <= kFewBeasts && !pet->inCryo() && player->autoPlacePetInParty(petIndex) >= 0) {
+        player->dispatchEvent(CustomEvent(Player::kEventPartySizeChanged));
+    }
     if (TutorialManager::showBeastPowerDialog()) {
         TutorialManager::showTutorialDialog(kBeastPowerTutorialDialog);
         TutorialManager::setTutorialDialogViewed(kBeastPowerTutorialDialog);
