@@ -43,6 +43,21 @@ std::vector<std::string> selectedTests() {
             if (matchesAny(wanted, name) && !matchesAny(unwanted, name)) names.push_back(name);
         }
     }
+    // A sharded run takes every shard-count-th test from its own index, as the test library would.
+    const char* shards = std::getenv("GTEST_TOTAL_SHARDS");
+    const char* index = std::getenv("GTEST_SHARD_INDEX");
+    if (shards && index && std::atoi(shards) > 1) {
+        const int count = std::atoi(shards);
+        const int own = std::atoi(index);
+        std::vector<std::string> shard;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (static_cast<int>(i % static_cast<std::size_t>(count)) == own) shard.push_back(names[i]);
+        }
+        names = std::move(shard);
+    }
+    // Each test that runs below is the only one of its run, and must not be sharded again.
+    unsetenv("GTEST_TOTAL_SHARDS");
+    unsetenv("GTEST_SHARD_INDEX");
     return names;
 }
 
@@ -105,8 +120,12 @@ int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     testing::AddGlobalTestEnvironment(new OwnStorage);
 
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     const auto names = selectedTests();
-    if (names.size() <= 1 || GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    if (names.size() <= 1) {
+        GTEST_FLAG_SET(filter, names.empty() ? "-*" : names.front());
+        return RUN_ALL_TESTS();
+    }
     const auto passed = std::ranges::count_if(names, passesInOwnProcess);
     fmt::print("{} passed, {} failed\n", passed, std::ssize(names) - passed);
     return passed == std::ssize(names) ? EXIT_SUCCESS : EXIT_FAILURE;
