@@ -8,6 +8,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "support/game/Journey.h"
+#include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
 namespace {
@@ -23,18 +24,7 @@ bool sitsOn(const std::string& first, const std::string& second) {
            (first == "achievements" && second == kMissionsBadge);
 }
 
-struct WindowSize {
-    int width;
-    int height;
-};
-
-class HudSizes : public Journey, public testing::WithParamInterface<WindowSize> {
-public:
-    HudSizes() {
-        m_StageWidth = GetParam().width;
-        m_StageHeight = GetParam().height;
-    }
-};
+class HudSizes : public SizedJourney {};
 
 std::string describe(const std::string& name, const Rect& box) {
     return fmt::format("{} at {},{} {}x{}", name, box.x, box.y, box.width, box.height);
@@ -95,11 +85,7 @@ TEST_P(HudSizes, TheTutorialsFirstTextBoxLeavesTheBarsAlongTheTopUncovered) {
     savePicture(fmt::format("journey-tutorial-box-{}x{}", m_StageWidth, m_StageHeight));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,
-                         testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}, WindowSize{2048, 1536}),
-                         [](const testing::TestParamInfo<WindowSize>& info) {
-                             return fmt::format("{}x{}", info.param.width, info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, HudSizes, kWindowSizes, windowSizeName);
 
 }  // namespace
 }  // namespace driftkin::test

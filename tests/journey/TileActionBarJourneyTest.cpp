@@ -15,6 +15,7 @@
 #include "platform/display/Stage.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
 namespace {
@@ -141,18 +142,7 @@ TEST_F(Journey, AnUpgradeThatEndsWhileItsBarIsUpLeavesTheBarWithoutItsFinishButt
     EXPECT_FALSE(barButton("CancelUpgradeButtonMC"));
 }
 
-struct WindowSize {
-    int width;
-    int height;
-};
-
-class ActionBarSizes : public Journey, public testing::WithParamInterface<WindowSize> {
-public:
-    ActionBarSizes() {
-        m_StageWidth = GetParam().width;
-        m_StageHeight = GetParam().height;
-    }
-};
+class ActionBarSizes : public SizedJourney {};
 
 // The longest bar of the first hour: a habitat raised to four places shows its information, four places, its upgrade
 // and its lunar, seven buttons along the bottom, where the main HUD has its own.
@@ -199,11 +189,7 @@ TEST_P(ActionBarSizes, EveryButtonOfAHabitatsLongestBarLiesOnTheScreenAndTakesAT
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ActionBarSizes,
-                         testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}, WindowSize{2048, 1536}),
-                         [](const testing::TestParamInfo<WindowSize>& info) {
-                             return fmt::format("{}x{}", info.param.width, info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, ActionBarSizes, kWindowSizes, windowSizeName);
 
 }  // namespace
 }  // namespace driftkin::test

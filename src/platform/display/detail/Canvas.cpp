@@ -212,26 +212,26 @@ void Canvas::setColor(std::uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, channel(rgb, 16), channel(rgb, 8), channel(rgb, 0), alpha);
 }
 
+namespace {
+
+/// What a radial gradient must cover: the extents of what is about to be drawn. Other paints need no area.
+Rect paintedArea(cairo_t* cr, const Paint& paint, void (*extents)(cairo_t*, double*, double*, double*, double*)) {
+    if (paint.kind != Paint::kRadial) return {};
+    double left, top, right, bottom;
+    extents(cr, &left, &top, &right, &bottom);
+    return Rect::fromEdges(left, top, right, bottom);
+}
+
+}  // namespace
+
 void Canvas::fill(const Paint& paint) {
-    Rect area;
-    if (paint.kind == Paint::kRadial) {
-        double left, top, right, bottom;
-        cairo_path_extents(cr, &left, &top, &right, &bottom);
-        area = Rect::fromEdges(left, top, right, bottom);
-    }
-    setPaint(paint, area);
+    setPaint(paint, paintedArea(cr, paint, cairo_path_extents));
     cairo_fill_preserve(cr);
 }
 
 void Canvas::stroke(const Paint& paint, double width) {
     cairo_set_line_width(cr, width);
-    Rect area;
-    if (paint.kind == Paint::kRadial) {
-        double left, top, right, bottom;
-        cairo_stroke_extents(cr, &left, &top, &right, &bottom);
-        area = Rect::fromEdges(left, top, right, bottom);
-    }
-    setPaint(paint, area);
+    setPaint(paint, paintedArea(cr, paint, cairo_stroke_extents));
     cairo_stroke_preserve(cr);
 }
 
