@@ -26,6 +26,7 @@ Registry allFeatures() {
     registerSharedBeasts(registry);
     registerSpecialOffers(registry);
     registerPurchases(registry);
+    registerResidents(registry);
     return registry;
 }
 

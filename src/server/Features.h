@@ -26,5 +26,6 @@ void registerSocialNetwork(Registry& registry);
 void registerSharedBeasts(Registry& registry);
 void registerSpecialOffers(Registry& registry);
 void registerPurchases(Registry& registry);
+void registerResidents(Registry& registry);
 
 }  // namespace driftkin::server

@@ -44,11 +44,17 @@ TEST_F(LonePlayerOnline, LeaderboardsAndPublicInformationComeFromTheStoredPlayer
     EXPECT_EQ(infos[0]["username"].asText(), "Ona");
     EXPECT_EQ(infos[0]["level"].asInt(), 1);
 
+    // The players that the server keeps itself are stored players too.
+    std::vector<std::int64_t> stored = {other, Globals::playerID};
+    onServer([&](server::Context& context) {
+        for (const Value& row : context.db.rows("SELECT player_id FROM residents"))
+            stored.push_back(row["player_id"].asInt64());
+    });
     const Value boards = call("getLeaderboardTopPlayersAndAlliances", false);
     std::vector<std::int64_t> byMedals;
     for (const Value& row : boards[2].list()) byMedals.push_back(row["player_id"].asInt64());
-    EXPECT_THAT(byMedals, testing::UnorderedElementsAre(other, Globals::playerID));
-    EXPECT_EQ(boards[1].size(), 2U);
+    EXPECT_THAT(byMedals, testing::UnorderedElementsAreArray(stored));
+    EXPECT_EQ(boards[1].size(), stored.size());
 }
 
 }  // namespace
