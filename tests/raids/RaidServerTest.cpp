@@ -44,7 +44,9 @@ server::Registry featuresWithout(const std::map<std::string, std::function<Value
     server::registerArena(registry);
     server::registerNotifications(registry);
     if (!scripted({"getPlayerInfos"})) server::registerPlayerInfos(registry);
-    if (!scripted({"getLastViewTime", "getBattleLog"})) server::registerRaids(registry);
+    if (!scripted({"getLastViewTime", "getBattleLog", "getBattleRecords", "getRandomPvpOpponent", "checkPvp",
+                   "initBattle", "finalizeBattle", "setFinishedViewTime"}))
+        server::registerRaids(registry);
     server::registerReferrals(registry);
     server::registerReports(registry);
     server::registerSaves(registry);

@@ -3,11 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/objects/Pet.h"
-#include "game/Globals.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/saves/SaveDataManager.h"
-#include "server/residents/Residents.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
@@ -50,12 +48,10 @@ TEST_F(Residents, ANewDatabaseHoldsThemOnceAndAnOldOneThatLacksThemGetsThem) {
     const int players = playerCount();
     onServer([&](server::Context& context) {
         for (const std::int64_t id : ids) {
-            EXPECT_TRUE(server::isResident(context, id));
             EXPECT_FALSE(context.players.name(id).empty());
             EXPECT_EQ(context.db.value("SELECT COUNT(*) FROM devices WHERE player_id = ?", id).asInt(), 0)
                 << "nobody can log in as a resident";
         }
-        EXPECT_FALSE(server::isResident(context, Globals::playerID));
         // One of them has gone missing, as from a database of an older server.
         context.db.run("DELETE FROM residents WHERE player_id = ?", ids.front());
     });

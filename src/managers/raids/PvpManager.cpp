@@ -3,6 +3,7 @@
 #include "managers/raids/PvpManager.h"
 
 #include "managers/data/Macro.h"
+#include "wire/Medals.h"
 
 namespace driftkin {
 
@@ -11,9 +12,6 @@ namespace {
 constexpr char kUnlockLevel[] = "pvpUnlockPlayerLevel";
 constexpr char kMedalBonus[] = "pvpLunarBonus";
 constexpr char kPowerBonus[] = "pvpLunarBonusFromPower";
-/// By the number of stars won.
-constexpr std::array<double, 4> kStarFactors = {0, 0.5, 0.75, 1};
-
 double column(const std::string& key, int index) {
     return Macro::getVal(key, 0, index);
 }
@@ -25,19 +23,15 @@ bool PvpManager::canPvpAtLevel(int lvl) {
 }
 
 double PvpManager::getWinChance(int player1Rank, int player2Rank) {
-    const double difference = static_cast<double>(player2Rank) - player1Rank;
-    return 1 / (1 + std::pow(10.0, difference / ELO_DENOMINATOR));
+    return medals::winChance(player1Rank, player2Rank);
 }
 
 int PvpManager::getRankChange(int player1Rank, int player2Rank, bool player1Won) {
-    const double score = player1Won ? 1 : 0;
-    return toInt(roundHalfUp(K_VALUE * (score - getWinChance(player1Rank, player2Rank))));
+    return medals::rankChange(player1Rank, player2Rank, player1Won);
 }
 
 int PvpManager::rankChangeWithStars(int medalDelta, int starCount) {
-    if (medalDelta <= 0) return medalDelta;
-    const double factor = kStarFactors[std::clamp<std::size_t>(starCount, 0, kStarFactors.size() - 1)];
-    return toInt(std::trunc(medalDelta * factor));
+    return medals::withStars(medalDelta, starCount);
 }
 
 int PvpManager::getMedalBonusLunar(int medals) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Core.h"
+#include "wire/Medals.h"
 
 namespace driftkin {
 
@@ -23,9 +24,9 @@ public:
     // ---- Medals and lunar ----
 
     /// The most medals that one battle can move.
-    static constexpr int K_VALUE = 48;
+    static constexpr int K_VALUE = medals::kMostPerBattle;
     /// The difference in medals that multiplies the odds by ten.
-    static constexpr int ELO_DENOMINATOR = 150;
+    static constexpr int ELO_DENOMINATOR = medals::kOddsDenominator;
 
     static double getWinChance(int player1Rank, int player2Rank);
     static int getRankChange(int player1Rank, int player2Rank, bool player1Won);

@@ -10,6 +10,7 @@
 #include "managers/raids/PvpManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "wire/Medals.h"
 
 namespace driftkin {
 namespace {
@@ -21,7 +22,6 @@ constexpr char kGetBattleRecords[] = "getBattleRecords";
 constexpr char kCheckPvp[] = "checkPvp";
 /// The side of the defender in a battle.
 constexpr int kDefenderSide = 2;
-constexpr std::array<std::uint32_t, 3> kStarBits = {1, 2, 4};
 
 /// Record requests that wait for the next batch, or for the reply to it.
 struct RecordTransaction {
@@ -162,11 +162,6 @@ void onCheckPvpComplete(const Callback<void(int)>& callback, const Value& reply)
     if (callback) callback(reply[1].asInt());
 }
 
-int countStars(std::uint32_t starRating) {
-    return static_cast<int>(
-        std::ranges::count_if(kStarBits, [starRating](std::uint32_t bit) { return (starRating & bit) != 0; }));
-}
-
 }  // namespace
 
 // ---- Registering and reporting ----
@@ -289,11 +284,7 @@ void PvpManager::loadReplayPlayerInfo(const Records& records, Callback<void()> c
 int PvpManager::getMedalsDeltaFromRecord(const BattleLogRecordVO& record, Offensive offense) {
     const bool attackerSide = offense == kOffensiveOffensive || (offense == kOffensiveCheck && Player::player &&
                                                                  record.m_AttackerId == Player::player->playerID);
-    const int change =
-        rankChangeWithStars(getRankChange(record.m_AttackerMedals, record.m_DefenderMedals, record.m_StarRating > 0),
-                            countStars(record.m_StarRating));
-    if (attackerSide) return std::max(change, -record.m_AttackerMedals);
-    return -std::min(change, record.m_DefenderMedals);
+    return medals::battleDelta(record.m_AttackerMedals, record.m_DefenderMedals, record.m_StarRating, attackerSide);
 }
 
 int PvpManager::sortRecordsByDate(const BattleLogRecordVO& x, const BattleLogRecordVO& y) {

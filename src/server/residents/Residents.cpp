@@ -1,8 +1,6 @@
 // The players whom the server keeps itself: ordinary rows of `players` with a save made from the game data, so that
 // a lone player has somebody to raid and to see in lists. They have no device, so they never log in.
 
-#include "server/residents/Residents.h"
-
 #include "server/Features.h"
 #include "wire/Crc.h"
 
@@ -179,10 +177,6 @@ void settleResidents(Context& context) {
 }
 
 }  // namespace
-
-bool isResident(Context& context, std::int64_t playerId) {
-    return context.db.value("SELECT 1 FROM residents WHERE player_id = ?", playerId).asBool();
-}
 
 void registerResidents(Registry& registry) {
     registry.schema("residents", {R"(

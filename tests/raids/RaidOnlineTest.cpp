@@ -1,0 +1,168 @@
+// Raids as the real server keeps them: whom a search finds and holds, which battles it registers, and what a result
+// moves and leaves in the battle log. Players far above the residents in medals keep the residents out of the way.
+
+#include <gmock/gmock.h>
+
+#include "support/game/OnlineTest.h"
+#include "wire/Medals.h"
+
+namespace driftkin {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int kHighMedals = 3000;
+constexpr int kRaidLevel = 10;
+
+class RaidOnline : public test::OnlineTest {
+protected:
+    std::int64_t addRaider(const std::string& name, int medals, ValueMap fields = {}) {
+        fields.set("medals", medals);
+        fields.set("level", kRaidLevel);
+        fields.set("party", ValueList{0, -1, -1, -1, -1, -1});
+        fields.set("currency", 10000.0);
+        return addPlayer(name, fields);
+    }
+
+    Value root(std::int64_t playerId) {
+        Value save;
+        onServer([&](server::Context& context) { save = context.saves.record(playerId); });
+        return save;
+    }
+
+    std::int64_t search(std::int64_t attacker, ValueList excluded = {}) {
+        return callAs(attacker, "getRandomPvpOpponent", listOf(0, std::move(excluded)))[1].asInt64();
+    }
+
+    int initBattle(std::int64_t attacker, std::int64_t defender, int type = 1) {
+        return callAs(attacker, "initBattle",
+                      listOf(ValueMap{{"attackerId", attacker}, {"defenderId", defender}, {"battleType", type}}))[1]
+            .asInt();
+    }
+
+    bool finalize(std::int64_t caller, int battleId, std::uint32_t stars, int lunar, int fromVaults = 0) {
+        return callAs(caller, "finalizeBattle",
+                      listOf(ValueMap{{"battleId", battleId},
+                                      {"starRating", stars},
+                                      {"lunarStolen", lunar},
+                                      {"shipStolen", fromVaults},
+                                      {"habitatPercent", 0.25},
+                                      {"recordString", "replay"}}))[1]
+            .asBool();
+    }
+
+    void setLastActive(std::int64_t playerId) {
+        onServer([&](server::Context& context) { context.players.markActive(playerId); });
+    }
+};
+
+TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
+    const std::int64_t me = addRaider("Me", kHighMedals, {{"lastAllianceId", 7}});
+    const std::int64_t ally = addRaider("Ally", kHighMedals, {{"lastAllianceId", 7}});
+    addRaider("Shielded", kHighMedals + 1, {{"shieldEndTime", 2'000'000'000}});
+    const std::int64_t playing = addRaider("Playing", kHighMedals + 2);
+    setLastActive(playing);
+    const std::int64_t near = addRaider("Near", kHighMedals + 50);
+    const std::int64_t far = addRaider("Far", kHighMedals + 400);
+
+    EXPECT_EQ(search(me), near);
+    EXPECT_GT(callAs(near, "getLastViewTime")[1].asInt64(), 0) << "its owner waits before logging in";
+    const std::int64_t other = addRaider("Other", kHighMedals + 50);
+    EXPECT_EQ(search(other, {me, ally}), far) << "a held homeworld is nobody else's";
+    const std::int64_t rest = search(me, {near, far, other});
+    onServer([&](server::Context& context) {
+        EXPECT_TRUE(context.db.value("SELECT 1 FROM residents WHERE player_id = ?", rest).asBool())
+            << "with the others excluded, held, shielded, playing or allied, only the server's own are left";
+    });
+    callAs(me, "setFinishedViewTime", listOf(near));
+    EXPECT_EQ(callAs(near, "getLastViewTime")[1].asInt64(), 0);
+}
+
+TEST_F(RaidOnline, ALonePlayerFindsOneOfTheServersOwnPlayers) {
+    const std::int64_t me = addRaider("Me", 0);
+    const std::int64_t found = search(me);
+    ASSERT_NE(found, 0);
+    onServer([&](server::Context& context) {
+        EXPECT_TRUE(context.db.value("SELECT 1 FROM residents WHERE player_id = ?", found).asBool());
+    });
+}
+
+TEST_F(RaidOnline, ARaidNeedsItsDefenderHeldAndItsResultMovesMedalsAndLunarOnce) {
+    const std::int64_t attacker = addRaider("Attacker", kHighMedals);
+    const std::int64_t defender = addRaider("Defender", kHighMedals + 20);
+    EXPECT_EQ(initBattle(attacker, defender), 0) << "nobody was found to raid";
+    EXPECT_THROW(callAs(attacker, "initBattle", listOf(ValueMap{{"attackerId", defender}, {"defenderId", attacker}})),
+                 std::exception)
+        << "nobody registers a battle in another's name";
+
+    ASSERT_EQ(search(attacker), defender);
+    const int battle = initBattle(attacker, defender);
+    ASSERT_GT(battle, 0);
+    EXPECT_THROW(finalize(addRaider("Stranger", 0), battle, 1, 0), std::exception);
+    ASSERT_TRUE(finalize(attacker, battle, 1 | 4, 1500, 1000));
+    EXPECT_FALSE(finalize(attacker, battle, 7, 9000, 9000)) << "one result for each battle";
+
+    const Value save = root(defender);
+    const int lost = medals::battleDelta(kHighMedals, kHighMedals + 20, 5, false);
+    EXPECT_LT(lost, 0);
+    EXPECT_EQ(save["medals"].asInt(), kHighMedals + 20 + lost);
+    EXPECT_EQ(save["currency"].asNumber(), 9000) << "what came from the vaults";
+    EXPECT_EQ(save["habitatPercent"].asNumber(), 0.25) << "and the rest from the habitats";
+    EXPECT_EQ(callAs(defender, "getLastViewTime")[1].asInt64(), 0) << "the hold ends with the battle";
+
+    const Value log = callAs(defender, "getBattleLog")[1];
+    ASSERT_EQ(log.size(), 1U);
+    EXPECT_EQ(log[0]["battleId"].asInt(), battle);
+    EXPECT_EQ(log[0]["attackerId"].asInt64(), attacker);
+    EXPECT_EQ(log[0]["attackerMedals"].asInt(), kHighMedals);
+    EXPECT_EQ(log[0]["defenderMedals"].asInt(), kHighMedals + 20);
+    EXPECT_EQ(log[0]["starRating"].asInt(), 5);
+    EXPECT_EQ(log[0]["lunarStolen"].asInt(), 1500);
+    EXPECT_EQ(log[0]["record"].asText(), "replay");
+    EXPECT_EQ(log[0]["finalized"].asInt(), 1);
+    EXPECT_EQ(callAs(attacker, "getBattleLog")[1].size(), 0U) << "the log holds the raids on the player";
+    const Value records = callAs(attacker, "getBattleRecords", listOf(ValueList{battle, 9999}))[1];
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0]["defenderId"].asInt64(), defender);
+}
+
+TEST_F(RaidOnline, ARevengeAnswersOneRaidOnceAndOnlyWhenTheTargetMayBeRaided) {
+    const std::int64_t raider = addRaider("Raider", kHighMedals);
+    const std::int64_t victim = addRaider("Victim", kHighMedals);
+    ASSERT_EQ(search(raider), victim);
+    const int raid = initBattle(raider, victim);
+    ASSERT_TRUE(finalize(raider, raid, 1, 0));
+
+    EXPECT_EQ(initBattle(victim, raider, 2), 0) << "without the check, the target is not held";
+    setLastActive(raider);
+    EXPECT_EQ(callAs(victim, "checkPvp", listOf(raider))[1].asInt(), 2) << "playing";
+    onServer([&](server::Context& context) { context.db.run("UPDATE players SET last_active = 0"); });
+    EXPECT_EQ(callAs(victim, "checkPvp", listOf(raider))[1].asInt(), 0);
+    EXPECT_EQ(callAs(addRaider("Third", 0), "checkPvp", listOf(raider))[1].asInt(), 1) << "now under attack";
+    const int revenge = initBattle(victim, raider, 2);
+    EXPECT_GT(revenge, 0);
+    ASSERT_TRUE(finalize(victim, revenge, 0, 0));
+
+    ASSERT_EQ(callAs(victim, "checkPvp", listOf(raider))[1].asInt(), 0);
+    EXPECT_EQ(initBattle(victim, raider, 2), 0) << "that raid has been answered";
+    const Value log = callAs(raider, "getBattleLog")[1];
+    ASSERT_EQ(log.size(), 1U);
+    EXPECT_EQ(log[0]["battleType"].asInt(), 2);
+}
+
+TEST_F(RaidOnline, ADefenderSettlesARaidThatItsAttackerNeverReportedOnceItsTimeIsOver) {
+    const std::int64_t attacker = addRaider("Attacker", kHighMedals);
+    const std::int64_t defender = addRaider("Defender", kHighMedals);
+    ASSERT_EQ(search(attacker), defender);
+    const int battle = initBattle(attacker, defender);
+    EXPECT_FALSE(finalize(defender, battle, 0, 0)) << "the raid may still be running";
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - 1000 WHERE id = ?", battle);
+    });
+    EXPECT_TRUE(finalize(defender, battle, 0, 0));
+    EXPECT_FALSE(finalize(attacker, battle, 7, 5000, 5000)) << "a late report changes nothing";
+    EXPECT_EQ(root(defender)["currency"].asNumber(), 10000);
+}
+
+}  // namespace
+}  // namespace driftkin
