@@ -6,6 +6,7 @@
 #include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "server/Features.h"
+#include "server/core/Database.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -13,47 +14,48 @@ namespace {
 
 class RaidStart : public Journey {
 protected:
-    /// The server is started again with the registration answered by these ids, one for each call, in order.
-    void registerBattlesAs(std::vector<int> ids) {
-        server::Registry registry = server::allFeatures();
-        registry.addHandler("initBattle", [this, ids = std::move(ids)](server::Call&) {
-            const int id = ids.at(static_cast<std::size_t>(m_Registrations++));
-            return listOf(id);
-        });
-        stopServer();
-        startServer(std::move(registry));
+    /// Another player whose homeworld the main player holds, loaded as a raid's search loads it.
+    Ref<Player> heldOpponent(const std::string& name) {
+        const std::int64_t id = addPlayer(name, {{"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+        EXPECT_EQ(callAs(Player::player->playerID, "checkPvp", listOf(id))[1].asInt(), 0);
+        const Ref<Player> other = Player::createInstance(id, {.loadBlobData = false});
+        other->m_PlayerSaveData->setPlanetId(Player::kHomeLevelId);
+        other->loadPlayerHandler();
+        return other;
     }
 
-    std::atomic<int> m_Registrations = 0;
+    /// The battles that the server has registered for the main player, oldest first.
+    std::vector<int> registrations() {
+        std::vector<int> ids;
+        onServer([&](server::Context& context) {
+            for (const Value& row : context.db.rows("SELECT id FROM raid_battles WHERE attacker_id = ? ORDER BY id",
+                                                    Player::player->playerID))
+                ids.push_back(row["id"].asInt());
+        });
+        return ids;
+    }
 };
 
 TEST_F(RaidStart, ARegistrationAnsweredAfterItsBattleHasEndedIsNotTakenForTheNextOne) {
     start(Save::afterTutorial());
-    registerBattlesAs({77, 78});
     Game& game = *Game::getInstance();
-    // Other players, loaded as a raid's search loads them; only the registration matters here. Leaving a raid lets
-    // its opponent go, so each raid has its own.
-    const auto opponent = [](int offset) {
-        const Ref<Player> other = Player::createInstance(Player::player->playerID + offset, {.loadBlobData = false});
-        other->m_PlayerSaveData->setPlanetId(Player::kHomeLevelId);
-        other->loadPlayerHandler();
-        return other;
-    };
 
-    // The raid is left at once, before the server has answered for it.
-    ASSERT_TRUE(game.startBattleWithPlayer(*opponent(1)));
+    // The raid is left at once, before the server has answered for it. Leaving a raid lets its opponent go, so each
+    // raid has its own.
+    ASSERT_TRUE(game.startBattleWithPlayer(*heldOpponent("First")));
     game.endBattle(kReturnTypeExit);
     ASSERT_FALSE(game.m_Battle);
     settle();
-    ASSERT_EQ(m_Registrations, 1) << "the registration went out";
+    ASSERT_EQ(registrations().size(), 1U) << "the registration went out";
     EXPECT_EQ(game.m_BattleId, -1) << "the ended raid's id is not kept";
 
     // The next raid waits for its own answer and takes that.
-    ASSERT_TRUE(game.startBattleWithPlayer(*opponent(2)));
+    ASSERT_TRUE(game.startBattleWithPlayer(*heldOpponent("Second")));
     EXPECT_EQ(game.m_BattleId, -1);
     settle();
-    EXPECT_EQ(m_Registrations, 2);
-    EXPECT_EQ(game.m_BattleId, 78);
+    const std::vector<int> ids = registrations();
+    ASSERT_EQ(ids.size(), 2U);
+    EXPECT_EQ(game.m_BattleId, ids.back());
 }
 
 }  // namespace
