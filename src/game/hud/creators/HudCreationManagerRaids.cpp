@@ -1,15 +1,20 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/raids/ConfirmationDialogRemoveShield.h"
 #include "game/hud/dialog/raids/GettingAttackedDialog.h"
+#include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
 
 Ref<Dialog> HudCreationManager::pvpPreBattleDialog() {
-    return notAvailable();
+    const Ref<Dialog> dialog = openDialog<PvpPreBattleDialog>();
+    TutorialManager::showTutorialDialog(TutorialManager::kDialogEnteredPvp);
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogEnteredPvp);
+    return dialog;
 }
 
-Ref<Dialog> HudCreationManager::pvpPreRevengeDialog(int, std::int64_t) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::pvpPreRevengeDialog(int revengeId, std::int64_t playerId) {
+    return openDialog<PvpPreRevengeDialog>(revengeId, playerId);
 }
 
 Ref<Dialog> HudCreationManager::confirmationDialogRemoveShield(ConfirmationCallback callback,
