@@ -1,7 +1,9 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/raids/ConfirmationDialogRemoveShield.h"
 #include "game/hud/dialog/raids/GettingAttackedDialog.h"
+#include "game/hud/dialog/raids/InboxDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "game/hud/dialog/raids/ShareReplayMessageDialog.h"
 #include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
@@ -30,16 +32,16 @@ void HudCreationManager::updateAttackEndTime(const Ref<Dialog>& dialog, int endT
     if (const auto waiting = refCast<GettingAttackedDialog>(dialog)) waiting->updateEndTime(endTime);
 }
 
-Ref<Dialog> HudCreationManager::loginBattleReportDialog(const std::vector<Ref<BattleLogRecordVO>>&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::loginBattleReportDialog(const std::vector<Ref<BattleLogRecordVO>>& records) {
+    return unshiftDialog<LoginBattleReportDialog>(records);
 }
 
-Ref<Dialog> HudCreationManager::inboxDialog(Callback<void()>, int) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::inboxDialog(Callback<void()> callback, int flag) {
+    return openDialog<InboxDialog>(std::move(callback), flag);
 }
 
-Ref<Dialog> HudCreationManager::shareReplayMessageDialog(BattleLogRecordVO&, ConfirmationCallback) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::shareReplayMessageDialog(BattleLogRecordVO& replay, ConfirmationCallback callback) {
+    return unshiftDialog<ShareReplayMessageDialog>(replay, std::move(callback));
 }
 
 Ref<Dialog> HudCreationManager::leaderboardsDialog() {

@@ -1,11 +1,16 @@
 #include "game/hud/RegisterWidgets.h"
 #include "game/hud/WidgetRegistry.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/BattleAttackRecord.h"
 
 namespace driftkin {
 
 void registerRaidWidgets() {
-    WidgetRegistry::add<ButtonElement>({"PvpSearchButtonMC"});
+    WidgetRegistry::add<ButtonElement>(
+        {"PvpSearchButtonMC", "BattleReplayButtonMC", "BattleShareButtonMC", "BattleRevengeButtonMC"});
+    WidgetRegistry::add<HudElement>({"BattleRecordPetMC"});
+    WidgetRegistry::add<BattleAttackRecord>({BattleAttackRecord::kSymbol});
+    WidgetRegistry::add<LoginBattleReportObject>({LoginBattleReportObject::kSymbol});
 }
 
 }  // namespace driftkin

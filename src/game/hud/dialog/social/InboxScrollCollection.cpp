@@ -1,6 +1,7 @@
 #include "game/hud/dialog/social/InboxScrollCollection.h"
 
 #include "game/hud/HudManager.h"
+#include "game/hud/common/BattleAttackRecord.h"
 #include "game/player/Player.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
@@ -71,19 +72,26 @@ void InboxScrollCollection::startRowBuilder() {
     setVisible(false);
     m_LoadingCount = 0;
     m_LoadingPosition = 0;
+    m_RowOffset = 0;
     m_Building = true;
     addEventListener(Event::ENTER_FRAME, this, &InboxScrollCollection::buildRowsStep);
 }
 
-// Raids and revenges get a row each; the rows of the battle log are those of the battle report, which this version
-// does not have, so the builder only paces the work and lifts the cover.
+// Raids and revenges get a row each, below the rows before them.
 void InboxScrollCollection::buildRowsStep() {
     if (!m_Building) return;
     const auto& log = currentLog();
     const int entries = std::min(static_cast<int>(log.size()), kMostEntries);
     while (m_LoadingCount < entries) {
-        const int type = log[m_LoadingCount] ? log[m_LoadingCount]->m_Type : 0;
-        if (type == PvpManager::kBattleTypePvp || type == PvpManager::kBattleTypeRevenge) ++m_LoadingPosition;
+        const Ref<BattleLogRecordVO>& entry = log[static_cast<std::size_t>(m_LoadingCount)];
+        const int type = entry ? entry->m_Type : 0;
+        if (type == PvpManager::kBattleTypePvp || type == PvpManager::kBattleTypeRevenge) {
+            m_RowOffset +=
+                addItem(BattleAttackRecord::kSymbol, m_RowOffset, entry, BattleAttackRecord::kValueAttackRecord)
+                    ->height() +
+                kRowGap;
+            ++m_LoadingPosition;
+        }
         ++m_LoadingCount;
         if (m_LoadingCount % kEntriesPerFrame == 0) return;
     }

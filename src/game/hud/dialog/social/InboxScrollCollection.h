@@ -55,6 +55,8 @@ private:
     /// The loading id that is open, if any.
     std::string m_OpenLoading;
     bool m_Building = false;
+    /// Where the next battle-log row goes.
+    double m_RowOffset = 0;
 };
 
 }  // namespace driftkin
