@@ -132,6 +132,7 @@ void BattleAttackRecord::showParty(const Ref<BattleLogRecordVO>& shown) {
         releaseBeasts();
         m_PartyShownFor = shown;
         m_BattleRecord = hasRecordText ? BattleRecordData::toRecord(record.m_AttackRecord) : nullptr;
+        for (int slot = 0; slot < kPartySlots; ++slot) addVariable(nullptr, kValuePet, kPetPart + std::to_string(slot));
         if (m_BattleRecord) {
             const ValueList& side =
                 playerAttacked(record) ? m_BattleRecord->m_EnemyMonsters : m_BattleRecord->m_PlayerMonsters;
