@@ -1,4 +1,6 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/PlayerInfoDialog.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "game/hud/dialog/social/EnterReferralCodeDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
@@ -15,8 +17,8 @@ Ref<Dialog> HudCreationManager::friendsDialog() {
     return dialog;
 }
 
-Ref<Dialog> HudCreationManager::playerInfoDialog(Player&, PlayerInfoVO&, bool) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::playerInfoDialog(Player& player, PlayerInfoVO& playerInfo, bool cleanup) {
+    return openDialog<PlayerInfoDialog>(player, Ref<PlayerInfoVO>(&playerInfo), cleanup);
 }
 
 Ref<Dialog> HudCreationManager::enterReferralCodeDialog(Callback<void()> callback) {

@@ -2,6 +2,7 @@
 #include "game/hud/WidgetRegistry.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BattleAttackRecord.h"
+#include "game/hud/common/FriendPanel.h"
 
 namespace driftkin {
 
@@ -11,6 +12,7 @@ void registerRaidWidgets() {
     WidgetRegistry::add<HudElement>({"BattleRecordPetMC"});
     WidgetRegistry::add<BattleAttackRecord>({BattleAttackRecord::kSymbol});
     WidgetRegistry::add<LoginBattleReportObject>({LoginBattleReportObject::kSymbol});
+    WidgetRegistry::add<FriendPanel>({FriendPanel::kSymbol});
 }
 
 }  // namespace driftkin

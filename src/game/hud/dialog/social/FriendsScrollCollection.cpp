@@ -108,7 +108,14 @@ void FriendsScrollCollection::createTotalFriendList() {
     }
     sortFriendsByMedals(friends);
     m_AllFriends = std::move(friends);
-    if (m_FriendsDialogState == kStateFriends) clearRows();
+    if (m_FriendsDialogState == kStateFriends) {
+        clearRows();
+        showFriends();
+    }
+}
+
+void FriendsScrollCollection::showFriends() {
+    for (const Ref<PlayerInfoVO>& each : m_AllFriends) addRow(kFriendRow, {{kValueFriend, each}});
 }
 
 // ---- Gifts ----
@@ -157,9 +164,8 @@ void FriendsScrollCollection::onSwitchFriendsDialogState(int state) {
     if (state == m_FriendsDialogState) return;
     clearRows();
     m_FriendsDialogState = state;
-    // The friends tab gets no rows in this version: a friend's row is the player profile's panel, which the game does
-    // not have yet.
     if (state == kStateGifts) showGiftsToReceive();
+    if (state == kStateFriends) showFriends();
 }
 
 void FriendsScrollCollection::removeGiftFromStore(const GiftVO& gift) {

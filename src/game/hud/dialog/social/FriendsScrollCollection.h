@@ -18,6 +18,7 @@ public:
     static constexpr char kRewardGiftRow[] = "GiftSpecialEventInboxObjectMC";
     static constexpr char kAdminGiftRow[] = "AdminGiftInboxObjectMC";
     static constexpr char kGiftRow[] = "GiftInboxObjectMC";
+    static constexpr char kFriendRow[] = "FriendPanelMC";
     /// Between a reward gift row's own name and the unique id of its gift.
     static constexpr char kRewardGiftMark[] = "_rg_";
     static constexpr double kRowGap = 6;
@@ -65,6 +66,7 @@ private:
     static void sortFriendsByMedals(std::vector<Ref<PlayerInfoVO>>& friends);
     void onGiftsFetched(const std::vector<Ref<GiftVO>>& gifts);
     void showGiftsToReceive();
+    void showFriends();
     void addRow(const std::string& symbol, const std::vector<std::pair<std::string, Value>>& bindings,
                 const std::string& nameSuffix = "");
     void clearRows();
