@@ -1,0 +1,160 @@
+// The profile card and the friends list's rows, on the real dialogs.
+
+#include <gmock/gmock.h>
+
+#include "engine/objects/Pet.h"
+#include "engine/util/Utils.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/FriendPanel.h"
+#include "game/hud/dialog/PlayerInfoDialog.h"
+#include "game/hud/dialog/social/FriendsDialog.h"
+#include "game/hud/dialog/social/FriendsScrollCollection.h"
+#include "generated/io2/PetSaveData.h"
+#include "managers/DialogManager.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/social/FacebookManager.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/display/MovieClip.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kSpecies = 21;
+
+Ref<PlayerInfoVO> infoOf(std::int64_t id, int rank, std::uint32_t source = PlayerInfoVO::kFriendSourceFlagFacebook) {
+    auto made = make<PlayerInfoVO>(id);
+    made->m_Name = "Mira " + std::to_string(id);
+    made->m_AllianceName = "Night Owls";
+    made->m_AllianceRank = rank;
+    made->m_FriendSource = source;
+    made->m_Level = 10;
+    return made;
+}
+
+class Profiles : public test::RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogDailyBonus);
+    }
+
+    void TearDown() override {
+        FacebookManager::s_CanAccessFacebook = false;
+        FacebookManager::s_LoggedIn = false;
+        FacebookManager::s_PlayerFriends.clear();
+        RulesTest::TearDown();
+    }
+
+    std::vector<Ref<FriendPanel>> friendRows(const std::vector<Ref<PlayerInfoVO>>& friends) {
+        FacebookManager::s_CanAccessFacebook = true;
+        FacebookManager::s_PlayerFriends = friends;
+        HudCreationManager::friendsDialog();
+        frames();
+        m_Friends = refCast<FriendsDialog>(DialogManager::getActive());
+        EXPECT_TRUE(m_Friends);
+        if (!m_Friends) return {};
+        m_Friends->list().createTotalFriendList();
+        m_Friends->list().onSwitchFriendsDialogState(FriendsScrollCollection::kStateFriends);
+        frames();
+        std::vector<Ref<FriendPanel>> rows;
+        for (const auto& row : m_Friends->list().rows())
+            rows.push_back(m_Friends->list().getChildElementByDisplay<FriendPanel>(*row));
+        return rows;
+    }
+
+    Ref<FriendsDialog> m_Friends;
+};
+
+TEST_F(Profiles, TheCardBindsTheOtherPlayersPartyAddsItsPowerAndReleasesThePlayerOnlyWhenAskedTo) {
+    for (const bool release : {true, false}) {
+        SCOPED_TRACE(release);
+        const Ref<Player> other = loadOtherPlayer(50 + release, [](PlayerSaveData& data) {
+            int index = 0;
+            for (const int slot : {0, 2, 5}) {
+                const auto pet = data.m_Pets.add();
+                pet->setIndex(index);
+                pet->setTagId(kSpecies);
+                pet->setLevel(5 + index * 3);
+                data.m_Party.set(slot, index++);
+            }
+        });
+        ASSERT_TRUE(other->getPetFromPartySlot(5));
+        HudCreationManager::playerInfoDialog(*other, *infoOf(other->playerID, 2), release);
+        frames();
+        const auto card = refCast<PlayerInfoDialog>(DialogManager::getActive());
+        ASSERT_TRUE(card);
+        int expected = 0;
+        for (int slot = 0; slot < 6; ++slot) {
+            if (const auto pet = other->getPetFromPartySlot(slot)) expected += pet->power();
+        }
+        EXPECT_EQ(card->totalPower(), expected);
+        EXPECT_EQ(card->playerPartyPower(), Utils::numberWithCommas(expected));
+        EXPECT_EQ(textOf(*card, "friend$m_Name"), "Mira " + std::to_string(other->playerID));
+        DialogManager::onAndroidBackButton();
+        frames();
+        EXPECT_FALSE(DialogManager::hasDialog());
+        EXPECT_EQ(other->m_Destroyed, release);
+    }
+}
+
+TEST_F(Profiles, TheMainPlayersOwnCardSumsItsPartyAndIsNeverReleased) {
+    const auto first = addPet(8);
+    const auto second = addPet(12);
+    player().setPartySlot(0, first->getIndex());
+    player().setPartySlot(4, second->getIndex());
+    HudCreationManager::playerInfoDialog(player(), *infoOf(player().playerID, 7));
+    frames();
+    const auto card = refCast<PlayerInfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->totalPower(), first->power() + second->power());
+    EXPECT_GT(card->totalPower(), 0);
+    savePicture("profile");
+    card->close();
+    frames();
+    EXPECT_FALSE(player().m_Destroyed);
+}
+
+TEST_F(Profiles, AFriendRowShowsTheRankOfAMemberOnlyAndOffersAGiftToOthers) {
+    struct Case {
+        std::int64_t id;
+        int rank;
+        std::string rankName;
+        bool allianceShown;
+        bool giftEnabled;
+    };
+    const std::vector<Case> cases = {
+        {60, 1, AllianceManager::rankNameFromRank(1), true, true},
+        {61, 7, "", false, true},
+        {kPlayerId, 4, AllianceManager::rankNameFromRank(4), true, false},
+    };
+    std::vector<Ref<PlayerInfoVO>> friends;
+    for (const Case& each : cases) friends.push_back(infoOf(each.id, each.rank));
+    const auto rows = friendRows(friends);
+    ASSERT_EQ(rows.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        const auto row = rows[i];
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->allianceRankString(), cases[i].rankName);
+        EXPECT_EQ(shown(*row, "friend$m_AllianceName"), cases[i].allianceShown);
+        EXPECT_EQ(row->child<ButtonElement>("GiftButtonMC").m_ButtonEnabled, cases[i].giftEnabled);
+        EXPECT_FALSE(shown(*row, "visitButton"));
+        EXPECT_FALSE(shown(*row, "facebookFriend")) << "the social network is logged out";
+        EXPECT_FALSE(shown(*row, "gamecenterFriend"));
+    }
+    savePicture("friend-rows");
+
+    // The player's own row opens the card at once, without a load.
+    tap(*rows[2], "friend$m_Name");
+    frames();
+    const auto card = refCast<PlayerInfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(textOf(*card, "friend$m_Name"), "Mira " + std::to_string(kPlayerId));
+}
+
+}  // namespace
+}  // namespace driftkin
