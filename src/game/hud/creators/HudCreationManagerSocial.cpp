@@ -1,9 +1,11 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/AdminGiftDialog.h"
 #include "game/hud/dialog/PlayerInfoDialog.h"
-#include "managers/social/PlayerInfoVO.h"
 #include "game/hud/dialog/social/EnterReferralCodeDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
+#include "game/player/Player.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
@@ -25,8 +27,9 @@ Ref<Dialog> HudCreationManager::enterReferralCodeDialog(Callback<void()> callbac
     return unshiftDialog<EnterReferralCodeDialog>(std::move(callback));
 }
 
-Ref<Dialog> HudCreationManager::adminGiftDialog(std::int64_t, Callback<void()>) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::adminGiftDialog(std::int64_t playerId, Callback<void()> callback) {
+    if (!Player::player || !Player::player->isAdmin()) return nullptr;
+    return openDialog<AdminGiftDialog>(playerId, std::move(callback));
 }
 
 Ref<Dialog> HudCreationManager::adminTitleDialog(std::int64_t, Callback<void()>) {

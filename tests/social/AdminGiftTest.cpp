@@ -1,0 +1,143 @@
+// The administrators' gift tool on the real dialog, the gifting button, and the gifts as the server keeps them.
+
+#include <gmock/gmock.h>
+
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/buttons/GiftingButton.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/AdminGiftDialog.h"
+#include "managers/DialogManager.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
+#include "game/hud/HudManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/SymbolLibrary.h"
+#include "server/admin/Admin.h"
+#include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+class AdminGifts : public test::RulesTest {
+protected:
+    Ref<AdminGiftDialog> open() {
+        const auto dialog = refCast<AdminGiftDialog>(HudCreationManager::adminGiftDialog(41, [this] { ++m_Closed; }));
+        frames();
+        return dialog;
+    }
+
+    static void type(AdminGiftDialog& dialog, const std::string& name, const std::string& text) {
+        dialog.child<HudText>(name).setText(text);
+    }
+
+    /// The last error notice's text, which closes.
+    static std::string lastNotice() {
+        const auto notice = DialogManager::getActive();
+        if (!notice || refCast<AdminGiftDialog>(notice)) return "";
+        const std::string text = notice->getValue("info$infoText").asText();
+        notice->close();
+        return text;
+    }
+
+    int m_Closed = 0;
+};
+
+TEST_F(AdminGifts, OnlyAnAdministratorGetsTheToolAndItOpensOnLunarAquaticAndCommon) {
+    EXPECT_FALSE(HudCreationManager::adminGiftDialog(41, {}));
+    player().m_PlayerType = Player::kPlayerTypeAdmin;
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->chosenOption(), "lunar");
+    EXPECT_EQ(dialog->element(), ElementManager::nameToId("aquatic"));
+    EXPECT_EQ(dialog->rarity(), MonsterRarityManager::getRarityByOrder(0)->m_Id);
+    EXPECT_TRUE(shown(*dialog, "amount"));
+    EXPECT_FALSE(shown(*dialog, "flame")) << "elements are for runes and crystals";
+    EXPECT_FALSE(shown(*dialog, "rare"));
+    savePicture("admin-gift");
+
+    tap(*dialog, "rune");
+    EXPECT_FALSE(shown(*dialog, "amount"));
+    EXPECT_TRUE(shown(*dialog, "flame"));
+    EXPECT_TRUE(shown(*dialog, "rare"));
+    tap(*dialog, "crystal");
+    EXPECT_TRUE(shown(*dialog, "flame"));
+    EXPECT_FALSE(shown(*dialog, "rare"));
+    tap(*dialog, "flame");
+    EXPECT_EQ(dialog->element(), ElementManager::nameToId("flame"));
+    DialogManager::onAndroidBackButton();
+    frames();
+    EXPECT_EQ(m_Closed, 1) << "the callback runs as it closes";
+}
+
+TEST_F(AdminGifts, EachMissingInputIsRefusedInTurnAndTheDialogStays) {
+    player().m_PlayerType = Player::kPlayerTypeAdmin;
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    tap(*dialog, "OkButtonMC");
+    EXPECT_EQ(lastNotice(), "Please enter a valid amount to gift.");
+    type(*dialog, "amount", "500");
+    tap(*dialog, "OkButtonMC");
+    EXPECT_EQ(lastNotice(), "Please enter a reason for this gift.");
+    tap(*dialog, "crystal");
+    type(*dialog, "reason", "sorry for the outage");
+    type(*dialog, "atk", "0");
+    tap(*dialog, "OkButtonMC");
+    EXPECT_EQ(lastNotice(), "Please enter a valid attack and defense for this crystal.")
+        << "a typed 0 is the start text";
+    EXPECT_FALSE(dialog->isClosed());
+}
+
+TEST_F(AdminGifts, ACrystalsValueIsItsElementsPlaceThenAttackAndDefenceInTwoDigits) {
+    EXPECT_EQ(AdminGiftDialog::crystalGiftValue(3, 7, 12), 30712);
+    EXPECT_EQ(AdminGiftDialog::crystalGiftValue(1, 10, 5), 11005);
+}
+
+TEST_F(AdminGifts, TheGiftingButtonFollowsTheDaysAllowance) {
+    const auto holder = make<HudElement>(*make<display::Sprite>());
+    holder->start();
+    const Ref<display::MovieClip> clip = display::createSymbol(GiftingButton::kSymbol);
+    holder->getDisplayAsContainer()->addChild(clip);
+    HudManager::checkDisplay(clip, holder);
+    const auto button = holder->getChildElementByDisplay<GiftingButton>(*clip);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->m_ButtonEnabled);
+    while (player().canGiveGift()) player().addGivenGiftToPlayer(1000 + player().getTotalGiftsLeftToGive());
+    player().dispatchEvent(CustomEvent(Player::kEventGiveGift));
+    EXPECT_FALSE(button->m_ButtonEnabled) << "the last gift of the day is given";
+    wait(std::chrono::hours(21));
+    button->update();
+    EXPECT_TRUE(button->m_ButtonEnabled) << "more than 20 hours after the first";
+    holder->cleanup();
+}
+
+class AdminGiftsOnline : public test::OnlineTest {};
+
+TEST_F(AdminGiftsOnline, AnAdministratorsGiftWaitsForItsReceiverWhoOpensItOnce) {
+    const std::int64_t receiver = addPlayer("Ona");
+    EXPECT_THROW(callAs(receiver, "adminGift", listOf(receiver, 4, 3, 500, "why")), std::exception)
+        << "only an administrator";
+    const std::int64_t admin = addPlayer("Staff");
+    onServer([&](server::Context& context) { server::setPlayerType(context, admin, server::kPlayerTypeAdmin); });
+    EXPECT_TRUE(callAs(admin, "adminGift", listOf(receiver, 4, 3, 500, "sorry"))[1].asBool());
+
+    const Value gifts = callAs(receiver, "getGiftsForPlayerId", listOf(receiver))[1];
+    ASSERT_EQ(gifts.size(), 1U);
+    EXPECT_EQ(gifts[0]["giftStatus"].asInt(), 4);
+    EXPECT_EQ(gifts[0]["giftType"].asInt(), 3);
+    EXPECT_EQ(gifts[0]["giftValue"].asInt(), 500);
+    EXPECT_EQ(gifts[0]["givingPlayerInfo"][0]["username"].asText(), "Staff");
+    EXPECT_THROW(callAs(admin, "getGiftsForPlayerId", listOf(receiver)), std::exception) << "nobody else's";
+
+    const ValueList open = listOf(admin, receiver, gifts[0]["timeGiven"].asText(), 3, 500);
+    EXPECT_EQ(callAs(receiver, "verifyGiftReceived", open)[1].asText(), "okay");
+    EXPECT_NE(callAs(receiver, "verifyGiftReceived", open)[1].asText(), "okay") << "once";
+    EXPECT_EQ(callAs(receiver, "getGiftsForPlayerId", listOf(receiver))[1].size(), 0U);
+}
+
+}  // namespace
+}  // namespace driftkin
