@@ -27,6 +27,7 @@ Registry allFeatures() {
     registerSpecialOffers(registry);
     registerPurchases(registry);
     registerResidents(registry);
+    registerDeveloperTools(registry);
     return registry;
 }
 

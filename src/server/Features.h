@@ -27,5 +27,6 @@ void registerSharedBeasts(Registry& registry);
 void registerSpecialOffers(Registry& registry);
 void registerPurchases(Registry& registry);
 void registerResidents(Registry& registry);
+void registerDeveloperTools(Registry& registry);
 
 }  // namespace driftkin::server

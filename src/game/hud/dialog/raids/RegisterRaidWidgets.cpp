@@ -4,6 +4,9 @@
 #include "game/hud/buttons/GiftingButton.h"
 #include "game/hud/common/BattleAttackRecord.h"
 #include "game/hud/common/FriendPanel.h"
+#include "game/hud/dialog/debug/DebugPlayerSelectorInfoLight.h"
+#include "game/hud/dialog/debug/DebugPlayerVerticalContainer.h"
+#include "game/hud/dialog/debug/NumPad.h"
 
 namespace driftkin {
 
@@ -14,8 +17,12 @@ void registerRaidWidgets() {
     WidgetRegistry::add<BattleAttackRecord>({BattleAttackRecord::kSymbol});
     WidgetRegistry::add<LoginBattleReportObject>({LoginBattleReportObject::kSymbol});
     WidgetRegistry::add<FriendPanel>({FriendPanel::kSymbol});
-    WidgetRegistry::add<ButtonElement>({"AdminGiftOptionMC", "AdminGiftLootOptionMC", "AdminGiftElementMC"});
+    WidgetRegistry::add<ButtonElement>({"AdminGiftOptionMC", "AdminGiftLootOptionMC", "AdminGiftElementMC", "NumPadKeyMC"});
     WidgetRegistry::add<GiftingButton>({GiftingButton::kSymbol});
+    // The developer player selection, for a developer screen built from these symbols.
+    WidgetRegistry::add<DebugPlayerVerticalContainer>({DebugPlayerVerticalContainer::kSymbol});
+    WidgetRegistry::add<DebugPlayerSelectorInfoLight>({DebugPlayerSelectorInfoLight::kSymbol});
+    WidgetRegistry::add<NumPad>({NumPad::kSymbol});
 }
 
 }  // namespace driftkin
