@@ -37,8 +37,12 @@ constexpr int kNoStatusMarks = 15;
 constexpr int kStartMargin = 1;
 
 std::vector<Ref<Monster>> asMonsters(const std::vector<Ref<Pet>>& pets) {
-    return {pets.begin(), pets.end()};
+    std::vector<Ref<Monster>> monsters(pets.begin(), pets.end());
+    monsters.resize(PartySetupCollection::kSlotCount);
+    return monsters;
 }
+
+const std::vector<Ref<Monster>> kNobody(PartySetupCollection::kSlotCount);
 
 }  // namespace
 
@@ -73,6 +77,7 @@ void PvpPreBattleDialog::initVariablesInternal() {
     addVariable(kNoStatusMarks, kValuePetStatusOverrider, kAttackers);
     m_Defenders = findChild<PartySetupCollection>(kDefenders);
     if (m_Defenders) {
+        m_Defenders->setPartyPets(kNobody);
         m_Defenders->addEventListener(PartySetupCollection::kEventFinishPartySetupAnimation, this,
                                       &PvpPreBattleDialog::onDefendersMoved);
     }
@@ -213,7 +218,8 @@ void PvpPreBattleDialog::updateDisplayInternal() {
             m_WaitingSpinner->setPosition(kSpinnerX, kSpinnerY);
             container->addChild(*m_WaitingSpinner);
         }
-        if (m_Defenders) m_Defenders->removeGivenPets();
+        // The slots stay published, empty, so that the strip shows nobody.
+        if (m_Defenders) m_Defenders->setPartyPets(kNobody);
         addVariable(nullptr, kValueReward, kRewardChild);
     } else if (m_WaitingSpinner) {
         m_WaitingSpinner->removeFromParent();
