@@ -1,6 +1,10 @@
 // A raid as a player makes it: from the campaign map's raid button to a search that finds one of the server's own
 // players, the battle, and the battle log.
 
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/BattleAttackRecord.h"
+#include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/raids/InboxDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
 #include "game/player/Player.h"
@@ -25,6 +29,13 @@ protected:
             context.players.setName(id, "Wren");
         });
         restart();
+    }
+
+    /// Runs frames until the condition holds; a battle may take longer than `runUntil` waits.
+    static void runFrames(const std::function<bool()>& done) {
+        constexpr int kMaxFrames = 30 * 60 * 10;
+        for (int i = 0; i < kMaxFrames && !done(); ++i) frame();
+        ASSERT_TRUE(done());
     }
 
     static Ref<PvpPreBattleDialog> raidScreen() { return refCast<PvpPreBattleDialog>(DialogManager::getActive()); }
@@ -59,6 +70,34 @@ TEST_F(RaidJourney, ARaidOnOneOfTheServersOwnPlayersIsFoundFoughtAndKept) {
     const Value registered = battlesOfThePlayer();
     EXPECT_EQ(registered[0]["defender_id"].asInt64(), enemy->playerID);
     EXPECT_EQ(registered[0]["battle_type"].asInt(), 1);
+
+    // Sending nobody to attack loses the raid, which the server then holds as settled, with its replay.
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleNormal);
+    runFrames([] { return Game::gameMode() != GAME_MODE_BATTLE; });
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    runUntil([this] { return battlesOfThePlayer()[0]["finalized"].asInt() == 1; });
+    const Value settled = battlesOfThePlayer()[0];
+    EXPECT_EQ(settled["star_rating"].asInt(), 0);
+    EXPECT_FALSE(settled["record"].asText().empty()) << "the replay is kept";
+    const auto end = DialogManager::getDialogByType<EndBattleDialog>();
+    for (int notice = 0; notice < 5 && !DialogManager::isActive(*end); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    tap(*end, "DoneButtonMC");
+    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+
+    // The player's own raids are in the battle log's attack tab, with the replay offered.
+    HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateOffense);
+    runUntil([] {
+        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    });
+    runFor(1000);
+    savePicture("raid-log");
+    const auto row =
+        DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    EXPECT_TRUE(row->child<ButtonElement>("replayButton").getDisplay()->visible());
 }
 
 }  // namespace
