@@ -10,6 +10,8 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/raids/BattleLogRecordVO.h"
+#include "managers/raids/PvpManager.h"
 #include "server/core/Database.h"
 #include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
@@ -98,6 +100,47 @@ TEST_F(RaidJourney, ARaidOnOneOfTheServersOwnPlayersIsFoundFoughtAndKept) {
     const auto row =
         DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
     EXPECT_TRUE(row->child<ButtonElement>("replayButton").getDisplay()->visible());
+}
+
+TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
+    start(Save::afterTutorial());
+    growUp();
+    // One of the server's own players raided the homeworld while the player was away.
+    const std::int64_t me = Player::player->playerID;
+    std::int64_t raider = 0;
+    onServer([&](server::Context& context) {
+        raider = context.db.value("SELECT player_id FROM residents ORDER BY player_id DESC").asInt64();
+        context.db.run(
+            "INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, "
+            "defender_medals, battle_time, star_rating, lunar_stolen, finalized) "
+            "VALUES (1, ?, ?, 650, 0, ?, 1, 700, 1)",
+            raider, me, context.now);
+    });
+    // The report comes as the homeworld loads, so nothing is sent away this time.
+    reloadFromTheServer();
+    runUntil([] { return DialogManager::getDialogByType<LoginBattleReportDialog>() != nullptr; });
+    const auto report = DialogManager::getDialogByType<LoginBattleReportDialog>();
+    runUntil([&report] { return DialogManager::isActive(*report); });
+    savePicture("raid-report");
+    tap(*report, "BattleLogButtonMC");
+    runUntil([] {
+        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    });
+    const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+    const auto row = inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    runFor(1000);
+    savePicture("raid-defense-log");
+    tap(*row, "revengeButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    EXPECT_EQ(raidScreen()->enemy()->playerID, raider);
+    EXPECT_FALSE(raidScreen()->child<ButtonElement>("searchButton").getDisplay()->visible());
+    savePicture("revenge");
+    tap("battleButton");
+    runUntil([this] { return battlesOfThePlayer().size() == 1; });
+    EXPECT_EQ(battlesOfThePlayer()[0]["battle_type"].asInt(), 2);
+    EXPECT_TRUE(Player::player->isReplayRevenged(battlesOfThePlayer()[0]["id"].asInt() - 1))
+        << "the row of the raid is marked revenged";
 }
 
 }  // namespace
