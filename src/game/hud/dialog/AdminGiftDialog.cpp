@@ -63,14 +63,11 @@ void AdminGiftDialog::setUpField(const char* name, bool digitsOnly, int maxLengt
     if (!input) return;
     if (digitsOnly) input->setAllowableCharacterSet(HudText::kCharacterSetNumeric);
     if (maxLength > 0) input->setMaxLength(maxLength);
-    if (zeroStart) {
-        input->setStartText(kZero);
-        input->resetToStartText();
-    }
-    // An emptied field shows its start text again.
+    if (zeroStart) input->setStartText(kZero);
+    // An emptied field shows its start text again, as its own text.
     HudText* held = input.get();
     input->textField().addEventListener(display::kEventFocusOut, this, [held] {
-        if (held->getText().empty()) held->resetToStartText();
+        if (held->getText().empty()) held->setStartText(held->getStartText());
     });
 }
 

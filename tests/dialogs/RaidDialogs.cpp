@@ -1,0 +1,64 @@
+#include "dialogs/DialogCase.h"
+#include "game/hud/HudCreationManager.h"
+#include "managers/raids/BattleLogRecordVO.h"
+#include "managers/raids/PvpManager.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "managers/tutorial/TutorialManager.h"
+
+namespace driftkin::test {
+namespace {
+
+Ref<BattleLogRecordVO> raidOnThePlayer(int id) {
+    auto record = make<BattleLogRecordVO>();
+    record->m_Id = id;
+    record->m_AttackerId = 41;
+    record->m_DefenderId = DialogTable::player().playerID;
+    record->m_AttackerMedals = 320;
+    record->m_DefenderMedals = 300;
+    record->m_StarRating = 1 | 2;
+    record->m_LunarStolen = 1500;
+    record->m_Finalized = true;
+    record->m_AttackerPlayerInfo = make<PlayerInfoVO>(41);
+    record->m_AttackerPlayerInfo->m_Name = "Tobin Marsh";
+    record->m_AttackerPlayerInfo->m_AllianceName = "Night Owls";
+    // Both are known, so the list asks the server for nobody.
+    record->m_DefenderPlayerInfo = make<PlayerInfoVO>(record->m_DefenderId);
+    return record;
+}
+
+}  // namespace
+
+DRIFTKIN_DIALOG_CASE(PvpPreBattle) {
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogEnteredPvp);
+    return HudCreationManager::pvpPreBattleDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(BattleLog) {
+    PvpManager::s_BattleLog = {raidOnThePlayer(1), raidOnThePlayer(2)};
+    return HudCreationManager::inboxDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(LoginBattleReport) {
+    return HudCreationManager::loginBattleReportDialog({raidOnThePlayer(3), raidOnThePlayer(4)});
+}
+
+DRIFTKIN_DIALOG_CASE(ShareReplayMessage) {
+    static const Ref<BattleLogRecordVO> record = raidOnThePlayer(5);
+    return HudCreationManager::shareReplayMessageDialog(*record, {});
+}
+
+DRIFTKIN_DIALOG_CASE(PlayerProfile) {
+    auto info = make<PlayerInfoVO>(DialogTable::player().playerID);
+    info->m_Name = "Wren Halloway";
+    info->m_AllianceName = "Night Owls";
+    static Ref<PlayerInfoVO> held;
+    held = info;
+    return HudCreationManager::playerInfoDialog(DialogTable::player(), *held);
+}
+
+DRIFTKIN_DIALOG_CASE(AdminGift) {
+    DialogTable::player().m_PlayerType = Player::kPlayerTypeAdmin;
+    return HudCreationManager::adminGiftDialog(41, {});
+}
+
+}  // namespace driftkin::test
