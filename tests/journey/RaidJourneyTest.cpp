@@ -4,6 +4,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BattleAttackRecord.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/raids/InboxDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
@@ -40,6 +41,8 @@ protected:
         ASSERT_TRUE(done());
     }
 
+    static std::string textOf(const std::string& name) { return raidScreen()->child<HudText>(name).textField().text(); }
+
     static Ref<PvpPreBattleDialog> raidScreen() { return refCast<PvpPreBattleDialog>(DialogManager::getActive()); }
 
     Value battlesOfThePlayer() {
@@ -62,6 +65,11 @@ TEST_F(RaidJourney, ARaidOnOneOfTheServersOwnPlayersIsFoundFoughtAndKept) {
     runUntil([] { return raidScreen() && raidScreen()->enemy(); });
     const Ref<Player> enemy = raidScreen()->enemy();
     EXPECT_FALSE(enemy->getPlayerName().empty());
+    EXPECT_EQ(textOf("enemyName"), enemy->getPlayerName());
+    ASSERT_EQ(Player::player->getMedals(), 0);
+    ASSERT_LT(PvpManager::getRankChange(0, enemy->getMedals(), false), 0);
+    EXPECT_EQ(textOf("loseMedals"), "0") << "a loss takes no more medals than the player has";
+    EXPECT_EQ(textOf("gainMedals"), std::to_string(PvpManager::getRankChange(0, enemy->getMedals(), true)));
     savePicture("raid-found");
 
     const double fuel = Player::player->getFuel();
@@ -100,6 +108,45 @@ TEST_F(RaidJourney, ARaidOnOneOfTheServersOwnPlayersIsFoundFoughtAndKept) {
     const auto row =
         DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
     EXPECT_TRUE(row->child<ButtonElement>("replayButton").getDisplay()->visible());
+}
+
+TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSomebodyElse) {
+    start(Save::afterTutorial());
+    growUp();
+    tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+    ASSERT_TRUE(raidScreen());
+    tap("searchButton");
+    // The local server may have answered within the tap's own frames.
+    if (!raidScreen()->enemy()) {
+        EXPECT_TRUE(raidScreen()->isSearching());
+        EXPECT_FALSE(raidScreen()->child<ButtonElement>("searchButton").m_ButtonEnabled) << "while it searches";
+        savePicture("raid-searching");
+    }
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    const std::int64_t first = raidScreen()->enemy()->playerID;
+    EXPECT_TRUE(raidScreen()->child<ButtonElement>("battleButton").m_ButtonEnabled);
+    EXPECT_TRUE(raidScreen()->child<ButtonElement>("searchButton").m_ButtonEnabled);
+    std::int64_t heldBy = 0;
+    onServer([&](server::Context& context) {
+        heldBy = context.db.value("SELECT attacker_id FROM raid_views WHERE defender_id = ?", first).asInt64();
+    });
+    EXPECT_EQ(heldBy, Player::player->playerID) << "the server holds the opponent for the player";
+
+    wait(std::chrono::seconds(32));
+    ASSERT_TRUE(raidScreen());
+    EXPECT_FALSE(raidScreen()->enemy()) << "the hold has ended";
+    EXPECT_FALSE(raidScreen()->child<ButtonElement>("battleButton").m_ButtonEnabled);
+    EXPECT_EQ(textOf("enemyName"), "");
+    settle();
+    onServer([&](server::Context& context) {
+        EXPECT_TRUE(context.db.value("SELECT 1 FROM raid_views WHERE defender_id = ?", first).isNull())
+            << "the server was told";
+    });
+
+    tap("searchButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    EXPECT_NE(raidScreen()->enemy()->playerID, first) << "those already shown are left out";
+    EXPECT_EQ(raidScreen()->foundPlayers().size(), 2U);
 }
 
 TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
