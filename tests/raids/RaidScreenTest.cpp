@@ -1,0 +1,49 @@
+// The raid screen before anybody is found: the search waits with its spinner, and the start waits for an opponent.
+
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "managers/DialogManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+class RaidScreen : public test::RulesTest {
+protected:
+    Ref<PvpPreBattleDialog> open() {
+        TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogEnteredPvp);
+        HudCreationManager::pvpPreBattleDialog();
+        frames(3);
+        return refCast<PvpPreBattleDialog>(DialogManager::getActive());
+    }
+};
+
+TEST_F(RaidScreen, ASearchShowsTheSpinnerAndKeepsTheStartAndTheSearchDisabledUntilSomebodyArrives) {
+    const auto screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->child<ButtonElement>("battleButton").m_ButtonEnabled) << "nobody to fight yet";
+    EXPECT_EQ(textOf(*screen, "enemyName"), "");
+    EXPECT_EQ(textOf(*screen, "enemyMedals"), "0");
+    EXPECT_EQ(textOf(*screen, "validTimeCountdown"), "");
+    ASSERT_TRUE(player().canPvpBattle());
+    tap(*screen, "searchButton");
+    frames(2);
+    EXPECT_TRUE(screen->isSearching()) << "no server answers here";
+    EXPECT_FALSE(screen->child<ButtonElement>("searchButton").m_ButtonEnabled);
+    bool spinnerShown = false;
+    const auto container = screen->getDisplayAsContainer();
+    for (int i = 0; i < container->numChildren(); ++i)
+        spinnerShown = spinnerShown || container->getChildAt(i)->linkageName() == "SpinnerMC";
+    EXPECT_TRUE(spinnerShown);
+    savePicture("raid-searching");
+    DialogManager::onAndroidBackButton();
+    frames();
+    EXPECT_FALSE(DialogManager::hasDialog());
+}
+
+}  // namespace
+}  // namespace driftkin
