@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/buttons/GiftingButton.h"
 #include "game/hud/common/HudText.h"
@@ -11,7 +12,6 @@
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
-#include "game/hud/HudManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
@@ -89,6 +89,10 @@ TEST_F(AdminGifts, EachMissingInputIsRefusedInTurnAndTheDialogStays) {
     tap(*dialog, "OkButtonMC");
     EXPECT_EQ(lastNotice(), "Please enter a valid attack and defense for this crystal.")
         << "a typed 0 is the start text";
+    type(*dialog, "atk", "7");
+    type(*dialog, "def", "120");
+    tap(*dialog, "OkButtonMC");
+    EXPECT_EQ(lastNotice(), "Please enter a valid attack and defense for this crystal.") << "two digits each";
     EXPECT_FALSE(dialog->isClosed());
 }
 

@@ -36,6 +36,7 @@ constexpr std::array<const char*, 6> kElementNames = {"aquatic", "flame", "snow"
 constexpr std::array<const char*, 6> kRarityNames = {"common", "uncommon", "rare", "elite", "epic", "legendary"};
 constexpr int kTwoDigits = 100;
 constexpr int kElementPlace = 10000;
+constexpr int kMostCrystalPoints = 99;
 
 void grey(HudElement& widget) {
     widget.getDisplay()->setFilters({AdminGiftDialog::s_GreyFilter});
@@ -205,9 +206,14 @@ void AdminGiftDialog::onConfirm() {
         if (!attack || !defense || attack->textIsStartText() || defense->textIsStartText()) {
             return refuse("Please enter a valid attack and defense for this crystal.");
         }
+        const int attackPoints = toInt(parseNumber(attack->getText()));
+        const int defensePoints = toInt(parseNumber(defense->getText()));
+        // The value holds two digits of each; more would be read back as another crystal.
+        if (attackPoints > kMostCrystalPoints || defensePoints > kMostCrystalPoints) {
+            return refuse("Please enter a valid attack and defense for this crystal.");
+        }
         type = GiftVO::kGiftTypeCrystal;
-        value = crystalGiftValue(ElementManager::getIndex(m_Element), toInt(parseNumber(attack->getText())),
-                                 toInt(parseNumber(defense->getText())));
+        value = crystalGiftValue(ElementManager::getIndex(m_Element), attackPoints, defensePoints);
     }
     TransactionManager::queue(kAdminGift, completion(this, &AdminGiftDialog::onGiftSent), m_PlayerId,
                               int{GiftVO::kGiftStatusAdmin}, type, value, reason->getText());
