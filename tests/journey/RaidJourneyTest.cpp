@@ -8,6 +8,7 @@
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/raids/InboxDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -188,6 +189,40 @@ TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
     EXPECT_EQ(battlesOfThePlayer()[0]["battle_type"].asInt(), 2);
     EXPECT_TRUE(Player::player->isReplayRevenged(battlesOfThePlayer()[0]["id"].asInt() - 1))
         << "the row of the raid is marked revenged";
+}
+
+TEST_F(RaidJourney, ARevengeWithoutFuelBuysItOnlyOnceTheServerAllowsIt) {
+    start(Save::afterTutorial().withStargems(500));
+    const std::int64_t me = Player::player->playerID;
+    std::int64_t raider = 0;
+    onServer([&](server::Context& context) {
+        raider = context.db.value("SELECT player_id FROM residents ORDER BY player_id DESC").asInt64();
+        context.db.run(
+            "INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, "
+            "defender_medals, battle_time, star_rating, lunar_stolen, finalized) "
+            "VALUES (1, ?, ?, 650, 0, ?, 1, 700, 1)",
+            raider, me, context.now - 60);
+        context.saves.setFields(me, {}, ValueMap{{"fuel", 0.0}, {"fuelSts", static_cast<int>(context.now)}});
+    });
+    growUp();
+    ASSERT_LT(Player::player->getFuel(), Player::player->getPvpBattleCost());
+    const int gems = Player::player->getCurrency2();
+    HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateDefense);
+    runUntil([] {
+        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    });
+    const auto row =
+        DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    runFor(500);
+    tap(*row, "revengeButton");
+    runUntil([] { return DialogManager::getDialogByType<PurchaseFuelDialog>() != nullptr; });
+    EXPECT_EQ(Player::player->getCurrency2(), gems) << "nothing is bought before the server has answered";
+    tap(*DialogManager::getDialogByType<PurchaseFuelDialog>(), PurchaseFuelDialog::kBattleButton);
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    EXPECT_LT(Player::player->getCurrency2(), gems) << "the fuel was bought once the revenge was allowed";
+    EXPECT_GE(Player::player->getFuel(), Player::player->getPvpBattleCost());
+    EXPECT_EQ(raidScreen()->enemy()->playerID, raider);
 }
 
 }  // namespace
