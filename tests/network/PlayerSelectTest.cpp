@@ -89,6 +89,29 @@ TEST_F(PlayerSelect, TheListHoldsThePlayersOfThisEnvironmentAndAChoiceSetsTheSes
     EXPECT_TRUE(Debug::getTraceEnable()) << "as its flag says";
 }
 
+TEST_F(PlayerSelect, AnEntryThatGoesLeavesTheOthersLaidOutFromTheTopAndAResetEmptiesTheList) {
+    Globals::s_Environment = Globals::kEnvironmentDevel;
+    PlatformManager::s_Uuids = {pairOf("a", Globals::kEnvironmentDevel, 11, false),
+                                pairOf("b", Globals::kEnvironmentDevel, 12, false),
+                                pairOf("c", Globals::kEnvironmentDevel, 13, false)};
+    const auto list = show<DebugPlayerVerticalContainer>(DebugPlayerVerticalContainer::kSymbol);
+    ASSERT_TRUE(list);
+    std::vector<Ref<DebugPlayerSelectorInfoLight>> widgets;
+    list->forEachChildElementByType<DebugPlayerSelectorInfoLight>(
+        [&](DebugPlayerSelectorInfoLight& entry) { widgets.emplace_back(&entry); });
+    ASSERT_EQ(widgets.size(), 3U);
+    const double second = widgets[1]->getDisplay()->y();
+    EXPECT_GT(second, widgets[0]->getDisplay()->y());
+    list->removeChild(*widgets[0]);
+    EXPECT_EQ(list->entryCount(), 2U);
+    EXPECT_EQ(widgets[1]->getDisplay()->y(), 0) << "the next one moves up to the top";
+    EXPECT_EQ(widgets[2]->getDisplay()->y(), second);
+    list->resetList();
+    EXPECT_EQ(list->entryCount(), 0U);
+    list->updatePlayerButtons();
+    EXPECT_EQ(list->entryCount(), 3U) << "after a reset every stored pair is built again";
+}
+
 TEST_F(PlayerSelect, TheFlagsComeFromTheStoredPair) {
     UuidPlayerIdPair pair = pairOf("a", 0, 1, false);
     pair.m_TraceEnabled = false;
