@@ -13,6 +13,7 @@
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Events.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/SymbolLibrary.h"
@@ -94,6 +95,13 @@ TEST_F(AdminGifts, EachMissingInputIsRefusedInTurnAndTheDialogStays) {
     tap(*dialog, "OkButtonMC");
     EXPECT_EQ(lastNotice(), "Please enter a valid attack and defense for this crystal.") << "two digits each";
     EXPECT_FALSE(dialog->isClosed());
+
+    // A field emptied and left shows its start text again.
+    auto& attack = dialog->child<HudText>("atk");
+    attack.setText("");
+    attack.textField().dispatchEvent(Event(display::kEventFocusOut));
+    EXPECT_EQ(attack.getText(), "0");
+    EXPECT_TRUE(attack.textIsStartText());
 }
 
 TEST_F(AdminGifts, ACrystalsValueIsItsElementsPlaceThenAttackAndDefenceInTwoDigits) {
