@@ -5,6 +5,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BattleAttackRecord.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/raids/InboxDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
@@ -12,6 +13,7 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "server/core/Database.h"
@@ -223,6 +225,68 @@ TEST_F(RaidJourney, ARevengeWithoutFuelBuysItOnlyOnceTheServerAllowsIt) {
     EXPECT_LT(Player::player->getCurrency2(), gems) << "the fuel was bought once the revenge was allowed";
     EXPECT_GE(Player::player->getFuel(), Player::player->getPvpBattleCost());
     EXPECT_EQ(raidScreen()->enemy()->playerID, raider);
+}
+
+TEST_F(RaidJourney, ARevengeOnATargetThatIsBusyShieldedOrUnderAttackEndsInItsNotice) {
+    start(Save::afterTutorial());
+    const std::int64_t me = Player::player->playerID;
+    std::int64_t raider = 0;
+    std::int64_t other = 0;
+    onServer([&](server::Context& context) {
+        raider = context.db.value("SELECT player_id FROM residents ORDER BY player_id DESC").asInt64();
+        other = context.db.value("SELECT player_id FROM residents ORDER BY player_id").asInt64();
+        context.db.run(
+            "INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, "
+            "defender_medals, battle_time, star_rating, lunar_stolen, finalized) "
+            "VALUES (1, ?, ?, 650, 0, ?, 1, 700, 1)",
+            raider, me, context.now - 60);
+    });
+    growUp();
+    struct Case {
+        const char* what;
+        std::function<void(server::Context&)> arrange;
+        const char* title;
+    };
+    const std::vector<Case> cases = {
+        {"another player holds it",
+         [&](server::Context& context) {
+             context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                            raider, other, context.now);
+         },
+         "check_pvp_attacked_title"},
+        {"it is playing",
+         [&](server::Context& context) {
+             context.db.run("DELETE FROM raid_views");
+             context.db.run("UPDATE players SET last_active = ? WHERE id = ?", context.now, raider);
+         },
+         "check_pvp_playing_title"},
+        {"its shield is up",
+         [&](server::Context& context) {
+             context.db.run("UPDATE players SET last_active = 0 WHERE id = ?", raider);
+             context.saves.setFields(raider, {}, ValueMap{{"shieldEndTime", static_cast<int>(context.now + 3600)}});
+         },
+         "check_pvp_shield_title"},
+    };
+    HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateDefense);
+    runUntil([] {
+        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    });
+    const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+    const auto row = inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    runFor(500);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        onServer(each.arrange);
+        tap(*row, "revengeButton");
+        runUntil([] { return DialogManager::getDialogByType<InfoDialog>() != nullptr; });
+        const auto notice = DialogManager::getDialogByType<InfoDialog>();
+        EXPECT_EQ(notice->infoTitle(), LocalizationManager::msg(each.title));
+        notice->close();
+        runFor(500);
+        EXPECT_FALSE(raidScreen()) << "no revenge screen";
+        EXPECT_EQ(inbox->revengeTarget(), -1);
+    }
 }
 
 }  // namespace
