@@ -4,18 +4,23 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/util/Utils.h"
+#include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/FriendPanel.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/PlayerInfoDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "generated/io2/PetSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/FacebookManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "managers/social/PlayerTitle.h"
+#include "managers/social/PlayerTitleManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/MovieClip.h"
 #include "support/game/RulesTest.h"
@@ -116,6 +121,39 @@ TEST_F(Profiles, TheMainPlayersOwnCardSumsItsPartyAndIsNeverReleased) {
     card->close();
     frames();
     EXPECT_FALSE(player().m_Destroyed);
+}
+
+TEST_F(Profiles, AValidTitleIsShownInItsColourBetweenTheNameAndTheAllianceName) {
+    auto champion = make<PlayerTitle>();
+    champion->m_Index = 4;
+    champion->m_Loc = "profile_title";
+    champion->m_TextColor = 0xFFD000;
+    GlobalDataManager::setList(PlayerTitleManager::kPlayerTitleAlias, std::vector{champion});
+    PlayerTitleManager::init();
+    auto info = infoOf(player().playerID, 2);
+    info->m_PlayerTitle = 4;
+    HudCreationManager::playerInfoDialog(player(), *info);
+    frames();
+    const auto card = refCast<PlayerInfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(card);
+    auto& title = card->child<HudText>("title");
+    ASSERT_FALSE(champion->getTitle().empty());
+    EXPECT_EQ(textOf(*card, "title"), champion->getTitle());
+    const auto& name = *card->child<HudText>("friend$m_Name").getDisplay();
+    const auto& alliance = *card->child<HudText>("friend$m_AllianceName").getDisplay();
+    const auto& shown = *title.getDisplay();
+    EXPECT_DOUBLE_EQ(name.y() + name.height(), shown.y() + 3 * Globals::s_GlobalScale) << "the name overlaps its top";
+    EXPECT_DOUBLE_EQ(alliance.y(), shown.y() + shown.height() - 3 * Globals::s_GlobalScale);
+
+    // An index that the table does not hold leaves the card as the symbol has it.
+    card->close();
+    frames();
+    info->m_PlayerTitle = 9;
+    HudCreationManager::playerInfoDialog(player(), *info);
+    frames();
+    const auto plain = refCast<PlayerInfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(plain);
+    EXPECT_NE(textOf(*plain, "title"), champion->getTitle());
 }
 
 TEST_F(Profiles, AFriendRowShowsTheRankOfAMemberOnlyAndOffersAGiftToOthers) {
