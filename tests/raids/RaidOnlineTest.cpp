@@ -78,7 +78,9 @@ TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
     EXPECT_EQ(callAs(near, "getLastViewTime")[1].asInt64(), 0);
 }
 
-TEST_F(RaidOnline, ALonePlayerFindsOneOfTheServersOwnPlayers) {
+TEST_F(RaidOnline, ALonePlayerFindsOneOfTheServersOwnPlayersOnceRaidsAreOpenToIt) {
+    const std::int64_t beginner = addPlayer("Beginner", {{"level", 2}});
+    EXPECT_EQ(search(beginner), 0) << "raids are not open at that level";
     const std::int64_t me = addRaider("Me", 0);
     const std::int64_t found = search(me);
     ASSERT_NE(found, 0);

@@ -107,6 +107,8 @@ std::vector<std::int64_t> candidates(Call& call, const Value& excluded) {
 /// The opponent nearest in medals that may be raided now, held for the caller; `kNobody` when there is none.
 ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& excluded) {
     const Defender attacker = defenderOf(call, call.playerId);
+    // Raids open at a level; a level just reached may still be on its way up, and the game asks again.
+    if (attacker.level < call.data.tuning(kPvpUnlockLevel)) return listOf(kNobody);
     std::int64_t best = kNobody;
     int bestDistance = std::numeric_limits<int>::max();
     for (const std::int64_t id : candidates(call, excluded)) {
