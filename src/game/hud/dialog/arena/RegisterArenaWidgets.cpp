@@ -1,0 +1,34 @@
+#include "game/hud/RegisterWidgets.h"
+#include "game/hud/WidgetRegistry.h"
+#include "game/hud/dialog/arena/MPTournamentNoneAvailable.h"
+#include "game/hud/dialog/arena/MPTournamentPoolElements.h"
+#include "game/hud/dialog/arena/MPTournamentRegisterElements.h"
+#include "game/hud/dialog/arena/TournamentBattleLog.h"
+#include "game/hud/dialog/arena/TournamentChallengeLists.h"
+#include "game/hud/dialog/arena/TournamentEventLists.h"
+#include "game/hud/dialog/arena/TournamentImages.h"
+#include "game/hud/dialog/arena/TournamentResults.h"
+#include "game/hud/dialog/arena/TournamentReward.h"
+
+namespace driftkin {
+
+void registerArenaWidgets() {
+    WidgetRegistry::add<TournamentImages>({TournamentImages::kSymbol});
+    WidgetRegistry::add<TournamentChallengeTypeScrollCollection>({TournamentChallengeTypeScrollCollection::kSymbol});
+    WidgetRegistry::add<TournamentEventButton>({TournamentEventButton::kSymbol});
+    WidgetRegistry::add<TournamentListScrollColleciton>({TournamentListScrollColleciton::kSymbol});
+    WidgetRegistry::add<TournamentChallengeListButton>({TournamentChallengeListButton::kSymbol});
+    WidgetRegistry::add<MPTournamentNoneAvailable>({MPTournamentNoneAvailable::kSymbol});
+    WidgetRegistry::add<MPTournamentRegisterElements>({MPTournamentRegisterElements::kSymbol});
+    WidgetRegistry::add<MPTournamentPoolElements>({MPTournamentPoolElements::kSymbol});
+    WidgetRegistry::add<MPTournamentScrollCollection>({MPTournamentScrollCollection::kSymbol});
+    WidgetRegistry::add<MPTournamentScrollItem>({MPTournamentScrollItem::kSymbol});
+    WidgetRegistry::add<TournamentResults>({TournamentResults::kSymbol});
+    WidgetRegistry::add<TournamentResultsScrollList>({TournamentResultsScrollList::kSymbol});
+    WidgetRegistry::add<TournamentResultsScrollItem>({TournamentResultsScrollItem::kSymbol});
+    WidgetRegistry::add<TournamentReward>({TournamentReward::kSymbol});
+    WidgetRegistry::add<MPTournamentBattlesScrollCollection>({MPTournamentBattlesScrollCollection::kSymbol});
+    WidgetRegistry::add<MPTournamentBattlesScrollItem>({MPTournamentBattlesScrollItem::kSymbol});
+}
+
+}  // namespace driftkin
