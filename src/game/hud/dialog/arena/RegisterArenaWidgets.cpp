@@ -14,6 +14,8 @@ namespace driftkin {
 
 void registerArenaWidgets() {
     WidgetRegistry::add<TournamentImages>({TournamentImages::kSymbol});
+    // A reward view must be a widget to have a "reward" of its own.
+    WidgetRegistry::add<HudElement>({"ArenaRewardMC"});
     WidgetRegistry::add<TournamentChallengeTypeScrollCollection>({TournamentChallengeTypeScrollCollection::kSymbol});
     WidgetRegistry::add<TournamentEventButton>({TournamentEventButton::kSymbol});
     WidgetRegistry::add<TournamentListScrollColleciton>({TournamentListScrollColleciton::kSymbol});

@@ -101,6 +101,10 @@ void TournamentDialog::start() {
     s_CurrentDialog = this;
     SoundManager::playExclusive(kMusic, kLevelMusic);
     Dialog::start();
+}
+
+void TournamentDialog::initVariablesInternal() {
+    // The whole tree is set up at once, so the parts are wired before its completion picks the first tab.
     bindButton(kMultiplayerButton, &TournamentDialog::onMultiplayerTap);
     bindButton(kChallengesButton, &TournamentDialog::onChallengesTap);
     m_InfoButton = &bindButton("InfoDialogButtonMC", &TournamentDialog::onInfoTap);
@@ -112,9 +116,6 @@ void TournamentDialog::start() {
     m_PoolPanel = findChild<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol);
     m_RegisterPanel = findChild<MPTournamentRegisterElements>(MPTournamentRegisterElements::kSymbol);
     m_ResultsPanel = findChild<TournamentResults>(TournamentResults::kSymbol);
-}
-
-void TournamentDialog::initVariablesInternal() {
     addVariable(this, kValueInfo);
     const Ref<TutorialDialogTag> picture = TutorialManager::getTutorialDialog(kPictureDialog);
     addVariable(picture && picture->m_Filename ? Value(picture->m_Filename->getFilename()) : Value(), kValueFilename);
@@ -126,9 +127,11 @@ void TournamentDialog::initVariablesInternal() {
 void TournamentDialog::initCompletedInternal() {
     Dialog::initCompletedInternal();
     if (m_Mode == kModeMultiplayer) {
+        // The default choice of the tab replaces the chosen event, so the opening one is kept aside.
+        const Ref<TournamentEvent> opening = m_Event;
         m_Mode = kModeNone;
         selectMultiplayerTab();
-        if (m_Event && m_EntryList) m_EntryList->selectTournamentEvent(*m_Event);
+        if (opening && m_EntryList) m_EntryList->selectTournamentEvent(*opening);
     } else {
         selectChallengesTab();
     }

@@ -63,8 +63,14 @@ void TournamentEventButton::initVariablesInternal() {
     ButtonElement::initVariablesInternal();
     if (const auto background = refCast<display::MovieClip>(part(*this, kBackground)))
         background->gotoAndStop(kDeselected);
+    // The list may have filled the entry before its widgets were initialised.
+    showInfo();
+}
+
+void TournamentEventButton::showInfo() {
     hideMarks();
-    show(*this, kTypeText, false);
+    show(*this, kTypeText, m_TypeShown);
+    if (m_Mark) show(*this, m_Mark, true);
 }
 
 void TournamentEventButton::hideMarks() {
@@ -75,13 +81,13 @@ void TournamentEventButton::addEventInfo(TournamentEvent& event) {
     const auto* pool = dynamic_cast<const TournamentPool*>(&event);
     m_IsPool = pool != nullptr;
     m_InfoId = event.m_Id;
-    hideMarks();
-    show(*this, kTypeText, false);
+    m_Mark = nullptr;
     if (const auto look = statusLook(event.m_Status)) {
         if (const auto type = findChild<HudText>(kTypeText)) type->setText(LocalizationManager::msg(look->first));
-        show(*this, look->second, true);
+        m_Mark = look->second;
     }
-    show(*this, kTypeText, true);
+    m_TypeShown = true;
+    showInfo();
     setButtonText(eventName(event));
 }
 

@@ -30,7 +30,11 @@ protected:
 
 private:
     void hideMarks();
+    void showInfo();
 
+    /// The colour mark of the status, if it has one.
+    const char* m_Mark = nullptr;
+    bool m_TypeShown = false;
     /// A pool's pool id, or an event's id.
     int m_InfoId = -1;
     bool m_IsPool = false;
