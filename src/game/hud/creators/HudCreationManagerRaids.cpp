@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/arena/LeaderboardsDialog.h"
 #include "game/hud/dialog/raids/ConfirmationDialogRemoveShield.h"
 #include "game/hud/dialog/raids/GettingAttackedDialog.h"
 
@@ -38,7 +39,7 @@ Ref<Dialog> HudCreationManager::shareReplayMessageDialog(BattleLogRecordVO&, Con
 }
 
 Ref<Dialog> HudCreationManager::leaderboardsDialog() {
-    return notAvailable();
+    return openDialog<LeaderboardsDialog>();
 }
 
 }  // namespace driftkin

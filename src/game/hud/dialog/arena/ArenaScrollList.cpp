@@ -1,6 +1,7 @@
 #include "game/hud/dialog/arena/ArenaScrollList.h"
 
 #include "game/hud/HudManager.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/SymbolLibrary.h"
 
 namespace driftkin {
@@ -23,17 +24,28 @@ Ref<display::MovieClip> ArenaScrollList::addRow(const std::string& symbol, doubl
 }
 
 void ArenaScrollList::clearRows() {
-    for (std::size_t i = 0; i < m_Rows.size(); ++i) {
+    removeRowsFrom(0);
+    removeAllScrollableObjects();
+    m_ScrollObjectRelativePosition = along(m_InitialObjectPosition);
+}
+
+void ArenaScrollList::removeRowsFrom(std::size_t first) {
+    for (std::size_t i = m_Rows.size(); i-- > first;) {
         if (const auto widget = rowWidget<HudElement>(*m_Rows[i])) {
             widget->cleanup();
             removeChildElement(*widget);
         }
         for (const std::string& name : m_RowBindings[i]) removeVariable(name, m_Rows[i]->name());
+        removeScrollableObject(*m_Rows[i]);
+        m_Rows.pop_back();
+        m_RowBindings.pop_back();
     }
-    m_Rows.clear();
-    m_RowBindings.clear();
-    removeAllScrollableObjects();
-    m_ScrollObjectRelativePosition = along(m_InitialObjectPosition);
+}
+
+std::optional<std::size_t> ArenaScrollList::rowOf(const display::DisplayObject& object) const {
+    for (std::size_t i = 0; i < m_Rows.size(); ++i)
+        if (m_Rows[i].get() == &object || m_Rows[i]->contains(object)) return i;
+    return std::nullopt;
 }
 
 double ArenaScrollList::nextOffset(double gap) const {

@@ -25,6 +25,10 @@ public:
     }
     /// Cleans up and removes every row with its values, and scrolls back to the start.
     void clearRows();
+    /// Cleans up and removes the rows from that position on.
+    void removeRowsFrom(std::size_t first);
+    /// The position of the row that holds a display object, if any does.
+    std::optional<std::size_t> rowOf(const display::DisplayObject& object) const;
     /// Where the next row goes.
     double nextOffset(double gap = kGap) const;
     std::size_t rowCount() const { return m_Rows.size(); }

@@ -1,5 +1,7 @@
 #include "game/hud/RegisterWidgets.h"
 #include "game/hud/WidgetRegistry.h"
+#include "game/hud/dialog/arena/LeaderboardLists.h"
+#include "game/hud/dialog/arena/LeaderboardsDialog.h"
 #include "game/hud/dialog/arena/MPTournamentNoneAvailable.h"
 #include "game/hud/dialog/arena/MPTournamentPoolElements.h"
 #include "game/hud/dialog/arena/MPTournamentRegisterElements.h"
@@ -31,6 +33,19 @@ void registerArenaWidgets() {
     WidgetRegistry::add<TournamentReward>({TournamentReward::kSymbol});
     WidgetRegistry::add<MPTournamentBattlesScrollCollection>({MPTournamentBattlesScrollCollection::kSymbol});
     WidgetRegistry::add<MPTournamentBattlesScrollItem>({MPTournamentBattlesScrollItem::kSymbol});
+
+    WidgetRegistry::add<LeaderboardPlayerInfos>({LeaderboardPlayerInfos::kSymbol});
+    WidgetRegistry::add<LeaderboardAllianceInfos>({LeaderboardAllianceInfos::kSymbol});
+    WidgetRegistry::add<LeaderboardTournamentInfos>({LeaderboardTournamentInfos::kSymbol});
+    WidgetRegistry::add<LeaderboardsTournamentButton>({LeaderboardsTournamentButton::kSymbol});
+    WidgetRegistry::add<LeaderboardsPlayerScrollCollection>({LeaderboardsPlayerScrollCollection::kSymbol});
+    WidgetRegistry::add<LeaderboardsAllianceScrollCollection>({LeaderboardsAllianceScrollCollection::kSymbol});
+    WidgetRegistry::add<LeaderboardsTournamentScrollCollection>({LeaderboardsTournamentScrollCollection::kSymbol});
+    WidgetRegistry::add<LeaderboardPlayerObject>({LeaderboardPlayerObject::kSymbol});
+    WidgetRegistry::add<LeaderboardAllianceObject>({LeaderboardAllianceObject::kSymbol});
+    WidgetRegistry::add<LeaderboardChallengeObject>(
+        {LeaderboardChallengeObject::kLeftSymbol, LeaderboardChallengeObject::kRightSymbol});
+    WidgetRegistry::add<LeaderboardTournamentObject>({LeaderboardTournamentObject::kSymbol});
 }
 
 }  // namespace driftkin

@@ -60,6 +60,8 @@ void TournamentChallengeListButton::initVariablesInternal() {
     setText(*this, kLockText, "tournament_challenge_lock");
     setText(*this, kRewardText, "tournament_challenge_reward");
     show(*this, kClaimed, false);
+    if (const auto number = findChild<HudText>(kValueIndex))
+        number->setText(std::to_string(getValue(kValueIndex).asInt()));
     if (const Ref<ChallengeTag> trial = challenge()) {
         const auto rewards = ChallengeManager::getRewardsForDifficulty(*trial, difficulty(), true);
         addVariable(rewards.empty() ? Value() : Value(rewards.front()), kValueReward, kRewardView);

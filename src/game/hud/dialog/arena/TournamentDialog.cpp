@@ -101,6 +101,16 @@ void TournamentDialog::start() {
     s_CurrentDialog = this;
     SoundManager::playExclusive(kMusic, kLevelMusic);
     Dialog::start();
+    // Only now is the whole tree set up, its lists included.
+    if (m_Mode == kModeMultiplayer) {
+        // The default choice of the tab replaces the chosen event, so the opening one is kept aside.
+        const Ref<TournamentEvent> opening = m_Event;
+        m_Mode = kModeNone;
+        selectMultiplayerTab();
+        if (opening && m_EntryList) m_EntryList->selectTournamentEvent(*opening);
+    } else {
+        selectChallengesTab();
+    }
 }
 
 void TournamentDialog::initVariablesInternal() {
@@ -122,19 +132,6 @@ void TournamentDialog::initVariablesInternal() {
     if (const auto title = findChild<HudText>(kTitle)) title->setText(LocalizationManager::msg("tournaments"));
     setCaption(*this, "Tournaments");
     Dialog::initVariablesInternal();
-}
-
-void TournamentDialog::initCompletedInternal() {
-    Dialog::initCompletedInternal();
-    if (m_Mode == kModeMultiplayer) {
-        // The default choice of the tab replaces the chosen event, so the opening one is kept aside.
-        const Ref<TournamentEvent> opening = m_Event;
-        m_Mode = kModeNone;
-        selectMultiplayerTab();
-        if (opening && m_EntryList) m_EntryList->selectTournamentEvent(*opening);
-    } else {
-        selectChallengesTab();
-    }
 }
 
 // ---- Tabs ----

@@ -60,7 +60,6 @@ public:
 
 protected:
     void initVariablesInternal() override;
-    void initCompletedInternal() override;
     void cleanupInternal() override;
     void onCloseClick() override;
 

@@ -5,6 +5,7 @@
 #include "managers/arena/MPTournamentManager.h"
 #include "managers/arena/TournamentRewardTag.h"
 #include "managers/data/LocalizationManager.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace driftkin {
 namespace {
@@ -27,9 +28,13 @@ std::vector<Ref<RewardTag>> TournamentReward::rewardsFor(int cup, int place, int
 }
 
 void TournamentReward::bindRewards(HudElement& owner, const std::vector<Ref<RewardTag>>& rewards) {
+    const auto container = owner.getDisplayAsContainer();
     for (int i = 0; i < kShownItems; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        owner.addVariable(index < rewards.size() ? Value(rewards[index]) : Value(), kValueReward, itemName(i));
+        const bool has = index < rewards.size();
+        owner.addVariable(has ? Value(rewards[index]) : Value(), kValueReward, itemName(i));
+        // A place that wins less shows no empty boxes.
+        if (const auto view = container ? container->getChildByName(itemName(i)) : nullptr) view->setVisible(has);
     }
 }
 
