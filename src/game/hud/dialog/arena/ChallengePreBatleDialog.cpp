@@ -60,7 +60,10 @@ void ChallengePreBatleDialog::initVariablesInternal() {
     addVariable(kNoStatusMarks, kValuePetStatusOverrider, kAttackers);
     m_EnemyMonsters = TournamentDialog::getChallengeMonsters();
     m_Defenders = findChild<PartySetupCollection>(kDefenders);
-    if (m_Defenders) m_Defenders->setPartyPets(m_EnemyMonsters);
+    // Slots without an enemy show empty frames.
+    std::vector<Ref<Monster>> shown = m_EnemyMonsters;
+    shown.resize(PartySetupCollection::kSlotCount);
+    if (m_Defenders) m_Defenders->setPartyPets(shown);
     m_LeftSymbol = findChild<TournamentImages>("leftSymbol");
     m_RightSymbol = findChild<TournamentImages>("rightSymbol");
     Dialog::initVariablesInternal();
