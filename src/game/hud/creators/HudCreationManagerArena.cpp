@@ -6,6 +6,8 @@
 #include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/arena/TrialDialogs.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
 
 namespace driftkin {
 
@@ -57,12 +59,22 @@ Ref<Dialog> HudCreationManager::tournamentBattleLog(TournamentPool& pool) {
     return openDialog<TournamentBattleLog>(pool);
 }
 
+namespace {
+
+/// The tournaments' announcements are tutorial dialogs of the game data.
+Ref<Dialog> tutorialDialogById(int id) {
+    const Ref<TutorialDialogTag> tag = TutorialManager::getTutorialDialog(id);
+    return tag ? HudCreationManager::tutorialDialog(*tag) : nullptr;
+}
+
+}  // namespace
+
 Ref<Dialog> HudCreationManager::tournamentStartAnnounceDialog() {
-    return notAvailable();
+    return tutorialDialogById(TutorialManager::kDialogTournamentStart);
 }
 
 Ref<Dialog> HudCreationManager::tournamentSignupAnnounceDialog() {
-    return notAvailable();
+    return tutorialDialogById(TutorialManager::kDialogTournamentSignup);
 }
 
 Ref<Dialog> HudCreationManager::battleSelect(CampaignPlanetTag& planet) {
