@@ -3,13 +3,23 @@
 #include <gmock/gmock.h>
 
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/arena/MPTournamentPoolElements.h"
+#include "game/hud/dialog/arena/TournamentDialog.h"
+#include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
+#include "game/hud/dialog/battle/SpaceshipDialog.h"
+#include "game/player/Player.h"
+#include "managers/DialogManager.h"
 #include "managers/arena/MPTournamentManager.h"
-#include "platform/core/Clock.h"
 #include "managers/arena/TournamentEvent.h"
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
 #include "managers/beasts/MonsterRarityManager.h"
+#include "platform/core/Clock.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin {
@@ -228,6 +238,81 @@ TEST_F(TournamentOnline, TheManagerSeesTheOpenEventAndThePoolOnceItStarts) {
     EXPECT_EQ(pools.front()->m_Player->m_PlayerId, Globals::playerID);
     EXPECT_EQ(pools.front()->getPlayers().size(), 2U);
     EXPECT_TRUE(MPTournamentManager::isAnyActive());
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+/// The real server, with the packed content, a stage for dialogs and a main player, so that the screens can open.
+class TournamentOnlineScreens : public TournamentOnline {
+protected:
+    void SetUp() override {
+        TournamentOnline::SetUp();
+        test::loadPackedContent();
+        test::initRuleManagers();
+        test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+        Player::player->m_PlayerDataLoaded = true;
+        MPTournamentManager::init();
+        Globals::playerName = "Mira";
+    }
+
+    void TearDown() override {
+        DialogManager::closeAll();
+        Player::player = nullptr;
+    }
+
+    static void show() {
+        runFor(200);
+        HudManager::update();
+    }
+};
+
+TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardAsksTheServerAndOpensThePartyEditor) {
+    const std::int64_t bob = addPlayer("Bob");
+    const Value event = openEvent(bob);
+    callAs(bob, "registerForTournamentEvent", {event["id"]});
+    MPTournamentManager::registerForTournament(event["id"].asInt());
+    settle();
+    passStartOf(event);
+    MPTournamentManager::loadInfo();
+    settle();
+
+    HudCreationManager::tournamentDialog();
+    show();
+    const auto window = refCast<TournamentDialog>(DialogManager::getActive());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->mode(), TournamentDialog::kModeMultiplayer) << "a running tournament of the player's";
+    auto& panel = window->child<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol);
+    ASSERT_TRUE(panel.getDisplay()->visible());
+    auto& players = panel.child<MPTournamentScrollCollection>(MPTournamentScrollCollection::kSymbol);
+    ASSERT_EQ(players.rowCount(), 2U);
+
+    Ref<MPTournamentScrollItem> opponent;
+    for (const auto& row : players.rows()) {
+        const auto item = players.rowWidget<MPTournamentScrollItem>(*row);
+        if (item && item->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId == bob) opponent = item;
+    }
+    ASSERT_TRUE(opponent);
+    opponent->trigger();
+    runUntil([] {
+        return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock()) != nullptr;
+    });
+    show();
+    const auto card = refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
+    EXPECT_EQ(card->getEnemyInfo()->m_PlayerId, bob);
+
+    card->child<ButtonElement>(TournamentMultiplayerInfoDialog::kBattleButton).trigger();
+    settle();
+    show();
+    EXPECT_EQ(MPTournamentManager::s_WinElo, kSwing) << "the server announced the stakes";
+    bool editorOpen = false;
+    for (const auto& dialog : DialogManager::queuedDialogs())
+        editorOpen |= refCast<SpaceshipDialog>(dialog) && !dialog->isClosed();
+    EXPECT_TRUE(editorOpen);
 }
 
 }  // namespace
