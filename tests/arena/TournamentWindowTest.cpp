@@ -15,6 +15,7 @@
 #include "game/hud/dialog/arena/EndModeBattleDialogs.h"
 #include "game/hud/dialog/arena/MPTournamentPoolElements.h"
 #include "game/hud/dialog/arena/MPTournamentRegisterElements.h"
+#include "game/hud/dialog/arena/TournamentBattleLog.h"
 #include "game/hud/dialog/arena/TournamentChallengeLists.h"
 #include "game/hud/dialog/arena/TournamentDialog.h"
 #include "game/hud/dialog/arena/TournamentEventLists.h"
@@ -23,6 +24,7 @@
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/arena/TrialDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
+#include "generated/io2/MPTournamentSaveData.h"
 #include "managers/arena/ChallengeManager.h"
 #include "managers/arena/ChallengeTag.h"
 #include "managers/arena/MPTournamentManager.h"
@@ -249,6 +251,67 @@ TEST_F(TournamentWindow, AnEndedPoolShowsEveryPlaceWithItsRewards) {
     const auto& rows = window->child<TournamentResultsScrollList>(TournamentResultsScrollList::kSymbol);
     EXPECT_EQ(rows.rowCount(), 2U);
     savePicture("tournament-window-results");
+}
+
+TEST_F(TournamentWindow, TheCountdownDropsItsSecondsFromAMinuteOnAndTheStartShowsThePoolsBeingDrawn) {
+    offerTournaments();
+    const Ref<TournamentEvent> open = MPTournamentManager::s_CurrentTournaments.at(kOpenEvent);
+    const auto window = this->open({.mode = kTournamentModeMultiplayer, .event = open});
+    ASSERT_TRUE(window);
+    auto& panel = window->child<MPTournamentRegisterElements>(MPTournamentRegisterElements::kSymbol);
+    const struct {
+        double secondsLeft;
+        std::string shown;
+    } cases[] = {{59, TimeManager::secsToString(59)},
+                 {60, TimeManager::secsToString(60, TimeManager::kNoDigitLimit, TimeManager::kTimeFlagSeconds)},
+                 {0, LocalizationManager::msg("preparing_multiplayer_tournament")}};
+    for (const auto& c : cases) {
+        open->m_Start = TimeManager::getServerTime() + c.secondsLeft;
+        wait(std::chrono::seconds(1));
+        open->m_Start = TimeManager::getServerTime() + c.secondsLeft;
+        wait(std::chrono::seconds(0));
+        panel.enable();
+        EXPECT_EQ(textOf(panel, "timeRemaining"), c.shown) << c.secondsLeft;
+    }
+    EXPECT_FALSE(shown(panel, "timeRemainingTitle"));
+}
+
+TEST_F(TournamentWindow, APoolAboveThePlayersTierAnnouncesItselfOnceAndMarksItselfSeen) {
+    const Ref<TournamentPool> pool = offerTournaments();
+    pool->m_Tier = 3;
+    player().addMPTournamentData(kPoolEvent);
+    open({.mode = kTournamentModeMultiplayer, .event = pool});
+    const auto window = queued<TournamentDialog>();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(queued<TournamentTierChangeDialog>()) << "medals of 0 give tier 1";
+    EXPECT_EQ(player().getMPTournamentData(kPoolEvent)->getMedals(), 1);
+    queued<TournamentTierChangeDialog>()->close();
+    frames();
+
+    window->child<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol).enable(*pool);
+    frames();
+    EXPECT_FALSE(queued<TournamentTierChangeDialog>()) << "only the first viewing";
+}
+
+TEST_F(TournamentWindow, TheBattleLogShowsWhoWonWithoutTokenCountersForALostAttack) {
+    const Ref<TournamentPool> pool = offerTournaments();
+    pool->parseBattles(
+        ValueList{ValueMap{{"battle_id", 1}, {"attacker_id", kOpponent}, {"defender_id", kPlayerId}, {"victory", 1}},
+                  ValueMap{{"battle_id", 2}, {"attacker_id", kPlayerId}, {"defender_id", kOpponent}, {"victory", 0}}});
+    const auto log = HudCreationManager::tournamentBattleLog(*pool);
+    frames(2);
+    auto& list = log->child<MPTournamentBattlesScrollCollection>(MPTournamentBattlesScrollCollection::kSymbol);
+    ASSERT_EQ(list.rowCount(), 2U);
+    auto& won = *list.rowWidget<MPTournamentBattlesScrollItem>(*list.rows()[0]);
+    EXPECT_EQ(textOf(won, "attackerVictoryText"), LocalizationManager::msg("win"));
+    EXPECT_EQ(textOf(won, "defenderVictory"), "-1");
+    EXPECT_EQ(textOf(won, "player$getName"), "Zed");
+    auto& lost = *list.rowWidget<MPTournamentBattlesScrollItem>(*list.rows()[1]);
+    EXPECT_EQ(textOf(lost, "attackerVictoryText"), LocalizationManager::msg("lose"));
+    EXPECT_FALSE(shown(lost, "attackerVictory"));
+    EXPECT_FALSE(shown(lost, "defenderVictory"));
+    EXPECT_FALSE(won.record()) << "a battle without a record shows no beasts and replays nothing";
+    savePicture("tournament-battle-log");
 }
 
 // ---- The dialogs of a pool ----
