@@ -12,9 +12,11 @@
 #include "game/challenge/ChallengePlanetTag.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/arena/ChallengePreBatleDialog.h"
 #include "game/hud/dialog/arena/EndModeBattleDialogs.h"
 #include "game/hud/dialog/arena/TournamentDialog.h"
 #include "game/hud/dialog/arena/TournamentImages.h"
+#include "game/hud/dialog/campaign/BattleInfo.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/ChallengeStateVO.h"
@@ -26,6 +28,7 @@
 #include "managers/arena/TournamentTag.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "platform/core/Clock.h"
 #include "platform/display/MovieClip.h"
@@ -133,6 +136,30 @@ TEST_F(TrialBattle, AnAllianceChallengeDefeatIsWorthNoPoints) {
         [](DialogResult) {}, fought, *items, *make<ChallengePlanet>(*state, *tag, *tag)));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->challengePoints(), LocalizationManager::msg("challenge_points", {"0"}));
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(TrialBattle, ThePlanetsBattleSelectionListsItsBattlesAndClosesOnceOneStarts) {
+    partyOf(6, kStrongLevel);
+    const auto dialog = refCast<BattleSelectDialog>(HudCreationManager::battleSelect(planet()));
+    frames(2);
+    ASSERT_TRUE(dialog);
+    std::vector<Ref<BattleInfo>> entries;
+    dialog->forEachChildElementByType<BattleInfo>([&entries](BattleInfo& entry) { entries.emplace_back(&entry); });
+    ASSERT_EQ(entries.size(), planet().m_BattleIds.size());
+    EXPECT_EQ(dialog->getBattleProgress(campaignBattle(0)), -1) << "never fought";
+    ASSERT_FALSE(entries.front()->isLocked());
+    // The entry starts its battle on the enemies that the game screen holds ready.
+    game->createMonstersWithBattleTagBeforeBattle(campaignBattle(0));
+    entries.front()->trigger();
+    frames();
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(game->m_Battle) << "the entry started its battle";
 }
 
 }  // namespace
