@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/saves/VEZObject.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
@@ -17,6 +18,7 @@
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
 #include "managers/beasts/MonsterRarityManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "platform/core/Clock.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
@@ -34,9 +36,35 @@ constexpr std::int64_t kDay = 86400;
 constexpr int kStartTokens = 5;
 constexpr int kStartAttacks = 10;
 constexpr int kSwing = 15;
+constexpr int kPartySize = 6;
 
 class TournamentOnline : public test::OnlineTest {
 protected:
+    /// Another player, who has a party for a tournament of any rarity.
+    std::int64_t entrant(const std::string& name) {
+        const std::int64_t id = addPlayer(name);
+        giveTournamentBeasts(id);
+        return id;
+    }
+
+    /// Six beasts at the tournament level of every rarity, in the player's stored save.
+    void giveTournamentBeasts(std::int64_t playerId) {
+        onServer([playerId](server::Context& context) {
+            std::map<int, int> perRarity;
+            int index = 0;
+            for (const Value& species : context.data.table("MonsterManager.tagsArray").list()) {
+                if (perRarity[species["rarityId"].asInt()]++ >= kPartySize) continue;
+                for (int copy = 0; copy < kPartySize; ++copy) {
+                    const std::string path = std::to_string(playerId) + "/pets/" + std::to_string(index++);
+                    context.saves.store(playerId, {.path = path,
+                                                   .pathHash = VEZObject::hashOfPath(path),
+                                                   .data = ValueMap{{"level", 25}, {"tagId", species["id"]}},
+                                                   .version = SaveDataManager::kVersion});
+                }
+            }
+        });
+    }
+
     /// The event whose registration is open now, which the schedule writes from its first read.
     Value openEvent(std::int64_t caller) {
         for (const Value& event : callAs(caller, "getTournamentInfo")[1].list())
@@ -76,9 +104,9 @@ protected:
 };
 
 TEST_F(TournamentOnline, EventsOpenOneADayAndTheRegisteredAreDrawnIntoPoolsAtTheStart) {
-    const std::int64_t ann = addPlayer("Ann");
-    const std::int64_t bob = addPlayer("Bob");
-    const std::int64_t cid = addPlayer("Cid");
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
+    const std::int64_t cid = entrant("Cid");
     const Value listed = callAs(ann, "getTournamentInfo")[1];
     ASSERT_EQ(listed.list().size(), 5U) << "the open one, the running one and three lately ended";
     const Value event = openEvent(ann);
@@ -107,8 +135,15 @@ TEST_F(TournamentOnline, EventsOpenOneADayAndTheRegisteredAreDrawnIntoPoolsAtThe
     EXPECT_EQ(callAs(cid, "registerForTournamentEvent", {event["id"]})[2], Value()) << "too late to register";
 }
 
+TEST_F(TournamentOnline, APlayerWithoutSixBeastsOfTheRarityAtLevel25IsNotLetIn) {
+    const std::int64_t eve = addPlayer("Eve");
+    const Value event = openEvent(eve);
+    EXPECT_THROW(callAs(eve, "registerForTournamentEvent", {event["id"]}), server::Refusal);
+    EXPECT_THAT(callAs(eve, "getTournamentRegistrationInfo")[1].list(), IsEmpty());
+}
+
 TEST_F(TournamentOnline, ALoneRegisteredPlayerFindsTheEventClosing) {
-    const std::int64_t ann = addPlayer("Ann");
+    const std::int64_t ann = entrant("Ann");
     const Value event = openEvent(ann);
     callAs(ann, "registerForTournamentEvent", {event["id"]});
     passStartOf(event);
@@ -120,9 +155,9 @@ TEST_F(TournamentOnline, ALoneRegisteredPlayerFindsTheEventClosing) {
 }
 
 TEST_F(TournamentOnline, ABattleMovesATokenAndTheAnnouncedMedalsAndIsReportedOnce) {
-    const std::int64_t ann = addPlayer("Ann");
-    const std::int64_t bob = addPlayer("Bob");
-    const std::int64_t cid = addPlayer("Cid");
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
+    const std::int64_t cid = entrant("Cid");
     const std::int64_t eve = addPlayer("Eve");
     const auto [event, pool] = poolOf({ann, bob, cid});
 
@@ -165,8 +200,8 @@ TEST_F(TournamentOnline, ABattleMovesATokenAndTheAnnouncedMedalsAndIsReportedOnc
 }
 
 TEST_F(TournamentOnline, NoAttackWithoutAttacksLeftOrAgainstAPlayerWithoutTokens) {
-    const std::int64_t ann = addPlayer("Ann");
-    const std::int64_t bob = addPlayer("Bob");
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
     const auto [event, pool] = poolOf({ann, bob});
     for (int i = 0; i < kStartTokens; ++i) attack(ann, bob, pool, true);
     EXPECT_EQ(member(poolsOf(ann), bob)["token"].asInt(), 0);
@@ -179,8 +214,8 @@ TEST_F(TournamentOnline, NoAttackWithoutAttacksLeftOrAgainstAPlayerWithoutTokens
 }
 
 TEST_F(TournamentOnline, AnEndedPoolWaitsUntilItsRewardsAreCollected) {
-    const std::int64_t ann = addPlayer("Ann");
-    const std::int64_t bob = addPlayer("Bob");
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
     const std::int64_t eve = addPlayer("Eve");
     const auto [event, pool] = poolOf({ann, bob});
     EXPECT_EQ(callAs(ann, "claimTournamentRewards", {pool})[1], Value(false)) << "still running";
@@ -199,8 +234,8 @@ TEST_F(TournamentOnline, AnEndedPoolWaitsUntilItsRewardsAreCollected) {
 }
 
 TEST_F(TournamentOnline, TheTournamentLeaderboardRanksThePlayersOfEachRarityByTheirMedals) {
-    const std::int64_t ann = addPlayer("Ann");
-    const std::int64_t bob = addPlayer("Bob");
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
     const auto [event, pool] = poolOf({ann, bob});
     attack(ann, bob, pool, true);
     attack(bob, ann, pool, true);
@@ -217,7 +252,8 @@ TEST_F(TournamentOnline, TheTournamentLeaderboardRanksThePlayersOfEachRarityByTh
 TEST_F(TournamentOnline, TheManagerSeesTheOpenEventAndThePoolOnceItStarts) {
     test::loadPackedContent();
     MonsterRarityManager::init();
-    const std::int64_t bob = addPlayer("Bob");
+    giveTournamentBeasts(Globals::playerID);
+    const std::int64_t bob = entrant("Bob");
     const Value event = openEvent(bob);
     callAs(bob, "registerForTournamentEvent", {event["id"]});
     MPTournamentManager::registerForTournament(event["id"].asInt());
@@ -272,7 +308,8 @@ protected:
 };
 
 TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardAsksTheServerAndOpensThePartyEditor) {
-    const std::int64_t bob = addPlayer("Bob");
+    giveTournamentBeasts(Globals::playerID);
+    const std::int64_t bob = entrant("Bob");
     const Value event = openEvent(bob);
     callAs(bob, "registerForTournamentEvent", {event["id"]});
     MPTournamentManager::registerForTournament(event["id"].asInt());

@@ -14,6 +14,9 @@ enum Status : int {
 };
 
 constexpr int kNoAlliance = -1;
+/// A tournament party is made of beasts of the event's rarity at this level.
+constexpr int kTournamentLevel = 25;
+constexpr int kLeastEligibleBeasts = 6;
 constexpr int kDefaultLevel = 1;
 constexpr int kNoTitle = -1;
 constexpr int kLeastPool = 2;
@@ -283,10 +286,24 @@ bool inRegistration(const Call& call, const Value& event) {
     return call.now >= event["registration_started_at"].asInt64() && call.now < event["started_at"].asInt64();
 }
 
+/// The caller's stored beasts of the rarity at the tournament level, as many as a party needs at most.
+int eligibleBeasts(Call& call, const std::string& rarityName) {
+    const Value rarity = call.data.find("MonsterRarityManager.s_RarityTags", "m_Name", rarityName);
+    int count = 0;
+    for (const auto& [path, pet] : call.saves.elements(call.playerId, "pets")) {
+        if (pet["level"].asInt() != kTournamentLevel) continue;
+        const Value species = call.data.find("MonsterManager.tagsArray", "id", pet["tagId"]);
+        if (!species.isNull() && species["rarityId"] == rarity["m_Id"] && ++count >= kLeastEligibleBeasts) break;
+    }
+    return count;
+}
+
 /// Element 1 would be a pool, which exists only from the start on; element 2 is the medals at stake.
 ValueList registerForTournamentEvent(Call& call, std::int64_t eventId) {
     const Value event = openEvent(call, eventId);
     if (!inRegistration(call, event)) return listOf(Value(), Value());
+    // The game offers the registration only to a player who can make a party; nobody else is let in.
+    if (eligibleBeasts(call, event["rarity"].asText()) < kLeastEligibleBeasts) throw Refusal("no party for it");
     call.db.run("INSERT OR IGNORE INTO tournament_registrations (event_id, player_id, registered_at) VALUES (?, ?, ?)",
                 eventId, call.playerId, call.now);
     return listOf(Value(), rulesOf(call).medalSwing);
