@@ -7,7 +7,9 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/arena/MPTournamentPoolElements.h"
+#include "game/hud/dialog/arena/MPTournamentRegisterElements.h"
 #include "game/hud/dialog/arena/TournamentDialog.h"
 #include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
@@ -350,6 +352,42 @@ TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardAsksTheServerAndO
     for (const auto& dialog : DialogManager::queuedDialogs())
         editorOpen |= refCast<SpaceshipDialog>(dialog) && !dialog->isClosed();
     EXPECT_TRUE(editorOpen);
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(TournamentOnlineScreens, ARegistrationTakenBackOnTheServerShowsTheRegisterButtonAgain) {
+    giveTournamentBeasts(Globals::playerID);
+    const Value event = openEvent(Globals::playerID);
+    MPTournamentManager::registerForTournament(event["id"].asInt());
+    settle();
+    HudCreationManager::tournamentDialog({.mode = kTournamentModeMultiplayer});
+    show();
+    const auto window = refCast<TournamentDialog>(DialogManager::getActive());
+    ASSERT_TRUE(window);
+    auto& panel = window->child<MPTournamentRegisterElements>(MPTournamentRegisterElements::kSymbol);
+    auto& cancel = panel.child<ButtonElement>(MPTournamentRegisterElements::kCancelButton);
+    ASSERT_TRUE(cancel.getDisplay()->visible()) << "registered: the countdown and the cancel button";
+
+    cancel.trigger();
+    cancel.trigger();
+    int questions = 0;
+    for (const auto& dialog : DialogManager::queuedDialogs())
+        questions += refCast<ConfirmationDialogSimple>(dialog) && !dialog->isClosed() ? 1 : 0;
+    EXPECT_EQ(questions, 1) << "a second tap replaces the question";
+    const auto question = refCast<ConfirmationDialogSimple>(DialogManager::getActive());
+    ASSERT_TRUE(question);
+    question->child<ButtonElement>("OkButtonMC").trigger();
+    settle();
+    show();
+    EXPECT_FALSE(MPTournamentManager::isRegistered(event["id"].asInt()));
+    EXPECT_THAT(callAs(Globals::playerID, "getTournamentRegistrationInfo")[1].list(), IsEmpty());
+    EXPECT_TRUE(panel.child<ButtonElement>(MPTournamentRegisterElements::kRegisterButton).getDisplay()->visible());
+    EXPECT_FALSE(cancel.getDisplay()->visible());
 }
 
 }  // namespace
