@@ -166,11 +166,23 @@ ValueMap eventRow(Call& call, const Value& event) {
                     {"namespace", ""}};
 }
 
+/// The replay of a tournament battle, which the raids keep with every battle that the game registers with them.
+std::string battleRecord(Call& call, const Value& battle) {
+    const bool kept =
+        !call.db.value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'raid_battles'").isNull();
+    if (!kept || battle["battle_id"].isNull()) return {};
+    return call.db
+        .value("SELECT record FROM raid_battles WHERE id = ? AND attacker_id = ?", battle["battle_id"],
+               battle["attacker_id"])
+        .asText();
+}
+
 ValueList battleRows(Call& call, std::int64_t poolId) {
     ValueList battles;
     for (const Value& battle : call.db.rows(
-             "SELECT id, attacker_id, defender_id, finished_at, victory, rank_change, attacker_chips, defender_chips "
-             "FROM tournament_battles WHERE pool_id = ? AND finished_at IS NOT NULL ORDER BY finished_at DESC, id DESC",
+             "SELECT id, attacker_id, defender_id, finished_at, victory, rank_change, attacker_chips, defender_chips, "
+             "battle_id FROM tournament_battles WHERE pool_id = ? AND finished_at IS NOT NULL "
+             "ORDER BY finished_at DESC, id DESC",
              poolId)) {
         battles.push_back(ValueMap{{"battle_id", battle["id"]},
                                    {"battleTime", battle["finished_at"]},
@@ -182,7 +194,7 @@ ValueList battleRows(Call& call, std::int64_t poolId) {
                                    {"attacker_chips", battle["attacker_chips"]},
                                    {"defender_chips", battle["defender_chips"]},
                                    {"victory", battle["victory"]},
-                                   {"record", ""}});
+                                   {"record", battleRecord(call, battle)}});
     }
     return battles;
 }
