@@ -164,3 +164,29 @@ TEST_F(TrialBattle, ThePlanetsBattleSelectionListsItsBattlesAndClosesOnceOneStar
 
 }  // namespace
 }  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(TrialBattle, TheWindowClosingAsTheTrialStartsLeavesTheEnemiesOfTheBattleWhole) {
+    const Ref<ChallengeTag> trial = firstTrial();
+    trialParty(*trial);
+    HudCreationManager::tournamentDialog();
+    frames(2);
+    TournamentDialog::createMonstersFromChallenge(*trial, ChallengeManager::kDifficultyNormal);
+    ASSERT_TRUE(game->startBattleWithSinglePlayerChallenge(*trial, ChallengeManager::kDifficultyNormal,
+                                                           TournamentDialog::getChallengeMonsters()));
+    std::vector<Ref<scene::Container>> models;
+    for (const Ref<Monster>& enemy : game->m_BattleMonsters)
+        if (enemy) models.push_back(enemy->m_Model);
+    ASSERT_FALSE(models.empty());
+    TournamentDialog::closeCurrent();
+    frames(2);
+    EXPECT_FALSE(TournamentDialog::s_CurrentDialog);
+    std::size_t i = 0;
+    for (const Ref<Monster>& enemy : game->m_BattleMonsters)
+        if (enemy) EXPECT_EQ(enemy->m_Model, models[i++]) << "an enemy lost its model to the closing window";
+}
+
+}  // namespace
+}  // namespace driftkin
