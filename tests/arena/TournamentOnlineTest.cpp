@@ -156,6 +156,16 @@ TEST_F(TournamentOnline, ALoneRegisteredPlayerFindsTheEventClosing) {
     EXPECT_EQ(status, MPTournamentManager::kTournamentStatusClosing);
 }
 
+TEST_F(TournamentOnline, AnEventThatEndedWhileNobodyAskedDrawsNoPools) {
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
+    const Value event = openEvent(ann);
+    callAs(ann, "registerForTournamentEvent", {event["id"]});
+    callAs(bob, "registerForTournamentEvent", {event["id"]});
+    passEndOf(event);
+    EXPECT_THAT(poolsOf(ann)[1].list(), IsEmpty());
+}
+
 TEST_F(TournamentOnline, ABattleMovesATokenAndTheAnnouncedMedalsAndIsReportedOnce) {
     const std::int64_t ann = entrant("Ann");
     const std::int64_t bob = entrant("Bob");

@@ -124,6 +124,8 @@ void formPools(Call& call, const Rules& rules, const Value& event) {
 void advance(Call& call) {
     const Rules rules = rulesOf(call);
     scheduleEvents(call, rules);
+    // An event that ended while nobody asked (the server was stopped) gets no pools: nobody could have fought in them.
+    call.db.run("UPDATE tournament_events SET pooled = 1 WHERE pooled = 0 AND finished_at <= ?", call.now);
     for (const Value& event :
          call.db.rows("SELECT id, rarity FROM tournament_events WHERE pooled = 0 AND started_at <= ?", call.now))
         formPools(call, rules, event);
