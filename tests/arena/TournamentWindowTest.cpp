@@ -275,6 +275,7 @@ TEST_F(TournamentWindow, WithoutAnEventTheMultiplayerTabShowsTheNoneAvailablePan
     EXPECT_EQ(entries(*window).getListCount(), 0);
     EXPECT_TRUE(shown(*window, "MPTournamentsNoneAvailableMC"));
     EXPECT_FALSE(shown(*window, TournamentDialog::kCaption));
+    savePicture("tournament-window-none");
 }
 
 TEST_F(TournamentWindow, AnEndedPoolShowsEveryPlaceWithItsRewards) {
