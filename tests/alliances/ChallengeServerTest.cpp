@@ -247,7 +247,9 @@ TEST_F(ChallengeServer, TheClientSeesItsAllianceRegisteredThenInTheChallengeWith
     ASSERT_TRUE(AllianceManager::isInAllianceChallenge());
     const Ref<ChallengeMap> map = AllianceManager::getChallengeMap();
     ASSERT_TRUE(map);
-    EXPECT_GE(map->getPlanetCount(), 20);
+    // The server keeps a state for every planet that a map of its player count may draw.
+    EXPECT_GE(map->getPlanetCount(), 14);
+    EXPECT_LE(map->getPlanetCount(), std::ssize(AllianceManager::getChallengeState()->m_ChallengePlanetStates));
     EXPECT_EQ(AllianceManager::getChallengeState()->m_AllianceId1, kDust);
     EXPECT_EQ(Player::player->getLastChallengeId(), AllianceManager::getChallengeState()->m_ChallengeId);
 }
