@@ -1,4 +1,8 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/alliances/ChallengeNotices.h"
+#include "game/hud/dialog/alliances/ChallengeResults.h"
+#include "game/hud/dialog/alliances/ChallengeStandings.h"
+#include "managers/data/LocalizationManager.h"
 
 namespace driftkin {
 
@@ -19,19 +23,20 @@ Ref<Dialog> HudCreationManager::mascotSelectionDialog() {
 }
 
 Ref<Dialog> HudCreationManager::challengeAnnounceDialog() {
-    return notAvailable();
+    return openDialog<ChallengeAnnounceDialog>();
 }
 
-Ref<Dialog> HudCreationManager::beginChallengeDialog(const std::string&, const std::string&, ChallengeStateVO&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::beginChallengeDialog(const std::string& title, const std::string& info,
+                                                     ChallengeStateVO& challenge) {
+    return openDialog<BeginChallengeDialog>(LocalizationManager::msg(title), LocalizationManager::msg(info), challenge);
 }
 
-Ref<Dialog> HudCreationManager::challengeInfoDialog(const std::string&, const std::string&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::challengeInfoDialog(const std::string& title, const std::string& info) {
+    return openDialog<ChallengeInfoDialog>(title, info);
 }
 
-Ref<Dialog> HudCreationManager::challengeMapInfoDialog(const std::string&, const std::string&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::challengeMapInfoDialog(const std::string& title, const std::string& info) {
+    return openDialog<ChallengeMapInfoDialog>(title, info);
 }
 
 Ref<Dialog> HudCreationManager::teamChallengeSelectDialog() {
@@ -56,15 +61,16 @@ Ref<Dialog> HudCreationManager::endAllianceChallengeBattleDialog(ConfirmationCal
 }
 
 Ref<Dialog> HudCreationManager::currentChallengeStandingsDialog() {
-    return notAvailable();
+    return openDialog<CurrentChallengeStandingsDialog>();
 }
 
-Ref<Dialog> HudCreationManager::challengeResultsAllianceDialog(ChallengeStateVO&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::challengeResultsAllianceDialog(ChallengeStateVO& challengeState) {
+    return openDialog<ChallengeResultsAllianceDialog>(challengeState);
 }
 
-Ref<Dialog> HudCreationManager::challengeResultsPersonalDialog(ChallengeStateVO&, std::int64_t) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::challengeResultsPersonalDialog(ChallengeStateVO& challengeState,
+                                                               std::int64_t playerId) {
+    return openDialog<ChallengeResultsPersonalDialog>(challengeState, playerId);
 }
 
 }  // namespace driftkin
