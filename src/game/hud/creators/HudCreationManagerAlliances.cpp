@@ -2,6 +2,7 @@
 #include "game/hud/dialog/alliances/ChallengeNotices.h"
 #include "game/hud/dialog/alliances/ChallengeResults.h"
 #include "game/hud/dialog/alliances/ChallengeStandings.h"
+#include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "managers/data/LocalizationManager.h"
 
 namespace driftkin {
@@ -51,8 +52,8 @@ Ref<Dialog> HudCreationManager::challengePlanetInfoDialog(ChallengePlanet&) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::occPreBattleDialog(ChallengePlanet&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::occPreBattleDialog(ChallengePlanet& planet) {
+    return openDialog<OccPreBattleDialog>(planet);
 }
 
 Ref<Dialog> HudCreationManager::endAllianceChallengeBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&,

@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 
 namespace driftkin {
 
@@ -27,8 +28,8 @@ Ref<Dialog> HudCreationManager::tournamentPlayerInfoDialog(TournamentPlayer&, Pl
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::mpPreBattleDialog(Player&, TournamentPlayer&, TournamentPool&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::mpPreBattleDialog(Player& enemy, TournamentPlayer& enemyInfo, TournamentPool& pool) {
+    return openDialog<MPPreBattleDialog>(enemy, enemyInfo, pool);
 }
 
 Ref<Dialog> HudCreationManager::endMPTournamentBattleDialog(ConfirmationCallback, Battle&, TournamentPool&) {
