@@ -1,11 +1,13 @@
 #include "game/hud/RegisterWidgets.h"
 #include "game/hud/WidgetRegistry.h"
+#include "game/hud/dialog/alliances/ChallengePlanetInfoDialog.h"
 #include "game/hud/dialog/alliances/ChallengeResults.h"
 #include "game/hud/dialog/alliances/ChallengeStandings.h"
 
 namespace driftkin {
 
 void registerChallengeWidgets() {
+    WidgetRegistry::add<ChallengePlanetDefender>({ChallengePlanetDefender::kSymbol});
     WidgetRegistry::add<CurrentChallengeScrollCollection>({CurrentChallengeScrollCollection::kSymbol});
     WidgetRegistry::add<ChallengeResultsScrollCollection>({ChallengeResultsScrollCollection::kSymbol});
     WidgetRegistry::add<ChallengeResultsScrollItem>({ChallengeResultsScrollCollection::kItemSymbol});

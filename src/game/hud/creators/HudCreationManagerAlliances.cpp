@@ -1,5 +1,6 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/alliances/ChallengeNotices.h"
+#include "game/hud/dialog/alliances/ChallengePlanetInfoDialog.h"
 #include "game/hud/dialog/alliances/ChallengeResults.h"
 #include "game/hud/dialog/alliances/ChallengeStandings.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
@@ -48,8 +49,8 @@ Ref<Dialog> HudCreationManager::challengeHud(ChallengeStateVO&) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::challengePlanetInfoDialog(ChallengePlanet&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::challengePlanetInfoDialog(ChallengePlanet& challengePlanet) {
+    return openDialog<ChallengePlanetInfoDialog>(challengePlanet);
 }
 
 Ref<Dialog> HudCreationManager::occPreBattleDialog(ChallengePlanet& planet) {
