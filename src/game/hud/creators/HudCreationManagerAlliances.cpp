@@ -1,3 +1,4 @@
+#include "game/challenge/ChallengeHud.h"
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/alliances/ChallengeNotices.h"
 #include "game/hud/dialog/alliances/ChallengePlanetInfoDialog.h"
@@ -45,8 +46,8 @@ Ref<Dialog> HudCreationManager::teamChallengeSelectDialog() {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::challengeHud(ChallengeStateVO&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::challengeHud(ChallengeStateVO& challengeState) {
+    return openDialog<ChallengeHud>(challengeState);
 }
 
 Ref<Dialog> HudCreationManager::challengePlanetInfoDialog(ChallengePlanet& challengePlanet) {
