@@ -4,6 +4,7 @@
 #include "game/hud/dialog/alliances/ChallengePlanetInfoDialog.h"
 #include "game/hud/dialog/alliances/ChallengeResults.h"
 #include "game/hud/dialog/alliances/ChallengeStandings.h"
+#include "game/hud/dialog/alliances/TeamChallengeSelectDialog.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "managers/data/LocalizationManager.h"
 
@@ -43,7 +44,7 @@ Ref<Dialog> HudCreationManager::challengeMapInfoDialog(const std::string& title,
 }
 
 Ref<Dialog> HudCreationManager::teamChallengeSelectDialog() {
-    return notAvailable();
+    return unshiftDialog<TeamChallengeSelectDialog>();
 }
 
 Ref<Dialog> HudCreationManager::challengeHud(ChallengeStateVO& challengeState) {
