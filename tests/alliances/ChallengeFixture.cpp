@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "server/Features.h"
 #include "server/alliances/Challenges.h"
+#include "server/core/Sessions.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin::test {
@@ -68,19 +69,8 @@ void ChallengeOnlineTest::SetUp() {
     loadPackedContent();
     Macro::init();
     useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-    server::Registry registry = accountsAndSaves();
-    server::registerReports(registry);
-    server::registerPlayerInfos(registry);
-    server::registerChallenges(registry);
-    registry.schema("test_alliances",
-                    {"CREATE TABLE test_alliances (id INTEGER PRIMARY KEY, name TEXT);"
-                     "CREATE TABLE test_members (player_id INTEGER PRIMARY KEY, alliance_id, rank, name)"});
-    server::setAllianceRoster({.seatOf = &seatOf, .membersOf = &membersOf});
-    // In place of the alliance feature's own replies.
-    registry.add("refreshPlayerAlliance", &refreshPlayerAlliance);
-    registry.add("getAlliance", &getAlliance);
-    registry.addHandler("getAllianceMessages", [](server::Call&) { return listOf(ValueList()); });
-    startServer(std::move(registry));
+    challenge::useStandIn();
+    startServer(challenge::features());
     useServer(gameServer().url());
     logIn();
     m_MainPlayerId = Globals::playerID;
@@ -92,32 +82,73 @@ void ChallengeOnlineTest::SetUp() {
 void ChallengeOnlineTest::TearDown() {
     HudManager::resetLoading();
     Player::player = nullptr;
+    challenge::forget();
+}
+
+namespace challenge {
+
+server::Registry features() {
+    server::Registry registry;
+    server::Players::registerTables(registry);
+    server::Sessions::registerTables(registry);
+    server::registerAccounts(registry);
+    server::registerAdmin(registry);
+    server::registerMissions(registry);
+    server::registerArena(registry);
+    server::registerChallenges(registry);
+    server::registerChat(registry);
+    server::registerGameServices(registry);
+    server::registerGifts(registry);
+    server::registerNotifications(registry);
+    server::registerPlayerInfos(registry);
+    server::registerRaids(registry);
+    server::registerReferrals(registry);
+    server::registerReports(registry);
+    server::registerSaves(registry);
+    server::registerSocialNetwork(registry);
+    server::registerSharedBeasts(registry);
+    server::registerSpecialOffers(registry);
+    server::registerPurchases(registry);
+    registry.schema("test_alliances",
+                    {"CREATE TABLE test_alliances (id INTEGER PRIMARY KEY, name TEXT);"
+                     "CREATE TABLE test_members (player_id INTEGER PRIMARY KEY, alliance_id, rank, name)"});
+    registry.add("refreshPlayerAlliance", &refreshPlayerAlliance);
+    registry.add("getAlliance", &getAlliance);
+    registry.addHandler("getAllianceMessages", [](server::Call&) { return listOf(ValueList()); });
+    return registry;
+}
+
+void useStandIn() {
+    server::setAllianceRoster({.seatOf = &seatOf, .membersOf = &membersOf});
+}
+
+void forget() {
     server::setAllianceRoster({});
 }
 
-std::vector<std::int64_t> ChallengeOnlineTest::makeAlliance(int allianceId, int members, const std::string& name) {
-    onServer([&](server::Context& context) {
+std::vector<std::int64_t> makeAlliance(OnlineTest& test, int allianceId, int members, const std::string& name) {
+    test.onServer([&](server::Context& context) {
         context.db.run("INSERT INTO test_alliances (id, name) VALUES (?, ?)", allianceId, name);
     });
     std::vector<std::int64_t> ids;
     for (int i = 0; i < members; ++i) {
         const std::string memberName = name + " " + std::to_string(i + 1);
-        ids.push_back(addPlayer(memberName));
-        addMember(allianceId, ids.back(), i == 0 ? kLeader : kCadet, memberName);
+        ids.push_back(test.addPlayer(memberName));
+        addMember(test, allianceId, ids.back(), i == 0 ? kLeader : kCadet, memberName);
     }
     return ids;
 }
 
-void ChallengeOnlineTest::addMember(int allianceId, std::int64_t playerId, int rank, const std::string& name) {
-    onServer([&](server::Context& context) {
+void addMember(OnlineTest& test, int allianceId, std::int64_t playerId, int rank, const std::string& name) {
+    test.onServer([&](server::Context& context) {
         context.db.run("REPLACE INTO test_members (player_id, alliance_id, rank, name) VALUES (?, ?, ?, ?)", playerId,
                        allianceId, rank, name);
     });
 }
 
-int ChallengeOnlineTest::openEvent(std::int64_t startsIn, std::int64_t lasts) {
+int openEvent(OnlineTest& test, std::int64_t startsIn, std::int64_t lasts) {
     int id = 0;
-    onServer([&](server::Context& context) {
+    test.onServer([&](server::Context& context) {
         id = static_cast<int>(
             context.db.insert("INSERT INTO challenge_events (registration_time, start_time, end_time) VALUES (?, ?, ?)",
                               context.now, context.now + startsIn, context.now + startsIn + lasts));
@@ -125,9 +156,11 @@ int ChallengeOnlineTest::openEvent(std::int64_t startsIn, std::int64_t lasts) {
     return id;
 }
 
-void ChallengeOnlineTest::jump(std::int64_t seconds) {
+void jump(std::int64_t seconds) {
     Clock::advance(seconds * 1000);
 }
+
+}  // namespace challenge
 
 std::int64_t ChallengeOnlineTest::serverNow() {
     std::int64_t now = 0;

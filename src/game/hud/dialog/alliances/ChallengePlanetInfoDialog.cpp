@@ -65,6 +65,13 @@ void ChallengePlanetInfoDialog::initVariablesInternal() {
         addVariable(kNoStatusMarks, kValuePetStatusOverrider, slot);
         m_BoundPets.push_back(slot);
     }
+    // The slots beyond the defenders show no beast.
+    for (int i = 0; i < kPetSlots; ++i) {
+        const std::string slot = kPetSlot + std::to_string(i);
+        if (std::ranges::find(m_BoundPets, slot) != m_BoundPets.end() || !displayChild(*this, slot)) continue;
+        addVariable(nullptr, kValuePet, slot);
+        m_EmptySlots.push_back(slot);
+    }
     addVariable(m_DefendingAlliance, kAllianceValue, kDefender);
     if (m_DefendingAlliance)
         addVariable(m_DefendingAlliance->getMember(m_Planet->m_PlanetState->m_DefendingPlayerId), kFriendValue);
@@ -220,6 +227,7 @@ void ChallengePlanetInfoDialog::cleanupInternal() {
     TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, this,
                                                    &ChallengePlanetInfoDialog::onSecond);
     removeVariable(kPlanetValue);
+    for (const std::string& slot : std::exchange(m_EmptySlots, {})) removeVariable(kValuePet, slot);
     for (const std::string& slot : std::exchange(m_BoundPets, {})) {
         removeVariable(kValuePet, slot);
         removeVariable(kValuePetStatusOverrider, slot);

@@ -27,6 +27,7 @@ public:
                                                                "challengePlanet$getTimeOwnedString", "earnsLabel",
                                                                "challengePlanet$getPointsForOwningString"};
     static constexpr char kPetSlot[] = "pet";
+    static constexpr int kPetSlots = 6;
     /// The defending beasts show none of their status marks.
     static constexpr int kNoStatusMarks = 15;
 
@@ -63,6 +64,7 @@ private:
     Ref<BattleLogRecordVO> m_Record;
     bool m_Shared = false;
     std::vector<std::string> m_BoundPets;
+    std::vector<std::string> m_EmptySlots;
 };
 
 /// The holder's badge in the planet's pop-up; a tap opens the profile of the last battle's attacker.

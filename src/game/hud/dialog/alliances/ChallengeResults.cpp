@@ -16,6 +16,7 @@ constexpr char kPlayerValue[] = "challengePlayer";
 constexpr char kChallengeValue[] = "challenge";
 constexpr char kAllianceValue[] = "alliance";
 constexpr char kIndexValue[] = "index";
+constexpr char kRankText[] = "rank";
 constexpr char kVictory[] = "victory";
 constexpr char kDefeat[] = "defeat";
 constexpr char kLeftBadge[] = "alliance0";
@@ -93,16 +94,35 @@ void ChallengeResultsAllianceDialog::initVariablesInternal() {
     const bool firstIsOwn = m_Challenge->m_AllianceId0 == side;
     const int own = firstIsOwn ? m_Challenge->m_AllianceId0 : m_Challenge->m_AllianceId1;
     const int other = firstIsOwn ? m_Challenge->m_AllianceId1 : m_Challenge->m_AllianceId0;
-    addVariable(AllianceManager::getCachedAlliance(own), kAllianceValue, kLeftBadge);
-    addVariable(AllianceManager::getCachedAlliance(other), kAllianceValue, kRightBadge);
+    publishAlliance(own, kLeftBadge);
+    publishAlliance(other, kRightBadge);
     addVariable(m_Challenge, kChallengeValue);
     Dialog::initVariablesInternal();
+}
+
+void ChallengeResultsAllianceDialog::publishAlliance(int allianceId, const char* badge) {
+    // An alliance that is not cached yet is asked for, and its badge waits hidden until it comes.
+    const Weak<ChallengeResultsAllianceDialog> self(this);
+    const std::string child = badge;
+    const Ref<AllianceVO> cached =
+        AllianceManager::getCachedAlliance(allianceId, false, [self, child](AllianceVO& alliance) {
+            const Ref<ChallengeResultsAllianceDialog> dialog = self.lock();
+            if (!dialog || dialog->isClosed()) return;
+            dialog->addVariable(Ref<AllianceVO>(&alliance), kAllianceValue, child);
+            std::erase(dialog->m_WaitingBadges, child);
+            setShown(*dialog, child, true);
+            dialog->updateDisplay();
+        });
+    if (cached) return addVariable(cached, kAllianceValue, child);
+    addVariable(nullptr, kAllianceValue, child);
+    m_WaitingBadges.push_back(child);
 }
 
 void ChallengeResultsAllianceDialog::start() {
     Dialog::start();
     const int side = playerSide(*m_Challenge);
     showOutcome(*this, m_Challenge->m_WinnerId != 0 && m_Challenge->m_WinnerId == side);
+    for (const std::string& badge : m_WaitingBadges) setShown(*this, badge, false);
     for (const char* badge : {kLeftBadge, kRightBadge}) {
         if (const auto button = findChild<ButtonElement>(badge)) {
             button->setScaleWithClick(false);
@@ -157,6 +177,10 @@ void ChallengeResultsScrollCollection::rebuildCollection() {
         row->setX(s_XBuffer);
         addVariable(ranks[i], kIndexValue, row->name());
         m_RankedItems.push_back(row->name());
+        // The rank is a plain number, which the row's text shows as it is.
+        if (const auto widget = getChildElementByDisplay<HudElement>(*row)) {
+            if (const auto rank = widget->findChild<HudText>(kRankText)) rank->setText(std::to_string(ranks[i]));
+        }
         offset += row->height() + s_YSpacing;
     }
     setFinalObjects();

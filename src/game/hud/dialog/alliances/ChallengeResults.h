@@ -51,7 +51,10 @@ protected:
     void cleanupInternal() override;
 
 private:
+    void publishAlliance(int allianceId, const char* badge);
+
     Ref<ChallengeStateVO> m_Challenge;
+    std::vector<std::string> m_WaitingBadges;
 };
 
 /// The ranked participants of the player's side with points above 0.

@@ -1,6 +1,7 @@
 #include "game/hud/dialog/alliances/ChallengeStandings.h"
 
 #include "game/hud/HudManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/ChallengeStateVO.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr char kPlayerValue[] = "challengePlayer";
 constexpr char kIndexValue[] = "index";
+constexpr char kRankText[] = "rank";
 
 }  // namespace
 
@@ -64,6 +66,10 @@ void CurrentChallengeScrollCollection::updateDisplayInternal() {
             const Ref<display::MovieClip> item = addItem(kItemSymbol, offset, players[i], kPlayerValue);
             addVariable(ranks[i], kIndexValue, item->name());
             m_RankedItems.push_back(item->name());
+            // The rank is a plain number, which the row's text shows as it is.
+            if (const auto row = getChildElementByDisplay<HudElement>(*item)) {
+                if (const auto rank = row->findChild<HudText>(kRankText)) rank->setText(std::to_string(ranks[i]));
+            }
             offset += item->height() + kYSpacing;
         }
         setFinalObjects();
