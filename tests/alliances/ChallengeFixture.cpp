@@ -4,11 +4,12 @@
 #include "game/hud/HudManager.h"
 #include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
-#include "managers/data/Macro.h"
+#include "managers/network/TimeManager.h"
 #include "platform/core/Clock.h"
 #include "server/Features.h"
 #include "server/alliances/Challenges.h"
 #include "server/core/Sessions.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin::test {
@@ -67,14 +68,16 @@ ValueList getAlliance(server::Call& call, int allianceId, bool /*withMembers*/) 
 
 void ChallengeOnlineTest::SetUp() {
     loadPackedContent();
-    Macro::init();
     useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
     challenge::useStandIn();
     startServer(challenge::features());
     useServer(gameServer().url());
     logIn();
+    TimeManager::postInit();
+    initRuleManagers();
     m_MainPlayerId = Globals::playerID;
     Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+    Player::player->loadPlayerHandler();
     Player::player->m_PlayerDataLoaded = true;
     AllianceManager::init();
 }
