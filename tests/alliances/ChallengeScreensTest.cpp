@@ -11,8 +11,10 @@
 #include "game/challenge/ChallengePlanetSprite.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/alliances/ChallengePlanetInfoDialog.h"
+#include "game/hud/dialog/alliances/TeamChallengeSelectDialog.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/player/Player.h"
@@ -202,6 +204,44 @@ TEST_F(ChallengeScreens, ATournamentFightChargesOnceAndTheAnswerClosesTheDialog)
     runFor(2000);
     EXPECT_TRUE(dialog->isClosed()) << "every answer closes it";
     EXPECT_FALSE(MPPreBattleDialog::s_CurrentDialog.lock());
+}
+
+TEST_F(ChallengeScreens, TheTeamFillsItsFirstFreeSlotAndAsksBeforeGoingOnShortOfFull) {
+    const int size = AllianceManager::getChallengePlayerTeamSize();
+    ASSERT_GT(size, 3);
+    auto dialog = refCast<TeamChallengeSelectDialog>(HudCreationManager::teamChallengeSelectDialog());
+    const auto grid =
+        dialog->child<TeamChallengeScrollCollection>(TeamChallengeSelectDialog::kPetSelector).getDisplay();
+    const Point onGrid = grid->localToGlobal({grid->width() / 2, grid->height() / 2});
+    EXPECT_EQ(dialog->child<TeamChallengeScrollCollection>(TeamChallengeSelectDialog::kPetSelector).slotCount(), size);
+
+    dialog->onDone();
+    ASSERT_TRUE(front<InfoDialog>()) << "no team yet";
+    EXPECT_EQ(front<InfoDialog>()->infoText(), LocalizationManager::msg("create_challenge_team_no_party"));
+    front<InfoDialog>()->close();
+
+    std::vector<Ref<Pet>> beasts;
+    for (int i = 0; i <= size; ++i) beasts.push_back(Player::player->newPetById(kStarterSpecies, 1 + i % 5));
+    dialog->dropFromList(beasts[0], {-10, -10});
+    EXPECT_TRUE(dialog->selection().empty()) << "a drop off the grid changes nothing";
+    for (int i = 0; i <= size; ++i) dialog->dropFromList(beasts[static_cast<std::size_t>(i)], onGrid);
+    ASSERT_EQ(std::ssize(dialog->selection()), size);
+    EXPECT_EQ(dialog->selection().back(), beasts[static_cast<std::size_t>(size - 1)]) << "a full team takes no more";
+
+    dialog->removePetFromSelectedList(beasts[2]);
+    EXPECT_FALSE(dialog->selection()[2]);
+    dialog->dropFromList(beasts.back(), onGrid);
+    EXPECT_EQ(dialog->selection()[2], beasts.back()) << "the first free slot";
+
+    dialog->removePetFromSelectedList(beasts[0]);
+    dialog->onDone();
+    const auto question = front<ConfirmationDialog>();
+    ASSERT_TRUE(question) << "room left in the team";
+    question->child<ButtonElement>("CancelButtonMC").trigger();
+    EXPECT_FALSE(dialog->isClosed());
+    dialog->onDone();
+    front<ConfirmationDialog>()->child<ButtonElement>("OkButtonMC").trigger();
+    EXPECT_TRUE(dialog->isClosed()) << "the team went to the alliance manager";
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ void ChallengePlanetInfoDialog::buyFuelComplete(DialogResult result) {
     if (missing <= 0) return tryStartBattle();
     const CostVO cost(CostVO::kCostTypeCurrency2, AllianceManager::getChallengeAttackChargeCost(missing));
     if (!StoreManager::hasCost(cost)) {
-        HudCreationManager::insufficientFundsStargemsDialog(kNoStargems);
+        HudCreationManager::insufficientFundsStargemsDialog(LocalizationManager::msg(kNoStargems));
         return;
     }
     StoreManager::payCost(cost, kFuelSource);

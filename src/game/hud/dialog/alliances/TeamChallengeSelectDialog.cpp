@@ -153,10 +153,6 @@ bool TeamChallengeVerticalDragable::offers(const Pet& pet) const {
     return std::ranges::none_of(chosen.list(), [&](const Value& entry) { return entry.object<Pet>().get() == &pet; });
 }
 
-void TeamChallengeVerticalDragable::updateDisplayInternal() {
-    PetListVerticalDragable::updateDisplayInternal();
-}
-
 // ---- The slots ----
 
 std::string TeamChallengeScrollCollection::slotName(int index) const {

@@ -63,8 +63,8 @@ public:
     using PetListVerticalDragable::PetListVerticalDragable;
 
 protected:
+    /// The list's redraw keeps the beasts of the team out of it.
     bool offers(const Pet& pet) const override;
-    void updateDisplayInternal() override;
 };
 
 /// The team's slots, four to a line; a beast dragged out of a slot and let go off the grid leaves the team.
