@@ -184,10 +184,11 @@ TEST_F(ChallengeServer, ResultsWithoutABattleOrWithBeastsAlreadyDefendingAreRefu
     const Value abandoned = callAs(attacker, "abandonChallengePlanet", {1})[1];
     EXPECT_EQ(planetOf(abandoned, 1)["defendingPlayerId"].asInt(), 0);
     EXPECT_FALSE(planetOf(abandoned, 1).has("defendingParty"));
-    EXPECT_THROW(callAs(m_Dust[1], "planetStolen", {m_Comets[2], "Ashfall"}), server::Refusal);
+    EXPECT_THROW(callAs(m_Dust[1], "planetStolen", {m_Comets[2], "Ashfall"}), server::Refusal) << "no battle";
+    // The client tells of the theft just before the result, in the same batch.
     ASSERT_TRUE(start(m_Dust[1], 3, m_Comets[2])["success"].asBool());
-    report(m_Dust[1], 3, 1, party({0}));
     callAs(m_Dust[1], "planetStolen", {m_Comets[2], "Ashfall"});
+    report(m_Dust[1], 3, 1, party({0}));
     onServer([&](server::Context& context) {
         const ValueList thefts = server::challengeTheftsOf(context, kComets, 0);
         ASSERT_EQ(thefts.size(), 1U);

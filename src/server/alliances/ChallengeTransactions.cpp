@@ -36,6 +36,7 @@ constexpr int kHoldMetaPeriodCount = 6;
 /// How long after a capture the capturer may still report whose planet it was.
 constexpr std::int64_t kTheftReportSeconds = 15 * 60;
 constexpr int kDefaultPlanetCount = 30;
+constexpr std::size_t kMaxPlanetNameLength = 64;
 
 // What content/server/challenges.yaml leaves out.
 constexpr std::int64_t kDefaultCycle = 7 * 24 * 60 * 60;
@@ -578,20 +579,27 @@ ValueList reportChallengeBattleResult(Call& call, int planetId, int result, cons
     return listOf(challengeInfo(call, false));
 }
 
-/// Kept for the alliance's board; only a capture of this player's planet, just made by the caller, counts.
+/// Kept for the alliance's board. The client tells it in the same batch as the battle's result and just before it, so
+/// the planet is the one of the caller's battle against that player, or one that the caller has just taken from them.
 void planetStolen(Call& call, std::int64_t previousDefenderId, const std::string& planetName) {
     const Battlefield field = battlefield(call);
-    if (!field.refusal.empty()) return;
-    const Value planet = call.db.row(
-        "SELECT planet_id FROM challenge_planets WHERE challenge_id = ? AND defending_player_id = ? AND "
-        "previous_player_id = ? AND capture_time >= ? ORDER BY capture_time DESC LIMIT 1",
-        field.challenge["id"].asInt64(), call.playerId, previousDefenderId, call.now - kTheftReportSeconds);
-    if (planet.isNull()) throw Refusal("no planet of that player was taken");
+    if (!field.refusal.empty() || previousDefenderId <= 0) return;
+    const std::int64_t challengeId = field.challenge["id"].asInt64();
+    Value planet = call.db.value(
+        "SELECT planet_id FROM challenge_attacks WHERE challenge_id = ? AND player_id = ? AND defender_id = ? AND "
+        "open = 1 ORDER BY started_at DESC LIMIT 1",
+        challengeId, call.playerId, previousDefenderId);
+    if (planet.isNull())
+        planet = call.db.value(
+            "SELECT planet_id FROM challenge_planets WHERE challenge_id = ? AND defending_player_id = ? AND "
+            "previous_player_id = ? AND capture_time >= ? ORDER BY capture_time DESC LIMIT 1",
+            challengeId, call.playerId, previousDefenderId, call.now - kTheftReportSeconds);
+    if (planet.isNull()) throw Refusal("no battle against that player");
     const std::optional<AllianceSeat> victim = seatOf(call, previousDefenderId);
     call.db.run(
         "INSERT INTO challenge_thefts (challenge_id, planet_id, planet_name, thief_id, victim_id, victim_alliance_id, "
         "time) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        field.challenge["id"].asInt64(), planet["planet_id"].asInt(), unicode::substr(planetName, 0, 64), call.playerId,
+        challengeId, planet.asInt(), unicode::substr(planetName, 0, kMaxPlanetNameLength), call.playerId,
         previousDefenderId, victim ? victim->allianceId : 0, call.now);
 }
 
