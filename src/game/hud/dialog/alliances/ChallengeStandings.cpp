@@ -70,7 +70,7 @@ void CurrentChallengeScrollCollection::updateDisplayInternal() {
             if (const auto row = getChildElementByDisplay<HudElement>(*item)) {
                 if (const auto rank = row->findChild<HudText>(kRankText)) rank->setText(std::to_string(ranks[i]));
             }
-            offset += item->height() + kYSpacing;
+            offset += item->height() + m_YSpacing;
         }
         setFinalObjects();
     }

@@ -32,7 +32,6 @@ class CurrentChallengeScrollCollection final : public ScrollCollection {
 public:
     static constexpr char kSymbol[] = "CurrentStandingsScrollObjectMC";
     static constexpr char kItemSymbol[] = "CurrentStandingsScrollItemMC";
-    static constexpr double kYSpacing = 10;
     static constexpr double kEndSpace = 30;
 
     CurrentChallengeScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
@@ -47,6 +46,8 @@ protected:
     void cleanupInternal() override;
 
 private:
+    /// Between two rows.
+    double m_YSpacing = 10;
     bool m_Built = false;
     std::vector<std::string> m_RankedItems;
 };
