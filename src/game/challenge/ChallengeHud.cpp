@@ -87,6 +87,7 @@ void ChallengeHud::start() {
     if (m_ChatWindow) {
         const auto window = m_ChatWindow->getDisplay();
         if (const auto parent = window->parent()) {
+            m_ChatWindowParent = parent;
             m_ChatWindowIndex = parent->getChildIndex(*window);
             window->removeFromParent();
         }
@@ -188,7 +189,8 @@ bool ChallengeHud::chatShown() const {
 
 void ChallengeHud::onChatButton() {
     if (!m_ChatWindow || chatShown()) return;
-    const auto container = getDisplayAsContainer();
+    const Ref<display::DisplayObjectContainer> container = m_ChatWindowParent.lock();
+    if (!container) return;
     const int index = std::clamp(m_ChatWindowIndex, 0, container->numChildren());
     container->addChildAt(m_ChatWindow->getDisplay(), index);
     AllianceManager::setChallengeMapEnabled(false);

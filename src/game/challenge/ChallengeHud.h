@@ -4,6 +4,10 @@
 
 namespace driftkin {
 
+namespace display {
+class DisplayObjectContainer;
+}
+
 class HudText;
 struct ChallengeStateVO;
 
@@ -74,6 +78,8 @@ private:
 
     Ref<ChallengeStateVO> m_ChallengeState;
     Ref<HudElement> m_ChatWindow;
+    /// Where the chat window's display goes back when it is shown.
+    Weak<display::DisplayObjectContainer> m_ChatWindowParent;
     int m_ChatWindowIndex = -1;
     Weak<Dialog> m_Standings;
 };
