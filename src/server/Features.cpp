@@ -13,7 +13,7 @@ Registry allFeatures() {
     registerMissions(registry);
     registerAlliances(registry);
     registerArena(registry);
-    registerChallenges(registry);
+    registerAllianceChallenges(registry);
     registerChat(registry);
     registerGameServices(registry);
     registerGifts(registry);

@@ -98,7 +98,7 @@ server::Registry features() {
     server::registerAdmin(registry);
     server::registerMissions(registry);
     server::registerArena(registry);
-    server::registerChallenges(registry);
+    server::registerAllianceChallenges(registry);
     server::registerChat(registry);
     server::registerGameServices(registry);
     server::registerGifts(registry);
@@ -152,9 +152,9 @@ void addMember(OnlineTest& test, int allianceId, std::int64_t playerId, int rank
 int openEvent(OnlineTest& test, std::int64_t startsIn, std::int64_t lasts) {
     int id = 0;
     test.onServer([&](server::Context& context) {
-        id = static_cast<int>(
-            context.db.insert("INSERT INTO challenge_events (registration_time, start_time, end_time) VALUES (?, ?, ?)",
-                              context.now, context.now + startsIn, context.now + startsIn + lasts));
+        id = static_cast<int>(context.db.insert(
+            "INSERT INTO alliance_challenge_events (registration_time, start_time, end_time) VALUES (?, ?, ?)",
+            context.now, context.now + startsIn, context.now + startsIn + lasts));
     });
     return id;
 }

@@ -171,7 +171,7 @@ TEST_F(ChallengeJourney, AnAttackGoesFromThePlanetThroughThePartyAndThePreBattle
     int open = 0;
     onServer([&](server::Context& context) {
         open = context.db
-                   .value("SELECT COUNT(*) FROM challenge_attacks WHERE open = 1 AND planet_id = ?",
+                   .value("SELECT COUNT(*) FROM alliance_challenge_attacks WHERE open = 1 AND planet_id = ?",
                           cell->m_ChallengePlanet->getId())
                    .asInt();
     });

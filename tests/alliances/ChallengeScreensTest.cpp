@@ -183,7 +183,8 @@ TEST_F(ChallengeScreens, ThePreBattleDialogStartsOnlyWithFuelAndGoesBackToThePar
     settle();
     int open = 0;
     onServer([&](server::Context& context) {
-        open = context.db.value("SELECT COUNT(*) FROM challenge_attacks WHERE planet_id = 3 AND open = 1").asInt();
+        open = context.db.value("SELECT COUNT(*) FROM alliance_challenge_attacks WHERE planet_id = 3 AND open = 1")
+                   .asInt();
     });
     EXPECT_EQ(open, 1) << "the alliance manager asked the server for the battle";
 }

@@ -124,17 +124,19 @@ void scheduleEvents(Context& context) {
     const std::int64_t cycle = settingSeconds(context, "cycle", kDefaultCycle);
     const std::int64_t anchor = settingSeconds(context, "anchor", 0);
     const std::int64_t opens = anchor + (context.now - anchor) / cycle * cycle;
-    if (!context.db.value("SELECT id FROM challenge_events WHERE registration_time = ?", opens).isNull()) return;
+    if (!context.db.value("SELECT id FROM alliance_challenge_events WHERE registration_time = ?", opens).isNull())
+        return;
     const std::int64_t starts = opens + settingSeconds(context, "registration", kDefaultRegistration);
-    context.db.run("INSERT INTO challenge_events (registration_time, start_time, end_time) VALUES (?, ?, ?)", opens,
-                   starts, starts + settingSeconds(context, "active", kDefaultActive));
+    context.db.run("INSERT INTO alliance_challenge_events (registration_time, start_time, end_time) VALUES (?, ?, ?)",
+                   opens, starts, starts + settingSeconds(context, "active", kDefaultActive));
 }
 
 /// The event whose registration opened last, or null.
 Value currentEvent(Context& context) {
     scheduleEvents(context);
     return context.db.row(
-        "SELECT * FROM challenge_events WHERE registration_time <= ? ORDER BY registration_time DESC, id DESC LIMIT 1",
+        "SELECT * FROM alliance_challenge_events WHERE registration_time <= ? ORDER BY registration_time DESC, id DESC "
+        "LIMIT 1",
         context.now);
 }
 
@@ -153,8 +155,9 @@ ValueMap eventObject(Context& context, const Value& event) {
 // ---- Pairing ----
 
 void addParticipant(Context& context, std::int64_t challengeId, std::int64_t playerId, int allianceId) {
-    context.db.run("INSERT OR IGNORE INTO challenge_players (challenge_id, player_id, alliance_id) VALUES (?, ?, ?)",
-                   challengeId, playerId, allianceId);
+    context.db.run(
+        "INSERT OR IGNORE INTO alliance_challenge_players (challenge_id, player_id, alliance_id) VALUES (?, ?, ?)",
+        challengeId, playerId, allianceId);
 }
 
 void createChallenge(Context& context, const Value& event, int alliance0, int alliance1) {
@@ -163,7 +166,7 @@ void createChallenge(Context& context, const Value& event, int alliance0, int al
     const int players = static_cast<int>(side0.size() + side1.size());
     const int planets = planetCountFor(context, players);
     const std::int64_t id = context.db.insert(
-        "INSERT INTO challenges (event_id, alliance0, alliance1, player_count, tier, planet_count, "
+        "INSERT INTO alliance_challenges (event_id, alliance0, alliance1, player_count, tier, planet_count, "
         "rarity_distribution, spaceship_distribution, reward_lunar_pool, reward_stargems_pool) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         event["id"].asInt(), alliance0, alliance1, players, static_cast<int>(settingNumber(context, "map", "tier", 0)),
@@ -172,7 +175,7 @@ void createChallenge(Context& context, const Value& event, int alliance0, int al
         players * static_cast<int>(settingNumber(context, "rewards", "lunarPerPlayer", kDefaultLunarPerPlayer)),
         players * static_cast<int>(settingNumber(context, "rewards", "starGemsPerPlayer", kDefaultStarGemsPerPlayer)));
     for (int planet = 0; planet < planets; ++planet)
-        context.db.run("INSERT INTO challenge_planets (challenge_id, planet_id) VALUES (?, ?)", id, planet);
+        context.db.run("INSERT INTO alliance_challenge_planets (challenge_id, planet_id) VALUES (?, ?)", id, planet);
     for (const std::int64_t member : side0) addParticipant(context, id, member, alliance0);
     for (const std::int64_t member : side1) addParticipant(context, id, member, alliance1);
 }
@@ -181,9 +184,9 @@ void createChallenge(Context& context, const Value& event, int alliance0, int al
 /// left over waits in matchmaking until the event ends.
 void pairAlliances(Context& context, const Value& event) {
     if (event["paired"].asInt() != 0 || context.now < event["start_time"].asInt64()) return;
-    context.db.run("UPDATE challenge_events SET paired = 1 WHERE id = ?", event["id"].asInt());
+    context.db.run("UPDATE alliance_challenge_events SET paired = 1 WHERE id = ?", event["id"].asInt());
     const ValueList registered = context.db.rows(
-        "SELECT alliance_id FROM challenge_registrations WHERE event_id = ? ORDER BY registered_at, rowid",
+        "SELECT alliance_id FROM alliance_challenge_registrations WHERE event_id = ? ORDER BY registered_at, rowid",
         event["id"].asInt());
     for (std::size_t i = 0; i + 1 < registered.size(); i += 2)
         createChallenge(context, event, registered[i]["alliance_id"].asInt(), registered[i + 1]["alliance_id"].asInt());
@@ -197,7 +200,8 @@ void bankHold(Context& context, const Value& planet) {
     if (holder <= 0) return;
     const std::int64_t held = context.now - planet["capture_time"].asInt64();
     context.db.run(
-        "UPDATE challenge_players SET points = points + ?, held_total = held_total + ?, held_max = MAX(held_max, ?) "
+        "UPDATE alliance_challenge_players SET points = points + ?, held_total = held_total + ?, held_max = "
+        "MAX(held_max, ?) "
         "WHERE challenge_id = ? AND player_id = ?",
         holdPoints(held), std::max<std::int64_t>(0, held), std::max<std::int64_t>(0, held),
         planet["challenge_id"].asInt64(), holder);
@@ -205,7 +209,8 @@ void bankHold(Context& context, const Value& planet) {
 
 void notePlanetsOwned(Context& context, std::int64_t challengeId, std::int64_t playerId) {
     context.db.run(
-        "UPDATE challenge_players SET owned_max = MAX(owned_max, (SELECT COUNT(*) FROM challenge_planets WHERE "
+        "UPDATE alliance_challenge_players SET owned_max = MAX(owned_max, (SELECT COUNT(*) FROM "
+        "alliance_challenge_planets WHERE "
         "challenge_id = ? AND defending_player_id = ?)) WHERE challenge_id = ? AND player_id = ?",
         challengeId, playerId, challengeId, playerId);
 }
@@ -214,8 +219,10 @@ void notePlanetsOwned(Context& context, std::int64_t challengeId, std::int64_t p
 
 int sidePoints(Context& context, std::int64_t challengeId, int allianceId) {
     return context.db
-        .value("SELECT COALESCE(SUM(points), 0) FROM challenge_players WHERE challenge_id = ? AND alliance_id = ?",
-               challengeId, allianceId)
+        .value(
+            "SELECT COALESCE(SUM(points), 0) FROM alliance_challenge_players WHERE challenge_id = ? AND alliance_id = "
+            "?",
+            challengeId, allianceId)
         .asInt();
 }
 
@@ -225,12 +232,14 @@ void payRewards(Context& context, const Value& challenge, int allianceId, double
     if (total <= 0) return;
     const double lunar = challenge["reward_lunar_pool"].asNumber() * share;
     const double gems = challenge["reward_stargems_pool"].asNumber() * share;
-    for (const Value& row : context.db.rows("SELECT player_id, points FROM challenge_players WHERE challenge_id = ? "
-                                            "AND alliance_id = ? AND points > 0",
-                                            id, allianceId)) {
+    for (const Value& row :
+         context.db.rows("SELECT player_id, points FROM alliance_challenge_players WHERE challenge_id = ? "
+                         "AND alliance_id = ? AND points > 0",
+                         id, allianceId)) {
         const double part = row["points"].asNumber() / total;
         context.db.run(
-            "UPDATE challenge_players SET reward_lunar = ?, reward_stargems = ?, reward_tokens = ? WHERE challenge_id "
+            "UPDATE alliance_challenge_players SET reward_lunar = ?, reward_stargems = ?, reward_tokens = ? WHERE "
+            "challenge_id "
             "= ? AND player_id = ?",
             static_cast<std::int64_t>(std::floor(lunar * part)), static_cast<std::int64_t>(std::floor(gems * part)),
             tokens, id, row["player_id"].asInt64());
@@ -240,15 +249,15 @@ void payRewards(Context& context, const Value& challenge, int allianceId, double
 /// Banks every hold, names the winner (none on equal points) and shares the pools out by points.
 void settle(Context& context, const Value& challenge) {
     const std::int64_t id = challenge["id"].asInt64();
-    for (const Value& planet :
-         context.db.rows("SELECT * FROM challenge_planets WHERE challenge_id = ? AND defending_player_id > 0", id))
+    for (const Value& planet : context.db.rows(
+             "SELECT * FROM alliance_challenge_planets WHERE challenge_id = ? AND defending_player_id > 0", id))
         bankHold(context, planet);
     const int alliance0 = challenge["alliance0"].asInt();
     const int alliance1 = challenge["alliance1"].asInt();
     const int points0 = sidePoints(context, id, alliance0);
     const int points1 = sidePoints(context, id, alliance1);
     const int winner = points0 == points1 ? 0 : (points0 > points1 ? alliance0 : alliance1);
-    context.db.run("UPDATE challenges SET ended = 1, winner_id = ? WHERE id = ?", winner, id);
+    context.db.run("UPDATE alliance_challenges SET ended = 1, winner_id = ? WHERE id = ?", winner, id);
     const double winnerShare = settingNumber(context, "rewards", "winnerShare", kDefaultWinnerShare);
     const int tokensWin = static_cast<int>(settingNumber(context, "rewards", "tokensWin", kDefaultTokensWin));
     const int tokensLoss = static_cast<int>(settingNumber(context, "rewards", "tokensLoss", kDefaultTokensLoss));
@@ -262,7 +271,7 @@ void settle(Context& context, const Value& challenge) {
 /// Settles every challenge whose event has ended.
 void settleDue(Context& context) {
     for (const Value& challenge :
-         context.db.rows("SELECT c.* FROM challenges c JOIN challenge_events e ON e.id = c.event_id "
+         context.db.rows("SELECT c.* FROM alliance_challenges c JOIN alliance_challenge_events e ON e.id = c.event_id "
                          "WHERE c.ended = 0 AND e.end_time <= ? ORDER BY c.id",
                          context.now))
         settle(context, challenge);
@@ -271,8 +280,8 @@ void settleDue(Context& context) {
 // ---- Status ----
 
 Value challengeOf(Context& context, int eventId, int allianceId) {
-    return context.db.row("SELECT * FROM challenges WHERE event_id = ? AND (alliance0 = ? OR alliance1 = ?)", eventId,
-                          allianceId, allianceId);
+    return context.db.row("SELECT * FROM alliance_challenges WHERE event_id = ? AND (alliance0 = ? OR alliance1 = ?)",
+                          eventId, allianceId, allianceId);
 }
 
 /// The alliance's place in the present event, and its challenge there (or null).
@@ -282,7 +291,8 @@ std::pair<int, Value> standing(Context& context, int allianceId) {
     const int eventId = event["id"].asInt();
     const bool registered =
         !context.db
-             .value("SELECT 1 FROM challenge_registrations WHERE event_id = ? AND alliance_id = ?", eventId, allianceId)
+             .value("SELECT 1 FROM alliance_challenge_registrations WHERE event_id = ? AND alliance_id = ?", eventId,
+                    allianceId)
              .isNull();
     if (context.now < event["start_time"].asInt64())
         return {registered ? kStatusRegistered : kStatusRegistrationOpen, Value()};
@@ -309,7 +319,8 @@ ValueMap planetObject(Context& context, const Value& planet, std::int64_t viewer
                     {"battleRecordId", planet["battle_record_id"].asInt64()}};
     if (const Value party = partyOf(planet["defending_party"]); !party.isNull()) object.set("defendingParty", party);
     const Value last = context.db.value(
-        "SELECT last_attack_time FROM challenge_attacks WHERE challenge_id = ? AND planet_id = ? AND player_id = ?",
+        "SELECT last_attack_time FROM alliance_challenge_attacks WHERE challenge_id = ? AND planet_id = ? AND "
+        "player_id = ?",
         planet["challenge_id"].asInt64(), planet["planet_id"].asInt(), viewer);
     object.set("playerLastAttackTime", last.isNull() ? 0 : last.asInt64());
     return object;
@@ -318,7 +329,7 @@ ValueMap planetObject(Context& context, const Value& planet, std::int64_t viewer
 ValueList defendingPetsOf(Context& context, std::int64_t challengeId, std::int64_t playerId) {
     ValueList pets;
     for (const Value& planet :
-         context.db.rows("SELECT defending_party FROM challenge_planets WHERE challenge_id = ? AND "
+         context.db.rows("SELECT defending_party FROM alliance_challenge_planets WHERE challenge_id = ? AND "
                          "defending_player_id = ? ORDER BY planet_id",
                          challengeId, playerId)) {
         for (const Value& index : partyOf(planet["defending_party"]).list())
@@ -339,8 +350,9 @@ ValueMap playerObject(Context& context, const Value& row) {
         {"points", row["points"].asInt()},
         {"ownedPlanetsCount",
          context.db
-             .value("SELECT COUNT(*) FROM challenge_planets WHERE challenge_id = ? AND defending_player_id = ?",
-                    challengeId, playerId)
+             .value(
+                 "SELECT COUNT(*) FROM alliance_challenge_planets WHERE challenge_id = ? AND defending_player_id = ?",
+                 challengeId, playerId)
              .asInt()},
         {"ownedPlanetsMax", row["owned_max"].asInt()},
         {"heldPlanetSecondsTotal", row["held_total"].asInt64()},
@@ -364,7 +376,7 @@ ValueMap challengeObject(Context& context, const Value& challenge, std::int64_t 
     const int alliance1 = challenge["alliance1"].asInt();
     ValueList planets;
     for (const Value& planet :
-         context.db.rows("SELECT * FROM challenge_planets WHERE challenge_id = ? ORDER BY planet_id", id))
+         context.db.rows("SELECT * FROM alliance_challenge_planets WHERE challenge_id = ? ORDER BY planet_id", id))
         planets.push_back(planetObject(context, planet, viewer));
     ValueMap object{{"challengeEventId", challenge["event_id"].asInt()},
                     {"challengeId", id},
@@ -384,7 +396,7 @@ ValueMap challengeObject(Context& context, const Value& challenge, std::int64_t 
     if (withPlayers) {
         ValueList players;
         for (const Value& row :
-             context.db.rows("SELECT * FROM challenge_players WHERE challenge_id = ? ORDER BY player_id", id))
+             context.db.rows("SELECT * FROM alliance_challenge_players WHERE challenge_id = ? ORDER BY player_id", id))
             players.push_back(playerObject(context, row));
         object.set("challengePlayers", std::move(players));
     }
@@ -392,8 +404,8 @@ ValueMap challengeObject(Context& context, const Value& challenge, std::int64_t 
 }
 
 Value participantRow(Context& context, std::int64_t challengeId, std::int64_t playerId) {
-    return context.db.row("SELECT * FROM challenge_players WHERE challenge_id = ? AND player_id = ?", challengeId,
-                          playerId);
+    return context.db.row("SELECT * FROM alliance_challenge_players WHERE challenge_id = ? AND player_id = ?",
+                          challengeId, playerId);
 }
 
 /// The whole state that a member of an alliance sees. A member who joined the alliance after the pairing takes part
@@ -433,8 +445,9 @@ Battlefield battlefield(Call& call) {
 }
 
 Value planetRow(Call& call, const Value& challenge, int planetId) {
-    const Value planet = call.db.row("SELECT * FROM challenge_planets WHERE challenge_id = ? AND planet_id = ?",
-                                     challenge["id"].asInt64(), planetId);
+    const Value planet =
+        call.db.row("SELECT * FROM alliance_challenge_planets WHERE challenge_id = ? AND planet_id = ?",
+                    challenge["id"].asInt64(), planetId);
     if (planet.isNull()) throw Refusal("no such planet");
     return planet;
 }
@@ -473,7 +486,7 @@ ValueList registerForChallenge(Call& call) {
         return listOf(failure(refusal));
     if (std::ssize(membersOf(call, seat->allianceId)) < kMinMembers) return listOf(failure("challenge_reg_error_min"));
     const int changed = call.db.run(
-        "INSERT OR IGNORE INTO challenge_registrations (event_id, alliance_id, registered_by, registered_at) "
+        "INSERT OR IGNORE INTO alliance_challenge_registrations (event_id, alliance_id, registered_by, registered_at) "
         "VALUES (?, ?, ?, ?)",
         event["id"].asInt(), seat->allianceId, call.playerId, call.now);
     return listOf(ValueMap{{"success", true}, {"changed", changed > 0}});
@@ -484,8 +497,9 @@ ValueList deregisterFromChallenge(Call& call) {
     const Value event = currentEvent(call);
     if (const std::string refusal = registrationRefusal(call, seat, event); !refusal.empty())
         return listOf(failure(refusal));
-    const int changed = call.db.run("DELETE FROM challenge_registrations WHERE event_id = ? AND alliance_id = ?",
-                                    event["id"].asInt(), seat->allianceId);
+    const int changed =
+        call.db.run("DELETE FROM alliance_challenge_registrations WHERE event_id = ? AND alliance_id = ?",
+                    event["id"].asInt(), seat->allianceId);
     return listOf(ValueMap{{"success", true}, {"changed", changed > 0}});
 }
 
@@ -498,7 +512,8 @@ ValueList startChallengeBattle(Call& call, int planetId, std::int64_t defenderId
         return listOf(failure("challenge_error_own_planet"));
     if (planet["defending_player_id"].asInt64() != defenderId) return listOf(failure("challenge_error_planet_changed"));
     call.db.run(
-        "INSERT OR REPLACE INTO challenge_attacks (challenge_id, planet_id, player_id, defender_id, started_at, "
+        "INSERT OR REPLACE INTO alliance_challenge_attacks (challenge_id, planet_id, player_id, defender_id, "
+        "started_at, "
         "last_attack_time, open) VALUES (?, ?, ?, ?, ?, ?, 1)",
         field.challenge["id"].asInt64(), planetId, call.playerId, defenderId, call.now, call.now);
     return listOf(ValueMap{{"success", true}});
@@ -533,14 +548,16 @@ void capture(Call& call, const Value& challenge, const Value& participant, const
     bankHold(call, planet);
     if (previous > 0)
         call.db.run(
-            "UPDATE challenge_players SET defense_count = defense_count + 1 WHERE challenge_id = ? AND player_id = ?",
+            "UPDATE alliance_challenge_players SET defense_count = defense_count + 1 WHERE challenge_id = ? AND "
+            "player_id = ?",
             challengeId, previous);
     call.db.run(
-        "UPDATE challenge_players SET attack_success = attack_success + 1, neutral_attack_success = "
+        "UPDATE alliance_challenge_players SET attack_success = attack_success + 1, neutral_attack_success = "
         "neutral_attack_success + ?, points = points + ? WHERE challenge_id = ? AND player_id = ?",
         previous > 0 ? 0 : 1, capturePoints(stars), challengeId, call.playerId);
     call.db.run(
-        "UPDATE challenge_planets SET defending_alliance_id = ?, defending_player_id = ?, defending_party = ?, "
+        "UPDATE alliance_challenge_planets SET defending_alliance_id = ?, defending_player_id = ?, defending_party = "
+        "?, "
         "capture_time = ?, capture_count = capture_count + 1, battle_record_id = ?, previous_player_id = ? "
         "WHERE challenge_id = ? AND planet_id = ?",
         participant["alliance_id"].asInt(), call.playerId, json::stringify(Value(defenders)), call.now, battleId,
@@ -556,14 +573,17 @@ ValueList reportChallengeBattleResult(Call& call, int planetId, int result, cons
     const std::int64_t challengeId = field.challenge["id"].asInt64();
     const Value planet = planetRow(call, field.challenge, planetId);
     const Value attack = call.db.row(
-        "SELECT * FROM challenge_attacks WHERE challenge_id = ? AND planet_id = ? AND player_id = ? AND open = 1",
+        "SELECT * FROM alliance_challenge_attacks WHERE challenge_id = ? AND planet_id = ? AND player_id = ? AND open "
+        "= 1",
         challengeId, planetId, call.playerId);
     if (attack.isNull()) throw Refusal("no battle was started on this planet");
-    call.db.run("UPDATE challenge_attacks SET open = 0 WHERE challenge_id = ? AND planet_id = ? AND player_id = ?",
-                challengeId, planetId, call.playerId);
+    call.db.run(
+        "UPDATE alliance_challenge_attacks SET open = 0 WHERE challenge_id = ? AND planet_id = ? AND player_id = ?",
+        challengeId, planetId, call.playerId);
     const std::int64_t defender = attack["defender_id"].asInt64();
     call.db.run(
-        "UPDATE challenge_players SET attack_count = attack_count + 1, neutral_attack_count = neutral_attack_count + ? "
+        "UPDATE alliance_challenge_players SET attack_count = attack_count + 1, neutral_attack_count = "
+        "neutral_attack_count + ? "
         "WHERE challenge_id = ? AND player_id = ?",
         defender > 0 ? 0 : 1, challengeId, call.playerId);
     // A planet that changed hands during the battle stays with its new holder: the battle was against the old one.
@@ -572,7 +592,8 @@ ValueList reportChallengeBattleResult(Call& call, int planetId, int result, cons
         capture(call, field.challenge, field.participant, planet, party, stars, battleId);
     } else if (result == kResultLoss && sameHolder && defender > 0) {
         call.db.run(
-            "UPDATE challenge_players SET defense_count = defense_count + 1, defense_success = defense_success + 1 "
+            "UPDATE alliance_challenge_players SET defense_count = defense_count + 1, defense_success = "
+            "defense_success + 1 "
             "WHERE challenge_id = ? AND player_id = ?",
             challengeId, defender);
     }
@@ -586,18 +607,20 @@ void planetStolen(Call& call, std::int64_t previousDefenderId, const std::string
     if (!field.refusal.empty() || previousDefenderId <= 0) return;
     const std::int64_t challengeId = field.challenge["id"].asInt64();
     Value planet = call.db.value(
-        "SELECT planet_id FROM challenge_attacks WHERE challenge_id = ? AND player_id = ? AND defender_id = ? AND "
+        "SELECT planet_id FROM alliance_challenge_attacks WHERE challenge_id = ? AND player_id = ? AND defender_id = ? "
+        "AND "
         "open = 1 ORDER BY started_at DESC LIMIT 1",
         challengeId, call.playerId, previousDefenderId);
     if (planet.isNull())
         planet = call.db.value(
-            "SELECT planet_id FROM challenge_planets WHERE challenge_id = ? AND defending_player_id = ? AND "
+            "SELECT planet_id FROM alliance_challenge_planets WHERE challenge_id = ? AND defending_player_id = ? AND "
             "previous_player_id = ? AND capture_time >= ? ORDER BY capture_time DESC LIMIT 1",
             challengeId, call.playerId, previousDefenderId, call.now - kTheftReportSeconds);
     if (planet.isNull()) throw Refusal("no battle against that player");
     const std::optional<AllianceSeat> victim = seatOf(call, previousDefenderId);
     call.db.run(
-        "INSERT INTO challenge_thefts (challenge_id, planet_id, planet_name, thief_id, victim_id, victim_alliance_id, "
+        "INSERT INTO alliance_challenge_thefts (challenge_id, planet_id, planet_name, thief_id, victim_id, "
+        "victim_alliance_id, "
         "time) VALUES (?, ?, ?, ?, ?, ?, ?)",
         challengeId, planet.asInt(), unicode::substr(planetName, 0, kMaxPlanetNameLength), call.playerId,
         previousDefenderId, victim ? victim->allianceId : 0, call.now);
@@ -610,16 +633,17 @@ ValueList abandonChallengePlanet(Call& call, int planetId) {
     if (planet["defending_player_id"].asInt64() != call.playerId) return listOf(failure("challenge_error_not_owner"));
     bankHold(call, planet);
     call.db.run(
-        "UPDATE challenge_planets SET defending_alliance_id = 0, defending_player_id = 0, defending_party = NULL, "
+        "UPDATE alliance_challenge_planets SET defending_alliance_id = 0, defending_player_id = 0, defending_party = "
+        "NULL, "
         "capture_time = 0, previous_player_id = ? WHERE challenge_id = ? AND planet_id = ?",
         call.playerId, field.challenge["id"].asInt64(), planetId);
     return listOf(challengeInfo(call, false));
 }
 
 void claimChallengeReward(Call& call, std::int64_t challengeId) {
-    if (call.db.value("SELECT ended FROM challenges WHERE id = ?", challengeId).asInt() == 0)
+    if (call.db.value("SELECT ended FROM alliance_challenges WHERE id = ?", challengeId).asInt() == 0)
         throw Refusal("the challenge has not ended");
-    if (call.db.run("UPDATE challenge_players SET reward_claimed = 1 WHERE challenge_id = ? AND player_id = ?",
+    if (call.db.run("UPDATE alliance_challenge_players SET reward_claimed = 1 WHERE challenge_id = ? AND player_id = ?",
                     challengeId, call.playerId) == 0)
         throw Refusal("no part in that challenge");
 }
@@ -633,13 +657,15 @@ void setAllianceRoster(const AllianceRoster& newRoster) {
 ValueMap challengeFieldsOfAlliance(Context& context, int allianceId) {
     const auto [status, challenge] = standing(context, allianceId);
     const int won =
-        context.db.value("SELECT COUNT(*) FROM challenges WHERE ended = 1 AND winner_id = ?", allianceId).asInt();
-    const int lost = context.db
-                         .value(
-                             "SELECT COUNT(*) FROM challenges WHERE ended = 1 AND winner_id <> 0 AND winner_id <> ? "
-                             "AND (alliance0 = ? OR alliance1 = ?)",
-                             allianceId, allianceId, allianceId)
-                         .asInt();
+        context.db.value("SELECT COUNT(*) FROM alliance_challenges WHERE ended = 1 AND winner_id = ?", allianceId)
+            .asInt();
+    const int lost =
+        context.db
+            .value(
+                "SELECT COUNT(*) FROM alliance_challenges WHERE ended = 1 AND winner_id <> 0 AND winner_id <> ? "
+                "AND (alliance0 = ? OR alliance1 = ?)",
+                allianceId, allianceId, allianceId)
+            .asInt();
     return ValueMap{{"status", status},
                     {"active_challenge_id", status == kStatusActive ? challenge["id"].asInt() : 0},
                     {"challenges_won", won},
@@ -649,7 +675,8 @@ ValueMap challengeFieldsOfAlliance(Context& context, int allianceId) {
 void addRewardChallengeState(Context& context, std::int64_t playerId, ValueMap& reply) {
     settleDue(context);
     const Value challenge = context.db.row(
-        "SELECT c.* FROM challenges c JOIN challenge_players p ON p.challenge_id = c.id WHERE c.ended = 1 AND "
+        "SELECT c.* FROM alliance_challenges c JOIN alliance_challenge_players p ON p.challenge_id = c.id WHERE "
+        "c.ended = 1 AND "
         "p.player_id = ? AND p.reward_claimed = 0 ORDER BY c.id DESC LIMIT 1",
         playerId);
     if (!challenge.isNull()) reply.set("rewardChallengeState", challengeObject(context, challenge, playerId, true));
@@ -657,10 +684,10 @@ void addRewardChallengeState(Context& context, std::int64_t playerId, ValueMap& 
 
 ValueList challengeTheftsOf(Context& context, int allianceId, std::int64_t since) {
     ValueList thefts;
-    for (const Value& row : context.db.rows(
-             "SELECT planet_id, planet_name, victim_id, thief_id, time FROM challenge_thefts WHERE victim_alliance_id "
-             "= ? AND time >= ? ORDER BY time DESC, rowid DESC",
-             allianceId, since))
+    for (const Value& row : context.db.rows("SELECT planet_id, planet_name, victim_id, thief_id, time FROM "
+                                            "alliance_challenge_thefts WHERE victim_alliance_id "
+                                            "= ? AND time >= ? ORDER BY time DESC, rowid DESC",
+                                            allianceId, since))
         thefts.emplace_back(ValueMap{{"planetId", row["planet_id"].asInt()},
                                      {"planetName", row["planet_name"].asText()},
                                      {"victimId", row["victim_id"].asInt64()},
@@ -669,27 +696,29 @@ ValueList challengeTheftsOf(Context& context, int allianceId, std::int64_t since
     return thefts;
 }
 
-void registerChallenges(Registry& registry) {
+void registerAllianceChallenges(Registry& registry) {
     registry.schema(
-        "challenges",
+        "alliance_challenges",
         {
-            "CREATE TABLE challenge_events (id INTEGER PRIMARY KEY, registration_time INTEGER NOT NULL, "
+            "CREATE TABLE alliance_challenge_events (id INTEGER PRIMARY KEY, registration_time INTEGER NOT NULL, "
             "start_time INTEGER NOT NULL, end_time INTEGER NOT NULL, paired INTEGER NOT NULL DEFAULT 0);"
-            "CREATE TABLE challenge_registrations (event_id INTEGER NOT NULL, alliance_id INTEGER NOT NULL, "
+            "CREATE TABLE alliance_challenge_registrations (event_id INTEGER NOT NULL, alliance_id INTEGER NOT NULL, "
             "registered_by INTEGER NOT NULL, registered_at INTEGER NOT NULL, PRIMARY KEY (event_id, alliance_id));"
-            "CREATE TABLE challenges (id INTEGER PRIMARY KEY, event_id INTEGER NOT NULL, alliance0 INTEGER NOT NULL, "
+            "CREATE TABLE alliance_challenges (id INTEGER PRIMARY KEY, event_id INTEGER NOT NULL, alliance0 INTEGER "
+            "NOT NULL, "
             "alliance1 INTEGER NOT NULL, player_count INTEGER NOT NULL, tier INTEGER NOT NULL, planet_count INTEGER "
             "NOT "
             "NULL, rarity_distribution TEXT NOT NULL, spaceship_distribution TEXT NOT NULL, reward_lunar_pool INTEGER "
             "NOT "
             "NULL, reward_stargems_pool INTEGER NOT NULL, winner_id INTEGER NOT NULL DEFAULT 0, ended INTEGER NOT NULL "
             "DEFAULT 0);"
-            "CREATE TABLE challenge_planets (challenge_id INTEGER NOT NULL, planet_id INTEGER NOT NULL, "
+            "CREATE TABLE alliance_challenge_planets (challenge_id INTEGER NOT NULL, planet_id INTEGER NOT NULL, "
             "defending_alliance_id INTEGER NOT NULL DEFAULT 0, defending_player_id INTEGER NOT NULL DEFAULT 0, "
             "defending_party TEXT, capture_time INTEGER NOT NULL DEFAULT 0, capture_count INTEGER NOT NULL DEFAULT 0, "
             "battle_record_id INTEGER NOT NULL DEFAULT 0, previous_player_id INTEGER NOT NULL DEFAULT 0, "
             "PRIMARY KEY (challenge_id, planet_id));"
-            "CREATE TABLE challenge_players (challenge_id INTEGER NOT NULL, player_id INTEGER NOT NULL, alliance_id "
+            "CREATE TABLE alliance_challenge_players (challenge_id INTEGER NOT NULL, player_id INTEGER NOT NULL, "
+            "alliance_id "
             "INTEGER NOT NULL, points INTEGER NOT NULL DEFAULT 0, owned_max INTEGER NOT NULL DEFAULT 0, held_total "
             "INTEGER NOT NULL DEFAULT 0, held_max INTEGER NOT NULL DEFAULT 0, attack_count INTEGER NOT NULL DEFAULT 0, "
             "attack_success INTEGER NOT NULL DEFAULT 0, neutral_attack_count INTEGER NOT NULL DEFAULT 0, "
@@ -697,11 +726,13 @@ void registerChallenges(Registry& registry) {
             "defense_success INTEGER NOT NULL DEFAULT 0, reward_lunar INTEGER NOT NULL DEFAULT 0, reward_stargems "
             "INTEGER NOT NULL DEFAULT 0, reward_tokens INTEGER NOT NULL DEFAULT 0, reward_claimed INTEGER NOT NULL "
             "DEFAULT 0, PRIMARY KEY (challenge_id, player_id));"
-            "CREATE TABLE challenge_attacks (challenge_id INTEGER NOT NULL, planet_id INTEGER NOT NULL, player_id "
+            "CREATE TABLE alliance_challenge_attacks (challenge_id INTEGER NOT NULL, planet_id INTEGER NOT NULL, "
+            "player_id "
             "INTEGER "
             "NOT NULL, defender_id INTEGER NOT NULL, started_at INTEGER NOT NULL, last_attack_time INTEGER NOT NULL, "
             "open INTEGER NOT NULL, PRIMARY KEY (challenge_id, planet_id, player_id));"
-            "CREATE TABLE challenge_thefts (challenge_id INTEGER NOT NULL, planet_id INTEGER NOT NULL, planet_name "
+            "CREATE TABLE alliance_challenge_thefts (challenge_id INTEGER NOT NULL, planet_id INTEGER NOT NULL, "
+            "planet_name "
             "TEXT "
             "NOT NULL, thief_id INTEGER NOT NULL, victim_id INTEGER NOT NULL, victim_alliance_id INTEGER NOT NULL, "
             "time INTEGER NOT NULL);",
