@@ -13,6 +13,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/alliances/ChallengeNotices.h"
 #include "game/hud/dialog/alliances/ChallengePlanetInfoDialog.h"
 #include "game/hud/dialog/alliances/TeamChallengeSelectDialog.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
@@ -187,6 +188,18 @@ TEST_F(ChallengeScreens, ThePreBattleDialogStartsOnlyWithFuelAndGoesBackToThePar
                    .asInt();
     });
     EXPECT_EQ(open, 1) << "the alliance manager asked the server for the battle";
+}
+
+TEST_F(ChallengeScreens, ABattleOnAPlanetThatChangedHandsIsRefusedWithTheServersMessageAndCostsNothing) {
+    const Ref<ChallengePlanet> target = planet(4);
+    capture(m_Dust[0], 4);  // the client has not seen it yet
+    const double fuel = Player::player->getChallengeFuel();
+    AllianceManager::startChallengeBattle(*target);
+    settle();
+    const auto message = front<ChallengeMapInfoDialog>();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->infoText(), LocalizationManager::msg("challenge_error_planet_changed"));
+    EXPECT_DOUBLE_EQ(Player::player->getChallengeFuel(), fuel);
 }
 
 TEST_F(ChallengeScreens, ATournamentFightChargesOnceAndTheAnswerClosesTheDialog) {
