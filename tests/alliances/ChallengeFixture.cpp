@@ -69,8 +69,8 @@ ValueList getAlliance(server::Call& call, int allianceId, bool /*withMembers*/) 
 void ChallengeOnlineTest::SetUp() {
     loadPackedContent();
     useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-    challenge::useStandIn();
     startServer(challenge::features());
+    challenge::useStandIn();
     useServer(gameServer().url());
     logIn();
     TimeManager::postInit();

@@ -26,11 +26,11 @@ namespace {
 class ChallengeJourney : public Journey {
 protected:
     void SetUp() override {
-        challenge::useStandIn();
         Journey::SetUp();
         // The same folder and port, with the stand-in of the alliances.
         stopServer();
         startServer(challenge::features());
+        challenge::useStandIn();
     }
 
     void TearDown() override {
