@@ -87,6 +87,11 @@ protected:
 TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
     start(Save::afterTutorial());
     enterChallenge();
+    // Planets held by the player and by the other side, which the map tints by side.
+    for (const auto& [holder, planet] : {std::pair{Player::player->playerID, 0}, {m_Rivals[0], 1}}) {
+        callAs(holder, "startChallengeBattle", {planet, 0});
+        callAs(holder, "reportChallengeBattleResult", {planet, 1, ValueList{0, -1, -1, -1, -1, -1}, 2, 0, 5301, 3});
+    }
     AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
     runUntil(&ChallengeJourney::mapReady);
     EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_CHALLENGE_MAP);
@@ -130,6 +135,20 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
     DialogManager::onAndroidBackButton();
     runFor(500);
     EXPECT_TRUE(map->isEnabled());
+
+    // The player's own planet: its holder and time held show, and the attack is not offered.
+    for (const auto& each : map->cells()) {
+        if (!each->m_ChallengePlanet || each->m_ChallengePlanet->getId() != 0) continue;
+        AllianceManager::scrollToPlanetOnMap(*each->m_ChallengePlanet);
+        const Rect& area = each->m_PlanetRectangle.m_ClickArea;
+        tap(Point{map->x() + each->x() + area.x + area.width / 2, map->y() + each->y() + area.y + area.height / 2});
+    }
+    runUntil([] { return DialogManager::getDialogByType<ChallengePlanetInfoDialog>() != nullptr; });
+    const auto own = DialogManager::getDialogByType<ChallengePlanetInfoDialog>();
+    EXPECT_EQ(own->planet()->getId(), 0);
+    EXPECT_FALSE(own->child<ButtonElement>(ChallengePlanetInfoDialog::kBattleButton).m_ButtonEnabled);
+    savePicture("challenge-planet-owned");
+    tap(*own, ChallengePlanetInfoDialog::kCancelButton);
 
     tap(*DialogManager::getDialogByType<ChallengeHud>(), ChallengeHud::kCancelButton);
     runUntil([] { return Game::gameMode() == GameMode::GAME_MODE_PLAY && !view(); });
