@@ -65,6 +65,12 @@ void ChallengePlanetsScrollMap::start() {
         band->setScaleX(-band->scaleX());
         band->setPosition(0, ChallengeHud::s_StarBgStartingMarker);
         addChildAt(band, 0);
+        // On a stage wider than the design the band is drawn wider too, so that no edge of it shows.
+        if (const double width = band->getBounds(this).width; width > 0 && width < stageWidth()) {
+            const double grow = stageWidth() / width;
+            band->setScaleX(band->scaleX() * grow);
+            band->setScaleY(band->scaleY() * grow);
+        }
     }
     if (Globals::nativeStage) {
         m_WaitingForTransition = true;
