@@ -13,6 +13,7 @@ Registry allFeatures() {
     registerMissions(registry);
     registerAlliances(registry);
     registerArena(registry);
+    registerAllianceChallenges(registry);
     registerChat(registry);
     registerGameServices(registry);
     registerGifts(registry);
