@@ -18,6 +18,7 @@ void registerWidgets() {
     registerStoreWidgets();
     registerTalismanWidgets();
     registerBuildingWidgets();
+    registerAllianceWidgets();
 }
 
 }  // namespace driftkin

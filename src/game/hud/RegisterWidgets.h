@@ -20,5 +20,6 @@ void registerSocialWidgets();
 void registerStoreWidgets();
 void registerTalismanWidgets();
 void registerBuildingWidgets();
+void registerAllianceWidgets();
 
 }  // namespace driftkin
