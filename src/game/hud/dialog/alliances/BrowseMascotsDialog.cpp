@@ -72,7 +72,10 @@ void MascotListVerticalSelect::initVariablesInternal() {
         const Ref<display::MovieClip> cell = addItem(kCellSymbol, 0, pet, kValuePet);
         const int line = place / kMascotsPerLine;
         const int column = place % kMascotsPerLine;
-        cell->setPosition(column * (cell->width() + kCellGapX),
+        // The grid stands in the middle of the window.
+        const double gridWidth = kMascotsPerLine * cell->width() + (kMascotsPerLine - 1) * kCellGapX;
+        const double margin = m_MaskObject ? std::max(0.0, (m_MaskObject->width() - gridWidth) / 2) : 0;
+        cell->setPosition(margin + column * (cell->width() + kCellGapX),
                           line * (cell->height() + kCellGapY) + m_ScrollObjectRelativePosition);
         cell->setCacheAsBitmap(true);
         if (const auto button = getChildElementByDisplay<ButtonElement>(*cell))

@@ -115,7 +115,7 @@ void CreateAlliancePanel::onButton(Action action) {
 }
 
 void CreateAlliancePanel::updateMascotPicture(Event& event) {
-    if (const Ref<EventDispatcher> dialog = m_MascotDialog) {
+    if (const Ref<HudElement> dialog = m_MascotDialog) {
         dialog->removeEventListener(BrowseMascotsDialog::kEventSelectedMascot, this,
                                     &CreateAlliancePanel::updateMascotPicture);
     }
@@ -172,7 +172,7 @@ void CreateAlliancePanel::cleanupInternal() {
         if (const auto found = findChild<ButtonElement>(button)) found->removeClickFunction();
     for (const char* name : {kNameInput, kDescriptionInput})
         if (HudText* text = input(name)) text->setOnChange(nullptr);
-    if (const Ref<EventDispatcher> dialog = m_MascotDialog) {
+    if (const Ref<HudElement> dialog = m_MascotDialog) {
         dialog->removeEventListener(BrowseMascotsDialog::kEventSelectedMascot, this,
                                     &CreateAlliancePanel::updateMascotPicture);
     }

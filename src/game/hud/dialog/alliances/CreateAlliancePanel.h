@@ -55,7 +55,7 @@ private:
     HudText* input(const char* name) const;
 
     Ref<AllianceVO> m_PendingAlliance;
-    Weak<EventDispatcher> m_MascotDialog;
+    Weak<HudElement> m_MascotDialog;
 };
 
 }  // namespace driftkin
