@@ -6,6 +6,7 @@
 #include "game/Globals.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/CourtesyLoadingDialog.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
 #include "game/hud/dialog/alliances/AllianceInfoDialog.h"
 #include "game/hud/dialog/alliances/AllianceListPanels.h"
@@ -15,11 +16,17 @@
 #include "game/hud/dialog/alliances/CreateAlliancePanel.h"
 #include "game/hud/dialog/alliances/CreateJoinMessageDialog.h"
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceVO.h"
 #include "managers/buildings/BuildingConstants.h"
+#include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/FriendsInfoVO.h"
+#include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "managers/social/PlayerTitle.h"
+#include "managers/social/PlayerTitleManager.h"
 #include "platform/display/MovieClip.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
@@ -341,6 +348,57 @@ TEST_F(AllianceScreens, LeavingIsConfirmedFirst) {
     EXPECT_FALSE(AllianceManager::isInAlliance());
     ASSERT_TRUE(queued<AllianceInfoDialog>());
     EXPECT_EQ(queued<AllianceInfoDialog>()->infoText(), LocalizationManager::msg("alliance_leave_success"));
+}
+
+TEST_F(AllianceScreens, APlayerWithoutANameIsAskedForOneBeforeTheMessage) {
+    found(m_Server.addPlayer("Ada"), "Nightwings");
+    Globals::playerName = "Z";
+    const auto dialog = open();
+    tapRow(*dialog->joinPanel().list().rows()[0]);
+    tapAndSettle(dialog->alliancePage(), MyAlliancePanel::kJoinButton);
+    EXPECT_TRUE(queued<SetPlayerNameDialog>());
+    EXPECT_FALSE(queued<CreateJoinMessageDialog>());
+}
+
+TEST_F(AllianceScreens, AMembersTitleIsShownOnceHoweverOftenTheRowIsDrawn) {
+    const auto ids = ownAlliance(kCadet);
+    const auto dialog = open();
+    AllianceMemberScrollCollection& list = dialog->alliancePage().memberList();
+    const auto row = list.getChildElementByDisplay<AllianceMemberScrollCollectionItem>(*list.rows()[0]);
+    ASSERT_TRUE(row);
+    const double nameY = list.rows()[0]->getChildByName(AllianceMemberScrollCollectionItem::kName)->y();
+    const auto title = make<PlayerTitle>();
+    title->m_Index = 3;
+    title->m_Loc = "alliance_title";
+    title->m_Blue = 40;
+    GlobalDataManager::setList(PlayerTitleManager::kPlayerTitleAlias, std::vector{title});
+    PlayerTitleManager::init();
+    const Ref<PlayerInfoVO> info = PlayerInfoManager::getCachedPlayerInfo(ids[1]);
+    ASSERT_TRUE(info) << "the member list asked for every member's public record";
+    info->m_PlayerTitle = title->m_Index;
+    for (int redraw = 0; redraw < 4; ++redraw) {
+        row->updateDisplay();
+        frames();
+    }
+    EXPECT_TRUE(row->titleShown());
+    EXPECT_EQ(row->child<HudText>(AllianceMemberScrollCollectionItem::kTitle).getText(), title->getTitle());
+    EXPECT_EQ(list.rows()[0]->getChildByName(AllianceMemberScrollCollectionItem::kName)->y(),
+              nameY - AllianceMemberScrollCollectionItem::kTitleShift);
+}
+
+TEST_F(AllianceScreens, TheProfileOpensAtOnceWhenThePlayerAndTheInfoAreAtHand) {
+    const auto ids = ownAlliance(kCaptain);
+    loadOtherPlayer(ids[1]);
+    const auto dialog = open();
+    AllianceMemberScrollCollection& list = dialog->alliancePage().memberList();
+    ASSERT_TRUE(PlayerInfoManager::getCachedPlayerInfo(ids[1]));
+    tap(*list.getChildElementByDisplay<HudElement>(*list.rows()[0]),
+        AllianceMemberScrollCollectionItem::kOptionsButton);
+    frames();
+    tapAndSettle(*list.memberOptions(), AllianceMemberOptions::kProfileButton);
+    frames(3);
+    EXPECT_FALSE(queued<CourtesyLoadingDialog>()) << "no wait is left behind";
+    EXPECT_EQ(list.selectedMemberIndex(), -1);
 }
 
 }  // namespace
