@@ -77,6 +77,12 @@ TEST_F(AllianceStore, ARequestIsAnsweredOnTheBoardAndTheNewcomerJoinsAsCadet) {
     EXPECT_EQ(messages[2]["content"].asText(), "alliance_chat_member_joined");
     EXPECT_EQ(messages[2]["loc_params"].asText(), "Bo");
     EXPECT_EQ(refresh(asker)["alliance_data"]["member_count"].asInt(), 2);
+
+    callAs(asker, "leaveAlliance");
+    found(asker, "Bo's Own");
+    int deletions = 0;
+    for (const Value& each : board(leader).list()) deletions += each["type"].asInt() == kDeletion ? 1 : 0;
+    EXPECT_EQ(deletions, 1) << "an answered request is taken off the board once";
 }
 
 TEST_F(AllianceStore, ARefusedPlayerHearsItAndTheOpenAllianceLetsOthersStraightIn) {

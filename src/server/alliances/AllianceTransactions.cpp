@@ -143,8 +143,9 @@ void withdrawJoinRequests(Call& call, std::int64_t playerId) {
              "(SELECT 1 FROM alliance_messages AS d WHERE d.alliance_id = m.alliance_id AND d.type = ? "
              "AND d.content = CAST(m.id AS TEXT))",
              int{kAllianceMessageJoinRequest}, playerId, int{kAllianceMessageDelete})) {
-        postAllianceMessage(call, request["alliance_id"].asInt64(), 0,
-                            {.type = kAllianceMessageDelete, .content = request["id"].asText(), .otherId = playerId});
+        postAllianceMessage(
+            call, request["alliance_id"].asInt64(), 0,
+            {.type = kAllianceMessageDelete, .content = std::to_string(request["id"].asInt64()), .otherId = playerId});
     }
 }
 
