@@ -52,7 +52,7 @@ int AllianceMemberOptions::targetRankOf(const std::string& symbol) {
     return -1;
 }
 
-double AllianceMemberOptions::bufferSize() {
+double AllianceMemberOptions::s_BufferSize() {
     return kBufferSize / Globals::s_GlobalScale;
 }
 
@@ -111,7 +111,7 @@ void AllianceMemberOptions::layOut(const std::vector<Ref<ButtonElement>>& shown)
     double next = top;
     for (const auto& each : shown) {
         each->getDisplay()->setY(next);
-        next += each->getDisplay()->height() + bufferSize();
+        next += each->getDisplay()->height() + s_BufferSize();
     }
     if (const auto background = getDisplayAsContainer()->getChildByName(kBackground))
         background->setHeight(next - top + kBackgroundPadding / Globals::s_GlobalScale);

@@ -53,7 +53,8 @@ protected:
 private:
     enum Action : int { kActionGift, kActionProfile, kActionKickOut, kActionRank };
 
-    static double bufferSize();
+    /// The gap between two buttons, the same on every screen whatever the global scale.
+    static double s_BufferSize();
     void onTap(Action action, int rank);
     void showProfile(const FriendsInfoVO& member);
     void onProfileInfo(const Ref<PlayerInfoVO>& info);
