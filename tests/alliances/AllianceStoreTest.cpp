@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "game/Globals.h"
+#include "managers/alliances/AllianceManager.h"
 #include "platform/codec/Json.h"
 #include "support/game/OnlineTest.h"
 
@@ -189,7 +191,7 @@ TEST_F(AllianceStore, TheBoardTakesMembersTextsAndKeepsOnlyTheIdsOfAReplay) {
     EXPECT_THROW(callAs(ids[0], "sendAllianceReplay", listOf("x", "[1]", 0)), std::exception);
 }
 
-TEST_F(AllianceStore, PublicInformationTellsTheAlliance) {
+TEST_F(AllianceStore, PublicInformationAndTheLogInTellTheAlliance) {
     const auto ids = allianceOfRanks({kCadet});
     const Value info = callAs(ids[1], "getPlayerInfos", listOf(ValueList{ids[0]}))[1][0];
     EXPECT_EQ(info["alliance_name"].asText(), "Nightwings");
@@ -197,6 +199,11 @@ TEST_F(AllianceStore, PublicInformationTellsTheAlliance) {
     EXPECT_EQ(info["icon_id"].asInt(), 5);
     const Value stranger = callAs(ids[1], "getPlayerInfos", listOf(ValueList{addPlayer("New")}))[1][0];
     EXPECT_EQ(stranger["alliance_id"].asInt(), -1);
+
+    const int own = found(Globals::playerID, "Own Skies")["alliance_id"].asInt();
+    logIn();
+    EXPECT_EQ(AllianceManager::playerAllianceId, own);
+    EXPECT_EQ(AllianceManager::playerAllianceRank, kLeader);
 }
 
 }  // namespace
