@@ -17,6 +17,9 @@ constexpr int kMedalStep = 50;
 constexpr int kMostAlliancesListed = 50;
 constexpr int kNoRank = -1;
 
+/// The client's text for a player who has no name yet.
+constexpr char kNamelessParam[] = "`no_name";
+
 constexpr char kFilterTop[] = "top";
 constexpr char kFilterJoin[] = "join";
 constexpr char kFilterSearch[] = "search~";
@@ -108,7 +111,8 @@ bool mayChangeRank(int ownRank, int memberRank, int newRank) {
         case kAllianceRankLeader:
         case kAllianceRankCaptain:
         case kAllianceRankLieutenant:
-            return ownRank <= newRank && (ownRank == newRank ? ownRank != kAllianceRankCaptain : true);
+            // Nobody gives a rank above their own, and a captain makes no other captain.
+            return ownRank <= newRank && (ownRank != newRank || ownRank != kAllianceRankCaptain);
         default: return false;
     }
 }
@@ -126,7 +130,8 @@ std::string rankParam(int rank) {
 
 void announce(Call& call, std::int64_t allianceId, const std::string& key, std::int64_t playerId, int subType,
               std::vector<std::string> more = {}) {
-    std::vector<std::string> params{boardParam(call.players.name(playerId))};
+    const std::string name = call.players.name(playerId);
+    std::vector<std::string> params{name.empty() ? std::string(kNamelessParam) : boardParam(name)};
     params.insert(params.end(), more.begin(), more.end());
     postAllianceMessage(call, allianceId, 0,
                         {.type = kAllianceMessageSystem,
