@@ -1,7 +1,9 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/social/AdminPlayerTitleDialog.h"
 #include "game/hud/dialog/social/EnterReferralCodeDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
+#include "game/player/Player.h"
 #include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
@@ -27,8 +29,9 @@ Ref<Dialog> HudCreationManager::adminGiftDialog(std::int64_t, Callback<void()>) 
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::adminTitleDialog(std::int64_t, Callback<void()>) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::adminTitleDialog(std::int64_t playerId, Callback<void()> callback) {
+    if (!Player::player || !Player::player->isAdmin()) return nullptr;
+    return openDialog<AdminPlayerTitleDialog>(playerId, std::move(callback));
 }
 
 }  // namespace driftkin
