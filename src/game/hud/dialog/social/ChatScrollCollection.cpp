@@ -432,8 +432,8 @@ void ChatScrollItem::onPlanetLink() {
     const auto game = Game::getInstance();
     const bool onChallengeScreen = owner && (!game || owner != Ref<HudElement>(game->m_MainHud));
     if (onChallengeScreen) {
-        AllianceManager::scrollToPlanetOnMap(*planet);
-        AllianceManager::setChallengeMapEnabled(false);
+        // The challenge's screen keeps its map under the chat: the chat makes way for the planet's information.
+        window->retract();
         AllianceManager::viewChallengePlanet(planet, true);
     } else {
         AllianceManager::showChallengeMap(planet, AllianceManager::kShowChallengeMapShowPlanetInfo, true);

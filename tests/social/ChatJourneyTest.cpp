@@ -1,0 +1,66 @@
+// In the whole game, by taps and typing: the chat button opens the chat window on the global chat, where another
+// player's message shows and the player's own is posted, and the room buttons move the player to another room.
+
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
+#include "game/hud/dialog/social/ChatPanels.h"
+#include "game/hud/dialog/social/GlobalChatScrollCollection.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/social/ChatWindow.h"
+#include "game/screen/Game.h"
+#include "managers/social/ChatMessageVO.h"
+#include "managers/social/GlobalChatManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
+
+namespace driftkin::test {
+namespace {
+
+Ref<ChatWindow> chatWindow() {
+    return journey::mainHud()->findChild<ChatWindow>(ChatWindow::kSymbol);
+}
+
+std::vector<std::string> shownTexts(const GlobalChatScrollCollection& list) {
+    std::vector<std::string> texts;
+    for (const auto& message : list.shownMessages()) texts.push_back(message->m_Content);
+    return texts;
+}
+
+TEST_F(Journey, TheChatShowsTheRoomPostsTheTypedMessageAndChangesRooms) {
+    const std::int64_t zed = addPlayer("Zed");
+    start(Save::afterTutorial());
+    callAs(zed, "sendGlobalChatMessage", {"Anyone trading flame eggs?"});
+    const Ref<ChatWindow> window = chatWindow();
+    ASSERT_TRUE(window);
+
+    tap("ChatButton");
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
+        type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
+    wait(std::chrono::seconds(6));
+    ASSERT_TRUE(window->isExtended());
+    ASSERT_TRUE(window->isActivePanel(ChatWindow::kChatPanelGlobal)) << "a player in no alliance gets the world chat";
+    GlobalChatScrollCollection& list = window->globalChatPanel()->list();
+    EXPECT_THAT(shownTexts(list), testing::ElementsAre("Anyone trading flame eggs?"));
+    EXPECT_EQ(window->roomAName(), "1");
+
+    tap(*window, "input");
+    type("input", "Yes, I have two");
+    tap(*window, "ChatSendButtonMC");
+    wait(std::chrono::seconds(6));
+    EXPECT_THAT(shownTexts(list), testing::ElementsAre("Yes, I have two", "Anyone trading flame eggs?"));
+    savePicture("journey-chat-global");
+
+    tap(*window, "roomBButton");
+    wait(std::chrono::seconds(6));
+    EXPECT_EQ(GlobalChatManager::getCurrentChatRoomNumber(), 1);
+    EXPECT_TRUE(shownTexts(list).empty()) << "the second room is quiet";
+    EXPECT_EQ(callAs(zed, "getGlobalChatMessages", {0, "en1"})[1].size(), 0U);
+
+    tap(*window, "closeTab");
+    wait(std::chrono::seconds(1));
+    EXPECT_FALSE(window->isExtended());
+    EXPECT_EQ(window->getDisplay()->parent(), nullptr) << "slid out, the window leaves the screen";
+}
+
+}  // namespace
+}  // namespace driftkin::test
