@@ -7,6 +7,7 @@
 #include "game/player/Player.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
+#include "managers/network/TimeManager.h"
 #include "managers/social/ChatMessageVO.h"
 #include "managers/social/GlobalChatManager.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -230,18 +231,26 @@ void GlobalChatScrollCollection::onPlayerUnmuted(std::int64_t id) {
 // ---- The options of a message ----
 
 void GlobalChatScrollCollection::onClick(display::MouseEvent& event) {
+    // The press that closed the options may also reach the list, which takes touches again once they are closed.
+    if (m_LastDownEvent == m_ClosedByPressAt) return;
     const auto* touched = dynamic_cast<display::DisplayObject*>(event.target());
-    for (; touched; touched = touched->parent().get()) {
-        const auto parent = touched->parent();
-        if (touched->linkageName() == kOptionsButtonSymbol && parent && parent->linkageName() == kRowSymbol) break;
-    }
+    while (touched && touched->linkageName() != kRowSymbol) touched = touched->parent().get();
     if (!touched) return;
-    const auto row = refCast<display::MovieClip>(touched->parent());
+    const auto row = getGlobalChatScrollItemMC(messageOfRowId(*touched));
     const Ref<GlobalChatMessageVO> message = row ? messageOfRow(*row) : nullptr;
     if (!message) return;
+    // A greyed row is drawn as one picture, so the tap is judged by where its options button lies.
+    const auto button = row->getChildByName(kOptionsButtonName);
+    if (!button || !button->visible() || button->linkageName() != kOptionsButtonSymbol) return;
+    if (!button->getBounds(Globals::nativeStage).contains({event.stageX, event.stageY})) return;
     if (m_GlobalChatOptionsId == message->m_AuthorId) return hideGlobalChatOptions();
-    // The row's button is not a widget of its own, so the tap lands on one of its parts.
-    showGlobalChatOptions(*message, *row, *const_cast<display::DisplayObject*>(touched));
+    showGlobalChatOptions(*message, *row, *button);
+}
+
+int GlobalChatScrollCollection::messageOfRowId(const display::DisplayObject& row) const {
+    for (const auto& [id, each] : m_ChatScrollItems)
+        if (each.get() == &row) return id;
+    return -1;
 }
 
 void GlobalChatScrollCollection::createGlobalChatOptions(double x) {
@@ -326,6 +335,7 @@ void GlobalChatScrollCollection::onStageTouch(display::MouseEvent& event) {
     if (!m_GlobalChatOptions) return;
     const auto* touched = dynamic_cast<display::DisplayObject*>(event.target());
     if (isWithin(touched, *m_GlobalChatOptions->getDisplay())) return;
+    m_ClosedByPressAt = TimeManager::getTime();
     hideGlobalChatOptions();
 }
 

@@ -78,6 +78,7 @@ private:
     void onStageTouch(display::MouseEvent& event);
     void onOptionsComplete();
     Ref<GlobalChatMessageVO> messageOfRow(const display::DisplayObject& row) const;
+    int messageOfRowId(const display::DisplayObject& row) const;
 
     Messages m_MessageList;
     std::map<int, Ref<display::MovieClip>> m_ChatScrollItems;
@@ -85,6 +86,7 @@ private:
     std::int64_t m_GlobalChatOptionsId = -1;
     Ref<GlobalChatOptions> m_GlobalChatOptions;
     bool m_ListeningToStage = false;
+    std::int64_t m_ClosedByPressAt = -1;
 };
 
 }  // namespace driftkin
