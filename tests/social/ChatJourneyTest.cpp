@@ -3,6 +3,7 @@
 
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
+#include "game/hud/dialog/social/GlobalChatOptions.h"
 #include "game/hud/dialog/social/GlobalChatScrollCollection.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/social/ChatWindow.h"
@@ -49,6 +50,16 @@ TEST_F(Journey, TheChatShowsTheRoomPostsTheTypedMessageAndChangesRooms) {
     wait(std::chrono::seconds(6));
     EXPECT_THAT(shownTexts(list), testing::ElementsAre("Yes, I have two", "Anyone trading flame eggs?"));
     savePicture("journey-chat-global");
+
+    // Zed's message has options; reporting it counts on the server.
+    const auto zedsRow = list.getGlobalChatScrollItemMC(list.shownMessages()[1]->m_Id);
+    tap(*zedsRow->getChildByName(GlobalChatScrollCollection::kOptionsButtonName));
+    ASSERT_EQ(list.optionsAuthorId(), zed);
+    savePicture("journey-chat-options");
+    tap(*list.options(), GlobalChatOptions::kReportButton);
+    wait(std::chrono::seconds(6));
+    EXPECT_EQ(list.optionsAuthorId(), -1);
+    EXPECT_EQ(callAs(zed, "getGlobalChatMessages", {0, "en0"})[1][1]["flagCount"].asInt(), 1);
 
     tap(*window, "roomBButton");
     wait(std::chrono::seconds(6));

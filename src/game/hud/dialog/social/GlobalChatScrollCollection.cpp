@@ -1,5 +1,6 @@
 #include "game/hud/dialog/social/GlobalChatScrollCollection.h"
 
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/social/GlobalChatOptions.h"
@@ -284,14 +285,17 @@ void GlobalChatScrollCollection::showGlobalChatOptions(GlobalChatMessageVO& mess
     }
     const auto popup = m_GlobalChatOptions->getDisplay();
     addVariable(Ref<GlobalChatMessageVO>(&message), kValueChatMessage, popup->name());
-    // Below the row's button, in the coordinates of the panel that holds the pop-up, and never above the list.
+    // Below the row's button, in the coordinates of the panel that holds the pop-up, and never above the list. It
+    // stays inside the list, whose area is where the presses of its buttons count.
     if (const auto holder = popup->parent()) {
         const Point rowTop = holder->globalToLocal(row.parent()->localToGlobal({0, row.y()}));
-        const Point listTop = holder->globalToLocal(m_DragObject->parent()->localToGlobal({0, m_DragObject->y()}));
-        double y = std::max(rowTop.y + row.height() + button.y(), listTop.y);
-        // A pop-up under the last rows stays inside the panel.
-        y = std::min(y, std::max(listTop.y, holder->height() - popup->height()));
-        popup->setY(y);
+        const Rect area = m_Display->getBounds(holder);
+        // The backdrop is what shows: the buttons of rights the player lacks are hidden below it.
+        const auto backdrop = Utils::getChildByType(popup, GlobalChatOptions::kBackgroundSymbol);
+        const double height = backdrop ? backdrop->height() : popup->height();
+        const double lowest = std::max(area.top(), area.bottom() - height);
+        popup->setY(std::clamp(rowTop.y + row.height() + button.y(), area.top(), lowest));
+        popup->setX(std::max(area.left(), std::min(area.left() + button.x(), area.right() - popup->width())));
     }
     m_GlobalChatOptions->updateDisplay();
     disable();
