@@ -106,6 +106,7 @@ TEST_F(ChatWindows, APlayerInAnAllianceOrOutsideTheGlobalChatStartsOnTheAlliance
     window.setActivePanel(ChatWindow::kChatPanelAlliance);
     frames();
     EXPECT_TRUE(shown(window, "joinAllianceReminder"));
+    savePicture("chat-alliance-reminder");
     EXPECT_FALSE(window.allianceChatPanel()->isEnabled());
     EXPECT_FALSE(shown(window, "leftArrow"));
     EXPECT_EQ(window.roomAName(), "") << "captions only while the global chat is shown";

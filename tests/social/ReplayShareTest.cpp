@@ -139,6 +139,7 @@ TEST_F(ReplayCards, TheCardWaitsForBothTheBattleAndTheOpponent) {
     wait(std::chrono::seconds(1));
     frames();
     EXPECT_TRUE(card.hasInformation());
+    savePicture("chat-replay-card");
     EXPECT_EQ(label(card, "star2"), "star");
     EXPECT_TRUE(shown(card, "friend$m_Name"));
     EXPECT_TRUE(enabled(card, "replayButton"));
