@@ -101,7 +101,10 @@ void GlobalChatPanel::clearMessages() {
 
 void GlobalChatPanel::updateDisplayInternal() {
     setVisible(m_Enabled);
-    if (!m_Enabled) return;
+    if (m_Enabled) updateGlobalChatMessages();
+}
+
+void GlobalChatPanel::updateGlobalChatMessages() {
     if (!GlobalChatManager::hasUnviewedMessages() && !GlobalChatManager::hasChangedChatRoom()) return;
     addVariable(GlobalChatManager::getCachedMessages(), kValueChatMessageList, m_List->getDisplay()->name());
     GlobalChatManager::setMessagesViewed();
@@ -153,7 +156,10 @@ void AllianceChatPanel::disable() {
 
 void AllianceChatPanel::updateDisplayInternal() {
     setVisible(m_Enabled);
-    if (!m_Enabled) return;
+    if (m_Enabled) updateAllianceMessages();
+}
+
+void AllianceChatPanel::updateAllianceMessages() {
     addVariable(AllianceManager::playerAlliance, kValueAlliance);
     if (!AllianceManager::newMessagesArrived()) return;
     bindMessages();

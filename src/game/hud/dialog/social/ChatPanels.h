@@ -55,6 +55,9 @@ protected:
     void send(const std::string& text) override;
 
 private:
+    /// Shows the room's messages anew when some are unviewed or the room has just changed.
+    void updateGlobalChatMessages();
+
     Ref<GlobalChatScrollCollection> m_List;
 };
 
@@ -78,6 +81,8 @@ protected:
 
 private:
     void bindMessages();
+    /// Shows the messages anew when they changed since the player last saw them.
+    void updateAllianceMessages();
 
     Ref<ChatScrollCollection> m_List;
 };
