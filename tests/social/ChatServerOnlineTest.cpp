@@ -74,13 +74,22 @@ TEST_F(ChatServer, MessagesStayInTheirRoomAndAreReadSinceAnId) {
     EXPECT_THAT(read(bob, firstId + 100), ElementsAre());
 }
 
-TEST_F(ChatServer, RoomsOutsideTheGameAreRefused) {
-    for (const char* room : {"", "en", "en3", "EN0", "e10", "en01", "en99999", "en-1"})
-        EXPECT_THROW(callAs(ann, "updatePlayerLanguage", {room}), server::Refusal) << room;
-    EXPECT_NO_THROW(callAs(ann, "updatePlayerLanguage", {"fr2"}));
+TEST_F(ChatServer, ARoomThatTheGameDoesNotHaveBecomesTheFirstRoomOfALanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"fr2", "fr2"}, {"EN2", "en2"}, {"en3", "en0"}, {"en01", "en0"}, {"en-1", "en0"},
+        {"C0", "en0"},  {"", "en0"},    {"e1", "en0"},  {"de", "de0"},
+    };
+    for (const auto& [asked, room] : cases) {
+        SCOPED_TRACE(asked);
+        callAs(ann, "updatePlayerLanguage", {asked});
+        post(ann, std::string("in ") + asked);
+        EXPECT_THAT(read(bob, 0, room).back(), std::string("in ") + asked);
+    }
+    EXPECT_THROW(callAs(ann, "updatePlayerLanguage", {std::string(17, 'a')}), server::Refusal);
     // A fetch that names no room of the game reads the player's own.
-    post(ann, "in fr2");
-    EXPECT_THAT(read(ann, 0, "zz9"), ElementsAre("in fr2"));
+    callAs(ann, "updatePlayerLanguage", {"fr1"});
+    post(ann, "in fr1");
+    EXPECT_THAT(read(ann, 0, "zz9"), ElementsAre("in fr1"));
 }
 
 TEST_F(ChatServer, APostMustHaveTextOfAtMost140CharactersAndANamedAuthor) {

@@ -11,6 +11,7 @@ namespace {
 
 constexpr char kDefaultRoom[] = "en0";
 constexpr std::size_t kLanguageCodeLength = 2;
+constexpr std::size_t kLongestRoomId = 16;
 /// What the chat window lets a player type.
 constexpr std::size_t kLongestMessage = 140;
 /// The chat asks a player for a name of at least this many characters before it opens.
@@ -58,12 +59,24 @@ ValueMap sendError(const std::string& key) {
     return ValueMap{{"success", false}, {"error", true}, {"errorMsg", key}};
 }
 
+/// The room that the game means by an id that may come from an odd device setting: a language that is not two
+/// letters is English, and a number that names no room is the first room.
+std::string roomMeant(Call& call, const std::string& roomId) {
+    std::string language = roomId.substr(0, std::min(roomId.size(), kLanguageCodeLength));
+    std::ranges::transform(language, language.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+    if (language.size() != kLanguageCodeLength ||
+        !std::ranges::all_of(language, [](char c) { return c >= 'a' && c <= 'z'; }))
+        language = std::string(kDefaultRoom, kLanguageCodeLength);
+    const std::string room = language + (roomId.size() > kLanguageCodeLength ? roomId.substr(kLanguageCodeLength) : "");
+    return isRoom(call, room) ? room : language + '0';
+}
+
 void updatePlayerLanguage(Call& call, const std::string& roomId) {
-    if (!isRoom(call, roomId)) throw Refusal("not a chat room");
+    if (roomId.size() > kLongestRoomId) throw Refusal("not a chat room");
     call.db.run(
         "INSERT INTO chat_players (player_id, room) VALUES (?, ?) "
         "ON CONFLICT (player_id) DO UPDATE SET room = excluded.room",
-        call.playerId, roomId);
+        call.playerId, roomMeant(call, roomId));
 }
 
 /// The messages newer than the id given, of the room that the request names or else of the player's own room. A
