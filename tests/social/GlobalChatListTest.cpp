@@ -9,6 +9,9 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/ChatMessageVO.h"
 #include "managers/social/GlobalChatManager.h"
+#include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "managers/social/PlayerTitleManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SymbolLibrary.h"
@@ -188,6 +191,28 @@ TEST_F(GlobalChatList, ReportingFromTheOptionsRecordsItAndGreysTheRow) {
     EXPECT_FALSE(grey(1));
     EXPECT_EQ(m_List->shownMessages()[1]->m_FlagCount, kReportThreshold);
     takeProblems();
+}
+
+TEST_F(GlobalChatList, AnAuthorsTitleShowsAboveTheTextAndGoesWhenItIsTakenAway) {
+    PlayerTitleManager::init();
+    const Ref<PlayerInfoVO> info = PlayerInfoManager::playerInfoFromObject(
+        ValueMap{{"player_id", kOther}, {"username", "Zed"}, {"playerTitle", 1}});
+    PlayerInfoManager::playerInfoFromObject(
+        ValueMap{{"player_id", kOther + 1}, {"username", "Ann"}, {"playerTitle", 77}});
+    open();
+    show({message(1), message(2, kOther + 1)});
+    const auto item = m_List->getGlobalChatScrollItem(1);
+    const double plainTop = m_List->getGlobalChatScrollItem(2)->child("chatMessage$content").getDisplay()->y();
+    EXPECT_TRUE(item->showsTitle());
+    EXPECT_EQ(textOf(*item, "title"), LocalizationManager::msg("player_title_moderator"));
+    EXPECT_GT(item->child("chatMessage$content").getDisplay()->y(), plainTop) << "the text moves down";
+    EXPECT_FALSE(m_List->getGlobalChatScrollItem(2)->showsTitle()) << "a title that the game does not have";
+
+    info->m_PlayerTitle = -1;
+    m_List->updateDisplay();
+    frames();
+    EXPECT_FALSE(item->showsTitle());
+    EXPECT_EQ(item->child("chatMessage$content").getDisplay()->y(), plainTop);
 }
 
 TEST_F(GlobalChatList, StaffSeeTheButtonsOfTheirRights) {
