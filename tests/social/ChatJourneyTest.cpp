@@ -1,16 +1,20 @@
 // In the whole game, by taps and typing: the chat button opens the chat window on the global chat, where another
 // player's message shows and the player's own is posted, and the room buttons move the player to another room.
 
+#include "game/Globals.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
 #include "game/hud/dialog/social/GlobalChatOptions.h"
 #include "game/hud/dialog/social/GlobalChatScrollCollection.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/social/ChatWindow.h"
+#include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/social/ChatMessageVO.h"
 #include "managers/social/GlobalChatManager.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "server/admin/Admin.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 
@@ -67,10 +71,46 @@ TEST_F(Journey, TheChatShowsTheRoomPostsTheTypedMessageAndChangesRooms) {
     EXPECT_TRUE(shownTexts(list).empty()) << "the second room is quiet";
     EXPECT_EQ(callAs(zed, "getGlobalChatMessages", {0, "en1"})[1].size(), 0U);
 
+    type("input", std::string(150, 'a'));
+    EXPECT_EQ(window->globalChatPanel()->child<HudText>("input").getText().size(), 140U) << "a message is 140 at most";
+
     tap(*window, "closeTab");
     wait(std::chrono::seconds(1));
     EXPECT_FALSE(window->isExtended());
     EXPECT_EQ(window->getDisplay()->parent(), nullptr) << "slid out, the window leaves the screen";
+}
+
+TEST_F(Journey, AModeratorSilencesAPlayerFromTheOptionsOfTheirMessage) {
+    const std::int64_t zed = addPlayer("Zed");
+    Globals::playerName = "Mo";
+    start(Save::afterTutorial());
+    onServer(
+        [](server::Context& context) { server::setPlayerType(context, Globals::playerID, server::kPlayerTypeMod); });
+    // The game learns the player's rights as it starts, from the same request.
+    Player::player->refreshAdminActions();
+    wait(std::chrono::seconds(1));
+    ASSERT_TRUE(Player::player->isMod());
+    callAs(zed, "sendGlobalChatMessage", {"Buy cheap stargems at my site"});
+    const Ref<ChatWindow> window = chatWindow();
+    tap("ChatButton");
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
+        type(SetPlayerNameDialog::kInput, "Mo").tap(SetPlayerNameDialog::kConfirmButton);
+    wait(std::chrono::seconds(6));
+    GlobalChatScrollCollection& list = window->globalChatPanel()->list();
+    ASSERT_EQ(list.shownMessages().size(), 1U);
+
+    const auto row = list.getGlobalChatScrollItemMC(list.shownMessages()[0]->m_Id);
+    tap(*row->getChildByName(GlobalChatScrollCollection::kOptionsButtonName));
+    ASSERT_TRUE(journey::shown(*list.options()->getDisplay()));
+    tap(*list.options(), GlobalChatOptions::kSilenceButton);
+    EXPECT_TRUE(ChatWindow::s_KeepExtended) << "the window stays under the question";
+    tap("OkButtonMC");
+    wait(std::chrono::seconds(6));
+    EXPECT_FALSE(ChatWindow::s_KeepExtended);
+    EXPECT_TRUE(window->isExtended());
+    EXPECT_FALSE(row->getChildByName(GlobalChatScrollCollection::kOptionsButtonName)->visible());
+    EXPECT_EQ(callAs(zed, "sendGlobalChatMessage", {"again"})[1]["errorMsg"].asText(),
+              "global_chat_send_error_silenced");
 }
 
 }  // namespace
