@@ -3,9 +3,11 @@
 
 #include "game/Globals.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/social/AdminPlayerTitleDialog.h"
 #include "game/hud/dialog/social/GlobalChatOptions.h"
 #include "game/hud/dialog/social/GlobalChatScrollCollection.h"
 #include "game/hud/dialog/social/GlobalChatScrollItem.h"
+#include "game/hud/social/ChatWindow.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/ChatMessageVO.h"
 #include "managers/social/GlobalChatManager.h"
@@ -52,13 +54,14 @@ protected:
     }
 
     void TearDown() override {
+        ChatWindow::keepExtended(false);
         if (m_List) m_List->cleanup();
         RulesTest::TearDown();
     }
 
     List& open() {
         const auto holder = make<display::Sprite>();
-        dialogLayer->addChild(holder);
+        stage->addChild(holder);
         // The panel is made before the list is added, so that the list has one widget, made here.
         m_Panel = make<HudElement>(*holder, nullptr);
         const auto display = display::createSymbol(List::kSymbol);
@@ -213,6 +216,31 @@ TEST_F(GlobalChatList, AnAuthorsTitleShowsAboveTheTextAndGoesWhenItIsTakenAway) 
     frames();
     EXPECT_FALSE(item->showsTitle());
     EXPECT_EQ(item->child("chatMessage$content").getDisplay()->y(), plainTop);
+}
+
+TEST_F(GlobalChatList, TheTitleToolHoldsTheChatAndHandsTheOptionsBackWhenItCloses) {
+    PlayerTitleManager::init();
+    player().m_PlayerType = Player::kPlayerTypeAdmin;
+    open();
+    show({message(1)});
+    tapOptionsOf(1);
+    m_List->options()->child<ButtonElement>(GlobalChatOptions::kTitleButton).trigger();
+    frames();
+    const auto tool = DialogManager::getDialogByType<AdminPlayerTitleDialog>();
+    ASSERT_TRUE(tool);
+    ASSERT_EQ(DialogManager::getActive(), tool);
+    EXPECT_EQ(tool->playerId(), kOther);
+    EXPECT_TRUE(ChatWindow::s_KeepExtended);
+    tap({20, 20});
+    EXPECT_EQ(m_List->optionsAuthorId(), kOther) << "a touch on the tool leaves the options open";
+
+    DialogManager::onAndroidBackButton();
+    frames();
+    EXPECT_TRUE(tool->isClosed());
+    EXPECT_FALSE(ChatWindow::s_KeepExtended);
+    EXPECT_EQ(m_List->optionsAuthorId(), kOther);
+    tap({1000, 700});
+    EXPECT_EQ(m_List->optionsAuthorId(), -1) << "touches outside close the options again";
 }
 
 TEST_F(GlobalChatList, StaffSeeTheButtonsOfTheirRights) {

@@ -228,6 +228,9 @@ void ChatScrollCollection::showMemberOptions(const Ref<FriendsInfoVO>& member) {
         Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
                                                &ChatScrollCollection::onStageTouch,
                                                {.priority = 1, .useCapture = true});
+    // A press where nothing lies reaches the stage itself, which hears it only outside the capture.
+    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
+                                           &ChatScrollCollection::onStageTouchAtStage, {.priority = 1});
 }
 
 void ChatScrollCollection::repositionMemberOptions() {
@@ -243,12 +246,18 @@ void ChatScrollCollection::hideMemberOptions() {
     if (std::exchange(m_ListeningToStage, false) && Globals::nativeStage)
         Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
                                                   &ChatScrollCollection::onStageTouch, true);
+    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
+                                              &ChatScrollCollection::onStageTouchAtStage);
     forOtherAuthorsRows(removeLastFilter);
     if (m_MemberOptions) {
         addVariable(nullptr, kValueFriend, m_MemberOptions->getDisplay()->name());
         m_MemberOptions->updateDisplay();
     }
     m_MemberOptionsId = -1;
+}
+
+void ChatScrollCollection::onStageTouchAtStage(display::MouseEvent& event) {
+    if (event.target() == Globals::nativeStage.get()) onStageTouch(event);
 }
 
 void ChatScrollCollection::onStageTouch(display::MouseEvent& event) {

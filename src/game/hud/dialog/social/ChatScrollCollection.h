@@ -65,6 +65,7 @@ private:
     Ref<FriendsInfoVO> authorOfRow(const display::DisplayObject& row) const;
     void forOtherAuthorsRows(const std::function<void(display::DisplayObject&)>& work) const;
     void onStageTouch(display::MouseEvent& event);
+    void onStageTouchAtStage(display::MouseEvent& event);
     void onMemberOptionsComplete();
 
     Messages m_MessageList;

@@ -327,12 +327,21 @@ void GlobalChatScrollCollection::beginListen() {
     Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
                                            &GlobalChatScrollCollection::onStageTouch,
                                            {.priority = 1, .useCapture = true});
+    // A press where nothing lies reaches the stage itself, which hears it only outside the capture.
+    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
+                                           &GlobalChatScrollCollection::onStageTouchAtStage, {.priority = 1});
 }
 
 void GlobalChatScrollCollection::stopListen() {
     if (!std::exchange(m_ListeningToStage, false) || !Globals::nativeStage) return;
     Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
                                               &GlobalChatScrollCollection::onStageTouch, true);
+    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
+                                              &GlobalChatScrollCollection::onStageTouchAtStage);
+}
+
+void GlobalChatScrollCollection::onStageTouchAtStage(display::MouseEvent& event) {
+    if (event.target() == Globals::nativeStage.get()) onStageTouch(event);
 }
 
 void GlobalChatScrollCollection::onStageTouch(display::MouseEvent& event) {

@@ -76,6 +76,7 @@ private:
     /// The rows that the open options grey: not reported, and by neither the chosen author nor a muted one.
     bool greyedByOptions(const GlobalChatMessageVO& message) const;
     void onStageTouch(display::MouseEvent& event);
+    void onStageTouchAtStage(display::MouseEvent& event);
     void onOptionsComplete();
     Ref<GlobalChatMessageVO> messageOfRow(const display::DisplayObject& row) const;
     int messageOfRowId(const display::DisplayObject& row) const;
