@@ -127,6 +127,7 @@ TEST_F(ChatWindows, TheArrowsPageThroughTheRoomsInStepsOfFour) {
         extend();
         EXPECT_EQ(window.roomAName(), "1");
         EXPECT_EQ(window.roomDName(), "4");
+        savePicture("chat-rooms-" + std::to_string(each.total));
         for (const int page : each.rightPages) {
             press("rightArrow");
             EXPECT_EQ(window.currentChatRoomsRange(), page);
