@@ -112,6 +112,19 @@ TEST_F(ChatWindows, APlayerInAnAllianceOrOutsideTheGlobalChatStartsOnTheAlliance
     EXPECT_EQ(window.roomAName(), "") << "captions only while the global chat is shown";
 }
 
+TEST_F(ChatWindows, AWindowForTheAllianceAloneHidesTheGlobalTabForGood) {
+    unlockGlobalChat();
+    ChatWindow& window = open();
+    window.disableGlobalChat();
+    extend();
+    EXPECT_FALSE(shown(window, "globalTab"));
+    // Its first opening still chooses as every window does.
+    EXPECT_TRUE(window.isActivePanel(ChatWindow::kChatPanelGlobal));
+    window.updateDisplay();
+    frames();
+    EXPECT_FALSE(shown(window, "globalTab")) << "a redraw does not bring it back";
+}
+
 TEST_F(ChatWindows, TheArrowsPageThroughTheRoomsInStepsOfFour) {
     struct Case {
         int total;
