@@ -4,8 +4,11 @@
 
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/common/ReplayShare.h"
+#include "game/hud/dialog/social/ChatPanels.h"
 #include "game/hud/dialog/social/ChatScrollCollection.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
@@ -58,6 +61,12 @@ protected:
             calls->push_back(call.params());
             return listOf(ValueMap{{"success", true}});
         });
+        registry.addHandler("getAllianceMessages",
+                            [posted = m_Posted](server::Call&) { return listOf(messageRows(*posted)); });
+        registry.addHandler("sendAllianceMessage", [posted = m_Posted](server::Call& call) {
+            posted->push_back(call.params()[1].asText());
+            return listOf(messageRows(*posted));
+        });
         startServer(std::move(registry));
         useServer(gameServer().url());
         logIn();
@@ -65,6 +74,8 @@ protected:
         m_Layer = test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
         Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
         Player::player->m_PlayerDataLoaded = true;
+        // The game publishes its main player for the widgets that redraw on the player's events.
+        HudVariableManager::addToHash(HudValueNames::kValuePlayer, Player::player);
         Globals::playerID = kPlayer;
         AllianceManager::playerAllianceId = kAllianceId;
         m_Alliance = make<AllianceVO>();
@@ -111,6 +122,20 @@ protected:
         settle();
     }
 
+    /// The alliance's messages as the server would send them: one from a member, then what the player posted.
+    static ValueList messageRows(const std::vector<std::string>& posted) {
+        ValueList rows{ValueMap{
+            {"id", 1}, {"player_id", kRequester}, {"type", 1}, {"content", "Hello, allies"}, {"timestamp", 100}}};
+        for (std::size_t i = 0; i < posted.size(); ++i)
+            rows.emplace_back(ValueMap{{"id", static_cast<int>(i) + 2},
+                                       {"player_id", kPlayer},
+                                       {"type", 1},
+                                       {"content", posted[i]},
+                                       {"timestamp", 200 + static_cast<int>(i)}});
+        return rows;
+    }
+
+    std::shared_ptr<std::vector<std::string>> m_Posted = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<std::vector<ValueList>> m_RankChanges = std::make_shared<std::vector<ValueList>>();
     Ref<display::DisplayObjectContainer> m_Layer;
     Ref<AllianceVO> m_Alliance;
@@ -180,6 +205,42 @@ TEST_F(AllianceChatRows, ASharedBattleGetsOneCardUnderItsTextAndOnlyMembersOffer
     EXPECT_TRUE(partShown(1, ChatScrollItem::kBubble));
     EXPECT_FALSE(partShown(2, ChatScrollItem::kBubble)) << "the alliance's own messages";
     EXPECT_FALSE(partShown(3, ChatScrollItem::kBubble)) << "the player's own";
+}
+
+TEST_F(AllianceChatRows, TheEnabledPanelFetchesTheAlliancesMessagesAndPostsWhatIsTyped) {
+    AllianceManager::init();
+    AllianceManager::playerAllianceRank = 4;
+    const auto display = display::createSymbol(AllianceChatPanel::kSymbol);
+    m_Layer->addChild(display);
+    const auto panel = make<AllianceChatPanel>(*display, nullptr);
+    panel->initVariables();
+    panel->updateDisplay();
+    panel->initCompleted();
+    HudManager::update();
+    EXPECT_FALSE(display->visible()) << "a panel starts disabled";
+
+    panel->enable();
+    settle();
+    HudManager::update();
+    EXPECT_TRUE(display->visible());
+    ChatScrollCollection& list = panel->list();
+    ASSERT_EQ(list.shownMessages().size(), 1U);
+    EXPECT_EQ(list.shownMessages()[0]->m_Content, "Hello, allies");
+
+    HudText& input = panel->child<HudText>("input");
+    input.setText("Who is in for the challenge?");
+    panel->child<ButtonElement>("ChatSendButtonMC").trigger();
+    EXPECT_EQ(input.getText(), "");
+    settle();
+    HudManager::update();
+    EXPECT_THAT(*m_Posted, testing::ElementsAre("Who is in for the challenge?"));
+    ASSERT_EQ(list.shownMessages().size(), 2U);
+    EXPECT_EQ(list.shownMessages()[0]->m_Content, "Who is in for the challenge?") << "the newest on top";
+
+    panel->disable();
+    HudManager::update();
+    EXPECT_FALSE(display->visible());
+    panel->cleanup();
 }
 
 }  // namespace
