@@ -125,8 +125,8 @@ MovieBaker::Posed MovieBaker::pose(const std::string& name, const Rig& rig, cons
 }
 
 /// A movie that never moves, and none of whose parts another movie shows, is drawn as one picture: that takes less
-/// room than its parts, which overlap, and fewer quads, and it looks the same. The parts of a movie that another
-/// shows too stay apart, so that the two share their images.
+/// room than its parts, which overlap, and fewer quads, and at its own size it gives the same pixels. The parts of a
+/// movie that another shows too stay apart, so that the two share their images.
 bool MovieBaker::bakesWhole(const Posed& movie, const std::map<std::string, int>& showings) const {
     if (movie.shown.empty() || !isStill(movie.poses)) return false;
     return std::ranges::all_of(movie.shown, [&](std::size_t i) {
