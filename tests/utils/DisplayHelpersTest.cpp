@@ -27,7 +27,7 @@ Ref<scene::Quad> quad(const std::string& name = {}) {
 }
 
 /// A clip of five frames, holding one of three frames that is named "inner".
-Ref<display::MovieClip> nestedClips() {
+display::SymbolFile nestedClipsFile() {
     display::SymbolFile file;
     file.symbols.resize(2);
     file.symbols[0].linkageName = "InnerMC";
@@ -36,7 +36,11 @@ Ref<display::MovieClip> nestedClips() {
     file.symbols[1].children.emplace_back().content = display::ClipContent{};
     file.symbols[1].children[0].name = "inner";
     file.root = 1;
-    return make<display::SymbolLibrary>(file.encode())->createRoot();
+    return file;
+}
+
+Ref<display::MovieClip> nestedClips() {
+    return make<display::SymbolLibrary>(nestedClipsFile().encode())->createRoot();
 }
 
 Ref<display::TextField> fieldWith(const std::string& text, double width, double height) {
@@ -117,6 +121,22 @@ TEST(Timelines, ADuplicateIsIndependent) {
     original->gotoAndStop(4);
     EXPECT_EQ(Utils::totalFrames(copy), 5);
     EXPECT_EQ(Utils::currentFrame(copy), 1);
+
+    // A library that keeps no copy of its file reads it again, and without it there is no duplicate.
+    const Bytes bytes = nestedClipsFile().encode();
+    std::optional<Bytes> file = bytes;
+    const auto reread = make<display::SymbolLibrary>(bytes, [&] { return file; })->createRoot();
+    copy = nullptr;
+    Utils::duplicateClip(reread, [&](const Utils::NativeObject& clip) { copy = clip; });
+    RunLoop::turn();
+    EXPECT_EQ(Utils::totalFrames(copy), 5);
+    file.reset();
+    bool called = false;
+    Utils::duplicateClip(reread, [&](const Utils::NativeObject& clip) {
+        called = true;
+        EXPECT_FALSE(clip);
+    });
+    EXPECT_TRUE(called);
 }
 
 TEST(Bitmaps, PixelsAreMeasuredAndCapturedInTheParentsSpace) {

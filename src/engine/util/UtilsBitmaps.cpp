@@ -93,12 +93,12 @@ display::ColorTransform Utils::getColorTransform(int color, double colorMultipli
 
 void Utils::duplicateClip(const NativeObject& clip, const Callback<void(const NativeObject&)>& onComplete) {
     const auto original = refCast<display::MovieClip>(clip);
-    const Bytes* file = original ? original->sourceBytes() : nullptr;
+    std::optional<Bytes> file = original ? original->sourceBytes() : std::nullopt;
     if (!file) {
         onComplete(nullptr);
         return;
     }
-    RunLoop::post(curry(&duplicateClipComplete, original->linkageName(), onComplete, *file));
+    RunLoop::post(curry(&duplicateClipComplete, original->linkageName(), onComplete, std::move(*file)));
 }
 
 std::string Utils::bitmapToJpeg(const Image& bitmap) {

@@ -228,7 +228,15 @@ void Main::startWithUiSymbols() {
 bool Main::installUiSymbols() {
     const std::string path = Files::inApplication(AssetStash::kUiSymbolsFile);
     try {
-        make<display::SymbolLibrary>(Files::read(path))->install();
+        // The file is read again only to copy a clip, which is rare, so its bytes are not kept.
+        const auto reread = [path]() -> std::optional<Bytes> {
+            try {
+                return Files::read(path);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        };
+        make<display::SymbolLibrary>(Files::read(path), reread)->install();
         return true;
     } catch (const std::exception& error) {
         Debug::logError(fmt::format("Could not read the screens' symbols {}: {}", path, error.what()));

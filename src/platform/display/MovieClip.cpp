@@ -52,8 +52,9 @@ const std::vector<FrameLabel>& MovieClip::currentLabels() const {
     return m_Definition->labels;
 }
 
-const Bytes* MovieClip::sourceBytes() const {
-    return m_Library ? &m_Library->bytes() : nullptr;
+std::optional<Bytes> MovieClip::sourceBytes() const {
+    if (!m_Library) return std::nullopt;
+    return m_Library->bytes();
 }
 
 std::string MovieClip::currentLabel() const {

@@ -51,8 +51,8 @@ public:
     double soundVolume() const { return m_SoundVolume; }
     void setSoundVolume(double volume) { m_SoundVolume = volume; }
 
-    /// The file that the clip came from; null for a clip made by code.
-    const Bytes* sourceBytes() const;
+    /// The file that the clip came from; none for a clip made by code, or when the file cannot be read again.
+    std::optional<Bytes> sourceBytes() const;
 
     void start() override;
 

@@ -40,6 +40,15 @@ Ref<DisplayObject> createText(const TextContent& content) {
 
 SymbolLibrary::SymbolLibrary(Bytes bytes)
     : m_Bytes(std::move(bytes)), m_File(std::make_unique<SymbolFile>(SymbolFile::decode(m_Bytes))) {
+    index();
+}
+
+SymbolLibrary::SymbolLibrary(const Bytes& bytes, Reread reread)
+    : m_Reread(std::move(reread)), m_File(std::make_unique<SymbolFile>(SymbolFile::decode(bytes))) {
+    index();
+}
+
+void SymbolLibrary::index() {
     for (ArtworkDefinition& artwork : m_File->artworks) m_Artworks.push_back(Artwork::shared(std::move(artwork)));
     for (std::size_t i = 0; i < m_File->symbols.size(); ++i) {
         if (m_File->symbols[i].exported) m_Exported[m_File->symbols[i].linkageName] = static_cast<int>(i);
@@ -47,6 +56,11 @@ SymbolLibrary::SymbolLibrary(Bytes bytes)
 }
 
 SymbolLibrary::~SymbolLibrary() = default;
+
+std::optional<Bytes> SymbolLibrary::bytes() const {
+    if (m_Reread) return m_Reread();
+    return m_Bytes;
+}
 
 void SymbolLibrary::install() {
     s_Installed.push_back(this);
