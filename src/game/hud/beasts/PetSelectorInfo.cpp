@@ -34,12 +34,21 @@ void PetSelectorInfo::updateDisplayInternal() {
 void PetSelectorInfo::cleanupInternal() {
     removeVariable(kValueInfo);
     m_TargetPet = nullptr;
+    m_SelectionBackground = nullptr;
     HudElement::cleanupInternal();
 }
 
-void PetSelectorInfo::showSelectionFrame(const std::string& label) {
+Ref<display::MovieClip> PetSelectorInfo::selectionBackground() {
+    // A list sets every entry in each frame of a fling, so the child is not searched for by name each time.
     const auto container = getDisplayAsContainer();
-    const auto background = container ? container->getChildByName<display::MovieClip>(kSelectionBackground) : nullptr;
+    if (!container) return nullptr;
+    if (!m_SelectionBackground || m_SelectionBackground->parent() != container)
+        m_SelectionBackground = container->getChildByName<display::MovieClip>(kSelectionBackground);
+    return m_SelectionBackground;
+}
+
+void PetSelectorInfo::showSelectionFrame(const std::string& label) {
+    const auto background = selectionBackground();
     if (!background || !background->hasLabel(label)) return;
     // A list sets every entry again whenever its selection moves, as it does in each frame of a fling; nearly all of
     // them already show what they are set to.
