@@ -39,11 +39,14 @@ void PetSelectorInfo::cleanupInternal() {
 }
 
 Ref<display::MovieClip> PetSelectorInfo::selectionBackground() {
-    // A list sets every entry in each frame of a fling, so the child is not searched for by name each time.
-    const auto container = getDisplayAsContainer();
-    if (!container) return nullptr;
-    if (!m_SelectionBackground || m_SelectionBackground->parent() != container)
-        m_SelectionBackground = container->getChildByName<display::MovieClip>(kSelectionBackground);
+    // A list sets every entry in each frame of a fling, so the child is not searched for by name each time; it is
+    // looked for again only once it is no longer the entry's own.
+    const EventDispatcher* entry = m_Display.get();
+    if (!m_SelectionBackground || m_SelectionBackground->eventParent() != entry) {
+        const auto container = getDisplayAsContainer();
+        m_SelectionBackground =
+            container ? container->getChildByName<display::MovieClip>(kSelectionBackground) : nullptr;
+    }
     return m_SelectionBackground;
 }
 
