@@ -318,10 +318,11 @@ protected:
     }
 
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_Random); }
-    std::int64_t upTo(std::int64_t bound) { return std::uniform_int_distribution<std::int64_t>(1, bound)(m_Random); }
     /// A wait of 4 to 40 seconds is as likely as one of 0.4 to 4, or of 40 to 400 milliseconds. The frames of a long
     /// wait mostly repeat one another, so an even spread over the orders of magnitude plays far more actions in the
-    /// same time, and still waits out the game's timers and retries.
+    /// same time, and still waits out the game's timers and retries. Time away is spread in the same way, as its
+    /// frames repeat one another even more; an absence of over three minutes, after which a return sends the player's
+    /// profile, still comes a few times in ten thousand actions.
     std::int64_t spreadUpTo(std::int64_t bound) {
         const double exponent = std::uniform_real_distribution<double>(0, std::log(double(bound)))(m_Random);
         return std::max<std::int64_t>(1, std::llround(std::exp(exponent)));
@@ -341,7 +342,7 @@ protected:
             case Action::kBack: return pressKey(display::kKeyEscape);
             case Action::kSendAway:
                 below(2) ? application.deactivate() : application.suspend();
-                runAtFrameRate(upTo(kLongestAwayMillis));
+                runAtFrameRate(spreadUpTo(kLongestAwayMillis));
                 application.activate();
                 runFor(kRestMillis);
                 return;
