@@ -30,6 +30,7 @@ namespace driftkin::test {
 namespace {
 
 using namespace journey;
+using reach::pressableButtons;
 
 /// Actions that a front dialog may stay in front for before the monkey checks that it can be left.
 constexpr int kStuckActions = 10;
@@ -163,32 +164,6 @@ bool isAsInMemory(const std::string& path, const std::string& inMemory, const st
     before.editMap().erase(kMissionState);
     after.editMap().erase(kMissionState);
     return before == after && is > was && std::ranges::count(kStatesAStartReaches, is) > 0;
-}
-
-/// The buttons of the front screens that a finger at their middle would press.
-void collectButtons(const HudElement& element, std::vector<Ref<ButtonElement>>& buttons) {
-    for (const Ref<HudElement>& child : std::vector(element.childElements())) {
-        if (const auto button = refCast<ButtonElement>(child);
-            button && button->m_ButtonEnabled && shown(*button->getDisplay()) &&
-            isUnder(*button->getDisplay(), centreOf(*button->getDisplay()))) {
-            buttons.push_back(button);
-        }
-        collectButtons(*child, buttons);
-    }
-}
-
-/// What a finger can reach. The active dialog may lie under another, as under the question whether to leave the game,
-/// and the one on top then takes the taps: every dialog on the screen counts, and what covers a button hides it.
-std::vector<Ref<ButtonElement>> pressableButtons() {
-    std::vector<Ref<ButtonElement>> buttons;
-    if (DialogManager::getActive()) {
-        for (const Ref<Dialog>& dialog : std::vector(DialogManager::queuedDialogs())) {
-            if (!dialog->isClosed() && shown(*dialog->getDisplay())) collectButtons(*dialog, buttons);
-        }
-        return buttons;
-    }
-    for (const Ref<HudElement>& screen : frontScreens()) collectButtons(*screen, buttons);
-    return buttons;
 }
 
 /// Lets the time pass as the window does: frame by frame at the game's frame rate, which is low while it is away.
