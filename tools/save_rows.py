@@ -19,10 +19,11 @@ import sys
 # Fields of the root record and of the statistics record that only grow while a player plays, by the names of the
 # facts, with the defaults of the records, which are stored as nothing.
 ROOT_FACTS = {"level": ("level", 1), "xp": ("xpTowardNextLevel", 0), "tutorialIndex": ("tutorialIndex", 0),
-              "maxPetIndex": ("maxPetIndex", -1)}
-STATS_FACTS = {"totalLogins": ("totalLogins", 0)}
+              "maxPetIndex": ("maxPetIndex", -1), "dailyBonuses": ("totalDailyBonusGiven", 0)}
+STATS_FACTS = {"totalLogins": ("totalLogins", 0), "fuses": ("totalFuses", 0), "gemsBought": ("totalCurrency2Bought", 0),
+               "gemsEarned": ("totalCurrency2Earned", 0), "gemsSpent": ("totalCurrency2Spent", 0)}
 # Counts kept by kind in the statistics record, summed.
-STATS_SUMS = {"hatched": "totalHatchByRarity"}
+STATS_SUMS = {"hatched": "totalHatchByRarity", "bred": "totalBreedByRarity", "battleRunes": "totalRunesFromBattle"}
 
 
 class Amf3:

@@ -3,7 +3,8 @@
 //
 // The player follows the tutorial's arrow wherever it points; in a battle it drags its beasts onto the enemies, and
 // onto those that a lesson points at; otherwise it taps the buttons in front, the playfield and drags it at random,
-// and answers the system's messages. It never confirms leaving the game.
+// and answers the system's messages, taking the way to the battles more often than the rest. It never confirms
+// leaving the game.
 //
 // With --journal FILE it adds a line to the file four times a second: the wall-clock time in seconds since 1970, and
 // what the player's save in memory holds of the facts that only grow, as JSON, the same names as
@@ -47,6 +48,10 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
+/// Battles move a save on the most, so once the tutorial is done, the player on the bare homeworld takes the way to
+/// them this often in a hundred.
+constexpr std::string_view kWayToBattles = "AttackButtonMC";
+constexpr int kBattleShare = 20;
 /// The question whether to leave the game: the player answers it with the back key.
 constexpr std::string_view kLeaveQuestion = "ConfirmationDialogExitAndroid";
 constexpr auto kJournalPeriod = 250ms;
@@ -64,6 +69,12 @@ constexpr std::pair<Move, int> kWeights[] = {
     {Move::kTapButton, 60}, {Move::kTapAnywhere, 16}, {Move::kDrag, 10}, {Move::kBack, 8}, {Move::kLook, 6},
 };
 
+int sum(const VEZValueArray<int>& counts) {
+    int total = 0;
+    for (const int count : counts.values()) total += count;
+    return total;
+}
+
 /// What the save in memory holds of what only grows; empty while no player's save is loaded.
 ValueMap factsInMemory() {
     const Ref<Player> player = Player::player;
@@ -74,11 +85,16 @@ ValueMap factsInMemory() {
     facts.set("xp", save.getXpTowardNextLevel());
     facts.set("tutorialIndex", save.getTutorialIndex());
     facts.set("maxPetIndex", save.getMaxPetIndex());
+    facts.set("dailyBonuses", save.getTotalDailyBonusGiven());
     if (const auto& stats = save.m_PlayerStatsSaveData) {
         facts.set("totalLogins", stats->getTotalLogins());
-        int hatched = 0;
-        for (const int count : stats->m_TotalHatchByRarity.values()) hatched += count;
-        facts.set("hatched", hatched);
+        facts.set("hatched", sum(stats->m_TotalHatchByRarity));
+        facts.set("bred", sum(stats->m_TotalBreedByRarity));
+        facts.set("fuses", stats->getTotalFuses());
+        facts.set("battleRunes", sum(stats->m_TotalRunesFromBattle));
+        facts.set("gemsBought", stats->getTotalCurrency2Bought());
+        facts.set("gemsEarned", stats->getTotalCurrency2Earned());
+        facts.set("gemsSpent", stats->getTotalCurrency2Spent());
     }
     return facts;
 }
@@ -125,9 +141,14 @@ private:
         if (fight()) return;
         const Ref<Dialog> front = DialogManager::getActive();
         if (front && front->className() == kLeaveQuestion) return key(display::kKeyEscape);
+        const auto buttons = reach::pressableButtons();
+        if (!front && TutorialManager::finishedTutorial() && below(100) < kBattleShare) {
+            for (const Ref<ButtonElement>& button : buttons) {
+                if (button->getDisplay()->name() == kWayToBattles) return tap(reach::centreOf(*button->getDisplay()));
+            }
+        }
         switch (pick()) {
             case Move::kTapButton: {
-                const auto buttons = reach::pressableButtons();
                 if (buttons.empty()) return tap(anywhere());
                 return tap(reach::centreOf(*buttons[below(std::ssize(buttons))]->getDisplay()));
             }
