@@ -21,8 +21,11 @@ first_seed=${SEED:-1}
 # How much of the last moments of play a kill may take.
 lost_seconds=3
 # Each round plays at least this long, so that some of its play lies more than the lost seconds before the kill, and
-# one round in four long enough for a battle to end, which a kill in the middle undoes.
+# at most long enough for a battle or two to end, which a kill in the middle undoes; one round in four up to the
+# longest.
 shortest_round=4
+longer_round=45
+longest_round=90
 work=$(mktemp -d)
 game_pid=
 xvfb=
@@ -71,7 +74,7 @@ start_game() {
 play_and_kill() {
     local until
     began=$(now)
-    until=$(python3 -c "import random; print($began + random.uniform($shortest_round, random.choice((20, 20, 20, 90))))")
+    until=$(python3 -c "import random; print($began + random.uniform($shortest_round, random.choice(($longer_round,) * 3 + ($longest_round,))))")
     : >"$work/seen"
     while python3 -c "import sys; sys.exit(not $(now) < $until)"; do
         echo "$(now) $(python3 "$rows" "$database" facts)" >>"$work/seen"
