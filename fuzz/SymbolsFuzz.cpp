@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Ref<MovieClip> clip = library->create(names[i]);
         for (int frame = 1; frame <= std::min(clip->totalFrames(), 4); ++frame) clip->gotoAndStop(frame);
     }
-    if (SymbolFile::decode(library->bytes().value()).root >= 0) library->createRoot();
+    if (const std::optional<Bytes> bytes = library->bytes(); bytes && SymbolFile::decode(*bytes).root >= 0)
+        library->createRoot();
     // Objects go only between frames, and here every input is a frame.
     Object::collect();
     return 0;
