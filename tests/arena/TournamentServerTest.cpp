@@ -157,7 +157,7 @@ TEST_F(TournamentServerOnScreen, AnEndedPoolClosesThePartyBeingChosenForItAndOff
     const Ref<TournamentPool> pool = MPTournamentManager::getPool(3);
     ASSERT_TRUE(pool && pool->m_Player);
     EXPECT_TRUE(pool->m_Player->getCollected());
-    EXPECT_TRUE(DialogManager::hasDialog()) << "the rewards are offered";
+    EXPECT_FALSE(DialogManager::queuedDialogs().empty()) << "the rewards are offered, once the homeworld shows";
 
     // A party for another tournament stays; the rewards already taken are not offered again.
     DialogManager::closeAll();

@@ -48,7 +48,8 @@ protected:
 
     /// Whether a notice opened since the last look; closes it.
     static bool noticeOpened() {
-        const bool opened = DialogManager::hasDialog();
+        // The notice waits for the homeworld, which this fixture has not.
+        const bool opened = !DialogManager::queuedDialogs().empty();
         DialogManager::closeAll();
         return opened;
     }

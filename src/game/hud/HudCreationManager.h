@@ -143,6 +143,8 @@ public:
                                        const Ref<CampaignPlanetTag>& tag = nullptr,
                                        const Ref<CampaignBattleTag>& battleTag = nullptr);
     static Ref<Dialog> npcDefeatDialog(Callback<void()> beginEndBattle, CampaignBattleTag& battleTag, bool wasWin);
+    /// The battles of one planet, each of which starts itself.
+    static Ref<Dialog> battleSelect(CampaignPlanetTag& planet);
 
     // Raids
 

@@ -19,6 +19,7 @@ void registerWidgets() {
     registerTalismanWidgets();
     registerBuildingWidgets();
     registerRaidWidgets();
+    registerArenaWidgets();
 }
 
 }  // namespace driftkin

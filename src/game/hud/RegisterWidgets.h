@@ -21,5 +21,6 @@ void registerStoreWidgets();
 void registerTalismanWidgets();
 void registerBuildingWidgets();
 void registerRaidWidgets();
+void registerArenaWidgets();
 
 }  // namespace driftkin

@@ -240,7 +240,9 @@ void ChallengeTag::describe(Members<ChallengeTag>& m) {
         .field("m_ChallengeActions", &ChallengeTag::m_ChallengeActions)
         .field("m_Rewards", &ChallengeTag::m_Rewards)
         .field("m_HardRewards", &ChallengeTag::m_HardRewards)
-        .field("m_HardSpawnInfo", &ChallengeTag::m_HardSpawnInfo);
+        .field("m_HardSpawnInfo", &ChallengeTag::m_HardSpawnInfo)
+        .getter("getLocalizedName", &ChallengeTag::getLocalizedName)
+        .getter("getLocalizedDescription", &ChallengeTag::getLocalizedDescription);
 }
 
 void TournamentTag::describe(Members<TournamentTag>& m) {

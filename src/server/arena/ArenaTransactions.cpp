@@ -1,37 +1,16 @@
 #include "server/Features.h"
+#include "server/arena/Tournaments.h"
 #include "server/social/PublicInfo.h"
 
 namespace driftkin::server {
 namespace {
 
-// Tournaments are not run yet: nobody is registered, placed in a pool or offered an event. The leaderboards rank the
-// stored players; alliances and tournaments have nobody to rank yet.
+// The leaderboards rank the stored players by lunar taken in raids and by medals, and the tournament players of each
+// rarity by their medals of that rarity. Alliances are ranked once the server keeps alliances.
 
 /// The players considered for the leaderboards, the most recently active first.
 constexpr int kMostCandidates = 2000;
 constexpr std::size_t kLeaderboardRows = 50;
-
-void purgeTournamentInfo(Call& /*call*/) {}
-
-/// The caller's own profile, with no medals won yet.
-ValueList getTournamentPlayerInfo(Call& call) {
-    return listOf(ValueMap{{"player_id", call.playerId},
-                           {"username", call.players.name(call.playerId)},
-                           {"collected", 1},
-                           {"tournamentNamespace", ""}});
-}
-
-ValueList getTournamentPoolInfo(Call& /*call*/) {
-    return listOf(ValueList(), ValueList());
-}
-
-ValueList getTournamentInfo(Call& /*call*/) {
-    return listOf(ValueList());
-}
-
-ValueList getTournamentRegistrationInfo(Call& /*call*/) {
-    return listOf(ValueList());
-}
 
 ValueList topPlayersBy(std::vector<Value> players, const char* key) {
     std::ranges::stable_sort(players,
@@ -40,24 +19,31 @@ ValueList topPlayersBy(std::vector<Value> players, const char* key) {
     return ValueList(players.begin(), players.end());
 }
 
+/// The players with medals of that rarity, the most first.
+ValueList topTournamentPlayers(Call& call, const std::string& rarity) {
+    ValueList players;
+    for (const Value& row : call.db.rows("SELECT player_id FROM tournament_medals WHERE rarity = ? AND medals > 0 "
+                                         "ORDER BY medals DESC, player_id LIMIT ?",
+                                         rarity, kLeaderboardRows))
+        players.push_back(tournamentPlayerRow(call, row["player_id"].asInt64()));
+    return players;
+}
+
 ValueList getLeaderboardTopPlayersAndAlliances(Call& call, bool /*debugRuntime*/) {
     std::vector<Value> players;
     for (const Value& row : call.db.rows("SELECT id FROM players ORDER BY last_active DESC LIMIT ?", kMostCandidates))
         players.push_back(publicInfo(call, row["id"].asInt64()));
-    const ValueMap noTournamentPlayers{{"common", ValueList()}, {"uncommon", ValueList()}, {"rare", ValueList()},
-                                       {"elite", ValueList()},  {"epic", ValueList()},     {"legendary", ValueList()}};
+    ValueMap tournamentPlayers;
+    for (const Value& rarity : call.data.file("tournaments")["rarities"].list())
+        tournamentPlayers.set(rarity.asText(), topTournamentPlayers(call, rarity.asText()));
     return listOf(topPlayersBy(players, "lunarJacked"), topPlayersBy(players, "medals"), ValueList(), ValueList(),
-                  ValueList(), noTournamentPlayers);
+                  ValueList(), std::move(tournamentPlayers));
 }
 
 }  // namespace
 
 void registerArena(Registry& registry) {
-    registry.add("purgeTournamentInfo", &purgeTournamentInfo);
-    registry.add("getTournamentPlayerInfo", &getTournamentPlayerInfo);
-    registry.add("getTournamentPoolInfo", &getTournamentPoolInfo);
-    registry.add("getTournamentInfo", &getTournamentInfo);
-    registry.add("getTournamentRegistrationInfo", &getTournamentRegistrationInfo);
+    registerTournaments(registry);
     registry.add("getLeaderboardTopPlayersAndAlliances", &getLeaderboardTopPlayersAndAlliances);
 }
 

@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/arena/EndModeBattleDialogs.h"
 
 namespace driftkin {
 
@@ -50,9 +51,10 @@ Ref<Dialog> HudCreationManager::occPreBattleDialog(ChallengePlanet&) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::endAllianceChallengeBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&,
-                                                                 ChallengePlanet&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::endAllianceChallengeBattleDialog(ConfirmationCallback callback, Battle& battle,
+                                                                 EndBattleItemsVO& rewards,
+                                                                 ChallengePlanet& challengePlanet) {
+    return unshiftDialog<EndAllianceChallengeBattleDialog>(std::move(callback), battle, rewards, challengePlanet);
 }
 
 Ref<Dialog> HudCreationManager::currentChallengeStandingsDialog() {

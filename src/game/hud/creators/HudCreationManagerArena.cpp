@@ -1,58 +1,84 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/arena/ChallengePreBatleDialog.h"
+#include "game/hud/dialog/arena/EndModeBattleDialogs.h"
+#include "game/hud/dialog/arena/TournamentBattleLog.h"
+#include "game/hud/dialog/arena/TournamentDialog.h"
+#include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
+#include "game/hud/dialog/arena/TournamentRewardDialog.h"
+#include "game/hud/dialog/arena/TrialDialogs.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
 
 namespace driftkin {
 
-Ref<Dialog> HudCreationManager::tournamentDialog(const TournamentDialogOptions&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::tournamentDialog(const TournamentDialogOptions& options) {
+    return openDialog<TournamentDialog>(options);
 }
 
-Ref<Dialog> HudCreationManager::tournyChallengeInfoDialog(ChallengeTag&, int) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::tournyChallengeInfoDialog(ChallengeTag& challenge, int difficulty) {
+    return openDialog<TournamentChallengeInfoDialog>(challenge, difficulty);
 }
 
-Ref<Dialog> HudCreationManager::challengePreBatleDialog(ChallengeTag&, int) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::challengePreBatleDialog(ChallengeTag& challenge, int difficulty) {
+    return openDialog<ChallengePreBatleDialog>(challenge, difficulty);
 }
 
-Ref<Dialog> HudCreationManager::endChallengeBattleDialog(ConfirmationCallback, Battle&, EndBattleItemsVO&,
-                                                         ChallengeTag&, int) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::endChallengeBattleDialog(ConfirmationCallback callback, Battle& battle,
+                                                         EndBattleItemsVO& rewards, ChallengeTag& challenge,
+                                                         int difficulty) {
+    return openDialog<EndChallengeBattleDialog>(std::move(callback), battle, rewards, challenge, difficulty);
 }
 
-Ref<Dialog> HudCreationManager::unlockNextChallengeDifficultyDialog(TournamentTag&, int) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::unlockNextChallengeDifficultyDialog(TournamentTag& tournament, int difficulty) {
+    return openDialog<UnlockNextChallengeDifficultyDialog>(tournament, difficulty);
 }
 
-Ref<Dialog> HudCreationManager::tournamentPlayerInfoDialog(TournamentPlayer&, Player&, TournamentPool&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::tournamentPlayerInfoDialog(TournamentPlayer& playerInfo, Player& player,
+                                                           TournamentPool& pool) {
+    return openDialog<TournamentMultiplayerInfoDialog>(playerInfo, player, pool);
 }
 
 Ref<Dialog> HudCreationManager::mpPreBattleDialog(Player&, TournamentPlayer&, TournamentPool&) {
     return notAvailable();
 }
 
-Ref<Dialog> HudCreationManager::endMPTournamentBattleDialog(ConfirmationCallback, Battle&, TournamentPool&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::endMPTournamentBattleDialog(ConfirmationCallback callback, Battle& battle,
+                                                            TournamentPool& pool) {
+    return openDialog<EndMPTournamentBattleDialog>(std::move(callback), battle, pool);
 }
 
-Ref<Dialog> HudCreationManager::tournamentRewardDialog(int, TournamentPool&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::tournamentRewardDialog(int place, TournamentPool& pool) {
+    return openDialog<TournamentRewardDialog>(place, pool);
 }
 
-Ref<Dialog> HudCreationManager::tournamentTierChangeDialog(TournamentPool&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::tournamentTierChangeDialog(TournamentPool& pool) {
+    return openDialog<TournamentTierChangeDialog>(pool);
 }
 
-Ref<Dialog> HudCreationManager::tournamentBattleLog(TournamentPool&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::tournamentBattleLog(TournamentPool& pool) {
+    return openDialog<TournamentBattleLog>(pool);
 }
+
+namespace {
+
+/// The tournaments' announcements are tutorial dialogs of the game data.
+Ref<Dialog> tutorialDialogById(int id) {
+    const Ref<TutorialDialogTag> tag = TutorialManager::getTutorialDialog(id);
+    return tag ? HudCreationManager::tutorialDialog(*tag) : nullptr;
+}
+
+}  // namespace
 
 Ref<Dialog> HudCreationManager::tournamentStartAnnounceDialog() {
-    return notAvailable();
+    return tutorialDialogById(TutorialManager::kDialogTournamentStart);
 }
 
 Ref<Dialog> HudCreationManager::tournamentSignupAnnounceDialog() {
-    return notAvailable();
+    return tutorialDialogById(TutorialManager::kDialogTournamentSignup);
+}
+
+Ref<Dialog> HudCreationManager::battleSelect(CampaignPlanetTag& planet) {
+    return openDialog<BattleSelectDialog>(planet);
 }
 
 }  // namespace driftkin

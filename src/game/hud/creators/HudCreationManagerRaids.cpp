@@ -1,4 +1,5 @@
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/arena/LeaderboardsDialog.h"
 #include "game/hud/dialog/raids/ConfirmationDialogRemoveShield.h"
 #include "game/hud/dialog/raids/GettingAttackedDialog.h"
 #include "game/hud/dialog/raids/InboxDialog.h"
@@ -45,7 +46,7 @@ Ref<Dialog> HudCreationManager::shareReplayMessageDialog(BattleLogRecordVO& repl
 }
 
 Ref<Dialog> HudCreationManager::leaderboardsDialog() {
-    return notAvailable();
+    return openDialog<LeaderboardsDialog>();
 }
 
 }  // namespace driftkin

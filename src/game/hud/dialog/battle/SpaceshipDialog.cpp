@@ -10,6 +10,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/PetListVerticalDragable.h"
 #include "game/hud/common/PetProfileIconDragable.h"
+#include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
 #include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/ChallengeStateVO.h"
@@ -373,6 +374,9 @@ void SpaceshipDialog::onCloseClick() {
         if (!Player::player->partyCanBattle(m_WhichParty) && (!restriction || count != restriction->m_MaxParty)) {
             return refuse("infodialog_31_title", "tournament_team_defend");
         }
+        // Leaving by the close button ends the way into the battle; the opponent's card stays open.
+        if (const auto card = refCast<TournamentMultiplayerInfoDialog>(m_TournamentDialogInfo))
+            card->cancelLoadoutForMPBattle();
     }
     close();
 }

@@ -1,0 +1,394 @@
+#include "game/hud/dialog/arena/LeaderboardLists.h"
+
+#include "engine/util/Utils.h"
+#include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/common/HudText.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerEvents.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/arena/LeaderboardAllianceVO.h"
+#include "managers/arena/LeaderboardManager.h"
+#include "managers/arena/MPTournamentManager.h"
+#include "managers/arena/TournamentPlayer.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "managers/social/PlayerTitle.h"
+#include "managers/social/PlayerTitleManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Events.h"
+
+namespace driftkin {
+namespace {
+
+constexpr char kShownValue[] = "shownValue";
+constexpr char kPlayerName[] = "playerName";
+constexpr char kAllianceName[] = "allianceName";
+constexpr char kAllianceMotto[] = "allianceMotto";
+constexpr char kTitle[] = "title";
+constexpr char kLunarMark[] = "lunar";
+constexpr char kMedalMark[] = "medal";
+constexpr char kInfoPlayerName[] = "info$playerName";
+constexpr char kInfoAllianceName[] = "info$allianceName";
+constexpr char kBackground[] = "ModalBackgroundMC";
+constexpr double kTitleOverlap = 3;
+
+void show(const HudElement& element, const char* name, bool shown) {
+    const auto container = element.getDisplayAsContainer();
+    if (const auto child = container ? container->getChildByName(name) : nullptr) child->setVisible(shown);
+}
+
+void setText(const HudElement& element, const char* name, const std::string& text) {
+    if (const auto field = element.findChild<HudText>(name)) field->setText(text);
+}
+
+Ref<display::DisplayObject> background(const HudElement& row) {
+    const auto container = row.getDisplayAsContainer();
+    return container ? Utils::getChildByType(container, kBackground) : nullptr;
+}
+
+/// Shows a valid title between the name above and the alliance below, the three overlapping a little.
+bool showTitle(const HudElement& row, int titleIndex, const char* nameText, const char* allianceText) {
+    const auto title = row.findChild<HudText>(kTitle);
+    if (!title) return false;
+    const Ref<PlayerTitle> record =
+        PlayerTitleManager::isValidTitleIndex(titleIndex) ? PlayerTitleManager::getPlayerTitle(titleIndex) : nullptr;
+    if (!record) {
+        title->setVisible(false);
+        return false;
+    }
+    title->setText(record->getTitle());
+    title->setColor(record->getTextColor());
+    title->setVisible(true);
+    const double overlap = kTitleOverlap * Globals::s_GlobalScale;
+    const auto& titleDisplay = *title->getDisplay();
+    if (const auto alliance = row.findChild<HudText>(allianceText))
+        alliance->getDisplay()->setY(titleDisplay.y() + titleDisplay.height() - overlap);
+    if (const auto name = row.findChild<HudText>(nameText))
+        name->getDisplay()->setY(titleDisplay.y() + overlap - name->getDisplay()->height());
+    if (const auto tint = record->getBackgroundColor())
+        if (const auto bg = background(row)) bg->setColorTransform(*tint);
+    return true;
+}
+
+}  // namespace
+
+// ---- A player row ----
+
+void LeaderboardPlayerObject::start() {
+    ButtonElement::start();
+    setScaleWithClick(false);
+    addClickFunction(weakly(this, &LeaderboardPlayerObject::onTap));
+}
+
+void LeaderboardPlayerObject::updateDisplayInternal() {
+    ButtonElement::updateDisplayInternal();
+    const Ref<PlayerInfoVO> info = getObject<PlayerInfoVO>(kValueFriend);
+    if (!info) return;
+    const bool lunar =
+        getValue(kValueInfo).asInt() == LeaderboardsPlayerScrollCollection::kPlayerLeaderboardStateLunarJacked;
+    show(*this, kLunarMark, lunar);
+    show(*this, kMedalMark, !lunar);
+    const double value = lunar ? (std::isnan(info->m_TotalLunarJacked) ? 0 : info->m_TotalLunarJacked) : info->m_Medals;
+    setText(*this, kShownValue, Utils::numberWithCommas(value));
+    setText(*this, kValueIndex, std::to_string(getValue(kValueIndex).asInt()));
+    setText(*this, kPlayerName, info->m_Name);
+    setText(*this, kAllianceName, AllianceManager::rankIsMember(info->m_AllianceRank) ? info->m_AllianceName : "");
+    showTitle(*this, info->m_PlayerTitle, kPlayerName, kAllianceName);
+}
+
+void LeaderboardPlayerObject::showPlayerInfo(HudElement& row, PlayerInfoVO& info, Ref<Player>& loading,
+                                             const char* loadingId) {
+    HudManager::startLoading(loadingId);
+    if (info.m_Id == Globals::playerID && Player::player) {
+        HudManager::doneLoading(loadingId);
+        HudCreationManager::playerInfoDialog(*Player::player, info);
+        return;
+    }
+    const Ref<PlayerInfoVO> record(&info);
+    const Weak<HudElement> owner(&row);
+    loading = make<Player>(PlayerOptions{.leaderboardPlayer = true, .playerID = info.m_Id});
+    const Weak<Player> other(loading);
+    loading->addEventListener(PlayerEvents::EVENT_PLAYER_DATA_LOADED, [record, other, owner, loadingId] {
+        HudManager::doneLoading(loadingId);
+        const Ref<Player> loaded = other.lock();
+        if (loaded && owner) HudCreationManager::playerInfoDialog(*loaded, *record);
+    });
+}
+
+void LeaderboardPlayerObject::onTap() {
+    if (const Ref<PlayerInfoVO> info = getObject<PlayerInfoVO>(kValueFriend))
+        showPlayerInfo(*this, *info, m_Loading, kLoadingId);
+}
+
+void LeaderboardPlayerObject::cleanupInternal() {
+    if (const Ref<Player> loading = std::exchange(m_Loading, nullptr))
+        loading->removeEventListeners(PlayerEvents::EVENT_PLAYER_DATA_LOADED);
+    ButtonElement::cleanupInternal();
+}
+
+// ---- An alliance row ----
+
+void LeaderboardAllianceObject::start() {
+    HudElement::start();
+    // The row takes the tap as a whole, for the list to handle.
+    if (const auto container = getDisplayAsContainer()) container->setMouseChildren(false);
+}
+
+void LeaderboardAllianceObject::updateDisplayInternal() {
+    const Ref<LeaderboardAllianceVO> alliance = getObject<LeaderboardAllianceVO>(kValueAlliance);
+    if (!alliance) return;
+    const bool byMedals =
+        getValue(kValueInfo).asInt() == LeaderboardsAllianceScrollCollection::kPlayerLeaderboardStateMedals;
+    show(*this, kMedalMark, byMedals);
+    setText(*this, kShownValue,
+            byMedals ? Utils::numberWithCommas(alliance->m_Trophies)
+                     : LocalizationManager::msg("leaderboard_alliance_wins",
+                                                {Utils::numberWithCommas(alliance->m_ChallengesWon)}));
+    setText(*this, kValueIndex, std::to_string(getValue(kValueIndex).asInt()));
+    setText(*this, kAllianceName, alliance->m_Name);
+    setText(*this, kAllianceMotto, alliance->m_Description);
+}
+
+// ---- One side of a challenge pair ----
+
+void LeaderboardChallengeObject::start() {
+    ButtonElement::start();
+    setScaleWithClick(false);
+    if (const auto container = getDisplayAsContainer()) container->setMouseChildren(false);
+    addClickFunction(weakly(this, &LeaderboardChallengeObject::onTap));
+}
+
+void LeaderboardChallengeObject::onTap() {
+    const bool right = getDisplay()->linkageName() == kRightSymbol;
+    const Ref<LeaderboardAllianceVO> alliance =
+        getObject<LeaderboardAllianceVO>(right ? kValueAllianceTwo : kValueAlliance);
+    if (alliance) HudCreationManager::allianceDialog(alliance->m_Id);
+}
+
+// ---- A tournament row ----
+
+void LeaderboardTournamentObject::start() {
+    ButtonElement::start();
+    setScaleWithClick(false);
+    addClickFunction(weakly(this, &LeaderboardTournamentObject::onTap));
+}
+
+void LeaderboardTournamentObject::updateDisplayInternal() {
+    ButtonElement::updateDisplayInternal();
+    const auto name = findChild<HudText>(kInfoPlayerName);
+    const auto alliance = findChild<HudText>(kInfoAllianceName);
+    if (!m_NameY && name) m_NameY = name->getDisplay()->y();
+    if (!m_AllianceY && alliance) m_AllianceY = alliance->getDisplay()->y();
+    const auto bg = background(*this);
+    static std::optional<display::ColorTransform> s_Untinted;
+    if (!s_Untinted && bg) s_Untinted = bg->colorTransform();
+    if (showTitle(*this, getValue(kValueInfo)["title"].asInt(), kInfoPlayerName, kInfoAllianceName)) return;
+    if (name && m_NameY) name->getDisplay()->setY(*m_NameY);
+    if (alliance && m_AllianceY) alliance->getDisplay()->setY(*m_AllianceY);
+    if (bg && s_Untinted) bg->setColorTransform(*s_Untinted);
+}
+
+void LeaderboardTournamentObject::onTap() {
+    const std::int64_t id = getValue(kValueInfo)["id"].asInt64();
+    if (id < 0) return;
+    HudManager::startLoading(kLoadingId);
+    m_Asked = true;
+    PlayerInfoManager::getCachedPlayerInfo(id, weakly(this, &LeaderboardTournamentObject::onInfo));
+}
+
+void LeaderboardTournamentObject::onInfo(const Ref<PlayerInfoVO>& info) {
+    if (!std::exchange(m_Asked, false)) return;
+    HudManager::doneLoading(kLoadingId);
+    if (info) LeaderboardPlayerObject::showPlayerInfo(*this, *info, m_Loading, kLoadingId);
+}
+
+void LeaderboardTournamentObject::cleanupInternal() {
+    if (std::exchange(m_Asked, false)) HudManager::doneLoading(kLoadingId);
+    if (const Ref<Player> loading = std::exchange(m_Loading, nullptr))
+        loading->removeEventListeners(PlayerEvents::EVENT_PLAYER_DATA_LOADED);
+    ButtonElement::cleanupInternal();
+}
+
+// ---- The players ----
+
+void LeaderboardsPlayerScrollCollection::initVariablesInternal() {
+    addVariable(m_LeaderboardState, kValueInfo);
+    ArenaScrollList::initVariablesInternal();
+}
+
+void LeaderboardsPlayerScrollCollection::initCompletedInternal() {
+    ArenaScrollList::initCompletedInternal();
+    setupList();
+}
+
+void LeaderboardsPlayerScrollCollection::setNewList(int mode) {
+    if (mode == m_LeaderboardState) return;
+    m_LeaderboardState = mode;
+    addVariable(m_LeaderboardState, kValueInfo);
+    setupList();
+}
+
+void LeaderboardsPlayerScrollCollection::refreshList() {
+    setupList();
+}
+
+void LeaderboardsPlayerScrollCollection::setupList() {
+    const std::vector<Ref<PlayerInfoVO>> players = m_LeaderboardState == kPlayerLeaderboardStateLunarJacked
+                                                       ? LeaderboardManager::getTopPlayersByLunarJacked()
+                                                       : LeaderboardManager::getTopPlayersByMedals();
+    // A longer list keeps the rows there and binds them anew; any other rebuilds them all.
+    if (players.size() <= rowCount()) clearRows();
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        const int place = static_cast<int>(i) + 1;
+        if (i < rowCount()) {
+            const auto& row = rows()[i];
+            addVariable(players[i], kValueFriend, row->name());
+            addVariable(place, kValueIndex, row->name());
+            if (const auto widget = rowWidget<HudElement>(*row)) widget->updateDisplay();
+            continue;
+        }
+        const auto row = addRow(LeaderboardPlayerObject::kSymbol, nextOffset(kRowGap),
+                                {{kValueFriend, players[i]}, {kValueIndex, place}});
+        row->setCacheAsBitmap(true);
+    }
+    setFinalObjects();
+    showVisibleChildren();
+    updateDisplay();
+}
+
+// ---- The alliances ----
+
+void LeaderboardsAllianceScrollCollection::initVariablesInternal() {
+    addVariable(m_LeaderboardState, kValueInfo);
+    ArenaScrollList::initVariablesInternal();
+}
+
+void LeaderboardsAllianceScrollCollection::initCompletedInternal() {
+    ArenaScrollList::initCompletedInternal();
+    setupList();
+}
+
+void LeaderboardsAllianceScrollCollection::setNewList(int mode) {
+    if (mode == m_LeaderboardState) return;
+    // The pairs use rows of another symbol.
+    m_HardWipe =
+        mode == kPlayerLeaderboardStateChallengeStatus || m_LeaderboardState == kPlayerLeaderboardStateChallengeStatus;
+    m_LeaderboardState = mode;
+    addVariable(m_LeaderboardState, kValueInfo);
+    setupList();
+}
+
+void LeaderboardsAllianceScrollCollection::refreshList() {
+    setupList();
+}
+
+void LeaderboardsAllianceScrollCollection::setupList() {
+    switch (m_LeaderboardState) {
+        case kPlayerLeaderboardStateOccupation: m_allianceList = LeaderboardManager::s_TopAlliancesOccupation; break;
+        case kPlayerLeaderboardStateChallengeStatus:
+            m_allianceList = LeaderboardManager::s_TopAlliancesChallenges;
+            break;
+        default: m_allianceList = LeaderboardManager::s_TopAlliancesMedals; break;
+    }
+    if (m_allianceList.size() <= rowCount() || std::exchange(m_HardWipe, false)) clearRows();
+    if (m_LeaderboardState == kPlayerLeaderboardStateChallengeStatus) {
+        std::set<int> shown;
+        for (const Ref<LeaderboardAllianceVO>& alliance : m_allianceList) {
+            if (shown.contains(alliance->m_Id)) continue;
+            const Ref<LeaderboardAllianceVO>& opponent = alliance->m_OpposingAlliance;
+            addRow(kPairSymbol, nextOffset(kRowGap), {{kValueAlliance, alliance}, {kValueAllianceTwo, opponent}});
+            shown.insert(alliance->m_Id);
+            if (opponent) shown.insert(opponent->m_Id);
+        }
+    } else {
+        for (std::size_t i = 0; i < m_allianceList.size(); ++i) {
+            const int place = static_cast<int>(i) + 1;
+            if (i < rowCount()) {
+                const auto& row = rows()[i];
+                addVariable(m_allianceList[i], kValueAlliance, row->name());
+                addVariable(place, kValueIndex, row->name());
+                if (const auto widget = rowWidget<HudElement>(*row)) widget->updateDisplay();
+                continue;
+            }
+            const auto row = addRow(LeaderboardAllianceObject::kSymbol, nextOffset(kRowGap),
+                                    {{kValueIndex, place}, {kValueAlliance, m_allianceList[i]}});
+            row->addEventListener(display::MouseEvent::kClick, this, &LeaderboardsAllianceScrollCollection::onRowClick);
+        }
+    }
+    setFinalObjects();
+    showVisibleChildren();
+    updateDisplay();
+}
+
+void LeaderboardsAllianceScrollCollection::onRowClick(Event& event) {
+    if (m_LeaderboardState == kPlayerLeaderboardStateChallengeStatus) return;
+    const auto* target = dynamic_cast<const display::DisplayObject*>(event.currentTarget());
+    const std::optional<std::size_t> at = target ? rowOf(*target) : std::nullopt;
+    if (at && *at < m_allianceList.size()) HudCreationManager::allianceDialog(m_allianceList[*at]->m_Id);
+}
+
+// ---- The tournament players ----
+
+void LeaderboardsTournamentScrollCollection::initCompletedInternal() {
+    ArenaScrollList::initCompletedInternal();
+    setupList();
+}
+
+void LeaderboardsTournamentScrollCollection::setState(int mode) {
+    m_LeaderboardState = mode;
+    setupList();
+}
+
+void LeaderboardsTournamentScrollCollection::refreshList() {
+    setupList();
+}
+
+namespace {
+
+const std::vector<std::int64_t>& idsOfRarity(int mode) {
+    static const std::vector<std::int64_t> kNone;
+    switch (mode) {
+        case 1: return LeaderboardManager::s_TopCommonPlayers;
+        case 2: return LeaderboardManager::s_TopUncommonPlayers;
+        case 3: return LeaderboardManager::s_TopRarePlayers;
+        case 4: return LeaderboardManager::s_TopElitePlayers;
+        case 5: return LeaderboardManager::s_TopEpicPlayers;
+        case 6: return LeaderboardManager::s_TopLegendaryPlayers;
+        default: return kNone;
+    }
+}
+
+}  // namespace
+
+void LeaderboardsTournamentScrollCollection::setupList() {
+    std::vector<Ref<TournamentPlayer>> players =
+        MPTournamentManager::getTournamentPlayers(idsOfRarity(m_LeaderboardState));
+    // The rows are reused from the top; only those past the new end go.
+    if (!currentList.empty() && players.size() < rowCount()) removeRowsFrom(players.size());
+    currentList = std::move(players);
+    for (std::size_t i = 0; i < currentList.size(); ++i) {
+        const TournamentPlayer& player = *currentList[i];
+        const int medals = m_LeaderboardState < std::ssize(player.m_TournamentMedals)
+                               ? player.m_TournamentMedals[static_cast<std::size_t>(m_LeaderboardState)]
+                               : 0;
+        const ValueMap info{{"index", static_cast<int>(i) + 1},           {"id", player.m_PlayerId},
+                            {"playerName", player.m_PlayerName},          {"medals", medals},
+                            {"icon", player.getIconFilename()},           {"allianceName", player.m_AllianceName},
+                            {"cup", MPTournamentManager::getCup(medals)}, {"title", player.m_PlayerTitle}};
+        if (i < rowCount()) {
+            const auto& row = rows()[i];
+            addVariable(info, kValueInfo, row->name());
+            if (const auto widget = rowWidget<HudElement>(*row)) widget->updateDisplay();
+            continue;
+        }
+        addRow(LeaderboardTournamentObject::kSymbol, nextOffset(kRowGap), {{kValueInfo, info}});
+    }
+    setFinalObjects();
+    showVisibleChildren();
+    updateDisplay();
+}
+
+}  // namespace driftkin

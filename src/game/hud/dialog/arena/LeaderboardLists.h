@@ -1,0 +1,160 @@
+#pragma once
+
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/arena/ArenaScrollList.h"
+#include "platform/display/DisplayObject.h"
+
+namespace driftkin {
+
+class Player;
+class TournamentPlayer;
+struct LeaderboardAllianceVO;
+struct PlayerInfoVO;
+
+/// A player of the players tab: medals or lunar taken, name, alliance and title.
+class LeaderboardPlayerObject : public ButtonElement {
+public:
+    static constexpr char kSymbol[] = "LeaderboardPlayerObjectMC";
+    static constexpr char kLoadingId[] = "LeaderboardPlayerObject:showPlayerInfo";
+
+    LeaderboardPlayerObject(display::DisplayObject& display, const Ref<HudElement>& parent)
+        : ButtonElement(display, parent) {}
+    void start() override;
+
+    /// Opens the player's info, loading the player first unless it is the main player.
+    static void showPlayerInfo(HudElement& row, PlayerInfoVO& info, Ref<Player>& loading, const char* loadingId);
+
+protected:
+    void updateDisplayInternal() override;
+    void cleanupInternal() override;
+
+private:
+    void onTap();
+
+    Ref<Player> m_Loading;
+};
+
+/// An alliance of the alliances tab, by medals or by occupation; the list handles its taps.
+class LeaderboardAllianceObject : public HudElement {
+public:
+    static constexpr char kSymbol[] = "LeaderboardAllianceObjectMC";
+
+    LeaderboardAllianceObject(display::DisplayObject& display, const Ref<HudElement>& parent)
+        : HudElement(display, parent) {}
+    void start() override;
+
+protected:
+    void updateDisplayInternal() override;
+};
+
+/// One side of a pair of the current alliance challenge; a tap opens that alliance.
+class LeaderboardChallengeObject : public ButtonElement {
+public:
+    static constexpr char kLeftSymbol[] = "LeaderboardLeftChallengeTeamMC";
+    static constexpr char kRightSymbol[] = "LeaderboardRightChallengeTeamMC";
+
+    LeaderboardChallengeObject(display::DisplayObject& display, const Ref<HudElement>& parent)
+        : ButtonElement(display, parent) {}
+    void start() override;
+
+private:
+    void onTap();
+};
+
+/// A player of the tournaments tab, with the medals and cup of the rarity shown.
+class LeaderboardTournamentObject : public ButtonElement {
+public:
+    static constexpr char kSymbol[] = "LeaderboardTournamentPlayerMC";
+    static constexpr char kLoadingId[] = "LeaderboardTournamentObject:showPlayerInfo";
+
+    LeaderboardTournamentObject(display::DisplayObject& display, const Ref<HudElement>& parent)
+        : ButtonElement(display, parent) {}
+    void start() override;
+
+protected:
+    void updateDisplayInternal() override;
+    void cleanupInternal() override;
+
+private:
+    void onTap();
+    void onInfo(const Ref<PlayerInfoVO>& info);
+
+    std::optional<double> m_NameY;
+    std::optional<double> m_AllianceY;
+    Ref<Player> m_Loading;
+    bool m_Asked = false;
+};
+
+/// The players by medals (mode 0) or by lunar taken in raids (mode 1).
+class LeaderboardsPlayerScrollCollection : public ArenaScrollList {
+public:
+    static constexpr char kSymbol[] = "LeaderboardPlayerScrollCollection";
+    enum State : int { kPlayerLeaderboardStateMedals = 0, kPlayerLeaderboardStateLunarJacked = 1 };
+    static constexpr double kRowGap = 10;
+
+    LeaderboardsPlayerScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
+        : ArenaScrollList(display, parent) {}
+
+    void setNewList(int mode);
+    void refreshList();
+    void setupList();
+
+    int m_LeaderboardState = kPlayerLeaderboardStateMedals;
+
+protected:
+    void initVariablesInternal() override;
+    void initCompletedInternal() override;
+};
+
+/// The alliances by medals (0), by occupation (1), or the pairs of the current challenge (2).
+class LeaderboardsAllianceScrollCollection : public ArenaScrollList {
+public:
+    static constexpr char kSymbol[] = "LeaderboardAllianceScrollCollectionMC";
+    static constexpr char kPairSymbol[] = "LeaderboardChallengeAllianceObjectMC";
+    enum State : int {
+        kPlayerLeaderboardStateMedals = 0,
+        kPlayerLeaderboardStateOccupation = 1,
+        kPlayerLeaderboardStateChallengeStatus = 2,
+    };
+    static constexpr double kRowGap = 10;
+
+    LeaderboardsAllianceScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
+        : ArenaScrollList(display, parent) {}
+
+    void setNewList(int mode);
+    void refreshList();
+    void setupList();
+
+    int m_LeaderboardState = kPlayerLeaderboardStateMedals;
+    std::vector<Ref<LeaderboardAllianceVO>> m_allianceList;
+    bool m_HardWipe = false;
+
+protected:
+    void initVariablesInternal() override;
+    void initCompletedInternal() override;
+
+private:
+    void onRowClick(Event& event);
+};
+
+/// The tournament players of one rarity, by their medals of it.
+class LeaderboardsTournamentScrollCollection : public ArenaScrollList {
+public:
+    static constexpr char kSymbol[] = "LeaderboardTournamentScrollCollectionMC";
+    static constexpr double kRowGap = 10;
+
+    LeaderboardsTournamentScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
+        : ArenaScrollList(display, parent) {}
+
+    void setState(int mode);
+    void refreshList();
+    void setupList();
+
+    int m_LeaderboardState = 1;
+    std::vector<Ref<TournamentPlayer>> currentList;
+
+protected:
+    void initCompletedInternal() override;
+};
+
+}  // namespace driftkin

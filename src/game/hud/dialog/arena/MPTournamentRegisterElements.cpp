@@ -1,0 +1,215 @@
+#include "game/hud/dialog/arena/MPTournamentRegisterElements.h"
+
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/hud/dialog/arena/TournamentDialog.h"
+#include "game/hud/dialog/arena/TournamentImages.h"
+#include "game/hud/dialog/arena/TournamentReward.h"
+#include "game/player/Player.h"
+#include "managers/arena/MPTournamentManager.h"
+#include "managers/arena/TournamentPlayer.h"
+#include "managers/arena/TournamentPool.h"
+#include "managers/arena/TournamentRestrictionTag.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/network/TimeManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+namespace driftkin {
+namespace {
+
+constexpr char kDesc[] = "desc";
+constexpr char kTimeTitle[] = "timeRemainingTitle";
+constexpr char kTime[] = "timeRemaining";
+constexpr char kPartyText[] = "party_size_text";
+constexpr char kPartyValue[] = "party_size_value";
+constexpr char kTwoOfThreeText[] = "twoOfThreeText";
+constexpr char kTwoOfThreeBeasts[] = "twoOfThreeBeasts";
+constexpr char kFullParty[] = "6";
+constexpr int kSecondsInMinute = 60;
+
+/// The marks of the elements, by element id.
+constexpr std::array<std::pair<int, const char*>, 6> kElementMarks = {
+    {{393, "aquatic"}, {441, "flame"}, {243, "snow"}, {333, "flora"}, {106, "terra"}, {465, "lightning"}}};
+
+/// Greys an element that the rules leave out.
+const display::ColorMatrixFilter kGreyFilter{
+    {0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 1, 0}};
+
+Ref<display::DisplayObject> part(const HudElement& element, const std::string& name) {
+    const auto container = element.getDisplayAsContainer();
+    return container ? container->getChildByName(name) : nullptr;
+}
+
+void show(const HudElement& element, const std::string& name, bool shown) {
+    if (const auto child = part(element, name)) child->setVisible(shown);
+}
+
+void setText(const HudElement& element, const std::string& name, const std::string& text) {
+    if (const auto field = element.findChild<HudText>(name)) field->setText(text);
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+}  // namespace
+
+void MPTournamentRegisterElements::start() {
+    HudElement::start();
+    auto& registerButton = bindButton(kRegisterButton, &MPTournamentRegisterElements::onRegister);
+    if (const auto label = registerButton.findChild<HudText>("buttonText"))
+        label->setText(LocalizationManager::msg("tournament_register_button"));
+    bindButton(kCancelButton, &MPTournamentRegisterElements::onCancel);
+    disable();
+}
+
+void MPTournamentRegisterElements::enable(const Ref<TournamentEvent>& event) {
+    const Ref<TournamentEvent> wanted = event ? event : m_Event;
+    const Ref<TournamentEvent> current = wanted ? MPTournamentManager::getEvent(wanted->m_Id) : nullptr;
+    if (!current) return;
+    m_Event = current;
+    initElements();
+    if (!m_Ticking) {
+        m_Ticking = true;
+        TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, this,
+                                                    &MPTournamentRegisterElements::updateTime);
+    }
+    setState();
+    closeConfirmation();
+    updateTime();
+    updateDisplay();
+    setVisible(true);
+}
+
+void MPTournamentRegisterElements::setState() {
+    const bool closing = MPTournamentManager::isClosing(m_Event);
+    const bool registered = !closing && MPTournamentManager::isRegistered(m_Event->m_Id);
+    const bool open = !closing && !registered;
+    show(*this, kDesc, !registered);
+    if (closing) setText(*this, kDesc, LocalizationManager::msg("tournament_not_enough_players"));
+    show(*this, kTimeTitle, registered);
+    show(*this, kTime, registered);
+    if (const auto button = findChild<ButtonElement>(kRegisterButton)) button->setVisible(open);
+    if (const auto button = findChild<ButtonElement>(kCancelButton)) button->setVisible(registered);
+    show(*this, kPartyText, open);
+    show(*this, kPartyValue, open);
+}
+
+void MPTournamentRegisterElements::initElements() {
+    if (!m_Event) return;
+    const TournamentEvent& event = *m_Event;
+    const Ref<TournamentRestrictionTag> restriction = MPTournamentManager::getTournamentRestriction(event);
+    const int tier = MPTournamentManager::getTier(event);
+    const int cup = MPTournamentManager::getCup(
+        MPTournamentManager::s_Player ? MPTournamentManager::s_Player->getMedalsForEvent(event) : 0);
+    const bool registered = MPTournamentManager::isRegistered(event.m_Id);
+    const std::array<const char*, 3> places = {"first", "second", "third"};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (const auto reward = findChild<TournamentReward>(places[i]))
+            reward->setPlace(static_cast<int>(i) + 1, tier, cup);
+    setText(*this, "title",
+            LocalizationManager::msg(restriction ? restriction->m_Name : "tournament_rarity_" + event.m_Rarity));
+    setText(*this, kDesc, LocalizationManager::msg(restriction ? restriction->m_Desc : "tournament_register_info"));
+    setText(*this, "tier", MPTournamentManager::getLocalizedTier(event));
+    setText(*this, kTimeTitle, LocalizationManager::msg("time_until_tournament"));
+    setText(*this, kPartyText, LocalizationManager::msg("party_size"));
+    setText(*this, kPartyValue, restriction ? std::to_string(restriction->m_MaxParty) : kFullParty);
+    setText(*this, kTwoOfThreeText, LocalizationManager::msg("two_of_three_text"));
+    if (const auto image = findChild<TournamentImages>("cup")) image->setCupImage(MPTournamentManager::getCup(event));
+    for (const char* side : {"leftSymbol", "rightSymbol"})
+        if (const auto image = findChild<TournamentImages>(side)) image->setRarity(event.m_RarityId);
+    const bool twoOfThree = restriction && restriction->m_TwoOfThree;
+    showMarks(registered, twoOfThree);
+    if (twoOfThree) setText(*this, kTwoOfThreeBeasts, joined(MPTournamentManager::getRandomNames(event)));
+    show(*this, kTwoOfThreeText, !registered && twoOfThree);
+    show(*this, kTwoOfThreeBeasts, !registered && twoOfThree);
+}
+
+void MPTournamentRegisterElements::showMarks(bool registered, bool twoOfThree) {
+    const Ref<TournamentRestrictionTag> restriction = MPTournamentManager::getTournamentRestriction(*m_Event);
+    const std::vector<int> allowed = restriction ? restriction->m_SpecificElements : std::vector<int>{};
+    for (const auto& [element, name] : kElementMarks) {
+        const auto mark = part(*this, name);
+        if (!mark) continue;
+        mark->setVisible(!registered && !twoOfThree);
+        auto filters = mark->filters();
+        std::erase(filters, display::Filter(kGreyFilter));
+        if (!allowed.empty() && std::ranges::find(allowed, element) == allowed.end()) filters.push_back(kGreyFilter);
+        mark->setFilters(std::move(filters));
+    }
+}
+
+void MPTournamentRegisterElements::updateTime() {
+    if (!m_Event || refCast<TournamentPool>(m_Event)) {
+        disable();
+        return;
+    }
+    const double remaining = m_Event->m_Start - TimeManager::getServerTime();
+    if (remaining <= 0) {
+        show(*this, kTimeTitle, false);
+        if (const auto button = findChild<ButtonElement>(kCancelButton)) button->setVisible(false);
+        setText(*this, kTime, LocalizationManager::msg("preparing_multiplayer_tournament"));
+        return;
+    }
+    const int omitted = remaining >= kSecondsInMinute ? TimeManager::kTimeFlagSeconds : 0;
+    setText(*this, kTime, TimeManager::secsToString(remaining, TimeManager::kNoDigitLimit, omitted));
+}
+
+void MPTournamentRegisterElements::onRegister() {
+    if (!m_Event) return;
+    if (MPTournamentManager::canRegister(*m_Event)) {
+        HudCreationManager::spaceshipDialog(
+            Player::kPartyIdTournament, false,
+            {.tournamentPlayer = MPTournamentManager::s_Player, .tournamentEvent = m_Event});
+        return;
+    }
+    const Ref<TournamentRestrictionTag> restriction = MPTournamentManager::getTournamentRestriction(*m_Event);
+    const bool ownError = restriction && !restriction->m_Error.empty();
+    HudCreationManager::errorDialog(
+        LocalizationManager::msg(ownError ? restriction->m_Error : "tournament_requirement_error"));
+}
+
+void MPTournamentRegisterElements::onCancel() {
+    if (!m_Event) return;
+    closeConfirmation();
+    const int eventId = m_Event->m_Id;
+    // Once the reload after the server's answer is complete, the window shows the event as it then stands.
+    const Callback<void()> reselect = [window = Weak<TournamentDialog>(TournamentDialog::s_CurrentDialog),
+                                       event = m_Event] {
+        if (const Ref<TournamentDialog> open = window.lock(); open && !open->isClosed())
+            open->selectThisTournament(*event);
+    };
+    s_CancelConfirmation = HudCreationManager::confirmationDialogSimple(
+        [reselect, eventId](DialogResult result) {
+            MPTournamentManager::cancelRegistration(result, reselect, eventId);
+        },
+        {.title = LocalizationManager::msg("tournament_deregister_title"),
+         .info = LocalizationManager::msg("tournament_deregister_info")});
+}
+
+void MPTournamentRegisterElements::closeConfirmation() {
+    if (const Ref<Dialog> open = s_CancelConfirmation.lock(); open && !open->isClosed()) open->close();
+    s_CancelConfirmation = nullptr;
+}
+
+void MPTournamentRegisterElements::disable() {
+    if (m_Ticking) {
+        m_Ticking = false;
+        TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, this,
+                                                       &MPTournamentRegisterElements::updateTime);
+    }
+    closeConfirmation();
+    setVisible(false);
+}
+
+void MPTournamentRegisterElements::cleanupInternal() {
+    disable();
+    m_Event = nullptr;
+    HudElement::cleanupInternal();
+}
+
+}  // namespace driftkin

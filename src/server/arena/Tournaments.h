@@ -1,0 +1,16 @@
+#pragma once
+
+#include "server/core/Registry.h"
+
+namespace driftkin::server {
+
+/// Cup 0 (bronze) to 3 (platinum) of a medal count, by the tuning values that the client uses too.
+int tournamentCup(Call& call, int medals);
+/// Tier 1 to 3 within the cup of a medal count.
+int tournamentTier(Call& call, int medals);
+/// A player as the tournament rows name one: id, name, level, alliance, title and medals of every rarity.
+ValueMap tournamentPlayerRow(Call& call, std::int64_t playerId);
+
+void registerTournaments(Registry& registry);
+
+}  // namespace driftkin::server

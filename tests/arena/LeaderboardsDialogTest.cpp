@@ -1,0 +1,148 @@
+// The leaderboards dialog on the packed content: its tabs, the modes of each list, and the rows it keeps.
+
+#include <gmock/gmock.h>
+
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/arena/LeaderboardLists.h"
+#include "game/hud/dialog/arena/LeaderboardsDialog.h"
+#include "managers/arena/LeaderboardAllianceVO.h"
+#include "managers/arena/LeaderboardManager.h"
+#include "managers/arena/MPTournamentManager.h"
+#include "managers/arena/TournamentPlayer.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "platform/display/MovieClip.h"
+#include "support/game/RulesTest.h"
+
+namespace driftkin {
+namespace {
+
+Ref<PlayerInfoVO> ranked(std::int64_t id, const std::string& name, int medals, double lunar) {
+    const auto made = make<PlayerInfoVO>(id);
+    made->m_Name = name;
+    made->m_Medals = medals;
+    made->m_TotalLunarJacked = lunar;
+    return made;
+}
+
+Ref<LeaderboardAllianceVO> alliance(int id, const std::string& name, const Ref<LeaderboardAllianceVO>& opponent = {}) {
+    const auto made = make<LeaderboardAllianceVO>();
+    made->m_Id = id;
+    made->m_Name = name;
+    made->m_OpposingAlliance = opponent;
+    return made;
+}
+
+class LeaderboardsDialogs : public test::RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        MPTournamentManager::init();
+        LeaderboardManager::s_TopPlayersMedals = {ranked(1, "Ann", 900, 10), ranked(2, "Bob", 1200, 5000)};
+        LeaderboardManager::s_TopPlayersLunarJack = LeaderboardManager::s_TopPlayersMedals;
+    }
+
+    Ref<LeaderboardsDialog> open() {
+        HudCreationManager::leaderboardsDialog();
+        frames(2);
+        return refCast<LeaderboardsDialog>(DialogManager::getActive());
+    }
+
+    template <class T>
+    static T& list(LeaderboardsDialog& dialog) {
+        return dialog.child<T>(T::kSymbol);
+    }
+    static std::string tabFrame(HudElement& owner, const std::string& tab) {
+        const auto container = owner.child<ButtonElement>(tab).getDisplayAsContainer();
+        return refCast<display::MovieClip>(container->getChildByName("buttonBg"))->currentLabel();
+    }
+};
+
+TEST_F(LeaderboardsDialogs, ItOpensOnThePlayersByMedalsAndSwitchesToLunarTaken) {
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->m_LeaderboardState, LeaderboardsDialog::kLeaderboardPlayers);
+    EXPECT_EQ(tabFrame(*dialog, "PlayersButtonMC"), "selected");
+    EXPECT_EQ(tabFrame(*dialog, "AlliancesButtonMC"), "deselected");
+    EXPECT_TRUE(shown(*dialog, LeaderboardPlayerInfos::kSymbol));
+    EXPECT_FALSE(shown(*dialog, LeaderboardAllianceInfos::kSymbol));
+    EXPECT_FALSE(shown(*dialog, LeaderboardTournamentInfos::kSymbol));
+
+    auto& players = list<LeaderboardsPlayerScrollCollection>(*dialog);
+    ASSERT_EQ(players.rowCount(), 2U);
+    auto& first = *players.rowWidget<LeaderboardPlayerObject>(*players.rows()[0]);
+    EXPECT_EQ(textOf(first, "playerName"), "Bob") << "the most medals first";
+    EXPECT_EQ(textOf(first, "shownValue"), "1,200");
+    EXPECT_EQ(textOf(first, "index"), "1");
+    EXPECT_FALSE(shown(first, "title")) << "no valid title";
+    savePicture("leaderboards-players");
+
+    tap(*dialog, "LunarStolenButtonMC");
+    EXPECT_EQ(players.m_LeaderboardState, LeaderboardsPlayerScrollCollection::kPlayerLeaderboardStateLunarJacked);
+    auto& top = *players.rowWidget<LeaderboardPlayerObject>(*players.rows()[0]);
+    EXPECT_EQ(textOf(top, "shownValue"), "5,000");
+    EXPECT_TRUE(shown(top, "lunar"));
+    EXPECT_FALSE(shown(top, "medal"));
+}
+
+TEST_F(LeaderboardsDialogs, ARefreshWithALongerListKeepsTheRowsAndAppendsTheRest) {
+    const auto dialog = open();
+    auto& players = list<LeaderboardsPlayerScrollCollection>(*dialog);
+    const Ref<display::MovieClip> kept = players.rows()[0];
+    LeaderboardManager::s_TopPlayersMedals.push_back(ranked(3, "Cid", 100, 0));
+    players.refreshList();
+    frames();
+    ASSERT_EQ(players.rowCount(), 3U);
+    EXPECT_EQ(players.rows()[0], kept);
+    EXPECT_EQ(textOf(*players.rowWidget<LeaderboardPlayerObject>(*players.rows()[2]), "playerName"), "Cid");
+}
+
+TEST_F(LeaderboardsDialogs, ChallengePairsShowEachAllianceOnceAndTheModeChangeRebuildsTheRows) {
+    const auto a = alliance(1, "A");
+    const auto b = alliance(2, "B", a);
+    a->m_OpposingAlliance = b;
+    const auto d = alliance(4, "D");
+    LeaderboardManager::s_TopAlliancesChallenges = {a, b, alliance(3, "C", d)};
+    LeaderboardManager::s_TopAlliancesMedals = {alliance(7, "G"), alliance(8, "H")};
+    const auto dialog = open();
+    tap(*dialog, "AlliancesButtonMC");
+    EXPECT_EQ(dialog->m_LeaderboardState, LeaderboardsDialog::kLeaderboardAlliances);
+    EXPECT_TRUE(shown(*dialog, LeaderboardAllianceInfos::kSymbol));
+    EXPECT_FALSE(shown(*dialog, LeaderboardPlayerInfos::kSymbol));
+    auto& alliances = list<LeaderboardsAllianceScrollCollection>(*dialog);
+    EXPECT_EQ(alliances.rowCount(), 2U);
+
+    tap(*dialog, "LeaderboardChallengeStatusButtonMC");
+    ASSERT_EQ(alliances.rowCount(), 2U) << "A against B, and C against D";
+    EXPECT_EQ(alliances.rows()[0]->linkageName(), LeaderboardsAllianceScrollCollection::kPairSymbol);
+    savePicture("leaderboards-challenge");
+    tap(dialog->child<LeaderboardAllianceInfos>(LeaderboardAllianceInfos::kSymbol), "WinsButtonMC");
+    ASSERT_EQ(alliances.rowCount(), 2U);
+    EXPECT_EQ(alliances.rows()[0]->linkageName(), LeaderboardAllianceObject::kSymbol);
+}
+
+TEST_F(LeaderboardsDialogs, TheTournamentsTabShowsOneRarityAtATime) {
+    const auto rare = make<TournamentPlayer>(ValueMap{{"player_id", 5}, {"username", "Eve"}, {"rareMedals", 650}});
+    MPTournamentManager::addTournamentPlayer(*rare);
+    LeaderboardManager::s_TopRarePlayers = {5, 99};
+    const auto dialog = open();
+    tap(*dialog, "TournamentsButtonMC");
+    auto& tournaments = list<LeaderboardsTournamentScrollCollection>(*dialog);
+    EXPECT_EQ(tournaments.rowCount(), 0U) << "nobody leads the common tournaments";
+    EXPECT_EQ(tabFrame(*dialog, "common"), "selected");
+
+    tap(*dialog, "rare");
+    EXPECT_EQ(tabFrame(*dialog, "rare"), "selected");
+    EXPECT_EQ(tabFrame(*dialog, "common"), "deselected");
+    ASSERT_EQ(tournaments.rowCount(), 1U) << "an id without a record is left out";
+    auto& row = *tournaments.rowWidget<LeaderboardTournamentObject>(*tournaments.rows()[0]);
+    EXPECT_EQ(textOf(row, "info$playerName"), "Eve");
+    EXPECT_EQ(textOf(row, "info$medals"), "650");
+    savePicture("leaderboards-tournaments");
+
+    tap(*dialog, "legendary");
+    EXPECT_EQ(tournaments.rowCount(), 0U);
+}
+
+}  // namespace
+}  // namespace driftkin

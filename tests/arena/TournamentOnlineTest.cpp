@@ -1,0 +1,319 @@
+// The server's tournaments: its schedule, registration, pools, battles and rewards, on the real server and its data.
+
+#include <gmock/gmock.h>
+
+#include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/arena/MPTournamentPoolElements.h"
+#include "game/hud/dialog/arena/TournamentDialog.h"
+#include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
+#include "game/hud/dialog/battle/SpaceshipDialog.h"
+#include "game/player/Player.h"
+#include "managers/DialogManager.h"
+#include "managers/arena/MPTournamentManager.h"
+#include "managers/arena/TournamentEvent.h"
+#include "managers/arena/TournamentPlayer.h"
+#include "managers/arena/TournamentPool.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "platform/core/Clock.h"
+#include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
+#include "support/game/ScreenTest.h"
+
+namespace driftkin {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// As content/server/tournaments.yaml has them.
+constexpr std::int64_t kFirstRegistration = 1767225600;
+constexpr std::int64_t kDay = 86400;
+constexpr int kStartTokens = 5;
+constexpr int kStartAttacks = 10;
+constexpr int kSwing = 15;
+
+class TournamentOnline : public test::OnlineTest {
+protected:
+    /// The event whose registration is open now, which the schedule writes from its first read.
+    Value openEvent(std::int64_t caller) {
+        for (const Value& event : callAs(caller, "getTournamentInfo")[1].list())
+            if (event["status"].asInt() == MPTournamentManager::kTournamentStatusRegistrationOpen) return event;
+        return {};
+    }
+
+    /// Moves the clock to just after the start of that event.
+    static void passStartOf(const Value& event) {
+        Clock::advance((event["started_at"].asInt64() + 1) * 1000 - Clock::epochMillis());
+    }
+    static void passEndOf(const Value& event) {
+        Clock::advance((event["finished_at"].asInt64() + 1) * 1000 - Clock::epochMillis());
+    }
+
+    Value poolsOf(std::int64_t caller) { return callAs(caller, "getTournamentPoolInfo"); }
+
+    static Value member(const Value& poolReply, std::int64_t playerId) {
+        for (const Value& row : poolReply[2].list())
+            if (row["player_id"].asInt64() == playerId) return row;
+        return {};
+    }
+
+    /// Registers the players in the open event and lets it start; gives the event and the first player's pool id.
+    std::pair<Value, std::int64_t> poolOf(const std::vector<std::int64_t>& players) {
+        const Value event = openEvent(players.front());
+        for (const std::int64_t player : players) callAs(player, "registerForTournamentEvent", {event["id"]});
+        passStartOf(event);
+        return {event, poolsOf(players.front())[1][0]["tournamentPoolId"].asInt64()};
+    }
+
+    Value attack(std::int64_t attacker, std::int64_t defender, std::int64_t pool, bool victory) {
+        const Value charge = callAs(attacker, "tournamentChargeAttack", {defender, pool})[1];
+        if (!charge["success"].asBool()) return charge;
+        return callAs(attacker, "tournamentBattleVictory", {defender, pool, victory, charge["tournamentBattleId"], 1});
+    }
+};
+
+TEST_F(TournamentOnline, EventsOpenOneADayAndTheRegisteredAreDrawnIntoPoolsAtTheStart) {
+    const std::int64_t ann = addPlayer("Ann");
+    const std::int64_t bob = addPlayer("Bob");
+    const std::int64_t cid = addPlayer("Cid");
+    const Value listed = callAs(ann, "getTournamentInfo")[1];
+    ASSERT_EQ(listed.list().size(), 5U) << "the open one, the running one and three lately ended";
+    const Value event = openEvent(ann);
+    const std::int64_t day = (Clock::epochMillis() / 1000 - kFirstRegistration) / kDay;
+    EXPECT_EQ(event["id"].asInt64(), day + 1);
+    EXPECT_EQ(event["registration_started_at"].asInt64(), kFirstRegistration + day * kDay);
+    EXPECT_EQ(event["started_at"].asInt64() - event["registration_started_at"].asInt64(), kDay);
+
+    EXPECT_EQ(callAs(ann, "registerForTournamentEvent", {event["id"]})[2].asInt(), kSwing);
+    callAs(bob, "registerForTournamentEvent", {event["id"]});
+    callAs(cid, "registerForTournamentEvent", {event["id"]});
+    callAs(cid, "tournamentCancelRegistration", {event["id"]});
+    EXPECT_THAT(callAs(ann, "getTournamentRegistrationInfo")[1].list(), ElementsAre(event["id"]));
+    EXPECT_THAT(callAs(cid, "getTournamentRegistrationInfo")[1].list(), IsEmpty());
+    EXPECT_THAT(poolsOf(ann)[1].list(), IsEmpty()) << "no pool before the start";
+
+    passStartOf(event);
+    const Value pools = poolsOf(ann);
+    ASSERT_EQ(pools[1].list().size(), 1U);
+    EXPECT_EQ(pools[1][0]["tournamentId"], event["id"]);
+    EXPECT_EQ(pools[1][0]["status"].asInt(), MPTournamentManager::kTournamentStatusActive);
+    EXPECT_EQ(pools[2].list().size(), 2U) << "Ann and Bob; Cid took his registration back";
+    EXPECT_EQ(member(pools, bob)["token"].asInt(), kStartTokens);
+    EXPECT_EQ(member(pools, bob)["attacks"].asInt(), kStartAttacks);
+    EXPECT_THAT(poolsOf(cid)[1].list(), IsEmpty());
+    EXPECT_EQ(callAs(cid, "registerForTournamentEvent", {event["id"]})[2], Value()) << "too late to register";
+}
+
+TEST_F(TournamentOnline, ALoneRegisteredPlayerFindsTheEventClosing) {
+    const std::int64_t ann = addPlayer("Ann");
+    const Value event = openEvent(ann);
+    callAs(ann, "registerForTournamentEvent", {event["id"]});
+    passStartOf(event);
+    EXPECT_THAT(poolsOf(ann)[1].list(), IsEmpty());
+    int status = 0;
+    for (const Value& row : callAs(ann, "getTournamentInfo")[1].list())
+        if (row["id"] == event["id"]) status = row["status"].asInt();
+    EXPECT_EQ(status, MPTournamentManager::kTournamentStatusClosing);
+}
+
+TEST_F(TournamentOnline, ABattleMovesATokenAndTheAnnouncedMedalsAndIsReportedOnce) {
+    const std::int64_t ann = addPlayer("Ann");
+    const std::int64_t bob = addPlayer("Bob");
+    const std::int64_t cid = addPlayer("Cid");
+    const std::int64_t eve = addPlayer("Eve");
+    const auto [event, pool] = poolOf({ann, bob, cid});
+
+    EXPECT_FALSE(callAs(ann, "tournamentCanBattlePlayer", {ann, pool})[1]["success"].asBool()) << "oneself";
+    EXPECT_FALSE(callAs(ann, "tournamentCanBattlePlayer", {eve, pool})[1]["success"].asBool()) << "outside the pool";
+    EXPECT_FALSE(callAs(eve, "tournamentCanBattlePlayer", {ann, pool})[1]["success"].asBool()) << "not a member";
+    const Value check = callAs(ann, "tournamentCanBattlePlayer", {bob, pool})[1];
+    EXPECT_TRUE(check["success"].asBool());
+    EXPECT_EQ(check["win_elo"].asInt(), kSwing);
+    EXPECT_EQ(check["lose_elo"].asInt(), -kSwing);
+
+    const Value charge = callAs(ann, "tournamentChargeAttack", {bob, pool})[1];
+    ASSERT_TRUE(charge["success"].asBool());
+    EXPECT_FALSE(callAs(cid, "tournamentCanBattlePlayer", {bob, pool})[1]["success"].asBool())
+        << "Bob is being attacked by Ann";
+    callAs(ann, "tournamentBattleVictory", {bob, pool, true, charge["tournamentBattleId"], 7});
+    EXPECT_THROW(callAs(ann, "tournamentBattleVictory", {bob, pool, true, charge["tournamentBattleId"], 7}),
+                 server::Refusal);
+
+    const Value after = poolsOf(ann);
+    EXPECT_EQ(member(after, ann)["token"].asInt(), kStartTokens + 1);
+    EXPECT_EQ(member(after, ann)["attacks"].asInt(), kStartAttacks - 1);
+    EXPECT_EQ(member(after, ann)["wins"].asInt(), 1);
+    EXPECT_EQ(member(after, bob)["token"].asInt(), kStartTokens - 1);
+    const std::string medals = event["rarity"].asText() + "Medals";
+    EXPECT_EQ(member(after, ann)[medals].asInt(), kSwing);
+    ASSERT_EQ(after[1][0]["battles"].list().size(), 1U);
+    const Value battle = after[1][0]["battles"][0];
+    EXPECT_EQ(battle["attacker_id"].asInt64(), ann);
+    EXPECT_EQ(battle["defender_id"].asInt64(), bob);
+    EXPECT_EQ(battle["victory"].asInt(), 1);
+    EXPECT_EQ(battle["rank_change"].asInt(), kSwing);
+
+    // The stronger Ann has less to win from Bob now; a loss costs her medals, never below none, and a token.
+    EXPECT_LT(callAs(ann, "tournamentCanBattlePlayer", {bob, pool})[1]["win_elo"].asInt(), kSwing);
+    attack(cid, ann, pool, false);
+    EXPECT_EQ(member(poolsOf(cid), cid)[medals].asInt(), 0);
+    EXPECT_EQ(member(poolsOf(cid), cid)["token"].asInt(), kStartTokens - 1);
+    EXPECT_EQ(member(poolsOf(cid), ann)["token"].asInt(), kStartTokens + 2);
+}
+
+TEST_F(TournamentOnline, NoAttackWithoutAttacksLeftOrAgainstAPlayerWithoutTokens) {
+    const std::int64_t ann = addPlayer("Ann");
+    const std::int64_t bob = addPlayer("Bob");
+    const auto [event, pool] = poolOf({ann, bob});
+    for (int i = 0; i < kStartTokens; ++i) attack(ann, bob, pool, true);
+    EXPECT_EQ(member(poolsOf(ann), bob)["token"].asInt(), 0);
+    EXPECT_FALSE(callAs(ann, "tournamentChargeAttack", {bob, pool})[1]["success"].asBool());
+    for (int i = 0; i < kStartAttacks; ++i) attack(bob, ann, pool, false);
+    EXPECT_EQ(member(poolsOf(bob), bob)["attacks"].asInt(), 0);
+    const Value refused = callAs(bob, "tournamentChargeAttack", {ann, pool})[1];
+    EXPECT_FALSE(refused["success"].asBool());
+    EXPECT_EQ(refused["errorMsg"].asText(), "no attacks left");
+}
+
+TEST_F(TournamentOnline, AnEndedPoolWaitsUntilItsRewardsAreCollected) {
+    const std::int64_t ann = addPlayer("Ann");
+    const std::int64_t bob = addPlayer("Bob");
+    const std::int64_t eve = addPlayer("Eve");
+    const auto [event, pool] = poolOf({ann, bob});
+    EXPECT_EQ(callAs(ann, "claimTournamentRewards", {pool})[1], Value(false)) << "still running";
+    EXPECT_THROW(callAs(eve, "claimTournamentRewards", {pool}), server::Refusal);
+
+    passEndOf(event);
+    Clock::advance(10 * kDay * 1000);
+    const Value ended = poolsOf(ann);
+    ASSERT_EQ(ended[1].list().size(), 1U) << "uncollected rewards keep an old pool listed";
+    EXPECT_EQ(ended[1][0]["status"].asInt(), MPTournamentManager::kTournamentStatusEnded);
+    EXPECT_EQ(member(ended, ann)["collected"].asInt(), 0);
+
+    EXPECT_EQ(callAs(ann, "claimTournamentRewards", {pool})[1], Value(true));
+    EXPECT_THAT(poolsOf(ann)[1].list(), IsEmpty());
+    EXPECT_EQ(poolsOf(bob)[1].list().size(), 1U) << "Bob has not collected his";
+}
+
+TEST_F(TournamentOnline, TheTournamentLeaderboardRanksThePlayersOfEachRarityByTheirMedals) {
+    const std::int64_t ann = addPlayer("Ann");
+    const std::int64_t bob = addPlayer("Bob");
+    const auto [event, pool] = poolOf({ann, bob});
+    attack(ann, bob, pool, true);
+    attack(bob, ann, pool, true);
+    attack(bob, ann, pool, true);
+    const Value boards = callAs(ann, "getLeaderboardTopPlayersAndAlliances", {false})[6];
+    const Value ranked = boards[event["rarity"].asText()];
+    ASSERT_EQ(ranked.list().size(), 2U);
+    EXPECT_EQ(ranked[0]["player_id"].asInt64(), bob);
+    EXPECT_EQ(ranked[1]["player_id"].asInt64(), ann);
+    EXPECT_THAT(boards[event["rarity"].asText() == "common" ? "epic" : "common"].list(), IsEmpty());
+}
+
+// The client's tournament manager reads the server's rows as they are.
+TEST_F(TournamentOnline, TheManagerSeesTheOpenEventAndThePoolOnceItStarts) {
+    test::loadPackedContent();
+    MonsterRarityManager::init();
+    const std::int64_t bob = addPlayer("Bob");
+    const Value event = openEvent(bob);
+    callAs(bob, "registerForTournamentEvent", {event["id"]});
+    MPTournamentManager::registerForTournament(event["id"].asInt());
+    settle();
+    EXPECT_TRUE(MPTournamentManager::isRegistered(event["id"].asInt()));
+    EXPECT_EQ(MPTournamentManager::s_WinElo, kSwing);
+    const Ref<TournamentEvent> open = MPTournamentManager::getEvent(event["id"].asInt());
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(MPTournamentManager::isRegistrationOpen(open));
+    EXPECT_GT(open->m_RarityId, 0) << "the rarity's name is one the client knows";
+
+    passStartOf(event);
+    MPTournamentManager::loadInfo();
+    settle();
+    const std::vector<Ref<TournamentPool>> pools = MPTournamentManager::getPools();
+    ASSERT_EQ(pools.size(), 1U);
+    ASSERT_TRUE(pools.front()->m_Player);
+    EXPECT_EQ(pools.front()->m_Player->m_PlayerId, Globals::playerID);
+    EXPECT_EQ(pools.front()->getPlayers().size(), 2U);
+    EXPECT_TRUE(MPTournamentManager::isAnyActive());
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+/// The real server, with the packed content, a stage for dialogs and a main player, so that the screens can open.
+class TournamentOnlineScreens : public TournamentOnline {
+protected:
+    void SetUp() override {
+        TournamentOnline::SetUp();
+        test::loadPackedContent();
+        test::initRuleManagers();
+        test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+        Player::player->m_PlayerDataLoaded = true;
+        MPTournamentManager::init();
+        Globals::playerName = "Mira";
+    }
+
+    void TearDown() override {
+        DialogManager::closeAll();
+        Player::player = nullptr;
+    }
+
+    static void show() {
+        runFor(200);
+        HudManager::update();
+    }
+};
+
+TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardAsksTheServerAndOpensThePartyEditor) {
+    const std::int64_t bob = addPlayer("Bob");
+    const Value event = openEvent(bob);
+    callAs(bob, "registerForTournamentEvent", {event["id"]});
+    MPTournamentManager::registerForTournament(event["id"].asInt());
+    settle();
+    passStartOf(event);
+    MPTournamentManager::loadInfo();
+    settle();
+
+    HudCreationManager::tournamentDialog();
+    show();
+    const auto window = refCast<TournamentDialog>(DialogManager::getActive());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->mode(), TournamentDialog::kModeMultiplayer) << "a running tournament of the player's";
+    auto& panel = window->child<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol);
+    ASSERT_TRUE(panel.getDisplay()->visible());
+    auto& players = panel.child<MPTournamentScrollCollection>(MPTournamentScrollCollection::kSymbol);
+    ASSERT_EQ(players.rowCount(), 2U);
+
+    Ref<MPTournamentScrollItem> opponent;
+    for (const auto& row : players.rows()) {
+        const auto item = players.rowWidget<MPTournamentScrollItem>(*row);
+        if (item && item->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId == bob) opponent = item;
+    }
+    ASSERT_TRUE(opponent);
+    opponent->trigger();
+    runUntil([] {
+        return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock()) != nullptr;
+    });
+    show();
+    const auto card = refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
+    EXPECT_EQ(card->getEnemyInfo()->m_PlayerId, bob);
+
+    card->child<ButtonElement>(TournamentMultiplayerInfoDialog::kBattleButton).trigger();
+    settle();
+    show();
+    EXPECT_EQ(MPTournamentManager::s_WinElo, kSwing) << "the server announced the stakes";
+    bool editorOpen = false;
+    for (const auto& dialog : DialogManager::queuedDialogs())
+        editorOpen |= refCast<SpaceshipDialog>(dialog) && !dialog->isClosed();
+    EXPECT_TRUE(editorOpen);
+}
+
+}  // namespace
+}  // namespace driftkin
