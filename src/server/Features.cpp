@@ -13,6 +13,7 @@ Registry allFeatures() {
     registerMissions(registry);
     registerAlliances(registry);
     registerArena(registry);
+    registerChallenges(registry);
     registerChat(registry);
     registerGameServices(registry);
     registerGifts(registry);

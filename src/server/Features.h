@@ -13,6 +13,7 @@ void registerAdmin(Registry& registry);
 void registerMissions(Registry& registry);
 void registerAlliances(Registry& registry);
 void registerArena(Registry& registry);
+void registerChallenges(Registry& registry);
 void registerChat(Registry& registry);
 void registerGameServices(Registry& registry);
 void registerGifts(Registry& registry);

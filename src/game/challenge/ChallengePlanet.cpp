@@ -144,6 +144,13 @@ double ChallengePlanet::getTimeOwned() const {
     return TimeManager::getServerTime() - m_PlanetState->m_CaptureTime;
 }
 
+std::string ChallengePlanet::getTimeOwnedString() const {
+    const double owned = getTimeOwned();
+    // At exactly a minute the seconds still show.
+    const int omitted = owned > TimeManager::MINUTE_IN_SECONDS ? TimeManager::kTimeFlagSeconds : 0;
+    return TimeManager::secsToString(owned, TimeManager::kNoDigitLimit, omitted);
+}
+
 int ChallengePlanet::getChallengeFuelCost() const {
     return kFuelCost;
 }
@@ -174,6 +181,7 @@ void ChallengePlanet::describe(Members<ChallengePlanet>& m) {
         .getter("getPointsForOwningString", &ChallengePlanet::getPointsForOwningString)
         .getter("getDefendingPlayerId", &ChallengePlanet::getDefendingPlayerId)
         .getter("getTimeOwned", &ChallengePlanet::getTimeOwned)
+        .getter("getTimeOwnedString", &ChallengePlanet::getTimeOwnedString)
         .getter("getChallengeFuelCost", &ChallengePlanet::getChallengeFuelCost)
         .getter("getCooldownTimeRemaining", &ChallengePlanet::getCooldownTimeRemaining);
 }

@@ -59,6 +59,8 @@ public:
     /// 0 for a neutral planet.
     std::int64_t getDefendingPlayerId() const;
     double getTimeOwned() const;
+    /// How long it has been held: with seconds up to a minute, without them beyond.
+    std::string getTimeOwnedString() const;
     int getChallengeFuelCost() const;
     double getCooldownTimeRemaining() const;
 

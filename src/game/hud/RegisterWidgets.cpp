@@ -20,6 +20,7 @@ void registerWidgets() {
     registerBuildingWidgets();
     registerRaidWidgets();
     registerArenaWidgets();
+    registerChallengeWidgets();
 }
 
 }  // namespace driftkin

@@ -22,5 +22,6 @@ void registerTalismanWidgets();
 void registerBuildingWidgets();
 void registerRaidWidgets();
 void registerArenaWidgets();
+void registerChallengeWidgets();
 
 }  // namespace driftkin

@@ -1,15 +1,18 @@
 // The course of play of the alliance challenge: its map, the map screen, looking at a planet, the attack party,
 // starting a battle once the server agrees, reporting its result, and giving up planets without defenders.
 
+#include "engine/display/Display.h"
 #include "engine/objects/Monster.h"
 #include "engine/objects/Pet.h"
 #include "engine/util/Rand.h"
 #include "game/Debug.h"
 #include "game/battle/Battle.h"
 #include "game/battle/entities/BattleMonster.h"
+#include "game/challenge/ChallengeHud.h"
 #include "game/challenge/ChallengeMap.h"
 #include "game/challenge/ChallengePlanet.h"
 #include "game/challenge/ChallengePlanetTag.h"
+#include "game/challenge/ChallengePlanetsScrollMap.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/Dialog.h"
@@ -37,8 +40,8 @@ constexpr char kPlanetLoadingId[] = "viewChallengePlanet:refreshChallengePlanet"
 constexpr char kDefenderLoadingId[] = "showOccupationPreBattleDialog:refreshChallengePlanetPlayer";
 constexpr char kStartLoadingId[] = "startChallengeBattle:onStartChallengeBattleComplete";
 
-/// The map screen's HUD; the map view itself is not part of this version.
-Ref<Dialog> s_ChallengeHud;
+Ref<ChallengeHud> s_ChallengeHud;
+Ref<ChallengePlanetsScrollMap> s_ChallengePlanetScrollMap;
 Ref<ChallengePlanet> s_CurrentChallengePlanet;
 Weak<Dialog> s_PartyEditor;
 Weak<Dialog> s_PlanetDialog;
@@ -49,14 +52,27 @@ void closeIfOpen(const Weak<Dialog>& held) {
 }
 
 void hideInner() {
-    const Ref<Dialog> hud = std::exchange(s_ChallengeHud, nullptr);
+    // Forgotten before it closes, so that its own clean-up, which asks to hide the map again, finds nothing.
+    const Ref<ChallengeHud> hud = std::exchange(s_ChallengeHud, nullptr);
     if (hud && !hud->isClosed()) hud->close();
+    if (const Ref<ChallengePlanetsScrollMap> view = std::exchange(s_ChallengePlanetScrollMap, nullptr)) {
+        view->removeFromParent();
+        view->dispose();
+    }
 }
 
 void showInner(const Ref<ChallengePlanet>& returnToPlanet, AllianceManager::ShowChallengeMap showPlanetInfo) {
     const Ref<ChallengeStateVO> challenge = AllianceManager::getChallengeState();
-    if (!s_ChallengeHud && challenge) s_ChallengeHud = HudCreationManager::challengeHud(*challenge);
-    AllianceManager::updateChallengeMap();
+    if (!s_ChallengeHud && challenge)
+        s_ChallengeHud = refCast<ChallengeHud>(HudCreationManager::challengeHud(*challenge));
+    if (!s_ChallengePlanetScrollMap)
+        s_ChallengePlanetScrollMap =
+            make<ChallengePlanetsScrollMap>(AllianceManager::getChallengeMap(), returnToPlanet, showPlanetInfo);
+    if (s_ChallengeHud) s_ChallengeHud->updateScores();
+    if (const Ref<Display> display = Display::getInstance()) {
+        if (const Ref<scene::Container> layer = display->resolveClip(Display::kLayerChallenge))
+            layer->addChild(s_ChallengePlanetScrollMap);
+    }
     if (showPlanetInfo == AllianceManager::kShowChallengeMapShowPlanetInfo)
         AllianceManager::viewChallengePlanet(returnToPlanet, true);
     if (!TutorialManager::isTutorialDialogViewed(kMapTutorialDialog)) {
@@ -186,7 +202,7 @@ void AllianceManager::showChallengeMap(const Ref<ChallengePlanet>& returnToPlane
 }
 
 void AllianceManager::hideChallengeMap() {
-    if (s_ChallengeHud) HudManager::onTransitionHudElements(&hideInner);
+    if (s_ChallengeHud || s_ChallengePlanetScrollMap) HudManager::onTransitionHudElements(&hideInner);
 }
 
 void AllianceManager::hideChallengeMapWithoutTransition() {
@@ -203,6 +219,21 @@ void AllianceManager::exitChallengeUi() {
 
 void AllianceManager::updateChallengeMap() {
     if (s_ChallengeHud) s_ChallengeHud->updateDisplay();
+    if (s_ChallengePlanetScrollMap) s_ChallengePlanetScrollMap->updateDisplay();
+}
+
+void AllianceManager::setChallengeMapEnabled(bool enabled) {
+    if (!s_ChallengePlanetScrollMap) return;
+    if (enabled) {
+        s_ChallengePlanetScrollMap->enable();
+    } else {
+        s_ChallengePlanetScrollMap->disable();
+    }
+}
+
+void AllianceManager::scrollToPlanetOnMap(ChallengePlanet& planet) {
+    if (s_ChallengeHud) s_ChallengeHud->retractChatWindow();
+    if (s_ChallengePlanetScrollMap) s_ChallengePlanetScrollMap->scrollToPlanet(planet);
 }
 
 void AllianceManager::viewChallengePlanet(const Ref<ChallengePlanet>& planet, bool refreshFirst) {
@@ -212,6 +243,7 @@ void AllianceManager::viewChallengePlanet(const Ref<ChallengePlanet>& planet, bo
         return refreshChallengePlanet(planet->getId(), [planet] { viewChallengePlanet(planet, false); }, true);
     }
     HudManager::doneLoading(kPlanetLoadingId);
+    setChallengeMapEnabled(false);
     s_PlanetDialog = HudCreationManager::challengePlanetInfoDialog(*planet);
 }
 

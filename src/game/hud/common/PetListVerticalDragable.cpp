@@ -36,7 +36,7 @@ void PetListVerticalDragable::initVariablesInternal() {
             m_AllHabitatPetSelectors.push_back(entry);
             m_PetSelectorToPet[entry.get()] = pet;
             HudManager::checkDisplay(entry, this, false);
-            if (pet->inParty(m_WhichParty)) continue;
+            if (!offers(*pet)) continue;
             entry->setPosition(0, placed++ * kEntrySpacing);
             addScrollableObject(*entry);
         }
@@ -55,8 +55,7 @@ void PetListVerticalDragable::updateDisplayInternal() {
     m_ListedPets.clear();
     for (const auto& entry : m_AllHabitatPetSelectors) {
         const Ref<Pet> pet = petOf(entry);
-        const bool shown = pet && !pet->inParty(m_WhichParty) &&
-                           FilterPetListDialog::petPassesFilters(*pet, m_ElementFilter, m_RarityFilter);
+        const bool shown = pet && offers(*pet);
         if (!shown) {
             if (hasScrollableObject(*entry)) removeScrollableObject(*entry);
             continue;
@@ -77,6 +76,10 @@ void PetListVerticalDragable::updateDisplayInternal() {
             if (petOf(entry) == m_ListedPets.back()) scrollToObject(*entry);
         }
     }
+}
+
+bool PetListVerticalDragable::offers(const Pet& pet) const {
+    return !pet.inParty(m_WhichParty) && FilterPetListDialog::petPassesFilters(pet, m_ElementFilter, m_RarityFilter);
 }
 
 Ref<display::MovieClip> PetListVerticalDragable::entryOf(const Ref<display::DisplayObject>& display) const {

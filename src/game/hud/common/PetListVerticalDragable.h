@@ -27,6 +27,9 @@ public:
     const std::vector<Ref<Pet>>& listedPets() const { return m_ListedPets; }
 
 protected:
+    /// Whether the list offers the beast now: by default one outside the party that passes the filters.
+    virtual bool offers(const Pet& pet) const;
+
     void initVariablesInternal() override;
     void updateDisplayInternal() override;
     void setDragTarget(const Ref<display::DisplayObject>& target) override;

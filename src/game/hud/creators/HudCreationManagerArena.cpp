@@ -6,6 +6,7 @@
 #include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/arena/TrialDialogs.h"
+#include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/tutorial/TutorialTag.h"
 
@@ -38,8 +39,8 @@ Ref<Dialog> HudCreationManager::tournamentPlayerInfoDialog(TournamentPlayer& pla
     return openDialog<TournamentMultiplayerInfoDialog>(playerInfo, player, pool);
 }
 
-Ref<Dialog> HudCreationManager::mpPreBattleDialog(Player&, TournamentPlayer&, TournamentPool&) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::mpPreBattleDialog(Player& enemy, TournamentPlayer& enemyInfo, TournamentPool& pool) {
+    return openDialog<MPPreBattleDialog>(enemy, enemyInfo, pool);
 }
 
 Ref<Dialog> HudCreationManager::endMPTournamentBattleDialog(ConfirmationCallback callback, Battle& battle,

@@ -63,6 +63,7 @@ void TargetTileHud::onAllianceChallengeDeregisterClick(ButtonMouseEvent&) {
 
 void TargetTileHud::onAllianceChallengePlayClick(ButtonMouseEvent&) {
     if (!AllianceManager::isInAllianceChallenge()) return;
+    if (!AllianceManager::hasSetChallengePets()) return void(HudCreationManager::teamChallengeSelectDialog());
     AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
 }
 

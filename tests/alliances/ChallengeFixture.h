@@ -1,0 +1,66 @@
+#pragma once
+
+#include "server/core/Registry.h"
+#include "support/game/OnlineTest.h"
+
+namespace driftkin::test {
+
+/// The real challenge server beside a small stand-in for the alliances' membership: a table of members that the
+/// tests fill, and the alliance replies that the client needs, carrying the challenge's share of each alliance.
+namespace challenge {
+
+constexpr int kLeader = 0;
+constexpr int kCaptain = 1;
+constexpr int kCadet = 4;
+constexpr std::int64_t kHour = 60 * 60;
+
+/// Everything that the game's server serves, with the stand-in in place of the alliance feature.
+server::Registry features();
+/// Makes the challenges ask the stand-in who belongs where; `forget` stops it.
+void useStandIn();
+void forget();
+
+/// A new alliance of this many players; the first is its leader. Gives their ids.
+std::vector<std::int64_t> makeAlliance(OnlineTest& test, int allianceId, int members, const std::string& name);
+/// Puts a player, the main one included, into an alliance.
+void addMember(OnlineTest& test, int allianceId, std::int64_t playerId, int rank, const std::string& name);
+/// An event whose registration is open now, which starts in `startsIn` seconds and lasts `lasts`.
+int openEvent(OnlineTest& test, std::int64_t startsIn, std::int64_t lasts);
+/// Moves the clock of the client and the server.
+void jump(std::int64_t seconds);
+
+}  // namespace challenge
+
+/// The client's channel logged in to that server, with a main player who has loaded no save.
+class ChallengeOnlineTest : public OnlineTest {
+public:
+    static constexpr int kLeader = challenge::kLeader;
+    static constexpr int kCaptain = challenge::kCaptain;
+    static constexpr int kCadet = challenge::kCadet;
+    static constexpr std::int64_t kHour = challenge::kHour;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    std::vector<std::int64_t> makeAlliance(int allianceId, int members, const std::string& name = "Comets") {
+        return challenge::makeAlliance(*this, allianceId, members, name);
+    }
+    void addMember(int allianceId, std::int64_t playerId, int rank, const std::string& name) {
+        challenge::addMember(*this, allianceId, playerId, rank, name);
+    }
+    int openEvent(std::int64_t startsIn = kHour, std::int64_t lasts = 24 * kHour) {
+        return challenge::openEvent(*this, startsIn, lasts);
+    }
+    static void jump(std::int64_t seconds) { challenge::jump(seconds); }
+    std::int64_t serverNow();
+
+    /// The client's part: the main player's alliance as the server reports it, and the challenge.
+    void refreshClient();
+
+    std::int64_t mainPlayerId() const { return m_MainPlayerId; }
+
+private:
+    std::int64_t m_MainPlayerId = 0;
+};
+
+}  // namespace driftkin::test
