@@ -21,6 +21,7 @@ void registerWidgets() {
     registerRaidWidgets();
     registerArenaWidgets();
     registerChallengeWidgets();
+    registerAllianceWidgets();
 }
 
 }  // namespace driftkin

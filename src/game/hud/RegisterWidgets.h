@@ -23,5 +23,6 @@ void registerBuildingWidgets();
 void registerRaidWidgets();
 void registerArenaWidgets();
 void registerChallengeWidgets();
+void registerAllianceWidgets();
 
 }  // namespace driftkin

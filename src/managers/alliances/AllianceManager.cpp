@@ -369,7 +369,11 @@ void AllianceManager::displayAllianceUI() {
 
 void AllianceManager::openAllianceDialog() {
     HudManager::doneLoading(kDisplayLoadingId);
-    s_AllianceDialog = HudCreationManager::allianceDialog();
+    noteAllianceDialog(HudCreationManager::allianceDialog());
+}
+
+void AllianceManager::noteAllianceDialog(const Ref<Dialog>& dialog) {
+    if (dialog) s_AllianceDialog = dialog;
 }
 
 void AllianceManager::restartAllianceUI() {

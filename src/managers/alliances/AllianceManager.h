@@ -6,6 +6,7 @@ namespace driftkin {
 
 class Battle;
 class ChallengeMap;
+class Dialog;
 class ChallengePlanet;
 class Monster;
 class Pet;
@@ -99,6 +100,9 @@ public:
     static bool applyPlayerAllianceReply(const Value& reply);
     /// Ends the wait of `displayAllianceUI` and opens the alliance dialog.
     static void openAllianceDialog();
+    /// The alliance dialog that is open now, however it was opened: its being open quickens the refresh, and a lock
+    /// closes it.
+    static void noteAllianceDialog(const Ref<Dialog>& dialog);
     /// Adds the main player's level and medals.
     static void fireStat(const std::string& name, const AllianceStatParams& params);
 

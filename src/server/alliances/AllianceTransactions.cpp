@@ -1,44 +1,477 @@
+// Alliances: founding, finding, joining and leaving them, ranks and removals, and the board of each alliance.
+// Whoever calls is checked here against what the tables say of them; nothing the client believes is taken for it.
+
+#include "platform/codec/Json.h"
+#include "platform/core/Unicode.h"
 #include "server/Features.h"
+#include "server/alliances/Alliances.h"
 
 namespace driftkin::server {
 namespace {
 
-// Nobody can found or join an alliance yet, so every player stands outside of all of them.
-
-constexpr int kNoAlliance = -1;
+constexpr std::size_t kNameMaxLength = 16;
+constexpr std::size_t kDescriptionMaxLength = 26;
+constexpr std::size_t kJoinMessageMaxLength = 120;
+constexpr std::size_t kChatMessageMaxLength = 140;
+constexpr int kMedalStep = 50;
+constexpr int kMostAlliancesListed = 50;
 constexpr int kNoRank = -1;
 
-ValueMap notFound(const char* name) {
-    return ValueMap{{"error", true}, {"errorName", name}, {"errorCode", 404}};
+constexpr char kFilterTop[] = "top";
+constexpr char kFilterJoin[] = "join";
+constexpr char kFilterSearch[] = "search~";
+
+// ---- Replies ----
+
+ValueMap failure(const std::string& errorName, const std::string& errorMsg = {}) {
+    ValueMap reply{{"success", false}, {"error", true}, {"errorName", errorName}};
+    if (!errorMsg.empty()) reply.set("errorMsg", errorMsg);
+    return reply;
 }
+
+ValueMap success() {
+    return ValueMap{{"success", true}};
+}
+
+/// Where the caller stands now, as the client's alliance state is made from it.
+ValueMap playerAllianceReply(Call& call) {
+    ValueMap reply{{"success", true},
+                   {"refresh_time", call.now},
+                   {"alliance_id", kNoAllianceId},
+                   {"alliance_rank", kNoRank},
+                   {"alliance_points", 0}};
+    const auto membership = allianceMembershipOf(call, call.playerId);
+    if (!membership) return reply;
+    reply.set("alliance_id", membership->allianceId);
+    reply.set("alliance_rank", membership->rank);
+    if (!membership->isMember()) return reply;
+    reply.set("alliance_points", membership->points);
+    reply.set("alliance_data", allianceObject(call, membership->allianceId, true));
+    return reply;
+}
+
+// ---- Checks ----
+
+std::optional<AllianceMembership> memberOrNone(Call& call, std::int64_t playerId) {
+    auto membership = allianceMembershipOf(call, playerId);
+    if (membership && membership->isMember()) return membership;
+    return std::nullopt;
+}
+
+bool isLiveAlliance(Call& call, std::int64_t allianceId) {
+    return !call.db.value("SELECT id FROM alliances WHERE id = ? AND dissolved_at IS NULL", allianceId).isNull();
+}
+
+bool nameIsTaken(Call& call, const std::string& name, std::int64_t exceptAllianceId) {
+    return !call.db
+                .value("SELECT id FROM alliances WHERE name_key = ? AND id != ? AND dissolved_at IS NULL",
+                       unicode::toLower(name), exceptAllianceId)
+                .isNull();
+}
+
+/// The fields of the founding and editing form, as a sound client sends them.
+struct AllianceForm {
+    std::string name;
+    std::string description;
+    int iconId = 0;
+    int iconEvo = 0;
+    int iconSkin = 0;
+    int isPrivate = 0;
+    int memberMinMedals = 0;
+};
+
+AllianceForm readForm(const std::string& name, const std::string& description, int iconId, int iconEvo, int iconSkin,
+                      int isPrivate, int memberMinMedals) {
+    AllianceForm form{unicode::trim(name), unicode::trim(description), iconId, iconEvo, iconSkin, isPrivate,
+                      memberMinMedals};
+    if (form.name.empty() || !isValidAllianceText(form.name, kNameMaxLength)) throw Refusal("not an alliance name");
+    if (!isValidAllianceText(form.description, kDescriptionMaxLength)) throw Refusal("not an alliance description");
+    if (isPrivate != 0 && isPrivate != 1) throw Refusal("not a privacy");
+    if (memberMinMedals < 0 || memberMinMedals % kMedalStep != 0) throw Refusal("not a medal requirement");
+    if (iconId < 0) throw Refusal("not a mascot");
+    return form;
+}
+
+/// The rules of who may give whom which rank. The table holds, besides members, requests that wait for an answer;
+/// the other relations (left, removed, refused) are out of anybody's reach.
+bool mayChangeRank(int ownRank, int memberRank, int newRank) {
+    const auto isMember = [](int rank) { return rank >= kAllianceRankLeader && rank <= kAllianceRankCadet; };
+    const bool managesMembership = ownRank == kAllianceRankLeader || ownRank == kAllianceRankCaptain;
+    if (!isMember(ownRank) || newRank == memberRank) return false;
+    if (memberRank == kAllianceRankRequested) {
+        return managesMembership && (newRank == kAllianceRankCadet || newRank == kAllianceRankRejected);
+    }
+    if (!isMember(memberRank) || ownRank >= memberRank) return false;
+    switch (newRank) {
+        case kAllianceRankRemoved:
+        case kAllianceRankCadet: return managesMembership;
+        case kAllianceRankLeader:
+        case kAllianceRankCaptain:
+        case kAllianceRankLieutenant:
+            return ownRank <= newRank && (ownRank == newRank ? ownRank != kAllianceRankCaptain : true);
+        default: return false;
+    }
+}
+
+// ---- Board messages of membership ----
+
+std::string rankParam(int rank) {
+    switch (rank) {
+        case kAllianceRankLeader: return "`alliance_rank_leader";
+        case kAllianceRankCaptain: return "`alliance_rank_captain";
+        case kAllianceRankLieutenant: return "`alliance_rank_lieutenant";
+        default: return "`alliance_rank_cadet";
+    }
+}
+
+void announce(Call& call, std::int64_t allianceId, const std::string& key, std::int64_t playerId, int subType,
+              std::vector<std::string> more = {}) {
+    std::vector<std::string> params{boardParam(call.players.name(playerId))};
+    params.insert(params.end(), more.begin(), more.end());
+    postAllianceMessage(call, allianceId, 0,
+                        {.type = kAllianceMessageSystem,
+                         .subType = subType,
+                         .content = key,
+                         .locParams = std::move(params),
+                         .otherId = playerId});
+}
+
+/// Takes the player's unanswered requests off the boards where they stand.
+void withdrawJoinRequests(Call& call, std::int64_t playerId) {
+    for (const Value& request : call.db.rows(
+             "SELECT id, alliance_id FROM alliance_messages AS m WHERE type = ? AND player_id = ? AND NOT EXISTS "
+             "(SELECT 1 FROM alliance_messages AS d WHERE d.alliance_id = m.alliance_id AND d.type = ? "
+             "AND d.content = CAST(m.id AS TEXT))",
+             int{kAllianceMessageJoinRequest}, playerId, int{kAllianceMessageDelete})) {
+        postAllianceMessage(
+            call, request["alliance_id"].asInt64(), 0,
+            {.type = kAllianceMessageDelete, .content = std::to_string(request["id"].asInt64()), .otherId = playerId});
+    }
+}
+
+void setMembership(Call& call, std::int64_t playerId, std::int64_t allianceId, int rank) {
+    call.db.run(
+        "INSERT INTO alliance_members (player_id, alliance_id, rank, points, since) VALUES (?, ?, ?, 0, ?) "
+        "ON CONFLICT (player_id) DO UPDATE SET alliance_id = excluded.alliance_id, rank = excluded.rank, "
+        "points = CASE WHEN alliance_members.alliance_id = excluded.alliance_id THEN alliance_members.points ELSE 0 "
+        "END, since = CASE WHEN alliance_members.alliance_id = excluded.alliance_id AND alliance_members.rank <= ? "
+        "THEN alliance_members.since ELSE excluded.since END",
+        playerId, allianceId, rank, call.now, int{kAllianceRankCadet});
+}
+
+/// Someone leaves, by choice or not. A leader hands over to the longest-serving of the highest rank left, and an
+/// alliance that nobody is left in is dissolved, which frees its name.
+void depart(Call& call, std::int64_t playerId, const AllianceMembership& membership, int rank) {
+    call.db.run("UPDATE alliance_members SET rank = ? WHERE player_id = ?", rank, playerId);
+    const std::vector<std::int64_t> rest = allianceMemberIds(call, membership.allianceId);
+    if (rest.empty()) {
+        call.db.run("UPDATE alliances SET dissolved_at = ? WHERE id = ?", call.now, membership.allianceId);
+        return;
+    }
+    if (membership.rank == kAllianceRankLeader) {
+        call.db.run("UPDATE alliance_members SET rank = ? WHERE player_id = ?", int{kAllianceRankLeader}, rest.front());
+        announce(call, membership.allianceId, "alliance_chat_member_rank_changed", rest.front(),
+                 kAllianceMessageSubTypeMemberRank, {rankParam(kAllianceRankLeader)});
+    }
+}
+
+// ---- The player's alliance and the lists ----
 
 ValueList refreshPlayerAlliance(Call& call) {
-    return listOf(ValueMap{{"success", true},
-                           {"refresh_time", call.now},
-                           {"alliance_id", kNoAlliance},
-                           {"alliance_rank", kNoRank},
-                           {"alliance_points", 0}});
+    return listOf(playerAllianceReply(call));
 }
 
-ValueList getAlliances(Call& /*call*/, const std::string& /*sortFilter*/, int /*limit*/) {
-    return listOf(ValueList());
+std::string likePattern(const std::string& text) {
+    std::string pattern = "%";
+    for (const char character : unicode::toLower(text)) {
+        if (character == '%' || character == '_' || character == '\\') pattern += '\\';
+        pattern += character;
+    }
+    return pattern + "%";
 }
 
-ValueList getAlliance(Call& /*call*/, int /*allianceId*/, bool /*withMembers*/) {
-    return listOf(notFound("noalliance"));
+ValueList getAlliances(Call& call, const std::string& sortFilter, int limit) {
+    const int count = std::clamp(limit, 0, kMostAlliancesListed);
+    ValueList ids;
+    if (sortFilter == kFilterTop) {
+        ids =
+            call.db.rows("SELECT id FROM alliances WHERE dissolved_at IS NULL ORDER BY points DESC, id LIMIT ?", count);
+    } else if (sortFilter == kFilterJoin) {
+        const auto own = allianceMembershipOf(call, call.playerId);
+        ids = call.db.rows(
+            "SELECT a.id FROM alliances AS a LEFT JOIN alliance_members AS m ON m.alliance_id = a.id "
+            "AND m.rank BETWEEN ? AND ? WHERE a.dissolved_at IS NULL AND a.member_min_medals <= ? AND a.id != ? "
+            "GROUP BY a.id HAVING COUNT(m.player_id) < ? ORDER BY COUNT(m.player_id) DESC, a.points DESC, a.id LIMIT ?",
+            int{kAllianceRankLeader}, int{kAllianceRankCadet}, playerMedals(call, call.playerId),
+            own && own->isMember() ? own->allianceId : std::int64_t{0}, kAllianceMemberLimit, count);
+    } else if (sortFilter.starts_with(kFilterSearch)) {
+        const std::string text = unicode::trim(sortFilter.substr(std::string_view(kFilterSearch).size()));
+        ids = call.db.rows(
+            "SELECT id FROM alliances WHERE dissolved_at IS NULL AND name_key LIKE ? ESCAPE '\\' "
+            "ORDER BY points DESC, id LIMIT ?",
+            likePattern(text), count);
+    } else {
+        throw Refusal("not a way of listing alliances");
+    }
+    ValueList alliances;
+    for (const Value& row : ids) alliances.push_back(allianceObject(call, row["id"].asInt64(), false));
+    return listOf(std::move(alliances));
 }
 
-ValueList getAllianceMessages(Call& /*call*/, int /*lastMessageId*/) {
-    return listOf(notFound("notmember"));
+ValueList getAlliance(Call& call, std::int64_t allianceId, bool withMembers) {
+    const Value alliance = allianceObject(call, allianceId, withMembers);
+    if (alliance.isNull()) return listOf(failure("noalliance"));
+    return listOf(alliance);
+}
+
+// ---- Founding and editing ----
+
+ValueList startAlliance(Call& call, const std::string& name, const std::string& description, int iconId, int iconEvo,
+                        int iconSkin, int isPrivate, int memberMinMedals) {
+    const AllianceForm form = readForm(name, description, iconId, iconEvo, iconSkin, isPrivate, memberMinMedals);
+    if (memberOrNone(call, call.playerId)) return listOf(failure("alreadymember"));
+    if (nameIsTaken(call, form.name, 0)) return listOf(failure("nametaken"));
+    const std::int64_t allianceId = call.db.insert(
+        "INSERT INTO alliances (name, name_key, description, icon_id, icon_evo_id, icon_skin_id, is_private, "
+        "member_min_medals, founded_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        form.name, unicode::toLower(form.name), form.description, form.iconId, form.iconEvo, form.iconSkin,
+        form.isPrivate, form.memberMinMedals, call.now);
+    withdrawJoinRequests(call, call.playerId);
+    setMembership(call, call.playerId, allianceId, kAllianceRankLeader);
+    return listOf(playerAllianceReply(call));
+}
+
+/// A captain changes everything but the name and the description.
+ValueList editAlliance(Call& call, const std::string& name, const std::string& description, int iconId, int iconEvo,
+                       int iconSkin, int isPrivate, int memberMinMedals) {
+    const AllianceForm form = readForm(name, description, iconId, iconEvo, iconSkin, isPrivate, memberMinMedals);
+    const auto own = memberOrNone(call, call.playerId);
+    if (!own || own->rank > kAllianceRankCaptain) return listOf(failure("notallowed"));
+    if (own->rank == kAllianceRankLeader) {
+        if (nameIsTaken(call, form.name, own->allianceId)) return listOf(failure("nametaken"));
+        call.db.run("UPDATE alliances SET name = ?, name_key = ?, description = ? WHERE id = ?", form.name,
+                    unicode::toLower(form.name), form.description, own->allianceId);
+    }
+    call.db.run(
+        "UPDATE alliances SET icon_id = ?, icon_evo_id = ?, icon_skin_id = ?, is_private = ?, member_min_medals = ? "
+        "WHERE id = ?",
+        form.iconId, form.iconEvo, form.iconSkin, form.isPrivate, form.memberMinMedals, own->allianceId);
+    return listOf(playerAllianceReply(call));
+}
+
+ValueList setAlliancePrivate(Call& call, int isPrivate) {
+    if (isPrivate != 0 && isPrivate != 1) throw Refusal("not a privacy");
+    const auto own = memberOrNone(call, call.playerId);
+    if (!own || own->rank != kAllianceRankLeader) return listOf(failure("notallowed"));
+    call.db.run("UPDATE alliances SET is_private = ? WHERE id = ?", isPrivate, own->allianceId);
+    return listOf(success());
+}
+
+// ---- Joining and leaving ----
+
+/// Why the caller cannot come into that alliance, or nothing.
+std::optional<ValueMap> refuseEntry(Call& call, std::int64_t allianceId) {
+    if (memberOrNone(call, call.playerId)) return failure("alreadymember", "alliance_join_already_in_alliance_plain");
+    if (!isLiveAlliance(call, allianceId)) return failure("noalliance");
+    if (allianceMemberCount(call, allianceId) >= kAllianceMemberLimit)
+        return failure("full", "alliance_join_full_plain");
+    const int minMedals = call.db.value("SELECT member_min_medals FROM alliances WHERE id = ?", allianceId).asInt();
+    if (playerMedals(call, call.playerId) < minMedals) return failure("medals", "alliance_join_medals_plain");
+    return std::nullopt;
+}
+
+ValueList joinAllianceRequest(Call& call, std::int64_t allianceId, const std::string& message) {
+    const std::string text = unicode::trim(message);
+    if (!isValidAllianceText(text, kJoinMessageMaxLength)) throw Refusal("not a join message");
+    if (auto refusal = refuseEntry(call, allianceId)) return listOf(std::move(*refusal));
+    withdrawJoinRequests(call, call.playerId);
+    setMembership(call, call.playerId, allianceId, kAllianceRankRequested);
+    AllianceMessage request{.type = kAllianceMessageJoinRequest,
+                            .subType = kAllianceMessageSubTypeMembership,
+                            .content = "alliance_chat_join_request",
+                            .otherId = call.playerId};
+    if (!text.empty()) {
+        request.content = "alliance_chat_join_request_with_message";
+        request.locParams = {boardParam(text)};
+    }
+    postAllianceMessage(call, allianceId, call.playerId, request);
+    return listOf(playerAllianceReply(call));
+}
+
+ValueList joinAlliance(Call& call, std::int64_t allianceId) {
+    if (auto refusal = refuseEntry(call, allianceId)) return listOf(std::move(*refusal));
+    if (call.db.value("SELECT is_private FROM alliances WHERE id = ?", allianceId).asInt() != 0)
+        return listOf(failure("private"));
+    withdrawJoinRequests(call, call.playerId);
+    setMembership(call, call.playerId, allianceId, kAllianceRankCadet);
+    announce(call, allianceId, "alliance_chat_member_joined", call.playerId, kAllianceMessageSubTypeMembership);
+    return listOf(playerAllianceReply(call));
+}
+
+ValueList leaveAlliance(Call& call) {
+    const auto own = memberOrNone(call, call.playerId);
+    if (!own) return listOf(failure("notmember"));
+    announce(call, own->allianceId, "alliance_chat_member_left", call.playerId, kAllianceMessageSubTypeMembership);
+    depart(call, call.playerId, *own, kAllianceRankLeft);
+    return listOf(success());
+}
+
+// ---- Ranks and removals ----
+
+/// A new leader takes the place of the one who appointed them, who stays on as captain.
+ValueList changeRank(Call& call, std::int64_t memberId, int newRank) {
+    const auto own = memberOrNone(call, call.playerId);
+    const auto member = allianceMembershipOf(call, memberId);
+    if (!own || !member || member->allianceId != own->allianceId || memberId == call.playerId ||
+        !mayChangeRank(own->rank, member->rank, newRank))
+        return listOf(failure("notallowed"));
+    const std::int64_t allianceId = own->allianceId;
+    if (member->rank == kAllianceRankRequested) {
+        if (newRank == kAllianceRankCadet && allianceMemberCount(call, allianceId) >= kAllianceMemberLimit)
+            return listOf(failure("full", "alliance_max_players"));
+        withdrawJoinRequests(call, memberId);
+        call.db.run("UPDATE alliance_members SET rank = ?, since = ? WHERE player_id = ?", newRank, call.now, memberId);
+        if (newRank == kAllianceRankCadet)
+            announce(call, allianceId, "alliance_chat_member_joined", memberId, kAllianceMessageSubTypeMembership);
+        return listOf(success());
+    }
+    if (newRank == kAllianceRankRemoved) {
+        announce(call, allianceId, "alliance_chat_member_removed", memberId, kAllianceMessageSubTypeMembership);
+        depart(call, memberId, *member, kAllianceRankRemoved);
+        return listOf(success());
+    }
+    call.db.run("UPDATE alliance_members SET rank = ? WHERE player_id = ?", newRank, memberId);
+    announce(call, allianceId, "alliance_chat_member_rank_changed", memberId, kAllianceMessageSubTypeMemberRank,
+             {rankParam(newRank)});
+    if (newRank == kAllianceRankLeader) {
+        call.db.run("UPDATE alliance_members SET rank = ? WHERE player_id = ?", int{kAllianceRankCaptain},
+                    call.playerId);
+        announce(call, allianceId, "alliance_chat_member_rank_changed", call.playerId,
+                 kAllianceMessageSubTypeMemberRank, {rankParam(kAllianceRankCaptain)});
+    }
+    return listOf(success());
+}
+
+ValueList changeAllianceMemberRank(Call& call, std::int64_t memberId, int newRank) {
+    return changeRank(call, memberId, newRank);
+}
+
+ValueList removeAllianceMember(Call& call, std::int64_t memberId) {
+    return changeRank(call, memberId, kAllianceRankRemoved);
+}
+
+// ---- The board ----
+
+ValueList notMember() {
+    return listOf(failure("notmember"));
+}
+
+ValueList getAllianceMessages(Call& call, std::int64_t lastMessageId) {
+    const auto own = memberOrNone(call, call.playerId);
+    if (!own) return notMember();
+    return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
+}
+
+/// Sticky messages are the leader's and the captains'.
+ValueList sendAllianceMessage(Call& call, int type, const std::string& content, std::int64_t lastMessageId) {
+    const std::string text = unicode::trim(content);
+    if (text.empty() || !isValidAllianceText(text, kChatMessageMaxLength)) throw Refusal("not a chat message");
+    if (type != kAllianceMessageChat && type != kAllianceMessageSticky) throw Refusal("not a chat message type");
+    const auto own = memberOrNone(call, call.playerId);
+    if (!own) return notMember();
+    if (type == kAllianceMessageSticky && own->rank > kAllianceRankCaptain) throw Refusal("not allowed to pin");
+    postAllianceMessage(call, own->allianceId, call.playerId, {.type = type, .content = text});
+    return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
+}
+
+/// The parameters are written anew from the two ids, so that the board keeps no other JSON of the client's.
+ValueList sendAllianceReplay(Call& call, const std::string& content, const std::string& replayParams,
+                             std::int64_t lastMessageId) {
+    const std::string text = unicode::trim(content);
+    if (!isValidAllianceText(text, kChatMessageMaxLength)) throw Refusal("not a chat message");
+    Value params;
+    try {
+        params = json::parse(replayParams);
+    } catch (const DecodeError&) {
+        throw Refusal("not replay parameters");
+    }
+    if (!params.isMap() || !params["replay"].isNumber() || !params["opponent"].isNumber())
+        throw Refusal("not replay parameters");
+    const auto own = memberOrNone(call, call.playerId);
+    if (!own) return notMember();
+    const ValueMap kept{{"replay", params["replay"].asInt64()}, {"opponent", params["opponent"].asInt64()}};
+    postAllianceMessage(call, own->allianceId, call.playerId,
+                        {.type = kAllianceMessageReplay, .content = text, .params = json::stringify(kept)});
+    return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
+}
+
+// ---- The log-in ----
+
+void addProfile(Context& context, std::int64_t playerId, ValueMap& profile) {
+    const auto membership = allianceMembershipOf(context, playerId);
+    profile.set("alliance_id", membership ? membership->allianceId : std::int64_t{kNoAllianceId});
+    profile.set("alliance_rank", membership ? membership->rank : kNoRank);
 }
 
 }  // namespace
 
 void registerAlliances(Registry& registry) {
+    registry.schema("alliances", {R"(
+        CREATE TABLE alliances (
+            id INTEGER PRIMARY KEY,
+            name TEXT NOT NULL,
+            name_key TEXT NOT NULL,
+            description TEXT NOT NULL,
+            message TEXT NOT NULL DEFAULT '',
+            icon_id INTEGER NOT NULL,
+            icon_evo_id INTEGER NOT NULL,
+            icon_skin_id INTEGER NOT NULL,
+            is_private INTEGER NOT NULL,
+            member_min_medals INTEGER NOT NULL,
+            points INTEGER NOT NULL DEFAULT 0,
+            status INTEGER NOT NULL DEFAULT 0,
+            active_challenge_id INTEGER NOT NULL DEFAULT 0,
+            challenges_won INTEGER NOT NULL DEFAULT 0,
+            challenges_lost INTEGER NOT NULL DEFAULT 0,
+            trophies INTEGER NOT NULL DEFAULT 0,
+            founded_at INTEGER NOT NULL,
+            dissolved_at INTEGER);
+        CREATE UNIQUE INDEX alliance_names ON alliances (name_key) WHERE dissolved_at IS NULL;
+        CREATE TABLE alliance_members (
+            player_id INTEGER PRIMARY KEY REFERENCES players,
+            alliance_id INTEGER NOT NULL REFERENCES alliances,
+            rank INTEGER NOT NULL,
+            points INTEGER NOT NULL DEFAULT 0,
+            since INTEGER NOT NULL);
+        CREATE INDEX alliance_members_by_alliance ON alliance_members (alliance_id, rank);
+        CREATE TABLE alliance_messages (
+            id INTEGER PRIMARY KEY,
+            alliance_id INTEGER NOT NULL REFERENCES alliances,
+            player_id INTEGER NOT NULL,
+            type INTEGER NOT NULL,
+            sub_type INTEGER NOT NULL,
+            content TEXT NOT NULL,
+            loc_params TEXT NOT NULL,
+            other_id INTEGER NOT NULL,
+            params TEXT NOT NULL,
+            created_at INTEGER NOT NULL);
+        CREATE INDEX alliance_messages_by_alliance ON alliance_messages (alliance_id, id);
+    )"});
     registry.add("refreshPlayerAlliance", &refreshPlayerAlliance);
     registry.add("getAlliances", &getAlliances);
     registry.add("getAlliance", &getAlliance);
+    registry.add("startAlliance", &startAlliance);
+    registry.add("editAlliance", &editAlliance);
+    registry.add("setAlliancePrivate", &setAlliancePrivate);
+    registry.add("joinAllianceRequest", &joinAllianceRequest);
+    registry.add("joinAlliance", &joinAlliance);
+    registry.add("leaveAlliance", &leaveAlliance);
+    registry.add("changeAllianceMemberRank", &changeAllianceMemberRank);
+    registry.add("removeAllianceMember", &removeAllianceMember);
     registry.add("getAllianceMessages", &getAllianceMessages);
+    registry.add("sendAllianceMessage", &sendAllianceMessage);
+    registry.add("sendAllianceReplay", &sendAllianceReplay);
+    registry.onProfile(&addProfile);
 }
 
 }  // namespace driftkin::server

@@ -1,4 +1,5 @@
 #include "server/Features.h"
+#include "server/alliances/Alliances.h"
 #include "server/social/PublicInfo.h"
 
 namespace driftkin::server {
@@ -6,7 +7,6 @@ namespace {
 
 /// Only so many players are described in one reply.
 constexpr std::size_t kMostPlayersPerLookup = 200;
-constexpr int kNoAlliance = -1;
 constexpr int kDefaultLevel = 1;
 
 ValueList getPlayerInfos(Call& call, const Value& ids) {
@@ -24,12 +24,13 @@ ValueList getPlayerInfos(Call& call, const Value& ids) {
 Value publicInfo(Call& call, std::int64_t playerId) {
     const Value save = call.saves.record(playerId);
     const Value level = save["level"];
-    return ValueMap{{"player_id", playerId},
-                    {"username", call.players.name(playerId)},
-                    {"medals", save["medals"].asInt()},
-                    {"level", level.isNull() ? kDefaultLevel : level.asInt()},
-                    {"lunarJacked", save["totalLunarJacked"].asNumber()},
-                    {"alliance_id", kNoAlliance}};
+    ValueMap info{{"player_id", playerId},
+                  {"username", call.players.name(playerId)},
+                  {"medals", save["medals"].asInt()},
+                  {"level", level.isNull() ? kDefaultLevel : level.asInt()},
+                  {"lunarJacked", save["totalLunarJacked"].asNumber()}};
+    addPublicAllianceInfo(call, playerId, info);
+    return info;
 }
 
 void registerPlayerInfos(Registry& registry) {

@@ -1,0 +1,147 @@
+// The alliances as the tables keep them, in the shapes that the replies carry.
+
+#include "server/alliances/Alliances.h"
+
+#include "platform/core/Unicode.h"
+
+namespace driftkin::server {
+namespace {
+
+constexpr int kDefaultLevel = 1;
+constexpr char kParamGlue[] = "|";
+
+/// Characters that the client reads as the structure of a parameter list, and their harmless stand-ins.
+constexpr std::array<std::pair<char, char>, 4> kParamMarkup = {{{'|', '/'}, {'`', '\''}, {'{', '('}, {'}', ')'}}};
+
+int levelOf(Context& context, std::int64_t playerId) {
+    const Value level = context.saves.record(playerId)["level"];
+    return level.isNull() ? kDefaultLevel : level.asInt();
+}
+
+Value memberObject(Context& context, const Value& row) {
+    const std::int64_t playerId = row["player_id"].asInt64();
+    return ValueMap{{"player_id", playerId},
+                    {"name", context.players.name(playerId)},
+                    {"level", levelOf(context, playerId)},
+                    {"medals", playerMedals(context, playerId)},
+                    {"alliance_id", row["alliance_id"].asInt64()},
+                    {"alliance_rank", row["rank"].asInt()},
+                    {"alliance_points", row["points"].asInt()},
+                    {"last_active", context.players.lastActive(playerId)}};
+}
+
+}  // namespace
+
+int playerMedals(Context& context, std::int64_t playerId) {
+    return context.saves.record(playerId)["medals"].asInt();
+}
+
+std::string boardParam(const std::string& text) {
+    std::string plain = text;
+    for (char& character : plain) {
+        for (const auto& [markup, standIn] : kParamMarkup)
+            if (character == markup) character = standIn;
+    }
+    return plain;
+}
+
+std::optional<AllianceMembership> allianceMembershipOf(Context& context, std::int64_t playerId) {
+    const Value row =
+        context.db.row("SELECT alliance_id, rank, points FROM alliance_members WHERE player_id = ?", playerId);
+    if (row.isNull()) return std::nullopt;
+    return AllianceMembership{
+        .allianceId = row["alliance_id"].asInt64(), .rank = row["rank"].asInt(), .points = row["points"].asInt()};
+}
+
+std::vector<std::int64_t> allianceMemberIds(Context& context, std::int64_t allianceId) {
+    std::vector<std::int64_t> ids;
+    for (const Value& row :
+         context.db.rows("SELECT player_id FROM alliance_members WHERE alliance_id = ? AND rank BETWEEN ? AND ? "
+                         "ORDER BY rank, since, player_id",
+                         allianceId, int{kAllianceRankLeader}, int{kAllianceRankCadet}))
+        ids.push_back(row["player_id"].asInt64());
+    return ids;
+}
+
+int allianceMemberCount(Context& context, std::int64_t allianceId) {
+    return context.db
+        .value("SELECT COUNT(*) FROM alliance_members WHERE alliance_id = ? AND rank BETWEEN ? AND ?", allianceId,
+               int{kAllianceRankLeader}, int{kAllianceRankCadet})
+        .asInt();
+}
+
+void addAlliancePoints(Context& context, std::int64_t playerId, int points) {
+    const auto membership = allianceMembershipOf(context, playerId);
+    if (!membership || !membership->isMember()) return;
+    context.db.run("UPDATE alliance_members SET points = points + ? WHERE player_id = ?", points, playerId);
+    context.db.run("UPDATE alliances SET points = points + ? WHERE id = ?", points, membership->allianceId);
+}
+
+std::int64_t postAllianceMessage(Context& context, std::int64_t allianceId, std::int64_t authorId,
+                                 const AllianceMessage& message) {
+    std::string locParams;
+    for (std::size_t i = 0; i < message.locParams.size(); ++i) {
+        if (i > 0) locParams += kParamGlue;
+        locParams += message.locParams[i];
+    }
+    return context.db.insert(
+        "INSERT INTO alliance_messages (alliance_id, player_id, type, sub_type, content, loc_params, other_id, params, "
+        "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        allianceId, authorId, message.type, message.subType, message.content, locParams, message.otherId,
+        message.params, context.now);
+}
+
+Value allianceObject(Context& context, std::int64_t allianceId, bool withMembers) {
+    Value row = context.db.row(
+        "SELECT id, name, description, message, icon_id, icon_evo_id, icon_skin_id AS iconSkinId, status, points, "
+        "challenges_won, challenges_lost, active_challenge_id, is_private, member_min_medals, trophies "
+        "FROM alliances WHERE id = ?",
+        allianceId);
+    if (row.isNull()) return row;
+    ValueMap object = row.map();
+    object.set("member_count", allianceMemberCount(context, allianceId));
+    const Value leader = context.db.value("SELECT player_id FROM alliance_members WHERE alliance_id = ? AND rank = ?",
+                                          allianceId, int{kAllianceRankLeader});
+    object.set("leader_name", leader.isNull() ? std::string() : context.players.name(leader.asInt64()));
+    if (withMembers) {
+        ValueList members;
+        for (const Value& member : context.db.rows(
+                 "SELECT player_id, alliance_id, rank, points FROM alliance_members WHERE alliance_id = ? "
+                 "AND (rank BETWEEN ? AND ? OR rank = ?) ORDER BY rank, since, player_id",
+                 allianceId, int{kAllianceRankLeader}, int{kAllianceRankCadet}, int{kAllianceRankRequested}))
+            members.push_back(memberObject(context, member));
+        object.set("members", std::move(members));
+    }
+    return object;
+}
+
+ValueList allianceMessagesSince(Context& context, std::int64_t allianceId, std::int64_t lastMessageId) {
+    return context.db.rows(
+        "SELECT * FROM (SELECT id, player_id, type, sub_type, content, loc_params, other_id, created_at AS timestamp, "
+        "params FROM alliance_messages WHERE alliance_id = ? AND id > ? ORDER BY id DESC LIMIT ?) ORDER BY id",
+        allianceId, lastMessageId, kMostMessagesPerReply);
+}
+
+void addPublicAllianceInfo(Context& context, std::int64_t playerId, ValueMap& info) {
+    const auto membership = allianceMembershipOf(context, playerId);
+    if (!membership || !(membership->isMember() || membership->rank == kAllianceRankRequested)) {
+        info.set("alliance_id", kNoAllianceId);
+        return;
+    }
+    info.set("alliance_id", membership->allianceId);
+    info.set("alliance_rank", membership->rank);
+    if (!membership->isMember()) return;
+    const Value alliance = context.db.row("SELECT name, icon_id, icon_evo_id, icon_skin_id FROM alliances WHERE id = ?",
+                                          membership->allianceId);
+    info.set("alliance_name", alliance["name"].asText());
+    info.set("icon_id", alliance["icon_id"].asInt());
+    info.set("icon_evo_id", alliance["icon_evo_id"].asInt());
+    info.set("iconSkinId", alliance["icon_skin_id"].asInt());
+}
+
+bool isValidAllianceText(const std::string& text, std::size_t maxLength) {
+    if (!unicode::isValid(text) || unicode::length(text) > maxLength) return false;
+    return std::ranges::none_of(text, [](char character) { return static_cast<unsigned char>(character) < ' '; });
+}
+
+}  // namespace driftkin::server
