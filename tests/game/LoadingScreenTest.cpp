@@ -86,17 +86,13 @@ TEST_F(LoadingScreens, TheMainHudKeepsItsBarsAtTheRightOnANarrowStage) {
     EXPECT_FALSE(hud->isChatWindowOpen());
     EXPECT_FALSE(hud->cancelPlacementButtonIsVisible());
 
-    // A named player's chat button says that the chat is not there yet, rather than opening an empty window.
+    // A named player's chat button slides the chat window in.
     Globals::playerName = "Ann";
     stage->addChild(hud->getDisplay());
     tap(*hud, "ChatButton");
     frames(2);
-    const auto notice = DialogManager::getActive();
-    ASSERT_TRUE(notice);
-    EXPECT_EQ(textOf(*notice, "info$infoTitle"), "Not available");
-    EXPECT_FALSE(hud->isChatWindowOpen());
-    notice->close();
-    frames(2);
+    EXPECT_FALSE(DialogManager::getActive());
+    EXPECT_TRUE(hud->isChatWindowOpen());
     hud->cleanup();
 }
 

@@ -47,8 +47,9 @@ TEST_F(BackKey, ADialogInFrontOfTheChatWindowHeldOpenTakesTheKeyFirst) {
     stage->addChild(game->m_MainHud->getDisplay());
     // The HUD keeps its chat window off the display until it slides out; the window is held out, as while it changes
     // rooms, so that a message opens in front of it.
-    const auto window = game->m_MainHud->child<HudElement>("ChatWindowDialogMC").getDisplay();
-    game->m_MainHud->getDisplayAsContainer()->addChild(window);
+    ChatWindow& window = game->m_MainHud->child<ChatWindow>(ChatWindow::kSymbol);
+    game->m_MainHud->getDisplayAsContainer()->addChild(window.getDisplay());
+    window.extend();
     ChatWindow::keepExtended(true);
     HudCreationManager::errorDialog("The room is full.");
     frames();
@@ -60,6 +61,7 @@ TEST_F(BackKey, ADialogInFrontOfTheChatWindowHeldOpenTakesTheKeyFirst) {
     EXPECT_TRUE(game->m_MainHud->isChatWindowOpen()) << "the window behind it stays";
     // The message let go of the window as it closed, so the next press slides it back.
     press();
+    frames(10);
     EXPECT_FALSE(game->m_MainHud->isChatWindowOpen());
     EXPECT_FALSE(DialogManager::getActive());
 }

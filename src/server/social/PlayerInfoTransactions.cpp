@@ -26,6 +26,7 @@ Value publicInfo(Call& call, std::int64_t playerId) {
     const Value level = save["level"];
     ValueMap info{{"player_id", playerId},
                   {"username", call.players.name(playerId)},
+                  {"playerTitle", playerTitleOf(call, playerId)},
                   {"medals", save["medals"].asInt()},
                   {"level", level.isNull() ? kDefaultLevel : level.asInt()},
                   {"lunarJacked", save["totalLunarJacked"].asNumber()}};

@@ -1,6 +1,7 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/AdminGiftDialog.h"
 #include "game/hud/dialog/PlayerInfoDialog.h"
+#include "game/hud/dialog/social/AdminPlayerTitleDialog.h"
 #include "game/hud/dialog/social/EnterReferralCodeDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
@@ -32,8 +33,9 @@ Ref<Dialog> HudCreationManager::adminGiftDialog(std::int64_t playerId, Callback<
     return openDialog<AdminGiftDialog>(playerId, std::move(callback));
 }
 
-Ref<Dialog> HudCreationManager::adminTitleDialog(std::int64_t, Callback<void()>) {
-    return notAvailable();
+Ref<Dialog> HudCreationManager::adminTitleDialog(std::int64_t playerId, Callback<void()> callback) {
+    if (!Player::player || !Player::player->isAdmin()) return nullptr;
+    return openDialog<AdminPlayerTitleDialog>(playerId, std::move(callback));
 }
 
 }  // namespace driftkin

@@ -130,12 +130,13 @@ void MainHud::findChildren() {
     if (m_AchievementsButton) TutorialManager::addTarget(kSkillPointsTarget, m_AchievementsButton->getDisplay());
     m_ShopButton = findChild<ButtonElement>("ShopButtonMC");
     m_AttackButton = findChild<ButtonElement>("AttackButtonMC");
-    m_ChatButton = findChild<ButtonElement>("ChatButton");
+    // The chat window has a close tab of the same symbol.
+    if (const auto group = findChild("ChatButtonOnlyMC")) m_ChatButton = group->findChild<ButtonElement>("ChatButton");
     if (m_ChatButton) {
         m_ChatButton->addClickFunction(weakly(this, &MainHud::openChat));
         if (const auto inside = m_ChatButton->getDisplayAsContainer()) inside->setMouseChildren(false);
     }
-    m_ChatWindow = findChild("ChatWindowDialogMC");
+    m_ChatWindow = findChild<ChatWindow>(ChatWindow::kSymbol);
     if (m_ChatWindow) {
         m_ChatWindowIndex = getDisplayAsContainer()->getChildIndex(*m_ChatWindow->getDisplay());
         m_ChatWindow->getDisplay()->removeFromParent();
@@ -310,16 +311,19 @@ void MainHud::openChat() {
 }
 
 void MainHud::showChat() {
-    if (!m_ChatWindow || isChatWindowOpen()) return;
+    if (!m_ChatWindow || m_ChatWindow->isExtended()) return;
     clearTargetTileHard();
     if (const auto field = playfield()) field->clearPlayfieldInterations();
-    // The window has no chat panels to show yet, and would only stand empty at the edge of the screen: the player is
-    // told that the chat is not available instead.
-    HudCreationManager::notAvailable();
+    if (!isChatWindowOpen()) {
+        const auto container = getDisplayAsContainer();
+        const int index = std::clamp(m_ChatWindowIndex, 0, container->numChildren());
+        container->addChildAt(m_ChatWindow->getDisplay(), index);
+    }
+    m_ChatWindow->extend();
 }
 
 void MainHud::retractChat() {
-    if (isChatWindowOpen() && !ChatWindow::s_KeepExtended) m_ChatWindow->getDisplay()->removeFromParent();
+    if (isChatWindowOpen()) m_ChatWindow->retract();
 }
 
 bool MainHud::isChatWindowOpen() const {

@@ -4,6 +4,8 @@
 
 namespace driftkin {
 
+class ChatWindow;
+
 namespace display {
 class DisplayObjectContainer;
 class Shape;
@@ -109,7 +111,7 @@ private:
         bool mouseChildren = true;
     };
     std::vector<CoveredButton> m_CoveredButtons;
-    Ref<HudElement> m_ChatWindow;
+    Ref<ChatWindow> m_ChatWindow;
     int m_ChatWindowIndex = -1;
     Ref<display::Shape> m_HomeworldCover;
     Ref<ButtonElement> m_AchievementsButton;

@@ -4,8 +4,8 @@
 namespace driftkin {
 
 void registerMainWidgets() {
-    // The main HUD finds these groups by their symbols, and redraws, shows or hides them.
-    WidgetRegistry::add<HudElement>({"ChatButtonOnlyMC", "ChatWindowDialogMC"});
+    // The main HUD finds this group by its symbol, and shows or hides it.
+    WidgetRegistry::add<HudElement>({"ChatButtonOnlyMC"});
 }
 
 }  // namespace driftkin

@@ -1,0 +1,375 @@
+#include "game/hud/dialog/social/GlobalChatScrollCollection.h"
+
+#include "engine/util/Utils.h"
+#include "game/Globals.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/dialog/social/GlobalChatOptions.h"
+#include "game/hud/dialog/social/GlobalChatScrollItem.h"
+#include "game/player/Player.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
+#include "managers/network/TimeManager.h"
+#include "managers/social/ChatMessageVO.h"
+#include "managers/social/GlobalChatManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/display/SymbolLibrary.h"
+
+namespace driftkin {
+namespace {
+
+constexpr char kReportedText[] = "report_message";
+constexpr char kMutedText[] = "muted_player";
+constexpr char kOptionsComplete[] = "complete";
+
+int reportThreshold() {
+    return toInt(Macro::getVal(Macro::kMaxFlagInappropriateCount));
+}
+
+bool isMuted(std::int64_t authorId) {
+    return Player::player && Player::player->isPlayerMuted(authorId);
+}
+
+void addGreying(display::DisplayObject& row) {
+    display::FilterList filters = row.filters();
+    filters.emplace_back(GlobalChatScrollCollection::s_NotSelectedFilter);
+    row.setFilters(std::move(filters));
+}
+
+void removeLastFilter(display::DisplayObject& row) {
+    display::FilterList filters = row.filters();
+    if (filters.empty()) return;
+    filters.pop_back();
+    row.setFilters(std::move(filters));
+}
+
+std::string rowName(int messageId) {
+    return "globalChatRow" + std::to_string(messageId);
+}
+
+/// Whether the object or one of its ancestors is `ancestor`.
+bool isWithin(const display::DisplayObject* object, const display::DisplayObject& ancestor) {
+    for (; object; object = object->parent().get())
+        if (object == &ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- How a row shows its message ----
+
+void GlobalChatScrollCollection::replaceMessageContent(GlobalChatMessageVO& message, const std::string& key) {
+    message.m_Content = LocalizationManager::msg(key);
+}
+
+void GlobalChatScrollCollection::flagMessageAsInappropriate(GlobalChatMessageVO& message) {
+    message.m_FlagCount = reportThreshold();
+}
+
+void GlobalChatScrollCollection::displayMessageAsInappropriate(display::DisplayObject& row) {
+    if (const auto container = dynamic_cast<display::DisplayObjectContainer*>(&row)) {
+        if (const auto button = container->getChildByName(kOptionsButtonName)) button->setVisible(false);
+    }
+    if (row.filters().empty()) addGreying(row);
+}
+
+void GlobalChatScrollCollection::displayMessageAsMuted(display::DisplayObject& row) {
+    if (row.filters().empty()) addGreying(row);
+}
+
+void GlobalChatScrollCollection::displayMessageAsNormal(display::DisplayObject& row) {
+    row.setFilters({});
+}
+
+bool GlobalChatScrollCollection::isReported(const GlobalChatMessageVO& message) {
+    if (message.m_FlagCount >= reportThreshold()) return true;
+    return Player::player && !Player::player->canReportGlobalChatMessage(message.m_Id);
+}
+
+// ---- The list ----
+
+GlobalChatScrollCollection::GlobalChatScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
+    : ScrollCollection(display, parent, kDirectionY) {}
+
+void GlobalChatScrollCollection::start() {
+    ScrollCollection::start();
+    s_CurrentCollection = this;
+    GlobalChatManager::playerMuted.add(this, &GlobalChatScrollCollection::onPlayerMuted);
+    GlobalChatManager::playerUnmuted.add(this, &GlobalChatScrollCollection::onPlayerUnmuted);
+}
+
+void GlobalChatScrollCollection::updateCollection() {
+    const Value bound = getValue(kValueChatMessageList);
+    Messages shown;
+    if (bound.isList()) {
+        for (const Value& each : bound.list()) {
+            if (shown.size() == kMaxMessagesDisplayed) break;
+            if (const auto message = each.object<GlobalChatMessageVO>()) shown.push_back(message);
+        }
+    }
+    std::map<int, Ref<display::MovieClip>> kept;
+    for (const auto& message : shown) {
+        const auto found = m_ChatScrollItems.find(message->m_Id);
+        if (found == m_ChatScrollItems.end()) continue;
+        kept.insert(*found);
+        m_ChatScrollItems.erase(found);
+    }
+    bool changed = !m_ChatScrollItems.empty();
+    for (const auto& [id, row] : std::exchange(m_ChatScrollItems, {})) removeRow(*row);
+    for (const auto& message : shown) {
+        if (kept.contains(message->m_Id)) continue;
+        kept[message->m_Id] = createRow(*message);
+        changed = true;
+    }
+    m_ChatScrollItems = std::move(kept);
+    m_MessageList = std::move(shown);
+    if (changed) setNeedsReposition();
+}
+
+Ref<display::MovieClip> GlobalChatScrollCollection::createRow(GlobalChatMessageVO& message) {
+    const auto row = display::createSymbol(kRowSymbol);
+    row->setName(rowName(message.m_Id));
+    if (isReported(message)) {
+        replaceMessageContent(message, kReportedText);
+        flagMessageAsInappropriate(message);
+        displayMessageAsInappropriate(*row);
+    } else if (isMuted(message.m_AuthorId)) {
+        replaceMessageContent(message, kMutedText);
+        displayMessageAsMuted(*row);
+    } else if (message.m_Type != GlobalChatMessageVO::kMessageTypeSystem) {
+        message.m_Content = message.m_OriginalContent;
+    }
+    if (message.m_AuthorId == Globals::playerID || message.m_Type == GlobalChatMessageVO::kMessageTypeSystem) {
+        if (const auto button = row->getChildByName(kOptionsButtonName)) button->setVisible(false);
+    }
+    addVariable(Ref<GlobalChatMessageVO>(&message), kValueChatMessage, row->name());
+    row->setCacheAsBitmap(true);
+    addScrollableObject(*row);
+    HudManager::checkDisplay(row, this, isInitialised());
+    return row;
+}
+
+void GlobalChatScrollCollection::removeRow(display::MovieClip& row) {
+    removeVariable(kValueChatMessage, row.name());
+    if (const auto widget = getChildElementByDisplay(row)) {
+        widget->cleanup();
+        removeChildElement(*widget);
+    }
+    removeScrollableObject(row);
+}
+
+Ref<display::MovieClip> GlobalChatScrollCollection::getGlobalChatScrollItemMC(int msgId) const {
+    const auto found = m_ChatScrollItems.find(msgId);
+    return found == m_ChatScrollItems.end() ? nullptr : found->second;
+}
+
+Ref<GlobalChatScrollItem> GlobalChatScrollCollection::getGlobalChatScrollItem(int msgId) const {
+    const auto row = getGlobalChatScrollItemMC(msgId);
+    return row ? getChildElementByDisplay<GlobalChatScrollItem>(*row) : nullptr;
+}
+
+Ref<GlobalChatMessageVO> GlobalChatScrollCollection::messageOfRow(const display::DisplayObject& row) const {
+    for (const auto& message : m_MessageList) {
+        if (getGlobalChatScrollItemMC(message->m_Id).get() == &row) return message;
+    }
+    return nullptr;
+}
+
+void GlobalChatScrollCollection::clearMessages() {
+    for (const auto& [id, row] : std::exchange(m_ChatScrollItems, {})) removeRow(*row);
+    m_MessageList.clear();
+}
+
+// ---- Layout ----
+
+void GlobalChatScrollCollection::setNeedsReposition() {
+    m_NeedsReposition = true;
+    updateDisplay();
+}
+
+void GlobalChatScrollCollection::updateDisplayInternal() {
+    ScrollCollection::updateDisplayInternal();
+    if (m_NeedsReposition) reposition();
+}
+
+void GlobalChatScrollCollection::reposition() {
+    m_NeedsReposition = false;
+    double y = toInt(m_ScrollObjectRelativePosition);
+    for (const auto& message : m_MessageList) {
+        const auto row = getGlobalChatScrollItemMC(message->m_Id);
+        if (!row) continue;
+        row->setPosition(0, y);
+        y = toInt(y + row->height() + kYSpacing * Globals::s_GlobalScale);
+    }
+    if (!m_DragObject) return;
+    const double window = m_MaskObject ? m_MaskObject->height() : 0;
+    const double end = std::max(0.0, m_DragObject->height() - window);
+    m_FinalObjectPosition = onAxis(end);
+    // Rows that shrank leave a list scrolled past its end; it comes back to the end.
+    if (m_ScrollObjectRelativePosition < -end) scrollByValue(m_ScrollObjectRelativePosition + end);
+    showVisibleChildren();
+}
+
+// ---- Muting ----
+
+void GlobalChatScrollCollection::onPlayerMuted(std::int64_t id) {
+    if (s_CurrentCollection.lock().get() != this) return;
+    for (const auto& message : m_MessageList) {
+        if (message->m_AuthorId != id || isReported(*message)) continue;
+        if (const auto row = getGlobalChatScrollItemMC(message->m_Id)) displayMessageAsMuted(*row);
+    }
+}
+
+void GlobalChatScrollCollection::onPlayerUnmuted(std::int64_t id) {
+    if (s_CurrentCollection.lock().get() != this) return;
+    for (const auto& message : m_MessageList) {
+        if (message->m_AuthorId != id || isReported(*message)) continue;
+        if (const auto row = getGlobalChatScrollItemMC(message->m_Id)) displayMessageAsNormal(*row);
+    }
+}
+
+// ---- The options of a message ----
+
+void GlobalChatScrollCollection::onClick(display::MouseEvent& event) {
+    // The press that closed the options may also reach the list, which takes touches again once they are closed.
+    if (m_LastDownEvent == m_ClosedByPressAt) return;
+    const auto* touched = dynamic_cast<display::DisplayObject*>(event.target());
+    while (touched && touched->linkageName() != kRowSymbol) touched = touched->parent().get();
+    if (!touched) return;
+    const auto row = getGlobalChatScrollItemMC(messageOfRowId(*touched));
+    const Ref<GlobalChatMessageVO> message = row ? messageOfRow(*row) : nullptr;
+    if (!message) return;
+    // A greyed row is drawn as one picture, so the tap is judged by where its options button lies.
+    const auto button = row->getChildByName(kOptionsButtonName);
+    if (!button || !button->visible() || button->linkageName() != kOptionsButtonSymbol) return;
+    if (!button->getBounds(Globals::nativeStage).contains({event.stageX, event.stageY})) return;
+    if (m_GlobalChatOptionsId == message->m_AuthorId) return hideGlobalChatOptions();
+    showGlobalChatOptions(*message, *row, *button);
+}
+
+int GlobalChatScrollCollection::messageOfRowId(const display::DisplayObject& row) const {
+    for (const auto& [id, each] : m_ChatScrollItems)
+        if (each.get() == &row) return id;
+    return -1;
+}
+
+void GlobalChatScrollCollection::createGlobalChatOptions(double x) {
+    const Ref<HudElement> panel = m_Parent.lock();
+    const auto holder = panel ? panel->getDisplayAsContainer() : getDisplayAsContainer();
+    const auto display = display::createSymbol(kOptionsSymbol);
+    display->setX(x);
+    holder->addChild(display);
+    HudManager::checkDisplay(display, this, isInitialised());
+    m_GlobalChatOptions = getChildElementByDisplay<GlobalChatOptions>(*display);
+    if (m_GlobalChatOptions)
+        m_GlobalChatOptions->addEventListener(kOptionsComplete, this, &GlobalChatScrollCollection::onOptionsComplete);
+}
+
+bool GlobalChatScrollCollection::greyedByOptions(const GlobalChatMessageVO& message) const {
+    return !isReported(message) && message.m_AuthorId != m_GlobalChatOptionsId && !isMuted(message.m_AuthorId);
+}
+
+void GlobalChatScrollCollection::showGlobalChatOptions(GlobalChatMessageVO& message, display::MovieClip& row,
+                                                       display::DisplayObject& button) {
+    if (!m_GlobalChatOptions) createGlobalChatOptions(button.x());
+    if (!m_GlobalChatOptions) return;
+    hideGlobalChatOptions();
+    if (message.m_AuthorId == Globals::playerID) return;
+    m_GlobalChatOptionsId = message.m_AuthorId;
+    if (!isMuted(message.m_AuthorId)) {
+        for (const auto& shown : m_MessageList) {
+            if (!greyedByOptions(*shown)) continue;
+            if (const auto other = getGlobalChatScrollItemMC(shown->m_Id)) addGreying(*other);
+        }
+    }
+    const auto popup = m_GlobalChatOptions->getDisplay();
+    addVariable(Ref<GlobalChatMessageVO>(&message), kValueChatMessage, popup->name());
+    // Below the row's button, in the coordinates of the panel that holds the pop-up, and never above the list. It
+    // stays inside the list, whose area is where the presses of its buttons count.
+    if (const auto holder = popup->parent()) {
+        const Point rowTop = holder->globalToLocal(row.parent()->localToGlobal({0, row.y()}));
+        const Rect area = m_Display->getBounds(holder);
+        // The backdrop is what shows: the buttons of rights the player lacks are hidden below it.
+        const auto backdrop = Utils::getChildByType(popup, GlobalChatOptions::kBackgroundSymbol);
+        const double height = backdrop ? backdrop->height() : popup->height();
+        const double lowest = std::max(area.top(), area.bottom() - height);
+        popup->setY(std::clamp(rowTop.y + row.height() + button.y(), area.top(), lowest));
+        popup->setX(std::max(area.left(), std::min(area.left() + button.x(), area.right() - popup->width())));
+    }
+    m_GlobalChatOptions->updateDisplay();
+    disable();
+    beginListen();
+}
+
+void GlobalChatScrollCollection::hideGlobalChatOptions() {
+    if (m_GlobalChatOptionsId == -1) return;
+    stopListen();
+    for (const auto& shown : m_MessageList) {
+        if (!greyedByOptions(*shown)) continue;
+        if (const auto row = getGlobalChatScrollItemMC(shown->m_Id)) removeLastFilter(*row);
+    }
+    enable();
+    if (m_GlobalChatOptions) {
+        addVariable(nullptr, kValueChatMessage, m_GlobalChatOptions->getDisplay()->name());
+        m_GlobalChatOptions->updateDisplay();
+    }
+    m_GlobalChatOptionsId = -1;
+}
+
+void GlobalChatScrollCollection::onOptionsComplete() {
+    hideGlobalChatOptions();
+}
+
+void GlobalChatScrollCollection::beginListen() {
+    if (m_ListeningToStage || m_GlobalChatOptionsId == -1 || !Globals::nativeStage) return;
+    m_ListeningToStage = true;
+    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
+                                           &GlobalChatScrollCollection::onStageTouch,
+                                           {.priority = 1, .useCapture = true});
+    // A press where nothing lies reaches the stage itself, which hears it only outside the capture.
+    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
+                                           &GlobalChatScrollCollection::onStageTouchAtStage, {.priority = 1});
+}
+
+void GlobalChatScrollCollection::stopListen() {
+    if (!std::exchange(m_ListeningToStage, false) || !Globals::nativeStage) return;
+    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
+                                              &GlobalChatScrollCollection::onStageTouch, true);
+    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
+                                              &GlobalChatScrollCollection::onStageTouchAtStage);
+}
+
+void GlobalChatScrollCollection::onStageTouchAtStage(display::MouseEvent& event) {
+    if (event.target() == Globals::nativeStage.get()) onStageTouch(event);
+}
+
+void GlobalChatScrollCollection::onStageTouch(display::MouseEvent& event) {
+    if (!m_GlobalChatOptions) return;
+    const auto* touched = dynamic_cast<display::DisplayObject*>(event.target());
+    if (isWithin(touched, *m_GlobalChatOptions->getDisplay())) return;
+    m_ClosedByPressAt = TimeManager::getTime();
+    hideGlobalChatOptions();
+}
+
+void GlobalChatScrollCollection::destroyGlobalChatOptions() {
+    if (!m_GlobalChatOptions) return;
+    hideGlobalChatOptions();
+    const Ref<GlobalChatOptions> options = std::exchange(m_GlobalChatOptions, nullptr);
+    removeVariable(kValueChatMessage, options->getDisplay()->name());
+    removeChildElement(*options);
+    options->getDisplay()->removeFromParent();
+    options->removeEventListener(kOptionsComplete, this, &GlobalChatScrollCollection::onOptionsComplete);
+    options->cleanup();
+}
+
+void GlobalChatScrollCollection::cleanupInternal() {
+    destroyGlobalChatOptions();
+    clearMessages();
+    GlobalChatManager::playerMuted.remove(this, &GlobalChatScrollCollection::onPlayerMuted);
+    GlobalChatManager::playerUnmuted.remove(this, &GlobalChatScrollCollection::onPlayerUnmuted);
+    if (s_CurrentCollection.lock().get() == this) s_CurrentCollection = nullptr;
+    ScrollCollection::cleanupInternal();
+}
+
+}  // namespace driftkin

@@ -1,0 +1,117 @@
+// In the whole game, by taps and typing: the chat button opens the chat window on the global chat, where another
+// player's message shows and the player's own is posted, and the room buttons move the player to another room.
+
+#include "game/Globals.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
+#include "game/hud/dialog/social/ChatPanels.h"
+#include "game/hud/dialog/social/GlobalChatOptions.h"
+#include "game/hud/dialog/social/GlobalChatScrollCollection.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/social/ChatWindow.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/social/ChatMessageVO.h"
+#include "managers/social/GlobalChatManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "server/admin/Admin.h"
+#include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
+
+namespace driftkin::test {
+namespace {
+
+Ref<ChatWindow> chatWindow() {
+    return journey::mainHud()->findChild<ChatWindow>(ChatWindow::kSymbol);
+}
+
+std::vector<std::string> shownTexts(const GlobalChatScrollCollection& list) {
+    std::vector<std::string> texts;
+    for (const auto& message : list.shownMessages()) texts.push_back(message->m_Content);
+    return texts;
+}
+
+TEST_F(Journey, TheChatShowsTheRoomPostsTheTypedMessageAndChangesRooms) {
+    const std::int64_t zed = addPlayer("Zed");
+    start(Save::afterTutorial());
+    callAs(zed, "sendGlobalChatMessage", {"Anyone trading flame eggs?"});
+    const Ref<ChatWindow> window = chatWindow();
+    ASSERT_TRUE(window);
+
+    tap("ChatButton");
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
+        type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
+    wait(std::chrono::seconds(6));
+    ASSERT_TRUE(window->isExtended());
+    ASSERT_TRUE(window->isActivePanel(ChatWindow::kChatPanelGlobal)) << "a player in no alliance gets the world chat";
+    GlobalChatScrollCollection& list = window->globalChatPanel()->list();
+    EXPECT_THAT(shownTexts(list), testing::ElementsAre("Anyone trading flame eggs?"));
+    EXPECT_EQ(window->roomAName(), "1");
+
+    tap(*window, "input");
+    type("input", "Yes, I have two");
+    tap(*window, "ChatSendButtonMC");
+    wait(std::chrono::seconds(6));
+    EXPECT_THAT(shownTexts(list), testing::ElementsAre("Yes, I have two", "Anyone trading flame eggs?"));
+    savePicture("journey-chat-global");
+
+    // Zed's message has options; reporting it counts on the server.
+    const auto zedsRow = list.getGlobalChatScrollItemMC(list.shownMessages()[1]->m_Id);
+    tap(*zedsRow->getChildByName(GlobalChatScrollCollection::kOptionsButtonName));
+    ASSERT_EQ(list.optionsAuthorId(), zed);
+    savePicture("journey-chat-options");
+    tap(*list.options(), GlobalChatOptions::kReportButton);
+    wait(std::chrono::seconds(6));
+    EXPECT_EQ(list.optionsAuthorId(), -1);
+    EXPECT_EQ(callAs(zed, "getGlobalChatMessages", {0, "en0"})[1][1]["flagCount"].asInt(), 1);
+
+    tap(*window, "roomBButton");
+    wait(std::chrono::seconds(6));
+    EXPECT_EQ(GlobalChatManager::getCurrentChatRoomNumber(), 1);
+    EXPECT_TRUE(shownTexts(list).empty()) << "the second room is quiet";
+    EXPECT_EQ(callAs(zed, "getGlobalChatMessages", {0, "en1"})[1].size(), 0U);
+
+    type("input", std::string(150, 'a'));
+    EXPECT_EQ(window->globalChatPanel()->child<HudText>("input").getText().size(), 140U) << "a message is 140 at most";
+
+    tap(*window, "closeTab");
+    wait(std::chrono::seconds(1));
+    EXPECT_FALSE(window->isExtended());
+    EXPECT_EQ(window->getDisplay()->parent(), nullptr) << "slid out, the window leaves the screen";
+}
+
+TEST_F(Journey, AModeratorSilencesAPlayerFromTheOptionsOfTheirMessage) {
+    const std::int64_t zed = addPlayer("Zed");
+    Globals::playerName = "Mo";
+    start(Save::afterTutorial());
+    onServer(
+        [](server::Context& context) { server::setPlayerType(context, Globals::playerID, server::kPlayerTypeMod); });
+    // The game learns the player's rights as it starts, from the same request.
+    Player::player->refreshAdminActions();
+    wait(std::chrono::seconds(1));
+    ASSERT_TRUE(Player::player->isMod());
+    callAs(zed, "sendGlobalChatMessage", {"Buy cheap stargems at my site"});
+    const Ref<ChatWindow> window = chatWindow();
+    tap("ChatButton");
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
+        type(SetPlayerNameDialog::kInput, "Mo").tap(SetPlayerNameDialog::kConfirmButton);
+    wait(std::chrono::seconds(6));
+    GlobalChatScrollCollection& list = window->globalChatPanel()->list();
+    ASSERT_EQ(list.shownMessages().size(), 1U);
+
+    const auto row = list.getGlobalChatScrollItemMC(list.shownMessages()[0]->m_Id);
+    tap(*row->getChildByName(GlobalChatScrollCollection::kOptionsButtonName));
+    ASSERT_TRUE(journey::shown(*list.options()->getDisplay()));
+    tap(*list.options(), GlobalChatOptions::kSilenceButton);
+    EXPECT_TRUE(ChatWindow::s_KeepExtended) << "the window stays under the question";
+    tap("OkButtonMC");
+    wait(std::chrono::seconds(6));
+    EXPECT_FALSE(ChatWindow::s_KeepExtended);
+    EXPECT_TRUE(window->isExtended());
+    EXPECT_FALSE(row->getChildByName(GlobalChatScrollCollection::kOptionsButtonName)->visible());
+    EXPECT_EQ(callAs(zed, "sendGlobalChatMessage", {"again"})[1]["errorMsg"].asText(),
+              "global_chat_send_error_silenced");
+}
+
+}  // namespace
+}  // namespace driftkin::test
