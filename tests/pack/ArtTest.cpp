@@ -130,6 +130,40 @@ TEST_F(Art, TheClientPlaysWhatAStillOfTheSameFrameShows) {
     EXPECT_LT(different, covered / 20);
 }
 
+TEST_F(Art, AMovieThatNeverMovesIsOnePictureUnlessItSharesItsParts) {
+    ASSERT_THAT(pack(R"(
+  - path: apart
+    kit: kit
+    layers: [block, copy 10 5 z=-1, block 4 12 alpha=0.5]
+    movies: {open: , locked: {palette: cool}}
+    stills: {plain: {movie: locked, area: [-20, -20, 80, 80]}}
+  - path: shared
+    kit: kit
+    layers: [block, copy 10 5 palette=cool]
+    movies: {open: , locked: {palette: cool}}
+)"),
+                ElementsAre());
+    const tovin::LibraryMold apart = library("apart");
+    for (const tovin::MovieMold& movie : apart.movies) EXPECT_EQ(movie.layers.size(), 1u) << movie.id;
+    ASSERT_EQ(apart.textureGroups.at(0).atlases.size(), 2u) << "each look on an atlas of its own";
+    const auto locked =
+        tovin::libraryOf(tovin::loadArchive(assets.all().at("art/apart.zip").bytes))->createMovie("locked");
+    const Image played = scene::Scene::readPixels(*locked, Matrix().translate(20, 20), 80, 80);
+    const Image still = picture("apart");
+    ASSERT_EQ(played.pixels.size(), still.pixels.size());
+    int covered = 0;
+    int different = 0;
+    for (std::size_t i = 0; i < still.pixels.size(); ++i) {
+        covered += still.pixels[i] >> 31;
+        different += played.pixels[i] != still.pixels[i];
+    }
+    EXPECT_GT(covered, 500);
+    EXPECT_EQ(different, 0);
+
+    // The blue copy is a part of both movies, so both keep their layers and share it.
+    for (const tovin::MovieMold& movie : library("shared").movies) EXPECT_EQ(movie.layers.size(), 2u) << movie.id;
+}
+
 TEST_F(Art, AChangedPartOrPaletteIsRedrawn) {
     const std::string piece = "  - {path: a, part: kit/copy, stills: {plain: }}";
     pack(piece);

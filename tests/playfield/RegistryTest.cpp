@@ -104,8 +104,8 @@ TEST_F(Registry, ARemovedTileLeavesEveryList) {
     EXPECT_FALSE(holds(playfield->regionTiles[0], tile));
     EXPECT_FALSE(holds(playfield->layerTiles[Playfield::LAYER_FOREGROUND], tile));
     // No sort bin keeps a copy, so the sold tile is neither sorted nor kept alive.
-    for (const auto& bin : playfield->sortGrids[Playfield::LAYER_FOREGROUND][0]->m_SortBins) {
-        if (bin) EXPECT_FALSE(holds(*bin, tile));
+    for (const SortGridVO::Bin* bin : playfield->sortGrids[Playfield::LAYER_FOREGROUND][0]->bins()) {
+        EXPECT_FALSE(holds(*bin, tile));
     }
     EXPECT_TRUE(playfield->getTilesAt({1, 1, 0}, TileTag::ITEM_TYPE_ANY).empty());
 }

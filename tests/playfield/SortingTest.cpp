@@ -19,8 +19,7 @@ Ref<Tile> tileAt(double col, double row, int itemType = TileTag::ITEM_TYPE_DECOR
 
 int timesFiled(const SortGridVO& grid, const Tile& tile) {
     int count = 0;
-    for (const auto& bin : grid.m_SortBins) {
-        if (!bin) continue;
+    for (const SortGridVO::Bin* bin : grid.bins()) {
         count += static_cast<int>(
             std::count_if(bin->begin(), bin->end(), [&](const Ref<Tile>& filed) { return filed.get() == &tile; }));
     }

@@ -56,8 +56,8 @@ TEST_F(UnloadTest, ATileOfThePlayersBeingMovedGoesBackToItsPlaceBeforeTheLevelUn
 TEST_F(UnloadTest, NoSortBinHoldsATileOfAnUnloadedLayer) {
     const Ref<Tile> tile = floor(2, 2);
     const auto holds = [&](const SortGridVO& grid) {
-        return std::any_of(grid.m_SortBins.begin(), grid.m_SortBins.end(), [&](const auto& bin) {
-            return bin && std::find(bin->begin(), bin->end(), tile) != bin->end();
+        return std::ranges::any_of(grid.bins(), [&](const SortGridVO::Bin* bin) {
+            return std::find(bin->begin(), bin->end(), tile) != bin->end();
         });
     };
     ASSERT_TRUE(holds(*playfield->sortGrids[Playfield::LAYER_BACKGROUND][0]));

@@ -217,6 +217,30 @@ TEST_F(Pixels, DecodedPixelsThatWaitUndrawnAreLetGoAndDecodedAgainWhenFirstDrawn
     EXPECT_EQ(Texture::releaseUndrawnPixels(0), 0);
 }
 
+TEST_F(Pixels, LargePixelsAreKeptDeflatedForANewContextAndLetGoUndrawn) {
+    constexpr int kSide = 160;
+    auto pattern = driftkin::Image::filled(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x)
+            pattern.at(x, y) = 0xFF000000 | (x * 7 % 256) << 16 | (y * 3 % 256) << 8 | x * y % 256;
+    }
+    auto shown = Texture::fromPixels(pattern);
+    auto waiting = Texture::fromPixels(pattern);
+    EXPECT_FALSE(shown->surface()->keepPixels);
+    EXPECT_TRUE(Texture::fromPixels(kFourColors)->surface()->keepPixels) << "small pixels stay as they are";
+    addSharp(shown);
+    EXPECT_EQ(draw(kSide), pattern);
+    EXPECT_FALSE(shown->surface()->pixels);
+    make<Scene>(4, 4)->loseContext();
+    EXPECT_EQ(draw(kSide), pattern);
+
+    EXPECT_EQ(Texture::releaseUndrawnPixels(0), kSide * kSide * 4);
+    EXPECT_FALSE(waiting->surface()->pixels);
+    root->removeChildren();
+    addSharp(waiting);
+    EXPECT_EQ(draw(kSide), pattern);
+}
+
 TEST_F(Pixels, ADrawnTextureHoldsPixelsOnlyWhileTheGpuTakesThem) {
     int drawings = 0;
     auto texture = Texture::fromDrawing(2, 2, [&] {

@@ -1,4 +1,5 @@
 #include "pack/art/LibraryBuilder.h"
+#include "platform/codec/Zip.h"
 #include "platform/desktop/Application.h"
 #include "platform/scene/CompressedTexture.h"
 #include "platform/scene/Image.h"
@@ -6,12 +7,15 @@
 #include "support/Pixels.h"
 #include "tovin/Loading.h"
 #include "tovin/display/Movie.h"
+#include "tovin/mold/AMF.h"
+#include "tovin/mold/Archive.h"
 
 namespace driftkin::tovin {
 namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::UnorderedElementsAre;
 
 constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kBlue = 0xFF0000FF;
@@ -75,6 +79,48 @@ TEST(LibraryBuilder, GivesImagesTheirHitAreas) {
     EXPECT_FALSE(library->createImage("pixels")->hitTest({20, 20}));
     EXPECT_TRUE(library->createImage("box")->hitTest({20, 20}));
     EXPECT_FALSE(library->createImage("ghost")->hitTest({0, 0}));
+}
+
+/// The symbols of each atlas of a built library, in the atlases' order.
+std::vector<std::vector<std::string>> symbolsByAtlas(const pack::Asset& asset) {
+    std::vector<std::vector<std::string>> atlases;
+    for (const ZipEntry& entry : readZip(asset.bytes)) {
+        if (entry.name != Archive::LIBRARY_LOCATION_AMF) continue;
+        const LibraryMold library = AMF::read(entry.bytes);
+        for (const AtlasMold& atlas : library.textureGroups.at(0).atlases) {
+            auto& symbols = atlases.emplace_back();
+            for (const AtlasTextureMold& texture : atlas.textures) symbols.push_back(texture.symbol);
+            std::ranges::sort(symbols);
+        }
+    }
+    return atlases;
+}
+
+TEST(LibraryBuilder, PutsPicturesThatNoMovieShowsTogetherOnAtlasesApart) {
+    pack::LibraryBuilder builder;
+    for (const char* name : {"rock", "lip", "spare"}) builder.addImage(name, Image::filled(30, 20, kRed), {});
+    for (const char* name : {"greyRock", "greyLip"}) builder.addImage(name, Image::filled(30, 20, kBlue), {});
+    builder.addMovie({.id = "open",
+                      .layers = {{.name = "a", .keyframes = {{.duration = 2, .ref = "rock"}}},
+                                 {.name = "b", .keyframes = {{.duration = 1}, {.duration = 1, .ref = "lip"}}}}});
+    // The grey look reaches its lip only through a movie that it shows.
+    builder.addStill("greyLipStill", "greyLip");
+    builder.addMovie({.id = "locked",
+                      .layers = {{.name = "a", .keyframes = {{.duration = 1, .ref = "greyRock"}}},
+                                 {.name = "b", .keyframes = {{.duration = 1, .ref = "greyLipStill"}}}}});
+    const pack::Asset apart = builder.build("art/island.zip");
+    EXPECT_THAT(symbolsByAtlas(apart), UnorderedElementsAre(ElementsAre("lip", "rock"),
+                                                            ElementsAre("greyLip", "greyRock"), ElementsAre("spare")));
+    const auto library = libraryOf(loadArchive(apart.bytes));
+    EXPECT_THAT(scene::Scene::readPixels(*library->createMovie("locked"), {}, 40, 30).at(5, 5), IsColor(kBlue));
+    EXPECT_THAT(scene::Scene::readPixels(*library->createMovie("open"), {}, 40, 30).at(5, 5), IsColor(kRed));
+
+    // A movie that shows a picture of each look joins them.
+    builder.addMovie({.id = "both",
+                      .layers = {{.name = "a", .keyframes = {{.duration = 1, .ref = "lip"}}},
+                                 {.name = "b", .keyframes = {{.duration = 1, .ref = "greyRock"}}}}});
+    EXPECT_THAT(symbolsByAtlas(builder.build("art/island.zip")),
+                UnorderedElementsAre(ElementsAre("greyLip", "greyRock", "lip", "rock"), ElementsAre("spare")));
 }
 
 TEST(LibraryBuilder, RefusesWhatCouldNotBePlayed) {

@@ -294,9 +294,7 @@ void Playfield::removeTileFromSortGrid(Tile& tile, int layer) {
     }
     if (found) return;
     // The tile's cells changed since it was filed; no bin may keep it.
-    for (const auto& bin : grid.m_SortBins) {
-        if (bin) std::erase_if(*bin, isTile);
-    }
+    for (SortGridVO::Bin* bin : grid.bins()) std::erase_if(*bin, isTile);
 }
 
 // Slotting objects among the tiles

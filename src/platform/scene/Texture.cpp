@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
+
+#include "platform/codec/Deflate.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Workers.h"
 #include "platform/scene/CompressedTexture.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/gpu/DrawList.h"
@@ -26,7 +30,37 @@ bool isOpaque(const driftkin::Image& image) {
     return pixel == end;
 }
 
-/// A texture decoded from a file that has yet to be drawn, and when it was made.
+/// Pixels kept for a lost context take so many bytes or more before they are kept deflated instead.
+constexpr std::size_t kDeflatedFromBytes = std::size_t{64} << 10;
+
+std::size_t bytesOf(const driftkin::Image& image) {
+    return image.pixels.size() * sizeof(std::uint32_t);
+}
+
+/// Deflates the pixels on a worker, and gives what makes them again from that: the game's own pictures are mostly
+/// flat colour, so the copy takes a small share of their room.
+std::function<driftkin::Image()> deflatedCopyOf(std::shared_ptr<const driftkin::Image> pixels) {
+    const int width = pixels->width;
+    const int height = pixels->height;
+    // The future holds the work as long as its result, so the work lets go of the pixels itself.
+    std::shared_future<Bytes> deflated =
+        Workers::run([pixels = std::move(pixels)]() mutable {
+            Bytes bytes = deflateRaw({reinterpret_cast<const std::uint8_t*>(pixels->pixels.data()), bytesOf(*pixels)});
+            pixels.reset();
+            // The deflater gives room for the worst case.
+            bytes.shrink_to_fit();
+            return bytes;
+        }).share();
+    return [width, height, deflated = std::move(deflated)] {
+        auto image = driftkin::Image::filled(width, height);
+        const Bytes bytes = inflateRaw(deflated.get(), bytesOf(image));
+        if (bytes.size() != bytesOf(image)) throw std::logic_error("A texture's kept pixels do not match its size");
+        std::memcpy(image.pixels.data(), bytes.data(), bytes.size());
+        return image;
+    };
+}
+
+/// A texture whose pixels can be made again that has yet to be drawn, and when it was made.
 struct UndrawnSurface {
     std::weak_ptr<Surface> surface;
     std::int64_t madeAt;
@@ -38,9 +72,8 @@ std::vector<UndrawnSurface>& undrawnSurfaces() {
     return s_Undrawn;
 }
 
-}  // namespace
-
-Ref<Texture> Texture::fromPixels(driftkin::Image pixels, const TextureOptions& options) {
+/// The pixels, kept for a lost context where the scene handles one.
+std::shared_ptr<Surface> surfaceOf(driftkin::Image pixels, const TextureOptions& options) {
     if (std::ssize(pixels.pixels) != std::int64_t{pixels.width} * pixels.height) {
         throw std::invalid_argument("The pixels of a texture do not match its size");
     }
@@ -52,19 +85,31 @@ Ref<Texture> Texture::fromPixels(driftkin::Image pixels, const TextureOptions& o
     surface->opaque = options.format == TextureFormat::kBgr565 || isOpaque(pixels);
     surface->keepPixels = Scene::handleLostContext();
     surface->pixels = std::make_shared<driftkin::Image>(std::move(pixels));
+    return surface;
+}
+
+/// The pixels go once uploaded, and also after waiting undrawn, and are made again by `refill` when needed.
+void letPixelsGo(const std::shared_ptr<Surface>& surface, std::function<driftkin::Image()> refill) {
+    surface->keepPixels = false;
+    surface->refill = std::move(refill);
+    undrawnSurfaces().push_back({surface, Clock::millis()});
+}
+
+}  // namespace
+
+Ref<Texture> Texture::fromPixels(driftkin::Image pixels, const TextureOptions& options) {
+    auto surface = surfaceOf(std::move(pixels), options);
+    if (surface->keepPixels && bytesOf(*surface->pixels) >= kDeflatedFromBytes) {
+        letPixelsGo(surface, deflatedCopyOf(surface->pixels));
+    }
     return make<Texture>(std::move(surface), options);
 }
 
 Ref<Texture> Texture::fromDecoded(driftkin::Image pixels, std::shared_ptr<const Bytes> file,
                                   const TextureOptions& options) {
-    const Ref<Texture> texture = fromPixels(std::move(pixels), options);
-    Surface& surface = *texture->surface();
-    if (surface.keepPixels && file) {
-        surface.keepPixels = false;
-        surface.refill = [file = std::move(file)] { return decodeImage(*file); };
-        undrawnSurfaces().push_back({texture->m_Surface, Clock::millis()});
-    }
-    return texture;
+    auto surface = surfaceOf(std::move(pixels), options);
+    if (surface->keepPixels && file) letPixelsGo(surface, [file = std::move(file)] { return decodeImage(*file); });
+    return make<Texture>(std::move(surface), options);
 }
 
 Ref<Texture> Texture::fromDrawing(int width, int height, std::function<driftkin::Image()> draw,

@@ -28,7 +28,8 @@ class Texture : public Object {
 public:
     static constexpr int kMaxSize = driftkin::Image::kMaxSide;
 
-    /// The makers throw `std::invalid_argument` for a side below one pixel or above `kMaxSize`.
+    /// The makers throw `std::invalid_argument` for a side below one pixel or above `kMaxSize`. Where the scene handles
+    /// a lost GL context, pixels of 64 KiB or more are deflated on a worker for it, and let go once the GPU has them.
     static Ref<Texture> fromPixels(driftkin::Image pixels, const TextureOptions& options = {});
     /// Pixels decoded from an image file. They are let go once the GPU has them, and decoded again from the file only
     /// when a lost GL context must be refilled, which spares memory for the price of a decoding then.
@@ -38,9 +39,9 @@ public:
     /// the program can always make again, which then takes no memory of its own before or after it is uploaded.
     static Ref<Texture> fromDrawing(int width, int height, std::function<driftkin::Image()> draw,
                                     const TextureOptions& options = {});
-    /// Lets go of the pixels of the textures decoded from a file that were made at least `waitedMs` ago and have not
-    /// been drawn since: much art that a library brings is never shown, or only later. They are decoded again from
-    /// the file when they are first drawn. Gives the bytes let go.
+    /// Lets go of the pixels of the textures that can make them again (decoded from a file, or kept deflated) that
+    /// were made at least `waitedMs` ago and have not been drawn since: much art that a library brings is never shown,
+    /// or only later. They are made again when they are first drawn. Gives the bytes let go.
     static std::int64_t releaseUndrawnPixels(std::int64_t waitedMs);
     /// Takes the format from the file; see `CompressedTexture`.
     static Ref<Texture> fromAtfData(const Bytes& file, const TextureOptions& options = {});

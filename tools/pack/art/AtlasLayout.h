@@ -18,8 +18,9 @@ struct AtlasLayout {
         int y = 0;
     };
 
-    /// Every size, with a gap on both sides, must fit into `maxSide`.
-    static AtlasLayout arrange(const std::vector<Size>& sizes, int maxSide);
+    /// Every size, with a gap on both sides, must fit into `maxSide`. Sizes of different `groups` (one number for each
+    /// size, or none for a single group) never share a page, and each group's pages follow those of the group before.
+    static AtlasLayout arrange(const std::vector<Size>& sizes, int maxSide, const std::vector<int>& groups = {});
 
     std::vector<Size> pages;
     /// In the order of the sizes.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <numeric>
+
 #include "pack/art/AtlasLayout.h"
 #include "pack/art/Painter.h"
 #include "platform/codec/Md5.h"
@@ -104,6 +106,56 @@ std::vector<tovin::MovieMold> LibraryBuilder::linkedMovies() const {
     return movies;
 }
 
+/// Pictures that one movie shows, itself or through the movies that it shows, fall into one group, and so do the
+/// pictures that no movie shows. Each group gets atlases of its own: an atlas is uploaded whole when any of it is
+/// drawn, and movies that share no picture are mostly shown apart, as an island's open and locked looks are.
+std::vector<int> LibraryBuilder::pictureGroups() const {
+    std::map<std::string, std::size_t> pictureIndex;
+    for (std::size_t i = 0; i < m_Pictures.size(); ++i) pictureIndex[m_Pictures[i].name] = i;
+    std::map<std::string, const tovin::MovieMold*> movieNamed;
+    for (const tovin::MovieMold& movie : m_Movies) movieNamed[movie.id] = &movie;
+
+    // Joined sets of pictures; the last stands for the pictures that no movie shows.
+    std::vector<std::size_t> parent(m_Pictures.size() + 1);
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto root = [&](std::size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<bool> shown(m_Pictures.size());
+    for (const tovin::MovieMold& movie : m_Movies) {
+        std::set<std::string> visited{movie.id};
+        std::vector<const tovin::MovieMold*> open{&movie};
+        std::optional<std::size_t> first;
+        while (!open.empty()) {
+            const tovin::MovieMold* next = open.back();
+            open.pop_back();
+            for (const tovin::LayerMold& layer : next->layers) {
+                for (const tovin::KeyframeMold& keyframe : layer.keyframes) {
+                    if (keyframe.isEmpty()) continue;
+                    if (const auto picture = pictureIndex.find(keyframe.ref); picture != pictureIndex.end()) {
+                        shown[picture->second] = true;
+                        if (!first) first = picture->second;
+                        parent[root(picture->second)] = root(*first);
+                    } else if (const auto nested = movieNamed.find(keyframe.ref);
+                               nested != movieNamed.end() && visited.insert(keyframe.ref).second) {
+                        open.push_back(nested->second);
+                    }
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < m_Pictures.size(); ++i) {
+        if (!shown[i]) parent[root(i)] = root(m_Pictures.size());
+    }
+    std::map<std::size_t, int> numbers;
+    std::vector<int> groups;
+    for (std::size_t i = 0; i < m_Pictures.size(); ++i) {
+        groups.push_back(numbers.try_emplace(root(i), static_cast<int>(numbers.size())).first->second);
+    }
+    return groups;
+}
+
 Asset LibraryBuilder::build(const std::string& path) const {
     tovin::LibraryMold library{.frameRate = m_Options.frameRate, .movies = linkedMovies()};
     try {
@@ -114,7 +166,7 @@ Asset LibraryBuilder::build(const std::string& path) const {
 
     std::vector<AtlasLayout::Size> sizes;
     for (const Picture& picture : m_Pictures) sizes.push_back({picture.pixels.width, picture.pixels.height});
-    const AtlasLayout layout = AtlasLayout::arrange(sizes, m_Options.maxAtlasSide);
+    const AtlasLayout layout = AtlasLayout::arrange(sizes, m_Options.maxAtlasSide, pictureGroups());
 
     std::vector<ZipEntry> entries{{tovin::Archive::VERSION_LOCATION, bytesOf(tovin::Archive::VERSION)}};
     tovin::TextureGroupMold& group = library.textureGroups.emplace_back();

@@ -57,6 +57,7 @@ private:
 
     void claim(const std::string& symbol);
     std::vector<tovin::MovieMold> linkedMovies() const;
+    std::vector<int> pictureGroups() const;
 
     LibraryOptions m_Options;
     std::set<std::string> m_Symbols;

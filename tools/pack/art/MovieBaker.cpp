@@ -81,12 +81,24 @@ tovin::LayerMold labelLayer(const Motion& motion) {
     return layer;
 }
 
+/// What tells one part's image from another's.
+std::string partKey(const Stroke& part, Point scale) {
+    return fmt::format("{} {} {} {}", scale.x, scale.y, part.outline, *part.markup);
+}
+
+bool sameStroke(const Stroke& a, const Stroke& b) {
+    return a.markup == b.markup && a.matrix == b.matrix && a.alpha == b.alpha && a.outline == b.outline;
+}
+
+bool isStill(const std::vector<std::vector<Stroke>>& poses) {
+    return std::ranges::all_of(
+        poses, [&](const std::vector<Stroke>& pose) { return std::ranges::equal(pose, poses.front(), sameStroke); });
+}
+
 }  // namespace
 
 std::string MovieBaker::imageOf(const Stroke& part, Point scale) {
-    const auto [entry, isNew] =
-        m_Images.try_emplace(fmt::format("{} {} {} {}", scale.x, scale.y, part.outline, *part.markup),
-                             fmt::format("part {}", m_Images.size()));
+    const auto [entry, isNew] = m_Images.try_emplace(partKey(part, scale), fmt::format("part {}", m_Images.size()));
     if (isNew) {
         Cutout cutout = paintCutout({{part.markup, Matrix().scale(scale.x, scale.y), 1, part.outline}}, m_Where);
         m_Library.addImage(entry->second, std::move(cutout.image), Point() - cutout.corner);
@@ -95,26 +107,76 @@ std::string MovieBaker::imageOf(const Stroke& part, Point scale) {
 }
 
 void MovieBaker::add(const std::string& name, const Rig& rig, const Motion& motion) {
-    const std::vector<Stroke> rest = rig.pose({}, 0);
-    std::vector<std::vector<Stroke>> poses;
-    for (int frame = 0; frame < motion.frames(); ++frame) poses.push_back(rig.pose(motion, frame));
+    m_Movies.push_back({name, {&rig, &motion}});
+}
 
-    tovin::MovieMold movie{.id = name};
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const Point scale = scaleOf(rest[i].matrix);
-        if (scale.x == 0 || scale.y == 0) throw SourceError(m_Where, "a layer rests at a scale of 0");
-        if (std::ranges::none_of(poses, [&](const auto& pose) { return pose[i].alpha > 0; })) continue;
+MovieBaker::Posed MovieBaker::pose(const std::string& name, const Rig& rig, const Motion& motion,
+                                   const Location& where) {
+    Posed movie{.name = name, .rig = &rig, .motion = &motion, .rest = rig.pose({}, 0), .poses = {}, .shown = {}};
+    for (int frame = 0; frame < motion.frames(); ++frame) movie.poses.push_back(rig.pose(motion, frame));
+    for (std::size_t i = 0; i < movie.rest.size(); ++i) {
+        const Point scale = scaleOf(movie.rest[i].matrix);
+        if (scale.x == 0 || scale.y == 0) throw SourceError(where, "a layer rests at a scale of 0");
+        if (std::ranges::any_of(movie.poses, [&](const auto& pose) { return pose[i].alpha > 0; })) {
+            movie.shown.push_back(i);
+        }
+    }
+    return movie;
+}
 
-        const std::string image = imageOf(rest[i], scale);
+/// A movie that never moves, and none of whose parts another movie shows, is drawn as one picture: that takes less
+/// room than its parts, which overlap, and fewer quads, and it looks the same. The parts of a movie that another
+/// shows too stay apart, so that the two share their images.
+bool MovieBaker::bakesWhole(const Posed& movie, const std::map<std::string, int>& showings) const {
+    if (movie.shown.empty() || !isStill(movie.poses)) return false;
+    return std::ranges::all_of(movie.shown, [&](std::size_t i) {
+        return showings.at(partKey(movie.rest[i], scaleOf(movie.rest[i].matrix))) == 1;
+    });
+}
+
+tovin::MovieMold MovieBaker::inLayers(const Posed& movie) {
+    tovin::MovieMold mold{.id = movie.name};
+    for (const std::size_t i : movie.shown) {
+        const Point scale = scaleOf(movie.rest[i].matrix);
+        const std::string image = imageOf(movie.rest[i], scale);
         std::vector<KeyframeMold> frames;
-        for (const auto& pose : poses) {
+        for (const auto& pose : movie.poses) {
             frames.push_back(keyframeFor(pose[i], scale, frames.empty() ? KeyframeMold() : frames.back()));
             frames.back().ref = image;
         }
-        movie.layers.push_back({.name = rig.layers()[rig.drawn()[i]].name, .keyframes = thinned(frames)});
+        mold.layers.push_back({.name = movie.rig->layers()[movie.rig->drawn()[i]].name, .keyframes = thinned(frames)});
     }
-    if (movie.layers.empty() || !motion.labels().empty()) movie.layers.push_back(labelLayer(motion));
-    m_Library.addMovie(std::move(movie));
+    return mold;
+}
+
+tovin::MovieMold MovieBaker::whole(const Posed& movie) {
+    std::vector<Stroke> strokes;
+    for (const std::size_t i : movie.shown) strokes.push_back(movie.poses.front()[i]);
+    const std::string image = fmt::format("part {}", m_Images.size());
+    m_Images.emplace("whole " + movie.name, image);
+    Cutout cutout = paintCutout(strokes, m_Where);
+    m_Library.addImage(image, std::move(cutout.image), Point() - cutout.corner);
+    return {.id = movie.name,
+            .layers = {{.name = movie.name, .keyframes = {{.duration = movie.motion->frames(), .ref = image}}}}};
+}
+
+Asset MovieBaker::build(const std::string& path) {
+    std::vector<Posed> movies;
+    std::map<std::string, int> showings;
+    for (const auto& [name, source] : m_Movies) {
+        movies.push_back(pose(name, *source.first, *source.second, m_Where));
+        std::set<std::string> keys;
+        for (const std::size_t i : movies.back().shown) {
+            keys.insert(partKey(movies.back().rest[i], scaleOf(movies.back().rest[i].matrix)));
+        }
+        for (const std::string& key : keys) ++showings[key];
+    }
+    for (const Posed& movie : movies) {
+        tovin::MovieMold mold = bakesWhole(movie, showings) ? whole(movie) : inLayers(movie);
+        if (mold.layers.empty() || !movie.motion->labels().empty()) mold.layers.push_back(labelLayer(*movie.motion));
+        m_Library.addMovie(std::move(mold));
+    }
+    return m_Library.build(path);
 }
 
 }  // namespace driftkin::pack
