@@ -291,6 +291,28 @@ TEST_F(Loader, ClipsShareOneTransferThatOutlivesItsFirstHolder) {
     EXPECT_THROW(loadClip("library.zip"), std::invalid_argument);
 }
 
+TEST_F(Loader, AHolderDroppedWithoutUnloadingGivesBackItsShareOfTheBytes) {
+    serve("/assets/a.png", m_Picture);
+    auto dropped = loadClip("a.png");
+    auto kept = loadClip("a.png");
+    settle();
+    EXPECT_THAT(asked(), SizeIs(1));
+    dropped = nullptr;
+    Object::collect();
+    settle();
+    auto later = loadClip("a.png");
+    EXPECT_EQ(later->name(), "dupe_a.png") << "a living holder keeps the bytes";
+    settle();
+    EXPECT_THAT(asked(), IsEmpty());
+
+    kept = later = nullptr;
+    Object::collect();
+    settle();
+    EXPECT_EQ(loadClip("a.png")->name(), "load_a.png") << "with every holder gone, so are the bytes";
+    settle();
+    EXPECT_THAT(heard(), ElementsAre("clip", "clip", "clip", "clip"));
+}
+
 TEST_F(Loader, PicturesShareTheirPixelsWhileShownAndKeepOnlyTheirFileOtherwise) {
     serve("/assets/a.png", m_Picture);
     const auto stage = make<display::Stage>(10, 10);

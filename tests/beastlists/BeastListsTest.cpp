@@ -156,6 +156,71 @@ TEST_F(BeastLists, ATapOnAnEntryOpensTheCardUnlessItStoppedAFlick) {
     owner->close();
 }
 
+TEST_F(BeastLists, AFlingMovesTheSelectionWithTheEntryOnTheLineAndSettlesOnIt) {
+    std::vector<Ref<Pet>> pets;
+    for (int i = 0; i < 4; ++i) {
+        for (const char* element : {"flame", "flora", "snow", "terra", "aquatic"}) pets.push_back(beast(element, 0));
+    }
+    const auto owner = open(List::kSymbol, pets);
+    List& list = listOf(*owner);
+    const Rect window = list.getMaskRectangle();
+    ASSERT_GT(window.height, 0);
+
+    // What an observer sees after each step: the entry that sticks out most (the first of equal ones) is the
+    // selection and the only entry whose background shows it, and an entry is shown exactly when it reaches into
+    // the window.
+    int changes = 0;
+    Ref<Pet> last = list.selectedPet();
+    std::set<Ref<Pet>> passed;
+    const auto check = [&](const std::string& when) {
+        const auto& entries = list.entries();
+        const auto most = std::ranges::max_element(entries, [](const auto& a, const auto& b) {
+            return std::abs(a->getDisplay()->x()) < std::abs(b->getDisplay()->x());
+        });
+        ASSERT_NE(most, entries.end());
+        EXPECT_EQ(list.getSelectedObject(), *most) << when;
+        EXPECT_EQ(list.selectedPet(), (*most)->getTargetPet()) << when;
+        for (const auto& entry : entries) {
+            const auto background = entry->getDisplayAsContainer()->getChildByName<display::MovieClip>(
+                PetSelectorInfo::kSelectionBackground);
+            ASSERT_TRUE(background);
+            const bool isSelected = entry == list.getSelectedObject();
+            EXPECT_EQ(background->currentLabel(), isSelected ? "selected" : "deselected") << when;
+            const double top = entry->getDisplay()->localToGlobal({}).y;
+            const double bottom = top + entry->getDisplay()->height();
+            if (top >= window.bottom() + 1 || bottom <= window.top() - 1)
+                EXPECT_FALSE(entry->getDisplay()->visible()) << when;
+            if (top < window.bottom() - 1 && bottom > window.top() + 1)
+                EXPECT_TRUE(entry->getDisplay()->visible()) << when;
+        }
+        if (list.selectedPet() != last) ++changes;
+        last = list.selectedPet();
+        passed.insert(last);
+    };
+
+    const Point start = window.center();
+    drag({start, {start.x, start.y - 60}, {start.x, start.y - 140}});
+    check("while dragged");
+    release();
+    frames();
+    check("as it is let go");
+    ASSERT_TRUE(list.m_IsInFlickingState);
+    int coasted = 0;
+    while (list.m_IsInFlickingState && coasted < 300) {
+        EXPECT_EQ(finishedScrolls, 1) << "only the opening's scroll has settled";
+        frames();
+        check("after " + std::to_string(++coasted) + " frames of the fling");
+    }
+    EXPECT_FALSE(list.m_IsInFlickingState) << "the fling ends";
+    EXPECT_GT(finishedScrolls, 1) << "and says so";
+    EXPECT_GE(passed.size(), 4U) << "it travels past several entries";
+    EXPECT_EQ(selections, 1 + changes) << "one selection while building, then one for every change seen";
+    EXPECT_NEAR(offsetOf(list, list.selectedPet()), -55, 0.5) << "the selected entry comes to rest on the line";
+    frames(10);
+    EXPECT_EQ(selections, 1 + changes) << "a list at rest selects nothing more";
+    owner->close();
+}
+
 TEST_F(BeastLists, AnEntrySaysWhyItsBeastCannotJoinTheParty) {
     const auto small = beast("flame", 0);
     const auto member = beast("flora", 0);

@@ -162,6 +162,30 @@ TEST_F(Crystallizer, TheChosenBeastSticksOutWholeBesideTheMiddle) {
     savePicture("crystallizer-lists");
 }
 
+TEST_F(Crystallizer, ThePreviewFollowsTheBeastThatAFlingLeavesOnTheLine) {
+    addBuilding(BM::kBuildingTypeHabitat);
+    for (int level = 2; level < 14; ++level) housedPet(level);
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    auto& list = dialog->child<PetListVerticalCenterSelect>(CrystalizePetDialog::kPetList);
+    const Ref<Pet> first = list.selectedPet();
+    const Point start = list.getMaskRectangle().center();
+    drag({start, {start.x, start.y - 60}, {start.x, start.y - 160}});
+    release();
+    frames(120);
+    ASSERT_FALSE(list.m_IsInFlickingState);
+    const Ref<Pet> chosen = list.selectedPet();
+    ASSERT_TRUE(chosen);
+    EXPECT_NE(chosen, first) << "the fling moved the selection";
+    EXPECT_EQ(dialog->selectedPet(), chosen);
+    const auto preview = make<CrystalDataVO>();
+    chosen->populateCrystal(*preview);
+    EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kNewCrystalAttack), std::to_string(preview->getAttack()));
+    EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kNewCrystalDefense), std::to_string(preview->getDefense()));
+    EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kTimeToCrystalize),
+              TimeManager::secsToString(chosen->calcCrystallizationTime()));
+}
+
 TEST_F(Crystallizer, WithNothingStoredTheFusionPanelIsHiddenAndTheCountIsZero) {
     const auto pet = housedPet();
     const auto dialog = open();

@@ -52,6 +52,19 @@ struct ClipAssetPendingVO : Object {
     Ref<display::Loader> m_Decoder;
 };
 
+/// The holders that died since the last update; they outlive every static, as holders may die at exit.
+std::vector<const display::MovieClip*>& diedHolders() {
+    static auto* died = new std::vector<const display::MovieClip*>;
+    return *died;
+}
+
+/// The clip that a load returns. It tells the manager when it dies, so that the update looks only at the requests
+/// of holders that died and not at every holder in every frame.
+class HolderClip final : public display::MovieClip {
+public:
+    ~HolderClip() override { diedHolders().push_back(this); }
+};
+
 std::map<std::string, Ref<ClipAssetCachePair>> m_AssetCache;
 std::unordered_map<const display::MovieClip*, Ref<ClipAssetPendingVO>> m_RequestsByHolder;
 std::deque<Ref<ClipAssetPendingVO>> s_Stage1CompleteCallbacks;
@@ -71,13 +84,16 @@ void release(ClipAssetPendingVO& request) {
     ClipAssetManager::removeFromCache(request.m_Entry->m_RelativeFilePath);
 }
 
-/// Gives back the bytes of holders that died without being released.
+/// Gives back the bytes of holders that died without being released. A new holder may have come at the address of
+/// one that died; its request is alive and stays.
 void releaseDeadHolders() {
-    std::erase_if(m_RequestsByHolder, [](const auto& item) {
-        if (item.second->m_Holder) return false;
-        release(*item.second);
-        return true;
-    });
+    for (const display::MovieClip* holder : std::exchange(diedHolders(), {})) {
+        const auto found = m_RequestsByHolder.find(holder);
+        if (found == m_RequestsByHolder.end() || found->second->m_Holder) continue;
+        const Ref<ClipAssetPendingVO> request = found->second;
+        m_RequestsByHolder.erase(found);
+        release(*request);
+    }
 }
 
 void ClipAssetCachePair::serve(ClipAssetPendingVO& request) {
@@ -183,7 +199,7 @@ Ref<display::MovieClip> ClipAssetManager::load(const std::string& relativeFilePa
         throw std::invalid_argument("An animation library cannot be loaded as a clip: " + relativeFilePath);
     }
 
-    const auto holder = make<display::MovieClip>();
+    const Ref<display::MovieClip> holder = make<HolderClip>();
     holder->setName((m_AssetCache.contains(relativeFilePath) ? "dupe_" : "load_") + relativeFilePath);
 
     const auto pending = make<ClipAssetPendingVO>();

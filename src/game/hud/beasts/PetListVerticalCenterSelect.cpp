@@ -115,6 +115,25 @@ void PetListVerticalCenterSelect::protrudeEntries() {
     if (const auto selected = refCast<PetSelectorInfo>(m_SelectedObject)) selected->selected();
 }
 
+void PetListVerticalCenterSelect::resetSelectedProtrution() {
+    for (const auto& entry : m_ScrollPetSelectors) {
+        entry->deselected();
+        entry->getDisplay()->setX(0);
+    }
+}
+
+void PetListVerticalCenterSelect::protrudeSelectedElement() {
+    if (!m_SelectedObject) return;
+    // This runs in every frame of a fling: the selected entry keeps its frame instead of leaving it and coming back,
+    // which would lay the frame out twice.
+    for (const auto& entry : m_ScrollPetSelectors) {
+        if (entry != m_SelectedObject) entry->deselected();
+        entry->getDisplay()->setX(0);
+    }
+    protrudeElementsFromCenter();
+    if (const auto selected = refCast<PetSelectorInfo>(m_SelectedObject)) selected->selected();
+}
+
 void PetListVerticalCenterSelect::cleanupPetList() {
     for (const auto& entry : std::exchange(m_ScrollPetSelectors, {})) {
         const auto item = entry->getDisplay();

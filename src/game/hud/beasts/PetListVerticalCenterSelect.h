@@ -61,6 +61,8 @@ protected:
     void markItemAsSelected() override { markPetAsSelected(); }
     /// Every entry deselected, protruded from the centre, and the selected one marked.
     void protrudeEntries();
+    void resetSelectedProtrution() override;
+    void protrudeSelectedElement() override;
     /// Publishes the selection and tells the owner of it.
     void selectEntry(const Ref<PetSelectorInfo>& entry);
     /// Makes an entry of `symbol` for the beast at `y`, and adds it to the list.

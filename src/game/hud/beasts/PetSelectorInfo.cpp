@@ -34,12 +34,24 @@ void PetSelectorInfo::updateDisplayInternal() {
 void PetSelectorInfo::cleanupInternal() {
     removeVariable(kValueInfo);
     m_TargetPet = nullptr;
+    m_SelectionBackground = nullptr;
     HudElement::cleanupInternal();
 }
 
+Ref<display::MovieClip> PetSelectorInfo::selectionBackground() {
+    // A list sets every entry in each frame of a fling, so the child is not searched for by name each time; it is
+    // looked for again only once it is no longer the entry's own.
+    const EventDispatcher* entry = m_Display.get();
+    if (!m_SelectionBackground || m_SelectionBackground->eventParent() != entry) {
+        const auto container = getDisplayAsContainer();
+        m_SelectionBackground =
+            container ? container->getChildByName<display::MovieClip>(kSelectionBackground) : nullptr;
+    }
+    return m_SelectionBackground;
+}
+
 void PetSelectorInfo::showSelectionFrame(const std::string& label) {
-    const auto container = getDisplayAsContainer();
-    const auto background = container ? container->getChildByName<display::MovieClip>(kSelectionBackground) : nullptr;
+    const auto background = selectionBackground();
     if (!background || !background->hasLabel(label)) return;
     // A list sets every entry again whenever its selection moves, as it does in each frame of a fling; nearly all of
     // them already show what they are set to.

@@ -34,6 +34,12 @@ protected:
     void showSelectionFrame(const std::string& label);
 
     Ref<Pet> m_TargetPet;
+
+private:
+    /// The child "selectionBackground", found again only when it has left the entry.
+    Ref<display::MovieClip> selectionBackground();
+
+    Ref<display::MovieClip> m_SelectionBackground;
 };
 
 /// The compact entry of the light beast list, with the beast's crystal percentage.

@@ -180,7 +180,11 @@ void ScrollCollection::showVisibleChildren() {
     for (const auto& item : m_AllScrollObjects) {
         if (!item->parent()) continue;
         const double start = along(stagePositionOf(*item));
-        item->setVisible(start < windowEnd && start + along(sizeOf(*item)) * scale > windowStart);
+        // Measuring an item walks all that it holds, and an item that starts inside the window reaches into it
+        // whatever its size: only one that starts before the window is measured, and only along the axis.
+        const bool reaches = (start > windowStart && scale >= 0) ||
+                             start + (isVertical() ? item->height() : item->width()) * scale > windowStart;
+        item->setVisible(start < windowEnd && reaches);
     }
 }
 

@@ -129,6 +129,17 @@ void CrystalizePetDialog::setShown(const char* name, bool shown) const {
     if (found->second) found->second->setVisible(shown);
 }
 
+HudElement* CrystalizePetDialog::part(const char* name) {
+    auto found = m_Parts.find(name);
+    if (found == m_Parts.end()) found = m_Parts.emplace(name, findChild(name)).first;
+    return found->second.get();
+}
+
+HudText& CrystalizePetDialog::text(const char* name) {
+    if (const auto found = dynamic_cast<HudText*>(part(name))) return *found;
+    return child<HudText>(name);
+}
+
 // ---- The previews ----
 
 void CrystalizePetDialog::checkNewSelection() {
@@ -140,22 +151,22 @@ void CrystalizePetDialog::checkNewSelection() {
 
     m_PreviewCrystal->reset();
     m_SelectedPet->populateCrystal(*m_PreviewCrystal);
-    if (const auto portrait = findChild(kSelectedPet)) portrait->updateDisplay();
-    child<HudText>(kNewCrystalAttack).setText(std::to_string(m_PreviewCrystal->getAttack()));
-    child<HudText>(kNewCrystalDefense).setText(std::to_string(m_PreviewCrystal->getDefense()));
-    child<HudText>(kTimeToCrystalize).setText(TimeManager::secsToString(m_SelectedPet->calcCrystallizationTime()));
+    if (const auto portrait = part(kSelectedPet)) portrait->updateDisplay();
+    text(kNewCrystalAttack).setText(std::to_string(m_PreviewCrystal->getAttack()));
+    text(kNewCrystalDefense).setText(std::to_string(m_PreviewCrystal->getDefense()));
+    text(kTimeToCrystalize).setText(TimeManager::secsToString(m_SelectedPet->calcCrystallizationTime()));
     const auto item = LootManager::getCrystalForCrystalData(*m_PreviewCrystal);
     addVariable(item ? item->getFilename() : std::string(), kValueFilename, kNewCrystal);
-    if (const auto image = findChild(kNewCrystal)) image->updateDisplay();
-    if (const auto count = findChild(kCurrentCrystals)) count->updateDisplay();
+    if (const auto image = part(kNewCrystal)) image->updateDisplay();
+    if (const auto count = part(kCurrentCrystals)) count->updateDisplay();
 
     const auto crystal = selectedCrystal();
     if (!crystal || !crystal->isValid()) return disableEnhancing();
     showEnhancement(CrystalRules::crystalFits(*crystal, *m_SelectedPet));
     if (!CrystalRules::crystalFits(*crystal, *m_SelectedPet)) return;
     const int power = CrystalRules::powerWithCrystal(*m_SelectedPet, *crystal);
-    child<HudText>(kNewPower).setText(abbreviated(power));
-    child<HudText>(kNewPowerDiff).setText("(+" + abbreviated(power - m_SelectedPet->power()) + ")");
+    text(kNewPower).setText(abbreviated(power));
+    text(kNewPowerDiff).setText("(+" + abbreviated(power - m_SelectedPet->power()) + ")");
 }
 
 void CrystalizePetDialog::showEnhancement(bool fits) {
@@ -316,6 +327,7 @@ void CrystalizePetDialog::cleanupInternal() {
     if (m_PetSelector) m_PetSelector->removeEventListenersOf(*this);
     if (m_CrystalSelector) m_CrystalSelector->removeEventListenersOf(*this);
     m_Shown.clear();
+    m_Parts.clear();
     if (m_CrystalizePetButton) m_CrystalizePetButton->removeClickFunction();
     if (m_EnhancePetButton) m_EnhancePetButton->removeClickFunction();
     if (m_InfoButton) m_InfoButton->removeClickFunction();

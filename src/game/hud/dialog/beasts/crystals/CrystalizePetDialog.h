@@ -80,6 +80,10 @@ private:
     void onFilterClick();
     void onFilterChosen(std::uint32_t elements, std::uint32_t rarity);
     void setShown(const char* name, bool shown) const;
+    /// The widget of that name, found once, for the same reason as `m_Shown`; null when there is none.
+    HudElement* part(const char* name);
+    /// The text of that name; throws when there is none.
+    HudText& text(const char* name);
 
     Ref<Tile> m_ParentCrystallizer;
     std::vector<Ref<Pet>> m_ValidPets;
@@ -97,6 +101,7 @@ private:
     /// The parts that `setShown` shows and hides, by name, found once: a search of the whole dialog passes every
     /// entry of the beast list, and the selection moves many times while the list is flung.
     mutable std::map<std::string, Ref<display::DisplayObject>, std::less<>> m_Shown;
+    std::map<std::string, Ref<HudElement>, std::less<>> m_Parts;
 };
 
 }  // namespace driftkin
