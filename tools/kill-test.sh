@@ -1,37 +1,37 @@
 #!/usr/bin/env bash
 # Kills the game with SIGKILL at random moments of play and starts it again each time, in a real window on a virtual
 # X server. Each start must reach the homeworld and upload, and after each kill the database must be whole and hold
-# everything that it held three seconds before the kill: the count of starts, the level, the tutorial's place, the
-# beasts made and the save rows never go back.
+# everything that the game held three seconds before the kill: the count of starts, the level and experience, the
+# tutorial's place, the beasts made and hatched never go back, neither from what the database held then nor from
+# what the save in memory held then.
 #
-# The player plays the first tutorial as the journey of the first starter does, tapping where the game points: that
-# journey is run once beforehand and notes its moves, each with the tutorial step that it was made in. After a start
-# the player goes on with the moves of the step that the server holds, and tries that step's moves again when the
-# window has not kept up with them. Run from the project's root after ./play --build-only and a build of
-# journey_tests (cmake --build build/dev --target journey_tests).
+# The game is kill_player, the game as driftkin plays it with a seeded player inside (tools/killtest/KillPlayer.cpp):
+# a new player who follows the tutorial's arrow to the end of the first tutorial and then plays on at random, a new
+# seed at each start, and who notes four times a second what the save in memory holds. Run from the project's root
+# after a build of the release preset's kill_player and content (cmake --build build/release --target kill_player
+# content).
 #
-#     tools/kill-test.sh [ROUNDS]        100 unless told; GAME=path/to/driftkin and JOURNEYS=path/to/journey_tests
-#                                        pick other builds
+#     tools/kill-test.sh [ROUNDS]        100 unless told; GAME=path/to/kill_player picks another build, SEED=N
+#                                        another first seed, VIRTUAL_DISPLAY=:N the virtual X server's display
 set -euo pipefail
 
 rounds=${1:-100}
-game=${GAME:-build/release/bin/driftkin}
-journeys=${JOURNEYS:-build/dev/bin/journey_tests}
+game=${GAME:-build/release/bin/kill_player}
+first_seed=${SEED:-1}
 # How much of the last moments of play a kill may take.
 lost_seconds=3
-# Real seconds between two moves, in which the window shows what the last one did.
-move_pause=1
+# Each round plays at least this long, so that some of its play lies more than the lost seconds before the kill, and
+# at most long enough for a battle or two to end, which a kill in the middle undoes; one round in four up to the
+# longest.
+shortest_round=4
+longer_round=45
+longest_round=90
 work=$(mktemp -d)
 game_pid=
 xvfb=
 trap 'if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi; if [ -n "$game_pid" ]; then kill -9 "$game_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 
-[ -x "$journeys" ] || { echo "No $journeys: build journey_tests first"; exit 2; }
-DRIFTKIN_TUTORIAL_TAPS=$work/moves "$journeys" --gtest_filter='EveryStarter/FirstHour.*/0' >"$work/journey.log" 2>&1 ||
-    { echo "The journey that the player follows fails:"; tail -n 40 "$work/journey.log"; exit 1; }
-# One move a line: the tutorial step, then "tap X Y" or "drag X Y X Y".
-mapfile -t moves <"$work/moves"
-[ "${#moves[@]}" -gt 0 ] || { echo "The journey noted no moves."; exit 1; }
+[ -x "$game" ] || { echo "No $game: build kill_player first"; exit 2; }
 
 # shellcheck source=tools/virtual-display.sh
 source "$(dirname "$0")/virtual-display.sh"
@@ -55,9 +55,12 @@ now() {
     date +%s.%N
 }
 
-# Starts the game and waits until this start has loaded the save and sent back its count of starts.
+# Starts the game and waits until this start has loaded the save and sent back its count of starts. Each start
+# keeps a journal of its own.
 start_game() {
-    "$game" --data-dir "$work/data" --size 1024x768 >>"$work/game.log" 2>&1 &
+    journal=$work/journal.$starts
+    "$game" --data-dir "$work/data" --size 1024x768 --seed $((first_seed + starts - 1)) --journal "$journal" \
+        >>"$work/game.log" 2>&1 &
     game_pid=$!
     for _ in $(seq 120); do
         [ -f "$database" ] && [ "$(fact "$(python3 "$rows" "$database" facts)" totalLogins)" -ge "$starts" ] && return
@@ -67,70 +70,15 @@ start_game() {
     fail "start $starts did not reach the server within a minute."
 }
 
-click() {
-    xdotool mousemove "$1" "$2" mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-}
-
-drag() {
-    xdotool mousemove "$1" "$2" mousedown 1
-    sleep 0.1
-    xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
-    sleep 0.1
-    xdotool mousemove "$3" "$4"
-    sleep 0.1
-    xdotool mouseup 1
-}
-
-step_of() {
-    echo "${moves[$1]%% *}"
-}
-
-# The first move made in the step, or in the first step after it that has moves; none past the last.
-first_move_of() {
-    local index
-    for index in "${!moves[@]}"; do
-        [ "$(step_of "$index")" -ge "$1" ] && { echo "$index"; return; }
-    done
-    echo "${#moves[@]}"
-}
-
-# The player's next move, from what the server holds of the tutorial: a move of a step that the game has left is
-# skipped, and one that is two steps ahead of it means that the window did not keep up, so the step begins again.
-# Past the last move, and for a reading that failed, the player taps at random.
-next_move() {
-    local step=$1
-    if [ -n "$step" ]; then
-        [ "$cursor" -lt "${#moves[@]}" ] && [ "$(step_of "$cursor")" -lt "$step" ] && cursor=$(first_move_of "$step")
-        [ "$cursor" -lt "${#moves[@]}" ] && [ "$(step_of "$cursor")" -gt $((step + 1)) ] &&
-            cursor=$(first_move_of "$step")
-    fi
-    if [ -z "$step" ] || [ "$cursor" -ge "${#moves[@]}" ]; then
-        click $((RANDOM % 1024)) $((RANDOM % 768))
-        return
-    fi
-    local move
-    read -r -a move <<<"${moves[$cursor]}"
-    cursor=$((cursor + 1))
-    case ${move[1]} in
-        tap) click "${move[2]}" "${move[3]}" ;;
-        drag) drag "${move[2]}" "${move[3]}" "${move[4]}" "${move[5]}" ;;
-    esac
-}
-
-# Plays for a while, noting what the database holds before each move, then kills the game. One round in four plays
-# long enough for a battle to end, which a kill in the middle undoes.
+# Lets the player play for a while, noting what the database holds meanwhile, then kills the game.
 play_and_kill() {
-    local until facts step
-    until=$(python3 -c "import random; print($(now) + random.uniform(0.5, random.choice((20, 20, 20, 90))))")
+    local until
+    began=$(now)
+    until=$(python3 -c "import random; print($began + random.uniform($shortest_round, random.choice(($longer_round,) * 3 + ($longest_round,))))")
     : >"$work/seen"
     while python3 -c "import sys; sys.exit(not $(now) < $until)"; do
-        facts=$(python3 "$rows" "$database" facts)
-        echo "$(now) $facts" >>"$work/seen"
-        case $facts in *'"error"'*) step= ;; *) step=$(fact "$facts" tutorialIndex) ;; esac
-        next_move "$step"
-        sleep "$move_pause"
+        echo "$(now) $(python3 "$rows" "$database" facts)" >>"$work/seen"
+        sleep 0.5
     done
     kill -9 "$game_pid"
     killed_at=$(now)
@@ -138,43 +86,54 @@ play_and_kill() {
     game_pid=
 }
 
-# What the database held `lost_seconds` before the kill, which it must still hold. A reading that failed says nothing
-# of what was held, so the last one that succeeded counts.
+# The last line of a journal of times and facts written `lost_seconds` or more before the kill. A reading of the
+# database that failed says nothing of what was held, and a line that the kill cut short is no line: the last whole
+# one counts.
 held_before_kill() {
-    awk -v limit="$(python3 -c "print($killed_at - $lost_seconds)")" '$1 <= limit && !/"error"/ { line = $0 }
-        END { print line }' "$work/seen" | cut -d' ' -f2-
+    awk -v limit="$(python3 -c "print($killed_at - $lost_seconds)")" \
+        '$1 <= limit && !/"error"/ && /}$/ { line = $0 } END { print line }' "$1" | cut -d' ' -f2-
 }
 
 check_nothing_older_lost() {
-    local integrity after before
+    local integrity after before lost
     integrity=$(python3 "$rows" "$database" integrity)
     [ "$integrity" = ok ] || fail "the database is damaged: $integrity"
     after=$(python3 "$rows" "$database" facts)
     case $after in *'"error"'*) fail "the database cannot be read after the kill: $after" ;; esac
-    before=$(held_before_kill)
-    [ -n "$before" ] || return 0
-    for name in totalLogins level tutorialIndex maxPetIndex rows; do
-        [ "$(fact "$after" "$name")" -ge "$(fact "$before" "$name")" ] ||
-            fail "$name went back from $(fact "$before" "$name") to $(fact "$after" "$name"): $before -> $after"
-    done
+    before=$(held_before_kill "$work/seen")
+    if [ -n "$before" ]; then
+        lost=$(python3 "$rows" covers "$after" "$before")
+        [ "$lost" = ok ] || fail "the database lost what it held: $lost: $before -> $after"
+    fi
+    in_memory=$(held_before_kill "$journal")
+    if [ -n "$in_memory" ]; then
+        lost=$(python3 "$rows" covers "$after" "$in_memory")
+        [ "$lost" = ok ] || fail "what the game held ${lost_seconds} s before the kill was not stored: $lost: $in_memory -> $after"
+        checked=$((checked + 1))
+    fi
 }
 
-# What the database holds, without the count of rows, which any tap may change.
+# Whether the save moved on in the round: its facts, and its rows at all.
 progress() {
-    python3 -c 'import json, sys; f = json.loads(sys.argv[1]); print(f.get("tutorialIndex", 0), f.get("level", 0), f.get("maxPetIndex", 0))' "$1"
+    python3 -c 'import json, sys; f = json.loads(sys.argv[1]); f.pop("rows", None); f.pop("digest", None); f.pop("totalLogins", None); print(sorted(f.items()))' "$1"
 }
 
 # A new player, who starts with the welcome and the choice of a starter.
 round=0
 starts=1
-cursor=0
 moved=0
+changed=0
+checked=0
 start_game
 for round in $(seq "$rounds"); do
-    before=$(progress "$(python3 "$rows" "$database" facts)")
+    at_start=$(python3 "$rows" "$database" facts)
     play_and_kill
     check_nothing_older_lost
-    [ "$(progress "$(python3 "$rows" "$database" facts)")" = "$before" ] || moved=$((moved + 1))
+    at_end=$(python3 "$rows" "$database" facts)
+    [ "$(progress "$at_end")" = "$(progress "$at_start")" ] || moved=$((moved + 1))
+    [ "$(fact "$at_end" digest)" = "$(fact "$at_start" digest)" ] || changed=$((changed + 1))
+    echo "Round $round: played $(python3 -c "print(round($killed_at - $began, 1))") s;" \
+        "held $lost_seconds s before the kill: ${in_memory:-nothing}; stored: $at_end"
     starts=$((starts + 1))
     start_game
 done
@@ -182,5 +141,6 @@ kill -9 "$game_pid"
 wait "$game_pid" 2>/dev/null || true
 game_pid=
 echo "The game was killed $rounds times at random moments of play; it started every time, and nothing older than" \
-    "$lost_seconds seconds was lost. The tutorial's step, the level or the beasts moved on in $moved rounds." \
-    "At the end: $(python3 "$rows" "$database" facts)"
+    "$lost_seconds seconds was lost, neither from the database nor, in $checked rounds, from the save in memory." \
+    "The level, experience, tutorial's step or beasts moved on in $moved rounds, and the save's rows changed in" \
+    "$changed. At the end: $(python3 "$rows" "$database" facts)"

@@ -1,20 +1,29 @@
 #!/usr/bin/env python3
 """Reads a player's save rows from the server's database, without changing it: prints facts of the save as JSON, or
-checks the database's integrity.
+checks the database's integrity; or compares two sets of facts.
 
-    save_rows.py DATABASE facts       {"totalLogins": 3, "level": 1, ..., "rows": 40}
+    save_rows.py DATABASE facts       {"totalLogins": 3, "level": 1, ..., "rows": 40, "digest": "..."}
     save_rows.py DATABASE integrity   "ok", or what is wrong
+    save_rows.py covers AFTER BEFORE  "ok" when the facts AFTER (JSON) hold all that BEFORE held, or else what went back
 
-The rows hold AMF3; this reads the part of it that the server writes for save records."""
+The rows hold AMF3; this reads the part of it that the server writes for save records. Every fact but the digest only
+grows while a player plays, but for the count of rows, which a deleted record lowers; the experience toward the next
+level grows within a level."""
 
+import hashlib
 import json
 import sqlite3
 import struct
 import sys
 
-# Fields of the root record and of the statistics record that only grow while a player plays.
-ROOT_FACTS = ("level", "tutorialIndex", "maxPetIndex")
-STATS_FACTS = ("totalLogins",)
+# Fields of the root record and of the statistics record that only grow while a player plays, by the names of the
+# facts, with the defaults of the records, which are stored as nothing.
+ROOT_FACTS = {"level": ("level", 1), "xp": ("xpTowardNextLevel", 0), "tutorialIndex": ("tutorialIndex", 0),
+              "maxPetIndex": ("maxPetIndex", -1), "dailyBonuses": ("totalDailyBonusGiven", 0)}
+STATS_FACTS = {"totalLogins": ("totalLogins", 0), "fuses": ("totalFuses", 0), "gemsBought": ("totalCurrency2Bought", 0),
+               "gemsEarned": ("totalCurrency2Earned", 0), "gemsSpent": ("totalCurrency2Spent", 0)}
+# Counts kept by kind in the statistics record, summed.
+STATS_SUMS = {"hatched": "totalHatchByRarity", "bred": "totalBreedByRarity", "battleRunes": "totalRunesFromBattle"}
 
 
 class Amf3:
@@ -128,23 +137,48 @@ def connect(database):
     return sqlite3.connect(f"file:{database}?mode=ro", uri=True, timeout=5)
 
 
+def stored(record, field, default):
+    value = record.get(field)
+    return default if value is None else value
+
+
 def facts(database):
     db = connect(database)
     found = {}
-    for path, data in db.execute("select path, data from save_rows"):
+    digest = hashlib.sha256()
+    for path, data in db.execute("select path, data from save_rows order by path"):
+        digest.update(path.encode() + b"\0" + bytes(data) + b"\0")
         if "/" not in path:
-            record, names = Amf3(data).value(), ROOT_FACTS
+            record = Amf3(data).value()
+            found.update({fact: stored(record, *field) for fact, field in ROOT_FACTS.items()})
         elif path.endswith("/playerStatsSaveData"):
-            record, names = Amf3(data).value(), STATS_FACTS
-        else:
-            continue
-        for name in names:
-            found[name] = record.get(name) or 0
+            record = Amf3(data).value()
+            found.update({fact: stored(record, *field) for fact, field in STATS_FACTS.items()})
+            found.update({fact: sum(n for n in record.get(field) or [] if n) for fact, field in STATS_SUMS.items()})
     found["rows"] = db.execute("select count(*) from save_rows").fetchone()[0]
+    found["digest"] = digest.hexdigest()
     return found
 
 
+def went_back(after, before):
+    """What AFTER holds less of than BEFORE, as text; empty when nothing."""
+    lost = []
+    for name, was in before.items():
+        if name in ("digest", "rows"):
+            continue
+        now = after.get(name, 0)
+        # Experience starts again at each level.
+        if name == "xp" and after.get("level", 0) > before.get("level", 0):
+            continue
+        if now < was:
+            lost.append(f"{name} went back from {was} to {now}")
+    return "; ".join(lost)
+
+
 def main():
+    if sys.argv[1] == "covers":
+        print(went_back(json.loads(sys.argv[2]), json.loads(sys.argv[3])) or "ok")
+        return
     database, what = sys.argv[1], sys.argv[2]
     try:
         if what == "facts":

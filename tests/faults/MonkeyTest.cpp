@@ -30,6 +30,7 @@ namespace driftkin::test {
 namespace {
 
 using namespace journey;
+using reach::pressableButtons;
 
 /// Actions that a front dialog may stay in front for before the monkey checks that it can be left.
 constexpr int kStuckActions = 10;
@@ -165,32 +166,6 @@ bool isAsInMemory(const std::string& path, const std::string& inMemory, const st
     return before == after && is > was && std::ranges::count(kStatesAStartReaches, is) > 0;
 }
 
-/// The buttons of the front screens that a finger at their middle would press.
-void collectButtons(const HudElement& element, std::vector<Ref<ButtonElement>>& buttons) {
-    for (const Ref<HudElement>& child : std::vector(element.childElements())) {
-        if (const auto button = refCast<ButtonElement>(child);
-            button && button->m_ButtonEnabled && shown(*button->getDisplay()) &&
-            isUnder(*button->getDisplay(), centreOf(*button->getDisplay()))) {
-            buttons.push_back(button);
-        }
-        collectButtons(*child, buttons);
-    }
-}
-
-/// What a finger can reach. The active dialog may lie under another, as under the question whether to leave the game,
-/// and the one on top then takes the taps: every dialog on the screen counts, and what covers a button hides it.
-std::vector<Ref<ButtonElement>> pressableButtons() {
-    std::vector<Ref<ButtonElement>> buttons;
-    if (DialogManager::getActive()) {
-        for (const Ref<Dialog>& dialog : std::vector(DialogManager::queuedDialogs())) {
-            if (!dialog->isClosed() && shown(*dialog->getDisplay())) collectButtons(*dialog, buttons);
-        }
-        return buttons;
-    }
-    for (const Ref<HudElement>& screen : frontScreens()) collectButtons(*screen, buttons);
-    return buttons;
-}
-
 /// Lets the time pass as the window does: frame by frame at the game's frame rate, which is low while it is away.
 void runAtFrameRate(std::int64_t millis) {
     for (const std::int64_t end = Clock::millis() + millis; Clock::millis() < end;) {
@@ -318,10 +293,11 @@ protected:
     }
 
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_Random); }
-    std::int64_t upTo(std::int64_t bound) { return std::uniform_int_distribution<std::int64_t>(1, bound)(m_Random); }
     /// A wait of 4 to 40 seconds is as likely as one of 0.4 to 4, or of 40 to 400 milliseconds. The frames of a long
     /// wait mostly repeat one another, so an even spread over the orders of magnitude plays far more actions in the
-    /// same time, and still waits out the game's timers and retries.
+    /// same time, and still waits out the game's timers and retries. Time away is spread in the same way, as its
+    /// frames repeat one another even more; an absence of over three minutes, after which a return sends the player's
+    /// profile, still comes a few times in ten thousand actions.
     std::int64_t spreadUpTo(std::int64_t bound) {
         const double exponent = std::uniform_real_distribution<double>(0, std::log(double(bound)))(m_Random);
         return std::max<std::int64_t>(1, std::llround(std::exp(exponent)));
@@ -341,7 +317,7 @@ protected:
             case Action::kBack: return pressKey(display::kKeyEscape);
             case Action::kSendAway:
                 below(2) ? application.deactivate() : application.suspend();
-                runAtFrameRate(upTo(kLongestAwayMillis));
+                runAtFrameRate(spreadUpTo(kLongestAwayMillis));
                 application.activate();
                 runFor(kRestMillis);
                 return;

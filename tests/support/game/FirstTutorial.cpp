@@ -1,7 +1,5 @@
 #include "support/game/FirstTutorial.h"
 
-#include <fstream>
-
 #include "engine/display/NativeDisplay.h"
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
@@ -103,18 +101,6 @@ std::optional<Point> arrowTarget() {
 /// The species that the player takes for a starter.
 int s_WantedStarter = 0;
 
-/// With DRIFTKIN_TUTORIAL_TAPS naming a file, each move is added to it as a line, for a player outside the process
-/// to repeat in a real window of the same size: the saved tutorial index, then "tap X Y" or "drag X Y X Y".
-void noteMove(const std::string& move) {
-    static const char* file = std::getenv("DRIFTKIN_TUTORIAL_TAPS");
-    if (!file || !Player::player) return;
-    std::ofstream(file, std::ios::app) << Player::player->getTutorialIndex() << ' ' << move << '\n';
-}
-
-void noteTap(Point at) {
-    noteMove(fmt::format("tap {:.0f} {:.0f}", at.x, at.y));
-}
-
 /// Where the player taps next, and what it is, for the record; none while there is nothing to tap. The player
 /// looks a moment for the arrow before trying the dialog's own buttons.
 std::optional<std::pair<Point, std::string>> nextTap() {
@@ -181,7 +167,6 @@ std::optional<std::string> fight() {
         if (phase == BattleTutorialThree::kPhaseTapEnemy || phase == BattleTutorialThree::kPhaseSwitchTarget) {
             const int taps = phase == BattleTutorialThree::kPhaseTapEnemy ? 1 : 2;
             for (int tap = 0; tap < taps; ++tap) {
-                noteTap(to);
                 Application::current().pointerDown(to);
                 Journey::frame();
                 Application::current().pointerUp(to);
@@ -191,7 +176,6 @@ std::optional<std::string> fight() {
             return fmt::format("{} at ({:.0f}, {:.0f})", taps == 1 ? "a tap" : "a double tap", to.x, to.y);
         }
     }
-    noteMove(fmt::format("drag {:.0f} {:.0f} {:.0f} {:.0f}", from.x, from.y, to.x, to.y));
     Application::current().pointerDown(from);
     Journey::frame();
     Application::current().pointerMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
@@ -301,7 +285,6 @@ void playTheFirstTutorial(int starter, bool restartEachStep, const std::function
                 fmt::format("the tutorial goes round in circles; the first taps were:\n{}\nand the last:\n{}",
                             fmt::join(steps.begin(), steps.begin() + 20, "\n"), lastSteps()));
         }
-        noteTap(tap->first);
         Journey::tap(tap->first);
     }
     Journey::savePicture(fmt::format("first-hour-{}-end", starter));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/hud/FingerReach.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/Dialog.h"
 #include "managers/DialogManager.h"
@@ -22,11 +23,10 @@ constexpr std::int64_t kUploadMillis = 5000;
 /// Drags that may be needed to bring something into view before it counts as out of reach.
 constexpr int kMostDrags = 10;
 
-/// Shown: on the stage, with it and every ancestor visible.
-bool shown(const display::DisplayObject& display);
-/// Whether a press at the point reaches the display object or one of its descendants.
-bool isUnder(const display::DisplayObject& display, Point point);
-Point centreOf(const display::DisplayObject& display);
+using reach::centreOf;
+using reach::frontScreens;
+using reach::isUnder;
+using reach::shown;
 /// Throws when no homeworld is shown.
 Ref<Playfield> playfield();
 Ref<MainHud> mainHud();
@@ -34,8 +34,6 @@ Ref<MainHud> mainHud();
 bool isSelected(const Tile& tile);
 /// What stands in front, for the messages of a step that fails.
 std::string frontName();
-/// The screens that take a tap, the front one first.
-std::vector<Ref<HudElement>> frontScreens();
 
 /// The dialog of that class, once the notices that stand in front of it (tutorial texts, missions done, level-ups)
 /// are sent away with the back key, as a player does once they are read.

@@ -1,0 +1,71 @@
+#include "game/hud/FingerReach.h"
+
+#include "game/Globals.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+
+namespace driftkin::reach {
+namespace {
+
+void collectButtons(const HudElement& element, std::vector<Ref<ButtonElement>>& buttons) {
+    for (const Ref<HudElement>& child : std::vector(element.childElements())) {
+        if (const auto button = refCast<ButtonElement>(child);
+            button && button->m_ButtonEnabled && shown(*button->getDisplay()) &&
+            isUnder(*button->getDisplay(), centreOf(*button->getDisplay()))) {
+            buttons.push_back(button);
+        }
+        collectButtons(*child, buttons);
+    }
+}
+
+}  // namespace
+
+bool shown(const display::DisplayObject& display) {
+    if (!display.stage() || !display.visible()) return false;
+    for (Ref<display::DisplayObjectContainer> parent = display.parent(); parent; parent = parent->parent()) {
+        if (!parent->visible()) return false;
+    }
+    return true;
+}
+
+bool isUnder(const display::DisplayObject& display, Point point) {
+    for (Ref<display::DisplayObject> at = Globals::nativeStage->targetAt(point); at; at = at->parent()) {
+        if (at.get() == &display) return true;
+    }
+    return false;
+}
+
+Point centreOf(const display::DisplayObject& display) {
+    return display.getBounds(nullptr).center();
+}
+
+std::vector<Ref<HudElement>> frontScreens() {
+    if (const auto dialog = DialogManager::getActive()) return {dialog};
+    std::vector<Ref<HudElement>> screens;
+    const auto game = Game::getInstance();
+    if (const Ref<MainHud> hud = game ? game->m_MainHud : nullptr) {
+        if (hud->targetTileHud()) screens.push_back(hud->targetTileHud());
+        screens.push_back(hud);
+    }
+    return screens;
+}
+
+std::vector<Ref<ButtonElement>> pressableButtons() {
+    std::vector<Ref<ButtonElement>> buttons;
+    if (DialogManager::getActive()) {
+        for (const Ref<Dialog>& dialog : std::vector(DialogManager::queuedDialogs())) {
+            if (!dialog->isClosed() && shown(*dialog->getDisplay())) collectButtons(*dialog, buttons);
+        }
+        return buttons;
+    }
+    for (const Ref<HudElement>& screen : frontScreens()) collectButtons(*screen, buttons);
+    return buttons;
+}
+
+}  // namespace driftkin::reach

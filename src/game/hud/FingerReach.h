@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Ref.h"
+
+namespace driftkin {
+class ButtonElement;
+class HudElement;
+namespace display {
+class DisplayObject;
+}
+
+/// What a finger on the screen can reach: for players that act through the window's input calls, such as the
+/// game's automated players and its tests.
+namespace reach {
+
+/// On the stage, with it and every ancestor visible.
+bool shown(const display::DisplayObject& display);
+/// Whether a press at the point reaches the display object or one of its descendants.
+bool isUnder(const display::DisplayObject& display, Point point);
+Point centreOf(const display::DisplayObject& display);
+/// The screens that take a tap, the front one first: the active dialog, or else the action bar and the main HUD.
+std::vector<Ref<HudElement>> frontScreens();
+/// The enabled buttons that a press at their middle would reach. The active dialog may lie under another, as under
+/// the question whether to leave the game, and the one on top then takes the taps: every dialog on the screen counts,
+/// and what covers a button hides it.
+std::vector<Ref<ButtonElement>> pressableButtons();
+
+}  // namespace reach
+}  // namespace driftkin
