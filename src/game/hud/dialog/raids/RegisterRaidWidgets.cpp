@@ -17,7 +17,8 @@ void registerRaidWidgets() {
     WidgetRegistry::add<BattleAttackRecord>({BattleAttackRecord::kSymbol});
     WidgetRegistry::add<LoginBattleReportObject>({LoginBattleReportObject::kSymbol});
     WidgetRegistry::add<FriendPanel>({FriendPanel::kSymbol});
-    WidgetRegistry::add<ButtonElement>({"AdminGiftOptionMC", "AdminGiftLootOptionMC", "AdminGiftElementMC", "NumPadKeyMC"});
+    WidgetRegistry::add<ButtonElement>(
+        {"AdminGiftOptionMC", "AdminGiftLootOptionMC", "AdminGiftElementMC", "NumPadKeyMC"});
     WidgetRegistry::add<GiftingButton>({GiftingButton::kSymbol});
     // The developer player selection, for a developer screen built from these symbols.
     WidgetRegistry::add<DebugPlayerVerticalContainer>({DebugPlayerVerticalContainer::kSymbol});
