@@ -20,6 +20,13 @@ constexpr int kRequested = 7;
 constexpr int kRejected = 9;
 constexpr int kJoinRequest = 4;
 constexpr int kDeletion = 6;
+constexpr int kReplay = 7;
+/// A battle that is only registered, as a tournament's is.
+constexpr int kTournamentBattle = 4;
+
+std::string replayParams(std::int64_t battle, std::int64_t opponent, const std::string& more = "") {
+    return fmt::format(R"({{"replay": {}, "opponent": {}{}}})", battle, opponent, more);
+}
 
 class AllianceStore : public test::OnlineTest {
 protected:
@@ -33,6 +40,10 @@ protected:
         return callAs(by, "changeAllianceMemberRank", listOf(member, rank))[1]["success"].asBool();
     }
     Value board(std::int64_t player) { return callAs(player, "getAllianceMessages", listOf(0))[1]; }
+    std::int64_t registerBattle(std::int64_t attacker, std::int64_t defender) {
+        const ValueMap battle{{"attackerId", attacker}, {"defenderId", defender}, {"battleType", kTournamentBattle}};
+        return callAs(attacker, "initBattle", listOf(battle))[1].asInt64();
+    }
 
     /// An alliance of the given ranks below its leader, who is the first id.
     std::vector<std::int64_t> allianceOfRanks(const std::vector<int>& ranks) {
@@ -184,11 +195,45 @@ TEST_F(AllianceStore, TheBoardTakesMembersTextsAndKeepsOnlyTheIdsOfAReplay) {
     const Value after = callAs(ids[1], "sendAllianceMessage", listOf(1, " hello ", 0))[1];
     EXPECT_EQ(after[after.size() - 1]["content"].asText(), "hello");
     const std::int64_t lastId = after[after.size() - 1]["id"].asInt64();
+    const std::int64_t rival = addPlayer("Rival");
+    const std::int64_t battle = registerBattle(ids[0], rival);
     const Value replay = callAs(ids[0], "sendAllianceReplay",
-                                listOf("watch this", R"({"replay": 17, "opponent": 3, "extra": "x"})", lastId))[1];
+                                listOf("watch this", replayParams(battle, rival, R"(, "extra": "x")"), lastId))[1];
     ASSERT_EQ(replay.size(), 1U) << "only what came after the last id";
-    EXPECT_EQ(json::parse(replay[0]["params"].asText()), Value(ValueMap{{"replay", 17}, {"opponent", 3}}));
+    EXPECT_EQ(json::parse(replay[0]["params"].asText()), Value(ValueMap{{"replay", battle}, {"opponent", rival}}));
     EXPECT_THROW(callAs(ids[0], "sendAllianceReplay", listOf("x", "[1]", 0)), std::exception);
+}
+
+TEST_F(AllianceStore, AMemberSharesOnlyABattleOfTheirOwnAgainstTheOpponentItNames) {
+    const auto ids = allianceOfRanks({kCadet});
+    const std::int64_t rival = addPlayer("Rival");
+    const std::int64_t attacked = registerBattle(ids[0], rival);
+    const std::int64_t defended = registerBattle(rival, ids[1]);
+    const std::int64_t others = registerBattle(rival, addPlayer("Bystander"));
+    struct Case {
+        std::int64_t sharer;
+        std::int64_t battle;
+        std::int64_t opponent;
+        bool taken;
+    };
+    for (const Case& share : {Case{ids[0], attacked, rival, true}, Case{ids[1], defended, rival, true},
+                              Case{ids[1], attacked, rival, false}, Case{ids[0], others, rival, false},
+                              Case{ids[0], attacked, ids[1], false}, Case{ids[0], others + 1, rival, false}}) {
+        SCOPED_TRACE(fmt::format("battle {} shared by {} against {}", share.battle, share.sharer, share.opponent));
+        const auto send = [&] {
+            return callAs(share.sharer, "sendAllianceReplay",
+                          listOf("gg", replayParams(share.battle, share.opponent), 0));
+        };
+        if (share.taken) {
+            const Value board = send()[1];
+            EXPECT_EQ(board[board.size() - 1]["type"].asInt(), kReplay);
+        } else {
+            EXPECT_THROW(send(), std::exception);
+        }
+    }
+    int replays = 0;
+    for (const Value& message : board(ids[0]).list()) replays += message["type"].asInt() == kReplay ? 1 : 0;
+    EXPECT_EQ(replays, 2) << "the refused shares left nothing on the board";
 }
 
 TEST_F(AllianceStore, PublicInformationAndTheLogInTellTheAlliance) {

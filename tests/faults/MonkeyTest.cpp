@@ -420,6 +420,11 @@ protected:
             return GameLoader::errorFlags() == GameLoader::kFlagsNoError && TransactionManager::isIdle();
         });
         settle();
+        // The game may have changed its save while it settled: a reload that came during the wait sets the time of
+        // play and the power of the top beasts afresh, and those go up with the next upload, which is not yet due.
+        // They go now, as when the game is sent away.
+        SaveDataManager::exec();
+        settle();
         const auto before = saveInMemory();
         ++m_SaveChecks;
         checkStoredFields(before);

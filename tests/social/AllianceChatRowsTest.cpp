@@ -8,17 +8,21 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/ReplayShare.h"
+#include "game/hud/dialog/alliances/AllianceInfoDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
 #include "game/hud/dialog/social/ChatScrollCollection.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceMessageVO.h"
 #include "managers/alliances/AllianceVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
 #include "server/Features.h"
 #include "support/game/OnlineTest.h"
@@ -72,6 +76,8 @@ protected:
         logIn();
         test::loadPackedContent();
         m_Layer = test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+        // The chat of the homeworld, where the alliance's notices show at once.
+        Game::forceSetGameMode(GAME_MODE_PLAY);
         Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
         Player::player->m_PlayerDataLoaded = true;
         // The game publishes its main player for the widgets that redraw on the player's events.
@@ -92,8 +98,9 @@ protected:
 
     void open(int rank, const ChatScrollCollection::Messages& messages) {
         AllianceManager::playerAllianceRank = rank;
+        // The chat lies under the dialogs, as the HUD does.
         const auto holder = make<display::Sprite>();
-        m_Layer->addChild(holder);
+        Globals::nativeStage->addChildAt(holder, 0);
         m_Panel = make<HudElement>(*holder, nullptr);
         m_Panel->addVariable(m_Alliance, HudValueNames::kValueAlliance);
         const auto display = display::createSymbol(ChatScrollCollection::kSymbol);
@@ -161,7 +168,9 @@ TEST_F(AllianceChatRows, AcceptingMakesTheRequesterACadetOnlyWhileTheAllianceHas
     m_Alliance->memberCount = 50;
     open(0, {message(1, AllianceMessageVO::kMessageTypeJoinRequest, member(kRequester, kRankRequested))});
     press(1, ChatScrollItem::kAcceptButton);
-    EXPECT_TRUE(DialogManager::getActive()) << "the alliance is full";
+    const auto notice = refCast<AllianceInfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(notice) << "the alliance is full";
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("alliance_max_players"));
     EXPECT_TRUE(answerShown(1));
     EXPECT_TRUE(m_RankChanges->empty());
     DialogManager::closeAll();

@@ -3,11 +3,14 @@
 
 #include "game/Globals.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/alliances/AllianceDialog.h"
+#include "game/hud/dialog/alliances/MascotButton.h"
 #include "game/hud/dialog/social/AdminPlayerTitleDialog.h"
 #include "game/hud/dialog/social/GlobalChatOptions.h"
 #include "game/hud/dialog/social/GlobalChatScrollCollection.h"
 #include "game/hud/dialog/social/GlobalChatScrollItem.h"
 #include "game/hud/social/ChatWindow.h"
+#include "managers/buildings/BuildingConstants.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/ChatMessageVO.h"
 #include "managers/social/GlobalChatManager.h"
@@ -216,6 +219,32 @@ TEST_F(GlobalChatList, AnAuthorsTitleShowsAboveTheTextAndGoesWhenItIsTakenAway) 
     frames();
     EXPECT_FALSE(item->showsTitle());
     EXPECT_EQ(item->child("chatMessage$content").getDisplay()->y(), plainTop);
+}
+
+TEST_F(GlobalChatList, AChatMessageShowsTheMascotOfItsAuthorsAllianceWhichLeadsThere) {
+    constexpr int kAllianceId = 12;
+    addBuilding(BuildingConstants::kBuildingTypeCommTower, 1);
+    PlayerInfoManager::playerInfoFromObject(
+        ValueMap{{"player_id", kOther}, {"username", "Zed"}, {"alliance_id", kAllianceId}, {"alliance_rank", 4}});
+    PlayerInfoManager::playerInfoFromObject(ValueMap{{"player_id", kOther + 1}, {"username", "Ann"}});
+    open();
+    show({message(1), message(2, kOther + 1), message(3, kOther, 2), message(4, kOther, 3)});
+    const auto mascot = [&](int id) {
+        return m_List->getGlobalChatScrollItem(id)->findChild<ButtonElement>(PlayerMascotButton::kSymbol);
+    };
+    ASSERT_TRUE(mascot(1));
+    EXPECT_TRUE(mascot(1)->getDisplay()->visible());
+    EXPECT_TRUE(mascot(1)->m_ButtonEnabled) << "the author is a member of an alliance";
+    EXPECT_TRUE(mascot(2)->getDisplay()->visible());
+    EXPECT_FALSE(mascot(2)->m_ButtonEnabled) << "the author is in no alliance";
+    EXPECT_FALSE(mascot(3)->getDisplay()->visible()) << "only a chat message has one";
+    EXPECT_FALSE(mascot(4)->getDisplay()->visible());
+    savePicture("global-chat-mascots");
+
+    tap(*m_List->getGlobalChatScrollItem(1), PlayerMascotButton::kSymbol);
+    const auto screen = queued<AllianceDialog>();
+    ASSERT_TRUE(screen) << "the mascot opens the alliance screen";
+    EXPECT_EQ(screen->viewAllianceId(), kAllianceId);
 }
 
 TEST_F(GlobalChatList, TheTitleToolHoldsTheChatAndHandsTheOptionsBackWhenItCloses) {

@@ -1,9 +1,11 @@
-// What the server tells a player who is alone on it, through the channel: nobody has raided or messaged them, they
-// are in no alliance and no tournament, and the leaderboards and public information come from the stored players.
+// What the server tells a player who is alone on it, through the channel: nobody has raided or messaged them, no
+// alliance exists and they are in none, the tournaments on the server's own schedule hold nobody yet, and the
+// leaderboards and public information come from the stored players.
 
 #include <gmock/gmock.h>
 
 #include "game/Globals.h"
+#include "managers/network/TimeManager.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin {
@@ -19,9 +21,18 @@ TEST_F(LonePlayerOnline, TheServerAnswersTruthfullyThatNothingHasHappenedToThePl
     const Value alliance = call("refreshPlayerAlliance")[1];
     EXPECT_TRUE(alliance["success"].asBool());
     EXPECT_LE(alliance["alliance_id"].asInt(), 0) << "in no alliance";
-    EXPECT_THAT(call("getAlliances", "", 20)[1].list(), IsEmpty());
-    // Tournaments are offered on a schedule, and nothing closes for a player who registered for none.
-    for (const Value& event : call("getTournamentInfo")[1].list()) EXPECT_NE(event["status"].asInt(), 5);
+    for (const auto& [filter, limit] : {std::pair{"join", 30}, {"top", 20}, {"search~", 50}}) {
+        EXPECT_THAT(call("getAlliances", filter, limit)[1].list(), IsEmpty()) << filter;
+    }
+    // The events that the server runs by itself are listed once their registration has opened.
+    const double now = TimeManager::getServerTime();
+    for (const Value& event : call("getTournamentInfo")[1].list()) {
+        EXPECT_LE(event["registration_started_at"].asNumber(), now) << event["id"].asInt();
+        EXPECT_LT(event["registration_started_at"].asNumber(), event["started_at"].asNumber());
+        EXPECT_LT(event["started_at"].asNumber(), event["finished_at"].asNumber());
+        // Nothing closes for a player who registered for none.
+        EXPECT_NE(event["status"].asInt(), 5);
+    }
     EXPECT_THAT(call("getTournamentRegistrationInfo")[1].list(), IsEmpty());
     const Value pools = call("getTournamentPoolInfo");
     EXPECT_THAT(pools[1].list(), IsEmpty());

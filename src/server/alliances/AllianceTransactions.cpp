@@ -5,6 +5,7 @@
 #include "platform/core/Unicode.h"
 #include "server/Features.h"
 #include "server/alliances/Alliances.h"
+#include "server/raids/Raids.h"
 
 namespace driftkin::server {
 namespace {
@@ -404,7 +405,11 @@ ValueList sendAllianceReplay(Call& call, const std::string& content, const std::
         throw Refusal("not replay parameters");
     const auto own = memberOrNone(call, call.playerId);
     if (!own) return notMember();
-    const ValueMap kept{{"replay", params["replay"].asInt64()}, {"opponent", params["opponent"].asInt64()}};
+    const std::int64_t battleId = params["replay"].asInt64();
+    const std::int64_t opponent = params["opponent"].asInt64();
+    // Only a battle of the sender's own, against the opponent it names, goes on the board under the sender's name.
+    if (opponentInBattle(call, battleId, call.playerId) != opponent) throw Refusal("not a battle of the sender's");
+    const ValueMap kept{{"replay", battleId}, {"opponent", opponent}};
     postAllianceMessage(call, own->allianceId, call.playerId,
                         {.type = kAllianceMessageReplay, .content = text, .params = json::stringify(kept)});
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));

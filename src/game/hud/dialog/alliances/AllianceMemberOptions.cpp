@@ -5,6 +5,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
+#include "game/hud/dialog/social/ChatScrollCollection.h"
 #include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
@@ -102,7 +103,8 @@ void AllianceMemberOptions::updateDisplayInternal() {
         if (shownHere) laidOut.push_back(found);
     }
     layOut(laidOut);
-    getDisplay()->dispatchEvent(Event(kEventLaidOut, true));
+    // In the alliance's chat the list places it by its new height, above the list's bottom.
+    if (const auto chat = getParentByType<ChatScrollCollection>()) chat->repositionMemberOptions();
 }
 
 void AllianceMemberOptions::layOut(const std::vector<Ref<ButtonElement>>& shown) {

@@ -16,8 +16,6 @@ class AllianceMemberOptions final : public HudElement {
 public:
     static constexpr char kSymbol[] = "AllianceMemberOptionsMC";
     static constexpr char kEventComplete[] = "complete";
-    /// Sent from its display after each redraw, for a host that places it again by its new height.
-    static constexpr char kEventLaidOut[] = "kEventMemberOptionsLaidOut";
     static constexpr char kVisitButton[] = "VisitButtonMC";
     static constexpr char kProfileButton[] = "ProfilebuttonMC";
     static constexpr char kGiftButton[] = "GiftButtonMC";

@@ -8,6 +8,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/ReplayShare.h"
+#include "game/hud/dialog/alliances/AllianceMemberOptions.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/social/ChatWindow.h"
 #include "game/screen/Game.h"
@@ -29,8 +30,6 @@
 namespace driftkin {
 namespace {
 
-constexpr char kOptionsComplete[] = "complete";
-constexpr char kOptionsBackground[] = "BaseNewTagOrangeMC";
 /// Taps on these belong to the parts, not to the row.
 constexpr const char* kPartsOfTheirOwn[] = {"ReplayButtonMC", "ConfirmButtonSmallMC", "CancelButtonMC"};
 /// Below this rank the player is no member, and has no options on others.
@@ -64,10 +63,6 @@ void removeLastFilter(display::DisplayObject& row) {
 }
 
 }  // namespace
-
-bool ChatScrollCollection::hasValidOptionsForMember(const FriendsInfoVO* author) {
-    return author && author->friendID != 0 && author->friendID != Globals::playerID;
-}
 
 ChatScrollCollection::ChatScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
     : ScrollCollection(display, parent, kDirectionY) {}
@@ -116,7 +111,7 @@ Ref<display::MovieClip> ChatScrollCollection::createRow(AllianceMessageVO& messa
     addScrollableObject(*row);
     HudManager::checkDisplay(row, this, isInitialised());
     if (const auto bubble = row->getChildByName(ChatScrollItem::kBubble))
-        bubble->setVisible(hasValidOptionsForMember(message.m_Author.get()));
+        bubble->setVisible(message.m_Author && AllianceMemberOptions::hasValidOptionsForMember(*message.m_Author));
     return row;
 }
 
@@ -200,9 +195,10 @@ void ChatScrollCollection::createMemberOptions() {
     display->setX(Globals::nativeStage ? Globals::nativeStage->stageWidth() / 3.0 : 0);
     getDisplayAsContainer()->addChild(display);
     HudManager::checkDisplay(display, this, isInitialised());
-    m_MemberOptions = getChildElementByDisplay(*display);
+    m_MemberOptions = refCast<AllianceMemberOptions>(getChildElementByDisplay(*display));
     if (m_MemberOptions)
-        m_MemberOptions->addEventListener(kOptionsComplete, this, &ChatScrollCollection::onMemberOptionsComplete);
+        m_MemberOptions->addEventListener(AllianceMemberOptions::kEventComplete, this,
+                                          &ChatScrollCollection::onMemberOptionsComplete);
 }
 
 void ChatScrollCollection::forOtherAuthorsRows(const std::function<void(display::DisplayObject&)>& work) const {
@@ -235,7 +231,7 @@ void ChatScrollCollection::showMemberOptions(const Ref<FriendsInfoVO>& member) {
 
 void ChatScrollCollection::repositionMemberOptions() {
     if (m_MemberOptionsId == -1 || !m_MemberOptions) return;
-    const auto background = Utils::getChildByType(m_MemberOptions->getDisplay(), kOptionsBackground);
+    const auto background = Utils::getChildByType(m_MemberOptions->getDisplay(), AllianceMemberOptions::kBackground);
     const double height = background ? background->height() : m_MemberOptions->getDisplay()->height();
     if (m_TouchY + height > m_ScreenBottom) m_TouchY -= m_TouchY + height - m_ScreenBottom + kOptionsBottomGap;
     m_MemberOptions->getDisplay()->setY(m_TouchY);
@@ -279,11 +275,12 @@ void ChatScrollCollection::onMemberOptionsComplete() {
 void ChatScrollCollection::destroyMemberOptions() {
     if (!m_MemberOptions) return;
     hideMemberOptions();
-    const Ref<HudElement> options = std::exchange(m_MemberOptions, nullptr);
+    const Ref<AllianceMemberOptions> options = std::exchange(m_MemberOptions, nullptr);
     removeVariable(kValueFriend, options->getDisplay()->name());
     removeChildElement(*options);
     options->getDisplay()->removeFromParent();
-    options->removeEventListener(kOptionsComplete, this, &ChatScrollCollection::onMemberOptionsComplete);
+    options->removeEventListener(AllianceMemberOptions::kEventComplete, this,
+                                 &ChatScrollCollection::onMemberOptionsComplete);
     options->cleanup();
 }
 

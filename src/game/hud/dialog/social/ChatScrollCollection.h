@@ -5,6 +5,7 @@
 
 namespace driftkin {
 
+class AllianceMemberOptions;
 class ButtonElement;
 class HudText;
 class ReplayShare;
@@ -28,10 +29,6 @@ public:
          kSaturationComponent, kSaturationComponent, kSaturationComponent, 1, 0}};
 
     using Messages = std::vector<Ref<AllianceMessageVO>>;
-
-    /// Whether the member options have anything for the author: someone other than the player, and not one of the
-    /// authors that stand for the alliance, a challenge or a former member.
-    static bool hasValidOptionsForMember(const FriendsInfoVO* author);
 
     ChatScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent);
     void start() override;
@@ -72,7 +69,7 @@ private:
     std::map<int, Ref<display::MovieClip>> m_ChatScrollItems;
     bool m_NeedsReposition = false;
     std::int64_t m_MemberOptionsId = -1;
-    Ref<HudElement> m_MemberOptions;
+    Ref<AllianceMemberOptions> m_MemberOptions;
     double m_TouchY = 0;
     double m_ScreenBottom = 0;
     bool m_ListeningToStage = false;
