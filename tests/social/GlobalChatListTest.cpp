@@ -218,6 +218,27 @@ TEST_F(GlobalChatList, AnAuthorsTitleShowsAboveTheTextAndGoesWhenItIsTakenAway) 
     EXPECT_EQ(item->child("chatMessage$content").getDisplay()->y(), plainTop);
 }
 
+TEST_F(GlobalChatList, APlayersMessageShowsTheMascotOfTheAuthorsAllianceWhichLeadsThereOnlyForAMember) {
+    PlayerInfoManager::playerInfoFromObject(
+        ValueMap{{"player_id", kOther}, {"username", "Zed"}, {"alliance_id", 9}, {"alliance_rank", 1}});
+    PlayerInfoManager::playerInfoFromObject(
+        ValueMap{{"player_id", kOther + 1}, {"username", "Ann"}, {"alliance_id", 9}, {"alliance_rank", 7}});
+    open();
+    show({message(1), message(2, kOther + 1), message(3, kOther, GlobalChatMessageVO::kMessageTypeSticky),
+          message(4, kOther, GlobalChatMessageVO::kMessageTypeSystem)});
+    const auto mascot = [&](int id) {
+        return m_List->getGlobalChatScrollItem(id)->getChildElementByDisplayType<ButtonElement>(
+            GlobalChatScrollItem::kMascotSymbol);
+    };
+    ASSERT_TRUE(mascot(1)) << "the row holds the author's mascot";
+    EXPECT_TRUE(mascot(1)->getDisplay()->visible());
+    EXPECT_TRUE(mascot(1)->m_ButtonEnabled) << "a captain's alliance";
+    EXPECT_TRUE(mascot(2)->getDisplay()->visible());
+    EXPECT_FALSE(mascot(2)->m_ButtonEnabled) << "one who has only asked to join";
+    EXPECT_FALSE(mascot(3)->getDisplay()->visible()) << "sticky";
+    EXPECT_FALSE(mascot(4)->getDisplay()->visible()) << "system";
+}
+
 TEST_F(GlobalChatList, TheTitleToolHoldsTheChatAndHandsTheOptionsBackWhenItCloses) {
     PlayerTitleManager::init();
     player().m_PlayerType = Player::kPlayerTypeAdmin;
