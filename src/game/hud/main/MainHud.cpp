@@ -13,6 +13,7 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/store/PromotionManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/core/Unicode.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -303,7 +304,8 @@ void MainHud::showOnFullscreenDialog() {
 // ---- The chat window ----
 
 void MainHud::openChat() {
-    if (Globals::playerName.size() < kMinPlayerNameLength) {
+    // Counted in characters: a name of one accented letter is still too short.
+    if (unicode::length(Globals::playerName) < kMinPlayerNameLength) {
         HudCreationManager::setPlayerNameDialog(completion(this, &MainHud::showChat));
         return;
     }
