@@ -4,6 +4,7 @@
 
 namespace driftkin {
 
+class ChatWindow;
 class HudText;
 struct ChallengeStateVO;
 
@@ -73,7 +74,9 @@ private:
     int allianceOf(bool own) const;
 
     Ref<ChallengeStateVO> m_ChallengeState;
-    Ref<HudElement> m_ChatWindow;
+    Ref<ChatWindow> m_ChatWindow;
+    /// Where the chat window's display stands in the layout while it is shown.
+    Weak<display::DisplayObjectContainer> m_ChatWindowParent;
     int m_ChatWindowIndex = -1;
     Weak<Dialog> m_Standings;
 };
