@@ -178,6 +178,8 @@ TEST_F(AllianceStore, TheBoardTakesMembersTextsAndKeepsOnlyTheIdsOfAReplay) {
     const std::int64_t outsider = addPlayer("Out");
     EXPECT_EQ(callAs(outsider, "sendAllianceMessage", listOf(1, "hello", 0))[1]["errorName"].asText(), "notmember");
     EXPECT_THROW(callAs(ids[1], "sendAllianceMessage", listOf(2, "pinned", 0)), std::exception) << "cadets pin nothing";
+    EXPECT_EQ(callAs(ids[1], "sendAllianceMessage", listOf(1, "   ", 0))[1]["errorName"].asText(), "empty")
+        << "spaces alone, as the chat sends them, are an ordinary refusal";
 
     const Value after = callAs(ids[1], "sendAllianceMessage", listOf(1, " hello ", 0))[1];
     EXPECT_EQ(after[after.size() - 1]["content"].asText(), "hello");

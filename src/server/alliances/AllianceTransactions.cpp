@@ -372,10 +372,12 @@ ValueList getAllianceMessages(Call& call, std::int64_t lastMessageId) {
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
 
-/// Sticky messages are the leader's and the captains'.
+/// Sticky messages are the leader's and the captains'. The chat sends what was typed, spaces alone included, and is
+/// told that there was nothing to post.
 ValueList sendAllianceMessage(Call& call, int type, const std::string& content, std::int64_t lastMessageId) {
     const std::string text = unicode::trim(content);
-    if (text.empty() || !isValidAllianceText(text, kChatMessageMaxLength)) throw Refusal("not a chat message");
+    if (!isValidAllianceText(text, kChatMessageMaxLength)) throw Refusal("not a chat message");
+    if (text.empty()) return listOf(failure("empty"));
     if (type != kAllianceMessageChat && type != kAllianceMessageSticky) throw Refusal("not a chat message type");
     const auto own = memberOrNone(call, call.playerId);
     if (!own) return notMember();
