@@ -8,6 +8,7 @@
 #include "game/hud/dialog/social/GlobalChatScrollCollection.h"
 #include "game/hud/dialog/social/GlobalChatScrollItem.h"
 #include "game/hud/social/ChatWindow.h"
+#include "managers/DialogManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/ChatMessageVO.h"
 #include "managers/social/GlobalChatManager.h"
@@ -237,6 +238,18 @@ TEST_F(GlobalChatList, APlayersMessageShowsTheMascotOfTheAuthorsAllianceWhichLea
     EXPECT_FALSE(mascot(2)->m_ButtonEnabled) << "one who has only asked to join";
     EXPECT_FALSE(mascot(3)->getDisplay()->visible()) << "sticky";
     EXPECT_FALSE(mascot(4)->getDisplay()->visible()) << "system";
+
+    // The member's mascot takes the tap itself, inside its row, and leads towards the alliance screen.
+    const auto tapMascot = [&](int id) {
+        const auto display = mascot(id)->getDisplay();
+        tap(display->localToGlobal({display->width() / 2, display->height() / 2}));
+        frames();
+    };
+    tapMascot(2);
+    EXPECT_FALSE(DialogManager::getActive()) << "a disabled mascot leads nowhere";
+    tapMascot(1);
+    EXPECT_TRUE(DialogManager::getActive());
+    EXPECT_EQ(m_List->optionsAuthorId(), -1) << "no options open";
 }
 
 TEST_F(GlobalChatList, TheTitleToolHoldsTheChatAndHandsTheOptionsBackWhenItCloses) {
