@@ -148,9 +148,13 @@ TEST_F(AllianceStore, ALeaderWhoLeavesHandsOverAndTheLastOneOutFreesTheName) {
     EXPECT_EQ(refresh(ids[1])["alliance_data"]["leader_name"].asText(), "P2");
     EXPECT_FALSE(found(addPlayer("Zed"), "nightWINGS")["success"].asBool()) << "names are unique in any case";
 
+    const std::int64_t waiting = addPlayer("Wes");
+    callAs(waiting, "joinAllianceRequest", listOf(allianceOf(ids[1]), ""));
     callAs(ids[1], "leaveAlliance");
+    EXPECT_EQ(rankOf(waiting), kRequested) << "somebody is still there to answer";
     callAs(ids[2], "leaveAlliance");
     EXPECT_TRUE(found(addPlayer("Zoe"), "Nightwings")["success"].asBool());
+    EXPECT_EQ(rankOf(waiting), kRejected) << "nobody is left to answer the request";
 }
 
 TEST_F(AllianceStore, TheListsShowWhatIsOpenAndWhatWasSearchedFor) {

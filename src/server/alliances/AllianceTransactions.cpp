@@ -160,12 +160,15 @@ void setMembership(Call& call, std::int64_t playerId, std::int64_t allianceId, i
 }
 
 /// Someone leaves, by choice or not. A leader hands over to the longest-serving of the highest rank left, and an
-/// alliance that nobody is left in is dissolved, which frees its name.
+/// alliance that nobody is left in is dissolved, which frees its name; whoever still waited to join it is refused,
+/// since nobody is left to answer.
 void depart(Call& call, std::int64_t playerId, const AllianceMembership& membership, int rank) {
     call.db.run("UPDATE alliance_members SET rank = ? WHERE player_id = ?", rank, playerId);
     const std::vector<std::int64_t> rest = allianceMemberIds(call, membership.allianceId);
     if (rest.empty()) {
         call.db.run("UPDATE alliances SET dissolved_at = ? WHERE id = ?", call.now, membership.allianceId);
+        call.db.run("UPDATE alliance_members SET rank = ? WHERE alliance_id = ? AND rank = ?",
+                    int{kAllianceRankRejected}, membership.allianceId, int{kAllianceRankRequested});
         return;
     }
     if (membership.rank == kAllianceRankLeader) {
