@@ -7,6 +7,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/CourtesyLoadingDialog.h"
+#include "game/hud/dialog/PlayerInfoDialog.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
 #include "game/hud/dialog/alliances/AllianceInfoDialog.h"
 #include "game/hud/dialog/alliances/AllianceListPanels.h"
@@ -17,6 +18,7 @@
 #include "game/hud/dialog/alliances/CreateJoinMessageDialog.h"
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
+#include "game/hud/social/ChatWindow.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceVO.h"
 #include "managers/buildings/BuildingConstants.h"
@@ -399,6 +401,27 @@ TEST_F(AllianceScreens, TheProfileOpensAtOnceWhenThePlayerAndTheInfoAreAtHand) {
     frames(3);
     EXPECT_FALSE(queued<CourtesyLoadingDialog>()) << "no wait is left behind";
     EXPECT_EQ(list.selectedMemberIndex(), -1);
+}
+
+TEST_F(AllianceScreens, AProfileThatTheServerKnowsNothingOfEndsTheWait) {
+    ownAlliance(kCaptain);
+    const auto dialog = open();
+    AllianceMemberScrollCollection& list = dialog->alliancePage().memberList();
+    tap(*list.getChildElementByDisplay<HudElement>(*list.rows()[0]),
+        AllianceMemberScrollCollectionItem::kOptionsButton);
+    frames();
+    // A member row of a player whose account is gone.
+    const auto ghost = make<FriendsInfoVO>();
+    ghost->friendID = 987654;
+    ghost->name = "Ghost";
+    ghost->allianceId = AllianceManager::playerAllianceId;
+    ghost->allianceRank = kCadet;
+    list.memberOptions()->setMember(ghost);
+    tapAndSettle(*list.memberOptions(), AllianceMemberOptions::kProfileButton);
+    frames(3);
+    EXPECT_FALSE(queued<CourtesyLoadingDialog>()) << "no wait is left behind";
+    EXPECT_FALSE(queued<PlayerInfoDialog>());
+    EXPECT_FALSE(ChatWindow::s_KeepExtended);
 }
 
 }  // namespace

@@ -161,9 +161,13 @@ TEST_F(AllianceStore, ALeaderWhoLeavesHandsOverAndTheLastOneOutFreesTheName) {
     EXPECT_EQ(refresh(ids[1])["alliance_data"]["leader_name"].asText(), "P2");
     EXPECT_FALSE(found(addPlayer("Zed"), "nightWINGS")["success"].asBool()) << "names are unique in any case";
 
+    const std::int64_t waiting = addPlayer("Wes");
+    callAs(waiting, "joinAllianceRequest", listOf(allianceOf(ids[1]), ""));
     callAs(ids[1], "leaveAlliance");
+    EXPECT_EQ(rankOf(waiting), kRequested) << "somebody is still there to answer";
     callAs(ids[2], "leaveAlliance");
     EXPECT_TRUE(found(addPlayer("Zoe"), "Nightwings")["success"].asBool());
+    EXPECT_EQ(rankOf(waiting), kRejected) << "nobody is left to answer the request";
 }
 
 TEST_F(AllianceStore, TheListsShowWhatIsOpenAndWhatWasSearchedFor) {
@@ -191,6 +195,8 @@ TEST_F(AllianceStore, TheBoardTakesMembersTextsAndKeepsOnlyTheIdsOfAReplay) {
     const std::int64_t outsider = addPlayer("Out");
     EXPECT_EQ(callAs(outsider, "sendAllianceMessage", listOf(1, "hello", 0))[1]["errorName"].asText(), "notmember");
     EXPECT_THROW(callAs(ids[1], "sendAllianceMessage", listOf(2, "pinned", 0)), std::exception) << "cadets pin nothing";
+    EXPECT_EQ(callAs(ids[1], "sendAllianceMessage", listOf(1, "   ", 0))[1]["errorName"].asText(), "empty")
+        << "spaces alone, as the chat sends them, are an ordinary refusal";
 
     const Value after = callAs(ids[1], "sendAllianceMessage", listOf(1, " hello ", 0))[1];
     EXPECT_EQ(after[after.size() - 1]["content"].asText(), "hello");

@@ -13,6 +13,8 @@
 #include "game/hud/dialog/alliances/ChallengeStandings.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
+#include "game/hud/dialog/social/ChatPanels.h"
+#include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -100,6 +102,22 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
     readNotices();
     EXPECT_TRUE(view()->isEnabled());
     savePicture("challenge-map");
+
+    // The chat slides in with the alliance's messages alone, holds the map still, and its close tab gives it back.
+    const auto hud = DialogManager::getDialogByType<ChallengeHud>();
+    tap(*hud, ChallengeHud::kChatButton);
+    runFor(1000);
+    ChatWindow& chat = hud->child<ChatWindow>(ChallengeHud::kChatWindowSymbol);
+    ASSERT_TRUE(chat.getDisplay()->stage());
+    EXPECT_TRUE(chat.isExtended());
+    EXPECT_TRUE(chat.allianceChatPanel()->isEnabled());
+    EXPECT_FALSE(chat.child("GlobalChatButtonMC").getDisplay()->visible());
+    EXPECT_FALSE(view()->isEnabled());
+    savePicture("challenge-chat");
+    tap(chat, "ChatButton");
+    runFor(1000);
+    EXPECT_FALSE(chat.getDisplay()->stage()) << "slid out and taken off";
+    EXPECT_TRUE(view()->isEnabled());
 
     // Every planet of the map has a cell, and the map's last planet stands leftmost.
     const auto map = view();

@@ -86,9 +86,18 @@ TEST_F(LoadingScreens, TheMainHudKeepsItsBarsAtTheRightOnANarrowStage) {
     EXPECT_FALSE(hud->isChatWindowOpen());
     EXPECT_FALSE(hud->cancelPlacementButtonIsVisible());
 
+    stage->addChild(hud->getDisplay());
+    // A name of one letter, even one written in two bytes, is asked for anew before the chat opens.
+    Globals::playerName = "\u00c9";
+    tap(*hud, "ChatButton");
+    frames(2);
+    EXPECT_TRUE(DialogManager::getActive());
+    EXPECT_FALSE(hud->isChatWindowOpen());
+    DialogManager::getActive()->close();
+    frames(2);
+
     // A named player's chat button slides the chat window in.
     Globals::playerName = "Ann";
-    stage->addChild(hud->getDisplay());
     tap(*hud, "ChatButton");
     frames(2);
     EXPECT_FALSE(DialogManager::getActive());

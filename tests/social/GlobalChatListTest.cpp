@@ -10,6 +10,7 @@
 #include "game/hud/dialog/social/GlobalChatScrollCollection.h"
 #include "game/hud/dialog/social/GlobalChatScrollItem.h"
 #include "game/hud/social/ChatWindow.h"
+#include "managers/DialogManager.h"
 #include "managers/buildings/BuildingConstants.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/ChatMessageVO.h"
@@ -245,6 +246,39 @@ TEST_F(GlobalChatList, AChatMessageShowsTheMascotOfItsAuthorsAllianceWhichLeadsT
     const auto screen = queued<AllianceDialog>();
     ASSERT_TRUE(screen) << "the mascot opens the alliance screen";
     EXPECT_EQ(screen->viewAllianceId(), kAllianceId);
+}
+
+TEST_F(GlobalChatList, APlayersMessageShowsTheMascotOfTheAuthorsAllianceWhichLeadsThereOnlyForAMember) {
+    PlayerInfoManager::playerInfoFromObject(
+        ValueMap{{"player_id", kOther}, {"username", "Zed"}, {"alliance_id", 9}, {"alliance_rank", 1}});
+    PlayerInfoManager::playerInfoFromObject(
+        ValueMap{{"player_id", kOther + 1}, {"username", "Ann"}, {"alliance_id", 9}, {"alliance_rank", 7}});
+    open();
+    show({message(1), message(2, kOther + 1), message(3, kOther, GlobalChatMessageVO::kMessageTypeSticky),
+          message(4, kOther, GlobalChatMessageVO::kMessageTypeSystem)});
+    const auto mascot = [&](int id) {
+        return m_List->getGlobalChatScrollItem(id)->getChildElementByDisplayType<ButtonElement>(
+            GlobalChatScrollItem::kMascotSymbol);
+    };
+    ASSERT_TRUE(mascot(1)) << "the row holds the author's mascot";
+    EXPECT_TRUE(mascot(1)->getDisplay()->visible());
+    EXPECT_TRUE(mascot(1)->m_ButtonEnabled) << "a captain's alliance";
+    EXPECT_TRUE(mascot(2)->getDisplay()->visible());
+    EXPECT_FALSE(mascot(2)->m_ButtonEnabled) << "one who has only asked to join";
+    EXPECT_FALSE(mascot(3)->getDisplay()->visible()) << "sticky";
+    EXPECT_FALSE(mascot(4)->getDisplay()->visible()) << "system";
+
+    // The member's mascot takes the tap itself, inside its row, and leads towards the alliance screen.
+    const auto tapMascot = [&](int id) {
+        const auto display = mascot(id)->getDisplay();
+        tap(display->localToGlobal({display->width() / 2, display->height() / 2}));
+        frames();
+    };
+    tapMascot(2);
+    EXPECT_FALSE(DialogManager::getActive()) << "a disabled mascot leads nowhere";
+    tapMascot(1);
+    EXPECT_TRUE(DialogManager::getActive());
+    EXPECT_EQ(m_List->optionsAuthorId(), -1) << "no options open";
 }
 
 TEST_F(GlobalChatList, TheTitleToolHoldsTheChatAndHandsTheOptionsBackWhenItCloses) {

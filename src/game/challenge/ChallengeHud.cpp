@@ -5,6 +5,7 @@
 #include "game/challenge/ChallengePlanet.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -83,8 +84,11 @@ void ChallengeHud::start() {
             badge->addClickFunction(weakly(this, &ChallengeHud::onBadge, left));
         }
     }
-    m_ChatWindow = findChild<HudElement>(kChatWindowSymbol);
+    m_ChatWindow = findChild<ChatWindow>(kChatWindowSymbol);
     if (m_ChatWindow) {
+        // Pinned to the left edge above, where it now rests while slid out. The map's chat is the alliance's alone.
+        m_ChatWindow->setNewStartPoint();
+        m_ChatWindow->disableGlobalChat();
         const auto window = m_ChatWindow->getDisplay();
         if (const auto parent = window->parent()) {
             m_ChatWindowParent = parent;
@@ -189,10 +193,12 @@ bool ChallengeHud::chatShown() const {
 
 void ChallengeHud::onChatButton() {
     if (!m_ChatWindow || chatShown()) return;
-    const Ref<display::DisplayObjectContainer> container = m_ChatWindowParent.lock();
-    if (!container) return;
+    // Back where the layout put it, so that it stands where its slide begins and ends.
+    const Ref<display::DisplayObjectContainer> parent = m_ChatWindowParent.lock();
+    const auto container = parent ? parent : getDisplayAsContainer();
     const int index = std::clamp(m_ChatWindowIndex, 0, container->numChildren());
     container->addChildAt(m_ChatWindow->getDisplay(), index);
+    m_ChatWindow->extend();
     AllianceManager::setChallengeMapEnabled(false);
 }
 
@@ -202,7 +208,8 @@ void ChallengeHud::onChatClosed() {
 
 void ChallengeHud::retractChatWindow() {
     if (!chatShown()) return;
-    m_ChatWindow->getDisplay()->removeFromParent();
+    // The window takes its display off the HUD once it has slid out.
+    m_ChatWindow->retract();
     AllianceManager::setChallengeMapEnabled(true);
 }
 

@@ -8,6 +8,7 @@ namespace display {
 class DisplayObjectContainer;
 }
 
+class ChatWindow;
 class HudText;
 struct ChallengeStateVO;
 
@@ -77,8 +78,8 @@ private:
     int allianceOf(bool own) const;
 
     Ref<ChallengeStateVO> m_ChallengeState;
-    Ref<HudElement> m_ChatWindow;
-    /// Where the chat window's display goes back when it is shown.
+    Ref<ChatWindow> m_ChatWindow;
+    /// Where the chat window's display stands in the layout while it is shown.
     Weak<display::DisplayObjectContainer> m_ChatWindowParent;
     int m_ChatWindowIndex = -1;
     Weak<Dialog> m_Standings;

@@ -166,12 +166,15 @@ void setMembership(Call& call, std::int64_t playerId, std::int64_t allianceId, i
 }
 
 /// Someone leaves, by choice or not. A leader hands over to the longest-serving of the highest rank left, and an
-/// alliance that nobody is left in is dissolved, which frees its name.
+/// alliance that nobody is left in is dissolved, which frees its name; whoever still waited to join it is refused,
+/// since nobody is left to answer.
 void depart(Call& call, std::int64_t playerId, const AllianceMembership& membership, int rank) {
     call.db.run("UPDATE alliance_members SET rank = ? WHERE player_id = ?", rank, playerId);
     const std::vector<std::int64_t> rest = allianceMemberIds(call, membership.allianceId);
     if (rest.empty()) {
         call.db.run("UPDATE alliances SET dissolved_at = ? WHERE id = ?", call.now, membership.allianceId);
+        call.db.run("UPDATE alliance_members SET rank = ? WHERE alliance_id = ? AND rank = ?",
+                    int{kAllianceRankRejected}, membership.allianceId, int{kAllianceRankRequested});
         return;
     }
     if (membership.rank == kAllianceRankLeader) {
@@ -378,10 +381,12 @@ ValueList getAllianceMessages(Call& call, std::int64_t lastMessageId) {
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
 
-/// Sticky messages are the leader's and the captains'.
+/// Sticky messages are the leader's and the captains'. The chat sends what was typed, spaces alone included, and is
+/// told that there was nothing to post.
 ValueList sendAllianceMessage(Call& call, int type, const std::string& content, std::int64_t lastMessageId) {
     const std::string text = unicode::trim(content);
-    if (text.empty() || !isValidAllianceText(text, kChatMessageMaxLength)) throw Refusal("not a chat message");
+    if (!isValidAllianceText(text, kChatMessageMaxLength)) throw Refusal("not a chat message");
+    if (text.empty()) return listOf(failure("empty"));
     if (type != kAllianceMessageChat && type != kAllianceMessageSticky) throw Refusal("not a chat message type");
     const auto own = memberOrNone(call, call.playerId);
     if (!own) return notMember();

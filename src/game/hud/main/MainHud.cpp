@@ -304,6 +304,7 @@ void MainHud::showOnFullscreenDialog() {
 // ---- The chat window ----
 
 void MainHud::openChat() {
+    // Counted in characters: a name of one accented letter is still too short.
     if (unicode::length(Globals::playerName) < kMinPlayerNameLength) {
         HudCreationManager::setPlayerNameDialog(completion(this, &MainHud::showChat));
         return;

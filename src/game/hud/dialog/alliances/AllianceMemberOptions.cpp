@@ -197,8 +197,22 @@ void AllianceMemberOptions::showProfile(const FriendsInfoVO& shown) {
 
 void AllianceMemberOptions::onProfileInfo(const Ref<PlayerInfoVO>& info) {
     if (!m_ProfilePending) return;
+    if (!info) return giveUpProfile();
     m_PlayerHold = info;
     openProfileWhenReady();
+}
+
+void AllianceMemberOptions::giveUpProfile() {
+    // The server knows nothing of the member: without a card to show, the wait ends, and the screen stays usable.
+    m_ProfilePending = false;
+    HudManager::doneLoading(kLoadingKey);
+    ChatWindow::keepExtended(false);
+    if (const Ref<Player> player = std::exchange(m_PlayerData, nullptr)) {
+        player->removeEventListener(Player::EVENT_PLAYER_DATA_LOADED, this,
+                                    &AllianceMemberOptions::onProfilePlayerLoaded);
+        if (m_MadePlayer) player->cleanup();
+    }
+    m_PlayerHold = nullptr;
 }
 
 void AllianceMemberOptions::onProfilePlayerLoaded() {

@@ -56,6 +56,7 @@ private:
     void onTap(Action action, int rank);
     void showProfile(const FriendsInfoVO& member);
     void onProfileInfo(const Ref<PlayerInfoVO>& info);
+    void giveUpProfile();
     void onProfilePlayerLoaded();
     void openProfileWhenReady();
     void layOut(const std::vector<Ref<ButtonElement>>& shown);
