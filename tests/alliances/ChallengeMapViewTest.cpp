@@ -185,7 +185,8 @@ TEST_F(ChallengeMapView, TheViewAndTheHudCountThePlanetsOfEachSide) {
     hud->child<ButtonElement>(ChallengeHud::kChatButton).trigger();
     EXPECT_TRUE(hud->chatShown());
     hud->onAndroidBackButton();
-    EXPECT_FALSE(hud->chatShown());
+    EXPECT_FALSE(hud->isClosed()) << "the back key took the chat window away first";
+    runUntil([&] { return !hud->chatShown(); });
     hud->child<ButtonElement>(ChallengeHud::kStandingsButton).trigger();
     const auto standings = DialogManager::getDialogByType<CurrentChallengeStandingsDialog>();
     ASSERT_TRUE(standings);
