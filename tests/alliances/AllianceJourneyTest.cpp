@@ -2,8 +2,6 @@
 // founded on the alliance screen and found again there as the player's own.
 
 #include "engine/objects/Tile.h"
-#include "engine/playfield/Playfield.h"
-#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
 #include "game/hud/dialog/alliances/CreateAlliancePanel.h"
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
@@ -13,9 +11,7 @@
 #include "managers/alliances/AllianceVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
-#include "platform/desktop/Application.h"
 #include "support/game/Journey.h"
-#include "support/game/JourneyScreen.h"
 
 namespace driftkin::test {
 namespace {
@@ -24,36 +20,13 @@ using BM = BuildingManager;
 
 /// The comm tower's repair and an alliance's founding, and some.
 constexpr int kEnoughForAnAlliance = 60000;
-constexpr double kMastHeight = 40;
-
-/// A tree stands in front of the middle of the tower's footing, so the player taps the tower higher up, on its mast.
-void tapTheMast(const Tile& tower) {
-    Journey::current().tapBuilding(BM::kBuildingTypeCommTower);
-    const Point foot = journey::playfield()->getScreenCoordsFromIso(tower.pos);
-    for (const double height : {kMastHeight, 2 * kMastHeight, 3 * kMastHeight}) {
-        if (DialogManager::hasDialog() || journey::isSelected(tower)) return;
-        Journey::tap(Point{foot.x, foot.y - height});
-    }
-}
-
-/// Types into the founding form's own field: the search panel has one of the same name.
-void typeIntoForm(const std::string& field, const std::string& text) {
-    const auto dialog = DialogManager::getDialogByType<AllianceDialog>();
-    Journey::tap(dialog->createPanel().child<HudText>(field));
-    Application::current().typeText(text);
-    Journey::runFor(journey::kTapPauseMillis);
-}
 
 TEST_F(Journey, ThePlayerRepairsTheCommTowerAndFoundsAnAllianceThatTheScreenThenShowsAsTheirOwn) {
     start(Save::afterTutorial().withLunar(kEnoughForAnAlliance));
     // The tower stands broken until its first upgrade, which repairs it.
     const Ref<Tile> tower = newestBuilding(BM::kBuildingTypeCommTower);
-    if (tower->buildingData()->upgrade() == 0) {
-        tapTheMast(*tower);
-        tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
-        waitUntilDone(*tower);
-    }
-    tapTheMast(*tower);
+    if (tower->buildingData()->upgrade() == 0) upgradeBuilding(*tower);
+    tapBuilding(BM::kBuildingTypeCommTower);
     if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
         type(SetPlayerNameDialog::kInput, "Starfarer").tap("ConfirmButtonMC");
     } else {
@@ -64,8 +37,7 @@ TEST_F(Journey, ThePlayerRepairsTheCommTowerAndFoundsAnAllianceThatTheScreenThen
     savePicture("journey-alliance-join");
 
     tap(AllianceDialog::kCreateTab);
-    typeIntoForm(CreateAlliancePanel::kNameInput, "Starfall");
-    typeIntoForm(CreateAlliancePanel::kDescriptionInput, "Onward");
+    type(CreateAlliancePanel::kNameInput, "Starfall").type(CreateAlliancePanel::kDescriptionInput, "Onward");
     tap(CreateAlliancePanel::kPrivateButton);
     savePicture("journey-alliance-create");
     tap(CreateAlliancePanel::kSaveButton).tap("OkButtonMC");

@@ -58,6 +58,26 @@ Ref<AllianceMessageVO> message(int id, int type, Ref<FriendsInfoVO> author) {
 class AllianceChatRows : public test::OnlineTest {
 protected:
     void SetUp() override {
+        startServer(m_WholeServer ? server::allFeatures() : recordingServer());
+        useServer(gameServer().url());
+        logIn();
+        test::loadPackedContent();
+        m_Layer = test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+        // The chat of the homeworld, where the alliance's notices show at once.
+        Game::forceSetGameMode(GAME_MODE_PLAY);
+        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+        Player::player->m_PlayerDataLoaded = true;
+        // The game publishes its main player for the widgets that redraw on the player's events.
+        HudVariableManager::addToHash(HudValueNames::kValuePlayer, Player::player);
+        if (m_WholeServer) return AllianceManager::init();
+        Globals::playerID = kPlayer;
+        AllianceManager::playerAllianceId = kAllianceId;
+        m_Alliance = make<AllianceVO>();
+        m_Alliance->memberCount = 10;
+        AllianceManager::playerAlliance = m_Alliance;
+    }
+
+    server::Registry recordingServer() {
         server::Registry registry = accountsAndSaves();
         server::registerPlayerInfos(registry);
         server::registerReports(registry);
@@ -71,22 +91,7 @@ protected:
             posted->push_back(call.params()[1].asText());
             return listOf(messageRows(*posted));
         });
-        startServer(std::move(registry));
-        useServer(gameServer().url());
-        logIn();
-        test::loadPackedContent();
-        m_Layer = test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        // The chat of the homeworld, where the alliance's notices show at once.
-        Game::forceSetGameMode(GAME_MODE_PLAY);
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
-        // The game publishes its main player for the widgets that redraw on the player's events.
-        HudVariableManager::addToHash(HudValueNames::kValuePlayer, Player::player);
-        Globals::playerID = kPlayer;
-        AllianceManager::playerAllianceId = kAllianceId;
-        m_Alliance = make<AllianceVO>();
-        m_Alliance->memberCount = 10;
-        AllianceManager::playerAlliance = m_Alliance;
+        return registry;
     }
 
     void TearDown() override {
@@ -143,6 +148,9 @@ protected:
     }
 
     std::shared_ptr<std::vector<std::string>> m_Posted = std::make_shared<std::vector<std::string>>();
+
+    /// The alliance's own endpoints in place of the recorder of rank changes: the server knows the members.
+    bool m_WholeServer = false;
     std::shared_ptr<std::vector<ValueList>> m_RankChanges = std::make_shared<std::vector<ValueList>>();
     Ref<display::DisplayObjectContainer> m_Layer;
     Ref<AllianceVO> m_Alliance;
@@ -214,6 +222,44 @@ TEST_F(AllianceChatRows, ASharedBattleGetsOneCardUnderItsTextAndOnlyMembersOffer
     EXPECT_TRUE(partShown(1, ChatScrollItem::kBubble));
     EXPECT_FALSE(partShown(2, ChatScrollItem::kBubble)) << "the alliance's own messages";
     EXPECT_FALSE(partShown(3, ChatScrollItem::kBubble)) << "the player's own";
+}
+
+class AllianceChatRowsOnTheServer : public AllianceChatRows {
+protected:
+    AllianceChatRowsOnTheServer() { m_WholeServer = true; }
+};
+
+TEST_F(AllianceChatRowsOnTheServer, AcceptingWhenTheServerFindsTheAllianceFullShowsItsNoticeAndTakesNobodyIn) {
+    constexpr int kMembersKnown = 49;
+    const int allianceId =
+        call("startAlliance", "Nightwings", "We fly at dawn", 0, 0, 0, 0, 0)[1]["alliance_id"].asInt();
+    for (int member = 1; member < kMembersKnown; ++member)
+        callAs(addPlayer(fmt::format("P{}", member)), "joinAlliance", listOf(allianceId));
+    const std::int64_t asker = addPlayer("Asker");
+    callAs(asker, "joinAllianceRequest", listOf(allianceId, "let me in"));
+    AllianceManager::refreshPlayerAlliance();
+    settle();
+    AllianceManager::getMessages();
+    settle();
+    m_Alliance = AllianceManager::playerAlliance;
+    ASSERT_TRUE(m_Alliance);
+    ASSERT_EQ(m_Alliance->memberCount, kMembersKnown);
+    // One more comes in meanwhile, which the player's game has not heard of yet.
+    callAs(addPlayer("Late"), "joinAlliance", listOf(allianceId));
+    DialogManager::closeAll();
+
+    int request = -1;
+    for (const auto& message : AllianceManager::getCachedMessages()) {
+        if (message->m_Type == AllianceMessageVO::kMessageTypeJoinRequest) request = message->m_Id;
+    }
+    ASSERT_NE(request, -1);
+    open(AllianceManager::playerAllianceRank, AllianceManager::getCachedMessages());
+    ASSERT_TRUE(answerShown(request)) << "the leader may answer";
+    press(request, ChatScrollItem::kAcceptButton);
+    const auto notice = refCast<AllianceInfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(notice) << "the server's refusal is shown";
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("alliance_max_players"));
+    EXPECT_EQ(callAs(asker, "refreshPlayerAlliance")[1]["alliance_rank"].asInt(), kRankRequested);
 }
 
 TEST_F(AllianceChatRows, TheEnabledPanelFetchesTheAlliancesMessagesAndPostsWhatIsTyped) {

@@ -1,19 +1,31 @@
 // In the whole game, by taps and typing: the chat button opens the chat window on the global chat, where another
-// player's message shows and the player's own is posted, and the room buttons move the player to another room.
+// player's message shows and the player's own is posted, and the room buttons move the player to another room; a
+// member of an alliance gets the alliance's chat, which carries messages both ways between two members.
 
+#include "engine/objects/Tile.h"
 #include "game/Globals.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/alliances/AllianceMemberOptions.h"
+#include "game/hud/dialog/alliances/AllianceScrollCollection.h"
+#include "game/hud/dialog/alliances/MyAlliancePanel.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
+#include "game/hud/dialog/social/ChatScrollCollection.h"
 #include "game/hud/dialog/social/GlobalChatOptions.h"
 #include "game/hud/dialog/social/GlobalChatScrollCollection.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/alliances/AllianceMessageVO.h"
+#include "managers/alliances/AllianceVO.h"
+#include "managers/buildings/BuildingDataVO.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/social/ChatMessageVO.h"
 #include "managers/social/GlobalChatManager.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
 #include "server/admin/Admin.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
@@ -25,11 +37,19 @@ Ref<ChatWindow> chatWindow() {
     return journey::mainHud()->findChild<ChatWindow>(ChatWindow::kSymbol);
 }
 
-std::vector<std::string> shownTexts(const GlobalChatScrollCollection& list) {
+template <class List>
+std::vector<std::string> shownTexts(const List& list) {
     std::vector<std::string> texts;
     for (const auto& message : list.shownMessages()) texts.push_back(message->m_Content);
     return texts;
 }
+
+/// How long the game of a player who asked to join may go without asking how the request stands, and a little more.
+constexpr std::chrono::seconds kJoinRequestPoll{70};
+/// The comm tower's repair, and some.
+constexpr int kEnoughForTheTower = 60000;
+/// The alliance's board is fetched every five seconds.
+constexpr std::chrono::seconds kBoardPoll{6};
 
 TEST_F(Journey, TheChatShowsTheRoomPostsTheTypedMessageAndChangesRooms) {
     const std::int64_t zed = addPlayer("Zed");
@@ -111,6 +131,77 @@ TEST_F(Journey, AModeratorSilencesAPlayerFromTheOptionsOfTheirMessage) {
     EXPECT_FALSE(row->getChildByName(GlobalChatScrollCollection::kOptionsButtonName)->visible());
     EXPECT_EQ(callAs(zed, "sendGlobalChatMessage", {"again"})[1]["errorMsg"].asText(),
               "global_chat_send_error_silenced");
+}
+
+TEST_F(Journey, TwoMembersOfAnAllianceReadEachOthersMessagesInTheAlliancesChat) {
+    const std::int64_t ada = addPlayer("Ada");
+    const int allianceId =
+        callAs(ada, "startAlliance", {"Nightwings", "We fly at dawn", 0, 0, 0, 0, 0})[1]["alliance_id"].asInt();
+    callAs(ada, "sendAllianceMessage", {1, "Welcome aboard", 0});
+    start(Save::afterTutorial().withLunar(kEnoughForTheTower));
+    // The player asks to join Ada's alliance from the comm tower, which stands broken until its first upgrade.
+    const Ref<Tile> tower = newestBuilding(BuildingManager::kBuildingTypeCommTower);
+    if (tower->buildingData()->upgrade() == 0) upgradeBuilding(*tower);
+    tapBuilding(BuildingManager::kBuildingTypeCommTower);
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
+        type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
+    } else {
+        tap("AllianceButtonMC");
+    }
+    wait(std::chrono::seconds(2));
+    tap(AllianceScrollCollection::kRowSymbol).wait(std::chrono::seconds(2));
+    tap(MyAlliancePanel::kJoinButton).tap("OkButtonMC").wait(std::chrono::seconds(2));
+    ASSERT_EQ(AllianceManager::playerAllianceRank, AllianceManager::kAllianceRankRequested);
+    // Ada takes the player in, and the player's game learns it at its next look at the request.
+    ASSERT_TRUE(callAs(ada, "changeAllianceMemberRank", {Globals::playerID, 4})[1]["success"].asBool());
+    wait(kJoinRequestPoll);
+    ASSERT_TRUE(AllianceManager::playerAlliance);
+    ASSERT_EQ(AllianceManager::playerAlliance->id, allianceId);
+    readNotices();
+
+    const Ref<ChatWindow> window = chatWindow();
+    tap("ChatButton");
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
+        type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
+    wait(kBoardPoll);
+    ASSERT_TRUE(window->isActivePanel(ChatWindow::kChatPanelAlliance)) << "a member gets the alliance's chat";
+    ChatScrollCollection& list = window->allianceChatPanel()->list();
+    EXPECT_THAT(shownTexts(list), testing::Contains("Welcome aboard"));
+
+    // The panel's own field and button, not the hidden ones of the world chat.
+    type("input", "Glad to be here").tap("ChatSendButtonMC");
+    wait(kBoardPoll);
+    std::vector<std::string> onAdasBoard;
+    for (const Value& message : callAs(ada, "getAllianceMessages", {0})[1].list()) {
+        if (message["player_id"].asInt64() == Globals::playerID) onAdasBoard.push_back(message["content"].asText());
+    }
+    EXPECT_THAT(onAdasBoard, testing::Contains("Glad to be here")) << "Ada reads the player's message";
+
+    callAs(ada, "sendAllianceMessage", {1, "See you at the challenge", 0});
+    wait(kBoardPoll);
+    const auto texts = shownTexts(list);
+    ASSERT_GE(texts.size(), 3U);
+    EXPECT_EQ(texts[0], "See you at the challenge") << "the newest first";
+    EXPECT_EQ(texts[1], "Glad to be here");
+    savePicture("journey-chat-alliance");
+
+    // A tap on Ada's first row, low in the list, opens what the player may do with her beside that row.
+    Ref<display::MovieClip> adasRow;
+    for (const auto& message : list.shownMessages()) {
+        if (message->m_Content == "Welcome aboard") adasRow = list.rowOf(message->m_Id);
+    }
+    ASSERT_TRUE(adasRow);
+    ASSERT_GT(adasRow->y(), 0);
+    tap(*adasRow);
+    ASSERT_EQ(list.memberOptionsId(), ada);
+    const auto options = list.findChild<AllianceMemberOptions>(AllianceMemberOptions::kSymbol);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(journey::shown(*options->getDisplay()));
+    EXPECT_EQ(options->getDisplay()->y(), adasRow->y()) << "beside the row, which leaves room below it";
+    EXPECT_THAT(options->shownButtons(),
+                testing::ElementsAre(AllianceMemberOptions::kProfileButton, AllianceMemberOptions::kGiftButton))
+        << "a cadet may only look and give";
+    savePicture("journey-chat-alliance-options");
 }
 
 }  // namespace

@@ -41,6 +41,29 @@ constexpr std::int64_t kLookMillis = 250;
 
 Journey* s_Current = nullptr;
 
+/// The widget of that instance or symbol name on the screens in front that is shown, the least deep first: panels
+/// that take turns in one dialog, such as the search and the founding form, may have fields of the same name. Without
+/// a shown one, the first that is hidden, so that the step can say why it cannot go on.
+template <class T>
+Ref<T> widgetInFront(const std::string& nameOrSymbol) {
+    Ref<T> hidden;
+    for (const auto& screen : frontScreens()) {
+        std::deque<Ref<HudElement>> pending(screen->childElements().begin(), screen->childElements().end());
+        for (; !pending.empty(); pending.pop_front()) {
+            const Ref<HudElement> element = pending.front();
+            const display::DisplayObject& display = *element->getDisplay();
+            if (display.name() == nameOrSymbol || display.linkageName() == nameOrSymbol) {
+                if (const auto typed = refCast<T>(element)) {
+                    if (shown(display)) return typed;
+                    if (!hidden) hidden = typed;
+                }
+            }
+            pending.insert(pending.end(), element->childElements().begin(), element->childElements().end());
+        }
+    }
+    return hidden;
+}
+
 }  // namespace
 
 void Journey::SetUp() {
@@ -81,37 +104,30 @@ Journey& Journey::start(const Save& save) {
 }
 
 Journey& Journey::tap(const std::string& nameOrSymbol) {
-    const auto screens = frontScreens();
-    for (const auto& screen : screens) {
-        const auto widget = screen->findChild<HudElement>(nameOrSymbol);
-        if (!widget) continue;
-        if (!shown(*widget->getDisplay())) {
-            throw std::runtime_error(fmt::format("{} is hidden on {}", nameOrSymbol, frontName()));
-        }
-        if (const auto button = refCast<ButtonElement>(widget); button && !button->m_ButtonEnabled) {
-            throw std::runtime_error(fmt::format("{} is disabled on {}", nameOrSymbol, frontName()));
-        }
-        // Something laid over the screen, such as a splash, is waited out as a player would.
-        const Point at = centreOf(*widget->getDisplay());
-        for (std::int64_t waited = 0; !isUnder(*widget->getDisplay(), at); waited += kLookMillis) {
-            if (waited >= kLongestLook) {
-                throw std::runtime_error(fmt::format("{} on {} is covered", nameOrSymbol, frontName()));
-            }
-            runFor(kLookMillis);
-        }
-        return tap(at);
+    const auto widget = widgetInFront<HudElement>(nameOrSymbol);
+    if (!widget) throw std::runtime_error(fmt::format("no {} on {}", nameOrSymbol, frontName()));
+    if (!shown(*widget->getDisplay())) {
+        throw std::runtime_error(fmt::format("{} is hidden on {}", nameOrSymbol, frontName()));
     }
-    throw std::runtime_error(fmt::format("no {} on {}", nameOrSymbol, frontName()));
+    if (const auto button = refCast<ButtonElement>(widget); button && !button->m_ButtonEnabled) {
+        throw std::runtime_error(fmt::format("{} is disabled on {}", nameOrSymbol, frontName()));
+    }
+    // Something laid over the screen, such as a splash, is waited out as a player would.
+    const Point at = centreOf(*widget->getDisplay());
+    for (std::int64_t waited = 0; !isUnder(*widget->getDisplay(), at); waited += kLookMillis) {
+        if (waited >= kLongestLook) {
+            throw std::runtime_error(fmt::format("{} on {} is covered", nameOrSymbol, frontName()));
+        }
+        runFor(kLookMillis);
+    }
+    return tap(at);
 }
 
 Journey& Journey::type(const std::string& field, const std::string& text) {
+    const auto widget = widgetInFront<HudText>(field);
+    if (!widget) throw std::runtime_error(fmt::format("{} on {} takes no text", field, frontName()));
     tap(field);
     // What the field holds goes first, a key at a time from its end.
-    Ref<HudText> widget;
-    for (const auto& screen : frontScreens()) {
-        if (!widget) widget = screen->findChild<HudText>(field);
-    }
-    if (!widget) throw std::runtime_error(fmt::format("{} on {} takes no text", field, frontName()));
     Application& application = Application::current();
     for (std::size_t held = unicode::length(widget->textField().text()); held > 0; --held) {
         application.keyDown({.keyCode = display::kKeyBackspace});

@@ -40,6 +40,37 @@ IsoVec middleOf(const Tile& tile) {
     return {tile.pos.x - (tile.xTiles() - 1) / 2.0, tile.pos.y - (tile.yTiles() - 1) / 2.0, tile.pos.z};
 }
 
+/// The spacing of the points of a building's picture that are tried when its middle lies under something else.
+constexpr double kProbeStep = 6;
+
+/// A point of the building that the game itself takes for the building, so that nothing in front of it (a tree, a
+/// beast) takes the tap: the middle of its footprint if that one will do, or else the point of its picture nearest
+/// to that middle. The middle when no point will do.
+Point uncoveredPointOf(const Tile& tile) {
+    const Ref<Playfield> field = playfield();
+    const Point middle = field->getScreenCoordsFromIso(middleOf(tile));
+    const auto takesTheTap = [&](Point point) {
+        return field->getObjectAtScreenCoords(toInt(point.x), toInt(point.y)).get() == &tile;
+    };
+    if (takesTheTap(middle) || !tile.m_Model) return middle;
+    const scene::DisplayObject* root = tile.m_Model.get();
+    while (root->parent()) root = root->parent().get();
+    const Rect picture = tile.m_Model->getBounds(root);
+    std::optional<Point> best;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (double y = picture.y + kProbeStep / 2; y < picture.y + picture.height; y += kProbeStep) {
+        for (double x = picture.x + kProbeStep / 2; x < picture.x + picture.width; x += kProbeStep) {
+            const Point point{x, y};
+            const double distance = std::hypot(point.x - middle.x, point.y - middle.y);
+            if (distance < nearest && takesTheTap(point)) {
+                best = point;
+                nearest = distance;
+            }
+        }
+    }
+    return best.value_or(middle);
+}
+
 /// Drags the list until the display lies in its window.
 void scrollIntoView(const ScrollCollection& list, const display::DisplayObject& item, const std::string& what) {
     const Rect window = list.getMaskRectangle();
@@ -150,7 +181,7 @@ Journey& Journey::tapInView(const Tile& tile) {
         const Point at = playfield()->getScreenCoordsFromIso(middleOf(tile));
         const Point off = at - middle;
         if (std::abs(off.x) <= m_StageWidth * kInViewShare && std::abs(off.y) <= m_StageHeight * kInViewShare) {
-            return tap(at);
+            return tap(uncoveredPointOf(tile));
         }
         if (pan == kMostDrags)
             throw std::runtime_error(fmt::format("tile {} cannot be brought into view", tile.luid()));

@@ -115,8 +115,11 @@ void AllianceMemberOptions::layOut(const std::vector<Ref<ButtonElement>>& shown)
         each->getDisplay()->setY(next);
         next += each->getDisplay()->height() + s_BufferSize();
     }
-    if (const auto background = getDisplayAsContainer()->getChildByName(kBackground))
-        background->setHeight(next - top + kBackgroundPadding / Globals::s_GlobalScale);
+    if (const auto shade = background()) shade->setHeight(next - top + kBackgroundPadding / Globals::s_GlobalScale);
+}
+
+Ref<display::DisplayObject> AllianceMemberOptions::background() const {
+    return getDisplayAsContainer()->getChildByName(kBackground);
 }
 
 std::vector<std::string> AllianceMemberOptions::shownButtons() const {

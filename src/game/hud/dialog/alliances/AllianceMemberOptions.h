@@ -40,6 +40,8 @@ public:
     Ref<FriendsInfoVO> member() const;
     /// The buttons shown, in their order from the top.
     std::vector<std::string> shownButtons() const;
+    /// What stands behind the buttons shown, and ends below the last of them.
+    Ref<display::DisplayObject> background() const;
 
     void onKickConfirmed(DialogResult result, const Ref<FriendsInfoVO>& member);
     void onRankConfirmed(DialogResult result, const Ref<FriendsInfoVO>& member, int rank);

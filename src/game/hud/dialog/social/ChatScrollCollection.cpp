@@ -231,7 +231,7 @@ void ChatScrollCollection::showMemberOptions(const Ref<FriendsInfoVO>& member) {
 
 void ChatScrollCollection::repositionMemberOptions() {
     if (m_MemberOptionsId == -1 || !m_MemberOptions) return;
-    const auto background = Utils::getChildByType(m_MemberOptions->getDisplay(), AllianceMemberOptions::kBackground);
+    const auto background = m_MemberOptions->background();
     const double height = background ? background->height() : m_MemberOptions->getDisplay()->height();
     if (m_TouchY + height > m_ScreenBottom) m_TouchY -= m_TouchY + height - m_ScreenBottom + kOptionsBottomGap;
     m_MemberOptions->getDisplay()->setY(m_TouchY);
