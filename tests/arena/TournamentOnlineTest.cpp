@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/saves/VEZObject.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/arena/MPTournamentPoolElements.h"
+#include "game/hud/dialog/arena/MPTournamentRegisterElements.h"
 #include "game/hud/dialog/arena/TournamentDialog.h"
 #include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
@@ -17,6 +20,7 @@
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
 #include "managers/beasts/MonsterRarityManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "platform/core/Clock.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
@@ -34,9 +38,35 @@ constexpr std::int64_t kDay = 86400;
 constexpr int kStartTokens = 5;
 constexpr int kStartAttacks = 10;
 constexpr int kSwing = 15;
+constexpr int kPartySize = 6;
 
 class TournamentOnline : public test::OnlineTest {
 protected:
+    /// Another player, who has a party for a tournament of any rarity.
+    std::int64_t entrant(const std::string& name) {
+        const std::int64_t id = addPlayer(name);
+        giveTournamentBeasts(id);
+        return id;
+    }
+
+    /// Six beasts at the tournament level of every rarity, in the player's stored save.
+    void giveTournamentBeasts(std::int64_t playerId) {
+        onServer([playerId](server::Context& context) {
+            std::map<int, int> perRarity;
+            int index = 0;
+            for (const Value& species : context.data.table("MonsterManager.tagsArray").list()) {
+                if (perRarity[species["rarityId"].asInt()]++ >= kPartySize) continue;
+                for (int copy = 0; copy < kPartySize; ++copy) {
+                    const std::string path = std::to_string(playerId) + "/pets/" + std::to_string(index++);
+                    context.saves.store(playerId, {.path = path,
+                                                   .pathHash = VEZObject::hashOfPath(path),
+                                                   .data = ValueMap{{"level", 25}, {"tagId", species["id"]}},
+                                                   .version = SaveDataManager::kVersion});
+                }
+            }
+        });
+    }
+
     /// The event whose registration is open now, which the schedule writes from its first read.
     Value openEvent(std::int64_t caller) {
         for (const Value& event : callAs(caller, "getTournamentInfo")[1].list())
@@ -76,9 +106,9 @@ protected:
 };
 
 TEST_F(TournamentOnline, EventsOpenOneADayAndTheRegisteredAreDrawnIntoPoolsAtTheStart) {
-    const std::int64_t ann = addPlayer("Ann");
-    const std::int64_t bob = addPlayer("Bob");
-    const std::int64_t cid = addPlayer("Cid");
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
+    const std::int64_t cid = entrant("Cid");
     const Value listed = callAs(ann, "getTournamentInfo")[1];
     ASSERT_EQ(listed.list().size(), 5U) << "the open one, the running one and three lately ended";
     const Value event = openEvent(ann);
@@ -107,8 +137,15 @@ TEST_F(TournamentOnline, EventsOpenOneADayAndTheRegisteredAreDrawnIntoPoolsAtThe
     EXPECT_EQ(callAs(cid, "registerForTournamentEvent", {event["id"]})[2], Value()) << "too late to register";
 }
 
+TEST_F(TournamentOnline, APlayerWithoutSixBeastsOfTheRarityAtLevel25IsNotLetIn) {
+    const std::int64_t eve = addPlayer("Eve");
+    const Value event = openEvent(eve);
+    EXPECT_THROW(callAs(eve, "registerForTournamentEvent", {event["id"]}), server::Refusal);
+    EXPECT_THAT(callAs(eve, "getTournamentRegistrationInfo")[1].list(), IsEmpty());
+}
+
 TEST_F(TournamentOnline, ALoneRegisteredPlayerFindsTheEventClosing) {
-    const std::int64_t ann = addPlayer("Ann");
+    const std::int64_t ann = entrant("Ann");
     const Value event = openEvent(ann);
     callAs(ann, "registerForTournamentEvent", {event["id"]});
     passStartOf(event);
@@ -119,10 +156,20 @@ TEST_F(TournamentOnline, ALoneRegisteredPlayerFindsTheEventClosing) {
     EXPECT_EQ(status, MPTournamentManager::kTournamentStatusClosing);
 }
 
+TEST_F(TournamentOnline, AnEventThatEndedWhileNobodyAskedDrawsNoPools) {
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
+    const Value event = openEvent(ann);
+    callAs(ann, "registerForTournamentEvent", {event["id"]});
+    callAs(bob, "registerForTournamentEvent", {event["id"]});
+    passEndOf(event);
+    EXPECT_THAT(poolsOf(ann)[1].list(), IsEmpty());
+}
+
 TEST_F(TournamentOnline, ABattleMovesATokenAndTheAnnouncedMedalsAndIsReportedOnce) {
-    const std::int64_t ann = addPlayer("Ann");
-    const std::int64_t bob = addPlayer("Bob");
-    const std::int64_t cid = addPlayer("Cid");
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
+    const std::int64_t cid = entrant("Cid");
     const std::int64_t eve = addPlayer("Eve");
     const auto [event, pool] = poolOf({ann, bob, cid});
 
@@ -165,8 +212,8 @@ TEST_F(TournamentOnline, ABattleMovesATokenAndTheAnnouncedMedalsAndIsReportedOnc
 }
 
 TEST_F(TournamentOnline, NoAttackWithoutAttacksLeftOrAgainstAPlayerWithoutTokens) {
-    const std::int64_t ann = addPlayer("Ann");
-    const std::int64_t bob = addPlayer("Bob");
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
     const auto [event, pool] = poolOf({ann, bob});
     for (int i = 0; i < kStartTokens; ++i) attack(ann, bob, pool, true);
     EXPECT_EQ(member(poolsOf(ann), bob)["token"].asInt(), 0);
@@ -179,8 +226,8 @@ TEST_F(TournamentOnline, NoAttackWithoutAttacksLeftOrAgainstAPlayerWithoutTokens
 }
 
 TEST_F(TournamentOnline, AnEndedPoolWaitsUntilItsRewardsAreCollected) {
-    const std::int64_t ann = addPlayer("Ann");
-    const std::int64_t bob = addPlayer("Bob");
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
     const std::int64_t eve = addPlayer("Eve");
     const auto [event, pool] = poolOf({ann, bob});
     EXPECT_EQ(callAs(ann, "claimTournamentRewards", {pool})[1], Value(false)) << "still running";
@@ -199,8 +246,8 @@ TEST_F(TournamentOnline, AnEndedPoolWaitsUntilItsRewardsAreCollected) {
 }
 
 TEST_F(TournamentOnline, TheTournamentLeaderboardRanksThePlayersOfEachRarityByTheirMedals) {
-    const std::int64_t ann = addPlayer("Ann");
-    const std::int64_t bob = addPlayer("Bob");
+    const std::int64_t ann = entrant("Ann");
+    const std::int64_t bob = entrant("Bob");
     const auto [event, pool] = poolOf({ann, bob});
     attack(ann, bob, pool, true);
     attack(bob, ann, pool, true);
@@ -217,7 +264,8 @@ TEST_F(TournamentOnline, TheTournamentLeaderboardRanksThePlayersOfEachRarityByTh
 TEST_F(TournamentOnline, TheManagerSeesTheOpenEventAndThePoolOnceItStarts) {
     test::loadPackedContent();
     MonsterRarityManager::init();
-    const std::int64_t bob = addPlayer("Bob");
+    giveTournamentBeasts(Globals::playerID);
+    const std::int64_t bob = entrant("Bob");
     const Value event = openEvent(bob);
     callAs(bob, "registerForTournamentEvent", {event["id"]});
     MPTournamentManager::registerForTournament(event["id"].asInt());
@@ -272,7 +320,8 @@ protected:
 };
 
 TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardAsksTheServerAndOpensThePartyEditor) {
-    const std::int64_t bob = addPlayer("Bob");
+    giveTournamentBeasts(Globals::playerID);
+    const std::int64_t bob = entrant("Bob");
     const Value event = openEvent(bob);
     callAs(bob, "registerForTournamentEvent", {event["id"]});
     MPTournamentManager::registerForTournament(event["id"].asInt());
@@ -313,6 +362,42 @@ TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardAsksTheServerAndO
     for (const auto& dialog : DialogManager::queuedDialogs())
         editorOpen |= refCast<SpaceshipDialog>(dialog) && !dialog->isClosed();
     EXPECT_TRUE(editorOpen);
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(TournamentOnlineScreens, ARegistrationTakenBackOnTheServerShowsTheRegisterButtonAgain) {
+    giveTournamentBeasts(Globals::playerID);
+    const Value event = openEvent(Globals::playerID);
+    MPTournamentManager::registerForTournament(event["id"].asInt());
+    settle();
+    HudCreationManager::tournamentDialog({.mode = kTournamentModeMultiplayer});
+    show();
+    const auto window = refCast<TournamentDialog>(DialogManager::getActive());
+    ASSERT_TRUE(window);
+    auto& panel = window->child<MPTournamentRegisterElements>(MPTournamentRegisterElements::kSymbol);
+    auto& cancel = panel.child<ButtonElement>(MPTournamentRegisterElements::kCancelButton);
+    ASSERT_TRUE(cancel.getDisplay()->visible()) << "registered: the countdown and the cancel button";
+
+    cancel.trigger();
+    cancel.trigger();
+    int questions = 0;
+    for (const auto& dialog : DialogManager::queuedDialogs())
+        questions += refCast<ConfirmationDialogSimple>(dialog) && !dialog->isClosed() ? 1 : 0;
+    EXPECT_EQ(questions, 1) << "a second tap replaces the question";
+    const auto question = refCast<ConfirmationDialogSimple>(DialogManager::getActive());
+    ASSERT_TRUE(question);
+    question->child<ButtonElement>("OkButtonMC").trigger();
+    settle();
+    show();
+    EXPECT_FALSE(MPTournamentManager::isRegistered(event["id"].asInt()));
+    EXPECT_THAT(callAs(Globals::playerID, "getTournamentRegistrationInfo")[1].list(), IsEmpty());
+    EXPECT_TRUE(panel.child<ButtonElement>(MPTournamentRegisterElements::kRegisterButton).getDisplay()->visible());
+    EXPECT_FALSE(cancel.getDisplay()->visible());
 }
 
 }  // namespace

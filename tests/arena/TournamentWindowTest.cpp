@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/objects/Monster.h"
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
@@ -182,6 +183,41 @@ TEST_F(TournamentWindow, ATrialCardAsksForBeastsThenLeadsThroughThePartyEditorTo
     savePicture("trial-pre-battle");
 }
 
+TEST_F(TournamentWindow, AMirrorTrialShowsNoEnemiesUntilThePartyIsChosenAndThenCopiesIt) {
+    Ref<ChallengeTag> mirror;
+    for (const int id : firstLadder()->m_ChallengeList)
+        if (ChallengeManager::isChallengeMirrorParty(*ChallengeManager::getChallenge(id)))
+            mirror = ChallengeManager::getChallenge(id);
+    ASSERT_TRUE(mirror);
+    const Ref<Tile> habitat = addBuilding(BuildingManager::kBuildingTypeHabitat, 3);
+    for (const auto& species : MonsterManager::getMonstersWithRarity(firstLadder()->m_Rarity)) {
+        const Ref<Pet> pet = addPet(22, species->id);
+        BuildingManager::scheduleAppointment(*habitat, BuildingManager::kAppointmentTypeDefault,
+                                             BuildingManager::kAppointmentSlotIdle, {.petIndex = pet->getIndex()});
+        player().setPartySlot(0, pet->getIndex(), Player::kPartyIdChallenge);
+        break;
+    }
+    HudCreationManager::tournyChallengeInfoDialog(*mirror, ChallengeManager::kDifficultyNormal);
+    frames(2);
+    const auto card = queued<TournamentChallengeInfoDialog>();
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(shown(*card, "enemyParty"));
+    EXPECT_FALSE(shown(*card, "enemy0"));
+    EXPECT_TRUE(TournamentDialog::getChallengeMonsters().empty());
+
+    tap(*card, TournamentChallengeInfoDialog::kBattleButton);
+    const auto editor = queued<SpaceshipDialog>();
+    ASSERT_TRUE(editor);
+    editor->close();
+    frames(2);
+    const auto& copies = TournamentDialog::getChallengeMonsters();
+    ASSERT_FALSE(copies.empty());
+    const auto copy = std::ranges::find_if(copies, [](const Ref<Monster>& each) { return each != nullptr; });
+    ASSERT_NE(copy, copies.end());
+    EXPECT_EQ((*copy)->tag, player().getPetFromPartySlot(0, Player::kPartyIdChallenge)->tag);
+    EXPECT_TRUE(queued<ChallengePreBatleDialog>());
+}
+
 TEST_F(TournamentWindow, TheHeroicNoticeNamesTheLaddersRarityAndShowsHeroicMedals) {
     const auto notice = refCast<UnlockNextChallengeDifficultyDialog>(
         HudCreationManager::unlockNextChallengeDifficultyDialog(*firstLadder(), ChallengeManager::kDifficultyHard));
@@ -239,6 +275,7 @@ TEST_F(TournamentWindow, WithoutAnEventTheMultiplayerTabShowsTheNoneAvailablePan
     EXPECT_EQ(entries(*window).getListCount(), 0);
     EXPECT_TRUE(shown(*window, "MPTournamentsNoneAvailableMC"));
     EXPECT_FALSE(shown(*window, TournamentDialog::kCaption));
+    savePicture("tournament-window-none");
 }
 
 TEST_F(TournamentWindow, AnEndedPoolShowsEveryPlaceWithItsRewards) {

@@ -20,7 +20,8 @@ TEST_F(LonePlayerOnline, TheServerAnswersTruthfullyThatNothingHasHappenedToThePl
     EXPECT_TRUE(alliance["success"].asBool());
     EXPECT_LE(alliance["alliance_id"].asInt(), 0) << "in no alliance";
     EXPECT_THAT(call("getAlliances", "", 20)[1].list(), IsEmpty());
-    EXPECT_THAT(call("getTournamentInfo")[1].list(), IsEmpty());
+    // Tournaments are offered on a schedule, and nothing closes for a player who registered for none.
+    for (const Value& event : call("getTournamentInfo")[1].list()) EXPECT_NE(event["status"].asInt(), 5);
     EXPECT_THAT(call("getTournamentRegistrationInfo")[1].list(), IsEmpty());
     const Value pools = call("getTournamentPoolInfo");
     EXPECT_THAT(pools[1].list(), IsEmpty());

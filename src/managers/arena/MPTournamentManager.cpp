@@ -6,6 +6,8 @@
 #include "engine/util/Rand.h"
 #include "game/battle/Battle.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/arena/MPTournamentPoolElements.h"
+#include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -109,6 +111,9 @@ void handOutEndedPoolRewards() {
         if (pool->m_Status != MPTournamentManager::kTournamentStatusEnded || !pool->m_Player) continue;
         if (pool->m_Player->getCollected()) continue;
         pool->m_Player->setCollected(true);
+        // An opponent of an ended pool can no longer be attacked.
+        const auto card = refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
+        if (card && card->getPool() && card->getPool()->m_PoolId == pool->m_PoolId && !card->isClosed()) card->close();
         // A party being chosen for a tournament that has ended can no longer fight in it.
         const Ref<SpaceshipDialog> editor = refCast<SpaceshipDialog>(DialogManager::getActive());
         const Ref<TournamentEvent> edited = editor ? editor->getTournamentEvent() : nullptr;

@@ -5,8 +5,8 @@
 namespace driftkin::server {
 namespace {
 
-// The leaderboards rank the stored players by lunar taken in raids and by medals, and the tournament players of each
-// rarity by their medals of that rarity. Alliances are ranked once the server keeps alliances.
+// The leaderboards rank the stored players by lunar taken in raids and by medals, the alliances by their trophies and
+// by the challenges they won, and the tournament players of each rarity by their medals of that rarity.
 
 /// The players considered for the leaderboards, the most recently active first.
 constexpr int kMostCandidates = 2000;
@@ -29,6 +29,32 @@ ValueList topTournamentPlayers(Call& call, const std::string& rarity) {
     return players;
 }
 
+/// Whether the alliances' table is there, with the columns that the boards read.
+bool alliancesKept(Call& call) {
+    constexpr int kColumnsRead = 9;
+    return call.db
+               .value(
+                   "SELECT COUNT(*) FROM pragma_table_info('alliances') WHERE name IN ('id', 'name', "
+                   "'description', 'trophies', 'challenges_won', 'icon_id', 'icon_evo_id', 'icon_skin_id', "
+                   "'dissolved_at')")
+               .asInt() == kColumnsRead;
+}
+
+/// The alliances that stand, the most trophies (0) or the most challenges won (1) first.
+ValueList topAlliances(Call& call, int order) {
+    if (!alliancesKept(call)) return {};
+    return order == 0 ? call.db.rows(
+                            "SELECT id, name, description, trophies, challenges_won, icon_id, icon_evo_id, "
+                            "icon_skin_id AS iconSkinId FROM alliances WHERE dissolved_at IS NULL "
+                            "ORDER BY trophies DESC, id LIMIT ?",
+                            kLeaderboardRows)
+                      : call.db.rows(
+                            "SELECT id, name, description, trophies, challenges_won, icon_id, icon_evo_id, "
+                            "icon_skin_id AS iconSkinId FROM alliances WHERE dissolved_at IS NULL "
+                            "ORDER BY challenges_won DESC, id LIMIT ?",
+                            kLeaderboardRows);
+}
+
 ValueList getLeaderboardTopPlayersAndAlliances(Call& call, bool /*debugRuntime*/) {
     std::vector<Value> players;
     for (const Value& row : call.db.rows("SELECT id FROM players ORDER BY last_active DESC LIMIT ?", kMostCandidates))
@@ -36,8 +62,9 @@ ValueList getLeaderboardTopPlayersAndAlliances(Call& call, bool /*debugRuntime*/
     ValueMap tournamentPlayers;
     for (const Value& rarity : call.data.file("tournaments")["rarities"].list())
         tournamentPlayers.set(rarity.asText(), topTournamentPlayers(call, rarity.asText()));
-    return listOf(topPlayersBy(players, "lunarJacked"), topPlayersBy(players, "medals"), ValueList(), ValueList(),
-                  ValueList(), std::move(tournamentPlayers));
+    // The pairs of the current alliance challenge are the challenges' to tell.
+    return listOf(topPlayersBy(players, "lunarJacked"), topPlayersBy(players, "medals"), topAlliances(call, 0),
+                  topAlliances(call, 1), ValueList(), std::move(tournamentPlayers));
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ enum Status : int {
 };
 
 constexpr int kNoAlliance = -1;
+/// A tournament party is made of beasts of the event's rarity at this level.
+constexpr int kTournamentLevel = 25;
+constexpr int kLeastEligibleBeasts = 6;
 constexpr int kDefaultLevel = 1;
 constexpr int kNoTitle = -1;
 constexpr int kLeastPool = 2;
@@ -121,6 +124,8 @@ void formPools(Call& call, const Rules& rules, const Value& event) {
 void advance(Call& call) {
     const Rules rules = rulesOf(call);
     scheduleEvents(call, rules);
+    // An event that ended while nobody asked (the server was stopped) gets no pools: nobody could have fought in them.
+    call.db.run("UPDATE tournament_events SET pooled = 1 WHERE pooled = 0 AND finished_at <= ?", call.now);
     for (const Value& event :
          call.db.rows("SELECT id, rarity FROM tournament_events WHERE pooled = 0 AND started_at <= ?", call.now))
         formPools(call, rules, event);
@@ -163,11 +168,23 @@ ValueMap eventRow(Call& call, const Value& event) {
                     {"namespace", ""}};
 }
 
+/// The replay of a tournament battle, which the raids keep with every battle that the game registers with them.
+std::string battleRecord(Call& call, const Value& battle) {
+    const bool kept =
+        !call.db.value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'raid_battles'").isNull();
+    if (!kept || battle["battle_id"].isNull()) return {};
+    return call.db
+        .value("SELECT record FROM raid_battles WHERE id = ? AND attacker_id = ?", battle["battle_id"],
+               battle["attacker_id"])
+        .asText();
+}
+
 ValueList battleRows(Call& call, std::int64_t poolId) {
     ValueList battles;
     for (const Value& battle : call.db.rows(
-             "SELECT id, attacker_id, defender_id, finished_at, victory, rank_change, attacker_chips, defender_chips "
-             "FROM tournament_battles WHERE pool_id = ? AND finished_at IS NOT NULL ORDER BY finished_at DESC, id DESC",
+             "SELECT id, attacker_id, defender_id, finished_at, victory, rank_change, attacker_chips, defender_chips, "
+             "battle_id FROM tournament_battles WHERE pool_id = ? AND finished_at IS NOT NULL "
+             "ORDER BY finished_at DESC, id DESC",
              poolId)) {
         battles.push_back(ValueMap{{"battle_id", battle["id"]},
                                    {"battleTime", battle["finished_at"]},
@@ -179,7 +196,7 @@ ValueList battleRows(Call& call, std::int64_t poolId) {
                                    {"attacker_chips", battle["attacker_chips"]},
                                    {"defender_chips", battle["defender_chips"]},
                                    {"victory", battle["victory"]},
-                                   {"record", ""}});
+                                   {"record", battleRecord(call, battle)}});
     }
     return battles;
 }
@@ -283,10 +300,24 @@ bool inRegistration(const Call& call, const Value& event) {
     return call.now >= event["registration_started_at"].asInt64() && call.now < event["started_at"].asInt64();
 }
 
+/// The caller's stored beasts of the rarity at the tournament level, as many as a party needs at most.
+int eligibleBeasts(Call& call, const std::string& rarityName) {
+    const Value rarity = call.data.find("MonsterRarityManager.s_RarityTags", "m_Name", rarityName);
+    int count = 0;
+    for (const auto& [path, pet] : call.saves.elements(call.playerId, "pets")) {
+        if (pet["level"].asInt() != kTournamentLevel) continue;
+        const Value species = call.data.find("MonsterManager.tagsArray", "id", pet["tagId"]);
+        if (!species.isNull() && species["rarityId"] == rarity["m_Id"] && ++count >= kLeastEligibleBeasts) break;
+    }
+    return count;
+}
+
 /// Element 1 would be a pool, which exists only from the start on; element 2 is the medals at stake.
 ValueList registerForTournamentEvent(Call& call, std::int64_t eventId) {
     const Value event = openEvent(call, eventId);
     if (!inRegistration(call, event)) return listOf(Value(), Value());
+    // The game offers the registration only to a player who can make a party; nobody else is let in.
+    if (eligibleBeasts(call, event["rarity"].asText()) < kLeastEligibleBeasts) throw Refusal("no party for it");
     call.db.run("INSERT OR IGNORE INTO tournament_registrations (event_id, player_id, registered_at) VALUES (?, ?, ?)",
                 eventId, call.playerId, call.now);
     return listOf(Value(), rulesOf(call).medalSwing);

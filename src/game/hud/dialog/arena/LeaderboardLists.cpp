@@ -99,33 +99,49 @@ void LeaderboardPlayerObject::updateDisplayInternal() {
     showTitle(*this, info->m_PlayerTitle, kPlayerName, kAllianceName);
 }
 
-void LeaderboardPlayerObject::showPlayerInfo(HudElement& row, PlayerInfoVO& info, Ref<Player>& loading,
-                                             const char* loadingId) {
-    HudManager::startLoading(loadingId);
+// ---- Opening a player's info ----
+
+void LeaderboardInfoOpener::open(PlayerInfoVO& info) {
+    cancel();
+    HudManager::startLoading(m_LoadingId);
+    m_Record = &info;
     if (info.m_Id == Globals::playerID && Player::player) {
-        HudManager::doneLoading(loadingId);
-        HudCreationManager::playerInfoDialog(*Player::player, info);
+        onLoaded();
         return;
     }
-    const Ref<PlayerInfoVO> record(&info);
-    const Weak<HudElement> owner(&row);
-    loading = make<Player>(PlayerOptions{.leaderboardPlayer = true, .playerID = info.m_Id});
-    const Weak<Player> other(loading);
-    loading->addEventListener(PlayerEvents::EVENT_PLAYER_DATA_LOADED, [record, other, owner, loadingId] {
-        HudManager::doneLoading(loadingId);
-        const Ref<Player> loaded = other.lock();
-        if (loaded && owner) HudCreationManager::playerInfoDialog(*loaded, *record);
-    });
+    // The player may be known already, from a raid or an earlier row.
+    m_Loading = Player::createInstance(info.m_Id, {.leaderboardPlayer = true});
+    if (m_Loading->m_PlayerDataLoaded) {
+        onLoaded();
+        return;
+    }
+    m_Loading->addEventListener(PlayerEvents::EVENT_PLAYER_DATA_LOADED, this, &LeaderboardInfoOpener::onLoaded);
+}
+
+void LeaderboardInfoOpener::onLoaded() {
+    HudManager::doneLoading(m_LoadingId);
+    const Ref<Player> shown = m_Loading ? m_Loading : Player::player;
+    if (m_Loading)
+        m_Loading->removeEventListener(PlayerEvents::EVENT_PLAYER_DATA_LOADED, this, &LeaderboardInfoOpener::onLoaded);
+    m_Loading = nullptr;
+    if (const Ref<PlayerInfoVO> record = std::exchange(m_Record, nullptr); record && shown)
+        HudCreationManager::playerInfoDialog(*shown, *record);
+}
+
+void LeaderboardInfoOpener::cancel() {
+    if (!m_Loading) return;
+    m_Loading->removeEventListener(PlayerEvents::EVENT_PLAYER_DATA_LOADED, this, &LeaderboardInfoOpener::onLoaded);
+    m_Loading = nullptr;
+    m_Record = nullptr;
+    HudManager::doneLoading(m_LoadingId);
 }
 
 void LeaderboardPlayerObject::onTap() {
-    if (const Ref<PlayerInfoVO> info = getObject<PlayerInfoVO>(kValueFriend))
-        showPlayerInfo(*this, *info, m_Loading, kLoadingId);
+    if (const Ref<PlayerInfoVO> info = getObject<PlayerInfoVO>(kValueFriend)) m_Opener->open(*info);
 }
 
 void LeaderboardPlayerObject::cleanupInternal() {
-    if (const Ref<Player> loading = std::exchange(m_Loading, nullptr))
-        loading->removeEventListeners(PlayerEvents::EVENT_PLAYER_DATA_LOADED);
+    m_Opener->cancel();
     ButtonElement::cleanupInternal();
 }
 
@@ -202,13 +218,12 @@ void LeaderboardTournamentObject::onTap() {
 void LeaderboardTournamentObject::onInfo(const Ref<PlayerInfoVO>& info) {
     if (!std::exchange(m_Asked, false)) return;
     HudManager::doneLoading(kLoadingId);
-    if (info) LeaderboardPlayerObject::showPlayerInfo(*this, *info, m_Loading, kLoadingId);
+    if (info) m_Opener->open(*info);
 }
 
 void LeaderboardTournamentObject::cleanupInternal() {
     if (std::exchange(m_Asked, false)) HudManager::doneLoading(kLoadingId);
-    if (const Ref<Player> loading = std::exchange(m_Loading, nullptr))
-        loading->removeEventListeners(PlayerEvents::EVENT_PLAYER_DATA_LOADED);
+    m_Opener->cancel();
     ButtonElement::cleanupInternal();
 }
 

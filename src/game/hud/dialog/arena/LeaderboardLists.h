@@ -11,6 +11,23 @@ class TournamentPlayer;
 struct LeaderboardAllianceVO;
 struct PlayerInfoVO;
 
+/// Opens a player's info for a leaderboard row, once that player's data has loaded.
+class LeaderboardInfoOpener : public Object {
+public:
+    explicit LeaderboardInfoOpener(std::string loadingId) : m_LoadingId(std::move(loadingId)) {}
+
+    void open(PlayerInfoVO& info);
+    /// Forgets a load under way.
+    void cancel();
+
+private:
+    void onLoaded();
+
+    std::string m_LoadingId;
+    Ref<Player> m_Loading;
+    Ref<PlayerInfoVO> m_Record;
+};
+
 /// A player of the players tab: medals or lunar taken, name, alliance and title.
 class LeaderboardPlayerObject : public ButtonElement {
 public:
@@ -21,9 +38,6 @@ public:
         : ButtonElement(display, parent) {}
     void start() override;
 
-    /// Opens the player's info, loading the player first unless it is the main player.
-    static void showPlayerInfo(HudElement& row, PlayerInfoVO& info, Ref<Player>& loading, const char* loadingId);
-
 protected:
     void updateDisplayInternal() override;
     void cleanupInternal() override;
@@ -31,7 +45,7 @@ protected:
 private:
     void onTap();
 
-    Ref<Player> m_Loading;
+    Ref<LeaderboardInfoOpener> m_Opener = make<LeaderboardInfoOpener>(kLoadingId);
 };
 
 /// An alliance of the alliances tab, by medals or by occupation; the list handles its taps.
@@ -81,7 +95,7 @@ private:
 
     std::optional<double> m_NameY;
     std::optional<double> m_AllianceY;
-    Ref<Player> m_Loading;
+    Ref<LeaderboardInfoOpener> m_Opener = make<LeaderboardInfoOpener>(kLoadingId);
     bool m_Asked = false;
 };
 

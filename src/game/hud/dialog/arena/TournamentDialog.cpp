@@ -76,8 +76,14 @@ const std::vector<Ref<Monster>>& TournamentDialog::getChallengeMonsters() {
 }
 
 void TournamentDialog::releaseChallengeMonsters() {
-    for (const Ref<Monster>& monster : std::exchange(s_ChallengeMonsters, {}))
-        if (monster) monster->cleanup();
+    const Ref<Game> game = Game::getInstance();
+    for (const Ref<Monster>& monster : std::exchange(s_ChallengeMonsters, {})) {
+        // The window closes as soon as the trial battle starts, and that battle fights these very beasts: they stay
+        // whole until it ends.
+        const bool fighting = game && game->m_Battle &&
+                              std::ranges::find(game->m_BattleMonsters, monster) != game->m_BattleMonsters.end();
+        if (monster && !fighting) monster->cleanup();
+    }
 }
 
 void TournamentDialog::createMonstersFromChallenge(ChallengeTag& challenge, int difficulty) {
