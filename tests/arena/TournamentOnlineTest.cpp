@@ -511,6 +511,46 @@ TEST_F(TournamentResidents, ALonePlayerMeetsThemInAPoolAndTheyDefendWithPartiesT
     }
 }
 
+TEST_F(TournamentResidents, ALonePlayersPoolListsThemAndAResidentsCardShowsItsParty) {
+    giveTournamentBeasts(Globals::playerID);
+    const Value event = openEventWithRule(Globals::playerID, kNoRule);
+    MPTournamentManager::registerForTournament(event["id"].asInt());
+    settle();
+    passStartOf(event);
+    MPTournamentManager::loadInfo();
+    settle();
+
+    HudCreationManager::tournamentDialog();
+    show();
+    const auto window = refCast<TournamentDialog>(DialogManager::getActive());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->mode(), TournamentDialog::kModeMultiplayer);
+    auto& panel = window->child<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol);
+    ASSERT_TRUE(panel.getDisplay()->visible()) << "the lone player's event has a pool";
+    auto& players = panel.child<MPTournamentScrollCollection>(MPTournamentScrollCollection::kSymbol);
+    EXPECT_EQ(players.rowCount(), residents().size() + 1);
+
+    Ref<MPTournamentScrollItem> resident;
+    for (const auto& row : players.rows()) {
+        const auto item = players.rowWidget<MPTournamentScrollItem>(*row);
+        if (item && item->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId != Globals::playerID)
+            resident = item;
+    }
+    ASSERT_TRUE(resident);
+    resident->trigger();
+    runUntil([] {
+        return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock()) != nullptr;
+    });
+    show();
+    const auto card = refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
+    int shownBeasts = 0;
+    for (int slot = 0; slot < 6; ++slot) {
+        const auto view = card->findChild<HudElement>("enemy" + std::to_string(slot));
+        if (view && view->getObject<Pet>(HudValueNames::kValuePet)) ++shownBeasts;
+    }
+    EXPECT_EQ(shownBeasts, 6) << "the resident defends with a whole party";
+}
+
 TEST_F(TournamentResidents, TheGameLoadsAResidentsPartyForTheEventAndTheyStayOutOfTwoOfThree) {
     const std::int64_t resident = residents().front();
     const Value event = openEventWithRule(Globals::playerID, kNoRule);
