@@ -89,7 +89,9 @@ std::vector<int> fittingBeasts(Call& call, std::int64_t playerId, const std::vec
 void raiseBeasts(Call& call, std::int64_t playerId, const std::vector<Value>& admitted, std::size_t start,
                  std::vector<int>& indices) {
     const std::string root = std::to_string(playerId);
+    // Past every index in use, whatever the root record says.
     int last = call.saves.record(playerId)["maxPetIndex"].asInt();
+    for (const auto& [path, pet] : call.saves.elements(playerId, "pets")) last = std::max(last, pet["index"].asInt());
     for (std::size_t turn = 0; indices.size() < kEligibleBeasts; ++turn) {
         const Value& species = admitted[(start + turn) % admitted.size()];
         const int stage = stageAt(species, kTournamentLevel);
