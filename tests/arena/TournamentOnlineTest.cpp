@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/objects/Pet.h"
 #include "engine/saves/VEZObject.h"
+#include "engine/tags/MonsterTag.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
@@ -19,7 +21,10 @@
 #include "managers/arena/TournamentEvent.h"
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
+#include "managers/arena/TournamentRestrictionTag.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/saves/SaveDataManager.h"
 #include "platform/core/Clock.h"
 #include "support/game/OnlineTest.h"
@@ -42,6 +47,14 @@ constexpr int kPartySize = 6;
 
 class TournamentOnline : public test::OnlineTest {
 protected:
+    void SetUp() override {
+        test::OnlineTest::SetUp();
+        // The players whom the server keeps itself enter every event; most of these tests are about others alone.
+        if (!m_WithResidents) onServer([](server::Context& context) { context.db.run("DELETE FROM residents"); });
+    }
+
+    bool m_WithResidents = false;
+
     /// Another player, who has a party for a tournament of any rarity.
     std::int64_t entrant(const std::string& name) {
         const std::int64_t id = addPlayer(name);
@@ -398,6 +411,173 @@ TEST_F(TournamentOnlineScreens, ARegistrationTakenBackOnTheServerShowsTheRegiste
     EXPECT_THAT(callAs(Globals::playerID, "getTournamentRegistrationInfo")[1].list(), IsEmpty());
     EXPECT_TRUE(panel.child<ButtonElement>(MPTournamentRegisterElements::kRegisterButton).getDisplay()->visible());
     EXPECT_FALSE(cancel.getDisplay()->visible());
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+constexpr int kNoRule = 0;
+constexpr int kRuleOfThree = 1;
+constexpr int kRuleFireAndIce = 2;
+constexpr int kRuleTwoOfThree = 4;
+
+/// With the players whom the server keeps itself, who enter every tournament as players would.
+class TournamentResidents : public TournamentOnlineScreens {
+protected:
+    TournamentResidents() { m_WithResidents = true; }
+
+    void SetUp() override {
+        TournamentOnlineScreens::SetUp();
+        // Other players' saves are read into records.
+        SaveDataManager::init();
+    }
+
+    std::vector<std::int64_t> residents() {
+        std::vector<std::int64_t> ids;
+        onServer([&](server::Context& context) {
+            for (const Value& row : context.db.rows("SELECT player_id FROM residents ORDER BY player_id"))
+                ids.push_back(row["player_id"].asInt64());
+        });
+        return ids;
+    }
+
+    /// Lets the days go by until the event open for registration has that party rule.
+    Value openEventWithRule(std::int64_t caller, int rule) {
+        for (int day = 0; day < 12; ++day) {
+            const Value event = openEvent(caller);
+            if (event["restrict_id"].asInt() == rule) return event;
+            Clock::advance(kDay * 1000);
+        }
+        return {};
+    }
+
+    /// The beasts that a resident defends with in the event, as its stored save holds them.
+    std::vector<Value> storedParty(std::int64_t resident, const Value& event) {
+        std::vector<Value> party;
+        onServer([&](server::Context& context) {
+            const Value entry = context.saves.record(resident, "mptournaments/e" + event["id"].asText());
+            const ValueMap pets = context.saves.elements(resident, "pets");
+            for (const Value& slot : entry["party"].list()) {
+                for (const auto& [path, pet] : pets)
+                    if (slot.asInt() >= 0 && pet["index"] == slot) party.push_back(pet);
+            }
+        });
+        return party;
+    }
+};
+
+TEST_F(TournamentResidents, ALonePlayerMeetsThemInAPoolAndTheyDefendWithPartiesThatTheRulesAdmit) {
+    const std::vector<std::int64_t> kept = residents();
+    ASSERT_GE(kept.size(), 2U);
+    giveTournamentBeasts(Globals::playerID);
+    struct Case {
+        int rule;
+        std::size_t partySize;
+        std::vector<int> elements;
+    };
+    const Case cases[] = {
+        {kNoRule, 6, {}},
+        {kRuleOfThree, 3, {}},
+        {kRuleFireAndIce, 6, MPTournamentManager::getTournamentRestriction(kRuleFireAndIce)->m_SpecificElements}};
+    for (const Case& each : cases) {
+        const Value event = openEventWithRule(Globals::playerID, each.rule);
+        ASSERT_FALSE(event.isNull()) << each.rule;
+        const int rarityId = MonsterRarityManager::getRarityByNameCaseless(event["rarity"].asText())->m_Id;
+        callAs(Globals::playerID, "registerForTournamentEvent", {event["id"]});
+        for (const std::int64_t resident : kept) {
+            const std::vector<Value> party = storedParty(resident, event);
+            EXPECT_EQ(party.size(), each.partySize) << "rule " << each.rule;
+            for (const Value& pet : party) {
+                EXPECT_EQ(pet["level"].asInt(), 25);
+                const Ref<MonsterTag> species = MonsterManager::getTagByID(pet["tagId"].asInt());
+                ASSERT_TRUE(species);
+                EXPECT_EQ(species->rarityId, rarityId);
+                if (!each.elements.empty())
+                    EXPECT_THAT(each.elements, testing::Contains(species->elementId)) << "rule " << each.rule;
+            }
+        }
+        passStartOf(event);
+        const Value pools = poolsOf(Globals::playerID);
+        Value pool;
+        for (const Value& listed : pools[1].list())
+            if (listed["tournamentId"] == event["id"]) pool = listed;
+        ASSERT_FALSE(pool.isNull()) << "rule " << each.rule;
+        int members = 0;
+        for (const Value& row : pools[2].list()) members += row["tournamentPoolId"] == pool["tournamentPoolId"] ? 1 : 0;
+        EXPECT_EQ(members, static_cast<int>(kept.size()) + 1) << "the player and every resident";
+    }
+}
+
+TEST_F(TournamentResidents, ALonePlayersPoolListsThemAndAResidentsCardShowsItsParty) {
+    giveTournamentBeasts(Globals::playerID);
+    const Value event = openEventWithRule(Globals::playerID, kNoRule);
+    MPTournamentManager::registerForTournament(event["id"].asInt());
+    settle();
+    passStartOf(event);
+    MPTournamentManager::loadInfo();
+    settle();
+
+    HudCreationManager::tournamentDialog();
+    show();
+    const auto window = refCast<TournamentDialog>(DialogManager::getActive());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->mode(), TournamentDialog::kModeMultiplayer);
+    auto& panel = window->child<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol);
+    ASSERT_TRUE(panel.getDisplay()->visible()) << "the lone player's event has a pool";
+    auto& players = panel.child<MPTournamentScrollCollection>(MPTournamentScrollCollection::kSymbol);
+    EXPECT_EQ(players.rowCount(), residents().size() + 1);
+
+    Ref<MPTournamentScrollItem> resident;
+    for (const auto& row : players.rows()) {
+        const auto item = players.rowWidget<MPTournamentScrollItem>(*row);
+        if (item && item->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId != Globals::playerID)
+            resident = item;
+    }
+    ASSERT_TRUE(resident);
+    resident->trigger();
+    runUntil([] {
+        return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock()) != nullptr;
+    });
+    show();
+    const auto card = refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
+    int shownBeasts = 0;
+    for (int slot = 0; slot < 6; ++slot) {
+        const auto view = card->findChild<HudElement>("enemy" + std::to_string(slot));
+        if (view && view->getObject<Pet>(HudValueNames::kValuePet)) ++shownBeasts;
+    }
+    EXPECT_EQ(shownBeasts, 6) << "the resident defends with a whole party";
+}
+
+TEST_F(TournamentResidents, TheGameLoadsAResidentsPartyForTheEventAndTheyStayOutOfTwoOfThree) {
+    const std::int64_t resident = residents().front();
+    const Value event = openEventWithRule(Globals::playerID, kNoRule);
+    const Ref<Player> loaded = Player::createInstance(resident, {.playerID = resident});
+    runUntil([&] { return loaded->m_PlayerDataLoaded; });
+    const auto party = loaded->createPartyablePetsFromIndices(loaded->getTournamentPartyIds(event["id"].asInt()), true,
+                                                              Player::kPartyIdTournament);
+    int fighters = 0;
+    for (const Ref<Pet>& pet : party) {
+        if (!pet) continue;
+        ++fighters;
+        EXPECT_EQ(pet->level(), 25);
+        EXPECT_THAT(loaded->getPartyIds(Player::kPartyIdDefault), testing::Not(testing::Contains(pet->getIndex())))
+            << "the raid party stays as it was";
+    }
+    EXPECT_EQ(fighters, 6);
+
+    // A two-of-three event draws its species in the game, so the residents cannot make a party for it.
+    const Value drawn = openEventWithRule(Globals::playerID, kRuleTwoOfThree);
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_TRUE(storedParty(resident, drawn).empty());
+    onServer([&](server::Context& context) {
+        EXPECT_TRUE(context.db
+                        .value("SELECT 1 FROM tournament_registrations WHERE event_id = ? AND player_id = ?",
+                               drawn["id"], resident)
+                        .isNull());
+    });
 }
 
 }  // namespace

@@ -269,6 +269,26 @@ TEST_F(TournamentWindow, TheMultiplayerTabListsThePoolFirstAndShowsEachEntrysPan
     EXPECT_EQ(again->chosenEvent()->m_Id, kOpenEvent);
 }
 
+TEST_F(TournamentWindow, TheBattleLogButtonCountsTheBattlesFoughtAgainstThePlayerUntilTheLogOpens) {
+    const Ref<TournamentPool> pool = offerTournaments();
+    const double later = TimeManager::getServerTime() + 1;
+    pool->parseBattles(ValueList{
+        ValueMap{{"battle_id", 1}, {"attacker_id", kOpponent}, {"defender_id", kPlayerId}, {"finished_at", later}},
+        ValueMap{{"battle_id", 2}, {"attacker_id", kOpponent}, {"defender_id", kPlayerId}, {"finished_at", later}},
+        ValueMap{{"battle_id", 3}, {"attacker_id", kPlayerId}, {"defender_id", kOpponent}, {"finished_at", later}}});
+    const auto window = open({.mode = kTournamentModeMultiplayer});
+    ASSERT_TRUE(window);
+    constexpr char kCount[] = "player$getUnseenReplaysCount";
+    ASSERT_TRUE(shown(*window, TournamentDialog::kBattleLogButton));
+    EXPECT_TRUE(shown(*window, kCount));
+    EXPECT_EQ(textOf(*window, "notificationAmount"), "2") << "the player's own attack is no news";
+    savePicture("tournament-window-unseen-battles");
+
+    tap(*window, TournamentDialog::kBattleLogButton);
+    frames(2);
+    EXPECT_FALSE(shown(*window, kCount));
+}
+
 TEST_F(TournamentWindow, WithoutAnEventTheMultiplayerTabShowsTheNoneAvailablePanel) {
     const auto window = open({.mode = kTournamentModeMultiplayer});
     ASSERT_TRUE(window);

@@ -154,12 +154,15 @@ TEST_F(TrialBattle, ThePlanetsBattleSelectionListsItsBattlesAndClosesOnceOneStar
     ASSERT_EQ(entries.size(), planet().m_BattleIds.size());
     EXPECT_EQ(dialog->getBattleProgress(campaignBattle(0)), -1) << "never fought";
     ASSERT_FALSE(entries.front()->isLocked());
-    // The entry starts its battle on the enemies that the game screen holds ready.
-    game->createMonstersWithBattleTagBeforeBattle(campaignBattle(0));
+    // Enemies left ready by a pre-battle screen of another battle are not the ones this entry fights.
+    const auto stale = game->createMonstersWithBattleTagBeforeBattle(campaignBattle(1));
     entries.front()->trigger();
     frames();
     EXPECT_TRUE(dialog->isClosed());
-    EXPECT_TRUE(game->m_Battle) << "the entry started its battle";
+    ASSERT_TRUE(game->m_Battle) << "the entry started its battle";
+    EXPECT_EQ(&*game->m_CurrentBattleTag, &campaignBattle(0));
+    for (const Ref<Monster>& enemy : game->m_BattleMonsters)
+        if (enemy) EXPECT_THAT(stale, testing::Not(testing::Contains(enemy)));
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ Ref<TournamentTag> firstLadder() {
 
 }  // namespace
 
+DRIFTKIN_DIALOG_CASE(TournamentWindow) {
+    return HudCreationManager::tournamentDialog();
+}
+
 DRIFTKIN_DIALOG_CASE(TrialCard) {
     const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
     return HudCreationManager::tournyChallengeInfoDialog(*trial, ChallengeManager::kDifficultyNormal);

@@ -18,6 +18,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/store/StoreManager.h"
+#include "platform/audio/SoundChannel.h"
 #include "platform/core/RunLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
@@ -128,9 +129,12 @@ void DialogTable::startAfresh() {
         SoundManager::stopSoundsByType(SoundManager::kAudioTypeLevelMusic);
         for (int frame = 0; frame <= SoundManager::kFadeOutMilliseconds / kFrameMillis; ++frame) loaderFrame();
     }
+    // A sound that a screen stopped as it closed fades out for a second, and is let go only then.
+    const auto sounding = [] { return SoundManager::getNumActiveChannels() > 0 || SoundChannel::playingCount() > 0; };
     loaderFrame();
-    for (int frame = 0; frame < kMaxSoundFrames && SoundManager::getNumActiveChannels() > 0; ++frame) loaderFrame();
+    for (int frame = 0; frame < kMaxSoundFrames && sounding(); ++frame) loaderFrame();
     EXPECT_EQ(SoundManager::getNumActiveChannels(), 0) << "a sound played on for " << kMaxSoundFrames << " frames";
+    EXPECT_EQ(SoundChannel::playingCount(), 0) << "a sound faded out for over " << kMaxSoundFrames << " frames";
     loaderFrame();
 }
 

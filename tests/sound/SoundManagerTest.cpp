@@ -123,6 +123,23 @@ TEST_F(Sounds, FadesAreCubicAndMutingTakesThemToTheirEnd) {
     EXPECT_FALSE(music->isPlaying());
 }
 
+TEST_F(Sounds, AChannelStoppedWhileItFadesInOnlyFadesOut) {
+    const auto music = start("music", {.fadeInMs = 3000});
+    wait(1500);
+    const double reached = music->volume();
+    SoundManager::stopSoundByName("music");
+    double last = reached;
+    for (int step = 0; step < 4; ++step) {
+        wait(250);
+        EXPECT_LT(music->volume(), last) << "the fade-in no longer pulls it up";
+        last = music->volume();
+    }
+    wait(1);
+    EXPECT_FALSE(music->isPlaying());
+    wait(1000);
+    EXPECT_LT(music->volume(), 0.01) << "a stopped channel is not raised again";
+}
+
 TEST_F(Sounds, OnlyLevelMusicWaitsForTheAppToComeBack) {
     SoundManager::suspendAudio();
     EXPECT_FALSE(start("a"));

@@ -394,6 +394,10 @@ void SoundManager::stopChannel(const Ref<ChannelObjVO>& channel, bool remove) {
 }
 
 void SoundManager::stopChannel(SoundChannel& channel, bool remove) {
+    // A fade-in still running would raise the channel again, and hold it, until its own end.
+    std::erase_if(s_SoundChannelFaders, [&](const SoundChannelFaderVO& fade) {
+        return fade.m_Direction == SoundChannelFaderVO::kFadeDirectionIn && &*fade.m_Channel == &channel;
+    });
     addFade(SoundChannelFaderVO::kFadeDirectionOut, channel, kFadeOutMilliseconds);
     channel.removeEventListener(SoundChannel::kEventSoundComplete, &soundCompleteHandler);
     if (remove) std::erase_if(s_ChannelArray, [&](const auto& entry) { return &*entry->channel == &channel; });

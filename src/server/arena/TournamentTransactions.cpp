@@ -127,6 +127,11 @@ void advance(Call& call) {
     // An event that ended while nobody asked (the server was stopped) gets no pools: nobody could have fought in them.
     call.db.run("UPDATE tournament_events SET pooled = 1 WHERE pooled = 0 AND finished_at <= ?", call.now);
     for (const Value& event :
+         call.db.rows("SELECT id, rarity, restrict_id, registration_started_at FROM tournament_events "
+                      "WHERE residents_entered = 0 AND registration_started_at <= ? AND started_at > ?",
+                      call.now, call.now))
+        enterResidents(call, event, rules.keepEnded);
+    for (const Value& event :
          call.db.rows("SELECT id, rarity FROM tournament_events WHERE pooled = 0 AND started_at <= ?", call.now))
         formPools(call, rules, event);
 }
@@ -493,7 +498,8 @@ ValueMap tournamentPlayerRow(Call& call, std::int64_t playerId) {
 }
 
 void registerTournaments(Registry& registry) {
-    registry.schema("tournaments", {R"(
+    registry.schema("tournaments",
+                    {R"(
         CREATE TABLE tournament_events (
             id INTEGER PRIMARY KEY, rarity TEXT NOT NULL, restrict_id INTEGER NOT NULL,
             registration_started_at INTEGER NOT NULL, started_at INTEGER NOT NULL, finished_at INTEGER NOT NULL,
@@ -517,7 +523,8 @@ void registerTournaments(Registry& registry) {
         CREATE TABLE tournament_medals (
             player_id INTEGER NOT NULL, rarity TEXT NOT NULL, medals INTEGER NOT NULL,
             PRIMARY KEY (player_id, rarity));
-    )"});
+    )",
+                     "ALTER TABLE tournament_events ADD COLUMN residents_entered INTEGER NOT NULL DEFAULT 0"});
     registry.add("purgeTournamentInfo", &purgeTournamentInfo);
     registry.add("getTournamentPlayerInfo", &getTournamentPlayerInfo);
     registry.add("getTournamentPoolInfo", &getTournamentPoolInfo);

@@ -10,6 +10,9 @@ int tournamentCup(Call& call, int medals);
 int tournamentTier(Call& call, int medals);
 /// A player as the tournament rows name one: id, name, level, alliance, title and medals of every rarity.
 ValueMap tournamentPlayerRow(Call& call, std::int64_t playerId);
+/// Registers the server's own players for an event open for registration, each with a party for it; an entry of
+/// theirs for an event no longer listed (`keepEnded` seconds after its end) is dropped on the way. Runs once an event.
+void enterResidents(Call& call, const Value& event, std::int64_t keepEnded);
 
 void registerTournaments(Registry& registry);
 

@@ -1,5 +1,6 @@
 #include "game/hud/RegisterWidgets.h"
 #include "game/hud/WidgetRegistry.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/arena/LeaderboardLists.h"
 #include "game/hud/dialog/arena/LeaderboardsDialog.h"
 #include "game/hud/dialog/arena/MPTournamentNoneAvailable.h"
@@ -7,6 +8,7 @@
 #include "game/hud/dialog/arena/MPTournamentRegisterElements.h"
 #include "game/hud/dialog/arena/TournamentBattleLog.h"
 #include "game/hud/dialog/arena/TournamentChallengeLists.h"
+#include "game/hud/dialog/arena/TournamentDialog.h"
 #include "game/hud/dialog/arena/TournamentEventLists.h"
 #include "game/hud/dialog/arena/TournamentImages.h"
 #include "game/hud/dialog/arena/TournamentResults.h"
@@ -16,6 +18,7 @@ namespace driftkin {
 
 void registerArenaWidgets() {
     WidgetRegistry::add<TournamentImages>({TournamentImages::kSymbol});
+    WidgetRegistry::add<ButtonElement>({TournamentDialog::kBattleLogSymbol});
     // A reward view must be a widget to have a "reward" of its own.
     WidgetRegistry::add<HudElement>({"ArenaRewardMC"});
     WidgetRegistry::add<TournamentChallengeTypeScrollCollection>({TournamentChallengeTypeScrollCollection::kSymbol});

@@ -27,6 +27,8 @@ public:
     static constexpr char kMultiplayerButton[] = "MultiplayerButtonMC";
     static constexpr char kChallengesButton[] = "ChallengesButtonMC";
     static constexpr char kBattleLogButton[] = "BattleLogButtonMC";
+    /// The battle log button's own symbol, which counts the unseen battles of the pool shown.
+    static constexpr char kBattleLogSymbol[] = "TournamentBattleLogButtonMC";
     static constexpr char kCaption[] = "tournaments";
     /// The tutorial dialog whose picture the window shows.
     static constexpr int kPictureDialog = 142;

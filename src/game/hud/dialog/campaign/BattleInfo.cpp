@@ -63,13 +63,15 @@ void BattleInfo::onClick() {
     if (m_Locked) return;
     const Ref<CampaignPlanetTag> planet = getObject<CampaignPlanetTag>(kValuePlanet);
     const Ref<CampaignBattleTag> battle = getObject<CampaignBattleTag>(kValueBattleTag);
-    if (!planet || !battle) return;
+    const Ref<Game> game = Game::getInstance();
+    if (!planet || !battle || !game) return;
     if (!Player::player->payBattleCosts(planet->getBattleFuelCost())) {
         HudCreationManager::showNoFuelDialog();
         return;
     }
-    const Ref<Game> game = Game::getInstance();
-    if (game && game->startBattleWithBattleTag(*planet, *battle)) dispatchEvent(HudEvent(kBattleInitiated));
+    // The game screen fights the enemies prepared last, which are this battle's only once they are made here.
+    game->createMonstersWithBattleTagBeforeBattle(*battle);
+    if (game->startBattleWithBattleTag(*planet, *battle)) dispatchEvent(HudEvent(kBattleInitiated));
 }
 
 }  // namespace driftkin
