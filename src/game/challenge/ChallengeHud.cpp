@@ -5,6 +5,7 @@
 #include "game/challenge/ChallengePlanet.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -83,15 +84,17 @@ void ChallengeHud::start() {
             badge->addClickFunction(weakly(this, &ChallengeHud::onBadge, left));
         }
     }
-    m_ChatWindow = findChild<HudElement>(kChatWindowSymbol);
+    m_ChatWindow = findChild<ChatWindow>(ChatWindow::kSymbol);
     if (m_ChatWindow) {
+        // Pinned to the stage's edge above, so that is where it rests when slid out.
+        m_ChatWindow->setNewStartPoint();
         const auto window = m_ChatWindow->getDisplay();
         if (const auto parent = window->parent()) {
             m_ChatWindowParent = parent;
             m_ChatWindowIndex = parent->getChildIndex(*window);
             window->removeFromParent();
         }
-        m_ChatWindow->addEventListener(kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
+        m_ChatWindow->disableGlobalChat();
     }
     SoundManager::playExclusive(kMusic, kMusicSlot);
 }
@@ -184,25 +187,33 @@ void ChallengeHud::onStandingsClosed() {
 // ---- The chat window ----
 
 bool ChallengeHud::chatShown() const {
-    return m_ChatWindow && m_ChatWindow->getDisplay()->stage();
+    // A window sliding out counts as away already: the back key then leaves the map.
+    return m_ChatWindow && m_ChatWindow->isExtended() && m_ChatWindow->getDisplay()->stage();
 }
 
 void ChallengeHud::onChatButton() {
     if (!m_ChatWindow || chatShown()) return;
     const Ref<display::DisplayObjectContainer> container = m_ChatWindowParent.lock();
     if (!container) return;
-    const int index = std::clamp(m_ChatWindowIndex, 0, container->numChildren());
-    container->addChildAt(m_ChatWindow->getDisplay(), index);
+    if (!m_ChatWindow->getDisplay()->parent()) {
+        const int index = std::clamp(m_ChatWindowIndex, 0, container->numChildren());
+        container->addChildAt(m_ChatWindow->getDisplay(), index);
+    }
+    m_ChatWindow->extend();
+    m_ChatWindow->addEventListener(ChatWindow::kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
     AllianceManager::setChallengeMapEnabled(false);
 }
 
 void ChallengeHud::onChatClosed() {
+    if (m_ChatWindow)
+        m_ChatWindow->removeEventListener(ChatWindow::kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
     AllianceManager::setChallengeMapEnabled(true);
 }
 
 void ChallengeHud::retractChatWindow() {
     if (!chatShown()) return;
-    m_ChatWindow->getDisplay()->removeFromParent();
+    m_ChatWindow->removeEventListener(ChatWindow::kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
+    m_ChatWindow->retract();
     AllianceManager::setChallengeMapEnabled(true);
 }
 
@@ -241,9 +252,9 @@ void ChallengeHud::cleanupInternal() {
     for (const char* name : {kCancelButton, kLeftBadge, kRightBadge})
         if (const auto button = findChild<ButtonElement>(name)) button->removeClickFunction();
     if (m_ChatWindow) {
-        m_ChatWindow->removeEventListener(kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
+        m_ChatWindow->removeEventListener(ChatWindow::kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
         // Taken out of the tree while it was hidden, so it is cleaned up here.
-        if (!chatShown()) m_ChatWindow->getDisplay()->removeFromParent();
+        if (!m_ChatWindow->getDisplay()->stage()) m_ChatWindow->getDisplay()->removeFromParent();
     }
     AllianceManager::hideChallengeMap();
     Dialog::cleanupInternal();
