@@ -8,9 +8,12 @@
 #include "game/hud/HudManager.h"
 #include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/alliances/AllianceMessageVO.h"
 #include "managers/alliances/AllianceVO.h"
 #include "managers/alliances/ChallengeStateVO.h"
 #include "managers/network/TimeManager.h"
+#include "managers/raids/BattleLogRecordVO.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
@@ -59,6 +62,19 @@ protected:
         }
         return allianceId;
     }
+
+    /// A battle for a challenge planet as the game registers and settles it with the raids' part of the server.
+    std::int64_t storeBattle(std::int64_t attacker, std::int64_t defender, const std::string& record) {
+        const std::int64_t id =
+            callAs(attacker, "initBattle",
+                   {ValueMap{{"attackerId", attacker}, {"defenderId", defender}, {"battleType", kChallengeBattle}}})[1]
+                .asInt64();
+        callAs(attacker, "finalizeBattle",
+               {ValueMap{{"battleId", id}, {"starRating", 3}, {"lunarStolen", 0}, {"recordString", record}}});
+        return id;
+    }
+
+    static constexpr int kChallengeBattle = 3;
 
     static void refreshClient() {
         AllianceManager::refreshPlayerAlliance();
@@ -138,6 +154,44 @@ TEST_F(ChallengeAllianceJoin, TheRewardReachesAParticipantWhoLeftTheAlliance) {
     const Value reply = callAs(comets[2], "refreshPlayerAlliance")[1];
     EXPECT_FALSE(reply.has("alliance_data"));
     EXPECT_TRUE(reply.has("rewardChallengeState"));
+}
+
+// The last battle for a planet comes with the planet, and a member shares it with the alliance's chat, where the
+// card finds the battle again.
+TEST_F(ChallengeAllianceJoin, APlanetsLastBattleIsKeptAndItsReplayReachesTheAllianceChat) {
+    std::vector<std::int64_t> comets, dust;
+    found(m_Me, "Comets", 7, comets);
+    found(addPlayer("Dust leader"), "Dust", 7, dust);
+    test::challenge::openEvent(*this, kHour, 24 * kHour);
+    callAs(m_Me, "registerForChallenge");
+    callAs(dust[0], "registerForChallenge");
+    test::challenge::jump(kHour + 1);
+    ASSERT_TRUE(callAs(dust[2], "startChallengeBattle", {4, 0})[1]["success"].asBool());
+    const std::int64_t battleId = storeBattle(dust[2], 0, "taken");
+    callAs(dust[2], "reportChallengeBattleResult", {4, 1, party({0}), 3, 0, 5301, battleId});
+
+    const Value withRecord = callAs(m_Me, "getChallengePlanetInfo", {4, true})[1]["challengePlanet"];
+    ASSERT_EQ(withRecord["battleRecord"].size(), 1U);
+    EXPECT_EQ(withRecord["battleRecord"][0]["battleId"].asInt64(), battleId);
+    EXPECT_EQ(withRecord["battleRecord"][0]["record"].asText(), "taken");
+    EXPECT_FALSE(callAs(m_Me, "getChallengePlanetInfo", {4, false})[1]["challengePlanet"].has("battleRecord"));
+
+    // The defender lost it; the attacker's alliance shares it.
+    const std::int64_t shared = storeBattle(m_Me, dust[2], "fought back");
+    refreshClient();
+    BattleLogRecordVO record;
+    record.m_Id = static_cast<int>(shared);
+    record.m_AttackerId = m_Me;
+    record.m_DefenderId = dust[2];
+    AllianceManager::sendReplay("Look at this", record);
+    settle();
+    Ref<AllianceMessageVO> message;
+    for (const auto& each : AllianceManager::getCachedMessages())
+        if (each->m_Type == AllianceMessageVO::kMessageTypeReplay) message = each;
+    ASSERT_TRUE(message);
+    runUntil([&] { return message->m_ReplayRecord && message->m_ReplayOpponent; });
+    EXPECT_EQ(message->m_ReplayRecord->m_AttackRecord, "fought back");
+    EXPECT_EQ(message->m_ReplayOpponent->m_Id, dust[2]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/core/Unicode.h"
 #include "server/Features.h"
 #include "server/alliances/ChallengeRecords.h"
+#include "server/raids/BattleRecords.h"
 
 namespace driftkin::server {
 namespace {
@@ -46,12 +47,16 @@ ValueList getChallengeInfoWithPlayers(Call& call) {
     return listOf(challengeInfo(call, true));
 }
 
-ValueList getChallengePlanetInfo(Call& call, int planetId, bool /*wantRecord*/) {
+/// With `wantRecord`, the planet carries the last battle fought for it, which the raids keep with its replay.
+ValueList getChallengePlanetInfo(Call& call, int planetId, bool wantRecord) {
     const Battlefield field = battlefield(call);
     if (!field.refusal.empty()) return listOf(failure(field.refusal));
-    return listOf(
-        ValueMap{{"success", true},
-                 {"challengePlanet", planetObject(call, planetRow(call, field.challenge, planetId), call.playerId)}});
+    ValueMap planet = planetObject(call, planetRow(call, field.challenge, planetId), call.playerId);
+    if (const std::int64_t battleId = planet["battleRecordId"].asInt64(); wantRecord && battleId > 0) {
+        if (Value battle = storedBattle(call, battleId); !battle.isNull())
+            planet.set("battleRecord", ValueList{std::move(battle)});
+    }
+    return listOf(ValueMap{{"success", true}, {"challengePlanet", std::move(planet)}});
 }
 
 /// Leaders and captains register their alliance while registration is open.
