@@ -1,5 +1,5 @@
-// The challenge map in the whole game: a member of a paired alliance opens it, scrolls it, taps a planet and starts
-// the attack on it.
+// The challenge map in the whole game: a member of a paired alliance opens it, scrolls it, taps a planet, fights for
+// it and comes back to it.
 
 #include "alliances/ChallengeFixture.h"
 #include "engine/display/Display.h"
@@ -11,6 +11,7 @@
 #include "game/challenge/ChallengePlanetsScrollMap.h"
 #include "game/hud/dialog/alliances/ChallengePlanetInfoDialog.h"
 #include "game/hud/dialog/alliances/ChallengeStandings.h"
+#include "game/hud/dialog/arena/EndModeBattleDialogs.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/player/Player.h"
@@ -25,25 +26,23 @@ namespace {
 
 class ChallengeJourney : public Journey {
 protected:
-    void SetUp() override {
-        Journey::SetUp();
-        // The same folder and port, with the stand-in of the alliances.
-        stopServer();
-        startServer(challenge::features());
-        challenge::useStandIn();
-    }
-
-    void TearDown() override {
-        Journey::TearDown();
-        challenge::forget();
+    /// An alliance founded by `founder` that seven more players join, through the alliances' own transactions.
+    std::vector<std::int64_t> found(std::int64_t founder, const std::string& name) {
+        const std::int64_t allianceId =
+            callAs(founder, "startAlliance", {name, "", 1, 0, 0, 0, 0})[1]["alliance_id"].asInt64();
+        std::vector<std::int64_t> members{founder};
+        for (int i = 1; i < 8; ++i) {
+            members.push_back(addPlayer(name + " " + std::to_string(i)));
+            callAs(members.back(), "joinAlliance", {allianceId});
+        }
+        return members;
     }
 
     /// The player's alliance and another, both registered, and the event begun.
     void enterChallenge() {
         const std::int64_t me = Player::player->playerID;
-        challenge::makeAlliance(*this, 1, 7, "Comets");
-        challenge::addMember(*this, 1, me, challenge::kCaptain, "Me");
-        m_Rivals = challenge::makeAlliance(*this, 2, 8, "Dust");
+        found(me, "Comets");
+        m_Rivals = found(addPlayer("Dust"), "Dust");
         challenge::openEvent(*this, 60, 24 * challenge::kHour);
         callAs(me, "registerForChallenge");
         callAs(m_Rivals[0], "registerForChallenge");
@@ -195,12 +194,35 @@ TEST_F(ChallengeJourney, AnAttackGoesFromThePlanetThroughThePartyAndThePreBattle
                    .asInt();
     });
     EXPECT_EQ(open, 1) << "the server agreed to the battle before it began";
-    // The battle's own registration belongs to the raids' part of the server, which may not answer it yet.
-    std::vector<std::string> problems = takeProblems();
-    std::erase_if(problems, [](const std::string& problem) {
-        return problem.find("initBattle was refused: unknown transaction") != std::string::npos;
+    savePicture("challenge-battle");
+
+    // Standing still loses; the end of the battle reports it and leads back to the map.
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleNormal);
+    for (int minute = 0; minute < 5 && Game::gameMode() == GameMode::GAME_MODE_BATTLE; ++minute) runFor(60 * 1000);
+    runUntil([] { return DialogManager::getDialogByType<EndAllianceChallengeBattleDialog>() != nullptr; });
+    const auto end = DialogManager::getDialogByType<EndAllianceChallengeBattleDialog>();
+    for (int notice = 0; notice < 5 && !DialogManager::isActive(*end); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    savePicture("challenge-battle-end");
+    tap(*end, "DoneButtonMC");
+    runUntil(&ChallengeJourney::mapReady);
+    EXPECT_TRUE(DialogManager::getDialogByType<ChallengeHud>());
+    Value attack, battle;
+    onServer([&](server::Context& context) {
+        attack = context.db.row(
+            "SELECT open, attack_count FROM alliance_challenge_attacks JOIN "
+            "alliance_challenge_players USING (challenge_id, player_id) WHERE planet_id = ?",
+            cell->m_ChallengePlanet->getId());
+        battle = context.db.row("SELECT battle_type, finalized FROM raid_battles WHERE attacker_id = ?",
+                                Player::player->playerID);
     });
-    EXPECT_THAT(problems, testing::IsEmpty());
+    EXPECT_EQ(attack["open"].asInt(), 0) << "the result reached the server";
+    EXPECT_EQ(attack["attack_count"].asInt(), 1);
+    EXPECT_EQ(battle["battle_type"].asInt(), 3);
+    EXPECT_EQ(battle["finalized"].asInt(), 1) << "the battle and its replay are kept";
+    EXPECT_THAT(takeProblems(), testing::IsEmpty());
 }
 
 }  // namespace
