@@ -156,9 +156,9 @@ TEST_F(ChallengeAllianceJoin, TheRewardReachesAParticipantWhoLeftTheAlliance) {
     EXPECT_TRUE(reply.has("rewardChallengeState"));
 }
 
-// The last battle for a planet comes with the planet, and a member shares it with the alliance's chat, where the
-// card finds the battle again.
-TEST_F(ChallengeAllianceJoin, APlanetsLastBattleIsKeptAndItsReplayReachesTheAllianceChat) {
+// The last battle for a planet comes with the planet; the alliance that lost it reads on its board who took it, with
+// a link to it; and a member shares a battle with the alliance's chat, where the card finds the battle again.
+TEST_F(ChallengeAllianceJoin, APlanetsLastBattleAndItsTheftReachTheAllianceChat) {
     std::vector<std::int64_t> comets, dust;
     found(m_Me, "Comets", 7, comets);
     found(addPlayer("Dust leader"), "Dust", 7, dust);
@@ -166,15 +166,32 @@ TEST_F(ChallengeAllianceJoin, APlanetsLastBattleIsKeptAndItsReplayReachesTheAlli
     callAs(m_Me, "registerForChallenge");
     callAs(dust[0], "registerForChallenge");
     test::challenge::jump(kHour + 1);
-    ASSERT_TRUE(callAs(dust[2], "startChallengeBattle", {4, 0})[1]["success"].asBool());
-    const std::int64_t battleId = storeBattle(dust[2], 0, "taken");
-    callAs(dust[2], "reportChallengeBattleResult", {4, 1, party({0}), 3, 0, 5301, battleId});
+    ASSERT_TRUE(callAs(m_Me, "startChallengeBattle", {4, 0})[1]["success"].asBool());
+    callAs(m_Me, "reportChallengeBattleResult", {4, 1, party({0}), 3, 0, 5301, storeBattle(m_Me, 0, "first")});
+    ASSERT_TRUE(callAs(dust[2], "startChallengeBattle", {4, m_Me})[1]["success"].asBool());
+    const std::int64_t battleId = storeBattle(dust[2], m_Me, "taken");
+    callAs(dust[2], "planetStolen", {m_Me, "Ashfall"});
+    callAs(dust[2], "reportChallengeBattleResult", {4, 1, party({1}), 3, 0, 5301, battleId});
 
     const Value withRecord = callAs(m_Me, "getChallengePlanetInfo", {4, true})[1]["challengePlanet"];
     ASSERT_EQ(withRecord["battleRecord"].size(), 1U);
     EXPECT_EQ(withRecord["battleRecord"][0]["battleId"].asInt64(), battleId);
     EXPECT_EQ(withRecord["battleRecord"][0]["record"].asText(), "taken");
     EXPECT_FALSE(callAs(m_Me, "getChallengePlanetInfo", {4, false})[1]["challengePlanet"].has("battleRecord"));
+
+    refreshClient();
+    AllianceManager::getMessages();
+    settle();
+    Ref<AllianceMessageVO> theft;
+    for (const auto& each : AllianceManager::getCachedMessages())
+        if (each->getChallengePlanetId() != -1) theft = each;
+    ASSERT_TRUE(theft);
+    EXPECT_EQ(theft->getChallengePlanetId(), 4);
+    EXPECT_EQ(theft->getChallengeId(), AllianceManager::getChallengeState()->m_ChallengeId);
+    EXPECT_THAT(theft->m_Content, testing::HasSubstr("Ashfall"));
+    for (const Value& message : callAs(dust[0], "getAllianceMessages", {0})[1].list())
+        EXPECT_NE(message["content"].asText(), "alliance_chat_challenge_planet_stolen")
+            << "the thieves' board is quiet";
 
     // The defender lost it; the attacker's alliance shares it.
     const std::int64_t shared = storeBattle(m_Me, dust[2], "fought back");
