@@ -14,10 +14,14 @@
 #include "game/hud/dialog/arena/EndModeBattleDialogs.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
+#include "game/hud/dialog/social/ChatPanels.h"
+#include "game/hud/dialog/social/ChatScrollCollection.h"
+#include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/alliances/AllianceMessageVO.h"
 #include "server/core/Call.h"
 #include "support/game/Journey.h"
 
@@ -26,6 +30,8 @@ namespace {
 
 class ChallengeJourney : public Journey {
 protected:
+    static constexpr int kStolenPlanet = 2;
+
     /// An alliance founded by `founder` that seven more players join, through the alliances' own transactions.
     std::vector<std::int64_t> found(std::int64_t founder, const std::string& name) {
         const std::int64_t allianceId =
@@ -91,6 +97,14 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
         callAs(holder, "startChallengeBattle", {planet, 0});
         callAs(holder, "reportChallengeBattleResult", {planet, 1, ValueList{0, -1, -1, -1, -1, -1}, 2, 0, 5301, 3});
     }
+    // And one that the player held until the other side took it.
+    const std::int64_t me = Player::player->playerID;
+    callAs(me, "startChallengeBattle", {kStolenPlanet, 0});
+    callAs(me, "reportChallengeBattleResult", {kStolenPlanet, 1, ValueList{1, -1, -1, -1, -1, -1}, 2, 0, 5301, 4});
+    callAs(m_Rivals[1], "startChallengeBattle", {kStolenPlanet, me});
+    callAs(m_Rivals[1], "planetStolen", {me, "Ashfall"});
+    callAs(m_Rivals[1], "reportChallengeBattleResult",
+           {kStolenPlanet, 1, ValueList{0, -1, -1, -1, -1, -1}, 2, 0, 5301, 5});
     AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
     runUntil(&ChallengeJourney::mapReady);
     EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_CHALLENGE_MAP);
@@ -133,6 +147,38 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
     savePicture("challenge-standings");
     DialogManager::onAndroidBackButton();
     runFor(500);
+    EXPECT_TRUE(map->isEnabled());
+
+    // The alliance's chat slides in over the map, which then takes no touches, and tells of the planet that the
+    // rivals took; its link brings the planet's pop-up.
+    const auto hud = DialogManager::getDialogByType<ChallengeHud>();
+    tap(*hud, ChallengeHud::kChatButton);
+    runFor(1000);
+    EXPECT_TRUE(hud->chatShown());
+    EXPECT_FALSE(map->isEnabled());
+    ChatWindow& chat = hud->child<ChatWindow>(ChatWindow::kSymbol);
+    const Ref<AllianceChatPanel> panel = chat.allianceChatPanel();
+    ASSERT_TRUE(panel);
+    runUntil([&] {
+        for (const auto& message : panel->list().shownMessages())
+            if (message->getChallengePlanetId() == kStolenPlanet) return true;
+        return false;
+    });
+    runFor(500);
+    savePicture("challenge-chat");
+    Ref<ChatScrollItem> theft;
+    for (const auto& message : panel->list().shownMessages()) {
+        if (message->getChallengePlanetId() != kStolenPlanet) continue;
+        theft = panel->list().getChildElementByDisplay<ChatScrollItem>(*panel->list().rowOf(message->m_Id));
+    }
+    ASSERT_TRUE(theft);
+    tap(*theft, ChatScrollItem::kPlanetLink);
+    runUntil([] { return DialogManager::getDialogByType<ChallengePlanetInfoDialog>() != nullptr; });
+    EXPECT_EQ(DialogManager::getDialogByType<ChallengePlanetInfoDialog>()->planet()->getId(), kStolenPlanet);
+    EXPECT_FALSE(hud->chatShown()) << "the chat made way";
+    savePicture("challenge-chat-planet");
+    tap(*DialogManager::getDialogByType<ChallengePlanetInfoDialog>(), ChallengePlanetInfoDialog::kCancelButton);
+    runFor(1000);
     EXPECT_TRUE(map->isEnabled());
 
     // The player's own planet: its holder and time held show, and the attack is not offered.
