@@ -122,6 +122,17 @@ TEST_F(ChallengeAllianceJoin, FoundedAlliancesRegisterArePairedFightAndThePlayer
     ASSERT_TRUE(callAs(m_Me, "startChallengeBattle", {0, 0})[1]["success"].asBool());
     ASSERT_TRUE(callAs(m_Me, "reportChallengeBattleResult", {0, 1, party({0}), 3, 0, 5301, 77})[1]["success"].asBool());
 
+    // The leaderboard's challenge list shows both sides, each with its opponent and the points banked.
+    const Value fighting = callAs(dust[0], "getLeaderboardTopPlayersAndAlliances", {false})[5];
+    ASSERT_EQ(fighting.size(), 2U);
+    for (const Value& side : fighting.list()) {
+        const bool comets = side["id"].asInt64() == cometsId;
+        EXPECT_EQ(side["enemy_alliance_id"].asInt64(), comets ? dustId : cometsId);
+        EXPECT_EQ(side["enemy_alliance_name"].asText(), comets ? "Dust" : "Comets");
+        EXPECT_EQ(side["alliance_score"].asInt(), comets ? 10 : 0) << "three stars' capture";
+        EXPECT_EQ(side["enemy_alliance_score"].asInt(), comets ? 0 : 10);
+    }
+
     test::challenge::jump(24 * kHour);
     // Lunar stops at the storage's capacity; stargems do not.
     const int stargemsBefore = Player::player->getGameVar(Player::GAME_VAR_CURRENCY2);
@@ -135,6 +146,10 @@ TEST_F(ChallengeAllianceJoin, FoundedAlliancesRegisterArePairedFightAndThePlayer
     EXPECT_FALSE(callAs(m_Me, "refreshPlayerAlliance")[1].has("rewardChallengeState")) << "claimed once";
     EXPECT_EQ(callAs(dust[0], "getAlliance", {cometsId, false})[1]["challenges_won"].asInt(), 1);
     EXPECT_EQ(callAs(dust[0], "refreshPlayerAlliance")[1]["alliance_data"]["challenges_lost"].asInt(), 1);
+    const Value leaderboard = callAs(dust[0], "getLeaderboardTopPlayersAndAlliances", {false});
+    EXPECT_EQ(leaderboard[4][0]["id"].asInt64(), cometsId) << "the most challenges won first";
+    EXPECT_EQ(leaderboard[4][0]["challenges_won"].asInt(), 1);
+    EXPECT_EQ(leaderboard[5].size(), 0U) << "nobody fights any more";
 }
 
 // A member who left after the end still receives what the challenge earned.
