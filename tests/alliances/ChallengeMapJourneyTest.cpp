@@ -31,6 +31,7 @@ namespace {
 class ChallengeJourney : public Journey {
 protected:
     static constexpr int kStolenPlanet = 2;
+    static constexpr int kChallengeBattle = 3;
 
     /// An alliance founded by `founder` that seven more players join, through the alliances' own transactions.
     std::vector<std::int64_t> found(std::int64_t founder, const std::string& name) {
@@ -102,9 +103,14 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
     callAs(me, "startChallengeBattle", {kStolenPlanet, 0});
     callAs(me, "reportChallengeBattleResult", {kStolenPlanet, 1, ValueList{1, -1, -1, -1, -1, -1}, 2, 0, 5301, 4});
     callAs(m_Rivals[1], "startChallengeBattle", {kStolenPlanet, me});
+    const Value theftBattle =
+        callAs(m_Rivals[1], "initBattle",
+               {ValueMap{{"attackerId", m_Rivals[1]}, {"defenderId", me}, {"battleType", kChallengeBattle}}})[1];
+    callAs(m_Rivals[1], "finalizeBattle",
+           {ValueMap{{"battleId", theftBattle}, {"starRating", 7}, {"lunarStolen", 0}, {"recordString", "kept"}}});
     callAs(m_Rivals[1], "planetStolen", {me, "Ashfall"});
     callAs(m_Rivals[1], "reportChallengeBattleResult",
-           {kStolenPlanet, 1, ValueList{0, -1, -1, -1, -1, -1}, 2, 0, 5301, 5});
+           {kStolenPlanet, 1, ValueList{0, -1, -1, -1, -1, -1}, 2, 0, 5301, theftBattle});
     AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
     runUntil(&ChallengeJourney::mapReady);
     EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_CHALLENGE_MAP);
@@ -176,6 +182,11 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
     runUntil([] { return DialogManager::getDialogByType<ChallengePlanetInfoDialog>() != nullptr; });
     EXPECT_EQ(DialogManager::getDialogByType<ChallengePlanetInfoDialog>()->planet()->getId(), kStolenPlanet);
     EXPECT_FALSE(hud->chatShown()) << "the chat made way";
+    // The battle that took it is kept: the player, who lost it, may watch it and share it.
+    for (const char* button : {ChallengePlanetInfoDialog::kReplayButton, ChallengePlanetInfoDialog::kShareButton})
+        EXPECT_TRUE(
+            DialogManager::getDialogByType<ChallengePlanetInfoDialog>()->child<ButtonElement>(button).m_ButtonEnabled)
+            << button;
     savePicture("challenge-chat-planet");
     tap(*DialogManager::getDialogByType<ChallengePlanetInfoDialog>(), ChallengePlanetInfoDialog::kCancelButton);
     runFor(1000);
