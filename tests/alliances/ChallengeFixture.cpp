@@ -6,71 +6,16 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/network/TimeManager.h"
 #include "platform/core/Clock.h"
-#include "server/Features.h"
-#include "server/alliances/Challenges.h"
-#include "server/core/Sessions.h"
+#include "server/core/Call.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin::test {
-namespace {
-
-std::optional<server::AllianceSeat> seatOf(server::Context& context, std::int64_t playerId) {
-    const Value row = context.db.row("SELECT alliance_id, rank FROM test_members WHERE player_id = ?", playerId);
-    if (row.isNull()) return std::nullopt;
-    return server::AllianceSeat{.allianceId = row["alliance_id"].asInt(), .rank = row["rank"].asInt()};
-}
-
-std::vector<std::int64_t> membersOf(server::Context& context, int allianceId) {
-    std::vector<std::int64_t> members;
-    for (const Value& row :
-         context.db.rows("SELECT player_id FROM test_members WHERE alliance_id = ? ORDER BY player_id", allianceId))
-        members.push_back(row["player_id"].asInt64());
-    return members;
-}
-
-ValueMap allianceObject(server::Context& context, int allianceId) {
-    ValueList members;
-    for (const Value& row : context.db.rows(
-             "SELECT player_id, alliance_id, rank AS alliance_rank, name FROM test_members WHERE alliance_id = ? "
-             "ORDER BY player_id",
-             allianceId))
-        members.push_back(row);
-    ValueMap alliance{{"id", allianceId},
-                      {"name", context.db.value("SELECT name FROM test_alliances WHERE id = ?", allianceId)},
-                      {"member_count", static_cast<int>(members.size())},
-                      {"members", std::move(members)}};
-    for (const auto& [key, value] : server::challengeFieldsOfAlliance(context, allianceId)) alliance.set(key, value);
-    return alliance;
-}
-
-ValueList refreshPlayerAlliance(server::Call& call) {
-    ValueMap reply{{"success", true}, {"refresh_time", call.now}};
-    if (const auto seat = seatOf(call, call.playerId)) {
-        reply.set("alliance_id", seat->allianceId);
-        reply.set("alliance_rank", seat->rank);
-        reply.set("alliance_data", allianceObject(call, seat->allianceId));
-    } else {
-        reply.set("alliance_id", -1);
-        reply.set("alliance_rank", -1);
-    }
-    server::addRewardChallengeState(call, call.playerId, reply);
-    return listOf(reply);
-}
-
-ValueList getAlliance(server::Call& call, int allianceId, bool /*withMembers*/) {
-    if (call.db.value("SELECT id FROM test_alliances WHERE id = ?", allianceId).isNull())
-        return listOf(ValueMap{{"error", true}, {"errorName", "noalliance"}});
-    return listOf(allianceObject(call, allianceId));
-}
-
-}  // namespace
 
 void ChallengeOnlineTest::SetUp() {
     loadPackedContent();
     useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-    startServer(challenge::features());
-    challenge::useStandIn();
+    startServer();
     useServer(gameServer().url());
     logIn();
     TimeManager::postInit();
@@ -85,53 +30,16 @@ void ChallengeOnlineTest::SetUp() {
 void ChallengeOnlineTest::TearDown() {
     HudManager::resetLoading();
     Player::player = nullptr;
-    challenge::forget();
 }
 
 namespace challenge {
 
-server::Registry features() {
-    server::Registry registry;
-    server::Players::registerTables(registry);
-    server::Sessions::registerTables(registry);
-    server::registerAccounts(registry);
-    server::registerAdmin(registry);
-    server::registerMissions(registry);
-    server::registerArena(registry);
-    server::registerAllianceChallenges(registry);
-    server::registerChat(registry);
-    server::registerGameServices(registry);
-    server::registerGifts(registry);
-    server::registerNotifications(registry);
-    server::registerPlayerInfos(registry);
-    server::registerRaids(registry);
-    server::registerReferrals(registry);
-    server::registerReports(registry);
-    server::registerSaves(registry);
-    server::registerSocialNetwork(registry);
-    server::registerSharedBeasts(registry);
-    server::registerSpecialOffers(registry);
-    server::registerPurchases(registry);
-    registry.schema("test_alliances",
-                    {"CREATE TABLE test_alliances (id INTEGER PRIMARY KEY, name TEXT);"
-                     "CREATE TABLE test_members (player_id INTEGER PRIMARY KEY, alliance_id, rank, name)"});
-    registry.add("refreshPlayerAlliance", &refreshPlayerAlliance);
-    registry.add("getAlliance", &getAlliance);
-    registry.addHandler("getAllianceMessages", [](server::Call&) { return listOf(ValueList()); });
-    return registry;
-}
-
-void useStandIn() {
-    server::setAllianceRoster({.seatOf = &seatOf, .membersOf = &membersOf});
-}
-
-void forget() {
-    server::setAllianceRoster({});
-}
-
 std::vector<std::int64_t> makeAlliance(OnlineTest& test, int allianceId, int members, const std::string& name) {
     test.onServer([&](server::Context& context) {
-        context.db.run("INSERT INTO test_alliances (id, name) VALUES (?, ?)", allianceId, name);
+        context.db.run(
+            "INSERT INTO alliances (id, name, name_key, description, icon_id, icon_evo_id, icon_skin_id, is_private, "
+            "member_min_medals, founded_at) VALUES (?, ?, lower(?), '', 1, 0, 0, 0, 0, ?)",
+            allianceId, name, name, context.now);
     });
     std::vector<std::int64_t> ids;
     for (int i = 0; i < members; ++i) {
@@ -144,8 +52,10 @@ std::vector<std::int64_t> makeAlliance(OnlineTest& test, int allianceId, int mem
 
 void addMember(OnlineTest& test, int allianceId, std::int64_t playerId, int rank, const std::string& name) {
     test.onServer([&](server::Context& context) {
-        context.db.run("REPLACE INTO test_members (player_id, alliance_id, rank, name) VALUES (?, ?, ?, ?)", playerId,
-                       allianceId, rank, name);
+        context.players.setName(playerId, name);
+        context.db.run(
+            "REPLACE INTO alliance_members (player_id, alliance_id, rank, points, since) VALUES (?, ?, ?, 0, ?)",
+            playerId, allianceId, rank, context.now);
     });
 }
 

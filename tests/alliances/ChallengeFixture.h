@@ -1,24 +1,16 @@
 #pragma once
 
-#include "server/core/Registry.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin::test {
 
-/// The real challenge server beside a small stand-in for the alliances' membership: a table of members that the
-/// tests fill, and the alliance replies that the client needs, carrying the challenge's share of each alliance.
+/// The game's whole server, with alliances and their members written straight into its tables.
 namespace challenge {
 
 constexpr int kLeader = 0;
 constexpr int kCaptain = 1;
 constexpr int kCadet = 4;
 constexpr std::int64_t kHour = 60 * 60;
-
-/// Everything that the game's server serves, with the stand-in in place of the alliance feature.
-server::Registry features();
-/// Makes the challenges ask the stand-in who belongs where; `forget` stops it.
-void useStandIn();
-void forget();
 
 /// A new alliance of this many players; the first is its leader. Gives their ids.
 std::vector<std::int64_t> makeAlliance(OnlineTest& test, int allianceId, int members, const std::string& name);

@@ -1,5 +1,5 @@
-// The challenge map in the whole game: a member of a paired alliance opens it, scrolls it, taps a planet and starts
-// the attack on it.
+// The challenge map in the whole game: a member of a paired alliance opens it, scrolls it, taps a planet, fights for
+// it and comes back to it.
 
 #include "alliances/ChallengeFixture.h"
 #include "engine/display/Display.h"
@@ -11,14 +11,17 @@
 #include "game/challenge/ChallengePlanetsScrollMap.h"
 #include "game/hud/dialog/alliances/ChallengePlanetInfoDialog.h"
 #include "game/hud/dialog/alliances/ChallengeStandings.h"
+#include "game/hud/dialog/arena/EndModeBattleDialogs.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
+#include "game/hud/dialog/social/ChatScrollCollection.h"
 #include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/alliances/AllianceMessageVO.h"
 #include "server/core/Call.h"
 #include "support/game/Journey.h"
 
@@ -27,25 +30,26 @@ namespace {
 
 class ChallengeJourney : public Journey {
 protected:
-    void SetUp() override {
-        Journey::SetUp();
-        // The same folder and port, with the stand-in of the alliances.
-        stopServer();
-        startServer(challenge::features());
-        challenge::useStandIn();
-    }
+    static constexpr int kStolenPlanet = 2;
+    static constexpr int kChallengeBattle = 3;
 
-    void TearDown() override {
-        Journey::TearDown();
-        challenge::forget();
+    /// An alliance founded by `founder` that seven more players join, through the alliances' own transactions.
+    std::vector<std::int64_t> found(std::int64_t founder, const std::string& name) {
+        const std::int64_t allianceId =
+            callAs(founder, "startAlliance", {name, "", 1, 0, 0, 0, 0})[1]["alliance_id"].asInt64();
+        std::vector<std::int64_t> members{founder};
+        for (int i = 1; i < 8; ++i) {
+            members.push_back(addPlayer(name + " " + std::to_string(i)));
+            callAs(members.back(), "joinAlliance", {allianceId});
+        }
+        return members;
     }
 
     /// The player's alliance and another, both registered, and the event begun.
     void enterChallenge() {
         const std::int64_t me = Player::player->playerID;
-        challenge::makeAlliance(*this, 1, 7, "Comets");
-        challenge::addMember(*this, 1, me, challenge::kCaptain, "Me");
-        m_Rivals = challenge::makeAlliance(*this, 2, 8, "Dust");
+        found(me, "Comets");
+        m_Rivals = found(addPlayer("Dust"), "Dust");
         challenge::openEvent(*this, 60, 24 * challenge::kHour);
         callAs(me, "registerForChallenge");
         callAs(m_Rivals[0], "registerForChallenge");
@@ -94,6 +98,19 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
         callAs(holder, "startChallengeBattle", {planet, 0});
         callAs(holder, "reportChallengeBattleResult", {planet, 1, ValueList{0, -1, -1, -1, -1, -1}, 2, 0, 5301, 3});
     }
+    // And one that the player held until the other side took it.
+    const std::int64_t me = Player::player->playerID;
+    callAs(me, "startChallengeBattle", {kStolenPlanet, 0});
+    callAs(me, "reportChallengeBattleResult", {kStolenPlanet, 1, ValueList{1, -1, -1, -1, -1, -1}, 2, 0, 5301, 4});
+    callAs(m_Rivals[1], "startChallengeBattle", {kStolenPlanet, me});
+    const Value theftBattle =
+        callAs(m_Rivals[1], "initBattle",
+               {ValueMap{{"attackerId", m_Rivals[1]}, {"defenderId", me}, {"battleType", kChallengeBattle}}})[1];
+    callAs(m_Rivals[1], "finalizeBattle",
+           {ValueMap{{"battleId", theftBattle}, {"starRating", 7}, {"lunarStolen", 0}, {"recordString", "kept"}}});
+    callAs(m_Rivals[1], "planetStolen", {me, "Ashfall"});
+    callAs(m_Rivals[1], "reportChallengeBattleResult",
+           {kStolenPlanet, 1, ValueList{0, -1, -1, -1, -1, -1}, 2, 0, 5301, theftBattle});
     AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
     runUntil(&ChallengeJourney::mapReady);
     EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_CHALLENGE_MAP);
@@ -107,7 +124,7 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
     const auto hud = DialogManager::getDialogByType<ChallengeHud>();
     tap(*hud, ChallengeHud::kChatButton);
     runFor(1000);
-    ChatWindow& chat = hud->child<ChatWindow>(ChallengeHud::kChatWindowSymbol);
+    ChatWindow& chat = hud->child<ChatWindow>(ChatWindow::kSymbol);
     ASSERT_TRUE(chat.getDisplay()->stage());
     EXPECT_TRUE(chat.isExtended());
     EXPECT_TRUE(chat.allianceChatPanel()->isEnabled());
@@ -152,6 +169,41 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
     savePicture("challenge-standings");
     DialogManager::onAndroidBackButton();
     runFor(500);
+    EXPECT_TRUE(map->isEnabled());
+
+    // The alliance's chat slides in over the map, which then takes no touches, and tells of the planet that the
+    // rivals took; its link brings the planet's pop-up.
+    tap(*hud, ChallengeHud::kChatButton);
+    runFor(1000);
+    EXPECT_TRUE(hud->chatShown());
+    EXPECT_FALSE(map->isEnabled());
+    const Ref<AllianceChatPanel> panel = chat.allianceChatPanel();
+    ASSERT_TRUE(panel);
+    runUntil([&] {
+        for (const auto& message : panel->list().shownMessages())
+            if (message->getChallengePlanetId() == kStolenPlanet) return true;
+        return false;
+    });
+    runFor(500);
+    savePicture("challenge-chat-theft");
+    Ref<ChatScrollItem> theft;
+    for (const auto& message : panel->list().shownMessages()) {
+        if (message->getChallengePlanetId() != kStolenPlanet) continue;
+        theft = panel->list().getChildElementByDisplay<ChatScrollItem>(*panel->list().rowOf(message->m_Id));
+    }
+    ASSERT_TRUE(theft);
+    tap(*theft, ChatScrollItem::kPlanetLink);
+    runUntil([] { return DialogManager::getDialogByType<ChallengePlanetInfoDialog>() != nullptr; });
+    EXPECT_EQ(DialogManager::getDialogByType<ChallengePlanetInfoDialog>()->planet()->getId(), kStolenPlanet);
+    EXPECT_FALSE(hud->chatShown()) << "the chat made way";
+    // The battle that took it is kept: the player, who lost it, may watch it and share it.
+    for (const char* button : {ChallengePlanetInfoDialog::kReplayButton, ChallengePlanetInfoDialog::kShareButton})
+        EXPECT_TRUE(
+            DialogManager::getDialogByType<ChallengePlanetInfoDialog>()->child<ButtonElement>(button).m_ButtonEnabled)
+            << button;
+    savePicture("challenge-chat-planet");
+    tap(*DialogManager::getDialogByType<ChallengePlanetInfoDialog>(), ChallengePlanetInfoDialog::kCancelButton);
+    runFor(1000);
     EXPECT_TRUE(map->isEnabled());
 
     // The player's own planet: its holder and time held show, and the attack is not offered.
@@ -213,12 +265,35 @@ TEST_F(ChallengeJourney, AnAttackGoesFromThePlanetThroughThePartyAndThePreBattle
                    .asInt();
     });
     EXPECT_EQ(open, 1) << "the server agreed to the battle before it began";
-    // The battle's own registration belongs to the raids' part of the server, which may not answer it yet.
-    std::vector<std::string> problems = takeProblems();
-    std::erase_if(problems, [](const std::string& problem) {
-        return problem.find("initBattle was refused: unknown transaction") != std::string::npos;
+    savePicture("challenge-battle");
+
+    // Standing still loses; the end of the battle reports it and leads back to the map.
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleNormal);
+    for (int minute = 0; minute < 5 && Game::gameMode() == GameMode::GAME_MODE_BATTLE; ++minute) runFor(60 * 1000);
+    runUntil([] { return DialogManager::getDialogByType<EndAllianceChallengeBattleDialog>() != nullptr; });
+    const auto end = DialogManager::getDialogByType<EndAllianceChallengeBattleDialog>();
+    for (int notice = 0; notice < 5 && !DialogManager::isActive(*end); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    savePicture("challenge-battle-end");
+    tap(*end, "DoneButtonMC");
+    runUntil(&ChallengeJourney::mapReady);
+    EXPECT_TRUE(DialogManager::getDialogByType<ChallengeHud>());
+    Value attack, battle;
+    onServer([&](server::Context& context) {
+        attack = context.db.row(
+            "SELECT open, attack_count FROM alliance_challenge_attacks JOIN "
+            "alliance_challenge_players USING (challenge_id, player_id) WHERE planet_id = ?",
+            cell->m_ChallengePlanet->getId());
+        battle = context.db.row("SELECT battle_type, finalized FROM raid_battles WHERE attacker_id = ?",
+                                Player::player->playerID);
     });
-    EXPECT_THAT(problems, testing::IsEmpty());
+    EXPECT_EQ(attack["open"].asInt(), 0) << "the result reached the server";
+    EXPECT_EQ(attack["attack_count"].asInt(), 1);
+    EXPECT_EQ(battle["battle_type"].asInt(), 3);
+    EXPECT_EQ(battle["finalized"].asInt(), 1) << "the battle and its replay are kept";
+    EXPECT_THAT(takeProblems(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/alliances/ChallengePlanetInfoDialog.h"
 #include "game/hud/dialog/alliances/ChallengeStandings.h"
+#include "game/hud/social/ChatWindow.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/ChallengeStateVO.h"
@@ -182,10 +183,21 @@ TEST_F(ChallengeMapView, TheViewAndTheHudCountThePlanetsOfEachSide) {
     EXPECT_EQ(ChallengeHud::s_EnemyAlliancePlanets, 1);
 
     // Its back key leaves the map only once the chat window is away; closing it closes the standings too.
+    // The chat offers the alliance's chat alone, slides in and out, and closes from its own tab too.
+    ChatWindow& chat = hud->child<ChatWindow>(ChatWindow::kSymbol);
     hud->child<ButtonElement>(ChallengeHud::kChatButton).trigger();
     EXPECT_TRUE(hud->chatShown());
+    EXPECT_TRUE(chat.isExtended());
+    EXPECT_FALSE(chat.child<ButtonElement>("GlobalChatButtonMC").getDisplay()->visible());
+    hud->child<ButtonElement>(ChallengeHud::kChatButton).trigger();
+    EXPECT_EQ(std::ranges::count(chat.getDisplay()->parent()->children(), chat.getDisplay()), 1);
     hud->onAndroidBackButton();
     EXPECT_FALSE(hud->isClosed()) << "the back key took the chat window away first";
+    EXPECT_FALSE(chat.isExtended());
+    runUntil([&] { return !hud->chatShown(); });
+    hud->child<ButtonElement>(ChallengeHud::kChatButton).trigger();
+    chat.child<ButtonElement>("ChatButton").trigger();
+    EXPECT_FALSE(chat.isExtended());
     runUntil([&] { return !hud->chatShown(); });
     hud->child<ButtonElement>(ChallengeHud::kStandingsButton).trigger();
     const auto standings = DialogManager::getDialogByType<CurrentChallengeStandingsDialog>();

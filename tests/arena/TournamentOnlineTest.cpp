@@ -13,7 +13,9 @@
 #include "game/hud/dialog/arena/MPTournamentPoolElements.h"
 #include "game/hud/dialog/arena/MPTournamentRegisterElements.h"
 #include "game/hud/dialog/arena/TournamentDialog.h"
+#include "game/hud/dialog/arena/TournamentImages.h"
 #include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
+#include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
@@ -27,6 +29,7 @@
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/saves/SaveDataManager.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Unicode.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
@@ -332,7 +335,7 @@ protected:
     }
 };
 
-TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardAsksTheServerAndOpensThePartyEditor) {
+TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardLeadsThroughThePartyEditorToTheChargedAttack) {
     giveTournamentBeasts(Globals::playerID);
     const std::int64_t bob = entrant("Bob");
     const Value event = openEvent(bob);
@@ -371,10 +374,30 @@ TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardAsksTheServerAndO
     settle();
     show();
     EXPECT_EQ(MPTournamentManager::s_WinElo, kSwing) << "the server announced the stakes";
-    bool editorOpen = false;
+    Ref<SpaceshipDialog> editor;
     for (const auto& dialog : DialogManager::queuedDialogs())
-        editorOpen |= refCast<SpaceshipDialog>(dialog) && !dialog->isClosed();
-    EXPECT_TRUE(editorOpen);
+        if (const auto open = refCast<SpaceshipDialog>(dialog); open && !dialog->isClosed()) editor = open;
+    ASSERT_TRUE(editor);
+
+    // The party chosen, the pre-battle dialog shows the pool's rarity; its start charges the attack on the server
+    // and lets the tournament window go.
+    // (This player has no beasts of its own on the client, so the editor is closed as its confirmation does.)
+    editor->close();
+    show();
+    const auto preBattle = DialogManager::getDialogByType<MPPreBattleDialog>();
+    ASSERT_TRUE(preBattle);
+    const std::string rarity =
+        "MP" + unicode::toLower(MonsterRarityManager::idToName(preBattle->getPool()->m_RarityId));
+    for (const char* emblem : MPPreBattleDialog::kEmblems)
+        EXPECT_EQ(preBattle->child<TournamentImages>(emblem).clip().currentLabel(), rarity) << emblem;
+    const int attacks = member(poolsOf(Globals::playerID), Globals::playerID)["attacks"].asInt();
+    preBattle->child<ButtonElement>(MPPreBattleDialog::kStartButton).trigger();
+    preBattle->child<ButtonElement>(MPPreBattleDialog::kStartButton).trigger();
+    settle();
+    show();
+    EXPECT_EQ(member(poolsOf(Globals::playerID), Globals::playerID)["attacks"].asInt(), attacks - 1) << "charged once";
+    EXPECT_TRUE(window->isClosed());
+    EXPECT_TRUE(preBattle->isClosed());
 }
 
 }  // namespace

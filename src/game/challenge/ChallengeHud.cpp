@@ -84,7 +84,7 @@ void ChallengeHud::start() {
             badge->addClickFunction(weakly(this, &ChallengeHud::onBadge, left));
         }
     }
-    m_ChatWindow = findChild<ChatWindow>(kChatWindowSymbol);
+    m_ChatWindow = findChild<ChatWindow>(ChatWindow::kSymbol);
     if (m_ChatWindow) {
         // Pinned to the left edge above, where it now rests while slid out. The map's chat is the alliance's alone.
         m_ChatWindow->setNewStartPoint();
@@ -95,7 +95,6 @@ void ChallengeHud::start() {
             m_ChatWindowIndex = parent->getChildIndex(*window);
             window->removeFromParent();
         }
-        m_ChatWindow->addEventListener(kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
     }
     SoundManager::playExclusive(kMusic, kMusicSlot);
 }
@@ -188,7 +187,8 @@ void ChallengeHud::onStandingsClosed() {
 // ---- The chat window ----
 
 bool ChallengeHud::chatShown() const {
-    return m_ChatWindow && m_ChatWindow->getDisplay()->stage();
+    // A window sliding out counts as away already: the back key then leaves the map.
+    return m_ChatWindow && m_ChatWindow->isExtended() && m_ChatWindow->getDisplay()->stage();
 }
 
 void ChallengeHud::onChatButton() {
@@ -196,18 +196,24 @@ void ChallengeHud::onChatButton() {
     // Back where the layout put it, so that it stands where its slide begins and ends.
     const Ref<display::DisplayObjectContainer> parent = m_ChatWindowParent.lock();
     const auto container = parent ? parent : getDisplayAsContainer();
-    const int index = std::clamp(m_ChatWindowIndex, 0, container->numChildren());
-    container->addChildAt(m_ChatWindow->getDisplay(), index);
+    if (!m_ChatWindow->getDisplay()->parent()) {
+        const int index = std::clamp(m_ChatWindowIndex, 0, container->numChildren());
+        container->addChildAt(m_ChatWindow->getDisplay(), index);
+    }
     m_ChatWindow->extend();
+    m_ChatWindow->addEventListener(ChatWindow::kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
     AllianceManager::setChallengeMapEnabled(false);
 }
 
 void ChallengeHud::onChatClosed() {
+    if (m_ChatWindow)
+        m_ChatWindow->removeEventListener(ChatWindow::kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
     AllianceManager::setChallengeMapEnabled(true);
 }
 
 void ChallengeHud::retractChatWindow() {
     if (!chatShown()) return;
+    m_ChatWindow->removeEventListener(ChatWindow::kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
     // The window takes its display off the HUD once it has slid out.
     m_ChatWindow->retract();
     AllianceManager::setChallengeMapEnabled(true);
@@ -248,9 +254,9 @@ void ChallengeHud::cleanupInternal() {
     for (const char* name : {kCancelButton, kLeftBadge, kRightBadge})
         if (const auto button = findChild<ButtonElement>(name)) button->removeClickFunction();
     if (m_ChatWindow) {
-        m_ChatWindow->removeEventListener(kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
+        m_ChatWindow->removeEventListener(ChatWindow::kEventChatWindowClosed, this, &ChallengeHud::onChatClosed);
         // Taken out of the tree while it was hidden, so it is cleaned up here.
-        if (!chatShown()) m_ChatWindow->getDisplay()->removeFromParent();
+        if (!m_ChatWindow->getDisplay()->stage()) m_ChatWindow->getDisplay()->removeFromParent();
     }
     AllianceManager::hideChallengeMap();
     Dialog::cleanupInternal();

@@ -23,7 +23,6 @@ public:
     static constexpr char kStarBgMarker[] = "starBgMarker";
     static constexpr char kChatButton[] = "chatButton";
     static constexpr char kChatPanel[] = "chatPanel";
-    static constexpr char kChatWindowSymbol[] = "ChatWindowDialogMC";
     static constexpr char kCancelButton[] = "CancelButtonMC";
     static constexpr char kStandingsButton[] = "CurrentChallengeStandingsButtonMC";
     static constexpr char kTimeRemaining[] = "timeRemainingValue";
@@ -31,8 +30,6 @@ public:
     static constexpr char kFuel[] = "player$getChallengeFuelInt";
     static constexpr char kLeftBadge[] = "alliance0";
     static constexpr char kRightBadge[] = "alliance1";
-    /// Sent by the chat window when its own button has retracted it.
-    static constexpr char kEventChatWindowClosed[] = "kEventChatWindowClosed";
     static constexpr char kMusic[] = "battle_selection";
     static constexpr char kMusicSlot[] = "level music";
 

@@ -3,6 +3,7 @@
 #include "server/alliances/Alliances.h"
 
 #include "platform/core/Unicode.h"
+#include "server/alliances/Challenges.h"
 
 namespace driftkin::server {
 namespace {
@@ -93,12 +94,15 @@ std::int64_t postAllianceMessage(Context& context, std::int64_t allianceId, std:
 
 Value allianceObject(Context& context, std::int64_t allianceId, bool withMembers) {
     Value row = context.db.row(
-        "SELECT id, name, description, message, icon_id, icon_evo_id, icon_skin_id AS iconSkinId, status, points, "
-        "challenges_won, challenges_lost, active_challenge_id, is_private, member_min_medals, trophies "
+        "SELECT id, name, description, message, icon_id, icon_evo_id, icon_skin_id AS iconSkinId, points, "
+        "is_private, member_min_medals, trophies "
         "FROM alliances WHERE id = ?",
         allianceId);
     if (row.isNull()) return row;
     ValueMap object = row.map();
+    // The challenges keep their own record of where the alliance stands in them.
+    for (const auto& [key, value] : challengeFieldsOfAlliance(context, static_cast<int>(allianceId)))
+        object.set(key, value);
     object.set("member_count", allianceMemberCount(context, allianceId));
     const Value leader = context.db.value("SELECT player_id FROM alliance_members WHERE alliance_id = ? AND rank = ?",
                                           allianceId, int{kAllianceRankLeader});

@@ -5,6 +5,7 @@
 #include "platform/core/Unicode.h"
 #include "server/Features.h"
 #include "server/alliances/Alliances.h"
+#include "server/alliances/Challenges.h"
 #include "server/raids/Raids.h"
 
 namespace driftkin::server {
@@ -44,6 +45,8 @@ ValueMap playerAllianceReply(Call& call) {
                    {"alliance_id", kNoAllianceId},
                    {"alliance_rank", kNoRank},
                    {"alliance_points", 0}};
+    // The reward of an ended challenge reaches whoever took part, whether still a member or not.
+    addRewardChallengeState(call, call.playerId, reply);
     const auto membership = allianceMembershipOf(call, call.playerId);
     if (!membership) return reply;
     reply.set("alliance_id", membership->allianceId);
@@ -422,6 +425,18 @@ ValueList sendAllianceReplay(Call& call, const std::string& content, const std::
 
 // ---- The log-in ----
 
+// ---- What the challenges ask of the alliances ----
+
+std::optional<AllianceSeat> challengeSeatOf(Context& context, std::int64_t playerId) {
+    const auto membership = allianceMembershipOf(context, playerId);
+    if (!membership || !membership->isMember()) return std::nullopt;
+    return AllianceSeat{.allianceId = static_cast<int>(membership->allianceId), .rank = membership->rank};
+}
+
+std::vector<std::int64_t> challengeMembersOf(Context& context, int allianceId) {
+    return allianceMemberIds(context, allianceId);
+}
+
 void addProfile(Context& context, std::int64_t playerId, ValueMap& profile) {
     const auto membership = allianceMembershipOf(context, playerId);
     profile.set("alliance_id", membership ? membership->allianceId : std::int64_t{kNoAllianceId});
@@ -487,6 +502,7 @@ void registerAlliances(Registry& registry) {
     registry.add("sendAllianceMessage", &sendAllianceMessage);
     registry.add("sendAllianceReplay", &sendAllianceReplay);
     registry.onProfile(&addProfile);
+    setAllianceRoster({.seatOf = &challengeSeatOf, .membersOf = &challengeMembersOf});
 }
 
 }  // namespace driftkin::server

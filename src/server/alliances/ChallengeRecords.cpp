@@ -461,6 +461,24 @@ void addRewardChallengeState(Context& context, std::int64_t playerId, ValueMap& 
     if (!challenge.isNull()) reply.set("rewardChallengeState", challengeObject(context, challenge, playerId, true));
 }
 
+std::vector<ChallengeRival> challengeRivals(Context& context) {
+    settleDue(context);
+    std::vector<ChallengeRival> rivals;
+    for (const Value& row :
+         context.db.rows("SELECT id, alliance0, alliance1 FROM alliance_challenges WHERE ended = 0 ORDER BY id")) {
+        const std::int64_t id = row["id"].asInt64();
+        const int first = row["alliance0"].asInt();
+        const int second = row["alliance1"].asInt();
+        const int firstPoints = sidePoints(context, id, first);
+        const int secondPoints = sidePoints(context, id, second);
+        rivals.push_back(
+            {.allianceId = first, .opponentId = second, .points = firstPoints, .opponentPoints = secondPoints});
+        rivals.push_back(
+            {.allianceId = second, .opponentId = first, .points = secondPoints, .opponentPoints = firstPoints});
+    }
+    return rivals;
+}
+
 ValueList challengeTheftsOf(Context& context, int allianceId, std::int64_t since) {
     ValueList thefts;
     for (const Value& row : context.db.rows("SELECT planet_id, planet_name, victim_id, thief_id, time FROM "

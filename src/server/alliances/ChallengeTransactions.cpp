@@ -4,12 +4,18 @@
 #include "platform/codec/Json.h"
 #include "platform/core/Unicode.h"
 #include "server/Features.h"
+#include "server/alliances/Alliances.h"
 #include "server/alliances/ChallengeRecords.h"
+#include "server/raids/BattleRecords.h"
 
 namespace driftkin::server {
 namespace {
 
 using namespace challenge;
+
+constexpr char kTheftMessage[] = "alliance_chat_challenge_planet_stolen";
+/// The client's text for a player who has no name yet.
+constexpr char kNamelessParam[] = "`no_name";
 
 /// The caller's active challenge and participant row, or the reason there is none.
 struct Battlefield {
@@ -46,12 +52,16 @@ ValueList getChallengeInfoWithPlayers(Call& call) {
     return listOf(challengeInfo(call, true));
 }
 
-ValueList getChallengePlanetInfo(Call& call, int planetId, bool /*wantRecord*/) {
+/// With `wantRecord`, the planet carries the last battle fought for it, which the raids keep with its replay.
+ValueList getChallengePlanetInfo(Call& call, int planetId, bool wantRecord) {
     const Battlefield field = battlefield(call);
     if (!field.refusal.empty()) return listOf(failure(field.refusal));
-    return listOf(
-        ValueMap{{"success", true},
-                 {"challengePlanet", planetObject(call, planetRow(call, field.challenge, planetId), call.playerId)}});
+    ValueMap planet = planetObject(call, planetRow(call, field.challenge, planetId), call.playerId);
+    if (const std::int64_t battleId = planet["battleRecordId"].asInt64(); wantRecord && battleId > 0) {
+        if (Value battle = storedBattle(call, battleId); !battle.isNull())
+            planet.set("battleRecord", ValueList{std::move(battle)});
+    }
+    return listOf(ValueMap{{"success", true}, {"challengePlanet", std::move(planet)}});
 }
 
 /// Leaders and captains register their alliance while registration is open.
@@ -184,6 +194,25 @@ ValueList reportChallengeBattleResult(Call& call, int planetId, int result, cons
     return listOf(challengeInfo(call, false));
 }
 
+std::string nameParam(Call& call, std::int64_t playerId) {
+    const std::string name = call.players.name(playerId);
+    return name.empty() ? std::string(kNamelessParam) : boardParam(name);
+}
+
+/// The victim's alliance reads on its board who took which planet from whom, with a link to the planet.
+void announceTheft(Call& call, int allianceId, std::int64_t challengeId, int planetId, const std::string& planetName,
+                   std::int64_t victimId) {
+    postAllianceMessage(
+        call, allianceId, 0,
+        {.type = kAllianceMessageSystem,
+         .subType = kAllianceMessageSubTypeChallenge,
+         .content = kTheftMessage,
+         .locParams = {nameParam(call, call.playerId), boardParam(unicode::substr(planetName, 0, kMaxPlanetNameLength)),
+                       nameParam(call, victimId)},
+         .otherId = victimId,
+         .params = json::stringify(ValueMap{{"planetId", planetId}, {"challengeId", challengeId}})});
+}
+
 /// Kept for the alliance's board. The client tells it in the same batch as the battle's result and just before it, so
 /// the planet is the one of the caller's battle against that player, or one that the caller has just taken from them.
 void planetStolen(Call& call, std::int64_t previousDefenderId, const std::string& planetName) {
@@ -208,6 +237,7 @@ void planetStolen(Call& call, std::int64_t previousDefenderId, const std::string
         "time) VALUES (?, ?, ?, ?, ?, ?, ?)",
         challengeId, planet.asInt(), unicode::substr(planetName, 0, kMaxPlanetNameLength), call.playerId,
         previousDefenderId, victim ? victim->allianceId : 0, call.now);
+    if (victim) announceTheft(call, victim->allianceId, challengeId, planet.asInt(), planetName, previousDefenderId);
 }
 
 ValueList abandonChallengePlanet(Call& call, int planetId) {

@@ -30,6 +30,17 @@ ValueMap challengeFieldsOfAlliance(Context& context, int allianceId);
 /// challenge still to claim.
 void addRewardChallengeState(Context& context, std::int64_t playerId, ValueMap& reply);
 
+/// One side of a challenge that is being fought, with its opponent and the points that each has banked.
+struct ChallengeRival {
+    int allianceId = 0;
+    int opponentId = 0;
+    int points = 0;
+    int opponentPoints = 0;
+};
+
+/// Both sides of every challenge now being fought, in the order the challenges were made.
+std::vector<ChallengeRival> challengeRivals(Context& context);
+
 /// The planets that the other side took from members of the alliance since that time, newest first: "planetId",
 /// "planetName", "victimId", "thiefId", "time".
 ValueList challengeTheftsOf(Context& context, int allianceId, std::int64_t since);

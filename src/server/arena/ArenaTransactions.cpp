@@ -1,4 +1,5 @@
 #include "server/Features.h"
+#include "server/alliances/Challenges.h"
 #include "server/arena/Tournaments.h"
 #include "server/social/PublicInfo.h"
 
@@ -40,19 +41,49 @@ bool alliancesKept(Call& call) {
                .asInt() == kColumnsRead;
 }
 
-/// The alliances that stand, the most trophies (0) or the most challenges won (1) first.
+/// The alliances that stand, the most trophies (0) or the most challenges won (1) first. The challenges keep who won
+/// them.
 ValueList topAlliances(Call& call, int order) {
     if (!alliancesKept(call)) return {};
     return order == 0 ? call.db.rows(
-                            "SELECT id, name, description, trophies, challenges_won, icon_id, icon_evo_id, "
+                            "SELECT id, name, description, trophies, (SELECT COUNT(*) FROM alliance_challenges c WHERE "
+                            "c.ended = 1 AND c.winner_id = alliances.id) AS challenges_won, icon_id, icon_evo_id, "
                             "icon_skin_id AS iconSkinId FROM alliances WHERE dissolved_at IS NULL "
                             "ORDER BY trophies DESC, id LIMIT ?",
                             kLeaderboardRows)
                       : call.db.rows(
-                            "SELECT id, name, description, trophies, challenges_won, icon_id, icon_evo_id, "
+                            "SELECT id, name, description, trophies, (SELECT COUNT(*) FROM alliance_challenges c WHERE "
+                            "c.ended = 1 AND c.winner_id = alliances.id) AS challenges_won, icon_id, icon_evo_id, "
                             "icon_skin_id AS iconSkinId FROM alliances WHERE dissolved_at IS NULL "
                             "ORDER BY challenges_won DESC, id LIMIT ?",
                             kLeaderboardRows);
+}
+
+/// The alliances that fight a challenge now, each with its opponent and the points of both.
+ValueList challengePairs(Call& call) {
+    if (!alliancesKept(call)) return {};
+    constexpr Sql kRow =
+        "SELECT id, name, description, trophies, (SELECT COUNT(*) FROM alliance_challenges c WHERE c.ended = 1 AND "
+        "c.winner_id = alliances.id) AS challenges_won, icon_id, icon_evo_id, icon_skin_id AS iconSkinId FROM "
+        "alliances WHERE id = ? AND dissolved_at IS NULL";
+    ValueList pairs;
+    for (const ChallengeRival& rival : challengeRivals(call)) {
+        if (pairs.size() >= kLeaderboardRows) break;
+        Value row = call.db.row(kRow, rival.allianceId);
+        const Value opponent = call.db.row(kRow, rival.opponentId);
+        if (row.isNull() || opponent.isNull()) continue;
+        ValueMap& alliance = row.editMap();
+        alliance.set("alliance_score", rival.points);
+        alliance.set("enemy_alliance_id", rival.opponentId);
+        alliance.set("enemy_alliance_name", opponent["name"]);
+        alliance.set("enemy_alliance_description", opponent["description"]);
+        alliance.set("enemy_alliance_icon_id", opponent["icon_id"]);
+        alliance.set("enemy_alliance_icon_evo_id", opponent["icon_evo_id"]);
+        alliance.set("enemy_alliance_icon_skin_id", opponent["iconSkinId"]);
+        alliance.set("enemy_alliance_score", rival.opponentPoints);
+        pairs.push_back(std::move(row));
+    }
+    return pairs;
 }
 
 ValueList getLeaderboardTopPlayersAndAlliances(Call& call, bool /*debugRuntime*/) {
@@ -62,9 +93,8 @@ ValueList getLeaderboardTopPlayersAndAlliances(Call& call, bool /*debugRuntime*/
     ValueMap tournamentPlayers;
     for (const Value& rarity : call.data.file("tournaments")["rarities"].list())
         tournamentPlayers.set(rarity.asText(), topTournamentPlayers(call, rarity.asText()));
-    // The pairs of the current alliance challenge are the challenges' to tell.
     return listOf(topPlayersBy(players, "lunarJacked"), topPlayersBy(players, "medals"), topAlliances(call, 0),
-                  topAlliances(call, 1), ValueList(), std::move(tournamentPlayers));
+                  topAlliances(call, 1), challengePairs(call), std::move(tournamentPlayers));
 }
 
 }  // namespace

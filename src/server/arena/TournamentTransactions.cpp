@@ -2,6 +2,7 @@
 // fought in a pool, the medals they move, and the rewards that a player collects once a pool has ended.
 
 #include "server/arena/Tournaments.h"
+#include "server/raids/BattleRecords.h"
 
 namespace driftkin::server {
 namespace {
@@ -175,13 +176,10 @@ ValueMap eventRow(Call& call, const Value& event) {
 
 /// The replay of a tournament battle, which the raids keep with every battle that the game registers with them.
 std::string battleRecord(Call& call, const Value& battle) {
-    const bool kept =
-        !call.db.value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'raid_battles'").isNull();
-    if (!kept || battle["battle_id"].isNull()) return {};
-    return call.db
-        .value("SELECT record FROM raid_battles WHERE id = ? AND attacker_id = ?", battle["battle_id"],
-               battle["attacker_id"])
-        .asText();
+    if (battle["battle_id"].isNull()) return {};
+    const Value stored = storedBattle(call, battle["battle_id"].asInt64());
+    if (stored.isNull() || stored["attackerId"].asInt64() != battle["attacker_id"].asInt64()) return {};
+    return stored["record"].asText();
 }
 
 ValueList battleRows(Call& call, std::int64_t poolId) {

@@ -2,6 +2,7 @@
 // registers, settles and keeps for the battle log and its replays.
 
 #include "server/Features.h"
+#include "server/raids/BattleRecords.h"
 #include "wire/Medals.h"
 
 namespace driftkin::server {
@@ -249,14 +250,14 @@ ValueList getBattleLog(Call& call) {
     return listOf(call.db.rows(kLogColumns, call.playerId, kLogRows));
 }
 
-/// Raids by id, for the caller's own raids and the replays that players share.
+/// Raids and the battles for challenge planets by id, for the caller's own raids and the replays that players share.
 ValueList getBattleRecords(Call& call, const Value& ids) {
     if (!ids.isList() || ids.size() > kMostRecordsAsked) throw Refusal("the ids are not a short list");
     return listOf(call.db.rows(R"(
         SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,
                defender_id AS defenderId, defender_medals AS defenderMedals, star_rating AS starRating,
                battle_time AS battleTime, lunar_stolen AS lunarStolen, record, finalized
-        FROM raid_battles WHERE id IN (SELECT value FROM json_each(?)) AND battle_type IN (1, 2) ORDER BY id)",
+        FROM raid_battles WHERE id IN (SELECT value FROM json_each(?)) AND battle_type IN (1, 2, 3) ORDER BY id)",
                                ids));
 }
 
@@ -269,6 +270,15 @@ void addLastViewTime(Context& context, std::int64_t playerId, ValueMap& profile)
 }
 
 }  // namespace
+
+Value storedBattle(Context& context, std::int64_t battleId) {
+    return context.db.row(R"(
+        SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,
+               defender_id AS defenderId, defender_medals AS defenderMedals, star_rating AS starRating,
+               battle_time AS battleTime, lunar_stolen AS lunarStolen, record, finalized
+        FROM raid_battles WHERE id = ?)",
+                          battleId);
+}
 
 void registerRaids(Registry& registry) {
     registry.schema("raids", {R"(

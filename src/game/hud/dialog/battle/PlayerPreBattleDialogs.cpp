@@ -7,6 +7,8 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/DialogOptions.h"
+#include "game/hud/dialog/arena/TournamentDialog.h"
+#include "game/hud/dialog/arena/TournamentImages.h"
 #include "game/hud/dialog/battle/BattleStyleButton.h"
 #include "game/hud/dialog/battle/PartySetupCollection.h"
 #include "game/player/Player.h"
@@ -15,10 +17,7 @@
 #include "managers/arena/MPTournamentManager.h"
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
-#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/LocalizationManager.h"
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/MovieClip.h"
 
 namespace driftkin {
 namespace {
@@ -128,12 +127,9 @@ void MPPreBattleDialog::start() {
 
 void MPPreBattleDialog::initCompletedInternal() {
     PlayerPreBattleDialog::initCompletedInternal();
-    const std::string rarity = m_Pool ? MonsterRarityManager::idToName(m_Pool->m_RarityId) : "";
-    for (const char* emblem : kEmblems) {
-        const auto container = getDisplayAsContainer();
-        const auto clip = container ? refCast<display::MovieClip>(container->getChildByName(emblem)) : nullptr;
-        if (clip && !rarity.empty() && clip->hasLabel(rarity)) clip->gotoAndStop(rarity);
-    }
+    if (!m_Pool) return;
+    for (const char* emblem : kEmblems)
+        if (const auto image = findChild<TournamentImages>(emblem)) image->setRarity(m_Pool->m_RarityId);
 }
 
 void MPPreBattleDialog::startBattle() {
@@ -152,6 +148,7 @@ void MPPreBattleDialog::startBattle() {
 void MPPreBattleDialog::onStartMPBattleComplete(const std::vector<Ref<Monster>>& enemies, const Value& reply) {
     // A dialog closed meanwhile has let its opponent go: there is nobody left to fight.
     if (isClosed()) return MPTournamentManager::loadPoolInfo();
+    TournamentDialog::closeCurrent();
     const Value result = reply[1];
     const Ref<TournamentPool> pool = m_Pool;
     if (result["success"].asBool()) {

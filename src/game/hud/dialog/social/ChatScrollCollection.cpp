@@ -439,7 +439,8 @@ void ChatScrollItem::onPlanetLink() {
     const bool onChallengeScreen = owner && (!game || owner != Ref<HudElement>(game->m_MainHud));
     if (onChallengeScreen) {
         // The challenge's screen keeps its map under the chat: the chat makes way for the planet's information.
-        window->retract();
+        AllianceManager::scrollToPlanetOnMap(*planet);
+        AllianceManager::setChallengeMapEnabled(false);
         AllianceManager::viewChallengePlanet(planet, true);
     } else {
         AllianceManager::showChallengeMap(planet, AllianceManager::kShowChallengeMapShowPlanetInfo, true);
