@@ -41,7 +41,6 @@ constexpr int kStarterSpecies = 21;
 TEST(ChallengeTexts, TimesAreWrittenInWholeUnitsAsTheScreensShowThem) {
     test::loadPackedContent();
     TimeManager::postInit();
-    // The time service leaves a blank where it leaves a unit out.
     const auto shownTime = [](double seconds) { return unicode::trim(ChallengeHud::timeRemainingText(seconds)); };
     EXPECT_EQ(shownTime(59), "59s") << "seconds only below a minute";
     EXPECT_EQ(shownTime(60), "01m");
