@@ -197,6 +197,30 @@ TEST_F(ChallengeServer, ResultsWithoutABattleOrWithBeastsAlreadyDefendingAreRefu
     });
 }
 
+TEST_F(ChallengeServer, APlanetKeepsOnlyTheCapturersOwnChallengeBattleForItsReplay) {
+    beginChallenge();
+    const auto registerBattle = [&](std::int64_t attacker, int type) {
+        return callAs(attacker, "initBattle",
+                      {ValueMap{{"attackerId", attacker}, {"defenderId", 0}, {"battleType", type}}})[1]
+            .asInt64();
+    };
+    const std::int64_t own = registerBattle(m_Comets[0], 3);
+    const std::int64_t others = registerBattle(m_Dust[0], 3);
+    const std::int64_t notAChallenge = registerBattle(m_Comets[0], 4);
+    ASSERT_GT(own, 0);
+    const struct {
+        int planet;
+        std::int64_t battle;
+        std::int64_t kept;
+    } cases[] = {{0, own, own}, {1, others, 0}, {2, notAChallenge, 0}, {3, 987654, 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(start(m_Comets[0], c.planet, 0)["success"].asBool());
+        const Value reply = callAs(m_Comets[0], "reportChallengeBattleResult",
+                                   {c.planet, 1, party({c.planet}), 2, 0, 5301, c.battle})[1];
+        EXPECT_EQ(planetOf(reply, c.planet)["battleRecordId"].asInt64(), c.kept) << c.planet;
+    }
+}
+
 TEST_F(ChallengeServer, TheEndBanksTheHoldsNamesTheWinnerAndPaysEachSideByPointsOnce) {
     beginChallenge();
     capture(m_Comets[0], 0, party({0}), 3);  // 10 points, then 24 hours held: 6 + 12 + 18 + 6 x 4 = 60

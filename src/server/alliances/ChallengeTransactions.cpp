@@ -124,6 +124,19 @@ ValueList checkedParty(Call& call, const Value& party, std::int64_t challengeId)
     return checked;
 }
 
+/// The battle that the planet's replay shows: one that the caller registered as a challenge battle with the raids,
+/// which keep the records, or none. Somebody else's battle would put a record that is not this one on the planet.
+std::int64_t ownChallengeBattle(Call& call, std::int64_t battleId) {
+    constexpr int kChallengeBattleType = 3;
+    const bool kept =
+        !call.db.value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'raid_battles'").isNull();
+    if (!kept || battleId <= 0) return 0;
+    const Value found =
+        call.db.value("SELECT id FROM raid_battles WHERE id = ? AND attacker_id = ? AND battle_type = ?", battleId,
+                      call.playerId, kChallengeBattleType);
+    return found.isNull() ? 0 : battleId;
+}
+
 void capture(Call& call, const Value& challenge, const Value& participant, const Value& planet, const Value& party,
              int stars, std::int64_t battleId) {
     const std::int64_t challengeId = challenge["id"].asInt64();
@@ -144,8 +157,8 @@ void capture(Call& call, const Value& challenge, const Value& participant, const
         "?, "
         "capture_time = ?, capture_count = capture_count + 1, battle_record_id = ?, previous_player_id = ? "
         "WHERE challenge_id = ? AND planet_id = ?",
-        participant["alliance_id"].asInt(), call.playerId, json::stringify(Value(defenders)), call.now, battleId,
-        previous, challengeId, planet["planet_id"].asInt());
+        participant["alliance_id"].asInt(), call.playerId, json::stringify(Value(defenders)), call.now,
+        ownChallengeBattle(call, battleId), previous, challengeId, planet["planet_id"].asInt());
     notePlanetsOwned(call, challengeId, call.playerId);
 }
 
