@@ -189,6 +189,7 @@ TEST_F(ChallengeServer, ResultsWithoutABattleOrWithBeastsAlreadyDefendingAreRefu
     ASSERT_TRUE(start(m_Dust[1], 3, m_Comets[2])["success"].asBool());
     callAs(m_Dust[1], "planetStolen", {m_Comets[2], "Ashfall"});
     report(m_Dust[1], 3, 1, party({0}));
+    callAs(m_Dust[1], "planetStolen", {m_Comets[2], "Ashfall again"});
     onServer([&](server::Context& context) {
         const ValueList thefts = server::challengeTheftsOf(context, kComets, 0);
         ASSERT_EQ(thefts.size(), 1U);
