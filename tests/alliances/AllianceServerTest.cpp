@@ -36,8 +36,10 @@ protected:
             ++*count;
             return *reply;
         });
-        registry.addHandler("getAlliance", [asked = m_AllianceAsked](server::Call& call) {
-            asked->push_back(call.params()[0].asInt());
+        registry.addHandler("getAlliance", [asked = m_AllianceAsked, known = m_KnownAlliance](server::Call& call) {
+            const int id = call.params()[0].asInt();
+            asked->push_back(id);
+            if (*known == id) return listOf(ValueMap{{"id", id}, {"name", "Known"}});
             return listOf(ValueMap{{"error", true}, {"errorName", "noalliance"}});
         });
         registry.addHandler("getAllianceMessages", [](server::Call&) { return listOf(ValueList()); });
@@ -76,7 +78,31 @@ protected:
     std::shared_ptr<int> m_Refreshes = std::make_shared<int>(0);
     std::shared_ptr<int> m_RefreshEvents = std::make_shared<int>(0);
     std::shared_ptr<std::vector<int>> m_AllianceAsked = std::make_shared<std::vector<int>>();
+    std::shared_ptr<int> m_KnownAlliance = std::make_shared<int>(0);
 };
+
+TEST_F(AllianceServer, LookupsOfAnAllianceOnItsWayShareOneRequest) {
+    *m_KnownAlliance = 31;
+    int answered = 0;
+    for (int lookup = 0; lookup < 3; ++lookup)
+        EXPECT_EQ(AllianceManager::getCachedAlliance(31, false,
+                                                     [&](AllianceVO& alliance) {
+                                                         EXPECT_EQ(alliance.name, "Known");
+                                                         ++answered;
+                                                     }),
+                  nullptr);
+    EXPECT_EQ(AllianceManager::getCachedAlliance(40), nullptr);
+    EXPECT_EQ(AllianceManager::getCachedAlliance(40), nullptr);
+    settle();
+    EXPECT_THAT(*m_AllianceAsked, ElementsAre(31, 40));
+    EXPECT_EQ(answered, 3) << "every lookup's completion arrives";
+    ASSERT_NE(AllianceManager::getCachedAlliance(31), nullptr);
+
+    // A refused lookup is asked again at the next look.
+    EXPECT_EQ(AllianceManager::getCachedAlliance(40), nullptr);
+    settle();
+    EXPECT_THAT(*m_AllianceAsked, ElementsAre(31, 40, 40));
+}
 
 ValueMap memberReply(ValueMap extra = {}) {
     ValueMap reply{{"success", true},

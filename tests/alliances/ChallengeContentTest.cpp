@@ -55,6 +55,19 @@ TEST_F(ChallengeContent, ThePackedTablesServeEveryDifficultyThatATierCanReach) {
         EXPECT_FALSE(AllianceManager::getChallengeBattleTags(difficulty).empty()) << difficulty;
 }
 
+TEST_F(ChallengeContent, ASecondStartUpKeepsThePlanetNames) {
+    std::vector<std::string> names;
+    for (const auto& tag : AllianceManager::getChallengePlanetTags()) names.push_back(tag->m_LocName);
+    AllianceManager::init();
+    std::vector<std::string> again;
+    for (const auto& tag : AllianceManager::getChallengePlanetTags()) {
+        again.push_back(tag->m_LocName);
+        EXPECT_EQ(tag->m_LocName, LocalizationManager::msg(tag->m_LocNameKey));
+    }
+    EXPECT_EQ(again, names);
+    EXPECT_THAT(m_Errors, testing::IsEmpty());
+}
+
 TEST_F(ChallengeContent, MapsOfEverySizeAndTierAreNamedPicturedAndGuarded) {
     struct Case {
         int players, tier;

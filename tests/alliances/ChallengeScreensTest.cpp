@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "alliances/ChallengeFixture.h"
+#include "engine/display/NativeDisplay.h"
 #include "engine/objects/Pet.h"
 #include "game/challenge/ChallengeHud.h"
 #include "game/challenge/ChallengeMap.h"
@@ -13,6 +14,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/PlayerInfoDialog.h"
 #include "game/hud/dialog/alliances/ChallengeNotices.h"
 #include "game/hud/dialog/alliances/ChallengePlanetInfoDialog.h"
 #include "game/hud/dialog/alliances/TeamChallengeSelectDialog.h"
@@ -26,8 +28,11 @@
 #include "managers/arena/TournamentPool.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
+#include "managers/raids/BattleLogRecordVO.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "platform/core/Unicode.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Sprite.h"
 #include "server/core/Call.h"
 #include "support/game/ScreenTest.h"
 
@@ -41,7 +46,6 @@ constexpr int kStarterSpecies = 21;
 TEST(ChallengeTexts, TimesAreWrittenInWholeUnitsAsTheScreensShowThem) {
     test::loadPackedContent();
     TimeManager::postInit();
-    // The time service leaves a blank where it leaves a unit out.
     const auto shownTime = [](double seconds) { return unicode::trim(ChallengeHud::timeRemainingText(seconds)); };
     EXPECT_EQ(shownTime(59), "59s") << "seconds only below a minute";
     EXPECT_EQ(shownTime(60), "01m");
@@ -129,6 +133,32 @@ TEST_F(ChallengeScreens, ThePopUpShowsTheHolderAndOffersTheAttackOnlyAgainstOthe
         dialog->close();
         HudManager::update();
     }
+}
+
+TEST_F(ChallengeScreens, TheHoldersBadgeOpensTheProfileOfAnAttackerWhomNobodyHasLoaded) {
+    NativeDisplay::getInstance()->addLayer(make<display::Sprite>(), NativeDisplay::kLayerLoadingUi);
+    capture(m_Dust[0], 1);
+    AllianceManager::refreshChallenge();
+    settle();
+    ASSERT_EQ(Player::getInstance(m_Dust[0]), nullptr);
+    const auto record = make<BattleLogRecordVO>();
+    record->m_AttackerId = m_Dust[0];
+    // The stand-in of the alliances serves no public information, so the record brings it along.
+    record->m_AttackerPlayerInfo = make<PlayerInfoVO>(m_Dust[0]);
+    planet(1)->m_PlanetState->m_BattleRecord = record;
+
+    const auto dialog = popUp(1);
+    HudManager::update();
+    auto& badge = dialog->child<ButtonElement>(ChallengePlanetInfoDialog::kDefender);
+    ASSERT_TRUE(badge.m_ButtonEnabled) << "the record names its attacker";
+    badge.trigger();
+    for (int frame = 0; frame < 20 && !front<PlayerInfoDialog>(); ++frame) {
+        settle();
+        HudManager::update();
+    }
+    ASSERT_TRUE(front<PlayerInfoDialog>());
+    ASSERT_TRUE(Player::getInstance(m_Dust[0]));
+    EXPECT_TRUE(Player::getInstance(m_Dust[0])->m_PlayerDataLoaded);
 }
 
 TEST_F(ChallengeScreens, TheAttackAsksForBeastsThenFuelAndBuysMissingFuelForStargems) {

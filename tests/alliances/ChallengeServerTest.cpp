@@ -189,12 +189,37 @@ TEST_F(ChallengeServer, ResultsWithoutABattleOrWithBeastsAlreadyDefendingAreRefu
     ASSERT_TRUE(start(m_Dust[1], 3, m_Comets[2])["success"].asBool());
     callAs(m_Dust[1], "planetStolen", {m_Comets[2], "Ashfall"});
     report(m_Dust[1], 3, 1, party({0}));
+    callAs(m_Dust[1], "planetStolen", {m_Comets[2], "Ashfall again"});
     onServer([&](server::Context& context) {
         const ValueList thefts = server::challengeTheftsOf(context, kComets, 0);
         ASSERT_EQ(thefts.size(), 1U);
         EXPECT_EQ(thefts[0]["planetName"].asText(), "Ashfall");
         EXPECT_EQ(thefts[0]["thiefId"].asInt64(), m_Dust[1]);
     });
+}
+
+TEST_F(ChallengeServer, APlanetKeepsOnlyTheCapturersOwnChallengeBattleForItsReplay) {
+    beginChallenge();
+    const auto registerBattle = [&](std::int64_t attacker, int type) {
+        return callAs(attacker, "initBattle",
+                      {ValueMap{{"attackerId", attacker}, {"defenderId", 0}, {"battleType", type}}})[1]
+            .asInt64();
+    };
+    const std::int64_t own = registerBattle(m_Comets[0], 3);
+    const std::int64_t others = registerBattle(m_Dust[0], 3);
+    const std::int64_t notAChallenge = registerBattle(m_Comets[0], 4);
+    ASSERT_GT(own, 0);
+    const struct {
+        int planet;
+        std::int64_t battle;
+        std::int64_t kept;
+    } cases[] = {{0, own, own}, {1, others, 0}, {2, notAChallenge, 0}, {3, 987654, 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(start(m_Comets[0], c.planet, 0)["success"].asBool());
+        const Value reply = callAs(m_Comets[0], "reportChallengeBattleResult",
+                                   {c.planet, 1, party({c.planet}), 2, 0, 5301, c.battle})[1];
+        EXPECT_EQ(planetOf(reply, c.planet)["battleRecordId"].asInt64(), c.kept) << c.planet;
+    }
 }
 
 TEST_F(ChallengeServer, TheEndBanksTheHoldsNamesTheWinnerAndPaysEachSideByPointsOnce) {

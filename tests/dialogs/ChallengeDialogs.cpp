@@ -96,6 +96,11 @@ DRIFTKIN_DIALOG_CASE(ChallengeResultsAlliance) {
     return HudCreationManager::challengeResultsAllianceDialog(*endedChallenge());
 }
 
+// Its back key leaves the map behind a screen transition.
+DRIFTKIN_DIALOG_CASE_THAT_STAYS(ChallengeHud) {
+    return HudCreationManager::challengeHud(*endedChallenge());
+}
+
 DRIFTKIN_DIALOG_CASE(ChallengePlanetInfo) {
     return HudCreationManager::challengePlanetInfoDialog(*freePlanet());
 }

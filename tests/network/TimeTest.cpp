@@ -57,7 +57,10 @@ TEST(Time, DurationsReadAsTheHudShowsThem) {
         int omitted;
         std::string text;
     } cases[] = {
-        {3700, 2, TimeManager::kTimeFlagSeconds, "01" + h + " 01" + m + " "},
+        {3700, 2, TimeManager::kTimeFlagSeconds, "01" + h + " 01" + m},
+        {3700, -1, TimeManager::kTimeFlagSeconds, "01" + h + " 01" + m},
+        {90061, 2, 0, "01" + d + " 01" + h},
+        {125, -1, 0, "02" + m + " 05" + s},
         {59, -1, TimeManager::kTimeFlagSeconds, ""},
         {0, -1, 0, "00" + s},
         {90061, -1, 0, "01" + d + " 01" + h + " 01" + m + " 01" + s},

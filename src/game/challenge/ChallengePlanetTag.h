@@ -10,6 +10,8 @@ struct FilenameTagVO;
 struct ChallengePlanetTag : DefsTag {
     /// A key in the data, translated at start-up.
     std::string m_LocName;
+    /// The key that `m_LocName` held in the data, kept so that a second start-up translates the key and not the name.
+    std::string m_LocNameKey;
     std::vector<Ref<FilenameTagVO>> m_Filenames;
     double m_Scale = 1;
     int m_BattleBackgroundId = 0;

@@ -42,6 +42,10 @@ std::map<int, Ref<AllianceVO>> s_AllianceHash;
 std::vector<Callback<void()>> s_RefreshPlayerAllianceCallbacks;
 Weak<Dialog> s_AllianceDialog;
 
+/// Cache lookups whose request is on its way, by alliance id and whether members were asked for, with the completions
+/// of the lookups that came while it was; so that a screen that looks an alliance up on every redraw sends one request.
+std::map<std::pair<int, bool>, std::vector<AllianceManager::AllianceCallback>> s_PendingLookups;
+
 std::vector<Ref<ChallengePlanetTag>> s_ChallengePlanets;
 std::vector<Ref<ChallengePlanetTag>> s_ChallengePlanetsWithUniqueImages;
 std::map<int, Ref<ChallengePlanetTag>> s_ChallengePlanetHash;
@@ -71,7 +75,8 @@ void loadChallengeDefinitions() {
     s_ChallengePlanetsWithUniqueImages.clear();
     std::set<std::string> images;
     for (const Ref<ChallengePlanetTag>& planet : s_ChallengePlanets) {
-        planet->m_LocName = LocalizationManager::msg(planet->m_LocName);
+        if (planet->m_LocNameKey.empty()) planet->m_LocNameKey = planet->m_LocName;
+        planet->m_LocName = LocalizationManager::msg(planet->m_LocNameKey);
         s_ChallengePlanetHash[planet->id] = planet;
         const std::string image = planet->getFilename();
         if (!image.empty() && images.insert(image).second) s_ChallengePlanetsWithUniqueImages.push_back(planet);
@@ -272,6 +277,7 @@ void AllianceManager::registerClassAliases() {
 
 void AllianceManager::init() {
     s_AllianceHash.clear();
+    s_PendingLookups.clear();
     clearCachedMessages();
     buildPseudoAuthors();
     loadChallengeDefinitions();
@@ -285,6 +291,7 @@ bool AllianceManager::inited() {
 void AllianceManager::onGameLoadComplete() {
     // A reload drops whatever request was in flight, so nothing else would release the lock.
     unlockAllianceUI();
+    s_PendingLookups.clear();
     if (std::exchange(s_OnGameLoadCompleteCalled, true)) return;
     buildPseudoAuthors();
     refreshPlayerAlliance([] {
@@ -341,9 +348,12 @@ void AllianceManager::getAlliances(const std::string& sortFilter, int limit,
 void AllianceManager::getAlliance(int allianceId, bool getMembers, AllianceCallback callback) {
     TransactionManager::queue(
         "getAlliance",
-        [callback = std::move(callback)](const Value& item) {
+        [allianceId, getMembers, callback = std::move(callback)](const Value& item) {
             const Value reply = item[1];
-            if (reply["error"].asBool()) return onAllianceRequestError(kAllianceRequestAlliance, reply);
+            if (reply["error"].asBool()) {
+                s_PendingLookups.erase({allianceId, getMembers});
+                return onAllianceRequestError(kAllianceRequestAlliance, reply);
+            }
             const Ref<AllianceVO> alliance = updateAlliance(reply);
             if (callback) callback(*alliance);
         },
@@ -357,7 +367,21 @@ Ref<AllianceVO> AllianceManager::getCachedAlliance(int allianceId, bool getMembe
         if (callback) callback(*found->second);
         return found->second;
     }
-    getAlliance(allianceId, getMembers, std::move(callback));
+    const std::pair<int, bool> key{allianceId, getMembers};
+    if (const auto pending = s_PendingLookups.find(key); pending != s_PendingLookups.end()) {
+        if (callback) pending->second.push_back(std::move(callback));
+        return nullptr;
+    }
+    s_PendingLookups[key] = {};
+    getAlliance(allianceId, getMembers, [key, callback = std::move(callback)](AllianceVO& alliance) {
+        std::vector<AllianceCallback> waiting;
+        if (const auto pending = s_PendingLookups.find(key); pending != s_PendingLookups.end()) {
+            waiting = std::move(pending->second);
+            s_PendingLookups.erase(pending);
+        }
+        if (callback) callback(alliance);
+        for (const AllianceCallback& next : waiting) next(alliance);
+    });
     return nullptr;
 }
 

@@ -190,7 +190,8 @@ std::string TimeManager::secsToString(double seconds, int digitLimit, int omitte
         const bool isLeadingZero = value == 0 && written == 0 && !isLast;
         const bool hasRoom = digitLimit == kNoDigitLimit || written < digitLimit;
         if (isLeadingZero || !hasRoom || (omittedUnits & unit) != 0) return;
-        text += fmt::format("{:02}{}{}", value, abbreviation, isLast ? "" : " ");
+        // Units stand apart by one blank; none trails after the last one written.
+        text += fmt::format("{}{:02}{}", written == 0 ? "" : " ", value, abbreviation);
         ++written;
     };
     write(kTimeFlagDays, duration.days, s_LocalizedDays);

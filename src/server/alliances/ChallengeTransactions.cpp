@@ -134,6 +134,19 @@ ValueList checkedParty(Call& call, const Value& party, std::int64_t challengeId)
     return checked;
 }
 
+/// The battle that the planet's replay shows: one that the caller registered as a challenge battle with the raids,
+/// which keep the records, or none. Somebody else's battle would put a record that is not this one on the planet.
+std::int64_t ownChallengeBattle(Call& call, std::int64_t battleId) {
+    constexpr int kChallengeBattleType = 3;
+    const bool kept =
+        !call.db.value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'raid_battles'").isNull();
+    if (!kept || battleId <= 0) return 0;
+    const Value found =
+        call.db.value("SELECT id FROM raid_battles WHERE id = ? AND attacker_id = ? AND battle_type = ?", battleId,
+                      call.playerId, kChallengeBattleType);
+    return found.isNull() ? 0 : battleId;
+}
+
 void capture(Call& call, const Value& challenge, const Value& participant, const Value& planet, const Value& party,
              int stars, std::int64_t battleId) {
     const std::int64_t challengeId = challenge["id"].asInt64();
@@ -154,8 +167,8 @@ void capture(Call& call, const Value& challenge, const Value& participant, const
         "?, "
         "capture_time = ?, capture_count = capture_count + 1, battle_record_id = ?, previous_player_id = ? "
         "WHERE challenge_id = ? AND planet_id = ?",
-        participant["alliance_id"].asInt(), call.playerId, json::stringify(Value(defenders)), call.now, battleId,
-        previous, challengeId, planet["planet_id"].asInt());
+        participant["alliance_id"].asInt(), call.playerId, json::stringify(Value(defenders)), call.now,
+        ownChallengeBattle(call, battleId), previous, challengeId, planet["planet_id"].asInt());
     notePlanetsOwned(call, challengeId, call.playerId);
 }
 
@@ -219,17 +232,28 @@ void planetStolen(Call& call, std::int64_t previousDefenderId, const std::string
     const Battlefield field = battlefield(call);
     if (!field.refusal.empty() || previousDefenderId <= 0) return;
     const std::int64_t challengeId = field.challenge["id"].asInt64();
-    Value planet = call.db.value(
-        "SELECT planet_id FROM alliance_challenge_attacks WHERE challenge_id = ? AND player_id = ? AND defender_id = ? "
-        "AND "
-        "open = 1 ORDER BY started_at DESC LIMIT 1",
+    // The battle's start, or the capture, marks the theft; a second report of the same one is not kept again.
+    Value theft = call.db.row(
+        "SELECT planet_id, started_at AS since FROM alliance_challenge_attacks WHERE challenge_id = ? AND player_id = "
+        "? "
+        "AND defender_id = ? AND open = 1 ORDER BY started_at DESC LIMIT 1",
         challengeId, call.playerId, previousDefenderId);
-    if (planet.isNull())
-        planet = call.db.value(
-            "SELECT planet_id FROM alliance_challenge_planets WHERE challenge_id = ? AND defending_player_id = ? AND "
-            "previous_player_id = ? AND capture_time >= ? ORDER BY capture_time DESC LIMIT 1",
+    if (theft.isNull())
+        theft = call.db.row(
+            "SELECT planet_id, capture_time AS since FROM alliance_challenge_planets WHERE challenge_id = ? AND "
+            "defending_player_id = ? AND previous_player_id = ? AND capture_time >= ? ORDER BY capture_time DESC "
+            "LIMIT 1",
             challengeId, call.playerId, previousDefenderId, call.now - kTheftReportSeconds);
-    if (planet.isNull()) throw Refusal("no battle against that player");
+    if (theft.isNull()) throw Refusal("no battle against that player");
+    const Value planet = theft["planet_id"];
+    const bool told =
+        !call.db
+             .value(
+                 "SELECT 1 FROM alliance_challenge_thefts WHERE challenge_id = ? AND planet_id = ? AND thief_id = ? "
+                 "AND victim_id = ? AND time >= ?",
+                 challengeId, planet.asInt(), call.playerId, previousDefenderId, theft["since"].asInt64())
+             .isNull();
+    if (told) return;
     const std::optional<AllianceSeat> victim = seatOf(call, previousDefenderId);
     call.db.run(
         "INSERT INTO alliance_challenge_thefts (challenge_id, planet_id, planet_name, thief_id, victim_id, "

@@ -9,6 +9,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/DialogOptions.h"
+#include "game/hud/dialog/arena/LeaderboardLists.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/alliances/AllianceManager.h"
@@ -40,6 +41,14 @@ constexpr char kRefusalTitle[] = "challenge_planet_cooldown_title";
 constexpr char kNoFuel[] = "challenge_insufficient_fuel";
 constexpr char kFuelSource[] = "bought extra challenge attack";
 constexpr char kNoStargems[] = "infodialog_20_info";
+constexpr char kProfileLoadingId[] = "ChallengePlanetInfoDialog:showAttacker";
+
+/// Loads an attacker whose data is not here yet and then shows the profile. It outlives the pop-up, so that a load
+/// under way always ends.
+LeaderboardInfoOpener& profileOpener() {
+    static const Ref<LeaderboardInfoOpener> s_Opener = make<LeaderboardInfoOpener>(kProfileLoadingId);
+    return *s_Opener;
+}
 
 Ref<display::DisplayObject> displayChild(const HudElement& element, const std::string& name) {
     const auto container = element.getDisplayAsContainer();
@@ -219,8 +228,14 @@ void ChallengePlanetInfoDialog::openAttackerProfile() {
     const Ref<PlayerInfoVO> info = m_Record ? m_Record->m_AttackerPlayerInfo : nullptr;
     const Ref<Player> player = m_Record ? Player::getInstance(m_Record->m_AttackerId) : nullptr;
     HudCreationManager::dismissLoadingScreen();
-    // The profile needs both; without them there is nothing to show.
-    if (player && info) HudCreationManager::playerInfoDialog(*player, *info, false);
+    // Without the attacker's public information there is nothing to show.
+    if (!info) return;
+    if (player && player->m_PlayerDataLoaded) {
+        HudCreationManager::playerInfoDialog(*player, *info, false);
+        return;
+    }
+    // An attacker whom nobody has loaded is loaded first, and let go again when the profile closes.
+    profileOpener().open(*info);
 }
 
 void ChallengePlanetInfoDialog::cleanupInternal() {

@@ -79,6 +79,7 @@ void PlayerPreBattleDialog::onBattleStyleClick() {
 void PlayerPreBattleDialog::cleanupInternal() {
     for (const std::string& child : std::exchange(m_BoundSlots, {})) removeVariable(kValuePet, child);
     removeVariable(kValuePetStatusOverrider);
+    if (const auto cancel = findChild<ButtonElement>(kCancelButton)) cancel->removeClickFunction();
     if (m_StartButton) m_StartButton->removeClickFunction();
     if (m_BattleStyleButton) m_BattleStyleButton->removeClickFunction();
     m_StartButton = nullptr;
