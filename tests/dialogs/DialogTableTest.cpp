@@ -189,7 +189,8 @@ std::vector<std::string> textFaults(const display::DisplayObject& root) {
 void buttonsOffTheStage(const HudElement& element, const display::Stage& stage, std::vector<std::string>& faults) {
     for (const Ref<HudElement>& child : element.childElements()) {
         const Ref<display::DisplayObject> display = child->getDisplay();
-        if (!display || !shown(*display)) continue;
+        // A part taken off the stage, such as a chat window slid away, is not on the screen at all.
+        if (!display || !display->stage() || !shown(*display)) continue;
         if (refCast<ButtonElement>(child)) {
             const Rect box = display->getBounds(Ref<display::DisplayObject>(const_cast<display::Stage*>(&stage)));
             constexpr double kSlack = 1;
