@@ -457,7 +457,7 @@ TEST_F(CampaignScreen, WithAShieldTheRaidAsksFirstAndADeclineStartsNoSearch) {
         EXPECT_EQ(CampaignManager::s_EnteredPvp, accept) << "the opponent search starts only on yes";
         if (!accept) EXPECT_TRUE(CampaignManager::s_CampaignPlanets->isEnabled()) << "the map stays usable";
     }
-    // The raid screen is not built yet: its notice stands in for it.
+    // What the opponent search that yes began leaves behind is not this test's concern.
     takeProblems();
     DialogManager::closeAll();
     CampaignManager::initHideMap();

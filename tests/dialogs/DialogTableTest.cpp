@@ -160,16 +160,13 @@ void visitTexts(const display::DisplayObject& object, const std::function<void(c
     }
 }
 
-/// What is wrong with the texts on the stage: keys shown as they are, text cut off by its box, and the notice that a
-/// screen is not there.
+/// What is wrong with the texts on the stage: keys shown as they are, and text cut off by its box.
 std::vector<std::string> textFaults(const display::DisplayObject& root) {
     std::vector<std::string> faults;
-    const std::string notBuilt = LocalizationManager::msg("not_available_title");
     visitTexts(root, [&](const display::TextField& field) {
         const std::string text = field.text();
         if (text.empty() || !shown(field)) return;
         const std::string where = fmt::format("{} \"{}\"", field.name(), text);
-        if (text == notBuilt) faults.push_back("the dialog is not built: " + where);
         if (looksLikeTextKey(text)) faults.push_back("raw text key in " + where);
         if (field.autoSize() != display::TextField::kAutoSizeNone) return;
         const Rect box = field.getBounds(Ref<display::DisplayObject>(const_cast<display::TextField*>(&field)));

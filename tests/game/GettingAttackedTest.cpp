@@ -29,7 +29,7 @@ TEST_F(GettingAttacked, TheWaitCountsDownToTheEndOfTheRaidByServerTime) {
 }
 
 TEST_F(GettingAttacked, AnEndTimeForAnotherDialogIsIgnored) {
-    const auto notice = HudCreationManager::notAvailable();
+    const auto notice = HudCreationManager::infoDialog("error", "error");
     HudCreationManager::updateAttackEndTime(notice, 1150);
     HudCreationManager::updateAttackEndTime(nullptr, 1150);
     notice->close();

@@ -47,7 +47,6 @@ TEST_F(StandardDialogs, AQuestionAnswersOnceHoweverItCloses) {
 }
 
 TEST_F(StandardDialogs, TheFixedNoticesHaveTheirTexts) {
-    EXPECT_EQ(textOf(*HudCreationManager::notAvailable(), "info$infoTitle"), "Not available");
     HudCreationManager::init();
     HudCreationManager::showNoFuelDialog();
     EXPECT_EQ(textOf(*DialogManager::getActive(), "info$infoTitle"), "Out of fuel");

@@ -1,11 +1,9 @@
 // What a new player sees first on the homeworld.
 
-#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "managers/DialogManager.h"
-#include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/tutorial/TutorialTag.h"
 #include "support/game/Journey.h"
@@ -21,16 +19,11 @@ Ref<T> queued() {
     return nullptr;
 }
 
-TEST_F(Journey, ANewPlayerIsWelcomedWithoutOffersOrNotAvailableNotices) {
+TEST_F(Journey, ANewPlayerIsWelcomedWithoutOffers) {
     runUntil(&Journey::playing);
     runUntil([] { return queued<SelectFirstPetDialog>() != nullptr; });
     runFor(500);
     savePicture("journey-first-sight");
-    const std::string notAvailable = LocalizationManager::msg("not_available_title");
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        const auto notice = refCast<InfoDialog>(dialog);
-        EXPECT_FALSE(notice && notice->infoTitle() == notAvailable) << notice->infoText();
-    }
     const auto welcome = queued<TutorialDialog>();
     ASSERT_TRUE(welcome);
     EXPECT_EQ(welcome->tag()->m_Id, TutorialManager::kDialogIntro);

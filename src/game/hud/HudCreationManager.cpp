@@ -92,10 +92,6 @@ Ref<Dialog> HudCreationManager::errorDialog(const std::string& info, bool chatWi
     return openDialog<InfoDialog>(LocalizationManager::msg("error"), info, chatWindowExtended);
 }
 
-Ref<Dialog> HudCreationManager::notAvailable() {
-    return openNotice("not_available_title", "not_available_info");
-}
-
 void HudCreationManager::showNoFuelDialog() {
     infoDialog(kNoFuelTitle, kNoFuelInfo);
 }

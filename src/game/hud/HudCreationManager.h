@@ -45,8 +45,6 @@ public:
 
     static Ref<Dialog> infoDialog(const std::string& titleText, const std::string& infoText);
     static Ref<Dialog> errorDialog(const std::string& info, bool chatWindowExtended = false);
-    /// The way into a screen that this version does not have.
-    static Ref<Dialog> notAvailable();
     static void showNoFuelDialog();
     /// Blocks until its owner closes it.
     static Ref<Dialog> courtesyLoadingDialog();

@@ -81,8 +81,6 @@ protected:
     void onStartClick() override { startBattle(); }
 
 private:
-    void onCharged(const Value& reply);
-
     Ref<TournamentPool> m_Pool;
     Ref<TournamentPlayer> m_EnemyInfo;
     bool m_ChargedAttack = false;

@@ -8,6 +8,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/ReplayShare.h"
+#include "game/hud/common/RowsById.h"
 #include "game/hud/dialog/alliances/AllianceMemberOptions.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/social/ChatWindow.h"
@@ -43,12 +44,6 @@ std::string rowName(int messageId) {
     return "allianceChatRow" + std::to_string(messageId);
 }
 
-bool isWithin(const display::DisplayObject* object, const display::DisplayObject& ancestor) {
-    for (; object; object = object->parent().get())
-        if (object == &ancestor) return true;
-    return false;
-}
-
 void addGreying(display::DisplayObject& row) {
     display::FilterList filters = row.filters();
     filters.emplace_back(ChatScrollCollection::s_NotSelectedFilter);
@@ -75,29 +70,10 @@ void ChatScrollCollection::start() {
 // ---- Rows ----
 
 void ChatScrollCollection::updateCollection() {
-    const Value bound = getValue(kValueChatMessageList);
-    Messages shown;
-    if (bound.isList()) {
-        for (const Value& each : bound.list()) {
-            if (shown.size() == kMaxMessagesDisplayed) break;
-            if (const auto message = each.object<AllianceMessageVO>()) shown.push_back(message);
-        }
-    }
-    std::map<int, Ref<display::MovieClip>> kept;
-    for (const auto& message : shown) {
-        const auto found = m_ChatScrollItems.find(message->m_Id);
-        if (found == m_ChatScrollItems.end()) continue;
-        kept.insert(*found);
-        m_ChatScrollItems.erase(found);
-    }
-    bool changed = !m_ChatScrollItems.empty();
-    for (const auto& [id, row] : std::exchange(m_ChatScrollItems, {})) removeRow(*row);
-    for (const auto& message : shown) {
-        if (kept.contains(message->m_Id)) continue;
-        kept[message->m_Id] = createRow(*message);
-        changed = true;
-    }
-    m_ChatScrollItems = std::move(kept);
+    Messages shown = rows::recordsOf<AllianceMessageVO>(getValue(kValueChatMessageList), kMaxMessagesDisplayed);
+    const bool changed = rows::keepOnePerId(
+        shown, m_ChatScrollItems, [this](auto& message) { return createRow(message); },
+        [this](display::MovieClip& row) { removeRow(row); });
     m_MessageList = std::move(shown);
     if (changed) setNeedsReposition();
 }
@@ -258,7 +234,7 @@ void ChatScrollCollection::onStageTouchAtStage(display::MouseEvent& event) {
 
 void ChatScrollCollection::onStageTouch(display::MouseEvent& event) {
     const auto* touched = dynamic_cast<display::DisplayObject*>(event.target());
-    if (m_MemberOptions && isWithin(touched, *m_MemberOptions->getDisplay())) return;
+    if (m_MemberOptions && touched && m_MemberOptions->getDisplayAsContainer()->contains(*touched)) return;
     for (; touched; touched = touched->parent().get()) {
         if (touched->linkageName() != kRowSymbol) continue;
         const auto member = authorOfRow(*touched);

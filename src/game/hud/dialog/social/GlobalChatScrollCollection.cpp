@@ -3,6 +3,7 @@
 #include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/common/RowsById.h"
 #include "game/hud/dialog/social/GlobalChatOptions.h"
 #include "game/hud/dialog/social/GlobalChatScrollItem.h"
 #include "game/player/Player.h"
@@ -46,13 +47,6 @@ void removeLastFilter(display::DisplayObject& row) {
 
 std::string rowName(int messageId) {
     return "globalChatRow" + std::to_string(messageId);
-}
-
-/// Whether the object or one of its ancestors is `ancestor`.
-bool isWithin(const display::DisplayObject* object, const display::DisplayObject& ancestor) {
-    for (; object; object = object->parent().get())
-        if (object == &ancestor) return true;
-    return false;
 }
 
 }  // namespace
@@ -100,29 +94,10 @@ void GlobalChatScrollCollection::start() {
 }
 
 void GlobalChatScrollCollection::updateCollection() {
-    const Value bound = getValue(kValueChatMessageList);
-    Messages shown;
-    if (bound.isList()) {
-        for (const Value& each : bound.list()) {
-            if (shown.size() == kMaxMessagesDisplayed) break;
-            if (const auto message = each.object<GlobalChatMessageVO>()) shown.push_back(message);
-        }
-    }
-    std::map<int, Ref<display::MovieClip>> kept;
-    for (const auto& message : shown) {
-        const auto found = m_ChatScrollItems.find(message->m_Id);
-        if (found == m_ChatScrollItems.end()) continue;
-        kept.insert(*found);
-        m_ChatScrollItems.erase(found);
-    }
-    bool changed = !m_ChatScrollItems.empty();
-    for (const auto& [id, row] : std::exchange(m_ChatScrollItems, {})) removeRow(*row);
-    for (const auto& message : shown) {
-        if (kept.contains(message->m_Id)) continue;
-        kept[message->m_Id] = createRow(*message);
-        changed = true;
-    }
-    m_ChatScrollItems = std::move(kept);
+    Messages shown = rows::recordsOf<GlobalChatMessageVO>(getValue(kValueChatMessageList), kMaxMessagesDisplayed);
+    const bool changed = rows::keepOnePerId(
+        shown, m_ChatScrollItems, [this](auto& message) { return createRow(message); },
+        [this](display::MovieClip& row) { removeRow(row); });
     m_MessageList = std::move(shown);
     if (changed) setNeedsReposition();
 }
@@ -347,7 +322,7 @@ void GlobalChatScrollCollection::onStageTouchAtStage(display::MouseEvent& event)
 void GlobalChatScrollCollection::onStageTouch(display::MouseEvent& event) {
     if (!m_GlobalChatOptions) return;
     const auto* touched = dynamic_cast<display::DisplayObject*>(event.target());
-    if (isWithin(touched, *m_GlobalChatOptions->getDisplay())) return;
+    if (touched && m_GlobalChatOptions->getDisplayAsContainer()->contains(*touched)) return;
     m_ClosedByPressAt = TimeManager::getTime();
     hideGlobalChatOptions();
 }
