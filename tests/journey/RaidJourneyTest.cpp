@@ -1,6 +1,7 @@
 // A raid as a player makes it: from the campaign map's raid button to a search that finds one of the server's own
 // players, the battle, and the battle log.
 
+#include "engine/tags/RewardTag.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BattleAttackRecord.h"
@@ -134,12 +135,19 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
         heldBy = context.db.value("SELECT attacker_id FROM raid_views WHERE defender_id = ?", first).asInt64();
     });
     EXPECT_EQ(heldBy, Player::player->playerID) << "the server holds the opponent for the player";
+    const auto shown = [](const char* name) { return raidScreen()->child<HudText>(name).getDisplay()->visible(); };
+    const bool loot =
+        static_cast<bool>(raidScreen()->child<HudText>("reward$describeReward").getObject<RewardTag>("reward"));
+    EXPECT_EQ(shown("reward$describeReward"), loot);
+    EXPECT_NE(shown("noLootText"), loot) << "the box says when a win brings no loot";
 
     wait(std::chrono::seconds(32));
     ASSERT_TRUE(raidScreen());
     EXPECT_FALSE(raidScreen()->enemy()) << "the hold has ended";
     EXPECT_FALSE(raidScreen()->child<ButtonElement>("battleButton").m_ButtonEnabled);
     EXPECT_EQ(textOf("enemyName"), "");
+    EXPECT_FALSE(shown("reward$describeReward")) << "nor does the loot's name stay";
+    EXPECT_FALSE(shown("noLootText"));
     settle();
     onServer([&](server::Context& context) {
         EXPECT_TRUE(context.db.value("SELECT 1 FROM raid_views WHERE defender_id = ?", first).isNull())

@@ -1,5 +1,5 @@
 // The developer's switch to another stored player: the list of the device's players, the number pad, what a choice
-// sets, and the server that takes the switch only from an administrator's session.
+// sets, and the server that takes the switch only from an administrator's session or device.
 
 #include <gmock/gmock.h>
 
@@ -154,6 +154,29 @@ TEST_F(PlayerSelectOnline, OnlyAnAdministratorsSessionMayActAsAnotherPlayer) {
         deviceOwner = context.db.value("SELECT player_id FROM devices ORDER BY id DESC").asInt64();
     });
     EXPECT_EQ(deviceOwner, other) << "the device plays as the other player from its next resume";
+
+    // The device that an administrator switched may switch back, though its player now is an ordinary one; the other
+    // player's own devices may not.
+    const std::int64_t admin = Globals::playerID;
+    const auto setPlayerAs = [&](std::int64_t playerId, std::int64_t deviceId, std::int64_t target) {
+        onServer([&](server::Context& context) {
+            server::Call call(context, playerId, deviceId, listOf(target));
+            gameServer().backend().registry().run("setPlayerID", call);
+        });
+    };
+    std::int64_t switched = 0;
+    std::int64_t othersOwn = 0;
+    onServer([&](server::Context& context) {
+        switched = context.db.value("SELECT id FROM devices WHERE player_id = ? ORDER BY id DESC", other).asInt64();
+        othersOwn = context.players.findOrAddDevice("others-own-device").id;
+        context.players.moveDevice(othersOwn, other);
+    });
+    EXPECT_THROW(setPlayerAs(other, othersOwn, admin), std::exception);
+    setPlayerAs(other, switched, admin);
+    onServer([&](server::Context& context) {
+        deviceOwner = context.db.value("SELECT player_id FROM devices WHERE id = ?", switched).asInt64();
+    });
+    EXPECT_EQ(deviceOwner, admin) << "switched back";
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST_F(BattleLogScreens, ARowShowsTheResultStarsAndRevengeAsTheSideThePlayerWasO
     ASSERT_TRUE(inbox);
     const auto shownRows = rows(*inbox);
     ASSERT_EQ(shownRows.size(), cases.size());
+    EXPECT_FALSE(shown(*inbox, "emptyText")) << "the note is for a tab without battles";
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         BattleAttackRecord& row = *shownRows[i];
@@ -128,6 +129,16 @@ TEST_F(BattleLogScreens, ARowTellsTheTimeSinceTheBattleInItsTwoLargestUnitsAndAw
     EXPECT_EQ(textOf(*shownRows[0], "timeAgo"), TimeManager::secsToString(24 * 3600 + 3600, 2));
     EXPECT_TRUE(shown(*shownRows[0], "noReplayText"));
     for (int slot = 0; slot < 6; ++slot) EXPECT_FALSE(shown(*shownRows[0], "pet" + std::to_string(slot)));
+}
+
+TEST_F(BattleLogScreens, ATabWithoutBattlesSaysSo) {
+    PvpManager::s_BattleLog.clear();
+    const auto inbox = openInbox();
+    ASSERT_TRUE(inbox);
+    EXPECT_TRUE(rows(*inbox).empty());
+    EXPECT_TRUE(shown(*inbox, "emptyText"));
+    EXPECT_EQ(textOf(*inbox, "emptyText"), LocalizationManager::msg("battle_log_empty_defense"));
+    savePicture("battle-log-empty");
 }
 
 TEST_F(BattleLogScreens, TheInboxResetsTheUnseenCountAndOpensOnTheTabItIsAskedFor) {

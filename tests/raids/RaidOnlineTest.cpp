@@ -131,25 +131,66 @@ TEST_F(RaidOnline, ARaidNeedsItsDefenderHeldAndItsResultMovesMedalsAndLunarOnce)
 TEST_F(RaidOnline, ARevengeAnswersOneRaidOnceAndOnlyWhenTheTargetMayBeRaided) {
     const std::int64_t raider = addRaider("Raider", kHighMedals);
     const std::int64_t victim = addRaider("Victim", kHighMedals);
+    const std::int64_t third = addRaider("Third", kHighMedals + 100);
     ASSERT_EQ(search(raider), victim);
     const int raid = initBattle(raider, victim);
     ASSERT_TRUE(finalize(raider, raid, 1, 0));
+    ASSERT_EQ(search(raider, {victim}), third);
+    ASSERT_TRUE(finalize(raider, initBattle(raider, third), 1, 0));
+    EXPECT_THROW(callAs(addRaider("Stranger", 0), "checkPvp", listOf(raider)), std::exception)
+        << "only one whom the raider raided may hold the raider";
 
     EXPECT_EQ(initBattle(victim, raider, 2), 0) << "without the check, the target is not held";
     setLastActive(raider);
     EXPECT_EQ(callAs(victim, "checkPvp", listOf(raider))[1].asInt(), 2) << "playing";
     onServer([&](server::Context& context) { context.db.run("UPDATE players SET last_active = 0"); });
     EXPECT_EQ(callAs(victim, "checkPvp", listOf(raider))[1].asInt(), 0);
-    EXPECT_EQ(callAs(addRaider("Third", 0), "checkPvp", listOf(raider))[1].asInt(), 1) << "now under attack";
+    EXPECT_EQ(callAs(third, "checkPvp", listOf(raider))[1].asInt(), 1) << "now under attack";
     const int revenge = initBattle(victim, raider, 2);
     EXPECT_GT(revenge, 0);
     ASSERT_TRUE(finalize(victim, revenge, 0, 0));
 
-    ASSERT_EQ(callAs(victim, "checkPvp", listOf(raider))[1].asInt(), 0);
-    EXPECT_EQ(initBattle(victim, raider, 2), 0) << "that raid has been answered";
+    EXPECT_THROW(callAs(victim, "checkPvp", listOf(raider)), std::exception) << "that raid has been answered";
+    EXPECT_EQ(initBattle(victim, raider, 2), 0);
     const Value log = callAs(raider, "getBattleLog")[1];
     ASSERT_EQ(log.size(), 1U);
     EXPECT_EQ(log[0]["battleType"].asInt(), 2);
+}
+
+TEST_F(RaidOnline, AReplayIsReadByItsTwoSidesAndByTheAllianceThatOneOfThemSharedItWith) {
+    const std::int64_t attacker = addRaider("Attacker", kHighMedals);
+    const std::int64_t defender = addRaider("Defender", kHighMedals);
+    ASSERT_EQ(search(attacker), defender);
+    const int battle = initBattle(attacker, defender);
+    ASSERT_TRUE(finalize(attacker, battle, 1, 0));
+    const std::int64_t ally = addRaider("Ally", 0);
+    const std::int64_t outsider = addRaider("Outsider", 0);
+    const auto allianceOf = [this](std::int64_t leader, const std::string& name) {
+        return callAs(leader, "startAlliance", listOf(name, "We fly at dawn", 0, 0, 0, 0, 0))[1]["alliance_id"]
+            .asInt64();
+    };
+    const std::int64_t alliance = allianceOf(attacker, "Dawn");
+    callAs(ally, "joinAlliance", listOf(alliance));
+    allianceOf(outsider, "Dusk");
+    const auto reads = [&](std::int64_t reader) {
+        return callAs(reader, "getBattleRecords", listOf(ValueList{battle}))[1].size() == 1U;
+    };
+    const auto share = [&](std::int64_t sharer, int id) {
+        const std::string params = R"({"replay":)" + std::to_string(id) + R"(,"opponent":1})";
+        callAs(sharer, "sendAllianceReplay", listOf("look", params, 0));
+    };
+
+    EXPECT_TRUE(reads(attacker));
+    EXPECT_TRUE(reads(defender));
+    EXPECT_FALSE(reads(ally)) << "not shared yet";
+    EXPECT_FALSE(reads(outsider));
+    share(ally, battle);
+    EXPECT_FALSE(reads(ally)) << "only a side of the raid shares it";
+    share(attacker, battle);
+    EXPECT_TRUE(reads(ally));
+    EXPECT_FALSE(reads(outsider)) << "another alliance's board";
+    callAs(ally, "leaveAlliance");
+    EXPECT_FALSE(reads(ally)) << "no longer on that board";
 }
 
 TEST_F(RaidOnline, ADefenderSettlesARaidThatItsAttackerNeverReportedOnceItsTimeIsOver) {

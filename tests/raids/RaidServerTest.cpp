@@ -126,6 +126,14 @@ TEST_F(RaidServer, RecordLookupsOfOneBatchGoOutTogetherAndEachGetsItsOwn) {
     EXPECT_EQ(calls().of("getBattleRecords").size(), 1U);
 }
 
+TEST_F(RaidServer, ARefusedRevengeCheckIsNoLeaveToRaid) {
+    start({{"checkPvp", [](const ValueList&) -> ValueList { throw server::Refusal("no raid of that player's"); }}});
+    std::vector<int> answers;
+    PvpManager::checkPvp(7, [&](int result) { answers.push_back(result); });
+    settle();
+    EXPECT_THAT(answers, ElementsAre(PvpManager::kCheckPvpErrorRefused));
+}
+
 TEST_F(RaidServer, AnUnreportedAttackIsFinalizedAsAWonDefenceAndTheLogIsNewestFirst) {
     start({{"getBattleLog",
             [](const ValueList&) {

@@ -2,16 +2,20 @@
 
 #include <gmock/gmock.h>
 
+#include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/buttons/GiftingButton.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/AdminGiftDialog.h"
+#include "game/hud/social/ChatWindow.h"
+#include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/saves/SaveDataManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Events.h"
 #include "platform/display/MovieClip.h"
@@ -20,6 +24,7 @@
 #include "server/admin/Admin.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
+#include "support/game/ScreenTest.h"
 
 namespace driftkin {
 namespace {
@@ -149,6 +154,59 @@ TEST_F(AdminGiftsOnline, AnAdministratorsGiftWaitsForItsReceiverWhoOpensItOnce) 
     EXPECT_EQ(callAs(receiver, "verifyGiftReceived", open)[1].asText(), "okay");
     EXPECT_NE(callAs(receiver, "verifyGiftReceived", open)[1].asText(), "okay") << "once";
     EXPECT_EQ(callAs(receiver, "getGiftsForPlayerId", listOf(receiver))[1].size(), 0U);
+}
+
+/// The tool of a logged-in administrator, against the real server.
+class AdminGiftsSent : public test::OnlineTest {
+protected:
+    void SetUp() override {
+        test::OnlineTest::SetUp();
+        test::loadPackedContent();
+        SaveDataManager::init();
+        test::initRuleManagers();
+        test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+        Player::player->m_PlayerDataLoaded = true;
+        Player::player->m_PlayerType = Player::kPlayerTypeAdmin;
+        onServer([](server::Context& context) {
+            server::setPlayerType(context, Globals::playerID, server::kPlayerTypeAdmin);
+        });
+    }
+
+    void TearDown() override {
+        DialogManager::closeAll();
+        ChatWindow::keepExtended(false);
+        Player::player = nullptr;
+    }
+
+    /// The text of the notice in front, which closes.
+    static std::string notice() {
+        const auto front = DialogManager::getActive();
+        if (!front || refCast<AdminGiftDialog>(front)) return "";
+        const std::string text = front->getValue("info$infoText").asText();
+        front->close();
+        return text;
+    }
+};
+
+TEST_F(AdminGiftsSent, AGiftThatTheServerRefusesIsNotReportedAsSent) {
+    const std::int64_t receiver = addPlayer("Ona");
+    const auto dialog = refCast<AdminGiftDialog>(HudCreationManager::adminGiftDialog(receiver, {}));
+    ASSERT_TRUE(dialog);
+    settle();
+    dialog->child<HudText>("amount").setText("0");
+    dialog->child<HudText>("reason").setText("sorry for the outage");
+    dialog->child<ButtonElement>("OkButtonMC").trigger();
+    settle();
+    EXPECT_EQ(notice(), "The gift was not sent.") << "the server takes no gift of nothing";
+    EXPECT_FALSE(dialog->isClosed());
+
+    dialog->child<HudText>("amount").setText("500");
+    dialog->child<ButtonElement>("OkButtonMC").trigger();
+    settle();
+    EXPECT_EQ(notice(), "Gift Sent");
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_EQ(callAs(receiver, "getGiftsForPlayerId", listOf(receiver))[1].size(), 1U);
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ public:
         kCheckPvpErrorNone = 0,
         kCheckPvpErrorAttacked = 1,
         kCheckPvpErrorPlaying = 2,
-        kCheckPvpErrorShield = 3
+        kCheckPvpErrorShield = 3,
+        /// The server refused the question, so the raid may not start either.
+        kCheckPvpErrorRefused = -1
     };
 
     /// Searches until one is found or the search is stopped. Ignored during another search.

@@ -159,7 +159,8 @@ void startInfoLookup() {
 }
 
 void onCheckPvpComplete(const Callback<void(int)>& callback, const Value& reply) {
-    if (callback) callback(reply[1].asInt());
+    // A refused question has no answer, which must not read as the 0 that lets the raid start.
+    if (callback) callback(reply[1].isNumber() ? reply[1].asInt() : PvpManager::kCheckPvpErrorRefused);
 }
 
 }  // namespace

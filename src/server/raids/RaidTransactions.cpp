@@ -2,6 +2,7 @@
 // registers, settles and keeps for the battle log and its replays.
 
 #include "server/Features.h"
+#include "server/alliances/Alliances.h"
 #include "server/raids/BattleRecords.h"
 #include "wire/Medals.h"
 
@@ -137,9 +138,32 @@ ValueList getLastViewTime(Call& call) {
                       .asInt64());
 }
 
-/// Whether a revenge on that player may start now; when it may, the caller holds the player's homeworld.
+/// The newest raid of that player on the caller that has not been revenged yet.
+Value revengeableRaid(Call& call, std::int64_t attackerId) {
+    return call.db.value(R"(
+        SELECT id FROM raid_battles
+        WHERE battle_type = ? AND attacker_id = ? AND defender_id = ? AND finalized = 1 AND revenged = 0
+        ORDER BY battle_time DESC, id DESC)",
+                         int{kBattleTypePvp}, attackerId, call.playerId);
+}
+
+/// Whether that player has a raid on the caller that no revenge has answered, settled or not.
+bool hasUnansweredRaid(Call& call, std::int64_t attackerId) {
+    return !call.db
+                .value(
+                    "SELECT 1 FROM raid_battles WHERE battle_type = ? AND attacker_id = ? AND defender_id = ? "
+                    "AND revenged = 0",
+                    int{kBattleTypePvp}, attackerId, call.playerId)
+                .isNull();
+}
+
+/// Whether a revenge on that player may start now; when it may, the caller holds the player's homeworld. Only a
+/// player who raided the caller and has not been answered may be asked after, since a hold keeps its owner out of the
+/// game for a while. A raid that is not settled yet is still being fought: its attacker is playing.
 ValueList checkPvp(Call& call, std::int64_t playerId) {
     if (playerId == call.playerId || !call.players.exists(playerId)) throw Refusal("nobody to take revenge on");
+    if (!hasUnansweredRaid(call, playerId)) throw Refusal("no raid of that player's to answer");
+    if (revengeableRaid(call, playerId).isNull()) return listOf(kCheckPvpPlaying);
     const std::int64_t viewer = viewerOf(call, playerId);
     if (viewer != kNobody && viewer != call.playerId) return listOf(kCheckPvpAttacked);
     if (isPlaying(call, playerId)) return listOf(kCheckPvpPlaying);
@@ -149,15 +173,6 @@ ValueList checkPvp(Call& call, std::int64_t playerId) {
 }
 
 // ---- Registering a battle ----
-
-/// The newest raid of that player on the caller that has not been revenged yet.
-Value revengeableRaid(Call& call, std::int64_t attackerId) {
-    return call.db.value(R"(
-        SELECT id FROM raid_battles
-        WHERE battle_type = ? AND attacker_id = ? AND defender_id = ? AND finalized = 1 AND revenged = 0
-        ORDER BY battle_time DESC, id DESC)",
-                         int{kBattleTypePvp}, attackerId, call.playerId);
-}
 
 /// A raid needs the defender held by the caller; a revenge, a raid of the defender's on the caller to answer.
 /// Battles of other kinds are only registered. The reply is the battle's id, or 0 for a battle that may not start.
@@ -250,15 +265,28 @@ ValueList getBattleLog(Call& call) {
     return listOf(call.db.rows(kLogColumns, call.playerId, kLogRows));
 }
 
-/// Raids and the battles for challenge planets by id, for the caller's own raids and the replays that players share.
+/// The caller's alliance, or an id that no alliance has.
+std::int64_t ownAllianceId(Call& call) {
+    const auto membership = allianceMembershipOf(call, call.playerId);
+    return membership && membership->isMember() ? membership->allianceId : std::int64_t{kNoAllianceId};
+}
+
+/// Raids by id: the caller's own, on either side, and those that a side of the raid shared on the caller's alliance
+/// board; and the battles for challenge planets, whose last battle each planet shows. Any other id is left out, as
+/// if it had no battle.
 ValueList getBattleRecords(Call& call, const Value& ids) {
     if (!ids.isList() || ids.size() > kMostRecordsAsked) throw Refusal("the ids are not a short list");
     return listOf(call.db.rows(R"(
         SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,
                defender_id AS defenderId, defender_medals AS defenderMedals, star_rating AS starRating,
                battle_time AS battleTime, lunar_stolen AS lunarStolen, record, finalized
-        FROM raid_battles WHERE id IN (SELECT value FROM json_each(?)) AND battle_type IN (1, 2, 3) ORDER BY id)",
-                               ids));
+        FROM raid_battles b WHERE id IN (SELECT value FROM json_each(?)) AND battle_type IN (1, 2, 3)
+          AND (battle_type = 3 OR attacker_id = ? OR defender_id = ? OR EXISTS (
+                SELECT 1 FROM alliance_messages m
+                WHERE m.alliance_id = ? AND m.type = ? AND m.player_id IN (b.attacker_id, b.defender_id)
+                  AND json_valid(m.params) AND json_extract(m.params, '$.replay') = b.id))
+        ORDER BY id)",
+                               ids, call.playerId, call.playerId, ownAllianceId(call), int{kAllianceMessageReplay}));
 }
 
 void addLastViewTime(Context& context, std::int64_t playerId, ValueMap& profile) {

@@ -14,6 +14,7 @@
 #include "managers/network/TransactionManager.h"
 #include "managers/social/GiftVO.h"
 #include "platform/display/Events.h"
+#include "wire/Protocol.h"
 
 namespace driftkin {
 namespace {
@@ -219,7 +220,9 @@ void AdminGiftDialog::onConfirm() {
                               int{GiftVO::kGiftStatusAdmin}, type, value, reason->getText());
 }
 
-void AdminGiftDialog::onGiftSent(const Value&) {
+void AdminGiftDialog::onGiftSent(const Value& reply) {
+    // A refused gift was not sent, whatever else the reply holds; the dialog stays for another try.
+    if (reply[0].has(protocol::kItemError)) return refuse("The gift was not sent.");
     HudCreationManager::infoDialog("Admin Action", "Gift Sent");
     if (!isClosed()) close();
 }

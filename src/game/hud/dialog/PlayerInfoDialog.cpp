@@ -11,6 +11,7 @@
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/social/PlayerTitle.h"
 #include "managers/social/PlayerTitleManager.h"
+#include "platform/core/Numbers.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace driftkin {
@@ -46,7 +47,7 @@ void PlayerInfoDialog::initVariablesInternal() {
         const Ref<Pet> pet = m_PlayerData->getPetFromPartySlot(slot);
         addVariable(pet, kValuePet, kPetPart + std::to_string(slot));
         // The sum is a 32-bit integer, truncated at each step.
-        if (pet) m_TotalPower = static_cast<std::int32_t>(std::trunc(static_cast<double>(m_TotalPower) + pet->power()));
+        if (pet) m_TotalPower = toInt(static_cast<double>(m_TotalPower) + pet->power());
     }
     showTitle();
     Dialog::initVariablesInternal();

@@ -3,6 +3,7 @@
 #include "engine/util/MathUtils.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/DialogOptions.h"
 #include "game/hud/dialog/social/InboxScrollCollection.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
@@ -27,6 +28,10 @@ constexpr char kDeselected[] = "deselected";
 constexpr char kBattleLogButton[] = "BattleLogButtonMC";
 constexpr char kDoneButton[] = "DoneButtonMC";
 constexpr char kReportRow[] = "player";
+/// The note behind the list of a tab without battles.
+constexpr char kEmptyText[] = "emptyText";
+constexpr char kEmptyDefense[] = "battle_log_empty_defense";
+constexpr char kEmptyOffense[] = "battle_log_empty_offense";
 
 Ref<display::MovieClip> backgroundOf(const Ref<ButtonElement>& button) {
     const auto container = button ? button->getDisplayAsContainer() : nullptr;
@@ -52,6 +57,7 @@ void InboxDialog::initVariablesInternal() {
     m_ScrollCollection = findChild<InboxScrollCollection>(InboxScrollCollection::kSymbol);
     if (!m_ScrollCollection) throw std::logic_error("the battle log has no list");
     m_ScrollCollection->switchInboxState(m_StartingFlag);
+    m_ScrollCollection->addEventListener(InboxScrollCollection::kEventRowsShown, this, &InboxDialog::onRowsShown);
     Dialog::initVariablesInternal();
 }
 
@@ -61,6 +67,7 @@ void InboxDialog::start() {
     m_OffenseButton = &bindButton(kOffenseButton, &InboxDialog::onOffenseClick);
     m_InboxButton = findChild<ButtonElement>(kInboxButton);
     if (m_InboxButton) m_InboxButton->setVisible(false);
+    if (const auto note = findChild<HudText>(kEmptyText)) note->setVisible(false);
     m_DefenseButtonBg = backgroundOf(m_DefenseButton);
     m_OffenseButtonBg = backgroundOf(m_OffenseButton);
     showFrame(m_DefenseButtonBg, m_StartingFlag == kInboxStateDefense || m_StartingFlag == kNone);
@@ -76,9 +83,21 @@ void InboxDialog::onOffenseClick() {
 }
 
 void InboxDialog::showTab(int state) {
-    if (m_ScrollCollection) m_ScrollCollection->onSwitchInboxState(state);
+    if (!m_ScrollCollection) return;
+    // The note of the tab left goes; the tab's own comes once its rows stand.
+    if (const auto note = findChild<HudText>(kEmptyText); note && state != m_ScrollCollection->m_InboxState)
+        note->setVisible(false);
+    m_ScrollCollection->onSwitchInboxState(state);
     showFrame(m_DefenseButtonBg, state == kInboxStateDefense);
     showFrame(m_OffenseButtonBg, state == kInboxStateOffense);
+}
+
+void InboxDialog::onRowsShown() {
+    const auto note = findChild<HudText>(kEmptyText);
+    if (!note || !m_ScrollCollection) return;
+    const bool defense = m_ScrollCollection->m_InboxState == InboxScrollCollection::kStateDefense;
+    note->setText(LocalizationManager::msg(defense ? kEmptyDefense : kEmptyOffense));
+    note->setVisible(m_ScrollCollection->shownRows() == 0);
 }
 
 // ---- Revenge ----
@@ -167,6 +186,10 @@ void InboxDialog::closeInternal() {
 }
 
 void InboxDialog::cleanupInternal() {
+    if (m_ScrollCollection) {
+        m_ScrollCollection->removeEventListener(InboxScrollCollection::kEventRowsShown, this,
+                                                &InboxDialog::onRowsShown);
+    }
     m_DefenseButton = nullptr;
     m_OffenseButton = nullptr;
     m_InboxButton = nullptr;

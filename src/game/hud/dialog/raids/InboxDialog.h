@@ -39,6 +39,7 @@ private:
     void onDefenseClick();
     void onOffenseClick();
     void showTab(int state);
+    void onRowsShown();
     void onShieldAnswer(DialogResult result);
     void checkFuelAndTarget();
     void onFuelChecked(DialogResult result, double fuel);

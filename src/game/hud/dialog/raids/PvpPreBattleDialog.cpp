@@ -31,6 +31,9 @@ constexpr char kRewardChild[] = "reward";
 constexpr char kPartyChild[] = "party";
 constexpr char kEnemyPlayerValue[] = "enemyplayer";
 constexpr char kSpinnerSymbol[] = "SpinnerMC";
+constexpr char kRewardWords[] = "reward$describeReward";
+/// Says that a win against the opponent held brings no loot.
+constexpr char kNoLootText[] = "noLootText";
 /// The beasts of the player's party show none of their status marks here.
 constexpr int kNoStatusMarks = 15;
 /// The start must come this long before the hold ends.
@@ -230,6 +233,10 @@ void PvpPreBattleDialog::updateDisplayInternal() {
         m_WaitingSpinner = nullptr;
     }
     if (m_StartButton) m_StartButton->setEnabled(static_cast<bool>(m_Enemy));
+    // A text whose value goes keeps what it last showed, so the loot's words go with the loot.
+    const bool hasLoot = m_Enemy && m_RandomReward;
+    if (const auto words = findChild<HudText>(kRewardWords)) words->setVisible(hasLoot);
+    if (const auto noLoot = findChild<HudText>(kNoLootText)) noLoot->setVisible(m_Enemy && !m_RandomReward);
 
     const Player* self = Player::player.get();
     const int playerMedals = self ? self->getMedals() : 0;

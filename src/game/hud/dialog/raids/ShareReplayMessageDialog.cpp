@@ -23,7 +23,7 @@ void ShareReplayMessageDialog::start() {
     m_FauxInput = &child<HudText>(kFauxInput);
     m_Input->setMaxLength(kChatMessageCharacterMax);
     m_Input->setOnDoneInput(weakly(this, &ShareReplayMessageDialog::onAcceptClick));
-    m_Input->setOnChange([this](Event&) { onInputChanged(); });
+    m_Input->setOnChange(weakly(this, &ShareReplayMessageDialog::onInputChanged));
     m_FauxInput->setText(m_Input->getText());
     m_FauxInput->setVisible(false);
     bindButton(kConfirmButton, &ShareReplayMessageDialog::onAcceptClick);

@@ -103,6 +103,7 @@ void InboxScrollCollection::buildRowsStep() {
     m_Building = false;
     removeEventListener(Event::ENTER_FRAME, this, &InboxScrollCollection::buildRowsStep);
     endLoading();
+    getDisplay()->dispatchEvent(Event(kEventRowsShown));
 }
 
 void InboxScrollCollection::showGifts() {

@@ -23,12 +23,16 @@ public:
     /// Entries of a log examined in one frame.
     static constexpr int kEntriesPerFrame = 3;
     static constexpr double kRowGap = 6;
+    /// Dispatched once the rows of a battle tab stand in the list.
+    static constexpr char kEventRowsShown[] = "InboxScrollCollection::rowsShown";
 
     InboxScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent);
 
     /// The state the list opens in; `kNoState` leaves it as it is. Only before the list is set up.
     void switchInboxState(int state);
     void onSwitchInboxState(int state);
+    /// The battle rows that the shown tab holds.
+    int shownRows() const { return m_LoadingPosition; }
 
     int m_InboxState = kNoState;
     int m_StartingState = kStateDefense;
