@@ -17,7 +17,11 @@ protected:
     /// Another player whose homeworld the main player holds, loaded as a raid's search loads it.
     Ref<Player> heldOpponent(const std::string& name) {
         const std::int64_t id = addPlayer(name, {{"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
-        EXPECT_EQ(callAs(Player::player->playerID, "checkPvp", listOf(id))[1].asInt(), 0);
+        // Held for the main player, as a search that found it holds it.
+        onServer([&](server::Context& context) {
+            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                           id, Player::player->playerID, context.now);
+        });
         const Ref<Player> other = Player::createInstance(id, {.loadBlobData = false});
         other->m_PlayerSaveData->setPlanetId(Player::kHomeLevelId);
         other->loadPlayerHandler();

@@ -175,18 +175,18 @@ TEST_F(RaidOnline, AReplayIsReadByItsTwoSidesAndByTheAllianceThatOneOfThemShared
     const auto reads = [&](std::int64_t reader) {
         return callAs(reader, "getBattleRecords", listOf(ValueList{battle}))[1].size() == 1U;
     };
-    const auto share = [&](std::int64_t sharer, int id) {
-        const std::string params = R"({"replay":)" + std::to_string(id) + R"(,"opponent":1})";
-        callAs(sharer, "sendAllianceReplay", listOf("look", params, 0));
+    const auto share = [&](std::int64_t sharer, int id, std::int64_t opponent) {
+        const std::string params = fmt::format(R"({{"replay":{},"opponent":{}}})", id, opponent);
+        return callAs(sharer, "sendAllianceReplay", listOf("look", params, 0));
     };
 
     EXPECT_TRUE(reads(attacker));
     EXPECT_TRUE(reads(defender));
     EXPECT_FALSE(reads(ally)) << "not shared yet";
     EXPECT_FALSE(reads(outsider));
-    share(ally, battle);
-    EXPECT_FALSE(reads(ally)) << "only a side of the raid shares it";
-    share(attacker, battle);
+    EXPECT_THROW(share(ally, battle, defender), std::exception) << "only a side of the raid shares it";
+    EXPECT_FALSE(reads(ally));
+    share(attacker, battle, defender);
     EXPECT_TRUE(reads(ally));
     EXPECT_FALSE(reads(outsider)) << "another alliance's board";
     callAs(ally, "leaveAlliance");
