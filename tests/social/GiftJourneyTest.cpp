@@ -1,11 +1,21 @@
 // In the whole game, by taps: a gift from another player waits in the friends dialog, opens once into the player's
 // lunar, and the player's gift back reaches the giver, who opens it in turn.
 
+#include "engine/objects/Tile.h"
 #include "game/Globals.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/alliances/AllianceDialog.h"
+#include "game/hud/dialog/alliances/AllianceMemberScrollCollection.h"
+#include "game/hud/dialog/alliances/AllianceScrollCollection.h"
+#include "game/hud/dialog/alliances/MyAlliancePanel.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/GiftInboxElement.h"
 #include "game/player/Player.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/buildings/BuildingDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/social/FriendsInfoVO.h"
 #include "managers/social/GiftVO.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
@@ -15,6 +25,28 @@ namespace {
 
 /// What the roll may give a player of any level.
 constexpr int kGiftOfLunar = 300;
+/// The comm tower's repair, and some.
+constexpr int kEnoughForTheTower = 60000;
+/// How long the game of a player who asked to join may go without asking how the request stands, and a little more.
+constexpr std::chrono::seconds kJoinRequestPoll{70};
+
+/// Asks from the comm tower to join the first alliance listed, which its leader then takes the player into.
+void joinTheListedAlliance(Journey& game, std::int64_t leader) {
+    const Ref<Tile> tower = Journey::newestBuilding(BuildingManager::kBuildingTypeCommTower);
+    if (tower->buildingData()->upgrade() == 0) game.upgradeBuilding(*tower);
+    game.tapBuilding(BuildingManager::kBuildingTypeCommTower);
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
+        game.type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
+    } else {
+        game.tap("AllianceButtonMC");
+    }
+    game.wait(std::chrono::seconds(2));
+    game.tap(AllianceScrollCollection::kRowSymbol).wait(std::chrono::seconds(2));
+    game.tap(MyAlliancePanel::kJoinButton).tap("OkButtonMC").wait(std::chrono::seconds(2));
+    ASSERT_TRUE(game.callAs(leader, "changeAllianceMemberRank", {Globals::playerID, 4})[1]["success"].asBool());
+    game.wait(kJoinRequestPoll).readNotices();
+    ASSERT_TRUE(AllianceManager::playerAlliance);
+}
 
 TEST_F(Journey, AGiftFromAnotherPlayerOpensOnceAndTheGiftBackReachesThem) {
     const std::int64_t ida = addPlayer("Ida", {{"level", 3}});
@@ -55,6 +87,38 @@ TEST_F(Journey, AGiftFromAnotherPlayerOpensOnceAndTheGiftBackReachesThem) {
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->findChild<GiftInboxElement>(GiftInboxElement::kSymbol));
     EXPECT_EQ(Player::player->getGameVar(Player::GAME_VAR_CURRENCY), lunar + kGiftOfLunar);
+}
+
+}  // namespace
+}  // namespace driftkin::test
+
+namespace driftkin::test {
+namespace {
+
+TEST_F(Journey, AGiftFromTheAllianceMemberListReachesTheMemberOncePerPeriod) {
+    const std::int64_t ada = addPlayer("Ada", {{"level", 12}});
+    callAs(ada, "startAlliance", {"Nightwings", "We fly at dawn", 0, 0, 0, 0, 0});
+    start(Save::afterTutorial().withLunar(kEnoughForTheTower));
+    joinTheListedAlliance(*this, ada);
+    if (HasFatalFailure()) return;
+
+    tapBuilding(BuildingManager::kBuildingTypeCommTower).tap("AllianceButtonMC").wait(std::chrono::seconds(2));
+    const Ref<AllianceDialog> dialog = journey::frontDialog<AllianceDialog>("the alliance dialog");
+    AllianceMemberScrollCollection& list = dialog->alliancePage().memberList();
+    Ref<HudElement> adasRow;
+    for (std::size_t i = 0; i < list.memberList().size() && i < list.rows().size(); ++i) {
+        if (list.memberList()[i]->friendID == ada) adasRow = list.getChildElementByDisplay<HudElement>(*list.rows()[i]);
+    }
+    ASSERT_TRUE(adasRow) << "Ada is listed";
+    tap(*adasRow, AllianceMemberScrollCollectionItem::kGiftButton).wait(std::chrono::seconds(2));
+    savePicture("journey-gift-alliance-member");
+
+    const ValueList adasGifts = callAs(ada, "getGiftsForPlayerId", {ada})[1].list();
+    ASSERT_EQ(adasGifts.size(), 1U) << "the gift reached Ada";
+    EXPECT_EQ(adasGifts[0]["givingPlayerInfo"][0]["player_id"].asInt64(), Globals::playerID);
+    const Ref<ButtonElement> gift = adasRow->findChild<ButtonElement>(AllianceMemberScrollCollectionItem::kGiftButton);
+    ASSERT_TRUE(gift);
+    EXPECT_FALSE(gift->m_ButtonEnabled) << "one gift to Ada in this period";
 }
 
 }  // namespace
