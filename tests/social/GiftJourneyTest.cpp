@@ -4,6 +4,7 @@
 #include "engine/objects/Tile.h"
 #include "game/Globals.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/FriendPanel.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
 #include "game/hud/dialog/alliances/AllianceMemberScrollCollection.h"
 #include "game/hud/dialog/alliances/AllianceScrollCollection.h"
@@ -17,6 +18,8 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/social/FriendsInfoVO.h"
 #include "managers/social/GiftVO.h"
+#include "platform/services/NativeAlert.h"
+#include "platform/services/SocialShare.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 
@@ -119,6 +122,35 @@ TEST_F(Journey, AGiftFromTheAllianceMemberListReachesTheMemberOncePerPeriod) {
     const Ref<ButtonElement> gift = adasRow->findChild<ButtonElement>(AllianceMemberScrollCollectionItem::kGiftButton);
     ASSERT_TRUE(gift);
     EXPECT_FALSE(gift->m_ButtonEnabled) << "one gift to Ada in this period";
+}
+
+TEST_F(Journey, AGiftFromAFriendsRowReachesTheFriend) {
+    const std::int64_t ona = addPlayer("Ona", {{"level", 4}});
+    callAs(ona, "addFacebookIdToPlayerId", {"222"});
+    SocialShare::setAccount("111", {"222"});
+    start(Save::afterTutorial());
+
+    tap("FriendsButtonMC").wait(std::chrono::seconds(2)).readNotices();
+    ASSERT_TRUE(DialogManager::getDialogByType<FriendsDialog>());
+    // The player signs in to the social network, which finds Ona among the friends and shows the friends tab.
+    tap("facebookButton");
+    const Ref<NativeAlert> question = NativeAlert::current();
+    ASSERT_TRUE(question);
+    question->press(0);
+    wait(std::chrono::seconds(2));
+    const Ref<FriendsDialog> dialog = DialogManager::getDialogByType<FriendsDialog>();
+    ASSERT_TRUE(dialog);
+    const Ref<FriendPanel> row = dialog->findChild<FriendPanel>(FriendPanel::kSymbol);
+    ASSERT_TRUE(row) << "Ona is listed";
+
+    tap(*row, "GiftButtonMC").wait(std::chrono::seconds(2));
+    savePicture("journey-gift-friend");
+    const ValueList onasGifts = callAs(ona, "getGiftsForPlayerId", {ona})[1].list();
+    ASSERT_EQ(onasGifts.size(), 1U) << "the gift reached Ona";
+    EXPECT_EQ(onasGifts[0]["givingPlayerInfo"][0]["player_id"].asInt64(), Globals::playerID);
+    const Ref<ButtonElement> gift = row->findChild<ButtonElement>("GiftButtonMC");
+    ASSERT_TRUE(gift);
+    EXPECT_FALSE(gift->m_ButtonEnabled);
 }
 
 }  // namespace
