@@ -11,6 +11,7 @@
 #include "managers/social/GiftManager.h"
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "platform/core/Clock.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
@@ -122,6 +123,13 @@ TEST_F(GiftsBetweenPlayers, TheServerHoldsTheGiverToItsLimitsAndTheGameSaysSo) {
     EXPECT_EQ(takeNotice(), LocalizationManager::msg("give_gift_general_error_info"));
     EXPECT_EQ(Player::player->getTotalGiftsLeftToGive(), kAllowance);
     EXPECT_THAT(waitingFor(friends[3]), testing::IsEmpty());
+
+    // The period began with the first gift; once it is over, each receiver may be given one again.
+    Clock::advance(std::chrono::milliseconds(std::chrono::hours(19)).count());
+    EXPECT_EQ(verdictOf(callAs(me, "queueThisGift", listOf(friends[3], kLunar, 500))), "limit_reached");
+    Clock::advance(std::chrono::milliseconds(std::chrono::hours(1) + std::chrono::seconds(1)).count());
+    EXPECT_EQ(verdictOf(callAs(me, "queueThisGift", listOf(friends[0], kLunar, 500))), "okay");
+    EXPECT_EQ(verdictOf(callAs(me, "queueThisGift", listOf(friends[3], kLunar, 500))), "okay");
 }
 
 TEST_F(GiftsBetweenPlayers, AForgedGiftIsRefused) {
