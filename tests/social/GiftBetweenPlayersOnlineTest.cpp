@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/tags/LootTag.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
+#include "managers/loot/LootManager.h"
 #include "managers/social/GiftManager.h"
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoVO.h"
@@ -158,9 +160,16 @@ TEST_F(GiftsBetweenPlayers, AForgedGiftIsRefused) {
     }
     EXPECT_THAT(waitingFor(gus), testing::IsEmpty());
 
-    // What the roll does give is taken, for each type.
-    for (const auto& [type, value] : std::vector<std::pair<int, int>>{
-             {kLunar, 1500}, {GiftVO::kGiftTypeStargem, 2}, {GiftVO::kGiftTypeCrystal, 1}}) {
+    // What the roll does give is taken, of each type.
+    LootManager::init();
+    const std::vector<Ref<LootTag>> runes = LootManager::getAllEvoRunesItems();
+    ASSERT_FALSE(runes.empty());
+    for (const auto& [type, value] : std::vector<std::pair<int, int>>{{kLunar, 1500},
+                                                                      {GiftVO::kGiftTypeStargem, 2},
+                                                                      {GiftVO::kGiftTypeCrystal, 1},
+                                                                      {GiftVO::kGiftTypeRune, runes.back()->id}}) {
+        // Each in a giving period of its own, so that the limit does not stand in the way.
+        Clock::advance(std::chrono::milliseconds(std::chrono::hours(21)).count());
         const std::int64_t other = receiver("Taker" + std::to_string(type));
         EXPECT_EQ(verdictOf(callAs(me, "queueThisGift", listOf(other, type, value))), "okay") << type;
     }
