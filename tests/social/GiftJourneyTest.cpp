@@ -6,6 +6,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/FriendPanel.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
+#include "game/hud/dialog/alliances/AllianceMemberOptions.h"
 #include "game/hud/dialog/alliances/AllianceMemberScrollCollection.h"
 #include "game/hud/dialog/alliances/AllianceScrollCollection.h"
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
@@ -98,9 +99,13 @@ TEST_F(Journey, AGiftFromAnotherPlayerOpensOnceAndTheGiftBackReachesThem) {
 namespace driftkin::test {
 namespace {
 
-TEST_F(Journey, AGiftFromTheAllianceMemberListReachesTheMemberOncePerPeriod) {
+TEST_F(Journey, GiftsFromTheAllianceMemberListAndItsOptionsReachTheMembersOncePerPeriod) {
     const std::int64_t ada = addPlayer("Ada", {{"level", 12}});
-    callAs(ada, "startAlliance", {"Nightwings", "We fly at dawn", 0, 0, 0, 0, 0});
+    const int allianceId =
+        callAs(ada, "startAlliance", {"Nightwings", "We fly at dawn", 0, 0, 0, 0, 0})[1]["alliance_id"].asInt();
+    const std::int64_t bo = addPlayer("Bo", {{"level", 6}});
+    callAs(bo, "joinAllianceRequest", {allianceId, ""});
+    ASSERT_TRUE(callAs(ada, "changeAllianceMemberRank", {bo, 4})[1]["success"].asBool());
     start(Save::afterTutorial().withLunar(kEnoughForTheTower));
     joinTheListedAlliance(*this, ada);
     if (HasFatalFailure()) return;
@@ -108,10 +113,15 @@ TEST_F(Journey, AGiftFromTheAllianceMemberListReachesTheMemberOncePerPeriod) {
     tapBuilding(BuildingManager::kBuildingTypeCommTower).tap("AllianceButtonMC").wait(std::chrono::seconds(2));
     const Ref<AllianceDialog> dialog = journey::frontDialog<AllianceDialog>("the alliance dialog");
     AllianceMemberScrollCollection& list = dialog->alliancePage().memberList();
-    Ref<HudElement> adasRow;
-    for (std::size_t i = 0; i < list.memberList().size() && i < list.rows().size(); ++i) {
-        if (list.memberList()[i]->friendID == ada) adasRow = list.getChildElementByDisplay<HudElement>(*list.rows()[i]);
-    }
+    const auto rowOf = [&list](std::int64_t member) {
+        Ref<HudElement> row;
+        for (std::size_t i = 0; i < list.memberList().size() && i < list.rows().size(); ++i) {
+            if (list.memberList()[i]->friendID == member)
+                row = list.getChildElementByDisplay<HudElement>(*list.rows()[i]);
+        }
+        return row;
+    };
+    const Ref<HudElement> adasRow = rowOf(ada);
     ASSERT_TRUE(adasRow) << "Ada is listed";
     tap(*adasRow, AllianceMemberScrollCollectionItem::kGiftButton).wait(std::chrono::seconds(2));
     savePicture("journey-gift-alliance-member");
@@ -122,6 +132,19 @@ TEST_F(Journey, AGiftFromTheAllianceMemberListReachesTheMemberOncePerPeriod) {
     const Ref<ButtonElement> gift = adasRow->findChild<ButtonElement>(AllianceMemberScrollCollectionItem::kGiftButton);
     ASSERT_TRUE(gift);
     EXPECT_FALSE(gift->m_ButtonEnabled) << "one gift to Ada in this period";
+
+    // The options beside Bo's row give him one as well.
+    const Ref<HudElement> bosRow = rowOf(bo);
+    ASSERT_TRUE(bosRow) << "Bo is listed";
+    tap(*bosRow, AllianceMemberScrollCollectionItem::kOptionsButton);
+    const Ref<AllianceMemberOptions> options = list.memberOptions();
+    ASSERT_TRUE(options);
+    tap(*options, AllianceMemberOptions::kGiftButton).wait(std::chrono::seconds(2));
+    savePicture("journey-gift-alliance-options");
+    const ValueList bosGifts = callAs(bo, "getGiftsForPlayerId", {bo})[1].list();
+    ASSERT_EQ(bosGifts.size(), 1U) << "the gift reached Bo";
+    EXPECT_EQ(bosGifts[0]["givingPlayerInfo"][0]["player_id"].asInt64(), Globals::playerID);
+    EXPECT_EQ(Player::player->getTotalGiftsLeftToGive(), 1);
 }
 
 TEST_F(Journey, AGiftFromAFriendsRowReachesTheFriend) {
