@@ -256,13 +256,17 @@ TEST_F(TournamentJourney, APlayerRegistersFightsAResidentToTheEndDialogAndCollec
     runUntil([&] { return DialogManager::isActive(*reward); });
     runFor(1000);
     savePicture("tournament-reward");
+    const int lunar = Player::player->getGameVar("currency");
     tap(*reward, TournamentRewardDialog::kCollectButton);
     settle();
     runFor(2000);
     EXPECT_EQ(ownRow()["collected"].asInt(), 1);
+    const int granted = Player::player->getGameVar("currency") - lunar;
+    EXPECT_GT(granted, 0) << "the place's lunar";
     restart();
-    runFor(3000);
+    wait(std::chrono::seconds(61));
     EXPECT_FALSE(DialogManager::getDialogByType<TournamentRewardDialog>()) << "collected once";
+    EXPECT_EQ(Player::player->getGameVar("currency"), lunar + granted) << "granted once, and kept";
 }
 
 }  // namespace
