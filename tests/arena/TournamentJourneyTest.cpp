@@ -20,7 +20,6 @@
 #include "managers/arena/MPTournamentManager.h"
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
-#include "managers/buildings/BuildingManager.h"
 #include "platform/core/Clock.h"
 #include "server/core/Database.h"
 #include "server/core/Players.h"
@@ -31,7 +30,6 @@ namespace driftkin::test {
 namespace {
 
 constexpr std::int64_t kDay = 86400;
-constexpr int kArenaLevel = 6;
 constexpr int kTournamentLevel = 25;
 constexpr int kParty = 6;
 // As the server's tournament settings have them.
@@ -123,13 +121,12 @@ protected:
 };
 
 TEST_F(TournamentJourney, APlayerRegistersFightsAResidentToTheEndDialogAndCollectsTheRewardOnce) {
-    // Five of the starter's kin fill the habitats that the store allows; the starter itself has grown to the
-    // tournament's level in the stored save, as the server's own tools would set it.
+    // Five of the starter's kin, housed as the habitats allow; the starter itself has grown to the tournament's
+    // level in the stored save, as the server's own tools would set it.
     start(Save::afterTutorial().withLunar(40000).withStarterKin(kParty - 1, kTournamentLevel));
     const std::int64_t me = Player::player->playerID;
     const int starter = Player::player->pets.front()->getIndex();
     onServer([me, starter](server::Context& context) {
-        context.saves.setFields(me, {}, ValueMap{{"level", kArenaLevel}});
         for (const auto& [path, pet] : context.saves.elements(me, "pets"))
             if (pet["index"].asInt() == starter)
                 context.saves.setFields(me, path, ValueMap{{"level", kTournamentLevel}});
