@@ -35,7 +35,7 @@ public:
     Save withStargems(int amount) &&;
     /// Then, in a start of the game after that, the player gets `count` beasts of the starter's species at `level`,
     /// made as an egg's beast is, and houses them; while the habitats are full, another is bought in the store with
-    /// that lunar.
+    /// that lunar, or one is upgraded once the store sells no more.
     Save withStarterKin(int count, int level) &&;
 
     /// Plays the earlier start, if any, and arranges the stored records; the journey's own start comes next.

@@ -24,6 +24,8 @@ namespace {
 using namespace journey;
 
 constexpr int kHabitatStoreItem = 24;
+// How many habitats the store sells.
+constexpr std::size_t kHabitatStoreLimit = 3;
 
 int intOr(const Value& value, int fallback) {
     return value.isNull() ? fallback : value.asInt();
@@ -41,13 +43,22 @@ Ref<Tile> habitatFor(const Pet& pet) {
     return nullptr;
 }
 
+/// Makes room for one more beast: a habitat bought in the store while it sells them, else one upgraded.
+void addHabitatRoom(Journey& journey) {
+    const auto habitats = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeHabitat);
+    if (habitats.size() < kHabitatStoreLimit) return void(journey.buyBuilding(kHabitatStoreItem));
+    for (const auto& habitat : habitats) {
+        if (BuildingManager::hasUpgrade(*habitat)) return void(journey.upgradeBuilding(*habitat));
+    }
+}
+
 /// Beasts of the starter's species, each made as an egg's beast is and housed; while the habitats are full, another
-/// is bought in the store.
+/// is bought in the store, or one is upgraded once the store sells no more.
 void raiseKin(Journey& journey, int count, int level) {
     const int species = Player::player->pets.front()->id();
     for (int kin = 0; kin < count; ++kin) {
         const Ref<Pet> pet = Player::player->newPetById(species, level, "egg");
-        if (!habitatFor(*pet)) journey.buyBuilding(kHabitatStoreItem);
+        if (!habitatFor(*pet)) addHabitatRoom(journey);
         const Ref<Tile> habitat = habitatFor(*pet);
         if (!habitat) throw std::runtime_error("no habitat takes the beast");
         BuildingManager::scheduleAppointment(*habitat, BuildingManager::kAppointmentTypeFarm,

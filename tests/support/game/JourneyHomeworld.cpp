@@ -191,6 +191,8 @@ Journey& Journey::tapInView(const Tile& tile) {
 }
 
 Journey& Journey::buyBuilding(int storeItemId) {
+    // A mission done or a notice may stand in front of the shop button; the player reads it first.
+    dismissDialogs();
     tap(kShopButton);
     const auto store = frontDialog<StoreDialog>("the store");
     tap(StoreManager::kTabBuildings);

@@ -152,11 +152,17 @@ void MPTournamentRegisterElements::updateTime() {
     if (remaining <= 0) {
         show(*this, kTimeTitle, false);
         if (const auto button = findChild<ButtonElement>(kCancelButton)) button->setVisible(false);
-        setText(*this, kTime, LocalizationManager::msg("preparing_multiplayer_tournament"));
+        showTime(LocalizationManager::msg("preparing_multiplayer_tournament"));
         return;
     }
     const int omitted = remaining >= kSecondsInMinute ? TimeManager::kTimeFlagSeconds : 0;
-    setText(*this, kTime, TimeManager::secsToString(remaining, TimeManager::kNoDigitLimit, omitted));
+    showTime(TimeManager::secsToString(remaining, TimeManager::kNoDigitLimit, omitted));
+}
+
+void MPTournamentRegisterElements::showTime(const std::string& text) {
+    // A text of this name always shows the value published under it, as the building timers do.
+    addVariable(Value(text), kTime);
+    setText(*this, kTime, text);
 }
 
 void MPTournamentRegisterElements::onRegister() {

@@ -31,6 +31,7 @@ protected:
 private:
     void setState();
     void updateTime();
+    void showTime(const std::string& text);
     void onRegister();
     void onCancel();
     void showMarks(bool registered, bool twoOfThree);

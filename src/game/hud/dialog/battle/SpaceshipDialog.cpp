@@ -37,6 +37,7 @@ constexpr char kPetList[] = "petList";
 constexpr char kSizeText[] = "partySizeText";
 constexpr char kPowerText[] = "partyPowerText";
 constexpr char kSizeSymbol[] = "partySizeSymbol";
+constexpr char kSizeLabel[] = "partySizeLabel";
 constexpr char kShield[] = "shield";
 constexpr char kConfirmButton[] = "ConfirmButtonMC";
 constexpr char kRevertButton[] = "RevertChangesDialogButtonMC";
@@ -192,6 +193,7 @@ void SpaceshipDialog::initVariablesInternal() {
     if (isTournament()) {
         if (m_SizeText) m_SizeText->setVisible(false);
         if (const auto symbol = getDisplayAsContainer()->getChildByName(kSizeSymbol)) symbol->setVisible(false);
+        if (const auto label = getDisplayAsContainer()->getChildByName(kSizeLabel)) label->setVisible(false);
         addVariable(true, kValuePetBpOverrider);
     }
 
