@@ -98,6 +98,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     MPTournamentManager::init();
     AllianceManager::init();
     GlobalChatManager::init();
+    // The log-in names the chat's language; without one the chat has no room to ask for.
+    GlobalChatManager::setChatLanguage("en");
     return 0;
 }
 
