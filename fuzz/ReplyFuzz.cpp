@@ -3,13 +3,24 @@
 
 #include "FuzzInput.h"
 #include "game/GameLoader.h"
+#include "game/Globals.h"
+#include "game/player/Player.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/arena/LeaderboardManager.h"
+#include "managers/arena/MPTournamentManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
+#include "managers/raids/PvpManager.h"
+#include "managers/saves/SaveDataManager.h"
+#include "managers/social/GlobalChatManager.h"
+#include "managers/social/PlayerInfoManager.h"
+#include "managers/store/StoreManager.h"
 #include "platform/codec/Base64.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/io/HttpTransport.h"
 #include "platform/services/NativeAlert.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 #include "wire/Protocol.h"
 
@@ -20,6 +31,8 @@ namespace {
 /// The calls of each batch, whose names the fuzzer can find in the seeds.
 constexpr const char* kCalls[] = {"io2LoadMain", "io2Save", "reticulateSplines"};
 constexpr int kMaxTurns = 4;
+constexpr std::int64_t kPlayerId = 7;
+constexpr int kStoreTurns = 100;
 
 std::string s_Body;
 int s_Inputs = 0;
@@ -29,6 +42,43 @@ int s_InputsSent = 0;
 /// Reads the items as a callback would, so that a reply of the wrong shape is noticed where it is used.
 void touch(const Value& item) {
     for (const Value& part : item.list()) part.kindName();
+}
+
+/// The requests of the features that read other players' data, each through the manager that reads its reply.
+void requestFeatures() {
+    PvpManager::loadBattleLog();
+    PvpManager::checkPvp(1, [](int) {});
+    PvpManager::getRecords({1, 2}, [](const PvpManager::Records&) {});
+    PvpManager::loadPvpPlayer(1, [](Player&) {});
+    MPTournamentManager::loadPlayerInfo();
+    MPTournamentManager::loadPoolInfo();
+    MPTournamentManager::loadTournamentInfo();
+    MPTournamentManager::loadRegisteredInfo();
+    LeaderboardManager::refreshLeaderboardData([] {});
+    AllianceManager::refreshPlayerAlliance();
+    AllianceManager::getAlliances("", 1, [](const std::vector<Ref<AllianceVO>>&) {});
+    AllianceManager::getAlliance(1, true);
+    AllianceManager::getMessages();
+    AllianceManager::refreshChallenge();
+    AllianceManager::refreshChallengeWithPlayers();
+    AllianceManager::refreshChallengePlanet(1, [] {}, true);
+    GlobalChatManager::getMessages();
+    PlayerInfoManager::getPlayerInfos({1, 2}, [](const PlayerInfoManager::PlayerInfos&) {});
+}
+
+/// A main player on a fresh save, as the rules' tests have it, for the managers whose replies change the player.
+void startPlayer() {
+    test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+    Globals::playerID = kPlayerId;
+    TimeManager::init();
+    TimeManager::postInit();
+    TimeManager::setServerTime(static_cast<double>(Clock::epochMillis() / TimeManager::kSecondInMs));
+    SaveDataManager::init();
+    test::initRuleManagers();
+    for (int turns = 0; !StoreManager::inited() && turns < kStoreTurns; ++turns) RunLoop::turn();
+    Player::init();
+    Player::player->loadPlayerHandler();
+    Player::player->setActivePlanet(Player::kHomeLevelId);
 }
 
 }  // namespace
@@ -42,8 +92,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }));
     // A harness whose channel stopped sending would go on fuzzing nothing.
     std::atexit([] { std::fprintf(stderr, "%d of %d inputs reached the channel\n", s_InputsSent, s_Inputs); });
-    TimeManager::init();
+    startPlayer();
     TransactionManager::init();
+    PvpManager::init();
+    MPTournamentManager::init();
+    AllianceManager::init();
+    GlobalChatManager::init();
+    // The log-in names the chat's language; without one the chat has no room to ask for.
+    GlobalChatManager::setChatLanguage("en");
     return 0;
 }
 
@@ -55,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            : std::string(input.rest.begin(), input.rest.end());
 
     for (const char* call : kCalls) TransactionManager::queueCall(call, touch, {});
+    requestFeatures();
     TransactionManager::flush();
     for (int turn = 0; RunLoop::busy() && turn < kMaxTurns; ++turn) RunLoop::turn();
     RunLoop::turn();
@@ -62,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Whatever the reply did, the next one meets a channel that is free again.
     while (const Ref<NativeAlert> alert = NativeAlert::current()) alert->dispose();
+    PvpManager::cancelPlayerLoad(1);
     TransactionManager::purgeAll();
     GameLoader::init();
     TransactionManager::resetErrorState();

@@ -5,6 +5,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=build/fuzz
+# Leaks inside system libraries (the fonts' caches of the targets that make text) are not the readers' faults.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/tests/system-leaks.txt:print_suppressions=0}
 
 if [ "${1:-}" = "--merge" ]; then
     name=$2
