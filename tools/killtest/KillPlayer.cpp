@@ -93,8 +93,11 @@ ValueMap factsInMemory() {
         facts.set("fuses", stats->getTotalFuses());
         facts.set("battleRunes", sum(stats->m_TotalRunesFromBattle));
         facts.set("gemsBought", stats->getTotalCurrency2Bought());
-        facts.set("gemsEarned", stats->getTotalCurrency2Earned());
-        facts.set("gemsSpent", stats->getTotalCurrency2Spent());
+        // The end of the first tutorial starts these counts again; they only grow from then on.
+        if (save.getTutorialId() == TutorialManager::kTutorialSaveIdEnd) {
+            facts.set("gemsEarned", stats->getTotalCurrency2Earned());
+            facts.set("gemsSpent", stats->getTotalCurrency2Spent());
+        }
     }
     return facts;
 }
