@@ -143,5 +143,5 @@ wait "$game_pid" 2>/dev/null || true
 game_pid=
 echo "The game was killed $rounds times at random moments of play; it started every time, and nothing older than" \
     "$lost_seconds seconds was lost, neither from the database nor, in $checked rounds, from the save in memory." \
-    "The level, experience, tutorial's step or beasts moved on in $moved rounds, and the save's rows changed in" \
+    "What only grows moved on in $moved rounds, and the save's rows changed in" \
     "$changed. At the end: $(python3 "$rows" "$database" facts)"
