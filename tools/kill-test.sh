@@ -12,14 +12,15 @@
 # content).
 #
 #     tools/kill-test.sh [ROUNDS]        100 unless told; GAME=path/to/kill_player picks another build, SEED=N
-#                                        another first seed, VIRTUAL_DISPLAY=:N the virtual X server's display
+#                                        another first seed, VIRTUAL_DISPLAY=:N the virtual X server's display,
+#                                        LOST_SECONDS=N another allowance than three seconds
 set -euo pipefail
 
 rounds=${1:-100}
 game=${GAME:-build/release/bin/kill_player}
 first_seed=${SEED:-1}
-# How much of the last moments of play a kill may take.
-lost_seconds=3
+# How much of the last moments of play a kill may take; LOST_SECONDS=0 shows that the check sees what a kill takes.
+lost_seconds=${LOST_SECONDS:-3}
 # Each round plays at least this long, so that some of its play lies more than the lost seconds before the kill, and
 # at most long enough for a battle or two to end, which a kill in the middle undoes; one round in four up to the
 # longest.
@@ -142,5 +143,5 @@ wait "$game_pid" 2>/dev/null || true
 game_pid=
 echo "The game was killed $rounds times at random moments of play; it started every time, and nothing older than" \
     "$lost_seconds seconds was lost, neither from the database nor, in $checked rounds, from the save in memory." \
-    "The level, experience, tutorial's step or beasts moved on in $moved rounds, and the save's rows changed in" \
+    "What only grows moved on in $moved rounds, and the save's rows changed in" \
     "$changed. At the end: $(python3 "$rows" "$database" facts)"

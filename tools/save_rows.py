@@ -20,8 +20,11 @@ import sys
 # facts, with the defaults of the records, which are stored as nothing.
 ROOT_FACTS = {"level": ("level", 1), "xp": ("xpTowardNextLevel", 0), "tutorialIndex": ("tutorialIndex", 0),
               "maxPetIndex": ("maxPetIndex", -1), "dailyBonuses": ("totalDailyBonusGiven", 0)}
-STATS_FACTS = {"totalLogins": ("totalLogins", 0), "fuses": ("totalFuses", 0), "gemsBought": ("totalCurrency2Bought", 0),
-               "gemsEarned": ("totalCurrency2Earned", 0), "gemsSpent": ("totalCurrency2Spent", 0)}
+STATS_FACTS = {"totalLogins": ("totalLogins", 0), "fuses": ("totalFuses", 0), "gemsBought": ("totalCurrency2Bought", 0)}
+# The end of the first tutorial starts the counts of the gems earned and spent again, and marks the root record's
+# tutorial as finished: they only grow from then on.
+TUTORIAL_FINISHED = -2
+STATS_AFTER_TUTORIAL = {"gemsEarned": ("totalCurrency2Earned", 0), "gemsSpent": ("totalCurrency2Spent", 0)}
 # Counts kept by kind in the statistics record, summed.
 STATS_SUMS = {"hatched": "totalHatchByRarity", "bred": "totalBreedByRarity", "battleRunes": "totalRunesFromBattle"}
 
@@ -146,15 +149,20 @@ def facts(database):
     db = connect(database)
     found = {}
     digest = hashlib.sha256()
+    stats = None
+    finished = False
     for path, data in db.execute("select path, data from save_rows order by path"):
         digest.update(path.encode() + b"\0" + bytes(data) + b"\0")
         if "/" not in path:
             record = Amf3(data).value()
             found.update({fact: stored(record, *field) for fact, field in ROOT_FACTS.items()})
+            finished = stored(record, "tutorialId", -1) == TUTORIAL_FINISHED
         elif path.endswith("/playerStatsSaveData"):
-            record = Amf3(data).value()
-            found.update({fact: stored(record, *field) for fact, field in STATS_FACTS.items()})
-            found.update({fact: sum(n for n in record.get(field) or [] if n) for fact, field in STATS_SUMS.items()})
+            stats = Amf3(data).value()
+            found.update({fact: stored(stats, *field) for fact, field in STATS_FACTS.items()})
+            found.update({fact: sum(n for n in stats.get(field) or [] if n) for fact, field in STATS_SUMS.items()})
+    if stats is not None and finished:
+        found.update({fact: stored(stats, *field) for fact, field in STATS_AFTER_TUTORIAL.items()})
     found["rows"] = db.execute("select count(*) from save_rows").fetchone()[0]
     found["digest"] = digest.hexdigest()
     return found

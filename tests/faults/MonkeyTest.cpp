@@ -243,8 +243,8 @@ protected:
         Journey::TearDown();
     }
 
-    /// Plays `actions` random actions from the seed, checking after each.
-    void play(std::uint32_t seed, int actions) {
+    /// Starts the game for the seed, on a network that spoils what it is told to.
+    void begin(std::uint32_t seed) {
         m_Random.seed(seed);
         start(Save::afterTutorial());
         auto transport = std::make_unique<FaultyTransport>(gameServer().port());
@@ -253,7 +253,11 @@ protected:
         for (const char* balance : kBalances) {
             if (Player::player->getGameVar(balance) == -1) m_Unstored.insert(balance);
         }
+    }
 
+    /// Plays `actions` random actions from the seed, checking after each.
+    void play(std::uint32_t seed, int actions) {
+        begin(seed);
         int done = 0;
         try {
             while (++done <= actions && !HasFailure()) {
@@ -420,10 +424,10 @@ protected:
             return GameLoader::errorFlags() == GameLoader::kFlagsNoError && TransactionManager::isIdle();
         });
         settle();
-        // The game may have changed its save while it settled: a reload that came during the wait sets the time of
-        // play and the power of the top beasts afresh, and those go up with the next upload, which is not yet due.
-        // They go now, as when the game is sent away.
-        SaveDataManager::exec();
+        // What changed since the last upload waits for the next, which the game may also have held back; so does a
+        // change that a start made after a reload that came meanwhile. It goes now.
+        SaveDataManager::forceIoWrite();
+        frame();
         settle();
         const auto before = saveInMemory();
         ++m_SaveChecks;
@@ -498,6 +502,16 @@ TEST_F(Monkey, FindsTheWayOutOfADialogUnderTheQuestionWhetherToLeave) {
 
     for (int action = 0; action <= kStuckActions && !HasFailure(); ++action) checkWayOut();
     EXPECT_TRUE(thanks->isClosed() || !DialogManager::isActive(*thanks)) << describeScreen();
+}
+
+/// A change waits for the next upload, and longer while the game holds its uploads back: the save is compared once
+/// the server has it, as when a start that a reload brought changed a mission meanwhile.
+TEST_F(Monkey, ComparesTheSaveOnceTheServerHasTheLastChange) {
+    begin(1);
+    runFor(kUploadMillis);
+    SaveDataManager::setNoSaveTimeInSecs(60);
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY, 1, "test");
+    checkSave();
 }
 
 /// One long run; DRIFTKIN_MONKEY_SEED and DRIFTKIN_MONKEY_ACTIONS choose it, a million actions from seed 1 unless told.

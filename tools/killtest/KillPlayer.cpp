@@ -3,8 +3,8 @@
 //
 // The player follows the tutorial's arrow wherever it points; in a battle it drags its beasts onto the enemies, and
 // onto those that a lesson points at; otherwise it taps the buttons in front, the playfield and drags it at random,
-// and answers the system's messages, taking the way to the battles more often than the rest. It never confirms
-// leaving the game.
+// and answers the system's messages; once the tutorial is done, it takes the way from the homeworld to the battles
+// more often than the rest. It never confirms leaving the game.
 //
 // With --journal FILE it adds a line to the file four times a second: the wall-clock time in seconds since 1970, and
 // what the player's save in memory holds of the facts that only grow, as JSON, the same names as
@@ -48,8 +48,8 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-/// Battles move a save on the most, so once the tutorial is done, the player on the bare homeworld takes the way to
-/// them this often in a hundred.
+/// Battles move a save on the most, so once the tutorial is done, the player on the homeworld takes the way to them
+/// this often in a hundred: it leaves the dialog in front, or takes the button to the campaign.
 constexpr std::string_view kWayToBattles = "AttackButtonMC";
 constexpr int kBattleShare = 20;
 /// The question whether to leave the game: the player answers it with the back key.
@@ -93,8 +93,11 @@ ValueMap factsInMemory() {
         facts.set("fuses", stats->getTotalFuses());
         facts.set("battleRunes", sum(stats->m_TotalRunesFromBattle));
         facts.set("gemsBought", stats->getTotalCurrency2Bought());
-        facts.set("gemsEarned", stats->getTotalCurrency2Earned());
-        facts.set("gemsSpent", stats->getTotalCurrency2Spent());
+        // The end of the first tutorial starts these counts again; they only grow from then on.
+        if (save.getTutorialId() == TutorialManager::kTutorialSaveIdEnd) {
+            facts.set("gemsEarned", stats->getTotalCurrency2Earned());
+            facts.set("gemsSpent", stats->getTotalCurrency2Spent());
+        }
     }
     return facts;
 }
@@ -142,7 +145,8 @@ private:
         const Ref<Dialog> front = DialogManager::getActive();
         if (front && front->className() == kLeaveQuestion) return key(display::kKeyEscape);
         const auto buttons = reach::pressableButtons();
-        if (!front && TutorialManager::finishedTutorial() && below(100) < kBattleShare) {
+        if (Game::gameMode() == GAME_MODE_PLAY && TutorialManager::finishedTutorial() && below(100) < kBattleShare) {
+            if (front) return key(display::kKeyEscape);
             for (const Ref<ButtonElement>& button : buttons) {
                 if (button->getDisplay()->name() == kWayToBattles) return tap(reach::centreOf(*button->getDisplay()));
             }
