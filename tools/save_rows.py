@@ -145,13 +145,17 @@ def stored(record, field, default):
     return default if value is None else value
 
 
+# The rows of the players whom the server keeps itself are not the player's.
+PLAYERS_ROWS = "from save_rows where player_id not in (select player_id from residents)"
+
+
 def facts(database):
     db = connect(database)
     found = {}
     digest = hashlib.sha256()
     stats = None
     finished = False
-    for path, data in db.execute("select path, data from save_rows order by path"):
+    for path, data in db.execute(f"select path, data {PLAYERS_ROWS} order by path"):
         digest.update(path.encode() + b"\0" + bytes(data) + b"\0")
         if "/" not in path:
             record = Amf3(data).value()
@@ -163,7 +167,7 @@ def facts(database):
             found.update({fact: sum(n for n in stats.get(field) or [] if n) for fact, field in STATS_SUMS.items()})
     if stats is not None and finished:
         found.update({fact: stored(stats, *field) for fact, field in STATS_AFTER_TUTORIAL.items()})
-    found["rows"] = db.execute("select count(*) from save_rows").fetchone()[0]
+    found["rows"] = db.execute(f"select count(*) {PLAYERS_ROWS}").fetchone()[0]
     found["digest"] = digest.hexdigest()
     return found
 

@@ -16,13 +16,15 @@ start_virtual_display "$work"
 export SDL_AUDIODRIVER=dummy
 
 database=$work/data/server/server.sqlite
-# Counts the player's save rows whose path matches a LIKE pattern.
+# Counts the player's save rows whose path matches a LIKE pattern; the rows of the players whom the server keeps
+# itself are not the player's.
 rows() {
     python3 - "$database" "${1:-%}" <<'EOF'
 import sqlite3, sys
 try:
     db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
-    print(db.execute("select count(*) from save_rows where path like ?", (sys.argv[2],)).fetchone()[0])
+    print(db.execute("select count(*) from save_rows where path like ? and player_id not in "
+                     "(select player_id from residents)", (sys.argv[2],)).fetchone()[0])
 except sqlite3.Error:
     print(0)
 EOF
