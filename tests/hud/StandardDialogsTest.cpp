@@ -1,3 +1,4 @@
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/social/ChatWindow.h"
 #include "managers/network/TimeManager.h"
@@ -21,6 +22,20 @@ TEST_F(StandardDialogs, ANoticeShowsItsTextsAndLeavesNothingBehind) {
     dialog = nullptr;
     frames();
     EXPECT_EQ(Object::census()["InfoDialog"], 0);
+}
+
+// The support team's notice has no title, and shows no empty plate where one would stand.
+TEST_F(StandardDialogs, ANoticeShowsItsTitlePlateOnlyWithATitle) {
+    for (const std::string title : {"Habitat full", ""}) {
+        const auto dialog = HudCreationManager::infoDialog(title, "Our support team has updated your game.");
+        frames();
+        const auto plate = Utils::getChildByName(dialog->getDisplay(), "titlePlate");
+        ASSERT_TRUE(plate) << "the notice's layout names its plate";
+        EXPECT_EQ(plate->visible(), !title.empty()) << "title '" << title << "'";
+        if (title.empty()) savePicture("notice-untitled");
+        DialogManager::closeAll();
+        frames();
+    }
 }
 
 TEST_F(StandardDialogs, AQuestionAnswersOnceHoweverItCloses) {

@@ -1,8 +1,15 @@
 #include "game/hud/dialog/InfoDialog.h"
 
+#include "engine/util/Utils.h"
 #include "game/hud/social/ChatWindow.h"
 
 namespace driftkin {
+namespace {
+
+/// The plate behind the title, which a notice without a title leaves out.
+constexpr char kTitlePlate[] = "titlePlate";
+
+}  // namespace
 
 InfoDialog::InfoDialog(std::string title, std::string info, bool chatWindowExtended, const std::string& symbol)
     : Dialog(symbol, kDialogFlagHaveBlackBackground | kDialogFlagAlwaysInFront | kDialogFlagNeverHide),
@@ -16,6 +23,7 @@ void InfoDialog::describe(Members<InfoDialog>& m) {
 
 void InfoDialog::start() {
     Dialog::start();
+    if (const auto plate = Utils::getChildByName(getDisplay(), kTitlePlate)) plate->setVisible(!infoTitle().empty());
     initButtons();
 }
 
