@@ -7,6 +7,7 @@
 #include "managers/DialogManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -40,6 +41,32 @@ TEST_F(RaidScreen, ASearchShowsTheSpinnerAndKeepsTheStartAndTheSearchDisabledUnt
         spinnerShown = spinnerShown || container->getChildAt(i)->linkageName() == "SpinnerMC";
     EXPECT_TRUE(spinnerShown);
     savePicture("raid-searching");
+    DialogManager::onAndroidBackButton();
+    frames();
+    EXPECT_FALSE(DialogManager::hasDialog());
+}
+
+// The revenge screen has no search: it says what it is, and its two buttons stand in the middle of the window.
+TEST_F(RaidScreen, TheRevengeScreenIsTitledRevengeAndCentresItsButtons) {
+    HudCreationManager::pvpPreRevengeDialog(7, 41);
+    frames(3);
+    const auto screen = refCast<PvpPreRevengeDialog>(DialogManager::getActive());
+    ASSERT_TRUE(screen);
+    // The title stands in the middle of the window.
+    const auto space = screen->getDisplay();
+    const auto container = screen->getDisplayAsContainer();
+    Ref<display::DisplayObject> title;
+    for (int i = 0; i < container->numChildren(); ++i) {
+        const auto text = refCast<display::TextField>(container->getChildAt(i));
+        if (text && text->text() == "Revenge") title = text;
+    }
+    ASSERT_TRUE(title) << "the window is titled Revenge";
+    EXPECT_FALSE(screen->child<ButtonElement>("searchButton").getDisplay()->visible());
+    Rect buttons = screen->child<ButtonElement>("autoButton").getDisplay()->getBounds(space);
+    buttons = buttons.united(screen->child<ButtonElement>("battleButton").getDisplay()->getBounds(space));
+    const Rect middle = title->getBounds(space);
+    EXPECT_NEAR(buttons.x + buttons.width / 2, middle.x + middle.width / 2, 1.0);
+    savePicture("revenge-waiting");
     DialogManager::onAndroidBackButton();
     frames();
     EXPECT_FALSE(DialogManager::hasDialog());

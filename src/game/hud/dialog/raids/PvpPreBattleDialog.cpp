@@ -49,8 +49,10 @@ const std::vector<Ref<Monster>> kNobody(PartySetupCollection::kSlotCount);
 
 }  // namespace
 
-PvpPreBattleDialog::PvpPreBattleDialog()
-    : Dialog(kSymbol, kFlags),
+PvpPreBattleDialog::PvpPreBattleDialog() : PvpPreBattleDialog(kSymbol) {}
+
+PvpPreBattleDialog::PvpPreBattleDialog(const std::string& symbol)
+    : Dialog(symbol, kFlags),
       m_PvpSearchFuelCost(Player::player ? Player::player->getPvpSearchCost() : 0),
       m_PvpBattleFuelCost(Player::player ? Player::player->getPvpBattleCost() : 0) {}
 
@@ -280,7 +282,7 @@ void PvpPreBattleDialog::cleanupInternal() {
 // ---- Revenge ----
 
 PvpPreRevengeDialog::PvpPreRevengeDialog(int revengeId, std::int64_t playerId)
-    : m_RevengeId(revengeId), m_PlayerId(playerId) {
+    : PvpPreBattleDialog(kSymbol), m_RevengeId(revengeId), m_PlayerId(playerId) {
     m_PvpSearchFuelCost = 0;
 }
 

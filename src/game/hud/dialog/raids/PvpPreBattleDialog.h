@@ -34,6 +34,9 @@ public:
     const std::vector<std::int64_t>& foundPlayers() const { return m_FoundPlayerList; }
 
 protected:
+    /// A screen of the same behaviour over a layout of its own.
+    explicit PvpPreBattleDialog(const std::string& symbol);
+
     virtual void startBattle(Player& enemy);
     void onGetPlayer(Player& player);
 
@@ -77,6 +80,8 @@ private:
 /// The raid screen aimed at the attacker of a raid in the battle log: no search, and the battle is a revenge.
 class PvpPreRevengeDialog : public PvpPreBattleDialog {
 public:
+    static constexpr char kSymbol[] = "PvpPreRevengeDialogMC";
+
     PvpPreRevengeDialog(int revengeId, std::int64_t playerId);
     void start() override;
 
