@@ -1,5 +1,8 @@
 #include "dialogs/DialogCase.h"
+#include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/social/PlayerInfoVO.h"
@@ -48,6 +51,12 @@ DRIFTKIN_DIALOG_CASE(ShareReplayMessage) {
 }
 
 DRIFTKIN_DIALOG_CASE(PlayerProfile) {
+    // A full party of several species, so that the tiles show portraits of several shapes.
+    constexpr int kSpeciesApart = 5;
+    for (int slot = 0; slot < 6; ++slot) {
+        const int species = MonsterManager::tagsArray.at(slot * kSpeciesApart)->id;
+        DialogTable::player().setPartySlot(slot, DialogTable::addPet(5 + slot, species)->getIndex());
+    }
     auto info = make<PlayerInfoVO>(DialogTable::player().playerID);
     info->m_Name = "Wren Halloway";
     info->m_AllianceName = "Night Owls";

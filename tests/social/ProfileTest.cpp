@@ -8,6 +8,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/FriendPanel.h"
+#include "game/hud/common/HudImage.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/PlayerInfoDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
@@ -117,6 +118,18 @@ TEST_F(Profiles, TheMainPlayersOwnCardSumsItsPartyAndIsNeverReleased) {
     ASSERT_TRUE(card);
     EXPECT_EQ(card->totalPower(), first->power() + second->power());
     EXPECT_GT(card->totalPower(), 0);
+    // Each card of the party shows its beast whole, inside the card, not a portrait cut at its edges.
+    for (const auto& [slot, pet] : {std::pair{0, first}, std::pair{4, second}}) {
+        const auto tile = card->findChild<HudElement>("pet" + std::to_string(slot));
+        ASSERT_TRUE(tile);
+        const auto picture = tile->findChild<HudImage>("pet$getHudFilenameFullBody");
+        ASSERT_TRUE(picture) << "slot " << slot;
+        EXPECT_EQ(picture->getValue("pet$getHudFilenameFullBody").asText(), pet->getHudFilenameFullBody());
+        const auto shown = picture->getDisplay();
+        const Rect box{shown->x(), shown->y(), picture->m_Width, picture->m_Height};
+        const Rect frame = tile->getDisplay()->getBounds(tile->getDisplay().get());
+        EXPECT_EQ(box.intersection(frame), box) << "slot " << slot;
+    }
     savePicture("profile");
     card->close();
     frames();
