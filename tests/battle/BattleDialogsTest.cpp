@@ -33,6 +33,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "platform/scene/Stage.h"
 #include "support/game/BattleScreenTest.h"
 
@@ -45,6 +46,8 @@ using testing::IsEmpty;
 constexpr int kEveryTutorial = 10000;
 /// Any seed, to compare what the chances of the rules give with and without a redraw in between.
 constexpr std::uint64_t kSeed = 7;
+/// What a defeat shows of the medals: the figure, the medal, the word and the panel behind them.
+constexpr const char* kDefeatMedalPanel[] = {"medalsLost", "medalsSymbolLost", "medalsTextLost", "medalsBgFail"};
 
 class BattleDialogs : public test::BattleScreenTest {
 protected:
@@ -451,12 +454,37 @@ TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperienceAndTryAgainRetrie
     EXPECT_EQ(dialog->animationState(), -1);
     EXPECT_EQ(textOf(*dialog, "xpGained"), "0");
     EXPECT_EQ(textOf(*dialog, "lunarThatGotJacked"), Utils::numberWithCommas(fought.getLunarJacked(2)));
-    EXPECT_FALSE(part(*dialog, "medalsLost")->visible()) << "a campaign battle has no medals";
+    for (const char* medals : kDefeatMedalPanel)
+        EXPECT_FALSE(part(*dialog, medals)->visible()) << medals << ": a campaign battle has no medals";
     EXPECT_TRUE(dialog->child<ButtonElement>("TryAgainDialogButtonMC").getDisplay()->visible());
     savePicture("end-battle-defeat");
     tap(*dialog, "TryAgainDialogButtonMC");
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeFalse));
+    takeProblems();  // the battle screen's own symbols
+}
+
+// A lost raid shows the medals that it cost, with the medal and the word that say what the figure counts.
+TEST_F(BattleDialogs, ALostRaidShowsTheMedalsThatItCostAsMedals) {
+    partyOf(1, 1);
+    pastTheTutorialBattles();
+    CampaignBattleTag& tag = campaignBattle(2);
+    Battle& fought = fight(tag);
+    ASSERT_FALSE(fought.isVictory());
+    const auto items = make<EndBattleItemsVO>();
+    items->m_IsPvpBattle = true;
+    items->m_MedalsDifference = -12;
+    const auto dialog = refCast<EndBattleDialog>(HudCreationManager::endBattleDialog(
+        [this](DialogResult result) { answers.push_back(result); }, fought, *items));
+    ASSERT_TRUE(dialog);
+    frames();
+    for (const char* medals : kDefeatMedalPanel) EXPECT_TRUE(part(*dialog, medals)->visible()) << medals;
+    EXPECT_EQ(textOf(*dialog, "medalsLost"), "-12");
+    const auto word = refCast<display::TextField>(part(*dialog, "medalsTextLost"));
+    ASSERT_TRUE(word);
+    EXPECT_EQ(word->text(), "medals");
+    savePicture("end-battle-raid-defeat");
+    dialog->close();
     takeProblems();  // the battle screen's own symbols
 }
 

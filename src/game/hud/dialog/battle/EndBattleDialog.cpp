@@ -47,7 +47,9 @@ constexpr char kMedalsWon[] = "medalsWon";
 constexpr char kMedalsLost[] = "medalsLost";
 constexpr std::array<const char*, 5> kVictoryMedalParts = {"medalsWon", "medalsPlus", "medalsSymbol", "medalsText",
                                                            "medalsBg"};
-constexpr std::array<const char*, 3> kDefeatMedalParts = {"medalsLost", "medalsSymbolLost", "medalsBgFail"};
+/// The defeat's panel also says what its figure counts, as the victory's does.
+constexpr std::array<const char*, 4> kDefeatMedalParts = {"medalsLost", "medalsSymbolLost", "medalsTextLost",
+                                                          "medalsBgFail"};
 constexpr char kRewardSound[] = "reward_loot";
 constexpr char kCountUpSound[] = "lunar_postbattle";
 constexpr char kEggSource[] = "wild battle victory";
