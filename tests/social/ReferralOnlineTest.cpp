@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/events/CustomEvent.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -13,8 +14,10 @@
 #include "generated/io2/RewardGiftSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/social/GiftInbox.h"
 #include "managers/social/ReferralManager.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/ScreenTest.h"
 
@@ -100,6 +103,26 @@ TEST_F(ReferralOnline, TheEntryDialogAsksAgainAfterARefusalAndThanksTheFriendOnc
     DialogManager::onAndroidBackButton();
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_FALSE(Player::player->getReferralWindowOpen());
+}
+
+// A level reached as the game loads can come before the server has told the player's code: the instructions that
+// name the code wait for it rather than show "...".
+TEST_F(ReferralOnline, TheInstructionsOfTheReferralLevelWaitForThePlayersCode) {
+    constexpr int kPastEveryTutorial = 100000;
+    Player::player->setTutorialIndex(kPastEveryTutorial);
+    ASSERT_TRUE(TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST));
+    Macro::init();
+    ReferralManager::onGameLoadComplete();
+    const int level = toInt(Macro::getVal("referralTutorialLevel"));
+    Player::player->dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = level, .level = level}));
+    EXPECT_FALSE(DialogManager::getDialogByType<InfoDialog>()) << "the code is not known yet";
+    settle();
+    const auto instructions = DialogManager::getDialogByType<InfoDialog>();
+    ASSERT_TRUE(instructions);
+    EXPECT_THAT(instructions->infoText(),
+                testing::MatchesRegex("Invite your friends! Your referral code is [0-9]{3} [0-9]{3} [0-9]{3}\\."));
+    EXPECT_EQ(instructions->infoText(),
+              LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
 }
 
 TEST(ReferralCode, OnlyDigitsAndSpacesOfAtMostOneCodeLookRight) {

@@ -36,9 +36,22 @@ std::vector<ReferralVO> s_Referrals;
 bool s_RequestOutstanding = false;
 bool s_Inited = false;
 bool s_GameLoadComplete = false;
+/// The instructions that name the player's code wait for the code when the level comes first.
+bool s_InstructionsWaitForCode = false;
 
 bool failed(const Value& reply) {
     return reply["error"].asBool() || !reply["success"].asBool();
+}
+
+bool hasReferralCode() {
+    return s_ReferralCode && s_ReferralCode->size() >= ReferralManager::kCodeLength;
+}
+
+void showInstructions() {
+    s_InstructionsWaitForCode = false;
+    HudCreationManager::infoDialog(
+        LocalizationManager::msg(kRewardTitle),
+        LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
 }
 
 void onReferralCode(const Value& item) {
@@ -48,6 +61,7 @@ void onReferralCode(const Value& item) {
         return;
     }
     s_ReferralCode = reply["referralCode"].asText();
+    if (s_InstructionsWaitForCode && hasReferralCode()) showInstructions();
 }
 
 void claimReferredReward(const ReferralRewardTag& tier) {
@@ -129,9 +143,12 @@ void refreshReferrals() {
 
 void onPlayerLeveledUp(CustomEvent& event) {
     if (event.level == toInt(Macro::getVal("referralTutorialLevel"))) {
-        HudCreationManager::infoDialog(
-            LocalizationManager::msg(kRewardTitle),
-            LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
+        // A level reached while the game loads can come before the server's answer with the code.
+        if (hasReferralCode()) {
+            showInstructions();
+        } else {
+            s_InstructionsWaitForCode = true;
+        }
     }
     if (Player::player->getWasReferred()) checkForReferredRewardAtLevel(event.level);
 }
@@ -182,7 +199,7 @@ void ReferralManager::onGameLoadComplete() {
 std::string ReferralManager::getFormattedReferralCode() {
     if (!TutorialManager::tutorialComplete(TutorialManager::kTutorialLAST))
         return LocalizationManager::msg("referrals_locked");
-    if (!s_ReferralCode || s_ReferralCode->size() < kCodeLength) return "...";
+    if (!hasReferralCode()) return "...";
     const std::string& code = *s_ReferralCode;
     return code.substr(0, kCodeGroup) + kCodeSeparator + code.substr(kCodeGroup, kCodeGroup) + kCodeSeparator +
            code.substr(2 * kCodeGroup, kCodeGroup);
