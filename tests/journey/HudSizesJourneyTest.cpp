@@ -2,9 +2,11 @@
 
 #include "engine/display/NativeDisplay.h"
 #include "game/Globals.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrowText.h"
+#include "managers/DialogManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "support/game/Journey.h"
@@ -83,6 +85,26 @@ TEST_P(HudSizes, TheTutorialsFirstTextBoxLeavesTheBarsAlongTheTopUncovered) {
     }
     EXPECT_GT(barsAbove, 0) << "the box stands under the bars, not beside them";
     savePicture(fmt::format("journey-tutorial-box-{}x{}", m_StageWidth, m_StageHeight));
+}
+
+// The chat window slides in over the left of the homeworld, between the bars along the top and the Attack button.
+TEST_P(HudSizes, TheOpenChatWindowLeavesTheBarsAndTheAttackButtonUncovered) {
+    start(Save::afterTutorial());
+    tap("ChatButton");
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
+        type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
+    runFor(2000);
+    const auto hud = refCast<display::DisplayObjectContainer>(Game::getInstance()->m_MainHud->getDisplay());
+    const auto window = hud->getChildByName("fullChatWindow");
+    ASSERT_TRUE(window && Game::getInstance()->m_MainHud->isChatWindowOpen());
+    const Rect chat = window->getBounds(&*Globals::nativeStage);
+    for (const char* part : {"attackBtn", "coinbar", "dustBar", "gembar", "fuelbar", "xpBar"}) {
+        const auto shown = hud->getChildByName(part);
+        if (!shown || !shown->visible()) continue;
+        const Rect box = shown->getBounds(&*Globals::nativeStage);
+        EXPECT_FALSE(chat.intersects(box)) << describe("the chat window", chat) << " covers " << describe(part, box);
+    }
+    savePicture(fmt::format("journey-hud-chat-{}x{}", m_StageWidth, m_StageHeight));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudSizes, kWindowSizes, windowSizeName);

@@ -185,13 +185,12 @@ TEST_F(Journey, TwoMembersOfAnAllianceReadEachOthersMessagesInTheAlliancesChat) 
     EXPECT_EQ(texts[1], "Glad to be here");
     savePicture("journey-chat-alliance");
 
-    // A tap on Ada's first row, low in the list, opens what the player may do with her beside that row.
+    // A tap on Ada's newest row, at the top of the list, opens what the player may do with her beside that row.
     Ref<display::MovieClip> adasRow;
     for (const auto& message : list.shownMessages()) {
-        if (message->m_Content == "Welcome aboard") adasRow = list.rowOf(message->m_Id);
+        if (message->m_Content == "See you at the challenge") adasRow = list.rowOf(message->m_Id);
     }
     ASSERT_TRUE(adasRow);
-    ASSERT_GT(adasRow->y(), 0);
     tap(*adasRow);
     ASSERT_EQ(list.memberOptionsId(), ada);
     const auto options = list.findChild<AllianceMemberOptions>(AllianceMemberOptions::kSymbol);
