@@ -2,6 +2,10 @@
 // players, the battle, and the battle log.
 
 #include "engine/tags/RewardTag.h"
+#include "game/Globals.h"
+#include "game/battle/Battle.h"
+#include "game/battle/view/BattleView.h"
+#include "game/battle/view/ViewEntity.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BattleAttackRecord.h"
@@ -17,6 +21,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
+#include "platform/scene/Stage.h"
 #include "server/core/Database.h"
 #include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
@@ -87,6 +92,8 @@ TEST_F(RaidJourney, ARaidOnOneOfTheServersOwnPlayersIsFoundFoughtAndKept) {
 
     // Sending nobody to attack loses the raid, which the server then holds as settled, with its replay.
     Game::getInstance()->setBattleStyle(Player::kBattleStyleNormal);
+    runFor(3000);
+    savePicture("raid-battle");
     runFrames([] { return Game::gameMode() != GAME_MODE_BATTLE; });
     runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
     runUntil([this] { return battlesOfThePlayer()[0]["finalized"].asInt() == 1; });
@@ -98,6 +105,7 @@ TEST_F(RaidJourney, ARaidOnOneOfTheServersOwnPlayersIsFoundFoughtAndKept) {
         DialogManager::onAndroidBackButton();
         runFor(500);
     }
+    savePicture("raid-defeat");
     tap(*end, "DoneButtonMC");
     runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
 
@@ -195,6 +203,22 @@ TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
     EXPECT_FALSE(raidScreen()->child<ButtonElement>("searchButton").getDisplay()->visible());
     savePicture("revenge");
     tap("battleButton");
+    runUntil([] { return Game::getInstance()->m_Battle != nullptr; });
+    runFor(3000);
+    // The raider's beasts of the last stage stand wholly on the screen, the top row too.
+    const Ref<Battle> battle = Game::getInstance()->m_Battle;
+    const auto view = refCast<BattleView>(battle->getChildAt(0));
+    ASSERT_TRUE(view);
+    for (const int side : {Battle::kSidePlayer, Battle::kSideEnemy}) {
+        for (int position = 0; position < 6; ++position) {
+            const Ref<BattleEntity> beast = battle->getEntity(side, position);
+            const Ref<ViewEntity> figure = beast ? view->getEntityGraphic(*beast) : nullptr;
+            if (!figure) continue;
+            const Rect shown = figure->getBounds(Globals::stage.get());
+            EXPECT_GE(shown.y, 0) << "side " << side << " position " << position << ", " << shown.height << " tall";
+        }
+    }
+    savePicture("revenge-battle");
     runUntil([this] { return battlesOfThePlayer().size() == 1; });
     EXPECT_EQ(battlesOfThePlayer()[0]["battle_type"].asInt(), 2);
     EXPECT_TRUE(Player::player->isReplayRevenged(battlesOfThePlayer()[0]["id"].asInt() - 1))

@@ -32,6 +32,9 @@ constexpr int kJustAttacked = 5;
 /// Ticks before its attack from which a beast without target draws back.
 constexpr int kWindUp = 17;
 constexpr double kDanceHeight = 50;
+/// The tallest that a beast's art is drawn, in design pixels: what the top row leaves above a beast's feet, less a
+/// margin. Taller art, the largest beasts of the last stage, is drawn smaller so that it stays on the screen.
+constexpr double kTallestArt = 128;
 constexpr double kDanceCycle = 0.9;
 
 Ref<Model> scaledModel(const std::string& file, const std::string& anim, const ModelParams& params = {}) {
@@ -74,10 +77,25 @@ ViewEntity::ViewEntity(BattleEntity& entity) : m_Entity(entity) {
 }
 
 void ViewEntity::buildMain() {
+    m_ArtScale = 1;
+    m_ArtFitted = false;
     const std::string file = m_Entity->getFilename();
     if (file.empty()) return;
     m_Main = scaledModel(file, kIdleAnim, mainParams(*m_Entity));
     addChild(m_Main);
+}
+
+void ViewEntity::fitArt() {
+    if (m_ArtFitted || !m_Main || !m_Entity->asMonster()) return;
+    const double scale = Globals::s_GlobalScale;
+    const double height = m_Main->height();
+    // The art's size is known once it has arrived.
+    if (height <= 0 || scale <= 0) return;
+    m_ArtFitted = true;
+    const double room = kTallestArt * scale;
+    if (height <= room) return;
+    m_ArtScale = room / height;
+    m_Main->setDynamicScale(scale * m_ArtScale, scale * m_ArtScale);
 }
 
 void ViewEntity::updateFilename() {
@@ -87,6 +105,8 @@ void ViewEntity::updateFilename() {
     }
     const int index = getChildIndex(m_Main);
     throwAway(m_Main);
+    m_ArtScale = 1;
+    m_ArtFitted = false;
     const std::string file = m_Entity->getFilename();
     if (file.empty()) return;
     m_Main = scaledModel(file, kIdleAnim, mainParams(*m_Entity));
@@ -98,6 +118,7 @@ void ViewEntity::update(int time, int continuousTime) {
     if (!entity.isActive()) return;
 
     if (m_Main) {
+        fitArt();
         const std::uint32_t color = entity.getStatusColor();
         m_Main->setTint(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0);
     }
@@ -199,10 +220,11 @@ void ViewEntity::jump() {
     hop->setRepeatCount(2);
     hop->setReverse(true);
     const Weak<Model> weakMain = main;
-    hop->setOnUpdate([weakMain] {
+    const double artScale = m_ArtScale;
+    hop->setOnUpdate([weakMain, artScale] {
         if (const Ref<Model> art = weakMain.lock()) {
             const double rise = std::clamp(-art->y() / kDanceHeight, 0.0, 1.0);
-            const double scale = Globals::s_GlobalScale;
+            const double scale = Globals::s_GlobalScale * artScale;
             art->setDynamicScale(scale * (1 - 0.05 * rise), scale * (1 + 0.3 * rise));
         }
     });

@@ -46,6 +46,7 @@ private:
     void clearOffsets();
     void jump();
     void removeEffect();
+    void fitArt();
 
     Ref<BattleEntity> m_Entity;
     Ref<Model> m_Main;
@@ -53,6 +54,9 @@ private:
     Ref<Model> m_Tomb;
     std::string m_EffectString;
     Ref<Model> m_Effect;
+    /// The share of the global scale at which the main art is drawn: below 1 for art too tall for the top row.
+    double m_ArtScale = 1;
+    bool m_ArtFitted = false;
 };
 
 }  // namespace driftkin
