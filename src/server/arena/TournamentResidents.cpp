@@ -76,7 +76,7 @@ std::vector<Value> admittedSpecies(Call& call, const Value& rarity, const Value&
 /// One of the resident's beasts that may fight for the event.
 struct Fighter {
     int index = 0;
-    Value species;
+    Value speciesId;
 };
 
 /// The resident's beasts that may fight for the event, in the order they were made.
@@ -92,7 +92,7 @@ std::vector<Fighter> fittingBeasts(Call& call, std::int64_t playerId, const std:
 }
 
 bool hasSpecies(const std::vector<Fighter>& fighters, const Value& species) {
-    return std::ranges::any_of(fighters, [&](const Fighter& fighter) { return fighter.species == species["id"]; });
+    return std::ranges::any_of(fighters, [&](const Fighter& fighter) { return fighter.speciesId == species["id"]; });
 }
 
 /// Stores a new beast of the species at the tournament level under the next free index.
@@ -138,7 +138,7 @@ std::vector<int> partyOf(const std::vector<Fighter>& fighters, const std::vector
     };
     for (const Value& species : required) {
         const auto found =
-            std::ranges::find_if(fighters, [&](const Fighter& each) { return each.species == species["id"]; });
+            std::ranges::find_if(fighters, [&](const Fighter& each) { return each.speciesId == species["id"]; });
         if (found != fighters.end()) take(static_cast<std::size_t>(found - fighters.begin()));
     }
     for (std::size_t which = 0; which < fighters.size(); ++which) take(which);
