@@ -256,13 +256,25 @@ TEST_F(AllianceScreens, ACaptainEditsAllButTheNameAndTheMotto) {
 TEST_F(AllianceScreens, TheMemberListPutsTheMostMedalsFirstAndOffersWhatTheRankAllows) {
     const auto ids = ownAlliance(kCaptain);
     m_Server.callAs(m_Server.addPlayer("Eve"), "joinAllianceRequest", listOf(AllianceManager::playerAllianceId, ""));
+    m_Server.onServer([&](server::Context& context) { context.players.markActive(ids[2]); });
+    refresh();
     const auto dialog = open();
     AllianceMemberScrollCollection& list = dialog->alliancePage().memberList();
     EXPECT_THAT(namesOf(list), ElementsAre("Bo", "Ada", "Cy", "Zed")) << "900, 300, 120 and none; Eve only asked";
     const auto& rows = list.rows();
     ASSERT_EQ(rows.size(), 4U);
-    EXPECT_FALSE(rows[3]->getChildByName(AllianceMemberScrollCollectionItem::kLastActive)->visible())
-        << "the player's own row tells no last activity";
+    const auto lastActive = [&](std::size_t row) {
+        return rows[row]->getChildByName(AllianceMemberScrollCollectionItem::kLastActive);
+    };
+    frames();
+    EXPECT_FALSE(lastActive(3)->visible()) << "the player's own row tells no last activity";
+    EXPECT_FALSE(lastActive(0)->visible()) << "a member never seen playing has no time to tell";
+    EXPECT_FALSE(rows[0]->getChildByName(AllianceMemberScrollCollectionItem::kLastActiveCaption)->visible());
+    ASSERT_TRUE(lastActive(2)->visible()) << "a member playing now";
+    EXPECT_EQ(list.getChildElementByDisplay<HudElement>(*rows[2])
+                  ->child<HudText>(AllianceMemberScrollCollectionItem::kLastActive)
+                  .getText(),
+              LocalizationManager::msg("chat_time_ago_seconds", {0}));
     savePicture("alliance-page-own");
 
     tap(*list.getChildElementByDisplay<HudElement>(*rows[0]), AllianceMemberScrollCollectionItem::kOptionsButton);

@@ -222,6 +222,39 @@ TEST_F(ChallengeServer, APlanetKeepsOnlyTheCapturersOwnChallengeBattleForItsRepl
     }
 }
 
+TEST_F(ChallengeServer, AChallengeReplayIsReadByTheTwoAlliancesAndWhereASideSharedIt) {
+    beginChallenge();
+    const std::int64_t attacker = m_Comets[1];
+    const std::int64_t defender = m_Dust[0];
+    capture(defender, 0, party({0}));
+    ASSERT_TRUE(start(attacker, 0, defender)["success"].asBool());
+    const std::int64_t battle =
+        callAs(attacker, "initBattle",
+               {ValueMap{{"attackerId", attacker}, {"defenderId", defender}, {"battleType", 3}}})[1]
+            .asInt64();
+    ASSERT_GT(battle, 0);
+    callAs(attacker, "finalizeBattle", {ValueMap{{"battleId", battle}, {"starRating", 1}, {"recordString", "replay"}}});
+    const std::int64_t stranger = addPlayer("Nobody");
+    const auto reads = [&](std::int64_t reader) {
+        return callAs(reader, "getBattleRecords", listOf(ValueList{battle}))[1].size() == 1U;
+    };
+
+    EXPECT_TRUE(reads(attacker));
+    EXPECT_TRUE(reads(defender));
+    EXPECT_TRUE(reads(m_Comets[4])) << "the attacker's alliance";
+    EXPECT_TRUE(reads(m_Dust[4])) << "the defender's alliance";
+    EXPECT_FALSE(reads(m_Ember[4])) << "an alliance outside the challenge";
+    EXPECT_FALSE(reads(stranger));
+
+    // The attacker moves to another alliance and shares the battle there.
+    addMember(kEmber, attacker, kCadet, "Comets 2");
+    callAs(attacker, "sendAllianceReplay",
+           {"look", fmt::format(R"({{"replay":{},"opponent":{}}})", battle, defender), 0});
+    EXPECT_TRUE(reads(m_Ember[4])) << "shared on its board";
+    EXPECT_TRUE(reads(m_Comets[4])) << "still one of the challenge's alliances";
+    EXPECT_FALSE(reads(stranger));
+}
+
 TEST_F(ChallengeServer, TheEndBanksTheHoldsNamesTheWinnerAndPaysEachSideByPointsOnce) {
     beginChallenge();
     capture(m_Comets[0], 0, party({0}), 3);  // 10 points, then 24 hours held: 6 + 12 + 18 + 6 x 4 = 60

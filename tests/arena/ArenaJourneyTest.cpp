@@ -1,12 +1,47 @@
-// In the whole game, by taps alone: the leaderboards from the main HUD, filled by the real server.
+// In the whole game, by taps alone: the arena bought and built on the homeworld, and the leaderboards from the main
+// HUD, filled by the real server.
 
+#include "engine/objects/Tile.h"
 #include "game/hud/dialog/arena/LeaderboardLists.h"
 #include "game/hud/dialog/arena/LeaderboardsDialog.h"
+#include "game/player/Player.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingConstants.h"
+#include "server/core/Players.h"
+#include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
 namespace {
+
+constexpr int kArenaStoreItem = 46;
+constexpr int kArenaLevel = 6;
+constexpr int kArenaLunar = 9000;
+
+TEST_F(Journey, BesideTheThreeHabitatsThatTheStoreSellsTheArenaFindsRoomOnTheMainIsland) {
+    // Five more beasts after the tutorial fill the first habitat and make the player buy the store's other two.
+    start(Save::afterTutorial().withLunar(40000).withStarterKin(5, 25));
+    ASSERT_EQ(Player::player->getBuildingTiles(BuildingConstants::kBuildingTypeHabitat).size(), 3U);
+    const std::int64_t me = Player::player->playerID;
+    onServer([me](server::Context& context) {
+        context.saves.setFields(me, {}, ValueMap{{"level", kArenaLevel}});
+        context.players.requireReload(me);
+    });
+    wait(std::chrono::seconds(2));
+    restart();
+    Player::player->setCurrency(kArenaLunar);
+    buyBuilding(kArenaStoreItem);
+    savePicture("journey-arena-built");
+    const Ref<Tile> arena = newestBuilding(BuildingConstants::kBuildingTypeArena);
+    for (const Ref<Tile>& other : Player::player->getBuildingTiles()) {
+        if (other == arena) continue;
+        const bool apart = arena->pos.col() - arena->xTiles() >= other->pos.col() ||
+                           other->pos.col() - other->xTiles() >= arena->pos.col() ||
+                           arena->pos.row() - arena->yTiles() >= other->pos.row() ||
+                           other->pos.row() - other->yTiles() >= arena->pos.row();
+        EXPECT_TRUE(apart) << "the arena stands clear of building " << other->luid();
+    }
+}
 
 TEST_F(Journey, TheLeaderboardsOpenFromTheHudAndListTheStoredPlayers) {
     start(Save::afterTutorial());

@@ -79,8 +79,8 @@ protected:
         return row;
     }
 
-    /// The tournament window, as the arena's button opens it. (The island after the first tutorial has no free
-    /// place for an arena, so the journey opens the window as that button does.)
+    /// The tournament window, as the arena's button opens it. (Buying and building the arena is a journey of its
+    /// own.)
     static void openTheArena() {
         HudCreationManager::tournamentDialog();
         runUntil([] { return window() != nullptr; });

@@ -504,16 +504,21 @@ TEST_F(TournamentResidents, ALonePlayerMeetsThemInAPoolAndTheyDefendWithPartiesT
     const Case cases[] = {
         {kNoRule, 6, {}},
         {kRuleOfThree, 3, {}},
-        {kRuleFireAndIce, 6, MPTournamentManager::getTournamentRestriction(kRuleFireAndIce)->m_SpecificElements}};
+        {kRuleFireAndIce, 6, MPTournamentManager::getTournamentRestriction(kRuleFireAndIce)->m_SpecificElements},
+        {kRuleTwoOfThree, 6, {}}};
     for (const Case& each : cases) {
         const Value event = openEventWithRule(Globals::playerID, each.rule);
         ASSERT_FALSE(event.isNull()) << each.rule;
         const int rarityId = MonsterRarityManager::getRarityByNameCaseless(event["rarity"].asText())->m_Id;
         callAs(Globals::playerID, "registerForTournamentEvent", {event["id"]});
+        const std::vector<int> drawn = MPTournamentManager::getRandomIds(TournamentEvent(event));
         for (const std::int64_t resident : kept) {
             const std::vector<Value> party = storedParty(resident, event);
             EXPECT_EQ(party.size(), each.partySize) << "rule " << each.rule;
+            std::set<int> drawnInParty;
             for (const Value& pet : party) {
+                if (std::ranges::find(drawn, pet["tagId"].asInt()) != drawn.end())
+                    drawnInParty.insert(pet["tagId"].asInt());
                 EXPECT_EQ(pet["level"].asInt(), 25);
                 const Ref<MonsterTag> species = MonsterManager::getTagByID(pet["tagId"].asInt());
                 ASSERT_TRUE(species);
@@ -521,6 +526,8 @@ TEST_F(TournamentResidents, ALonePlayerMeetsThemInAPoolAndTheyDefendWithPartiesT
                 if (!each.elements.empty())
                     EXPECT_THAT(each.elements, testing::Contains(species->elementId)) << "rule " << each.rule;
             }
+            if (each.rule == kRuleTwoOfThree)
+                EXPECT_GE(drawnInParty.size(), 2U) << "two of the species that the game draws for the event";
         }
         passStartOf(event);
         const Value pools = poolsOf(Globals::playerID);
@@ -574,7 +581,7 @@ TEST_F(TournamentResidents, ALonePlayersPoolListsThemAndAResidentsCardShowsItsPa
     EXPECT_EQ(shownBeasts, 6) << "the resident defends with a whole party";
 }
 
-TEST_F(TournamentResidents, TheGameLoadsAResidentsPartyForTheEventAndTheyStayOutOfTwoOfThree) {
+TEST_F(TournamentResidents, TheGameLoadsAResidentsPartyForTheEvent) {
     const std::int64_t resident = residents().front();
     const Value event = openEventWithRule(Globals::playerID, kNoRule);
     const Ref<Player> loaded = Player::createInstance(resident, {.playerID = resident});
@@ -590,17 +597,6 @@ TEST_F(TournamentResidents, TheGameLoadsAResidentsPartyForTheEventAndTheyStayOut
             << "the raid party stays as it was";
     }
     EXPECT_EQ(fighters, 6);
-
-    // A two-of-three event draws its species in the game, so the residents cannot make a party for it.
-    const Value drawn = openEventWithRule(Globals::playerID, kRuleTwoOfThree);
-    ASSERT_FALSE(drawn.isNull());
-    EXPECT_TRUE(storedParty(resident, drawn).empty());
-    onServer([&](server::Context& context) {
-        EXPECT_TRUE(context.db
-                        .value("SELECT 1 FROM tournament_registrations WHERE event_id = ? AND player_id = ?",
-                               drawn["id"], resident)
-                        .isNull());
-    });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/util/Rand.h"
 
 #include "engine/util/RandUtils.h"
+#include "wire/SeededDraw.h"
 
 #include <gmock/gmock.h>
 
@@ -34,6 +35,13 @@ TEST(Rand, WarmedUpDrawsAreExact) {
     std::vector list{0, 1, 2, 3, 4};
     Rand(warm).shuffleArray(list);
     EXPECT_THAT(list, ElementsAre(3, 4, 0, 1, 2));
+}
+
+TEST(Rand, ATournamentDrawsTheFirstThreeOfAShuffleSeededWithItsId) {
+    // The shuffle of five above, warmed up from the same seed.
+    EXPECT_THAT(seeded::tournamentSpeciesPlaces(1, 5), ElementsAre(3, 4, 0));
+    EXPECT_THAT(seeded::tournamentSpeciesPlaces(1, 2), ElementsAre(0, 1));
+    EXPECT_THAT(seeded::tournamentSpeciesPlaces(1, 0), testing::IsEmpty());
 }
 
 TEST(Rand, TakesAFixedNumberOfStepsEvenWithoutAChoice) {

@@ -3,6 +3,7 @@
 #include "engine/util/RandUtils.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Core.h"
+#include "wire/SeededDraw.h"
 
 #include <cmath>
 
@@ -28,8 +29,7 @@ std::uint32_t Rand::randomUint() {
 
 int Rand::randInRangeInt(int min, int max) {
     if (min > max) std::swap(min, max);
-    const double count = static_cast<double>(max) - min + 1;
-    return toInt(std::floor(random() * count) + min);
+    return seeded::inRange(random(), min, max);
 }
 
 }  // namespace driftkin

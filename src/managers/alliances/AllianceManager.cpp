@@ -22,6 +22,8 @@
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/telemetry/StatsManager.h"
 
+#include <limits>
+
 namespace driftkin {
 namespace {
 
@@ -99,7 +101,9 @@ void updateMember(FriendsInfoVO& member, const Value& row) {
     member.allianceId = row["alliance_id"].asInt();
     member.allianceRank = row["alliance_rank"].asInt();
     member.alliancePoints = row["alliance_points"].asInt();
-    member.lastActive = row["last_active"].asNumber();
+    // A member never seen playing keeps no time of last activity; the clock's zero would read as decades ago.
+    const Value& lastActive = row["last_active"];
+    member.lastActive = lastActive.isNull() ? std::numeric_limits<double>::quiet_NaN() : lastActive.asNumber();
     if (const int points = row["alliance_challenge_battle_points"].asInt(); points != 0)
         member.allianceChallengeBattlePoints = points;
     member.pvpWins = row["pvpWins"].asInt();

@@ -3,7 +3,6 @@
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/tags/MonsterTag.h"
-#include "engine/util/Rand.h"
 #include "game/battle/Battle.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/arena/MPTournamentPoolElements.h"
@@ -27,6 +26,7 @@
 #include "managers/network/TransactionManager.h"
 #include "managers/notifications/LocalNotificationManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "wire/SeededDraw.h"
 
 namespace driftkin {
 namespace {
@@ -37,7 +37,6 @@ constexpr char kArena[] = "arena";
 constexpr int kArenaUpgrade = 1;
 constexpr int kTournamentLevel = 25;
 constexpr int kLeastEligiblePets = 6;
-constexpr int kRandomSpecies = 3;
 constexpr int kTournamentParty = 3;
 constexpr int kLosingAttacksLeft = 3;
 
@@ -219,11 +218,11 @@ std::vector<Ref<Pet>> tournamentLevelPets(const TournamentEvent& event) {
 }
 
 std::vector<Ref<MonsterTag>> randomSpecies(const TournamentEvent& event) {
-    std::vector<Ref<MonsterTag>> species = MonsterManager::getMonstersWithRarity(event.m_RarityId);
-    Rand rand(static_cast<std::uint32_t>(event.m_Id), Rand::kRandSeedInitializeSpin);
-    rand.shuffleArray(species);
-    if (species.size() > kRandomSpecies) species.resize(kRandomSpecies);
-    return species;
+    const std::vector<Ref<MonsterTag>> ofRarity = MonsterManager::getMonstersWithRarity(event.m_RarityId);
+    std::vector<Ref<MonsterTag>> drawn;
+    for (const std::size_t place : seeded::tournamentSpeciesPlaces(event.m_Id, ofRarity.size()))
+        drawn.push_back(ofRarity[place]);
+    return drawn;
 }
 
 // ---- Order ----

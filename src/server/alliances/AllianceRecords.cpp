@@ -19,16 +19,19 @@ int levelOf(Context& context, std::int64_t playerId) {
     return level.isNull() ? kDefaultLevel : level.asInt();
 }
 
+/// A member whom the server has never seen play has no last activity to tell, rather than one at the clock's zero.
 Value memberObject(Context& context, const Value& row) {
     const std::int64_t playerId = row["player_id"].asInt64();
-    return ValueMap{{"player_id", playerId},
+    ValueMap member{{"player_id", playerId},
                     {"name", context.players.name(playerId)},
                     {"level", levelOf(context, playerId)},
                     {"medals", playerMedals(context, playerId)},
                     {"alliance_id", row["alliance_id"].asInt64()},
                     {"alliance_rank", row["rank"].asInt()},
-                    {"alliance_points", row["points"].asInt()},
-                    {"last_active", context.players.lastActive(playerId)}};
+                    {"alliance_points", row["points"].asInt()}};
+    if (const std::int64_t lastActive = context.players.lastActive(playerId); lastActive > 0)
+        member.set("last_active", lastActive);
+    return member;
 }
 
 }  // namespace

@@ -271,22 +271,30 @@ std::int64_t ownAllianceId(Call& call) {
     return membership && membership->isMember() ? membership->allianceId : std::int64_t{kNoAllianceId};
 }
 
-/// Raids by id: the caller's own, on either side, and those that a side of the raid shared on the caller's alliance
-/// board; and the battles for challenge planets, whose last battle each planet shows. Any other id is left out, as
-/// if it had no battle.
+/// Battles by id: the caller's own, on either side; those that a side shared on the caller's alliance board; and a
+/// challenge's battles for the members of its two alliances. Any other id is left out, as if it had no battle. A
+/// challenge battle belongs to the challenge that its attacker fought in at the time.
 ValueList getBattleRecords(Call& call, const Value& ids) {
     if (!ids.isList() || ids.size() > kMostRecordsAsked) throw Refusal("the ids are not a short list");
+    const std::int64_t allianceId = ownAllianceId(call);
     return listOf(call.db.rows(R"(
         SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,
                defender_id AS defenderId, defender_medals AS defenderMedals, star_rating AS starRating,
                battle_time AS battleTime, lunar_stolen AS lunarStolen, record, finalized
         FROM raid_battles b WHERE id IN (SELECT value FROM json_each(?)) AND battle_type IN (1, 2, 3)
-          AND (battle_type = 3 OR attacker_id = ? OR defender_id = ? OR EXISTS (
+          AND (attacker_id = ? OR defender_id = ? OR EXISTS (
                 SELECT 1 FROM alliance_messages m
                 WHERE m.alliance_id = ? AND m.type = ? AND m.player_id IN (b.attacker_id, b.defender_id)
-                  AND json_valid(m.params) AND json_extract(m.params, '$.replay') = b.id))
+                  AND json_valid(m.params) AND json_extract(m.params, '$.replay') = b.id)
+            OR (battle_type = ? AND EXISTS (
+                SELECT 1 FROM alliance_challenge_players p
+                JOIN alliance_challenges c ON c.id = p.challenge_id
+                JOIN alliance_challenge_events e ON e.id = c.event_id
+                WHERE p.player_id = b.attacker_id AND b.battle_time BETWEEN e.start_time AND e.end_time
+                  AND ? IN (c.alliance0, c.alliance1))))
         ORDER BY id)",
-                               ids, call.playerId, call.playerId, ownAllianceId(call), int{kAllianceMessageReplay}));
+                               ids, call.playerId, call.playerId, allianceId, int{kAllianceMessageReplay},
+                               int{kBattleTypeChallenge}, allianceId));
 }
 
 void addLastViewTime(Context& context, std::int64_t playerId, ValueMap& profile) {

@@ -20,6 +20,8 @@
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
 
+#include <cmath>
+
 namespace driftkin {
 namespace {
 
@@ -73,7 +75,7 @@ void AllianceMemberScrollCollection::rebuildCollection() {
         const Ref<display::MovieClip> row = addItem(kRowSymbol, offset, member, kValueFriend);
         addVariable(static_cast<int>(i) + 1, kValueIndex, row->name());
         row->setCacheAsBitmap(true);
-        if (member->friendID == Globals::playerID || !own) {
+        if (member->friendID == Globals::playerID || !own || std::isnan(member->lastActive)) {
             for (const char* hidden : {AllianceMemberScrollCollectionItem::kLastActive,
                                        AllianceMemberScrollCollectionItem::kLastActiveCaption})
                 if (const auto part = row->getChildByName(hidden)) part->setVisible(false);
