@@ -8,7 +8,6 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/ReplayShare.h"
-#include "game/hud/common/RowsById.h"
 #include "game/hud/dialog/alliances/AllianceMemberOptions.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/social/ChatWindow.h"
@@ -44,23 +43,10 @@ std::string rowName(int messageId) {
     return "allianceChatRow" + std::to_string(messageId);
 }
 
-void addGreying(display::DisplayObject& row) {
-    display::FilterList filters = row.filters();
-    filters.emplace_back(ChatScrollCollection::s_NotSelectedFilter);
-    row.setFilters(std::move(filters));
-}
-
-void removeLastFilter(display::DisplayObject& row) {
-    display::FilterList filters = row.filters();
-    if (filters.empty()) return;
-    filters.pop_back();
-    row.setFilters(std::move(filters));
-}
-
 }  // namespace
 
 ChatScrollCollection::ChatScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
-    : ScrollCollection(display, parent, kDirectionY) {}
+    : ChatRowList(display, parent, {.spacing = s_YSpacing}) {}
 
 void ChatScrollCollection::start() {
     m_ScreenBottom = m_Display->height();
@@ -70,12 +56,7 @@ void ChatScrollCollection::start() {
 // ---- Rows ----
 
 void ChatScrollCollection::updateCollection() {
-    Messages shown = rows::recordsOf<AllianceMessageVO>(getValue(kValueChatMessageList), kMaxMessagesDisplayed);
-    const bool changed = rows::keepOnePerId(
-        shown, m_ChatScrollItems, [this](auto& message) { return createRow(message); },
-        [this](display::MovieClip& row) { removeRow(row); });
-    m_MessageList = std::move(shown);
-    if (changed) setNeedsReposition();
+    showMessages(m_MessageList, [this](AllianceMessageVO& message) { return createRow(message); });
 }
 
 Ref<display::MovieClip> ChatScrollCollection::createRow(AllianceMessageVO& message) {
@@ -94,41 +75,7 @@ Ref<display::MovieClip> ChatScrollCollection::createRow(AllianceMessageVO& messa
 void ChatScrollCollection::removeRow(display::MovieClip& row) {
     removeVariable(kValueChatMessage, row.name());
     removeVariable(kValueChatAuthor, row.name());
-    if (const auto widget = getChildElementByDisplay(row)) {
-        widget->cleanup();
-        removeChildElement(*widget);
-    }
-    removeScrollableObject(row);
-}
-
-Ref<display::MovieClip> ChatScrollCollection::rowOf(int messageId) const {
-    const auto found = m_ChatScrollItems.find(messageId);
-    return found == m_ChatScrollItems.end() ? nullptr : found->second;
-}
-
-void ChatScrollCollection::setNeedsReposition() {
-    m_NeedsReposition = true;
-    updateDisplay();
-}
-
-void ChatScrollCollection::updateDisplayInternal() {
-    ScrollCollection::updateDisplayInternal();
-    if (m_NeedsReposition) reposition();
-}
-
-void ChatScrollCollection::reposition() {
-    m_NeedsReposition = false;
-    double y = toInt(m_ScrollObjectRelativePosition);
-    for (const auto& message : m_MessageList) {
-        const auto row = rowOf(message->m_Id);
-        if (!row) continue;
-        row->setPosition(0, y);
-        y = toInt(y + row->height() + s_YSpacing);
-    }
-    if (!m_DragObject) return;
-    const double window = m_MaskObject ? m_MaskObject->height() : 0;
-    m_FinalObjectPosition = onAxis(std::max(0.0, m_DragObject->height() - window));
-    showVisibleChildren();
+    ChatRowList::removeRow(row);
 }
 
 // ---- Member options ----
@@ -196,13 +143,7 @@ void ChatScrollCollection::showMemberOptions(const Ref<FriendsInfoVO>& member) {
     addVariable(member, kValueFriend, m_MemberOptions->getDisplay()->name());
     m_MemberOptions->updateDisplay();
     forOtherAuthorsRows(addGreying);
-    if (Globals::nativeStage && !std::exchange(m_ListeningToStage, true))
-        Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
-                                               &ChatScrollCollection::onStageTouch,
-                                               {.priority = 1, .useCapture = true});
-    // A press where nothing lies reaches the stage itself, which hears it only outside the capture.
-    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
-                                           &ChatScrollCollection::onStageTouchAtStage, {.priority = 1});
+    listenToStage();
 }
 
 void ChatScrollCollection::repositionMemberOptions() {
@@ -215,21 +156,13 @@ void ChatScrollCollection::repositionMemberOptions() {
 
 void ChatScrollCollection::hideMemberOptions() {
     if (m_MemberOptionsId == -1) return;
-    if (std::exchange(m_ListeningToStage, false) && Globals::nativeStage)
-        Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
-                                                  &ChatScrollCollection::onStageTouch, true);
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
-                                              &ChatScrollCollection::onStageTouchAtStage);
+    stopListeningToStage();
     forOtherAuthorsRows(removeLastFilter);
     if (m_MemberOptions) {
         addVariable(nullptr, kValueFriend, m_MemberOptions->getDisplay()->name());
         m_MemberOptions->updateDisplay();
     }
     m_MemberOptionsId = -1;
-}
-
-void ChatScrollCollection::onStageTouchAtStage(display::MouseEvent& event) {
-    if (event.target() == Globals::nativeStage.get()) onStageTouch(event);
 }
 
 void ChatScrollCollection::onStageTouch(display::MouseEvent& event) {
@@ -262,9 +195,9 @@ void ChatScrollCollection::destroyMemberOptions() {
 
 void ChatScrollCollection::cleanupInternal() {
     destroyMemberOptions();
-    for (const auto& [id, row] : std::exchange(m_ChatScrollItems, {})) removeRow(*row);
+    clearRows();
     m_MessageList.clear();
-    ScrollCollection::cleanupInternal();
+    ChatRowList::cleanupInternal();
 }
 
 // ---- A row ----

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/hud/common/ScrollCollection.h"
-#include "platform/display/Effects.h"
+#include "game/hud/dialog/social/ChatRowList.h"
 
 namespace driftkin {
 
@@ -14,19 +13,12 @@ struct FriendsInfoVO;
 
 /// The messages of the player's alliance, newest at the top below the sticky ones, one row for each message id. A tap
 /// on a member's row opens the options for that member.
-class ChatScrollCollection : public ScrollCollection {
+class ChatScrollCollection : public ChatRowList {
 public:
     static constexpr char kSymbol[] = "AllianceChatScrollCollectionMC";
     static constexpr char kRowSymbol[] = "ChatScrollItemMC";
     static constexpr char kMemberOptionsSymbol[] = "AllianceMemberOptionsMC";
-    static constexpr int kMaxMessagesDisplayed = 50;
     static constexpr double s_YSpacing = 12;
-    static constexpr double kSaturationComponent = 0.11;
-    static constexpr display::ColorMatrixFilter s_NotSelectedFilter{
-        {kSaturationComponent, kSaturationComponent, kSaturationComponent, 0, 0,  //
-         kSaturationComponent, kSaturationComponent, kSaturationComponent, 0, 0,  //
-         kSaturationComponent, kSaturationComponent, kSaturationComponent, 0, 0,  //
-         kSaturationComponent, kSaturationComponent, kSaturationComponent, 1, 0}};
 
     using Messages = std::vector<Ref<AllianceMessageVO>>;
 
@@ -35,7 +27,6 @@ public:
 
     /// Shows the list bound as "chatMessageList".
     void updateCollection();
-    void setNeedsReposition();
     /// Called by the member options once they have laid out their buttons.
     void repositionMemberOptions();
     void hideMemberOptions();
@@ -43,11 +34,9 @@ public:
     void showMemberOptions(const Ref<FriendsInfoVO>& member);
 
     const Messages& shownMessages() const { return m_MessageList; }
-    Ref<display::MovieClip> rowOf(int messageId) const;
     std::int64_t memberOptionsId() const { return m_MemberOptionsId; }
 
 protected:
-    void updateDisplayInternal() override;
     void cleanupInternal() override;
     void onClick(display::MouseEvent& event) override;
     void createMemberOptions();
@@ -55,24 +44,19 @@ protected:
 
 private:
     Ref<display::MovieClip> createRow(AllianceMessageVO& message);
-    void removeRow(display::MovieClip& row);
-    void reposition();
+    void removeRow(display::MovieClip& row) override;
     Ref<FriendsInfoVO> boundAuthorOfRow(const display::DisplayObject& row) const;
     /// The alliance's own record of the row's author, when the author is a member.
     Ref<FriendsInfoVO> authorOfRow(const display::DisplayObject& row) const;
     void forOtherAuthorsRows(const std::function<void(display::DisplayObject&)>& work) const;
-    void onStageTouch(display::MouseEvent& event);
-    void onStageTouchAtStage(display::MouseEvent& event);
+    void onStageTouch(display::MouseEvent& event) override;
     void onMemberOptionsComplete();
 
     Messages m_MessageList;
-    std::map<int, Ref<display::MovieClip>> m_ChatScrollItems;
-    bool m_NeedsReposition = false;
     std::int64_t m_MemberOptionsId = -1;
     Ref<AllianceMemberOptions> m_MemberOptions;
     double m_TouchY = 0;
     double m_ScreenBottom = 0;
-    bool m_ListeningToStage = false;
 };
 
 /// One message of the alliance's chat: its author and title, the answer to a request to join, a shared battle and a
