@@ -1,20 +1,22 @@
 #pragma once
 
+#include "support/game/Alliances.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin::test {
 
-/// The game's whole server, with alliances and their members written straight into its tables.
+/// The game's whole server, with alliances founded and joined as players do, and events written into its tables.
 namespace challenge {
 
-constexpr int kLeader = 0;
-constexpr int kCaptain = 1;
-constexpr int kCadet = 4;
+constexpr int kLeader = alliances::kLeader;
+constexpr int kCaptain = alliances::kCaptain;
+constexpr int kCadet = alliances::kCadet;
 constexpr std::int64_t kHour = 60 * 60;
 
-/// A new alliance of this many players; the first is its leader. Gives their ids.
+/// A new alliance of this many new players, which must be the `allianceId`th founded; the first is its leader. Gives
+/// their ids.
 std::vector<std::int64_t> makeAlliance(OnlineTest& test, int allianceId, int members, const std::string& name);
-/// Puts a player, the main one included, into an alliance.
+/// Names a player and puts it, the main one included, into an alliance at that rank, or gives a member that rank.
 void addMember(OnlineTest& test, int allianceId, std::int64_t playerId, int rank, const std::string& name);
 /// An event whose registration is open now, which starts in `startsIn` seconds and lasts `lasts`.
 int openEvent(OnlineTest& test, std::int64_t startsIn, std::int64_t lasts);
