@@ -3,6 +3,7 @@
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/player/Player.h"
+#include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/network/TimeManager.h"
 #include "platform/core/Clock.h"
@@ -79,6 +80,25 @@ void jump(std::int64_t seconds) {
 }
 
 }  // namespace challenge
+
+ChallengeOnlineTest::Sides ChallengeOnlineTest::makeTwoSides() {
+    Sides sides{.comets = makeAlliance(kComets, 7), .dust = {}};
+    addMember(kComets, mainPlayerId(), kCaptain, "Me");
+    sides.dust = makeAlliance(kDust, 8, "Dust");
+    openEvent(kHour, 24 * kHour);
+    return sides;
+}
+
+ChallengeOnlineTest::Sides ChallengeOnlineTest::enterChallenge() {
+    Sides sides = makeTwoSides();
+    callAs(mainPlayerId(), "registerForChallenge");
+    callAs(sides.dust[0], "registerForChallenge");
+    jump(kHour);
+    refreshClient();
+    DialogManager::closeAll();
+    EXPECT_TRUE(AllianceManager::isInAllianceChallenge());
+    return sides;
+}
 
 std::int64_t ChallengeOnlineTest::serverNow() {
     std::int64_t now = 0;

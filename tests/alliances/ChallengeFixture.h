@@ -32,6 +32,14 @@ public:
     static constexpr int kCaptain = challenge::kCaptain;
     static constexpr int kCadet = challenge::kCadet;
     static constexpr std::int64_t kHour = challenge::kHour;
+    /// The main player's alliance, and its rival.
+    static constexpr int kComets = 1;
+    static constexpr int kDust = 2;
+
+    struct Sides {
+        std::vector<std::int64_t> comets;
+        std::vector<std::int64_t> dust;
+    };
 
     void SetUp() override;
     void TearDown() override;
@@ -47,6 +55,12 @@ public:
     }
     static void jump(std::int64_t seconds) { challenge::jump(seconds); }
     std::int64_t serverNow();
+
+    /// "Comets", seven players and the main player as a captain, and "Dust", eight, while an event's registration is
+    /// open. The client has not heard of them yet.
+    Sides makeTwoSides();
+    /// The same, with both registered and paired, and the client in the challenge with no dialog open.
+    Sides enterChallenge();
 
     /// The client's part: the main player's alliance as the server reports it, and the challenge.
     void refreshClient();
