@@ -16,6 +16,7 @@
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
 #include "game/hud/dialog/social/ChatScrollCollection.h"
+#include "game/hud/dialog/social/ChatScrollItem.h"
 #include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"

@@ -11,6 +11,7 @@
 #include "game/hud/dialog/alliances/AllianceInfoDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
 #include "game/hud/dialog/social/ChatScrollCollection.h"
+#include "game/hud/dialog/social/ChatScrollItem.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
