@@ -18,25 +18,6 @@
 
 namespace driftkin {
 
-namespace {
-
-double stageWidth() {
-    if (Globals::stage) return Globals::stage->stageWidth();
-    return Globals::nativeStage ? Globals::nativeStage->stageWidth() : Globals::s_UIStageWidth;
-}
-
-double stageHeight() {
-    if (Globals::stage) return Globals::stage->stageHeight();
-    return Globals::nativeStage ? Globals::nativeStage->stageHeight() : Globals::s_UIStageHeight;
-}
-
-/// Edges count as inside.
-bool containsWithEdges(const Rect& rect, Point point) {
-    return point.x >= rect.x && point.x <= rect.right() && point.y >= rect.y && point.y <= rect.bottom();
-}
-
-}  // namespace
-
 // ---- The pieces ----
 
 void CampaignPlanetsScrollMap::preloadPlanets() {

@@ -8,14 +8,19 @@
 
 namespace driftkin {
 
-namespace {
-
-/// Edges count as inside.
-bool containsWithEdges(const Rect& rect, Point point) {
-    return point.x >= rect.x && point.x <= rect.right() && point.y >= rect.y && point.y <= rect.bottom();
+double PlanetScrollMap::stageWidth() {
+    if (Globals::stage) return Globals::stage->stageWidth();
+    return Globals::nativeStage ? Globals::nativeStage->stageWidth() : Globals::s_UIStageWidth;
 }
 
-}  // namespace
+double PlanetScrollMap::stageHeight() {
+    if (Globals::stage) return Globals::stage->stageHeight();
+    return Globals::nativeStage ? Globals::nativeStage->stageHeight() : Globals::s_UIStageHeight;
+}
+
+bool PlanetScrollMap::containsWithEdges(const Rect& rect, Point point) {
+    return point.x >= rect.x && point.x <= rect.right() && point.y >= rect.y && point.y <= rect.bottom();
+}
 
 PlanetScrollMap::~PlanetScrollMap() {
     closeInput();

@@ -46,6 +46,12 @@ protected:
 
     explicit PlanetScrollMap(Options options) : m_Options(options) {}
 
+    /// The stage's size: the GPU scene's, or the classic display list's, or the design's before either exists.
+    static double stageWidth();
+    static double stageHeight();
+    /// Edges count as inside.
+    static bool containsWithEdges(const Rect& rect, Point point);
+
     virtual void onTap(Point point) = 0;
     /// The map is going: it listens no more and cannot be enabled again.
     void closeInput();

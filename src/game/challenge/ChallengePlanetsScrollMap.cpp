@@ -27,20 +27,6 @@ constexpr char kEmptySymbol[] = "EmptyChallengeHexMC";
 constexpr char kPitchMarker[] = "topRight";
 constexpr char kHeightMarker[] = "bottomRight";
 
-double stageWidth() {
-    if (Globals::stage) return Globals::stage->stageWidth();
-    return Globals::nativeStage ? Globals::nativeStage->stageWidth() : Globals::s_UIStageWidth;
-}
-
-double stageHeight() {
-    if (Globals::stage) return Globals::stage->stageHeight();
-    return Globals::nativeStage ? Globals::nativeStage->stageHeight() : Globals::s_UIStageHeight;
-}
-
-bool containsWithEdges(const Rect& rect, Point point) {
-    return point.x >= rect.x && point.x <= rect.right() && point.y >= rect.y && point.y <= rect.bottom();
-}
-
 double markerOf(const display::DisplayObject& symbol, const char* name, bool wantX) {
     const auto container = dynamic_cast<const display::DisplayObjectContainer*>(&symbol);
     const auto marker = container ? container->getChildByName(name) : nullptr;
