@@ -318,8 +318,7 @@ protected:
         test::loadPackedContent();
         test::initRuleManagers();
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
         MPTournamentManager::init();
         Globals::playerName = "Mira";
     }

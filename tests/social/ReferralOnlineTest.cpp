@@ -16,6 +16,7 @@
 #include "managers/social/GiftInbox.h"
 #include "managers/social/ReferralManager.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin {
@@ -27,8 +28,7 @@ protected:
         test::OnlineTest::SetUp();
         test::loadPackedContent();
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
         ReferralManager::init();
     }
 
