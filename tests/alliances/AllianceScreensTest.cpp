@@ -30,6 +30,7 @@
 #include "managers/social/PlayerTitle.h"
 #include "managers/social/PlayerTitleManager.h"
 #include "platform/display/MovieClip.h"
+#include "support/game/Alliances.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
 
@@ -70,9 +71,7 @@ protected:
     }
     static void settle() { test::OnlineTest::settle(); }
     int found(std::int64_t leader, const std::string& name, int isPrivate = 0) {
-        return m_Server
-            .callAs(leader, "startAlliance", listOf(name, "We fly at dawn", 0, 0, 0, isPrivate, 0))[1]["alliance_id"]
-            .asInt();
+        return static_cast<int>(test::alliances::foundId(m_Server, leader, name, {.isPrivate = isPrivate}));
     }
     int rankOf(std::int64_t playerId) {
         return m_Server.callAs(playerId, "refreshPlayerAlliance")[1]["alliance_rank"].asInt();
@@ -80,8 +79,7 @@ protected:
     /// Joins the alliance of `leader` and takes that rank.
     std::int64_t member(std::int64_t leader, int allianceId, const std::string& name, int medals, int rank) {
         const std::int64_t id = m_Server.addPlayer(name, {{"medals", medals}});
-        m_Server.callAs(id, "joinAlliance", listOf(allianceId));
-        if (rank != kCadet) m_Server.callAs(leader, "changeAllianceMemberRank", listOf(id, rank));
+        test::alliances::join(m_Server, allianceId, id, rank, leader);
         return id;
     }
     /// The player's own alliance, with the player in it at that rank under another leader.

@@ -14,6 +14,7 @@
 #include "managers/social/FriendsInfoVO.h"
 #include "server/Features.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin {
@@ -48,8 +49,7 @@ protected:
         useServer(gameServer().url());
         logIn();
 
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
         AllianceManager::init();
         AllianceManager::clearChallengeData();
         AllianceManager::playerAllianceId = -1;

@@ -5,6 +5,7 @@
 #include "game/Globals.h"
 #include "managers/alliances/AllianceManager.h"
 #include "platform/codec/Json.h"
+#include "support/game/Alliances.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin {
@@ -31,7 +32,8 @@ std::string replayParams(std::int64_t battle, std::int64_t opponent, const std::
 class AllianceStore : public test::OnlineTest {
 protected:
     Value found(std::int64_t player, const std::string& name, int isPrivate = 0, int minMedals = 0) {
-        return callAs(player, "startAlliance", listOf(name, "We fly at dawn", 5, 1, 0, isPrivate, minMedals))[1];
+        return test::alliances::found(
+            *this, player, name, {.iconId = 5, .iconEvoId = 1, .isPrivate = isPrivate, .memberMinMedals = minMedals});
     }
     Value refresh(std::int64_t player) { return callAs(player, "refreshPlayerAlliance")[1]; }
     int rankOf(std::int64_t player) { return refresh(player)["alliance_rank"].asInt(); }
@@ -51,8 +53,7 @@ protected:
         const int allianceId = found(ids[0], "Nightwings")["alliance_id"].asInt();
         for (const int rank : ranks) {
             const std::int64_t id = addPlayer(fmt::format("P{}", ids.size()));
-            callAs(id, "joinAlliance", listOf(allianceId));
-            if (rank != kCadet) setRank(ids[0], id, rank);
+            test::alliances::join(*this, allianceId, id, rank, ids[0]);
             ids.push_back(id);
         }
         return ids;

@@ -14,6 +14,7 @@
 #include "managers/network/TimeManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "support/game/Alliances.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
@@ -52,15 +53,10 @@ protected:
 
     /// An alliance founded by `founder` that `others` more players join through the alliances' own transactions.
     std::int64_t found(std::int64_t founder, const std::string& name, int others, std::vector<std::int64_t>& members) {
-        const Value founded = callAs(founder, "startAlliance", {name, "", 1, 0, 0, 0, 0})[1];
-        EXPECT_TRUE(founded["success"].asBool()) << name;
-        const std::int64_t allianceId = founded["alliance_id"].asInt64();
-        members.push_back(founder);
-        for (int i = 0; i < others; ++i) {
-            members.push_back(addPlayer(name + " " + std::to_string(i + 1)));
-            EXPECT_TRUE(callAs(members.back(), "joinAlliance", {allianceId})[1]["success"].asBool());
-        }
-        return allianceId;
+        const auto founded =
+            test::alliances::foundWithMembers(*this, founder, name, others, {.description = "", .iconId = 1});
+        members.insert(members.end(), founded.members.begin(), founded.members.end());
+        return founded.id;
     }
 
     /// A battle for a challenge planet as the game registers and settles it with the raids' part of the server.

@@ -20,9 +20,6 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr int kComets = 1;
-constexpr int kDust = 2;
-
 template <class T>
 Ref<T> openOf() {
     if (const auto shown = DialogManager::getDialogByType<T>(); shown && !shown->isClosed()) return shown;
@@ -52,10 +49,9 @@ class ChallengeDialogs : public test::ChallengeOnlineTest {
 protected:
     void SetUp() override {
         ChallengeOnlineTest::SetUp();
-        m_Comets = makeAlliance(kComets, 7);
-        addMember(kComets, mainPlayerId(), kCaptain, "Me");
-        m_Dust = makeAlliance(kDust, 8, "Dust");
-        openEvent(kHour, 24 * kHour);
+        const Sides sides = makeTwoSides();
+        m_Comets = sides.comets;
+        m_Dust = sides.dust;
         refreshClient();
     }
 

@@ -3,10 +3,12 @@
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/player/Player.h"
+#include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/network/TimeManager.h"
 #include "platform/core/Clock.h"
 #include "server/core/Call.h"
+#include "support/game/Alliances.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
@@ -35,28 +37,32 @@ void ChallengeOnlineTest::TearDown() {
 namespace challenge {
 
 std::vector<std::int64_t> makeAlliance(OnlineTest& test, int allianceId, int members, const std::string& name) {
-    test.onServer([&](server::Context& context) {
-        context.db.run(
-            "INSERT INTO alliances (id, name, name_key, description, icon_id, icon_evo_id, icon_skin_id, is_private, "
-            "member_min_medals, founded_at) VALUES (?, ?, lower(?), '', 1, 0, 0, 0, 0, ?)",
-            allianceId, name, name, context.now);
-    });
-    std::vector<std::int64_t> ids;
-    for (int i = 0; i < members; ++i) {
-        const std::string memberName = name + " " + std::to_string(i + 1);
-        ids.push_back(test.addPlayer(memberName));
-        addMember(test, allianceId, ids.back(), i == 0 ? kLeader : kCadet, memberName);
+    std::vector<std::int64_t> ids{test.addPlayer(name + " 1")};
+    EXPECT_EQ(alliances::foundId(test, ids[0], name), allianceId) << "alliances are numbered as they are founded";
+    for (int i = 1; i < members; ++i) {
+        ids.push_back(test.addPlayer(name + " " + std::to_string(i + 1)));
+        alliances::join(test, allianceId, ids.back());
     }
     return ids;
 }
 
 void addMember(OnlineTest& test, int allianceId, std::int64_t playerId, int rank, const std::string& name) {
+    test.onServer([&](server::Context& context) { context.players.setName(playerId, name); });
+    std::int64_t leader = 0;
+    bool member = false;
     test.onServer([&](server::Context& context) {
-        context.players.setName(playerId, name);
-        context.db.run(
-            "REPLACE INTO alliance_members (player_id, alliance_id, rank, points, since) VALUES (?, ?, ?, 0, ?)",
-            playerId, allianceId, rank, context.now);
+        leader =
+            context.db
+                .value("SELECT player_id FROM alliance_members WHERE alliance_id = ? AND rank = ?", allianceId, kLeader)
+                .asInt64();
+        member =
+            context.db
+                .value("SELECT count(*) FROM alliance_members WHERE alliance_id = ? AND player_id = ? AND rank <= ?",
+                       allianceId, playerId, kCadet)
+                .asInt() > 0;
     });
+    if (!member) return alliances::join(test, allianceId, playerId, rank, leader);
+    EXPECT_TRUE(test.callAs(leader, "changeAllianceMemberRank", {playerId, rank})[1]["success"].asBool());
 }
 
 int openEvent(OnlineTest& test, std::int64_t startsIn, std::int64_t lasts) {
@@ -74,6 +80,25 @@ void jump(std::int64_t seconds) {
 }
 
 }  // namespace challenge
+
+ChallengeOnlineTest::Sides ChallengeOnlineTest::makeTwoSides() {
+    Sides sides{.comets = makeAlliance(kComets, 7), .dust = {}};
+    addMember(kComets, mainPlayerId(), kCaptain, "Me");
+    sides.dust = makeAlliance(kDust, 8, "Dust");
+    openEvent(kHour, 24 * kHour);
+    return sides;
+}
+
+ChallengeOnlineTest::Sides ChallengeOnlineTest::enterChallenge() {
+    Sides sides = makeTwoSides();
+    callAs(mainPlayerId(), "registerForChallenge");
+    callAs(sides.dust[0], "registerForChallenge");
+    jump(kHour);
+    refreshClient();
+    DialogManager::closeAll();
+    EXPECT_TRUE(AllianceManager::isInAllianceChallenge());
+    return sides;
+}
 
 std::int64_t ChallengeOnlineTest::serverNow() {
     std::int64_t now = 0;

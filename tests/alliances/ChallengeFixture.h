@@ -1,20 +1,22 @@
 #pragma once
 
+#include "support/game/Alliances.h"
 #include "support/game/OnlineTest.h"
 
 namespace driftkin::test {
 
-/// The game's whole server, with alliances and their members written straight into its tables.
+/// The game's whole server, with alliances founded and joined as players do, and events written into its tables.
 namespace challenge {
 
-constexpr int kLeader = 0;
-constexpr int kCaptain = 1;
-constexpr int kCadet = 4;
+constexpr int kLeader = alliances::kLeader;
+constexpr int kCaptain = alliances::kCaptain;
+constexpr int kCadet = alliances::kCadet;
 constexpr std::int64_t kHour = 60 * 60;
 
-/// A new alliance of this many players; the first is its leader. Gives their ids.
+/// A new alliance of this many new players, which must be the `allianceId`th founded; the first is its leader. Gives
+/// their ids.
 std::vector<std::int64_t> makeAlliance(OnlineTest& test, int allianceId, int members, const std::string& name);
-/// Puts a player, the main one included, into an alliance.
+/// Names a player and puts it, the main one included, into an alliance at that rank, or gives a member that rank.
 void addMember(OnlineTest& test, int allianceId, std::int64_t playerId, int rank, const std::string& name);
 /// An event whose registration is open now, which starts in `startsIn` seconds and lasts `lasts`.
 int openEvent(OnlineTest& test, std::int64_t startsIn, std::int64_t lasts);
@@ -30,6 +32,14 @@ public:
     static constexpr int kCaptain = challenge::kCaptain;
     static constexpr int kCadet = challenge::kCadet;
     static constexpr std::int64_t kHour = challenge::kHour;
+    /// The main player's alliance, and its rival.
+    static constexpr int kComets = 1;
+    static constexpr int kDust = 2;
+
+    struct Sides {
+        std::vector<std::int64_t> comets;
+        std::vector<std::int64_t> dust;
+    };
 
     void SetUp() override;
     void TearDown() override;
@@ -45,6 +55,12 @@ public:
     }
     static void jump(std::int64_t seconds) { challenge::jump(seconds); }
     std::int64_t serverNow();
+
+    /// "Comets", seven players and the main player as a captain, and "Dust", eight, while an event's registration is
+    /// open. The client has not heard of them yet.
+    Sides makeTwoSides();
+    /// The same, with both registered and paired, and the client in the challenge with no dialog open.
+    Sides enterChallenge();
 
     /// The client's part: the main player's alliance as the server reports it, and the challenge.
     void refreshClient();

@@ -16,6 +16,7 @@
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
 #include "game/hud/dialog/social/ChatScrollCollection.h"
+#include "game/hud/dialog/social/ChatScrollItem.h"
 #include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -23,6 +24,7 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceMessageVO.h"
 #include "server/core/Call.h"
+#include "support/game/Alliances.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -35,14 +37,7 @@ protected:
 
     /// An alliance founded by `founder` that seven more players join, through the alliances' own transactions.
     std::vector<std::int64_t> found(std::int64_t founder, const std::string& name) {
-        const std::int64_t allianceId =
-            callAs(founder, "startAlliance", {name, "", 1, 0, 0, 0, 0})[1]["alliance_id"].asInt64();
-        std::vector<std::int64_t> members{founder};
-        for (int i = 1; i < 8; ++i) {
-            members.push_back(addPlayer(name + " " + std::to_string(i)));
-            callAs(members.back(), "joinAlliance", {allianceId});
-        }
-        return members;
+        return alliances::foundWithMembers(*this, founder, name, 7, {.description = "", .iconId = 1}).members;
     }
 
     /// The player's alliance and another, both registered, and the event begun.

@@ -27,23 +27,12 @@
 namespace driftkin {
 namespace {
 
-constexpr int kComets = 1;
-constexpr int kDust = 2;
-
 class ChallengeMapView : public test::ChallengeOnlineTest {
 protected:
     void SetUp() override {
         ChallengeOnlineTest::SetUp();
-        makeAlliance(kComets, 7);
-        addMember(kComets, mainPlayerId(), kCaptain, "Me");
-        m_Dust = makeAlliance(kDust, 8, "Dust");
-        openEvent(kHour, 24 * kHour);
-        callAs(mainPlayerId(), "registerForChallenge");
-        callAs(m_Dust[0], "registerForChallenge");
-        jump(kHour);
-        refreshClient();
-        DialogManager::closeAll();
-        ASSERT_TRUE(AllianceManager::isInAllianceChallenge());
+        m_Dust = enterChallenge().dust;
+        ASSERT_FALSE(HasFailure());
         ChallengeHud::s_StarBgStartingMarker = kBandTop;
         // The planets' pictures come from the packed stash, as in the installed game.
         Files::setApplicationDirectory(test::packedContentFolder().string());

@@ -39,8 +39,6 @@
 namespace driftkin {
 namespace {
 
-constexpr int kComets = 1;
-constexpr int kDust = 2;
 constexpr int kStarterSpecies = 21;
 
 TEST(ChallengeTexts, TimesAreWrittenInWholeUnitsAsTheScreensShowThem) {
@@ -68,16 +66,8 @@ class ChallengeScreens : public test::ChallengeOnlineTest {
 protected:
     void SetUp() override {
         ChallengeOnlineTest::SetUp();
-        makeAlliance(kComets, 7);
-        addMember(kComets, mainPlayerId(), kCaptain, "Me");
-        m_Dust = makeAlliance(kDust, 8, "Dust");
-        openEvent(kHour, 24 * kHour);
-        callAs(mainPlayerId(), "registerForChallenge");
-        callAs(m_Dust[0], "registerForChallenge");
-        jump(kHour);
-        refreshClient();
-        DialogManager::closeAll();
-        ASSERT_TRUE(AllianceManager::isInAllianceChallenge());
+        m_Dust = enterChallenge().dust;
+        ASSERT_FALSE(HasFailure());
     }
 
     void TearDown() override {

@@ -15,8 +15,6 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr int kComets = 1;
-constexpr int kDust = 2;
 constexpr int kEmber = 3;
 
 ValueList party(std::initializer_list<int> beasts) {
@@ -288,10 +286,7 @@ TEST_F(ChallengeServer, TheEndBanksTheHoldsNamesTheWinnerAndPaysEachSideByPoints
 
 // The client follows the server from registration to the running challenge and its map.
 TEST_F(ChallengeServer, TheClientSeesItsAllianceRegisteredThenInTheChallengeWithItsMap) {
-    makeAlliance(kComets, 7);
-    addMember(kComets, mainPlayerId(), kCaptain, "Me");
-    const auto dust = makeAlliance(kDust, 8, "Dust");
-    openEvent(kHour, 24 * kHour);
+    const auto dust = makeTwoSides().dust;
     refreshClient();
     ASSERT_TRUE(AllianceManager::isInAlliance());
     EXPECT_EQ(AllianceManager::getChallengeStatus(), AllianceManager::kChallengeStatusRegistrationOpen);

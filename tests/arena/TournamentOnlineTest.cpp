@@ -318,8 +318,7 @@ protected:
         test::loadPackedContent();
         test::initRuleManagers();
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
         MPTournamentManager::init();
         Globals::playerName = "Mira";
     }
@@ -333,6 +332,51 @@ protected:
         runFor(200);
         HudManager::update();
     }
+
+    /// The main player registers for the event through the game, the event starts, and the game learns its pool.
+    static void enterAndStart(const Value& event) {
+        MPTournamentManager::registerForTournament(event["id"].asInt());
+        settle();
+        passStartOf(event);
+        MPTournamentManager::loadInfo();
+        settle();
+    }
+
+    /// The tournament window, opened by itself on the multiplayer mode, and the players of its pool panel.
+    struct PoolWindow {
+        Ref<TournamentDialog> window;
+        MPTournamentPoolElements* panel = nullptr;
+        MPTournamentScrollCollection* players = nullptr;
+    };
+
+    static PoolWindow openPool() {
+        HudCreationManager::tournamentDialog();
+        show();
+        PoolWindow shown{.window = refCast<TournamentDialog>(DialogManager::getActive())};
+        if (!shown.window) return shown;
+        EXPECT_EQ(shown.window->mode(), TournamentDialog::kModeMultiplayer) << "a running tournament of the player's";
+        shown.panel = &shown.window->child<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol);
+        shown.players = &shown.panel->child<MPTournamentScrollCollection>(MPTournamentScrollCollection::kSymbol);
+        return shown;
+    }
+
+    /// Taps the row of the first player whose id `pick` takes, and gives the player's card once it is open.
+    static Ref<TournamentMultiplayerInfoDialog> openCardOf(const MPTournamentScrollCollection& players,
+                                                           const std::function<bool(std::int64_t)>& pick) {
+        Ref<MPTournamentScrollItem> row;
+        for (const auto& each : players.rows()) {
+            const auto item = players.rowWidget<MPTournamentScrollItem>(*each);
+            if (item && pick(item->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId)) row = item;
+        }
+        EXPECT_TRUE(row) << "a row of the player sought";
+        if (!row) return nullptr;
+        row->trigger();
+        runUntil([] {
+            return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock()) != nullptr;
+        });
+        show();
+        return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
+    }
 };
 
 TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardLeadsThroughThePartyEditorToTheChargedAttack) {
@@ -340,34 +384,16 @@ TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardLeadsThroughThePa
     const std::int64_t bob = entrant("Bob");
     const Value event = openEvent(bob);
     callAs(bob, "registerForTournamentEvent", {event["id"]});
-    MPTournamentManager::registerForTournament(event["id"].asInt());
-    settle();
-    passStartOf(event);
-    MPTournamentManager::loadInfo();
-    settle();
+    enterAndStart(event);
 
-    HudCreationManager::tournamentDialog();
-    show();
-    const auto window = refCast<TournamentDialog>(DialogManager::getActive());
+    const PoolWindow pool = openPool();
+    const Ref<TournamentDialog> window = pool.window;
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->mode(), TournamentDialog::kModeMultiplayer) << "a running tournament of the player's";
-    auto& panel = window->child<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol);
-    ASSERT_TRUE(panel.getDisplay()->visible());
-    auto& players = panel.child<MPTournamentScrollCollection>(MPTournamentScrollCollection::kSymbol);
-    ASSERT_EQ(players.rowCount(), 2U);
+    ASSERT_TRUE(pool.panel->getDisplay()->visible());
+    ASSERT_EQ(pool.players->rowCount(), 2U);
 
-    Ref<MPTournamentScrollItem> opponent;
-    for (const auto& row : players.rows()) {
-        const auto item = players.rowWidget<MPTournamentScrollItem>(*row);
-        if (item && item->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId == bob) opponent = item;
-    }
-    ASSERT_TRUE(opponent);
-    opponent->trigger();
-    runUntil([] {
-        return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock()) != nullptr;
-    });
-    show();
-    const auto card = refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
+    const auto card = openCardOf(*pool.players, [bob](std::int64_t id) { return id == bob; });
+    ASSERT_TRUE(card);
     EXPECT_EQ(card->getEnemyInfo()->m_PlayerId, bob);
 
     card->child<ButtonElement>(TournamentMultiplayerInfoDialog::kBattleButton).trigger();
@@ -544,35 +570,15 @@ TEST_F(TournamentResidents, ALonePlayerMeetsThemInAPoolAndTheyDefendWithPartiesT
 TEST_F(TournamentResidents, ALonePlayersPoolListsThemAndAResidentsCardShowsItsParty) {
     giveTournamentBeasts(Globals::playerID);
     const Value event = openEventWithRule(Globals::playerID, kNoRule);
-    MPTournamentManager::registerForTournament(event["id"].asInt());
-    settle();
-    passStartOf(event);
-    MPTournamentManager::loadInfo();
-    settle();
+    enterAndStart(event);
 
-    HudCreationManager::tournamentDialog();
-    show();
-    const auto window = refCast<TournamentDialog>(DialogManager::getActive());
-    ASSERT_TRUE(window);
-    EXPECT_EQ(window->mode(), TournamentDialog::kModeMultiplayer);
-    auto& panel = window->child<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol);
-    ASSERT_TRUE(panel.getDisplay()->visible()) << "the lone player's event has a pool";
-    auto& players = panel.child<MPTournamentScrollCollection>(MPTournamentScrollCollection::kSymbol);
-    EXPECT_EQ(players.rowCount(), residents().size() + 1);
+    const PoolWindow pool = openPool();
+    ASSERT_TRUE(pool.window);
+    ASSERT_TRUE(pool.panel->getDisplay()->visible()) << "the lone player's event has a pool";
+    EXPECT_EQ(pool.players->rowCount(), residents().size() + 1);
 
-    Ref<MPTournamentScrollItem> resident;
-    for (const auto& row : players.rows()) {
-        const auto item = players.rowWidget<MPTournamentScrollItem>(*row);
-        if (item && item->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId != Globals::playerID)
-            resident = item;
-    }
-    ASSERT_TRUE(resident);
-    resident->trigger();
-    runUntil([] {
-        return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock()) != nullptr;
-    });
-    show();
-    const auto card = refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
+    const auto card = openCardOf(*pool.players, [](std::int64_t id) { return id != Globals::playerID; });
+    ASSERT_TRUE(card);
     int shownBeasts = 0;
     for (int slot = 0; slot < 6; ++slot) {
         const auto view = card->findChild<HudElement>("enemy" + std::to_string(slot));

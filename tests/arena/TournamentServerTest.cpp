@@ -14,6 +14,7 @@
 #include "managers/arena/TournamentPool.h"
 #include "server/Features.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin {
@@ -133,8 +134,7 @@ protected:
         TournamentServer::SetUp();
         test::loadPackedContent();
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
     }
 
     void TearDown() override {

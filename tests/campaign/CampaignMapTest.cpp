@@ -188,9 +188,9 @@ TEST_F(CampaignMap, DraggingStopsAtBothEndsAndAFlickRunsOut) {
     EXPECT_EQ(map->scrollPosition(), -map->bottomLimit());
     EXPECT_DOUBLE_EQ(pieceOf(kFirstPlanet)->y(), top - map->bottomLimit());
     map->onRelease({500, -20000}, 100);
-    EXPECT_TRUE(map->isFlicking());
-    for (int i = 0; i < 5 && map->isFlicking(); ++i) map->onFlickFrame();
-    EXPECT_FALSE(map->isFlicking());  // it sits at the bottom limit
+    EXPECT_TRUE(map->isGliding());
+    for (int i = 0; i < 5 && map->isGliding(); ++i) map->onGlideFrame();
+    EXPECT_FALSE(map->isGliding());  // it sits at the bottom limit
     EXPECT_EQ(map->scrollPosition(), -map->bottomLimit());
 
     // A flick in the middle slows down and stops by itself.
@@ -200,11 +200,11 @@ TEST_F(CampaignMap, DraggingStopsAtBothEndsAndAFlickRunsOut) {
     map->onRelease({500, 360}, 260);
     const double before = map->scrollPosition();
     int steps = 0;
-    while (map->isFlicking() && steps < 1000) {
-        map->onFlickFrame();
+    while (map->isGliding() && steps < 1000) {
+        map->onGlideFrame();
         ++steps;
     }
-    EXPECT_FALSE(map->isFlicking());
+    EXPECT_FALSE(map->isGliding());
     EXPECT_GT(map->scrollPosition(), before);
     EXPECT_GT(steps, 10);
 }
@@ -241,7 +241,7 @@ TEST_F(CampaignMap, AShortStillPressTapsAnOpenPlanetAndNothingElse) {
         press(*map, at, time);
         map->onMove(to);
         map->onRelease(to, time + each.heldFor);
-        map->onFlickFrame();
+        map->onGlideFrame();
         time += 1000;
         EXPECT_EQ(hud->getMissionMapActive(), each.opens);
         EXPECT_EQ(map->isEnabled(), !each.opens);

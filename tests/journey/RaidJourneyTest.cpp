@@ -54,6 +54,21 @@ protected:
 
     static Ref<PvpPreBattleDialog> raidScreen() { return refCast<PvpPreBattleDialog>(DialogManager::getActive()); }
 
+    /// The last of the server's own players, which raided the player `secondsAgo` and took lunar; gives its id.
+    std::int64_t raidedByAResident(std::int64_t secondsAgo) {
+        const std::int64_t me = Player::player->playerID;
+        std::int64_t raider = 0;
+        onServer([&](server::Context& context) {
+            raider = context.db.value("SELECT player_id FROM residents ORDER BY player_id DESC").asInt64();
+            context.db.run(
+                "INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, "
+                "defender_medals, battle_time, star_rating, lunar_stolen, finalized) "
+                "VALUES (1, ?, ?, 650, 0, ?, 1, 700, 1)",
+                raider, me, context.now - secondsAgo);
+        });
+        return raider;
+    }
+
     Value battlesOfThePlayer() {
         Value rows;
         const std::int64_t id = Player::player->playerID;
@@ -172,16 +187,7 @@ TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
     start(Save::afterTutorial());
     growUp();
     // One of the server's own players raided the homeworld while the player was away.
-    const std::int64_t me = Player::player->playerID;
-    std::int64_t raider = 0;
-    onServer([&](server::Context& context) {
-        raider = context.db.value("SELECT player_id FROM residents ORDER BY player_id DESC").asInt64();
-        context.db.run(
-            "INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, "
-            "defender_medals, battle_time, star_rating, lunar_stolen, finalized) "
-            "VALUES (1, ?, ?, 650, 0, ?, 1, 700, 1)",
-            raider, me, context.now);
-    });
+    const std::int64_t raider = raidedByAResident(0);
     // The report comes as the homeworld loads, so nothing is sent away this time.
     reloadFromTheServer();
     runUntil([] { return DialogManager::getDialogByType<LoginBattleReportDialog>() != nullptr; });
@@ -228,14 +234,8 @@ TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
 TEST_F(RaidJourney, ARevengeWithoutFuelBuysItOnlyOnceTheServerAllowsIt) {
     start(Save::afterTutorial().withStargems(500));
     const std::int64_t me = Player::player->playerID;
-    std::int64_t raider = 0;
+    const std::int64_t raider = raidedByAResident(60);
     onServer([&](server::Context& context) {
-        raider = context.db.value("SELECT player_id FROM residents ORDER BY player_id DESC").asInt64();
-        context.db.run(
-            "INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, "
-            "defender_medals, battle_time, star_rating, lunar_stolen, finalized) "
-            "VALUES (1, ?, ?, 650, 0, ?, 1, 700, 1)",
-            raider, me, context.now - 60);
         context.saves.setFields(me, {}, ValueMap{{"fuel", 0.0}, {"fuelSts", static_cast<int>(context.now)}});
     });
     growUp();
@@ -261,17 +261,10 @@ TEST_F(RaidJourney, ARevengeWithoutFuelBuysItOnlyOnceTheServerAllowsIt) {
 
 TEST_F(RaidJourney, ARevengeOnATargetThatIsBusyShieldedOrUnderAttackEndsInItsNotice) {
     start(Save::afterTutorial());
-    const std::int64_t me = Player::player->playerID;
-    std::int64_t raider = 0;
+    const std::int64_t raider = raidedByAResident(60);
     std::int64_t other = 0;
     onServer([&](server::Context& context) {
-        raider = context.db.value("SELECT player_id FROM residents ORDER BY player_id DESC").asInt64();
         other = context.db.value("SELECT player_id FROM residents ORDER BY player_id").asInt64();
-        context.db.run(
-            "INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, "
-            "defender_medals, battle_time, star_rating, lunar_stolen, finalized) "
-            "VALUES (1, ?, ?, 650, 0, ?, 1, 700, 1)",
-            raider, me, context.now - 60);
     });
     growUp();
     struct Case {

@@ -23,8 +23,7 @@ protected:
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
         SaveDataManager::init();
         test::initRuleManagers();
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
         Player::player->setCurrency2(0);
     }
 

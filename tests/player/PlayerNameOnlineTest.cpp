@@ -8,6 +8,7 @@
 #include "managers/DialogManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin {
@@ -19,8 +20,7 @@ protected:
         test::OnlineTest::SetUp();
         test::loadPackedContent();
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
     }
 
     void TearDown() override { Player::player = nullptr; }

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "support/game/Alliances.h"
 #include "support/game/OnlineTest.h"
 #include "wire/Medals.h"
 
@@ -166,8 +167,7 @@ TEST_F(RaidOnline, AReplayIsReadByItsTwoSidesAndByTheAllianceThatOneOfThemShared
     const std::int64_t ally = addRaider("Ally", 0);
     const std::int64_t outsider = addRaider("Outsider", 0);
     const auto allianceOf = [this](std::int64_t leader, const std::string& name) {
-        return callAs(leader, "startAlliance", listOf(name, "We fly at dawn", 0, 0, 0, 0, 0))[1]["alliance_id"]
-            .asInt64();
+        return test::alliances::foundId(*this, leader, name);
     };
     const std::int64_t alliance = allianceOf(attacker, "Dawn");
     callAs(ally, "joinAlliance", listOf(alliance));

@@ -20,8 +20,7 @@ protected:
         test::loadPackedContent();
         SaveDataManager::init();
         test::initRuleManagers();
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
     }
 
     void TearDown() override { Player::player = nullptr; }

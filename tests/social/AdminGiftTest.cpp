@@ -165,8 +165,7 @@ protected:
         SaveDataManager::init();
         test::initRuleManagers();
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
         Player::player->m_PlayerType = Player::kPlayerTypeAdmin;
         onServer([](server::Context& context) {
             server::setPlayerType(context, Globals::playerID, server::kPlayerTypeAdmin);

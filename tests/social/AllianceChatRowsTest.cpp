@@ -11,6 +11,7 @@
 #include "game/hud/dialog/alliances/AllianceInfoDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
 #include "game/hud/dialog/social/ChatScrollCollection.h"
+#include "game/hud/dialog/social/ChatScrollItem.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -26,6 +27,7 @@
 #include "platform/display/SymbolLibrary.h"
 #include "server/Features.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin {
@@ -65,8 +67,7 @@ protected:
         m_Layer = test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
         // The chat of the homeworld, where the alliance's notices show at once.
         Game::forceSetGameMode(GAME_MODE_PLAY);
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
         // The game publishes its main player for the widgets that redraw on the player's events.
         HudVariableManager::addToHash(HudValueNames::kValuePlayer, Player::player);
         if (m_WholeServer) return AllianceManager::init();

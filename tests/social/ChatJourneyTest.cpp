@@ -27,6 +27,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "server/admin/Admin.h"
+#include "support/game/Alliances.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 
@@ -135,8 +136,7 @@ TEST_F(Journey, AModeratorSilencesAPlayerFromTheOptionsOfTheirMessage) {
 
 TEST_F(Journey, TwoMembersOfAnAllianceReadEachOthersMessagesInTheAlliancesChat) {
     const std::int64_t ada = addPlayer("Ada");
-    const int allianceId =
-        callAs(ada, "startAlliance", {"Nightwings", "We fly at dawn", 0, 0, 0, 0, 0})[1]["alliance_id"].asInt();
+    const auto allianceId = alliances::foundId(*this, ada, "Nightwings");
     callAs(ada, "sendAllianceMessage", {1, "Welcome aboard", 0});
     start(Save::afterTutorial().withLunar(kEnoughForTheTower));
     // The player asks to join Ada's alliance from the comm tower, which stands broken until its first upgrade.

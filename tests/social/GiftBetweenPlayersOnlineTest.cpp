@@ -34,8 +34,7 @@ protected:
         Macro::init();
         // Every roll gives lunar, so that the amounts can be checked against the receiver's level.
         test::setTuning("GiftRandomChancesPerType", {{kLunar, 100}});
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
         me = Player::player->playerID;
     }
 

@@ -21,6 +21,7 @@
 #include "managers/social/GiftVO.h"
 #include "platform/services/NativeAlert.h"
 #include "platform/services/SocialShare.h"
+#include "support/game/Alliances.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 
@@ -101,8 +102,7 @@ namespace {
 
 TEST_F(Journey, GiftsFromTheAllianceMemberListAndItsOptionsReachTheMembersOncePerPeriod) {
     const std::int64_t ada = addPlayer("Ada", {{"level", 12}});
-    const int allianceId =
-        callAs(ada, "startAlliance", {"Nightwings", "We fly at dawn", 0, 0, 0, 0, 0})[1]["alliance_id"].asInt();
+    const auto allianceId = alliances::foundId(*this, ada, "Nightwings");
     const std::int64_t bo = addPlayer("Bo", {{"level", 6}});
     callAs(bo, "joinAllianceRequest", {allianceId, ""});
     ASSERT_TRUE(callAs(ada, "changeAllianceMemberRank", {bo, 4})[1]["success"].asBool());

@@ -46,8 +46,7 @@ protected:
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
         Macro::init();
         test::setTuning("GiftUpgradeValues", {{3, 2}});
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
     }
 
     void TearDown() override { Player::player = nullptr; }

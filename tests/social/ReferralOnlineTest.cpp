@@ -19,6 +19,7 @@
 #include "managers/social/ReferralManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin {
@@ -30,8 +31,7 @@ protected:
         test::OnlineTest::SetUp();
         test::loadPackedContent();
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
         ReferralManager::init();
     }
 

@@ -18,6 +18,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "server/admin/Admin.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin {
@@ -30,8 +31,7 @@ protected:
         test::loadPackedContent();
         test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
         PlayerTitleManager::init();
-        Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
-        Player::player->m_PlayerDataLoaded = true;
+        test::makeMainPlayer();
         Player::player->m_PlayerType = server::kPlayerTypeAdmin;
         onServer([](server::Context& context) {
             server::setPlayerType(context, Globals::playerID, server::kPlayerTypeAdmin);

@@ -11,32 +11,12 @@
 #include "managers/sound/SoundManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/tutorial/TutorialTargets.h"
-#include "platform/display/Events.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Stage.h"
 
 namespace driftkin {
-
-namespace {
-
-double stageWidth() {
-    if (Globals::stage) return Globals::stage->stageWidth();
-    return Globals::nativeStage ? Globals::nativeStage->stageWidth() : Globals::s_UIStageWidth;
-}
-
-double stageHeight() {
-    if (Globals::stage) return Globals::stage->stageHeight();
-    return Globals::nativeStage ? Globals::nativeStage->stageHeight() : Globals::s_UIStageHeight;
-}
-
-/// Edges count as inside.
-bool containsWithEdges(const Rect& rect, Point point) {
-    return point.x >= rect.x && point.x <= rect.right() && point.y >= rect.y && point.y <= rect.bottom();
-}
-
-}  // namespace
 
 // ---- The pieces ----
 
@@ -81,10 +61,11 @@ void CampaignPlanetsScrollMap::reloadSelectedPlanet(const Ref<CampaignPlanetTag>
 
 CampaignPlanetsScrollMap::CampaignPlanetsScrollMap(const Ref<CampaignPlanetTag>& returnToPlanet,
                                                    bool returnedFromBossBattle)
-    : m_ReturnToPlanet(returnToPlanet), m_ReturnedFromBossBattle(returnedFromBossBattle) {}
+    : PlanetScrollMap({.axis = Axis::kVertical, .pressClearsStep = true}),
+      m_ReturnToPlanet(returnToPlanet),
+      m_ReturnedFromBossBattle(returnedFromBossBattle) {}
 
 CampaignPlanetsScrollMap::~CampaignPlanetsScrollMap() {
-    disable();
     stopWaitingForNoBattleSelected();
 }
 
@@ -184,108 +165,6 @@ void CampaignPlanetsScrollMap::scrollBy(double step) {
 }
 
 // ---- Input ----
-
-void CampaignPlanetsScrollMap::enable() {
-    if (m_Enabled) return;
-    m_Enabled = true;
-    if (!Globals::nativeStage) return;
-    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
-                                           &CampaignPlanetsScrollMap::onMouseDown);
-    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseMove, this,
-                                           &CampaignPlanetsScrollMap::onMouseMove);
-    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseUp, this, &CampaignPlanetsScrollMap::onMouseUp);
-}
-
-void CampaignPlanetsScrollMap::disable() {
-    if (!m_Enabled) return;
-    m_Enabled = false;
-    stopFlick();
-    m_MouseDown = false;
-    m_Dragging = false;
-    if (!Globals::nativeStage) return;
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
-                                              &CampaignPlanetsScrollMap::onMouseDown);
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseMove, this,
-                                              &CampaignPlanetsScrollMap::onMouseMove);
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseUp, this,
-                                              &CampaignPlanetsScrollMap::onMouseUp);
-}
-
-void CampaignPlanetsScrollMap::onMouseDown(const display::MouseEvent& event) {
-    onPress({event.stageX, event.stageY}, TimeManager::getTime());
-}
-
-void CampaignPlanetsScrollMap::onMouseMove(const display::MouseEvent& event) {
-    onMove({event.stageX, event.stageY});
-}
-
-void CampaignPlanetsScrollMap::onMouseUp(const display::MouseEvent& event) {
-    onRelease({event.stageX, event.stageY}, TimeManager::getTime());
-}
-
-void CampaignPlanetsScrollMap::onPress(Point point, std::int64_t time) {
-    if (!m_Enabled) return;
-    stopFlick();
-    m_DeltaPosition = {};
-    if (!containsWithEdges(m_ClickAreaRectangle, point)) return;
-    m_MouseDown = true;
-    m_Dragging = false;
-    m_ClickPosition = point;
-    m_PreviousPosition = point;
-    m_LastDownEvent = time;
-}
-
-void CampaignPlanetsScrollMap::onMove(Point point) {
-    if (!m_Enabled || !m_MouseDown) return;
-    if (!m_Dragging) {
-        m_DeltaPosition = {point.x - m_ClickPosition.x, point.y - m_ClickPosition.y};
-        if (std::abs(m_DeltaPosition.x) > kMinimumDragDistance || std::abs(m_DeltaPosition.y) > kMinimumDragDistance)
-            m_Dragging = true;
-        else
-            return;
-    }
-    m_DeltaPosition = {m_PreviousPosition.x - point.x, m_PreviousPosition.y - point.y};
-    m_PreviousPosition = point;
-    scrollBy(m_DeltaPosition.y);
-}
-
-void CampaignPlanetsScrollMap::onRelease(Point point, std::int64_t time) {
-    if (!m_Enabled) return;
-    const bool tap = m_MouseDown && !m_Dragging && time - m_LastDownEvent <= kTapMilliseconds;
-    if (m_MouseDown) {
-        m_MouseDown = false;
-        m_Dragging = false;
-        startFlick();
-    }
-    if (tap) onTap(point);
-}
-
-void CampaignPlanetsScrollMap::startFlick() {
-    if (m_Flicking || !m_Enabled) return;
-    m_Flicking = true;
-    if (Globals::stage)
-        Globals::stage->addEventListener(Event::ENTER_FRAME, this, &CampaignPlanetsScrollMap::onEnterFrame);
-}
-
-void CampaignPlanetsScrollMap::stopFlick() {
-    if (!m_Flicking) return;
-    m_Flicking = false;
-    if (Globals::stage)
-        Globals::stage->removeEventListener(Event::ENTER_FRAME, this, &CampaignPlanetsScrollMap::onEnterFrame);
-}
-
-void CampaignPlanetsScrollMap::onEnterFrame() {
-    onFlickFrame();
-}
-
-void CampaignPlanetsScrollMap::onFlickFrame() {
-    if (!m_Flicking) return;
-    scrollBy(m_DeltaPosition.y);
-    m_DeltaPosition = {m_DeltaPosition.x * kFlickFriction, m_DeltaPosition.y * kFlickFriction};
-    const bool atLimit = m_ScrollObjectRelativePosition <= -m_FinalObjectPosition ||
-                         m_ScrollObjectRelativePosition >= m_InitialObjectPosition;
-    if (atLimit || std::abs(m_DeltaPosition.y) < 1) stopFlick();
-}
 
 void CampaignPlanetsScrollMap::onTap(Point point) {
     const double scale = Globals::s_GlobalScale;

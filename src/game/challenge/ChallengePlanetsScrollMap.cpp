@@ -15,7 +15,6 @@
 #include "managers/data/UIManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/sound/SoundManager.h"
-#include "platform/display/Events.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/scene/Image.h"
@@ -28,20 +27,6 @@ constexpr char kEmptySymbol[] = "EmptyChallengeHexMC";
 constexpr char kPitchMarker[] = "topRight";
 constexpr char kHeightMarker[] = "bottomRight";
 
-double stageWidth() {
-    if (Globals::stage) return Globals::stage->stageWidth();
-    return Globals::nativeStage ? Globals::nativeStage->stageWidth() : Globals::s_UIStageWidth;
-}
-
-double stageHeight() {
-    if (Globals::stage) return Globals::stage->stageHeight();
-    return Globals::nativeStage ? Globals::nativeStage->stageHeight() : Globals::s_UIStageHeight;
-}
-
-bool containsWithEdges(const Rect& rect, Point point) {
-    return point.x >= rect.x && point.x <= rect.right() && point.y >= rect.y && point.y <= rect.bottom();
-}
-
 double markerOf(const display::DisplayObject& symbol, const char* name, bool wantX) {
     const auto container = dynamic_cast<const display::DisplayObjectContainer*>(&symbol);
     const auto marker = container ? container->getChildByName(name) : nullptr;
@@ -52,7 +37,11 @@ double markerOf(const display::DisplayObject& symbol, const char* name, bool wan
 
 ChallengePlanetsScrollMap::ChallengePlanetsScrollMap(const Ref<ChallengeMap>& challengeMap,
                                                      const Ref<ChallengePlanet>& returnToPlanet, int showPlanetInfo)
-    : m_ChallengeMap(challengeMap), m_ReturnToPlanet(returnToPlanet), m_ShowPlanetInfo(showPlanetInfo) {}
+    // A press keeps the last step, so that a release after a press that stopped a glide lets it glide on.
+    : PlanetScrollMap({.axis = Axis::kHorizontal, .pressClearsStep = false}),
+      m_ChallengeMap(challengeMap),
+      m_ReturnToPlanet(returnToPlanet),
+      m_ShowPlanetInfo(showPlanetInfo) {}
 
 void ChallengePlanetsScrollMap::start() {
     scene::Container::start();
@@ -246,7 +235,7 @@ void ChallengePlanetsScrollMap::moveChildren(double distance) {
     }
 }
 
-void ChallengePlanetsScrollMap::moveBy(double distance) {
+void ChallengePlanetsScrollMap::scrollBy(double distance) {
     m_ScrollObjectRelativePosition -= distance;
     moveChildren(distance);
     const double clamped = std::clamp(m_ScrollObjectRelativePosition, -m_FinalObjectPosition, m_InitialObjectPosition);
@@ -260,109 +249,12 @@ void ChallengePlanetsScrollMap::moveBy(double distance) {
 void ChallengePlanetsScrollMap::scrollToPlanet(const ChallengePlanet& planet) {
     for (const Ref<ChallengePlanetSprite>& cell : m_LoadedPlanets) {
         if (cell->m_ChallengePlanet.get() != &planet) continue;
-        if (holds(cell)) moveBy(cell->x() - kDesignCentre + cell->width() / 2);
+        if (holds(cell)) scrollBy(cell->x() - kDesignCentre + cell->width() / 2);
         return;
     }
 }
 
 // ---- Input ----
-
-void ChallengePlanetsScrollMap::enable() {
-    if (m_Enabled || m_Disposed) return;
-    m_Enabled = true;
-    if (!Globals::nativeStage) return;
-    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
-                                           &ChallengePlanetsScrollMap::onMouseDown);
-    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseMove, this,
-                                           &ChallengePlanetsScrollMap::onMouseMove);
-    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseUp, this, &ChallengePlanetsScrollMap::onMouseUp);
-}
-
-void ChallengePlanetsScrollMap::disable() {
-    if (!m_Enabled) return;
-    m_Enabled = false;
-    stopGlide();
-    m_MouseDown = false;
-    m_Dragging = false;
-    if (!Globals::nativeStage) return;
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
-                                              &ChallengePlanetsScrollMap::onMouseDown);
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseMove, this,
-                                              &ChallengePlanetsScrollMap::onMouseMove);
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseUp, this,
-                                              &ChallengePlanetsScrollMap::onMouseUp);
-}
-
-void ChallengePlanetsScrollMap::onMouseDown(const display::MouseEvent& event) {
-    onPress({event.stageX, event.stageY}, TimeManager::getTime());
-}
-
-void ChallengePlanetsScrollMap::onMouseMove(const display::MouseEvent& event) {
-    onMove({event.stageX, event.stageY});
-}
-
-void ChallengePlanetsScrollMap::onMouseUp(const display::MouseEvent& event) {
-    onRelease({event.stageX, event.stageY}, TimeManager::getTime());
-}
-
-void ChallengePlanetsScrollMap::onPress(Point point, std::int64_t time) {
-    if (!m_Enabled) return;
-    m_ClickPosition = point;
-    if (containsWithEdges(m_ClickAreaRectangle, point)) {
-        m_MouseDown = true;
-        m_PreviousPosition = point;
-        m_LastDownEvent = time;
-    }
-    stopGlide();
-}
-
-void ChallengePlanetsScrollMap::onMove(Point point) {
-    if (!m_Enabled || !m_MouseDown) return;
-    if (!m_Dragging) {
-        m_DeltaPosition = {point.x - m_ClickPosition.x, point.y - m_ClickPosition.y};
-        if (std::abs(m_DeltaPosition.x) <= kMinimumDragDistance && std::abs(m_DeltaPosition.y) <= kMinimumDragDistance)
-            return;
-        m_Dragging = true;
-    }
-    m_DeltaPosition.x = m_PreviousPosition.x - point.x;
-    moveBy(m_DeltaPosition.x);
-    m_PreviousPosition = point;
-}
-
-void ChallengePlanetsScrollMap::onRelease(Point point, std::int64_t time) {
-    if (!m_Enabled) return;
-    const bool tap = !m_Dragging && time <= m_LastDownEvent + kTapMilliseconds;
-    const bool held = m_MouseDown;
-    if (held) {
-        m_MouseDown = false;
-        m_Dragging = false;
-    }
-    if (tap) onTap(point);
-    if (held && m_HasFrictionAfterDrag) startGlide();
-}
-
-void ChallengePlanetsScrollMap::startGlide() {
-    if (m_Gliding || !m_Enabled) return;
-    m_Gliding = true;
-    if (Globals::stage)
-        Globals::stage->addEventListener(Event::ENTER_FRAME, this, &ChallengePlanetsScrollMap::onGlideFrame);
-}
-
-void ChallengePlanetsScrollMap::stopGlide() {
-    if (!m_Gliding) return;
-    m_Gliding = false;
-    if (Globals::stage)
-        Globals::stage->removeEventListener(Event::ENTER_FRAME, this, &ChallengePlanetsScrollMap::onGlideFrame);
-}
-
-void ChallengePlanetsScrollMap::onGlideFrame() {
-    if (!m_Gliding) return;
-    moveBy(m_DeltaPosition.x);
-    m_DeltaPosition = {m_DeltaPosition.x * kFlickFriction, m_DeltaPosition.y * kFlickFriction};
-    const bool atEnd = m_ScrollObjectRelativePosition <= -m_FinalObjectPosition ||
-                       m_ScrollObjectRelativePosition >= m_InitialObjectPosition;
-    if (atEnd || std::abs(m_DeltaPosition.x) < 1) stopGlide();
-}
 
 void ChallengePlanetsScrollMap::onTap(Point point) {
     const Point local{point.x - x(), point.y - y()};
@@ -400,7 +292,7 @@ void ChallengePlanetsScrollMap::dispose() {
             band->setRotation(0);
         }
     }
-    disable();
+    closeInput();
     // A view taken away while its cells were still being drawn takes its loading reason with it.
     if (std::exchange(m_LoadingCounted, false)) HudManager::doneLoading(kLoadingId);
     for (const Ref<ChallengePlanetSprite>& cell : m_LoadedPlanets) {

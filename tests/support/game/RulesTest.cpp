@@ -49,6 +49,11 @@ constexpr int kBuildingSpacing = 6;
 
 }  // namespace
 
+void makeMainPlayer() {
+    Player::player = make<Player>(PlayerOptions{.mainPlayer = true, .loadBlobData = false});
+    Player::player->m_PlayerDataLoaded = true;
+}
+
 void initRuleManagers() {
     DeviceCapabilitiesManager::init();
     ABTestManager::init();

@@ -11,6 +11,9 @@ namespace driftkin::test {
 /// Starts every manager that holds rules or definitions. The global data and the texts must be loaded.
 void initRuleManagers();
 
+/// Makes the main player, as the log-in does, with its data counted as loaded and no save read.
+void makeMainPlayer();
+
 /// Replaces a tuning value, so that a test's expectations do not move with the content.
 void setTuning(const std::string& name, const Macro::Rows& rows);
 

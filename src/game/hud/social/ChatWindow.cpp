@@ -61,9 +61,10 @@ void ChatWindow::start() {
     if (m_ArrowLeftButton) m_ArrowLeftButton->addClickFunction(weakly(this, &ChatWindow::onLeftArrow));
     m_ArrowRightButton = findChild<ButtonElement>(kRightArrow);
     if (m_ArrowRightButton) m_ArrowRightButton->addClickFunction(weakly(this, &ChatWindow::onRightArrow));
-    for (int i = 0; i < kRoomButtonCount; ++i) {
-        m_RoomButtons[i] = findChild<ButtonElement>(kRoomButtonNames[i]);
-        if (m_RoomButtons[i]) m_RoomButtons[i]->addClickFunction(weakly(this, &ChatWindow::onRoomButton, i));
+    for (int i = 0; Ref<ButtonElement> * button : roomButtons()) {
+        *button = findChild<ButtonElement>(kRoomButtonNames[i]);
+        if (*button) (*button)->addClickFunction(weakly(this, &ChatWindow::onRoomButton, i));
+        ++i;
     }
     m_GlobalChatPanel = findChild<GlobalChatPanel>(GlobalChatPanel::kSymbol);
     if (m_GlobalChatPanel) m_GlobalChatPanel->disable();
@@ -268,8 +269,9 @@ void ChatWindow::updateDisplayInternal() {
     for (const auto& arrow : {m_ArrowLeftButton, m_ArrowRightButton}) {
         if (arrow) redrawButton(*arrow, paged && global);
     }
-    for (int i = 0; i < kRoomButtonCount; ++i) {
-        ButtonElement* button = m_RoomButtons[i].get();
+    for (int i = -1; Ref<ButtonElement> * each : roomButtons()) {
+        ++i;
+        ButtonElement* button = each->get();
         if (!button) continue;
         redrawButton(*button, global && roomExists(i));
         Utils::stopAtFrame(button->getDisplay(), kRoomFrameNormal);
@@ -287,8 +289,8 @@ void ChatWindow::cleanupInternal() {
     stopSlide();
     for (const auto& button : {m_ChatButton, m_GlobalButton, m_AllianceButton, m_ArrowLeftButton, m_ArrowRightButton})
         if (button) button->removeClickFunction();
-    for (const auto& button : m_RoomButtons)
-        if (button) button->removeClickFunction();
+    for (const Ref<ButtonElement>* button : roomButtons())
+        if (*button) (*button)->removeClickFunction();
     removeVariable(kValueInfo);
     HudElement::cleanupInternal();
 }

@@ -78,6 +78,10 @@ private:
     /// Where the window's left edge meets the screen's.
     int extendedX() const;
     static void redrawButton(ButtonElement& button, bool shown);
+    /// The room buttons A to D, each of which the symbol may lack.
+    std::array<Ref<ButtonElement>*, kRoomButtonCount> roomButtons() {
+        return {&m_RoomAButton, &m_RoomBButton, &m_RoomCButton, &m_RoomDButton};
+    }
 
     int m_StartX = 0;
     bool m_Extended = false;
@@ -88,7 +92,10 @@ private:
     Ref<ButtonElement> m_AllianceButton;
     Ref<ButtonElement> m_ArrowLeftButton;
     Ref<ButtonElement> m_ArrowRightButton;
-    std::array<Ref<ButtonElement>, kRoomButtonCount> m_RoomButtons;
+    Ref<ButtonElement> m_RoomAButton;
+    Ref<ButtonElement> m_RoomBButton;
+    Ref<ButtonElement> m_RoomCButton;
+    Ref<ButtonElement> m_RoomDButton;
     Ref<GlobalChatPanel> m_GlobalChatPanel;
     Ref<AllianceChatPanel> m_AllianceChatPanel;
     Ref<HudElement> m_AllianceReminderPanel;

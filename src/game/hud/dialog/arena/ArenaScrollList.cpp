@@ -23,6 +23,15 @@ Ref<display::MovieClip> ArenaScrollList::addRow(const std::string& symbol, doubl
     return row;
 }
 
+Ref<display::MovieClip> ArenaScrollList::setRow(std::size_t index, const std::string& symbol, double gap,
+                                                const Bindings& bindings) {
+    if (index >= m_Rows.size()) return addRow(symbol, nextOffset(gap), bindings);
+    const display::MovieClip& row = *m_Rows[index];
+    for (const auto& [name, value] : bindings) addVariable(value, name, row.name());
+    if (const auto widget = rowWidget<HudElement>(row)) widget->updateDisplay();
+    return nullptr;
+}
+
 void ArenaScrollList::clearRows() {
     removeRowsFrom(0);
     removeAllScrollableObjects();

@@ -18,6 +18,9 @@ public:
 
     /// Adds a row at `offset` from the start of the list, with its values, and builds its widgets.
     Ref<display::MovieClip> addRow(const std::string& symbol, double offset, const Bindings& bindings);
+    /// Gives the row at `index` these values and redraws it, or, when the list has no row there yet, adds a row of
+    /// `symbol` after the last one, `gap` below it. Returns the row added, or null when an earlier row took the values.
+    Ref<display::MovieClip> setRow(std::size_t index, const std::string& symbol, double gap, const Bindings& bindings);
     /// The widget of a row that `addRow` made.
     template <class T>
     Ref<T> rowWidget(const display::DisplayObject& row) const {

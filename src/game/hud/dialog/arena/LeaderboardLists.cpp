@@ -75,13 +75,20 @@ bool showTitle(const HudElement& row, int titleIndex, const char* nameText, cons
 
 }  // namespace
 
-// ---- A player row ----
+// ---- A row that opens a player's info ----
 
-void LeaderboardPlayerObject::start() {
+void LeaderboardPlayerRow::start() {
     ButtonElement::start();
     setScaleWithClick(false);
-    addClickFunction(weakly(this, &LeaderboardPlayerObject::onTap));
+    addClickFunction(weakly(this, &LeaderboardPlayerRow::onTap));
 }
+
+void LeaderboardPlayerRow::cleanupInternal() {
+    m_Opener->cancel();
+    ButtonElement::cleanupInternal();
+}
+
+// ---- A player row ----
 
 void LeaderboardPlayerObject::updateDisplayInternal() {
     ButtonElement::updateDisplayInternal();
@@ -140,11 +147,6 @@ void LeaderboardPlayerObject::onTap() {
     if (const Ref<PlayerInfoVO> info = getObject<PlayerInfoVO>(kValueFriend)) m_Opener->open(*info);
 }
 
-void LeaderboardPlayerObject::cleanupInternal() {
-    m_Opener->cancel();
-    ButtonElement::cleanupInternal();
-}
-
 // ---- An alliance row ----
 
 void LeaderboardAllianceObject::start() {
@@ -186,12 +188,6 @@ void LeaderboardChallengeObject::onTap() {
 
 // ---- A tournament row ----
 
-void LeaderboardTournamentObject::start() {
-    ButtonElement::start();
-    setScaleWithClick(false);
-    addClickFunction(weakly(this, &LeaderboardTournamentObject::onTap));
-}
-
 void LeaderboardTournamentObject::updateDisplayInternal() {
     ButtonElement::updateDisplayInternal();
     const auto name = findChild<HudText>(kInfoPlayerName);
@@ -223,8 +219,14 @@ void LeaderboardTournamentObject::onInfo(const Ref<PlayerInfoVO>& info) {
 
 void LeaderboardTournamentObject::cleanupInternal() {
     if (std::exchange(m_Asked, false)) HudManager::doneLoading(kLoadingId);
-    m_Opener->cancel();
-    ButtonElement::cleanupInternal();
+    LeaderboardPlayerRow::cleanupInternal();
+}
+
+// ---- The lists ----
+
+void LeaderboardList::initCompletedInternal() {
+    ArenaScrollList::initCompletedInternal();
+    setupList();
 }
 
 // ---- The players ----
@@ -234,19 +236,10 @@ void LeaderboardsPlayerScrollCollection::initVariablesInternal() {
     ArenaScrollList::initVariablesInternal();
 }
 
-void LeaderboardsPlayerScrollCollection::initCompletedInternal() {
-    ArenaScrollList::initCompletedInternal();
-    setupList();
-}
-
 void LeaderboardsPlayerScrollCollection::setNewList(int mode) {
     if (mode == m_LeaderboardState) return;
     m_LeaderboardState = mode;
     addVariable(m_LeaderboardState, kValueInfo);
-    setupList();
-}
-
-void LeaderboardsPlayerScrollCollection::refreshList() {
     setupList();
 }
 
@@ -258,16 +251,9 @@ void LeaderboardsPlayerScrollCollection::setupList() {
     if (players.size() <= rowCount()) clearRows();
     for (std::size_t i = 0; i < players.size(); ++i) {
         const int place = static_cast<int>(i) + 1;
-        if (i < rowCount()) {
-            const auto& row = rows()[i];
-            addVariable(players[i], kValueFriend, row->name());
-            addVariable(place, kValueIndex, row->name());
-            if (const auto widget = rowWidget<HudElement>(*row)) widget->updateDisplay();
-            continue;
-        }
-        const auto row = addRow(LeaderboardPlayerObject::kSymbol, nextOffset(kRowGap),
-                                {{kValueFriend, players[i]}, {kValueIndex, place}});
-        row->setCacheAsBitmap(true);
+        if (const auto added = setRow(i, LeaderboardPlayerObject::kSymbol, kRowGap,
+                                      {{kValueFriend, players[i]}, {kValueIndex, place}}))
+            added->setCacheAsBitmap(true);
     }
     setFinalObjects();
     showVisibleChildren();
@@ -281,11 +267,6 @@ void LeaderboardsAllianceScrollCollection::initVariablesInternal() {
     ArenaScrollList::initVariablesInternal();
 }
 
-void LeaderboardsAllianceScrollCollection::initCompletedInternal() {
-    ArenaScrollList::initCompletedInternal();
-    setupList();
-}
-
 void LeaderboardsAllianceScrollCollection::setNewList(int mode) {
     if (mode == m_LeaderboardState) return;
     // The pairs use rows of another symbol.
@@ -293,10 +274,6 @@ void LeaderboardsAllianceScrollCollection::setNewList(int mode) {
         mode == kPlayerLeaderboardStateChallengeStatus || m_LeaderboardState == kPlayerLeaderboardStateChallengeStatus;
     m_LeaderboardState = mode;
     addVariable(m_LeaderboardState, kValueInfo);
-    setupList();
-}
-
-void LeaderboardsAllianceScrollCollection::refreshList() {
     setupList();
 }
 
@@ -321,16 +298,11 @@ void LeaderboardsAllianceScrollCollection::setupList() {
     } else {
         for (std::size_t i = 0; i < m_allianceList.size(); ++i) {
             const int place = static_cast<int>(i) + 1;
-            if (i < rowCount()) {
-                const auto& row = rows()[i];
-                addVariable(m_allianceList[i], kValueAlliance, row->name());
-                addVariable(place, kValueIndex, row->name());
-                if (const auto widget = rowWidget<HudElement>(*row)) widget->updateDisplay();
-                continue;
-            }
-            const auto row = addRow(LeaderboardAllianceObject::kSymbol, nextOffset(kRowGap),
-                                    {{kValueIndex, place}, {kValueAlliance, m_allianceList[i]}});
-            row->addEventListener(display::MouseEvent::kClick, this, &LeaderboardsAllianceScrollCollection::onRowClick);
+            const auto added = setRow(i, LeaderboardAllianceObject::kSymbol, kRowGap,
+                                      {{kValueIndex, place}, {kValueAlliance, m_allianceList[i]}});
+            if (added)
+                added->addEventListener(display::MouseEvent::kClick, this,
+                                        &LeaderboardsAllianceScrollCollection::onRowClick);
         }
     }
     setFinalObjects();
@@ -347,17 +319,8 @@ void LeaderboardsAllianceScrollCollection::onRowClick(Event& event) {
 
 // ---- The tournament players ----
 
-void LeaderboardsTournamentScrollCollection::initCompletedInternal() {
-    ArenaScrollList::initCompletedInternal();
-    setupList();
-}
-
 void LeaderboardsTournamentScrollCollection::setState(int mode) {
     m_LeaderboardState = mode;
-    setupList();
-}
-
-void LeaderboardsTournamentScrollCollection::refreshList() {
     setupList();
 }
 
@@ -393,13 +356,7 @@ void LeaderboardsTournamentScrollCollection::setupList() {
                             {"playerName", player.m_PlayerName},          {"medals", medals},
                             {"icon", player.getIconFilename()},           {"allianceName", player.m_AllianceName},
                             {"cup", MPTournamentManager::getCup(medals)}, {"title", player.m_PlayerTitle}};
-        if (i < rowCount()) {
-            const auto& row = rows()[i];
-            addVariable(info, kValueInfo, row->name());
-            if (const auto widget = rowWidget<HudElement>(*row)) widget->updateDisplay();
-            continue;
-        }
-        addRow(LeaderboardTournamentObject::kSymbol, nextOffset(kRowGap), {{kValueInfo, info}});
+        setRow(i, LeaderboardTournamentObject::kSymbol, kRowGap, {{kValueInfo, info}});
     }
     setFinalObjects();
     showVisibleChildren();

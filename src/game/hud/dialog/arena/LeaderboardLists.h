@@ -28,24 +28,34 @@ private:
     Ref<PlayerInfoVO> m_Record;
 };
 
+/// A row of a leaderboard that opens a player's info when tapped.
+class LeaderboardPlayerRow : public ButtonElement {
+public:
+    void start() override;
+
+protected:
+    LeaderboardPlayerRow(display::DisplayObject& display, const Ref<HudElement>& parent, std::string loadingId)
+        : ButtonElement(display, parent), m_Opener(make<LeaderboardInfoOpener>(std::move(loadingId))) {}
+    void cleanupInternal() override;
+    virtual void onTap() = 0;
+
+    Ref<LeaderboardInfoOpener> m_Opener;
+};
+
 /// A player of the players tab: medals or lunar taken, name, alliance and title.
-class LeaderboardPlayerObject : public ButtonElement {
+class LeaderboardPlayerObject : public LeaderboardPlayerRow {
 public:
     static constexpr char kSymbol[] = "LeaderboardPlayerObjectMC";
     static constexpr char kLoadingId[] = "LeaderboardPlayerObject:showPlayerInfo";
 
     LeaderboardPlayerObject(display::DisplayObject& display, const Ref<HudElement>& parent)
-        : ButtonElement(display, parent) {}
-    void start() override;
+        : LeaderboardPlayerRow(display, parent, kLoadingId) {}
 
 protected:
     void updateDisplayInternal() override;
-    void cleanupInternal() override;
 
 private:
-    void onTap();
-
-    Ref<LeaderboardInfoOpener> m_Opener = make<LeaderboardInfoOpener>(kLoadingId);
+    void onTap() override;
 };
 
 /// An alliance of the alliances tab, by medals or by occupation; the list handles its taps.
@@ -76,52 +86,60 @@ private:
 };
 
 /// A player of the tournaments tab, with the medals and cup of the rarity shown.
-class LeaderboardTournamentObject : public ButtonElement {
+class LeaderboardTournamentObject : public LeaderboardPlayerRow {
 public:
     static constexpr char kSymbol[] = "LeaderboardTournamentPlayerMC";
     static constexpr char kLoadingId[] = "LeaderboardTournamentObject:showPlayerInfo";
 
     LeaderboardTournamentObject(display::DisplayObject& display, const Ref<HudElement>& parent)
-        : ButtonElement(display, parent) {}
-    void start() override;
+        : LeaderboardPlayerRow(display, parent, kLoadingId) {}
 
 protected:
     void updateDisplayInternal() override;
     void cleanupInternal() override;
 
 private:
-    void onTap();
+    void onTap() override;
     void onInfo(const Ref<PlayerInfoVO>& info);
 
     std::optional<double> m_NameY;
     std::optional<double> m_AllianceY;
-    Ref<LeaderboardInfoOpener> m_Opener = make<LeaderboardInfoOpener>(kLoadingId);
     bool m_Asked = false;
 };
 
+/// A leaderboard's list, built again from the leaderboard manager's lists whenever they change.
+class LeaderboardList : public ArenaScrollList {
+public:
+    using ArenaScrollList::ArenaScrollList;
+
+    virtual void setupList() = 0;
+    void refreshList() { setupList(); }
+
+protected:
+    void initCompletedInternal() override;
+};
+
 /// The players by medals (mode 0) or by lunar taken in raids (mode 1).
-class LeaderboardsPlayerScrollCollection : public ArenaScrollList {
+class LeaderboardsPlayerScrollCollection : public LeaderboardList {
 public:
     static constexpr char kSymbol[] = "LeaderboardPlayerScrollCollection";
     enum State : int { kPlayerLeaderboardStateMedals = 0, kPlayerLeaderboardStateLunarJacked = 1 };
     static constexpr double kRowGap = 10;
 
     LeaderboardsPlayerScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
-        : ArenaScrollList(display, parent) {}
+        : LeaderboardList(display, parent) {}
 
     void setNewList(int mode);
-    void refreshList();
-    void setupList();
+    void setupList() override;
 
     int m_LeaderboardState = kPlayerLeaderboardStateMedals;
 
 protected:
     void initVariablesInternal() override;
-    void initCompletedInternal() override;
 };
 
 /// The alliances by medals (0), by occupation (1), or the pairs of the current challenge (2).
-class LeaderboardsAllianceScrollCollection : public ArenaScrollList {
+class LeaderboardsAllianceScrollCollection : public LeaderboardList {
 public:
     static constexpr char kSymbol[] = "LeaderboardAllianceScrollCollectionMC";
     static constexpr char kPairSymbol[] = "LeaderboardChallengeAllianceObjectMC";
@@ -133,11 +151,10 @@ public:
     static constexpr double kRowGap = 10;
 
     LeaderboardsAllianceScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
-        : ArenaScrollList(display, parent) {}
+        : LeaderboardList(display, parent) {}
 
     void setNewList(int mode);
-    void refreshList();
-    void setupList();
+    void setupList() override;
 
     int m_LeaderboardState = kPlayerLeaderboardStateMedals;
     std::vector<Ref<LeaderboardAllianceVO>> m_allianceList;
@@ -145,30 +162,25 @@ public:
 
 protected:
     void initVariablesInternal() override;
-    void initCompletedInternal() override;
 
 private:
     void onRowClick(Event& event);
 };
 
 /// The tournament players of one rarity, by their medals of it.
-class LeaderboardsTournamentScrollCollection : public ArenaScrollList {
+class LeaderboardsTournamentScrollCollection : public LeaderboardList {
 public:
     static constexpr char kSymbol[] = "LeaderboardTournamentScrollCollectionMC";
     static constexpr double kRowGap = 10;
 
     LeaderboardsTournamentScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
-        : ArenaScrollList(display, parent) {}
+        : LeaderboardList(display, parent) {}
 
     void setState(int mode);
-    void refreshList();
-    void setupList();
+    void setupList() override;
 
     int m_LeaderboardState = 1;
     std::vector<Ref<TournamentPlayer>> currentList;
-
-protected:
-    void initCompletedInternal() override;
 };
 
 }  // namespace driftkin

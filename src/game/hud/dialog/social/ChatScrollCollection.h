@@ -1,32 +1,21 @@
 #pragma once
 
-#include "game/hud/common/ScrollCollection.h"
-#include "platform/display/Effects.h"
+#include "game/hud/dialog/social/ChatRowList.h"
 
 namespace driftkin {
 
 class AllianceMemberOptions;
-class ButtonElement;
-class HudText;
-class ReplayShare;
 struct AllianceMessageVO;
 struct FriendsInfoVO;
 
 /// The messages of the player's alliance, newest at the top below the sticky ones, one row for each message id. A tap
 /// on a member's row opens the options for that member.
-class ChatScrollCollection : public ScrollCollection {
+class ChatScrollCollection : public ChatRowList {
 public:
     static constexpr char kSymbol[] = "AllianceChatScrollCollectionMC";
     static constexpr char kRowSymbol[] = "ChatScrollItemMC";
     static constexpr char kMemberOptionsSymbol[] = "AllianceMemberOptionsMC";
-    static constexpr int kMaxMessagesDisplayed = 50;
     static constexpr double s_YSpacing = 12;
-    static constexpr double kSaturationComponent = 0.11;
-    static constexpr display::ColorMatrixFilter s_NotSelectedFilter{
-        {kSaturationComponent, kSaturationComponent, kSaturationComponent, 0, 0,  //
-         kSaturationComponent, kSaturationComponent, kSaturationComponent, 0, 0,  //
-         kSaturationComponent, kSaturationComponent, kSaturationComponent, 0, 0,  //
-         kSaturationComponent, kSaturationComponent, kSaturationComponent, 1, 0}};
 
     using Messages = std::vector<Ref<AllianceMessageVO>>;
 
@@ -35,7 +24,6 @@ public:
 
     /// Shows the list bound as "chatMessageList".
     void updateCollection();
-    void setNeedsReposition();
     /// Called by the member options once they have laid out their buttons.
     void repositionMemberOptions();
     void hideMemberOptions();
@@ -43,11 +31,9 @@ public:
     void showMemberOptions(const Ref<FriendsInfoVO>& member);
 
     const Messages& shownMessages() const { return m_MessageList; }
-    Ref<display::MovieClip> rowOf(int messageId) const;
     std::int64_t memberOptionsId() const { return m_MemberOptionsId; }
 
 protected:
-    void updateDisplayInternal() override;
     void cleanupInternal() override;
     void onClick(display::MouseEvent& event) override;
     void createMemberOptions();
@@ -55,76 +41,19 @@ protected:
 
 private:
     Ref<display::MovieClip> createRow(AllianceMessageVO& message);
-    void removeRow(display::MovieClip& row);
-    void reposition();
+    void removeRow(display::MovieClip& row) override;
     Ref<FriendsInfoVO> boundAuthorOfRow(const display::DisplayObject& row) const;
     /// The alliance's own record of the row's author, when the author is a member.
     Ref<FriendsInfoVO> authorOfRow(const display::DisplayObject& row) const;
     void forOtherAuthorsRows(const std::function<void(display::DisplayObject&)>& work) const;
-    void onStageTouch(display::MouseEvent& event);
-    void onStageTouchAtStage(display::MouseEvent& event);
+    void onStageTouch(display::MouseEvent& event) override;
     void onMemberOptionsComplete();
 
     Messages m_MessageList;
-    std::map<int, Ref<display::MovieClip>> m_ChatScrollItems;
-    bool m_NeedsReposition = false;
     std::int64_t m_MemberOptionsId = -1;
     Ref<AllianceMemberOptions> m_MemberOptions;
     double m_TouchY = 0;
     double m_ScreenBottom = 0;
-    bool m_ListeningToStage = false;
-};
-
-/// One message of the alliance's chat: its author and title, the answer to a request to join, a shared battle and a
-/// link to a planet of the alliance's challenge.
-class ChatScrollItem : public HudElement {
-public:
-    static constexpr char kContentText[] = "chatMessage$content";
-    static constexpr char kAgeText[] = "chatMessage$secondsAgo";
-    static constexpr char kTitleText[] = "title";
-    static constexpr char kBackgroundSymbol[] = "ModalBackgroundMC";
-    static constexpr char kAcceptButton[] = "ConfirmButtonSmallMC";
-    static constexpr char kDeclineButton[] = "CancelButtonMC";
-    static constexpr char kPlanetLink[] = "planetProfile";
-    static constexpr char kReplayCardSymbol[] = "ReplayShareMC";
-    static constexpr char kBubble[] = "bubble";
-    static constexpr double kReplayCardX = 15;
-    static constexpr double kBottomMargin = 10;
-
-    using HudElement::HudElement;
-    void start() override;
-
-    bool responseSubmitted() const { return m_ResponseSubmitted; }
-    bool showsTitle() const;
-    Ref<ReplayShare> replayShare() const { return m_ReplayShare; }
-
-protected:
-    void initVariablesInternal() override;
-    void updateDisplayInternal() override;
-    void cleanupInternal() override;
-
-private:
-    Ref<AllianceMessageVO> message() const;
-    int authorTitle() const;
-    bool showsResponseButtons() const;
-    void onAccept();
-    void onDecline();
-    void onPlanetLink();
-    void addReplayCard();
-    void layOut();
-    void askForRelayout();
-
-    Ref<AllianceMessageVO> m_Message;
-    bool m_ResponseSubmitted = false;
-    Ref<HudText> m_ContentText;
-    Ref<HudText> m_Title;
-    double m_OriginalBackgroundSize = 0;
-    display::ColorTransform s_OriginalColorTransform;
-    Ref<display::DisplayObject> m_Background;
-    Ref<ButtonElement> m_PlanetProfile;
-    Ref<ButtonElement> m_AcceptButton;
-    Ref<ButtonElement> m_DeclineButton;
-    Ref<ReplayShare> m_ReplayShare;
 };
 
 }  // namespace driftkin

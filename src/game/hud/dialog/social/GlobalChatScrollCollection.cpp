@@ -3,7 +3,6 @@
 #include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
-#include "game/hud/common/RowsById.h"
 #include "game/hud/dialog/social/GlobalChatOptions.h"
 #include "game/hud/dialog/social/GlobalChatScrollItem.h"
 #include "game/player/Player.h"
@@ -30,19 +29,6 @@ int reportThreshold() {
 
 bool isMuted(std::int64_t authorId) {
     return Player::player && Player::player->isPlayerMuted(authorId);
-}
-
-void addGreying(display::DisplayObject& row) {
-    display::FilterList filters = row.filters();
-    filters.emplace_back(GlobalChatScrollCollection::s_NotSelectedFilter);
-    row.setFilters(std::move(filters));
-}
-
-void removeLastFilter(display::DisplayObject& row) {
-    display::FilterList filters = row.filters();
-    if (filters.empty()) return;
-    filters.pop_back();
-    row.setFilters(std::move(filters));
 }
 
 std::string rowName(int messageId) {
@@ -84,22 +70,17 @@ bool GlobalChatScrollCollection::isReported(const GlobalChatMessageVO& message) 
 // ---- The list ----
 
 GlobalChatScrollCollection::GlobalChatScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
-    : ScrollCollection(display, parent, kDirectionY) {}
+    : ChatRowList(display, parent, {.spacing = kYSpacing * Globals::s_GlobalScale, .keepEndInView = true}) {}
 
 void GlobalChatScrollCollection::start() {
-    ScrollCollection::start();
+    ChatRowList::start();
     s_CurrentCollection = this;
     GlobalChatManager::playerMuted.add(this, &GlobalChatScrollCollection::onPlayerMuted);
     GlobalChatManager::playerUnmuted.add(this, &GlobalChatScrollCollection::onPlayerUnmuted);
 }
 
 void GlobalChatScrollCollection::updateCollection() {
-    Messages shown = rows::recordsOf<GlobalChatMessageVO>(getValue(kValueChatMessageList), kMaxMessagesDisplayed);
-    const bool changed = rows::keepOnePerId(
-        shown, m_ChatScrollItems, [this](auto& message) { return createRow(message); },
-        [this](display::MovieClip& row) { removeRow(row); });
-    m_MessageList = std::move(shown);
-    if (changed) setNeedsReposition();
+    showMessages(m_MessageList, [this](GlobalChatMessageVO& message) { return createRow(message); });
 }
 
 Ref<display::MovieClip> GlobalChatScrollCollection::createRow(GlobalChatMessageVO& message) {
@@ -127,16 +108,7 @@ Ref<display::MovieClip> GlobalChatScrollCollection::createRow(GlobalChatMessageV
 
 void GlobalChatScrollCollection::removeRow(display::MovieClip& row) {
     removeVariable(kValueChatMessage, row.name());
-    if (const auto widget = getChildElementByDisplay(row)) {
-        widget->cleanup();
-        removeChildElement(*widget);
-    }
-    removeScrollableObject(row);
-}
-
-Ref<display::MovieClip> GlobalChatScrollCollection::getGlobalChatScrollItemMC(int msgId) const {
-    const auto found = m_ChatScrollItems.find(msgId);
-    return found == m_ChatScrollItems.end() ? nullptr : found->second;
+    ChatRowList::removeRow(row);
 }
 
 Ref<GlobalChatScrollItem> GlobalChatScrollCollection::getGlobalChatScrollItem(int msgId) const {
@@ -152,38 +124,8 @@ Ref<GlobalChatMessageVO> GlobalChatScrollCollection::messageOfRow(const display:
 }
 
 void GlobalChatScrollCollection::clearMessages() {
-    for (const auto& [id, row] : std::exchange(m_ChatScrollItems, {})) removeRow(*row);
+    clearRows();
     m_MessageList.clear();
-}
-
-// ---- Layout ----
-
-void GlobalChatScrollCollection::setNeedsReposition() {
-    m_NeedsReposition = true;
-    updateDisplay();
-}
-
-void GlobalChatScrollCollection::updateDisplayInternal() {
-    ScrollCollection::updateDisplayInternal();
-    if (m_NeedsReposition) reposition();
-}
-
-void GlobalChatScrollCollection::reposition() {
-    m_NeedsReposition = false;
-    double y = toInt(m_ScrollObjectRelativePosition);
-    for (const auto& message : m_MessageList) {
-        const auto row = getGlobalChatScrollItemMC(message->m_Id);
-        if (!row) continue;
-        row->setPosition(0, y);
-        y = toInt(y + row->height() + kYSpacing * Globals::s_GlobalScale);
-    }
-    if (!m_DragObject) return;
-    const double window = m_MaskObject ? m_MaskObject->height() : 0;
-    const double end = std::max(0.0, m_DragObject->height() - window);
-    m_FinalObjectPosition = onAxis(end);
-    // Rows that shrank leave a list scrolled past its end; it comes back to the end.
-    if (m_ScrollObjectRelativePosition < -end) scrollByValue(m_ScrollObjectRelativePosition + end);
-    showVisibleChildren();
 }
 
 // ---- Muting ----
@@ -212,7 +154,7 @@ void GlobalChatScrollCollection::onClick(display::MouseEvent& event) {
     const auto* touched = dynamic_cast<display::DisplayObject*>(event.target());
     while (touched && touched->linkageName() != kRowSymbol) touched = touched->parent().get();
     if (!touched) return;
-    const auto row = getGlobalChatScrollItemMC(messageOfRowId(*touched));
+    const auto row = getGlobalChatScrollItemMC(idOfRow(*touched));
     const Ref<GlobalChatMessageVO> message = row ? messageOfRow(*row) : nullptr;
     if (!message) return;
     // A greyed row is drawn as one picture, so the tap is judged by where its options button lies.
@@ -221,12 +163,6 @@ void GlobalChatScrollCollection::onClick(display::MouseEvent& event) {
     if (!button->getBounds(Globals::nativeStage).contains({event.stageX, event.stageY})) return;
     if (m_GlobalChatOptionsId == message->m_AuthorId) return hideGlobalChatOptions();
     showGlobalChatOptions(*message, *row, *button);
-}
-
-int GlobalChatScrollCollection::messageOfRowId(const display::DisplayObject& row) const {
-    for (const auto& [id, each] : m_ChatScrollItems)
-        if (each.get() == &row) return id;
-    return -1;
 }
 
 void GlobalChatScrollCollection::createGlobalChatOptions(double x) {
@@ -297,26 +233,11 @@ void GlobalChatScrollCollection::onOptionsComplete() {
 }
 
 void GlobalChatScrollCollection::beginListen() {
-    if (m_ListeningToStage || m_GlobalChatOptionsId == -1 || !Globals::nativeStage) return;
-    m_ListeningToStage = true;
-    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
-                                           &GlobalChatScrollCollection::onStageTouch,
-                                           {.priority = 1, .useCapture = true});
-    // A press where nothing lies reaches the stage itself, which hears it only outside the capture.
-    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
-                                           &GlobalChatScrollCollection::onStageTouchAtStage, {.priority = 1});
+    if (m_GlobalChatOptionsId != -1) listenToStage();
 }
 
 void GlobalChatScrollCollection::stopListen() {
-    if (!std::exchange(m_ListeningToStage, false) || !Globals::nativeStage) return;
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
-                                              &GlobalChatScrollCollection::onStageTouch, true);
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this,
-                                              &GlobalChatScrollCollection::onStageTouchAtStage);
-}
-
-void GlobalChatScrollCollection::onStageTouchAtStage(display::MouseEvent& event) {
-    if (event.target() == Globals::nativeStage.get()) onStageTouch(event);
+    stopListeningToStage();
 }
 
 void GlobalChatScrollCollection::onStageTouch(display::MouseEvent& event) {
@@ -344,7 +265,7 @@ void GlobalChatScrollCollection::cleanupInternal() {
     GlobalChatManager::playerMuted.remove(this, &GlobalChatScrollCollection::onPlayerMuted);
     GlobalChatManager::playerUnmuted.remove(this, &GlobalChatScrollCollection::onPlayerUnmuted);
     if (s_CurrentCollection.lock().get() == this) s_CurrentCollection = nullptr;
-    ScrollCollection::cleanupInternal();
+    ChatRowList::cleanupInternal();
 }
 
 }  // namespace driftkin

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/hud/common/ScrollCollection.h"
-#include "platform/display/Effects.h"
+#include "game/hud/dialog/social/ChatRowList.h"
 
 namespace driftkin {
 
@@ -11,7 +10,7 @@ struct GlobalChatMessageVO;
 
 /// The messages of the current room of the global chat, newest at the top below the sticky ones. It keeps one row for
 /// each message id, shows reported messages and those of muted authors greyed, and opens the options of a message.
-class GlobalChatScrollCollection : public ScrollCollection {
+class GlobalChatScrollCollection : public ChatRowList {
 public:
     static constexpr char kSymbol[] = "GlobalChatScrollCollectionMC";
     static constexpr char kRowSymbol[] = "GlobalChatScrollItemMC";
@@ -19,15 +18,8 @@ public:
     /// The options button of a row, a child of the row named "chatOptions".
     static constexpr char kOptionsButtonSymbol[] = "ProfileVisitButtonSmallMC";
     static constexpr char kOptionsButtonName[] = "chatOptions";
-    static constexpr int kMaxMessagesDisplayed = 50;
     /// Between rows, times the global scale.
     static constexpr double kYSpacing = 12;
-    static constexpr double kSaturationComponent = 0.11;
-    static constexpr display::ColorMatrixFilter s_NotSelectedFilter{
-        {kSaturationComponent, kSaturationComponent, kSaturationComponent, 0, 0,  //
-         kSaturationComponent, kSaturationComponent, kSaturationComponent, 0, 0,  //
-         kSaturationComponent, kSaturationComponent, kSaturationComponent, 0, 0,  //
-         kSaturationComponent, kSaturationComponent, kSaturationComponent, 1, 0}};
     /// The list that hears of mutes: the one built last, until it is cleaned up.
     static inline Weak<GlobalChatScrollCollection> s_CurrentCollection;
 
@@ -46,12 +38,11 @@ public:
 
     /// Shows the list bound as "chatMessageList".
     void updateCollection();
-    Ref<display::MovieClip> getGlobalChatScrollItemMC(int msgId) const;
+    Ref<display::MovieClip> getGlobalChatScrollItemMC(int msgId) const { return rowOf(msgId); }
     Ref<GlobalChatScrollItem> getGlobalChatScrollItem(int msgId) const;
     void onPlayerMuted(std::int64_t id);
     void onPlayerUnmuted(std::int64_t id);
     void clearMessages();
-    void setNeedsReposition();
     void hideGlobalChatOptions();
     // While a tool dialog stands over the chat, a touch elsewhere leaves the options open.
     void stopListen();
@@ -62,31 +53,24 @@ public:
     Ref<GlobalChatOptions> options() const { return m_GlobalChatOptions; }
 
 protected:
-    void updateDisplayInternal() override;
     void cleanupInternal() override;
     void onClick(display::MouseEvent& event) override;
     void destroyGlobalChatOptions();
 
 private:
     Ref<display::MovieClip> createRow(GlobalChatMessageVO& message);
-    void removeRow(display::MovieClip& row);
-    void reposition();
+    void removeRow(display::MovieClip& row) override;
     void showGlobalChatOptions(GlobalChatMessageVO& message, display::MovieClip& row, display::DisplayObject& button);
     void createGlobalChatOptions(double x);
     /// The rows that the open options grey: not reported, and by neither the chosen author nor a muted one.
     bool greyedByOptions(const GlobalChatMessageVO& message) const;
-    void onStageTouch(display::MouseEvent& event);
-    void onStageTouchAtStage(display::MouseEvent& event);
+    void onStageTouch(display::MouseEvent& event) override;
     void onOptionsComplete();
     Ref<GlobalChatMessageVO> messageOfRow(const display::DisplayObject& row) const;
-    int messageOfRowId(const display::DisplayObject& row) const;
 
     Messages m_MessageList;
-    std::map<int, Ref<display::MovieClip>> m_ChatScrollItems;
-    bool m_NeedsReposition = false;
     std::int64_t m_GlobalChatOptionsId = -1;
     Ref<GlobalChatOptions> m_GlobalChatOptions;
-    bool m_ListeningToStage = false;
     std::int64_t m_ClosedByPressAt = -1;
 };
 

@@ -6,6 +6,7 @@
 #include "game/hud/dialog/social/AdminPlayerTitleDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
 #include "game/hud/dialog/social/ChatScrollCollection.h"
+#include "game/hud/dialog/social/ChatScrollItem.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/hud/dialog/social/GiftInboxElement.h"
 #include "game/hud/dialog/social/GiftSpecialInboxElement.h"
