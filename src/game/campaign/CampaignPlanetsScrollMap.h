@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/campaign/CampaignPlanetSprite.h"
 
 namespace driftkin {
@@ -57,6 +59,8 @@ public:
     /// One frame of a flick.
     void onFlickFrame();
     bool isFlicking() const { return m_Flicking; }
+    /// Where a tap opens the planet, on the stage, as the map stands scrolled now; none when the map lacks it.
+    std::optional<Rect> planetArea(int planetId) const;
 
 private:
     void onMouseDown(const display::MouseEvent& event);
@@ -69,6 +73,7 @@ private:
     void stopWaitingForNoBattleSelected();
     void onNoBattleSelected();
     void onTap(Point point);
+    Rect onStage(const PlanetRectangle& area) const;
     Ref<scene::DisplayObject> background() const;
     double backgroundRate() const;
     /// Moves the background by its share of a step, kept inside its range while the map is between its limits.
