@@ -142,6 +142,29 @@ battles_in_round() {
         END { print n + 0 }' "$work/game.$starts.log"
 }
 
+# Raids open at a level that the campaign's battles take the player long to reach, longer than a run's rounds last.
+# Once the first tutorial is done, the server's administrator gives the player the experience of a few levels, enough
+# for raids, as the administrator's tools do: an "add xp" action (content/data/player/admin_actions.yaml) that the game
+# takes at its next start. RAID_XP=0 leaves it out.
+raid_level=6
+add_xp_action=5
+raid_xp=${RAID_XP:-1000}
+experience_given=0
+give_raid_experience() {
+    [ "$experience_given" = 0 ] && [ "$raid_xp" -gt 0 ] && [ "$(fact "$1" tutorialDone)" = 1 ] || return 0
+    experience_given=1
+    [ "$(fact "$1" level)" -lt "$raid_level" ] || return 0
+    python3 -c '
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=5)
+with db:
+    db.execute("insert into admin_actions (player_id, function, amount, reason) select distinct player_id, ?, ?, ? "
+               "from save_rows where player_id not in (select player_id from residents)",
+               (int(sys.argv[2]), float(sys.argv[3]), "kill test"))
+' "$database" "$add_xp_action" "$raid_xp"
+    echo "The player was given $raid_xp experience for raids, at level $(fact "$1" level)."
+}
+
 # Whether the save moved on in the round: its facts, and its rows at all.
 progress() {
     python3 -c 'import json, sys; f = json.loads(sys.argv[1]); f.pop("rows", None); f.pop("digest", None); f.pop("totalLogins", None); print(sorted(f.items()))' "$1"
@@ -181,6 +204,7 @@ for round in $(seq "$rounds"); do
     echo "Round $round: played $(python3 -c "print(round($killed_at - $began, 1))") s; $begun battles begun" \
         "($campaign of the campaign, $raids raids), $results results shown; killed $screen;" \
         "held $lost_seconds s before the kill: ${in_memory:-nothing}; stored: $at_end"
+    give_raid_experience "$at_end"
     starts=$((starts + 1))
     start_game
 done

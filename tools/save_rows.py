@@ -184,6 +184,7 @@ def facts(database):
             stats = Amf3(data).value()
             found.update({fact: stored(stats, *field) for fact, field in STATS_FACTS.items()})
             found.update({fact: sum(n for n in stats.get(field) or [] if n) for fact, field in STATS_SUMS.items()})
+    found["tutorialDone"] = int(finished)
     if stats is not None and finished:
         found.update({fact: stored(stats, *field) for fact, field in STATS_AFTER_TUTORIAL.items()})
     found["lastRaid"] = max(raids, default=0)
