@@ -7,7 +7,8 @@
 // the homeworld to the campaign map, then either the planet that the map opens on, whose panel offers its next
 // battle, or, once the player's level allows raids, the raid screen and its search for an opponent among the
 // server's own players; through the pre-battle dialog (buying the fuel that a battle lacks), the fight, the boss's
-// last word and the results, back to the map. It never confirms leaving the game.
+// last word and the results, back to the map. An egg won in a battle, which the way to the map leads to first, it
+// sends to an incubator. It never confirms leaving the game.
 //
 // With --journal FILE it adds a line to the file whenever what it notes has changed since the last line, and four
 // times a second in any case: the wall-clock time in seconds since 1970, and what the player's save in memory holds,
@@ -35,6 +36,8 @@
 #include "game/hud/FingerReach.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
+#include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/campaign/NpcDefeatDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
@@ -237,6 +240,12 @@ private:
     bool towardBattle(const Ref<Dialog>& front) {
         if (Game::gameMode() == GAME_MODE_PLAY) {
             if (!front) return tapFirst({kWayToBattles});
+            // An egg won in a battle waits in the ship, and the way to the battles leads to it until the player has
+            // sent it to an incubator, sold it, or gone to the incubator that is full.
+            if (refCast<NewEggDialog>(front) && tapFirst({eggdialogs::kIncubateButton, NewEggDialog::kSellButton,
+                                                          NewEggDialog::kIncubatorFullButton})) {
+                return true;
+            }
             key(display::kKeyEscape);
             return true;
         }
