@@ -142,27 +142,36 @@ battles_in_round() {
         END { print n + 0 }' "$work/game.$starts.log"
 }
 
-# Raids open at a level that the campaign's battles take the player long to reach, longer than a run's rounds last.
-# Once the first tutorial is done, the server's administrator gives the player the experience of a few levels, enough
-# for raids, as the administrator's tools do: an "add xp" action (content/data/player/admin_actions.yaml) that the game
-# takes at its next start. RAID_XP=0 leaves it out.
+# Raids open at a level that the campaign's battles take the player long to reach, longer than a run's rounds last;
+# and an egg won in a battle that no incubator takes (one of a rarity that the incubator has yet to be raised for)
+# blocks the way to the map until it is sold, which a player may do only with three beasts. Once the first tutorial
+# is done, the server's administrator gives the player the experience of a few levels, enough for raids, and a third
+# beast, as the administrator's tools do: an "add xp" and a "give pet" action (content/data/player/admin_actions.yaml),
+# which the game takes at its next start. RAID_XP=0 leaves both out.
 raid_level=6
 add_xp_action=5
+give_pet_action=3
+gift_species=21
 raid_xp=${RAID_XP:-1000}
-experience_given=0
-give_raid_experience() {
-    [ "$experience_given" = 0 ] && [ "$raid_xp" -gt 0 ] && [ "$(fact "$1" tutorialDone)" = 1 ] || return 0
-    experience_given=1
-    [ "$(fact "$1" level)" -lt "$raid_level" ] || return 0
+gifts_given=0
+queue_admin_action() {
     python3 -c '
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1], timeout=5)
 with db:
-    db.execute("insert into admin_actions (player_id, function, amount, reason) select distinct player_id, ?, ?, ? "
-               "from save_rows where player_id not in (select player_id from residents)",
-               (int(sys.argv[2]), float(sys.argv[3]), "kill test"))
-' "$database" "$add_xp_action" "$raid_xp"
-    echo "The player was given $raid_xp experience for raids, at level $(fact "$1" level)."
+    db.execute("insert into admin_actions (player_id, function, function_sub, amount, reason) "
+               "select distinct player_id, ?, ?, ?, ? from save_rows "
+               "where player_id not in (select player_id from residents)",
+               (int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]), "kill test"))
+' "$database" "$@"
+}
+
+give_for_battles() {
+    [ "$gifts_given" = 0 ] && [ "$raid_xp" -gt 0 ] && [ "$(fact "$1" tutorialDone)" = 1 ] || return 0
+    gifts_given=1
+    [ "$(fact "$1" level)" -ge "$raid_level" ] || queue_admin_action "$add_xp_action" 0 "$raid_xp"
+    queue_admin_action "$give_pet_action" "$gift_species" 1
+    echo "The player was given $raid_xp experience for raids at level $(fact "$1" level), and a beast."
 }
 
 # Whether the save moved on in the round: its facts, and its rows at all.
@@ -204,7 +213,7 @@ for round in $(seq "$rounds"); do
     echo "Round $round: played $(python3 -c "print(round($killed_at - $began, 1))") s; $begun battles begun" \
         "($campaign of the campaign, $raids raids), $results results shown; killed $screen;" \
         "held $lost_seconds s before the kill: ${in_memory:-nothing}; stored: $at_end"
-    give_raid_experience "$at_end"
+    give_for_battles "$at_end"
     starts=$((starts + 1))
     start_game
 done

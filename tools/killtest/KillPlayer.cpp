@@ -8,7 +8,7 @@
 // battle, or, once the player's level allows raids, the raid screen and its search for an opponent among the
 // server's own players; through the pre-battle dialog (buying the fuel that a battle lacks), the fight, the boss's
 // last word and the results, back to the map. An egg won in a battle, which the way to the map leads to first, it
-// sends to an incubator. It never confirms leaving the game.
+// sends to an incubator, or sells when none takes it. It never confirms leaving the game.
 //
 // With --journal FILE it adds a line to the file whenever what it notes has changed since the last line, and four
 // times a second in any case: the wall-clock time in seconds since 1970, and what the player's save in memory holds,
@@ -35,6 +35,7 @@
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/FingerReach.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
 #include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
@@ -70,6 +71,7 @@ constexpr int kBattleShare = 30;
 constexpr int kBattleStepShare = 85;
 constexpr std::string_view kWayToBattles = "AttackButtonMC";
 constexpr std::string_view kWayToRaids = "PvPAttackButtonMC";
+constexpr std::string_view kConfirmSale = "OkButtonMC";
 /// The buttons that lead on, from the map's planet panel or the raid screen to the results and back to the map, the
 /// first that takes a tap first: the pre-battle dialogs' start (which on the raid screen takes a tap only once an
 /// opponent is found, and whose lack of fuel is bought), the panel's start, the boss's last word, the results' end,
@@ -241,9 +243,13 @@ private:
         if (Game::gameMode() == GAME_MODE_PLAY) {
             if (!front) return tapFirst({kWayToBattles});
             // An egg won in a battle waits in the ship, and the way to the battles leads to it until the player has
-            // sent it to an incubator, sold it, or gone to the incubator that is full.
+            // sent it to an incubator or sold it (which it confirms); it may only go to the incubator that is full.
             if (refCast<NewEggDialog>(front) && tapFirst({eggdialogs::kIncubateButton, NewEggDialog::kSellButton,
                                                           NewEggDialog::kIncubatorFullButton})) {
+                return true;
+            }
+            if (refCast<ConfirmationDialog>(front) && DialogManager::getDialogByType<NewEggDialog>() &&
+                tapFirst({kConfirmSale})) {
                 return true;
             }
             key(display::kKeyEscape);
