@@ -66,7 +66,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 /// Battles move a save on the most, so once the tutorial is done the player takes the way to them this often in a
 /// hundred: on the homeworld, where it leaves the dialog in front or takes the button to the campaign map, and, more
-/// often, on the steps between the map and the end of a battle.
+/// often, on the steps between the map and the end of a battle and at an egg that a battle brought.
 constexpr int kBattleShare = 30;
 constexpr int kBattleStepShare = 85;
 constexpr std::string_view kWayToBattles = "AttackButtonMC";
@@ -216,8 +216,7 @@ private:
         if (fight()) return;
         const Ref<Dialog> front = DialogManager::getActive();
         if (front && front->className() == kLeaveQuestion) return key(display::kKeyEscape);
-        if (TutorialManager::finishedTutorial() &&
-            below(100) < (Game::gameMode() == GAME_MODE_PLAY ? kBattleShare : kBattleStepShare) &&
+        if (TutorialManager::finishedTutorial() && below(100) < (onTheWay(front) ? kBattleStepShare : kBattleShare) &&
             towardBattle(front)) {
             return;
         }
@@ -236,6 +235,13 @@ private:
                                        0, std::chrono::milliseconds(kLongestLook).count())(m_Random));
                 return;
         }
+    }
+
+    /// Whether the player is on its way to a battle already: off the homeworld, or at an egg won in one.
+    static bool onTheWay(const Ref<Dialog>& front) {
+        if (Game::gameMode() != GAME_MODE_PLAY) return true;
+        return refCast<NewEggDialog>(front) ||
+               (refCast<ConfirmationDialog>(front) && DialogManager::getDialogByType<NewEggDialog>());
     }
 
     /// One step on the way to the next battle, if the screen offers one: answers whether the player took it.
