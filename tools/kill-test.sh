@@ -2,14 +2,18 @@
 # Kills the game with SIGKILL at random moments of play and starts it again each time, in a real window on a virtual
 # X server. Each start must reach the homeworld and upload, and after each kill the database must be whole and hold
 # everything that the game held three seconds before the kill: the count of starts, the level and experience, the
-# tutorial's place, the beasts made and hatched never go back, neither from what the database held then nor from
-# what the save in memory held then.
+# tutorial's place, the beasts made and hatched, the campaign's stars, the raids won and lost, the lunar taken in
+# them, the newest raid of the save's log and the raids that the server has settled never go back, neither from what
+# the database held then nor from what the save in memory held then; the lunar and the medals, which go both ways,
+# must be those of a moment of play from three seconds before the kill on; and the server must know every raid of
+# the save's log.
 #
 # The game is kill_player, the game as driftkin plays it with a seeded player inside (tools/killtest/KillPlayer.cpp):
-# a new player who follows the tutorial's arrow to the end of the first tutorial and then plays on at random, a new
-# seed at each start, and who notes four times a second what the save in memory holds. Run from the project's root
-# after a build of the release preset's kill_player and content (cmake --build build/release --target kill_player
-# content).
+# a new player who follows the tutorial's arrow to the end of the first tutorial and then plays on, at random and on
+# the way to the campaign's battles and to raids, a new seed at each start; it notes what the save in memory holds
+# whenever that changes, and tells its log when the screen changes between the homeworld, the map, a battle and its
+# results. Run from the project's root after a build of the release preset's kill_player and content (cmake --build
+# build/release --target kill_player content).
 #
 #     tools/kill-test.sh [ROUNDS]        100 unless told; GAME=path/to/kill_player picks another build, SEED=N
 #                                        another first seed, VIRTUAL_DISPLAY=:N the virtual X server's display,
@@ -44,7 +48,7 @@ rows=$(dirname "$0")/save_rows.py
 
 fail() {
     echo "Round $round: $1"
-    tail -n 40 "$work/game.log"
+    tail -n 40 "$work/game.$starts.log"
     exit 1
 }
 
@@ -61,7 +65,7 @@ now() {
 start_game() {
     journal=$work/journal.$starts
     "$game" --data-dir "$work/data" --size 1024x768 --seed $((first_seed + starts - 1)) --journal "$journal" \
-        >>"$work/game.log" 2>&1 &
+        >"$work/game.$starts.log" 2>&1 &
     game_pid=$!
     for _ in $(seq 120); do
         [ -f "$database" ] && [ "$(fact "$(python3 "$rows" "$database" facts)" totalLogins)" -ge "$starts" ] && return
@@ -110,8 +114,64 @@ check_nothing_older_lost() {
     if [ -n "$in_memory" ]; then
         lost=$(python3 "$rows" covers "$after" "$in_memory")
         [ "$lost" = ok ] || fail "what the game held ${lost_seconds} s before the kill was not stored: $lost: $in_memory -> $after"
+        lost=$(python3 "$rows" held "$after" "$journal" "$killed_at" "$lost_seconds")
+        [ "$lost" = ok ] || fail "the stored lunar and medals are older than ${lost_seconds} s: $lost"
         checked=$((checked + 1))
     fi
+    [ "$(fact "$after" unknownRaids)" = 0 ] || fail "the save's log names raids that the server does not know: $after"
+}
+
+# What the player's screen was at the kill, by the last change of the screen that this start's log tells, and how
+# many battles began and how many showed their results in the round.
+screen_at_kill() {
+    local log=$work/game.$starts.log
+    local mode kind
+    read -r mode kind < <(awk '/^kill_player: .* mode / { mode = $4; kind = $6 } END { print mode, kind }' "$log")
+    case $mode in
+        15) echo home ;;
+        18 | 35) echo map ;;
+        21) echo "before a $kind battle" ;;
+        22) echo "in a $kind battle" ;;
+        33) echo "at the results of a $kind battle" ;;
+        *) echo "starting (mode ${mode:-none})" ;;
+    esac
+}
+
+battles_in_round() {
+    awk -v wanted="$1" -v kind="${2:-}" '/^kill_player: .* mode / && $4 == wanted && (kind == "" || $6 == kind) { n++ }
+        END { print n + 0 }' "$work/game.$starts.log"
+}
+
+# Raids open at a level that the campaign's battles take the player long to reach, longer than a run's rounds last;
+# and an egg won in a battle that no incubator takes (one of a rarity that the incubator has yet to be raised for)
+# blocks the way to the map until it is sold, which a player may do only with three beasts. Once the first tutorial
+# is done, the server's administrator gives the player the experience of a few levels, enough for raids, and a third
+# beast, as the administrator's tools do: an "add xp" and a "give pet" action (content/data/player/admin_actions.yaml),
+# which the game takes at its next start. RAID_XP=0 leaves both out.
+raid_level=6
+add_xp_action=5
+give_pet_action=3
+gift_species=21
+raid_xp=${RAID_XP:-1000}
+gifts_given=0
+queue_admin_action() {
+    python3 -c '
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=5)
+with db:
+    db.execute("insert into admin_actions (player_id, function, function_sub, amount, reason) "
+               "select distinct player_id, ?, ?, ?, ? from save_rows "
+               "where player_id not in (select player_id from residents)",
+               (int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]), "kill test"))
+' "$database" "$@"
+}
+
+give_for_battles() {
+    [ "$gifts_given" = 0 ] && [ "$raid_xp" -gt 0 ] && [ "$(fact "$1" tutorialDone)" = 1 ] || return 0
+    gifts_given=1
+    [ "$(fact "$1" level)" -ge "$raid_level" ] || queue_admin_action "$add_xp_action" 0 "$raid_xp"
+    queue_admin_action "$give_pet_action" "$gift_species" 1
+    echo "The player was given $raid_xp experience for raids at level $(fact "$1" level), and a beast."
 }
 
 # Whether the save moved on in the round: its facts, and its rows at all.
@@ -125,6 +185,11 @@ starts=1
 moved=0
 changed=0
 checked=0
+fought=0
+campaign_battles=0
+raid_battles=0
+killed_in_battle=0
+killed_at_results=0
 start_game
 for round in $(seq "$rounds"); do
     at_start=$(python3 "$rows" "$database" facts)
@@ -133,8 +198,22 @@ for round in $(seq "$rounds"); do
     at_end=$(python3 "$rows" "$database" facts)
     [ "$(progress "$at_end")" = "$(progress "$at_start")" ] || moved=$((moved + 1))
     [ "$(fact "$at_end" digest)" = "$(fact "$at_start" digest)" ] || changed=$((changed + 1))
-    echo "Round $round: played $(python3 -c "print(round($killed_at - $began, 1))") s;" \
+    screen=$(screen_at_kill)
+    begun=$(battles_in_round 22)
+    campaign=$(battles_in_round 22 campaign)
+    raids=$(battles_in_round 22 raid)
+    results=$(battles_in_round 33)
+    [ "$begun" = 0 ] || fought=$((fought + 1))
+    campaign_battles=$((campaign_battles + campaign))
+    raid_battles=$((raid_battles + raids))
+    case $screen in
+        "in a "*) killed_in_battle=$((killed_in_battle + 1)) ;;
+        "at the results"*) killed_at_results=$((killed_at_results + 1)) ;;
+    esac
+    echo "Round $round: played $(python3 -c "print(round($killed_at - $began, 1))") s; $begun battles begun" \
+        "($campaign of the campaign, $raids raids), $results results shown; killed $screen;" \
         "held $lost_seconds s before the kill: ${in_memory:-nothing}; stored: $at_end"
+    give_for_battles "$at_end"
     starts=$((starts + 1))
     start_game
 done
@@ -144,4 +223,6 @@ game_pid=
 echo "The game was killed $rounds times at random moments of play; it started every time, and nothing older than" \
     "$lost_seconds seconds was lost, neither from the database nor, in $checked rounds, from the save in memory." \
     "What only grows moved on in $moved rounds, and the save's rows changed in" \
-    "$changed. At the end: $(python3 "$rows" "$database" facts)"
+    "$changed. Battles began in $fought rounds: $campaign_battles of the campaign and $raid_battles raids;" \
+    "$killed_in_battle kills landed in a battle and $killed_at_results at its results." \
+    "At the end: $(python3 "$rows" "$database" facts)"

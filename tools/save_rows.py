@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """Reads a player's save rows from the server's database, without changing it: prints facts of the save as JSON, or
-checks the database's integrity; or compares two sets of facts.
+checks the database's integrity; or compares facts.
 
     save_rows.py DATABASE facts       {"totalLogins": 3, "level": 1, ..., "rows": 40, "digest": "..."}
     save_rows.py DATABASE integrity   "ok", or what is wrong
     save_rows.py covers AFTER BEFORE  "ok" when the facts AFTER (JSON) hold all that BEFORE held, or else what went back
+    save_rows.py held AFTER JOURNAL KILLED LOST
+                                      "ok" when the lunar and medals of AFTER are those of a moment of the journal's (a
+                                      line "TIME FACTS" for each) from LOST seconds before the time KILLED onwards, or
+                                      else what they were then
 
-The rows hold AMF3; this reads the part of it that the server writes for save records. Every fact but the digest only
-grows while a player plays, but for the count of rows, which a deleted record lowers; the experience toward the next
-level grows within a level."""
+The rows hold AMF3; this reads the part of it that the server writes for save records. Every fact but the digest, the
+lunar and the medals only grows while a player plays, but for the count of rows, which a deleted record lowers; the
+experience toward the next level grows within a level. The battle log counts the raids that the server has settled
+with the player as the attacker, and "unknownRaids" the raids of the save's own log that the server does not know."""
 
 import hashlib
 import json
@@ -19,8 +24,12 @@ import sys
 # Fields of the root record and of the statistics record that only grow while a player plays, by the names of the
 # facts, with the defaults of the records, which are stored as nothing.
 ROOT_FACTS = {"level": ("level", 1), "xp": ("xpTowardNextLevel", 0), "tutorialIndex": ("tutorialIndex", 0),
-              "maxPetIndex": ("maxPetIndex", -1), "dailyBonuses": ("totalDailyBonusGiven", 0)}
-STATS_FACTS = {"totalLogins": ("totalLogins", 0), "fuses": ("totalFuses", 0), "gemsBought": ("totalCurrency2Bought", 0)}
+              "maxPetIndex": ("maxPetIndex", -1), "dailyBonuses": ("totalDailyBonusGiven", 0),
+              "lunarTaken": ("totalLunarJacked", 0), "lunar": ("currency", -1), "medals": ("medals", 0)}
+STATS_FACTS = {"totalLogins": ("totalLogins", 0), "fuses": ("totalFuses", 0), "gemsBought": ("totalCurrency2Bought", 0),
+               "raidsWon": ("totalPvpBattlesWon", 0), "raidsLost": ("totalPvpBattlesLost", 0)}
+# Facts that go both ways; a kill may only take their last seconds.
+BOTH_WAYS = ("lunar", "medals")
 # The end of the first tutorial starts the counts of the gems earned and spent again, and marks the root record's
 # tutorial as finished: they only grow from then on.
 TUTORIAL_FINISHED = -2
@@ -155,28 +164,52 @@ def facts(database):
     digest = hashlib.sha256()
     stats = None
     finished = False
-    for path, data in db.execute(f"select path, data {PLAYERS_ROWS} order by path"):
+    raids = []
+    found.update(stars=0, campaignWins=0)
+    player = None
+    for player_id, path, data in db.execute(f"select player_id, path, data {PLAYERS_ROWS} order by path"):
         digest.update(path.encode() + b"\0" + bytes(data) + b"\0")
+        player = player_id
         if "/" not in path:
             record = Amf3(data).value()
             found.update({fact: stored(record, *field) for fact, field in ROOT_FACTS.items()})
             finished = stored(record, "tutorialId", -1) == TUTORIAL_FINISHED
+            raids = [id for id in record.get("offensiveBattles") or [] if id]
+        elif "planetProgress" in path:
+            # One bit for each star of a battle; a battle with any is won.
+            masks = [mask for mask in Amf3(data).value().get("battleStarRankings") or [] if mask and mask > 0]
+            found["stars"] += sum(bin(mask).count("1") for mask in masks)
+            found["campaignWins"] += len(masks)
         elif path.endswith("/playerStatsSaveData"):
             stats = Amf3(data).value()
             found.update({fact: stored(stats, *field) for fact, field in STATS_FACTS.items()})
             found.update({fact: sum(n for n in stats.get(field) or [] if n) for fact, field in STATS_SUMS.items()})
+    found["tutorialDone"] = int(finished)
     if stats is not None and finished:
         found.update({fact: stored(stats, *field) for fact, field in STATS_AFTER_TUTORIAL.items()})
+    found["lastRaid"] = max(raids, default=0)
+    found["battleLog"], found["unknownRaids"] = raid_log(db, player, raids)
     found["rows"] = db.execute(f"select count(*) {PLAYERS_ROWS}").fetchone()[0]
     found["digest"] = digest.hexdigest()
     return found
+
+
+def raid_log(db, player, raids):
+    """The raids that the server has settled with the player as the attacker, and how many of the save's own raids it
+    does not know."""
+    if player is None:
+        return 0, 0
+    settled = db.execute("select count(*) from raid_battles where attacker_id = ? and finalized = 1",
+                         (player,)).fetchone()[0]
+    known = {id for (id,) in db.execute("select id from raid_battles where attacker_id = ?", (player,))}
+    return settled, len([id for id in raids if id not in known])
 
 
 def went_back(after, before):
     """What AFTER holds less of than BEFORE, as text; empty when nothing."""
     lost = []
     for name, was in before.items():
-        if name in ("digest", "rows"):
+        if name in ("digest", "rows", "unknownRaids") or name in BOTH_WAYS:
             continue
         now = after.get(name, 0)
         # Experience starts again at each level.
@@ -187,9 +220,39 @@ def went_back(after, before):
     return "; ".join(lost)
 
 
+def journal_since(journal, limit):
+    """The facts of the journal's whole lines from the one that held at the time `limit` onwards; none when no line is
+    that old."""
+    lines = []
+    with open(journal) as text:
+        for line in text:
+            when, _, facts = line.strip().partition(" ")
+            if not facts.endswith("}"):
+                continue
+            lines.append((float(when), json.loads(facts)))
+    older = [index for index, (when, _) in enumerate(lines) if when <= limit]
+    return [facts for _, facts in lines[older[-1]:]] if older else []
+
+
+def not_held(after, journal, killed, lost):
+    """Empty when the both-ways facts of AFTER are all those of one moment from `lost` seconds before the kill on,
+    or else what they were then, as text."""
+    moments = journal_since(journal, killed - lost)
+    both = lambda facts: tuple(facts.get(name) for name in BOTH_WAYS)
+    if not moments or any(both(facts) == both(after) for facts in moments):
+        return ""
+    shown = lambda values: ", ".join(f"{name} {value}" for name, value in zip(BOTH_WAYS, values))
+    return f"{shown(both(after))} stored, while the game held {shown(both(moments[0]))} then and after it " + \
+        "; ".join(sorted({shown(both(facts)) for facts in moments[1:]}))
+
+
 def main():
     if sys.argv[1] == "covers":
         print(went_back(json.loads(sys.argv[2]), json.loads(sys.argv[3])) or "ok")
+        return
+    if sys.argv[1] == "held":
+        after, journal, killed, lost = sys.argv[2:6]
+        print(not_held(json.loads(after), journal, float(killed), float(lost)) or "ok")
         return
     database, what = sys.argv[1], sys.argv[2]
     try:

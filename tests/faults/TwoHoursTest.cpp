@@ -1,15 +1,30 @@
-// Two hours of play, round after round of the same visits to the homeworld's screens, must end with no more living
-// objects, textures among them, than the first ten minutes left: what grows from round to round is left behind. The
-// rounds buy and breed nothing, so the player's own possessions do not grow, and no class is allowed to. Every few
-// rounds the player's data is loaded afresh.
+// Two hours of play, round after round of the same visits to the homeworld's screens and to those of playing against
+// others that a player alone can open (the leaderboards and a player's profile from them, the chat, the battle log,
+// the alliance screen and its search, the arena), must end with no more living objects, textures among them, than
+// the first ten minutes left: what grows from round to round is left behind. Before the rounds the player grows
+// enough to raid, repairs the comm tower and builds the arena; the rounds buy and breed nothing, so the player's own
+// possessions do not grow, and no class is allowed to. Every few rounds the player's data is loaded afresh.
 
 #include <numeric>
 
+#include "engine/objects/Tile.h"
+#include "game/hud/dialog/alliances/AllianceDialog.h"
+#include "game/hud/dialog/alliances/AllianceListPanels.h"
+#include "game/hud/dialog/arena/LeaderboardLists.h"
+#include "game/hud/dialog/arena/LeaderboardsDialog.h"
+#include "game/hud/dialog/arena/TournamentDialog.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
+#include "game/hud/dialog/raids/InboxDialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/social/ChatWindow.h"
+#include "game/player/Player.h"
 #include "managers/buildings/BuildingConstants.h"
+#include "managers/buildings/BuildingDataVO.h"
 #include "platform/core/Clock.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
 #include "platform/scene/gpu/Renderer.h"
+#include "server/core/Call.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 
@@ -32,6 +47,11 @@ constexpr const char* kHudButtons[] = {"ShopButtonMC", "AchievementsButtonMC", "
 constexpr const char* kBuildings[] = {
     BuildingConstants::kBuildingTypeBreeding, BuildingConstants::kBuildingTypeIncubation,
     BuildingConstants::kBuildingTypeHabitat, BuildingConstants::kBuildingTypeSpaceShip};
+/// The level at which raids, and the arena in the store, open.
+constexpr int kLevelOfRaids = 6;
+/// The comm tower's repair, the arena and its repair, and some.
+constexpr int kEnoughForTowerAndArena = 20'000;
+constexpr int kArenaStoreItem = 46;
 
 void pressBack() {
     Application& application = Application::current();
@@ -55,8 +75,73 @@ void backHome() {
     Journey::current().wait(kLookAtAScreen);
 }
 
-/// One visit to every screen of `kHudButtons` and to a few buildings, with a drag over the homeworld, then a rest and,
-/// every few rounds, a reload.
+/// Back to the bare homeworld, with no building's action bar over the HUD's buttons.
+void backToTheHud() {
+    backHome();
+    Journey::current().putTheActionBarAway();
+}
+
+/// The leaderboards from the HUD, the profile of the player on the first row, and the tournaments' tab.
+void visitTheLeaderboards() {
+    backToTheHud();
+    Journey& game = Journey::current();
+    game.tap("leaderboardBtn");
+    look();
+    const auto dialog = DialogManager::getDialogByType<LeaderboardsDialog>();
+    ASSERT_TRUE(dialog);
+    const auto& players =
+        dialog->child<LeaderboardsPlayerScrollCollection>(LeaderboardsPlayerScrollCollection::kSymbol);
+    ASSERT_GE(players.rowCount(), 1U) << "the server's own players are on the board";
+    Journey::tap(*players.rowWidget<LeaderboardPlayerObject>(*players.rows()[0]));
+    look();
+    EXPECT_NE(DialogManager::getActive(), dialog) << "the profile stands in front";
+    pressBack();
+    game.tap("TournamentsButtonMC");
+    look();
+}
+
+/// The chat window, which the back key slides away again.
+void visitTheChat() {
+    backToTheHud();
+    Journey& game = Journey::current();
+    game.tap("ChatButton");
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
+        game.type(SetPlayerNameDialog::kInput, "Wren").tap(SetPlayerNameDialog::kConfirmButton);
+    }
+    look();
+    EXPECT_TRUE(journey::mainHud()->child<ChatWindow>(ChatWindow::kSymbol).isExtended());
+}
+
+/// The battle log, from the campaign map.
+void visitTheBattleLog() {
+    backToTheHud();
+    Journey::current().tap("AttackButtonMC").readNotices().tap("BattleLogButtonMC");
+    look();
+    EXPECT_TRUE(DialogManager::getDialogByType<InboxDialog>());
+}
+
+/// The alliance screen from the comm tower, and its search for alliances by name.
+void visitTheAlliances() {
+    backHome();
+    Journey& game = Journey::current();
+    game.tapBuilding(BuildingConstants::kBuildingTypeCommTower).tap("AllianceButtonMC");
+    look();
+    ASSERT_TRUE(DialogManager::getDialogByType<AllianceDialog>());
+    game.tap(AllianceDialog::kSearchTab).type(SearchAlliancesPanel::kInput, "Star");
+    game.tap(SearchAlliancesPanel::kSearchButton);
+    look();
+}
+
+/// The arena's window from its building.
+void visitTheArena() {
+    backHome();
+    Journey::current().tapBuilding(BuildingConstants::kBuildingTypeArena).tap("ArenaButtonMC");
+    look();
+    EXPECT_TRUE(DialogManager::getDialogByType<TournamentDialog>());
+}
+
+/// One visit to every screen of `kHudButtons`, to a few buildings and to the screens of playing against others, with
+/// a drag over the homeworld, then a rest and, every few rounds, a reload.
 void playARound(int round) {
     for (const char* button : kHudButtons) {
         backHome();
@@ -68,6 +153,11 @@ void playARound(int round) {
         Journey::current().tapBuilding(building);
         look();
     }
+    visitTheLeaderboards();
+    visitTheChat();
+    visitTheBattleLog();
+    visitTheAlliances();
+    visitTheArena();
     backHome();
     Journey::drag({300, 500}, {700, 300});
     Journey::drag({700, 300}, {300, 500});
@@ -89,8 +179,29 @@ std::map<std::string, int> countAtHome() {
     return census;
 }
 
+/// The player grows enough to raid and to buy the arena, and has a name that others see; the comm tower is repaired
+/// and the arena built and repaired.
+void growUp(Journey& game) {
+    const std::int64_t id = Player::player->playerID;
+    game.onServer([id](server::Context& context) {
+        context.saves.setFields(id, {}, ValueMap{{"level", kLevelOfRaids}});
+        context.players.setName(id, "Wren");
+    });
+    game.restart();
+    const Ref<Tile> tower = Journey::newestBuilding(BuildingConstants::kBuildingTypeCommTower);
+    ASSERT_TRUE(tower);
+    if (tower->buildingData()->upgrade() == 0) game.upgradeBuilding(*tower);
+    // The arena, too, stands broken until its first upgrade, which costs more than the vaults of a young player hold
+    // beside the arena's price: the lunar is filled up again in between.
+    game.buyBuilding(kArenaStoreItem);
+    Player::player->setCurrency(Player::player->getMaxCurrency());
+    game.upgradeBuilding(*Journey::newestBuilding(BuildingConstants::kBuildingTypeArena));
+    game.dismissDialogs();
+}
+
 TEST_F(Journey, LongPlayForTwoHoursLeavesNoMoreLivingObjectsOrTexturesThanTheFirstTenMinutes) {
-    start(Save::afterTutorial());
+    start(Save::afterTutorial().withLunar(kEnoughForTowerAndArena));
+    growUp(*this);
     const std::int64_t began = Clock::millis();
     const auto playedFor = [began] { return std::chrono::milliseconds(Clock::millis() - began); };
     int rounds = 0;

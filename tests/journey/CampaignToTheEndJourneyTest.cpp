@@ -142,17 +142,7 @@ protected:
     /// Where the map takes taps for the planet, on the stage, as it stands scrolled now.
     static std::optional<Rect> planetOnStage(int planetId) {
         const Ref<CampaignPlanetsScrollMap> map = CampaignManager::s_CampaignPlanets;
-        if (!map) return std::nullopt;
-        const double scale = Globals::s_GlobalScale;
-        for (const auto& piece : CampaignPlanetsScrollMap::s_PreloadedMaps) {
-            for (const PlanetRectangle& area : piece->m_LoadedPlanets) {
-                if (!area.m_PlanetTag || area.m_PlanetTag->id != planetId) continue;
-                const Rect& r = area.m_ClickArea;
-                return Rect{r.x * scale + map->x(), r.y * scale + map->y() + map->scrollPosition(), r.width * scale,
-                            r.height * scale};
-            }
-        }
-        return std::nullopt;
+        return map ? map->planetArea(planetId) : std::nullopt;
     }
 
     /// From the homeworld: the attack button, then the planet on the map, dragged into view if it is not.

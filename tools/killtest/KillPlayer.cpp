@@ -3,13 +3,19 @@
 //
 // The player follows the tutorial's arrow wherever it points; in a battle it drags its beasts onto the enemies, and
 // onto those that a lesson points at; otherwise it taps the buttons in front, the playfield and drags it at random,
-// and answers the system's messages; once the tutorial is done, it takes the way from the homeworld to the battles
-// more often than the rest. It never confirms leaving the game.
+// and answers the system's messages. Once the tutorial is done it often takes the way to the battles instead: from
+// the homeworld to the campaign map, then either the planet that the map opens on, whose panel offers its next
+// battle, or, once the player's level allows raids, the raid screen and its search for an opponent among the
+// server's own players; through the pre-battle dialog (buying the fuel that a battle lacks), the fight, the boss's
+// last word and the results, back to the map. An egg won in a battle, which the way to the map leads to first, it
+// sends to an incubator, or sells when none takes it. It never confirms leaving the game.
 //
-// With --journal FILE it adds a line to the file four times a second: the wall-clock time in seconds since 1970, and
-// what the player's save in memory holds of the facts that only grow, as JSON, the same names as
-// tools/save_rows.py gives for the database. Each line is written whole before the next frame, so a kill leaves at
-// most the last line cut short.
+// With --journal FILE it adds a line to the file whenever what it notes has changed since the last line, and four
+// times a second in any case: the wall-clock time in seconds since 1970, and what the player's save in memory holds,
+// as JSON, by the same names as tools/save_rows.py gives for the database: the facts that only grow, and the lunar
+// and medals, which go both ways. A line is written after the frame's input, so that every state that an upload can
+// send has its line. Each line is written whole before the next frame, so a kill leaves at most the last line cut
+// short.
 
 #include <CLI/CLI.hpp>
 
@@ -26,15 +32,25 @@
 #include "game/battle/entities/BattleEntity.h"
 #include "game/battle/tutorial/BattleTutorial.h"
 #include "game/battle/view/BattleView.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/FingerReach.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
+#include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
+#include "game/hud/dialog/campaign/NpcDefeatDialog.h"
+#include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/screen/GameMode.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "managers/DialogManager.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/codec/Json.h"
 #include "platform/desktop/Application.h"
@@ -48,10 +64,22 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-/// Battles move a save on the most, so once the tutorial is done, the player on the homeworld takes the way to them
-/// this often in a hundred: it leaves the dialog in front, or takes the button to the campaign.
+/// Battles move a save on the most, so once the tutorial is done the player takes the way to them this often in a
+/// hundred: on the homeworld, where it leaves the dialog in front or takes the button to the campaign map, and, more
+/// often, on the steps between the map and the end of a battle and at an egg that a battle brought.
+constexpr int kBattleShare = 30;
+constexpr int kBattleStepShare = 85;
 constexpr std::string_view kWayToBattles = "AttackButtonMC";
-constexpr int kBattleShare = 20;
+constexpr std::string_view kWayToRaids = "PvPAttackButtonMC";
+constexpr std::string_view kConfirmSale = "OkButtonMC";
+/// The buttons that lead on, from the map's planet panel or the raid screen to the results and back to the map, the
+/// first that takes a tap first: the pre-battle dialogs' start (which on the raid screen takes a tap only once an
+/// opponent is found, and whose lack of fuel is bought), the panel's start, the boss's last word, the results' end,
+/// the raid screen's search.
+constexpr std::string_view kBattleStepNames[] = {
+    "battleButton", "StartBattleMC", NpcDefeatDialog::kDoneButton, "DoneButtonMC", PurchaseFuelDialog::kBattleButton,
+    "searchButton",
+};
 /// The question whether to leave the game: the player answers it with the back key.
 constexpr std::string_view kLeaveQuestion = "ConfirmationDialogExitAndroid";
 constexpr auto kJournalPeriod = 250ms;
@@ -61,6 +89,9 @@ constexpr auto kShortestPause = 300ms;
 constexpr auto kLongestPause = 900ms;
 /// A wait among the moves, as a player looks at the screen.
 constexpr auto kLongestLook = 4s;
+/// How far from the stage's top and bottom a planet on the map is tapped, and how far one drag moves the map.
+constexpr double kMapMargin = 100;
+constexpr double kMapDragStep = 250;
 
 enum class Move { kTapButton, kTapAnywhere, kDrag, kBack, kLook };
 
@@ -75,7 +106,14 @@ int sum(const VEZValueArray<int>& counts) {
     return total;
 }
 
-/// What the save in memory holds of what only grows; empty while no player's save is loaded.
+int highest(const VEZValueArray<int>& ids) {
+    int top = 0;
+    for (const int id : ids.values()) top = std::max(top, id);
+    return top;
+}
+
+/// What the save in memory holds of what only grows, and of the lunar and the medals; empty while no player's save is
+/// loaded.
 ValueMap factsInMemory() {
     const Ref<Player> player = Player::player;
     if (!player || !player->m_PlayerDataLoaded || !player->m_PlayerSaveData) return {};
@@ -86,6 +124,12 @@ ValueMap factsInMemory() {
     facts.set("tutorialIndex", save.getTutorialIndex());
     facts.set("maxPetIndex", save.getMaxPetIndex());
     facts.set("dailyBonuses", save.getTotalDailyBonusGiven());
+    facts.set("stars", player->getTotalStarRating());
+    facts.set("campaignWins", player->getTotalCampaignBattlesWon());
+    facts.set("lunarTaken", save.getTotalLunarJacked());
+    facts.set("lastRaid", highest(save.m_OffensiveBattles));
+    facts.set("lunar", save.getCurrency());
+    facts.set("medals", save.getMedals());
     if (const auto& stats = save.m_PlayerStatsSaveData) {
         facts.set("totalLogins", stats->getTotalLogins());
         facts.set("hatched", sum(stats->m_TotalHatchByRarity));
@@ -93,6 +137,10 @@ ValueMap factsInMemory() {
         facts.set("fuses", stats->getTotalFuses());
         facts.set("battleRunes", sum(stats->m_TotalRunesFromBattle));
         facts.set("gemsBought", stats->getTotalCurrency2Bought());
+        facts.set("raidsWon", stats->getTotalPvpBattlesWon());
+        facts.set("raidsLost", stats->getTotalPvpBattlesLost());
+        // The game settles a raid with the server as it counts it, so the server's log holds as many.
+        facts.set("battleLog", stats->getTotalPvpBattlesWon() + stats->getTotalPvpBattlesLost());
         // The end of the first tutorial starts these counts again; they only grow from then on.
         if (save.getTutorialId() == TutorialManager::kTutorialSaveIdEnd) {
             facts.set("gemsEarned", stats->getTotalCurrency2Earned());
@@ -112,7 +160,29 @@ public:
 
     void afterFrame(const FrameTimes&) {
         const auto now = SteadyClock::now();
-        if (m_Journal && now >= m_NextNote) note(now);
+        act(now);
+        if (m_Journal) note(now);
+        tellTheScreen();
+    }
+
+private:
+    /// Tells the kill test's log where play stands whenever the game screen's mode changes: the home, the map, a
+    /// battle (the campaign's, a raid or another kind) and its results. Standard error is written at once.
+    void tellTheScreen() {
+        const auto game = Game::getInstance();
+        const int mode = game ? Game::gameMode() : -1;
+        if (mode == m_Mode) return;
+        m_Mode = mode;
+        const char* kind = !game                        ? "none"
+                           : game->m_PvpBattleType != 0 ? "raid"
+                           : game->m_CurrentCampaignTag ? "campaign"
+                           : game->m_Battle             ? "other"
+                                                        : "none";
+        const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        fmt::print(stderr, "kill_player: {:.3f} mode {} battle {}\n", wall, mode, kind);
+    }
+
+    void act(SteadyClock::time_point now) {
         if (!m_Input.empty()) {
             m_Input.front()();
             m_Input.pop_front();
@@ -122,13 +192,15 @@ public:
         if (now >= m_NextMove && Game::getInstance() && Game::gameMode() >= GAME_MODE_PLAY) move(now);
     }
 
-private:
     void note(SteadyClock::time_point now) {
-        m_NextNote = now + kJournalPeriod;
         const ValueMap facts = factsInMemory();
         if (facts.empty()) return;
+        std::string text = json::stringify(Value(facts));
+        if (now < m_NextNote && text == m_LastNote) return;
+        m_NextNote = now + kJournalPeriod;
         const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-        *m_Journal << fmt::format("{:.3f} ", wall) << json::stringify(Value(facts)) << '\n' << std::flush;
+        *m_Journal << fmt::format("{:.3f} ", wall) << text << '\n' << std::flush;
+        m_LastNote = std::move(text);
     }
 
     void move(SteadyClock::time_point now) {
@@ -144,13 +216,11 @@ private:
         if (fight()) return;
         const Ref<Dialog> front = DialogManager::getActive();
         if (front && front->className() == kLeaveQuestion) return key(display::kKeyEscape);
-        const auto buttons = reach::pressableButtons();
-        if (Game::gameMode() == GAME_MODE_PLAY && TutorialManager::finishedTutorial() && below(100) < kBattleShare) {
-            if (front) return key(display::kKeyEscape);
-            for (const Ref<ButtonElement>& button : buttons) {
-                if (button->getDisplay()->name() == kWayToBattles) return tap(reach::centreOf(*button->getDisplay()));
-            }
+        if (TutorialManager::finishedTutorial() && below(100) < (onTheWay(front) ? kBattleStepShare : kBattleShare) &&
+            towardBattle(front)) {
+            return;
         }
+        const auto buttons = reach::pressableButtons();
         switch (pick()) {
             case Move::kTapButton: {
                 if (buttons.empty()) return tap(anywhere());
@@ -165,6 +235,71 @@ private:
                                        0, std::chrono::milliseconds(kLongestLook).count())(m_Random));
                 return;
         }
+    }
+
+    /// Whether the player is on its way to a battle already: off the homeworld, or at an egg won in one.
+    static bool onTheWay(const Ref<Dialog>& front) {
+        if (Game::gameMode() != GAME_MODE_PLAY) return true;
+        return refCast<NewEggDialog>(front) ||
+               (refCast<ConfirmationDialog>(front) && DialogManager::getDialogByType<NewEggDialog>());
+    }
+
+    /// One step on the way to the next battle, if the screen offers one: answers whether the player took it.
+    bool towardBattle(const Ref<Dialog>& front) {
+        if (Game::gameMode() == GAME_MODE_PLAY) {
+            if (!front) return tapFirst({kWayToBattles});
+            // An egg won in a battle waits in the ship, and the way to the battles leads to it until the player has
+            // sent it to an incubator or sold it (which it confirms); it may only go to the incubator that is full.
+            if (refCast<NewEggDialog>(front) && tapFirst({eggdialogs::kIncubateButton, NewEggDialog::kSellButton,
+                                                          NewEggDialog::kIncubatorFullButton})) {
+                return true;
+            }
+            if (refCast<ConfirmationDialog>(front) && DialogManager::getDialogByType<NewEggDialog>() &&
+                tapFirst({kConfirmSale})) {
+                return true;
+            }
+            key(display::kKeyEscape);
+            return true;
+        }
+        for (const std::string_view step : kBattleStepNames) {
+            if (tapFirst({step})) return true;
+        }
+        const Ref<CampaignHud> map = CampaignManager::s_CampaignHud;
+        if (map && front == map && !map->getMissionMapActive()) {
+            if (Player::player->canPvP() && below(2) == 0 && tapFirst({kWayToRaids})) return true;
+            return tapPlanet();
+        }
+        // The search for an opponent is waited for; a notice that stands in front of the battle's own dialogs is sent
+        // away.
+        if (const auto raid = refCast<PvpPreBattleDialog>(front); raid && raid->isSearching()) return true;
+        if (!front || front == map || Game::gameMode() == GAME_MODE_BATTLE) return false;
+        key(display::kKeyEscape);
+        return true;
+    }
+
+    bool tapFirst(std::initializer_list<std::string_view> names) {
+        const Ref<HudElement> widget = reach::firstTappable(names);
+        if (!widget) return false;
+        tap(reach::centreOf(*widget->getDisplay()));
+        return true;
+    }
+
+    /// The planet that the map opens on, the newest that the player has opened, whose panel offers its next battle;
+    /// dragged into view first if it is not.
+    bool tapPlanet() {
+        const Ref<CampaignPlanetsScrollMap> map = CampaignManager::s_CampaignPlanets;
+        const Ref<CampaignPlanetTag> planet = CampaignPlanetsScrollMap::s_LastUnlockedPlanet;
+        if (!map || !planet || !map->isEnabled()) return false;
+        const std::optional<Rect> area = map->planetArea(planet->id);
+        if (!area) return false;
+        const Point at = area->center();
+        const Point middle{Globals::s_UIStageWidth / 2.0, Globals::s_UIStageHeight / 2.0};
+        if (at.y < kMapMargin || at.y > Globals::s_UIStageHeight - kMapMargin) {
+            drag(middle, {middle.x, middle.y + std::clamp(middle.y - at.y, -kMapDragStep, kMapDragStep)});
+        } else {
+            tap(at);
+        }
+        return true;
     }
 
     /// In a battle, one of the player's beasts that can act is dragged onto an enemy, or a lesson's beast onto the
@@ -249,6 +384,8 @@ private:
     std::deque<std::function<void()>> m_Input;
     SteadyClock::time_point m_NextMove = SteadyClock::now();
     SteadyClock::time_point m_NextNote = SteadyClock::now();
+    std::string m_LastNote;
+    int m_Mode = -1;
 };
 
 }  // namespace

@@ -166,14 +166,25 @@ void CampaignPlanetsScrollMap::scrollBy(double step) {
 
 // ---- Input ----
 
-void CampaignPlanetsScrollMap::onTap(Point point) {
+Rect CampaignPlanetsScrollMap::onStage(const PlanetRectangle& area) const {
     const double scale = Globals::s_GlobalScale;
+    const Rect& r = area.m_ClickArea;
+    return {r.x * scale + x(), r.y * scale + y() + m_ScrollObjectRelativePosition, r.width * scale, r.height * scale};
+}
+
+std::optional<Rect> CampaignPlanetsScrollMap::planetArea(int planetId) const {
     for (const Ref<CampaignPlanetSprite>& piece : s_PreloadedMaps) {
         for (const PlanetRectangle& area : piece->m_LoadedPlanets) {
-            const Rect& r = area.m_ClickArea;
-            const Rect onStage{r.x * scale + x(), r.y * scale + y() + m_ScrollObjectRelativePosition, r.width * scale,
-                               r.height * scale};
-            if (!containsWithEdges(onStage, point)) continue;
+            if (area.m_PlanetTag && area.m_PlanetTag->id == planetId) return onStage(area);
+        }
+    }
+    return std::nullopt;
+}
+
+void CampaignPlanetsScrollMap::onTap(Point point) {
+    for (const Ref<CampaignPlanetSprite>& piece : s_PreloadedMaps) {
+        for (const PlanetRectangle& area : piece->m_LoadedPlanets) {
+            if (!containsWithEdges(onStage(area), point)) continue;
             if (!CampaignManager::isUnlocked(*Player::player, *area.m_PlanetTag)) return;
             CampaignManager::showSelectedPlanet(*area.m_PlanetTag);
             SoundManager::playById(UIManager::getDefaultButtonSound());

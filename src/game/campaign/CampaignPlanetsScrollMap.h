@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/campaign/CampaignPlanetSprite.h"
 #include "game/campaign/PlanetScrollMap.h"
 
@@ -39,12 +41,15 @@ public:
     /// Positive moves the content up.
     void scrollBy(double step) override;
     double bottomLimit() const { return m_FinalObjectPosition; }
+    /// Where a tap opens the planet, on the stage, as the map stands scrolled now; none when the map lacks it.
+    std::optional<Rect> planetArea(int planetId) const;
 
 private:
     void waitForNoBattleSelected();
     void stopWaitingForNoBattleSelected();
     void onNoBattleSelected();
     void onTap(Point point) override;
+    Rect onStage(const PlanetRectangle& area) const;
     Ref<scene::DisplayObject> background() const;
     double backgroundRate() const;
     /// Moves the background by its share of a step, kept inside its range while the map is between its limits.

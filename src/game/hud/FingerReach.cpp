@@ -1,5 +1,7 @@
 #include "game/hud/FingerReach.h"
 
+#include <deque>
+
 #include "game/Globals.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/Dialog.h"
@@ -66,6 +68,34 @@ std::vector<Ref<ButtonElement>> pressableButtons() {
     }
     for (const Ref<HudElement>& screen : frontScreens()) collectButtons(*screen, buttons);
     return buttons;
+}
+
+Ref<HudElement> widgetInFront(const std::string& nameOrSymbol, const std::function<bool(const HudElement&)>& kind) {
+    Ref<HudElement> hidden;
+    for (const auto& screen : frontScreens()) {
+        std::deque<Ref<HudElement>> pending(screen->childElements().begin(), screen->childElements().end());
+        for (; !pending.empty(); pending.pop_front()) {
+            const Ref<HudElement> element = pending.front();
+            const display::DisplayObject& display = *element->getDisplay();
+            if ((display.name() == nameOrSymbol || display.linkageName() == nameOrSymbol) &&
+                (!kind || kind(*element))) {
+                if (shown(display)) return element;
+                if (!hidden) hidden = element;
+            }
+            pending.insert(pending.end(), element->childElements().begin(), element->childElements().end());
+        }
+    }
+    return hidden;
+}
+
+Ref<HudElement> firstTappable(std::initializer_list<std::string_view> namesOrSymbols) {
+    for (const std::string_view name : namesOrSymbols) {
+        const Ref<HudElement> widget = widgetInFront(std::string(name));
+        if (!widget || !shown(*widget->getDisplay())) continue;
+        if (const auto button = refCast<ButtonElement>(widget); button && !button->m_ButtonEnabled) continue;
+        if (isUnder(*widget->getDisplay(), centreOf(*widget->getDisplay()))) return widget;
+    }
+    return nullptr;
 }
 
 }  // namespace driftkin::reach

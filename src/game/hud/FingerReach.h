@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -27,6 +29,13 @@ std::vector<Ref<HudElement>> frontScreens();
 /// the question whether to leave the game, and the one on top then takes the taps: every dialog on the screen counts,
 /// and what covers a button hides it.
 std::vector<Ref<ButtonElement>> pressableButtons();
+/// The widget of that instance or symbol name on the screens in front that `kind` accepts (any, without it): a shown
+/// one, the least deep first, since panels that take turns in one dialog may have fields of the same name; without a
+/// shown one the first hidden one, so that the caller can say why it cannot go on; null when there is none.
+Ref<HudElement> widgetInFront(const std::string& nameOrSymbol, const std::function<bool(const HudElement&)>& kind = {});
+/// The first of these names whose widget on the screens in front a press at its middle would reach and that takes
+/// it: shown, uncovered and, for a button, enabled; null when none does.
+Ref<HudElement> firstTappable(std::initializer_list<std::string_view> namesOrSymbols);
 
 }  // namespace reach
 }  // namespace driftkin

@@ -41,27 +41,11 @@ constexpr std::int64_t kLookMillis = 250;
 
 Journey* s_Current = nullptr;
 
-/// The widget of that instance or symbol name on the screens in front that is shown, the least deep first: panels
-/// that take turns in one dialog, such as the search and the founding form, may have fields of the same name. Without
-/// a shown one, the first that is hidden, so that the step can say why it cannot go on.
+/// The widget of that instance or symbol name on the screens in front, of that class; see `reach::widgetInFront`.
 template <class T>
 Ref<T> widgetInFront(const std::string& nameOrSymbol) {
-    Ref<T> hidden;
-    for (const auto& screen : frontScreens()) {
-        std::deque<Ref<HudElement>> pending(screen->childElements().begin(), screen->childElements().end());
-        for (; !pending.empty(); pending.pop_front()) {
-            const Ref<HudElement> element = pending.front();
-            const display::DisplayObject& display = *element->getDisplay();
-            if (display.name() == nameOrSymbol || display.linkageName() == nameOrSymbol) {
-                if (const auto typed = refCast<T>(element)) {
-                    if (shown(display)) return typed;
-                    if (!hidden) hidden = typed;
-                }
-            }
-            pending.insert(pending.end(), element->childElements().begin(), element->childElements().end());
-        }
-    }
-    return hidden;
+    return refCast<T>(reach::widgetInFront(
+        nameOrSymbol, [](const HudElement& element) { return dynamic_cast<const T*>(&element) != nullptr; }));
 }
 
 }  // namespace
