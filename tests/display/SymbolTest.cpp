@@ -85,11 +85,46 @@ TEST_F(Symbols, InconsistentFilesAreRefused) {
     }
 }
 
+TEST_F(Symbols, ALibraryReadsEachSymbolsPartOfItsFileWhenTheSymbolIsFirstMade) {
+    Bytes file = switchFile().encode();
+    std::vector<std::size_t> reads;
+    const auto readPart = [&](std::size_t position, std::size_t length) -> std::optional<Bytes> {
+        reads.push_back(position);
+        if (file.size() < position + length) return std::nullopt;
+        const auto part = std::span(file).subspan(position, length);
+        return Bytes(part.begin(), part.end());
+    };
+    const auto library = make<SymbolLibrary>(file, readPart);
+    EXPECT_TRUE(reads.empty());
+
+    // "Switch" places "Dot", which is read with it, so that changing frames reads nothing.
+    const auto clip = library->create("Switch");
+    EXPECT_EQ(reads.size(), 2u);
+    clip->gotoAndStop("off");
+    EXPECT_EQ(clip->getChildByName("dot")->linkageName(), "Dot");
+    EXPECT_EQ(clip->getChildByName<TextField>("label")->text(), "hello");
+    library->create("Switch");
+    library->create("Dot");
+    EXPECT_EQ(reads.size(), 2u);
+    EXPECT_EQ(library->bytes(), file);
+
+    // A file that can no longer be read, or that now holds something else where the symbol lay, makes no symbol.
+    const auto later = make<SymbolLibrary>(file, readPart);
+    SymbolFile changed = switchFile();
+    std::get<TextContent>(changed.symbols[1].children[1].content).text = "a longer text";
+    file = changed.encode();
+    EXPECT_THROW(later->create("Switch"), SymbolFileError);
+    file.clear();
+    EXPECT_THROW(later->create("Dot"), SymbolFileError);
+    EXPECT_FALSE(later->bytes());
+}
+
 TEST_F(Symbols, DamagedBytesAreRefusedOrHarmless) {
     const Bytes sound = switchFile().encode();
     const auto canvas = make<BitmapData>(8, 8);
     for (std::size_t i = 0; i < sound.size(); ++i) {
         EXPECT_THROW(SymbolFile::decode({sound.begin(), sound.begin() + i}), SymbolFileError);
+        EXPECT_THROW(make<SymbolLibrary>(Bytes(sound.begin(), sound.begin() + i)), SymbolFileError);
         Bytes damaged = sound;
         damaged[i] ^= 0x81;
         try {

@@ -125,7 +125,12 @@ TEST(Timelines, ADuplicateIsIndependent) {
     // A library that keeps no copy of its file reads it again, and without it there is no duplicate.
     const Bytes bytes = nestedClipsFile().encode();
     std::optional<Bytes> file = bytes;
-    const auto reread = make<display::SymbolLibrary>(bytes, [&] { return file; })->createRoot();
+    const auto readPart = [&](std::size_t position, std::size_t length) -> std::optional<Bytes> {
+        if (!file) return std::nullopt;
+        const auto part = std::span(*file).subspan(position, length);
+        return Bytes(part.begin(), part.end());
+    };
+    const auto reread = make<display::SymbolLibrary>(bytes, readPart)->createRoot();
     copy = nullptr;
     Utils::duplicateClip(reread, [&](const Utils::NativeObject& clip) { copy = clip; });
     RunLoop::turn();

@@ -228,10 +228,10 @@ void Main::startWithUiSymbols() {
 bool Main::installUiSymbols() {
     const std::string path = Files::inApplication(AssetStash::kUiSymbolsFile);
     try {
-        // The file is read again only to copy a clip, which is rare, so its bytes are not kept.
-        const auto reread = [path]() -> std::optional<Bytes> {
+        // The file's bytes are not kept: a symbol reads its own part of them again when it is first made.
+        const auto reread = [path](std::size_t position, std::size_t length) -> std::optional<Bytes> {
             try {
-                return Files::read(path);
+                return Files::readRange(path, position, length);
             } catch (const std::exception&) {
                 return std::nullopt;
             }

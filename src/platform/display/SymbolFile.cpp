@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "platform/display/detail/SymbolChecks.h"
+#include "platform/display/detail/SymbolIndex.h"
 
 namespace driftkin::display {
 namespace {
@@ -140,6 +140,10 @@ public:
 
     void operator()(auto&... values) { (read(values), ...); }
     bool atEnd() const { return m_Rest.empty(); }
+    /// How many bytes are left.
+    std::size_t left() const { return m_Rest.size(); }
+    /// The length at the head of a list.
+    std::uint32_t count() { return word(); }
 
 private:
     std::span<const std::uint8_t> take(std::size_t count) {
@@ -211,14 +215,58 @@ bool SymbolFile::hasSignature(const Bytes& bytes) {
     return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
 }
 
-SymbolFile SymbolFile::decode(const Bytes& bytes) {
-    if (!hasSignature(bytes)) throw SymbolFileError("This is not a symbol file");
+namespace {
+
+/// A reader past the file's signature and version.
+Reader readerOf(const Bytes& bytes) {
+    if (!SymbolFile::hasSignature(bytes)) throw SymbolFileError("This is not a symbol file");
     Reader reader{std::span(bytes).subspan(kSignature.size())};
     std::uint32_t version = 0;
     reader(version);
     if (version != kVersion)
         throw SymbolFileError("The symbol file has the unknown version " + std::to_string(version));
+    return reader;
+}
 
+}  // namespace
+
+SymbolIndex SymbolIndex::read(const Bytes& bytes) {
+    Reader reader = readerOf(bytes);
+    SymbolIndex index{.fileSize = bytes.size()};
+    reader(index.artworks);
+    SymbolChecker checker(index.artworks);
+    for (std::uint32_t left = reader.count(); left > 0; --left) {
+        SymbolRecord& record = index.symbols.emplace_back();
+        record.offset = bytes.size() - reader.left();
+        SymbolDefinition symbol;
+        reader(symbol);
+        record.length = bytes.size() - reader.left() - record.offset;
+        checker.checkNext(symbol);
+        record.exported = symbol.exported;
+        record.linkageName = std::move(symbol.linkageName);
+    }
+    reader(index.root);
+    if (!reader.atEnd()) throw SymbolFileError("The symbol file goes on after its end");
+    checker.checkRoot(index.root);
+    index.symbols.shrink_to_fit();
+    index.extents = std::move(checker.extents());
+    return index;
+}
+
+SymbolDefinition SymbolIndex::decode(int symbol, std::span<const std::uint8_t> bytes) const {
+    const SymbolRecord& record = symbols.at(static_cast<std::size_t>(symbol));
+    Reader reader{bytes};
+    SymbolDefinition definition;
+    reader(definition);
+    const auto before = std::span(extents).first(static_cast<std::size_t>(symbol));
+    if (!reader.atEnd() || definition.linkageName != record.linkageName || definition.exported != record.exported ||
+        checkSymbol(definition, before, artworks.size()) != extents[static_cast<std::size_t>(symbol)])
+        throw SymbolFileError("The symbol file has changed since it was read");
+    return definition;
+}
+
+SymbolFile SymbolFile::decode(const Bytes& bytes) {
+    Reader reader = readerOf(bytes);
     SymbolFile file;
     reader(file);
     if (!reader.atEnd()) throw SymbolFileError("The symbol file goes on after its end");

@@ -4,6 +4,7 @@
 #include "platform/display/SymbolFile.h"
 #include "platform/display/TextField.h"
 #include "platform/display/detail/Artwork.h"
+#include "platform/display/detail/SymbolIndex.h"
 
 namespace driftkin::display {
 namespace {
@@ -39,27 +40,48 @@ Ref<DisplayObject> createText(const TextContent& content) {
 }  // namespace
 
 SymbolLibrary::SymbolLibrary(Bytes bytes)
-    : m_Bytes(std::move(bytes)), m_File(std::make_unique<SymbolFile>(SymbolFile::decode(m_Bytes))) {
+    : m_Bytes(std::move(bytes)), m_Index(std::make_unique<SymbolIndex>(SymbolIndex::read(m_Bytes))) {
     index();
 }
 
 SymbolLibrary::SymbolLibrary(const Bytes& bytes, Reread reread)
-    : m_Reread(std::move(reread)), m_File(std::make_unique<SymbolFile>(SymbolFile::decode(bytes))) {
+    : m_Reread(std::move(reread)), m_Index(std::make_unique<SymbolIndex>(SymbolIndex::read(bytes))) {
     index();
 }
 
 void SymbolLibrary::index() {
-    for (ArtworkDefinition& artwork : m_File->artworks) m_Artworks.push_back(Artwork::shared(std::move(artwork)));
-    for (std::size_t i = 0; i < m_File->symbols.size(); ++i) {
-        if (m_File->symbols[i].exported) m_Exported[m_File->symbols[i].linkageName] = static_cast<int>(i);
+    for (ArtworkDefinition& artwork : m_Index->artworks) m_Artworks.push_back(Artwork::shared(std::move(artwork)));
+    for (std::size_t i = 0; i < m_Index->symbols.size(); ++i) {
+        if (m_Index->symbols[i].exported) m_Exported[m_Index->symbols[i].linkageName] = static_cast<int>(i);
     }
+    m_Decoded.resize(m_Index->symbols.size());
 }
 
 SymbolLibrary::~SymbolLibrary() = default;
 
 std::optional<Bytes> SymbolLibrary::bytes() const {
-    if (m_Reread) return m_Reread();
+    if (m_Reread) return m_Reread(0, m_Index->fileSize);
     return m_Bytes;
+}
+
+const SymbolDefinition& SymbolLibrary::definition(int symbol) {
+    std::unique_ptr<SymbolDefinition>& decoded = m_Decoded[static_cast<std::size_t>(symbol)];
+    if (decoded) return *decoded;
+    const SymbolRecord& record = m_Index->symbols[static_cast<std::size_t>(symbol)];
+    std::optional<Bytes> reread;
+    if (m_Reread) {
+        reread = m_Reread(record.offset, record.length);
+        if (!reread || reread->size() != record.length) throw SymbolFileError("The symbol file can no longer be read");
+    }
+    const auto bytes = reread ? std::span<const std::uint8_t>(*reread)
+                              : std::span<const std::uint8_t>(m_Bytes).subspan(record.offset, record.length);
+    auto made = std::make_unique<SymbolDefinition>(m_Index->decode(symbol, bytes));
+    // Placed symbols come before the symbol that places them, so this ends; an instance then never reads the file.
+    for (const Placement& child : made->children) {
+        if (const auto* clip = std::get_if<ClipContent>(&child.content)) definition(clip->symbol);
+    }
+    decoded = std::move(made);
+    return *decoded;
 }
 
 void SymbolLibrary::install() {
@@ -79,7 +101,7 @@ Ref<MovieClip> SymbolLibrary::create(const std::string& linkageName) {
 }
 
 Ref<MovieClip> SymbolLibrary::createRoot() {
-    return m_File->root < 0 ? make<MovieClip>() : instantiate(m_File->root);
+    return m_Index->root < 0 ? make<MovieClip>() : instantiate(m_Index->root);
 }
 
 void SymbolLibrary::decodeArtworks() {
@@ -87,7 +109,7 @@ void SymbolLibrary::decodeArtworks() {
 }
 
 Ref<MovieClip> SymbolLibrary::instantiate(int symbol) {
-    return make<MovieClip>(*this, m_File->symbols[symbol]);
+    return make<MovieClip>(*this, definition(symbol));
 }
 
 Ref<DisplayObject> SymbolLibrary::instantiate(const Placement& placement) {

@@ -7,17 +7,22 @@
 namespace driftkin::display {
 
 class Artwork;
-struct SymbolFile;
+struct SymbolDefinition;
+struct SymbolIndex;
 
 /// A loaded symbol file, from which instances are made.
+///
+/// A symbol is decoded when an instance of it is first made, with the symbols that it places, and kept from then on;
+/// the file has many symbols, and most are never shown.
 class SymbolLibrary : public Object {
 public:
-    /// Reads the library's file again; none when it cannot.
-    using Reread = std::function<std::optional<Bytes>()>;
+    /// Reads `length` bytes of the library's file from `position` again; none when it cannot.
+    using Reread = std::function<std::optional<Bytes>(std::size_t position, std::size_t length)>;
 
     /// Throws `SymbolFileError` for bytes that are not a sound symbol file.
     explicit SymbolLibrary(Bytes bytes);
-    /// Keeps no copy of the bytes, and asks `reread` for them when they are wanted again.
+    /// Keeps no copy of the bytes, and asks `reread` for those of a symbol when it is first made, or for the whole
+    /// file.
     SymbolLibrary(const Bytes& bytes, Reread reread);
     ~SymbolLibrary() override;
 
@@ -27,7 +32,8 @@ public:
     bool has(const std::string& linkageName) const { return m_Exported.contains(linkageName); }
     /// In alphabetical order.
     std::vector<std::string> linkageNames() const;
-    /// Throws `std::invalid_argument` for an unknown name.
+    /// Throws `std::invalid_argument` for an unknown name, and `SymbolFileError` when the symbol's part of the file can
+    /// no longer be read as it was.
     Ref<MovieClip> create(const std::string& linkageName);
     /// The clip of a vector-art file; an empty clip when the file has no root.
     Ref<MovieClip> createRoot();
@@ -41,12 +47,16 @@ private:
     friend class MovieClip;
 
     void index();
+    /// Decodes the symbol, and those that it places, when it is first asked for.
+    const SymbolDefinition& definition(int symbol);
     Ref<MovieClip> instantiate(int symbol);
     Ref<DisplayObject> instantiate(const Placement& placement);
 
     Bytes m_Bytes;
     Reread m_Reread;
-    std::unique_ptr<SymbolFile> m_File;
+    std::unique_ptr<SymbolIndex> m_Index;
+    /// By symbol; null for those not yet decoded.
+    std::vector<std::unique_ptr<SymbolDefinition>> m_Decoded;
     std::vector<std::shared_ptr<Artwork>> m_Artworks;
     std::map<std::string, int> m_Exported;
 };

@@ -41,27 +41,28 @@ std::optional<Bytes> GameData::asset(const std::string& path) const {
     return entry.deflated ? inflateRaw(stored) : std::move(stored);
 }
 
-ValueMap& GameData::tables() {
-    if (!m_Tables) {
+const Value& GameData::loadedTable(const std::string& key) {
+    if (!m_Tables.contains(key)) {
         const std::optional<Bytes> packed = asset(kGlobalDataPath);
-        m_Tables = packed ? amf3::decode(unpackData(*packed), {.typedAsMaps = true}).map() : ValueMap();
+        // Only the table outlives the decoded file.
+        m_Tables.set(key, packed ? amf3::decode(unpackData(*packed), {.typedAsMaps = true})[key] : Value());
     }
-    return *m_Tables;
+    return *m_Tables.find(key);
 }
 
 Value GameData::table(const std::string& key) {
-    return tables()[key];
+    return loadedTable(key);
 }
 
 Value GameData::find(const std::string& key, const std::string& field, const Value& value) {
-    for (const Value& record : tables()[key].list()) {
+    for (const Value& record : loadedTable(key).list()) {
         if (record[field] == value) return record;
     }
     return nullptr;
 }
 
 void GameData::setTable(const std::string& key, Value table) {
-    tables().set(key, std::move(table));
+    m_Tables.set(key, std::move(table));
 }
 
 double GameData::tuning(const std::string& name, std::size_t row, std::size_t column) {

@@ -8,6 +8,9 @@
 namespace driftkin::server {
 
 /// The packed content as the server reads it. Records are plain maps, by the names of their stored fields.
+///
+/// The global data file is read whole for each table first asked for, and only the tables asked for are kept: the
+/// server uses a handful of the file's many tables, and the whole file takes megabytes once decoded.
 class GameData {
 public:
     /// A folder without packed content gives no assets and empty tables.
@@ -30,11 +33,12 @@ public:
     Value file(const std::string& name);
 
 private:
-    ValueMap& tables();
+    const Value& loadedTable(const std::string& key);
 
     std::filesystem::path m_Folder;
     AssetStash::Contents m_Contents;
-    std::optional<ValueMap> m_Tables;
+    /// The tables asked for or replaced so far, null for those that the file does not have.
+    ValueMap m_Tables;
     ValueMap m_Files;
 };
 
