@@ -11,7 +11,9 @@
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
 #include "managers/missions/SkillPointManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
@@ -266,6 +268,7 @@ protected:
                 SCOPED_TRACE(fmt::format("seed {}, action {} ({})", seed, done, static_cast<int>(action)));
                 act(action);
                 EXPECT_LT(std::chrono::steady_clock::now() - began, kLongestAction) << "the game hangs";
+                noteWhereItIs();
                 checkBalances();
                 checkWayOut();
                 if (done % kCheckpointActions == 0) {
@@ -283,6 +286,15 @@ protected:
         }
         fmt::print("Seed {}: {} actions; {} kinds of dialog in front; {} checked for a way out; {} save checks.\n",
                    seed, std::min(done, actions), m_DialogsSeen.size(), m_WayOutChecks, m_SaveChecks);
+        fmt::print("Seed {}: in front: {}; game modes: {}; chat open after {} actions.\n", seed,
+                   fmt::join(m_DialogsSeen, " "), fmt::join(m_ModesSeen, " "), m_ChatOpen);
+    }
+
+    /// Where the actions have led: the game's modes, and the chat panel, which is no dialog.
+    void noteWhereItIs() {
+        m_ModesSeen.insert(static_cast<int>(Game::gameMode()));
+        const auto game = Game::getInstance();
+        if (game && game->m_MainHud && game->m_MainHud->isChatWindowOpen()) ++m_ChatOpen;
     }
 
 protected:
@@ -474,6 +486,8 @@ protected:
     Ref<Dialog> m_Front;
     int m_FrontFor = 0;
     std::set<std::string> m_DialogsSeen;
+    std::set<int> m_ModesSeen;
+    int m_ChatOpen = 0;
     int m_WayOutChecks = 0;
     int m_SaveChecks = 0;
 };
