@@ -11,6 +11,8 @@
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -33,6 +35,7 @@ namespace {
 
 using namespace journey;
 using reach::pressableButtons;
+using reach::typeableFields;
 
 /// Actions that a front dialog may stay in front for before the monkey checks that it can be left.
 constexpr int kStuckActions = 10;
@@ -221,7 +224,8 @@ std::string describeScreen() {
         }
     }
     const Ref<NativeAlert> alert = NativeAlert::current();
-    text += fmt::format("; error flags {}; channel {}; alert {}; game {}", GameLoader::errorFlags(),
+    text += fmt::format("; waiting for {}; error flags {}; channel {}; alert {}; game {}",
+                        fmt::join(HudManager::pendingLoadings(), " "), GameLoader::errorFlags(),
                         TransactionManager::isIdle() ? "idle" : "busy",
                         alert ? (alert->isShowing() ? alert->options().message : "hidden") : "none",
                         Application::current().isActive() ? "active" : "away");
@@ -326,10 +330,7 @@ protected:
             case Action::kTapButton: return tapAButton();
             case Action::kTapAnywhere: poke(anywhere()); return;
             case Action::kDrag: drag(anywhere(), anywhere()); return;
-            case Action::kType:
-                application.typeText(kTexts[below(std::size(kTexts))]);
-                runFor(kRestMillis);
-                return;
+            case Action::kType: return typeSomething();
             case Action::kBack: return pressKey(display::kKeyEscape);
             case Action::kSendAway:
                 below(2) ? application.deactivate() : application.suspend();
@@ -362,12 +363,27 @@ protected:
             runFor(kRestMillis);
             return;
         }
+        // A field to type in counts as one more thing to tap, and a player who taps one types into it: a name asked
+        // for leads on to the chat and to raids.
         const auto buttons = pressableButtons();
-        if (buttons.empty()) {
+        const auto fields = typeableFields();
+        const auto targets = std::ssize(buttons) + std::ssize(fields);
+        if (targets == 0) {
             poke(anywhere());
             return;
         }
-        poke(centreOf(*buttons[below(std::ssize(buttons))]->getDisplay()));
+        const auto chosen = below(targets);
+        if (chosen < std::ssize(buttons)) {
+            poke(centreOf(*buttons[chosen]->getDisplay()));
+            return;
+        }
+        poke(centreOf(*fields[chosen - std::ssize(buttons)]->getDisplay()));
+        typeSomething();
+    }
+
+    void typeSomething() {
+        Application::current().typeText(kTexts[below(std::size(kTexts))]);
+        runFor(kRestMillis);
     }
 
     /// Of those that the player has: a name without storage reads as -1 from the start.
@@ -516,6 +532,23 @@ TEST_F(Monkey, FindsTheWayOutOfADialogUnderTheQuestionWhetherToLeave) {
 
     for (int action = 0; action <= kStuckActions && !HasFailure(); ++action) checkWayOut();
     EXPECT_TRUE(thanks->isClosed() || !DialogManager::isActive(*thanks)) << describeScreen();
+}
+
+/// The chat and raids ask for a name first: the field is one of the monkey's targets, and a name typed there and
+/// confirmed leads on to the chat.
+TEST_F(Monkey, TypesANameWhereOneIsAskedAndReachesTheChat) {
+    start(Save::afterTutorial());
+    EXPECT_THAT(typeableFields(), testing::IsEmpty()) << "the homeworld has nothing to type in";
+    tap("chatButton");
+    const auto fields = typeableFields();
+    ASSERT_EQ(fields.size(), 1U) << describeScreen();
+    poke(centreOf(*fields.front()->getDisplay()));
+    Application::current().typeText("Pip");
+    runFor(kRestMillis);
+    tap("ConfirmButtonMC");
+    runFor(kTapPauseMillis);
+    EXPECT_EQ(Globals::playerName, "Pip");
+    EXPECT_TRUE(Game::getInstance()->m_MainHud->isChatWindowOpen()) << describeScreen();
 }
 
 /// A change waits for the next upload, and longer while the game holds its uploads back: the save is compared once

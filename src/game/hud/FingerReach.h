@@ -8,6 +8,7 @@
 namespace driftkin {
 class ButtonElement;
 class HudElement;
+class HudText;
 namespace display {
 class DisplayObject;
 }
@@ -27,6 +28,8 @@ std::vector<Ref<HudElement>> frontScreens();
 /// the question whether to leave the game, and the one on top then takes the taps: every dialog on the screen counts,
 /// and what covers a button hides it.
 std::vector<Ref<ButtonElement>> pressableButtons();
+/// The text inputs that a press at their middle would reach, on the same screens as `pressableButtons`.
+std::vector<Ref<HudText>> typeableFields();
 
 }  // namespace reach
 }  // namespace driftkin
