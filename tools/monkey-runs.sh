@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the monkey over a range of seeds, a few runs at a time, and writes a line for each run to a log:
-# its seed, the actions asked for and played, the result and the seconds it took.
+# its seed, the actions asked for and played, the result and the seconds it took, and under it what the run reached:
+# the kinds of dialog that stood in front, the game's modes, and how long the chat panel was open.
 #
 #   tools/monkey-runs.sh BUILD_DIR FIRST_SEED LAST_SEED ACTIONS_PER_RUN PARALLEL LOG
 #
@@ -9,7 +10,7 @@
 set -euo pipefail
 
 if [[ $# -ne 6 ]]; then
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 build=$1 first=$2 last=$3 actions=$4 parallel=$5 log=$6
@@ -33,6 +34,7 @@ run_one() {
     played=$(sed -n "s/^Seed $seed: \([0-9]*\) actions;.*/\1/p" "$output" | tail -1)
     printf '%s seed %s: %s of %s actions, %s, %s s\n' "$(date +%H:%M:%S)" "$seed" "${played:-0}" "$actions" \
         "$result" "$(($(date +%s) - began))" >>"$log"
+    sed -n "s/^Seed $seed: in front: /    reached: /p" "$output" | tail -1 >>"$log"
     rm -f "$output"
 }
 export -f run_one

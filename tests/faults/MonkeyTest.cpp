@@ -11,7 +11,11 @@
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
 #include "managers/missions/SkillPointManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
@@ -31,6 +35,7 @@ namespace {
 
 using namespace journey;
 using reach::pressableButtons;
+using reach::typeableFields;
 
 /// Actions that a front dialog may stay in front for before the monkey checks that it can be left.
 constexpr int kStuckActions = 10;
@@ -219,7 +224,8 @@ std::string describeScreen() {
         }
     }
     const Ref<NativeAlert> alert = NativeAlert::current();
-    text += fmt::format("; error flags {}; channel {}; alert {}; game {}", GameLoader::errorFlags(),
+    text += fmt::format("; waiting for {}; error flags {}; channel {}; alert {}; game {}",
+                        fmt::join(HudManager::pendingLoadings(), " "), GameLoader::errorFlags(),
                         TransactionManager::isIdle() ? "idle" : "busy",
                         alert ? (alert->isShowing() ? alert->options().message : "hidden") : "none",
                         Application::current().isActive() ? "active" : "away");
@@ -266,6 +272,7 @@ protected:
                 SCOPED_TRACE(fmt::format("seed {}, action {} ({})", seed, done, static_cast<int>(action)));
                 act(action);
                 EXPECT_LT(std::chrono::steady_clock::now() - began, kLongestAction) << "the game hangs";
+                noteWhereItIs();
                 checkBalances();
                 checkWayOut();
                 if (done % kCheckpointActions == 0) {
@@ -283,6 +290,15 @@ protected:
         }
         fmt::print("Seed {}: {} actions; {} kinds of dialog in front; {} checked for a way out; {} save checks.\n",
                    seed, std::min(done, actions), m_DialogsSeen.size(), m_WayOutChecks, m_SaveChecks);
+        fmt::print("Seed {}: in front: {}; game modes: {}; chat open after {} actions.\n", seed,
+                   fmt::join(m_DialogsSeen, " "), fmt::join(m_ModesSeen, " "), m_ChatOpen);
+    }
+
+    /// Where the actions have led: the game's modes, and the chat panel, which is no dialog.
+    void noteWhereItIs() {
+        m_ModesSeen.insert(static_cast<int>(Game::gameMode()));
+        const auto game = Game::getInstance();
+        if (game && game->m_MainHud && game->m_MainHud->isChatWindowOpen()) ++m_ChatOpen;
     }
 
 protected:
@@ -314,10 +330,7 @@ protected:
             case Action::kTapButton: return tapAButton();
             case Action::kTapAnywhere: poke(anywhere()); return;
             case Action::kDrag: drag(anywhere(), anywhere()); return;
-            case Action::kType:
-                application.typeText(kTexts[below(std::size(kTexts))]);
-                runFor(kRestMillis);
-                return;
+            case Action::kType: return typeSomething();
             case Action::kBack: return pressKey(display::kKeyEscape);
             case Action::kSendAway:
                 below(2) ? application.deactivate() : application.suspend();
@@ -350,12 +363,27 @@ protected:
             runFor(kRestMillis);
             return;
         }
+        // A field to type in counts as one more thing to tap, and a player who taps one types into it: a name asked
+        // for leads on to the chat and to raids.
         const auto buttons = pressableButtons();
-        if (buttons.empty()) {
+        const auto fields = typeableFields();
+        const auto targets = std::ssize(buttons) + std::ssize(fields);
+        if (targets == 0) {
             poke(anywhere());
             return;
         }
-        poke(centreOf(*buttons[below(std::ssize(buttons))]->getDisplay()));
+        const auto chosen = below(targets);
+        if (chosen < std::ssize(buttons)) {
+            poke(centreOf(*buttons[chosen]->getDisplay()));
+            return;
+        }
+        poke(centreOf(*fields[chosen - std::ssize(buttons)]->getDisplay()));
+        typeSomething();
+    }
+
+    void typeSomething() {
+        Application::current().typeText(kTexts[below(std::size(kTexts))]);
+        runFor(kRestMillis);
     }
 
     /// Of those that the player has: a name without storage reads as -1 from the start.
@@ -474,6 +502,8 @@ protected:
     Ref<Dialog> m_Front;
     int m_FrontFor = 0;
     std::set<std::string> m_DialogsSeen;
+    std::set<int> m_ModesSeen;
+    int m_ChatOpen = 0;
     int m_WayOutChecks = 0;
     int m_SaveChecks = 0;
 };
@@ -502,6 +532,23 @@ TEST_F(Monkey, FindsTheWayOutOfADialogUnderTheQuestionWhetherToLeave) {
 
     for (int action = 0; action <= kStuckActions && !HasFailure(); ++action) checkWayOut();
     EXPECT_TRUE(thanks->isClosed() || !DialogManager::isActive(*thanks)) << describeScreen();
+}
+
+/// The chat and raids ask for a name first: the field is one of the monkey's targets, and a name typed there and
+/// confirmed leads on to the chat.
+TEST_F(Monkey, TypesANameWhereOneIsAskedAndReachesTheChat) {
+    start(Save::afterTutorial());
+    EXPECT_THAT(typeableFields(), testing::IsEmpty()) << "the homeworld has nothing to type in";
+    tap("chatButton");
+    const auto fields = typeableFields();
+    ASSERT_EQ(fields.size(), 1U) << describeScreen();
+    poke(centreOf(*fields.front()->getDisplay()));
+    Application::current().typeText("Pip");
+    runFor(kRestMillis);
+    tap("ConfirmButtonMC");
+    runFor(kTapPauseMillis);
+    EXPECT_EQ(Globals::playerName, "Pip");
+    EXPECT_TRUE(Game::getInstance()->m_MainHud->isChatWindowOpen()) << describeScreen();
 }
 
 /// A change waits for the next upload, and longer while the game holds its uploads back: the save is compared once

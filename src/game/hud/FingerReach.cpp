@@ -4,6 +4,7 @@
 
 #include "game/Globals.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
@@ -15,15 +16,39 @@
 namespace driftkin::reach {
 namespace {
 
-void collectButtons(const HudElement& element, std::vector<Ref<ButtonElement>>& buttons) {
+bool isReachable(const HudElement& element) {
+    return shown(*element.getDisplay()) && isUnder(*element.getDisplay(), centreOf(*element.getDisplay()));
+}
+
+bool takesPresses(const ButtonElement& button) {
+    return button.m_ButtonEnabled && isReachable(button);
+}
+
+bool takesText(const HudText& text) {
+    return text.textField().type() == display::TextField::kInput && isReachable(text);
+}
+
+template <class Widget>
+void collect(const HudElement& element, bool (*wanted)(const Widget&), std::vector<Ref<Widget>>& found) {
     for (const Ref<HudElement>& child : std::vector(element.childElements())) {
-        if (const auto button = refCast<ButtonElement>(child);
-            button && button->m_ButtonEnabled && shown(*button->getDisplay()) &&
-            isUnder(*button->getDisplay(), centreOf(*button->getDisplay()))) {
-            buttons.push_back(button);
-        }
-        collectButtons(*child, buttons);
+        if (const auto widget = refCast<Widget>(child); widget && wanted(*widget)) found.push_back(widget);
+        collect(*child, wanted, found);
     }
+}
+
+/// What the screens in front hold that takes presses: every dialog on the screen while one is active, or else the
+/// action bar and the main HUD.
+template <class Widget>
+std::vector<Ref<Widget>> reachable(bool (*wanted)(const Widget&)) {
+    std::vector<Ref<Widget>> found;
+    if (DialogManager::getActive()) {
+        for (const Ref<Dialog>& dialog : std::vector(DialogManager::queuedDialogs())) {
+            if (!dialog->isClosed() && shown(*dialog->getDisplay())) collect(*dialog, wanted, found);
+        }
+        return found;
+    }
+    for (const Ref<HudElement>& screen : frontScreens()) collect(*screen, wanted, found);
+    return found;
 }
 
 }  // namespace
@@ -59,15 +84,11 @@ std::vector<Ref<HudElement>> frontScreens() {
 }
 
 std::vector<Ref<ButtonElement>> pressableButtons() {
-    std::vector<Ref<ButtonElement>> buttons;
-    if (DialogManager::getActive()) {
-        for (const Ref<Dialog>& dialog : std::vector(DialogManager::queuedDialogs())) {
-            if (!dialog->isClosed() && shown(*dialog->getDisplay())) collectButtons(*dialog, buttons);
-        }
-        return buttons;
-    }
-    for (const Ref<HudElement>& screen : frontScreens()) collectButtons(*screen, buttons);
-    return buttons;
+    return reachable(&takesPresses);
+}
+
+std::vector<Ref<HudText>> typeableFields() {
+    return reachable(&takesText);
 }
 
 Ref<HudElement> widgetInFront(const std::string& nameOrSymbol, const std::function<bool(const HudElement&)>& kind) {

@@ -10,6 +10,7 @@
 namespace driftkin {
 class ButtonElement;
 class HudElement;
+class HudText;
 namespace display {
 class DisplayObject;
 }
@@ -36,6 +37,8 @@ Ref<HudElement> widgetInFront(const std::string& nameOrSymbol, const std::functi
 /// The first of these names whose widget on the screens in front a press at its middle would reach and that takes
 /// it: shown, uncovered and, for a button, enabled; null when none does.
 Ref<HudElement> firstTappable(std::initializer_list<std::string_view> namesOrSymbols);
+/// The text inputs that a press at their middle would reach, on the same screens as `pressableButtons`.
+std::vector<Ref<HudText>> typeableFields();
 
 }  // namespace reach
 }  // namespace driftkin

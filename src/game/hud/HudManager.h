@@ -59,6 +59,8 @@ public:
     static void doneLoadingHard();
     /// Forgets every wait and closes the dialog at once.
     static void resetLoading();
+    /// The names of the waits that keep the dialog up, for reports.
+    static std::vector<std::string> pendingLoadings();
 };
 
 }  // namespace driftkin

@@ -65,4 +65,10 @@ void HudManager::resetLoading() {
     closeLoadingDialog();
 }
 
+std::vector<std::string> HudManager::pendingLoadings() {
+    std::vector<std::string> names;
+    for (const auto& [id, count] : s_LoadingIds) names.push_back(id);
+    return names;
+}
+
 }  // namespace driftkin
