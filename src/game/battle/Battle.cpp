@@ -77,6 +77,7 @@ void Battle::setUp(TimeActiveSimulation& simulation, BattleView& view) {
     addChild(m_View);
     Globals::stage->addEventListener(scene::TouchEvent::kTouch, this, &Battle::onStageTouch);
     addToEffectPool(UIManager::getImageFilename(kKnockOutImage));
+    loadSounds();
     m_ThreeStarTime = thirdStarTime();
     BattleAttackLine::init();
     BattleMonsterHud::init();

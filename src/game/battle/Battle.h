@@ -40,6 +40,10 @@ public:
     static constexpr char kStatChangeFontName[] = "battleScroll";
     static constexpr char kStatChangeCFontName[] = "battleScrollC";
 
+    // Played as a battle ends; loaded with its art.
+    static constexpr char kVictorySound[] = "battle_victory";
+    static constexpr char kDefeatSound[] = "battle_defeat";
+
     // The bits of a star rating
     static constexpr std::uint32_t kStarVictory = 1;
     static constexpr std::uint32_t kStarAllLunar = 2;
@@ -118,6 +122,8 @@ private:
     void onStageTouch(const scene::TouchEvent& event);
     void addMonsterEffects(const BattleMonster& monster);
     void addStatusEffects(const MonsterStatusVO& status);
+    /// The sounds that every battle plays.
+    static void loadSounds();
     void keepModel(const std::string& key, const std::string& file, const std::string& animName,
                    const ModelParams& params);
 

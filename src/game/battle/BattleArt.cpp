@@ -10,12 +10,16 @@
 #include "game/battle/view/BattleMonsterHud.h"
 #include "game/battle/view/BattleView.h"
 #include "managers/assets/AssetManager.h"
+#include "managers/battle/ElementManager.h"
+#include "managers/battle/ElementVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/data/DeviceCapabilitiesManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/sound/SoundRecords.h"
 #include "platform/codec/DecodeError.h"
 #include "platform/scene/BitmapFont.h"
 
-// All that a battle may show is requested before it starts, so that nothing loads while the simulation runs.
+// All that a battle may show or play is requested before it starts, so that nothing loads while the simulation runs.
 
 namespace driftkin {
 
@@ -41,6 +45,11 @@ void registerFont(const std::string& name, const Bytes& picture, const Bytes& gl
     }
 }
 
+/// A sound's file is read and checked when it is first played; done in a battle, that takes a frame's time.
+void loadSound(int id) {
+    if (const Ref<SoundObjVO> record = SoundManager::getSoundObjById(id)) SoundManager::loadSound(*record);
+}
+
 void loadFont(const std::string& name) {
     loadFontFile(name, "png", [name](const Bytes& picture) {
         loadFontFile(name, "xml", [name, picture](const Bytes& glyphs) { registerFont(name, picture, glyphs); });
@@ -52,6 +61,12 @@ void loadFont(const std::string& name) {
 void Battle::init() {
     BattleRecordData::init();
     for (const char* name : {kCooldownFontName, kStatChangeFontName, kStatChangeCFontName}) loadFont(name);
+}
+
+void Battle::loadSounds() {
+    for (const char* name : BattleView::kSounds) SoundManager::preloadSound(name);
+    for (const char* name : {BattleMonster::kBattleMonsterRevive, kVictorySound, kDefeatSound})
+        SoundManager::preloadSound(name);
 }
 
 void Battle::addToEffectPool(const std::string& file, const std::string& animName, int count) {
@@ -74,6 +89,8 @@ void Battle::addMonsterEffects(const BattleMonster& monster) {
     if (everySize) addToEffectPool(monster.getAttackImpactSmallEffect());
 
     for (const Ref<MonsterSkillVO>& skill : monster.getFlattenedSkills()) addSkillEffects(*skill);
+    if (const Ref<ElementVO> element = ElementManager::getElement(monster.getElementId()))
+        loadSound(element->m_AttackSoundId);
 }
 
 void Battle::addItemEffects(const BattleItem& item) {
@@ -84,6 +101,7 @@ void Battle::addSkillEffects(const MonsterSkillVO& skill) {
     for (const Ref<MonsterSkillEffectVO>& effect : skill.m_Effects) {
         addToEffectPool(FilenameTagVO::pathOf(effect->m_Filename), effect->m_Anim);
     }
+    for (const int sound : skill.m_Sounds) loadSound(sound);
     for (const Ref<SkillActionVO>& action : skill.m_Actions) {
         if (action->m_StatusId <= 0) continue;
         if (const Ref<MonsterStatusVO> status = MonsterManager::getStatus(action->m_StatusId))

@@ -32,8 +32,6 @@ namespace driftkin {
 namespace {
 
 constexpr char kMusicType[] = "music";
-constexpr char kVictorySound[] = "battle_victory";
-constexpr char kDefeatSound[] = "battle_defeat";
 constexpr char kRaidSource[] = "pvp battle victory";
 constexpr char kCampaignSource[] = "pve battle victory";
 constexpr char kCurrency[] = "currency";
@@ -92,14 +90,14 @@ void Game::beginEndBattle() {
     const bool raid = isRaidType(m_PvpBattleType);
     if (won) {
         if (raid) player.increasePvpWinsCount();
-        SoundManager::play(kVictorySound);
+        SoundManager::play(Battle::kVictorySound);
     } else {
         if (raid) {
             player.increasePvpLoseCount();
         } else {
             player.dispatchEvent(CustomEvent(Player::kEventLosePveBattle));
         }
-        SoundManager::play(kDefeatSound);
+        SoundManager::play(Battle::kDefeatSound);
     }
     const bool campaign = m_CurrentCampaignTag != nullptr;
     openEndBattleDialog(*results, won);

@@ -105,6 +105,9 @@ void Application::runFrame() {
     RunLoop::turn();
     RunLoop::guard([this] { m_Scene->onNativeFrame(); });
     RunLoop::guard([this] { m_NativeStage->advanceFrame(); });
+}
+
+void Application::afterFrame() {
     returnFreedMemory();
 }
 

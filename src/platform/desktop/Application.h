@@ -75,6 +75,9 @@ public:
     void setFrameRate(double framesPerSecond);
     /// Turns the run loop, then gives the scene and the classic display list their frame. Draws nothing.
     void runFrame();
+    /// Between frames, once the picture is shown: now and then hands back to the system what the game has freed, which
+    /// can take a millisecond or two, too long to hold up a frame.
+    void afterFrame();
     /// Asks for the next frame at once, without waiting for its time and without showing the picture of this one,
     /// for work that goes on from frame to frame and has nothing to show meanwhile. It holds for one frame.
     void hurryNextFrame() { m_Hurried = true; }

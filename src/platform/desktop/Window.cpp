@@ -126,6 +126,7 @@ int Window::run() {
                                .work = duration_cast<microseconds>(worked - began),
                                .drawn = drawn});
         }
+        m_Application->afterFrame();
         if (hurried) {
             nextFrame = WallClock::now();
             continue;

@@ -37,8 +37,6 @@ namespace {
 
 constexpr char kCountdownImage[] = "battle_countdown";
 constexpr char kLunarFrenzyImage[] = "lunar_frenzy";
-constexpr char kCountdownSound[] = "battle_countdown";
-constexpr char kKillSound[] = "battle_attack_kill";
 constexpr char kIdleAnim[] = "idle";
 constexpr double kFadeSeconds = 0.5;
 /// Half a slot's box, and the slot's reach below its point.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/models/ModelParams.h"
 #include "platform/scene/Container.h"
 
@@ -51,6 +53,16 @@ public:
     static constexpr double kHudPaddingY = 25;
 
     static constexpr char kPoolEffects[] = "battleEffectPool";
+
+    // What the view plays whoever fights; the battle loads them with its art.
+    static constexpr char kCountdownSound[] = "battle_countdown";
+    static constexpr char kReadySound[] = "battle_attack_ready";
+    static constexpr char kAttackStartSound[] = "battle_attack_start";
+    static constexpr char kAttackHitSound[] = "battle_attack_hit";
+    static constexpr char kKillSound[] = "battle_attack_kill";
+    static constexpr char kLunarFrenzySound[] = "lunar_frenzy";
+    static constexpr std::array<const char*, 6> kSounds{kCountdownSound, kReadySound, kAttackStartSound,
+                                                        kAttackHitSound, kKillSound,  kLunarFrenzySound};
     static constexpr char kEffectKoTextTag[] = "ko_text";
     static constexpr int kShakeFrameTime = 25;
 

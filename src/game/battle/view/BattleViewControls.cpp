@@ -28,8 +28,6 @@ namespace driftkin {
 
 namespace {
 
-constexpr char kReadySound[] = "battle_attack_ready";
-constexpr char kCountdownSound[] = "battle_countdown";
 constexpr double kReadyTextOffsetX = 40;
 constexpr double kReadyTextOffsetY = 64;
 constexpr double kCounterBox = 100;

@@ -29,9 +29,6 @@ namespace driftkin {
 
 namespace {
 
-constexpr char kAttackStartSound[] = "battle_attack_start";
-constexpr char kAttackHitSound[] = "battle_attack_hit";
-constexpr char kLunarFrenzySound[] = "lunar_frenzy";
 constexpr char kImpactAnim[] = "idle";
 constexpr double kLargeImpact = 0.5;
 constexpr double kMediumImpact = 0.2;
