@@ -108,10 +108,22 @@ std::string batchBody(const Session& session, std::span<const std::uint8_t> batc
                        {kFieldBatch, base64::encode(batch)}});
 }
 
+/// Whether the batch endpoint turned the whole batch away, as it does a session that a later log-in replaced.
+bool batchRefused(const std::string& body) {
+    const std::size_t start = body.find(kStartTag);
+    const std::size_t end = body.rfind(kEndTag);
+    if (start == std::string::npos || end == std::string::npos) return true;
+    const std::size_t first = start + std::string_view(kStartTag).size();
+    const Value reply = amf3::decode(base64::decode(std::string_view(body).substr(first, end - first)));
+    return !reply[0].asBool();
+}
+
 /// One call of the set-up, through the batch endpoint as a client would send it; what it answers is read from the
-/// tables afterwards.
-void send(const Session& session, const char* name, ValueList params = {}) {
+/// tables afterwards. A session that the fuzzer's log-ins replaced logs in again, as the client would.
+void send(Session& session, const char* name, ValueList params = {}) {
     const Bytes batch = amf3::encode(listOf(listOf(name, std::move(params))));
+    if (!batchRefused(s_Backend->transactions(batchBody(session, batch), "").body)) return;
+    logIn(session);
     s_Backend->transactions(batchBody(session, batch), "");
 }
 
@@ -179,13 +191,6 @@ void keepChallenge() {
     }
 }
 
-void logInEverybody() {
-    logInBoth();
-    for (Side& side : s_Sides) {
-        for (Session& member : side.members) logIn(member);
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -198,7 +203,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         for (int member = 0; member < kMembersBesideLeader; ++member)
             s_Sides[side].members.push_back({.device = fmt::format("fuzz-member-{}-{}", side, member)});
     }
-    logInEverybody();
+    logInBoth();
+    for (Side& side : s_Sides) {
+        for (Session& member : side.members) logIn(member);
+    }
     s_Backend->with([](Context& context) { setPlayerType(context, s_Administrator.playerId, kPlayerTypeAdmin); });
     keepChallenge();
     std::atexit([] {
@@ -225,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     // A log-in from the fuzzer may have replaced the sessions that the batches use.
-    if (input.rest.size() > 0 && !input.wrapped && input.rest[0] == kPlayerInfo) logInEverybody();
+    if (input.rest.size() > 0 && !input.wrapped && input.rest[0] == kPlayerInfo) logInBoth();
     if (input.wrapped && (data[0] & kFromAdministrator) != 0) keepAdministrator();
     keepChallenge();
     return 0;
