@@ -245,6 +245,7 @@ TEST_F(ChallengeServer, AChallengeReplayIsReadByTheTwoAlliancesAndWhereASideShar
     EXPECT_FALSE(reads(stranger));
 
     // The attacker moves to another alliance and shares the battle there.
+    ASSERT_TRUE(callAs(attacker, "leaveAlliance")[1]["success"].asBool());
     addMember(kEmber, attacker, kCadet, "Comets 2");
     callAs(attacker, "sendAllianceReplay",
            {"look", fmt::format(R"({{"replay":{},"opponent":{}}})", battle, defender), 0});
