@@ -214,6 +214,15 @@ void DialogManager::flushDialogs(std::uint32_t flags) {
     }
 }
 
+void DialogManager::holdHomeworldDialogs() {
+    const auto homeworldOnly = [](const Dialog& dialog) { return dialog.doesDialogHaveFlag(kDialogFlagHomeworldOnly); };
+    hideDialogsWhere(homeworldOnly);
+    if (!s_ActiveDialog || !homeworldOnly(*s_ActiveDialog)) return;
+    s_ActiveDialog = nullptr;
+    removeDialogBackdrop();
+    checkFullscreenDialog();
+}
+
 void DialogManager::closeAll() {
     for (int round = 0; round < kMaxClosingRounds && !s_DialogQueue.empty(); ++round) {
         for (const auto& dialog : std::vector(s_DialogQueue)) dialog->close();

@@ -29,6 +29,9 @@ public:
     static void unshiftDialog(Dialog& dialog);
     /// Tries again to show the queued dialogs: all of them, or with `kDialogFlagHomeworldOnly` those that have it.
     static void flushDialogs(std::uint32_t flags = 0);
+    /// Takes the dialogs with `kDialogFlagHomeworldOnly` off the screen as a battle begins; they stay queued, and
+    /// `flushDialogs` shows them again on the return to the homeworld.
+    static void holdHomeworldDialogs();
 
     /// Also closes the dialogs that closing ones open, but gives up on one that keeps coming back.
     static void closeAll();

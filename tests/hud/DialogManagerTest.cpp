@@ -58,6 +58,23 @@ TEST_F(Dialogs, AHomeworldDialogWaitsForPlay) {
     EXPECT_EQ(layer(), "A*");
 }
 
+// The store's offer waits behind other screens; when a battle starts from one of them, the offer that their close let
+// onto the screen leaves it again, and comes back with the homeworld.
+TEST_F(Dialogs, AHomeworldDialogLeavesTheScreenForABattleAndComesBackAfterIt) {
+    Game::forceSetGameMode(Game::GAME_MODE_PLAY);
+    push("A", kDialogFlagHomeworldOnly | kDialogFlagTheLoneliestDialog);
+    push("B", 0);
+    DialogManager::queuedDialogs().back()->close();
+    ASSERT_EQ(layer(), "A*");
+    Game::forceSetGameMode(Game::GAME_MODE_BATTLE);
+    DialogManager::holdHomeworldDialogs();
+    EXPECT_EQ(layer(), "");
+    EXPECT_FALSE(DialogManager::getActive());
+    Game::forceSetGameMode(Game::GAME_MODE_PLAY);
+    DialogManager::flushDialogs(kDialogFlagHomeworldOnly);
+    EXPECT_EQ(layer(), "A*");
+}
+
 void openForEver() {
     DialogManager::whenClosed(Dialogs::push("A", 0), openForEver);
 }

@@ -1,5 +1,6 @@
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/missions/AchievementsDialog.h"
 #include "game/hud/dialog/options/GameOptionsDialog.h"
 #include "game/hud/dialog/options/RateThisAppDialog.h"
@@ -15,10 +16,18 @@
 #include "platform/codec/Json.h"
 #include "platform/desktop/Application.h"
 #include "platform/desktop/ExternalAddress.h"
+#include "server/core/Database.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
 namespace {
+
+/// What the missions badge on the HUD shows; nothing while it is hidden.
+std::string missionsBadge() {
+    const auto badge = Game::getInstance()->m_MainHud->findChild<HudElement>("player$getCompleteAchievementsCount");
+    if (!badge || !badge->getDisplay()->visible()) return "";
+    return badge->child<HudText>("notificationAmount").textField().text();
+}
 
 void closeEveryDialog() {
     for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
@@ -76,6 +85,32 @@ TEST_F(Journey, TheMissionForAPartyOfThreeCompletesAsTheThirdBeastJoinsTheParty)
     ASSERT_EQ(Player::player->getNumPetsInParty(), 3);
     EXPECT_EQ(SkillPointManager::getStatus(kPartyOfThreeMission), SkillPointManager::kStatusComplete)
         << "complete at once, not only after the next start";
+    // The missions badge counts the completion in the frame after it, and the collection too.
+    runFor(100);
+    const int complete = Player::player->getCompleteAchievementsCount();
+    ASSERT_GT(complete, 0);
+    EXPECT_EQ(missionsBadge(), std::to_string(complete));
+    SkillPointManager::collect(kPartyOfThreeMission);
+    runFor(100);
+    EXPECT_EQ(missionsBadge(), complete > 1 ? std::to_string(complete - 1) : "");
+}
+
+TEST_F(Journey, AfterTheTutorialTheOptionsShowThePlayersOwnReferralCode) {
+    start(Save::afterTutorial());
+    closeEveryDialog();
+    tap("OptionsButtonMC");
+    runFor(1000);
+    const auto options = DialogManager::getDialogByType<GameOptionsDialog>();
+    ASSERT_TRUE(options);
+    std::string code;
+    const std::int64_t id = Player::player->playerID;
+    onServer([&](server::Context& context) {
+        code = context.db.value("SELECT code FROM referral_codes WHERE player_id = ?", id).asText();
+    });
+    ASSERT_EQ(code.size(), 9u) << "the server gave the player a code";
+    EXPECT_EQ(options->child<HudText>("info$referralCode").textField().text(),
+              code.substr(0, 3) + " " + code.substr(3, 3) + " " + code.substr(6, 3));
+    savePicture("journey-options-referral-code");
 }
 
 }  // namespace

@@ -224,6 +224,10 @@ TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
             EXPECT_GE(shown.y, 0) << "side " << side << " position " << position << ", " << shown.height << " tall";
         }
     }
+    // The store's offer for the player's new level waited behind the screens of the revenge; it waits for the
+    // homeworld again rather than stand over the battle.
+    EXPECT_FALSE(DialogManager::getActive() && DialogManager::getActive()->getDisplay()->parent())
+        << "a dialog stands over the battle: " << DialogManager::getActive()->className();
     savePicture("revenge-battle");
     runUntil([this] { return battlesOfThePlayer().size() == 1; });
     EXPECT_EQ(battlesOfThePlayer()[0]["battle_type"].asInt(), 2);

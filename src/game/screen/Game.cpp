@@ -11,6 +11,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/player/Player.h"
+#include "managers/DialogManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignManager.h"
@@ -222,7 +223,13 @@ void Game::updateMode(std::int64_t now) {
         case GAME_MODE_PLAY: return updatePlay(now);
         case GAME_MODE_MAP:
         case GAME_MODE_CHALLENGE_MAP: Player::player->update(); return checkForIdle(now);
-        case GAME_MODE_PRE_BATTLE: CampaignManager::initHideMap(); return forceSetGameMode(GAME_MODE_BATTLE);
+        case GAME_MODE_PRE_BATTLE:
+            CampaignManager::initHideMap();
+            forceSetGameMode(GAME_MODE_BATTLE);
+            // A homeworld dialog that the closing pre-battle screen let onto the layer waits for the homeworld again,
+            // rather than stand over the battle.
+            DialogManager::holdHomeworldDialogs();
+            return;
         case GAME_MODE_BATTLE:
             ModelManager::update(m_TimeElapsed);
             MobyClip::update(m_TimeElapsed);
