@@ -23,11 +23,7 @@ namespace {
 
 constexpr std::int64_t kHour = test::challenge::kHour;
 
-ValueList party(std::initializer_list<int> beasts) {
-    ValueList slots(beasts.begin(), beasts.end());
-    while (slots.size() < 6) slots.emplace_back(-1);
-    return slots;
-}
+using test::challenge::party;
 
 class ChallengeAllianceJoin : public test::OnlineTest {
 protected:

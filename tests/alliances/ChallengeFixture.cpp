@@ -79,6 +79,13 @@ void jump(std::int64_t seconds) {
     Clock::advance(seconds * 1000);
 }
 
+ValueList party(std::initializer_list<int> beasts) {
+    constexpr std::size_t kSlots = 6;
+    ValueList slots(beasts.begin(), beasts.end());
+    while (slots.size() < kSlots) slots.emplace_back(-1);
+    return slots;
+}
+
 }  // namespace challenge
 
 ChallengeOnlineTest::Sides ChallengeOnlineTest::makeTwoSides() {

@@ -22,6 +22,8 @@ void addMember(OnlineTest& test, int allianceId, std::int64_t playerId, int rank
 int openEvent(OnlineTest& test, std::int64_t startsIn, std::int64_t lasts);
 /// Moves the clock of the client and the server.
 void jump(std::int64_t seconds);
+/// A party of six slots as a battle's report gives it: these beasts' indices, then empty slots.
+ValueList party(std::initializer_list<int> beasts);
 
 }  // namespace challenge
 

@@ -17,11 +17,7 @@ using testing::ElementsAre;
 
 constexpr int kEmber = 3;
 
-ValueList party(std::initializer_list<int> beasts) {
-    ValueList slots(beasts.begin(), beasts.end());
-    while (slots.size() < 6) slots.emplace_back(-1);
-    return slots;
-}
+using test::challenge::party;
 
 class ChallengeServer : public test::ChallengeOnlineTest {
 protected:

@@ -49,8 +49,6 @@ public:
     /// The cooldown as the cell writes it: whole minutes, rounded up, one more on a whole minute.
     static std::string cooldownText(double remaining);
     bool isReady() const { return m_Reported; }
-    /// The time now written on the shield; empty when none is shown.
-    const std::string& cooldownTimerText() const { return m_CooldownTimerText; }
 
     Ref<ChallengePlanet> m_ChallengePlanet;
     Ref<ChallengePlanetStateVO> m_ChallengePlanetStateAtRender;

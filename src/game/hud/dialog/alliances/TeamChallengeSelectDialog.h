@@ -33,7 +33,6 @@ public:
     void onDone();
     /// One entry for each slot, null where it is free; empty before the first drop.
     const std::vector<Ref<Pet>>& selection() const { return m_Selection; }
-    int teamSize() const { return m_TeamSize; }
     /// Whether a stage point lies on the slot grid, edges included.
     bool onGrid(Point stagePoint) const;
 

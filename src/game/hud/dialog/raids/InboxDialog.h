@@ -28,7 +28,6 @@ public:
     // For the tests.
     int revengeBattle() const { return m_RevengeBattle; }
     std::int64_t revengeTarget() const { return m_RevengeTarget; }
-    int fuelToBuy() const { return m_FuelToBuy; }
 
 protected:
     void initVariablesInternal() override;

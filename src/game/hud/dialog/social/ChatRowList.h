@@ -66,7 +66,6 @@ protected:
     /// While a pop-up of options is open, every press on the stage reaches `onStageTouch` first.
     void listenToStage();
     void stopListeningToStage();
-    bool isListeningToStage() const { return m_ListeningToStage; }
     virtual void onStageTouch(display::MouseEvent& event) = 0;
 
     std::map<int, Ref<display::MovieClip>> m_ChatScrollItems;
