@@ -6,9 +6,10 @@
 // and answers the system's messages. Once the tutorial is done it often takes the way to the battles instead: from
 // the homeworld to the campaign map, then either the planet that the map opens on, whose panel offers its next
 // battle, or, once the player's level allows raids, the raid screen and its search for an opponent among the
-// server's own players; through the pre-battle dialog (buying the fuel that a battle lacks), the fight, the boss's
-// last word and the results, back to the map. An egg won in a battle, which the way to the map leads to first, it
-// sends to an incubator, or sells when none takes it. It never confirms leaving the game.
+// server's own players (giving itself a name when a raid asks for one); through the pre-battle dialog (buying the fuel
+// that a battle lacks), the fight, the boss's last word and the results, back to the map. An egg won in a battle, which
+// the way to the map leads to first, it sends to an incubator, or sells when none takes it. It never confirms leaving
+// the game.
 //
 // With --journal FILE it adds a line to the file whenever what it notes has changed since the last line, and four
 // times a second in any case: the wall-clock time in seconds since 1970, and what the player's save in memory holds,
@@ -41,6 +42,7 @@
 #include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/campaign/NpcDefeatDialog.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/player/Player.h"
@@ -72,6 +74,9 @@ constexpr int kBattleStepShare = 85;
 constexpr std::string_view kWayToBattles = "AttackButtonMC";
 constexpr std::string_view kWayToRaids = "PvPAttackButtonMC";
 constexpr std::string_view kConfirmSale = "OkButtonMC";
+/// The most characters that a player's name has, and how many names the player chooses from.
+constexpr int kLongestName = 16;
+constexpr int kNameNumbers = 10'000;
 /// The buttons that lead on, from the map's planet panel or the raid screen to the results and back to the map, the
 /// first that takes a tap first: the pre-battle dialogs' start (which on the raid screen takes a tap only once an
 /// opponent is found, and whose lack of fuel is bought), the panel's start, the boss's last word, the results' end,
@@ -269,11 +274,26 @@ private:
             if (Player::player->canPvP() && below(2) == 0 && tapFirst({kWayToRaids})) return true;
             return tapPlanet();
         }
+        // Raids ask a player without a name for one first.
+        if (refCast<SetPlayerNameDialog>(front)) return nameThePlayer();
         // The search for an opponent is waited for; a notice that stands in front of the battle's own dialogs is sent
         // away.
         if (const auto raid = refCast<PvpPreBattleDialog>(front); raid && raid->isSearching()) return true;
         if (!front || front == map || Game::gameMode() == GAME_MODE_BATTLE) return false;
         key(display::kKeyEscape);
+        return true;
+    }
+
+    /// Types a name of its own into the name dialog, in place of what the field holds, and confirms it.
+    bool nameThePlayer() {
+        const Ref<HudElement> field = reach::widgetInFront(SetPlayerNameDialog::kInput);
+        const Ref<HudElement> confirm = reach::firstTappable({SetPlayerNameDialog::kConfirmButton});
+        if (!field || !confirm) return false;
+        tap(reach::centreOf(*field->getDisplay()));
+        for (int held = 0; held < kLongestName; ++held) key(display::kKeyBackspace);
+        const std::string name = fmt::format("Keeper {}", below(kNameNumbers));
+        m_Input.push_back([name] { Application::current().typeText(name); });
+        tap(reach::centreOf(*confirm->getDisplay()));
         return true;
     }
 
