@@ -1,0 +1,40 @@
+#include <gmock/gmock.h>
+
+#include "server/core/GameData.h"
+
+namespace driftkin::server {
+namespace {
+
+/// The packed content of the build, which the server reads as it reads an installation's.
+GameData packedData() {
+    return GameData(std::filesystem::path(DRIFTKIN_BINARY_DIR) / "app");
+}
+
+TEST(GameData, TablesReadAtDifferentTimesAgreeWithTheFileAndKeepWhatWasReplaced) {
+    GameData data = packedData();
+    data.setTable("Test.s_Replaced", ValueList{ValueMap{{"id", 7}}});
+    const int rooms = static_cast<int>(data.tuning("globalChatRooms"));
+    EXPECT_GT(rooms, 0);
+
+    // Each table comes from its own reading of the file; one read later finds the same records.
+    const Value habitat = data.find("BuildingManager.allTags", "type", "habitat");
+    EXPECT_FALSE(habitat.isNull());
+    EXPECT_EQ(packedData().find("BuildingManager.allTags", "type", "habitat"), habitat);
+    EXPECT_EQ(data.tuning("globalChatRooms"), rooms);
+    EXPECT_EQ(data.table("Test.s_Replaced")[0]["id"].asInt(), 7);
+
+    // A table that the file lacks is null, and one replaced after it was read stays replaced.
+    EXPECT_TRUE(data.table("Nobody.s_Has").isNull());
+    data.setTable("BuildingManager.allTags", ValueList{});
+    EXPECT_TRUE(data.find("BuildingManager.allTags", "type", "habitat").isNull());
+    EXPECT_EQ(data.tuning("globalChatRooms"), rooms);
+}
+
+TEST(GameData, AFolderWithoutPackedContentHasEmptyTables) {
+    GameData data{std::filesystem::path()};
+    EXPECT_TRUE(data.table("Macro.s_AllTags").isNull());
+    EXPECT_EQ(data.tuning("globalChatRooms"), 0);
+}
+
+}  // namespace
+}  // namespace driftkin::server
