@@ -13,6 +13,8 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/PlayerInfoDialog.h"
+#include "game/hud/dialog/arena/LeaderboardsDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -549,6 +551,38 @@ TEST_F(Monkey, TypesANameWhereOneIsAskedAndReachesTheChat) {
     runFor(kTapPauseMillis);
     EXPECT_EQ(Globals::playerName, "Pip");
     EXPECT_TRUE(Game::getInstance()->m_MainHud->isChatWindowOpen()) << describeScreen();
+}
+
+/// A reload drops the load of a player whom a leaderboard row asked for: a later tap on that row asks again, and the
+/// profile opens, where the loading notice used to stand in front for good.
+TEST_F(Monkey, AProfileWhoseLoadAReloadDroppedOpensWhenAskedAgain) {
+    begin(1);
+    const auto tapARow = [this] {
+        DialogManager::closeAll();
+        runFor(kTapPauseMillis);
+        tap("leaderboardBtn");
+        runFor(kUploadMillis);
+        std::vector<Ref<ButtonElement>> rows;
+        for (const Ref<ButtonElement>& button : pressableButtons())
+            if (button->className() == "LeaderboardPlayerObject") rows.push_back(button);
+        // The first row may be the player's own, which needs no load.
+        ASSERT_GE(rows.size(), 2U) << describeScreen();
+        poke(centreOf(*rows[1]->getDisplay()));
+    };
+    // The load waits on its way while the server asks for a reload, which a return to the game brings.
+    m_Faulty->faults.push_back(FaultyTransport::kDelay);
+    tapARow();
+    onServer([](server::Context& context) { context.players.requireReload(Globals::playerID); });
+    Application::current().suspend();
+    runAtFrameRate(kTapPauseMillis);
+    Application::current().activate();
+    runFor(2 * FaultyTransport::kDelayMillis);
+    ASSERT_FALSE(DialogManager::getDialogByType<LeaderboardsDialog>()) << "the reload closed the leaderboards";
+
+    tapARow();
+    runFor(2 * FaultyTransport::kDelayMillis);
+    EXPECT_TRUE(HudManager::pendingLoadings().empty()) << describeScreen();
+    EXPECT_TRUE(DialogManager::getDialogByType<PlayerInfoDialog>()) << describeScreen();
 }
 
 /// A change waits for the next upload, and longer while the game holds its uploads back: the save is compared once

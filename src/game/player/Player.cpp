@@ -119,7 +119,15 @@ void Player::onGameLoadComplete() {
 // The registry
 
 Ref<Player> Player::createInstance(std::int64_t playerId, const PlayerOptions& options) {
-    if (Ref<Player> existing = getInstance(playerId)) return existing;
+    if (Ref<Player> existing = getInstance(playerId)) {
+        // Another player whose load a reload dropped would otherwise wait for it for good, and so would everything
+        // that waits for that player.
+        if (!existing->isMainPlayer() && !existing->m_PlayerDataLoaded && existing->m_PlayerSaveData &&
+            existing->m_Options.loadBlobData && playerId > 0 && !SaveDataManager::isLoadPending(playerId)) {
+            requestSaveRecords(*existing, existing->m_Options);
+        }
+        return existing;
+    }
     PlayerOptions other = options;
     other.mainPlayer = false;
     other.playerID = playerId;

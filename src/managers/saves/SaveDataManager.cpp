@@ -56,7 +56,12 @@ RecordList s_DirtyObjects;
 /// Records whose entries await the server's confirmation.
 RecordList s_PendingWriteObjects;
 
-std::map<std::int64_t, Callback<void()>> s_CompleteFunctions;
+/// A load asked for, with the channel's count of purges when it was asked: a purge since then dropped it.
+struct PendingLoad {
+    Callback<void()> onComplete;
+    int purgeCount = 0;
+};
+std::map<std::int64_t, PendingLoad> s_CompleteFunctions;
 std::set<std::string> s_BadBlobs;
 
 Ref<VEZObject> findIn(const RecordsByHash& records, const std::string& hash) {
@@ -101,7 +106,7 @@ void onIo2LoadCompleteEvent(const Value& item) {
     // Taken out first, because the callback may ask for the same player again.
     const auto request = s_CompleteFunctions.extract(playerIdOf(item));
     if (!request) throw std::runtime_error(fmt::format("UNKNOWN PLAYER ID: {}", playerIdOf(item)));
-    SaveDataManager::onIo2LoadComplete(request.mapped(), item);
+    SaveDataManager::onIo2LoadComplete(request.mapped().onComplete, item);
 }
 
 void requestLoad(const char* serviceName, std::int64_t playerId, Callback<void()> onComplete, ValueList params) {
@@ -109,7 +114,7 @@ void requestLoad(const char* serviceName, std::int64_t playerId, Callback<void()
     if (s_CompleteFunctions.contains(playerId)) {
         Debug::log(fmt::format("replacing loadPersistentData callback for playerId: {}", playerId));
     }
-    s_CompleteFunctions[playerId] = std::move(onComplete);
+    s_CompleteFunctions[playerId] = {std::move(onComplete), TransactionManager::s_PurgeAllCount};
     TransactionManager::queueCall(serviceName, &onIo2LoadCompleteEvent, std::move(params));
 }
 
@@ -197,6 +202,11 @@ void SaveDataManager::loadPvpPlayerData(std::int64_t playerId, Callback<void()> 
 
 void SaveDataManager::loadLeaderboardPlayerData(std::int64_t playerId, Callback<void()> onComplete) {
     requestLoad(saveFormat::kLoadLeaderboard, playerId, std::move(onComplete), listOf(playerId, acceptedVersions()));
+}
+
+bool SaveDataManager::isLoadPending(std::int64_t playerId) {
+    const auto found = s_CompleteFunctions.find(playerId);
+    return found != s_CompleteFunctions.end() && found->second.purgeCount == TransactionManager::s_PurgeAllCount;
 }
 
 void SaveDataManager::onIo2LoadComplete(const Callback<void()>& onComplete, const Value& item) {

@@ -48,6 +48,9 @@ public:
     static void loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete);
     static void loadPvpPlayerData(std::int64_t playerId, Callback<void()> onComplete);
     static void loadLeaderboardPlayerData(std::int64_t playerId, Callback<void()> onComplete);
+    /// Whether a load of the player's records is on its way: asked for, unanswered, and not dropped since by a purge
+    /// of the channel, as a reload makes.
+    static bool isLoadPending(std::int64_t playerId);
 
     /// The parameter of every load: the save versions that this client can read.
     static Value acceptedVersions();
