@@ -21,9 +21,12 @@
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/ClipAssetManager.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/battle/ElementVO.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/sound/SoundRecords.h"
 #include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
@@ -144,6 +147,28 @@ TEST_F(BattleViewTest, EveryBeastGetsAFigureAndFightersLeanAndShakeUntilTheSurvi
     runUntil([&] { return battle->isFinished(); });
     EXPECT_TRUE(battle->isVictory());
     savePicture("battleview-end");
+}
+
+TEST_F(BattleViewTest, TheSoundsThatTheBattlePlaysAreRequestedWithItsArtBeforeItStarts) {
+    startBattle(6, 25);
+    std::vector<std::string> names(BattleView::kSounds.begin(), BattleView::kSounds.end());
+    names.insert(names.end(), {BattleMonster::kBattleMonsterRevive, Battle::kVictorySound, Battle::kDefeatSound});
+    std::set<int> ids;
+    for (const std::string& name : names) ids.insert(SoundManager::getSoundId(name));
+    for (const int side : {Battle::kSidePlayer, Battle::kSideEnemy}) {
+        for (int position = 0; position < 6; ++position) {
+            if (const Ref<BattleMonster> beast = battle->getMonster(side, position))
+                ids.insert(ElementManager::getElement(beast->getElementId())->m_AttackSoundId);
+        }
+    }
+    ASSERT_GE(ids.size(), names.size() + 1) << "and at least one element's attack";
+    ASSERT_FALSE(battle->isStarted());
+    // A record holds its sound from the request on; a sound first asked for by a play would be read in the fight.
+    for (const int id : ids) {
+        const Ref<SoundObjVO> record = SoundManager::getSoundObjById(id);
+        ASSERT_TRUE(record) << id;
+        EXPECT_TRUE(record->sound) << record->m_SoundTagVO->m_Name;
+    }
 }
 
 TEST_F(BattleViewTest, ABeastsBarShowsItsElementAndFillsAsItsAttackCharges) {
