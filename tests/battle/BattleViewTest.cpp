@@ -12,6 +12,7 @@
 #include "game/battle/entities/BattleTreasure.h"
 #include "game/battle/simulation/PlayerControlledSimulation.h"
 #include "game/battle/view/BattleAttackLine.h"
+#include "game/battle/view/BattleCharge.h"
 #include "game/battle/view/BattleElementWheel.h"
 #include "game/battle/view/BattleMonsterHud.h"
 #include "game/battle/view/BattleViewInput.h"
@@ -169,6 +170,39 @@ TEST_F(BattleViewTest, TheSoundsThatTheBattlePlaysAreRequestedWithItsArtBeforeIt
         ASSERT_TRUE(record) << id;
         EXPECT_TRUE(record->sound) << record->m_SoundTagVO->m_Name;
     }
+}
+
+TEST_F(BattleViewTest, ABlowTakesTheArtOfAnEarlierBlowInsteadOfBuildingItsOwn) {
+    startBattle(6, 25);
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    runUntil([&] { return battle->isStarted(); });
+    // Each is held, so that no later one can take the address of one that went.
+    std::vector<Ref<scene::DisplayObject>> held;
+    std::set<const scene::DisplayObject*> charges;
+    std::set<const scene::DisplayObject*> art;
+    const auto hold = [&](std::set<const scene::DisplayObject*>& into, const Ref<scene::DisplayObject>& object) {
+        if (into.insert(object.get()).second) held.push_back(object);
+    };
+    const std::function<void(const Ref<scene::DisplayObject>&)> look = [&](const Ref<scene::DisplayObject>& object) {
+        const auto container = refCast<scene::Container>(object);
+        if (!container) return;
+        const bool charge = refCast<BattleCharge>(object) != nullptr;
+        if (charge) hold(charges, object);
+        for (int index = 0; index < container->numChildren(); ++index) {
+            if (charge) {
+                hold(art, container->getChildAt(index));
+            } else {
+                look(container->getChildAt(index));
+            }
+        }
+    };
+    runUntil([&] {
+        look(view);
+        return battle->isFinished();
+    });
+    ASSERT_GE(charges.size(), 4U);
+    // Each blow shows a shaft and a tip; only the blows in flight at once need their own.
+    EXPECT_LT(art.size(), 2 * charges.size()) << charges.size() << " blows, " << art.size() << " pieces of art";
 }
 
 TEST_F(BattleViewTest, ABeastsBarShowsItsElementAndFillsAsItsAttackCharges) {
