@@ -12,6 +12,7 @@
 #include "game/battle/entities/BattleTreasure.h"
 #include "game/battle/simulation/PlayerControlledSimulation.h"
 #include "game/battle/view/BattleAttackLine.h"
+#include "game/battle/view/BattleCharge.h"
 #include "game/battle/view/BattleElementWheel.h"
 #include "game/battle/view/BattleMonsterHud.h"
 #include "game/battle/view/BattleViewInput.h"
@@ -21,9 +22,12 @@
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/ClipAssetManager.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/battle/ElementVO.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/sound/SoundRecords.h"
 #include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
@@ -144,6 +148,61 @@ TEST_F(BattleViewTest, EveryBeastGetsAFigureAndFightersLeanAndShakeUntilTheSurvi
     runUntil([&] { return battle->isFinished(); });
     EXPECT_TRUE(battle->isVictory());
     savePicture("battleview-end");
+}
+
+TEST_F(BattleViewTest, TheSoundsThatTheBattlePlaysAreRequestedWithItsArtBeforeItStarts) {
+    startBattle(6, 25);
+    std::vector<std::string> names(BattleView::kSounds.begin(), BattleView::kSounds.end());
+    names.insert(names.end(), {BattleMonster::kBattleMonsterRevive, Battle::kVictorySound, Battle::kDefeatSound});
+    std::set<int> ids;
+    for (const std::string& name : names) ids.insert(SoundManager::getSoundId(name));
+    for (const int side : {Battle::kSidePlayer, Battle::kSideEnemy}) {
+        for (int position = 0; position < 6; ++position) {
+            if (const Ref<BattleMonster> beast = battle->getMonster(side, position))
+                ids.insert(ElementManager::getElement(beast->getElementId())->m_AttackSoundId);
+        }
+    }
+    ASSERT_GE(ids.size(), names.size() + 1) << "and at least one element's attack";
+    ASSERT_FALSE(battle->isStarted());
+    // A record holds its sound from the request on; a sound first asked for by a play would be read in the fight.
+    for (const int id : ids) {
+        const Ref<SoundObjVO> record = SoundManager::getSoundObjById(id);
+        ASSERT_TRUE(record) << id;
+        EXPECT_TRUE(record->sound) << record->m_SoundTagVO->m_Name;
+    }
+}
+
+TEST_F(BattleViewTest, ABlowTakesTheArtOfAnEarlierBlowInsteadOfBuildingItsOwn) {
+    startBattle(6, 25);
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    runUntil([&] { return battle->isStarted(); });
+    // Each is held, so that no later one can take the address of one that went.
+    std::vector<Ref<scene::DisplayObject>> held;
+    std::set<const scene::DisplayObject*> charges;
+    std::set<const scene::DisplayObject*> art;
+    const auto hold = [&](std::set<const scene::DisplayObject*>& into, const Ref<scene::DisplayObject>& object) {
+        if (into.insert(object.get()).second) held.push_back(object);
+    };
+    const std::function<void(const Ref<scene::DisplayObject>&)> look = [&](const Ref<scene::DisplayObject>& object) {
+        const auto container = refCast<scene::Container>(object);
+        if (!container) return;
+        const bool charge = refCast<BattleCharge>(object) != nullptr;
+        if (charge) hold(charges, object);
+        for (int index = 0; index < container->numChildren(); ++index) {
+            if (charge) {
+                hold(art, container->getChildAt(index));
+            } else {
+                look(container->getChildAt(index));
+            }
+        }
+    };
+    runUntil([&] {
+        look(view);
+        return battle->isFinished();
+    });
+    ASSERT_GE(charges.size(), 4U);
+    // Each blow shows a shaft and a tip; only the blows in flight at once need their own.
+    EXPECT_LT(art.size(), 2 * charges.size()) << charges.size() << " blows, " << art.size() << " pieces of art";
 }
 
 TEST_F(BattleViewTest, ABeastsBarShowsItsElementAndFillsAsItsAttackCharges) {

@@ -10,10 +10,12 @@ namespace {
 
 constexpr char kShaftAnim[] = "idle";
 
+/// Every blow of an element shows the same art, so a blow takes the art that an earlier one left, built and loaded.
 Ref<Model> chargeArt(const std::string& file, const std::string& anim) {
     if (file.empty()) return nullptr;
     const double scale = Globals::s_GlobalScale;
-    return ModelManager::getModel(file, anim, {.scaleX = scale, .scaleY = scale});
+    return ModelManager::acquireModelFromSimplePool(BattleCharge::kPool, file, anim,
+                                                    {.scaleX = scale, .scaleY = scale});
 }
 
 }  // namespace
@@ -69,7 +71,7 @@ void BattleCharge::destroy() {
     for (Ref<Model>* art : {&m_Shaft, &m_Tip}) {
         if (!*art) continue;
         (*art)->removeFromParent();
-        (*art)->cleanup();
+        ModelManager::releaseModelToSimplePool(kPool, **art);
         art->reset();
     }
 }

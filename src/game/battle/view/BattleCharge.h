@@ -15,6 +15,8 @@ public:
     static constexpr double kTipOffsetX = 100;
     /// The ticks that a blow flies.
     static constexpr int kFlightTicks = 5;
+    /// Where a charge's art waits for the next blow, until the view goes.
+    static constexpr char kPool[] = "battleChargePool";
 
     explicit BattleCharge(const BattleAttackInfo& attackInfo);
 
@@ -23,6 +25,7 @@ public:
     /// Once a frame while the battle runs, with the battle time.
     void update(int time);
     bool attackDone(int time) const;
+    /// Gives its art back to the pool.
     void destroy();
 
     const BattleAttackInfo& attackInfo() const { return m_AttackInfo; }

@@ -407,9 +407,10 @@ void BattleView::destroy() {
         m_ElementChart->removeFromParent();
     }
     for (const Ref<BattleCharge>& charge : std::exchange(m_AttackCharges, {})) {
-        charge->removeFromParent(true);
         charge->destroy();
+        charge->removeFromParent(true);
     }
+    ModelManager::destroyPool(BattleCharge::kPool);
     for (const Ref<Model>& effect : std::exchange(m_Effects, {})) {
         effect->removeFromParent();
         effect->cleanup();

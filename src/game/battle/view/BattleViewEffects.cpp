@@ -79,8 +79,9 @@ void BattleView::onStartAttack(const BattleEvent& event) {
 void BattleView::removeCharge(std::size_t index) {
     const Ref<BattleCharge> charge = m_AttackCharges[index];
     m_AttackCharges.erase(m_AttackCharges.begin() + static_cast<std::ptrdiff_t>(index));
-    charge->removeFromParent(true);
+    // Its art goes back to the pool before the charge is disposed, which would dispose the art with it.
     charge->destroy();
+    charge->removeFromParent(true);
 }
 
 void BattleView::updateCharges() {
