@@ -117,11 +117,12 @@ void frame() {
     Object::collect();
 }
 
-/// Every input starts from empty rooms in the first room of the language, as after a log-in; without a language the
-/// chat has no room to ask for.
-void resetChat() {
+/// Every input starts from empty rooms in the first room of the language, as after a log-in, and from an empty alliance
+/// board; without a language the chat has no room to ask for.
+void resetChats() {
     GlobalChatManager::init();
     GlobalChatManager::setChatLanguage("en");
+    AllianceManager::clearCachedMessages();
 }
 
 }  // namespace
@@ -142,7 +143,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     PvpManager::init();
     MPTournamentManager::init();
     AllianceManager::init();
-    resetChat();
+    resetChats();
     // As the game's loading does, so that the panels hear of the player's new messages.
     HudVariableManager::init();
     openChat(*dialogLayer, ChatWindow::kChatPanelGlobal);
@@ -173,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whatever the reply did, the next one meets a channel that is free again.
     while (const Ref<NativeAlert> alert = NativeAlert::current()) alert->dispose();
     DialogManager::closeAll();
-    resetChat();
+    resetChats();
     PvpManager::cancelPlayerLoad(1);
     TransactionManager::purgeAll();
     GameLoader::init();

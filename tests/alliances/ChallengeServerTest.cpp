@@ -252,21 +252,24 @@ TEST_F(ChallengeServer, AChallengeReplayIsReadByTheTwoAlliancesAndWhereASideShar
 
 TEST_F(ChallengeServer, TheEndBanksTheHoldsNamesTheWinnerAndPaysEachSideByPointsOnce) {
     beginChallenge();
-    capture(m_Comets[0], 0, party({0}), 3);  // 10 points, then 24 hours held: 6 + 12 + 18 + 6 x 4 = 60
+    // Captured 3 s after the start, so held to the end for 23 whole hours: 6 + 12 + 18 + 5 x 4 = 56.
+    capture(m_Comets[0], 0, party({0}), 3);  // 10 points, and the hold's 56
     capture(m_Comets[1], 1, party({0}), 1);  // 3 points, then held as long
     capture(m_Dust[0], 2, party({0}), 2);    // 5 points
     callAs(m_Dust[0], "abandonChallengePlanet", {2});
-    jump(24 * kHour);
+    // The first look comes a day after the end, which settles the challenge; holding earns nothing after the end.
+    jump(48 * kHour);
 
     const Value ended = info(m_Comets[0]);
     EXPECT_EQ(ended["status"].asInt(), 6);
     const Value challenge = ended["challenge"];
     EXPECT_EQ(challenge["winnerId"].asInt(), kComets);
-    EXPECT_EQ(challenge["points0"].asInt(), 70 + 63);
+    EXPECT_EQ(challenge["points0"].asInt(), 66 + 59);
     EXPECT_EQ(challenge["points1"].asInt(), 5);
+    EXPECT_EQ(ended["challengePlayer"]["heldPlanetSecondsTotal"].asInt64(), 24 * kHour - 3);
     // 16 players: pools of 32000 lunar and 160 stargems; the winners share 65% by points, the others 35%.
-    EXPECT_EQ(ended["challengePlayer"]["rewardLunar"].asInt(), static_cast<int>(32000 * 0.65 * 70 / 133));
-    EXPECT_EQ(ended["challengePlayer"]["rewardStarGems"].asInt(), static_cast<int>(160 * 0.65 * 70 / 133));
+    EXPECT_EQ(ended["challengePlayer"]["rewardLunar"].asInt(), static_cast<int>(32000 * 0.65 * 66 / 125));
+    EXPECT_EQ(ended["challengePlayer"]["rewardStarGems"].asInt(), static_cast<int>(160 * 0.65 * 66 / 125));
     EXPECT_EQ(ended["challengePlayer"]["rewardTokens"].asInt(), 3);
     EXPECT_EQ(info(m_Dust[0])["challengePlayer"]["rewardLunar"].asInt(), static_cast<int>(32000 * 0.35));
     EXPECT_EQ(info(m_Dust[1])["challengePlayer"]["rewardLunar"].asInt(), 0) << "no points, no share";

@@ -174,11 +174,11 @@ void pairAlliances(Context& context, const Value& event) {
 
 // ---- Holding planets ----
 
-/// The planet's holder banks what holding it has earned so far.
-void bankHold(Context& context, const Value& planet) {
+/// The planet's holder banks what holding it has earned so far, or up to `until`, the challenge's end.
+void bankHold(Context& context, const Value& planet, std::optional<std::int64_t> until) {
     const std::int64_t holder = planet["defending_player_id"].asInt64();
     if (holder <= 0) return;
-    const std::int64_t held = context.now - planet["capture_time"].asInt64();
+    const std::int64_t held = std::min(context.now, until.value_or(context.now)) - planet["capture_time"].asInt64();
     context.db.run(
         "UPDATE alliance_challenge_players SET points = points + ?, held_total = held_total + ?, held_max = "
         "MAX(held_max, ?) "
@@ -228,12 +228,13 @@ void payRewards(Context& context, const Value& challenge, int allianceId, double
     }
 }
 
-/// Banks every hold, names the winner (none on equal points) and shares the pools out by points.
+/// Banks every hold up to the end, names the winner (none on equal points) and shares the pools out by points. The
+/// first look after the end may come much later; holding earns nothing after the end.
 void settle(Context& context, const Value& challenge) {
     const std::int64_t id = challenge["id"].asInt64();
     for (const Value& planet : context.db.rows(
              "SELECT * FROM alliance_challenge_planets WHERE challenge_id = ? AND defending_player_id > 0", id))
-        bankHold(context, planet);
+        bankHold(context, planet, challenge["end_time"].asInt64());
     const int alliance0 = challenge["alliance0"].asInt();
     const int alliance1 = challenge["alliance1"].asInt();
     const int points0 = sidePoints(context, id, alliance0);
@@ -255,8 +256,8 @@ void settle(Context& context, const Value& challenge) {
 /// Settles every challenge whose event has ended.
 void settleDue(Context& context) {
     for (const Value& challenge :
-         context.db.rows("SELECT c.* FROM alliance_challenges c JOIN alliance_challenge_events e ON e.id = c.event_id "
-                         "WHERE c.ended = 0 AND e.end_time <= ? ORDER BY c.id",
+         context.db.rows("SELECT c.*, e.end_time FROM alliance_challenges c JOIN alliance_challenge_events e ON e.id = "
+                         "c.event_id WHERE c.ended = 0 AND e.end_time <= ? ORDER BY c.id",
                          context.now))
         settle(context, challenge);
 }

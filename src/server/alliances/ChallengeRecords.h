@@ -58,8 +58,8 @@ Value currentEvent(Context& context);
 int eventPhase(Context& context, const Value& event);
 
 void addParticipant(Context& context, std::int64_t challengeId, std::int64_t playerId, int allianceId);
-/// The planet's holder banks what holding it has earned so far.
-void bankHold(Context& context, const Value& planet);
+/// The planet's holder banks what holding it has earned so far, or up to `until`, the challenge's end.
+void bankHold(Context& context, const Value& planet, std::optional<std::int64_t> until = std::nullopt);
 void notePlanetsOwned(Context& context, std::int64_t challengeId, std::int64_t playerId);
 /// Settles every challenge whose event has ended.
 void settleDue(Context& context);
