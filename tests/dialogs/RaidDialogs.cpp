@@ -40,6 +40,11 @@ DRIFTKIN_DIALOG_CASE(PvpPreBattle) {
     return HudCreationManager::pvpPreBattleDialog();
 }
 
+// The revenge screen, waiting for the raider's records.
+DRIFTKIN_DIALOG_CASE(PvpPreRevenge) {
+    return HudCreationManager::pvpPreRevengeDialog(7, 41);
+}
+
 DRIFTKIN_DIALOG_CASE(BattleLog) {
     PvpManager::s_BattleLog = {raidOnThePlayer(1), raidOnThePlayer(2)};
     return HudCreationManager::inboxDialog();
