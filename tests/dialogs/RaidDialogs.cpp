@@ -3,6 +3,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "game/hud/HudCreationManager.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/network/TimeManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/social/PlayerInfoVO.h"
@@ -21,6 +22,9 @@ Ref<BattleLogRecordVO> raidOnThePlayer(int id) {
     record->m_StarRating = 1 | 2;
     record->m_LunarStolen = 1500;
     record->m_Finalized = true;
+    // Three hours before the server's present time, as the server dates a raid.
+    constexpr int kThreeHours = 3 * 60 * 60;
+    record->m_AttackTime = toInt(TimeManager::getServerTime()) - kThreeHours;
     record->m_AttackerPlayerInfo = make<PlayerInfoVO>(41);
     record->m_AttackerPlayerInfo->m_Name = "Tobin Marsh";
     record->m_AttackerPlayerInfo->m_AllianceName = "Night Owls";
@@ -34,6 +38,11 @@ Ref<BattleLogRecordVO> raidOnThePlayer(int id) {
 DRIFTKIN_DIALOG_CASE(PvpPreBattle) {
     TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogEnteredPvp);
     return HudCreationManager::pvpPreBattleDialog();
+}
+
+// The revenge screen, waiting for the raider's records.
+DRIFTKIN_DIALOG_CASE(PvpPreRevenge) {
+    return HudCreationManager::pvpPreRevengeDialog(7, 41);
 }
 
 DRIFTKIN_DIALOG_CASE(BattleLog) {
