@@ -28,6 +28,7 @@
 #include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
 #include "platform/services/NativeAlert.h"
+#include "server/saves/SaveStore.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
@@ -51,6 +52,8 @@ constexpr std::int64_t kLookMillis = 1000;
 constexpr int kShortRunActions = 60;
 constexpr std::int64_t kLongestWaitMillis = 40'000;
 constexpr std::int64_t kLongestAwayMillis = 240'000;
+/// The level of a player that the long runs of odd seeds start with, past the one at which raids open.
+constexpr int kGrownLevel = 10;
 
 /// Texts that a player might type: plain, empty-looking, long, and far from ASCII.
 constexpr const char* kTexts[] = {
@@ -252,9 +255,10 @@ protected:
     }
 
     /// Starts the game for the seed, on a network that spoils what it is told to.
-    void begin(std::uint32_t seed) {
+    void begin(std::uint32_t seed, bool grown = false) {
         m_Random.seed(seed);
         start(Save::afterTutorial());
+        if (grown) growUp();
         auto transport = std::make_unique<FaultyTransport>(gameServer().port());
         m_Faulty = transport.get();
         HttpTransport::replace(std::move(transport));
@@ -263,9 +267,20 @@ protected:
         }
     }
 
+    /// Raids open at a level that a player just out of the tutorial is far from, and ask for a name that others see:
+    /// the stored player is given both, as the server's own tools would, and the game starts again.
+    void growUp() {
+        const std::int64_t id = Player::player->playerID;
+        onServer([id](server::Context& context) {
+            context.saves.setFields(id, {}, ValueMap{{"level", kGrownLevel}});
+            context.players.setName(id, "Wren");
+        });
+        restart();
+    }
+
     /// Plays `actions` random actions from the seed, checking after each.
-    void play(std::uint32_t seed, int actions) {
-        begin(seed);
+    void play(std::uint32_t seed, int actions, bool grown = false) {
+        begin(seed, grown);
         int done = 0;
         try {
             while (++done <= actions && !HasFailure()) {
@@ -585,6 +600,16 @@ TEST_F(Monkey, AProfileWhoseLoadAReloadDroppedOpensWhenAskedAgain) {
     EXPECT_TRUE(DialogManager::getDialogByType<PlayerInfoDialog>()) << describeScreen();
 }
 
+/// A grown player's monkey finds the way to raids on the screen.
+TEST_F(Monkey, AGrownPlayerCanRaid) {
+    begin(1, true);
+    tap("attackBtn").readNotices();
+    const auto buttons = pressableButtons();
+    EXPECT_TRUE(std::ranges::any_of(buttons, [](const Ref<ButtonElement>& button) {
+        return button->getDisplay()->linkageName() == "PvPAttackButtonMC";
+    })) << describeScreen();
+}
+
 /// A change waits for the next upload, and longer while the game holds its uploads back: the save is compared once
 /// the server has it, as when a start that a reload brought changed a mission meanwhile.
 TEST_F(Monkey, ComparesTheSaveOnceTheServerHasTheLastChange) {
@@ -596,10 +621,12 @@ TEST_F(Monkey, ComparesTheSaveOnceTheServerHasTheLastChange) {
 }
 
 /// One long run; DRIFTKIN_MONKEY_SEED and DRIFTKIN_MONKEY_ACTIONS choose it, a million actions from seed 1 unless told.
+/// An odd seed starts with a player grown enough to raid.
 TEST_F(Monkey, LongRunBreaksNothing) {
     const char* seed = std::getenv("DRIFTKIN_MONKEY_SEED");
     const char* actions = std::getenv("DRIFTKIN_MONKEY_ACTIONS");
-    play(seed ? std::stoul(seed) : 1, actions ? std::stoi(actions) : 1'000'000);
+    const std::uint32_t chosen = seed ? std::stoul(seed) : 1;
+    play(chosen, actions ? std::stoi(actions) : 1'000'000, chosen % 2 == 1);
 }
 
 }  // namespace
