@@ -40,6 +40,8 @@ constexpr std::int64_t kDayMillis = 24 * kHourMillis;
 constexpr int kMostDaysToARegistration = 14;
 /// With its leader, an alliance has the fewest members that may register for a challenge.
 constexpr int kMembersBesideLeader = server::challenge::kMinMembers - 1;
+/// Planets 0 to 2 go to the player and 3 to 5 to the administrator.
+constexpr int kPlanetsTakenAtTheStart = 3;
 
 struct Session {
     std::string device;
@@ -167,6 +169,19 @@ int challengeStatus(const Session& session) {
     return status;
 }
 
+/// Each leader takes planets of its own at the start, so that the batches find planets of the other side to take, to
+/// tell of as stolen, and to hold or lose while the hours pass.
+void takeFirstPlanets() {
+    int planet = 0;
+    for (const Side& side : s_Sides) {
+        for (int beast = 0; beast < kPlanetsTakenAtTheStart; ++beast, ++planet) {
+            send(*side.leader, "startChallengeBattle", {planet, 0});
+            send(*side.leader, "reportChallengeBattleResult",
+                 {planet, challenge::kResultVictory, ValueList{beast, -1, -1, -1, -1, -1}, 1, 0, 0, 0});
+        }
+    }
+}
+
 /// Both sides fight in a challenge. When one has ended, the first look above has settled it; then the alliances are
 /// mended, registered for the next event, and the clock moves on to its start, where the next look pairs them.
 void keepChallenge() {
@@ -185,6 +200,7 @@ void keepChallenge() {
             for (const Side& side : s_Sides) send(*side.leader, "registerForChallenge");
             Clock::advance((event["start_time"].asInt64() + 1) * 1000 - Clock::epochMillis());
             challengeStatus(s_Player);
+            takeFirstPlanets();
             return;
         }
         Clock::advance(kDayMillis);
