@@ -153,6 +153,23 @@ TEST_F(ChallengeMapView, APressBecomesADragPastTenPixelsAndATapWithinAQuarterOfA
     const auto popUp = DialogManager::getDialogByType<ChallengePlanetInfoDialog>();
     ASSERT_TRUE(popUp);
     EXPECT_EQ(popUp->planet(), cell->m_ChallengePlanet);
+
+    // A release is judged by its time since the last press inside the band and by the absence of a drag alone: a
+    // quick press above the band, after one inside it, still taps the planet that it is released on.
+    DialogManager::closeAll();
+    settle();
+    view.enable();
+    const Point emptyFirstColumn{view.x() + 2, kBandTop + 60};
+    view.onPress(emptyFirstColumn, 6000);
+    view.onRelease(emptyFirstColumn, 6050);
+    settle();
+    ASSERT_FALSE(DialogManager::getDialogByType<ChallengePlanetInfoDialog>()) << "the first column holds no planet";
+    view.onPress({middleOf(*cell).x, kBandTop - 50}, 6100);
+    view.onRelease(middleOf(*cell), 6250);
+    settle();
+    const auto again = DialogManager::getDialogByType<ChallengePlanetInfoDialog>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->planet(), cell->m_ChallengePlanet);
 }
 
 TEST_F(ChallengeMapView, TheViewAndTheHudCountThePlanetsOfEachSide) {

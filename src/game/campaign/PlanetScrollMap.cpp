@@ -94,9 +94,10 @@ void PlanetScrollMap::onMove(Point point) {
 
 void PlanetScrollMap::onRelease(Point point, std::int64_t time) {
     if (!m_Enabled) return;
-    // Only a press inside the click area can tap, so that a press on what lies around the map taps no planet.
+    // A release taps when no drag came between and it follows the last press inside the click area closely enough,
+    // whether or not that press is still held.
     const bool held = std::exchange(m_MouseDown, false);
-    const bool tap = held && !m_Dragging && time <= m_LastDownEvent + kTapMilliseconds;
+    const bool tap = !m_Dragging && time <= m_LastDownEvent + kTapMilliseconds;
     if (held) m_Dragging = false;
     if (tap) onTap(point);
     if (held && m_HasFrictionAfterDrag) startGlide();
