@@ -218,8 +218,8 @@ void DialogManager::holdHomeworldDialogs() {
     const auto homeworldOnly = [](const Dialog& dialog) { return dialog.doesDialogHaveFlag(kDialogFlagHomeworldOnly); };
     hideDialogsWhere(homeworldOnly);
     if (!s_ActiveDialog || !homeworldOnly(*s_ActiveDialog)) return;
-    s_ActiveDialog = nullptr;
-    removeDialogBackdrop();
+    // What stays is placed again, as after a close, so that a dialog left on the screen is the active one.
+    rebuildLayer();
     checkFullscreenDialog();
 }
 

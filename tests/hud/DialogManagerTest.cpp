@@ -75,6 +75,20 @@ TEST_F(Dialogs, AHomeworldDialogLeavesTheScreenForABattleAndComesBackAfterIt) {
     EXPECT_EQ(layer(), "A*");
 }
 
+// A dialog that stays over the battle is the active one once the homeworld's dialog above it has left.
+TEST_F(Dialogs, WhatStaysOnTheScreenForABattleIsActive) {
+    Game::forceSetGameMode(Game::GAME_MODE_PLAY);
+    push("B", 0);
+    push("A", kDialogFlagHomeworldOnly);
+    ASSERT_EQ(layer(), "BA*");
+    Game::forceSetGameMode(Game::GAME_MODE_BATTLE);
+    DialogManager::holdHomeworldDialogs();
+    EXPECT_EQ(layer(), "B*");
+    Game::forceSetGameMode(Game::GAME_MODE_PLAY);
+    DialogManager::flushDialogs(kDialogFlagHomeworldOnly);
+    EXPECT_EQ(layer(), "BA*");
+}
+
 void openForEver() {
     DialogManager::whenClosed(Dialogs::push("A", 0), openForEver);
 }

@@ -130,6 +130,16 @@ TEST_F(Profiles, TheMainPlayersOwnCardSumsItsPartyAndIsNeverReleased) {
         const Rect frame = tile->getDisplay()->getBounds(tile->getDisplay().get());
         EXPECT_EQ(box.intersection(frame), box) << "slot " << slot;
     }
+    // A slot without a beast shows only the card's background.
+    for (const int slot : {0, 1}) {
+        const auto tile = card->findChild<HudElement>("pet" + std::to_string(slot));
+        ASSERT_TRUE(tile);
+        for (const char* part : {"levelText", "dpsText", "powBg"}) {
+            const auto shown = Utils::getChildByName(tile->getDisplay(), part);
+            ASSERT_TRUE(shown) << part;
+            EXPECT_EQ(shown->visible(), slot == 0) << "slot " << slot << ", " << part;
+        }
+    }
     savePicture("profile");
     card->close();
     frames();

@@ -18,6 +18,7 @@
 #include "managers/social/GiftInbox.h"
 #include "managers/social/ReferralManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "server/Features.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
@@ -123,6 +124,42 @@ TEST_F(ReferralOnline, TheInstructionsOfTheReferralLevelWaitForThePlayersCode) {
                 testing::MatchesRegex("Invite your friends! Your referral code is [0-9]{3} [0-9]{3} [0-9]{3}\\."));
     EXPECT_EQ(instructions->infoText(),
               LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
+}
+
+/// A server that will not tell the player's code.
+class ReferralCodeRefused : public ReferralOnline {
+protected:
+    void SetUp() override {
+        server::Registry registry = accountsAndSaves();
+        server::registerReports(registry);
+        registry.addHandler("fetchReferralCode", [](server::Call&) {
+            return listOf(ValueMap{{"success", false}, {"error_code", "unavailable"}});
+        });
+        registry.addHandler("getReferrals", [](server::Call&) {
+            return listOf(ValueMap{{"success", true}, {"referrals", ValueList()}});
+        });
+        startServer(std::move(registry));
+        useServer(gameServer().url());
+        logIn();
+        test::loadPackedContent();
+        test::useDialogStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
+        test::makeMainPlayer();
+        ReferralManager::init();
+    }
+};
+
+// The instructions that waited for the code still come once the server has answered without one.
+TEST_F(ReferralCodeRefused, TheInstructionsOfTheReferralLevelComeWithoutTheCode) {
+    constexpr int kPastEveryTutorial = 100000;
+    Player::player->setTutorialIndex(kPastEveryTutorial);
+    Macro::init();
+    ReferralManager::onGameLoadComplete();
+    const int level = toInt(Macro::getVal("referralTutorialLevel"));
+    Player::player->dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = level, .level = level}));
+    settle();
+    const auto instructions = DialogManager::getDialogByType<InfoDialog>();
+    ASSERT_TRUE(instructions) << "the instructions are lost";
+    EXPECT_EQ(instructions->infoText(), LocalizationManager::msg("referral_instructions", {"..."}));
 }
 
 TEST(ReferralCode, OnlyDigitsAndSpacesOfAtMostOneCodeLookRight) {

@@ -58,10 +58,11 @@ void onReferralCode(const Value& item) {
     const Value reply = item[1];
     if (failed(reply)) {
         Debug::log("Error attempting to fetch referral code. " + reply["error_code"].asText());
-        return;
+    } else {
+        s_ReferralCode = reply["referralCode"].asText();
     }
-    s_ReferralCode = reply["referralCode"].asText();
-    if (s_InstructionsWaitForCode && hasReferralCode()) showInstructions();
+    // The instructions waited for this answer, not for a good one: without a code they say that it is not known yet.
+    if (s_InstructionsWaitForCode) showInstructions();
 }
 
 void claimReferredReward(const ReferralRewardTag& tier) {

@@ -14,6 +14,8 @@ namespace {
 constexpr char kPowerText[] = "pet$dps";
 constexpr char kPowerBackground[] = "powBg";
 constexpr char kPowerCaption[] = "dpsText";
+/// The caption before the level, on the larger cards that show one.
+constexpr char kLevelCaption[] = "levelText";
 
 void showChild(const HudElement& icon, const char* name, bool visible) {
     if (const auto container = icon.getDisplayAsContainer()) {
@@ -58,6 +60,7 @@ void PetProfileIcon::updateDisplayInternal() {
     }
     showChild(*this, kPowerBackground, hasPet);
     showChild(*this, kPowerCaption, hasPet);
+    showChild(*this, kLevelCaption, hasPet);
 }
 
 void PetProfileIcon::onTap() {
