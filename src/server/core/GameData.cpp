@@ -42,12 +42,23 @@ std::optional<Bytes> GameData::asset(const std::string& path) const {
 }
 
 const Value& GameData::loadedTable(const std::string& key) {
-    if (!m_Tables.contains(key)) {
-        const std::optional<Bytes> packed = asset(kGlobalDataPath);
-        // Only the table outlives the decoded file.
-        m_Tables.set(key, packed ? amf3::decode(unpackData(*packed), {.typedAsMaps = true})[key] : Value());
-    }
+    if (const Value* kept = m_Tables.find(key)) return *kept;
+    if (!m_GlobalDataRead) splitGlobalData();
+    Value table;
+    if (auto packed = m_Packed.extract(key)) table = amf3::decode(inflateRaw(packed.mapped()), {.typedAsMaps = true});
+    m_Tables.set(key, std::move(table));
     return *m_Tables.find(key);
+}
+
+void GameData::splitGlobalData() {
+    if (const std::optional<Bytes> packed = asset(kGlobalDataPath)) {
+        const Value file = amf3::decode(unpackData(*packed), {.typedAsMaps = true});
+        std::map<std::string, Bytes, std::less<>> tables;
+        for (const auto& [name, table] : file.map()) tables[name] = deflateRaw(amf3::encode(table));
+        m_Packed = std::move(tables);
+    }
+    // Set only once the file was read whole, so that a file that fails is tried again by the next request.
+    m_GlobalDataRead = true;
 }
 
 Value GameData::table(const std::string& key) {
