@@ -2,8 +2,10 @@
 
 #include <fstream>
 
+#include "platform/codec/Amf3.h"
 #include "server/core/GameData.h"
 #include "support/TempFolder.h"
+#include "wire/PackedData.h"
 
 namespace driftkin::server {
 namespace {
@@ -31,6 +33,16 @@ TEST(GameData, TablesReadAtDifferentTimesAgreeWithTheFileAndKeepWhatWasReplaced)
     data.setTable("BuildingManager.allTags", ValueList{});
     EXPECT_TRUE(data.find("BuildingManager.allTags", "type", "habitat").isNull());
     EXPECT_EQ(data.tuning("globalChatRooms"), rooms);
+}
+
+TEST(GameData, EveryTableReadsAsTheWholeFileDecodedAtOnceHoldsIt) {
+    GameData data = packedData();
+    const Value file = amf3::decode(unpackData(*data.asset(kGlobalDataPath)), {.typedAsMaps = true});
+    ASSERT_GT(file.size(), 10u);
+    for (const auto& [name, table] : file.map()) {
+        EXPECT_EQ(data.table(name), table) << name;
+        EXPECT_EQ(data.table(name), table) << name << ", read again";
+    }
 }
 
 TEST(GameData, TablesFirstAskedForAfterTheStashWasReplacedComeFromTheReadingBeforeIt) {

@@ -39,6 +39,8 @@ private:
     const Value& loadedTable(const std::string& key);
     /// Decodes the global data file and keeps each of its tables apart.
     void splitGlobalData();
+    /// Keeps each table encoded and deflated, emptying `tables` on the way.
+    void packTables(ValueMap& tables);
 
     std::filesystem::path m_Folder;
     AssetStash::Contents m_Contents;
