@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+
+#include "platform/codec/Amf3.h"
 #include "server/core/GameData.h"
+#include "support/TempFolder.h"
+#include "wire/PackedData.h"
 
 namespace driftkin::server {
 namespace {
@@ -28,6 +33,34 @@ TEST(GameData, TablesReadAtDifferentTimesAgreeWithTheFileAndKeepWhatWasReplaced)
     data.setTable("BuildingManager.allTags", ValueList{});
     EXPECT_TRUE(data.find("BuildingManager.allTags", "type", "habitat").isNull());
     EXPECT_EQ(data.tuning("globalChatRooms"), rooms);
+}
+
+TEST(GameData, EveryTableReadsAsTheWholeFileDecodedAtOnceHoldsIt) {
+    GameData data = packedData();
+    const Value file = amf3::decode(unpackData(*data.asset(kGlobalDataPath)), {.typedAsMaps = true});
+    ASSERT_GT(file.size(), 10u);
+    for (const auto& [name, table] : file.map()) {
+        EXPECT_EQ(data.table(name), table) << name;
+        EXPECT_EQ(data.table(name), table) << name << ", read again";
+    }
+}
+
+TEST(GameData, TablesFirstAskedForAfterTheStashWasReplacedComeFromTheReadingBeforeIt) {
+    namespace fs = std::filesystem;
+    const test::TempFolder folder;
+    const fs::path built = fs::path(DRIFTKIN_BINARY_DIR) / "app";
+    for (const char* name : {AssetStash::kStashFile, AssetStash::kContentsFile})
+        fs::copy_file(built / name, folder.path() / name);
+    GameData data(folder.path());
+    EXPECT_GT(data.tuning("globalChatRooms"), 0);
+
+    // A new packing of the content replaces the stash while the server runs, so the places of its files change.
+    std::ofstream(folder.path() / AssetStash::kStashFile, std::ios::trunc) << "packed again";
+    const Value species = data.table("MonsterManager.tagsArray");
+    EXPECT_FALSE(species.list().empty());
+    EXPECT_EQ(species, packedData().table("MonsterManager.tagsArray"));
+    EXPECT_EQ(data.find("BuildingManager.allTags", "type", "habitat"),
+              packedData().find("BuildingManager.allTags", "type", "habitat"));
 }
 
 TEST(GameData, AFolderWithoutPackedContentHasEmptyTables) {

@@ -42,12 +42,34 @@ std::optional<Bytes> GameData::asset(const std::string& path) const {
 }
 
 const Value& GameData::loadedTable(const std::string& key) {
-    if (!m_Tables.contains(key)) {
-        const std::optional<Bytes> packed = asset(kGlobalDataPath);
-        // Only the table outlives the decoded file.
-        m_Tables.set(key, packed ? amf3::decode(unpackData(*packed), {.typedAsMaps = true})[key] : Value());
-    }
+    if (const Value* kept = m_Tables.find(key)) return *kept;
+    if (!m_GlobalDataRead) splitGlobalData();
+    const auto packed = m_Packed.find(key);
+    if (packed == m_Packed.end()) return *m_Tables.set(key, nullptr).find(key);
+    m_Tables.set(key, amf3::decode(inflateRaw(packed->second), {.typedAsMaps = true}));
+    // Dropped only once decoded, so that a table that failed is not taken for one that the file lacks.
+    m_Packed.erase(packed);
     return *m_Tables.find(key);
+}
+
+void GameData::splitGlobalData() {
+    if (const std::optional<Bytes> packed = asset(kGlobalDataPath)) {
+        Value file = amf3::decode(unpackData(*packed), {.typedAsMaps = true});
+        if (file.isMap()) packTables(file.editMap());
+    }
+    // Set only once the file was read whole, so that a file that fails is tried again by the next request.
+    m_GlobalDataRead = true;
+}
+
+void GameData::packTables(ValueMap& tables) {
+    std::vector<std::string> names;
+    for (const auto& [name, table] : tables) names.push_back(name);
+    for (const std::string& name : names) {
+        m_Packed[name] = deflateRaw(amf3::encode(*tables.find(name)));
+        // Each table is let go as soon as it is packed, so that the decoded file and its packed tables are never held
+        // whole at once, and the allocator is left with less to hand back.
+        tables.set(name, nullptr);
+    }
 }
 
 Value GameData::table(const std::string& key) {

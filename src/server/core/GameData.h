@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 
 #include "platform/core/Core.h"
 #include "wire/AssetStash.h"
@@ -9,8 +10,10 @@ namespace driftkin::server {
 
 /// The packed content as the server reads it. Records are plain maps, by the names of their stored fields.
 ///
-/// The global data file is read whole for each table first asked for, and only the tables asked for are kept: the
-/// server uses a handful of the file's many tables, and the whole file takes megabytes once decoded.
+/// The global data file takes megabytes once decoded, and the server uses a handful of its many tables. It is decoded
+/// once, when a table is first asked for; the tables asked for are kept decoded, and every other table is kept encoded
+/// and deflated on its own (a few kilobytes each), so that a table first asked for later is decoded alone, from the
+/// same reading of the file. Not safe on several threads at once, but for `asset`.
 class GameData {
 public:
     /// A folder without packed content gives no assets and empty tables.
@@ -34,11 +37,18 @@ public:
 
 private:
     const Value& loadedTable(const std::string& key);
+    /// Decodes the global data file and keeps each of its tables apart.
+    void splitGlobalData();
+    /// Keeps each table encoded and deflated, emptying `tables` on the way.
+    void packTables(ValueMap& tables);
 
     std::filesystem::path m_Folder;
     AssetStash::Contents m_Contents;
     /// The tables asked for or replaced so far, null for those that the file does not have.
     ValueMap m_Tables;
+    /// The file's tables not asked for yet, each encoded alone and deflated.
+    std::map<std::string, Bytes, std::less<>> m_Packed;
+    bool m_GlobalDataRead = false;
     ValueMap m_Files;
 };
 
