@@ -218,5 +218,40 @@ TEST_F(ChallengeAllianceJoin, APlanetsLastBattleAndItsTheftReachTheAllianceChat)
     EXPECT_EQ(message->m_ReplayOpponent->m_Id, dust[2]);
 }
 
+// A card that loads while the player leaves the alliance asks for its battle once, is told of none, and leaves
+// nothing waiting to be asked for again.
+TEST_F(ChallengeAllianceJoin, ASharedBattleThatThePlayerMayNoLongerReadLeavesItsCardWithoutItAndNothingWaiting) {
+    const std::int64_t leader = addPlayer("Comets leader");
+    const std::int64_t rival = addPlayer("Rival");
+    const std::int64_t alliance = test::alliances::foundId(*this, leader, "Comets");
+    test::alliances::join(*this, alliance, m_Me);
+    std::int64_t battle = 0;
+    onServer([&](server::Context& context) {
+        battle = context.db.insert(
+            "INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, defender_medals, "
+            "battle_time, finalized, record) VALUES (1, ?, ?, 100, 100, 1000, 1, 'raid')",
+            leader, rival);
+    });
+    callAs(leader, "sendAllianceReplay",
+           {"Look at this", AllianceMessageVO::createReplayParams(static_cast<int>(battle), rival), 0});
+    refreshClient();
+
+    AllianceManager::getMessages();
+    Ref<AllianceMessageVO> message;
+    runUntil([&] {
+        for (const auto& each : AllianceManager::getCachedMessages())
+            if (each->m_Type == AllianceMessageVO::kMessageTypeReplay) message = each;
+        return message != nullptr;
+    });
+    callAs(m_Me, "leaveAlliance");
+    settle();
+    for (int batch = 0; batch < 3; ++batch) call("getBattleLog");
+
+    EXPECT_EQ(message->m_ReplayRecord, nullptr);
+    ASSERT_TRUE(message->m_ReplayOpponent);
+    EXPECT_EQ(message->m_ReplayOpponent->m_Id, rival);
+    EXPECT_TRUE(TransactionManager::isIdle()) << "no lookup waits to go out again";
+}
+
 }  // namespace
 }  // namespace driftkin
