@@ -20,9 +20,11 @@
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingDataVO.h"
+#include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
+#include "platform/scene/Texture.h"
 #include "platform/scene/gpu/Renderer.h"
 #include "server/core/Call.h"
 #include "support/game/Journey.h"
@@ -228,6 +230,17 @@ TEST_F(Journey, LongPlayForTwoHoursLeavesNoMoreLivingObjectsOrTexturesThanTheFir
         "textures; {} and {} textures on the GPU\n",
         rounds, roundsFirst, total(first), total(last), first.at("Texture"), last.at("Texture"), first.at(kGpuTextures),
         last.at(kGpuTextures));
+}
+
+// A journey draws only when it asks for a picture, so the pixels of the art that it has not drawn are let go only as
+// the window's frames let them go after their picture: without that, long runs hold every one of them.
+TEST_F(Journey, AJourneysFramesLetThePixelsOfUndrawnArtGoAsTheWindowsFramesDo) {
+    start(Save::afterTutorial());
+    const auto file = std::make_shared<const Bytes>(encodePng(driftkin::Image::filled(2, 2, 0xFF336699)));
+    const Ref<scene::Texture> waiting = scene::Texture::fromDecoded(decodeImage(*file), file);
+    ASSERT_TRUE(waiting->surface()->pixels);
+    wait(10s);
+    EXPECT_FALSE(waiting->surface()->pixels);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ void OnlineTest::frame() {
     Clock::advance(kFrameMillis);
     if (s_ClockMirror) s_ClockMirror->store(Clock::epochMillis());
     Application::current().runFrame();
+    // As the window does once the picture is shown: undrawn pixels and freed memory go back.
+    Application::current().afterFrame();
 }
 
 void OnlineTest::runFor(std::int64_t millis) {
