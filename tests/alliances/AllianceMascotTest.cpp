@@ -137,8 +137,7 @@ TEST_F(AllianceMascots, TheFormStepsMedalsByFiftyNeverBelowNothingAndRefusesAnEm
     tap(*form, CreateAlliancePanel::kSaveButton);
     const auto question = queued<ConfirmationDialog>();
     ASSERT_TRUE(question) << "16 and 26 characters are allowed";
-    EXPECT_EQ(question->infoText(),
-              LocalizationManager::msg("alliance_create_confirmation", {AllianceManager::allianceStartCostLunar()}));
+    EXPECT_EQ(question->infoText(), "Founding an alliance costs 5,000 lunar. Go ahead?");
 }
 
 TEST_F(AllianceMascots, AMascotButtonLeadsOnlyToAnAllianceThatThePlayerIsIn) {

@@ -19,6 +19,7 @@
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/social/ChatWindow.h"
+#include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceVO.h"
 #include "managers/buildings/BuildingConstants.h"
@@ -228,6 +229,14 @@ TEST_F(AllianceScreens, FoundingAsksForThePriceAndTakesTheLunarOnceTheServerHasT
     EXPECT_TRUE(shown(reopened->alliancePage(), MyAlliancePanel::kEditButton));
     EXPECT_TRUE(shown(*reopened, AllianceDialog::kMyAllianceTab));
     EXPECT_FALSE(shown(*reopened, AllianceDialog::kCreateTab));
+
+    // The founder has been told; the next refresh, as at the next start, does not tell them that they joined.
+    DialogManager::closeAll();
+    frames();
+    AllianceManager::refreshPlayerAlliance();
+    settle();
+    frames();
+    EXPECT_FALSE(queued<AllianceInfoDialog>());
 }
 
 TEST_F(AllianceScreens, ACaptainEditsAllButTheNameAndTheMotto) {

@@ -104,6 +104,13 @@ TEST_F(BuildingDialogs, AnArenaIsRepairedAndShowsItsGainsWithoutValues) {
     EXPECT_EQ(frameOf(*dialog, "icon1"), "tournament_pvp_name");
     EXPECT_FALSE(part(*dialog, "arrow0")->visible());
     EXPECT_FALSE(part(*dialog, "arrow1")->visible());
+    // A gain without figures is written as large as the other texts of the dialog, not squeezed beside empty figures.
+    const auto fontSize = [&](const std::string& name) {
+        const auto field = refCast<display::TextField>(part(*dialog, name));
+        return field ? field->getTextFormat().size.value_or(0) : 0.0;
+    };
+    EXPECT_EQ(fontSize("unlock0"), fontSize("timeToUpgrade"));
+    EXPECT_EQ(fontSize("unlock1"), fontSize("timeToUpgrade"));
     savePicture("building-upgrade-arena");
 }
 

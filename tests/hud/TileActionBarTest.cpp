@@ -91,6 +91,7 @@ TEST_F(TileActionBar, AnEmptyIncubatorSaysItsSlotIsEmptyAndATapOpensNothing) {
     EXPECT_EQ(ready->text(), LocalizationManager::msg("tilebar_empty_slot"));
     EXPECT_FALSE(egg->getChildByName("speedUpGem")->visible());
     EXPECT_FALSE(egg->getChildByName("finishText")->visible());
+    EXPECT_FALSE(egg->getChildByName("cost$value")->visible());
 
     frames(TargetTileHud::kButtonSlideDurationIn + 1);
     tap(egg->getBounds(nullptr).center());

@@ -13,6 +13,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Events.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 #include "support/game/WindowSizes.h"
@@ -43,9 +44,11 @@ Ref<display::DisplayObjectContainer> barButton(const std::string& symbol) {
 }
 
 /// Whether the button shows a price in stargems.
+/// The stargem and the number of them, both in sight.
 bool showsPrice(const display::DisplayObjectContainer& button) {
     const auto gem = button.getChildByName("speedUpGem");
-    return gem && gem->visible();
+    const auto price = button.getChildByName<display::TextField>("cost$value");
+    return gem && gem->visible() && price && price->visible() && !price->text().empty();
 }
 
 TEST_F(Journey, TappingABuildingShowsItsActionBarAndTappingItAgainPutsItAway) {

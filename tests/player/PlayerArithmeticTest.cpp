@@ -89,6 +89,13 @@ TEST_F(PlayerArithmetic, AChangeIsClampedButReportsTheFullSum) {
     }
 }
 
+TEST_F(PlayerArithmetic, DustGivenBeforeItIsUnlockedArrivesWhole) {
+    save->setDust(-1);
+    EXPECT_EQ(player->adjustGameVar(Player::kGameVarDust, 200, "test"), 200);
+    EXPECT_EQ(player->getDust(), 200);
+    EXPECT_EQ(player->adjustGameVar(Player::kGameVarDust, -50, "test"), 150);
+}
+
 TEST_F(PlayerArithmetic, AChangeNeedsASourceAndAVariable) {
     player->setCurrency(10);
     EXPECT_EQ(player->adjustGameVar("currency", 5, ""), -1);

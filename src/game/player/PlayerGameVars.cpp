@@ -164,9 +164,11 @@ int Player::adjustGameVar(const std::string& name, int delta, const std::string&
         doGameVarChangeEffects(name, delta);
     }
 
+    // Dust that is still locked is stored as -1, which is none of it: a first gift of dust must arrive whole.
+    const int base = name == kGameVarDust && before < 0 ? 0 : before;
     // A sum that wrapped around would wipe the balance.
     using Limits = std::numeric_limits<int>;
-    const int sum = toInt(clampTo(static_cast<double>(before) + delta, Limits::min(), Limits::max()));
+    const int sum = toInt(clampTo(static_cast<double>(base) + delta, Limits::min(), Limits::max()));
     setGameVar(name, sum);
     if (isMainPlayer()) {
         dispatchEvent(CustomEvent(EVENT_GAME_VAR_CHANGE, {.varName = name, .changeCount = static_cast<double>(delta)}));

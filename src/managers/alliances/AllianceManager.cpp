@@ -155,6 +155,15 @@ Ref<AllianceVO> updateAlliance(const Value& object) {
 
 // ---- The player's alliance ----
 
+/// The save remembers the membership that the player has been told of, so that a change is told once.
+void storeAnnouncedState(PlayerSaveData& save) {
+    if (save.getLastAllianceId() != AllianceManager::playerAllianceId ||
+        save.getLastAllianceRank() != AllianceManager::playerAllianceRank) {
+        save.setLastAllianceId(AllianceManager::playerAllianceId);
+        save.setLastAllianceRank(AllianceManager::playerAllianceRank);
+    }
+}
+
 }  // namespace
 
 bool AllianceManager::applyPlayerAllianceReply(const Value& reply) {
@@ -171,18 +180,15 @@ bool AllianceManager::applyPlayerAllianceReply(const Value& reply) {
     } else {
         AllianceManager::playerAlliance = nullptr;
     }
+    // Every reply that sets the membership counts as telling it: the player who founds or joins an alliance is not
+    // told at the next refresh, or the next start, that they have joined it.
+    if (const Ref<Player> player = Player::player; player && player->m_PlayerSaveData) {
+        storeAnnouncedState(*player->m_PlayerSaveData);
+    }
     return AllianceManager::updatePlayerRewardChallengeState(reply);
 }
 
 namespace {
-
-void storeAnnouncedState(PlayerSaveData& save) {
-    if (save.getLastAllianceId() != AllianceManager::playerAllianceId ||
-        save.getLastAllianceRank() != AllianceManager::playerAllianceRank) {
-        save.setLastAllianceId(AllianceManager::playerAllianceId);
-        save.setLastAllianceRank(AllianceManager::playerAllianceRank);
-    }
-}
 
 void allianceMessage(const std::string& key, const ValueList& params = {}) {
     HudCreationManager::allianceInfoDialog(LocalizationManager::msg(kAllianceTitle),
@@ -227,7 +233,6 @@ void onRefreshPlayerAlliance(const Value& item) {
     const Value reply = item[1];
     if (reply["success"].asBool()) {
         const bool newReward = AllianceManager::applyPlayerAllianceReply(reply);
-        storeAnnouncedState(save);
         player->dispatchEvent(CustomEvent(Player::EVENT_ALLIANCE_REFRESH_COMPLETE));
         if (newReward) AllianceManager::claimChallengeRewards();
     } else {

@@ -122,6 +122,8 @@ void TargetTileHud::createEggButton(Tile& tile) {
     m_EggButtons.push_back(button);
     TutorialManager::addTarget(kTargetEggSlot, button);
     const auto appointment = BM::getAppointmentData(tile, BM::kAppointmentTypeIncubate, 0);
+    // The price shows only for an egg on its way; elsewhere the slot is published empty so that its field binds.
+    addVariable(Value(), "cost", button->name());
     if (appointment && appointment->isScheduled()) {
         addVariable(appointment, "appointment", button->name());
         if (const auto egg = appointment->getEggData()) {
@@ -141,6 +143,7 @@ void TargetTileHud::createEggButton(Tile& tile) {
     } else {
         setChildVisible(button, "speedUpGem", false);
         setChildVisible(button, "finishText", false);
+        setChildVisible(button, "cost$value", false);
         // A tap on an empty slot does nothing, so the button does not offer to hatch.
         if (const auto container = refCast<display::DisplayObjectContainer>(button)) {
             if (const auto ready = container->getChildByName<display::TextField>("readyText"))

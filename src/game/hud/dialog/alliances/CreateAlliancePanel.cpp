@@ -3,6 +3,7 @@
 #include "engine/events/CustomEvent.h"
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
+#include "engine/util/Utils.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
@@ -155,7 +156,9 @@ void CreateAlliancePanel::saveAlliance() {
     HudCreationManager::confirmationDialogSimple(
         completion(this, &CreateAlliancePanel::onAcceptStartAlliance),
         {.title = LocalizationManager::msg(kStartTitle),
-         .info = LocalizationManager::msg(kStartConfirmation, {AllianceManager::allianceStartCostLunar()})});
+         // The price is written as every other price of the game is, with thousands separated.
+         .info = LocalizationManager::msg(kStartConfirmation,
+                                          {Utils::numberWithCommas(AllianceManager::allianceStartCostLunar())})});
 }
 
 void CreateAlliancePanel::onAcceptStartAlliance(DialogResult result) {

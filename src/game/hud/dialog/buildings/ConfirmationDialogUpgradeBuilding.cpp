@@ -33,6 +33,14 @@ std::string sep(double value) {
     return Utils::numberWithCommas(value);
 }
 
+/// A gain without figures, such as a feature that the level opens, takes the room of the figures for its name, which
+/// would otherwise be shrunk to fit the narrow column that the figures leave it.
+void stretchNameOverFigures(display::DisplayObjectContainer& container, const std::string& index) {
+    const auto name = container.getChildByName("unlock" + index);
+    const auto next = container.getChildByName("unlockNext" + index);
+    if (name && next && next->x() > name->x()) name->setWidth(next->x() + next->width() - name->x());
+}
+
 std::string plain(double value) {
     return std::to_string(toInt(value));
 }
@@ -137,6 +145,7 @@ void ConfirmationDialogUpgradeBuilding::setIcon(int row, const Unlock& unlock) {
         icon->setVisible(true);
         icon->gotoAndStop(unlock.frame);
     }
+    if (container && unlock.current.empty() && unlock.next.empty()) stretchNameOverFigures(*container, index);
     setNamedText("unlock" + index, unlock.literal ? unlock.textKey : LocalizationManager::msg(unlock.textKey));
     setNamedText("unlockCur" + index, unlock.current);
     setNamedText("unlockNext" + index, unlock.next);
