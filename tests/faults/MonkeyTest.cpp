@@ -92,13 +92,14 @@ constexpr const char* kBalances[] = {
 };
 
 /// Fields that a start of the game changes as it loads, by the name of their record ("" for the root): the count
-/// of starts, of the days played and of those in a row, the time of the last start, and the tutorial notices that a
-/// start shows once.
+/// of starts, of the days played and of those in a row, the time of the last start with the party's power stamped
+/// beside it, and the tutorial notices that a start shows once.
 constexpr std::pair<std::string_view, std::string_view> kChangedByAStart[] = {
     {"playerStatsSaveData", "totalLogins"},
     {"playerStatsSaveData", "daysPlayed"},
     {"playerStatsSaveData", "consecutiveDaysPlayed"},
     {"", "lastPlayTime"},
+    {"", "topMonsterPower"},
     {"", "tutorialDialogs"}};
 /// A start re-checks every mission's conditions, and may find that one has been met, or unlocked, since the last
 /// event that would have checked it: its state may rise to those, and to nothing else.
