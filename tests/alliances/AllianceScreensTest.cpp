@@ -282,6 +282,9 @@ TEST_F(AllianceScreens, TheMemberListPutsTheMostMedalsFirstAndOffersWhatTheRankA
                   ->child<HudText>(AllianceMemberScrollCollectionItem::kLastActive)
                   .getText(),
               LocalizationManager::msg("chat_time_ago_seconds", {0}));
+    EXPECT_EQ(list.getChildElementByDisplay<HudElement>(*rows[3])->child<HudText>(HudValueNames::kValueIndex).getText(),
+              "4")
+        << "the player's own row has no options button and shows its place where the button would be";
     savePicture("alliance-page-own");
 
     tap(*list.getChildElementByDisplay<HudElement>(*rows[0]), AllianceMemberScrollCollectionItem::kOptionsButton);

@@ -488,5 +488,24 @@ TEST_F(BattleDialogs, ALostRaidShowsTheMedalsThatItCostAsMedals) {
     takeProblems();  // the battle screen's own symbols
 }
 
+// A won raid shows the medals that it won above the stars, and lays out its buttons against them.
+TEST_F(BattleDialogs, AWonRaidShowsTheMedalsThatItWon) {
+    Battle& fought = winThePlainBattle();
+    const auto items = make<EndBattleItemsVO>();
+    items->m_IsPvpBattle = true;
+    items->m_MedalsDifference = 12;
+    const auto dialog = refCast<EndBattleDialog>(HudCreationManager::endBattleDialog(
+        [this](DialogResult result) { answers.push_back(result); }, fought, *items));
+    ASSERT_TRUE(dialog);
+    frames();
+    for (const char* medals : {"medalsWon", "medalsPlus", "medalsSymbol", "medalsText", "medalsBg"})
+        EXPECT_TRUE(part(*dialog, medals)->visible()) << medals;
+    EXPECT_EQ(textOf(*dialog, "medalsWon"), "12");
+    EXPECT_FALSE(dialog->child<ButtonElement>("TryAgainDialogButtonMC").getDisplay()->visible());
+    savePicture("end-battle-raid-victory");
+    dialog->close();
+    takeProblems();  // the battle screen's own symbols
+}
+
 }  // namespace
 }  // namespace driftkin

@@ -3,6 +3,7 @@
 #include <fstream>
 #include "engine/objects/Pet.h"
 #include "engine/tags/RewardTag.h"
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/HudEvent.h"
@@ -169,6 +170,22 @@ TEST_F(CampaignMap, TheMapOpensOnTheLastOpenPlanetWithItsNameAndStarsInView) {
     const Ref<CampaignPlanetSprite> piece = pieceOf(kSecondPlanet);
     EXPECT_GE(piece->y(), 0);
     EXPECT_LE(piece->y() + piece->height(), areaHeight) << "the planet's name lies under the lower band";
+}
+
+TEST_F(CampaignMap, ThePlanetAboveTheOneScrolledToPeeksInWithoutItsName) {
+    for (const int won : {kFirstPlanet, kSecondPlanet})
+        for (int battle = 0; battle < std::ssize(planet(won).m_BattleIds); ++battle) setStars(won, battle, 7);
+    const auto map = openMap();
+    ASSERT_NE(CampaignPlanetsScrollMap::s_LastUnlockedPlanet->id, kSecondPlanet);
+    ASSERT_LT(map->scrollPosition(), 0) << "the map scrolled down to the newest planet";
+    // Where a planet's name plate lies within its piece.
+    const auto info = display::createSymbol("PlanetMapInfoMC");
+    const auto title = Utils::getChildByName(Utils::NativeObject(info), "planet$planetTitle");
+    ASSERT_TRUE(title);
+    const Rect plate = title->getBounds(info.get());
+    const Ref<CampaignPlanetSprite> above = pieceOf(kSecondPlanet);
+    ASSERT_GT(above->y() + above->height(), 0) << "the planet above reaches into the map's top";
+    EXPECT_LE(above->y() + plate.bottom(), 0) << "its name would stand in the map's top without the planet";
 }
 
 TEST_F(CampaignMap, DraggingStopsAtBothEndsAndAFlickRunsOut) {

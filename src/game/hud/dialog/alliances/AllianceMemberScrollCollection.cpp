@@ -218,6 +218,9 @@ void AllianceMemberScrollCollectionItem::updateDisplayInternal() {
     }
     if (const auto options = findChild<ButtonElement>(kOptionsButton))
         options->setVisible(sameAlliance && !own && AllianceMemberOptions::hasValidOptionsForMember(*shown));
+    // The member's place, which shows where a row has no options button.
+    if (const auto place = findChild<HudText>(kValueIndex))
+        place->setText(std::to_string(getValue(kValueIndex).asInt()));
     showTitle(*shown);
 }
 
