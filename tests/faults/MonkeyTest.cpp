@@ -62,9 +62,10 @@ constexpr int kGrownLevel = 10;
 constexpr int kGrownLunar = 10000;
 /// The store's arena.
 constexpr int kArenaStoreItem = 46;
-/// Out of this many taps after something new has come up (a dialog, a building's action bar), all but one go to
-/// what came up: a player looks at what they have just opened.
+/// Out of this many taps in the first actions after something new has come up (a dialog, a building's action bar),
+/// all but one go to what came up: a player looks at what they have just opened.
 constexpr int kFreshOdds = 8;
+constexpr int kFreshActions = 3;
 /// Out of this many taps on the homeworld, one goes to a building in view, if any is: a player taps what they have
 /// built about as often as all the HUD's buttons together.
 constexpr int kBuildingOdds = 3;
@@ -343,12 +344,18 @@ protected:
     /// The buttons that the last action brought up, which the next taps favour.
     void noteWhatCameUp() {
         std::set<const ButtonElement*> now;
-        m_Fresh.clear();
+        std::map<const ButtonElement*, int> fresh;
         for (const Ref<ButtonElement>& button : pressableButtons()) {
             now.insert(button.get());
-            if (!m_Pressable.contains(button.get())) m_Fresh.insert(button.get());
+            if (!m_Pressable.contains(button.get())) {
+                fresh[button.get()] = 0;
+            } else if (const auto age = m_Fresh.find(button.get());
+                       age != m_Fresh.end() && age->second + 1 < kFreshActions) {
+                fresh[button.get()] = age->second + 1;
+            }
         }
         m_Pressable = std::move(now);
+        m_Fresh = std::move(fresh);
     }
 
     /// Where the actions have led: the game's modes, and the chat panel, which is no dialog.
@@ -594,7 +601,8 @@ protected:
     int m_ChatOpen = 0;
     int m_InRaidBattle = 0;
     std::set<const ButtonElement*> m_Pressable;
-    std::set<const ButtonElement*> m_Fresh;
+    /// The buttons that came up lately, with the actions played since.
+    std::map<const ButtonElement*, int> m_Fresh;
     int m_WayOutChecks = 0;
     int m_SaveChecks = 0;
 };
