@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the monkey over a range of seeds, a few runs at a time, and writes a line for each run to a log:
 # its seed, the actions asked for and played, the result and the seconds it took, and under it what the run reached:
-# the kinds of dialog that stood in front, the game's modes, and how long the chat panel was open.
+# the kinds of dialog that stood in front, the game's modes, and how long the chat panel was open and the player
+# was in a raid's battle.
 #
 #   tools/monkey-runs.sh BUILD_DIR FIRST_SEED LAST_SEED ACTIONS_PER_RUN PARALLEL LOG
 #

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <random>
 
+#include "engine/objects/Tile.h"
 #include "engine/saves/VEZArrayObject.h"
 #include "engine/util/MathUtils.h"
 #include "game/GameLoader.h"
@@ -18,6 +19,8 @@
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "managers/buildings/BuildingConstants.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/missions/SkillPointManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
@@ -54,6 +57,18 @@ constexpr std::int64_t kLongestWaitMillis = 40'000;
 constexpr std::int64_t kLongestAwayMillis = 240'000;
 /// The level of a player that the long runs of odd seeds start with, past the one at which raids open.
 constexpr int kGrownLevel = 10;
+/// What such a player has saved up before each of the comm tower's repair, the arena and its repair: enough for
+/// each, which a start at that level keeps.
+constexpr int kGrownLunar = 10000;
+/// The store's arena.
+constexpr int kArenaStoreItem = 46;
+/// Out of this many taps in the first actions after something new has come up (a dialog, a building's action bar),
+/// all but one go to what came up: a player looks at what they have just opened.
+constexpr int kFreshOdds = 8;
+constexpr int kFreshActions = 3;
+/// Out of this many taps on the homeworld, one goes to a building in view, if any is: a player taps what they have
+/// built about as often as all the HUD's buttons together.
+constexpr int kBuildingOdds = 3;
 
 /// Texts that a player might type: plain, empty-looking, long, and far from ASCII.
 constexpr const char* kTexts[] = {
@@ -269,7 +284,9 @@ protected:
     }
 
     /// Raids open at a level that a player just out of the tutorial is far from, and ask for a name that others see:
-    /// the stored player is given both, as the server's own tools would, and the game starts again.
+    /// the stored player is given both, as the server's own tools would, and the game starts again. Such a player
+    /// has also had time to repair the comm tower, which leads to the alliances, and to buy and build the arena, which
+    /// leads to the tournaments and trials: both are done by taps, as a player does them.
     void growUp() {
         const std::int64_t id = Player::player->playerID;
         onServer([id](server::Context& context) {
@@ -277,6 +294,18 @@ protected:
             context.players.setName(id, "Wren");
         });
         restart();
+        if (Player::player->getBuildingTiles(BuildingConstants::kBuildingTypeArena).empty()) {
+            Player::player->setCurrency(kGrownLunar);
+            buyBuilding(kArenaStoreItem);
+        }
+        // Both stand broken until their first upgrade, which repairs them.
+        for (const char* kind : {BuildingConstants::kBuildingTypeCommTower, BuildingConstants::kBuildingTypeArena}) {
+            const Ref<Tile> building = newestBuilding(kind);
+            Player::player->setCurrency(kGrownLunar);
+            if (BuildingManager::hasUpgrade(*building)) upgradeBuilding(*building);
+        }
+        putTheActionBarAway();
+        dismissDialogs();
     }
 
     /// Plays `actions` random actions from the seed, checking after each.
@@ -289,6 +318,7 @@ protected:
                 const Action action = pick();
                 SCOPED_TRACE(fmt::format("seed {}, action {} ({})", seed, done, static_cast<int>(action)));
                 act(action);
+                noteWhatCameUp();
                 EXPECT_LT(std::chrono::steady_clock::now() - began, kLongestAction) << "the game hangs";
                 noteWhereItIs();
                 checkBalances();
@@ -308,8 +338,25 @@ protected:
         }
         fmt::print("Seed {}: {} actions; {} kinds of dialog in front; {} checked for a way out; {} save checks.\n",
                    seed, std::min(done, actions), m_DialogsSeen.size(), m_WayOutChecks, m_SaveChecks);
-        fmt::print("Seed {}: in front: {}; game modes: {}; chat open after {} actions.\n", seed,
-                   fmt::join(m_DialogsSeen, " "), fmt::join(m_ModesSeen, " "), m_ChatOpen);
+        fmt::print("Seed {}: in front: {}; game modes: {}; chat open after {} actions; in a raid's battle after {}.\n",
+                   seed, fmt::join(m_DialogsSeen, " "), fmt::join(m_ModesSeen, " "), m_ChatOpen, m_InRaidBattle);
+    }
+
+    /// The buttons that the last action brought up, which the next taps favour.
+    void noteWhatCameUp() {
+        std::set<const ButtonElement*> now;
+        std::map<const ButtonElement*, int> fresh;
+        for (const Ref<ButtonElement>& button : pressableButtons()) {
+            now.insert(button.get());
+            if (!m_Pressable.contains(button.get())) {
+                fresh[button.get()] = 0;
+            } else if (const auto age = m_Fresh.find(button.get());
+                       age != m_Fresh.end() && age->second + 1 < kFreshActions) {
+                fresh[button.get()] = age->second + 1;
+            }
+        }
+        m_Pressable = std::move(now);
+        m_Fresh = std::move(fresh);
     }
 
     /// Where the actions have led: the game's modes, and the chat panel, which is no dialog.
@@ -317,10 +364,12 @@ protected:
         m_ModesSeen.insert(static_cast<int>(Game::gameMode()));
         const auto game = Game::getInstance();
         if (game && game->m_MainHud && game->m_MainHud->isChatWindowOpen()) ++m_ChatOpen;
+        if (game && Game::gameMode() == GAME_MODE_BATTLE && game->isPvpBattle()) ++m_InRaidBattle;
     }
 
 protected:
     Action pick() {
+        if (!m_Fresh.empty() && below(kFreshOdds) != 0) return Action::kTapButton;
         int total = 0;
         for (const auto& [action, weight] : kWeights) total += weight;
         int roll = below(total);
@@ -382,8 +431,23 @@ protected:
             return;
         }
         // A field to type in counts as one more thing to tap, and a player who taps one types into it: a name asked
-        // for leads on to the chat and to raids.
+        // for leads on to the chat and to raids. On the homeworld, the buildings in view are tapped too, which leads
+        // on to their action bars.
         const auto buttons = pressableButtons();
+        std::vector<Ref<ButtonElement>> fresh;
+        for (const Ref<ButtonElement>& button : buttons) {
+            if (m_Fresh.contains(button.get())) fresh.push_back(button);
+        }
+        if (!fresh.empty() && below(kFreshOdds) != 0) {
+            poke(centreOf(*fresh[below(std::ssize(fresh))]->getDisplay()));
+            return;
+        }
+        if (below(kBuildingOdds) == 0) {
+            if (const auto buildings = buildingsInView(); !buildings.empty()) {
+                poke(buildings[below(std::ssize(buildings))]);
+                return;
+            }
+        }
         const auto fields = typeableFields();
         const auto targets = std::ssize(buttons) + std::ssize(fields);
         if (targets == 0) {
@@ -397,6 +461,20 @@ protected:
         }
         poke(centreOf(*fields[chosen - std::ssize(buttons)]->getDisplay()));
         typeSomething();
+    }
+
+    /// Where a tap reaches each of the player's buildings that the homeworld shows with nothing in front of it.
+    static std::vector<Point> buildingsInView() {
+        std::vector<Point> points;
+        const auto game = Game::getInstance();
+        if (!Player::player || !game || !game->playfield || Game::gameMode() != GAME_MODE_PLAY ||
+            DialogManager::getActive()) {
+            return points;
+        }
+        for (const Ref<Tile>& building : Player::player->getBuildingTiles()) {
+            if (const auto point = tapPointOf(*building)) points.push_back(*point);
+        }
+        return points;
     }
 
     void typeSomething() {
@@ -522,6 +600,10 @@ protected:
     std::set<std::string> m_DialogsSeen;
     std::set<int> m_ModesSeen;
     int m_ChatOpen = 0;
+    int m_InRaidBattle = 0;
+    std::set<const ButtonElement*> m_Pressable;
+    /// The buttons that came up lately, with the actions played since.
+    std::map<const ButtonElement*, int> m_Fresh;
     int m_WayOutChecks = 0;
     int m_SaveChecks = 0;
 };
@@ -609,6 +691,29 @@ TEST_F(Monkey, AGrownPlayerCanRaid) {
     EXPECT_TRUE(std::ranges::any_of(buttons, [](const Ref<ButtonElement>& button) {
         return button->getDisplay()->linkageName() == "PvPAttackButtonMC";
     })) << describeScreen();
+}
+
+/// A grown player's comm tower and arena stand repaired: the monkey finds each among its targets on the homeworld,
+/// and its action bar leads to the alliance screen and to the tournament window.
+TEST_F(Monkey, AGrownPlayersBuildingsLeadToTheAlliancesAndTheTournaments) {
+    begin(1, true);
+    const std::tuple<const char*, const char*, const char*> ways[] = {
+        {BuildingConstants::kBuildingTypeCommTower, "AllianceButtonMC", "AllianceDialog"},
+        {BuildingConstants::kBuildingTypeArena, "ArenaButtonMC", "TournamentDialog"},
+    };
+    for (const auto& [kind, button, screen] : ways) {
+        SCOPED_TRACE(kind);
+        tapBuilding(kind);
+        const auto buttons = pressableButtons();
+        const auto way = std::ranges::find_if(
+            buttons, [&](const Ref<ButtonElement>& each) { return each->getDisplay()->linkageName() == button; });
+        ASSERT_NE(way, buttons.end()) << describeScreen();
+        poke(centreOf(*(*way)->getDisplay()));
+        runFor(kUploadMillis);
+        const auto front = DialogManager::getActive();
+        EXPECT_TRUE(front && front->className() == screen) << describeScreen();
+        dismissDialogs();
+    }
 }
 
 /// A change waits for the next upload, and longer while the game holds its uploads back: the save is compared once

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
@@ -138,6 +139,9 @@ public:
     Journey& upgradeBuilding(const Tile& building);
     /// The player's building of this kind that was put up last.
     static Ref<Tile> newestBuilding(const std::string& kind);
+    /// The point of the screen where a tap reaches the building, or nothing while no point of it that is on the screen
+    /// does (it lies out of view, or under something else).
+    static std::optional<Point> tapPointOf(const Tile& building);
     /// Taps the tick of the placement in progress.
     Journey& confirmPlacement();
 

@@ -2,6 +2,7 @@
 
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
+#include "game/Globals.h"
 #include "game/hud/common/ScrollCollection.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
@@ -16,6 +17,7 @@
 #include "managers/store/StoreManager.h"
 #include "platform/core/Numbers.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/Stage.h"
 #include "platform/scene/Stage.h"
 #include "support/game/JourneyScreen.h"
 
@@ -229,6 +231,17 @@ Ref<Tile> Journey::newestBuilding(const std::string& kind) {
     }
     if (!newest) throw std::runtime_error(fmt::format("the player has no {} building", kind));
     return newest;
+}
+
+std::optional<Point> Journey::tapPointOf(const Tile& building) {
+    const Ref<Playfield> field = playfield();
+    const Point point = uncoveredPointOf(building);
+    if (point.x < 0 || point.y < 0 || point.x >= Globals::nativeStage->stageWidth() ||
+        point.y >= Globals::nativeStage->stageHeight()) {
+        return std::nullopt;
+    }
+    if (field->getObjectAtScreenCoords(toInt(point.x), toInt(point.y)).get() != &building) return std::nullopt;
+    return point;
 }
 
 Journey& Journey::confirmPlacement() {
