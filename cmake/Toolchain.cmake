@@ -28,7 +28,9 @@ endif()
 if(DRIFTKIN_SANITIZE OR DRIFTKIN_FUZZ)
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
     add_compile_options(${sanitizers} -fno-omit-frame-pointer)
-    add_link_options(${sanitizers})
+    # Fifty-odd checked programs each hold the whole game: without position independence they shed their
+    # relocation tables, and with their line tables packed they take a third less disk.
+    add_link_options(${sanitizers} -no-pie -Wl,--compress-debug-sections=zlib)
 endif()
 if(DRIFTKIN_FUZZ)
     # The fuzz targets alone link libFuzzer's engine and its main; the rest only reports what it covered.
