@@ -93,7 +93,7 @@ void ChallengeHud::start() {
             window->removeFromParent();
         }
     }
-    SoundManager::playExclusive(kMusic, kMusicSlot);
+    SoundManager::playExclusive(kMusic, SoundManager::kAudioTypeLevelMusic);
 }
 
 void ChallengeHud::pinToLeftEdge(const char* name) {

@@ -30,7 +30,6 @@ constexpr char kTitle[] = "title";
 constexpr char kBackground[] = "buttonBg";
 constexpr char kSelected[] = "selected";
 constexpr char kDeselected[] = "deselected";
-constexpr char kLevelMusic[] = "level music";
 
 /// Held for the whole run, like the choices: the trial card, the pre-battle dialog and the battle share them.
 std::vector<Ref<Monster>> s_ChallengeMonsters;
@@ -98,7 +97,7 @@ void TournamentDialog::deselectTournament() {
 
 void TournamentDialog::start() {
     s_CurrentDialog = this;
-    SoundManager::playExclusive(kMusic, kLevelMusic);
+    SoundManager::playExclusive(kMusic, SoundManager::kAudioTypeLevelMusic);
     Dialog::start();
     // Only now is the whole tree set up, its lists included.
     if (m_Mode == kModeMultiplayer) {
