@@ -102,7 +102,7 @@ TEST_F(ChallengeDialogs, TheStandingsListTheAlliancesMembersByPoints) {
         refCast<CurrentChallengeStandingsDialog>(HudCreationManager::currentChallengeStandingsDialog());
     settle();
     std::vector<std::string> names;
-    const Value listed = standings->getValue(CurrentChallengeStandingsDialog::kPlayersValue);
+    const Value listed = standings->getValue(CurrentChallengeStandingsDialog::kValueChallengePlayers);
     for (const Value& entry : listed.list()) names.push_back(entry.object<ChallengePlayerStateVO>()->getName());
     ASSERT_EQ(names.size(), 8U) << "the own side only";
     EXPECT_THAT(std::vector(names.begin(), names.begin() + 2), ElementsAre("Comets 3", "Me"));

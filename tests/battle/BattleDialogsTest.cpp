@@ -135,12 +135,30 @@ protected:
         return fought;
     }
 
+    /// Fights the same battle with one weak beast, which loses it.
+    Battle& loseThePlainBattle() {
+        partyOf(1, 1);
+        pastTheTutorialBattles();
+        Battle& fought = fight(campaignBattle(2));
+        EXPECT_FALSE(fought.isVictory());
+        return fought;
+    }
+
     /// The end of the battle with rewards of the test's own, answering into `answers`.
     Ref<EndBattleDialog> openEnd(Battle& fought, EndBattleItemsVO& items, CampaignBattleTag& tag) {
         const auto dialog = refCast<EndBattleDialog>(
             HudCreationManager::endBattleDialog([this](DialogResult result) { answers.push_back(result); }, fought,
                                                 items, &planet(), fought.isVictory() ? &tag : nullptr));
         return dialog;
+    }
+
+    /// The end of a raid, which has no planet, with `medals` won or lost.
+    Ref<EndBattleDialog> openRaidEnd(Battle& fought, int medals) {
+        const auto items = make<EndBattleItemsVO>();
+        items->m_IsPvpBattle = true;
+        items->m_MedalsDifference = medals;
+        return refCast<EndBattleDialog>(HudCreationManager::endBattleDialog(
+            [this](DialogResult result) { answers.push_back(result); }, fought, *items));
     }
 
     static Ref<RewardTag> lunar(int value, int star = -1) {
@@ -419,10 +437,8 @@ TEST_F(BattleDialogs, TheResultsTakeOverAnAnnouncedEggAndCrystalAndDoneOffersThe
 }
 
 TEST_F(BattleDialogs, TheTipIsPickedOnceForTheDialogAndOnlyItCountsAsSeen) {
-    partyOf(1, 1);
-    pastTheTutorialBattles();
+    Battle& fought = loseThePlainBattle();
     CampaignBattleTag& tag = campaignBattle(2);
-    Battle& fought = fight(tag);
     // The battle reported none of the four advices' conditions, so each of them may be offered.
     const auto items = make<EndBattleItemsVO>();
     items->m_ConditionalTipFlag = 0;
@@ -442,11 +458,8 @@ TEST_F(BattleDialogs, TheTipIsPickedOnceForTheDialogAndOnlyItCountsAsSeen) {
 }
 
 TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperienceAndTryAgainRetries) {
-    partyOf(1, 1);
-    pastTheTutorialBattles();
+    Battle& fought = loseThePlainBattle();
     CampaignBattleTag& tag = campaignBattle(2);
-    Battle& fought = fight(tag);
-    ASSERT_FALSE(fought.isVictory());
     const auto items = make<EndBattleItemsVO>();
     const auto dialog = openEnd(fought, *items, tag);
     ASSERT_TRUE(dialog);
@@ -466,16 +479,7 @@ TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperienceAndTryAgainRetrie
 
 // A lost raid shows the medals that it cost, with the medal and the word that say what the figure counts.
 TEST_F(BattleDialogs, ALostRaidShowsTheMedalsThatItCostAsMedals) {
-    partyOf(1, 1);
-    pastTheTutorialBattles();
-    CampaignBattleTag& tag = campaignBattle(2);
-    Battle& fought = fight(tag);
-    ASSERT_FALSE(fought.isVictory());
-    const auto items = make<EndBattleItemsVO>();
-    items->m_IsPvpBattle = true;
-    items->m_MedalsDifference = -12;
-    const auto dialog = refCast<EndBattleDialog>(HudCreationManager::endBattleDialog(
-        [this](DialogResult result) { answers.push_back(result); }, fought, *items));
+    const auto dialog = openRaidEnd(loseThePlainBattle(), -12);
     ASSERT_TRUE(dialog);
     frames();
     for (const char* medals : kDefeatMedalPanel) EXPECT_TRUE(part(*dialog, medals)->visible()) << medals;
@@ -490,12 +494,7 @@ TEST_F(BattleDialogs, ALostRaidShowsTheMedalsThatItCostAsMedals) {
 
 // A won raid shows the medals that it won above the stars, and lays out its buttons against them.
 TEST_F(BattleDialogs, AWonRaidShowsTheMedalsThatItWon) {
-    Battle& fought = winThePlainBattle();
-    const auto items = make<EndBattleItemsVO>();
-    items->m_IsPvpBattle = true;
-    items->m_MedalsDifference = 12;
-    const auto dialog = refCast<EndBattleDialog>(HudCreationManager::endBattleDialog(
-        [this](DialogResult result) { answers.push_back(result); }, fought, *items));
+    const auto dialog = openRaidEnd(winThePlainBattle(), 12);
     ASSERT_TRUE(dialog);
     frames();
     for (const char* medals : {"medalsWon", "medalsPlus", "medalsSymbol", "medalsText", "medalsBg"})

@@ -17,15 +17,8 @@
 namespace driftkin {
 namespace {
 
-class BreedingDialog : public test::BreedingTest {
+class BreedingDialog : public test::BreederTest {
 protected:
-    void SetUp() override {
-        BreedingTest::SetUp();
-        breeder = addBuilding(BM::kBuildingTypeBreeding);
-        parentOne = housedPet();
-        parentTwo = housedPet();
-    }
-
     Ref<StartBreedingDialog> open() {
         const auto dialog = refCast<StartBreedingDialog>(HudCreationManager::startBreedingDialog(*breeder));
         settle(3);
@@ -39,10 +32,6 @@ protected:
     Ref<BuildingAppointmentDataVO> breeding() const {
         return BM::getAppointmentData(*breeder, BM::kAppointmentTypeBreed);
     }
-
-    Ref<Tile> breeder;
-    Ref<Pet> parentOne;
-    Ref<Pet> parentTwo;
 };
 
 TEST_F(BreedingDialog, WithoutAnEarlierPairTheListsOpenOnTwoBeastsAndShowTheirTimeAndOdds) {

@@ -81,4 +81,19 @@ protected:
     std::vector<std::string> m_Cached;
 };
 
+/// A breeder beside the habitat, and two beasts living there to breed.
+class BreederTest : public BreedingTest {
+protected:
+    void SetUp() override {
+        BreedingTest::SetUp();
+        breeder = addBuilding(BM::kBuildingTypeBreeding);
+        parentOne = housedPet();
+        parentTwo = housedPet();
+    }
+
+    Ref<Tile> breeder;
+    Ref<Pet> parentOne;
+    Ref<Pet> parentTwo;
+};
+
 }  // namespace driftkin::test

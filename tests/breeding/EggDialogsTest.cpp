@@ -17,15 +17,8 @@ using namespace std::chrono_literals;
 
 constexpr int kRareEggTutorial = 325;
 
-class EggDialogs : public test::BreedingTest {
+class EggDialogs : public test::BreederTest {
 protected:
-    void SetUp() override {
-        BreedingTest::SetUp();
-        breeder = addBuilding(BM::kBuildingTypeBreeding);
-        parentOne = housedPet();
-        parentTwo = housedPet();
-    }
-
     /// Breeds the two parents to the end and taps the breeder.
     Ref<NewEggDialog> eggFromBreeder() {
         EXPECT_EQ(BM::scheduleAppointment(*breeder, BM::kAppointmentTypeBreed, BM::kAppointmentSlotIdle,
@@ -52,10 +45,6 @@ protected:
         tap(*question, accept ? ConfirmationDialogSellEgg::kSellButton : ConfirmationDialogSellEgg::kNoThanksButton);
         frames();
     }
-
-    Ref<Tile> breeder;
-    Ref<Pet> parentOne;
-    Ref<Pet> parentTwo;
 };
 
 TEST_F(EggDialogs, IncubatingABredEggMovesItIntoTheIncubatorFreesTheBreederAndRevealsTheChildElement) {

@@ -12,6 +12,7 @@
 #include "game/hud/dialog/campaign/MissionPlanet.h"
 #include "game/hud/dialog/campaign/PlanetMapScrollCollection.h"
 #include "game/hud/dialog/campaign/StarRewardImage.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/dialog/raids/ConfirmationDialogRemoveShield.h"
 #include "game/screen/Game.h"
 #include "game/tracked/CrystalDataVO.h"
@@ -476,6 +477,41 @@ TEST_F(CampaignScreen, WithAShieldTheRaidAsksFirstAndADeclineStartsNoSearch) {
     }
     // What the opponent search that yes began leaves behind is not this test's concern.
     takeProblems();
+    DialogManager::closeAll();
+    CampaignManager::initHideMap();
+    frames(2);
+}
+
+TEST_F(CampaignScreen, TheRaidAsksForANameOfFewerThanTwoCharactersInAnyScript) {
+    player().setLevel(kPvpLevel);
+    // With a shield a named player is asked about it first, so no opponent search starts here.
+    player().addShieldTime(3600);
+    player().setPartySlot(0, addPet(5)->getIndex());
+    CampaignManager::showMap();
+    frames(20);
+    const auto hud = CampaignManager::s_CampaignHud;
+    ASSERT_TRUE(hud);
+    takeProblems();
+    struct Case {
+        const char* name;
+        bool askedForName;
+    };
+    const Case cases[] = {
+        {"", true},           {"K", true},   {"\u00C9", true},        {"\u042F", true},        {"\u661F", true},
+        {"\U0001F409", true}, {"Ke", false}, {"\u042F\u0440", false}, {"\u661F\u7A7A", false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Globals::playerName = each.name;
+        tap(*hud, "PvPAttackButtonMC");
+        const auto nameDialog = DialogManager::getDialogByType<SetPlayerNameDialog>();
+        const auto shieldDialog = DialogManager::getDialogByType<ConfirmationDialogRemoveShield>();
+        EXPECT_EQ(static_cast<bool>(nameDialog), each.askedForName);
+        EXPECT_EQ(static_cast<bool>(shieldDialog), !each.askedForName);
+        if (nameDialog) nameDialog->close();
+        if (shieldDialog) tap(*shieldDialog, "CancelButtonMC");
+        frames();
+    }
     DialogManager::closeAll();
     CampaignManager::initHideMap();
     frames(2);

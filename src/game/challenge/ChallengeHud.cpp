@@ -21,9 +21,6 @@
 namespace driftkin {
 namespace {
 
-constexpr char kChallengeValue[] = "challenge";
-constexpr char kChallengePlayerValue[] = "challengePlayer";
-constexpr char kAllianceValue[] = "alliance";
 constexpr char kNextFuelKey[] = "time_to_next_challenge_fuel";
 constexpr int kNextFuelDigits = 2;
 
@@ -53,11 +50,11 @@ int ChallengeHud::allianceOf(bool own) const {
 }
 
 void ChallengeHud::initVariablesInternal() {
-    addVariable(m_ChallengeState, kChallengeValue);
+    addVariable(m_ChallengeState, kValueChallenge);
     const auto me = Player::player ? m_ChallengeState->getChallengePlayer(Player::player->playerID) : nullptr;
-    addVariable(me, kChallengePlayerValue);
-    addVariable(AllianceManager::getCachedAlliance(allianceOf(true)), kAllianceValue, kLeftBadge);
-    addVariable(AllianceManager::getCachedAlliance(allianceOf(false)), kAllianceValue, kRightBadge);
+    addVariable(me, kValueChallengePlayer);
+    addVariable(AllianceManager::getCachedAlliance(allianceOf(true)), kValueAlliance, kLeftBadge);
+    addVariable(AllianceManager::getCachedAlliance(allianceOf(false)), kValueAlliance, kRightBadge);
     addVariable(this, kValueInfo);
     addVariable(Player::player, kValuePlayer);
     Dialog::initVariablesInternal();
@@ -96,7 +93,7 @@ void ChallengeHud::start() {
             window->removeFromParent();
         }
     }
-    SoundManager::playExclusive(kMusic, kMusicSlot);
+    SoundManager::playExclusive(kMusic, SoundManager::kAudioTypeLevelMusic);
 }
 
 void ChallengeHud::pinToLeftEdge(const char* name) {
@@ -243,10 +240,10 @@ void ChallengeHud::closeInternal() {
 
 void ChallengeHud::cleanupInternal() {
     removeVariable(kValueInfo);
-    removeVariable(kChallengeValue);
-    removeVariable(kChallengePlayerValue);
-    removeVariable(kAllianceValue, kLeftBadge);
-    removeVariable(kAllianceValue, kRightBadge);
+    removeVariable(kValueChallenge);
+    removeVariable(kValueChallengePlayer);
+    removeVariable(kValueAlliance, kLeftBadge);
+    removeVariable(kValueAlliance, kRightBadge);
     removeVariable(kValuePlayer);
     TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, this, &ChallengeHud::onSecond);
     TimeManager::fiveSecondTimer().removeEventListener(TimeManager::kEventTimer, this, &ChallengeHud::onFiveSeconds);

@@ -31,7 +31,6 @@ public:
     static constexpr char kLeftBadge[] = "alliance0";
     static constexpr char kRightBadge[] = "alliance1";
     static constexpr char kMusic[] = "battle_selection";
-    static constexpr char kMusicSlot[] = "level music";
 
     /// The stage y of the top of the map's star band.
     static inline double s_StarBgStartingMarker = 0;

@@ -782,6 +782,8 @@ public:
 
     static constexpr int kMinNameLength = 2;
     static constexpr int kMaxNameLength = 16;
+    /// The session's name (`Globals::playerName`) is one: at least `kMinNameLength` characters, not bytes.
+    static bool sessionHasName();
 
     /// The public profile of another player; null for the main player.
     Ref<PlayerInfoVO> m_PlayerInfo;

@@ -11,11 +11,16 @@
 #include "managers/network/TransactionManager.h"
 #include "managers/social/GlobalChatManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "platform/core/Unicode.h"
 
 namespace driftkin {
 
 std::string Player::getPlayerName() const {
     return m_PlayerInfo ? m_PlayerInfo->m_Name : Globals::playerName;
+}
+
+bool Player::sessionHasName() {
+    return unicode::length(Globals::playerName) >= kMinNameLength;
 }
 
 void Player::setPlayerName(const std::string& name, Callback<void()> onAccepted) {

@@ -290,12 +290,7 @@ void AllianceManager::clearCachedMessages() {
 // ---- One message ----
 
 int AllianceMessageVO::compareViewOrder(const AllianceMessageVO& a, const AllianceMessageVO& b) {
-    const bool aSticky = a.m_Type == kMessageTypeSticky;
-    const bool bSticky = b.m_Type == kMessageTypeSticky;
-    if (aSticky != bSticky) return aSticky ? -1 : 1;
-    if (a.m_CreationTime != b.m_CreationTime) return a.m_CreationTime > b.m_CreationTime ? -1 : 1;
-    if (a.m_Id != b.m_Id) return a.m_Id > b.m_Id ? -1 : 1;
-    return 0;
+    return ChatMessageVO::compareViewOrder(a, b, kMessageTypeSticky);
 }
 
 std::string AllianceMessageVO::createReplayParams(int replay, std::int64_t opponent) {

@@ -25,7 +25,6 @@ constexpr char kLaddersKey[] = "ChallengeManager.s_TournamentTags";
 constexpr char kOrderKey[] = "ChallengeManager.s_TournamentOrderTags";
 constexpr int kGridSlots = 6;
 constexpr int kTrialParty = 2;
-constexpr int kBossSkinIndex = 1;
 /// A ladder opens to players who own this many beasts of its rarity at this level.
 constexpr int kEntryBeastLevel = 25;
 constexpr int kEntryBeastCount = 6;
@@ -54,13 +53,6 @@ int storedIndex(const TournamentTag& ladder, int difficulty) {
     if (difficulty == ChallengeManager::kDifficultyNormal) return record->getNormalIndex();
     if (difficulty == ChallengeManager::kDifficultyHard) return record->getHardIndex();
     return 0;
-}
-
-void wearSecondSkins(std::vector<Ref<Monster>>& monsters) {
-    for (const Ref<Monster>& monster : monsters) {
-        if (!monster || !monster->tag || monster->tag->m_Skins.size() < 2) continue;
-        monster->setSkinId(monster->tag->m_Skins[kBossSkinIndex]);
-    }
 }
 
 std::vector<Ref<Monster>> mirrorOf(Player& player) {
@@ -163,7 +155,7 @@ std::vector<Ref<Monster>> ChallengeManager::createMonstersFromBattleTag(const Ch
         }
         slots = CampaignManager::positionMonsters(beasts, *formation);
     }
-    wearSecondSkins(slots);
+    CampaignManager::wearBossSkins(slots);
     return slots;
 }
 

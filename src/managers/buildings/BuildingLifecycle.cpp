@@ -8,7 +8,6 @@
 #include "engine/objects/TileDecoPet.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/vo/CostVO.h"
-#include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/homeworld/LunarAnimation.h"
 #include "game/hud/main/MainHud.h"
@@ -30,7 +29,6 @@
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
-#include "platform/core/Unicode.h"
 
 namespace driftkin {
 namespace {
@@ -38,7 +36,6 @@ namespace {
 constexpr int kDisplayPeriodMillis = 5000;
 constexpr int kTilePeriodMillis = 1000;
 constexpr int kNoWait = std::numeric_limits<int>::max();
-constexpr std::size_t kMinNameLength = 2;
 constexpr char kSourceInteraction[] = "building interaction";
 
 buildings::ActiveTile* findActive(const Tile& tile) {
@@ -296,8 +293,7 @@ void BuildingManager::handleBuildingClick(Tile& tile) {
     auto& state = buildings::state();
     const auto player = Player::player;
     int sound = -1;
-    if (tag->type == kBuildingTypeCommTower && data->upgrade() > 0 &&
-        unicode::length(Globals::playerName) < kMinNameLength) {
+    if (tag->type == kBuildingTypeCommTower && data->upgrade() > 0 && !Player::sessionHasName()) {
         HudCreationManager::setPlayerNameDialog([] { AllianceManager::displayAllianceUI(); });
     } else if (tag->type == kBuildingTypeArena && !TutorialManager::canAccessArena()) {
         showInfo("Arena", "arena_locked");

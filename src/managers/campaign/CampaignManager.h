@@ -78,6 +78,8 @@ public:
     static Monsters createMonstersFromBattleTag(const BattleTag& battleTag, const Ref<Player>& player,
                                                 Rand* rand = nullptr, bool loadAnims = true);
     static Monsters positionMonsters(const Monsters& monsters, const BattleFormationTag& formation);
+    /// Dresses every beast that has a second skin in it, as bosses and trials' enemies are.
+    static void wearBossSkins(Monsters& monsters);
 
     /// Records the fight, and returns the rewards for the caller to grant.
     static std::vector<Ref<RewardTag>> endBattleCallback(Battle& battle, const Monsters& monsters, int starRating,

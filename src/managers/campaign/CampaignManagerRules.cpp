@@ -54,13 +54,6 @@ void drawRandomReward(std::vector<Ref<RewardTag>>& rewards, const CampaignBattle
     rewards.push_back(*rand.randomElementFromArray(battle.m_Rewards));
 }
 
-void wearBossSkins(CampaignManager::Monsters& monsters) {
-    for (const Ref<Monster>& monster : monsters) {
-        if (!monster || !monster->tag || monster->tag->m_Skins.size() < 2) continue;
-        monster->setSkinId(monster->tag->m_Skins[kBossSkinIndex]);
-    }
-}
-
 std::uint32_t mapStatusHash(const Player& player) {
     std::vector<Ref<CampaignPlanetTag>> planets = CampaignManager::m_PlanetTags;
     std::ranges::stable_sort(planets, {}, [](const Ref<CampaignPlanetTag>& planet) { return planet->id; });
@@ -105,8 +98,15 @@ CampaignManager::Monsters CampaignManager::createMonstersFromCampaignBattleTag(c
                                                                                const Ref<Player>& player,
                                                                                bool loadAnims) {
     Monsters monsters = createMonstersFromBattleTag(battleTag, player, nullptr, loadAnims);
-    if (battleTag.m_IsBossBattle) wearBossSkins(monsters);
+    if (battleTag.m_IsBossBattle) CampaignManager::wearBossSkins(monsters);
     return monsters;
+}
+
+void CampaignManager::wearBossSkins(Monsters& monsters) {
+    for (const Ref<Monster>& monster : monsters) {
+        if (!monster || !monster->tag || monster->tag->m_Skins.size() <= kBossSkinIndex) continue;
+        monster->setSkinId(monster->tag->m_Skins[kBossSkinIndex]);
+    }
 }
 
 CampaignManager::Monsters CampaignManager::createMonstersFromBattleTag(const BattleTag& battleTag,

@@ -25,6 +25,11 @@ struct ChatMessageVO : Object {
     virtual std::string authorName() const { return {}; }
 
     static void describe(Members<ChatMessageVO>& m);
+
+protected:
+    /// The order in which both chats show their messages: -1 puts `a` first, sticky messages (type `sticky`) before
+    /// the others, then the newest, then the highest id; 0 for the same time and id.
+    static int compareViewOrder(const ChatMessageVO& a, const ChatMessageVO& b, int sticky);
 };
 
 /// A message of the global chat.

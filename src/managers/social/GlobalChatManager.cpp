@@ -250,12 +250,7 @@ void GlobalChatManager::unmutePlayer(std::int64_t id) {
 // ---- Messages ----
 
 int GlobalChatMessageVO::compareViewOrder(const GlobalChatMessageVO& a, const GlobalChatMessageVO& b) {
-    const bool aSticky = a.m_Type == kMessageTypeSticky;
-    const bool bSticky = b.m_Type == kMessageTypeSticky;
-    if (aSticky != bSticky) return aSticky ? -1 : 1;
-    if (a.m_CreationTime != b.m_CreationTime) return a.m_CreationTime > b.m_CreationTime ? -1 : 1;
-    if (a.m_Id != b.m_Id) return a.m_Id > b.m_Id ? -1 : 1;
-    return 0;
+    return ChatMessageVO::compareViewOrder(a, b, kMessageTypeSticky);
 }
 
 void GlobalChatMessageVO::mute(const std::string& muteMessage) {

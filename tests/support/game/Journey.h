@@ -41,7 +41,6 @@ public:
 
     /// Plays the earlier start, if any, and arranges the stored records; the journey's own start comes next.
     void prepare(Journey& journey) const;
-    bool isNewPlayer() const { return !m_Starter; }
 
 private:
     static constexpr int kFirstStarter = 21;

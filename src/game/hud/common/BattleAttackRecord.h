@@ -15,7 +15,6 @@ struct BattleLogRecordVO;
 class BattleAttackRecord : public HudElement {
 public:
     static constexpr char kSymbol[] = "BattleAttackRecordMC";
-    static constexpr char kValueAttackRecord[] = "attackRecord";
     static constexpr int kPartySlots = 6;
     /// The earned frame of a star clip.
     static constexpr int kEarnedStarFrame = 2;

@@ -26,7 +26,6 @@ constexpr char kReason[] = "reason";
 constexpr char kAttack[] = "atk";
 constexpr char kDefense[] = "def";
 constexpr char kRarityText[] = "rarity";
-constexpr char kLootValue[] = "loot";
 constexpr char kOptionLunar[] = "lunar";
 constexpr char kOptionStargem[] = "stargem";
 constexpr char kOptionRune[] = "rune";
@@ -89,12 +88,12 @@ void AdminGiftDialog::start() {
         option->addClickFunction(ClickFunction(weakly(this, &AdminGiftDialog::chooseOption, std::string(name))));
     }
     const auto runes = LootManager::getAllEvoRunesItems();
-    if (!runes.empty()) addVariable(runes.front(), kLootValue, kOptionRune);
+    if (!runes.empty()) addVariable(runes.front(), kValueLoot, kOptionRune);
     const auto elementIds = ElementManager::getAllIds();
     if (!elementIds.empty()) {
         CrystalDataVO crystal;
         crystal.setElementId(elementIds.front());
-        addVariable(LootManager::getCrystalForCrystalData(crystal), kLootValue, kOptionCrystal);
+        addVariable(LootManager::getCrystalForCrystalData(crystal), kValueLoot, kOptionCrystal);
     }
     chooseOption(kOptionLunar);
 
@@ -173,10 +172,10 @@ void AdminGiftDialog::chooseRarity(const std::string& name) {
 }
 
 void AdminGiftDialog::refreshPreviews() {
-    addVariable(LootManager::getEvoRuneByElementAndRarity(m_Element, m_Rarity), kLootValue, kOptionRune);
+    addVariable(LootManager::getEvoRuneByElementAndRarity(m_Element, m_Rarity), kValueLoot, kOptionRune);
     CrystalDataVO crystal;
     crystal.setElementId(m_Element);
-    addVariable(LootManager::getCrystalForCrystalData(crystal), kLootValue, kOptionCrystal);
+    addVariable(LootManager::getCrystalForCrystalData(crystal), kValueLoot, kOptionCrystal);
 }
 
 // ---- Sending ----

@@ -13,7 +13,6 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/store/PromotionManager.h"
 #include "managers/tutorial/TutorialManager.h"
-#include "platform/core/Unicode.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -25,7 +24,6 @@ namespace {
 constexpr double kDesignWidth = Globals::s_UIStageWidth;
 constexpr double kDesignHeight = Globals::s_UIStageHeight;
 /// The shortest name that the chat accepts.
-constexpr std::size_t kMinPlayerNameLength = 2;
 
 /// The HUD's buttons along the bottom edge, where a long action bar stands.
 constexpr const char* kButtonsUnderTheBar[] = {"attackBtn",  "optionsBtn", "leaderboardBtn",
@@ -304,8 +302,7 @@ void MainHud::showOnFullscreenDialog() {
 // ---- The chat window ----
 
 void MainHud::openChat() {
-    // Counted in characters: a name of one accented letter is still too short.
-    if (unicode::length(Globals::playerName) < kMinPlayerNameLength) {
+    if (!Player::sessionHasName()) {
         HudCreationManager::setPlayerNameDialog(completion(this, &MainHud::showChat));
         return;
     }

@@ -5,10 +5,10 @@
 #include "engine/tags/LootTag.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
-#include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/beasts/crystals/CrystalRules.h"
 #include "game/hud/talismans/TalismanForge.h"
+#include "game/hud/talismans/TalismanPickerParts.h"
 #include "game/player/Player.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "game/tracked/TalismanCrystalDataVO.h"
@@ -23,9 +23,8 @@
 namespace driftkin {
 namespace {
 
-constexpr char kConfirmButton[] = "confirmButton";
-constexpr char kCancelButton[] = "cancelButton";
-constexpr char kPanelBackground[] = "bg";
+using Parts = TalismanPickerParts;
+
 constexpr char kPanelPointer[] = "GFA";
 constexpr char kCrystalName[] = "crystalName";
 
@@ -136,14 +135,14 @@ void SelectTalismanCrystalCollection::initVariablesInternal() {
     if (m_List)
         m_List->addEventListener(ScrollCollectionCenterSelect::kEventNewCenterSelected, this,
                                  &SelectTalismanCrystalCollection::onNewCenter);
-    bindButton(kConfirmButton, &SelectTalismanCrystalCollection::onConfirm);
-    bindButton(kCancelButton, &SelectTalismanCrystalCollection::onCancel);
+    bindButton(Parts::kConfirmButton, &SelectTalismanCrystalCollection::onConfirm);
+    bindButton(Parts::kCancelButton, &SelectTalismanCrystalCollection::onCancel);
     HudElement::initVariablesInternal();
 }
 
 void SelectTalismanCrystalCollection::updateDisplayInternal() {
     if (std::exchange(m_Drawn, true)) return;
-    child<ButtonElement>(kConfirmButton).setEnabled(m_List && m_List->centredCrystal());
+    child<ButtonElement>(Parts::kConfirmButton).setEnabled(m_List && m_List->centredCrystal());
 }
 
 void SelectTalismanCrystalCollection::onNewCenter() {
@@ -243,14 +242,12 @@ void TalismanCrystalButton::openPicker() {
     starting.button = this;
     Globals::nativeStage->dispatchEvent(starting);
     placePanel(*panel);
-    getDisplayAsContainer()->addChild(panel);
-    HudManager::checkDisplay(panel, this);
-    m_CrystalSelector = getChildElementByDisplay(*panel);
+    m_CrystalSelector = Parts::attach(*this, panel);
     if (const auto opened = picker()) {
         opened->addEventListener(TalismanCrystalScrollCollection::kCenterSelectedCrystal, this,
-                                 &TalismanCrystalButton::onCentred, {.priority = kPanelListenerPriority});
+                                 &TalismanCrystalButton::onCentred, {.priority = Parts::kPanelListenerPriority});
         opened->addEventListener(TalismanCrystalScrollCollection::kSelectedCrystal, this,
-                                 &TalismanCrystalButton::onSelected, {.priority = kPanelListenerPriority});
+                                 &TalismanCrystalButton::onSelected, {.priority = Parts::kPanelListenerPriority});
         // The list centred its first crystal before anyone listened: preview it now.
         if (const auto list = opened->list()) showCrystal(list->centredCrystal());
     }
@@ -259,8 +256,8 @@ void TalismanCrystalButton::openPicker() {
 
 void TalismanCrystalButton::placePanel(display::DisplayObject& panel) {
     const auto& container = static_cast<display::DisplayObjectContainer&>(panel);
-    const auto background = container.getChildByName(kPanelBackground);
-    const auto confirm = container.getChildByName(kConfirmButton);
+    const auto background = container.getChildByName(Parts::kPanelBackground);
+    const auto confirm = container.getChildByName(Parts::kConfirmButton);
     const double confirmHeight = confirm ? confirm->height() : 0;
     const double x = m_Display->width() + kPanelGap;
     double y = m_Display->height() / 2 - panel.height() / 2 + confirmHeight - kPanelRise;
@@ -321,9 +318,7 @@ void TalismanCrystalButton::removePanel() {
                                &TalismanCrystalButton::onCentred);
     panel->removeEventListener(TalismanCrystalScrollCollection::kSelectedCrystal, this,
                                &TalismanCrystalButton::onSelected);
-    panel->cleanup();
-    removeChildElement(*panel);
-    panel->getDisplay()->removeFromParent();
+    Parts::detach(*this, *panel);
 }
 
 void TalismanCrystalButton::cleanupInternal() {

@@ -97,7 +97,6 @@ public:
     static constexpr double kPanelGap = 20;
     static constexpr double kPanelRise = 10;
     static constexpr double kPanelMargin = 30;
-    static constexpr int kPanelListenerPriority = 2;
 
     TalismanCrystalButton(display::DisplayObject& display, const Ref<HudElement>& parent);
 

@@ -3,8 +3,8 @@
 #include "engine/events/CustomEvent.h"
 #include "engine/tags/TalismanRecipeTag.h"
 #include "game/Globals.h"
-#include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/talismans/TalismanPickerParts.h"
 #include "game/tracked/TalismanDataVO.h"
 #include "managers/talismans/TalismanManager.h"
 #include "platform/display/Stage.h"
@@ -13,12 +13,9 @@
 namespace driftkin {
 namespace {
 
-constexpr char kConfirmButton[] = "confirmButton";
-constexpr char kCancelButton[] = "cancelButton";
-constexpr char kPanelBackground[] = "bg";
+using Parts = TalismanPickerParts;
+
 constexpr char kPicture[] = "TalismanImageMC";
-/// The panel's listeners run before those of anything else on it.
-constexpr int kPanelListenerPriority = 2;
 
 }  // namespace
 
@@ -75,15 +72,15 @@ void SelectTalismanCollection::initVariablesInternal() {
     if (m_List)
         m_List->addEventListener(ScrollCollectionCenterSelect::kEventNewCenterSelected, this,
                                  &SelectTalismanCollection::onNewCenter);
-    bindButton(kConfirmButton, &SelectTalismanCollection::onConfirm);
-    bindButton(kCancelButton, &SelectTalismanCollection::onCancel);
+    bindButton(Parts::kConfirmButton, &SelectTalismanCollection::onConfirm);
+    bindButton(Parts::kCancelButton, &SelectTalismanCollection::onCancel);
     HudElement::initVariablesInternal();
 }
 
 void SelectTalismanCollection::updateDisplayInternal() {
     if (std::exchange(m_Drawn, true)) return;
     const bool hasTalisman = m_List && m_List->centredTalisman();
-    child<ButtonElement>(kConfirmButton).setEnabled(hasTalisman);
+    child<ButtonElement>(Parts::kConfirmButton).setEnabled(hasTalisman);
 }
 
 void SelectTalismanCollection::onNewCenter() {
@@ -139,20 +136,20 @@ void TalismanSelectButton::onTap() {
     Globals::nativeStage->dispatchEvent(starting);
 
     const Ref<display::MovieClip> panel = display::createSymbol(SelectTalismanCollection::kSymbol);
-    const auto background = panel->getChildByName(kPanelBackground);
-    const auto confirm = panel->getChildByName(kConfirmButton);
+    const auto background = panel->getChildByName(Parts::kPanelBackground);
+    const auto confirm = panel->getChildByName(Parts::kConfirmButton);
     const double panelWidth = background ? background->width() : panel->width();
     const double confirmHeight = confirm ? confirm->height() : 0;
     panel->setPosition(-panelWidth - kPanelGap,
                        m_Display->height() / 2 - panel->height() / 2 + confirmHeight - kPanelRise);
-    getDisplayAsContainer()->addChild(panel);
-    HudManager::checkDisplay(panel, this);
-    m_TalismanSelector = getChildElementByDisplay(*panel);
+    m_TalismanSelector = Parts::attach(*this, panel);
     if (m_TalismanSelector) {
         m_TalismanSelector->addEventListener(TalismanSelectScrollCollection::kCenterSelectedTalisman, this,
-                                             &TalismanSelectButton::onCentred, {.priority = kPanelListenerPriority});
+                                             &TalismanSelectButton::onCentred,
+                                             {.priority = Parts::kPanelListenerPriority});
         m_TalismanSelector->addEventListener(TalismanSelectScrollCollection::kSelectedTalisman, this,
-                                             &TalismanSelectButton::onSelected, {.priority = kPanelListenerPriority});
+                                             &TalismanSelectButton::onSelected,
+                                             {.priority = Parts::kPanelListenerPriority});
         // The list announced its first talisman before anyone listened.
         if (const auto list = m_TalismanSelector->findChild<TalismanSelectScrollCollection>(
                 TalismanSelectScrollCollection::kSymbol)) {
@@ -201,9 +198,7 @@ void TalismanSelectButton::removePanel() {
                                &TalismanSelectButton::onCentred);
     panel->removeEventListener(TalismanSelectScrollCollection::kSelectedTalisman, this,
                                &TalismanSelectButton::onSelected);
-    panel->cleanup();
-    removeChildElement(*panel);
-    panel->getDisplay()->removeFromParent();
+    Parts::detach(*this, *panel);
 }
 
 void TalismanSelectButton::redrawPicture() {

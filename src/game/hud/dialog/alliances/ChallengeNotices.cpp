@@ -9,8 +9,6 @@
 namespace driftkin {
 namespace {
 
-constexpr char kFilenameValue[] = "filename";
-constexpr char kChallengeValue[] = "challenge";
 constexpr char kDoneButton[] = "DoneButtonMC";
 
 }  // namespace
@@ -35,11 +33,11 @@ void ChallengeAnnounceDialog::updateDisplayInternal() {
 void ChallengeAnnounceDialog::publishPicture() {
     const Ref<TutorialDialogTag> tutorial = TutorialManager::getTutorialDialog(kPictureTutorialDialog);
     const std::string file = tutorial && tutorial->m_Filename ? tutorial->m_Filename->getFilename() : "";
-    addVariable(file, kFilenameValue);
+    addVariable(file, kValueFilename);
 }
 
 void ChallengeAnnounceDialog::cleanupInternal() {
-    removeVariable(kFilenameValue);
+    removeVariable(kValueFilename);
     Dialog::cleanupInternal();
 }
 
@@ -65,13 +63,13 @@ void BeginChallengeDialog::start() {
 
 void BeginChallengeDialog::initVariablesInternal() {
     addVariable(this, kValueInfo);
-    addVariable(m_Challenge, kChallengeValue);
+    addVariable(m_Challenge, kValueChallenge);
     Dialog::initVariablesInternal();
 }
 
 void BeginChallengeDialog::cleanupInternal() {
     removeVariable(kValueInfo);
-    removeVariable(kChallengeValue);
+    removeVariable(kValueChallenge);
     Dialog::cleanupInternal();
 }
 

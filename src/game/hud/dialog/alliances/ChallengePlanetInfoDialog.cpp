@@ -28,9 +28,6 @@
 namespace driftkin {
 namespace {
 
-constexpr char kPlanetValue[] = "challengePlanet";
-constexpr char kAllianceValue[] = "alliance";
-constexpr char kFriendValue[] = "friend";
 constexpr char kLeftArrow[] = "leftArrow";
 constexpr char kRightArrow[] = "rightArrow";
 constexpr char kStarPrefix[] = "star";
@@ -66,7 +63,7 @@ ChallengePlanetInfoDialog::ChallengePlanetInfoDialog(ChallengePlanet& challengeP
 }
 
 void ChallengePlanetInfoDialog::initVariablesInternal() {
-    addVariable(m_Planet, kPlanetValue);
+    addVariable(m_Planet, kValueChallengePlanet);
     for (std::size_t i = 0; i < m_DefendingBeasts.size(); ++i) {
         if (!m_DefendingBeasts[i]) continue;
         const std::string slot = kPetSlot + std::to_string(i);
@@ -81,9 +78,9 @@ void ChallengePlanetInfoDialog::initVariablesInternal() {
         addVariable(nullptr, kValuePet, slot);
         m_EmptySlots.push_back(slot);
     }
-    addVariable(m_DefendingAlliance, kAllianceValue, kDefender);
+    addVariable(m_DefendingAlliance, kValueAlliance, kDefender);
     if (m_DefendingAlliance)
-        addVariable(m_DefendingAlliance->getMember(m_Planet->m_PlanetState->m_DefendingPlayerId), kFriendValue);
+        addVariable(m_DefendingAlliance->getMember(m_Planet->m_PlanetState->m_DefendingPlayerId), kValueFriend);
     Dialog::initVariablesInternal();
 }
 
@@ -241,14 +238,14 @@ void ChallengePlanetInfoDialog::openAttackerProfile() {
 void ChallengePlanetInfoDialog::cleanupInternal() {
     TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, this,
                                                    &ChallengePlanetInfoDialog::onSecond);
-    removeVariable(kPlanetValue);
+    removeVariable(kValueChallengePlanet);
     for (const std::string& slot : std::exchange(m_EmptySlots, {})) removeVariable(kValuePet, slot);
     for (const std::string& slot : std::exchange(m_BoundPets, {})) {
         removeVariable(kValuePet, slot);
         removeVariable(kValuePetStatusOverrider, slot);
     }
-    removeVariable(kAllianceValue, kDefender);
-    removeVariable(kFriendValue);
+    removeVariable(kValueAlliance, kDefender);
+    removeVariable(kValueFriend);
     m_DefendingAlliance = nullptr;
     m_DefendingBeasts.clear();
     m_Record = nullptr;
@@ -263,7 +260,7 @@ void ChallengePlanetDefender::describe(Members<ChallengePlanetDefender>& m) {
 }
 
 std::string ChallengePlanetDefender::getHudIcon() const {
-    const auto member = getObject<FriendsInfoVO>(kFriendValue);
+    const auto member = getObject<FriendsInfoVO>(kValueFriend);
     if (!member) return "";
     const auto found = AllianceManager::getCachedAlliance(member->allianceId);
     return found ? found->getIconFilename() : "";

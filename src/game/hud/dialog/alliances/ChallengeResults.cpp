@@ -12,10 +12,6 @@
 namespace driftkin {
 namespace {
 
-constexpr char kPlayerValue[] = "challengePlayer";
-constexpr char kChallengeValue[] = "challenge";
-constexpr char kAllianceValue[] = "alliance";
-constexpr char kIndexValue[] = "index";
 constexpr char kRankText[] = "rank";
 constexpr char kVictory[] = "victory";
 constexpr char kDefeat[] = "defeat";
@@ -55,7 +51,7 @@ ChallengeResultsPersonalDialog::ChallengeResultsPersonalDialog(ChallengeStateVO&
     : Dialog(kSymbol, kFlags), m_Challenge(&challengeState), m_Player(challengeState.getChallengePlayer(playerId)) {}
 
 void ChallengeResultsPersonalDialog::initVariablesInternal() {
-    addVariable(m_Player, kPlayerValue);
+    addVariable(m_Player, kValueChallengePlayer);
     Dialog::initVariablesInternal();
 }
 
@@ -73,7 +69,7 @@ void ChallengeResultsPersonalDialog::onRewards() {
 }
 
 void ChallengeResultsPersonalDialog::cleanupInternal() {
-    removeVariable(kPlayerValue);
+    removeVariable(kValueChallengePlayer);
     Dialog::cleanupInternal();
 }
 
@@ -96,7 +92,7 @@ void ChallengeResultsAllianceDialog::initVariablesInternal() {
     const int other = firstIsOwn ? m_Challenge->m_AllianceId1 : m_Challenge->m_AllianceId0;
     publishAlliance(own, kLeftBadge);
     publishAlliance(other, kRightBadge);
-    addVariable(m_Challenge, kChallengeValue);
+    addVariable(m_Challenge, kValueChallenge);
     Dialog::initVariablesInternal();
 }
 
@@ -108,13 +104,13 @@ void ChallengeResultsAllianceDialog::publishAlliance(int allianceId, const char*
         AllianceManager::getCachedAlliance(allianceId, false, [self, child](AllianceVO& alliance) {
             const Ref<ChallengeResultsAllianceDialog> dialog = self.lock();
             if (!dialog || dialog->isClosed()) return;
-            dialog->addVariable(Ref<AllianceVO>(&alliance), kAllianceValue, child);
+            dialog->addVariable(Ref<AllianceVO>(&alliance), kValueAlliance, child);
             std::erase(dialog->m_WaitingBadges, child);
             setShown(*dialog, child, true);
             dialog->updateDisplay();
         });
-    if (cached) return addVariable(cached, kAllianceValue, child);
-    addVariable(nullptr, kAllianceValue, child);
+    if (cached) return addVariable(cached, kValueAlliance, child);
+    addVariable(nullptr, kValueAlliance, child);
     m_WaitingBadges.push_back(child);
 }
 
@@ -132,9 +128,9 @@ void ChallengeResultsAllianceDialog::start() {
 }
 
 void ChallengeResultsAllianceDialog::cleanupInternal() {
-    removeVariable(kAllianceValue, kLeftBadge);
-    removeVariable(kAllianceValue, kRightBadge);
-    removeVariable(kChallengeValue);
+    removeVariable(kValueAlliance, kLeftBadge);
+    removeVariable(kValueAlliance, kRightBadge);
+    removeVariable(kValueChallenge);
     Dialog::cleanupInternal();
 }
 
@@ -155,14 +151,14 @@ void ChallengeResultsScrollCollection::initCompletedInternal() {
 }
 
 void ChallengeResultsScrollCollection::removeRows() {
-    for (const std::string& item : std::exchange(m_RankedItems, {})) removeVariable(kIndexValue, item);
+    for (const std::string& item : std::exchange(m_RankedItems, {})) removeVariable(kValueIndex, item);
     clearItems();
     m_PlayerList.clear();
 }
 
 void ChallengeResultsScrollCollection::rebuildCollection() {
     removeRows();
-    const auto challenge = getObject<ChallengeStateVO>(kChallengeValue);
+    const auto challenge = getObject<ChallengeStateVO>(kValueChallenge);
     if (!challenge) return;
     const int side = ChallengeResultsAllianceDialog::playerSide(*challenge);
     for (const auto& [id, player] : challenge->m_ChallengePlayerStates)
@@ -173,9 +169,9 @@ void ChallengeResultsScrollCollection::rebuildCollection() {
     const std::vector<int> ranks = ranksOf(m_PlayerList);
     double offset = 0;
     for (std::size_t i = 0; i < m_PlayerList.size(); ++i) {
-        const Ref<display::MovieClip> row = addItem(kItemSymbol, offset, m_PlayerList[i], kPlayerValue);
+        const Ref<display::MovieClip> row = addItem(kItemSymbol, offset, m_PlayerList[i], kValueChallengePlayer);
         row->setX(s_XBuffer);
-        addVariable(ranks[i], kIndexValue, row->name());
+        addVariable(ranks[i], kValueIndex, row->name());
         m_RankedItems.push_back(row->name());
         // The rank is a plain number, which the row's text shows as it is.
         if (const auto widget = getChildElementByDisplay<HudElement>(*row)) {
@@ -198,7 +194,7 @@ void ChallengeResultsScrollCollection::cleanupInternal() {
 }
 
 void ChallengeResultsScrollItem::updateDisplayInternal() {
-    if (const auto player = getObject<ChallengePlayerStateVO>(kPlayerValue)) {
+    if (const auto player = getObject<ChallengePlayerStateVO>(kValueChallengePlayer)) {
         const bool gems = player->getRewardStargems() != 0;
         const bool lunar = player->getRewardLunar() != 0;
         setShown(*this, kGem, gems);

@@ -10,8 +10,6 @@
 namespace driftkin {
 namespace {
 
-constexpr char kPlayerValue[] = "challengePlayer";
-constexpr char kIndexValue[] = "index";
 constexpr char kRankText[] = "rank";
 
 }  // namespace
@@ -23,7 +21,7 @@ void CurrentChallengeStandingsDialog::start() {
 }
 
 void CurrentChallengeStandingsDialog::initVariablesInternal() {
-    addVariable(nullptr, kPlayersValue);
+    addVariable(nullptr, kValueChallengePlayers);
     Dialog::initVariablesInternal();
 }
 
@@ -34,7 +32,7 @@ void CurrentChallengeStandingsDialog::onStandings() {
         players = challenge->getChallengePlayersFromAlliance(Player::player->getLastAllianceId());
     std::ranges::stable_sort(
         players, [](const auto& a, const auto& b) { return ChallengePlayerStateVO::compareByRanking(*a, *b) < 0; });
-    addVariable(players, kPlayersValue);
+    addVariable(players, kValueChallengePlayers);
     updateDisplay();
     HudManager::doneLoading(kLoadingId);
 }
@@ -54,7 +52,7 @@ std::vector<int> CurrentChallengeScrollCollection::ranksOf(const std::vector<Ref
 }
 
 void CurrentChallengeScrollCollection::updateDisplayInternal() {
-    const Value list = getValue(CurrentChallengeStandingsDialog::kPlayersValue);
+    const Value list = getValue(CurrentChallengeStandingsDialog::kValueChallengePlayers);
     if (!m_Built && list.isList()) {
         m_Built = true;
         std::vector<Ref<ChallengePlayerStateVO>> players;
@@ -63,8 +61,8 @@ void CurrentChallengeScrollCollection::updateDisplayInternal() {
         const std::vector<int> ranks = ranksOf(players);
         double offset = 0;
         for (std::size_t i = 0; i < players.size(); ++i) {
-            const Ref<display::MovieClip> item = addItem(kItemSymbol, offset, players[i], kPlayerValue);
-            addVariable(ranks[i], kIndexValue, item->name());
+            const Ref<display::MovieClip> item = addItem(kItemSymbol, offset, players[i], kValueChallengePlayer);
+            addVariable(ranks[i], kValueIndex, item->name());
             m_RankedItems.push_back(item->name());
             // The rank is a plain number, which the row's text shows as it is.
             if (const auto row = getChildElementByDisplay<HudElement>(*item)) {
@@ -83,7 +81,7 @@ void CurrentChallengeScrollCollection::setFinalObjects() {
 }
 
 void CurrentChallengeScrollCollection::cleanupInternal() {
-    for (const std::string& item : std::exchange(m_RankedItems, {})) removeVariable(kIndexValue, item);
+    for (const std::string& item : std::exchange(m_RankedItems, {})) removeVariable(kValueIndex, item);
     ScrollCollection::cleanupInternal();
 }
 

@@ -13,7 +13,6 @@ public:
     static constexpr char kSymbol[] = "CurrentStandingsScrollDialoguetMC";
     static constexpr std::uint32_t kFlags = kDialogFlagHaveBlackBackground;
     static constexpr char kLoadingId[] = "CurrentChallengeStandingsDialog:showCurrentStandings";
-    static constexpr char kPlayersValue[] = "challengePlayers";
 
     CurrentChallengeStandingsDialog() : Dialog(kSymbol, kFlags) {}
     void start() override;

@@ -1,6 +1,5 @@
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
 
-#include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
 #include "game/hud/dialog/alliances/AllianceMemberScrollCollection.h"
@@ -8,7 +7,6 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceVO.h"
 #include "managers/data/LocalizationManager.h"
-#include "platform/core/Unicode.h"
 
 namespace driftkin {
 namespace {
@@ -82,7 +80,7 @@ void MyAlliancePanel::onButton(Action action) {
     if (!m_Alliance) return;
     switch (action) {
         case kActionJoin:
-            if (unicode::length(Globals::playerName) < kMinPlayerNameLength) {
+            if (!Player::sessionHasName()) {
                 HudCreationManager::setPlayerNameDialog(
                     completion(this, &MyAlliancePanel::confirmSendJoinRequest, m_Alliance));
                 return;

@@ -17,7 +17,6 @@ public:
     static constexpr char kLeaveButton[] = "LeaveButtonMC";
     static constexpr char kEditButton[] = "EditButtonMC";
     /// The shortest name with which a player may ask to join.
-    static constexpr std::size_t kMinPlayerNameLength = 2;
 
     using AlliancePanel::AlliancePanel;
     void start() override;

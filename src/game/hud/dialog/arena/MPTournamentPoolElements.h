@@ -53,7 +53,6 @@ public:
 class MPTournamentPoolElements : public HudElement {
 public:
     static constexpr char kSymbol[] = "MPTournamentsPoolMC";
-    static constexpr char kValueTournamentPool[] = "tournamentPool";
 
     MPTournamentPoolElements(display::DisplayObject& display, const Ref<HudElement>& parent)
         : HudElement(display, parent) {

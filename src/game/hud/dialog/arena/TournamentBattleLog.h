@@ -15,7 +15,6 @@ struct TournamentPoolBattleRecord;
 class MPTournamentBattlesScrollItem : public HudElement {
 public:
     static constexpr char kSymbol[] = "MPTournamentBattlesScrollItemMC";
-    static constexpr char kValueTournamentBattle[] = "tournamentBattle";
     static constexpr char kReplayButton[] = "ReplayButtonMC";
 
     MPTournamentBattlesScrollItem(display::DisplayObject& display, const Ref<HudElement>& parent)

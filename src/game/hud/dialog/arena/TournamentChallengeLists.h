@@ -12,7 +12,6 @@ struct TournamentTag;
 class TournamentChallengeListButton : public ButtonElement {
 public:
     static constexpr char kSymbol[] = "TournamentChallengeListButtonMC";
-    static constexpr char kValueChallengeDifficulty[] = "challengeDifficulty";
 
     TournamentChallengeListButton(display::DisplayObject& display, const Ref<HudElement>& parent)
         : ButtonElement(display, parent) {}

@@ -2,7 +2,6 @@
 
 #include "engine/objects/Monster.h"
 #include "engine/vo/FilenameTagVO.h"
-#include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/arena/MPTournamentNoneAvailable.h"
@@ -21,7 +20,6 @@
 #include "managers/sound/SoundManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/tutorial/TutorialTag.h"
-#include "platform/core/Unicode.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 
@@ -32,20 +30,14 @@ constexpr char kTitle[] = "title";
 constexpr char kBackground[] = "buttonBg";
 constexpr char kSelected[] = "selected";
 constexpr char kDeselected[] = "deselected";
-constexpr char kLevelMusic[] = "level music";
-constexpr std::size_t kShortestName = 2;
 
 /// Held for the whole run, like the choices: the trial card, the pre-battle dialog and the battle share them.
 std::vector<Ref<Monster>> s_ChallengeMonsters;
 
-bool hasPlayerName() {
-    return unicode::length(Globals::playerName) >= kShortestName;
-}
-
 int openingMode(const TournamentDialogOptions& options) {
     if (options.mode) return *options.mode;
     const bool onOffer = MPTournamentManager::isAnyActive() || MPTournamentManager::isAnyRegistrationOpen();
-    return hasPlayerName() && onOffer ? TournamentDialog::kModeMultiplayer : TournamentDialog::kModeNone;
+    return Player::sessionHasName() && onOffer ? TournamentDialog::kModeMultiplayer : TournamentDialog::kModeNone;
 }
 
 void setCaption(const HudElement& dialog, const std::string& key) {
@@ -105,7 +97,7 @@ void TournamentDialog::deselectTournament() {
 
 void TournamentDialog::start() {
     s_CurrentDialog = this;
-    SoundManager::playExclusive(kMusic, kLevelMusic);
+    SoundManager::playExclusive(kMusic, SoundManager::kAudioTypeLevelMusic);
     Dialog::start();
     // Only now is the whole tree set up, its lists included.
     if (m_Mode == kModeMultiplayer) {
@@ -167,7 +159,7 @@ bool TournamentDialog::selectChallengesTab() {
 }
 
 void TournamentDialog::onMultiplayerTap() {
-    if (!hasPlayerName()) {
+    if (!Player::sessionHasName()) {
         HudCreationManager::setPlayerNameDialog(completion(this, &TournamentDialog::onNameAccepted));
         return;
     }

@@ -44,8 +44,6 @@ private:
 class TournamentChallengeTypeScrollCollection : public ArenaScrollList {
 public:
     static constexpr char kSymbol[] = "TournamentChallengeTypeScrollCollectionMC";
-    static constexpr char kValueTournamentEvent[] = "tournamentEvent";
-    static constexpr char kValueTournament[] = "tournament";
 
     TournamentChallengeTypeScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent)
         : ArenaScrollList(display, parent) {}

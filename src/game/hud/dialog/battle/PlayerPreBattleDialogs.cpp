@@ -22,7 +22,6 @@
 namespace driftkin {
 namespace {
 
-constexpr char kEnemyPlayerValue[] = "enemyplayer";
 constexpr char kChallengeTitle[] = "challenge_occupation_title";
 constexpr char kNoFuel[] = "challenge_insufficient_fuel";
 
@@ -118,7 +117,7 @@ void MPPreBattleDialog::initVariablesInternal() {
     s_CurrentDialog = this;
     addVariable(this, kValueInfo);
     addVariable(m_Pool ? m_Pool->m_Player : nullptr, kValuePlayer);
-    addVariable(m_EnemyInfo, kEnemyPlayerValue);
+    addVariable(m_EnemyInfo, kValueEnemyPlayer);
     PlayerPreBattleDialog::initVariablesInternal();
 }
 
@@ -168,7 +167,7 @@ void MPPreBattleDialog::onStartMPBattleComplete(const std::vector<Ref<Monster>>&
 void MPPreBattleDialog::cleanupInternal() {
     removeVariable(kValueInfo);
     removeVariable(kValuePlayer);
-    removeVariable(kEnemyPlayerValue);
+    removeVariable(kValueEnemyPlayer);
     PlayerPreBattleDialog::cleanupInternal();
     // The beasts of a battle that began hold what they need of the opponent.
     if (const Ref<Player> enemy = std::exchange(m_Enemy, nullptr)) enemy->cleanup();
@@ -190,7 +189,7 @@ std::vector<Ref<Monster>> OccPreBattleDialog::ownParty() const {
 void OccPreBattleDialog::initVariablesInternal() {
     addVariable(this, kValueInfo);
     addVariable(Player::player, kValuePlayer);
-    addVariable(m_ChallengePlanet, kPlanetValue);
+    addVariable(m_ChallengePlanet, kValueChallengePlanet);
     PlayerPreBattleDialog::initVariablesInternal();
 }
 
@@ -211,7 +210,7 @@ void OccPreBattleDialog::onCancelClick() {
 void OccPreBattleDialog::cleanupInternal() {
     removeVariable(kValueInfo);
     removeVariable(kValuePlayer);
-    removeVariable(kPlanetValue);
+    removeVariable(kValueChallengePlanet);
     PlayerPreBattleDialog::cleanupInternal();
 }
 

@@ -92,7 +92,6 @@ private:
 class OccPreBattleDialog final : public PlayerPreBattleDialog {
 public:
     static constexpr char kSymbol[] = "OccPreBattleDialogMC";
-    static constexpr char kPlanetValue[] = "challengePlanet";
     static constexpr int kChallengeParty = 1;
 
     explicit OccPreBattleDialog(ChallengePlanet& planet);

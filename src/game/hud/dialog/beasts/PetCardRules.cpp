@@ -222,4 +222,10 @@ std::optional<Refusal> moveRefusal(const Pet& pet) {
     }
 }
 
+Ref<MonsterSkillVO> skillAt(const Monster* beast, std::size_t index) {
+    if (!beast) return nullptr;
+    const auto& skills = beast->getSkills();
+    return index < skills.size() ? skills[index] : nullptr;
+}
+
 }  // namespace driftkin::PetCardRules

@@ -8,6 +8,7 @@ namespace driftkin {
 
 class Monster;
 class Pet;
+struct MonsterSkillVO;
 
 /// What the beast card works out before it asks or acts: prices, shortfalls and the reasons it refuses.
 namespace PetCardRules {
@@ -85,6 +86,8 @@ std::optional<Refusal> giveUpRefusal(Pet& pet, const Refusal& cannotRemove);
 /// Why the crystallizer will not take the beast, from its answer to the scheduling check.
 std::optional<Refusal> crystallizerRefusal(int appointmentError);
 std::optional<Refusal> moveRefusal(const Pet& pet);
+/// The beast's skill at that place of its list; null past its end or without a beast.
+Ref<MonsterSkillVO> skillAt(const Monster* beast, std::size_t index);
 
 }  // namespace PetCardRules
 

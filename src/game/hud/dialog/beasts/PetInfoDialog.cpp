@@ -43,12 +43,6 @@ const std::string& symbolFor(int type) {
     return type == PetInfoDialog::kPetInfoTypeWithTraining ? withTraining : normal;
 }
 
-Ref<MonsterSkillVO> skillAt(const Pet* pet, std::size_t index) {
-    if (!pet) return nullptr;
-    const auto& skills = pet->getSkills();
-    return index < skills.size() ? skills[index] : nullptr;
-}
-
 }  // namespace
 
 PetInfoDialog::PetInfoDialog(int type, Pet& pet)
@@ -180,22 +174,22 @@ void PetInfoDialog::setDialogFlags() {
 // ---- What the card shows ----
 
 std::string PetInfoDialog::skillOneTitle() const {
-    const auto skill = skillAt(m_PetInfo.get(), 0);
+    const auto skill = PetCardRules::skillAt(m_PetInfo.get(), 0);
     return skill ? skill->name() : LocalizationManager::msg(kNoSkillKey);
 }
 
 std::string PetInfoDialog::skillOneInfo() const {
-    const auto skill = skillAt(m_PetInfo.get(), 0);
+    const auto skill = PetCardRules::skillAt(m_PetInfo.get(), 0);
     return skill ? skill->description() : "";
 }
 
 std::string PetInfoDialog::skillTwoTitle() const {
-    const auto skill = skillAt(m_PetInfo.get(), 1);
+    const auto skill = PetCardRules::skillAt(m_PetInfo.get(), 1);
     return skill ? skill->name() : LocalizationManager::msg(kNoSkillKey);
 }
 
 std::string PetInfoDialog::skillTwoInfo() const {
-    const auto skill = skillAt(m_PetInfo.get(), 1);
+    const auto skill = PetCardRules::skillAt(m_PetInfo.get(), 1);
     return skill ? skill->description() : "";
 }
 

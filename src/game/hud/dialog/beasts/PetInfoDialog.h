@@ -60,9 +60,6 @@ public:
     static constexpr char kDescriptionText[] = "pet$mobyTag$description";
     static constexpr char kSkillOneText[] = "info$skillOneInfo";
     static constexpr char kSkillTwoText[] = "info$skillTwoInfo";
-    static constexpr char kValueCenterSelectItem[] = "centerSelectItem";
-    static constexpr char kValueTalisman[] = "talisman";
-    static constexpr char kValueTalismanRarity[] = "talismanRarity";
 
     /// `type` is `kPetInfoTypeNormal` or `kPetInfoTypeWithTraining`.
     PetInfoDialog(int type, Pet& pet);

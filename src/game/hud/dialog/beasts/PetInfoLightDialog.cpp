@@ -17,12 +17,6 @@ namespace {
 
 constexpr char kNoSkillKey[] = "no_pet_skill";
 
-Ref<MonsterSkillVO> skillAt(const Monster* pet, std::size_t index) {
-    if (!pet) return nullptr;
-    const auto& skills = pet->getSkills();
-    return index < skills.size() ? skills[index] : nullptr;
-}
-
 Ref<MonsterSkillVO> talismanSkill(const Monster* pet) {
     const Ref<TalismanDataVO> talisman = pet ? pet->getEquipedTalisman() : nullptr;
     return talisman ? talisman->getSkill() : nullptr;
@@ -44,22 +38,22 @@ void PetInfoLightDialog::describe(Members<PetInfoLightDialog>& m) {
 }
 
 std::string PetInfoLightDialog::skillOneTitle() const {
-    const auto skill = skillAt(m_PetInfo.get(), 0);
+    const auto skill = PetCardRules::skillAt(m_PetInfo.get(), 0);
     return skill ? skill->name() : LocalizationManager::msg(kNoSkillKey);
 }
 
 std::string PetInfoLightDialog::skillOneInfo() const {
-    const auto skill = skillAt(m_PetInfo.get(), 0);
+    const auto skill = PetCardRules::skillAt(m_PetInfo.get(), 0);
     return skill ? skill->description() : "";
 }
 
 std::string PetInfoLightDialog::skillTwoTitle() const {
-    const auto skill = skillAt(m_PetInfo.get(), 1);
+    const auto skill = PetCardRules::skillAt(m_PetInfo.get(), 1);
     return skill ? skill->name() : LocalizationManager::msg(kNoSkillKey);
 }
 
 std::string PetInfoLightDialog::skillTwoInfo() const {
-    const auto skill = skillAt(m_PetInfo.get(), 1);
+    const auto skill = PetCardRules::skillAt(m_PetInfo.get(), 1);
     return skill ? skill->description() : "";
 }
 

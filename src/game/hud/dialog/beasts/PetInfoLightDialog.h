@@ -17,8 +17,6 @@ public:
     static constexpr char kAttackShape[] = "attackShape";
     static constexpr char kTalismanBackground[] = "talismanInfoBg";
     static constexpr char kTalismanButton[] = "talismanInfo";
-    static constexpr char kValueCenterSelectItem[] = "centerSelectItem";
-    static constexpr char kValueTalisman[] = "talisman";
 
     explicit PetInfoLightDialog(Monster& pet);
     static void describe(Members<PetInfoLightDialog>& m);

@@ -113,7 +113,7 @@ void CampaignHud::onCloseClick() {
 }
 
 void CampaignHud::onPvpClick() {
-    if (Globals::playerName.size() <= 1) {
+    if (!Player::sessionHasName()) {
         HudCreationManager::setPlayerNameDialog(weakly(this, &CampaignHud::continuePvpAfterName));
         return;
     }

@@ -16,7 +16,7 @@ void SetPlayerNameDialog::start() {
     m_Input = &child<HudText>(kInput);
     m_FauxInput = &child<HudText>(kFauxInput);
     m_Input->setAllowableCharacterSet(HudText::kCharacterSetNames);
-    m_Input->setMaxLength(kMaxNameLength);
+    m_Input->setMaxLength(Player::kMaxNameLength);
     if (const std::string known = GameCenterManager::getPlayerName(); !known.empty()) {
         m_Input->setText(known);
         m_Input->forceTextToConform();
@@ -38,7 +38,7 @@ std::string SetPlayerNameDialog::proposedName() const {
 void SetPlayerNameDialog::onInputChanged() {
     const std::string trimmed = proposedName();
     m_FauxInput->setText(trimmed);
-    m_FauxInput->setColor(unicode::length(trimmed) >= kMinNameLength ? kValidColor : kInvalidColor);
+    m_FauxInput->setColor(unicode::length(trimmed) >= Player::kMinNameLength ? kValidColor : kInvalidColor);
 }
 
 void SetPlayerNameDialog::onFocusIn(Event&) {
@@ -58,7 +58,7 @@ void SetPlayerNameDialog::showCopy(bool shown) {
 void SetPlayerNameDialog::onConfirm() {
     if (isClosed() || !m_Input || m_Input->textIsStartText()) return;
     const std::string name = proposedName();
-    if (unicode::length(name) < kMinNameLength) return;
+    if (unicode::length(name) < Player::kMinNameLength) return;
     if (Player::player) Player::player->setPlayerName(name, m_Callback);
     close();
 }

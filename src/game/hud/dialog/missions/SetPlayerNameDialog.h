@@ -15,8 +15,6 @@ public:
     static constexpr char kInput[] = "input";
     /// A copy of the input, shown while the input does not have the focus.
     static constexpr char kFauxInput[] = "fauxInput";
-    static constexpr int kMaxNameLength = 16;
-    static constexpr int kMinNameLength = 2;
     static constexpr std::uint32_t kValidColor = 0xFFFFFF;
     static constexpr std::uint32_t kInvalidColor = 0xFF0000;
     static constexpr std::uint32_t kFlags = kDialogFlagHaveBlackBackground;

@@ -29,7 +29,6 @@ constexpr char kAttackers[] = "attackers";
 constexpr char kDefenders[] = "defenders";
 constexpr char kRewardChild[] = "reward";
 constexpr char kPartyChild[] = "party";
-constexpr char kEnemyPlayerValue[] = "enemyplayer";
 constexpr char kSpinnerSymbol[] = "SpinnerMC";
 constexpr char kRewardWords[] = "reward$describeReward";
 /// Says that a win against the opponent held brings no loot.
@@ -71,7 +70,7 @@ void PvpPreBattleDialog::start() {
 void PvpPreBattleDialog::initVariablesInternal() {
     TimeManager::fiveSecondTimer().addEventListener(TimeManager::kEventTimer, this, &PvpPreBattleDialog::onFiveSeconds);
     addVariable(Player::player, kValuePlayer);
-    addVariable(nullptr, kEnemyPlayerValue);
+    addVariable(nullptr, kValueEnemyPlayer);
     addVariable(nullptr, kValueReward, kRewardChild);
     const auto party = Player::player ? Player::player->createPartyAsPets() : std::vector<Ref<Pet>>();
     for (std::size_t slot = 0; slot < party.size(); ++slot) {
@@ -133,7 +132,7 @@ void PvpPreBattleDialog::onGetPlayer(Player& player) {
     addVariable(m_RandomReward, kValueReward, kRewardChild);
     if (m_SearchButton) m_SearchButton->setEnabled(true);
     m_Enemy = &player;
-    addVariable(m_Enemy, kEnemyPlayerValue);
+    addVariable(m_Enemy, kValueEnemyPlayer);
     if (m_Defenders) {
         m_Defenders->setPartyPets(asMonsters(enemyParty));
         m_Defenders->setupAndExecuteAnimationIn();
@@ -148,7 +147,7 @@ void PvpPreBattleDialog::releaseEnemy() {
     const Ref<Player> enemy = std::exchange(m_Enemy, nullptr);
     PvpManager::endViewOfPlayer(enemy->playerID);
     enemy->cleanup();
-    addVariable(nullptr, kEnemyPlayerValue);
+    addVariable(nullptr, kValueEnemyPlayer);
     TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, this, &PvpPreBattleDialog::onSecond);
     m_LunarStealAmount = -1;
 }
@@ -260,7 +259,7 @@ void PvpPreBattleDialog::updateDisplayInternal() {
 
 void PvpPreBattleDialog::cleanupInternal() {
     removeVariable(kValuePlayer);
-    removeVariable(kEnemyPlayerValue);
+    removeVariable(kValueEnemyPlayer);
     removeVariable(kValueReward, kRewardChild);
     removeVariable(kValuePetStatusOverrider, kAttackers);
     // The opponent goes without a word to the server: the close has already let it go.

@@ -10,7 +10,6 @@
 #include "managers/loot/LootManager.h"
 #include "managers/social/GiftManager.h"
 #include "managers/social/GiftVO.h"
-#include "managers/social/PlayerInfoVO.h"
 
 namespace driftkin {
 namespace {
@@ -56,23 +55,13 @@ std::string AdminGiftInboxElement::describeGift(const GiftVO& gift) {
 
 void AdminGiftInboxElement::initVariablesInternal() {
     m_TheGift = getObject<GiftVO>(kValueGift);
-    const int type = m_TheGift ? m_TheGift->m_GiftType : 0;
-    if (type == GiftVO::kGiftTypeLunar || type == GiftVO::kGiftTypeStargem) {
-        GiftRowParts::showIconFrame(
-            *this, type == GiftVO::kGiftTypeLunar ? GiftRowParts::kLunarFrame : GiftRowParts::kStargemFrame);
-        addVariable(Value(), kValueReward);
-    } else {
-        GiftRowParts::showIconFrame(*this, GiftRowParts::kSpecialFrame);
-        addVariable(m_TheGift ? Value(pictureOf(*m_TheGift)) : Value(), kValueReward);
-    }
+    GiftRowParts::showGiftPicture(*this, m_TheGift.get(), &pictureOf);
     HudElement::initVariablesInternal();
 }
 
 void AdminGiftInboxElement::updateDisplayInternal() {
     HudElement::updateDisplayInternal();
-    if (!m_TheGift) return;
-    GiftRowParts::setText(*this, GiftRowParts::kPlayerName, m_TheGift->m_TheGiver ? m_TheGift->m_TheGiver->m_Name : "");
-    GiftRowParts::setText(*this, GiftRowParts::kDescription, describeGift(*m_TheGift));
+    if (m_TheGift) GiftRowParts::showGiftTexts(*this, *m_TheGift, describeGift(*m_TheGift));
 }
 
 void AdminGiftInboxElement::onOpen() {

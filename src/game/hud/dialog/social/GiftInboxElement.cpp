@@ -32,15 +32,8 @@ Ref<GiftVO> GiftInboxElement::gift() const {
 
 void GiftInboxElement::initVariablesInternal() {
     m_TheGift = getObject<GiftVO>(kValueGift);
-    const int type = m_TheGift ? m_TheGift->m_GiftType : 0;
-    if (type == GiftVO::kGiftTypeLunar || type == GiftVO::kGiftTypeStargem) {
-        GiftRowParts::showIconFrame(
-            *this, type == GiftVO::kGiftTypeLunar ? GiftRowParts::kLunarFrame : GiftRowParts::kStargemFrame);
-        addVariable(Value(), kValueReward);
-    } else {
-        GiftRowParts::showIconFrame(*this, GiftRowParts::kSpecialFrame);
-        addVariable(m_TheGift ? Value(GiftRowParts::lootReward(m_TheGift->m_GiftValue)) : Value(), kValueReward);
-    }
+    GiftRowParts::showGiftPicture(*this, m_TheGift.get(),
+                                  [](const GiftVO& held) { return GiftRowParts::lootReward(held.m_GiftValue); });
     HudElement::initVariablesInternal();
 }
 
@@ -54,8 +47,7 @@ void GiftInboxElement::updateDisplayInternal() {
     HudElement::updateDisplayInternal();
     const auto held = gift();
     if (!held) return;
-    GiftRowParts::setText(*this, GiftRowParts::kPlayerName, held->m_TheGiver ? held->m_TheGiver->m_Name : "");
-    GiftRowParts::setText(*this, GiftRowParts::kDescription, GiftManager::describeGift(*held));
+    GiftRowParts::showGiftTexts(*this, *held, GiftManager::describeGift(*held));
     if (held->m_GiftStatus == GiftVO::kGiftStatusReceived && !canGiveBack()) m_UnboxButton->setEnabled(false);
 }
 

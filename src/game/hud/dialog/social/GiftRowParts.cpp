@@ -4,6 +4,8 @@
 #include "game/hud/HudElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
+#include "managers/social/GiftVO.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 
@@ -25,6 +27,22 @@ Ref<RewardTag> GiftRowParts::lootReward(int id) {
     reward->m_Id = id;
     reward->m_Count = 1;
     return reward;
+}
+
+void GiftRowParts::showGiftPicture(HudElement& row, const GiftVO* gift, Ref<RewardTag> (*picture)(const GiftVO&)) {
+    const int type = gift ? gift->m_GiftType : 0;
+    if (type == GiftVO::kGiftTypeLunar || type == GiftVO::kGiftTypeStargem) {
+        showIconFrame(row, type == GiftVO::kGiftTypeLunar ? kLunarFrame : kStargemFrame);
+        row.addVariable(Value(), HudValueNames::kValueReward);
+    } else {
+        showIconFrame(row, kSpecialFrame);
+        row.addVariable(gift ? Value(picture(*gift)) : Value(), HudValueNames::kValueReward);
+    }
+}
+
+void GiftRowParts::showGiftTexts(HudElement& row, const GiftVO& gift, const std::string& description) {
+    setText(row, kPlayerName, gift.m_TheGiver ? gift.m_TheGiver->m_Name : "");
+    setText(row, kDescription, description);
 }
 
 Ref<FriendsScrollCollection> GiftRowParts::friendsList(const HudElement& row) {

@@ -6,6 +6,7 @@ namespace driftkin {
 
 class HudElement;
 class FriendsScrollCollection;
+struct GiftVO;
 struct RewardTag;
 
 /// What the three kinds of gift row share: their parts, and the list whose store they change.
@@ -27,6 +28,11 @@ public:
     static void setText(HudElement& row, const std::string& name, const std::string& text);
     /// A loot item of that id, as a gift's picture shows it.
     static Ref<RewardTag> lootReward(int id);
+    /// Shows a gift of lunar or stargems by its currency's icon, any other by `picture(gift)` as its reward; a row
+    /// without a gift shows the special frame and no reward.
+    static void showGiftPicture(HudElement& row, const GiftVO* gift, Ref<RewardTag> (*picture)(const GiftVO&));
+    /// The giver's name, and the gift as `description` tells it.
+    static void showGiftTexts(HudElement& row, const GiftVO& gift, const std::string& description);
     /// The friends list the row sits in, or null in another list.
     static Ref<FriendsScrollCollection> friendsList(const HudElement& row);
 };

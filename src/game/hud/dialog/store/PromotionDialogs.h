@@ -28,8 +28,6 @@ public:
     static constexpr char kStargemB[] = "stargemB";
     /// The stargem icon inside a buy button.
     static constexpr char kButtonStargem[] = "stargem";
-    /// The name under which an offer is bound in its scopes.
-    static constexpr char kValuePromotion[] = "promotion";
     static constexpr char kPurchasedEvent[] = "promotion purchased";
     /// An offer waits off the screen while any other dialog is up, so that it never stands behind the news or the
     /// end of the tutorial, and comes after them.

@@ -15,8 +15,6 @@ public:
     static constexpr char kFillButton[] = "fillerUp";
     /// The symbol of both buttons.
     static constexpr char kOfferSymbol[] = "FuelOfferButtonMC";
-    static constexpr char kValueReward[] = "reward";
-    static constexpr char kValueCost[] = "cost";
     static constexpr std::uint32_t kFlags =
         kDialogFlagHaveBlackBackground | kDialogFlagNeverHide | kDialogFlagAlwaysInFront;
 
