@@ -16,6 +16,7 @@ namespace {
 // The stargem pouch of the packed store, and what it gives.
 constexpr int kStargemPouch = 101;
 constexpr double kPouchStargems = 100;
+constexpr int kSpentStargems = 10;
 
 class ReloadMeanwhile : public Journey {
 protected:
@@ -60,8 +61,10 @@ TEST_F(ReloadMeanwhile, APurchaseGrantedWhileTheReloadsLoadIsOnItsWayIsKept) {
 
     EXPECT_EQ(Player::player->m_PlayerSaveData->getCurrency2(), before + kPouchStargems);
     EXPECT_EQ(storedStargems(), before + kPouchStargems);
+    // A game that had lost them would write its own count over the server's at the next change.
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
     reloadFromTheServer();
-    EXPECT_EQ(Player::player->m_PlayerSaveData->getCurrency2(), before + kPouchStargems);
+    EXPECT_EQ(Player::player->m_PlayerSaveData->getCurrency2(), before + kPouchStargems - kSpentStargems);
 }
 
 }  // namespace
