@@ -142,12 +142,16 @@ void playerDataReloadResponse(const Value& result) {
 }
 
 void checkValidLoginStart() {
-    const auto onReply = [number = s_ReloadNumber](const Value& result) {
-        if (number == s_ReloadNumber && s_PlayerData.raised) playerDataReloadResponse(result);
-    };
     // What the player changed since the last upload goes first, in the same batch, or the reload would bring back
     // the records as they were and the change (a starter just chosen) would be lost.
     SaveDataManager::exec();
+    const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount()](const Value& result) {
+        if (number != s_ReloadNumber || !s_PlayerData.raised) return;
+        // An answer that came meanwhile changed the records that are about to be dropped (a purchase granted, which
+        // the server no longer offers): those changes go up first, and the save is loaded once more.
+        if (SaveDataManager::changeCount() != changes) return checkValidLoginStart();
+        playerDataReloadResponse(result);
+    };
     TransactionManager::queue(saveFormat::kLoadMain, onReply, SaveDataManager::acceptedVersions());
     TransactionManager::flush();
 }

@@ -45,6 +45,7 @@ using RecordsByHash = std::unordered_map<std::string, Ref<VEZObject>>;
 bool s_Inited = false;
 std::uint32_t s_AppVersion = 0;
 std::int64_t s_LastTime = 0;
+int s_ChangeCount = 0;
 
 std::unordered_map<std::uint32_t, SaveDataManager::RecordFactory> s_ClassDefinitions;
 std::unordered_map<std::uint32_t, std::vector<VersionUpgradeFunction>> s_VersionUpgrades;
@@ -260,7 +261,13 @@ Ref<VEZObject> SaveDataManager::getObjectByOldHash(const std::string& oldPathHas
 }
 
 void SaveDataManager::saveDirty(VEZObject& record) {
-    if (record.isReadWrite()) s_DirtyObjects.add(record);
+    if (!record.isReadWrite()) return;
+    s_DirtyObjects.add(record);
+    ++s_ChangeCount;
+}
+
+int SaveDataManager::changeCount() {
+    return s_ChangeCount;
 }
 
 // Class versions

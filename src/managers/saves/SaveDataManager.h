@@ -82,6 +82,8 @@ public:
 
     /// Puts a read-write record into the upload list, once.
     static void saveDirty(VEZObject& record);
+    /// Grows with every change of a read-write record, so that a caller can tell whether the save has changed since.
+    static int changeCount();
 
     // Class versions
 

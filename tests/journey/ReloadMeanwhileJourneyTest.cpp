@@ -1,0 +1,71 @@
+// A reload of the player's data while answers still arrive that change the save.
+
+#include "game/GameLoader.h"
+#include "game/Globals.h"
+#include "game/player/Player.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "managers/network/TransactionManager.h"
+#include "platform/io/HttpTransport.h"
+#include "server/core/Database.h"
+#include "support/game/FaultyTransport.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+// The stargem pouch of the packed store, and what it gives.
+constexpr int kStargemPouch = 101;
+constexpr double kPouchStargems = 100;
+constexpr int kSpentStargems = 10;
+
+class ReloadMeanwhile : public Journey {
+protected:
+    void TearDown() override {
+        HttpTransport::replace(nullptr);
+        Journey::TearDown();
+    }
+
+    static double storedStargems() {
+        double stargems = 0;
+        current().onServer([&](server::Context& context) {
+            stargems = context.saves.record(Globals::playerID)["currency2"].asNumber();
+        });
+        return stargems;
+    }
+};
+
+// The answer to an accepted receipt asks for the purchases. Here it is slow to come, and the game reloads meanwhile:
+// the purchases arrive after the reload has asked for the save, are granted to the records about to be dropped and
+// confirmed to the server, which never offers them again. The reloaded game must still have them.
+TEST_F(ReloadMeanwhile, APurchaseGrantedWhileTheReloadsLoadIsOnItsWayIsKept) {
+    start();
+    settle();
+    const double before = Player::player->m_PlayerSaveData->getCurrency2();
+    onServer([](server::Context& context) {
+        context.db.run(
+            "INSERT INTO purchases (order_id, player_id, item_id, product_id, price, locale, bought_at, "
+            "applied) VALUES ('GPA.MEANWHILE', ?, ?, 'stargems_pouch', '4.99', 'USD', 0, 0)",
+            Globals::playerID, kStargemPouch);
+    });
+    auto transport = std::make_unique<FaultyTransport>(gameServer().port());
+    transport->faults = {FaultyTransport::kDelay};
+    HttpTransport::replace(std::move(transport));
+
+    TransactionManager::queue(TransactionManager::kNopServiceName,
+                              [](const Value&) { Player::player->getPurchases(); });
+    TransactionManager::flush();
+    GameLoader::forceReload();
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+    runFor(3000);
+    settle();
+
+    EXPECT_EQ(Player::player->m_PlayerSaveData->getCurrency2(), before + kPouchStargems);
+    EXPECT_EQ(storedStargems(), before + kPouchStargems);
+    // A game that had lost them would write its own count over the server's at the next change.
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->m_PlayerSaveData->getCurrency2(), before + kPouchStargems - kSpentStargems);
+}
+
+}  // namespace
+}  // namespace driftkin::test
