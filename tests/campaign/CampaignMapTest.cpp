@@ -27,6 +27,7 @@
 #include "platform/codec/Image.h"
 #include "platform/core/RunLoop.h"
 #include "platform/display/SymbolLibrary.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/Scene.h"
 #include "support/game/RulesTest.h"
 
@@ -225,6 +226,31 @@ TEST_F(CampaignMap, DraggingStopsAtBothEndsAndAFlickRunsOut) {
     EXPECT_FALSE(map->isGliding());
     EXPECT_GT(map->scrollPosition(), before);
     EXPECT_GT(steps, 10);
+}
+
+TEST_F(CampaignMap, TheBackgroundStaysAtItsEndWhileADragPushesPastTheMapsEnd) {
+    setStars(kFirstPlanet, 0, 7);
+    const auto map = openMap();
+    const Ref<scene::Image> background = CampaignManager::s_Background;
+    ASSERT_TRUE(background && background->parent().get() == map.get());
+    const double top = CampaignPlanetsScrollMap::kStarBgOffsetY;
+    // At the bottom of the map the background's lower edge stands as far below the stage's as its upper edge stood
+    // above the map's top.
+    const double bottom = top - (background->height() - stage->stageHeight());
+
+    press(*map, {500, 300}, 0);
+    for (const double y : {900.0, 1500.0, 2100.0}) {  // down past the top, three times
+        map->onMove({500, y});
+        EXPECT_EQ(map->scrollPosition(), 0);
+        EXPECT_NEAR(background->y(), top, 1e-6) << "no black band opens above the stars";
+    }
+    for (const double y : {-20000.0, -21000.0}) {  // up past the bottom, twice
+        map->onMove({500, y});
+        EXPECT_EQ(map->scrollPosition(), -map->bottomLimit());
+        EXPECT_NEAR(background->y(), bottom, 1e-6) << "no black band opens below the stars";
+    }
+    map->onMove({500, 40000});  // and all the way back
+    EXPECT_NEAR(background->y(), top, 1e-6);
 }
 
 TEST_F(CampaignMap, AShortStillPressTapsAnOpenPlanetAndNothingElse) {

@@ -159,7 +159,8 @@ void CampaignPlanetsScrollMap::scrollBy(double step) {
         for (const Ref<scene::DisplayObject>& child : std::vector(children())) {
             if (child != image) child->setY(child->y() - overshoot);
         }
-        moveBackground(-overshoot, false);
+        // Taken back like the pieces: a drag held against an end leaves the background where the end puts it.
+        moveBackground(overshoot, false);
         m_ScrollObjectRelativePosition = clamped;
     }
 }
