@@ -98,6 +98,15 @@ Ref<display::DisplayObjectContainer> HudElement::getDisplayAsContainer() const {
     return refCast<display::DisplayObjectContainer>(m_Display);
 }
 
+Ref<display::DisplayObject> HudElement::displayChild(const std::string& name) const {
+    const auto container = getDisplayAsContainer();
+    return container ? container->getChildByName(name) : nullptr;
+}
+
+void HudElement::showDisplayChild(const std::string& name, bool visible) const {
+    if (const auto child = displayChild(name)) child->setVisible(visible);
+}
+
 display::MovieClip& HudElement::clip() const {
     return *refCast<display::MovieClip>(m_Display);
 }

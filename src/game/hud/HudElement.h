@@ -40,6 +40,10 @@ public:
     /// Throws for a widget that is not over a symbol.
     display::MovieClip& clip() const;
     void setVisible(bool visible) { m_Display->setVisible(visible); }
+    /// The child of the display object with that instance name, or null; its own children only, not theirs.
+    Ref<display::DisplayObject> displayChild(const std::string& name) const;
+    /// Shows or hides that child, where there is one.
+    void showDisplayChild(const std::string& name, bool visible) const;
 
     // Finding descendants, by instance name or by symbol name. The least deep one wins.
 

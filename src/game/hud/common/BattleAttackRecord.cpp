@@ -65,11 +65,6 @@ void BattleAttackRecord::setText(const char* name, const std::string& text) {
     if (const auto field = findChild<HudText>(name)) field->setText(text);
 }
 
-void BattleAttackRecord::setPartVisible(const char* name, bool visible) {
-    const auto container = getDisplayAsContainer();
-    if (const auto part = container ? container->getChildByName(name) : nullptr) part->setVisible(visible);
-}
-
 void BattleAttackRecord::updateDisplayInternal() {
     const Ref<BattleLogRecordVO> shown = record();
     if (!shown) return;
@@ -90,9 +85,10 @@ void BattleAttackRecord::updateDisplayInternal() {
         TextUtils::selectWhichTextFormatForTextField(text, timeAgo->textField());
         TextUtils::resizeTextToTextfield(timeAgo->textField());
     }
-    setPartVisible(kNoReplayText, !shown->m_Finalized);
+    showDisplayChild(kNoReplayText, !shown->m_Finalized);
     if (!shown->m_Finalized) {
-        for (int slot = 0; slot < kPartySlots; ++slot) setPartVisible((kPetPart + std::to_string(slot)).c_str(), false);
+        for (int slot = 0; slot < kPartySlots; ++slot)
+            showDisplayChild((kPetPart + std::to_string(slot)).c_str(), false);
     }
     showParty(shown);
     if (m_ShareButton && !AllianceManager::isInAlliance()) m_ShareButton->setEnabled(false);

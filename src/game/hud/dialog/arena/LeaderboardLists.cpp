@@ -35,11 +35,6 @@ constexpr char kInfoAllianceName[] = "info$allianceName";
 constexpr char kBackground[] = "ModalBackgroundMC";
 constexpr double kTitleOverlap = 3;
 
-void show(const HudElement& element, const char* name, bool shown) {
-    const auto container = element.getDisplayAsContainer();
-    if (const auto child = container ? container->getChildByName(name) : nullptr) child->setVisible(shown);
-}
-
 void setText(const HudElement& element, const char* name, const std::string& text) {
     if (const auto field = element.findChild<HudText>(name)) field->setText(text);
 }
@@ -96,8 +91,8 @@ void LeaderboardPlayerObject::updateDisplayInternal() {
     if (!info) return;
     const bool lunar =
         getValue(kValueInfo).asInt() == LeaderboardsPlayerScrollCollection::kPlayerLeaderboardStateLunarJacked;
-    show(*this, kLunarMark, lunar);
-    show(*this, kMedalMark, !lunar);
+    showDisplayChild(kLunarMark, lunar);
+    showDisplayChild(kMedalMark, !lunar);
     const double value = lunar ? (std::isnan(info->m_TotalLunarJacked) ? 0 : info->m_TotalLunarJacked) : info->m_Medals;
     setText(*this, kShownValue, Utils::numberWithCommas(value));
     setText(*this, kValueIndex, std::to_string(getValue(kValueIndex).asInt()));
@@ -160,7 +155,7 @@ void LeaderboardAllianceObject::updateDisplayInternal() {
     if (!alliance) return;
     const bool byMedals =
         getValue(kValueInfo).asInt() == LeaderboardsAllianceScrollCollection::kPlayerLeaderboardStateMedals;
-    show(*this, kMedalMark, byMedals);
+    showDisplayChild(kMedalMark, byMedals);
     setText(*this, kShownValue,
             byMedals ? Utils::numberWithCommas(alliance->m_Trophies)
                      : LocalizationManager::msg("leaderboard_alliance_wins",

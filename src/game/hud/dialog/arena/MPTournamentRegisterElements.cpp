@@ -37,15 +37,6 @@ constexpr std::array<std::pair<int, const char*>, 6> kElementMarks = {
 const display::ColorMatrixFilter kGreyFilter{
     {0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 1, 0}};
 
-Ref<display::DisplayObject> part(const HudElement& element, const std::string& name) {
-    const auto container = element.getDisplayAsContainer();
-    return container ? container->getChildByName(name) : nullptr;
-}
-
-void show(const HudElement& element, const std::string& name, bool shown) {
-    if (const auto child = part(element, name)) child->setVisible(shown);
-}
-
 void setText(const HudElement& element, const std::string& name, const std::string& text) {
     if (const auto field = element.findChild<HudText>(name)) field->setText(text);
 }
@@ -89,14 +80,14 @@ void MPTournamentRegisterElements::setState() {
     const bool closing = MPTournamentManager::isClosing(m_Event);
     const bool registered = !closing && MPTournamentManager::isRegistered(m_Event->m_Id);
     const bool open = !closing && !registered;
-    show(*this, kDesc, !registered);
+    showDisplayChild(kDesc, !registered);
     if (closing) setText(*this, kDesc, LocalizationManager::msg("tournament_not_enough_players"));
-    show(*this, kTimeTitle, registered);
-    show(*this, kTime, registered);
+    showDisplayChild(kTimeTitle, registered);
+    showDisplayChild(kTime, registered);
     if (const auto button = findChild<ButtonElement>(kRegisterButton)) button->setVisible(open);
     if (const auto button = findChild<ButtonElement>(kCancelButton)) button->setVisible(registered);
-    show(*this, kPartyText, open);
-    show(*this, kPartyValue, open);
+    showDisplayChild(kPartyText, open);
+    showDisplayChild(kPartyValue, open);
 }
 
 void MPTournamentRegisterElements::initElements() {
@@ -125,15 +116,15 @@ void MPTournamentRegisterElements::initElements() {
     const bool twoOfThree = restriction && restriction->m_TwoOfThree;
     showMarks(registered, twoOfThree);
     if (twoOfThree) setText(*this, kTwoOfThreeBeasts, joined(MPTournamentManager::getRandomNames(event)));
-    show(*this, kTwoOfThreeText, !registered && twoOfThree);
-    show(*this, kTwoOfThreeBeasts, !registered && twoOfThree);
+    showDisplayChild(kTwoOfThreeText, !registered && twoOfThree);
+    showDisplayChild(kTwoOfThreeBeasts, !registered && twoOfThree);
 }
 
 void MPTournamentRegisterElements::showMarks(bool registered, bool twoOfThree) {
     const Ref<TournamentRestrictionTag> restriction = MPTournamentManager::getTournamentRestriction(*m_Event);
     const std::vector<int> allowed = restriction ? restriction->m_SpecificElements : std::vector<int>{};
     for (const auto& [element, name] : kElementMarks) {
-        const auto mark = part(*this, name);
+        const auto mark = displayChild(name);
         if (!mark) continue;
         mark->setVisible(!registered && !twoOfThree);
         auto filters = mark->filters();
@@ -150,7 +141,7 @@ void MPTournamentRegisterElements::updateTime() {
     }
     const double remaining = m_Event->m_Start - TimeManager::getServerTime();
     if (remaining <= 0) {
-        show(*this, kTimeTitle, false);
+        showDisplayChild(kTimeTitle, false);
         if (const auto button = findChild<ButtonElement>(kCancelButton)) button->setVisible(false);
         showTime(LocalizationManager::msg("preparing_multiplayer_tournament"));
         return;

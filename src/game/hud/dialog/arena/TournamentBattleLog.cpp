@@ -27,11 +27,6 @@ void setText(const HudElement& element, const char* name, const std::string& tex
     if (const auto field = element.findChild<HudText>(name)) field->setText(text);
 }
 
-void show(const HudElement& element, const char* name, bool shown) {
-    const auto container = element.getDisplayAsContainer();
-    if (const auto child = container ? container->getChildByName(name) : nullptr) child->setVisible(shown);
-}
-
 }  // namespace
 
 // ---- A battle ----
@@ -61,8 +56,8 @@ void MPTournamentBattlesScrollItem::showResult(bool attackerWon) {
     if (attackerWon) {
         setText(*this, "defenderVictory", kLostToken);
     } else {
-        show(*this, "attackerVictory", false);
-        show(*this, "defenderVictory", false);
+        showDisplayChild("attackerVictory", false);
+        showDisplayChild("defenderVictory", false);
     }
     setText(*this, "attackerVictoryText", LocalizationManager::msg(attackerWon ? "win" : "lose"));
     setText(*this, "defenderVictoryText", LocalizationManager::msg(attackerWon ? "lose" : "win"));

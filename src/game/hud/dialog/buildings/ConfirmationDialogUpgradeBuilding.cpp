@@ -121,11 +121,6 @@ void ConfirmationDialogUpgradeBuilding::setNamedText(const std::string& name, co
     if (const auto field = findChild<HudText>(name)) field->setText(text);
 }
 
-void ConfirmationDialogUpgradeBuilding::setNamedVisible(const std::string& name, bool visible) {
-    const auto container = getDisplayAsContainer();
-    if (const auto display = container ? container->getChildByName(name) : nullptr) display->setVisible(visible);
-}
-
 void ConfirmationDialogUpgradeBuilding::hideRow(int row) {
     const std::string index = std::to_string(row);
     const auto container = getDisplayAsContainer();
@@ -133,8 +128,8 @@ void ConfirmationDialogUpgradeBuilding::hideRow(int row) {
         icon->gotoAndStop(1);
         icon->setVisible(false);
     }
-    setNamedVisible("arrow" + index, false);
-    setNamedVisible("unlockBg" + index, false);
+    showDisplayChild("arrow" + index, false);
+    showDisplayChild("unlockBg" + index, false);
 }
 
 void ConfirmationDialogUpgradeBuilding::setIcon(int row, const Unlock& unlock) {
@@ -149,8 +144,8 @@ void ConfirmationDialogUpgradeBuilding::setIcon(int row, const Unlock& unlock) {
     setNamedText("unlock" + index, unlock.literal ? unlock.textKey : LocalizationManager::msg(unlock.textKey));
     setNamedText("unlockCur" + index, unlock.current);
     setNamedText("unlockNext" + index, unlock.next);
-    setNamedVisible("arrow" + index, !unlock.current.empty());
-    setNamedVisible("unlockBg" + index, true);
+    showDisplayChild("arrow" + index, !unlock.current.empty());
+    showDisplayChild("unlockBg" + index, true);
 }
 
 void ConfirmationDialogUpgradeBuilding::setAllWood() {
@@ -250,9 +245,9 @@ void ConfirmationDialogUpgradeBuilding::checkForFailure() {
         const bool forge = m_TargetTile->tag() && m_TargetTile->tag()->id == BM::kTileTagIdCosmicForge;
         setNamedText("reasonForFailure",
                      LocalizationManager::msg(forge ? "buildingupgrade_18_info" : "buildingupgrade_0_info"));
-        setNamedVisible("cantBuyCover", true);
+        showDisplayChild("cantBuyCover", true);
     } else {
-        setNamedVisible("cantBuyCover", false);
+        showDisplayChild("cantBuyCover", false);
     }
 }
 
@@ -272,9 +267,9 @@ void ConfirmationDialogUpgradeBuilding::showOnlyCostIcon() {
 
 void ConfirmationDialogUpgradeBuilding::initText() {
     const bool repair = isRepair();
-    setNamedVisible("upgradeToLevel", !repair);
-    setNamedVisible("info$upgradeLevel", !repair);
-    setNamedVisible("title", repair);
+    showDisplayChild("upgradeToLevel", !repair);
+    showDisplayChild("info$upgradeLevel", !repair);
+    showDisplayChild("title", repair);
     if (!repair) return;
     if (const auto title = findChild<HudText>("title")) title->setStartText("comm_tower_repair");
     if (const auto time = findChild<HudText>("timeToUpgrade")) time->setStartText("TIME TO REPAIR");

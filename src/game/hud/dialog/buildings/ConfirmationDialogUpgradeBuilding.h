@@ -72,7 +72,6 @@ private:
     int level() const;
     bool isRepair() const;
     void setNamedText(const std::string& name, const std::string& text);
-    void setNamedVisible(const std::string& name, bool visible);
 };
 
 }  // namespace driftkin
