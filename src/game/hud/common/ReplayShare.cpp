@@ -92,10 +92,6 @@ void ReplayShare::onTick() {
     if (hasInformation()) updateDisplay();
 }
 
-void ReplayShare::show(const std::string& name, bool shown) {
-    if (const auto part = getDisplayAsContainer()->getChildByName(name)) part->setVisible(shown);
-}
-
 void ReplayShare::setText(const std::string& name, const std::string& text) {
     if (const auto field = findChild<HudText>(name)) field->setText(text);
 }
@@ -109,14 +105,14 @@ void ReplayShare::updateDisplayInternal() {
     refresh();
     if (!hasInformation()) {
         for (const auto& [name, bit] : kStars) showStar(name, false);
-        show(kAllianceName, false);
-        show(kPlayerName, false);
+        showDisplayChild(kAllianceName, false);
+        showDisplayChild(kPlayerName, false);
         return;
     }
     for (const auto& [name, bit] : kStars) showStar(name, (m_Record->m_StarRating & bit) != 0);
-    show(kAllianceIcon, true);
-    show(kAllianceName, m_Opponent->m_AllianceId != kNoAlliance);
-    show(kPlayerName, true);
+    showDisplayChild(kAllianceIcon, true);
+    showDisplayChild(kAllianceName, m_Opponent->m_AllianceId != kNoAlliance);
+    showDisplayChild(kPlayerName, true);
     const bool attacked = opponentDefended();
     std::string kind;
     switch (m_Record->m_Type) {
@@ -127,7 +123,7 @@ void ReplayShare::updateDisplayInternal() {
     }
     setText(kKindText, kind.empty() ? "" : LocalizationManager::msg(kind));
     if (m_Record->m_Type == PvpManager::kBattleTypeChallenge) {
-        for (const char* part : kAmountParts) show(part, false);
+        for (const char* part : kAmountParts) showDisplayChild(part, false);
         return;
     }
     setText(kSign, attacked ? "+" : "-");
