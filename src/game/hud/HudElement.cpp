@@ -4,6 +4,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
 
 namespace driftkin {
 namespace {
@@ -105,6 +106,10 @@ Ref<display::DisplayObject> HudElement::displayChild(const std::string& name) co
 
 void HudElement::showDisplayChild(const std::string& name, bool visible) const {
     if (const auto child = displayChild(name)) child->setVisible(visible);
+}
+
+void HudElement::setChildText(const std::string& name, const std::string& text) const {
+    if (const auto field = findChild<HudText>(name)) field->setText(text);
 }
 
 display::MovieClip& HudElement::clip() const {

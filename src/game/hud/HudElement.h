@@ -58,6 +58,8 @@ public:
     Ref<T> findChild(const std::string& nameOrSymbol) const {
         return refCast<T>(findDescendant(nameOrSymbol, &isA<T>));
     }
+    /// Sets the text of the descendant text widget of that name, where there is one; the text is shown as it stands.
+    void setChildText(const std::string& name, const std::string& text) const;
 
     /// Makes a button call a method of this widget: `bindButton("OkButtonMC", &Shop::buy, itemId)`. The method takes
     /// the bound arguments, optionally after a `ButtonMouseEvent&`. Throws when there is no such button.

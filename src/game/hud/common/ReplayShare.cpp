@@ -2,7 +2,6 @@
 
 #include "game/battle/BattleRecordData.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "game/hud/common/HudText.h"
 #include "game/screen/Game.h"
 #include "managers/alliances/AllianceMessageVO.h"
 #include "managers/data/LocalizationManager.h"
@@ -92,10 +91,6 @@ void ReplayShare::onTick() {
     if (hasInformation()) updateDisplay();
 }
 
-void ReplayShare::setText(const std::string& name, const std::string& text) {
-    if (const auto field = findChild<HudText>(name)) field->setText(text);
-}
-
 void ReplayShare::showStar(const std::string& name, bool won) {
     if (const auto star = refCast<display::MovieClip>(getDisplayAsContainer()->getChildByName(name)))
         star->gotoAndStop(won ? "star" : "none");
@@ -121,12 +116,12 @@ void ReplayShare::updateDisplayInternal() {
         case PvpManager::kBattleTypeChallenge: kind = attacked ? "planet_taken_from" : "planet_lost_to"; break;
         default: break;
     }
-    setText(kKindText, kind.empty() ? "" : LocalizationManager::msg(kind));
+    setChildText(kKindText, kind.empty() ? "" : LocalizationManager::msg(kind));
     if (m_Record->m_Type == PvpManager::kBattleTypeChallenge) {
         for (const char* part : kAmountParts) showDisplayChild(part, false);
         return;
     }
-    setText(kSign, attacked ? "+" : "-");
+    setChildText(kSign, attacked ? "+" : "-");
 }
 
 void ReplayShare::onReplay() {

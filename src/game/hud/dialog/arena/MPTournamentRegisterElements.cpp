@@ -37,10 +37,6 @@ constexpr std::array<std::pair<int, const char*>, 6> kElementMarks = {
 const display::ColorMatrixFilter kGreyFilter{
     {0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 1, 0}};
 
-void setText(const HudElement& element, const std::string& name, const std::string& text) {
-    if (const auto field = element.findChild<HudText>(name)) field->setText(text);
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -81,7 +77,7 @@ void MPTournamentRegisterElements::setState() {
     const bool registered = !closing && MPTournamentManager::isRegistered(m_Event->m_Id);
     const bool open = !closing && !registered;
     showDisplayChild(kDesc, !registered);
-    if (closing) setText(*this, kDesc, LocalizationManager::msg("tournament_not_enough_players"));
+    if (closing) setChildText(kDesc, LocalizationManager::msg("tournament_not_enough_players"));
     showDisplayChild(kTimeTitle, registered);
     showDisplayChild(kTime, registered);
     if (const auto button = findChild<ButtonElement>(kRegisterButton)) button->setVisible(open);
@@ -102,20 +98,20 @@ void MPTournamentRegisterElements::initElements() {
     for (std::size_t i = 0; i < places.size(); ++i)
         if (const auto reward = findChild<TournamentReward>(places[i]))
             reward->setPlace(static_cast<int>(i) + 1, tier, cup);
-    setText(*this, "title",
-            LocalizationManager::msg(restriction ? restriction->m_Name : "tournament_rarity_" + event.m_Rarity));
-    setText(*this, kDesc, LocalizationManager::msg(restriction ? restriction->m_Desc : "tournament_register_info"));
-    setText(*this, "tier", MPTournamentManager::getLocalizedTier(event));
-    setText(*this, kTimeTitle, LocalizationManager::msg("time_until_tournament"));
-    setText(*this, kPartyText, LocalizationManager::msg("party_size"));
-    setText(*this, kPartyValue, restriction ? std::to_string(restriction->m_MaxParty) : kFullParty);
-    setText(*this, kTwoOfThreeText, LocalizationManager::msg("two_of_three_text"));
+    setChildText("title",
+                 LocalizationManager::msg(restriction ? restriction->m_Name : "tournament_rarity_" + event.m_Rarity));
+    setChildText(kDesc, LocalizationManager::msg(restriction ? restriction->m_Desc : "tournament_register_info"));
+    setChildText("tier", MPTournamentManager::getLocalizedTier(event));
+    setChildText(kTimeTitle, LocalizationManager::msg("time_until_tournament"));
+    setChildText(kPartyText, LocalizationManager::msg("party_size"));
+    setChildText(kPartyValue, restriction ? std::to_string(restriction->m_MaxParty) : kFullParty);
+    setChildText(kTwoOfThreeText, LocalizationManager::msg("two_of_three_text"));
     if (const auto image = findChild<TournamentImages>("cup")) image->setCupImage(MPTournamentManager::getCup(event));
     for (const char* side : {"leftSymbol", "rightSymbol"})
         if (const auto image = findChild<TournamentImages>(side)) image->setRarity(event.m_RarityId);
     const bool twoOfThree = restriction && restriction->m_TwoOfThree;
     showMarks(registered, twoOfThree);
-    if (twoOfThree) setText(*this, kTwoOfThreeBeasts, joined(MPTournamentManager::getRandomNames(event)));
+    if (twoOfThree) setChildText(kTwoOfThreeBeasts, joined(MPTournamentManager::getRandomNames(event)));
     showDisplayChild(kTwoOfThreeText, !registered && twoOfThree);
     showDisplayChild(kTwoOfThreeBeasts, !registered && twoOfThree);
 }
@@ -153,7 +149,7 @@ void MPTournamentRegisterElements::updateTime() {
 void MPTournamentRegisterElements::showTime(const std::string& text) {
     // A text of this name always shows the value published under it, as the building timers do.
     addVariable(Value(text), kTime);
-    setText(*this, kTime, text);
+    setChildText(kTime, text);
 }
 
 void MPTournamentRegisterElements::onRegister() {

@@ -117,10 +117,6 @@ void ConfirmationDialogUpgradeBuilding::initButtons() {
 
 // ---- Unlock rows ----
 
-void ConfirmationDialogUpgradeBuilding::setNamedText(const std::string& name, const std::string& text) {
-    if (const auto field = findChild<HudText>(name)) field->setText(text);
-}
-
 void ConfirmationDialogUpgradeBuilding::hideRow(int row) {
     const std::string index = std::to_string(row);
     const auto container = getDisplayAsContainer();
@@ -141,9 +137,9 @@ void ConfirmationDialogUpgradeBuilding::setIcon(int row, const Unlock& unlock) {
         icon->gotoAndStop(unlock.frame);
     }
     if (container && unlock.current.empty() && unlock.next.empty()) stretchNameOverFigures(*container, index);
-    setNamedText("unlock" + index, unlock.literal ? unlock.textKey : LocalizationManager::msg(unlock.textKey));
-    setNamedText("unlockCur" + index, unlock.current);
-    setNamedText("unlockNext" + index, unlock.next);
+    setChildText("unlock" + index, unlock.literal ? unlock.textKey : LocalizationManager::msg(unlock.textKey));
+    setChildText("unlockCur" + index, unlock.current);
+    setChildText("unlockNext" + index, unlock.next);
     showDisplayChild("arrow" + index, !unlock.current.empty());
     showDisplayChild("unlockBg" + index, true);
 }
@@ -243,7 +239,7 @@ void ConfirmationDialogUpgradeBuilding::checkForFailure() {
     const auto error = BM::canScheduleAppointment(*m_TargetTile, BM::kAppointmentTypeUpgrade);
     if (error == BM::kAppointmentErrorInsufficientFunds) {
         const bool forge = m_TargetTile->tag() && m_TargetTile->tag()->id == BM::kTileTagIdCosmicForge;
-        setNamedText("reasonForFailure",
+        setChildText("reasonForFailure",
                      LocalizationManager::msg(forge ? "buildingupgrade_18_info" : "buildingupgrade_0_info"));
         showDisplayChild("cantBuyCover", true);
     } else {

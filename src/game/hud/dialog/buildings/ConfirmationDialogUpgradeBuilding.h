@@ -71,7 +71,6 @@ private:
     void onRetryAccept(DialogResult result);
     int level() const;
     bool isRepair() const;
-    void setNamedText(const std::string& name, const std::string& text);
 };
 
 }  // namespace driftkin
