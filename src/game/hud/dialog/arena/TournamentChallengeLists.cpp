@@ -22,10 +22,6 @@ constexpr char kRewardText[] = "rewardText";
 constexpr char kClaimed[] = "claimed";
 constexpr char kRewardView[] = "reward";
 
-void setText(const HudElement& element, const char* name, const std::string& key) {
-    if (const auto text = element.findChild<HudText>(name)) text->setText(LocalizationManager::msg(key));
-}
-
 }  // namespace
 
 // ---- A trial ----
@@ -48,8 +44,8 @@ void TournamentChallengeListButton::initVariablesInternal() {
     // The list may have locked the entry before its widgets were initialised.
     showDisplayChild(kFilter, m_Locked);
     showDisplayChild(kLock, m_Locked);
-    setText(*this, kLockText, "tournament_challenge_lock");
-    setText(*this, kRewardText, "tournament_challenge_reward");
+    setChildText(kLockText, LocalizationManager::msg("tournament_challenge_lock"));
+    setChildText(kRewardText, LocalizationManager::msg("tournament_challenge_reward"));
     showDisplayChild(kClaimed, false);
     if (const auto number = findChild<HudText>(kValueIndex))
         number->setText(std::to_string(getValue(kValueIndex).asInt()));
