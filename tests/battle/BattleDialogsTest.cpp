@@ -66,6 +66,20 @@ protected:
         return dialog.getDisplayAsContainer()->getChildByName(name);
     }
 
+    /// The shown buttons of the end dialog's row stand side by side, apart, and centred on the stage together.
+    void expectShownButtonsCentred(HudElement& dialog, std::size_t count) {
+        std::vector<Rect> shown;
+        for (const char* name : {"TryAgainDialogButtonMC", "ExitBattleButtonMC", "DoneButtonMC"}) {
+            const auto button = dialog.findChild<ButtonElement>(name);
+            if (button && button->getDisplay()->visible()) shown.push_back(button->getDisplay()->getBounds(stage));
+        }
+        ASSERT_EQ(shown.size(), count);
+        std::ranges::sort(shown, {}, &Rect::x);
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GT(shown[i].x, shown[i - 1].right()) << "buttons " << i - 1 << " and " << i << " overlap";
+        EXPECT_NEAR((shown.front().x + shown.back().right()) / 2, stage->stageWidth() / 2.0, 1);
+    }
+
     void TearDown() override {
         for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
         BattleScreenTest::TearDown();
@@ -470,6 +484,7 @@ TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperienceAndTryAgainRetrie
     for (const char* medals : kDefeatMedalPanel)
         EXPECT_FALSE(part(*dialog, medals)->visible()) << medals << ": a campaign battle has no medals";
     EXPECT_TRUE(dialog->child<ButtonElement>("TryAgainDialogButtonMC").getDisplay()->visible());
+    expectShownButtonsCentred(*dialog, 3);
     savePicture("end-battle-defeat");
     tap(*dialog, "TryAgainDialogButtonMC");
     EXPECT_TRUE(dialog->isClosed());
@@ -487,12 +502,13 @@ TEST_F(BattleDialogs, ALostRaidShowsTheMedalsThatItCostAsMedals) {
     const auto word = refCast<display::TextField>(part(*dialog, "medalsTextLost"));
     ASSERT_TRUE(word);
     EXPECT_EQ(word->text(), "medals");
+    expectShownButtonsCentred(*dialog, 2);
     savePicture("end-battle-raid-defeat");
     dialog->close();
     takeProblems();  // the battle screen's own symbols
 }
 
-// A won raid shows the medals that it won above the stars, and lays out its buttons against them.
+// A won raid shows the medals that it won above the stars, with its two buttons centred under them.
 TEST_F(BattleDialogs, AWonRaidShowsTheMedalsThatItWon) {
     const auto dialog = openRaidEnd(winThePlainBattle(), 12);
     ASSERT_TRUE(dialog);
@@ -501,6 +517,7 @@ TEST_F(BattleDialogs, AWonRaidShowsTheMedalsThatItWon) {
         EXPECT_TRUE(part(*dialog, medals)->visible()) << medals;
     EXPECT_EQ(textOf(*dialog, "medalsWon"), "12");
     EXPECT_FALSE(dialog->child<ButtonElement>("TryAgainDialogButtonMC").getDisplay()->visible());
+    expectShownButtonsCentred(*dialog, 2);
     savePicture("end-battle-raid-victory");
     dialog->close();
     takeProblems();  // the battle screen's own symbols

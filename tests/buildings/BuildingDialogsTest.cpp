@@ -83,6 +83,8 @@ TEST_F(BuildingDialogs, AHabitatsUpgradeShowsWhatItsNextLevelBringsAndStartsWhen
     EXPECT_EQ(textOf(*dialog, "info$upgradeLevel"), "2");
     EXPECT_FALSE(part(*dialog, "cantBuyCover")->visible());
     EXPECT_FALSE(part(*dialog, "title")->visible());
+    EXPECT_EQ(textOf(*dialog, "upgradeText"), LocalizationManager::msg("tilebar_upgrade"));
+    EXPECT_EQ(textOf(*dialog, "unlocksText"), LocalizationManager::msg("building_upgrade_unlocks"));
     savePicture("building-upgrade-habitat");
 
     tap(*dialog, "BuyBuildingUpgradeButtonMC");
@@ -100,6 +102,9 @@ TEST_F(BuildingDialogs, AnArenaIsRepairedAndShowsItsGainsWithoutValues) {
     EXPECT_FALSE(part(*dialog, "upgradeToLevel")->visible());
     EXPECT_FALSE(part(*dialog, "info$upgradeLevel")->visible());
     EXPECT_EQ(textOf(*dialog, "timeToUpgrade"), LocalizationManager::msg("TIME TO REPAIR"));
+    // Nothing calls the repair an upgrade.
+    EXPECT_EQ(textOf(*dialog, "unlocksText"), LocalizationManager::msg("building_repair_unlocks"));
+    EXPECT_EQ(textOf(*dialog, "upgradeText"), LocalizationManager::msg("comm_tower_repair"));
     EXPECT_EQ(frameOf(*dialog, "icon0"), "tournaments_challenge");
     EXPECT_EQ(frameOf(*dialog, "icon1"), "tournament_pvp_name");
     EXPECT_FALSE(part(*dialog, "arrow0")->visible());

@@ -54,6 +54,11 @@ protected:
                                                        : ElementManager::nameToId("flame");
     }
 
+    /// The picture file shown beside the crystal that crystallizing would give.
+    static std::string crystallizingPicture(HudElement& screen) {
+        return screen.child(CrystalizePetDialog::kCrystallizingPet).getValue(HudValueNames::kValueFilename).asText();
+    }
+
     static bool partShown(HudElement& screen, const std::string& name) {
         const auto part = Utils::getChildByName(screen.getDisplay(), name);
         return part && part->visible();
@@ -184,6 +189,7 @@ TEST_F(Crystallizer, ThePreviewFollowsTheBeastThatAFlingLeavesOnTheLine) {
     EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kNewCrystalDefense), std::to_string(preview->getDefense()));
     EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kTimeToCrystalize),
               TimeManager::secsToString(chosen->calcCrystallizationTime()));
+    EXPECT_EQ(crystallizingPicture(*dialog), chosen->getHudFilenameFullBody());
 }
 
 TEST_F(Crystallizer, WithNothingStoredTheFusionPanelIsHiddenAndTheCountIsZero) {
@@ -193,6 +199,10 @@ TEST_F(Crystallizer, WithNothingStoredTheFusionPanelIsHiddenAndTheCountIsZero) {
     EXPECT_EQ(dialog->selectedPet(), pet);
     EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kSelectedPet));
     EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kEnhanceButton));
+    EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kFusionCard)) << "no empty card where the fusion would be";
+    // The beast that would turn into the crystal still stands beside it.
+    EXPECT_TRUE(partShown(*dialog, CrystalizePetDialog::kCrystallizingPet));
+    EXPECT_EQ(crystallizingPicture(*dialog), pet->getHudFilenameFullBody());
     EXPECT_FALSE(partShown(*dialog, CrystalizePetDialog::kNewPower));
     EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kCurrentCrystals), "0");
     const auto preview = make<CrystalDataVO>();

@@ -269,6 +269,17 @@ TEST_F(Store, OnlyATileWithAMaximumShowsItsCountOwned) {
     const int owned = habitat->getTileCount();
     EXPECT_EQ(habitat->amountAvailable(), std::to_string(owned) + "/3");
 
+    // The golden tree: ten on offer once the player reaches its level, not one.
+    constexpr int kGoldenTree = 403;
+    const auto golden = StoreManager::getItemById(kGoldenTree);
+    ASSERT_TRUE(golden && golden->getItemTag());
+    ASSERT_TRUE(!golden->m_Conditions.empty() && golden->m_TieredConditions.empty());
+    ASSERT_EQ(golden->m_Limit, 10);
+    player().setLevel(1);
+    EXPECT_EQ(golden->amountAvailable(), "") << "locked";
+    player().setLevel(20);
+    EXPECT_EQ(golden->amountAvailable(), std::to_string(golden->getTileCount()) + "/10");
+
     const auto laddered = make<StoreItemVO>();
     laddered->id = 9103;
     laddered->m_Rewards = pine->m_Rewards;

@@ -194,6 +194,8 @@ int StoreItemVO::maximumAvailable() const {
     // unlimited item falls back to one.
     if (m_Conditions.empty() && !hasTiers) return m_Limit > 0 ? m_Limit : 1;
     if (!getItemTag()) return 0;
+    // Conditions without a ladder open every copy up to the limit at once, as the purchase allows them.
+    if (!hasTiers) return conditionsComplete(m_Conditions) ? (m_Limit > 0 ? m_Limit : 1) : 0;
     // Each complete step of the unlock ladder allows one more copy, up to the limit.
     int count = !m_Conditions.empty() && conditionsComplete(m_Conditions) ? 1 : 0;
     for (const Ref<GameConditionVectorVO>& tier : m_TieredConditions) {

@@ -41,8 +41,6 @@ constexpr char kRewardChild[] = "reward";
 constexpr char kDoneButton[] = "DoneButtonMC";
 constexpr char kExitButton[] = "ExitBattleButtonMC";
 constexpr char kTryAgainButton[] = "TryAgainDialogButtonMC";
-constexpr char kMedalsPanel[] = "medalsBg";
-constexpr char kMedalsPanelFail[] = "medalsBgFail";
 constexpr char kMedalsWon[] = "medalsWon";
 constexpr char kMedalsLost[] = "medalsLost";
 constexpr std::array<const char*, 5> kVictoryMedalParts = {"medalsWon", "medalsPlus", "medalsSymbol", "medalsText",
@@ -59,7 +57,6 @@ constexpr char kCurrencyVariable[] = "currency";
 constexpr int kEnemySide = 2;
 /// The frame from which a star clip plays to light up.
 constexpr int kLitStarFrame = 2;
-constexpr double kDoneButtonGap = 5;
 /// Incubating an egg from the end of a battle leads back home until this tutorial is done.
 constexpr int kIncubationTutorial = 46;
 constexpr int kLunarAbbreviationThreshold = 1000000;
@@ -252,39 +249,44 @@ void EndBattleDialog::initButtons() {
     m_ExitButton = findChild<ButtonElement>(kExitButton);
     if (m_ExitButton) m_ExitButton->addClickFunction(weakly(this, &EndBattleDialog::onExitClick));
     m_DeclineButton = findChild<ButtonElement>(kTryAgainButton);
-    if (!m_DeclineButton) return;
-    m_DeclineButton->addClickFunction(weakly(this, &EndBattleDialog::onDeclineClick));
-    if (!TutorialManager::canReBattle()) {
-        // Shown, but not yet usable.
-        m_DeclineButton->setEnabled(false);
-    } else if (m_GainedItems->m_IsPvpBattle || !m_PlanetTag) {
-        m_DeclineButton->setVisible(false);
+    if (m_DeclineButton) {
+        m_DeclineButton->addClickFunction(weakly(this, &EndBattleDialog::onDeclineClick));
+        if (!TutorialManager::canReBattle()) {
+            // Shown, but not yet usable.
+            m_DeclineButton->setEnabled(false);
+        } else if (m_GainedItems->m_IsPvpBattle || !m_PlanetTag) {
+            m_DeclineButton->setVisible(false);
+        }
     }
-}
-
-void EndBattleDialog::initClose() {
-    // No close button: the dialog ends only through its answers. The buttons are laid out once the dialog has its
-    // size.
     layoutButtons();
 }
 
+void EndBattleDialog::initClose() {
+    // No close button: the dialog ends only through its answers.
+}
+
+// The three buttons stand in one row, centred. A hidden one leaves no gap: the shown ones move together so that they
+// stand centred where the whole row stood. A raid's medal panel is centred over the row, so its buttons stand centred
+// under the medals rather than on top of one another, as laying both out on the panel's middle would put them.
 void EndBattleDialog::layoutButtons() {
-    if (!m_GainedItems->m_IsPvpBattle) return;
-    auto panel = displayChild(kMedalsPanel);
-    if (!panel) panel = displayChild(kMedalsPanelFail);
-    if (!panel) return;
-    if (isVictory()) {
-        if (m_AcceptButton) {
-            const auto done = m_AcceptButton->getDisplay();
-            done->setX(panel->x() - done->width() / 2 - kDoneButtonGap);
-        }
-        return;
-    }
-    for (const auto& button : {m_AcceptButton, m_ExitButton}) {
+    double rowLeft = std::numeric_limits<double>::max();
+    double rowRight = std::numeric_limits<double>::lowest();
+    double shownLeft = rowLeft;
+    double shownRight = rowRight;
+    std::vector<Ref<display::DisplayObject>> shown;
+    for (const auto& button : {m_DeclineButton, m_ExitButton, m_AcceptButton}) {
         if (!button) continue;
         const auto display = button->getDisplay();
-        display->setX(panel->x() + panel->width() / 2 - display->width() / 2);
+        rowLeft = std::min(rowLeft, display->x());
+        rowRight = std::max(rowRight, display->x() + display->width());
+        if (!display->visible()) continue;
+        shown.push_back(display);
+        shownLeft = std::min(shownLeft, display->x());
+        shownRight = std::max(shownRight, display->x() + display->width());
     }
+    if (shown.empty()) return;
+    const double shift = (rowLeft + rowRight) / 2 - (shownLeft + shownRight) / 2;
+    for (const auto& display : shown) display->setX(display->x() + shift);
 }
 
 void EndBattleDialog::setupMedalPanel() {

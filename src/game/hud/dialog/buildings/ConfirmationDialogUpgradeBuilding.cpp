@@ -269,6 +269,9 @@ void ConfirmationDialogUpgradeBuilding::initText() {
     if (!repair) return;
     if (const auto title = findChild<HudText>("title")) title->setStartText("comm_tower_repair");
     if (const auto time = findChild<HudText>("timeToUpgrade")) time->setStartText("TIME TO REPAIR");
+    // A repair speaks of repairing throughout, as the tile bar's button that opened it does.
+    if (const auto heading = findChild<HudText>("unlocksText")) heading->setStartText("building_repair_unlocks");
+    if (const auto label = findChild<HudText>("upgradeText")) label->setStartText("comm_tower_repair");
 }
 
 // ---- Answers ----

@@ -88,6 +88,7 @@ void CrystalizePetDialog::initVariablesInternal() {
     addVariable(m_ParentCrystallizer, kValueTile);
     addVariable(m_SelectedPet, kValuePet);
     addVariable(std::string(), kValueFilename, kNewCrystal);
+    addVariable(std::string(), kValueFilename, kCrystallizingPet);
 
     m_EnhancePetButton = getChildElementByDisplayType<ButtonElement>(kEnhanceButton);
     if (m_AllAppointments.empty()) disableEnhancing();
@@ -158,6 +159,8 @@ void CrystalizePetDialog::checkNewSelection() {
     const auto item = LootManager::getCrystalForCrystalData(*m_PreviewCrystal);
     addVariable(item ? item->getFilename() : std::string(), kValueFilename, kNewCrystal);
     if (const auto image = part(kNewCrystal)) image->updateDisplay();
+    addVariable(m_SelectedPet->getHudFilenameFullBody(), kValueFilename, kCrystallizingPet);
+    if (const auto image = part(kCrystallizingPet)) image->updateDisplay();
     if (const auto count = part(kCurrentCrystals)) count->updateDisplay();
 
     const auto crystal = selectedCrystal();
@@ -181,6 +184,7 @@ void CrystalizePetDialog::disableEnhancing() {
     setShown(kWarningText, false);
     setShown(kWarningBackground, false);
     setShown(kSelectedPet, false);
+    setShown(kFusionCard, false);
     if (m_EnhancePetButton) m_EnhancePetButton->setVisible(false);
 }
 
@@ -322,6 +326,7 @@ void CrystalizePetDialog::cleanupInternal() {
     removeVariable(kValueTile);
     removeVariable(kValuePet);
     removeVariable(kValueFilename, kNewCrystal);
+    removeVariable(kValueFilename, kCrystallizingPet);
     removeVariable(kValueInfo);
     removeVariable(kValuePetList, kPetList);
     if (m_PetSelector) m_PetSelector->removeEventListenersOf(*this);

@@ -21,6 +21,8 @@ public:
     static constexpr char kCrystalList[] = "selectorRight";
     static constexpr char kSelectedPet[] = "selectedPet";
     static constexpr char kNewCrystal[] = "newCrystal";
+    /// The beast that crystallizing would turn into the new crystal, beside it.
+    static constexpr char kCrystallizingPet[] = "crystallizingPet";
     static constexpr char kNewCrystalAttack[] = "newCrystalStatAttack";
     static constexpr char kNewCrystalDefense[] = "newCrystalStatDefense";
     static constexpr char kTimeToCrystalize[] = "timeToCrystalize";
@@ -30,6 +32,8 @@ public:
     static constexpr char kEnhanceCaption[] = "enhanceResults";
     static constexpr char kWarningText[] = "warningText";
     static constexpr char kWarningBackground[] = "warningBg";
+    /// The card of the fusion, which goes with its contents while there is no crystal to fuse.
+    static constexpr char kFusionCard[] = "fusionCard";
     static constexpr char kCurrentCrystals[] = "info$currentCrystals";
     static constexpr char kFilterButton[] = "filterButtonLeft";
     static constexpr char kCrystalizeButton[] = "CrystalizeBeastButtonMC";
