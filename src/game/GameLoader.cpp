@@ -49,6 +49,8 @@ std::int64_t s_NextResumeTime = 0;
 int s_TransactionManagerPurgeCount = 0;
 /// Tells the latest reload from one that it has replaced.
 int s_ReloadNumber = 0;
+/// A reload asks for the save again while answers change it meanwhile, up to this many times in all.
+constexpr int kMostLoadsPerReload = 4;
 Ref<Dialog> s_ReloadingDialog;
 
 void setUserModal(const std::string& key) {
@@ -141,19 +143,28 @@ void playerDataReloadResponse(const Value& result) {
     s_PlayerData.finish();
 }
 
-void checkValidLoginStart() {
+/// Sends what the player changed, then asks for the save. `attempt` counts the loads of this reload.
+void askForTheSave(int attempt) {
     // What the player changed since the last upload goes first, in the same batch, or the reload would bring back
     // the records as they were and the change (a starter just chosen) would be lost.
     SaveDataManager::exec();
-    const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount()](const Value& result) {
+    const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount(),
+                          attempt](const Value& result) {
         if (number != s_ReloadNumber || !s_PlayerData.raised) return;
         // An answer that came meanwhile changed the records that are about to be dropped (a purchase granted, which
-        // the server no longer offers): those changes go up first, and the save is loaded once more.
-        if (SaveDataManager::changeCount() != changes) return checkValidLoginStart();
+        // the server no longer offers): those changes go up first, and the save is loaded once more. A save that
+        // changes on every round is taken as it is at last, rather than never.
+        if (SaveDataManager::changeCount() != changes && attempt < kMostLoadsPerReload) {
+            return askForTheSave(attempt + 1);
+        }
         playerDataReloadResponse(result);
     };
     TransactionManager::queue(saveFormat::kLoadMain, onReply, SaveDataManager::acceptedVersions());
     TransactionManager::flush();
+}
+
+void checkValidLoginStart() {
+    askForTheSave(1);
 }
 
 void servePlayerData() {

@@ -407,6 +407,25 @@ protected:
         frames();
         return DialogManager::getDialogByType<CampaignHud>();
     }
+
+    /// The map of a shielded player whom raids are open to, with a party that can fight, so that the map opens on
+    /// nothing else and the raid button asks about the shield before any search.
+    Ref<CampaignHud> openShieldedMap() {
+        player().setLevel(kPvpLevel);
+        player().addShieldTime(3600);
+        EXPECT_TRUE(player().hasShield());
+        player().setPartySlot(0, addPet(5)->getIndex());
+        CampaignManager::showMap();
+        frames(20);
+        takeProblems();
+        return CampaignManager::s_CampaignHud;
+    }
+
+    void closeMap() {
+        DialogManager::closeAll();
+        CampaignManager::initHideMap();
+        frames(2);
+    }
 };
 
 TEST_F(CampaignScreen, APlanetOpensOnTheBattleToFightNext) {
@@ -480,17 +499,9 @@ TEST_F(CampaignScreen, TheBackKeyLeavesThePlanetThenTheMap) {
 }
 
 TEST_F(CampaignScreen, WithAShieldTheRaidAsksFirstAndADeclineStartsNoSearch) {
-    player().setLevel(kPvpLevel);
     Globals::playerName = "Keeper";
-    player().addShieldTime(3600);
-    ASSERT_TRUE(player().hasShield());
-    // A party that can fight, so that the map opens on nothing else.
-    player().setPartySlot(0, addPet(5)->getIndex());
-    CampaignManager::showMap();
-    frames(20);
-    const auto hud = CampaignManager::s_CampaignHud;
+    const auto hud = openShieldedMap();
     ASSERT_TRUE(hud);
-    takeProblems();
     for (const bool accept : {false, true}) {
         SCOPED_TRACE(accept);
         CampaignManager::s_EnteredPvp = false;
@@ -503,21 +514,13 @@ TEST_F(CampaignScreen, WithAShieldTheRaidAsksFirstAndADeclineStartsNoSearch) {
     }
     // What the opponent search that yes began leaves behind is not this test's concern.
     takeProblems();
-    DialogManager::closeAll();
-    CampaignManager::initHideMap();
-    frames(2);
+    closeMap();
 }
 
 TEST_F(CampaignScreen, TheRaidAsksForANameOfFewerThanTwoCharactersInAnyScript) {
-    player().setLevel(kPvpLevel);
-    // With a shield a named player is asked about it first, so no opponent search starts here.
-    player().addShieldTime(3600);
-    player().setPartySlot(0, addPet(5)->getIndex());
-    CampaignManager::showMap();
-    frames(20);
-    const auto hud = CampaignManager::s_CampaignHud;
+    // A named player is asked about the shield, so no opponent search starts here.
+    const auto hud = openShieldedMap();
     ASSERT_TRUE(hud);
-    takeProblems();
     struct Case {
         const char* name;
         bool askedForName;
@@ -538,9 +541,7 @@ TEST_F(CampaignScreen, TheRaidAsksForANameOfFewerThanTwoCharactersInAnyScript) {
         if (shieldDialog) tap(*shieldDialog, "CancelButtonMC");
         frames();
     }
-    DialogManager::closeAll();
-    CampaignManager::initHideMap();
-    frames(2);
+    closeMap();
 }
 
 TEST_F(CampaignScreen, TheRaidButtonOpensWithThePvpLevelAndLosesItsBadge) {

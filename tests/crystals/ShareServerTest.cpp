@@ -3,6 +3,7 @@
 #include "server/Features.h"
 #include "server/core/Backend.h"
 #include "support/TempFolder.h"
+#include "support/game/ServerCalls.h"
 
 namespace driftkin::server {
 namespace {
@@ -18,14 +19,7 @@ protected:
                       "", "Rare");
     }
 
-    Value share(const ValueList& values) {
-        Value results;
-        backend.with([&](Context& context) {
-            Call call(context, ann, 0, values);
-            results = allFeatures().run("shareBeast", call);
-        });
-        return results;
-    }
+    Value share(const ValueList& values) { return test::runCall(backend, ann, "shareBeast", values); }
 
     /// The part of an address below the server's root.
     static std::string path(const Value& url) { return url.asText().substr(std::string(kRoot).size()); }
@@ -73,12 +67,9 @@ TEST(ShareServerWithoutAddress, ABackendThatKnowsNoAddressMakesNoPage) {
     Backend backend{{.dataDir = folder.path()}, allFeatures()};
     std::int64_t player = 0;
     backend.with([&](Context& context) { player = context.players.create("Bo"); });
-    Value results;
-    backend.with([&](Context& context) {
-        Call call(context, player, 0,
-                  listOf("Bo", "Pip", 1, "", "flame", 0, 0, 1, 10, 5, 5, 5, 50, "", "", "", "", "Common"));
-        results = allFeatures().run("shareBeast", call);
-    });
+    const Value results =
+        test::runCall(backend, player, "shareBeast",
+                      listOf("Bo", "Pip", 1, "", "flame", 0, 0, 1, 10, 5, 5, 5, 50, "", "", "", "", "Common"));
     EXPECT_EQ(results[0].asText(), "Failed to get url");
 }
 

@@ -18,6 +18,12 @@ constexpr int kStargemPouch = 101;
 constexpr double kPouchStargems = 100;
 constexpr int kSpentStargems = 10;
 
+/// Stands for a game whose save changes whenever a batch leaves.
+void touchTheSave() {
+    PlayerSaveData& save = *Player::player->m_PlayerSaveData;
+    save.setLastPlayTime(save.getLastPlayTime() + 1);
+}
+
 class ReloadMeanwhile : public Journey {
 protected:
     void TearDown() override {
@@ -65,6 +71,16 @@ TEST_F(ReloadMeanwhile, APurchaseGrantedWhileTheReloadsLoadIsOnItsWayIsKept) {
     Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
     reloadFromTheServer();
     EXPECT_EQ(Player::player->m_PlayerSaveData->getCurrency2(), before + kPouchStargems - kSpentStargems);
+}
+
+// Asking again while the save keeps changing would never end: the reload takes the save as it is at last.
+TEST_F(ReloadMeanwhile, AReloadEndsThoughTheSaveChangesOnEveryRound) {
+    start();
+    settle();
+    TransactionManager::addPreTransactionCallback(&touchTheSave);
+    GameLoader::forceReload();
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+    TransactionManager::removePreTransactionCallback(&touchTheSave);
 }
 
 }  // namespace

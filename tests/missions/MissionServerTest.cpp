@@ -5,6 +5,7 @@
 #include "server/Features.h"
 #include "server/core/Backend.h"
 #include "support/TempFolder.h"
+#include "support/game/ServerCalls.h"
 
 namespace driftkin::server {
 namespace {
@@ -27,12 +28,7 @@ protected:
 
     template <class... Params>
     Value ask(std::int64_t playerId, const std::string& name, const Params&... params) {
-        Value results;
-        backend.with([&](Context& context) {
-            Call call(context, playerId, 0, listOf(params...));
-            results = allFeatures().run(name, call);
-        });
-        return results;
+        return test::runCall(backend, playerId, name, listOf(params...));
     }
 
     ValueMap profileOf(std::int64_t playerId) {

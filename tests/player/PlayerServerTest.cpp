@@ -5,6 +5,7 @@
 #include "server/admin/Admin.h"
 #include "server/core/Backend.h"
 #include "support/TempFolder.h"
+#include "support/game/ServerCalls.h"
 
 namespace driftkin::server {
 namespace {
@@ -21,12 +22,7 @@ protected:
     /// The call's results, without the header.
     template <class... Params>
     Value ask(std::int64_t playerId, const std::string& name, const Params&... params) {
-        Value results;
-        backend.with([&](Context& context) {
-            Call call(context, playerId, 0, listOf(params...));
-            results = allFeatures().run(name, call);
-        });
-        return results;
+        return test::runCall(backend, playerId, name, listOf(params...));
     }
 
     test::TempFolder folder;

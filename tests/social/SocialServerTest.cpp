@@ -5,6 +5,7 @@
 #include "server/Features.h"
 #include "server/core/Backend.h"
 #include "support/TempFolder.h"
+#include "support/game/ServerCalls.h"
 
 namespace driftkin::server {
 namespace {
@@ -28,12 +29,7 @@ protected:
 
     /// The call's results, without the header; a refusal is thrown.
     Value ask(std::int64_t playerId, std::int64_t deviceId, const std::string& name, ValueList params = {}) {
-        Value results;
-        backend.with([&](Context& context) {
-            Call call(context, playerId, deviceId, std::move(params));
-            results = allFeatures().run(name, call);
-        });
-        return results;
+        return test::runCall(backend, playerId, name, std::move(params), deviceId);
     }
 
     std::int64_t playerOfDevice(const std::string& uuid) {

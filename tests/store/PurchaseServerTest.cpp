@@ -6,6 +6,7 @@
 #include "server/Features.h"
 #include "server/core/Backend.h"
 #include "support/TempFolder.h"
+#include "support/game/ServerCalls.h"
 
 namespace driftkin::server {
 namespace {
@@ -54,12 +55,7 @@ protected:
 
     template <class... Params>
     Value ask(std::int64_t playerId, const std::string& name, const Params&... params) {
-        Value results;
-        backend->with([&](Context& context) {
-            Call call(context, playerId, 0, listOf(params...));
-            results = allFeatures().run(name, call);
-        });
-        return results;
+        return test::runCall(*backend, playerId, name, listOf(params...));
     }
 
     bool finalize(std::int64_t playerId, const Receipt& receipt, int itemId = kStargemPack) {

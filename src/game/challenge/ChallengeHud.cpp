@@ -24,11 +24,6 @@ namespace {
 constexpr char kNextFuelKey[] = "time_to_next_challenge_fuel";
 constexpr int kNextFuelDigits = 2;
 
-Ref<display::DisplayObject> displayChild(const HudElement& element, const std::string& name) {
-    const auto container = element.getDisplayAsContainer();
-    return container ? container->getChildByName(name) : nullptr;
-}
-
 }  // namespace
 
 ChallengeHud::ChallengeHud(ChallengeStateVO& challengeState)
@@ -62,8 +57,7 @@ void ChallengeHud::initVariablesInternal() {
 
 void ChallengeHud::start() {
     Dialog::start();
-    if (const auto marker = displayChild(*this, kStarBgMarker))
-        s_StarBgStartingMarker = marker->localToGlobal({0, 0}).y;
+    if (const auto marker = displayChild(kStarBgMarker)) s_StarBgStartingMarker = marker->localToGlobal({0, 0}).y;
     pinToLeftEdge(kChatButton);
     pinToLeftEdge(kChatPanel);
     TimeManager::minuteTimer().addEventListener(TimeManager::kEventTimer, this, &ChallengeHud::onMinute);
@@ -97,7 +91,7 @@ void ChallengeHud::start() {
 }
 
 void ChallengeHud::pinToLeftEdge(const char* name) {
-    const auto child = displayChild(*this, name);
+    const auto child = displayChild(name);
     if (!child || Globals::s_GlobalScale <= 0) return;
     child->setX(child->x() - getDisplay()->x() / Globals::s_GlobalScale);
 }
@@ -117,7 +111,7 @@ std::string ChallengeHud::timeToNextAttack() const {
     const int regen = AllianceManager::getChallengeFuelRegenPeriodMinutes();
     const double fuel = Player::player ? Player::player->getChallengeFuel() : 0;
     const int minutes = minutesToNextFuel(fuel, regen);
-    if (const auto text = displayChild(*this, kTimeToNextAttack)) text->setVisible(minutes != 0);
+    if (const auto text = displayChild(kTimeToNextAttack)) text->setVisible(minutes != 0);
     return LocalizationManager::msg(
         kNextFuelKey, {TimeManager::secsToString(minutes * TimeManager::MINUTE_IN_SECONDS, kNextFuelDigits,
                                                  TimeManager::kTimeFlagSeconds)});

@@ -4,6 +4,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
 
 namespace driftkin {
 namespace {
@@ -96,6 +97,19 @@ void HudElement::cleanupChildren() {
 
 Ref<display::DisplayObjectContainer> HudElement::getDisplayAsContainer() const {
     return refCast<display::DisplayObjectContainer>(m_Display);
+}
+
+Ref<display::DisplayObject> HudElement::displayChild(const std::string& name) const {
+    const auto container = getDisplayAsContainer();
+    return container ? container->getChildByName(name) : nullptr;
+}
+
+void HudElement::showDisplayChild(const std::string& name, bool visible) const {
+    if (const auto child = displayChild(name)) child->setVisible(visible);
+}
+
+void HudElement::setChildText(const std::string& name, const std::string& text) const {
+    if (const auto field = findChild<HudText>(name)) field->setText(text);
 }
 
 display::MovieClip& HudElement::clip() const {

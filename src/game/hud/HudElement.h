@@ -40,6 +40,10 @@ public:
     /// Throws for a widget that is not over a symbol.
     display::MovieClip& clip() const;
     void setVisible(bool visible) { m_Display->setVisible(visible); }
+    /// The child of the display object with that instance name, or null; its own children only, not theirs.
+    Ref<display::DisplayObject> displayChild(const std::string& name) const;
+    /// Shows or hides that child, where there is one.
+    void showDisplayChild(const std::string& name, bool visible) const;
 
     // Finding descendants, by instance name or by symbol name. The least deep one wins.
 
@@ -54,6 +58,8 @@ public:
     Ref<T> findChild(const std::string& nameOrSymbol) const {
         return refCast<T>(findDescendant(nameOrSymbol, &isA<T>));
     }
+    /// Sets the text of the descendant text widget of that name, where there is one; the text is shown as it stands.
+    void setChildText(const std::string& name, const std::string& text) const;
 
     /// Makes a button call a method of this widget: `bindButton("OkButtonMC", &Shop::buy, itemId)`. The method takes
     /// the bound arguments, optionally after a `ButtonMouseEvent&`. Throws when there is no such button.

@@ -782,7 +782,8 @@ public:
 
     static constexpr int kMinNameLength = 2;
     static constexpr int kMaxNameLength = 16;
-    /// The session's name (`Globals::playerName`) is one: at least `kMinNameLength` characters, not bytes.
+    /// Whether the session's name (`Globals::playerName`) counts as a name: at least `kMinNameLength` characters,
+    /// counted as characters rather than bytes.
     static bool sessionHasName();
 
     /// The public profile of another player; null for the main player.

@@ -24,6 +24,7 @@
 #include "platform/services/NativeAlert.h"
 #include "support/game/ContentFolder.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/ScreenTest.h"
 
 namespace driftkin::test {
 namespace {
@@ -57,13 +58,7 @@ void Journey::SetUp() {
     Files::setStorageDirectory(m_Storage.path().string());
     useServer(gameServer().url());
 
-    Debug::setErrorObserver([problems = m_Problems](const std::string& text) { problems->push_back(text); });
-    LocalizationManager::missingKeys().add(
-        [problems = m_Problems](const std::string& key) { problems->push_back("missing text " + key); });
-    HudVariableManager::unresolvedBindings().add(
-        [problems = m_Problems](const std::string& path, const std::string& name) {
-            problems->push_back("unresolved binding " + name + " at " + path);
-        });
+    collectProblems(m_Problems);
 
     Application& application = Application::create({.width = m_StageWidth, .height = m_StageHeight});
     RodeDev::start(application);

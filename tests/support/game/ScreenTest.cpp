@@ -54,17 +54,20 @@ Ref<display::DisplayObjectContainer> useDialogStage(int width, int height) {
     return dialogLayer;
 }
 
+void collectProblems(const std::shared_ptr<std::vector<std::string>>& problems) {
+    Debug::setErrorObserver([problems](const std::string& text) { problems->push_back(text); });
+    LocalizationManager::missingKeys().add(
+        [problems](const std::string& key) { problems->push_back("missing text " + key); });
+    HudVariableManager::unresolvedBindings().add([problems](const std::string& path, const std::string& name) {
+        problems->push_back("unresolved binding " + name + " at " + path);
+    });
+}
+
 void ScreenTest::SetUp() {
     loadPackedContent();
     useStage(Globals::s_UIStageWidth, Globals::s_UIStageHeight);
 
-    Debug::setErrorObserver([problems = m_Problems](const std::string& text) { problems->push_back(text); });
-    LocalizationManager::missingKeys().add(
-        [problems = m_Problems](const std::string& key) { problems->push_back("missing text " + key); });
-    HudVariableManager::unresolvedBindings().add(
-        [problems = m_Problems](const std::string& path, const std::string& name) {
-            problems->push_back("unresolved binding " + name + " at " + path);
-        });
+    collectProblems(m_Problems);
 }
 
 void ScreenTest::TearDown() {

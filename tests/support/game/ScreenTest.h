@@ -14,6 +14,8 @@ namespace driftkin::test {
 void loadPackedContent();
 /// Makes an empty stage of that size with the interface layers, and gives the layer that dialogs open on.
 Ref<display::DisplayObjectContainer> useDialogStage(int width, int height);
+/// From now on notes in `problems` every reported error, missing text and unresolved binding.
+void collectProblems(const std::shared_ptr<std::vector<std::string>>& problems);
 
 /// A stage with the interface layers and the packed symbols, texts and tables, but no game.
 ///

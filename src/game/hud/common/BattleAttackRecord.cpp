@@ -61,15 +61,6 @@ bool BattleAttackRecord::playerAttacked(const BattleLogRecordVO& record) const {
     return Player::player && record.m_AttackerId == Player::player->playerID;
 }
 
-void BattleAttackRecord::setText(const char* name, const std::string& text) {
-    if (const auto field = findChild<HudText>(name)) field->setText(text);
-}
-
-void BattleAttackRecord::setPartVisible(const char* name, bool visible) {
-    const auto container = getDisplayAsContainer();
-    if (const auto part = container ? container->getChildByName(name) : nullptr) part->setVisible(visible);
-}
-
 void BattleAttackRecord::updateDisplayInternal() {
     const Ref<BattleLogRecordVO> shown = record();
     if (!shown) return;
@@ -81,18 +72,19 @@ void BattleAttackRecord::updateDisplayInternal() {
         m_RevengeButton->setEnabled(offered && !(Player::player && Player::player->isReplayRevenged(shown->m_Id)));
     }
     showOpponent(*shown);
-    setText("lunarStolen", std::to_string(shown->m_LunarStolen));
+    setChildText("lunarStolen", std::to_string(shown->m_LunarStolen));
     showResult(*shown);
-    setText("medalsStolen", std::to_string(PvpManager::getMedalsDeltaFromRecord(*shown)));
+    setChildText("medalsStolen", std::to_string(PvpManager::getMedalsDeltaFromRecord(*shown)));
     if (const auto timeAgo = findChild<HudText>("timeAgo")) {
         const std::string text = TimeManager::secsToString(TimeManager::timeSinceSTS(shown->m_AttackTime), kTimeUnits);
         timeAgo->setText(text);
         TextUtils::selectWhichTextFormatForTextField(text, timeAgo->textField());
         TextUtils::resizeTextToTextfield(timeAgo->textField());
     }
-    setPartVisible(kNoReplayText, !shown->m_Finalized);
+    showDisplayChild(kNoReplayText, !shown->m_Finalized);
     if (!shown->m_Finalized) {
-        for (int slot = 0; slot < kPartySlots; ++slot) setPartVisible((kPetPart + std::to_string(slot)).c_str(), false);
+        for (int slot = 0; slot < kPartySlots; ++slot)
+            showDisplayChild((kPetPart + std::to_string(slot)).c_str(), false);
     }
     showParty(shown);
     if (m_ShareButton && !AllianceManager::isInAlliance()) m_ShareButton->setEnabled(false);
@@ -102,10 +94,10 @@ void BattleAttackRecord::showOpponent(const BattleLogRecordVO& record) {
     const bool attacked = playerAttacked(record);
     const Ref<PlayerInfoVO>& info = attacked ? record.m_DefenderPlayerInfo : record.m_AttackerPlayerInfo;
     if (attacked && !info) return;
-    setText("playerMedals", std::to_string(attacked ? record.m_DefenderMedals : record.m_AttackerMedals));
+    setChildText("playerMedals", std::to_string(attacked ? record.m_DefenderMedals : record.m_AttackerMedals));
     if (!info) return;
-    setText("playerName", info->m_Name);
-    if (!info->m_AllianceName.empty()) setText(kAllianceName, info->m_AllianceName);
+    setChildText("playerName", info->m_Name);
+    if (!info->m_AllianceName.empty()) setChildText(kAllianceName, info->m_AllianceName);
     if (const auto alliance = findChild<HudText>(kAllianceName)) alliance->setVisible(!info->m_AllianceName.empty());
 }
 

@@ -35,8 +35,6 @@ private:
     void showOpponent(const BattleLogRecordVO& record);
     void showResult(const BattleLogRecordVO& record);
     void showParty(const Ref<BattleLogRecordVO>& shown);
-    void setText(const char* name, const std::string& text);
-    void setPartVisible(const char* name, bool visible);
     void releaseBeasts();
 
     void onReplayClick();

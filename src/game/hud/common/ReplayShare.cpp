@@ -2,7 +2,6 @@
 
 #include "game/battle/BattleRecordData.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "game/hud/common/HudText.h"
 #include "game/screen/Game.h"
 #include "managers/alliances/AllianceMessageVO.h"
 #include "managers/data/LocalizationManager.h"
@@ -92,14 +91,6 @@ void ReplayShare::onTick() {
     if (hasInformation()) updateDisplay();
 }
 
-void ReplayShare::show(const std::string& name, bool shown) {
-    if (const auto part = getDisplayAsContainer()->getChildByName(name)) part->setVisible(shown);
-}
-
-void ReplayShare::setText(const std::string& name, const std::string& text) {
-    if (const auto field = findChild<HudText>(name)) field->setText(text);
-}
-
 void ReplayShare::showStar(const std::string& name, bool won) {
     if (const auto star = refCast<display::MovieClip>(getDisplayAsContainer()->getChildByName(name)))
         star->gotoAndStop(won ? "star" : "none");
@@ -109,14 +100,14 @@ void ReplayShare::updateDisplayInternal() {
     refresh();
     if (!hasInformation()) {
         for (const auto& [name, bit] : kStars) showStar(name, false);
-        show(kAllianceName, false);
-        show(kPlayerName, false);
+        showDisplayChild(kAllianceName, false);
+        showDisplayChild(kPlayerName, false);
         return;
     }
     for (const auto& [name, bit] : kStars) showStar(name, (m_Record->m_StarRating & bit) != 0);
-    show(kAllianceIcon, true);
-    show(kAllianceName, m_Opponent->m_AllianceId != kNoAlliance);
-    show(kPlayerName, true);
+    showDisplayChild(kAllianceIcon, true);
+    showDisplayChild(kAllianceName, m_Opponent->m_AllianceId != kNoAlliance);
+    showDisplayChild(kPlayerName, true);
     const bool attacked = opponentDefended();
     std::string kind;
     switch (m_Record->m_Type) {
@@ -125,12 +116,12 @@ void ReplayShare::updateDisplayInternal() {
         case PvpManager::kBattleTypeChallenge: kind = attacked ? "planet_taken_from" : "planet_lost_to"; break;
         default: break;
     }
-    setText(kKindText, kind.empty() ? "" : LocalizationManager::msg(kind));
+    setChildText(kKindText, kind.empty() ? "" : LocalizationManager::msg(kind));
     if (m_Record->m_Type == PvpManager::kBattleTypeChallenge) {
-        for (const char* part : kAmountParts) show(part, false);
+        for (const char* part : kAmountParts) showDisplayChild(part, false);
         return;
     }
-    setText(kSign, attacked ? "+" : "-");
+    setChildText(kSign, attacked ? "+" : "-");
 }
 
 void ReplayShare::onReplay() {

@@ -41,8 +41,6 @@ private:
     void stopPolling();
     void onReplay();
     void showStar(const std::string& name, bool won);
-    void show(const std::string& name, bool shown);
-    void setText(const std::string& name, const std::string& text);
 
     Ref<AllianceMessageVO> m_Message;
     Ref<BattleLogRecordVO> m_Record;

@@ -47,11 +47,6 @@ LeaderboardInfoOpener& profileOpener() {
     return *s_Opener;
 }
 
-Ref<display::DisplayObject> displayChild(const HudElement& element, const std::string& name) {
-    const auto container = element.getDisplayAsContainer();
-    return container ? container->getChildByName(name) : nullptr;
-}
-
 }  // namespace
 
 ChallengePlanetInfoDialog::ChallengePlanetInfoDialog(ChallengePlanet& challengePlanet)
@@ -74,7 +69,7 @@ void ChallengePlanetInfoDialog::initVariablesInternal() {
     // The slots beyond the defenders show no beast.
     for (int i = 0; i < kPetSlots; ++i) {
         const std::string slot = kPetSlot + std::to_string(i);
-        if (std::ranges::find(m_BoundPets, slot) != m_BoundPets.end() || !displayChild(*this, slot)) continue;
+        if (std::ranges::find(m_BoundPets, slot) != m_BoundPets.end() || !displayChild(slot)) continue;
         addVariable(nullptr, kValuePet, slot);
         m_EmptySlots.push_back(slot);
     }
@@ -92,9 +87,9 @@ void ChallengePlanetInfoDialog::start() {
     bindButton(kReplayButton, &ChallengePlanetInfoDialog::replay);
     bindButton(kShareButton, &ChallengePlanetInfoDialog::share);
     for (const char* arrow : {kLeftArrow, kRightArrow})
-        if (const auto child = displayChild(*this, arrow)) child->setVisible(false);
+        if (const auto child = displayChild(arrow)) child->setVisible(false);
     for (int i = 1; i <= kStarCount; ++i) {
-        const auto star = refCast<display::MovieClip>(displayChild(*this, kStarPrefix + std::to_string(i)));
+        const auto star = refCast<display::MovieClip>(displayChild(kStarPrefix + std::to_string(i)));
         if (star) star->gotoAndStop(i <= m_Planet->getStars() ? kStarFrame : kNoStarFrame);
     }
     if (findChild<HudText>(kTimeOwnedText)) {
@@ -118,7 +113,7 @@ bool ChallengePlanetInfoDialog::checkAttackerId() const {
 void ChallengePlanetInfoDialog::updateDisplayInternal() {
     const bool owned = bool(m_DefendingAlliance);
     for (const char* part : kOwnerParts)
-        if (const auto child = displayChild(*this, part)) child->setVisible(owned);
+        if (const auto child = displayChild(part)) child->setVisible(owned);
     if (const auto battle = findChild<ButtonElement>(kBattleButton))
         battle->setEnabled(!owned || m_DefendingAlliance->id != AllianceManager::playerAllianceId);
     if (const auto replayButton = findChild<ButtonElement>(kReplayButton)) {

@@ -24,18 +24,9 @@ constexpr char kGem[] = "gem";
 constexpr char kCoin[] = "coin";
 constexpr int kAbbreviateFrom = 10000;
 
-Ref<display::DisplayObject> displayChild(const HudElement& element, const std::string& name) {
-    const auto container = element.getDisplayAsContainer();
-    return container ? container->getChildByName(name) : nullptr;
-}
-
-void setShown(const HudElement& element, const std::string& name, bool shown) {
-    if (const auto child = displayChild(element, name)) child->setVisible(shown);
-}
-
 void showOutcome(const HudElement& dialog, bool won) {
-    setShown(dialog, kDefeat, !won);
-    setShown(dialog, kVictory, won);
+    dialog.showDisplayChild(kDefeat, !won);
+    dialog.showDisplayChild(kVictory, won);
 }
 
 void abbreviateRewards(HudElement& element) {
@@ -106,7 +97,7 @@ void ChallengeResultsAllianceDialog::publishAlliance(int allianceId, const char*
             if (!dialog || dialog->isClosed()) return;
             dialog->addVariable(Ref<AllianceVO>(&alliance), kValueAlliance, child);
             std::erase(dialog->m_WaitingBadges, child);
-            setShown(*dialog, child, true);
+            dialog->showDisplayChild(child, true);
             dialog->updateDisplay();
         });
     if (cached) return addVariable(cached, kValueAlliance, child);
@@ -118,11 +109,11 @@ void ChallengeResultsAllianceDialog::start() {
     Dialog::start();
     const int side = playerSide(*m_Challenge);
     showOutcome(*this, m_Challenge->m_WinnerId != 0 && m_Challenge->m_WinnerId == side);
-    for (const std::string& badge : m_WaitingBadges) setShown(*this, badge, false);
+    for (const std::string& badge : m_WaitingBadges) showDisplayChild(badge, false);
     for (const char* badge : {kLeftBadge, kRightBadge}) {
         if (const auto button = findChild<ButtonElement>(badge)) {
             button->setScaleWithClick(false);
-            setShown(*button, kMoon, false);
+            button->showDisplayChild(kMoon, false);
         }
     }
 }
@@ -197,10 +188,10 @@ void ChallengeResultsScrollItem::updateDisplayInternal() {
     if (const auto player = getObject<ChallengePlayerStateVO>(kValueChallengePlayer)) {
         const bool gems = player->getRewardStargems() != 0;
         const bool lunar = player->getRewardLunar() != 0;
-        setShown(*this, kGem, gems);
-        setShown(*this, kStargemsText, gems);
-        setShown(*this, kCoin, lunar);
-        setShown(*this, kLunarText, lunar);
+        showDisplayChild(kGem, gems);
+        showDisplayChild(kStargemsText, gems);
+        showDisplayChild(kCoin, lunar);
+        showDisplayChild(kLunarText, lunar);
     }
     abbreviateRewards(*this);
     HudElement::updateDisplayInternal();

@@ -35,15 +35,6 @@ constexpr char kInfoAllianceName[] = "info$allianceName";
 constexpr char kBackground[] = "ModalBackgroundMC";
 constexpr double kTitleOverlap = 3;
 
-void show(const HudElement& element, const char* name, bool shown) {
-    const auto container = element.getDisplayAsContainer();
-    if (const auto child = container ? container->getChildByName(name) : nullptr) child->setVisible(shown);
-}
-
-void setText(const HudElement& element, const char* name, const std::string& text) {
-    if (const auto field = element.findChild<HudText>(name)) field->setText(text);
-}
-
 Ref<display::DisplayObject> background(const HudElement& row) {
     const auto container = row.getDisplayAsContainer();
     return container ? Utils::getChildByType(container, kBackground) : nullptr;
@@ -96,13 +87,13 @@ void LeaderboardPlayerObject::updateDisplayInternal() {
     if (!info) return;
     const bool lunar =
         getValue(kValueInfo).asInt() == LeaderboardsPlayerScrollCollection::kPlayerLeaderboardStateLunarJacked;
-    show(*this, kLunarMark, lunar);
-    show(*this, kMedalMark, !lunar);
+    showDisplayChild(kLunarMark, lunar);
+    showDisplayChild(kMedalMark, !lunar);
     const double value = lunar ? (std::isnan(info->m_TotalLunarJacked) ? 0 : info->m_TotalLunarJacked) : info->m_Medals;
-    setText(*this, kShownValue, Utils::numberWithCommas(value));
-    setText(*this, kValueIndex, std::to_string(getValue(kValueIndex).asInt()));
-    setText(*this, kPlayerName, info->m_Name);
-    setText(*this, kAllianceName, AllianceManager::rankIsMember(info->m_AllianceRank) ? info->m_AllianceName : "");
+    setChildText(kShownValue, Utils::numberWithCommas(value));
+    setChildText(kValueIndex, std::to_string(getValue(kValueIndex).asInt()));
+    setChildText(kPlayerName, info->m_Name);
+    setChildText(kAllianceName, AllianceManager::rankIsMember(info->m_AllianceRank) ? info->m_AllianceName : "");
     showTitle(*this, info->m_PlayerTitle, kPlayerName, kAllianceName);
 }
 
@@ -160,14 +151,14 @@ void LeaderboardAllianceObject::updateDisplayInternal() {
     if (!alliance) return;
     const bool byMedals =
         getValue(kValueInfo).asInt() == LeaderboardsAllianceScrollCollection::kPlayerLeaderboardStateMedals;
-    show(*this, kMedalMark, byMedals);
-    setText(*this, kShownValue,
-            byMedals ? Utils::numberWithCommas(alliance->m_Trophies)
-                     : LocalizationManager::msg("leaderboard_alliance_wins",
-                                                {Utils::numberWithCommas(alliance->m_ChallengesWon)}));
-    setText(*this, kValueIndex, std::to_string(getValue(kValueIndex).asInt()));
-    setText(*this, kAllianceName, alliance->m_Name);
-    setText(*this, kAllianceMotto, alliance->m_Description);
+    showDisplayChild(kMedalMark, byMedals);
+    setChildText(kShownValue, byMedals
+                                  ? Utils::numberWithCommas(alliance->m_Trophies)
+                                  : LocalizationManager::msg("leaderboard_alliance_wins",
+                                                             {Utils::numberWithCommas(alliance->m_ChallengesWon)}));
+    setChildText(kValueIndex, std::to_string(getValue(kValueIndex).asInt()));
+    setChildText(kAllianceName, alliance->m_Name);
+    setChildText(kAllianceMotto, alliance->m_Description);
 }
 
 // ---- One side of a challenge pair ----

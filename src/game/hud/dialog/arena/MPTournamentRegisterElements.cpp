@@ -37,19 +37,6 @@ constexpr std::array<std::pair<int, const char*>, 6> kElementMarks = {
 const display::ColorMatrixFilter kGreyFilter{
     {0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 1, 0}};
 
-Ref<display::DisplayObject> part(const HudElement& element, const std::string& name) {
-    const auto container = element.getDisplayAsContainer();
-    return container ? container->getChildByName(name) : nullptr;
-}
-
-void show(const HudElement& element, const std::string& name, bool shown) {
-    if (const auto child = part(element, name)) child->setVisible(shown);
-}
-
-void setText(const HudElement& element, const std::string& name, const std::string& text) {
-    if (const auto field = element.findChild<HudText>(name)) field->setText(text);
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -89,14 +76,14 @@ void MPTournamentRegisterElements::setState() {
     const bool closing = MPTournamentManager::isClosing(m_Event);
     const bool registered = !closing && MPTournamentManager::isRegistered(m_Event->m_Id);
     const bool open = !closing && !registered;
-    show(*this, kDesc, !registered);
-    if (closing) setText(*this, kDesc, LocalizationManager::msg("tournament_not_enough_players"));
-    show(*this, kTimeTitle, registered);
-    show(*this, kTime, registered);
+    showDisplayChild(kDesc, !registered);
+    if (closing) setChildText(kDesc, LocalizationManager::msg("tournament_not_enough_players"));
+    showDisplayChild(kTimeTitle, registered);
+    showDisplayChild(kTime, registered);
     if (const auto button = findChild<ButtonElement>(kRegisterButton)) button->setVisible(open);
     if (const auto button = findChild<ButtonElement>(kCancelButton)) button->setVisible(registered);
-    show(*this, kPartyText, open);
-    show(*this, kPartyValue, open);
+    showDisplayChild(kPartyText, open);
+    showDisplayChild(kPartyValue, open);
 }
 
 void MPTournamentRegisterElements::initElements() {
@@ -111,29 +98,29 @@ void MPTournamentRegisterElements::initElements() {
     for (std::size_t i = 0; i < places.size(); ++i)
         if (const auto reward = findChild<TournamentReward>(places[i]))
             reward->setPlace(static_cast<int>(i) + 1, tier, cup);
-    setText(*this, "title",
-            LocalizationManager::msg(restriction ? restriction->m_Name : "tournament_rarity_" + event.m_Rarity));
-    setText(*this, kDesc, LocalizationManager::msg(restriction ? restriction->m_Desc : "tournament_register_info"));
-    setText(*this, "tier", MPTournamentManager::getLocalizedTier(event));
-    setText(*this, kTimeTitle, LocalizationManager::msg("time_until_tournament"));
-    setText(*this, kPartyText, LocalizationManager::msg("party_size"));
-    setText(*this, kPartyValue, restriction ? std::to_string(restriction->m_MaxParty) : kFullParty);
-    setText(*this, kTwoOfThreeText, LocalizationManager::msg("two_of_three_text"));
+    setChildText("title",
+                 LocalizationManager::msg(restriction ? restriction->m_Name : "tournament_rarity_" + event.m_Rarity));
+    setChildText(kDesc, LocalizationManager::msg(restriction ? restriction->m_Desc : "tournament_register_info"));
+    setChildText("tier", MPTournamentManager::getLocalizedTier(event));
+    setChildText(kTimeTitle, LocalizationManager::msg("time_until_tournament"));
+    setChildText(kPartyText, LocalizationManager::msg("party_size"));
+    setChildText(kPartyValue, restriction ? std::to_string(restriction->m_MaxParty) : kFullParty);
+    setChildText(kTwoOfThreeText, LocalizationManager::msg("two_of_three_text"));
     if (const auto image = findChild<TournamentImages>("cup")) image->setCupImage(MPTournamentManager::getCup(event));
     for (const char* side : {"leftSymbol", "rightSymbol"})
         if (const auto image = findChild<TournamentImages>(side)) image->setRarity(event.m_RarityId);
     const bool twoOfThree = restriction && restriction->m_TwoOfThree;
     showMarks(registered, twoOfThree);
-    if (twoOfThree) setText(*this, kTwoOfThreeBeasts, joined(MPTournamentManager::getRandomNames(event)));
-    show(*this, kTwoOfThreeText, !registered && twoOfThree);
-    show(*this, kTwoOfThreeBeasts, !registered && twoOfThree);
+    if (twoOfThree) setChildText(kTwoOfThreeBeasts, joined(MPTournamentManager::getRandomNames(event)));
+    showDisplayChild(kTwoOfThreeText, !registered && twoOfThree);
+    showDisplayChild(kTwoOfThreeBeasts, !registered && twoOfThree);
 }
 
 void MPTournamentRegisterElements::showMarks(bool registered, bool twoOfThree) {
     const Ref<TournamentRestrictionTag> restriction = MPTournamentManager::getTournamentRestriction(*m_Event);
     const std::vector<int> allowed = restriction ? restriction->m_SpecificElements : std::vector<int>{};
     for (const auto& [element, name] : kElementMarks) {
-        const auto mark = part(*this, name);
+        const auto mark = displayChild(name);
         if (!mark) continue;
         mark->setVisible(!registered && !twoOfThree);
         auto filters = mark->filters();
@@ -150,7 +137,7 @@ void MPTournamentRegisterElements::updateTime() {
     }
     const double remaining = m_Event->m_Start - TimeManager::getServerTime();
     if (remaining <= 0) {
-        show(*this, kTimeTitle, false);
+        showDisplayChild(kTimeTitle, false);
         if (const auto button = findChild<ButtonElement>(kCancelButton)) button->setVisible(false);
         showTime(LocalizationManager::msg("preparing_multiplayer_tournament"));
         return;
@@ -162,7 +149,7 @@ void MPTournamentRegisterElements::updateTime() {
 void MPTournamentRegisterElements::showTime(const std::string& text) {
     // A text of this name always shows the value published under it, as the building timers do.
     addVariable(Value(text), kTime);
-    setText(*this, kTime, text);
+    setChildText(kTime, text);
 }
 
 void MPTournamentRegisterElements::onRegister() {

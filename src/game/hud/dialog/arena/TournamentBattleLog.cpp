@@ -5,7 +5,6 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/arena/MPTournamentPoolElements.h"
 #include "game/hud/dialog/arena/TournamentDialog.h"
 #include "game/hud/dialog/arena/TournamentImages.h"
@@ -22,15 +21,6 @@ namespace {
 constexpr char kAttacker[] = "attacker";
 constexpr char kDefender[] = "defender";
 constexpr char kLostToken[] = "-1";
-
-void setText(const HudElement& element, const char* name, const std::string& text) {
-    if (const auto field = element.findChild<HudText>(name)) field->setText(text);
-}
-
-void show(const HudElement& element, const char* name, bool shown) {
-    const auto container = element.getDisplayAsContainer();
-    if (const auto child = container ? container->getChildByName(name) : nullptr) child->setVisible(shown);
-}
 
 }  // namespace
 
@@ -59,13 +49,13 @@ void MPTournamentBattlesScrollItem::initVariablesInternal() {
 
 void MPTournamentBattlesScrollItem::showResult(bool attackerWon) {
     if (attackerWon) {
-        setText(*this, "defenderVictory", kLostToken);
+        setChildText("defenderVictory", kLostToken);
     } else {
-        show(*this, "attackerVictory", false);
-        show(*this, "defenderVictory", false);
+        showDisplayChild("attackerVictory", false);
+        showDisplayChild("defenderVictory", false);
     }
-    setText(*this, "attackerVictoryText", LocalizationManager::msg(attackerWon ? "win" : "lose"));
-    setText(*this, "defenderVictoryText", LocalizationManager::msg(attackerWon ? "lose" : "win"));
+    setChildText("attackerVictoryText", LocalizationManager::msg(attackerWon ? "win" : "lose"));
+    setChildText("defenderVictoryText", LocalizationManager::msg(attackerWon ? "lose" : "win"));
 }
 
 void MPTournamentBattlesScrollItem::bindSide(const ValueList& monsters, const char* prefix) {

@@ -22,19 +22,6 @@ constexpr char kRewardText[] = "rewardText";
 constexpr char kClaimed[] = "claimed";
 constexpr char kRewardView[] = "reward";
 
-Ref<display::DisplayObject> part(const HudElement& element, const char* name) {
-    const auto container = element.getDisplayAsContainer();
-    return container ? container->getChildByName(name) : nullptr;
-}
-
-void show(const HudElement& element, const char* name, bool shown) {
-    if (const auto child = part(element, name)) child->setVisible(shown);
-}
-
-void setText(const HudElement& element, const char* name, const std::string& key) {
-    if (const auto text = element.findChild<HudText>(name)) text->setText(LocalizationManager::msg(key));
-}
-
 }  // namespace
 
 // ---- A trial ----
@@ -55,19 +42,19 @@ int TournamentChallengeListButton::difficulty() const {
 
 void TournamentChallengeListButton::initVariablesInternal() {
     // The list may have locked the entry before its widgets were initialised.
-    show(*this, kFilter, m_Locked);
-    show(*this, kLock, m_Locked);
-    setText(*this, kLockText, "tournament_challenge_lock");
-    setText(*this, kRewardText, "tournament_challenge_reward");
-    show(*this, kClaimed, false);
+    showDisplayChild(kFilter, m_Locked);
+    showDisplayChild(kLock, m_Locked);
+    setChildText(kLockText, LocalizationManager::msg("tournament_challenge_lock"));
+    setChildText(kRewardText, LocalizationManager::msg("tournament_challenge_reward"));
+    showDisplayChild(kClaimed, false);
     if (const auto number = findChild<HudText>(kValueIndex))
         number->setText(std::to_string(getValue(kValueIndex).asInt()));
     if (const Ref<ChallengeTag> trial = challenge()) {
         const auto rewards = ChallengeManager::getRewardsForDifficulty(*trial, difficulty(), true);
         addVariable(rewards.empty() ? Value() : Value(rewards.front()), kValueReward, kRewardView);
         if (ChallengeManager::isChallengeComplete(*trial, difficulty())) {
-            show(*this, kClaimed, true);
-            if (const auto reward = part(*this, kRewardView)) {
+            showDisplayChild(kClaimed, true);
+            if (const auto reward = displayChild(kRewardView)) {
                 auto filters = reward->filters();
                 filters.push_back(s_DesaturateFilter);
                 reward->setFilters(std::move(filters));
@@ -93,8 +80,8 @@ void TournamentChallengeListButton::initCompletedInternal() {
 
 void TournamentChallengeListButton::lockChallenge() {
     m_Locked = true;
-    show(*this, kFilter, true);
-    show(*this, kLock, true);
+    showDisplayChild(kFilter, true);
+    showDisplayChild(kLock, true);
     setScaleWithClick(false);
     removeClickFunction();
 }

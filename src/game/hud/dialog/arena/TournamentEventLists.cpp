@@ -24,15 +24,6 @@ constexpr char kDeselected[] = "deselected";
 constexpr std::array<const char*, 4> kMarks = {"red", "yellow", "green", "black"};
 constexpr char kSpecialSuffix[] = "_special";
 
-Ref<display::DisplayObject> part(const HudElement& element, const char* name) {
-    const auto container = element.getDisplayAsContainer();
-    return container ? container->getChildByName(name) : nullptr;
-}
-
-void show(const HudElement& element, const char* name, bool shown) {
-    if (const auto child = part(element, name)) child->setVisible(shown);
-}
-
 /// The status's text key and colour mark, or none for a status that keeps the symbol's own text.
 std::optional<std::pair<const char*, const char*>> statusLook(int status) {
     switch (status) {
@@ -61,7 +52,7 @@ Ref<TournamentDialog> window() {
 
 void TournamentEventButton::initVariablesInternal() {
     ButtonElement::initVariablesInternal();
-    if (const auto background = refCast<display::MovieClip>(part(*this, kBackground)))
+    if (const auto background = refCast<display::MovieClip>(displayChild(kBackground)))
         background->gotoAndStop(kDeselected);
     // The list may have filled the entry before its widgets were initialised.
     showInfo();
@@ -69,12 +60,12 @@ void TournamentEventButton::initVariablesInternal() {
 
 void TournamentEventButton::showInfo() {
     hideMarks();
-    show(*this, kTypeText, m_TypeShown);
-    if (m_Mark) show(*this, m_Mark, true);
+    showDisplayChild(kTypeText, m_TypeShown);
+    if (m_Mark) showDisplayChild(m_Mark, true);
 }
 
 void TournamentEventButton::hideMarks() {
-    for (const char* mark : kMarks) show(*this, mark, false);
+    for (const char* mark : kMarks) showDisplayChild(mark, false);
 }
 
 void TournamentEventButton::addEventInfo(TournamentEvent& event) {
@@ -104,12 +95,12 @@ void TournamentEventButton::setButtonText(const std::string& text) {
 }
 
 void TournamentEventButton::select() {
-    if (const auto background = refCast<display::MovieClip>(part(*this, kBackground)))
+    if (const auto background = refCast<display::MovieClip>(displayChild(kBackground)))
         background->gotoAndStop(kSelected);
 }
 
 void TournamentEventButton::deselect() {
-    if (const auto background = refCast<display::MovieClip>(part(*this, kBackground)))
+    if (const auto background = refCast<display::MovieClip>(displayChild(kBackground)))
         background->gotoAndStop(kDeselected);
 }
 

@@ -27,10 +27,6 @@ void showRarity(const HudElement& dialog, const TournamentPool& pool) {
         if (const auto image = dialog.findChild<TournamentImages>(side)) image->setRarity(pool.m_RarityId);
 }
 
-void setText(const HudElement& element, const char* name, const std::string& key) {
-    if (const auto text = element.findChild<HudText>(name)) text->setText(LocalizationManager::msg(key));
-}
-
 }  // namespace
 
 // ---- The reward dialog ----
@@ -68,8 +64,8 @@ void TournamentRewardDialog::start() {
 void TournamentRewardDialog::initVariablesInternal() {
     addVariable(this, kValueInfo);
     addVariable(m_Pool->m_Player, kValuePlayer);
-    setText(*this, "wins_label", "Wins");
-    setText(*this, "losses_label", "Losses");
+    setChildText("wins_label", LocalizationManager::msg("Wins"));
+    setChildText("losses_label", LocalizationManager::msg("Losses"));
     m_Rewards = TournamentReward::rewardsFor(m_Pool->m_Cup, m_Place, m_Pool->m_Tier);
     TournamentReward::bindRewards(*this, m_Rewards);
     showRarity(*this, *m_Pool);

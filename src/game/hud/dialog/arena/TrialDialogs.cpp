@@ -23,11 +23,6 @@ constexpr char kEnemyPrefix[] = "enemy";
 constexpr char kClaimed[] = "claimed";
 constexpr char kRewardView[] = "reward";
 
-Ref<display::DisplayObject> part(const HudElement& element, const std::string& name) {
-    const auto container = element.getDisplayAsContainer();
-    return container ? container->getChildByName(name) : nullptr;
-}
-
 void showDifficulty(const HudElement& dialog, int difficulty) {
     for (const char* side : {"leftSymbol", "rightSymbol"})
         if (const auto image = dialog.findChild<TournamentImages>(side)) image->setDifficulty(difficulty);
@@ -49,9 +44,9 @@ void TournamentChallengeInfoDialog::initVariablesInternal() {
     const bool mirror = ChallengeManager::isChallengeMirrorParty(*m_Challenge);
     if (mirror) {
         // The enemies are copies of the trial party, which is not chosen yet.
-        if (const auto frame = part(*this, kEnemyParty)) frame->setVisible(false);
+        if (const auto frame = displayChild(kEnemyParty)) frame->setVisible(false);
         for (int i = 0; i < kEnemySlots; ++i)
-            if (const auto view = part(*this, kEnemyPrefix + std::to_string(i))) view->setVisible(false);
+            if (const auto view = displayChild(kEnemyPrefix + std::to_string(i))) view->setVisible(false);
     } else {
         TournamentDialog::createMonstersFromChallenge(*m_Challenge, m_Difficulty);
     }
@@ -64,11 +59,11 @@ void TournamentChallengeInfoDialog::initVariablesInternal() {
     addVariable(m_Challenge, kValueChallenge);
     const auto rewards = ChallengeManager::getRewardsForDifficulty(*m_Challenge, m_Difficulty, true);
     addVariable(rewards.empty() ? Value() : Value(rewards.front()), kValueReward, kRewardView);
-    const auto claimed = part(*this, kClaimed);
+    const auto claimed = displayChild(kClaimed);
     if (claimed) claimed->setVisible(false);
     if (ChallengeManager::isChallengeComplete(*m_Challenge, m_Difficulty)) {
         if (claimed) claimed->setVisible(true);
-        if (const auto reward = part(*this, kRewardView)) {
+        if (const auto reward = displayChild(kRewardView)) {
             auto filters = reward->filters();
             filters.push_back(ButtonElement::s_DesaturateFilter);
             reward->setFilters(std::move(filters));

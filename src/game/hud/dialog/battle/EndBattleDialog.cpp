@@ -71,15 +71,6 @@ constexpr std::array<std::pair<std::uint32_t, const char*>, 4> kConditionalTips 
     {8, "conditionaltip_beast_assigned_target"},
 }};
 
-Ref<display::DisplayObject> displayChild(const HudElement& element, const std::string& name) {
-    const auto container = element.getDisplayAsContainer();
-    return container ? container->getChildByName(name) : nullptr;
-}
-
-void hideChild(const HudElement& element, const char* name) {
-    if (const auto child = displayChild(element, name)) child->setVisible(false);
-}
-
 }  // namespace
 
 EndBattleDialog::EndBattleDialog(ConfirmationCallback callback, Battle& battle, EndBattleItemsVO& items,
@@ -117,8 +108,7 @@ void EndBattleDialog::start() {
     // The frame comes first, so that the widgets are built on what it shows.
     if (isVictory()) {
         clip().gotoAndStop(kVictoryFrame);
-        for (const char* name : kStarClips)
-            m_SpecificStars.push_back(refCast<display::MovieClip>(displayChild(*this, name)));
+        for (const char* name : kStarClips) m_SpecificStars.push_back(refCast<display::MovieClip>(displayChild(name)));
         m_SpecificStarPosition = 0;
         m_CurrentAnimationState = kShowSpecificStars;
         // The won battle may have opened the next battle or planet: the map redraws the planet's pieces.
@@ -182,7 +172,7 @@ void EndBattleDialog::bindNextReward(const Ref<RewardTag>& reward) {
     const std::string child = kRewardChild + std::to_string(m_RewardIndex);
     addVariable(reward, kValueReward, child);
     ++m_RewardIndex;
-    if (const auto slot = displayChild(*this, child)) slot->setVisible(true);
+    if (const auto slot = displayChild(child)) slot->setVisible(true);
     if (const auto widget = findChild<HudElement>(child)) widget->updateDisplay();
     centreShownRewards();
 }
@@ -280,8 +270,8 @@ void EndBattleDialog::initClose() {
 
 void EndBattleDialog::layoutButtons() {
     if (!m_GainedItems->m_IsPvpBattle) return;
-    auto panel = displayChild(*this, kMedalsPanel);
-    if (!panel) panel = displayChild(*this, kMedalsPanelFail);
+    auto panel = displayChild(kMedalsPanel);
+    if (!panel) panel = displayChild(kMedalsPanelFail);
     if (!panel) return;
     if (isVictory()) {
         if (m_AcceptButton) {
@@ -301,9 +291,9 @@ void EndBattleDialog::setupMedalPanel() {
     const bool victory = isVictory();
     if (!m_GainedItems->m_IsPvpBattle) {
         if (victory) {
-            for (const char* name : kVictoryMedalParts) hideChild(*this, name);
+            for (const char* name : kVictoryMedalParts) showDisplayChild(name, false);
         } else {
-            for (const char* name : kDefeatMedalParts) hideChild(*this, name);
+            for (const char* name : kDefeatMedalParts) showDisplayChild(name, false);
         }
         return;
     }

@@ -55,10 +55,6 @@ void BuildingInfoDialog::cleanupInternal() {
     Dialog::cleanupInternal();
 }
 
-void BuildingInfoDialog::setNamedText(const std::string& name, const std::string& text) {
-    if (const auto field = findChild<HudText>(name)) field->setText(text);
-}
-
 // ---- Habitat ----
 
 HabitatInfoDialog::HabitatInfoDialog(Tile& tile) : BuildingInfoDialog(kSymbol, tile), m_ParentTile(tile) {}
@@ -83,7 +79,7 @@ void HabitatInfoDialog::start() {
     BuildingInfoDialog::start();
     m_MaxLunar = findChild<HudText>(kMaxLunarText);
     showTimeToFull();
-    setNamedText(kCapacityText, std::to_string(m_PreviousCapacity) + "/" + std::to_string(m_MaxCapacity));
+    setChildText(kCapacityText, std::to_string(m_PreviousCapacity) + "/" + std::to_string(m_MaxCapacity));
 }
 
 void HabitatInfoDialog::publishValues() {
@@ -122,7 +118,7 @@ void HabitatInfoDialog::checkForUpdatedCapacity() {
     if (now == m_PreviousCapacity) return;
     m_PreviousCapacity = now;
     dispatchEvent(Event(Dialog::kEventTypeChangeCurrentCapacity));
-    setNamedText(kCapacityText, std::to_string(now) + "/" + Utils::numberWithCommas(m_MaxCapacity));
+    setChildText(kCapacityText, std::to_string(now) + "/" + Utils::numberWithCommas(m_MaxCapacity));
     showTimeToFull();
 }
 
@@ -201,7 +197,7 @@ void ArenaInfoDialog::start() {
     if (!record) return;
     for (const char* name : {"common", "uncommon", "rare", "elite", "epic", "legendary"}) {
         const auto rarity = MonsterRarityManager::getRarityByNameCaseless(LocalizationManager::msg(name));
-        if (rarity) setNamedText(name, std::to_string(record->getMedalsForRarity(rarity->m_Id)));
+        if (rarity) setChildText(name, std::to_string(record->getMedalsForRarity(rarity->m_Id)));
     }
 }
 

@@ -21,7 +21,6 @@ protected:
     virtual void publishValues() {}
     /// Publishes a value and remembers it, so that closing withdraws it.
     void publish(const Value& value, const std::string& name, const std::string& childName = "");
-    void setNamedText(const std::string& name, const std::string& text);
     int level() const;
 
     const Ref<Tile> m_TileHold;

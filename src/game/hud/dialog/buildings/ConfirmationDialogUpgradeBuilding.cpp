@@ -117,15 +117,6 @@ void ConfirmationDialogUpgradeBuilding::initButtons() {
 
 // ---- Unlock rows ----
 
-void ConfirmationDialogUpgradeBuilding::setNamedText(const std::string& name, const std::string& text) {
-    if (const auto field = findChild<HudText>(name)) field->setText(text);
-}
-
-void ConfirmationDialogUpgradeBuilding::setNamedVisible(const std::string& name, bool visible) {
-    const auto container = getDisplayAsContainer();
-    if (const auto display = container ? container->getChildByName(name) : nullptr) display->setVisible(visible);
-}
-
 void ConfirmationDialogUpgradeBuilding::hideRow(int row) {
     const std::string index = std::to_string(row);
     const auto container = getDisplayAsContainer();
@@ -133,8 +124,8 @@ void ConfirmationDialogUpgradeBuilding::hideRow(int row) {
         icon->gotoAndStop(1);
         icon->setVisible(false);
     }
-    setNamedVisible("arrow" + index, false);
-    setNamedVisible("unlockBg" + index, false);
+    showDisplayChild("arrow" + index, false);
+    showDisplayChild("unlockBg" + index, false);
 }
 
 void ConfirmationDialogUpgradeBuilding::setIcon(int row, const Unlock& unlock) {
@@ -146,11 +137,11 @@ void ConfirmationDialogUpgradeBuilding::setIcon(int row, const Unlock& unlock) {
         icon->gotoAndStop(unlock.frame);
     }
     if (container && unlock.current.empty() && unlock.next.empty()) stretchNameOverFigures(*container, index);
-    setNamedText("unlock" + index, unlock.literal ? unlock.textKey : LocalizationManager::msg(unlock.textKey));
-    setNamedText("unlockCur" + index, unlock.current);
-    setNamedText("unlockNext" + index, unlock.next);
-    setNamedVisible("arrow" + index, !unlock.current.empty());
-    setNamedVisible("unlockBg" + index, true);
+    setChildText("unlock" + index, unlock.literal ? unlock.textKey : LocalizationManager::msg(unlock.textKey));
+    setChildText("unlockCur" + index, unlock.current);
+    setChildText("unlockNext" + index, unlock.next);
+    showDisplayChild("arrow" + index, !unlock.current.empty());
+    showDisplayChild("unlockBg" + index, true);
 }
 
 void ConfirmationDialogUpgradeBuilding::setAllWood() {
@@ -248,11 +239,11 @@ void ConfirmationDialogUpgradeBuilding::checkForFailure() {
     const auto error = BM::canScheduleAppointment(*m_TargetTile, BM::kAppointmentTypeUpgrade);
     if (error == BM::kAppointmentErrorInsufficientFunds) {
         const bool forge = m_TargetTile->tag() && m_TargetTile->tag()->id == BM::kTileTagIdCosmicForge;
-        setNamedText("reasonForFailure",
+        setChildText("reasonForFailure",
                      LocalizationManager::msg(forge ? "buildingupgrade_18_info" : "buildingupgrade_0_info"));
-        setNamedVisible("cantBuyCover", true);
+        showDisplayChild("cantBuyCover", true);
     } else {
-        setNamedVisible("cantBuyCover", false);
+        showDisplayChild("cantBuyCover", false);
     }
 }
 
@@ -272,9 +263,9 @@ void ConfirmationDialogUpgradeBuilding::showOnlyCostIcon() {
 
 void ConfirmationDialogUpgradeBuilding::initText() {
     const bool repair = isRepair();
-    setNamedVisible("upgradeToLevel", !repair);
-    setNamedVisible("info$upgradeLevel", !repair);
-    setNamedVisible("title", repair);
+    showDisplayChild("upgradeToLevel", !repair);
+    showDisplayChild("info$upgradeLevel", !repair);
+    showDisplayChild("title", repair);
     if (!repair) return;
     if (const auto title = findChild<HudText>("title")) title->setStartText("comm_tower_repair");
     if (const auto time = findChild<HudText>("timeToUpgrade")) time->setStartText("TIME TO REPAIR");

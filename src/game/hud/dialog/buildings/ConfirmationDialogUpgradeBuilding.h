@@ -71,8 +71,6 @@ private:
     void onRetryAccept(DialogResult result);
     int level() const;
     bool isRepair() const;
-    void setNamedText(const std::string& name, const std::string& text);
-    void setNamedVisible(const std::string& name, bool visible);
 };
 
 }  // namespace driftkin

@@ -31,11 +31,6 @@ constexpr char kQueueTimerCover[] = "queueTimerCover";
 constexpr char kQueueCost[] = "queueCost";
 constexpr int kTimeUnits = 2;
 
-void showChild(const HudElement& entry, const char* name, bool visible) {
-    const auto container = entry.getDisplayAsContainer();
-    if (const auto display = container ? container->getChildByName(name) : nullptr) display->setVisible(visible);
-}
-
 }  // namespace
 
 CraftItemsDialog::CraftItemsDialog(Tile& tile) : Dialog(kSymbol, kFlags), m_ParentLaboratory(tile) {}
@@ -103,7 +98,7 @@ void CraftItemsDialog::recolourShadow(HudText& text) {
 
 void CraftItemsDialog::setControlsVisible(HudElement& entry, bool visible) {
     for (const char* name : {kQueueCancel, kQueueFinishNow, kQueueTime, kQueueTimerCover}) {
-        showChild(entry, name, visible);
+        entry.showDisplayChild(name, visible);
     }
 }
 
@@ -129,7 +124,7 @@ void CraftItemsDialog::drawEntry(int index, Entry state) {
             break;
         case Entry::kLocked:
             setControlsVisible(*entry, false);
-            showChild(*entry, kQueueTimerCover, true);
+            entry->showDisplayChild(kQueueTimerCover, true);
             if (name) {
                 name->setText(LocalizationManager::msg("level_require_for_slot", ValueList{std::to_string(index + 1)}));
                 recolourShadow(*name);

@@ -131,10 +131,6 @@ std::string CraftingItemDialogButton::itemPrice() const {
 
 // ---- Drawing ----
 
-void CraftingItemDialogButton::setNamedText(const std::string& name, const std::string& text) {
-    if (const auto field = findChild<HudText>(name)) field->setText(text);
-}
-
 void CraftingItemDialogButton::updateDisplayInternal() {
     if (!readBindings()) {
         setVisible(false);
@@ -184,7 +180,7 @@ void CraftingItemDialogButton::updateDisplayInternal() {
             }
         }
     }
-    setNamedText(kPriceText, std::to_string(firstCraftCost()));
+    setChildText(kPriceText, std::to_string(firstCraftCost()));
 }
 
 void CraftingItemDialogButton::listenToTimer(bool listen) {

@@ -36,7 +36,6 @@ private:
     int firstCraftCost() const;
     void listenToTimer(bool listen);
     void updateUpgradeTexts();
-    void setNamedText(const std::string& name, const std::string& text);
     void onCraftClick();
     void onInfoClick();
     void onUpgradeClick();

@@ -34,15 +34,6 @@ constexpr char kEarnedStarFrame[] = "star";
 /// The beasts of the player's party show none of their status marks here.
 constexpr int kNoStatusMarks = 15;
 
-Ref<display::DisplayObject> displayChild(const HudElement& element, const std::string& name) {
-    const auto container = element.getDisplayAsContainer();
-    return container ? container->getChildByName(name) : nullptr;
-}
-
-void hideChild(const HudElement& element, const char* name) {
-    if (const auto child = displayChild(element, name)) child->setVisible(false);
-}
-
 std::vector<Ref<Monster>> asMonsters(const std::vector<Ref<Pet>>& pets) {
     return {pets.begin(), pets.end()};
 }
@@ -53,11 +44,11 @@ PvePreBattleDialog::PvePreBattleDialog(CampaignPlanetTag& planet, CampaignBattle
     : Dialog(kSymbol, kFlags), m_SelectedPlanet(&planet), m_SelectedBattle(&battle) {
     if (battle.m_IsBossBattle) {
         // The boss's speech and picture take the enemy party's place.
-        if (const auto defenders = displayChild(*this, kDefenders)) defenders->removeFromParent();
-        hideChild(*this, kElementChart);
+        if (const auto defenders = displayChild(kDefenders)) defenders->removeFromParent();
+        showDisplayChild(kElementChart, false);
     } else {
-        hideChild(*this, kNpcDialog);
-        hideChild(*this, kNpcImage);
+        showDisplayChild(kNpcDialog, false);
+        showDisplayChild(kNpcImage, false);
     }
     const auto game = Game::getInstance();
     // The game screen keeps both for the battle.
@@ -115,17 +106,17 @@ void PvePreBattleDialog::showEarnedStars() {
             : 0;
     for (int i = 0; i < kStarCount; ++i) {
         const std::string index = std::to_string(i);
-        const auto claimed = displayChild(*this, kClaimedChild + index);
+        const auto claimed = displayChild(kClaimedChild + index);
         if ((rating & (1 << i)) == 0) {
             if (claimed) claimed->setVisible(false);
             continue;
         }
-        if (const auto reward = displayChild(*this, kRewardChild + index)) {
+        if (const auto reward = displayChild(kRewardChild + index)) {
             auto filters = reward->filters();
             filters.push_back(s_DesaturateFilter);
             reward->setFilters(std::move(filters));
         }
-        if (const auto star = refCast<display::MovieClip>(displayChild(*this, kStarChild + index))) {
+        if (const auto star = refCast<display::MovieClip>(displayChild(kStarChild + index))) {
             star->gotoAndStop(kEarnedStarFrame);
         }
         if (claimed) {

@@ -204,10 +204,6 @@ void PvpPreBattleDialog::onCloseClick() {
 
 // ---- The redraw ----
 
-void PvpPreBattleDialog::setText(const char* name, const std::string& text) {
-    if (const auto field = findChild<HudText>(name)) field->setText(text);
-}
-
 int PvpPreBattleDialog::lunarStealAmount() {
     if (m_LunarStealAmount == -1 && m_Enemy && Player::player)
         m_LunarStealAmount = Player::player->getLunarJackAmount(*m_Enemy);
@@ -242,19 +238,20 @@ void PvpPreBattleDialog::updateDisplayInternal() {
     const Player* self = Player::player.get();
     const int playerMedals = self ? self->getMedals() : 0;
     const int enemyMedals = m_Enemy ? m_Enemy->getMedals() : 0;
-    setText("enemyName", m_Enemy ? m_Enemy->getPlayerName() : "");
-    setText("playerName", self ? self->getPlayerName() : "");
-    setText("enemyMedals", std::to_string(enemyMedals));
-    setText("playerMedals", Utils::numberWithCommas(playerMedals));
-    setText("gainLunar", Utils::numberWithCommas(m_Enemy ? lunarStealAmount() : 0));
+    setChildText("enemyName", m_Enemy ? m_Enemy->getPlayerName() : "");
+    setChildText("playerName", self ? self->getPlayerName() : "");
+    setChildText("enemyMedals", std::to_string(enemyMedals));
+    setChildText("playerMedals", Utils::numberWithCommas(playerMedals));
+    setChildText("gainLunar", Utils::numberWithCommas(m_Enemy ? lunarStealAmount() : 0));
     const int bonus =
         m_Enemy && self ? PvpManager::getPowerBonusLunar(self->getPartyPower(), m_Enemy->getPartyPower()) : 0;
-    setText("bonusLunar", Utils::numberWithCommas(bonus));
-    setText("gainMedals", std::to_string(m_Enemy ? PvpManager::getRankChange(playerMedals, enemyMedals, true) : 0));
+    setChildText("bonusLunar", Utils::numberWithCommas(bonus));
+    setChildText("gainMedals",
+                 std::to_string(m_Enemy ? PvpManager::getRankChange(playerMedals, enemyMedals, true) : 0));
     const int loss = m_Enemy ? std::min(-PvpManager::getRankChange(playerMedals, enemyMedals, false), playerMedals) : 0;
-    setText("loseMedals", std::to_string(loss));
+    setChildText("loseMedals", std::to_string(loss));
     const double left = m_Enemy ? std::max(0.0, TimeManager::timeUntilSTS(m_EndViewTime)) : 0;
-    setText("validTimeCountdown", m_Enemy ? TimeManager::secsToString(left) : "");
+    setChildText("validTimeCountdown", m_Enemy ? TimeManager::secsToString(left) : "");
 }
 
 void PvpPreBattleDialog::cleanupInternal() {

@@ -61,7 +61,6 @@ private:
     void onSecond();
     void onFiveSeconds();
     void onDefendersMoved();
-    void setText(const char* name, const std::string& text);
     int lunarStealAmount();
 
     Ref<Player> m_Enemy;

@@ -77,10 +77,6 @@ FriendsScrollCollection& FriendsDialog::list() const {
     return child<FriendsScrollCollection>(FriendsScrollCollection::kSymbol);
 }
 
-void FriendsDialog::setShown(const std::string& name, bool shown) const {
-    if (const auto part = getDisplayAsContainer()->getChildByName(name)) part->setVisible(shown);
-}
-
 void FriendsDialog::onGainedActive() {
     // After a purchase the next upgrade is on offer, or none.
     bindGiftUpgrade();
@@ -101,18 +97,19 @@ void FriendsDialog::onTab(int state) {
 }
 
 void FriendsDialog::showNewsControls(bool shown) {
-    for (const char* name : {kArrowLeft, kArrowRight, kCurrentPage, kPageCount, kPageSplit}) setShown(name, shown);
+    for (const char* name : {kArrowLeft, kArrowRight, kCurrentPage, kPageCount, kPageSplit})
+        showDisplayChild(name, shown);
 }
 
 void FriendsDialog::showFriendsDialogMessage(bool overrideToggle) {
     if (overrideToggle) {
-        for (const char* name : {kNoGiftsText, kNewsText, kNoFriendsImage}) setShown(name, false);
+        for (const char* name : {kNoGiftsText, kNewsText, kNoFriendsImage}) showDisplayChild(name, false);
         return;
     }
     const FriendsScrollCollection& rows = list();
-    setShown(kNoGiftsText, m_State == kFriendDialogStateGifts && rows.getTotalGiftCount() == 0);
-    setShown(kNoFriendsImage, m_State == kFriendDialogStateFriends && rows.getTotalFriendsCount() == 0);
-    setShown(kNewsText, m_State == kFriendDialogStateNews);
+    showDisplayChild(kNoGiftsText, m_State == kFriendDialogStateGifts && rows.getTotalGiftCount() == 0);
+    showDisplayChild(kNoFriendsImage, m_State == kFriendDialogStateFriends && rows.getTotalFriendsCount() == 0);
+    showDisplayChild(kNewsText, m_State == kFriendDialogStateNews);
     showNewsPage();
 }
 
@@ -121,7 +118,8 @@ void FriendsDialog::showNewsPage() {
     auto& text = child<HudText>(kNewsText);
     if (m_Panels.empty()) {
         text.setText("");
-        for (const char* name : {kArrowLeft, kArrowRight, kCurrentPage, kPageCount, kPageSplit}) setShown(name, false);
+        for (const char* name : {kArrowLeft, kArrowRight, kCurrentPage, kPageCount, kPageSplit})
+            showDisplayChild(name, false);
         return;
     }
     m_PanelIndex = std::clamp(m_PanelIndex, 0, totalPanel() - 1);
@@ -131,7 +129,8 @@ void FriendsDialog::showNewsPage() {
     right.setEnabled(m_PanelIndex < totalPanel() - 1);
     NewsInfoDialog::showText(text, *m_Panels[m_PanelIndex]);
     if (totalPanel() == 1) {
-        for (const char* name : {kArrowLeft, kArrowRight, kCurrentPage, kPageCount, kPageSplit}) setShown(name, false);
+        for (const char* name : {kArrowLeft, kArrowRight, kCurrentPage, kPageCount, kPageSplit})
+            showDisplayChild(name, false);
     }
     updateDisplay();
 }

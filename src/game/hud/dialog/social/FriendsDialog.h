@@ -61,7 +61,6 @@ private:
     void onSocial();
     void onFriendsAdded();
     void onInfo();
-    void setShown(const std::string& name, bool shown) const;
 
     std::vector<Ref<NewsPanelInfoVO>> m_Panels;
     int m_PanelIndex = 0;

@@ -64,7 +64,7 @@ void GiftInboxElement::onOpen() {
         m_UnboxButton->setEnabled(false);
     }
     // The label changes at once, before the server has answered.
-    GiftRowParts::setText(*this, GiftRowParts::kButtonText, LocalizationManager::msg(kGiftBack));
+    setChildText(GiftRowParts::kButtonText, LocalizationManager::msg(kGiftBack));
 }
 
 void GiftInboxElement::onGiveBack() {

@@ -2,7 +2,6 @@
 
 #include "engine/tags/RewardTag.h"
 #include "game/hud/HudElement.h"
-#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoVO.h"
@@ -15,10 +14,6 @@ void GiftRowParts::showIconFrame(HudElement& row, const std::string& label) {
     const auto icon = row.getDisplayAsContainer()->getChildByName<display::MovieClip>(kRewardIcon);
     if (!icon) return;
     icon->gotoAndStop(icon->hasLabel(label) ? label : std::string(kSpecialFrame));
-}
-
-void GiftRowParts::setText(HudElement& row, const std::string& name, const std::string& text) {
-    if (const auto field = row.findChild<HudText>(name)) field->setText(text);
 }
 
 Ref<RewardTag> GiftRowParts::lootReward(int id) {
@@ -41,8 +36,8 @@ void GiftRowParts::showGiftPicture(HudElement& row, const GiftVO* gift, Ref<Rewa
 }
 
 void GiftRowParts::showGiftTexts(HudElement& row, const GiftVO& gift, const std::string& description) {
-    setText(row, kPlayerName, gift.m_TheGiver ? gift.m_TheGiver->m_Name : "");
-    setText(row, kDescription, description);
+    row.setChildText(kPlayerName, gift.m_TheGiver ? gift.m_TheGiver->m_Name : "");
+    row.setChildText(kDescription, description);
 }
 
 Ref<FriendsScrollCollection> GiftRowParts::friendsList(const HudElement& row) {

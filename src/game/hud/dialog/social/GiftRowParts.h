@@ -24,8 +24,6 @@ public:
 
     /// Stops the reward picture at a frame; one that the picture lacks shows "special".
     static void showIconFrame(HudElement& row, const std::string& label);
-    /// Shows a text as it stands: what another player wrote is never markup.
-    static void setText(HudElement& row, const std::string& name, const std::string& text);
     /// A loot item of that id, as a gift's picture shows it.
     static Ref<RewardTag> lootReward(int id);
     /// Shows a gift of lunar or stargems by its currency's icon, any other by `picture(gift)` as its reward; a row

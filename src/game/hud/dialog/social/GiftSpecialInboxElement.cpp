@@ -54,9 +54,8 @@ void GiftSpecialInboxElement::initVariablesInternal() {
 void GiftSpecialInboxElement::updateDisplayInternal() {
     HudElement::updateDisplayInternal();
     const std::string giver = getValue(kValueInfo).asText();
-    GiftRowParts::setText(*this, GiftRowParts::kPlayerName,
-                          LocalizationManager::msg(giver.empty() ? kDefaultGiver : giver));
-    GiftRowParts::setText(*this, GiftRowParts::kDescription, m_Reward ? m_Reward->describeReward() : "");
+    setChildText(GiftRowParts::kPlayerName, LocalizationManager::msg(giver.empty() ? kDefaultGiver : giver));
+    setChildText(GiftRowParts::kDescription, m_Reward ? m_Reward->describeReward() : "");
 }
 
 void GiftSpecialInboxElement::onClaim() {
