@@ -7,8 +7,10 @@
 #include "managers/network/TransactionManager.h"
 #include "platform/io/HttpTransport.h"
 #include "server/core/Database.h"
+#include "support/game/CallCounter.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
+#include "wire/SaveFormat.h"
 
 namespace driftkin::test {
 namespace {
@@ -53,8 +55,10 @@ TEST_F(ReloadMeanwhile, APurchaseGrantedWhileTheReloadsLoadIsOnItsWayIsKept) {
             "applied) VALUES ('GPA.MEANWHILE', ?, ?, 'stargems_pouch', '4.99', 'USD', 0, 0)",
             Globals::playerID, kStargemPouch);
     });
-    auto transport = std::make_unique<FaultyTransport>(gameServer().port());
-    transport->faults = {FaultyTransport::kDelay};
+    auto faulty = std::make_unique<FaultyTransport>(gameServer().port());
+    faulty->faults = {FaultyTransport::kDelay};
+    auto transport = std::make_unique<CallCounter>(std::move(faulty));
+    const CallCounter& counter = *transport;
     HttpTransport::replace(std::move(transport));
 
     TransactionManager::queue(TransactionManager::kNopServiceName,
@@ -65,6 +69,7 @@ TEST_F(ReloadMeanwhile, APurchaseGrantedWhileTheReloadsLoadIsOnItsWayIsKept) {
     runFor(3000);
     settle();
 
+    EXPECT_EQ(counter.count(saveFormat::kLoadMain), 2) << "the purchase came after the first load was asked for";
     EXPECT_EQ(Player::player->m_PlayerSaveData->getCurrency2(), before + kPouchStargems);
     EXPECT_EQ(storedStargems(), before + kPouchStargems);
     // A game that had lost them would write its own count over the server's at the next change.
@@ -77,10 +82,29 @@ TEST_F(ReloadMeanwhile, APurchaseGrantedWhileTheReloadsLoadIsOnItsWayIsKept) {
 TEST_F(ReloadMeanwhile, AReloadEndsThoughTheSaveChangesOnEveryRound) {
     start();
     settle();
+    auto transport = std::make_unique<CallCounter>();
+    const CallCounter& counter = *transport;
+    HttpTransport::replace(std::move(transport));
     TransactionManager::addPreTransactionCallback(&touchTheSave);
     GameLoader::forceReload();
     runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
     TransactionManager::removePreTransactionCallback(&touchTheSave);
+    EXPECT_EQ(counter.count(saveFormat::kLoadMain), 4);
+}
+
+// Nothing answered meanwhile changes the save, and the upload that goes ahead of the load does not count as a change:
+// the save is asked for once.
+TEST_F(ReloadMeanwhile, AReloadThatNothingChangesMeanwhileAsksForTheSaveOnce) {
+    start();
+    settle();
+    auto transport = std::make_unique<CallCounter>();
+    const CallCounter& counter = *transport;
+    HttpTransport::replace(std::move(transport));
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
+    GameLoader::forceReload();
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+    settle();
+    EXPECT_EQ(counter.count(saveFormat::kLoadMain), 1);
 }
 
 }  // namespace

@@ -8,11 +8,8 @@
 #include "game/Globals.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
-#include "platform/codec/Amf3.h"
-#include "platform/io/NetworkTransport.h"
+#include "support/game/CallCounter.h"
 #include "support/game/OnlineTest.h"
-#include "wire/FastBase64.h"
-#include "wire/Protocol.h"
 
 namespace driftkin {
 namespace {
@@ -25,29 +22,6 @@ constexpr int kLaterBatches = 4;
 /// The server answers a question for more battles than this with a refusal.
 constexpr int kMoreIdsThanTheServerTakes = 65;
 
-/// Carries requests over the network, and notes the names of the calls in every batch that leaves for the server.
-class CallCounter : public HttpTransport {
-public:
-    std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override {
-        if (request.url.ends_with(protocol::kTransactionsPath)) note(request);
-        return m_Network->start(request);
-    }
-
-    long count(const std::string& name) const { return std::ranges::count(m_Names, name); }
-
-private:
-    void note(const HttpRequest& request) {
-        const auto field =
-            std::ranges::find(request.form, std::string(protocol::kFieldBatch), &FormFields::value_type::first);
-        if (field == request.form.end()) return;
-        for (const Value& call : amf3::decode(FastBase64::decode(field->second)).list())
-            m_Names.push_back(call[0].asText());
-    }
-
-    std::shared_ptr<NetworkTransport> m_Network = std::make_shared<NetworkTransport>();
-    std::vector<std::string> m_Names;
-};
-
 class RecordLookupOnline : public test::OnlineTest {
 protected:
     void SetUp() override {
@@ -56,7 +30,7 @@ protected:
         const std::int64_t defender = addPlayer("Defender");
         ownBattle = addBattle(Globals::playerID, defender);
         othersBattle = addBattle(attacker, defender);
-        auto transport = std::make_unique<CallCounter>();
+        auto transport = std::make_unique<test::CallCounter>();
         counter = transport.get();
         HttpTransport::replace(std::move(transport));
     }
@@ -101,7 +75,7 @@ protected:
 
     int ownBattle = 0;
     int othersBattle = 0;
-    CallCounter* counter = nullptr;
+    test::CallCounter* counter = nullptr;
     Answers answers;
 };
 

@@ -19,6 +19,7 @@
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/FacebookManager.h"
+#include "managers/social/GameCenterManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/social/PlayerTitle.h"
 #include "managers/social/PlayerTitleManager.h"
@@ -215,6 +216,16 @@ TEST_F(Profiles, AFriendRowShowsTheRankOfAMemberOnlyAndOffersAGiftToOthers) {
     const auto card = refCast<PlayerInfoDialog>(DialogManager::getActive());
     ASSERT_TRUE(card);
     EXPECT_EQ(textOf(*card, "friend$m_Name"), "Mira " + std::to_string(kPlayerId));
+}
+
+// The row asks the game services that are never available, so even a signed-in player sees no such marker.
+TEST_F(Profiles, AFriendRowNeverMarksAFriendFromTheGameServices) {
+    GameCenterManager::s_CanViewGameCenter = true;
+    const auto rows = friendRows(
+        {infoOf(60, 1, PlayerInfoVO::kFriendSourceFlagGameCenter | PlayerInfoVO::kFriendSourceFlagFacebook)});
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_TRUE(rows[0]);
+    EXPECT_FALSE(shown(*rows[0], "gamecenterFriend"));
 }
 
 }  // namespace

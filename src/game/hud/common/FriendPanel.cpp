@@ -6,8 +6,8 @@
 #include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/social/FacebookManager.h"
-#include "managers/social/GameCenterManager.h"
 #include "managers/social/GiftManager.h"
+#include "managers/social/InertGameCenterManager.h"
 #include "managers/social/PlayerInfoVO.h"
 
 namespace driftkin {
@@ -69,8 +69,9 @@ void FriendPanel::start() {
     }
     setPartVisible(kFacebookMarker, (shown->m_FriendSource & PlayerInfoVO::kFriendSourceFlagFacebook) != 0 &&
                                         FacebookManager::s_LoggedIn);
+    // The row asks the game services that are never available, not the signed-in ones, so this marker stays hidden.
     setPartVisible(kGameCenterMarker, (shown->m_FriendSource & PlayerInfoVO::kFriendSourceFlagGameCenter) != 0 &&
-                                          GameCenterManager::s_CanViewGameCenter);
+                                          InertGameCenterManager::s_CanViewGameCenter);
     updateDisplay();
 }
 

@@ -23,7 +23,6 @@ namespace {
 
 constexpr double kDesignWidth = Globals::s_UIStageWidth;
 constexpr double kDesignHeight = Globals::s_UIStageHeight;
-/// The shortest name that the chat accepts.
 
 /// The HUD's buttons along the bottom edge, where a long action bar stands.
 constexpr const char* kButtonsUnderTheBar[] = {"attackBtn",  "optionsBtn", "leaderboardBtn",

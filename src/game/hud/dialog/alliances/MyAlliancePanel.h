@@ -16,7 +16,6 @@ public:
     static constexpr char kJoinButton[] = "JoinButtonMC";
     static constexpr char kLeaveButton[] = "LeaveButtonMC";
     static constexpr char kEditButton[] = "EditButtonMC";
-    /// The shortest name with which a player may ask to join.
 
     using AlliancePanel::AlliancePanel;
     void start() override;
