@@ -1,6 +1,8 @@
 // The beast card on the content's data: what it shows, training, paging, evolving and the actions that give it up.
 
 #include "beastcard/BeastCardTest.h"
+#include "engine/util/Utils.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/ConfirmationDialogSellPet.h"
@@ -240,6 +242,27 @@ TEST_F(PetCard, SellingAndCrystallizingAreRefusedWithTheirReasonsAndASaleClosesT
     frames();
     EXPECT_EQ(player().pets.size(), owned - 1);
     EXPECT_TRUE(card->isClosed());
+}
+
+// The warning of a sale stands under the rune that the sale gives, so that a sale without one leaves no empty band.
+TEST_F(PetCard, TheSalesWarningStandsUnderTheRune) {
+    const Ref<Pet> pet = housedPet(5);
+    const auto warning = LocalizationManager::msg("infodialog_67_info");
+    const auto sale = HudCreationManager::confirmationDialogSellPet({}, {.info = warning, .pet = pet});
+    frames();
+    ASSERT_TRUE(sale);
+    EXPECT_EQ(textOf(*sale, "info$infoText"), warning);
+    const auto bounds = [&](const std::string& name) {
+        const auto part = Utils::getChildByName(sale->getDisplay(), name);
+        return part ? part->getBounds(stage) : Rect{};
+    };
+    const Rect rune = bounds("info$runePicture");
+    const Rect name = bounds("loot$name");
+    const Rect text = bounds("info$infoText");
+    EXPECT_GE(text.y, name.bottom() - 1) << "below the rune's name";
+    EXPECT_GE(text.x, rune.right()) << "beside the rune's picture";
+    savePicture("beastcard-sale-warning");
+    sale->close();
 }
 
 TEST_F(PetCard, OneOfTheStrongestBeastsIsAskedAboutTwiceAndDecliningTheFirstQuestionEndsIt) {

@@ -16,6 +16,7 @@
 #include "managers/DialogManager.h"
 #include "managers/arena/MPTournamentManager.h"
 #include "managers/arena/TournamentPlayer.h"
+#include "managers/battle/ElementManager.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
@@ -254,10 +255,17 @@ TEST_F(BuildingDialogs, AnIncubatorCardBindsItsIncubationsSoonestFirstAndItsUpgr
     frames();
     EXPECT_EQ(card->child("egg1").getObject<BuildingAppointmentDataVO>("appointment"),
               BM::getAppointmentData(*incubator, BM::kAppointmentTypeIncubate, 0));
+    // The waiting egg shows the egg of its species' element; the free slots the mystery egg.
+    const auto eggFrame = [&](int slot) {
+        const auto picture = card->child("egg" + std::to_string(slot)).findChild("eggPicture");
+        return picture ? picture->clip().currentLabel() : std::string();
+    };
+    EXPECT_EQ(eggFrame(1), ElementManager::idToName(MonsterManager::tagsArray.at(0)->elementId));
     for (const int k : {2, 3}) {
         auto& slot = card->child("egg" + std::to_string(k));
         EXPECT_FALSE(slot.getObject<BuildingAppointmentDataVO>("appointment")) << k;
         EXPECT_EQ(slot.getValue("index").asInt(), k);
+        EXPECT_EQ(eggFrame(k), "mystery") << k;
     }
     savePicture("building-info-incubator-egg");
     tap(*card, "CancelButtonMC");

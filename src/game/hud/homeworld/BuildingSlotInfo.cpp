@@ -3,6 +3,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
@@ -76,10 +77,13 @@ void EggInfoPanel::initVariablesInternal() {
 }
 
 void EggInfoPanel::updateDisplayInternal() {
-    if (getObject<BuildingAppointmentDataVO>("appointment")) {
+    if (const auto appointment = getObject<BuildingAppointmentDataVO>("appointment")) {
         setVisible(true);
+        const auto egg = appointment->getEggData();
+        eggdialogs::showEggPicture(*this, egg.get());
         return;
     }
+    eggdialogs::showEggPicture(*this, nullptr);
     const auto tile = getObject<Tile>(kValueTile);
     const int index = getValue("index").asInt();
     if (const auto name = findChild<HudText>("loot$name")) {

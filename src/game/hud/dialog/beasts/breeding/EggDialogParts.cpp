@@ -28,11 +28,16 @@ void publishEgg(HudElement& dialog, EggDataVO& egg) {
     const auto species = speciesOf(egg);
     const auto rarity = species ? species->rarity() : nullptr;
     if (const auto text = dialog.findChild<HudText>(kRarityText)) text->setText(rarity ? rarity->m_Name : "");
-    if (const auto picture = dialog.findChild(kEggPicture)) {
-        const std::string element = species ? ElementManager::idToName(species->elementId) : "";
-        auto& clip = picture->clip();
-        clip.hasLabel(element) ? clip.gotoAndStop(element) : clip.gotoAndStop(kMysteryFrame);
-    }
+    showEggPicture(dialog, &egg);
+}
+
+void showEggPicture(HudElement& holder, const EggDataVO* egg) {
+    const auto picture = holder.findChild(kEggPicture);
+    if (!picture) return;
+    const auto species = egg ? speciesOf(*egg) : nullptr;
+    const std::string element = species ? ElementManager::idToName(species->elementId) : "";
+    auto& clip = picture->clip();
+    clip.hasLabel(element) ? clip.gotoAndStop(element) : clip.gotoAndStop(kMysteryFrame);
 }
 
 void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative) {

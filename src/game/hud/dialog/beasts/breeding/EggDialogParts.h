@@ -28,6 +28,9 @@ Ref<MonsterTag> speciesOf(const EggDataVO& egg);
 /// Publishes "eggData" and "loot", names the rarity in "eggRarity" and shows the egg of its element, where the
 /// symbol has them.
 void publishEgg(HudElement& dialog, EggDataVO& egg);
+/// Turns the "eggPicture" under `holder`, where there is one, to the egg of the element of `egg`, or to the mystery
+/// egg without an egg or when the element has no egg of its own.
+void showEggPicture(HudElement& holder, const EggDataVO* egg);
 /// Keeps the incubate button when the best incubator can take the egg now; otherwise it keeps the other one.
 void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative);
 /// Asks whether to sell the egg for its worth; `callback` hears the answer.
