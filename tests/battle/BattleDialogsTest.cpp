@@ -152,6 +152,16 @@ protected:
         return reward;
     }
 
+    /// A raid's Done and Exit stand side by side, neither over the other, centred under its medal panel.
+    void expectButtonsCentredUnder(EndBattleDialog& dialog, const char* panelName) {
+        const Rect done = dialog.child<ButtonElement>("DoneButtonMC").getDisplay()->getBounds(nullptr);
+        const Rect exit = dialog.child<ButtonElement>("ExitBattleButtonMC").getDisplay()->getBounds(nullptr);
+        const Rect panel = part(dialog, panelName)->getBounds(nullptr);
+        EXPECT_LE(exit.x + exit.width, done.x) << "Exit stands left of Done";
+        EXPECT_NEAR((exit.x + done.x + done.width) / 2, panel.center().x, 2);
+        EXPECT_NEAR(exit.y, done.y, 1);
+    }
+
     std::vector<DialogResult> answers;
     std::vector<std::string> m_Cached;
 };
@@ -483,6 +493,7 @@ TEST_F(BattleDialogs, ALostRaidShowsTheMedalsThatItCostAsMedals) {
     const auto word = refCast<display::TextField>(part(*dialog, "medalsTextLost"));
     ASSERT_TRUE(word);
     EXPECT_EQ(word->text(), "medals");
+    expectButtonsCentredUnder(*dialog, "medalsBgFail");
     savePicture("end-battle-raid-defeat");
     dialog->close();
     takeProblems();  // the battle screen's own symbols
@@ -502,6 +513,7 @@ TEST_F(BattleDialogs, AWonRaidShowsTheMedalsThatItWon) {
         EXPECT_TRUE(part(*dialog, medals)->visible()) << medals;
     EXPECT_EQ(textOf(*dialog, "medalsWon"), "12");
     EXPECT_FALSE(dialog->child<ButtonElement>("TryAgainDialogButtonMC").getDisplay()->visible());
+    expectButtonsCentredUnder(*dialog, "medalsBg");
     savePicture("end-battle-raid-victory");
     dialog->close();
     takeProblems();  // the battle screen's own symbols

@@ -59,6 +59,7 @@ constexpr char kCurrencyVariable[] = "currency";
 constexpr int kEnemySide = 2;
 /// The frame from which a star clip plays to light up.
 constexpr int kLitStarFrame = 2;
+/// The least gap between the buttons of a raid's results.
 constexpr double kDoneButtonGap = 5;
 /// Incubating an egg from the end of a battle leads back home until this tutorial is done.
 constexpr int kIncubationTutorial = 46;
@@ -128,6 +129,8 @@ void EndBattleDialog::start() {
     }
     ConfirmationDialog::start();
     setupMedalPanel();
+    // The buttons are known only once the base's start has wired them.
+    layoutButtons();
     if (m_CurrentAnimationState == kShowSpecificStars) {
         m_Display->addEventListener(Event::ENTER_FRAME, this, &EndBattleDialog::onFrame);
         m_FrameHandlerAttached = true;
@@ -273,27 +276,33 @@ void EndBattleDialog::initButtons() {
 }
 
 void EndBattleDialog::initClose() {
-    // No close button: the dialog ends only through its answers. The buttons are laid out once the dialog has its
-    // size.
-    layoutButtons();
+    // No close button: the dialog ends only through its answers.
 }
 
+// A raid hides Try again, which would leave its place empty at the left of the row. The buttons that show gather
+// side by side under the middle of the medal panel, at the gap that the symbol puts between them; the rule of
+// placing them by the panel's edge would stack Done and Exit on one another in a lost raid.
 void EndBattleDialog::layoutButtons() {
     if (!m_GainedItems->m_IsPvpBattle) return;
     auto panel = displayChild(*this, kMedalsPanel);
     if (!panel) panel = displayChild(*this, kMedalsPanelFail);
     if (!panel) return;
-    if (isVictory()) {
-        if (m_AcceptButton) {
-            const auto done = m_AcceptButton->getDisplay();
-            done->setX(panel->x() - done->width() / 2 - kDoneButtonGap);
-        }
-        return;
+    std::vector<Ref<display::DisplayObject>> row;
+    for (const auto& button : {m_DeclineButton, m_ExitButton, m_AcceptButton}) {
+        if (button && button->getDisplay()->visible()) row.push_back(button->getDisplay());
     }
-    for (const auto& button : {m_AcceptButton, m_ExitButton}) {
-        if (!button) continue;
-        const auto display = button->getDisplay();
-        display->setX(panel->x() + panel->width() / 2 - display->width() / 2);
+    if (row.empty() || !row.front()->parent()) return;
+    double gap = kDoneButtonGap;
+    if (m_ExitButton && m_AcceptButton) {
+        const auto exit = m_ExitButton->getDisplay();
+        gap = std::max(gap, m_AcceptButton->getDisplay()->x() - exit->x() - exit->width());
+    }
+    double width = gap * static_cast<double>(row.size() - 1);
+    for (const auto& button : row) width += button->width();
+    double x = panel->getBounds(row.front()->parent()).center().x - width / 2;
+    for (const auto& button : row) {
+        button->setX(x);
+        x += button->width() + gap;
     }
 }
 
