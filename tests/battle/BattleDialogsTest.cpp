@@ -184,6 +184,16 @@ protected:
         return reward;
     }
 
+    /// A raid's Done and Exit stand side by side, neither over the other, centred under its medal panel.
+    void expectButtonsCentredUnder(EndBattleDialog& dialog, const char* panelName) {
+        const Rect done = dialog.child<ButtonElement>("DoneButtonMC").getDisplay()->getBounds(nullptr);
+        const Rect exit = dialog.child<ButtonElement>("ExitBattleButtonMC").getDisplay()->getBounds(nullptr);
+        const Rect panel = part(dialog, panelName)->getBounds(nullptr);
+        EXPECT_LE(exit.x + exit.width, done.x) << "Exit stands left of Done";
+        EXPECT_NEAR((exit.x + done.x + done.width) / 2, panel.center().x, 2);
+        EXPECT_NEAR(exit.y, done.y, 1);
+    }
+
     std::vector<DialogResult> answers;
     std::vector<std::string> m_Cached;
 };
@@ -503,6 +513,7 @@ TEST_F(BattleDialogs, ALostRaidShowsTheMedalsThatItCostAsMedals) {
     ASSERT_TRUE(word);
     EXPECT_EQ(word->text(), "medals");
     expectShownButtonsCentred(*dialog, 2);
+    expectButtonsCentredUnder(*dialog, "medalsBgFail");
     savePicture("end-battle-raid-defeat");
     dialog->close();
     takeProblems();  // the battle screen's own symbols
@@ -518,6 +529,7 @@ TEST_F(BattleDialogs, AWonRaidShowsTheMedalsThatItWon) {
     EXPECT_EQ(textOf(*dialog, "medalsWon"), "12");
     EXPECT_FALSE(dialog->child<ButtonElement>("TryAgainDialogButtonMC").getDisplay()->visible());
     expectShownButtonsCentred(*dialog, 2);
+    expectButtonsCentredUnder(*dialog, "medalsBg");
     savePicture("end-battle-raid-victory");
     dialog->close();
     takeProblems();  // the battle screen's own symbols

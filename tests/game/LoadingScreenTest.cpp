@@ -4,6 +4,7 @@
 #include "game/hud/main/MainHud.h"
 #include "managers/DialogManager.h"
 #include "managers/InitManager.h"
+#include "managers/tutorial/TipsManager.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin::test {
@@ -67,12 +68,23 @@ TEST_F(LoadingScreens, WithoutTipsThePlainScreenShowsNoneAndTheFirstRunScreenIsN
     const auto plain = showPlain();
     EXPECT_EQ(plain->tip(), "");
     EXPECT_TRUE(plain->isDone());
+    frames(1);
+    EXPECT_FALSE(part(*plain, "bg")->visible()) << "no empty plate over the gauge";
     const auto firstRun = make<FirstTimePlayerInitialLoadingScreen>();
     frames(3);
     EXPECT_EQ(firstRun->tip(), std::nullopt);
     EXPECT_FALSE(firstRun->isDone());
     firstRun->close();
     plain->close();
+}
+
+TEST_F(LoadingScreens, OnceTheTipsAreReadyThePlainScreenShowsATipOnItsPlate) {
+    TipsManager::init();
+    const auto screen = showPlain();
+    frames(1);
+    EXPECT_NE(screen->tip(), "");
+    EXPECT_TRUE(part(*screen, "bg")->visible());
+    screen->close();
 }
 
 TEST_F(LoadingScreens, TheMainHudKeepsItsBarsAtTheRightOnANarrowStage) {

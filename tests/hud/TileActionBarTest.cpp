@@ -92,6 +92,11 @@ TEST_F(TileActionBar, AnEmptyIncubatorSaysItsSlotIsEmptyAndATapOpensNothing) {
     EXPECT_FALSE(egg->getChildByName("speedUpGem")->visible());
     EXPECT_FALSE(egg->getChildByName("finishText")->visible());
     EXPECT_FALSE(egg->getChildByName("cost$value")->visible());
+    // The lone caption stands in the middle of the button, not on the row of the hidden word "Finish".
+    const Point caption = ready->getBounds(egg).center();
+    const Point middle = egg->getBounds(egg).center();
+    EXPECT_NEAR(caption.x, middle.x, 3);
+    EXPECT_NEAR(caption.y, middle.y, 6);
 
     frames(TargetTileHud::kButtonSlideDurationIn + 1);
     tap(egg->getBounds(nullptr).center());

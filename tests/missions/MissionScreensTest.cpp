@@ -235,6 +235,31 @@ TEST_F(MissionScreens, ACompleteMissionIsCollectedOnlyThroughItsDialog) {
     EXPECT_EQ(player().getGameVar(Player::GAME_VAR_CURRENCY2), gems + 1500);
 }
 
+TEST_F(MissionScreens, AMainRewardAloneStandsMidwayBetweenTheTwoRowsOfRewards) {
+    install({mission(7, 2, true, {gameVar("currency2", 10), gameVar("xp", 30)}),
+             mission(8, 2, true, {gameVar("dust", 200)})});
+    std::map<int, double> iconY;
+    std::map<int, double> textY;
+    double xpRowY = 0;
+    for (int i = 0; i < 2; ++i) {
+        const auto active = refCast<CompleteMissionDialog>(DialogManager::getActive());
+        ASSERT_TRUE(active);
+        const auto& parts = *active->getDisplayAsContainer();
+        iconY[active->mission().id] = parts.getChildByName("rewardIcon")->y();
+        textY[active->mission().id] = parts.getChildByName("info$stargemReward")->y();
+        if (active->mission().id == 7) xpRowY = parts.getChildByName("xpIcon")->y();
+        if (active->mission().id == 8) {
+            EXPECT_FALSE(shown(*active, "xpIcon"));
+            savePicture("mission-complete-main-reward-alone");
+        }
+        tap(*active, CompleteMissionDialog::kDoneButton);
+        frames();
+    }
+    ASSERT_GT(xpRowY, iconY[7]);
+    EXPECT_DOUBLE_EQ(iconY[8], (iconY[7] + xpRowY) / 2);
+    EXPECT_GT(textY[8], textY[7]);
+}
+
 TEST_F(MissionScreens, OpeningTheScreenQueuesAnotherDialogForAMissionAlreadyWaiting) {
     install({mission(6, 2, true, {gameVar("currency2", 10)})});
     ASSERT_EQ(queued<CompleteMissionDialog>().size(), 1U);

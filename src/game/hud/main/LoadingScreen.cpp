@@ -75,6 +75,13 @@ void LoadingScreen::onFrame() {
     updateDisplay();
 }
 
+void LoadingScreen::updateDisplayInternal() {
+    Dialog::updateDisplayInternal();
+    // The plate only frames a tip: before one is chosen it would stand empty over the gauge.
+    if (const auto plate = getDisplayAsContainer()->getChildByName("bg"))
+        plate->setVisible(!tip().value_or("").empty());
+}
+
 // ---- The splash and the layout ----
 
 void LoadingScreen::placeSplash() {

@@ -35,6 +35,7 @@ protected:
     void cleanupInternal() override;
     void constrainToStageSize() override {}
     void positionDisplay() override;
+    void updateDisplayInternal() override;
     /// Runs on every frame while the screen exists.
     virtual void onFrame();
 

@@ -134,8 +134,13 @@ void TargetTileHud::createEggButton(Tile& tile) {
                 if (const auto ready = container->getChildByName<display::TextField>("readyText")) {
                     const bool started = appointment->isStarted(TimeManager::getServerTime());
                     ready->setVisible(!started);
-                    // The field holds a text key, so the queued form is a key of its own.
-                    if (!started) ready->setText(kQueuedEggText);
+                    // The field holds a text key, so the queued form is a key of its own. Its two lines stand where
+                    // the icon and the word "Finish" are, above the price.
+                    if (!started) {
+                        ready->setText(kQueuedEggText);
+                        setChildVisible(button, "speedUpGem", false);
+                        setChildVisible(button, "finishText", false);
+                    }
                 }
             }
             watchJob(button, tile, appointment->getType(), appointment->getSlot());

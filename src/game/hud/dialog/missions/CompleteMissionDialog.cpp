@@ -59,9 +59,21 @@ void CompleteMissionDialog::initVariablesInternal() {
 
 void CompleteMissionDialog::layOutRewards() {
     const auto [main, experience] = MissionRewardView::hideMissingRewards(*this, *m_Mission);
+    const auto& parts = *getDisplayAsContainer();
+    if (main && !experience) {
+        // Alone, the main reward stands midway between its row and the hidden experience's, not over an empty row.
+        const std::pair<const char*, const char*> rows[] = {
+            {MissionRewardView::kRewardIcon, MissionRewardView::kExperienceIcon},
+            {MissionRewardView::kMainRewardText, MissionRewardView::kExperienceText}};
+        for (const auto& [name, below] : rows) {
+            const auto part = parts.getChildByName(name);
+            const auto other = parts.getChildByName(below);
+            if (part && other) part->setY((part->y() + other->y()) / 2);
+        }
+        return;
+    }
     if (main || !experience) return;
     // The experience takes the place of the missing main reward.
-    const auto& parts = *getDisplayAsContainer();
     const std::pair<const char*, const char*> moves[] = {
         {MissionRewardView::kExperienceIcon, MissionRewardView::kRewardIcon},
         {MissionRewardView::kExperienceText, MissionRewardView::kMainRewardText}};
