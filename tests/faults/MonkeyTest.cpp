@@ -68,7 +68,7 @@ constexpr int kFreshOdds = 8;
 constexpr int kFreshActions = 3;
 /// Out of this many taps on the homeworld, one goes to a building in view, if any is: a player taps what they have
 /// built about as often as all the HUD's buttons together.
-constexpr int kBuildingOdds = 3;
+constexpr int kBuildingOdds = 2;
 
 /// Texts that a player might type: plain, empty-looking, long, and far from ASCII.
 constexpr const char* kTexts[] = {
@@ -369,7 +369,9 @@ protected:
 
 protected:
     Action pick() {
-        if (!m_Fresh.empty() && below(kFreshOdds) != 0) return Action::kTapButton;
+        // A message from the system, such as the platform's question before a purchase, covers everything: it is
+        // answered as soon as it is read, as is whatever else has just come up.
+        if ((!m_Fresh.empty() || isAlertShowing()) && below(kFreshOdds) != 0) return Action::kTapButton;
         int total = 0;
         for (const auto& [action, weight] : kWeights) total += weight;
         int roll = below(total);
