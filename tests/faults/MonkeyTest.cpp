@@ -342,13 +342,19 @@ protected:
                    seed, fmt::join(m_DialogsSeen, " "), fmt::join(m_ModesSeen, " "), m_ChatOpen, m_InRaidBattle);
     }
 
-    /// The buttons that the last action brought up, which the next taps favour.
+    /// The buttons that the last action brought up, which the next taps favour. The homeworld's own buttons, which
+    /// the last dialog uncovers as it closes, are no news: the player has seen them before, and turns as often to a
+    /// building as to them.
     void noteWhatCameUp() {
+        const bool dialogInFront = DialogManager::getActive() != nullptr;
+        const bool uncovered = m_DialogInFront && !dialogInFront;
+        m_DialogInFront = dialogInFront;
         std::set<const ButtonElement*> now;
         std::map<const ButtonElement*, int> fresh;
         for (const Ref<ButtonElement>& button : pressableButtons()) {
             now.insert(button.get());
             if (!m_Pressable.contains(button.get())) {
+                if (uncovered) continue;
                 fresh[button.get()] = 0;
             } else if (const auto age = m_Fresh.find(button.get());
                        age != m_Fresh.end() && age->second + 1 < kFreshActions) {
@@ -606,6 +612,8 @@ protected:
     std::set<const ButtonElement*> m_Pressable;
     /// The buttons that came up lately, with the actions played since.
     std::map<const ButtonElement*, int> m_Fresh;
+    /// Whether a dialog stood in front after the last action.
+    bool m_DialogInFront = false;
     int m_WayOutChecks = 0;
     int m_SaveChecks = 0;
 };
