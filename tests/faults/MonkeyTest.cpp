@@ -343,11 +343,11 @@ protected:
     }
 
     /// The buttons that the last action brought up, which the next taps favour. The homeworld's own buttons, which
-    /// the last dialog uncovers as it closes, are no news: the player has seen them before, and turns as often to a
-    /// building as to them.
+    /// the last dialog uncovers as it closes, are news only every other time: the player has seen them before, and
+    /// turns to a building as often; but the way to a raid starts at one of them.
     void noteWhatCameUp() {
         const bool dialogInFront = DialogManager::getActive() != nullptr;
-        const bool uncovered = m_DialogInFront && !dialogInFront;
+        const bool uncovered = m_DialogInFront && !dialogInFront && below(2) == 0;
         m_DialogInFront = dialogInFront;
         std::set<const ButtonElement*> now;
         std::map<const ButtonElement*, int> fresh;
