@@ -68,7 +68,7 @@ constexpr int kFreshOdds = 8;
 constexpr int kFreshActions = 3;
 /// Out of this many taps on the homeworld, one goes to a building in view, if any is: a player taps what they have
 /// built about as often as all the HUD's buttons together.
-constexpr int kBuildingOdds = 3;
+constexpr int kBuildingOdds = 2;
 
 /// Texts that a player might type: plain, empty-looking, long, and far from ASCII.
 constexpr const char* kTexts[] = {
@@ -342,13 +342,19 @@ protected:
                    seed, fmt::join(m_DialogsSeen, " "), fmt::join(m_ModesSeen, " "), m_ChatOpen, m_InRaidBattle);
     }
 
-    /// The buttons that the last action brought up, which the next taps favour.
+    /// The buttons that the last action brought up, which the next taps favour. The homeworld's own buttons, which
+    /// the last dialog uncovers as it closes, are news only every other time: the player has seen them before, and
+    /// turns to a building as often; but the way to a raid starts at one of them.
     void noteWhatCameUp() {
+        const bool dialogInFront = DialogManager::getActive() != nullptr;
+        const bool uncovered = m_DialogInFront && !dialogInFront && below(2) == 0;
+        m_DialogInFront = dialogInFront;
         std::set<const ButtonElement*> now;
         std::map<const ButtonElement*, int> fresh;
         for (const Ref<ButtonElement>& button : pressableButtons()) {
             now.insert(button.get());
             if (!m_Pressable.contains(button.get())) {
+                if (uncovered) continue;
                 fresh[button.get()] = 0;
             } else if (const auto age = m_Fresh.find(button.get());
                        age != m_Fresh.end() && age->second + 1 < kFreshActions) {
@@ -369,7 +375,9 @@ protected:
 
 protected:
     Action pick() {
-        if (!m_Fresh.empty() && below(kFreshOdds) != 0) return Action::kTapButton;
+        // A message from the system, such as the platform's question before a purchase, covers everything: it is
+        // answered as soon as it is read, as is whatever else has just come up.
+        if ((!m_Fresh.empty() || isAlertShowing()) && below(kFreshOdds) != 0) return Action::kTapButton;
         int total = 0;
         for (const auto& [action, weight] : kWeights) total += weight;
         int roll = below(total);
@@ -604,6 +612,8 @@ protected:
     std::set<const ButtonElement*> m_Pressable;
     /// The buttons that came up lately, with the actions played since.
     std::map<const ButtonElement*, int> m_Fresh;
+    /// Whether a dialog stood in front after the last action.
+    bool m_DialogInFront = false;
     int m_WayOutChecks = 0;
     int m_SaveChecks = 0;
 };
