@@ -2,11 +2,15 @@
 // HUD, filled by the real server.
 
 #include "engine/objects/Tile.h"
+#include "game/hud/HudValueNames.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/arena/LeaderboardLists.h"
 #include "game/hud/dialog/arena/LeaderboardsDialog.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingConstants.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "server/core/Players.h"
 #include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
@@ -58,6 +62,31 @@ TEST_F(Journey, TheLeaderboardsOpenFromTheHudAndListTheStoredPlayers) {
     tap("RefreshButtonMC");
     wait(std::chrono::seconds(2));
     EXPECT_FALSE(dialog->isClosed());
+}
+
+TEST_F(Journey, ANameGivenAfterTheBoardsWereFetchedStandsOnThePlayersOwnRow) {
+    // The boards come while the game loads, when the player has no name yet.
+    start(Save::afterTutorial());
+    tap("ChatButton");
+    ASSERT_TRUE(DialogManager::getDialogByType<SetPlayerNameDialog>()) << "the chat asks for a name first";
+    type(SetPlayerNameDialog::kInput, "Bramblewick").tap(SetPlayerNameDialog::kConfirmButton);
+    settle();
+    wait(std::chrono::seconds(1));
+    tap("leaderboardBtn");
+    const auto dialog = DialogManager::getDialogByType<LeaderboardsDialog>();
+    ASSERT_TRUE(dialog);
+    wait(std::chrono::seconds(1));
+    const auto& players =
+        dialog->child<LeaderboardsPlayerScrollCollection>(LeaderboardsPlayerScrollCollection::kSymbol);
+    Ref<LeaderboardPlayerObject> own;
+    for (const auto& row : players.rows()) {
+        const auto widget = players.rowWidget<LeaderboardPlayerObject>(*row);
+        const auto record = widget ? widget->getObject<PlayerInfoVO>(HudValueNames::kValueFriend) : nullptr;
+        if (record && record->m_Id == Player::player->playerID) own = widget;
+    }
+    ASSERT_TRUE(own) << "the player is among the stored players";
+    savePicture("journey-leaderboards-own-name");
+    EXPECT_EQ(own->child<HudText>("playerName").textField().text(), "Bramblewick");
 }
 
 }  // namespace

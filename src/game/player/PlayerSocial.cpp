@@ -10,6 +10,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/social/GlobalChatManager.h"
+#include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "platform/core/Unicode.h"
 
@@ -38,6 +39,8 @@ void Player::onSetPlayerNameComplete(const Value& reply, const std::string& prev
         return;
     }
     Globals::playerName = reply[1]["username"].asText();
+    // The leaderboards and other lists hold the public record fetched before the change; they show the new name.
+    PlayerInfoManager::setCachedName(playerID, Globals::playerName);
     AllianceManager::invalidateCachedMessages();
     if (const auto game = Game::getInstance(); game && game->m_MainHud) game->m_MainHud->updateDisplay();
     if (onAccepted) onAccepted();

@@ -112,6 +112,10 @@ void PlayerInfoManager::getPlayerInfos(const std::vector<std::int64_t>& ids,
     queueLookup({.m_Callback = std::move(callback), .m_Ids = ids, .m_SingleId = false});
 }
 
+void PlayerInfoManager::setCachedName(std::int64_t id, const std::string& name) {
+    if (const auto found = s_Cache.find(id); found != s_Cache.end()) found->second->m_Name = name;
+}
+
 PlayerInfoManager::PlayerInfos PlayerInfoManager::playerInfosFromArray(const Value& objects) {
     PlayerInfos infos;
     for (const Value& object : objects.list())

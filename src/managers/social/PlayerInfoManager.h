@@ -22,6 +22,10 @@ public:
     /// The list ends before the first id that has no record.
     static void getPlayerInfos(const std::vector<std::int64_t>& ids, Callback<void(const PlayerInfos&)> callback);
 
+    /// A renamed player's cached record takes the new name at once, for every holder of it; nothing when the cache
+    /// holds no record of that player.
+    static void setCachedName(std::int64_t id, const std::string& name);
+
     // Both fill the cache from rows of a reply, and skip a row without a player id.
     static PlayerInfos playerInfosFromArray(const Value& objects);
     static Ref<PlayerInfoVO> playerInfoFromObject(const Value& object);
