@@ -47,14 +47,21 @@ TEST_F(Journey, BesideTheThreeHabitatsThatTheStoreSellsTheArenaFindsRoomOnTheMai
     }
 }
 
+/// Opens the leaderboards from the HUD and gives the list of players once its rows have come.
+LeaderboardsPlayerScrollCollection* openPlayersBoard(Journey& journey, Ref<LeaderboardsDialog>& dialog) {
+    journey.tap("leaderboardBtn");
+    dialog = DialogManager::getDialogByType<LeaderboardsDialog>();
+    if (!dialog) return nullptr;
+    journey.wait(std::chrono::seconds(1));
+    return &dialog->child<LeaderboardsPlayerScrollCollection>(LeaderboardsPlayerScrollCollection::kSymbol);
+}
+
 TEST_F(Journey, TheLeaderboardsOpenFromTheHudAndListTheStoredPlayers) {
     start(Save::afterTutorial());
-    tap("leaderboardBtn");
-    const auto dialog = DialogManager::getDialogByType<LeaderboardsDialog>();
-    ASSERT_TRUE(dialog);
-    wait(std::chrono::seconds(1));
-    const auto& players =
-        dialog->child<LeaderboardsPlayerScrollCollection>(LeaderboardsPlayerScrollCollection::kSymbol);
+    Ref<LeaderboardsDialog> dialog;
+    const auto* board = openPlayersBoard(*this, dialog);
+    ASSERT_TRUE(board);
+    const auto& players = *board;
     EXPECT_GE(players.rowCount(), 1U) << "the player is among the stored players";
     savePicture("journey-leaderboards");
     tap("TournamentsButtonMC").tap("legendary");
@@ -72,12 +79,10 @@ TEST_F(Journey, ANameGivenAfterTheBoardsWereFetchedStandsOnThePlayersOwnRow) {
     type(SetPlayerNameDialog::kInput, "Bramblewick").tap(SetPlayerNameDialog::kConfirmButton);
     settle();
     wait(std::chrono::seconds(1));
-    tap("leaderboardBtn");
-    const auto dialog = DialogManager::getDialogByType<LeaderboardsDialog>();
-    ASSERT_TRUE(dialog);
-    wait(std::chrono::seconds(1));
-    const auto& players =
-        dialog->child<LeaderboardsPlayerScrollCollection>(LeaderboardsPlayerScrollCollection::kSymbol);
+    Ref<LeaderboardsDialog> dialog;
+    const auto* board = openPlayersBoard(*this, dialog);
+    ASSERT_TRUE(board);
+    const auto& players = *board;
     Ref<LeaderboardPlayerObject> own;
     for (const auto& row : players.rows()) {
         const auto widget = players.rowWidget<LeaderboardPlayerObject>(*row);
