@@ -238,6 +238,56 @@ TEST_F(PackedData, TheTextsThatTheGameCarriesMustBeInTheDataAsItCarriesThem) {
                             "en.yaml: the game shows 'DONE' before its data arrives; it needs the text \"Done\"")));
 }
 
+TEST_F(PackedData, ATranslationKeepsThePlaceholdersOfItsEnglishTextAndWhatItLacksIsFilledFromEnglish) {
+    const std::string english = builtInTexts() +
+                                "Finished:\n"
+                                "won: \"%1 of %2 won\"\n"
+                                "hello: \"Hi #name, see ^store_title!\"\n"
+                                "two lines: \"Top#brBottom &amp; more\"\n"
+                                "twoButtons: \"Yes,No\"\n";
+    write("text/en.yaml", english);
+    const std::pair<const char*, const char*> cases[] = {
+        {"won: \"%2 sur %1 gagnés\"", ""},
+        {"hello: \"Salut #name, vois ^store_title !\"", ""},
+        {"two lines: \"Haut#brBas &amp; plus\"", ""},
+        {"twoButtons: \"Oui,Non\"", ""},
+        {"won: \"%1 gagnés\"", "fr.yaml:1: 'won' does not match its English text \"%1 of %2 won\": it lacks %2"},
+        {"won: \"%1 sur %3\"", "it lacks %2; it has %3 that English has not"},
+        {"won: \"%1 sur %1 et %2\"", "it has %1 that English has not"},
+        {"hello: \"Salut #nom, vois ^store_title !\"", "it lacks #name; it has #nom that English has not"},
+        {"hello: \"Salut #name, vois la boutique !\"", "it lacks ^store_title"},
+        {"two lines: \"Haut Bas & plus\"", "it lacks #br &amp;"},
+        {"twoButtons: \"Oui,Non,Peut-être\"", "'twoButtons' does not match its English text \"Yes,No\": it names 3 "
+                                              "buttons where English names 2"},
+        {"DONE: Fini", "fr.yaml:1: 'DONE' must read \"Terminé\", as the game shows it before its data arrives"},
+    };
+    for (const auto& [source, message] : cases) {
+        write("text/fr.yaml", std::string(source) + "\n");
+        if (*message == 0) {
+            EXPECT_THAT(pack(), testing::IsEmpty()) << source;
+        } else {
+            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+        }
+    }
+
+    // What a language lacks is English, and counted; the game's own translations of its built-in texts are no gap.
+    write("text/fr.yaml", "won: \"%1 sur %2 gagnés\"\n");
+    std::filesystem::remove(folder.path() / "content/text/de.yaml");
+    Packer packer(folder.path() / "content", folder.path() / "cache");
+    ASSERT_THAT(packer.build(), testing::IsEmpty());
+    packer.write(folder.path() / "app");
+    constexpr int kOwnTexts = 5, kOtherLanguages = 6;
+    EXPECT_EQ(packer.filledTexts(), kOwnTexts * kOtherLanguages - 1 + [] {
+        int englishOnly = 0;  // built-in texts that the game carries in English alone
+        for (const auto& message : localization::messages())
+            englishOnly += static_cast<int>(std::ranges::count(message.texts, std::string())) ;
+        return englishOnly;
+    }());
+    const Value messages = globalData()["LocalizationManager.messages"];
+    EXPECT_EQ(messages["won"].asText(), "%1 of %2 won,%1 sur %2 gagnés,%1 of %2 won,%1 of %2 won,%1 of %2 won,"
+                                        "%1 of %2 won,%1 of %2 won");
+}
+
 TEST_F(PackedData, TheProgramLeavesTheLastOutputWholeWhenASourceIsBroken) {
     const auto run = [&] {
         const std::string command = fmt::format(

@@ -26,6 +26,8 @@ private:
 
     /// By clean key; a text for each language.
     std::map<std::string, std::vector<std::string>> m_Messages;
+    /// By clean key; where each language gives its text.
+    std::map<std::string, std::vector<Location>> m_Where;
 };
 
 }  // namespace driftkin::pack
