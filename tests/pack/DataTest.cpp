@@ -203,6 +203,39 @@ TEST_F(PackedData, ABitmapFontHasEveryLetterOfItsSetsOutlinedForTheClient) {
     }
 }
 
+TEST_F(PackedData, ATextMayHoldOnlyLettersThatTheFontsWhichDrawItHave) {
+    write("fonts/a.yaml", R"(
+fonts:
+  scroll: {size: 20, characters: latin, languages: [en, fr], texts: [HEALTH, "status_*"]}
+  scrollC: {size: 20, characters: [latin, cyrillic], languages: ru, texts: [HEALTH, "status_*"]}
+)");
+    write("text/en.yaml", builtInTexts() + "HEALTH: Health\nstatus_burn: Burning\nstatus_burn_desc: Burns for a while\n");
+    std::filesystem::remove(folder.path() / "content/text/de.yaml");
+    const std::pair<const char*, const char*> cases[] = {
+        {"fr.yaml|status_burn: Cœur brûlé\nHEALTH: Santé", ""},
+        {"ru.yaml|status_burn: Горит\nHEALTH: Здоровье", ""},
+        // Not drawn by a bitmap font: only the typeface counts.
+        {"fr.yaml|status_burn_desc: Горит", ""},
+        {"fr.yaml|HEALTH: Santé\nstatus_burn: Горит",
+         "fr.yaml:2: 'status_burn' holds 'Г' (U+0413), which the font scroll that draws it has not"},
+        {"fr.yaml|status_burn_desc: Brûle 猫",
+         "fr.yaml:1: 'status_burn_desc' holds '猫' (U+732B), which the game's typeface has no letter for"},
+    };
+    for (const auto& [source, message] : cases) {
+        const std::string text = source;
+        const std::string file = text.substr(0, text.find('|'));
+        write("text/" + file, text.substr(text.find('|') + 1) + "\n");
+        if (*message == 0) {
+            EXPECT_THAT(pack(), testing::IsEmpty()) << source;
+        } else {
+            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+        }
+        std::filesystem::remove(folder.path() / "content/text" / file);
+    }
+    write("fonts/a.yaml", "fonts:\n  scroll: {size: 20, characters: latin, languages: [en, xx], texts: HEALTH}\n");
+    EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr("a.yaml:2: the game has no language 'xx'")));
+}
+
 TEST_F(PackedData, RecordsMustFitTheFixedPlacesOfTheSave) {
     std::string expansions = "items:\n";
     for (int id = 1; id <= 17; ++id)

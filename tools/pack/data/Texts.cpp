@@ -137,6 +137,12 @@ ValueMap Texts::messages() const {
     return table;
 }
 
+Location Texts::where(const std::string& cleanKey, int language) const {
+    const auto found = m_Where.find(cleanKey);
+    if (found == m_Where.end() || language >= std::ssize(found->second)) return {};
+    return found->second[language];
+}
+
 std::size_t Texts::gaps() const {
     std::size_t count = 0;
     for (const auto& [key, message] : m_Messages) count += std::ranges::count(message, "");

@@ -21,6 +21,11 @@ public:
     /// How many texts `messages` takes from English.
     std::size_t gaps() const;
 
+    /// The clean keys, each with a text for each language; an empty text is filled from English.
+    const std::map<std::string, std::vector<std::string>>& all() const { return m_Messages; }
+    /// Where a language gives the text of a clean key; nowhere for the game's own translations.
+    Location where(const std::string& cleanKey, int language) const;
+
 private:
     void add(const Node& entry, int language);
 
