@@ -33,7 +33,8 @@ public:
     /// source is busy, so that what falls due between two frames is done when it does rather than at the next one.
     static void waitUntil(std::chrono::steady_clock::time_point time);
 
-    /// Runs the task, and hands any exception to the uncaught-error handler. Without a handler the exception goes on.
+    /// Runs the task, and hands any exception, of whatever type, to the uncaught-error handler. Without a handler the
+    /// exception goes on.
     static void guard(const Callback<>& task);
     static void setUncaughtErrorHandler(Callback<void(const std::string& message)> handler);
 };
