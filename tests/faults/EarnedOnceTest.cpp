@@ -69,6 +69,12 @@ public:
         dismissDialogs();
     }
 
+    /// Hands the next batches to a transport that spoils them so.
+    static void spoil(std::deque<FaultyTransport::Fault> faults) {
+        auto transport = std::make_unique<FaultyTransport>(current().gameServer().port());
+        transport->faults = std::move(faults);
+        HttpTransport::replace(std::move(transport));
+    }
 };
 
 // ---- The rows ----
@@ -90,6 +96,22 @@ Earned uncaughtError(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+// The server refuses the upload that holds the lunar: it goes up again with the next one, and the kill comes after
+// that.
+Earned refusedUpload(EarnedOnce& test) {
+    const int earned = test.killedStart([&test] {
+        EarnedOnce::settle();
+        EarnedOnce::spoil({FaultyTransport::kRefuseSave});
+        EarnedOnce::addLunar(10);
+        EarnedOnce::runFor(2 * SaveDataManager::kSaveInterval + 500);
+        EarnedOnce::settle();
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("was refused")));
+        return EarnedOnce::lunar();
+    });
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -98,7 +120,8 @@ TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EarnedOnce,
-                         testing::Values(Row{"AnUncaughtError", &uncaughtError}),
+                         testing::Values(Row{"AnUncaughtError", &uncaughtError},
+                                         Row{"ARefusedUpload", &refusedUpload}),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
