@@ -377,6 +377,27 @@ protected:
         show();
         return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
     }
+
+    /// Taps the card's battle button and gives the party editor that opens once the server agrees.
+    static Ref<SpaceshipDialog> battleNow(TournamentMultiplayerInfoDialog& card) {
+        card.child<ButtonElement>(TournamentMultiplayerInfoDialog::kBattleButton).trigger();
+        settle();
+        show();
+        Ref<SpaceshipDialog> editor;
+        for (const auto& dialog : DialogManager::queuedDialogs())
+            if (const auto open = refCast<SpaceshipDialog>(dialog); open && !dialog->isClosed()) editor = open;
+        return editor;
+    }
+
+    /// The main player and Bob in a running pool; gives Bob's id.
+    std::int64_t poolWithBob() {
+        giveTournamentBeasts(Globals::playerID);
+        const std::int64_t bob = entrant("Bob");
+        const Value event = openEvent(bob);
+        callAs(bob, "registerForTournamentEvent", {event["id"]});
+        enterAndStart(event);
+        return bob;
+    }
 };
 
 TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardLeadsThroughThePartyEditorToTheChargedAttack) {
@@ -424,6 +445,37 @@ TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardLeadsThroughThePa
     EXPECT_EQ(member(poolsOf(Globals::playerID), Globals::playerID)["attacks"].asInt(), attacks - 1) << "charged once";
     EXPECT_TRUE(window->isClosed());
     EXPECT_TRUE(preBattle->isClosed());
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(TournamentOnlineScreens, WithoutAFitPartyTheBattlesPartyEditorStillLeavesByItsCloseButtonAndTheBackKey) {
+    const std::int64_t bob = poolWithBob();
+    const PoolWindow pool = openPool();
+    ASSERT_TRUE(pool.window);
+    // This player has no beasts of its own on the client: no party that the editor can make could fight.
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "the back key" : "the close button");
+        const auto card = openCardOf(*pool.players, [bob](std::int64_t id) { return id == bob; });
+        ASSERT_TRUE(card);
+        const auto editor = battleNow(*card);
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(DialogManager::isActive(*editor));
+        if (backKey) {
+            DialogManager::onAndroidBackButton();
+        } else {
+            editor->child<ButtonElement>("CancelButtonMC").trigger();
+        }
+        show();
+        EXPECT_TRUE(editor->isClosed());
+        EXPECT_FALSE(DialogManager::getDialogByType<MPPreBattleDialog>()) << "no fight was chosen";
+        if (!card->isClosed()) card->close();
+        show();
+    }
 }
 
 }  // namespace
