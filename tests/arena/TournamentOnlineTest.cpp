@@ -473,9 +473,52 @@ TEST_F(TournamentOnlineScreens, WithoutAFitPartyTheBattlesPartyEditorStillLeaves
         show();
         EXPECT_TRUE(editor->isClosed());
         EXPECT_FALSE(DialogManager::getDialogByType<MPPreBattleDialog>()) << "no fight was chosen";
-        if (!card->isClosed()) card->close();
-        show();
     }
+}
+
+TEST_F(TournamentOnlineScreens, AnOpponentsCardLetsTheOpponentGoWheneverItClosesWithoutHandingItOver) {
+    const std::int64_t bob = poolWithBob();
+    const PoolWindow pool = openPool();
+    ASSERT_TRUE(pool.window);
+    const auto isBob = [bob](std::int64_t id) { return id == bob; };
+
+    // Closed by the player before any fight.
+    auto card = openCardOf(*pool.players, isBob);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(Player::getInstance(bob)) << "the card loaded Bob";
+    ASSERT_TRUE(DialogManager::isActive(*card));
+    DialogManager::onAndroidBackButton();
+    show();
+    EXPECT_TRUE(card->isClosed());
+    EXPECT_FALSE(Player::getInstance(bob)) << "released with the card";
+
+    // Left from the party editor: the card goes with the opponent it let go, so that no battle can be started
+    // against a player that is no longer there.
+    card = openCardOf(*pool.players, isBob);
+    ASSERT_TRUE(card);
+    auto editor = battleNow(*card);
+    ASSERT_TRUE(editor);
+    editor->child<ButtonElement>("CancelButtonMC").trigger();
+    show();
+    EXPECT_TRUE(card->isClosed());
+    EXPECT_FALSE(Player::getInstance(bob));
+
+    // A new card loads Bob again, and hands him over to the pre-battle dialog alive.
+    card = openCardOf(*pool.players, isBob);
+    ASSERT_TRUE(card);
+    editor = battleNow(*card);
+    ASSERT_TRUE(editor);
+    editor->close();
+    show();
+    const auto preBattle = DialogManager::getDialogByType<MPPreBattleDialog>();
+    ASSERT_TRUE(preBattle);
+    EXPECT_TRUE(card->isClosed());
+    const Ref<Player> fought = Player::getInstance(bob);
+    ASSERT_TRUE(fought) << "the pre-battle dialog holds him";
+    EXPECT_FALSE(fought->m_Destroyed);
+    preBattle->close();
+    show();
+    EXPECT_FALSE(Player::getInstance(bob));
 }
 
 }  // namespace
