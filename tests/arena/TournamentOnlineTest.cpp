@@ -17,6 +17,7 @@
 #include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/arena/MPTournamentManager.h"
@@ -27,7 +28,10 @@
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/network/TimeManager.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Unicode.h"
 #include "support/game/OnlineTest.h"
@@ -519,6 +523,55 @@ TEST_F(TournamentOnlineScreens, AnOpponentsCardLetsTheOpponentGoWheneverItCloses
     preBattle->close();
     show();
     EXPECT_FALSE(Player::getInstance(bob));
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+/// Places buildings for tests that have no level loaded.
+struct Buildings : test::RulesTest {
+    using RulesTest::addBuilding;
+};
+
+/// The announcements that are queued, by their tutorial dialog record.
+std::vector<int> announcementsQueued() {
+    std::vector<int> ids;
+    for (const auto& dialog : DialogManager::queuedDialogs())
+        if (const auto shown = refCast<TutorialDialog>(dialog); shown && !dialog->isClosed())
+            ids.push_back(shown->tag()->m_Id);
+    return ids;
+}
+
+TEST_F(TournamentOnlineScreens, TheNextEventsSignUpIsAnnouncedAlsoWhenThePlayersPoolHasTheSameNumberAsThatEvent) {
+    constexpr int kPastEveryTutorial = 100000;
+    Player::player->setTutorialIndex(kPastEveryTutorial);
+    Buildings::addBuilding("arena", 1);
+    giveTournamentBeasts(Globals::playerID);
+    const std::int64_t bob = entrant("Bob");
+    const Value event = openEvent(bob);
+    callAs(bob, "registerForTournamentEvent", {event["id"]});
+    MPTournamentManager::registerForTournament(event["id"].asInt());
+    settle();
+    // The pools are drawn at the start, when the next event opens its registration. Pools and events are numbered
+    // apart: here the player's pool has the next event's number.
+    passStartOf(event);
+    const std::int64_t drawn = poolsOf(bob)[1][0]["tournamentPoolId"].asInt64();
+    const std::int64_t next = event["id"].asInt64() + 1;
+    onServer([drawn, next](server::Context& context) {
+        context.db.run("UPDATE tournament_pools SET id = ? WHERE id = ?", next, drawn);
+        context.db.run("UPDATE tournament_members SET pool_id = ? WHERE pool_id = ?", next, drawn);
+    });
+    MPTournamentManager::loadInfo();
+    settle();
+    // The check runs on the next second's tick, which the game's frame would give.
+    runFor(1000);
+    TimeManager::update();
+    ASSERT_TRUE(MPTournamentManager::getPool(static_cast<int>(next)));
+    EXPECT_THAT(announcementsQueued(), testing::UnorderedElementsAre(TutorialManager::kDialogTournamentStart,
+                                                                     TutorialManager::kDialogTournamentSignup));
 }
 
 }  // namespace
