@@ -525,6 +525,32 @@ TEST_F(TournamentOnlineScreens, AnOpponentsCardLetsTheOpponentGoWheneverItCloses
     EXPECT_FALSE(Player::getInstance(bob));
 }
 
+TEST_F(TournamentOnlineScreens, WhileTheChargeIsOnItsWayThePreBattleDialogStaysAndTheReplyGoesOnToTheFight) {
+    const std::int64_t bob = poolWithBob();
+    const PoolWindow pool = openPool();
+    ASSERT_TRUE(pool.window);
+    const auto card = openCardOf(*pool.players, [bob](std::int64_t id) { return id == bob; });
+    ASSERT_TRUE(card);
+    const auto editor = battleNow(*card);
+    ASSERT_TRUE(editor);
+    editor->close();
+    show();
+    const auto preBattle = DialogManager::getDialogByType<MPPreBattleDialog>();
+    ASSERT_TRUE(preBattle);
+    ASSERT_TRUE(DialogManager::isActive(*preBattle));
+    const int attacks = member(poolsOf(Globals::playerID), Globals::playerID)["attacks"].asInt();
+
+    preBattle->child<ButtonElement>(MPPreBattleDialog::kStartButton).trigger();
+    preBattle->child<ButtonElement>(MPPreBattleDialog::kCancelButton).trigger();
+    DialogManager::onAndroidBackButton();
+    EXPECT_FALSE(preBattle->isClosed()) << "the attack is being paid for";
+    settle();
+    show();
+    EXPECT_EQ(member(poolsOf(Globals::playerID), Globals::playerID)["attacks"].asInt(), attacks - 1);
+    EXPECT_TRUE(preBattle->isClosed());
+    EXPECT_TRUE(pool.window->isClosed()) << "the reply went on to the battle, which the tournament window gives way to";
+}
+
 }  // namespace
 }  // namespace driftkin
 
