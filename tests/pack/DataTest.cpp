@@ -25,6 +25,7 @@ tables:
   items: {stored: StoreManager.s_Items, class: StoreItemVO}
   tuning: {stored: Macro.s_AllTags, class: MacroValVO}
   dialogs: {stored: TutorialManager.s_TutorialDialogTags, class: TutorialDialogTag}
+  buildings: {stored: BuildingManager.allTags, class: BuildingTagVO}
 short:
   CostVO: [value, m_Type]
   FilenameTagVO: [_filename]
@@ -35,7 +36,7 @@ fields:
   TileTag.lootTable: {table: tiles}
   TileTag.upgrades: {most: 1}
   TileTag.xTiles: {min: 1}
-  RewardTag.m_Type: {names: {tile: 16, expansion: 32}}
+  RewardTag.m_Type: {names: {gameVar: 4, tile: 16, expansion: 32}}
   TutorialDialogTag.m_SaveIndex: {min: -1, max: 31}
 )";
 
@@ -256,6 +257,31 @@ TEST_F(PackedData, RecordsMustFitTheFixedPlacesOfTheSave) {
                              "- {id: 3, m_AbTestId: 1, m_AbTestGroupId: 2, m_Rewards: [{m_Type: expansion}]}\n"
                              "dialogs: [{m_Id: 1, m_SaveIndex: 31}]");
     EXPECT_THAT(pack(), testing::IsEmpty());
+}
+
+TEST_F(PackedData, NothingGivesMoreLunarOrDustThanAPlayerAtTheLowestCapMayHold) {
+    // Lunar is capped by the space ship's level, dust by the forge's; the lowest caps here are 10,000 and 500.
+    const std::string caps = "tuning: [{id: 1, name: gameVarCapCurrency, valArr: [[10000], [25000]]}]\n"
+                             "buildings: [{id: 5, upgrades: [{m_Capacity: 500}, {m_Capacity: 1000}]}]\n";
+    const auto item = [](const char* gameVar, int amount) {
+        return fmt::format("items: [{{id: 1, m_Rewards: [{{m_Type: gameVar, m_GameVar: {}, m_Value: {}}}]}}]\n",
+                           gameVar, amount);
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {item("currency", 20000), "a.yaml:3: gives 20000 lunar, more than the 10000 that a player may hold"},
+        {item("dust", 800), "a.yaml:3: gives 800 dust, more than the 500 that a player may hold"},
+        {item("currency", 10000), ""},
+        {item("dust", 500), ""},
+        {item("currency2", 20000), ""},
+    };
+    for (const auto& [source, message] : cases) {
+        write("data/a.yaml", caps + source);
+        if (*message == 0) {
+            EXPECT_THAT(pack(), testing::IsEmpty()) << source;
+        } else {
+            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+        }
+    }
 }
 
 TEST_F(PackedData, TheTextsThatTheGameCarriesMustBeInTheDataAsItCarriesThem) {

@@ -125,6 +125,10 @@ void RunLoop::guard(const Callback<>& task) {
         const auto handler = loop().onUncaughtError;
         if (!handler) throw;
         handler(error.what());
+    } catch (...) {
+        const auto handler = loop().onUncaughtError;
+        if (!handler) throw;
+        handler("an exception that is not an error");
     }
 }
 

@@ -35,7 +35,8 @@ public:
     /// A descriptor that `waitUntil` watches as it waits, calling the task as soon as it can be read; -1 for none.
     static void watchWhileWaiting(int descriptor, Callback<> onReadable);
 
-    /// Runs the task, and hands any exception to the uncaught-error handler. Without a handler the exception goes on.
+    /// Runs the task, and hands any exception, of whatever type, to the uncaught-error handler. Without a handler the
+    /// exception goes on.
     static void guard(const Callback<>& task);
     static void setUncaughtErrorHandler(Callback<void(const std::string& message)> handler);
 };

@@ -147,22 +147,27 @@ int Window::run() {
     int hurriedFrames = 0;
     while (true) {
         const auto began = WallClock::now();
-        handleEvents();
+        // Whatever fails in a frame goes to the uncaught-error handler, which reports it and ends the program in its
+        // own time; without one it ends the loop here.
+        RunLoop::guard([this] { handleEvents(); });
         if (s_StopSignalled) m_Application->requestExit();
         if (m_Application->exitCode()) break;
         m_Application->runFrame();
         const auto worked = WallClock::now();
-        applySettings();
+        RunLoop::guard([this] { applySettings(); });
         const bool hurried = m_Application->takeHurry() && ++hurriedFrames <= kMaxHurriedFrames;
         if (!hurried) hurriedFrames = 0;
-        const bool drawn = !hurried && redraw();
+        bool drawn = false;
+        RunLoop::guard([&] { drawn = !hurried && redraw(); });
         if (m_Options.onFrame) {
             using std::chrono::duration_cast, std::chrono::microseconds;
-            m_Options.onFrame({.total = duration_cast<microseconds>(WallClock::now() - began),
-                               .work = duration_cast<microseconds>(worked - began),
-                               .drawn = drawn});
+            RunLoop::guard([&] {
+                m_Options.onFrame({.total = duration_cast<microseconds>(WallClock::now() - began),
+                                   .work = duration_cast<microseconds>(worked - began),
+                                   .drawn = drawn});
+            });
         }
-        m_Application->afterFrame();
+        RunLoop::guard([this] { m_Application->afterFrame(); });
         if (hurried) {
             nextFrame = WallClock::now();
             continue;
