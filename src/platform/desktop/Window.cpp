@@ -1,6 +1,7 @@
 #include "platform/desktop/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <csignal>
 #include <thread>
@@ -98,9 +99,21 @@ Window::Window(Application& application, const WindowOptions& options)
     const auto mode = options.fullscreen ? GlContext::Mode::kFullscreen : GlContext::Mode::kWindowed;
     m_Context = std::make_unique<GlContext>(mode, options.title, application.width(), application.height());
     application.setFullScreen(options.fullscreen);
+    watchInput();
+}
+
+void Window::watchInput() {
+    // X turns a key into its letter by the keyboard map as it stands when the program reads the key. Tools that type a
+    // letter which the map lacks (remote desktops, on-screen keyboards, scripted typing) map it to a spare key for a
+    // moment only, so the events are read as they come rather than once a frame, and such letters are not lost.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(m_Context->window(), &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        RunLoop::watchWhileWaiting(ConnectionNumber(info.info.x11.display), [] { SDL_PumpEvents(); });
 }
 
 Window::~Window() {
+    RunLoop::watchWhileWaiting(-1, nullptr);
     scene::Renderer::release();
     SDL_FreeCursor(m_Cursor);
 }
@@ -111,22 +124,27 @@ int Window::run() {
     int hurriedFrames = 0;
     while (true) {
         const auto began = WallClock::now();
-        handleEvents();
+        // Whatever fails in a frame goes to the uncaught-error handler, which reports it and ends the program in its
+        // own time; without one it ends the loop here.
+        RunLoop::guard([this] { handleEvents(); });
         if (s_StopSignalled) m_Application->requestExit();
         if (m_Application->exitCode()) break;
         m_Application->runFrame();
         const auto worked = WallClock::now();
-        applySettings();
+        RunLoop::guard([this] { applySettings(); });
         const bool hurried = m_Application->takeHurry() && ++hurriedFrames <= kMaxHurriedFrames;
         if (!hurried) hurriedFrames = 0;
-        const bool drawn = !hurried && redraw();
+        bool drawn = false;
+        RunLoop::guard([&] { drawn = !hurried && redraw(); });
         if (m_Options.onFrame) {
             using std::chrono::duration_cast, std::chrono::microseconds;
-            m_Options.onFrame({.total = duration_cast<microseconds>(WallClock::now() - began),
-                               .work = duration_cast<microseconds>(worked - began),
-                               .drawn = drawn});
+            RunLoop::guard([&] {
+                m_Options.onFrame({.total = duration_cast<microseconds>(WallClock::now() - began),
+                                   .work = duration_cast<microseconds>(worked - began),
+                                   .drawn = drawn});
+            });
         }
-        m_Application->afterFrame();
+        RunLoop::guard([this] { m_Application->afterFrame(); });
         if (hurried) {
             nextFrame = WallClock::now();
             continue;

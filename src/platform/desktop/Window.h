@@ -53,6 +53,7 @@ public:
     bool redraw();
 
 private:
+    void watchInput();
     void handle(const SDL_Event& event);
     void handleWindowChange(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);
