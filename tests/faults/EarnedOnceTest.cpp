@@ -3,16 +3,23 @@
 // of the game outright, as a kill does; the next start loads from the server. Each row ends with what the server
 // stores and what the game then shows, which must both be what was earned, once.
 
+#include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
+#include "managers/social/GameCenterManager.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/Md5.h"
+#include "platform/services/GameServices.h"
 #include "managers/saves/SaveDataManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/Application.h"
+#include "platform/io/Files.h"
 #include "platform/io/HttpTransport.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "wire/Crc.h"
 
 namespace driftkin::test {
 namespace {
@@ -31,6 +38,10 @@ struct Row {
     Earned (*play)(EarnedOnce& test);
 };
 
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class EarnedOnce : public Journey, public testing::WithParamInterface<Row> {
 public:
     void TearDown() override {
@@ -48,6 +59,39 @@ public:
             stored = context.saves.record(Globals::playerID)["currency"].asInt();
         });
         return stored;
+    }
+
+    /// The player bound to that game-services account.
+    std::int64_t playerOfAccount(const std::string& account) {
+        std::int64_t id = 0;
+        onServer([&](server::Context& context) {
+            id = context.db.value("SELECT player_id FROM platform_accounts WHERE md5 = ?", md5Hex(account)).asInt64();
+        });
+        return id;
+    }
+
+    /// The game has loaded that player's save and plays.
+    static bool playingAs(std::int64_t playerId) {
+        return Player::player && Player::player->playerID == playerId && Player::player->m_PlayerDataLoaded &&
+               GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
+    }
+
+    /// Lets the game move to that player's save. The game may say meanwhile that the session was lost, since the
+    /// save that it left is closed; the player answers that as a player does.
+    static void waitUntilPlayingAs(std::int64_t playerId) {
+        for (const std::int64_t end = Clock::millis() + 60000; !playingAs(playerId);) {
+            if (Clock::millis() > end) throw std::runtime_error(fmt::format("the save of {} never came", playerId));
+            current().wait(std::chrono::milliseconds(250));
+        }
+    }
+
+    /// The device signs in to a game-services account, as a player does on a phone.
+    static void signInTo(const std::string& account, const std::string& proof) {
+        // After the check of the sign-in that the game's start made, if it is still on its way.
+        runUntil(&GameCenterManager::isSignedIn);
+        settle();
+        GameServices::setAccount({.playerId = account, .displayName = account, .proof = proof});
+        GameCenterManager::signIn([](bool) {});
     }
 
     /// Plays a start of the game that ends outright, without a word to the server, once `untilTheFault` has
@@ -78,6 +122,8 @@ public:
 };
 
 // ---- The rows ----
+
+constexpr char kOtherAccount[] = "the other player's account";
 
 // The program fails on an error that nothing catches, just after the player found lunar: the upload goes with the
 // report of the failure, before the program ends.
@@ -112,6 +158,32 @@ Earned refusedUpload(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+// The device signs in to the game-services account of another player, which takes it to that player's save, just
+// after the player found lunar; the next start goes back to the first save by signing in to its account again.
+Earned switchToAnotherSave(EarnedOnce& test) {
+    // The earlier starts signed in to an account that the game services made up, and bound the first save to it.
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::string firstId = firstAccount["playerId"].asText();
+    const std::string firstProof = firstAccount["proof"].asText();
+    const std::int64_t first = test.playerOfAccount(firstId);
+    const std::int64_t other = test.addPlayer("other");
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    const int earned = test.killedStart([other] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        const int lunar = EarnedOnce::lunar();
+        EarnedOnce::signInTo(kOtherAccount, "other proof");
+        EarnedOnce::waitUntilPlayingAs(other);
+        return lunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(Globals::playerID, other) << "the device stayed with the other save";
+    EarnedOnce::signInTo(firstId, firstProof);
+    EarnedOnce::waitUntilPlayingAs(first);
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -121,7 +193,8 @@ TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, EarnedOnce,
                          testing::Values(Row{"AnUncaughtError", &uncaughtError},
-                                         Row{"ARefusedUpload", &refusedUpload}),
+                                         Row{"ARefusedUpload", &refusedUpload},
+                                         Row{"ASwitchToAnotherSave", &switchToAnotherSave}),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
