@@ -100,6 +100,23 @@ protected:
     Ref<Main> main;
 };
 
+TEST_F(ExpansionDownload, AFirstStartWithoutRoomWaitsBehindTheFreeSpaceAlert) {
+    const test::TempFolder folder;
+    std::ofstream(folder.path() / "storage") << "a file where the storage folder should be";
+    Files::setStorageDirectory((folder.path() / "storage").string());
+
+    main->doMain0();
+    const Ref<NativeAlert> first = NativeAlert::current();
+    ASSERT_TRUE(first) << "neither file exists, so the room to write them is tested first";
+    EXPECT_EQ(first->options().message, LocalizationManager::msg(Main::kNeedFreeSpaceTag));
+    first->press(0);
+    frames();
+    const Ref<NativeAlert> again = NativeAlert::current();
+    ASSERT_TRUE(again) << "closing the alert tests again";
+    EXPECT_NE(again, first);
+    again->dispose();
+}
+
 TEST_F(ExpansionDownload, TwoFailuresInARowShowOneAlertAndAFailureForGoodReplacesIt) {
     main->expansionFilesStateHandler("Failed_Internet");
     const Ref<NativeAlert> first = NativeAlert::current();

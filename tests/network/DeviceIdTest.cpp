@@ -153,12 +153,12 @@ TEST_F(DeviceId, ADamagedFileIsKeptAsideAndTheIdsThatCanBeReadStay) {
 }
 
 TEST_F(DeviceId, TheVersionFileRemembersTheBuildOfTheLastStart) {
-    EXPECT_FALSE(PlatformManager::needToCreateFiles());
+    EXPECT_TRUE(PlatformManager::needToCreateFiles()) << "a first start writes both files";
     Globals::s_BuildIdentifier = "1.2.0";
     EXPECT_EQ(PlatformManager::initAppVersion(), std::nullopt);
-    EXPECT_FALSE(PlatformManager::needToCreateFiles()) << "only one of the two files exists";
+    EXPECT_TRUE(PlatformManager::needToCreateFiles()) << "only one of the two files exists";
     start();
-    EXPECT_TRUE(PlatformManager::needToCreateFiles());
+    EXPECT_FALSE(PlatformManager::needToCreateFiles());
     EXPECT_EQ(PlatformManager::initAppVersion(), "1.2.0");
     Globals::s_BuildIdentifier = "1.3.0";
     EXPECT_EQ(PlatformManager::initAppVersion(), "1.2.0");

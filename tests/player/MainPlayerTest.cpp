@@ -127,6 +127,7 @@ TEST_F(MainPlayer, EachLoadCountsASessionAndADayOnlyAfterAWholeDayAway) {
     };
     // Stored before the load: 3 sessions, 5 days of play, the last 2 of them in a row.
     for (const Case& c : {Case{-kDay, 5, 2}, {kDay - 1, 5, 2}, {kDay, 6, 3}, {2 * kDay - 1, 6, 3}, {2 * kDay, 6, 1}}) {
+        wait(std::chrono::seconds(static_cast<int>(3 * kDay)));  // each case is the first load after a new log-in
         Globals::m_LastActiveTime = now() - c.away;
         loadPlayer([](PlayerSaveData& stored) {
             PlayerStatsSaveData& stats = *stored.m_PlayerStatsSaveData;
@@ -140,6 +141,27 @@ TEST_F(MainPlayer, EachLoadCountsASessionAndADayOnlyAfterAWholeDayAway) {
     }
     EXPECT_EQ(loadOtherPlayer(8)->getTotalLogins(), 1);
     EXPECT_EQ(save().m_PlayerStatsSaveData->getLastServerTime(), 0U);
+}
+
+TEST_F(MainPlayer, AReloadInTheSameRunCountsNoDayAgain) {
+    constexpr auto kDay = std::chrono::seconds(86400);
+    const auto reload = [](int days, int consecutiveDays) {
+        loadPlayer([=](PlayerSaveData& stored) {
+            stored.m_PlayerStatsSaveData->setDaysPlayed(days);
+            stored.m_PlayerStatsSaveData->setConsecutiveDaysPlayed(consecutiveDays);
+        });
+        return std::pair(player().getDaysPlayed(), player().getConsecutiveDaysPlayed());
+    };
+    wait(3 * kDay);
+    Globals::m_LastActiveTime = now() - 2 * 86400;  // the log-in tells of two days away
+    EXPECT_EQ(reload(1, 1), std::pair(2, 1));
+    wait(60s);
+    EXPECT_EQ(reload(2, 1), std::pair(2, 1)) << "a minute later, the log-in's time still lies two days back";
+    wait(kDay);
+    EXPECT_EQ(reload(2, 1), std::pair(3, 2)) << "a whole day after the last load";
+    wait(kDay / 2);
+    EXPECT_EQ(reload(3, 2), std::pair(3, 2));
+    EXPECT_EQ(player().getTotalLogins(), 1) << "each load here starts from a record without logins";
 }
 
 TEST_F(MainPlayer, ARandomCrystalLeavesItsDefinitionRandom) {

@@ -46,10 +46,12 @@ TEST(CustomEvent, ThePayloadDecidesWhatTheOtherFieldsHold) {
 
 TEST(UtilsText, AbbreviationKeepsThreeTruncatedDigits) {
     const std::tuple<const char*, int, const char*> cases[]{
-        {"12,345", 10000, "12.3k"},     {"10000", 10000, "10k"}, {"999999", 10000, "999k"},
-        {"1,999,999", 10000, "1.99M"},  {"9999", 10000, "9999"}, {"1000000000", 10000, "1000000000"},
-        {"123,456,789", 10000, "123M"}, {"1150", 1000, "1.14k"}, {"abc", 1000, "abc"},
-        {"Infinity", 1000, "Infinity"}, {"500", 100, "500"},
+        {"12,345", 10000, "12.3k"},     {"10000", 10000, "10k"},    {"999999", 10000, "999k"},
+        {"1,999,999", 10000, "1.99M"},  {"9999", 10000, "9999"},    {"1000000000", 10000, "1000000000"},
+        {"123,456,789", 10000, "123M"}, {"1150", 1000, "1.15k"},    {"abc", 1000, "abc"},
+        {"Infinity", 1000, "Infinity"}, {"500", 100, "500"},        {"1150000", 10000, "1.15M"},
+        {"2300", 1000, "2.3k"},         {"1000000", 10000, "1M"},   {"1500000", 10000, "1.5M"},
+        {"1234", 1000, "1.23k"},        {"1,234.9", 1000, "1.23k"}, {"0", 1000, "0"},
     };
     for (const auto& [value, threshold, expected] : cases) {
         EXPECT_EQ(Utils::createAbbreviatedTextValueForString(value, threshold), expected);

@@ -4,15 +4,17 @@
 
 #include <fmt/format.h>
 #include <cmath>
+#include <cstdint>
 
 namespace driftkin {
 
 namespace {
 
 constexpr int kGroupDigits = 3;
-constexpr double kGroupSize = 1000;
+constexpr std::int64_t kGroupSize = 1000;
+constexpr std::int64_t kMaxAbbreviated = kGroupSize * kGroupSize * kGroupSize;
 
-int countWholeDigits(double number) {
+int countWholeDigits(std::int64_t number) {
     int digits = 0;
     for (; number >= 1; number /= 10) ++digits;
     return digits;
@@ -32,19 +34,25 @@ std::string Utils::numberWithCommas(double num) {
 }
 
 std::string Utils::createAbbreviatedTextValueForString(const std::string& value, int threshold) {
-    std::string digits = value;
-    std::erase(digits, ',');
-    const double number = parseNumber(digits);
+    std::string plain = value;
+    std::erase(plain, ',');
+    const double number = parseNumber(plain);
     if (number == 0 || !std::isfinite(number) || number < threshold) return value;
+    if (number < kGroupSize || number >= kMaxAbbreviated) return value;
 
-    double leading = number;
-    int groups = 0;
-    for (; leading >= kGroupSize; leading /= kGroupSize) ++groups;
-    if (groups != 1 && groups != 2) return value;
+    // The digits are cut from the whole number in integers: dividing by a thousand in reals first
+    // leaves 1.15 a hair below itself, and 1,150 would show as 1.14k.
+    const auto whole = static_cast<std::int64_t>(number);
+    const int groups = whole >= kGroupSize * kGroupSize ? 2 : 1;
+    const int digits = countWholeDigits(whole);
+    std::int64_t kept = whole;
+    for (int cut = digits - kGroupDigits; cut > 0; --cut) kept /= 10;
 
-    const int decimals = (kGroupDigits - countWholeDigits(number) % kGroupDigits) % kGroupDigits;
-    const double scale = std::pow(10.0, decimals);
-    return numberToText(toInt(leading * scale) / scale) + (groups == 1 ? kSymbolForKilo : kSymbolForMega);
+    int decimals = (kGroupDigits - digits % kGroupDigits) % kGroupDigits;
+    for (; decimals > 0 && kept % 10 == 0; --decimals) kept /= 10;
+    std::string text = std::to_string(kept);
+    if (decimals > 0) text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
+    return text + (groups == 1 ? kSymbolForKilo : kSymbolForMega);
 }
 
 std::string Utils::doubleDigitFormat(int value) {

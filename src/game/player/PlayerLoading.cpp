@@ -83,11 +83,11 @@ void fitSavedTalisman(const Player& owner, Pet& pet, int talismanIndex) {
     }
 }
 
-/// Counts one more load, and the days between this play and the last one, which the log-in reply tells.
-void countLoad(PlayerStatsSaveData& stats, double now) {
+/// Counts one more load, and the days between this play and the last one: the log-in reply tells when that was, or
+/// an earlier load of the same run when it is later.
+void countLoad(PlayerStatsSaveData& stats, double now, double lastActive) {
     stats.setTotalLogins(stats.getTotalLogins() + 1);
-    const double idleDays =
-        std::floor(std::max(0.0, now - Globals::m_LastActiveTime) / TimeManager::kTwentyFourHoursInSeconds);
+    const double idleDays = std::floor(std::max(0.0, now - lastActive) / TimeManager::kTwentyFourHoursInSeconds);
     if (idleDays < 1) return;
     stats.setDaysPlayed(stats.getDaysPlayed() + 1);
     stats.setConsecutiveDaysPlayed(idleDays == 1 ? stats.getConsecutiveDaysPlayed() + 1 : 1);
@@ -121,7 +121,12 @@ void Player::loadPlayerHandler() {
         m_PlayerSaveData->setPvpMedalRisk(0);
     }
     const double now = TimeManager::getServerTime();
-    countLoad(*m_PlayerSaveData->m_PlayerStatsSaveData, now);
+    double lastActive = Globals::m_LastActiveTime;
+    if (isMainPlayer()) {
+        if (!std::isnan(s_MainPlayerLoadedServerTime)) lastActive = std::max(lastActive, s_MainPlayerLoadedServerTime);
+        s_MainPlayerLoadedServerTime = now;
+    }
+    countLoad(*m_PlayerSaveData->m_PlayerStatsSaveData, now, lastActive);
     m_PlayerDataLoaded = true;
     m_PlayerDataLoadedServerTime = now;
     if (homeLevelID <= 0) homeLevelID = kHomeLevelId;

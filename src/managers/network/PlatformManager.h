@@ -29,7 +29,8 @@ public:
 
     // The device's files
 
-    /// Whether both the id file and the version file exist.
+    /// Whether the id file or the version file is still to be written, so that start-up must first make sure there is
+    /// room.
     static bool needToCreateFiles();
     /// Records this start's build identifier and returns that of the previous start, if there was one.
     static std::optional<std::string> initAppVersion();

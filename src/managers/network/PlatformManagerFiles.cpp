@@ -85,7 +85,7 @@ Uuids recoverLegacyFormat(const std::string& path, const std::string& content) {
 }  // namespace
 
 bool PlatformManager::needToCreateFiles() {
-    return Files::exists(Files::inStorage(kUserGuidPath)) && Files::exists(Files::inStorage(kPreviousPlayInfo));
+    return !Files::exists(Files::inStorage(kUserGuidPath)) || !Files::exists(Files::inStorage(kPreviousPlayInfo));
 }
 
 std::optional<std::string> PlatformManager::initAppVersion() {
