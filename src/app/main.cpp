@@ -43,8 +43,12 @@ int main(int argc, char** argv) {
     } catch (const LaunchError& error) {
         fmt::print(stderr, "driftkin: {}\n", error.what());
         return EXIT_FAILURE;
-    } catch (const std::runtime_error& error) {
+    } catch (const std::exception& error) {
+        // Only what fails before the game runs, or after it, comes here: in play the uncaught-error handler takes it.
         fmt::print(stderr, "driftkin: {}\n", error.what());
+        return EXIT_FAILURE;
+    } catch (...) {
+        fmt::print(stderr, "driftkin: an exception that is not an error\n");
         return EXIT_FAILURE;
     }
 }

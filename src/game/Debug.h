@@ -32,8 +32,9 @@ class Debug {
 public:
     static constexpr int kTraceId = 1454;
     static constexpr int kIapIssueId = 1913;
-    /// How long a crashed program waits for the server to take its report.
-    static constexpr int kCrashReportWaitMillis = 5000;
+    /// How long a crashed program waits for the server to take its report and its last upload: as long as a game
+    /// that is quit waits for its own.
+    static constexpr int kCrashReportWaitMillis = 4000;
 
     using ReplyCallback = Callback<void(const Value&)>;
 

@@ -220,6 +220,28 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
     EXPECT_FALSE(DialogManager::getDialogByType<ChallengeHud>());
 }
 
+TEST_F(ChallengeJourney, AStartThatTheGameCannotFightLeavesThePlayerOnTheMap) {
+    start(Save::afterTutorial());
+    enterChallenge();
+    AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
+    runUntil(&ChallengeJourney::mapReady);
+    readNotices();
+    const double fuel = Player::player->getChallengeFuel();
+    const auto [cell, middle] = visiblePlanet();
+    ASSERT_TRUE(cell);
+
+    // The server agrees, but the challenge party is empty, so the game cannot start the battle.
+    AllianceManager::onStartChallengeBattleComplete(*cell->m_ChallengePlanet,
+                                                    listOf(ValueMap(), ValueMap{{"success", true}}));
+    runFor(1000);
+    EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_CHALLENGE_MAP);
+    EXPECT_TRUE(DialogManager::getDialogByType<ChallengeHud>()) << "the map's HUD is back";
+    ASSERT_TRUE(view()) << "and so is the map";
+    EXPECT_TRUE(view()->isEnabled());
+    EXPECT_DOUBLE_EQ(Player::player->getChallengeFuel(), fuel);
+    takeProblems();
+}
+
 TEST_F(ChallengeJourney, AnAttackGoesFromThePlanetThroughThePartyAndThePreBattleDialogIntoTheBattle) {
     start(Save::afterTutorial());
     enterChallenge();

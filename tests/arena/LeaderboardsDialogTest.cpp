@@ -2,15 +2,20 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/util/Utils.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/arena/LeaderboardLists.h"
 #include "game/hud/dialog/arena/LeaderboardsDialog.h"
+#include "game/hud/dialog/arena/TournamentImages.h"
 #include "managers/arena/LeaderboardAllianceVO.h"
 #include "managers/arena/LeaderboardManager.h"
 #include "managers/arena/MPTournamentManager.h"
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "managers/social/PlayerTitle.h"
+#include "managers/social/PlayerTitleManager.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "support/game/RulesTest.h"
 
@@ -32,6 +37,8 @@ Ref<LeaderboardAllianceVO> alliance(int id, const std::string& name, const Ref<L
     made->m_OpposingAlliance = opponent;
     return made;
 }
+
+constexpr std::array<const char*, 4> kCupLabels = {"MPbronze", "MPsilver", "MPgold", "MPplatinum"};
 
 class LeaderboardsDialogs : public test::RulesTest {
 protected:
@@ -142,6 +149,127 @@ TEST_F(LeaderboardsDialogs, TheTournamentsTabShowsOneRarityAtATime) {
 
     tap(*dialog, "legendary");
     EXPECT_EQ(tournaments.rowCount(), 0U);
+}
+
+/// A title that tints the row it is shown in, or one that does not; fails the test when the content has none.
+int titleThat(bool tints) {
+    for (const Ref<PlayerTitle>& title : PlayerTitleManager::getPlayerTitles())
+        if (title->getBackgroundColor().has_value() == tints) return title->m_Index;
+    ADD_FAILURE() << "no such title in the content";
+    return -1;
+}
+
+/// Where a row shows the name and alliance texts, and how its background is tinted.
+struct RowLook {
+    double nameY = 0;
+    double allianceY = 0;
+    bool titleShown = false;
+    display::ColorTransform tint;
+
+    bool operator==(const RowLook&) const = default;
+};
+
+RowLook lookOf(HudElement& row, const std::string& name, const std::string& alliance) {
+    const auto container = row.getDisplayAsContainer();
+    return {.nameY = row.child<HudText>(name).getDisplay()->y(),
+            .allianceY = row.child<HudText>(alliance).getDisplay()->y(),
+            .titleShown = row.child<HudText>("title").getDisplay()->visible(),
+            .tint = Utils::getChildByType(container, "ModalBackgroundMC")->colorTransform()};
+}
+
+std::ostream& operator<<(std::ostream& out, const RowLook& look) {
+    const display::ColorTransform& tint = look.tint;
+    return out << "name at " << look.nameY << ", alliance at " << look.allianceY
+               << (look.titleShown ? ", title shown" : "") << ", tint " << tint.redMultiplier << " "
+               << tint.greenMultiplier << " " << tint.blueMultiplier << " + " << tint.redOffset << " "
+               << tint.greenOffset << " " << tint.blueOffset;
+}
+
+TEST_F(LeaderboardsDialogs, ARowBoundAgainToAPlayerWithoutATitleLosesTheEarlierTitlesPlaceAndTint) {
+    const int tinting = titleThat(true);
+    LeaderboardManager::s_TopPlayersMedals[1]->m_PlayerTitle = tinting;  // Bob, on top
+    const auto dialog = open();
+    auto& players = list<LeaderboardsPlayerScrollCollection>(*dialog);
+    auto& top = *players.rowWidget<LeaderboardPlayerObject>(*players.rows()[0]);
+    auto& second = *players.rowWidget<LeaderboardPlayerObject>(*players.rows()[1]);
+    const RowLook untitled = lookOf(second, "playerName", "allianceName");
+    ASSERT_NE(lookOf(top, "playerName", "allianceName"), untitled) << "Bob's title moves and tints his row";
+
+    // A longer list binds the rows there to the new records: Cid, without a title, comes first.
+    LeaderboardManager::s_TopPlayersMedals.push_back(ranked(3, "Cid", 5000, 0));
+    players.refreshList();
+    frames();
+    ASSERT_EQ(players.rowCount(), 3U);
+    EXPECT_EQ(textOf(top, "playerName"), "Cid");
+    EXPECT_EQ(lookOf(top, "playerName", "allianceName"), untitled);
+
+    // In the tournaments tab the rows are reused from the top: Eve's tinted row goes to Fay, whose title tints
+    // nothing.
+    const auto eve = make<TournamentPlayer>(ValueMap{{"player_id", 5}, {"username", "Eve"}, {"rareMedals", 650}});
+    eve->m_PlayerTitle = tinting;
+    const auto fay = make<TournamentPlayer>(ValueMap{{"player_id", 6}, {"username", "Fay"}, {"rareMedals", 600}});
+    fay->m_PlayerTitle = titleThat(false);
+    for (const auto& each : {eve, fay}) MPTournamentManager::addTournamentPlayer(*each);
+    LeaderboardManager::s_TopRarePlayers = {5, 6};
+    LeaderboardManager::s_TopEpicPlayers = {6};
+    tap(*dialog, "TournamentsButtonMC");
+    tap(*dialog, "rare");
+    auto& tournaments = list<LeaderboardsTournamentScrollCollection>(*dialog);
+    ASSERT_EQ(tournaments.rowCount(), 2U);
+    auto& first = *tournaments.rowWidget<LeaderboardTournamentObject>(*tournaments.rows()[0]);
+    const RowLook fays = lookOf(*tournaments.rowWidget<LeaderboardTournamentObject>(*tournaments.rows()[1]),
+                                "info$playerName", "info$allianceName");
+    ASSERT_NE(lookOf(first, "info$playerName", "info$allianceName"), fays);
+    tap(*dialog, "epic");
+    ASSERT_EQ(tournaments.rowCount(), 1U);
+    EXPECT_EQ(textOf(first, "info$playerName"), "Fay");
+    EXPECT_EQ(lookOf(first, "info$playerName", "info$allianceName"), fays);
+}
+
+/// A standing published as an object, with the members that a tournament row reads.
+struct Standing : Object {
+    int index = 1;
+    std::int64_t id = 5;
+    std::string playerName = "Eve";
+    int medals = 650;
+    std::string icon;
+    std::string allianceName;
+    int cup = 0;
+    int title = -1;
+
+    static void describe(Members<Standing>& m) {
+        m.field("index", &Standing::index)
+            .field("id", &Standing::id)
+            .field("playerName", &Standing::playerName)
+            .field("medals", &Standing::medals)
+            .field("icon", &Standing::icon)
+            .field("allianceName", &Standing::allianceName)
+            .field("cup", &Standing::cup)
+            .field("title", &Standing::title);
+    }
+};
+
+TEST_F(LeaderboardsDialogs, ATournamentRowShowsTheCupOfItsInfoWhetherAMapOrAnObjectPublishesIt) {
+    const auto rare = make<TournamentPlayer>(ValueMap{{"player_id", 5}, {"username", "Eve"}, {"rareMedals", 650}});
+    MPTournamentManager::addTournamentPlayer(*rare);
+    LeaderboardManager::s_TopRarePlayers = {5};
+    const auto dialog = open();
+    tap(*dialog, "TournamentsButtonMC");
+    tap(*dialog, "rare");
+    auto& tournaments = list<LeaderboardsTournamentScrollCollection>(*dialog);
+    ASSERT_EQ(tournaments.rowCount(), 1U);
+    const display::MovieClip& shown = *tournaments.rows()[0];
+    auto& row = *tournaments.rowWidget<LeaderboardTournamentObject>(shown);
+    auto& cup = row.child<TournamentImages>(TournamentImages::kSymbol);
+    const int fromMap = MPTournamentManager::getCup(650);
+    EXPECT_EQ(cup.clip().currentLabel(), kCupLabels[static_cast<std::size_t>(fromMap)]);
+
+    const auto standing = make<Standing>();
+    standing->cup = (fromMap + 1) % std::ssize(kCupLabels);
+    tournaments.addVariable(standing, HudValueNames::kValueInfo, shown.name());
+    row.updateDisplay();
+    frames();
+    EXPECT_EQ(cup.clip().currentLabel(), kCupLabels[static_cast<std::size_t>(standing->cup)]);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/hud/dialog/arena/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/arena/MPTournamentManager.h"
@@ -27,7 +28,10 @@
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/network/TimeManager.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Unicode.h"
 #include "support/game/OnlineTest.h"
@@ -377,6 +381,27 @@ protected:
         show();
         return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
     }
+
+    /// Taps the card's battle button and gives the party editor that opens once the server agrees.
+    static Ref<SpaceshipDialog> battleNow(TournamentMultiplayerInfoDialog& card) {
+        card.child<ButtonElement>(TournamentMultiplayerInfoDialog::kBattleButton).trigger();
+        settle();
+        show();
+        Ref<SpaceshipDialog> editor;
+        for (const auto& dialog : DialogManager::queuedDialogs())
+            if (const auto open = refCast<SpaceshipDialog>(dialog); open && !dialog->isClosed()) editor = open;
+        return editor;
+    }
+
+    /// The main player and Bob in a running pool; gives Bob's id.
+    std::int64_t poolWithBob() {
+        giveTournamentBeasts(Globals::playerID);
+        const std::int64_t bob = entrant("Bob");
+        const Value event = openEvent(bob);
+        callAs(bob, "registerForTournamentEvent", {event["id"]});
+        enterAndStart(event);
+        return bob;
+    }
 };
 
 TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardLeadsThroughThePartyEditorToTheChargedAttack) {
@@ -424,6 +449,155 @@ TEST_F(TournamentOnlineScreens, FromThePoolPanelAnOpponentsCardLeadsThroughThePa
     EXPECT_EQ(member(poolsOf(Globals::playerID), Globals::playerID)["attacks"].asInt(), attacks - 1) << "charged once";
     EXPECT_TRUE(window->isClosed());
     EXPECT_TRUE(preBattle->isClosed());
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+TEST_F(TournamentOnlineScreens, WithoutAFitPartyTheBattlesPartyEditorStillLeavesByItsCloseButtonAndTheBackKey) {
+    const std::int64_t bob = poolWithBob();
+    const PoolWindow pool = openPool();
+    ASSERT_TRUE(pool.window);
+    // This player has no beasts of its own on the client: no party that the editor can make could fight.
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "the back key" : "the close button");
+        const auto card = openCardOf(*pool.players, [bob](std::int64_t id) { return id == bob; });
+        ASSERT_TRUE(card);
+        const auto editor = battleNow(*card);
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(DialogManager::isActive(*editor));
+        if (backKey) {
+            DialogManager::onAndroidBackButton();
+        } else {
+            editor->child<ButtonElement>("CancelButtonMC").trigger();
+        }
+        show();
+        EXPECT_TRUE(editor->isClosed());
+        EXPECT_FALSE(DialogManager::getDialogByType<MPPreBattleDialog>()) << "no fight was chosen";
+    }
+}
+
+TEST_F(TournamentOnlineScreens, AnOpponentsCardLetsTheOpponentGoWheneverItClosesWithoutHandingItOver) {
+    const std::int64_t bob = poolWithBob();
+    const PoolWindow pool = openPool();
+    ASSERT_TRUE(pool.window);
+    const auto isBob = [bob](std::int64_t id) { return id == bob; };
+
+    // Closed by the player before any fight.
+    auto card = openCardOf(*pool.players, isBob);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(Player::getInstance(bob)) << "the card loaded Bob";
+    ASSERT_TRUE(DialogManager::isActive(*card));
+    DialogManager::onAndroidBackButton();
+    show();
+    EXPECT_TRUE(card->isClosed());
+    EXPECT_FALSE(Player::getInstance(bob)) << "released with the card";
+
+    // Left from the party editor: the card goes with the opponent it let go, so that no battle can be started
+    // against a player that is no longer there.
+    card = openCardOf(*pool.players, isBob);
+    ASSERT_TRUE(card);
+    auto editor = battleNow(*card);
+    ASSERT_TRUE(editor);
+    editor->child<ButtonElement>("CancelButtonMC").trigger();
+    show();
+    EXPECT_TRUE(card->isClosed());
+    EXPECT_FALSE(Player::getInstance(bob));
+
+    // A new card loads Bob again, and hands him over to the pre-battle dialog alive.
+    card = openCardOf(*pool.players, isBob);
+    ASSERT_TRUE(card);
+    editor = battleNow(*card);
+    ASSERT_TRUE(editor);
+    editor->close();
+    show();
+    const auto preBattle = DialogManager::getDialogByType<MPPreBattleDialog>();
+    ASSERT_TRUE(preBattle);
+    EXPECT_TRUE(card->isClosed());
+    const Ref<Player> fought = Player::getInstance(bob);
+    ASSERT_TRUE(fought) << "the pre-battle dialog holds him";
+    EXPECT_FALSE(fought->m_Destroyed);
+    preBattle->close();
+    show();
+    EXPECT_FALSE(Player::getInstance(bob));
+}
+
+TEST_F(TournamentOnlineScreens, WhileTheChargeIsOnItsWayThePreBattleDialogStaysAndTheReplyGoesOnToTheFight) {
+    const std::int64_t bob = poolWithBob();
+    const PoolWindow pool = openPool();
+    ASSERT_TRUE(pool.window);
+    const auto card = openCardOf(*pool.players, [bob](std::int64_t id) { return id == bob; });
+    ASSERT_TRUE(card);
+    const auto editor = battleNow(*card);
+    ASSERT_TRUE(editor);
+    editor->close();
+    show();
+    const auto preBattle = DialogManager::getDialogByType<MPPreBattleDialog>();
+    ASSERT_TRUE(preBattle);
+    ASSERT_TRUE(DialogManager::isActive(*preBattle));
+    const int attacks = member(poolsOf(Globals::playerID), Globals::playerID)["attacks"].asInt();
+
+    preBattle->child<ButtonElement>(MPPreBattleDialog::kStartButton).trigger();
+    preBattle->child<ButtonElement>(MPPreBattleDialog::kCancelButton).trigger();
+    DialogManager::onAndroidBackButton();
+    EXPECT_FALSE(preBattle->isClosed()) << "the attack is being paid for";
+    settle();
+    show();
+    EXPECT_EQ(member(poolsOf(Globals::playerID), Globals::playerID)["attacks"].asInt(), attacks - 1);
+    EXPECT_TRUE(preBattle->isClosed());
+    EXPECT_TRUE(pool.window->isClosed()) << "the reply went on to the battle, which the tournament window gives way to";
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+/// Places buildings for tests that have no level loaded.
+struct Buildings : test::RulesTest {
+    using RulesTest::addBuilding;
+};
+
+/// The announcements that are queued, by their tutorial dialog record.
+std::vector<int> announcementsQueued() {
+    std::vector<int> ids;
+    for (const auto& dialog : DialogManager::queuedDialogs())
+        if (const auto shown = refCast<TutorialDialog>(dialog); shown && !dialog->isClosed())
+            ids.push_back(shown->tag()->m_Id);
+    return ids;
+}
+
+TEST_F(TournamentOnlineScreens, TheNextEventsSignUpIsAnnouncedAlsoWhenThePlayersPoolHasTheSameNumberAsThatEvent) {
+    constexpr int kPastEveryTutorial = 100000;
+    Player::player->setTutorialIndex(kPastEveryTutorial);
+    Buildings::addBuilding("arena", 1);
+    giveTournamentBeasts(Globals::playerID);
+    const std::int64_t bob = entrant("Bob");
+    const Value event = openEvent(bob);
+    callAs(bob, "registerForTournamentEvent", {event["id"]});
+    MPTournamentManager::registerForTournament(event["id"].asInt());
+    settle();
+    // The pools are drawn at the start, when the next event opens its registration. Pools and events are numbered
+    // apart: here the player's pool has the next event's number.
+    passStartOf(event);
+    const std::int64_t drawn = poolsOf(bob)[1][0]["tournamentPoolId"].asInt64();
+    const std::int64_t next = event["id"].asInt64() + 1;
+    onServer([drawn, next](server::Context& context) {
+        context.db.run("UPDATE tournament_pools SET id = ? WHERE id = ?", next, drawn);
+        context.db.run("UPDATE tournament_members SET pool_id = ? WHERE pool_id = ?", next, drawn);
+    });
+    MPTournamentManager::loadInfo();
+    settle();
+    // The check runs on the next second's tick, which the game's frame would give.
+    runFor(1000);
+    TimeManager::update();
+    ASSERT_TRUE(MPTournamentManager::getPool(static_cast<int>(next)));
+    EXPECT_THAT(announcementsQueued(), testing::UnorderedElementsAre(TutorialManager::kDialogTournamentStart,
+                                                                     TutorialManager::kDialogTournamentSignup));
 }
 
 }  // namespace

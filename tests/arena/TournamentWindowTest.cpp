@@ -25,6 +25,7 @@
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/arena/TrialDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
+#include "game/screen/Game.h"
 #include "generated/io2/MPTournamentSaveData.h"
 #include "managers/arena/ChallengeManager.h"
 #include "managers/arena/ChallengeTag.h"
@@ -399,6 +400,34 @@ TEST_F(TournamentWindow, CollectingGrantsTheWholeListAndLeavingWithoutCollecting
     EXPECT_TRUE(again->isClosed());
     EXPECT_EQ(player().getGameVar(Player::GAME_VAR_CURRENCY), lunar + granted);
     EXPECT_TRUE(pool->m_Player->getCollected());
+}
+
+TEST_F(TournamentWindow, TheAnnouncementsWaitForTheHomeworldWithNoOtherDialogOpen) {
+    Game::setGameMode(GAME_MODE_PLAY);
+    const Ref<Dialog> notice = HudCreationManager::infoDialog("Notice", "Already open");
+    frames();
+    const Ref<Dialog> signup = HudCreationManager::tournamentSignupAnnounceDialog();
+    ASSERT_TRUE(signup);
+    frames();
+    EXPECT_TRUE(DialogManager::isActive(*notice)) << "not over another dialog";
+    EXPECT_FALSE(signup->getDisplay()->parent());
+    notice->close();
+    frames();
+    EXPECT_TRUE(DialogManager::isActive(*signup)) << "once the other has closed";
+    signup->close();
+    frames();
+
+    Game::setGameMode(GAME_MODE_BATTLE);
+    const Ref<Dialog> start = HudCreationManager::tournamentStartAnnounceDialog();
+    ASSERT_TRUE(start);
+    frames();
+    EXPECT_FALSE(DialogManager::isActive(*start)) << "not during a battle";
+    EXPECT_FALSE(start->getDisplay()->parent());
+    // Back on the homeworld, as the end of a battle brings the dialogs that waited for it.
+    Game::setGameMode(GAME_MODE_PLAY);
+    DialogManager::flushDialogs(kDialogFlagHomeworldOnly);
+    frames();
+    EXPECT_TRUE(DialogManager::isActive(*start));
 }
 
 }  // namespace

@@ -481,6 +481,24 @@ TEST_F(BattleDialogs, TheTipIsPickedOnceForTheDialogAndOnlyItCountsAsSeen) {
     takeProblems();  // the battle screen's own symbols
 }
 
+TEST_F(BattleDialogs, AWinWithoutTheHigherLevelsGivesTheLevelAdviceInWordsThatHoldAfterAWin) {
+    // The advice follows what the battle reported, whether won or lost; a win at equal levels reports no higher level.
+    Battle& fought = winThePlainBattle();
+    CampaignBattleTag& tag = campaignBattle(2);
+    ASSERT_FALSE(player().hasSeenAdvanceTip(1));  // used up here: the element advice comes first
+    const auto items = make<EndBattleItemsVO>();
+    items->m_ConditionalTipFlag = 0;
+    const auto dialog = openEnd(fought, *items, tag);
+    frames();
+    const std::string tip = textOf(*dialog, "info$getBattleTip");
+    EXPECT_EQ(tip, LocalizationManager::msg("conditionaltip_higher_level_beasts"));
+    // It says what the report's bit says, and nothing a won battle at equal levels would belie.
+    EXPECT_THAT(tip, testing::HasSubstr("none of your beasts was above the level"));
+    EXPECT_THAT(tip, testing::Not(testing::HasSubstr("were of a higher level")));
+    dialog->close();
+    takeProblems();  // the battle screen's own symbols
+}
+
 TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperienceAndTryAgainRetries) {
     Battle& fought = loseThePlainBattle();
     CampaignBattleTag& tag = campaignBattle(2);

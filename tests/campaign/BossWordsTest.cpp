@@ -4,6 +4,8 @@
 #include "managers/DialogManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
+#include "engine/objects/Monster.h"
+#include "managers/beasts/SpawnInfoVO.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin::test {
@@ -43,6 +45,27 @@ TEST_F(BossWords, TheBossSpeaksByTheOutcomeAndEveryWayOutLeadsToTheResultsOnce) 
             EXPECT_FALSE(DialogManager::hasDialog());
         }
     }
+}
+
+TEST_F(BossWords, EveryBossIsPicturedAsTheBeastThatLeadsItsParty) {
+    // The portrait stands for the boss before and after its battle; the first beast of its party is the boss itself.
+    loadPlayer();
+    int bosses = 0;
+    for (int index = 1; index < 200; ++index) {
+        const auto battle = CampaignManager::getBattleByIndex(index);
+        if (!battle || !battle->m_IsBossBattle) continue;
+        ++bosses;
+        const auto party = CampaignManager::createMonstersFromCampaignBattleTag(*battle, Player::player, false);
+        ASSERT_FALSE(battle->m_SpawnInfo.empty());
+        const int leader = battle->m_SpawnInfo.front()->m_MonsterId;
+        Ref<Monster> boss;
+        for (const Ref<Monster>& beast : party) {
+            if (beast && beast->id() == leader && !boss) boss = beast;
+        }
+        ASSERT_TRUE(boss) << battle->getLocName();
+        EXPECT_EQ(battle->getIconPath(), boss->getHudFilenameFullBody()) << battle->getLocName();
+    }
+    EXPECT_EQ(bosses, 6) << "one for each planet";
 }
 
 TEST_F(BossWords, TheShieldWarningAnswersOnceForEachButton) {

@@ -235,8 +235,20 @@ TEST_F(Campaign, FormationsPlaceBeastsAndTheLaterTakesASharedSlot) {
     ASSERT_EQ(slots.size(), 6U);
     EXPECT_EQ(slots[4]->level(), 3);
     for (const int empty : {0, 1, 2, 3, 5}) EXPECT_EQ(slots[empty], nullptr) << empty;
-    EXPECT_THROW(CampaignManager::positionMonsters({beast(1), beast(2), beast(3), beast(4)}, formation),
-                 std::invalid_argument);
+}
+
+// Damaged game data, which the packer refuses: the beast without a place is reported and stays out of the battle.
+TEST_F(Campaign, ABeastThatTheFormationHasNoSlotForIsLeftOut) {
+    const auto beast = [](int level) -> Ref<Monster> { return make<Monster>(MonsterManager::tagsArray.at(0), level); };
+    BattleFormationTag formation;
+    formation.m_Positions = {4, 0, 9};
+    const auto slots = CampaignManager::positionMonsters({beast(1), beast(2), beast(3), beast(4)}, formation);
+    ASSERT_EQ(slots.size(), 6U);
+    EXPECT_EQ(slots[4]->level(), 1);
+    EXPECT_EQ(slots[0]->level(), 2);
+    EXPECT_EQ(std::ranges::count(slots, nullptr), 4);
+    EXPECT_THAT(takeProblems(), testing::ElementsAre(testing::HasSubstr("names the slot 9"),
+                                                     testing::HasSubstr("has no slot for beast 3")));
 }
 
 TEST_F(Campaign, ABossWearsItsSpeciesSecondSkin) {

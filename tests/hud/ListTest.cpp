@@ -1,3 +1,4 @@
+#include "game/Debug.h"
 #include "game/hud/WidgetRegistry.h"
 #include "game/hud/common/ScrollCollectionCenterSelect.h"
 #include "game/hud/common/ScrollCollectionDragable.h"
@@ -87,6 +88,22 @@ TEST_F(Lists, AFlingCoastsAndThenAnnouncesItsEnd) {
     EXPECT_EQ(finished, 1);
     EXPECT_NEAR(list.position(), -30 - 701, 1);
     EXPECT_FALSE(list.m_AllScrollObjects[0]->visible());
+}
+
+// A damaged symbol whose list has no holder for its rows: the list is reported and stays empty, and the screen goes
+// on without it.
+TEST_F(Lists, AListWithoutItsHolderIsReportedAndStaysEmpty) {
+    std::vector<std::string> errors;
+    Debug::setErrorObserver([&errors](const std::string& text) { errors.push_back(text); });
+    const auto list = addSymbol(*root, "ListMC", "list", {100, 100, 0, 0});
+    addSymbol(*list, "MaskObjectMC", "", {0, 0, 200, 300});
+    auto& opened = open().child<List>("list");
+    drag({{200, 350}, {200, 320}});
+    release();
+    frames(5);
+    Debug::setErrorObserver(nullptr);
+    EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("has no MaskParentObjectMC")));
+    EXPECT_TRUE(opened.m_AllScrollObjects.empty());
 }
 
 TEST_F(Lists, StopsHardAtBothEndsAndCanBeEmptied) {

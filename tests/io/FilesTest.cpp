@@ -1,13 +1,46 @@
 #include "platform/io/Files.h"
 
 #include <gmock/gmock.h>
+#include <dlfcn.h>
 #include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/core/RunLoop.h"
 #include "platform/io/FileStream.h"
+
+// The syncs of this program, by what they synced, while a test listens. Each call goes on to the system's own.
+namespace {
+
+std::mutex s_SyncLock;
+std::vector<std::string>* s_Synced = nullptr;
+
+void noteSync(const char* kind, int descriptor) {
+    const std::lock_guard lock(s_SyncLock);
+    if (!s_Synced) return;
+    std::error_code ignored;
+    const auto target = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ignored);
+    s_Synced->push_back(fmt::format("{} {}", kind, target.string()));
+}
+
+template <class Function>
+Function* systemCall(const char* name) {
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" int fsync(int descriptor) {
+    noteSync("fsync", descriptor);
+    return systemCall<int(int)>("fsync")(descriptor);
+}
+
+extern "C" int fdatasync(int descriptor) {
+    noteSync("fdatasync", descriptor);
+    return systemCall<int(int)>("fdatasync")(descriptor);
+}
 
 namespace driftkin {
 namespace {
@@ -40,6 +73,25 @@ TEST(Files, AFailedWriteLeavesTheOldContentAndNoLitter) {
 
     EXPECT_EQ(Files::readText(path), "old");
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(Files::storageDirectory())), 1);
+}
+
+// A power cut after the write must not take the file: its data reaches the disk before the rename, and the folder
+// that holds its new name after it.
+TEST(Files, AWrittenFileIsSyncedAndThenItsFolder) {
+    const std::string path = Files::inStorage("kept/file");
+    std::vector<std::string> synced;
+    {
+        const std::lock_guard lock(s_SyncLock);
+        s_Synced = &synced;
+    }
+    Files::writeText(path, "earned");
+    {
+        const std::lock_guard lock(s_SyncLock);
+        s_Synced = nullptr;
+    }
+    const std::string folder = std::filesystem::canonical(Files::inStorage("kept")).string();
+    EXPECT_THAT(synced, testing::ElementsAre(testing::StartsWith("fdatasync " + folder + "/.draft-"),
+                                             "fsync " + folder));
 }
 
 TEST(Files, PathsCannotLeaveTheirFolder) {

@@ -16,6 +16,7 @@
 #include "platform/codec/Json.h"
 #include "platform/desktop/Application.h"
 #include "platform/desktop/ExternalAddress.h"
+#include "platform/services/NativeAlert.h"
 #include "server/core/Database.h"
 #include "support/game/Journey.h"
 
@@ -93,6 +94,28 @@ TEST_F(Journey, TheMissionForAPartyOfThreeCompletesAsTheThirdBeastJoinsTheParty)
     SkillPointManager::collect(kPartyOfThreeMission);
     runFor(100);
     EXPECT_EQ(missionsBadge(), complete > 1 ? std::to_string(complete - 1) : "");
+}
+
+TEST_F(Journey, AnAchievementUnlocksWhenThePlayerDoesWhatItsLineInTheOptionsSays) {
+    // The first of the account's achievements is won with the mission for level 5.
+    start(Save::afterTutorial());
+    closeEveryDialog();
+    const int toLevelFive = Player::calcXpForLevel(5) - Player::player->getXp();
+    ASSERT_GT(toLevelFive, 0);
+    Player::player->incXP(toLevelFive, "battle");
+    runFor(2000);
+    ASSERT_GE(Player::player->getLevel(), 5);
+    closeEveryDialog();
+
+    tap("OptionsButtonMC");
+    runFor(1000);
+    tap(GameOptionsDialog::kAchievementsButton);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    const std::string text = NativeAlert::current()->options().message;
+    NativeAlert::current()->press(0);
+    EXPECT_THAT(text, testing::StartsWith("1 of 11 unlocked\n"));
+    EXPECT_THAT(text, testing::HasSubstr("Reach level 5: unlocked\n"));
+    EXPECT_THAT(text, testing::HasSubstr("Hatch 10 eggs: not yet\n"));
 }
 
 TEST_F(Journey, AfterTheTutorialTheOptionsShowThePlayersOwnReferralCode) {

@@ -600,3 +600,47 @@ INSTANTIATE_TEST_SUITE_P(, PurchaseRestart,
 
 }  // namespace
 }  // namespace driftkin::test
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kExplorersBundle = 4911;
+
+Ref<PromotionDialog> openOffer() {
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        if (const auto offer = refCast<PromotionDialog>(dialog); offer && !offer->isClosed()) return offer;
+    }
+    return nullptr;
+}
+
+bool offers(const PromotionDialog& dialog, int itemId) {
+    return (dialog.offerA() && dialog.offerA()->id == itemId) || (dialog.offerB() && dialog.offerB()->id == itemId);
+}
+
+TEST_F(Journey, ABundleBoughtFromTheOfferIsNotOfferedAgainAtTheNextLevelUp) {
+    start(Save::afterTutorial());
+    dismissDialogs();
+    runFor(1000);
+    // The offer comes from its button on the HUD.
+    tap("PromoAnnoyButtonMC");
+    runUntil([] { return openOffer() != nullptr; });
+    const Ref<PromotionDialog> offer = openOffer();
+    ASSERT_TRUE(offers(*offer, kExplorersBundle)) << "the pair after the tutorial holds the explorer's bundle";
+    const char* side = offer->offerA()->id == kExplorersBundle ? PromotionDialog::kOfferA : PromotionDialog::kOfferB;
+    const int gems = Player::player->getCurrency2();
+    tap(offer->child(side).child(PromotionDialog::kBuyButton));
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    settle();
+    runUntil([gems] { return Player::player->getCurrency2() >= gems + 300; });
+    dismissDialogs();
+    runFor(1000);
+
+    Player::player->incXP(Player::calcXpForLevel(Player::player->getLevel() + 1) - Player::player->getXp(), "battle");
+    runFor(3000);
+    const Ref<PromotionDialog> again = openOffer();
+    EXPECT_FALSE(again && offers(*again, kExplorersBundle)) << "offered again after it was bought";
+}
+
+}  // namespace
+}  // namespace driftkin::test

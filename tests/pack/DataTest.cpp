@@ -25,6 +25,7 @@ tables:
   items: {stored: StoreManager.s_Items, class: StoreItemVO}
   tuning: {stored: Macro.s_AllTags, class: MacroValVO}
   dialogs: {stored: TutorialManager.s_TutorialDialogTags, class: TutorialDialogTag}
+  buildings: {stored: BuildingManager.allTags, class: BuildingTagVO}
 short:
   CostVO: [value, m_Type]
   FilenameTagVO: [_filename]
@@ -35,7 +36,7 @@ fields:
   TileTag.lootTable: {table: tiles}
   TileTag.upgrades: {most: 1}
   TileTag.xTiles: {min: 1}
-  RewardTag.m_Type: {names: {tile: 16, expansion: 32}}
+  RewardTag.m_Type: {names: {gameVar: 4, tile: 16, expansion: 32}}
   TutorialDialogTag.m_SaveIndex: {min: -1, max: 31}
 )";
 
@@ -203,6 +204,39 @@ TEST_F(PackedData, ABitmapFontHasEveryLetterOfItsSetsOutlinedForTheClient) {
     }
 }
 
+TEST_F(PackedData, ATextMayHoldOnlyLettersThatTheFontsWhichDrawItHave) {
+    write("fonts/a.yaml", R"(
+fonts:
+  scroll: {size: 20, characters: latin, languages: [en, fr], texts: [HEALTH, "status_*"]}
+  scrollC: {size: 20, characters: [latin, cyrillic], languages: ru, texts: [HEALTH, "status_*"]}
+)");
+    write("text/en.yaml", builtInTexts() + "HEALTH: Health\nstatus_burn: Burning\nstatus_burn_desc: Burns for a while\n");
+    std::filesystem::remove(folder.path() / "content/text/de.yaml");
+    const std::pair<const char*, const char*> cases[] = {
+        {"fr.yaml|status_burn: Cœur brûlé\nHEALTH: Santé", ""},
+        {"ru.yaml|status_burn: Горит\nHEALTH: Здоровье", ""},
+        // Not drawn by a bitmap font: only the typeface counts.
+        {"fr.yaml|status_burn_desc: Горит", ""},
+        {"fr.yaml|HEALTH: Santé\nstatus_burn: Горит",
+         "fr.yaml:2: 'status_burn' holds 'Г' (U+0413), which the font scroll that draws it has not"},
+        {"fr.yaml|status_burn_desc: Brûle 猫",
+         "fr.yaml:1: 'status_burn_desc' holds '猫' (U+732B), which the game's typeface has no letter for"},
+    };
+    for (const auto& [source, message] : cases) {
+        const std::string text = source;
+        const std::string file = text.substr(0, text.find('|'));
+        write("text/" + file, text.substr(text.find('|') + 1) + "\n");
+        if (*message == 0) {
+            EXPECT_THAT(pack(), testing::IsEmpty()) << source;
+        } else {
+            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+        }
+        std::filesystem::remove(folder.path() / "content/text" / file);
+    }
+    write("fonts/a.yaml", "fonts:\n  scroll: {size: 20, characters: latin, languages: [en, xx], texts: HEALTH}\n");
+    EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr("a.yaml:2: the game has no language 'xx'")));
+}
+
 TEST_F(PackedData, RecordsMustFitTheFixedPlacesOfTheSave) {
     std::string expansions = "items:\n";
     for (int id = 1; id <= 17; ++id)
@@ -225,6 +259,31 @@ TEST_F(PackedData, RecordsMustFitTheFixedPlacesOfTheSave) {
     EXPECT_THAT(pack(), testing::IsEmpty());
 }
 
+TEST_F(PackedData, NothingGivesMoreLunarOrDustThanAPlayerAtTheLowestCapMayHold) {
+    // Lunar is capped by the space ship's level, dust by the forge's; the lowest caps here are 10,000 and 500.
+    const std::string caps = "tuning: [{id: 1, name: gameVarCapCurrency, valArr: [[10000], [25000]]}]\n"
+                             "buildings: [{id: 5, upgrades: [{m_Capacity: 500}, {m_Capacity: 1000}]}]\n";
+    const auto item = [](const char* gameVar, int amount) {
+        return fmt::format("items: [{{id: 1, m_Rewards: [{{m_Type: gameVar, m_GameVar: {}, m_Value: {}}}]}}]\n",
+                           gameVar, amount);
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {item("currency", 20000), "a.yaml:3: gives 20000 lunar, more than the 10000 that a player may hold"},
+        {item("dust", 800), "a.yaml:3: gives 800 dust, more than the 500 that a player may hold"},
+        {item("currency", 10000), ""},
+        {item("dust", 500), ""},
+        {item("currency2", 20000), ""},
+    };
+    for (const auto& [source, message] : cases) {
+        write("data/a.yaml", caps + source);
+        if (*message == 0) {
+            EXPECT_THAT(pack(), testing::IsEmpty()) << source;
+        } else {
+            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+        }
+    }
+}
+
 TEST_F(PackedData, TheTextsThatTheGameCarriesMustBeInTheDataAsItCarriesThem) {
     const auto without = [](const char* key) {
         return std::regex_replace(builtInTexts(), std::regex(key + std::string(": .*\n")), "");
@@ -236,6 +295,56 @@ TEST_F(PackedData, TheTextsThatTheGameCarriesMustBeInTheDataAsItCarriesThem) {
     write("text/en.yaml", without("DONE") + "Nice Rock: A nice rock\nFinished:\n");
     EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(
                             "en.yaml: the game shows 'DONE' before its data arrives; it needs the text \"Done\"")));
+}
+
+TEST_F(PackedData, ATranslationKeepsThePlaceholdersOfItsEnglishTextAndWhatItLacksIsFilledFromEnglish) {
+    const std::string english = builtInTexts() +
+                                "Finished:\n"
+                                "won: \"%1 of %2 won\"\n"
+                                "hello: \"Hi #name, see ^store_title!\"\n"
+                                "two lines: \"Top#brBottom &amp; more\"\n"
+                                "twoButtons: \"Yes,No\"\n";
+    write("text/en.yaml", english);
+    const std::pair<const char*, const char*> cases[] = {
+        {"won: \"%2 sur %1 gagnés\"", ""},
+        {"hello: \"Salut #name, vois ^store_title !\"", ""},
+        {"two lines: \"Haut#brBas &amp; plus\"", ""},
+        {"twoButtons: \"Oui,Non\"", ""},
+        {"won: \"%1 gagnés\"", "fr.yaml:1: 'won' does not match its English text \"%1 of %2 won\": it lacks %2"},
+        {"won: \"%1 sur %3\"", "it lacks %2; it has %3 that English has not"},
+        {"won: \"%1 sur %1 et %2\"", "it has %1 that English has not"},
+        {"hello: \"Salut #nom, vois ^store_title !\"", "it lacks #name; it has #nom that English has not"},
+        {"hello: \"Salut #name, vois la boutique !\"", "it lacks ^store_title"},
+        {"two lines: \"Haut Bas & plus\"", "it lacks #br &amp;"},
+        {"twoButtons: \"Oui,Non,Peut-être\"", "'twoButtons' does not match its English text \"Yes,No\": it names 3 "
+                                              "buttons where English names 2"},
+        {"DONE: Fini", "fr.yaml:1: 'DONE' must read \"Terminé\", as the game shows it before its data arrives"},
+    };
+    for (const auto& [source, message] : cases) {
+        write("text/fr.yaml", std::string(source) + "\n");
+        if (*message == 0) {
+            EXPECT_THAT(pack(), testing::IsEmpty()) << source;
+        } else {
+            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+        }
+    }
+
+    // What a language lacks is English, and counted; the game's own translations of its built-in texts are no gap.
+    write("text/fr.yaml", "won: \"%1 sur %2 gagnés\"\n");
+    std::filesystem::remove(folder.path() / "content/text/de.yaml");
+    Packer packer(folder.path() / "content", folder.path() / "cache");
+    ASSERT_THAT(packer.build(), testing::IsEmpty());
+    packer.write(folder.path() / "app");
+    constexpr int kOwnTexts = 5, kOtherLanguages = 6;
+    EXPECT_EQ(packer.filledTexts(), kOwnTexts * kOtherLanguages - 1 + [] {
+        int englishOnly = 0;  // built-in texts that the game carries in English alone
+        for (const auto& message : localization::messages())
+            englishOnly += static_cast<int>(std::ranges::count(message.texts, std::string())) ;
+        return englishOnly;
+    }());
+    const Value messages = globalData()["LocalizationManager.messages"];
+    EXPECT_EQ(messages["won"].asText(), "%1 of %2 won,%1 sur %2 gagnés,%1 of %2 won,%1 of %2 won,%1 of %2 won,"
+                                        "%1 of %2 won,%1 of %2 won");
 }
 
 TEST_F(PackedData, TheProgramLeavesTheLastOutputWholeWhenASourceIsBroken) {

@@ -67,8 +67,8 @@ TEST_F(GameServicesOnline, TheAchievementsListSaysWhichAreWon) {
     ASSERT_TRUE(alert);
     const std::string& text = alert->options().message;
     EXPECT_THAT(text, testing::StartsWith("1 of 11 unlocked\n"));
-    EXPECT_THAT(text, testing::HasSubstr("First egg: unlocked\n"));
-    EXPECT_THAT(text, testing::HasSubstr("First beast: not yet\n"));
+    EXPECT_THAT(text, testing::HasSubstr("Hatch 10 eggs: unlocked\n"));
+    EXPECT_THAT(text, testing::HasSubstr("Reach level 5: not yet\n"));
     alert->press(0);
 }
 

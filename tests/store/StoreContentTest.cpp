@@ -110,6 +110,26 @@ TEST_F(StoreContent, BreedingFindsTheBreedingEggOfEverySpecies) {
     }
 }
 
+TEST_F(StoreContent, EveryItemWithAnInfoButtonHasADescription) {
+    // The button hides its "i" for a fill, a real-money pack and a loot item, and shows a beast's own card.
+    const auto showsItsText = [](const StoreItemVO& item) {
+        if (item.m_Rewards.empty()) return true;
+        const RewardTag& first = *item.m_Rewards.front();
+        const bool fill = first.m_Type == RewardTag::kRewardTypeFill &&
+                          (first.m_GameVar == "currency" || first.m_GameVar == "dust");
+        const bool pack = !item.m_Costs.empty() && item.m_Costs.front()->m_Type == CostVO::kCostTypeIap;
+        return !fill && !pack && first.m_Type != RewardTag::kRewardTypeLoot &&
+               first.m_Type != RewardTag::kRewardTypeBeast;
+    };
+    int described = 0;
+    for (const Ref<StoreItemVO>& item : items()) {
+        if (!showsItsText(*item)) continue;
+        EXPECT_FALSE(item->getDescription().empty()) << "item " << item->id << ", " << item->getLocName();
+        ++described;
+    }
+    EXPECT_GE(described, 10) << "the buildings and the decorations at least";
+}
+
 TEST_F(StoreContent, PricesAreSoundAndSaleableItemsAreNotSoldOut) {
     for (const Ref<StoreItemVO>& item : items()) {
         // The cost check skips a stargem cost beside another, so such a price would never be checked whole.

@@ -4,6 +4,7 @@
 #include "game/Globals.h"
 #include "game/startup/Main.h"
 #include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/Application.h"
 #include "platform/scene/Scene.h"
@@ -27,6 +28,7 @@ int RodeDev::deviceTypeOf(const std::string& manufacturer) {
 }
 
 void RodeDev::start(Application& app) {
+    s_UncaughtErrorHandled = false;
     app.setFrameRate(kForegroundFrameRate);
     RunLoop::setUncaughtErrorHandler(&RodeDev::onUncaughtError);
     Globals::s_DeviceType = static_cast<Globals::DeviceType>(deviceTypeOf(app.capabilities().manufacturer));
@@ -34,7 +36,9 @@ void RodeDev::start(Application& app) {
     app.scene().stage().addEventListener(Event::ENTER_FRAME, &RodeDev::turnOnShareContext);
     app.addEventListener(Event::DEACTIVATE, &RodeDev::onDeactivateHandler);
     app.addEventListener(Event::ACTIVATE, &RodeDev::onActivateHandler);
-    app.scene().launch([]() -> Ref<scene::DisplayObject> { return make<Main>(); }, &RodeDev::onContextCreated);
+    RunLoop::guard([&app] {
+        app.scene().launch([]() -> Ref<scene::DisplayObject> { return make<Main>(); }, &RodeDev::onContextCreated);
+    });
     app.scene().setStarted(true);
 }
 
@@ -61,8 +65,11 @@ void RodeDev::onDeactivateHandler() {
     application().setFrameRate(kBackgroundFrameRate);
 }
 
+// What the player did since the last upload goes ahead of the report, in the same batch, so that the answer that
+// ends the program has stored it too; the report's wait bounds both.
 void RodeDev::onUncaughtError(const std::string& message) {
     if (std::exchange(s_UncaughtErrorHandled, true)) return;
+    if (SaveDataManager::inited()) SaveDataManager::exec();
     Debug::logError(message, UncaughtError{.callstack = message});
     TransactionManager::flush();
 }

@@ -277,11 +277,12 @@ void AllianceManager::onStartChallengeBattleComplete(ChallengePlanet& planet, co
     HudManager::doneLoading(kStartLoadingId);
     const Value reply = item[1];
     if (reply["success"].asBool()) {
-        hideInner();
-        // The fuel pays for a battle, so it is spent only once the battle has really started.
+        // The map closes only for a battle that has really started, or a party that cannot fight would leave the
+        // player with no map and no way back; and the fuel pays for a battle, so it is spent only then too.
         const Ref<Game> game = Game::getInstance();
-        if (game && game->startBattleWithChallengePlanet(planet) && Player::player)
-            Player::player->consumeChallengeFuel(planet.getChallengeFuelCost());
+        if (!game || !game->startBattleWithChallengePlanet(planet)) return;
+        hideInner();
+        if (Player::player) Player::player->consumeChallengeFuel(planet.getChallengeFuelCost());
     } else if (reply["error"].asBool()) {
         onAllianceRequestError(kAllianceRequestChallengeMap, reply,
                                {.context = "onStartChallengeBattleComplete", .title = kChallengeTitle});

@@ -4,6 +4,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
+#include "game/Debug.h"
 #include "game/battle/StartBattleActionVO.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
@@ -149,11 +150,15 @@ std::vector<Ref<Monster>> ChallengeManager::createMonstersFromBattleTag(const Ch
         const auto& spawns = difficulty == kDifficultyHard ? challenge.m_HardSpawnInfo : challenge.m_SpawnInfo;
         const std::vector<Ref<Monster>> beasts = MonsterManager::createMonstersFromSpawnInfos(spawns, &player);
         const Ref<BattleFormationTag> formation = CampaignManager::getFormationTagById(challenge.m_FormationId);
-        if (!formation) {
-            throw std::invalid_argument(fmt::format("trial {} names the formation {}, which does not exist",
-                                                    challenge.id, challenge.m_FormationId));
+        if (formation) {
+            slots = CampaignManager::positionMonsters(beasts, *formation);
+        } else {
+            // Damaged game data: the trial's beasts take the grid's slots in their order.
+            Debug::error(fmt::format("trial {} names the formation {}, which does not exist", challenge.id,
+                                     challenge.m_FormationId));
+            slots = beasts;
+            slots.resize(kGridSlots);
         }
-        slots = CampaignManager::positionMonsters(beasts, *formation);
     }
     CampaignManager::wearBossSkins(slots);
     return slots;

@@ -182,7 +182,11 @@ void checkAnnouncements() {
         !player->hasBuildingAtUpgrade(kArena, kArenaUpgrade))
         return;
     PlayerSaveData& save = *player->m_PlayerSaveData;
-    if (MPTournamentManager::s_CurrentPools.contains(s_LatestSignup.first)) s_LatestSignup.second = 0;
+    // An event in which the player has a pool already needs no sign-up announcement. The pool table is keyed by pool
+    // id; the event is its tournament's id.
+    const auto& pools = MPTournamentManager::s_CurrentPools;
+    if (std::ranges::any_of(pools, [](const auto& entry) { return entry.second->m_Id == s_LatestSignup.first; }))
+        s_LatestSignup.second = 0;
     if (s_LatestPoolStart.second > save.getLastTournamentStartNotifyT()) {
         save.setLastTournamentStartNotifyT(s_LatestPoolStart.second);
         HudCreationManager::tournamentStartAnnounceDialog();

@@ -4,6 +4,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/util/Rand.h"
+#include "game/Debug.h"
 #include "game/battle/Battle.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/player/Player.h"
@@ -22,6 +23,14 @@ namespace driftkin {
 namespace {
 
 constexpr int kGridSlots = 6;
+
+/// The slots of the grid in their own order, for a party whose formation is missing.
+BattleFormationTag inOrder() {
+    BattleFormationTag formation;
+    for (int slot = 0; slot < kGridSlots; ++slot) formation.m_Positions.push_back(slot);
+    return formation;
+}
+
 constexpr int kNeverFought = -1;
 constexpr int kFirstStar = 1;
 constexpr int kSecondStar = 2;
@@ -116,23 +125,28 @@ CampaignManager::Monsters CampaignManager::createMonstersFromBattleTag(const Bat
         MonsterManager::createMonstersFromSpawnInfos(battleTag.m_SpawnInfo, player, rand, loadAnims);
     const Ref<BattleFormationTag> formation = getFormationTagById(battleTag.m_FormationId);
     if (!formation) {
-        throw std::invalid_argument(fmt::format("battle {} names the formation {}, which does not exist", battleTag.id,
-                                                battleTag.m_FormationId));
+        Debug::error(fmt::format("battle {} names the formation {}, which does not exist", battleTag.id,
+                                 battleTag.m_FormationId));
+        return positionMonsters(spawned, inOrder());
     }
     return positionMonsters(spawned, *formation);
 }
 
+// The packer refuses such a party, so only damaged game data brings one: its beasts without a place stay out of the
+// battle, which goes on with the others.
 CampaignManager::Monsters CampaignManager::positionMonsters(const Monsters& monsters,
                                                             const BattleFormationTag& formation) {
     Monsters slots(kGridSlots);
     for (std::size_t i = 0; i < monsters.size(); ++i) {
         if (!monsters[i]) continue;
         if (i >= formation.m_Positions.size()) {
-            throw std::invalid_argument(fmt::format("formation {} has no slot for beast {}", formation.id, i));
+            Debug::error(fmt::format("formation {} has no slot for beast {}", formation.id, i));
+            continue;
         }
         const int slot = formation.m_Positions[i];
         if (slot < 0 || slot >= kGridSlots) {
-            throw std::invalid_argument(fmt::format("formation {} names the slot {}", formation.id, slot));
+            Debug::error(fmt::format("formation {} names the slot {}", formation.id, slot));
+            continue;
         }
         slots[slot] = monsters[i];
     }

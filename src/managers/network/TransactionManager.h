@@ -69,6 +69,10 @@ public:
     /// Lets the channel go on after an error reply, now that the session works again.
     static void onSessionResumed();
 
+    /// For a call that keeps its own resends, such as an upload that the server refused: reports the loss of the
+    /// connection and tells the player, as the channel does once its own resends of a batch are used up.
+    static void reportFailedCall(const std::string& report);
+
     // Sending
 
     /// Whether nothing is queued, in flight or about to be queued by a pre-transaction callback.

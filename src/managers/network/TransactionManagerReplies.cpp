@@ -162,6 +162,10 @@ void onSuccessReply(const Value& header, const ValueList& items) {
 
 }  // namespace
 
+void TransactionManager::reportFailedCall(const std::string& report) {
+    escalate(report);
+}
+
 void channel::transactionResult(HttpLoader& request) {
     s_Request = nullptr;
     if (request.data().empty()) return onFailure("The reply was empty.  ");

@@ -7,6 +7,7 @@
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveTreeLoader.h"
 #include "platform/core/Clock.h"
+#include "wire/Protocol.h"
 #include "wire/SaveFormat.h"
 
 namespace driftkin {
@@ -46,6 +47,8 @@ bool s_Inited = false;
 std::uint32_t s_AppVersion = 0;
 std::int64_t s_LastTime = 0;
 int s_ChangeCount = 0;
+/// Uploads refused one after the other.
+int s_RefusedUploads = 0;
 
 std::unordered_map<std::uint32_t, SaveDataManager::RecordFactory> s_ClassDefinitions;
 std::unordered_map<std::uint32_t, std::vector<VersionUpgradeFunction>> s_VersionUpgrades;
@@ -126,6 +129,7 @@ void SaveDataManager::init() {
     s_VersionUpgrades.clear();
     s_CompleteFunctions.clear();
     s_BadBlobs.clear();
+    s_RefusedUploads = 0;
     s_AppVersion = Utils::packVersion(Globals::s_BuildIdentifier);
     s_Inited = true;
 }
@@ -176,7 +180,19 @@ std::int64_t SaveDataManager::getLastSaveTime() {
     return s_LastTime;
 }
 
-void SaveDataManager::onIo2SaveComplete(const Value&) {
+void SaveDataManager::onIo2SaveComplete(const Value& item) {
+    // A refused upload stored nothing: its records keep what they had to send, and go up again with the next one.
+    if (item[0].has(protocol::kItemError)) {
+        for (const Ref<VEZObject>& record : s_PendingWriteObjects.takeAll()) s_DirtyObjects.add(*record);
+        if (++s_RefusedUploads >= TransactionManager::kMaxRetriesBeforeReload) {
+            s_RefusedUploads = 0;
+            TransactionManager::reportFailedCall(
+                fmt::format("{} was refused {} times in a row: {}", saveFormat::kSave,
+                            TransactionManager::kMaxRetriesBeforeReload, item[0][protocol::kItemError].asText()));
+        }
+        return;
+    }
+    s_RefusedUploads = 0;
     for (const Ref<VEZObject>& record : s_PendingWriteObjects.takeAll()) {
         record->clearPendingBits();
         record->setSaveDataVersion(kVersion);

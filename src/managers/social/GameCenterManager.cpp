@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kBindingRequest = 1;
 constexpr int kAnswerAccept = 1;
-/// The ids of the account's achievements, by the place of their mission.
+/// The ids of the account's achievements, by the place of their mission. Accounts store these ids, so they stay as
+/// they are; the text of each names what its mission asks, which is what wins it.
 constexpr std::array<const char*, 11> s_AchievementIds = {
     "achievement_first_beast",  "achievement_first_egg",      "achievement_first_battle",  "achievement_first_raid",
     "achievement_first_planet", "achievement_first_breed",    "achievement_first_fuse",    "achievement_first_evolve",

@@ -1,6 +1,7 @@
 #include "platform/desktop/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <csignal>
 #include <thread>
@@ -88,6 +89,29 @@ std::string clipboardText() {
 
 }  // namespace
 
+bool deliverTyping(Application& application, const SDL_Event& event) {
+    if (event.type == SDL_TEXTINPUT) {
+        application.typeText(event.text.text);
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+    const SDL_Keycode symbol = event.key.keysym.sym;
+    const bool down = event.type == SDL_KEYDOWN;
+    const scene::Key key{.keyCode = keyCodeOf(symbol),
+                         .charCode = symbol & SDLK_SCANCODE_MASK ? 0 : symbol,
+                         .ctrlKey = (event.key.keysym.mod & KMOD_CTRL) != 0,
+                         .altKey = (event.key.keysym.mod & KMOD_ALT) != 0,
+                         .shiftKey = (event.key.keysym.mod & KMOD_SHIFT) != 0};
+    // Held down, Escape would close one dialog after another.
+    if (event.key.repeat && key.keyCode == display::kKeyEscape) return true;
+    if (down && key.ctrlKey && symbol == SDLK_v) {
+        application.typeText(clipboardText());
+    } else if (key.keyCode != 0) {
+        down ? application.keyDown(key) : application.keyUp(key);
+    }
+    return true;
+}
+
 Window::Window(Application& application, const WindowOptions& options)
     : m_Application(&application), m_Options(options) {
     scene::Renderer::release();
@@ -98,9 +122,21 @@ Window::Window(Application& application, const WindowOptions& options)
     const auto mode = options.fullscreen ? GlContext::Mode::kFullscreen : GlContext::Mode::kWindowed;
     m_Context = std::make_unique<GlContext>(mode, options.title, application.width(), application.height());
     application.setFullScreen(options.fullscreen);
+    watchInput();
+}
+
+void Window::watchInput() {
+    // X turns a key into its letter by the keyboard map as it stands when the program reads the key. Tools that type a
+    // letter which the map lacks (remote desktops, on-screen keyboards, scripted typing) map it to a spare key for a
+    // moment only, so the events are read as they come rather than once a frame, and such letters are not lost.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(m_Context->window(), &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        RunLoop::watchWhileWaiting(ConnectionNumber(info.info.x11.display), [] { SDL_PumpEvents(); });
 }
 
 Window::~Window() {
+    RunLoop::watchWhileWaiting(-1, nullptr);
     scene::Renderer::release();
     SDL_FreeCursor(m_Cursor);
 }
@@ -111,22 +147,27 @@ int Window::run() {
     int hurriedFrames = 0;
     while (true) {
         const auto began = WallClock::now();
-        handleEvents();
+        // Whatever fails in a frame goes to the uncaught-error handler, which reports it and ends the program in its
+        // own time; without one it ends the loop here.
+        RunLoop::guard([this] { handleEvents(); });
         if (s_StopSignalled) m_Application->requestExit();
         if (m_Application->exitCode()) break;
         m_Application->runFrame();
         const auto worked = WallClock::now();
-        applySettings();
+        RunLoop::guard([this] { applySettings(); });
         const bool hurried = m_Application->takeHurry() && ++hurriedFrames <= kMaxHurriedFrames;
         if (!hurried) hurriedFrames = 0;
-        const bool drawn = !hurried && redraw();
+        bool drawn = false;
+        RunLoop::guard([&] { drawn = !hurried && redraw(); });
         if (m_Options.onFrame) {
             using std::chrono::duration_cast, std::chrono::microseconds;
-            m_Options.onFrame({.total = duration_cast<microseconds>(WallClock::now() - began),
-                               .work = duration_cast<microseconds>(worked - began),
-                               .drawn = drawn});
+            RunLoop::guard([&] {
+                m_Options.onFrame({.total = duration_cast<microseconds>(WallClock::now() - began),
+                                   .work = duration_cast<microseconds>(worked - began),
+                                   .drawn = drawn});
+            });
         }
-        m_Application->afterFrame();
+        RunLoop::guard([this] { m_Application->afterFrame(); });
         if (hurried) {
             nextFrame = WallClock::now();
             continue;
@@ -206,8 +247,14 @@ void Window::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT: return handleWindowChange(event.window);
         case SDL_RENDER_DEVICE_RESET: return replaceLostContext();
         case SDL_KEYDOWN:
-        case SDL_KEYUP: return handleKey(event.key);
-        case SDL_TEXTINPUT: return application.typeText(event.text.text);
+            if (event.key.keysym.sym == SDLK_F11) {
+                if (event.key.repeat == 0) toggleFullscreen();
+                return;
+            }
+            deliverTyping(application, event);
+            return;
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT: deliverTyping(application, event); return;
         case SDL_MOUSEMOTION:
             m_Mouse = toStage(event.motion.x, event.motion.y);
             return application.pointerMove(m_Mouse);
@@ -254,21 +301,6 @@ void Window::handleWindowChange(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: m_NeedsRedraw = true; return;
         default: return;
     }
-}
-
-void Window::handleKey(const SDL_KeyboardEvent& event) {
-    const SDL_Keycode symbol = event.keysym.sym;
-    const bool down = event.type == SDL_KEYDOWN;
-    const scene::Key key{.keyCode = keyCodeOf(symbol),
-                         .charCode = symbol & SDLK_SCANCODE_MASK ? 0 : symbol,
-                         .ctrlKey = (event.keysym.mod & KMOD_CTRL) != 0,
-                         .altKey = (event.keysym.mod & KMOD_ALT) != 0,
-                         .shiftKey = (event.keysym.mod & KMOD_SHIFT) != 0};
-    // Held down, Escape would close one dialog after another.
-    if (event.repeat && (symbol == SDLK_F11 || key.keyCode == display::kKeyEscape)) return;
-    if (down && symbol == SDLK_F11) return toggleFullscreen();
-    if (down && key.ctrlKey && symbol == SDLK_v) return m_Application->typeText(clipboardText());
-    if (key.keyCode != 0) down ? m_Application->keyDown(key) : m_Application->keyUp(key);
 }
 
 void Window::toggleFullscreen() {

@@ -77,6 +77,19 @@ private:
     int m_Descriptor;
 };
 
+void syncFolder(const fs::path& folder, const std::string& path) {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) failWithErrno("write", path);
+    const int synced = fsync(descriptor);
+    const int error = errno;
+    close(descriptor);
+    // Some file systems have no way to sync a folder, and keep its names by themselves.
+    if (synced != 0 && error != EINVAL) {
+        errno = error;
+        failWithErrno("write", path);
+    }
+}
+
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -165,6 +178,8 @@ void Files::write(const std::string& path, std::span<const std::uint8_t> bytes) 
     try {
         OpenFile(draft, O_WRONLY | O_CREAT | O_EXCL).writeDurably(bytes);
         if (rename(draft.c_str(), path.c_str()) != 0) failWithErrno("write", path);
+        // The new name lives in the folder: until the folder is on the disk, a power cut can take the file away.
+        syncFolder(folder.empty() ? fs::path(".") : folder, path);
     } catch (const IoError&) {
         unlink(draft.c_str());
         throw;

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/codec/Amf3.h"
 #include "platform/core/Clock.h"
+#include "wire/Crc.h"
+#include "wire/FastBase64.h"
+#include "wire/SaveFormat.h"
 #include "wire/Protocol.h"
 
 namespace driftkin::test {
@@ -37,10 +41,43 @@ private:
     std::unique_ptr<HttpTransfer> m_Sent;
 };
 
+std::string& formField(HttpRequest& request, const char* name) {
+    return std::ranges::find(request.form, std::string(name), &FormFields::value_type::first)->second;
+}
+
+/// The batch with an entry of each upload of the save turned into one that is neither an update nor a delete, and
+/// a check value that fits it; nothing when it holds no upload.
+std::optional<HttpRequest> withSpoiledSaves(const HttpRequest& request) {
+    HttpRequest spoiled = request;
+    Value batch = amf3::decode(FastBase64::decode(formField(spoiled, protocol::kFieldBatch)), {.typedAsMaps = true});
+    bool found = false;
+    for (Value& call : batch.editList()) {
+        if (call[0].asText() != saveFormat::kSave) continue;
+        Value& entries = call.editList()[1].editList()[2];
+        if (entries.list().empty()) continue;
+        entries.editList()[0].editMap().set(saveFormat::kEntryType, "spoiled");
+        found = true;
+    }
+    if (!found) return std::nullopt;
+    const Bytes encoded = amf3::encode(batch);
+    const Value asRead = amf3::decode(encoded, {.typedAsMaps = true});
+    const Bytes covered =
+        amf3::encode(listOf(formField(spoiled, protocol::kFieldSessionId), formField(spoiled, protocol::kFieldTimestamp), asRead));
+    formField(spoiled, protocol::kFieldBatch) = FastBase64::encode(encoded);
+    formField(spoiled, protocol::kFieldCheckValue) = std::to_string(Crc::crcFromByteArray(covered));
+    return spoiled;
+}
+
 }  // namespace
 
 std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request) {
     if (faults.empty() || !request.url.ends_with(protocol::kTransactionsPath)) return m_Network->start(request);
+    if (faults.front() == kRefuseSave) {
+        const std::optional<HttpRequest> spoiled = withSpoiledSaves(request);
+        if (!spoiled) return m_Network->start(request);
+        faults.pop_front();
+        return m_Network->start(*spoiled);
+    }
     const Fault fault = faults.front();
     faults.pop_front();
     switch (fault) {
@@ -56,6 +93,7 @@ std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request)
         }
         case kDelay: return std::make_unique<DelayedTransfer>(m_Network, request, Clock::millis() + kDelayMillis);
         case kRepeat: forward(request); return m_Network->start(request);
+        case kRefuseSave: break;
     }
     throw std::logic_error("no such fault");
 }

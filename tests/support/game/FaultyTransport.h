@@ -25,6 +25,9 @@ public:
         kDelay,
         /// The request reaches the server twice, and the second answer comes back.
         kRepeat,
+        /// The batch's uploads of the save reach the server spoiled, so that it refuses them and answers the rest. A
+        /// batch without one passes, and leaves the fault for the next.
+        kRefuseSave,
     };
     static constexpr std::int64_t kDelayMillis = 8000;
 

@@ -13,15 +13,17 @@ namespace driftkin::pack {
 namespace {
 
 /// Raise it when the same description comes to look different.
-constexpr int kRevision = 1;
+constexpr int kRevision = 2;
 constexpr char kFamily[] = "Open Sans";
 constexpr int kAtlasWidth = 512;
 /// Room between two letters of the picture, so that scaling does not bleed one into another.
 constexpr int kSpacing = 2;
 
-/// Printable ASCII, the Latin letters of the western languages, and the typographic punctuation.
-const std::vector<std::pair<char32_t, char32_t>> kLatin = {
-    {0x20, 0x7E}, {0xA0, 0xFF}, {0x2013, 0x2014}, {0x2018, 0x201E}, {0x2026, 0x2026}};
+/// Printable ASCII, the Latin letters of the western languages (French needs Œ, œ and Ÿ besides those of Latin-1), and
+/// the typographic punctuation.
+const std::vector<std::pair<char32_t, char32_t>> kLatin = {{0x20, 0x7E},     {0xA0, 0xFF},     {0x152, 0x153},
+                                                           {0x178, 0x178},   {0x2013, 0x2014}, {0x2018, 0x201E},
+                                                           {0x2026, 0x2026}};
 const std::vector<std::pair<char32_t, char32_t>> kCyrillic = {{0x400, 0x45F}};
 
 struct FontPlan {
@@ -63,7 +65,7 @@ std::vector<char32_t> charactersOf(const Node& source) {
 }
 
 FontPlan readPlan(const Node& source) {
-    source.allowOnly({"size", "outline", "bold", "fill", "ink", "characters"});
+    source.allowOnly({"size", "outline", "bold", "fill", "ink", "characters", "languages", "texts"});
     FontPlan plan{.name = source.key, .size = source.number("size", 0), .outline = source.number("outline", 0)};
     if (plan.size <= 0 || plan.size > 200) source.at("size").fail("expected a size above 0 and at most 200");
     if (plan.outline < 0 || plan.outline > plan.size / 4) source.fail("the outline must lie between 0 and size / 4");
@@ -94,12 +96,19 @@ public:
         pango_font_description_set_weight(m_Font, plan.bold ? PANGO_WEIGHT_ULTRABOLD : PANGO_WEIGHT_SEMIBOLD);
     }
     ~Typesetter() {
+        if (m_Loaded) g_object_unref(m_Loaded);
         pango_font_description_free(m_Font);
         g_object_unref(m_Context);
         g_object_unref(m_Map);
     }
     Typesetter(const Typesetter&) = delete;
     Typesetter& operator=(const Typesetter&) = delete;
+
+    /// Whether the family itself has the letter, which a layout would otherwise borrow from another font.
+    bool has(char32_t letter) const {
+        if (!m_Loaded) m_Loaded = pango_font_map_load_font(m_Map, m_Context, m_Font);
+        return m_Loaded && pango_font_has_char(m_Loaded, letter);
+    }
 
     Layout layout(const std::string& text) const {
         Layout layout(pango_layout_new(m_Context), &g_object_unref);
@@ -112,6 +121,7 @@ private:
     PangoFontMap* m_Map;
     PangoContext* m_Context;
     PangoFontDescription* m_Font;
+    mutable PangoFont* m_Loaded = nullptr;
 };
 
 /// Measures every letter that the font has, and gives each its place in the picture, row by row.
@@ -220,6 +230,38 @@ std::vector<Asset> buildFont(const FontPlan& plan) {
 }
 
 }  // namespace
+
+std::vector<BitmapFontUse> bitmapFontUses(const std::filesystem::path& folder, Problems& problems) {
+    std::vector<BitmapFontUse> uses;
+    for (const auto& file : filesBelow(folder, ".yaml")) {
+        problems.attempt([&] {
+            const Node source = Node::load(file);
+            for (const Node& font : source["fonts"].entries()) {
+                problems.attempt([&] {
+                    const Node* texts = font.find("texts");
+                    if (!texts) return;
+                    BitmapFontUse use{.name = font.key};
+                    for (const char32_t character : readPlan(font).characters) use.characters.insert(character);
+                    for (const Node& key : texts->oneOrMany()) use.texts.push_back(key.text());
+                    const Node* languages = font.find("languages");
+                    if (!languages) font.fail("a font that draws texts names the languages in which it draws them");
+                    for (const Node& code : languages->oneOrMany()) use.languages.push_back({code.text(), code.where});
+                    uses.push_back(std::move(use));
+                });
+            }
+        });
+    }
+    return uses;
+}
+
+std::set<char32_t> lettersMissingFromTypeface(const std::set<char32_t>& letters) {
+    const Typesetter typesetter(FontPlan{.size = 16});
+    std::set<char32_t> missing;
+    for (const char32_t letter : letters) {
+        if (letter != U'\n' && letter != U'\r' && letter != U'\t' && !typesetter.has(letter)) missing.insert(letter);
+    }
+    return missing;
+}
 
 void addBitmapFontJobs(const std::filesystem::path& folder, std::vector<AssetJob>& jobs, Problems& problems) {
     for (const auto& file : filesBelow(folder, ".yaml")) {

@@ -4,6 +4,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/RegisterClassAliases.h"
 #include "pack/data/ClientLimits.h"
+#include "pack/data/CurrencyCaps.h"
 #include "pack/data/RecordCompiler.h"
 #include "platform/codec/Amf3.h"
 #include "platform/core/Unicode.h"
@@ -61,6 +62,7 @@ ValueMap globalData(const Tables& tables, const RecordCompiler& compiler, const 
                   {LocalizationManager::kDialogsKey, ValueMap()},
                   {"FilenameTagVO.filenameVersionLookup", ValueMap()}};
     ClientLimits limits;
+    CurrencyCaps caps;
     for (const auto& table : tables.schema().tables()) {
         const TableRule& rule = table.second;
         ValueList records;
@@ -74,10 +76,12 @@ ValueMap globalData(const Tables& tables, const RecordCompiler& compiler, const 
                 if (parties) checkFormation(row.source, record, tables, problems);
                 records.emplace_back(std::move(record));
                 limits.check(rule.className, row, records.back(), problems);
+                caps.look(rule.className, row, records.back());
             });
         }
         data.set(rule.storedKey, std::move(records));
     }
+    caps.check(problems);
     return data;
 }
 

@@ -1,8 +1,12 @@
 #include "pack/data/Texts.h"
 
+#include <regex>
+#include <set>
+
 #include "game/ClientSettings.h"
 #include "generated/localization.h"
 #include "managers/data/LocalizationManager.h"
+#include "platform/core/Unicode.h"
 
 namespace driftkin::pack {
 namespace {
@@ -16,6 +20,44 @@ std::string withDefaultSettings(std::string text) {
     if (const auto at = text.find(given); !given.empty() && at != std::string::npos)
         text.replace(at, given.size(), fallback);
     return text;
+}
+
+/// The parts of a text that the game fills in or decodes: "%1", "#name", "^key" and markup entities, found as the game
+/// finds them (an entity before a name). A translation must hold the same ones, as many times each, in any order.
+std::multiset<std::string> placeholdersOf(const std::string& text) {
+    static const std::regex pattern(
+        R"(%[0-9]+|&(amp|lt|gt|quot|br);|#(amp|lt|gt|quot|br)|#\([^)]*\)?|#[A-Za-z][^ .,!:;?'"\-)]*|\^\([^)]*\)?|\^[A-Za-z][^ .,!:;?'"\-)]*)",
+        std::regex::icase);
+    std::multiset<std::string> found;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), pattern); match != std::sregex_iterator(); ++match)
+        found.insert(unicode::toLower(match->str()));
+    return found;
+}
+
+std::string listed(const std::multiset<std::string>& items) {
+    return items.empty() ? "nothing" : fmt::format("{}", fmt::join(items, " "));
+}
+
+/// A key whose text is the labels of a dialog's buttons, which the game splits at its commas.
+bool isButtonList(const std::string& key) {
+    return LocalizationManager::getCleanArrayKey(key).ends_with("buttons");
+}
+
+/// What a translation lacks or has besides the English text's placeholders; empty when they agree.
+std::string placeholderDifference(const std::string& key, const std::string& english, const std::string& text) {
+    const auto wanted = placeholdersOf(english), given = placeholdersOf(text);
+    std::multiset<std::string> missing, extra;
+    std::ranges::set_difference(wanted, given, std::inserter(missing, missing.end()));
+    std::ranges::set_difference(given, wanted, std::inserter(extra, extra.end()));
+    std::vector<std::string> parts;
+    if (!missing.empty()) parts.push_back(fmt::format("it lacks {}", listed(missing)));
+    if (!extra.empty()) parts.push_back(fmt::format("it has {} that English has not", listed(extra)));
+    if (isButtonList(key)) {
+        const auto count = [](const std::string& labels) { return std::ranges::count(labels, ',') + 1; };
+        if (count(english) != count(text))
+            parts.push_back(fmt::format("it names {} buttons where English names {}", count(text), count(english)));
+    }
+    return fmt::format("{}", fmt::join(parts, "; "));
 }
 
 }  // namespace
@@ -38,7 +80,16 @@ void Texts::add(const Node& entry, int language) {
     auto& message = m_Messages[LocalizationManager::getCleanArrayKey(entry.key)];
     message.resize(LocalizationManager::kLanguageMax);
     if (!message[language].empty()) entry.fail(fmt::format("'{}' is given twice", entry.key));
-    message[language] = entry.isNull() ? entry.key : entry.text();
+    const std::string text = entry.isNull() ? entry.key : entry.text();
+    if (language != kEnglish) {
+        if (const std::string difference = placeholderDifference(entry.key, message[kEnglish], text); !difference.empty())
+            entry.fail(fmt::format("'{}' does not match its English text \"{}\": {}", entry.key, message[kEnglish],
+                                   difference));
+    }
+    message[language] = text;
+    auto& where = m_Where[LocalizationManager::getCleanArrayKey(entry.key)];
+    where.resize(LocalizationManager::kLanguageMax);
+    where[language] = entry.where;
 }
 
 void Texts::takeBuiltIn(const std::filesystem::path& folder, Problems& problems) {
@@ -56,7 +107,14 @@ void Texts::takeBuiltIn(const std::filesystem::path& folder, Problems& problems)
                                               builtIn.name, text));
         }
         for (int language = kEnglish + 1; language < LocalizationManager::kLanguageMax; ++language) {
-            if (message[language].empty()) message[language] = withDefaultSettings(builtIn.texts[language]);
+            const std::string carried = withDefaultSettings(builtIn.texts[language]);
+            if (message[language].empty()) {
+                message[language] = carried;
+            } else if (!carried.empty() && message[language] != carried) {
+                problems.add(m_Where.at(LocalizationManager::getCleanArrayKey(builtIn.name))[language],
+                             fmt::format("'{}' must read \"{}\", as the game shows it before its data arrives",
+                                         builtIn.name, carried));
+            }
         }
     }
 }
@@ -77,6 +135,12 @@ ValueMap Texts::messages() const {
         table.set(key, std::move(texts));
     }
     return table;
+}
+
+Location Texts::where(const std::string& cleanKey, int language) const {
+    const auto found = m_Where.find(cleanKey);
+    if (found == m_Where.end() || language >= std::ssize(found->second)) return {};
+    return found->second[language];
 }
 
 std::size_t Texts::gaps() const {

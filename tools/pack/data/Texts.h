@@ -21,11 +21,18 @@ public:
     /// How many texts `messages` takes from English.
     std::size_t gaps() const;
 
+    /// The clean keys, each with a text for each language; an empty text is filled from English.
+    const std::map<std::string, std::vector<std::string>>& all() const { return m_Messages; }
+    /// Where a language gives the text of a clean key; nowhere for the game's own translations.
+    Location where(const std::string& cleanKey, int language) const;
+
 private:
     void add(const Node& entry, int language);
 
     /// By clean key; a text for each language.
     std::map<std::string, std::vector<std::string>> m_Messages;
+    /// By clean key; where each language gives its text.
+    std::map<std::string, std::vector<Location>> m_Where;
 };
 
 }  // namespace driftkin::pack

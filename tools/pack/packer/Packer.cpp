@@ -3,14 +3,18 @@
 #include <fcntl.h>
 
 #include <cstdio>
+#include <regex>
 
+#include "managers/data/LocalizationManager.h"
 #include "pack/art/ArtSources.h"
 #include "pack/art/BitmapFonts.h"
 #include "pack/data/GameData.h"
+#include "pack/data/Texts.h"
 #include "pack/sound/SoundJobs.h"
 #include "pack/ui/SymbolCompiler.h"
 #include "platform/codec/Deflate.h"
 #include "platform/codec/Json.h"
+#include "platform/core/Unicode.h"
 #include "platform/io/Files.h"
 #include "wire/AssetStash.h"
 
@@ -41,11 +45,63 @@ std::vector<std::string> Packer::build() {
     texts.load(m_Content / "text", m_Problems);
     texts.takeBuiltIn(m_Content / "text", m_Problems);
     m_FilledTexts = texts.gaps();
+    checkLetters(texts);
     m_Assets.build(assetJobs(m_Content, m_Problems), m_Cache, m_Problems);
     addJsonFiles();
     addUiSymbols(texts);
     addGameData(m_Content, texts, m_Assets, m_Problems);
     return m_Problems.messages();
+}
+
+void Packer::checkLetters(const Texts& texts) {
+    constexpr int kEnglish = LocalizationManager::kLanguageEnglish;
+    const auto letterName = [](char32_t letter) {
+        return fmt::format("'{}' (U+{:04X})", unicode::encode(std::u32string(1, letter)), static_cast<std::uint32_t>(letter));
+    };
+    // Every text is drawn in the game's typeface somewhere.
+    std::map<char32_t, std::pair<std::string, int>> firstUse;
+    for (const auto& [key, message] : texts.all()) {
+        for (int language = 0; language < std::ssize(message); ++language) {
+            for (const char32_t letter : unicode::decode(message[language])) firstUse.try_emplace(letter, key, language);
+        }
+    }
+    std::set<char32_t> letters;
+    for (const auto& [letter, use] : firstUse) letters.insert(letter);
+    for (const char32_t letter : lettersMissingFromTypeface(letters)) {
+        const auto& [key, language] = firstUse.at(letter);
+        m_Problems.add(texts.where(key, language),
+                       fmt::format("'{}' holds {}, which the game's typeface has no letter for", key, letterName(letter)));
+    }
+
+    // The bitmap fonts draw only their own letters, in the languages for which the game picks them.
+    for (const BitmapFontUse& font : bitmapFontUses(m_Content / "fonts", m_Problems)) {
+        std::vector<std::regex> patterns;
+        for (const std::string& text : font.texts) {
+            std::string pattern;
+            for (const char c : LocalizationManager::getCleanArrayKey(text))
+                pattern += c == '*' ? std::string("[^_]+") : std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : fmt::format("\\{}", c);
+            patterns.emplace_back(pattern);
+        }
+        for (const auto& [code, codeWhere] : font.languages) {
+            const int language = LocalizationManager::languageForCode(code);
+            if (language == kEnglish && code != "en") {
+                m_Problems.add(codeWhere, fmt::format("the game has no language '{}'", code));
+                continue;
+            }
+            for (const auto& [key, message] : texts.all()) {
+                if (std::ranges::none_of(patterns, [&](const std::regex& each) { return std::regex_match(key, each); }))
+                    continue;
+                const int shown = message[language].empty() ? kEnglish : language;
+                for (const char32_t letter : unicode::decode(message[shown])) {
+                    if (letter == U'\n' || font.characters.contains(letter)) continue;
+                    m_Problems.add(texts.where(key, shown),
+                                   fmt::format("'{}' holds {}, which the font {} that draws it has not", key,
+                                               letterName(letter), font.name));
+                    break;
+                }
+            }
+        }
+    }
 }
 
 void Packer::addUiSymbols(const Texts& texts) {

@@ -23,6 +23,8 @@ public:
     std::size_t filledTexts() const { return m_FilledTexts; }
 
 private:
+    /// Refuses a text with a letter that a font that draws it has not.
+    void checkLetters(const Texts& texts);
     void addJsonFiles();
     void addUiSymbols(const Texts& texts);
     void writeStash(const std::filesystem::path& folder) const;

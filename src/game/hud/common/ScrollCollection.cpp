@@ -1,6 +1,7 @@
 #include "game/hud/common/ScrollCollection.h"
 
 #include "engine/util/MathUtils.h"
+#include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "platform/display/Stage.h"
@@ -46,9 +47,13 @@ ScrollCollection::ScrollCollection(display::DisplayObject& display, const Ref<Hu
 }
 
 void ScrollCollection::initBehaviour() {
-    m_DragObject = child(kHolderSymbol).getDisplay();
+    // A damaged symbol without the holder is reported, and its list stays empty: the screen goes on without it.
+    const auto holder = findChild(kHolderSymbol);
+    if (!holder) Debug::error(fmt::format("the list over \"{}\" has no {}", m_Display->linkageName(), kHolderSymbol));
+    m_DragObject = holder ? holder->getDisplay() : nullptr;
     if (const auto window = getChildElementByDisplayType(kWindowSymbol)) m_MaskObject = window->getDisplay();
     HudDragable::initBehaviour();
+    if (!m_DragObject) return;
     m_ScrollObjectRelativePosition = along(positionOf(*m_DragObject));
     m_InitialObjectPosition = onAxis(m_ScrollObjectRelativePosition);
     m_FinalObjectPosition = onAxis(along(sizeOf(*m_DragObject)));

@@ -7,6 +7,7 @@
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/arena/TrialDialogs.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/tutorial/TutorialTag.h"
 
@@ -62,20 +63,25 @@ Ref<Dialog> HudCreationManager::tournamentBattleLog(TournamentPool& pool) {
 
 namespace {
 
-/// The tournaments' announcements are tutorial dialogs of the game data.
-Ref<Dialog> tutorialDialogById(int id) {
+/// The tournaments' announcements are tutorial dialogs of the game data. Unlike a tutorial's own, they wait in the
+/// queue for the homeworld and for every other dialog to have closed.
+Ref<Dialog> announcement(int id) {
     const Ref<TutorialDialogTag> tag = TutorialManager::getTutorialDialog(id);
-    return tag ? HudCreationManager::tutorialDialog(*tag) : nullptr;
+    if (!tag) return nullptr;
+    const auto dialog = make<TutorialDialog>(tag);
+    dialog->m_DialogFlag |= kDialogFlagHomeworldOnly | kDialogFlagHaveBlackBackground | kDialogFlagTheLoneliestDialog;
+    DialogManager::pushDialog(*dialog);
+    return dialog;
 }
 
 }  // namespace
 
 Ref<Dialog> HudCreationManager::tournamentStartAnnounceDialog() {
-    return tutorialDialogById(TutorialManager::kDialogTournamentStart);
+    return announcement(TutorialManager::kDialogTournamentStart);
 }
 
 Ref<Dialog> HudCreationManager::tournamentSignupAnnounceDialog() {
-    return tutorialDialogById(TutorialManager::kDialogTournamentSignup);
+    return announcement(TutorialManager::kDialogTournamentSignup);
 }
 
 Ref<Dialog> HudCreationManager::battleSelect(CampaignPlanetTag& planet) {

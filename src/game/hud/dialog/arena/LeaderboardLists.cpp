@@ -41,14 +41,14 @@ Ref<display::DisplayObject> background(const HudElement& row) {
 }
 
 /// Shows a valid title between the name above and the alliance below, the three overlapping a little.
-bool showTitle(const HudElement& row, int titleIndex, const char* nameText, const char* allianceText) {
+void showTitle(const HudElement& row, int titleIndex, const char* nameText, const char* allianceText) {
     const auto title = row.findChild<HudText>(kTitle);
-    if (!title) return false;
+    if (!title) return;
     const Ref<PlayerTitle> record =
         PlayerTitleManager::isValidTitleIndex(titleIndex) ? PlayerTitleManager::getPlayerTitle(titleIndex) : nullptr;
     if (!record) {
         title->setVisible(false);
-        return false;
+        return;
     }
     title->setText(record->getTitle());
     title->setColor(record->getTextColor());
@@ -61,7 +61,6 @@ bool showTitle(const HudElement& row, int titleIndex, const char* nameText, cons
         name->getDisplay()->setY(titleDisplay.y() + overlap - name->getDisplay()->height());
     if (const auto tint = record->getBackgroundColor())
         if (const auto bg = background(row)) bg->setColorTransform(*tint);
-    return true;
 }
 
 }  // namespace
@@ -79,6 +78,19 @@ void LeaderboardPlayerRow::cleanupInternal() {
     ButtonElement::cleanupInternal();
 }
 
+void LeaderboardPlayerRow::showPlayerTitle(int titleIndex, const char* nameText, const char* allianceText) {
+    const auto name = findChild<HudText>(nameText);
+    const auto alliance = findChild<HudText>(allianceText);
+    const auto bg = background(*this);
+    if (!m_NameY && name) m_NameY = name->getDisplay()->y();
+    if (!m_AllianceY && alliance) m_AllianceY = alliance->getDisplay()->y();
+    if (!m_Untinted && bg) m_Untinted = bg->colorTransform();
+    if (name && m_NameY) name->getDisplay()->setY(*m_NameY);
+    if (alliance && m_AllianceY) alliance->getDisplay()->setY(*m_AllianceY);
+    if (bg && m_Untinted) bg->setColorTransform(*m_Untinted);
+    showTitle(*this, titleIndex, nameText, allianceText);
+}
+
 // ---- A player row ----
 
 void LeaderboardPlayerObject::updateDisplayInternal() {
@@ -94,7 +106,7 @@ void LeaderboardPlayerObject::updateDisplayInternal() {
     setChildText(kValueIndex, std::to_string(getValue(kValueIndex).asInt()));
     setChildText(kPlayerName, info->m_Name);
     setChildText(kAllianceName, AllianceManager::rankIsMember(info->m_AllianceRank) ? info->m_AllianceName : "");
-    showTitle(*this, info->m_PlayerTitle, kPlayerName, kAllianceName);
+    showPlayerTitle(info->m_PlayerTitle, kPlayerName, kAllianceName);
 }
 
 // ---- Opening a player's info ----
@@ -181,17 +193,7 @@ void LeaderboardChallengeObject::onTap() {
 
 void LeaderboardTournamentObject::updateDisplayInternal() {
     ButtonElement::updateDisplayInternal();
-    const auto name = findChild<HudText>(kInfoPlayerName);
-    const auto alliance = findChild<HudText>(kInfoAllianceName);
-    if (!m_NameY && name) m_NameY = name->getDisplay()->y();
-    if (!m_AllianceY && alliance) m_AllianceY = alliance->getDisplay()->y();
-    const auto bg = background(*this);
-    static std::optional<display::ColorTransform> s_Untinted;
-    if (!s_Untinted && bg) s_Untinted = bg->colorTransform();
-    if (showTitle(*this, getValue(kValueInfo)["title"].asInt(), kInfoPlayerName, kInfoAllianceName)) return;
-    if (name && m_NameY) name->getDisplay()->setY(*m_NameY);
-    if (alliance && m_AllianceY) alliance->getDisplay()->setY(*m_AllianceY);
-    if (bg && s_Untinted) bg->setColorTransform(*s_Untinted);
+    showPlayerTitle(getValue(kValueInfo)["title"].asInt(), kInfoPlayerName, kInfoAllianceName);
 }
 
 void LeaderboardTournamentObject::onTap() {

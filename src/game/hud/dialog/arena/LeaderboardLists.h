@@ -38,8 +38,17 @@ protected:
         : ButtonElement(display, parent), m_Opener(make<LeaderboardInfoOpener>(std::move(loadingId))) {}
     void cleanupInternal() override;
     virtual void onTap() = 0;
+    /// Shows the player's title between the name and the alliance texts, or none. A row is bound to another player
+    /// when its list is refreshed, so whatever an earlier title moved or tinted goes back first.
+    void showPlayerTitle(int titleIndex, const char* nameText, const char* allianceText);
 
     Ref<LeaderboardInfoOpener> m_Opener;
+
+private:
+    /// As the row symbol places and colours them, remembered on the first redraw.
+    std::optional<double> m_NameY;
+    std::optional<double> m_AllianceY;
+    std::optional<display::ColorTransform> m_Untinted;
 };
 
 /// A player of the players tab: medals or lunar taken, name, alliance and title.
@@ -102,8 +111,6 @@ private:
     void onTap() override;
     void onInfo(const Ref<PlayerInfoVO>& info);
 
-    std::optional<double> m_NameY;
-    std::optional<double> m_AllianceY;
     bool m_Asked = false;
 };
 

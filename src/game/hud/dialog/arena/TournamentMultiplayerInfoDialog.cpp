@@ -51,7 +51,7 @@ void TournamentMultiplayerInfoDialog::initCompletedInternal() {
 
 void TournamentMultiplayerInfoDialog::onBattleNow() {
     const Ref<TournamentPlayer>& own = m_Pool ? m_Pool->m_Player : nullptr;
-    if (!own) return;
+    if (!own || !m_Enemy) return;
     if (own->getAttacks() <= 0) {
         HudCreationManager::errorDialog(LocalizationManager::msg("mptournaments_not_enough_attacks"));
         close();
@@ -92,13 +92,21 @@ void TournamentMultiplayerInfoDialog::stopListening() {
 
 void TournamentMultiplayerInfoDialog::onPartyEditorClosed() {
     stopListening();
-    HudCreationManager::mpPreBattleDialog(*m_Enemy, *m_EnemyInfo, *m_Pool);
+    // From here on the pre-battle dialog owns the opponent, and releases it.
+    if (const Ref<Player> enemy = std::exchange(m_Enemy, nullptr))
+        HudCreationManager::mpPreBattleDialog(*enemy, *m_EnemyInfo, *m_Pool);
     close();
 }
 
 void TournamentMultiplayerInfoDialog::cancelLoadoutForMPBattle() {
     stopListening();
-    if (m_Enemy) m_Enemy->cleanup();
+    // The opponent goes, and so does the card that would fight it: the row loads it again when tapped.
+    releaseEnemy();
+    close();
+}
+
+void TournamentMultiplayerInfoDialog::releaseEnemy() {
+    if (const Ref<Player> enemy = std::exchange(m_Enemy, nullptr)) enemy->cleanup();
 }
 
 void TournamentMultiplayerInfoDialog::cleanupInternal() {
@@ -109,6 +117,8 @@ void TournamentMultiplayerInfoDialog::cleanupInternal() {
     if (editor && !editor->isClosed()) editor->close();
     if (const Ref<Dialog> loading = std::exchange(m_Loading, nullptr)) loading->close();
     m_EnemyParty.clear();
+    // A card closed before it handed the opponent over lets it go.
+    releaseEnemy();
     Dialog::cleanupInternal();
 }
 

@@ -20,8 +20,9 @@ public:
     TournamentMultiplayerInfoDialog(TournamentPlayer& playerInfo, Player& player, TournamentPool& pool);
     void start() override;
 
-    /// Called by the party editor when its close button leaves the battle.
+    /// Called by the party editor when its close button leaves the battle: releases the opponent and closes.
     void cancelLoadoutForMPBattle();
+    const Ref<Player>& getEnemy() const { return m_Enemy; }
     const Ref<TournamentPlayer>& getEnemyInfo() const { return m_EnemyInfo; }
     const Ref<TournamentPool>& getPool() const { return m_Pool; }
 
@@ -35,6 +36,7 @@ private:
     void onCanBattle(const Value& reply);
     void onPartyEditorClosed();
     void stopListening();
+    void releaseEnemy();
 
     Ref<TournamentPlayer> m_EnemyInfo;
     Ref<Player> m_Enemy;

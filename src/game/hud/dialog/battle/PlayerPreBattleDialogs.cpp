@@ -136,6 +136,7 @@ void MPPreBattleDialog::startBattle() {
     if (!m_Pool) return Debug::error(kNoEventError);
     if (m_ChargedAttack) return;
     m_ChargedAttack = true;
+    if (const auto cancel = findChild<ButtonElement>(kCancelButton)) cancel->setEnabled(false);
     const std::vector<Ref<Monster>> enemies = m_EnemyMonsters;
     MPTournamentManager::chargeAttack(
         [self = Ref<MPPreBattleDialog>(this), enemies](const Value& reply) {
@@ -143,6 +144,10 @@ void MPPreBattleDialog::startBattle() {
                 [self, enemies, reply] { self->onStartMPBattleComplete(enemies, reply); });
         },
         m_EnemyInfo ? m_EnemyInfo->m_PlayerId : 0, m_Pool->m_PoolId);
+}
+
+void MPPreBattleDialog::onCancelClick() {
+    if (!m_ChargedAttack) close();
 }
 
 void MPPreBattleDialog::onStartMPBattleComplete(const std::vector<Ref<Monster>>& enemies, const Value& reply) {

@@ -63,7 +63,8 @@ public:
     MPPreBattleDialog(Player& enemy, TournamentPlayer& enemyInfo, TournamentPool& pool);
     void start() override;
     static void describe(Members<MPPreBattleDialog>& m);
-    void onAndroidBackButton() override { close(); }
+    /// While the charge is on its way the dialog waits for the reply, which starts the battle that it paid for.
+    void onAndroidBackButton() override { onCancelClick(); }
 
     void startBattle();
     void onStartMPBattleComplete(const std::vector<Ref<Monster>>& enemies, const Value& reply);
@@ -79,6 +80,8 @@ protected:
     void cleanupInternal() override;
     std::vector<Ref<Monster>> ownParty() const override;
     void onStartClick() override { startBattle(); }
+    void onCancelClick() override;
+    void onCloseClick() override { onCancelClick(); }
 
 private:
     Ref<TournamentPool> m_Pool;

@@ -373,10 +373,11 @@ void SpaceshipDialog::onCloseClick() {
     if (isTournament() && m_TournamentDialogInfo) {
         const auto restriction = m_Event ? MPTournamentManager::getTournamentRestriction(*m_Event) : nullptr;
         const int count = Player::player->getNumPetsInParty(m_WhichParty);
-        if (!Player::player->partyCanBattle(m_WhichParty) && (!restriction || count != restriction->m_MaxParty)) {
-            return refuse("infodialog_31_title", "tournament_team_defend");
-        }
-        // Leaving by the close button ends the way into the battle; the opponent's card stays open.
+        // The close button always leaves, also for a player who has no beasts for a fit party. A party that could
+        // not defend is not kept: the one the editor opened with is saved again instead.
+        if (!Player::player->partyCanBattle(m_WhichParty) && (!restriction || count != restriction->m_MaxParty))
+            onRevertClick();
+        // Leaving by the close button ends the way into the battle.
         if (const auto card = refCast<TournamentMultiplayerInfoDialog>(m_TournamentDialogInfo))
             card->cancelLoadoutForMPBattle();
     }
