@@ -2,10 +2,14 @@
 // founded on the alliance screen and found again there as the player's own.
 
 #include "engine/objects/Tile.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
 #include "game/hud/dialog/alliances/CreateAlliancePanel.h"
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceVO.h"
@@ -20,6 +24,28 @@ using BM = BuildingManager;
 
 /// The comm tower's repair and an alliance's founding, and some.
 constexpr int kEnoughForAnAlliance = 60000;
+
+TEST_F(Journey, TheLockedAllianceScreenPointsAtTheCommTowerOnlyWhileItsRepairCanStart) {
+    start(Save::afterTutorial().withLunar(kEnoughForAnAlliance));
+    const Ref<Tile> tower = newestBuilding(BM::kBuildingTypeCommTower);
+    ASSERT_EQ(tower->buildingData()->upgrade(), 0) << "the tower stands broken";
+    const Ref<MainHud> hud = Game::getInstance()->m_MainHud;
+
+    EXPECT_FALSE(HudCreationManager::allianceDialog()) << "alliances are locked";
+    EXPECT_TRUE(hud->hasTargetTile()) << "the tower whose repair can start is selected";
+    readNotices();
+    hud->clearTargetTileHard();
+
+    // Once its repair runs, there is nothing to start there, and the notice alone says why the screen is locked.
+    tapTile(*tower).tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
+    ASSERT_TRUE(BM::isAppointmentScheduled(*tower, BM::kAppointmentTypeUpgrade));
+    dismissDialogs();
+    hud->clearTargetTileHard();
+    ASSERT_FALSE(DialogManager::hasDialog());
+    EXPECT_FALSE(HudCreationManager::allianceDialog());
+    EXPECT_FALSE(hud->hasTargetTile());
+    EXPECT_TRUE(DialogManager::getDialogByType<InfoDialog>()) << "the locked notice";
+}
 
 TEST_F(Journey, ThePlayerRepairsTheCommTowerAndFoundsAnAllianceThatTheScreenThenShowsAsTheirOwn) {
     start(Save::afterTutorial().withLunar(kEnoughForAnAlliance));

@@ -359,6 +359,30 @@ TEST_F(AllianceScreens, OpenedForAnotherAllianceTheScreenShowsThatOneAndTheTabRe
     EXPECT_FALSE(shown(dialog->alliancePage(), MyAlliancePanel::kEditButton)) << "a lieutenant edits nothing";
 }
 
+// A look-up that fails ends the wait for that alliance: the home tab shows home, and the same alliance asked for again
+// is looked up again.
+TEST_F(AllianceScreens, AfterAFailedLookUpTheHomeTabAndTheNextLookUpBothWork) {
+    ownAlliance(kLieutenant);
+    const std::int64_t rex = m_Server.addPlayer("Rex");
+    const int unknown = found(rex, "Far Shore") + 1;
+    const auto dialog = open(unknown);
+    ASSERT_TRUE(dialog);
+    for (int box = 0; box < 3; ++box) {
+        if (const auto notice = DialogManager::getDialogByType<AllianceInfoDialog>()) notice->close();
+        frames();
+    }
+    tapAndSettle(*dialog, AllianceDialog::kMyAllianceTab);
+    ASSERT_TRUE(dialog->alliancePage().alliance());
+    EXPECT_EQ(dialog->alliancePage().alliance()->name, "Nightwings") << "the home tab shows home";
+
+    // The alliance comes to be, and a row that names it is tapped again.
+    ASSERT_EQ(found(m_Server.addPlayer("Sol"), "Late Comers"), unknown);
+    HudCreationManager::allianceDialog(unknown);
+    settle();
+    frames();
+    EXPECT_EQ(dialog->alliancePage().alliance()->name, "Late Comers") << "looked up again";
+}
+
 TEST_F(AllianceScreens, LeavingIsConfirmedFirst) {
     ownAlliance(kCadet);
     const auto dialog = open();

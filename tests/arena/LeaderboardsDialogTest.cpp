@@ -7,6 +7,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/arena/LeaderboardLists.h"
 #include "game/hud/dialog/arena/LeaderboardsDialog.h"
+#include "game/hud/dialog/arena/TournamentImages.h"
 #include "managers/arena/LeaderboardAllianceVO.h"
 #include "managers/arena/LeaderboardManager.h"
 #include "managers/arena/MPTournamentManager.h"
@@ -36,6 +37,8 @@ Ref<LeaderboardAllianceVO> alliance(int id, const std::string& name, const Ref<L
     made->m_OpposingAlliance = opponent;
     return made;
 }
+
+constexpr std::array<const char*, 4> kCupLabels = {"MPbronze", "MPsilver", "MPgold", "MPplatinum"};
 
 class LeaderboardsDialogs : public test::RulesTest {
 protected:
@@ -221,6 +224,52 @@ TEST_F(LeaderboardsDialogs, ARowBoundAgainToAPlayerWithoutATitleLosesTheEarlierT
     ASSERT_EQ(tournaments.rowCount(), 1U);
     EXPECT_EQ(textOf(first, "info$playerName"), "Fay");
     EXPECT_EQ(lookOf(first, "info$playerName", "info$allianceName"), fays);
+}
+
+/// A standing published as an object, with the members that a tournament row reads.
+struct Standing : Object {
+    int index = 1;
+    std::int64_t id = 5;
+    std::string playerName = "Eve";
+    int medals = 650;
+    std::string icon;
+    std::string allianceName;
+    int cup = 0;
+    int title = -1;
+
+    static void describe(Members<Standing>& m) {
+        m.field("index", &Standing::index)
+            .field("id", &Standing::id)
+            .field("playerName", &Standing::playerName)
+            .field("medals", &Standing::medals)
+            .field("icon", &Standing::icon)
+            .field("allianceName", &Standing::allianceName)
+            .field("cup", &Standing::cup)
+            .field("title", &Standing::title);
+    }
+};
+
+TEST_F(LeaderboardsDialogs, ATournamentRowShowsTheCupOfItsInfoWhetherAMapOrAnObjectPublishesIt) {
+    const auto rare = make<TournamentPlayer>(ValueMap{{"player_id", 5}, {"username", "Eve"}, {"rareMedals", 650}});
+    MPTournamentManager::addTournamentPlayer(*rare);
+    LeaderboardManager::s_TopRarePlayers = {5};
+    const auto dialog = open();
+    tap(*dialog, "TournamentsButtonMC");
+    tap(*dialog, "rare");
+    auto& tournaments = list<LeaderboardsTournamentScrollCollection>(*dialog);
+    ASSERT_EQ(tournaments.rowCount(), 1U);
+    const display::MovieClip& shown = *tournaments.rows()[0];
+    auto& row = *tournaments.rowWidget<LeaderboardTournamentObject>(shown);
+    auto& cup = row.child<TournamentImages>(TournamentImages::kSymbol);
+    const int fromMap = MPTournamentManager::getCup(650);
+    EXPECT_EQ(cup.clip().currentLabel(), kCupLabels[static_cast<std::size_t>(fromMap)]);
+
+    const auto standing = make<Standing>();
+    standing->cup = (fromMap + 1) % std::ssize(kCupLabels);
+    tournaments.addVariable(standing, HudValueNames::kValueInfo, shown.name());
+    row.updateDisplay();
+    frames();
+    EXPECT_EQ(cup.clip().currentLabel(), kCupLabels[static_cast<std::size_t>(standing->cup)]);
 }
 
 }  // namespace

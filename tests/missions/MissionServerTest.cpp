@@ -61,12 +61,29 @@ TEST_F(MissionServer, NamesAreFiltered) {
     const std::vector<Case> cases = {
         {"  Zed ", true, "Zed"}, {"x", false, ""},        {"abcdefghijklmnopq", false, ""},
         {"TheAdmin", false, ""}, {"so\tfine", false, ""}, {"Ünïcödé", true, "Ünïcödé"},
+        // The letters of every language of the game, and nothing that the game's name input does not take.
+        {"Zoé Tester", true, "Zoé Tester"}, {"Jürgen Groß", true, "Jürgen Groß"}, {"Анна Ёлкина", true, "Анна Ёлкина"},
+        {"Ÿvette Œuvray", true, "Ÿvette Œuvray"}, {"Iñaki, João!", true, "Iñaki, João!"}, {"O'Brien", false, ""},
+        {"Ann_1", false, ""}, {"Zoë 😀", false, ""}, {"Ζωή", false, ""},
     };
     for (const Case& c : cases) {
         const Value answer = ask(ann, "getFilteredName", c.proposed)[0];
         EXPECT_EQ(answer["success"].asBool(), c.accepted) << c.proposed;
         EXPECT_EQ(answer["name"].asText(), c.kept) << c.proposed;
     }
+}
+
+TEST_F(MissionServer, AnAllianceNameTakesTheLettersOfEveryLanguageAndNoOtherCharacters) {
+    const auto found = [&](const std::string& name) {
+        try {
+            return ask(ann, "startAlliance", name, "Всем привет!", 1, 1, 1, 0, 0)[0]["success"].asBool();
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    EXPECT_FALSE(found("Ann's crew"));
+    EXPECT_FALSE(found("Ann_crew"));
+    EXPECT_TRUE(found("Анна и Jürgen"));
 }
 
 TEST_F(MissionServer, ANameTakenByAnotherPlayerIsRefused) {

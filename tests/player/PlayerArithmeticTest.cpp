@@ -162,6 +162,30 @@ TEST_F(PlayerArithmetic, ASpeedUpgradeLastsMinutesAndKeepsWhatItGained) {
     EXPECT_EQ(player->getFuel(), 60 * 2 + 10);
 }
 
+TEST_F(PlayerArithmetic, ATimedSpeedRewardNeverEndsALastingOrBetterUpgrade) {
+    const auto speedAfter = [this](int seconds) {
+        wait(seconds);
+        player->updateRechargables();
+        return player->getFuelSpeedUpgrade();
+    };
+    constexpr auto kSpeed = RewardTag::kActionInstantUpgradeSpeed;
+    grantUpgrade(kSpeed, 2);
+    grantUpgrade(kSpeed, 1, 10);
+    EXPECT_EQ(speedAfter(11 * 60), 2) << "a lasting level 2 outlives a ten-minute level 1";
+
+    grantUpgrade(kSpeed, 4, 10);
+    EXPECT_EQ(speedAfter(9 * 60), 4);
+    grantUpgrade(kSpeed, 3, 60);
+    EXPECT_EQ(speedAfter(0), 4) << "a lower timed reward leaves the better one as it was";
+    EXPECT_EQ(speedAfter(2 * 60), 2) << "the timed level 4 ends where it would have, back to the lasting level";
+    EXPECT_EQ(speedAfter(60 * 60), 2);
+
+    grantUpgrade(kSpeed, 3, 10);
+    grantUpgrade(kSpeed, 3, 30);
+    EXPECT_EQ(speedAfter(29 * 60), 3) << "the same level again restarts its end from now";
+    EXPECT_EQ(speedAfter(60), 2);
+}
+
 TEST_F(PlayerArithmetic, RunningOutOfFuelIsAnnouncedOnce) {
     player->setFuel(15);
     ASSERT_TRUE(player->payBattleCosts(10));

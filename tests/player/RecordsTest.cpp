@@ -135,6 +135,28 @@ TEST_F(PlayerRecords, TheGiftAllowanceReturnsAfterTwentyHours) {
     EXPECT_EQ(player().getTotalGiftsLeftToGive(), 2);
 }
 
+TEST_F(PlayerRecords, TheStargemsReceivedFromGiftsCountAgainAfterTwentyHoursWithoutGiving) {
+    test::setTuning(Macro::kGiftMaxStargemsPerDay, {{10}});
+    test::setTuning(Macro::kGiftStargemThresholdsByLevel, {{1, 1}});
+    player().addReceivedStargemsFromGiftsCount(4);
+    wait(19h);
+    player().addReceivedStargemsFromGiftsCount(6);
+    EXPECT_TRUE(player().hasReceivedMaxStargemsFromGifts());
+    wait(1h);
+    EXPECT_TRUE(player().hasReceivedMaxStargemsFromGifts()) << "twenty hours after the first, not after the last";
+    wait(1s);
+    EXPECT_FALSE(player().hasReceivedMaxStargemsFromGifts());
+    player().addReceivedStargemsFromGiftsCount(9);
+    EXPECT_EQ(save().getMaxStargemsFromGiftsPerDay(), 9) << "a new period counts from 0";
+    EXPECT_FALSE(player().hasReceivedMaxStargemsFromGifts());
+
+    // The end of a period of given gifts starts the count again too.
+    player().addGivenGiftToPlayer(100);
+    wait(20h + 1s);
+    EXPECT_TRUE(player().canGiveGift());
+    EXPECT_EQ(save().getMaxStargemsFromGiftsPerDay(), 0);
+}
+
 TEST_F(PlayerRecords, AFullFixedListTakesNothingMoreAndSaysSo) {
     const auto planet = make<CampaignPlanetTag>();
     const auto battle = make<CampaignBattleTag>();

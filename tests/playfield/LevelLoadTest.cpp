@@ -1,7 +1,9 @@
 #include "engine/objects/LevelRect.h"
 #include "engine/objects/Tile.h"
+#include "engine/playfield/LevelDozads.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/TileTag.h"
+#include "game/Debug.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "platform/codec/Amf3.h"
@@ -65,10 +67,9 @@ TEST_F(LevelLoad, BuildsTheLevelsOwnTilesAndSkipsWhatCannotBeBuilt) {
     const ValueList tiles = listOf(
         tileRecord(kFloorId, 5, 0, 0,
                    {{"layer", 0}, {"depthPush", 3}, {"scale", 25}, {"name", "instance17"}, {"group", "a null b"}}),
-        tileRecord(kDecorId, 6, 0, -1000), tileRecord(kDecorId, 7, 0, 1001),
-        tileRecord(kDecorId, 8, 0, 0, {{"z", -51}}), tileRecord(kDecorId, 9, 0, 0, {{"type", 12}}),
-        tileRecord(99, 10, 0, 0), tileRecord(kDecorId, 11, 0, 0, {{"region", 20}}),
-        tileRecord(kDecorId, 12, 0, 0, {{"layer", 3}}),
+        tileRecord(kDecorId, 6, 0, -100), tileRecord(kDecorId, 7, 0, 1001), tileRecord(kDecorId, 8, 0, 0, {{"z", -51}}),
+        tileRecord(kDecorId, 9, 0, 0, {{"type", 12}}), tileRecord(99, 10, 0, 0),
+        tileRecord(kDecorId, 11, 0, 0, {{"region", 20}}), tileRecord(kDecorId, 12, 0, 0, {{"layer", 3}}),
         tileRecord(kDecorId, 13, 2, 2, {{"region", 4}, {"group", "gates"}}));
     playfield->receiveLevelCallback(levelBytes(tiles, {}));
 
@@ -94,6 +95,33 @@ TEST_F(LevelLoad, BuildsTheLevelsOwnTilesAndSkipsWhatCannotBeBuilt) {
     EXPECT_EQ(playfield->getTileByLuid(13)->group, "gates");
     EXPECT_THAT(playfield->getRegions(), testing::ElementsAre(0, 4));
     EXPECT_EQ(playfield->regionTiles[4].size(), 1u);
+}
+
+TEST_F(LevelLoad, ALevelBeyondTheCellsThatTheGridsTellApartIsRefusedByName) {
+    std::string reported;
+    Debug::setErrorObserver([&reported](const std::string& text) { reported = text; });
+    playfield->m_PlayfieldLoadStatsVO->m_Filename = "assets/xml/levels/far.xml";
+    const std::pair<ValueList, ValueList> refused[]{
+        {listOf(tileRecord(kFloorId, 5, 200, 0, {{"layer", 0}})), {}},
+        {listOf(tileRecord(kFloorId, 5, 0, -1000, {{"layer", 0}})), {}},
+        {{}, listOf(objectRecord(5, 0, {{"col", -128}}))},
+    };
+    for (const auto& [tiles, objects] : refused) {
+        reported.clear();
+        playfield->receiveLevelCallback(levelBytes(tiles, objects));
+        EXPECT_TRUE(playfield->levelLoadFailed());
+        EXPECT_FALSE(playfield->xmlDataReady());
+        EXPECT_FALSE(playfield->getTileByLuid(5)) << "nothing of a refused level is placed";
+        EXPECT_THAT(reported, testing::HasSubstr("assets/xml/levels/far.xml"));
+    }
+    EXPECT_THAT(reported, testing::HasSubstr("(-128, 4)"));
+
+    // The far edge of the keys still loads: a floor is filed for sorting four cells further back.
+    playfield->m_LevelLoadFailed = false;
+    playfield->receiveLevelCallback(levelBytes(listOf(tileRecord(kFloorId, 5, 127, -123, {{"layer", 0}})), {}));
+    EXPECT_FALSE(playfield->levelLoadFailed());
+    EXPECT_TRUE(playfield->getTileByLuid(5));
+    Debug::setErrorObserver({});
 }
 
 TEST_F(LevelLoad, ObjectsWithoutAnIdGetFreshOnesAboveTheFilesHighest) {

@@ -79,7 +79,7 @@ TEST_F(GiftOnline, TheLastGiftsUpToTheLimitAreKeptAndTheRestAreGivenBack) {
 
     // Over the day's stargems, a stargem gift goes back and leaves its place to another.
     m_Nullified->clear();
-    Player::player->m_PlayerSaveData->setMaxStargemsFromGiftsPerDay(1'000'000);
+    Player::player->addReceivedStargemsFromGiftsCount(1'000'000);
     *m_Gifts = listOf(ValueList{gift("f", T::kGiftTypeLunar, S::kGiftStatusGiven),
                                 gift("g", T::kGiftTypeStargem, S::kGiftStatusGiven)});
     EXPECT_THAT(claim(), ElementsAre("f"));

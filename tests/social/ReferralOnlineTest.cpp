@@ -47,14 +47,64 @@ protected:
         return *answer;
     }
 
-    static int referredGifts() {
+    static int giftsFrom(int source) {
         const auto& gifts = Player::player->m_PlayerSaveData->m_RewardGifts;
         int count = 0;
         for (int i = 0; i < gifts.length(); ++i)
-            if (gifts[i]->getGiftSource() == kGiftSourceReferred) ++count;
+            if (gifts[i]->getGiftSource() == source) ++count;
         return count;
     }
+    static int referredGifts() { return giftsFrom(kGiftSourceReferred); }
+
+    /// A friend whom the player brought in, who has reached the level of the first referring tier, and the game's
+    /// referrals started: the tier's notice stands open.
+    std::int64_t friendAtTheFirstTier() {
+        const std::string code = callAs(Globals::playerID, "fetchReferralCode")[1]["referralCode"].asText();
+        const std::int64_t friendId = addPlayer("Ann");
+        callAs(friendId, "addReferral", {code});
+        onServer([&](server::Context& context) {
+            context.saves.setFields(friendId, {}, ValueMap{{"level", kFirstReferringTier}});
+        });
+        Player::player->setTutorialIndex(kPastEveryTutorial);
+        ReferralManager::onGameLoadComplete();
+        settle();
+        return friendId;
+    }
+
+    static constexpr int kPastEveryTutorial = 100000;
+    static constexpr int kFirstReferringTier = 5;
 };
+
+// The friend's first tier is paid when the server agrees to it, and not when the server says it was paid already.
+TEST_F(ReferralOnline, AReferringTierIsPaidOnTheServersYesAndOnlyThen) {
+    const std::int64_t friendId = friendAtTheFirstTier();
+    const auto notice = DialogManager::getDialogByType<InfoDialog>();
+    ASSERT_TRUE(notice) << "the tier's notice";
+    // Claimed meanwhile from another device of the player's.
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE referrals SET last_reward_level = ? WHERE referred_player_id = ?", kFirstReferringTier,
+                       friendId);
+    });
+    notice->close();
+    settle();
+    EXPECT_EQ(giftsFrom(kGiftSourceReferring), 0) << "the server refused the claim";
+}
+
+TEST_F(ReferralOnline, AReferringTierThatTheServerGrantsIsPaidOnce) {
+    const std::int64_t friendId = friendAtTheFirstTier();
+    const auto notice = DialogManager::getDialogByType<InfoDialog>();
+    ASSERT_TRUE(notice);
+    notice->close();
+    settle();
+    EXPECT_EQ(giftsFrom(kGiftSourceReferring), 1) << "the tier's one reward";
+    int claimed = 0;
+    onServer([&](server::Context& context) {
+        claimed =
+            context.db.value("SELECT last_reward_level FROM referrals WHERE referred_player_id = ?", friendId).asInt();
+    });
+    EXPECT_EQ(claimed, kFirstReferringTier);
+    EXPECT_FALSE(DialogManager::getDialogByType<InfoDialog>()) << "no tier is due any more";
+}
 
 TEST_F(ReferralOnline, AFriendsCodePaysEveryTierUpToThePlayersLevelOnce) {
     const std::int64_t friendId = addPlayer("Zed");
@@ -150,7 +200,6 @@ protected:
 
 // The instructions that waited for the code still come once the server has answered without one.
 TEST_F(ReferralCodeRefused, TheInstructionsOfTheReferralLevelComeWithoutTheCode) {
-    constexpr int kPastEveryTutorial = 100000;
     Player::player->setTutorialIndex(kPastEveryTutorial);
     Macro::init();
     ReferralManager::onGameLoadComplete();

@@ -26,6 +26,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Unicode.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -65,6 +66,51 @@ bool cellOutOfRange(double row, double col, double z) {
 
 bool validRegion(int region) {
     return region >= 0 && region < Playfield::MAX_REGIONS;
+}
+
+bool validLayer(int layer);
+
+/// A level that places something where the grids' cell keys repeat: the grids would take one cell for another.
+struct CellOutsideKeys : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool hasOwnKey(const IsoVec& cell) {
+    return std::abs(cell.col()) <= IsoVec::kMaxExtent && std::abs(cell.row()) <= IsoVec::kMaxExtent;
+}
+
+std::string cellText(const IsoVec& cell) {
+    return fmt::format("({}, {})", cell.col(), cell.row());
+}
+
+/// Refuses the level when any tile or object that it would place covers a cell whose key another cell shares.
+void requireKeyedCells(const PlayfieldDozadVO& level) {
+    const auto refuse = [](const std::string& what, int luid, const IsoVec& cell) {
+        throw CellOutsideKeys(
+            fmt::format("{} {} covers cell {}, beyond the {} cells from the centre that the grids "
+                        "tell apart",
+                        what, luid, cellText(cell), IsoVec::kMaxExtent));
+    };
+    for (const Ref<TileDozadVO>& record : level.m_TileDozads) {
+        if (!record || record->type >= TileTag::TOTAL_ITEM_TYPES) continue;
+        if (cellOutOfRange(record->row, record->col, record->z)) continue;
+        const Ref<TileTag> tag = TileTag::getTagByTypeAndID(TileTag::ITEM_TYPE_ANY, record->id);
+        if (!tag || !validRegion(record->region) || !validLayer(record->layer)) continue;
+        const auto tile = make<Tile>();
+        tile->setTag(tag.get());
+        tile->pos = {static_cast<double>(record->col), static_cast<double>(record->row), record->z};
+        tile->GameObj::setRot(record->rot);
+        tile->_scale = std::min(record->scale, static_cast<double>(kMaxOwnScale));
+        for (const PosGridOptions& options :
+             {PosGridOptions{}, PosGridOptions{.zeroZ = true, .applyDepthAdjust = true}})
+            for (const IsoVec& cell : tile->getPosGrid(options))
+                if (!hasOwnKey(cell)) refuse("tile", record->luid, cell);
+    }
+    for (const Ref<GameObjDozadVO>& record : level.m_GameObjDozads) {
+        if (!record || !validRegion(record->region) || cellOutOfRange(record->row, record->col, record->z)) continue;
+        const IsoVec cell{static_cast<double>(record->col), static_cast<double>(record->row), 0};
+        if (!hasOwnKey(cell)) refuse("object", record->luid, cell);
+    }
 }
 
 bool validLayer(int layer) {
@@ -150,6 +196,9 @@ void Playfield::receiveLevelCallback(const Bytes& bytes) {
     stats.m_FinishSnoLoadingDelta = Clock::millis() - stats.m_FinishSnoLoadingDelta;
     try {
         parseLevelByteArray(bytes);
+    } catch (const CellOutsideKeys& error) {
+        onLevelLoadFailed("the level file " + stats.m_Filename + " cannot be used: " + error.what());
+        return;
     } catch (const std::exception& error) {
         onLevelLoadFailed(std::string("the level file does not decode: ") + error.what());
         return;
@@ -163,6 +212,7 @@ void Playfield::parseLevelByteArray(const Bytes& bytes) {
     if (!level) throw DecodeError("the level file holds no level record");
     PlayfieldLoadStatsVO& stats = *m_PlayfieldLoadStatsVO;
     stats.m_DeserializeDelta = Clock::millis() - started;
+    requireKeyedCells(*level);
     GameObj::setHighestLevelUID(level->m_HighestLuid);
     parseTileDozads(*level);
     parseGameObjectDozad(*level);

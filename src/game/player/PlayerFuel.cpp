@@ -67,12 +67,20 @@ int Player::getFuelSpeedUpgrade() const {
 }
 
 void Player::setFuelSpeedUpgrade(int upgrade, int durationSeconds) {
+    PlayerSaveData& save = *m_PlayerSaveData;
+    const bool timedNow = save.getFuelSpeedUpgradeSts() != 0;
+    const int lasting = timedNow ? toInt(save.getFuelSpeedUpgradeAfter()) : getFuelSpeedUpgrade();
+    // A timed reward never takes the place of a lasting upgrade as good as itself, nor of a better timed one: the
+    // lasting level is kept to come back when the timed one ends.
+    if (durationSeconds != 0 && (upgrade <= lasting || (timedNow && upgrade < getFuelSpeedUpgrade()))) return;
+
     if (const int raised = raisedUpgrade(getFuelSpeedUpgrade(), upgrade); raised != getFuelSpeedUpgrade()) {
-        m_PlayerSaveData->setFuelSpeedUpgrade(raised);
+        save.setFuelSpeedUpgrade(raised);
         dispatchEvent(CustomEvent(kUpgradeSpeedChange, raised));
     }
     const double end = durationSeconds == 0 ? 0 : TimeManager::getServerTime() + durationSeconds;
-    m_PlayerSaveData->setFuelSpeedUpgradeSts(toUint(end));
+    save.setFuelSpeedUpgradeSts(toUint(end));
+    save.setFuelSpeedUpgradeAfter(durationSeconds == 0 ? 0 : lasting);
 }
 
 void Player::updateRechargablesDisplay() {
@@ -88,8 +96,9 @@ void Player::updateRechargables() {
     const std::uint32_t upgradeEnd = m_PlayerSaveData->getFuelSpeedUpgradeSts();
     if (upgradeEnd != 0 && TimeManager::getServerTime() >= upgradeEnd) {
         setFuel(getFuel());  // Keeps what was regained at the higher rate.
-        m_PlayerSaveData->setFuelSpeedUpgrade(0);
+        m_PlayerSaveData->setFuelSpeedUpgrade(m_PlayerSaveData->getFuelSpeedUpgradeAfter());
         m_PlayerSaveData->setFuelSpeedUpgradeSts(0);
+        m_PlayerSaveData->setFuelSpeedUpgradeAfter(0);
     }
     updateLastPlayTime();
 }

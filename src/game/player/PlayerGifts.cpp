@@ -18,6 +18,12 @@ constexpr double kGiftingPeriodSeconds = 20 * 3600;
 /// Leaves room in a sort key for the gifts that were added in one second.
 constexpr std::int64_t kSortKeysPerSecond = 100;
 
+/// Whether the count of stargems received from gifts belongs to a period that is over; a player who gives no gift
+/// would otherwise stay at the cap for good.
+bool receivedStargemsPeriodIsOver(const PlayerSaveData& save) {
+    return std::abs(TimeManager::getServerTime() - save.getStargemsFromGiftsSince()) > kGiftingPeriodSeconds;
+}
+
 enum GiftUpgradeColumn : int { kGiveAllowance, kReceiveAllowance };
 
 /// The first slot within the player's allowance that holds the id, or -1.
@@ -157,10 +163,16 @@ bool Player::hasReceivedMaxStargemsFromGifts() const {
     const int row = Macro::getPositionOfClosestValueWithoutGoingOver(player->level(), Macro::getStargemGiftValues());
     const int cap = toInt(Macro::getVal(Macro::kGiftStargemThresholdsByLevel, row, 1) *
                           Macro::getVal(Macro::kGiftMaxStargemsPerDay));
-    return cap <= m_PlayerSaveData->getMaxStargemsFromGiftsPerDay();
+    const int received =
+        receivedStargemsPeriodIsOver(*m_PlayerSaveData) ? 0 : m_PlayerSaveData->getMaxStargemsFromGiftsPerDay();
+    return cap <= received;
 }
 
 void Player::addReceivedStargemsFromGiftsCount(int amount) {
+    if (receivedStargemsPeriodIsOver(*m_PlayerSaveData) || m_PlayerSaveData->getMaxStargemsFromGiftsPerDay() == 0) {
+        m_PlayerSaveData->setMaxStargemsFromGiftsPerDay(0);
+        m_PlayerSaveData->setStargemsFromGiftsSince(toUint(TimeManager::getServerTime()));
+    }
     m_PlayerSaveData->setMaxStargemsFromGiftsPerDay(m_PlayerSaveData->getMaxStargemsFromGiftsPerDay() + amount);
 }
 

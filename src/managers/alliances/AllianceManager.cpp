@@ -354,13 +354,15 @@ void AllianceManager::getAlliances(const std::string& sortFilter, int limit,
     TransactionManager::flush();
 }
 
-void AllianceManager::getAlliance(int allianceId, bool getMembers, AllianceCallback callback) {
+void AllianceManager::getAlliance(int allianceId, bool getMembers, AllianceCallback callback,
+                                  Callback<void()> onFailure) {
     TransactionManager::queue(
         "getAlliance",
-        [allianceId, getMembers, callback = std::move(callback)](const Value& item) {
+        [allianceId, getMembers, callback = std::move(callback), onFailure = std::move(onFailure)](const Value& item) {
             const Value reply = item[1];
             if (reply["error"].asBool()) {
                 s_PendingLookups.erase({allianceId, getMembers});
+                if (onFailure) onFailure();
                 return onAllianceRequestError(kAllianceRequestAlliance, reply);
             }
             const Ref<AllianceVO> alliance = updateAlliance(reply);

@@ -84,8 +84,9 @@ public:
     static void refreshPlayerAlliance(Callback<void()> callback = {});
     static void getAlliances(const std::string& sortFilter, int limit,
                              Callback<void(const std::vector<Ref<AllianceVO>>&)> callback);
-    /// An error reply does not reach the callback.
-    static void getAlliance(int allianceId, bool getMembers = false, AllianceCallback callback = {});
+    /// An error reply does not reach the callback, but `onFailure`; the manager reports the error itself.
+    static void getAlliance(int allianceId, bool getMembers = false, AllianceCallback callback = {},
+                            Callback<void()> onFailure = {});
     /// Calls back at once with a cached record; otherwise asks the server and returns null.
     static Ref<AllianceVO> getCachedAlliance(int allianceId, bool getMembers = false, AllianceCallback callback = {});
 

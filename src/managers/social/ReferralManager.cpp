@@ -81,13 +81,24 @@ void checkForReferredRewardAtLevel(int level) {
 
 void onReferrals(const Value& item);
 
-void claimReferringReward(const ReferralRewardTag& tier, const ReferralVO& referral) {
-    StatsManager::event("referring_rewarded", {{"referred_player_id", referral.m_ReferredPlayerId},
-                                               {"reward_player_level", tier.m_ReferredPlayerLevel}});
-    Player::player->addReferringReward(tier, referral.m_ReferredPlayerId);
-    SaveDataManager::exec();
-    TransactionManager::queue("claimReferringReward", &onReferrals, referral.m_ReferredPlayerId,
-                              tier.m_ReferredPlayerLevel);
+/// The server's answer to a claim: the tier is paid on its yes alone, so that a claim that the server refuses, or
+/// that never reaches it, pays nothing and stays due for a later refresh.
+void onReferringRewardClaimed(const Ref<ReferralRewardTag>& tier, std::int64_t referredPlayerId, const Value& item) {
+    if (Player::player && Player::player->m_PlayerDataLoaded && !failed(item[1])) {
+        StatsManager::event("referring_rewarded", {{"referred_player_id", referredPlayerId},
+                                                   {"reward_player_level", tier->m_ReferredPlayerLevel}});
+        Player::player->addReferringReward(*tier, referredPlayerId);
+        SaveDataManager::exec();
+    }
+    onReferrals(item);
+}
+
+void claimReferringReward(const Ref<ReferralRewardTag>& tier, const ReferralVO& referral) {
+    const std::int64_t referredPlayerId = referral.m_ReferredPlayerId;
+    TransactionManager::queue(
+        "claimReferringReward",
+        [tier, referredPlayerId](const Value& item) { onReferringRewardClaimed(tier, referredPlayerId, item); },
+        referredPlayerId, tier->m_ReferredPlayerLevel);
     TransactionManager::flush();
 }
 
@@ -99,11 +110,11 @@ void presentReferringReward(const Ref<ReferralRewardTag>& tier, const ReferralVO
             : LocalizationManager::msg("referral_referring_reward",
                                        {referral.m_ReferredPlayerName, tier->m_ReferredPlayerLevel});
     const Ref<Dialog> dialog = HudCreationManager::infoDialog(LocalizationManager::msg(kRewardTitle), text);
-    if (!dialog) return claimReferringReward(*tier, referral);
+    if (!dialog) return claimReferringReward(tier, referral);
     Dialog* raw = dialog.get();
     dialog->addEventListener(Dialog::kEventTypeClose, raw, [raw, tier, referral] {
         raw->removeEventListeners(Dialog::kEventTypeClose);
-        claimReferringReward(*tier, referral);
+        claimReferringReward(tier, referral);
     });
 }
 

@@ -92,4 +92,30 @@ std::string trim(std::string_view text) {
     return encode(kept);
 }
 
+bool allowedBy(std::string_view set, char32_t character) {
+    const std::u32string ranges = decode(set);
+    bool allowed = ranges.empty() || ranges[0] == U'^';
+    bool allowing = true;
+    std::size_t next = 0;
+    const auto take = [&] {
+        if (ranges[next] == U'\\' && next + 1 < ranges.size()) ++next;
+        return ranges[next++];
+    };
+    while (next < ranges.size()) {
+        if (ranges[next] == U'^') {
+            allowing = !allowing;
+            ++next;
+            continue;
+        }
+        const char32_t first = take();
+        char32_t last = first;
+        if (next + 1 < ranges.size() && ranges[next] == U'-') {
+            ++next;
+            last = take();
+        }
+        if (character >= first && character <= last) allowed = allowing;
+    }
+    return allowed;
+}
+
 }  // namespace driftkin::unicode

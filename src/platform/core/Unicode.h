@@ -23,5 +23,9 @@ std::string toLower(std::string_view text);
 bool isSpace(char32_t character);
 /// Without white space at either end.
 std::string trim(std::string_view text);
+/// Whether a set written as text inputs take it allows the character: characters and ranges ("a-z"), a backslash
+/// before a character that stands for itself (a hyphen, say), and "^" to turn what follows into what is not allowed.
+/// An empty set allows everything.
+bool allowedBy(std::string_view set, char32_t character);
 
 }  // namespace driftkin::unicode

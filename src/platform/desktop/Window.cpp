@@ -89,6 +89,29 @@ std::string clipboardText() {
 
 }  // namespace
 
+bool deliverTyping(Application& application, const SDL_Event& event) {
+    if (event.type == SDL_TEXTINPUT) {
+        application.typeText(event.text.text);
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+    const SDL_Keycode symbol = event.key.keysym.sym;
+    const bool down = event.type == SDL_KEYDOWN;
+    const scene::Key key{.keyCode = keyCodeOf(symbol),
+                         .charCode = symbol & SDLK_SCANCODE_MASK ? 0 : symbol,
+                         .ctrlKey = (event.key.keysym.mod & KMOD_CTRL) != 0,
+                         .altKey = (event.key.keysym.mod & KMOD_ALT) != 0,
+                         .shiftKey = (event.key.keysym.mod & KMOD_SHIFT) != 0};
+    // Held down, Escape would close one dialog after another.
+    if (event.key.repeat && key.keyCode == display::kKeyEscape) return true;
+    if (down && key.ctrlKey && symbol == SDLK_v) {
+        application.typeText(clipboardText());
+    } else if (key.keyCode != 0) {
+        down ? application.keyDown(key) : application.keyUp(key);
+    }
+    return true;
+}
+
 Window::Window(Application& application, const WindowOptions& options)
     : m_Application(&application), m_Options(options) {
     scene::Renderer::release();
@@ -224,8 +247,14 @@ void Window::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT: return handleWindowChange(event.window);
         case SDL_RENDER_DEVICE_RESET: return replaceLostContext();
         case SDL_KEYDOWN:
-        case SDL_KEYUP: return handleKey(event.key);
-        case SDL_TEXTINPUT: return application.typeText(event.text.text);
+            if (event.key.keysym.sym == SDLK_F11) {
+                if (event.key.repeat == 0) toggleFullscreen();
+                return;
+            }
+            deliverTyping(application, event);
+            return;
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT: deliverTyping(application, event); return;
         case SDL_MOUSEMOTION:
             m_Mouse = toStage(event.motion.x, event.motion.y);
             return application.pointerMove(m_Mouse);
@@ -272,21 +301,6 @@ void Window::handleWindowChange(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: m_NeedsRedraw = true; return;
         default: return;
     }
-}
-
-void Window::handleKey(const SDL_KeyboardEvent& event) {
-    const SDL_Keycode symbol = event.keysym.sym;
-    const bool down = event.type == SDL_KEYDOWN;
-    const scene::Key key{.keyCode = keyCodeOf(symbol),
-                         .charCode = symbol & SDLK_SCANCODE_MASK ? 0 : symbol,
-                         .ctrlKey = (event.keysym.mod & KMOD_CTRL) != 0,
-                         .altKey = (event.keysym.mod & KMOD_ALT) != 0,
-                         .shiftKey = (event.keysym.mod & KMOD_SHIFT) != 0};
-    // Held down, Escape would close one dialog after another.
-    if (event.repeat && (symbol == SDLK_F11 || key.keyCode == display::kKeyEscape)) return;
-    if (down && symbol == SDLK_F11) return toggleFullscreen();
-    if (down && key.ctrlKey && symbol == SDLK_v) return m_Application->typeText(clipboardText());
-    if (key.keyCode != 0) down ? m_Application->keyDown(key) : m_Application->keyUp(key);
 }
 
 void Window::toggleFullscreen() {

@@ -34,6 +34,9 @@ struct WindowOptions {
     std::function<void(const FrameTimes&)> onFrame;
 };
 
+/// Hands a key or a typed text of the desktop to the application, as a window does; false for any other event.
+bool deliverTyping(Application& application, const SDL_Event& event);
+
 /// Shows an application on the desktop and feeds it input. F11 switches full screen.
 class Window {
 public:
@@ -56,7 +59,6 @@ private:
     void watchInput();
     void handle(const SDL_Event& event);
     void handleWindowChange(const SDL_WindowEvent& event);
-    void handleKey(const SDL_KeyboardEvent& event);
     void toggleFullscreen();
     void replaceLostContext();
     void applySettings();

@@ -20,29 +20,7 @@ void TextField::setType(Type type) {
 }
 
 bool TextField::allowsCharacter(char32_t character) const {
-    const std::u32string ranges = unicode::decode(m_Restriction);
-    bool allowed = ranges.empty() || ranges[0] == U'^';
-    bool allowing = true;
-    std::size_t next = 0;
-    const auto take = [&] {
-        if (ranges[next] == U'\\' && next + 1 < ranges.size()) ++next;
-        return ranges[next++];
-    };
-    while (next < ranges.size()) {
-        if (ranges[next] == U'^') {
-            allowing = !allowing;
-            ++next;
-            continue;
-        }
-        const char32_t first = take();
-        char32_t last = first;
-        if (next + 1 < ranges.size() && ranges[next] == U'-') {
-            ++next;
-            last = take();
-        }
-        if (character >= first && character <= last) allowed = allowing;
-    }
-    return allowed;
+    return unicode::allowedBy(m_Restriction, character);
 }
 
 void TextField::setEditing(bool editing) {

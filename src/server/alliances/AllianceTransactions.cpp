@@ -7,6 +7,7 @@
 #include "server/alliances/Alliances.h"
 #include "server/alliances/Challenges.h"
 #include "server/raids/Raids.h"
+#include "wire/NameCharacters.h"
 
 namespace driftkin::server {
 namespace {
@@ -91,7 +92,9 @@ AllianceForm readForm(const std::string& name, const std::string& description, i
                       int isPrivate, int memberMinMedals) {
     AllianceForm form{unicode::trim(name), unicode::trim(description), iconId, iconEvo, iconSkin, isPrivate,
                       memberMinMedals};
-    if (form.name.empty() || !isValidAllianceText(form.name, kNameMaxLength)) throw Refusal("not an alliance name");
+    if (form.name.empty() || !isValidAllianceText(form.name, kNameMaxLength) ||
+        !NameCharacters::holdsOnly(form.name, NameCharacters::kNames))
+        throw Refusal("not an alliance name");
     if (!isValidAllianceText(form.description, kDescriptionMaxLength)) throw Refusal("not an alliance description");
     if (isPrivate != 0 && isPrivate != 1) throw Refusal("not a privacy");
     if (memberMinMedals < 0 || memberMinMedals % kMedalStep != 0) throw Refusal("not a medal requirement");

@@ -2,6 +2,7 @@
 
 #include "platform/core/Unicode.h"
 #include "server/Features.h"
+#include "wire/NameCharacters.h"
 
 namespace driftkin::server {
 namespace {
@@ -45,16 +46,14 @@ void setMixpanelAttribution(Call& call, const std::optional<std::string>& networ
 
 // ---- Names ----
 
-/// The name as it is kept, or nothing when it may not be used: too short or long, unprintable, or holding a word of
-/// the server's list.
+/// The name as it is kept, or nothing when it may not be used: too short or long, holding a character that the game's
+/// name input does not take, or a word of the server's list.
 std::optional<std::string> filteredName(Call& call, const std::string& proposed) {
     if (!unicode::isValid(proposed)) return std::nullopt;
     const std::string name = unicode::trim(proposed);
     const std::size_t length = unicode::length(name);
     if (length < kMinNameLength || length > kMaxNameLength) return std::nullopt;
-    for (const char32_t c : unicode::decode(name)) {
-        if (c < U' ' || c == 0x7f || (c != U' ' && unicode::isSpace(c))) return std::nullopt;
-    }
+    if (!NameCharacters::holdsOnly(name, NameCharacters::kNames)) return std::nullopt;
     const std::string lower = unicode::toLower(name);
     const Value rules = call.data.file("names");
     for (const Value& word : rules["blocked"].list()) {

@@ -1,5 +1,6 @@
 #include "support/game/Journey.h"
 
+#include <SDL.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
+#include "platform/desktop/Window.h"
 #include "platform/display/Events.h"
 #include "platform/display/TextField.h"
 #include "platform/io/Files.h"
@@ -113,7 +115,20 @@ Journey& Journey::type(const std::string& field, const std::string& text) {
         application.keyUp({.keyCode = display::kKeyBackspace});
         frame();
     }
-    application.typeText(text);
+    // The desktop sends a text event for each key while the game asks for text, and the window hands it on.
+    if (!application.wantsText()) throw std::runtime_error(fmt::format("{} on {} is not being edited", field, frontName()));
+    // A window starts the desktop's events; the game in a test has none.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
+    SDL_StartTextInput();
+    for (const char32_t character : unicode::decode(text)) {
+        SDL_Event event{.text = {.type = SDL_TEXTINPUT}};
+        const std::string letter = unicode::encode(character);
+        std::memcpy(event.text.text, letter.c_str(), letter.size() + 1);
+        if (SDL_PushEvent(&event) != 1) throw std::runtime_error(fmt::format("SDL took no event: {}", SDL_GetError()));
+        for (SDL_Event queued; SDL_PollEvent(&queued);) deliverTyping(application, queued);
+    }
+    SDL_StopTextInput();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     runFor(kTapPauseMillis);
     return *this;
 }

@@ -2,6 +2,7 @@
 
 #include "game/hud/HudElement.h"
 #include "platform/display/TextField.h"
+#include "wire/NameCharacters.h"
 
 namespace driftkin {
 
@@ -21,16 +22,13 @@ public:
     static constexpr int kAbbreiviationValueHundredThousand = 100000;
     static constexpr int kAbbreiviationValueTenThousand = 10000;
 
-    static inline const std::string kCharacterSetInternationalAlpha =
-        "A-Za-zÀ-ÄÆÇÈ-ËÌ-ÏÑÒ-ÖØÙ-Üßà-äæçè-ëì-ïñò-öøù-ü"
-        "Ā-āĄ-ćČ-čĒ-ēĘ-ęĞ-ğĢ-ģĪ-īĮ-įİ-ıĶ-ķĻ-ļŁ-ņŌ-ōŒ-œŚ-śŞ-šŪ-ūŹ-žЁА-яё";
-    static inline const std::string kCharacterSetNumeric = "0-9";
-    static inline const std::string kCharacterSetWhitespace = " ";
-    static inline const std::string kCharacterSetBasicPunctuation = R"(,.?!\-¡¿)";
-    static inline const std::string kCharacterSetExtendedPunctuation = R"(~@#$%\^&*()=+[]/\\:;'"<>£¥€)";
-    static inline const std::string kCharacterSetNames = kCharacterSetInternationalAlpha + kCharacterSetNumeric +
-                                                         kCharacterSetWhitespace + kCharacterSetBasicPunctuation;
-    static inline const std::string kCharacterSetDefault = kCharacterSetNames + kCharacterSetExtendedPunctuation;
+    static inline const std::string kCharacterSetInternationalAlpha = NameCharacters::kLetters;
+    static inline const std::string kCharacterSetNumeric = NameCharacters::kDigits;
+    static inline const std::string kCharacterSetWhitespace = NameCharacters::kBlank;
+    static inline const std::string kCharacterSetBasicPunctuation = NameCharacters::kBasicPunctuation;
+    static inline const std::string kCharacterSetExtendedPunctuation = NameCharacters::kExtendedPunctuation;
+    static inline const std::string kCharacterSetNames = NameCharacters::kNames;
+    static inline const std::string kCharacterSetDefault = NameCharacters::kTexts;
 
     explicit HudText(display::TextField& field, const Ref<HudElement>& parent = nullptr);
     void start() override;

@@ -16,7 +16,6 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/alliances/AllianceManager.h"
-#include "managers/buildings/BuildingDataVO.h"
 #include "managers/data/LocalizationManager.h"
 
 namespace driftkin {
@@ -24,21 +23,19 @@ namespace {
 
 constexpr char kCommTower[] = "comm tower";
 
-/// Points the player at the comm tower that still waits for its repair.
-void selectBrokenCommTower() {
+/// Points the player at a comm tower whose repair, which unlocks alliances, can start now.
+void selectRepairableCommTower() {
     const auto game = Game::getInstance();
     if (!Player::player || !game || !game->m_MainHud) return;
-    for (const Ref<Tile>& tower : Player::player->getBuildingTiles(kCommTower)) {
-        const auto data = tower->buildingData();
-        if (data && data->upgrade() == 0) return game->m_MainHud->targetTile(*tower);
-    }
+    if (const Ref<Tile> tower = Player::player->getBuildingToUpgrade(kCommTower, 1))
+        game->m_MainHud->targetTile(*tower);
 }
 
 }  // namespace
 
 Ref<Dialog> HudCreationManager::allianceDialog(int viewAllianceId) {
     if (!AllianceManager::getAlliancesUnlocked()) {
-        if (!DialogManager::hasDialog()) selectBrokenCommTower();
+        if (!DialogManager::hasDialog()) selectRepairableCommTower();
         openNotice("alliance", "alliances_locked");
         return nullptr;
     }

@@ -66,7 +66,14 @@ void AllianceDialog::viewAllianceById(int allianceId) {
     if (allianceId == m_ViewAllianceId) return;
     m_ViewAllianceId = allianceId;
     if (allianceId != kNoAlliance)
-        AllianceManager::getAlliance(allianceId, true, completion(this, &AllianceDialog::viewAlliance));
+        AllianceManager::getAlliance(allianceId, true, completion(this, &AllianceDialog::viewAlliance),
+                                     completion(this, &AllianceDialog::onLookUpFailed, allianceId));
+}
+
+// A failed look-up ends the wait for that alliance, so that the home tab works again and the same alliance asked for
+// once more is looked up again.
+void AllianceDialog::onLookUpFailed(int allianceId) {
+    if (m_ViewAllianceId == allianceId) m_ViewAllianceId = kNoAlliance;
 }
 
 void AllianceDialog::viewAlliance(AllianceVO& alliance) {

@@ -50,6 +50,7 @@ private:
     void onSearchTab();
     void onCreateTab();
     void continueCreateAlliance(DialogResult result);
+    void onLookUpFailed(int allianceId);
     /// Shows only that panel; none for null.
     void showOnly(const HudElement* panel);
 

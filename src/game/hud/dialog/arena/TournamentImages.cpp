@@ -54,9 +54,10 @@ void TournamentImages::setDifficulty(int difficulty) {
 }
 
 void TournamentImages::updateDisplayInternal() {
-    // A row that publishes an "info" record with a cup shows that cup.
+    // A row that publishes an "info" record with a cup shows that cup: a map with the entry, or an object that lists
+    // the member.
     const Value info = getValue(kValueInfo);
-    if (info.isMap() && info.map().contains(kCupField)) setCupImage(info[kCupField].asInt());
+    if ((info.isMap() || info.isObject()) && info.has(kCupField)) setCupImage(info[kCupField].asInt());
 }
 
 }  // namespace driftkin
