@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes docs/images/languages-XX.png, one sheet for each of the game's languages: the starter choice, the homeworld, a
 # beast card, the store, a battle's end and the options, as a new player sees them in that language. A journey plays
-# the first tutorial in each language on the packed content and takes the pictures (tests/journey/
-# ScreensInEveryLanguageJourneyTest.cpp); this lays them out. Run from the project's root after building
-# journey_tests, with the build folder as the argument (build/dev by default) and, if wanted, the languages to make.
+# the first tutorial in each language on the packed content, against the game's own server, and takes the pictures
+# with the game's own renderer (see ScreensInEveryLanguageJourneyTest.cpp in tests/journey/); this lays them out. A
+# new player's store, battles and options open only as the tutorial goes on, which clicks at fixed points of a window
+# cannot follow reliably. Run from the project's root after building journey_tests, with the build folder as the
+# argument (build/dev by default) and, if wanted, the languages to make.
 #
 #     tools/language-sheets.sh build/dev ru de
 set -euo pipefail
