@@ -8,6 +8,7 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -25,6 +26,7 @@
 #include "platform/display/TextField.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Stage.h"
+#include "support/game/BeastListLayout.h"
 #include "support/game/ContentFolder.h"
 
 namespace driftkin::test {
@@ -237,6 +239,10 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
             std::vector<std::string> offTheStage;
             buttonsOffTheStage(*dialog, *stage, offTheStage);
             EXPECT_THAT(offTheStage, testing::IsEmpty()) << "buttons off the screen";
+            for (const auto& list : beastListsIn(*dialog)) {
+                EXPECT_THAT(beastListLayoutFaults(*list, *dialog), testing::IsEmpty()) << list->getDisplay()->name();
+                EXPECT_THAT(beastListRestFaults(*list, *dialog), testing::IsEmpty()) << list->getDisplay()->name();
+            }
             savePicture(fmt::format("{}-{}x{}", dialogCase.name, size.width, size.height));
         }
 
