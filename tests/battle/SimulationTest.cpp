@@ -586,6 +586,31 @@ TEST_F(Rules, AnOpenChestComesAfterTheBeastsAndTakesAnyHit) {
     EXPECT_EQ(sim->getBattleSide(2)->getLunarJacked(), 295);
 }
 
+TEST_F(Rules, AHealNeitherOpensNorDrainsAChest) {
+    BattleMonster &attacker = player(0, {.attack = 5000}), &front = enemy(3), &healer = enemy(4);
+    sim->setLunarJackAmount(2, *make<BattleTreasureSource>(1000, 25));
+    strike(attacker, front);
+    BattleTreasure* chest = sim->getEntity(2, 0)->asTreasure();
+    ASSERT_TRUE(chest) << "the emptied row opens its chest";
+
+    const ValueMap heal{{"m_Type", "heal"},
+                        {"m_Target", "owner"},
+                        {"m_PercentBased", true},
+                        {"m_Value", 0.2},
+                        {"m_Positions", listOf(0)}};
+    const int item = addItem(addSkill("", {}, listOf(heal)), 0);
+    EXPECT_TRUE(sim->useItem(*BattleItem::itemFromItemInfo(item, 0), healer));
+    EXPECT_EQ(chest->getHealth(), 3);
+    EXPECT_FALSE(sim->applyHeal(*chest, 10));
+    EXPECT_EQ(chest->adjustHealth(5), 3) << "a gain is no blow";
+    EXPECT_EQ(chest->getHealth(), 3);
+    EXPECT_EQ(sim->getBattleSide(2)->getLunarJacked(), 0);
+
+    sim->startDamage(nullptr, *chest, 0);
+    EXPECT_EQ(chest->getHealth(), 2) << "a blow of no damage still counts";
+    EXPECT_EQ(sim->getBattleSide(2)->getLunarJacked(), 295);
+}
+
 TEST_F(Rules, ItemsAreUsedOnceAndCoolDownByKind) {
     sim = make<PlayerControlledSimulation>(0);
     BattleMonster &beast = player(0), &foe = enemy(0);

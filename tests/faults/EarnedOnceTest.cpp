@@ -3,16 +3,28 @@
 // of the game outright, as a kill does; the next start loads from the server. Each row ends with what the server
 // stores and what the game then shows, which must both be what was earned, once.
 
+#include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
+#include "managers/social/GameCenterManager.h"
+#include "managers/social/GiftManager.h"
+#include "managers/social/GiftVO.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/Md5.h"
+#include "platform/services/GameServices.h"
+#include "server/admin/Admin.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/Application.h"
+#include "platform/io/Files.h"
 #include "platform/io/HttpTransport.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "wire/Crc.h"
 
 namespace driftkin::test {
 namespace {
@@ -30,6 +42,10 @@ struct Row {
     const char* name;
     Earned (*play)(EarnedOnce& test);
 };
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class EarnedOnce : public Journey, public testing::WithParamInterface<Row> {
 public:
@@ -50,10 +66,79 @@ public:
         return stored;
     }
 
+    static int stargems() { return Player::player->getGameVar(Player::GAME_VAR_CURRENCY2); }
+    int storedLunarOf(std::int64_t playerId) {
+        int stored = 0;
+        onServer([&](server::Context& context) { stored = context.saves.record(playerId)["currency"].asInt(); });
+        return stored;
+    }
+    int storedStargemsOf(std::int64_t playerId) {
+        int stored = 0;
+        onServer([&](server::Context& context) { stored = context.saves.record(playerId)["currency2"].asInt(); });
+        return stored;
+    }
+
+    /// The player of this device, whose save the earlier starts made.
+    std::int64_t ownPlayer() {
+        const Value account = json::parse(Files::readText(Files::inStorage("services/account.json")));
+        return playerOfAccount(account["playerId"].asText());
+    }
+
+    /// Opens the first gift that waits, as the inbox does, and gives the server's verdict, or "none" when no gift
+    /// waits. `onOpened` runs as soon as the game has opened it.
+    static std::string openTheGift(const std::function<void()>& onOpened = {}) {
+        auto gifts = std::make_shared<std::vector<Ref<GiftVO>>>();
+        GiftManager::getGiftsToClaim([gifts](const std::vector<Ref<GiftVO>>& waiting) { *gifts = waiting; });
+        settle();
+        if (gifts->empty()) return "none";
+        auto verdict = std::make_shared<std::string>();
+        GiftManager::giveThisGift(*gifts->front(), [verdict, onOpened](const std::string& result) {
+            *verdict = result;
+            if (onOpened) onOpened();
+        });
+        runUntil([verdict] { return !verdict->empty(); });
+        return *verdict;
+    }
+
+    /// The player bound to that game-services account.
+    std::int64_t playerOfAccount(const std::string& account) {
+        std::int64_t id = 0;
+        onServer([&](server::Context& context) {
+            id = context.db.value("SELECT player_id FROM platform_accounts WHERE md5 = ?", md5Hex(account)).asInt64();
+        });
+        return id;
+    }
+
+    /// The game has loaded that player's save and plays.
+    static bool playingAs(std::int64_t playerId) {
+        return Player::player && Player::player->playerID == playerId && Player::player->m_PlayerDataLoaded &&
+               GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
+    }
+
+    /// Lets the game move to that player's save. The game may say meanwhile that the session was lost, since the
+    /// save that it left is closed; the player answers that as a player does.
+    static void waitUntilPlayingAs(std::int64_t playerId) {
+        for (const std::int64_t end = Clock::millis() + 60000; !playingAs(playerId);) {
+            if (Clock::millis() > end) throw std::runtime_error(fmt::format("the save of {} never came", playerId));
+            current().wait(std::chrono::milliseconds(250));
+        }
+    }
+
+    /// The device signs in to a game-services account, as a player does on a phone.
+    static void signInTo(const std::string& account, const std::string& proof) {
+        // After the check of the sign-in that the game's start made, if it is still on its way.
+        runUntil(&GameCenterManager::isSignedIn);
+        settle();
+        GameServices::setAccount({.playerId = account, .displayName = account, .proof = proof});
+        GameCenterManager::signIn([](bool) {});
+    }
+
     /// Plays a start of the game that ends outright, without a word to the server, once `untilTheFault` has
-    /// returned; its answer is what it gives back. The test's own start comes next.
-    int killedStart(const std::function<int()>& untilTheFault) {
+    /// returned; its answer is what it gives back. `beforeTheStart` runs ahead of its first frame. The test's own
+    /// start comes next.
+    int killedStart(const std::function<int()>& untilTheFault, const std::function<void()>& beforeTheStart = {}) {
         const std::string answer = playEarlierStart([&] {
+            if (beforeTheStart) beforeTheStart();
             runUntil(&Journey::playing);
             runFor(2000);
             dismissDialogs();
@@ -70,14 +155,24 @@ public:
     }
 
     /// Hands the next batches to a transport that spoils them so.
-    static void spoil(std::deque<FaultyTransport::Fault> faults) {
+    static void spoil(std::deque<FaultyTransport::Fault> faults, const std::string& refusedCall = "io2Save") {
         auto transport = std::make_unique<FaultyTransport>(current().gameServer().port());
         transport->faults = std::move(faults);
+        transport->refusedCall = refusedCall;
         HttpTransport::replace(std::move(transport));
     }
 };
 
 // ---- The rows ----
+
+constexpr char kOtherAccount[] = "the other player's account";
+constexpr int kGiftOfLunar = 500;
+constexpr int kChallenge = 1;
+constexpr int kStolenLunar = 300;
+constexpr int kSpentStargems = 5;
+/// Longer than the 150 seconds of the hold, within the longest a raid can take.
+constexpr std::chrono::seconds kLongRaid{200};
+constexpr int kChallengeStargems = 40;
 
 // The program fails on an error that nothing catches, just after the player found lunar: the upload goes with the
 // report of the failure, before the program ends.
@@ -101,7 +196,7 @@ Earned uncaughtError(EarnedOnce& test) {
 Earned refusedUpload(EarnedOnce& test) {
     const int earned = test.killedStart([&test] {
         EarnedOnce::settle();
-        EarnedOnce::spoil({FaultyTransport::kRefuseSave});
+        EarnedOnce::spoil({FaultyTransport::kRefuseCall});
         EarnedOnce::addLunar(10);
         EarnedOnce::runFor(2 * SaveDataManager::kSaveInterval + 500);
         EarnedOnce::settle();
@@ -110,6 +205,175 @@ Earned refusedUpload(EarnedOnce& test) {
     });
     test.startAgain();
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The device signs in to the game-services account of another player, which takes it to that player's save, just
+// after the player found lunar; the next start goes back to the first save by signing in to its account again.
+Earned switchToAnotherSave(EarnedOnce& test) {
+    // The earlier starts signed in to an account that the game services made up, and bound the first save to it.
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::string firstId = firstAccount["playerId"].asText();
+    const std::string firstProof = firstAccount["proof"].asText();
+    const std::int64_t first = test.playerOfAccount(firstId);
+    const std::int64_t other = test.addPlayer("other");
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    const int earned = test.killedStart([other] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        const int lunar = EarnedOnce::lunar();
+        EarnedOnce::signInTo(kOtherAccount, "other proof");
+        EarnedOnce::waitUntilPlayingAs(other);
+        return lunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(Globals::playerID, other) << "the device stayed with the other save";
+    EarnedOnce::signInTo(firstId, firstProof);
+    EarnedOnce::waitUntilPlayingAs(first);
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// An administrator's gift of lunar waits; the player opens it, and the game is killed before the upload that holds
+// the lunar leaves. The next start offers the gift again, and it opens once.
+Earned giftOpenedJustBeforeAKill(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t admin = test.addPlayer("Staff");
+    test.onServer([&](server::Context& context) { server::setPlayerType(context, admin, server::kPlayerTypeAdmin); });
+    test.callAs(admin, "adminGift", {player, GiftVO::kGiftStatusAdmin, GiftVO::kGiftTypeLunar, kGiftOfLunar, "sorry"});
+    const int earned = test.killedStart([] {
+        EarnedOnce::settle();
+        const int lunar = EarnedOnce::lunar();
+        auto opened = std::make_shared<bool>(false);
+        EXPECT_EQ(EarnedOnce::openTheGift([opened] {
+            *opened = true;
+            EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(100, FaultyTransport::kDropRequest));
+        }),
+                  "okay");
+        EXPECT_TRUE(*opened);
+        EXPECT_EQ(EarnedOnce::lunar(), lunar + kGiftOfLunar);
+        return lunar + kGiftOfLunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(EarnedOnce::openTheGift(), "okay") << "the gift waits again";
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "once";
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// An alliance challenge has ended, and the game takes its reward at the start's refresh of the alliance; the server
+// refuses the claim that goes with it, while the save that holds the reward is stored. The next start finds the reward
+// unclaimed on the server: the game claims it again and pays nothing more.
+Earned challengeRewardWhoseClaimIsRefused(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    test.onServer([player](server::Context& context) {
+        context.db.run(
+            "INSERT INTO alliance_challenges (id, event_id, alliance0, alliance1, player_count, tier, planet_count, "
+            "rarity_distribution, spaceship_distribution, reward_lunar_pool, reward_stargems_pool, winner_id, ended) "
+            "VALUES (?, 1, 1, 2, 16, 0, 0, '', '', 0, 400, 0, 1)",
+            kChallenge);
+        context.db.run(
+            "INSERT INTO alliance_challenge_players (challenge_id, player_id, alliance_id, reward_stargems, "
+            "reward_tokens) VALUES (?, ?, 1, ?, 3)",
+            kChallenge, player, kChallengeStargems);
+    });
+    const int earned = test.storedStargemsOf(player) + kChallengeStargems;
+    test.killedStart(
+        [&test] {
+            EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+            EarnedOnce::settle();
+            EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("claimChallengeReward was refused")));
+            return EarnedOnce::stargems();
+        },
+        [] { EarnedOnce::spoil({FaultyTransport::kRefuseCall}, "claimChallengeReward"); });
+    test.startAgain();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::reloadFromTheServer();
+    test.onServer([player](server::Context& context) {
+        EXPECT_EQ(context.db
+                      .value("SELECT reward_claimed FROM alliance_challenge_players WHERE challenge_id = ? AND "
+                             "player_id = ?",
+                             kChallenge, player)
+                      .asInt(),
+                  1)
+            << "claimed at last";
+    });
+    return {.stored = double(test.storedStargemsOf(player)),
+            .shown = double(EarnedOnce::stargems()),
+            .earned = double(earned)};
+}
+
+// A raid on the player lasts longer than the hold on the homeworld: the player's game starts once the hold is over,
+// finds the raid unreported in its log and offers to settle it as a defence won; the attacker's report of a won raid
+// comes after that. The report counts, and what it took leaves the player's save once.
+Earned raidLongerThanTheHold(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    const int before = test.storedLunarOf(defender);
+    test.onServer([&](server::Context& context) {
+        context.db.run("INSERT INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defender,
+                       attacker, context.now);
+    });
+    const std::int64_t battle =
+        test.callAs(attacker, "initBattle", {ValueMap{{"attackerId", attacker}, {"defenderId", defender}}})[1]
+            .asInt64();
+    EXPECT_GT(battle, 0);
+    Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
+    test.startAgain();
+    PvpManager::loadBattleLog();
+    EarnedOnce::settle();
+    EarnedOnce::runFor(30'000);
+    const Value report{ValueMap{{"battleId", battle},
+                                {"starRating", 7},
+                                {"lunarStolen", kStolenLunar},
+                                {"shipStolen", kStolenLunar},
+                                {"recordString", ""}}};
+    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {report})[1].asBool()) << "the attacker's report counts";
+    // The server has made the player's session stale, since the game would write its own lunar over the theft.
+    EarnedOnce::runFor(5000);
+    EarnedOnce::waitUntilPlayingAs(defender);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(before - kStolenLunar)};
+}
+
+// A raid lands on a player who is playing, just after the player found lunar and spent stargems, before the upload
+// of either: the server makes the session stale, and the game reloads. The theft stands, since the server changed the
+// lunar meanwhile; the stargems spent, which the server did not touch, are kept and go up.
+Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    test.onServer([&](server::Context& context) {
+        context.db.run("INSERT INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defender,
+                       attacker, context.now);
+    });
+    const std::int64_t battle =
+        test.callAs(attacker, "initBattle", {ValueMap{{"attackerId", attacker}, {"defenderId", defender}}})[1]
+            .asInt64();
+    Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
+    test.startAgain();
+    EarnedOnce::settle();
+    const int lunar = test.storedLunarOf(defender);
+    const int stargems = test.storedStargemsOf(defender);
+
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::addLunar(10);
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
+    const Value report{ValueMap{{"battleId", battle},
+                                {"starRating", 7},
+                                {"lunarStolen", kStolenLunar},
+                                {"shipStolen", kStolenLunar},
+                                {"recordString", ""}}};
+    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {report})[1].asBool());
+    EarnedOnce::runFor(5000);
+    EarnedOnce::waitUntilPlayingAs(defender);
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(test.storedStargemsOf(defender), stargems - kSpentStargems) << "the player's own change is kept";
+    EXPECT_EQ(EarnedOnce::stargems(), stargems - kSpentStargems);
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kStolenLunar)};
 }
 
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
@@ -121,7 +385,13 @@ TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, EarnedOnce,
                          testing::Values(Row{"AnUncaughtError", &uncaughtError},
-                                         Row{"ARefusedUpload", &refusedUpload}),
+                                         Row{"ARefusedUpload", &refusedUpload},
+                                         Row{"ASwitchToAnotherSave", &switchToAnotherSave},
+                                         Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
+                                         Row{"AChallengeRewardWhoseClaimIsRefused",
+                                             &challengeRewardWhoseClaimIsRefused},
+                                         Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
+                                         Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying}),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

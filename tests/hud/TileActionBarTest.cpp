@@ -223,6 +223,22 @@ TEST_F(CrystallizingBar, ARunningJobThePlayerCannotPayForShowsTheShortfall) {
     EXPECT_TRUE(BM::isAppointmentScheduled(*crystallizer, BM::kAppointmentTypeCrystallize));
 }
 
+TEST_F(TileActionBar, ABoostThePlayerCannotPayForShowsTheShortfallAndKeepsTheBar) {
+    const auto booster = addBuilding(BM::kBuildingTypeQuantum);
+    openBar(*booster);
+    const auto before = buttonSymbols();
+    player().setCurrency2(5);
+    bar->onSuperChargeCallback(kReturnTypeTrue, booster);
+    frames();
+    const auto shortfall = refCast<InsufficientFundsStargemsDialog>(DialogManager::getActive());
+    ASSERT_TRUE(shortfall) << "the refusal is shown, not only logged";
+    EXPECT_EQ(shortfall->infoText(), LocalizationManager::msg("infodialog_7_info"));
+    EXPECT_EQ(stargems(), 5);
+    EXPECT_FALSE(BM::isAppointmentScheduled(*booster, BM::kAppointmentTypeQuantumLunarBoost));
+    EXPECT_EQ(bar->getTile(), booster);
+    EXPECT_EQ(buttonSymbols(), before);
+}
+
 TEST_F(TileActionBar, DecliningTheSpeedUpChangesNothing) {
     const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
     scheduleHabitatUpgrade(*habitat);

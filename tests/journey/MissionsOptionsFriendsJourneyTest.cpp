@@ -11,11 +11,13 @@
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/missions/SkillPointManager.h"
+#include "managers/social/FacebookManager.h"
 #include "managers/telemetry/StatEventVO.h"
 #include "managers/telemetry/StatsManager.h"
 #include "platform/codec/Json.h"
 #include "platform/desktop/Application.h"
 #include "platform/desktop/ExternalAddress.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/services/NativeAlert.h"
 #include "server/core/Database.h"
 #include "support/game/Journey.h"
@@ -116,6 +118,43 @@ TEST_F(Journey, AnAchievementUnlocksWhenThePlayerDoesWhatItsLineInTheOptionsSays
     EXPECT_THAT(text, testing::StartsWith("1 of 11 unlocked\n"));
     EXPECT_THAT(text, testing::HasSubstr("Reach level 5: unlocked\n"));
     EXPECT_THAT(text, testing::HasSubstr("Hatch 10 eggs: not yet\n"));
+}
+
+/// The texts of the friends tab's empty picture, as shown.
+std::string emptyFriendsText(const FriendsDialog& friends) {
+    std::string shown;
+    const auto picture = refCast<display::DisplayObjectContainer>(
+        friends.getDisplayAsContainer()->getChildByName(FriendsDialog::kNoFriendsImage));
+    if (!picture || !picture->visible()) return shown;
+    friends.forEachChildElementByType<HudText>([&](HudText& text) {
+        if (picture->contains(*text.getDisplay())) shown += text.textField().text();
+    });
+    return shown;
+}
+
+TEST_F(Journey, AfterLoggingInToTheSocialNetworkTheFriendsTabNoLongerAsksToLogIn) {
+    start(Save::afterTutorial());
+    closeEveryDialog();
+    tap("OptionsButtonMC");
+    runFor(1000);
+    tap(GameOptionsDialog::kSocialButton);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(0);
+    settle();
+    ASSERT_TRUE(FacebookManager::s_LoggedIn);
+    closeEveryDialog();
+
+    tap("FriendsButtonMC");
+    runFor(1000);
+    readNotices();
+    const auto friends = DialogManager::getDialogByType<FriendsDialog>();
+    ASSERT_TRUE(friends);
+    tap(FriendsDialog::kFriendsTab);
+    runFor(500);
+    savePicture("journey-friends-logged-in");
+    const std::string shown = emptyFriendsText(*friends);
+    EXPECT_FALSE(shown.empty()) << "nobody the player knows plays yet";
+    EXPECT_THAT(shown, testing::Not(testing::HasSubstr("Log in")));
 }
 
 TEST_F(Journey, AfterTheTutorialTheOptionsShowThePlayersOwnReferralCode) {

@@ -89,5 +89,32 @@ TEST(Culling, TheDisplayListHoldsTheTilesNearTheScreenInSortOrder) {
     EXPECT_EQ(playfield->displayListLastX, 0);
 }
 
+TEST(Culling, ATileBeyondTheRootIsStillFoundAndShown) {
+    Application::create({.width = 1024, .height = 768});
+    const Ref<Playfield> playfield = make<Playfield>();
+    Iso::setScale(1);
+    const Ref<Tile> near = tileWithBox(100, 100, 50, 50);
+    playfield->regionTiles[0].push_back(near);
+    playfield->generateQuadTree();
+    const Ref<QuadTree> tree = playfield->getQuadTree(0);
+    ASSERT_TRUE(tree);
+
+    // Built after the tree, far beyond the root's square, where the camera then goes.
+    const Ref<Tile> beyond = tileWithBox(20100, 100, 50, 50);
+    playfield->regionTiles[0].push_back(beyond);
+    EXPECT_FALSE(tree->addTile(*beyond)) << "no node holds it";
+    EXPECT_THAT(tree->find(20000, 0, 20200, 200, 1), testing::ElementsAre(beyond));
+    EXPECT_TRUE(tree->find(20000, 0, 20200, 200, 0).empty()) << "only its own layer";
+    playfield->setX(-20000);
+    playfield->updateDisplayList();
+    EXPECT_THAT(playfield->foreground->children(), testing::ElementsAre(beyond->m_Model));
+
+    playfield->setX(0);
+    playfield->updateDisplayList();
+    EXPECT_THAT(playfield->foreground->children(), testing::ElementsAre(near->m_Model));
+    EXPECT_FALSE(tree->removeTile(*beyond));
+    EXPECT_TRUE(tree->find(20000, 0, 20200, 200, 1).empty()) << "a removed tile is forgotten";
+}
+
 }  // namespace
 }  // namespace driftkin

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/objects/MobyClip.h"
+#include "engine/objects/Monster.h"
 #include "engine/objects/Pet.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -115,6 +117,17 @@ TEST_F(BattleLogScreens, ARowShowsTheResultStarsAndRevengeAsTheSideThePlayerWasO
     frames();
     EXPECT_FALSE(shownRows[0]->child<ButtonElement>("revengeButton").m_ButtonEnabled);
     EXPECT_TRUE(shownRows[3]->child<ButtonElement>("revengeButton").m_ButtonEnabled);
+}
+
+TEST_F(BattleLogScreens, TheBeastsOfARecordAreBuiltWithoutTheirAnimations) {
+    const Value stored = ValueMap{{"tagId", 21}, {"level", 12}, {"evolutionStage", 1}};
+    const Ref<Monster> shown = Monster::objectConstructor(stored, {.noAnims = true});
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->getEvolutionStage(), 1);
+    EXPECT_TRUE(shown->animClips.empty()) << "a list only shows portraits";
+    // The same beast in play loads the clips of its stage.
+    const Ref<Monster> playing = Monster::objectConstructor(stored);
+    EXPECT_FALSE(playing->animClips.empty());
 }
 
 TEST_F(BattleLogScreens, ARowTellsTheTimeSinceTheBattleInItsTwoLargestUnitsAndAwaitsItsReplay) {

@@ -152,7 +152,11 @@ TEST_F(AdminGiftsOnline, AnAdministratorsGiftWaitsForItsReceiverWhoOpensItOnce) 
 
     const ValueList open = listOf(admin, receiver, gifts[0]["timeGiven"].asText(), 3, 500);
     EXPECT_EQ(callAs(receiver, "verifyGiftReceived", open)[1].asText(), "okay");
+    EXPECT_EQ(callAs(receiver, "getGiftsForPlayerId", listOf(receiver))[1].size(), 1U)
+        << "waiting until the game confirms it with its save";
+    callAs(receiver, "confirmGiftReceived", open);
     EXPECT_NE(callAs(receiver, "verifyGiftReceived", open)[1].asText(), "okay") << "once";
+    EXPECT_THROW(callAs(receiver, "confirmGiftReceived", open), std::exception) << "once";
     EXPECT_EQ(callAs(receiver, "getGiftsForPlayerId", listOf(receiver))[1].size(), 0U);
 }
 

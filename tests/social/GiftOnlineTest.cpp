@@ -39,6 +39,7 @@ protected:
             return ValueList();
         });
         registry.addHandler("verifyGiftReceived", [verdict = m_Verdict](server::Call&) { return listOf(*verdict); });
+        registry.addHandler("confirmGiftReceived", [](server::Call&) { return ValueList(); });
         startServer(std::move(registry));
         useServer(gameServer().url());
         logIn();

@@ -37,7 +37,7 @@ void finishStoreStart() {
     ASSERT_TRUE(StoreManager::inited());
 }
 
-TEST_F(Store, AStargemCostCountsOnlyWhenItStandsAlone) {
+TEST_F(Store, EveryPartOfAPriceMustBeHeld) {
     player().setCurrency(100);
     player().setCurrency2(49);
     struct Case {
@@ -47,15 +47,17 @@ TEST_F(Store, AStargemCostCountsOnlyWhenItStandsAlone) {
     const std::vector<Case> cases{
         {{cost(CostVO::kCostTypeCurrency2, 50)}, false},
         {{cost(CostVO::kCostTypeCurrency2, 49)}, true},
-        {{cost(CostVO::kCostTypeCurrency, 100), cost(CostVO::kCostTypeCurrency2, 500)}, true},
+        {{cost(CostVO::kCostTypeCurrency, 100), cost(CostVO::kCostTypeCurrency2, 500)}, false},
+        {{cost(CostVO::kCostTypeCurrency, 100), cost(CostVO::kCostTypeCurrency2, 49)}, true},
         {{cost(CostVO::kCostTypeCurrency2, 5), cost(CostVO::kCostTypeCurrency, 101)}, false},
+        {{cost(CostVO::kCostTypeCurrency2, 5), cost(CostVO::kCostTypeCurrency, 100)}, true},
         {{cost(CostVO::kCostTypeIap, 4.99)}, true},
         {{cost(CostVO::kCostTypeWood, 1)}, false},
         {{}, true},
     };
     for (const Case& item : cases) EXPECT_EQ(StoreManager::hasCosts(item.costs), item.affordable);
 
-    const Costs mixed{cost(CostVO::kCostTypeCurrency, 100), cost(CostVO::kCostTypeCurrency2, 50)};
+    const Costs mixed{cost(CostVO::kCostTypeCurrency, 100), cost(CostVO::kCostTypeCurrency2, 49)};
     StoreManager::payCosts(mixed, "store purchase");
     EXPECT_EQ(player().currency(), 0);
     EXPECT_EQ(player().getCurrency2(), 0);
@@ -156,6 +158,30 @@ TEST_F(Store, BuyingWithStargemsGrantsAtOnceOrReportsTheShortfall) {
     player().setCurrency2(45);
     StoreManager::startPurchaseAsync(egg, onComplete);
     EXPECT_EQ(player().getCurrency2(), 5);
+    EXPECT_THAT(codes, testing::ElementsAre(StoreManager::kStartPurchaseResultInsufficientFunds,
+                                            StoreManager::kStartPurchaseResultSuccess));
+}
+
+TEST_F(Store, AMixedPriceWithTooFewStargemsIsRefusedBeforeAnythingIsTaken) {
+    const auto item = make<StoreItemVO>();
+    item->id = 9002;
+    item->m_Costs = {cost(CostVO::kCostTypeCurrency, 100), cost(CostVO::kCostTypeCurrency2, 50)};
+    const auto fill = make<RewardTag>();
+    fill->m_Type = RewardTag::kRewardTypeGameVar;
+    fill->m_GameVar = "currency";
+    fill->m_Value = 10;
+    item->m_Rewards = {fill};
+    player().setCurrency(100);
+    player().setCurrency2(49);
+
+    std::vector<StoreManager::StartPurchaseResult> codes;
+    const auto onComplete = [&codes](StoreItemVO&, StoreManager::StartPurchaseResult code) { codes.push_back(code); };
+    StoreManager::startPurchaseAsync(*item, onComplete);
+    EXPECT_EQ(std::pair(player().currency(), player().getCurrency2()), std::pair(100, 49)) << "nothing is taken";
+
+    player().setCurrency2(50);
+    StoreManager::startPurchaseAsync(*item, onComplete);
+    EXPECT_EQ(std::pair(player().currency(), player().getCurrency2()), std::pair(10, 0));
     EXPECT_THAT(codes, testing::ElementsAre(StoreManager::kStartPurchaseResultInsufficientFunds,
                                             StoreManager::kStartPurchaseResultSuccess));
 }

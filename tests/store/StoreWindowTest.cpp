@@ -406,6 +406,22 @@ TEST_F(StoreWindow, ALunarShortfallToppedUpFinishesTheRefusedPurchase) {
     EXPECT_TRUE(store->isClosed());
 }
 
+TEST_F(StoreWindow, AMixedPriceShortOfStargemsTellsOfTheStargemsAndTakesNothing) {
+    const auto item = StoreManager::getItemById(kFillLunar);
+    const auto gems = make<RewardTag>();
+    gems->m_Type = RewardTag::kRewardTypeGameVar;
+    gems->m_GameVar = "currency2";
+    gems->m_Value = 5;
+    item->m_Rewards = {gems};
+    item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 200), make<CostVO>(CostVO::kCostTypeCurrency2, 600)};
+    const auto store = open(HudCreationManager::storeDialog(item));
+    tapButton(*buttonOf(*store, kFillLunar));
+    frames();
+    EXPECT_TRUE(refCast<InsufficientFundsStargemsDialog>(topDialog())) << "the lunar is there; the stargems are not";
+    EXPECT_EQ(std::pair(player().currency(), player().getCurrency2()), std::pair(300, 500));
+    EXPECT_FALSE(store->isClosed());
+}
+
 TEST_F(StoreWindow, ACooldownCountsDownAndThenFreesTheButton) {
     const auto item = StoreManager::getItemById(kGiftUpgrade);
     item->m_PurchaseCooldown = make<TimeLengthVO>(0, 0, 1);

@@ -199,6 +199,8 @@ void Moby::finishWaitingForAnims() {
 void Moby::setVisualEvolution(int stage) {
     if (stage == m_VisualEvolution) return;
     m_VisualEvolution = stage;
+    // A creature made without animations (one that a list only shows as a portrait) stays without them.
+    if (m_Options.noAnims) return;
     reloadAnims();
 }
 

@@ -18,6 +18,8 @@ constexpr double kMinRootExtent = 8192;
 /// Tiles are kept in the foreground within this many tiles of the screen, gameplay objects within this many.
 constexpr double kTileMarginTiles = 1;
 constexpr double kObjectMarginTiles = 4;
+/// A re-filed tile that no marked node holds counts as shown within this many tiles of the screen.
+constexpr double kOnScreenReachTiles = 2;
 
 bool isChildOf(const Ref<scene::DisplayObject>& model, const scene::Container& sprite) {
     return model && model->parent().get() == &sprite;
@@ -204,10 +206,11 @@ void Playfield::updateTilePosition(Tile& tile, int layer, const UpdateTileOption
     if (tree) {
         tree->addTile(tile);
         const Ref<QuadTreeNodeVO> node = tile.parentQuadTreeNode.lock();
-        // The marks belong to the shown region's tree.
-        visible = node && tile.region() == curRegion && quadTreeNodeIds.getIndex(node->index);
+        // The marks belong to the shown region's tree; a tile that the tree keeps aside has no node to mark.
+        visible = tile.region() == curRegion &&
+                  (node ? quadTreeNodeIds.getIndex(node->index) : isObjectOnScreen(tile, kOnScreenReachTiles));
     } else {
-        visible = isObjectOnScreen(tile, 2);
+        visible = isObjectOnScreen(tile, kOnScreenReachTiles);
     }
     if (options.noSort) visible = false;
     if (!visible || !tile.m_Model || layer < 0 || layer >= TOTAL_LAYERS) return;
@@ -245,6 +248,8 @@ void Playfield::qvRender(const RenderOptions& options) {
             obj->m_Model->removeFromParent();
         }
         if (obj->m_Model) Utils::stop(Utils::GpuObject(obj->m_Model));
+        // Its flag says so too, so that the display-list pass plays again what stays on screen.
+        Utils::stop(obj);
         obj->setVisible(!obj->isEditorClassType());
     }
     for (const Ref<Loot>& loot : std::vector(loots)) {

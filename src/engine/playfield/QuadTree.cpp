@@ -143,10 +143,14 @@ bool QuadTree::isFiledHere(Tile& tile) const {
 bool QuadTree::addTile(Tile& tile) {
     if (isFiledHere(tile)) return true;
     const UnscaledBox box = unscaledBoxOf(tile);
-    return root->add(tile, box.x, box.y, box.width, box.height);
+    eraseFirst(m_Outside, tile);
+    if (root->add(tile, box.x, box.y, box.width, box.height)) return true;
+    m_Outside.push_back(&tile);
+    return false;
 }
 
 bool QuadTree::removeTile(Tile& tile) {
+    eraseFirst(m_Outside, tile);
     if (!isFiledHere(tile)) return false;
     const UnscaledBox box = unscaledBoxOf(tile);
     return tile.parentQuadTreeNode.lock()->remove(tile, box.x, box.y, box.width, box.height);
@@ -155,7 +159,11 @@ bool QuadTree::removeTile(Tile& tile) {
 std::vector<Ref<Tile>> QuadTree::find(double findMinX, double findMinY, double findMaxX, double findMaxY,
                                       int layer) const {
     const double inv = Iso::getInvScale();
-    return root->find(findMinX * inv, findMaxX * inv, findMinY * inv, findMaxY * inv, layer);
+    std::vector<Ref<Tile>> found = root->find(findMinX * inv, findMaxX * inv, findMinY * inv, findMaxY * inv, layer);
+    for (const Ref<Tile>& tile : m_Outside) {
+        if (tile->layer == layer && tile->overlaps(findMinX, findMaxX, findMinY, findMaxY)) found.push_back(tile);
+    }
+    return found;
 }
 
 int QuadTree::allocateIndex() {

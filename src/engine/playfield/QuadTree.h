@@ -62,6 +62,7 @@ public:
     QuadTree(int region, double centreX, double centreY, double extent);
     void start() override;
 
+    /// False when the root's square cannot hold the tile's box; the tree then keeps it aside, still found by `find`.
     bool addTile(Tile& tile);
     bool removeTile(Tile& tile);
     /// The tiles of the layer whose boxes overlap this box of the playfield's pixels at the current zoom.
@@ -79,6 +80,9 @@ public:
 private:
     /// Forgets a node of an older tree, and tells whether the tile is filed in this one.
     bool isFiledHere(Tile& tile) const;
+    /// The tiles whose boxes the root's square cannot hold (moved or added beyond it after the tree was made): no
+    /// node files them, so every query tests them one by one, and they are shown all the same.
+    std::vector<Ref<Tile>> m_Outside;
     double m_CentreX;
     double m_CentreY;
     double m_Extent;

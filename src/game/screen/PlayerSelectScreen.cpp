@@ -5,6 +5,7 @@
 #include "game/hud/dialog/debug/DebugPlayerSelectDialog.h"
 #include "managers/network/PlatformManager.h"
 #include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveDataManager.h"
 
 namespace driftkin {
 namespace {
@@ -50,6 +51,8 @@ void PlayerSelectScreen::selectPlayer(std::int64_t playerId, const std::string& 
         Debug::clearDebugRuntime();
         Debug::setTraceEnable((flags & kSelectPlayerFlagsTrace) != 0);
     }
+    // What the save that is left changed since its last upload goes ahead, in the same batch, for that save.
+    SaveDataManager::exec();
     TransactionManager::queue(kSetPlayerId, &onPlayerSet, playerId);
     TransactionManager::flush();
     PlatformManager::cancelSetPlatformUuid();

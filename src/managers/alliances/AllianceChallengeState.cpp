@@ -9,6 +9,8 @@
 #include "game/challenge/ChallengePlanet.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
+#include "generated/io2/PlayerChallengeSaveData.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceVO.h"
 #include "managers/alliances/ChallengeStateVO.h"
@@ -460,6 +462,13 @@ void AllianceManager::claimChallengeRewards() {
     if (!player || !challenge) return;
     const Ref<ChallengePlayerStateVO> record = challenge->getChallengePlayer(player->playerID);
     if (!record || record->m_RewardClaimed) return;
+    // The reward and the mark that it was taken go up together; a claim that was lost on the way is only sent again.
+    PlayerChallengeSaveData& saved = *player->m_PlayerSaveData->m_ChallengeSaveData;
+    record->m_RewardClaimed = true;
+    if (saved.getRewardChallengeId() == challenge->m_ChallengeId) {
+        TransactionManager::queue("claimChallengeReward", nullptr, challenge->m_ChallengeId);
+        return;
+    }
     const bool victory = challenge->m_WinnerId == record->m_AllianceId;
     StatsManager::event("challengeReward", {{"allianceId", record->m_AllianceId},
                                             {"victory", victory},
@@ -471,7 +480,7 @@ void AllianceManager::claimChallengeRewards() {
     if (record->m_RewardStarGems != 0)
         player->adjustGameVar(Player::GAME_VAR_CURRENCY2, record->m_RewardStarGems, kRewardSource);
     if (record->m_RewardTokens != 0) player->setChallengeTokens(player->getChallengeTokens() + record->m_RewardTokens);
-    record->m_RewardClaimed = true;
+    saved.setRewardChallengeId(challenge->m_ChallengeId);
     if (victory) player->increaseChallengeWinsCount();
     SaveDataManager::exec();
     TransactionManager::queue("claimChallengeReward", nullptr, challenge->m_ChallengeId);

@@ -9,6 +9,7 @@
 #include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/telemetry/StatsManager.h"
 #include "platform/codec/Md5.h"
 #include "platform/services/GameServices.h"
@@ -48,6 +49,13 @@ std::string& keptMd5() {
     return Globals::s_GameCenterPlayerIdHashMd5;
 }
 
+/// What the player changed since the last upload goes ahead of the call that hands the device to another save, in the
+/// same batch, so that the server stores it for the save that is left; the reload waits for that batch's answer, as
+/// quitting waits for its own.
+void uploadTheSaveThatIsLeft() {
+    SaveDataManager::exec();
+}
+
 void onReassocByPlatformId(const Value& reply) {
     if (reply.size() < 2) return Debug::error("The game-services account could not be moved to another save.");
     StatsManager::event("gameCenterAssociate");
@@ -65,6 +73,7 @@ void onAcceptPlatformId(int answer) {
         HudCreationManager::showLoadingScreen();
         HudManager::update();
         // The save of another player is handed over only with the proof that this device is signed in to its account.
+        uploadTheSaveThatIsLeft();
         TransactionManager::queue("reassocGameCenterId", &onReassocByPlatformId, kBindingRequest, Globals::getUuidCrc(),
                                   s_LoginPlayerIdCrc, s_LoginPlayerIdOldCrc, s_LoginPlayerIdMd5, s_LoginProof);
         TransactionManager::flush();
@@ -97,13 +106,18 @@ void onGetPlayerIdFromPlatformId(const Value& reply) {
     if (playerId == 0) {
         if (keptCrc() == 0 && keptMd5().empty()) return onAcceptSavePlatformIdToServer(kAnswerAccept);
         if (keptCrc() != 0) {
+            uploadTheSaveThatIsLeft();
             TransactionManager::queue("newPlayerId", &onReassocByPlatformId, Globals::getUuidCrc());
             TransactionManager::flush();
-            s_AuthSuccessInProgress = false;
         }
+        s_AuthSuccessInProgress = false;
         return;
     }
-    if (matches) return;
+    // The account is this save's own: the check is over, and the next sign-in is checked again.
+    if (matches) {
+        s_AuthSuccessInProgress = false;
+        return;
+    }
     if (keptCrc() != 0) return onAcceptPlatformId(kAnswerAccept);
     if (!std::exchange(s_HasPromptedConflict, true)) {
         HudCreationManager::confirmationDialogSelectWhichGameCenterSave(

@@ -16,6 +16,7 @@
 #include "managers/loot/LootManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
@@ -211,18 +212,25 @@ Ref<GiftVO> GiftManager::giftInfoFromObject(const Value& object) {
 
 void GiftManager::giveThisGift(GiftVO& gift, Callback<void(const std::string& result)> callback) {
     const Ref<GiftVO> held = &gift;
+    const std::int64_t giverId = gift.m_TheGiver ? gift.m_TheGiver->m_Id : 0;
+    const std::int64_t receiverId = Player::player ? Player::player->playerID : 0;
     TransactionManager::queue(
         "verifyGiftReceived",
-        [held, callback = std::move(callback)](const Value& reply) {
+        [held, giverId, receiverId, callback = std::move(callback)](const Value& reply) {
             const std::string result = reply[1].asText();
             if (result == kOkay) {
                 unboxGift(*held);
                 if (Player::player) Player::player->unboxOneGift();
+                // The server counts the gift opened only at this confirmation, which follows the save that holds it
+                // in the same batch: a game that ends before is offered the gift again.
+                SaveDataManager::exec();
+                TransactionManager::queue("confirmGiftReceived", nullptr, giverId, receiverId, held->m_TimeGiven,
+                                          held->m_GiftType, held->m_GiftValue);
+                TransactionManager::flush();
             }
             if (callback) callback(result);
         },
-        gift.m_TheGiver ? gift.m_TheGiver->m_Id : 0, Player::player ? Player::player->playerID : 0, gift.m_TimeGiven,
-        gift.m_GiftType, gift.m_GiftValue);
+        giverId, receiverId, gift.m_TimeGiven, gift.m_GiftType, gift.m_GiftValue);
 }
 
 void GiftManager::unboxGift(const GiftVO& gift) {

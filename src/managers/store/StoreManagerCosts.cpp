@@ -67,17 +67,8 @@ SourceInfo storeSourceInfo(const StoreItemVO& item) {
 
 bool StoreManager::hasCosts(const std::vector<Ref<CostVO>>& costs, bool displayModal, int specificCount) {
     if (costs.empty()) return true;
-    const std::vector<Ref<CostVO>> adjusted = Player::player->getPerkAdjustedCosts(costs);
-    for (const Ref<CostVO>& cost : adjusted) {
-        if (cost->m_Type == CostVO::kCostTypeCurrency2) {
-            // Stargems beside another cost are the price of skipping it, which the caller offers on its own.
-            if (adjusted.size() == 1) {
-                const bool affordable = hasCost(*cost);
-                if (!affordable && displayModal) buyMoreWindow(*cost, specificCount);
-                return affordable;
-            }
-            continue;
-        }
+    // `payCosts` takes every part of a price, so every part must be held, stargems beside lunar included.
+    for (const Ref<CostVO>& cost : Player::player->getPerkAdjustedCosts(costs)) {
         if (!hasCost(*cost)) {
             if (displayModal) buyMoreWindow(*cost, specificCount);
             return false;

@@ -161,16 +161,29 @@ ValueList queueThisGift(Call& call, std::int64_t receiverId, int type, int value
     return listOf(kOkay, receiverId);
 }
 
-/// The receiver opens a waiting gift, once.
+/// The receiver's waiting gift of that description, if there is one.
+Value waitingGift(Call& call, std::int64_t giverId, const std::string& timeGiven, int type, int value) {
+    return call.db.value(
+        "SELECT id FROM gifts WHERE receiver_id = ? AND giver_id = ? AND time_given = ? AND type = ? AND value = ? "
+        "AND status IN (1, 4) ORDER BY id LIMIT 1",
+        call.playerId, giverId, timeGiven, type, value);
+}
+
+/// The receiver asks to open a waiting gift. It stays waiting until the game confirms it with the save that holds it,
+/// so that a game that ends before its upload is offered the gift again.
 ValueList verifyGiftReceived(Call& call, std::int64_t giverId, std::int64_t receiverId, const std::string& timeGiven,
                              int type, int value) {
     if (receiverId != call.playerId) throw Refusal("only the receiver opens a gift");
-    const int opened = call.db.run(R"(
-        UPDATE gifts SET status = ? WHERE id = (
-            SELECT id FROM gifts WHERE receiver_id = ? AND giver_id = ? AND time_given = ? AND type = ? AND value = ?
-                AND status IN (1, 4) ORDER BY id LIMIT 1))",
-                                   int{kReceived}, call.playerId, giverId, timeGiven, type, value);
-    return listOf(opened > 0 ? kOkay : kNotServed);
+    return listOf(waitingGift(call, giverId, timeGiven, type, value).isNull() ? kNotServed : kOkay);
+}
+
+/// The receiver's game has opened the gift, and the upload of what it gave went ahead of this call: it is opened once.
+void confirmGiftReceived(Call& call, std::int64_t giverId, std::int64_t receiverId, const std::string& timeGiven,
+                         int type, int value) {
+    if (receiverId != call.playerId) throw Refusal("only the receiver opens a gift");
+    const Value gift = waitingGift(call, giverId, timeGiven, type, value);
+    if (gift.isNull()) throw Refusal("no such gift waits");
+    call.db.run("UPDATE gifts SET status = ? WHERE id = ?", int{kReceived}, gift);
 }
 
 /// An administrator's gift to any player, with a reason.
@@ -210,6 +223,7 @@ void registerGifts(Registry& registry) {
     registry.add("nullifyGiftsReceived", &nullifyGiftsReceived);
     registry.add("queueThisGift", &queueThisGift);
     registry.add("verifyGiftReceived", &verifyGiftReceived);
+    registry.add("confirmGiftReceived", &confirmGiftReceived);
     registry.add("adminGift", &adminGift);
 }
 

@@ -8,7 +8,6 @@
 #include "platform/core/Clock.h"
 #include "wire/Crc.h"
 #include "wire/FastBase64.h"
-#include "wire/SaveFormat.h"
 #include "wire/Protocol.h"
 
 namespace driftkin::test {
@@ -45,24 +44,22 @@ std::string& formField(HttpRequest& request, const char* name) {
     return std::ranges::find(request.form, std::string(name), &FormFields::value_type::first)->second;
 }
 
-/// The batch with an entry of each upload of the save turned into one that is neither an update nor a delete, and
-/// a check value that fits it; nothing when it holds no upload.
-std::optional<HttpRequest> withSpoiledSaves(const HttpRequest& request) {
+/// The batch with the calls of that name emptied of their parameters, and a check value that fits it; nothing when
+/// it holds no such call.
+std::optional<HttpRequest> withRefusedCalls(const HttpRequest& request, const std::string& name) {
     HttpRequest spoiled = request;
     Value batch = amf3::decode(FastBase64::decode(formField(spoiled, protocol::kFieldBatch)), {.typedAsMaps = true});
     bool found = false;
     for (Value& call : batch.editList()) {
-        if (call[0].asText() != saveFormat::kSave) continue;
-        Value& entries = call.editList()[1].editList()[2];
-        if (entries.list().empty()) continue;
-        entries.editList()[0].editMap().set(saveFormat::kEntryType, "spoiled");
+        if (call[0].asText() != name) continue;
+        call.editList()[1] = ValueList{};
         found = true;
     }
     if (!found) return std::nullopt;
     const Bytes encoded = amf3::encode(batch);
     const Value asRead = amf3::decode(encoded, {.typedAsMaps = true});
-    const Bytes covered =
-        amf3::encode(listOf(formField(spoiled, protocol::kFieldSessionId), formField(spoiled, protocol::kFieldTimestamp), asRead));
+    const Bytes covered = amf3::encode(
+        listOf(formField(spoiled, protocol::kFieldSessionId), formField(spoiled, protocol::kFieldTimestamp), asRead));
     formField(spoiled, protocol::kFieldBatch) = FastBase64::encode(encoded);
     formField(spoiled, protocol::kFieldCheckValue) = std::to_string(Crc::crcFromByteArray(covered));
     return spoiled;
@@ -72,8 +69,8 @@ std::optional<HttpRequest> withSpoiledSaves(const HttpRequest& request) {
 
 std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request) {
     if (faults.empty() || !request.url.ends_with(protocol::kTransactionsPath)) return m_Network->start(request);
-    if (faults.front() == kRefuseSave) {
-        const std::optional<HttpRequest> spoiled = withSpoiledSaves(request);
+    if (faults.front() == kRefuseCall) {
+        const std::optional<HttpRequest> spoiled = withRefusedCalls(request, refusedCall);
         if (!spoiled) return m_Network->start(request);
         faults.pop_front();
         return m_Network->start(*spoiled);
@@ -93,7 +90,7 @@ std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request)
         }
         case kDelay: return std::make_unique<DelayedTransfer>(m_Network, request, Clock::millis() + kDelayMillis);
         case kRepeat: forward(request); return m_Network->start(request);
-        case kRefuseSave: break;
+        case kRefuseCall: break;
     }
     throw std::logic_error("no such fault");
 }

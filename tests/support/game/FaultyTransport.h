@@ -25,15 +25,17 @@ public:
         kDelay,
         /// The request reaches the server twice, and the second answer comes back.
         kRepeat,
-        /// The batch's uploads of the save reach the server spoiled, so that it refuses them and answers the rest. A
-        /// batch without one passes, and leaves the fault for the next.
-        kRefuseSave,
+        /// The batch's calls named `refusedCall` reach the server without their parameters, so that it refuses them
+        /// and answers the rest. A batch without one passes, and leaves the fault for the next.
+        kRefuseCall,
     };
     static constexpr std::int64_t kDelayMillis = 8000;
 
     explicit FaultyTransport(int port) : m_Port(port) {}
 
     std::deque<Fault> faults;
+    /// The name of the calls that `kRefuseCall` spoils.
+    std::string refusedCall = "io2Save";
 
     std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override;
 

@@ -70,8 +70,9 @@ int BattleTreasure::getElementId() const {
     return ElementManager::kElementIdNone;
 }
 
-double BattleTreasure::adjustHealth(double /*delta*/) {
-    if (m_Health <= 0) return m_Health;
+double BattleTreasure::adjustHealth(double delta) {
+    // Every blow counts as one hit, whatever its damage, even none; a gain is never a blow.
+    if (m_Health <= 0 || delta > 0) return m_Health;
     m_LastHitAmount = m_Source->getLunarOnHit();
     m_Source->addHit();
     m_Health -= 1;

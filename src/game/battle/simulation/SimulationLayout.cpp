@@ -175,7 +175,8 @@ bool SimulationLayout::checkTargetDead(IBattleTarget& target) {
 }
 
 bool SimulationLayout::applyHeal(IBattleTarget& target, double heal) {
-    if (!target.isActive()) return false;
+    // A chest has hits, not health: a heal aimed at its slot is no blow.
+    if (!target.isActive() || target.entity().asTreasure()) return false;
     target.adjustHealth(heal);
     announce(BattleEvent::kTakeHeal, target.entity(), heal);
     return true;

@@ -234,7 +234,7 @@ Ref<BattleTreasure> TimeActiveSimulation::addTreasure(int side, int row, BattleT
 }
 
 bool TimeActiveSimulation::applyHeal(IBattleTarget& target, double heal) {
-    if (!target.isActive()) return false;
+    if (!target.isActive() || target.entity().asTreasure()) return false;
     BattleEntity& healed = target.entity();
     if (BattleSkill::isValidTarget(healed)) {
         for (BattleEntity* owner : getActiveEntities()) {

@@ -27,6 +27,8 @@ namespace {
 
 using BM = BuildingManager;
 
+constexpr char kBoostShortfallText[] = "infodialog_7_info";
+
 bool isKind(const Tile& tile, const char* kind) {
     const auto tag = tile.getBuildingTag();
     return tag && tag->type == kind;
@@ -351,7 +353,11 @@ void TargetTileHud::onSuperChargeClick(ButtonMouseEvent& event) {
 
 void TargetTileHud::onSuperChargeCallback(DialogResult result, const Ref<Tile>& tile) {
     if (result != kReturnTypeTrue || !tile) return;
-    BM::payForAndScheduleAppointment(*tile, BM::kAppointmentTypeQuantumLunarBoost);
+    // The bar stays as it was; the player is told what is missing, as with every other purchase.
+    if (BM::payForAndScheduleAppointment(*tile, BM::kAppointmentTypeQuantumLunarBoost) ==
+        BM::kAppointmentErrorInsufficientFunds) {
+        HudCreationManager::insufficientFundsStargemsDialog(LocalizationManager::msg(kBoostShortfallText));
+    }
 }
 
 }  // namespace driftkin

@@ -281,6 +281,8 @@ void StoreItemButton::onItemClick() {
 void StoreItemButton::openShortfall(StoreItemVO& item) {
     const Ref<StoreItemButton> self(this);
     for (const Ref<CostVO>& cost : item.getCosts()) {
+        // The dialog tells of the part that is missing, not of a part that is held.
+        if (StoreManager::hasCost(*cost)) continue;
         switch (cost->m_Type) {
             case CostVO::kCostTypeCurrency:
                 HudCreationManager::insufficientFundsLunarDialog(

@@ -22,7 +22,6 @@ public:
 
     /// Called by the party editor when its close button leaves the battle: releases the opponent and closes.
     void cancelLoadoutForMPBattle();
-    const Ref<Player>& getEnemy() const { return m_Enemy; }
     const Ref<TournamentPlayer>& getEnemyInfo() const { return m_EnemyInfo; }
     const Ref<TournamentPool>& getPool() const { return m_Pool; }
 

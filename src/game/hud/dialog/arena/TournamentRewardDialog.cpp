@@ -82,8 +82,10 @@ void TournamentRewardDialog::initCompletedInternal() {
 void TournamentRewardDialog::onCollect() {
     if (m_Collected) return;
     LootManager::giveRewards(m_Rewards, kSource);
-    MPTournamentManager::claimRewards(*m_Pool);
+    // The save that holds the rewards goes ahead of the claim, in the same batch: the server counts them collected
+    // only once it has stored them, and a game killed before offers them again.
     SaveDataManager::exec();
+    MPTournamentManager::claimRewards(*m_Pool);
     TransactionManager::flush();
     m_Collected = true;
     close();

@@ -30,7 +30,13 @@ constexpr int kNoBanners = 0;
 FriendsDialog::FriendsDialog() : Dialog(kSymbol, kFlags) {}
 
 void FriendsDialog::describe(Members<FriendsDialog>& m) {
-    m.getter("currentPanel", &FriendsDialog::currentPanel).getter("totalPanel", &FriendsDialog::totalPanel);
+    m.getter("currentPanel", &FriendsDialog::currentPanel)
+        .getter("totalPanel", &FriendsDialog::totalPanel)
+        .getter("noFriendsText", &FriendsDialog::noFriendsText);
+}
+
+std::string FriendsDialog::noFriendsText() const {
+    return LocalizationManager::msg(FacebookManager::s_LoggedIn ? "friends_none_playing" : "friends_no_friends");
 }
 
 void FriendsDialog::initVariablesInternal() {

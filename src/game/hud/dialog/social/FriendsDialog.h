@@ -45,6 +45,8 @@ public:
     FriendsScrollCollection& list() const;
     int currentPanel() const { return m_PanelIndex + 1; }
     int totalPanel() const { return static_cast<int>(m_Panels.size()); }
+    /// What the empty friends tab says: how to find friends, which depends on being logged in to the network.
+    std::string noFriendsText() const;
 
 protected:
     void initVariablesInternal() override;
