@@ -49,6 +49,8 @@ std::int64_t s_NextResumeTime = 0;
 int s_TransactionManagerPurgeCount = 0;
 /// Tells the latest reload from one that it has replaced.
 int s_ReloadNumber = 0;
+/// The server has made the session stale, having changed the save: the reload takes what it changed.
+bool s_ServerChangedTheSave = false;
 /// A reload asks for the save again while answers change it meanwhile, up to this many times in all.
 constexpr int kMostLoadsPerReload = 4;
 Ref<Dialog> s_ReloadingDialog;
@@ -146,11 +148,18 @@ void playerDataReloadResponse(const Value& result) {
 /// Sends what the player changed, then asks for the save. `attempt` counts the loads of this reload.
 void askForTheSave(int attempt) {
     // What the player changed since the last upload goes first, in the same batch, or the reload would bring back
-    // the records as they were and the change (a starter just chosen) would be lost.
-    SaveDataManager::exec();
-    const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount(),
-                          attempt](const Value& result) {
+    // the records as they were and the change (a starter just chosen) would be lost. After the server itself has
+    // changed the save (a raid took lunar), the save is asked for first, so that what the server changed stands.
+    const bool serverChanged = std::exchange(s_ServerChangedTheSave, false);
+    if (!serverChanged) SaveDataManager::exec();
+    const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount(), attempt,
+                          serverChanged](const Value& result) {
         if (number != s_ReloadNumber || !s_PlayerData.raised) return;
+        // The player's own changes that the server has not confirmed go up now, less those that the server
+        // overtook, and the save is loaded once more with them.
+        if (serverChanged && result[1].isList() && SaveDataManager::keepOwnChanges(result[1].list())) {
+            return askForTheSave(attempt + 1);
+        }
         // An answer that came meanwhile changed the records that are about to be dropped (a purchase granted, which
         // the server no longer offers): those changes go up first, and the save is loaded once more. A save that
         // changes on every round is taken as it is at last, rather than never.
@@ -271,7 +280,9 @@ void GameLoader::reestablishSessionWithModal(const std::string& /*titleKey*/, co
 
 void GameLoader::reestablishSessionAndReloadWithModal(const std::string& titleKey, const std::string& descKey) {
     reestablishSessionWithModal(titleKey, descKey);
-    if (Player::player) setNeedPlayerData();
+    if (!Player::player) return;
+    s_ServerChangedTheSave = true;
+    setNeedPlayerData();
 }
 
 void GameLoader::transactionErrorWithModal(const std::string& /*titleKey*/, const std::string& descKey) {

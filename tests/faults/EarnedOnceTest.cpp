@@ -6,20 +6,21 @@
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/raids/PvpManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/social/GameCenterManager.h"
 #include "managers/social/GiftManager.h"
 #include "managers/social/GiftVO.h"
 #include "platform/codec/Json.h"
 #include "platform/codec/Md5.h"
-#include "platform/services/GameServices.h"
-#include "server/admin/Admin.h"
-#include "managers/alliances/AllianceManager.h"
-#include "managers/saves/SaveDataManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/Application.h"
 #include "platform/io/Files.h"
 #include "platform/io/HttpTransport.h"
+#include "platform/services/GameServices.h"
+#include "server/admin/Admin.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
@@ -66,6 +67,11 @@ public:
     }
 
     static int stargems() { return Player::player->getGameVar(Player::GAME_VAR_CURRENCY2); }
+    int storedLunarOf(std::int64_t playerId) {
+        int stored = 0;
+        onServer([&](server::Context& context) { stored = context.saves.record(playerId)["currency"].asInt(); });
+        return stored;
+    }
     int storedStargemsOf(std::int64_t playerId) {
         int stored = 0;
         onServer([&](server::Context& context) { stored = context.saves.record(playerId)["currency2"].asInt(); });
@@ -162,6 +168,10 @@ public:
 constexpr char kOtherAccount[] = "the other player's account";
 constexpr int kGiftOfLunar = 500;
 constexpr int kChallenge = 1;
+constexpr int kStolenLunar = 300;
+constexpr int kSpentStargems = 5;
+/// Longer than the 150 seconds of the hold, within the longest a raid can take.
+constexpr std::chrono::seconds kLongRaid{200};
 constexpr int kChallengeStargems = 40;
 
 // The program fails on an error that nothing catches, just after the player found lunar: the upload goes with the
@@ -292,6 +302,80 @@ Earned challengeRewardWhoseClaimIsRefused(EarnedOnce& test) {
             .earned = double(earned)};
 }
 
+// A raid on the player lasts longer than the hold on the homeworld: the player's game starts once the hold is over,
+// finds the raid unreported in its log and offers to settle it as a defence won; the attacker's report of a won raid
+// comes after that. The report counts, and what it took leaves the player's save once.
+Earned raidLongerThanTheHold(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    const int before = test.storedLunarOf(defender);
+    test.onServer([&](server::Context& context) {
+        context.db.run("INSERT INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defender,
+                       attacker, context.now);
+    });
+    const std::int64_t battle =
+        test.callAs(attacker, "initBattle", {ValueMap{{"attackerId", attacker}, {"defenderId", defender}}})[1]
+            .asInt64();
+    EXPECT_GT(battle, 0);
+    Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
+    test.startAgain();
+    PvpManager::loadBattleLog();
+    EarnedOnce::settle();
+    EarnedOnce::runFor(30'000);
+    const Value report{ValueMap{{"battleId", battle},
+                                {"starRating", 7},
+                                {"lunarStolen", kStolenLunar},
+                                {"shipStolen", kStolenLunar},
+                                {"recordString", ""}}};
+    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {report})[1].asBool()) << "the attacker's report counts";
+    // The server has made the player's session stale, since the game would write its own lunar over the theft.
+    EarnedOnce::runFor(5000);
+    EarnedOnce::waitUntilPlayingAs(defender);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(before - kStolenLunar)};
+}
+
+// A raid lands on a player who is playing, just after the player found lunar and spent stargems, before the upload
+// of either: the server makes the session stale, and the game reloads. The theft stands, since the server changed the
+// lunar meanwhile; the stargems spent, which the server did not touch, are kept and go up.
+Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    test.onServer([&](server::Context& context) {
+        context.db.run("INSERT INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defender,
+                       attacker, context.now);
+    });
+    const std::int64_t battle =
+        test.callAs(attacker, "initBattle", {ValueMap{{"attackerId", attacker}, {"defenderId", defender}}})[1]
+            .asInt64();
+    Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
+    test.startAgain();
+    EarnedOnce::settle();
+    const int lunar = test.storedLunarOf(defender);
+    const int stargems = test.storedStargemsOf(defender);
+
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::addLunar(10);
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
+    const Value report{ValueMap{{"battleId", battle},
+                                {"starRating", 7},
+                                {"lunarStolen", kStolenLunar},
+                                {"shipStolen", kStolenLunar},
+                                {"recordString", ""}}};
+    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {report})[1].asBool());
+    EarnedOnce::runFor(5000);
+    EarnedOnce::waitUntilPlayingAs(defender);
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(test.storedStargemsOf(defender), stargems - kSpentStargems) << "the player's own change is kept";
+    EXPECT_EQ(EarnedOnce::stargems(), stargems - kSpentStargems);
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kStolenLunar)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -305,7 +389,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, EarnedOnce,
                                          Row{"ASwitchToAnotherSave", &switchToAnotherSave},
                                          Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
                                          Row{"AChallengeRewardWhoseClaimIsRefused",
-                                             &challengeRewardWhoseClaimIsRefused}),
+                                             &challengeRewardWhoseClaimIsRefused},
+                                         Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
+                                         Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying}),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

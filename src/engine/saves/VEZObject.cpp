@@ -33,6 +33,22 @@ void applyField(VEZArray* field, const Value& value) {
     field->applyObject(value);
 }
 
+/// Whether two stored values are the same; a number equals the same number of another kind, and a missing value
+/// equals only a missing one.
+bool sameStoredValue(const Value* a, const Value* b) {
+    if (!a || !b || a->isNull() || b->isNull()) return (!a || a->isNull()) == (!b || b->isNull());
+    if (a->isNumber() || b->isNumber()) return (a->isNumber() || a->isText()) && (b->isNumber() || b->isText()) &&
+                                               a->asNumber() == b->asNumber();
+    if (a->isList() && b->isList()) {
+        if (a->size() != b->size()) return false;
+        for (std::size_t i = 0; i < a->size(); ++i) {
+            if (!sameStoredValue(&a->list()[i], &b->list()[i])) return false;
+        }
+        return true;
+    }
+    return *a == *b;
+}
+
 }  // namespace
 
 VEZObject::VEZObject(std::string saveObjectName) : VEZObject(std::move(saveObjectName), Origin::kRoot, nullptr) {}
@@ -205,10 +221,28 @@ Value VEZObject::writeToObjectInternal() {
     if (isVersioned()) data.set(kFieldLabelVersion, getClassVersion());
     for (const InlineField& field : inlineFields()) {
         if (m_ModifiedBits.test(field.changeNumber)) {
-            data.set(field.label, std::visit([](const auto* storage) { return readField(storage); }, field.storage));
+            Value value = std::visit([](const auto* storage) { return readField(storage); }, field.storage);
+            m_WrittenFields.set(field.label, value);
+            data.set(field.label, std::move(value));
         }
     }
     return data;
+}
+
+void VEZObject::clearPendingBits() {
+    m_ModifiedBits &= m_WritePendingBits;
+    for (const auto& [label, value] : m_WrittenFields) m_StoredFields.set(label, value);
+    m_WrittenFields = {};
+}
+
+void VEZObject::dropChangesTheServerMade(const Value& storedObject) {
+    for (const InlineField& field : inlineFields()) {
+        if (!m_ModifiedBits.test(field.changeNumber)) continue;
+        const Value* stored = storedObject.isMap() ? storedObject.map().find(field.label) : nullptr;
+        if (sameStoredValue(stored, m_StoredFields.find(field.label))) continue;
+        m_ModifiedBits.reset(field.changeNumber);
+        m_WritePendingBits.reset(field.changeNumber);
+    }
 }
 
 void VEZObject::setVerboseLogging(bool verbose) {
@@ -249,6 +283,7 @@ void VEZObject::applyObject(const Value& object) {
     for (const InlineField& field : inlineFields()) {
         if (const Value* value = object.map().find(field.label)) {
             std::visit([&](auto* storage) { applyField(storage, *value); }, field.storage);
+            m_StoredFields.set(field.label, *value);
         }
     }
 }

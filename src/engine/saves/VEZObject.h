@@ -97,8 +97,14 @@ public:
     /// The entry has been written.
     void saveWritePending() { m_WritePendingBits.reset(); }
     /// The upload was confirmed: only what changed after the write is still modified.
-    void clearPendingBits() { m_ModifiedBits &= m_WritePendingBits; }
+    void clearPendingBits();
     void clearModifiedBits();
+    /// Whether a change waits for an upload, or for its confirmation.
+    bool hasChanges() const { return m_ModifiedBits.any(); }
+    /// For a reload that the server forced, with the object that the server stores for this record now: drops the
+    /// changes of the fields that the server holds otherwise than this game last knew them, since the server changed
+    /// them meanwhile and its value stands. The other changes stay, to go up again.
+    void dropChangesTheServerMade(const Value& storedObject);
 
 protected:
     /// A field that travels in its record's own entry: a scalar or a fixed array.
@@ -165,6 +171,11 @@ private:
 
     int m_SaveDataVersion;
     std::optional<std::string> m_VerboseStack;
+
+    /// The fields as the server holds them, as far as this game knows: as loaded, then as confirmed uploads wrote them.
+    ValueMap m_StoredFields;
+    /// The fields that the uploads awaiting confirmation wrote.
+    ValueMap m_WrittenFields;
 };
 
 }  // namespace driftkin

@@ -89,8 +89,9 @@ public:
     static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId);
     static void handleEndChallengeBattle(PlayerBattle& battle, int battleId);
     static void handleEndTournamentBattle(int poolId, PlayerBattle& battle, int battleId);
+    /// `onAnswer` hears whether the server took the result.
     static void finalizeBattle(std::int64_t defenderId, int battleId, std::uint32_t starRating, int lunarStolen,
-                               const Ref<BattleRecordData>& record = nullptr);
+                               const Ref<BattleRecordData>& record = nullptr, Callback<void(bool taken)> onAnswer = {});
 
     // ---- Battle log ----
 

@@ -96,11 +96,13 @@ void onBattleRecords(const Value& reply) {
 
 // ---- The battle log ----
 
-/// A battle that its attacker never reported counts as a defence that the player won.
+/// A battle that its attacker never reported counts as a defence that the player won, once the server takes it so:
+/// until the longest raid has had its time, the attacker's report may still come.
 void finalizeUnreportedDefence(const BattleLogRecordVO& record) {
     const int gain = PvpManager::getRankChange(record.m_DefenderMedals, record.m_AttackerMedals, true);
-    PvpManager::finalizeBattle(record.m_DefenderId, record.m_Id, 0, 0);
-    if (Player::player) Player::player->adjustMedals(gain);
+    PvpManager::finalizeBattle(record.m_DefenderId, record.m_Id, 0, 0, nullptr, [gain](bool taken) {
+        if (taken && Player::player) Player::player->adjustMedals(gain);
+    });
 }
 
 void onBattleLog(const Value& reply) {
@@ -209,11 +211,13 @@ void PvpManager::handleEndTournamentBattle(int /*poolId*/, PlayerBattle& battle,
 }
 
 void PvpManager::finalizeBattle(std::int64_t defenderId, int battleId, std::uint32_t starRating, int lunarStolen,
-                                const Ref<BattleRecordData>& record) {
+                                const Ref<BattleRecordData>& record, Callback<void(bool taken)> onAnswer) {
     ValueMap report{
         {"defenderId", defenderId}, {"battleId", battleId}, {"starRating", starRating}, {"lunarStolen", lunarStolen}};
     addRecordString(report, record);
-    TransactionManager::queue(kFinalizeBattle, nullptr, std::move(report));
+    TransactionManager::ReplyCallback onReply;
+    if (onAnswer) onReply = [onAnswer = std::move(onAnswer)](const Value& reply) { onAnswer(reply[1].asBool()); };
+    TransactionManager::queue(kFinalizeBattle, std::move(onReply), std::move(report));
 }
 
 void PvpManager::checkPvp(std::int64_t playerId, Callback<void(int result)> callback) {

@@ -26,6 +26,8 @@ public:
         if (m_Members.erase(&record) > 0) std::erase(m_Records, Ref<VEZObject>(record));
     }
 
+    bool empty() const { return m_Records.empty(); }
+
     std::vector<Ref<VEZObject>> takeAll() {
         m_Members.clear();
         return std::exchange(m_Records, {});
@@ -197,6 +199,26 @@ void SaveDataManager::onIo2SaveComplete(const Value& item) {
         record->clearPendingBits();
         record->setSaveDataVersion(kVersion);
     }
+}
+
+bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
+    std::unordered_map<std::string, Value> stored;
+    for (const Value& row : rows) {
+        StoredRow read = SaveTreeLoader::readRow(row);
+        stored[read.path] = std::move(read.object);
+    }
+    std::vector<Ref<VEZObject>> changed = s_PendingWriteObjects.takeAll();
+    for (const Ref<VEZObject>& record : s_DirtyObjects.takeAll()) changed.push_back(record);
+    for (const Ref<VEZObject>& record : changed) {
+        // A record that the server does not hold is the player's own, as a deleted one is.
+        if (const auto found = stored.find(record->getFieldSpecification());
+            found != stored.end() && !record->getIsDeleted()) {
+            record->dropChangesTheServerMade(found->second);
+            if (!record->hasChanges()) continue;
+        }
+        s_DirtyObjects.add(*record);
+    }
+    return !s_DirtyObjects.empty();
 }
 
 void SaveDataManager::onIo2BadBlobs(const Value&) {

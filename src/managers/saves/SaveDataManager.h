@@ -41,6 +41,10 @@ public:
     static std::int64_t getLastSaveTime();
 
     static void onIo2SaveComplete(const Value& item);
+    /// For a reload that the server forced, given the rows that the server holds now: the changes that the player
+    /// made and the server has not confirmed, those of a batch that was dropped included, go up with the next upload,
+    /// less those of fields that the server changed meanwhile, whose values stand. Whether any changes remain.
+    static bool keepOwnChanges(const ValueList& rows);
     static void onIo2BadBlobs(const Value& item);
 
     // Loading. The player's root record must exist by the time the reply arrives.

@@ -28,7 +28,9 @@ std::uint32_t classNameHashOf(const Value& row, const Value& object) {
     return toUint(parseNumber(digits.starts_with("0x") || digits.starts_with("0X") ? digits : "0x" + digits));
 }
 
-StoredRow readRow(const Value& row) {
+}  // namespace
+
+StoredRow SaveTreeLoader::readRow(const Value& row) {
     const Value object = stringToObject(row[saveFormat::kRowData].asText());
     return {
         .path = row[saveFormat::kRowPath].asText(),
@@ -39,6 +41,8 @@ StoredRow readRow(const Value& row) {
         .object = object,
     };
 }
+
+namespace {
 
 /// The registered record that a row names as its parent.
 struct ParentLink {
@@ -105,7 +109,7 @@ std::vector<StoredRow> rowsOfPlayer(std::int64_t playerId, const ValueList& rows
     const std::string rootPath = std::to_string(playerId);
     std::vector<StoredRow> own;
     for (const Value& value : rows) {
-        StoredRow row = readRow(value);
+        StoredRow row = SaveTreeLoader::readRow(value);
         if (row.path == rootPath || VEZObject::isPathBelow(row.path, rootPath)) {
             own.push_back(std::move(row));
         } else {

@@ -24,6 +24,8 @@ public:
     /// Fills the player's registered records and creates the elements of their arrays. Touches nothing of any other
     /// player, and returns the player's rows that fit nowhere.
     static std::vector<StoredRow> load(std::int64_t playerId, const ValueList& rows);
+    /// One row of a load's reply, decoded.
+    static StoredRow readRow(const Value& row);
 };
 
 }  // namespace driftkin

@@ -20,6 +20,10 @@ enum CheckPvpResult : int { kCheckPvpOk = 0, kCheckPvpAttacked = 1, kCheckPvpPla
 constexpr int kNobody = 0;
 /// Seconds that a viewed homeworld stays held for its viewer, and its owner waits before logging in.
 constexpr std::int64_t kViewSeconds = 150;
+/// The longest that a raid can take from its start to its attacker's report: the battle's own limit of 120 seconds,
+/// its results, and the three tries of a report whose answers are lost, each waited for up to 50 seconds. Until then
+/// the attacker's report counts, and the defender cannot settle the raid.
+constexpr std::int64_t kLongestRaidSeconds = 300;
 /// A player whose game has spoken to the server this recently is playing, and cannot be raided meanwhile. The
 /// players that the server keeps itself never are.
 constexpr std::int64_t kPlayingSeconds = 180;
@@ -223,7 +227,7 @@ void takeFromDefender(Call& call, const Value& battle, const Value& report, int 
 }
 
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
-/// the raid's time is over, as a defence won. The reply is whether the result was taken.
+/// the longest raid would have ended, as a defence won. The reply is whether the result was taken.
 ValueList finalizeBattle(Call& call, const Value& report) {
     const Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", report["battleId"].asInt64());
     if (battle.isNull()) throw Refusal("no such battle");
@@ -232,7 +236,7 @@ ValueList finalizeBattle(Call& call, const Value& report) {
     const bool byDefender = battle["defender_id"].asInt64() == call.playerId;
     if (!byAttacker && !byDefender) throw Refusal("only a side of a battle reports it");
     if (!byAttacker) {
-        if (battle["battle_time"].asInt64() + kViewSeconds > call.now) return listOf(false);
+        if (battle["battle_time"].asInt64() + kLongestRaidSeconds > call.now) return listOf(false);
         call.db.run("UPDATE raid_battles SET finalized = 1 WHERE id = ?", battle["id"]);
         return listOf(true);
     }
