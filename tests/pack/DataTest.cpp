@@ -174,7 +174,7 @@ TEST_F(PackedData, ABitmapFontHasEveryLetterOfItsSetsOutlinedForTheClient) {
         make<scene::BitmapFont>(scene::Texture::fromPixels(pixels), std::string(glyphs.begin(), glyphs.end()));
     EXPECT_EQ(font->size(), 30);
     EXPECT_GT(font->lineHeight(), 30);
-    for (const char32_t letter : {U'A', U'g', U'9', U'%', U'é', U'Ж', U'я'}) {
+    for (const char32_t letter : {U'A', U'g', U'9', U'%', U'é', U'œ', U'Ÿ', U'ß', U'ñ', U'Ж', U'я', U'ё'}) {
         const scene::Glyph* glyph = font->glyph(letter);
         ASSERT_TRUE(glyph) << static_cast<int>(letter);
         EXPECT_GT(glyph->advance, 10) << static_cast<int>(letter);
