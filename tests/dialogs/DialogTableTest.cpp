@@ -228,7 +228,8 @@ std::vector<std::string> textFaults(const display::DisplayObject& root, const Te
         if (english) {
             const double size = field.getTextFormat().size.value_or(0);
             const auto known = english->find(placeOf(field));
-            const double floor = std::min(kSmallestTextSize, known == english->end() ? kSmallestTextSize : known->second);
+            const double floor =
+                std::min(kSmallestTextSize, known == english->end() ? kSmallestTextSize : known->second);
             if (size > 0 && size < floor - kShrinkTolerance)
                 faults.push_back(fmt::format("shrunk to {:.0f}, where English is {:.0f}: {}", size, floor, where));
         }
@@ -271,16 +272,17 @@ void textsPastTheirButtons(const HudElement& element, std::vector<std::string>& 
             }
         }
         if (surface.isEmpty()) continue;
-        const Rect face = Rect::fromEdges(surface.x + kSurfaceOutline, surface.y + kSurfaceOutline,
-                                          surface.right() - kSurfaceOutline,
-                                          surface.bottom() - kSurfaceLip - kSurfaceOutline);
+        const Rect face =
+            Rect::fromEdges(surface.x + kSurfaceOutline, surface.y + kSurfaceOutline, surface.right() - kSurfaceOutline,
+                            surface.bottom() - kSurfaceLip - kSurfaceOutline);
         for (const auto& text : texts) {
             const Rect box = text->getBounds(nullptr);
             if (face.inflated(0.5, 0.5).containsRect(box)) continue;
-            faults.push_back(fmt::format("{} \"{}\" ({:.0f}, {:.0f} to {:.0f}, {:.0f}) runs past {} ({:.0f}, {:.0f} to "
-                                         "{:.0f}, {:.0f})",
-                                         text->name(), text->text(), box.x, box.y, box.right(), box.bottom(),
-                                         display->name(), face.x, face.y, face.right(), face.bottom()));
+            faults.push_back(
+                fmt::format("{} \"{}\" ({:.0f}, {:.0f} to {:.0f}, {:.0f}) runs past {} ({:.0f}, {:.0f} to "
+                            "{:.0f}, {:.0f})",
+                            text->name(), text->text(), box.x, box.y, box.right(), box.bottom(), display->name(),
+                            face.x, face.y, face.right(), face.bottom()));
         }
     }
 }
@@ -389,12 +391,11 @@ std::string caseName(const testing::TestParamInfo<DialogTable::ParamType>& info)
 }
 
 // Each language is a case of its own, so that the test runner spreads them over the cores.
-INSTANTIATE_TEST_SUITE_P(Every, DialogTable,
-                         testing::Combine(testing::ValuesIn(dialogCases()),
-                                          testing::Values(StageSize{1024, 768}, StageSize{1280, 720}),
-                                          testing::Range(LocalizationManager::kLanguageFirst,
-                                                         LocalizationManager::kLanguageMax)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Every, DialogTable,
+    testing::Combine(testing::ValuesIn(dialogCases()), testing::Values(StageSize{1024, 768}, StageSize{1280, 720}),
+                     testing::Range(LocalizationManager::kLanguageFirst, LocalizationManager::kLanguageMax)),
+    caseName);
 
 }  // namespace
 }  // namespace driftkin::test

@@ -127,7 +127,7 @@ TEST_P(HudSizes, TheOpenChatWindowLeavesTheBarsAndTheAttackButtonUncovered) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,
                          testing::Combine(kWindowSizes, testing::ValuesIn(std::vector<std::string>{
-                                                                    "en", "fr", "it", "de", "es", "ru", "pt"})),
+                                                            "en", "fr", "it", "de", "es", "ru", "pt"})),
                          caseName);
 
 }  // namespace

@@ -15,12 +15,11 @@ TEST(ShippedTexts, EveryLanguageHasEveryTextSoThatNothingIsFilledFromEnglish) {
     EXPECT_THAT(problems.messages(), testing::IsEmpty());
 
     constexpr std::array<const char*, LocalizationManager::kLanguageMax> kCodes{"en", "fr", "it", "de",
-                                                                              "es", "ru", "pt"};
+                                                                                "es", "ru", "pt"};
     std::vector<std::string> missing;
     for (const auto& [key, message] : texts.all()) {
         for (int language = LocalizationManager::kLanguageFirst + 1; language < std::ssize(message); ++language) {
-            if (message[language].empty())
-                missing.push_back(fmt::format("{}: {}", kCodes.at(language), key));
+            if (message[language].empty()) missing.push_back(fmt::format("{}: {}", kCodes.at(language), key));
         }
     }
     EXPECT_EQ(texts.gaps(), 0u);
