@@ -345,6 +345,41 @@ TEST_F(AllianceScreens, ALeaderSeesDemotionForACaptainAndAPressOutsideClosesTheP
     EXPECT_TRUE(list.rows()[1]->filters().empty());
 }
 
+// The pop-up of a member stands beside that member's options button, whichever row it is, and is raised where it
+// would run past the bottom of the list.
+TEST_F(AllianceScreens, TheMembersPopUpStandsBesideTheirRowAndWithinTheList) {
+    const int allianceId = found(Globals::playerID, "Nightwings");
+    for (const auto& [name, medals] : {std::pair{"Bo", 900}, {"Cy", 700}, {"Di", 500}, {"Ed", 300}})
+        member(Globals::playerID, allianceId, name, medals, kCadet);
+    refresh();
+    const auto dialog = open();
+    AllianceMemberScrollCollection& list = dialog->alliancePage().memberList();
+    ASSERT_THAT(namesOf(list), ElementsAre("Bo", "Cy", "Di", "Ed", "Zed"));
+    const auto optionsOf = [&](std::size_t row) {
+        return list.rows()[row]->getChildByName(AllianceMemberScrollCollectionItem::kOptionsButton)->getBounds(nullptr);
+    };
+    const auto popUp = [&] {
+        return list.memberOptions()->background()->getBounds(nullptr);
+    };
+
+    tap(*list.getChildElementByDisplay<HudElement>(*list.rows()[1]),
+        AllianceMemberScrollCollectionItem::kOptionsButton);
+    frames();
+    ASSERT_TRUE(list.memberOptions());
+    EXPECT_EQ(list.selectedMemberIndex(), 1);
+    EXPECT_NEAR(popUp().y, optionsOf(1).y, 1) << "beside the second row, not the first";
+    EXPECT_NEAR(popUp().x, optionsOf(1).x + optionsOf(1).width, 1);
+
+    tap(*list.getChildElementByDisplay<HudElement>(*list.rows()[3]),
+        AllianceMemberScrollCollectionItem::kOptionsButton);
+    frames();
+    savePicture("alliance-member-options-low");
+    EXPECT_EQ(list.selectedMemberIndex(), 3);
+    const Rect window = list.getDisplay()->getBounds(nullptr);
+    EXPECT_LE(popUp().y + popUp().height, window.y + window.height + 1) << "the whole pop-up within the list";
+    EXPECT_LT(popUp().y, optionsOf(3).y + optionsOf(3).height) << "and still level with the row's button";
+}
+
 TEST_F(AllianceScreens, OpenedForAnotherAllianceTheScreenShowsThatOneAndTheTabReturnsHome) {
     ownAlliance(kLieutenant);
     const int other = found(m_Server.addPlayer("Rex"), "Far Shore");

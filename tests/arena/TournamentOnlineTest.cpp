@@ -29,11 +29,13 @@
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/network/TimeManager.h"
+#include "managers/notifications/LocalNotificationManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/tutorial/TutorialTag.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Unicode.h"
+#include "platform/services/LocalNotifier.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
@@ -605,6 +607,28 @@ TEST_F(TournamentOnlineScreens, TheNextEventsSignUpIsAnnouncedAlsoWhenThePlayers
 
 namespace driftkin {
 namespace {
+
+// The device is told to call the player when the event that they signed up for begins.
+TEST_F(TournamentOnlineScreens, ASignUpPlansTheDevicesNoticeForTheStartOfTheEvent) {
+    giveTournamentBeasts(Globals::playerID);
+    const Value event = openEvent(entrant("Bob"));
+    // A device that takes notices, as the game's own start makes it.
+    Globals::s_DeviceType = Globals::kDeviceTypeAndroid;
+    LocalNotificationManager::init();
+    MPTournamentManager::loadInfo();
+    settle();
+    const Ref<TournamentEvent> open = MPTournamentManager::getEvent(event["id"].asInt());
+    ASSERT_TRUE(open) << "the player sees the event before signing up";
+
+    MPTournamentManager::registerForTournament(event["id"].asInt());
+    settle();
+    ASSERT_TRUE(MPTournamentManager::isRegistered(event["id"].asInt()));
+    const auto notifier = make<LocalNotifier>();
+    std::vector<std::int64_t> planned;
+    for (const auto& [code, notification] : notifier->pending())
+        if (code == LocalNotificationManager::kTournamentStartString) planned.push_back(notification.fireTime / 1000);
+    EXPECT_THAT(planned, testing::ElementsAre(static_cast<std::int64_t>(open->m_Start)));
+}
 
 TEST_F(TournamentOnlineScreens, ARegistrationTakenBackOnTheServerShowsTheRegisterButtonAgain) {
     giveTournamentBeasts(Globals::playerID);

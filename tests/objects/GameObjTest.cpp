@@ -1,15 +1,46 @@
 // The world object base: ids, depth, the position flag, display slots, tint and state.
 
 #include "engine/objects/GameObj.h"
+#include "engine/playfield/Playfield.h"
 #include "engine/util/Profiler.h"
 #include "objects/ObjectsTest.h"
+#include "platform/desktop/Application.h"
 #include "platform/scene/Filter.h"
+#include "tovin/Loading.h"
+#include "tovin/display/Movie.h"
 
 namespace driftkin {
 namespace {
 
 using ObjectBase = test::ObjectsTest;
 using testing::ElementsAre;
+
+TEST_F(ObjectBase, AFullRenderLeavesTheAnimationsOfObjectsOnScreenRunning) {
+    Application::create({.width = 1024, .height = 768});
+    const Ref<Playfield> playfield = make<Playfield>();
+    const Ref<tovin::Movie> idle = tovin::libraryOf(tovin::loadArchive(props()))->createMovie("idle");
+    const Ref<GameObj> object = make<GameObj>();
+    const auto model = make<scene::Container>();
+    model->addChild(idle);
+    object->m_Model = model;
+    object->setRegion(0);
+    playfield->gameplayObjects.push_back(object);
+    playfield->generateQuadTree();
+    playfield->updateDisplayList();
+    ASSERT_EQ(object->isPlaying, GameObj::PLAYING);
+    ASSERT_TRUE(idle->isPlaying());
+
+    playfield->qvRender();
+    EXPECT_TRUE(idle->isPlaying()) << "the display-list pass that ends the render starts what it stopped";
+    EXPECT_EQ(object->isPlaying, GameObj::PLAYING);
+
+    // A one-shot animation that has ended stays on its last frame when its object comes back into view.
+    idle->playOnce();
+    idle->advanceTime(5);
+    ASSERT_FALSE(idle->isPlaying());
+    playfield->qvRender();
+    EXPECT_FALSE(idle->isPlaying());
+}
 
 TEST_F(ObjectBase, IdsOfLevelObjectsAndBuildingsComeFromOneCounter) {
     EXPECT_EQ(GameObj::getNewBuildUID(), 1073741826);

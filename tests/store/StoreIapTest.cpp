@@ -5,6 +5,7 @@
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
 #include "managers/data/GlobalDataManager.h"
+#include "managers/store/PriceText.h"
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -63,9 +64,13 @@ TEST_F(StoreIap, PricesAreReadFromThePlatformsTexts) {
     EXPECT_EQ(StoreManager::getStoreIap(1)->m_ProductId, "pouchDev");
     EXPECT_DOUBLE_EQ(StoreManager::getStoreIap(1)->m_Price, 4.99);
     EXPECT_EQ(StoreManager::getStoreIap(1)->m_PriceLocale, "USD");
-    // Only the whole part of a price with a decimal comma is read; a sign of two characters leaves no number.
-    EXPECT_DOUBLE_EQ(StoreManager::getStoreIap(2)->m_Price, 4);
-    EXPECT_DOUBLE_EQ(StoreManager::getStoreIap(3)->m_Price, 0);
+    // A decimal comma and a sign of two characters are read as well.
+    EXPECT_DOUBLE_EQ(StoreManager::getStoreIap(2)->m_Price, 4.99);
+    EXPECT_EQ(StoreManager::getStoreIap(2)->m_PriceLocale, "EUR");
+    EXPECT_DOUBLE_EQ(StoreManager::getStoreIap(3)->m_Price, 4.99);
+    EXPECT_EQ(StoreManager::getStoreIap(3)->m_PriceLocale, "CAD");
+    EXPECT_EQ(StoreManager::getItemById(12)->getStoreItemCost(), "\u20ac 4.99");
+    EXPECT_EQ(StoreManager::getItemById(13)->getStoreItemCost(), "$ 4.99");
     EXPECT_DOUBLE_EQ(StoreManager::getUsdByProductId("pouchDev"), 4.99);
     // As a purchase names it.
     EXPECT_DOUBLE_EQ(StoreManager::getUsdByProductId("pouchdev"), 4.99);
@@ -80,6 +85,31 @@ TEST_F(StoreIap, PricesAreReadFromThePlatformsTexts) {
     EXPECT_DOUBLE_EQ(StoreManager::getPriceByStoreItem(pouch), 4.99);
     EXPECT_EQ(StoreManager::getCurrency2Value(pouch), 2);
     EXPECT_TRUE(StoreManager::isIapAvailable());
+}
+
+TEST(PriceTexts, TheNumberAndTheCurrencyAreReadWhereverTheSignStands) {
+    const std::tuple<const char*, double, const char*> cases[]{
+        {"$4.99", 4.99, "USD"},
+        {"$0.99", 0.99, "USD"},
+        {"CA$4.99", 4.99, "CAD"},
+        {"\u20ac4,99", 4.99, "EUR"},
+        {"4,99\u00a0\u20ac", 4.99, "EUR"},
+        {"\u00a34.99", 4.99, "GBP"},
+        {"US$ 19.99", 19.99, "USD"},
+        {"1.234,56 kr", 1234.56, "SEK"},
+        {"$1,234.5", 1234.5, "USD"},
+        {"\u00a51,200", 1200, "YEN"},
+        {"CHF 5.00", 5, "CHF"},
+        {"4.99", 4.99, "USD"},
+        {"R$ 9,90", 9.9, "R$"},
+        {"free", 0, "USD"},
+        {"", 0, "USD"},
+    };
+    for (const auto& [text, amount, locale] : cases) {
+        const PriceText read = readPriceText(text);
+        EXPECT_DOUBLE_EQ(read.amount, amount) << text;
+        EXPECT_EQ(read.locale, locale) << text;
+    }
 }
 
 TEST_F(StoreIap, APlatformWithoutBillingOffersNothingForMoney) {

@@ -248,6 +248,8 @@ void Playfield::qvRender(const RenderOptions& options) {
             obj->m_Model->removeFromParent();
         }
         if (obj->m_Model) Utils::stop(Utils::GpuObject(obj->m_Model));
+        // Its flag says so too, so that the display-list pass plays again what stays on screen.
+        Utils::stop(obj);
         obj->setVisible(!obj->isEditorClassType());
     }
     for (const Ref<Loot>& loot : std::vector(loots)) {

@@ -441,7 +441,9 @@ public:
     static void stop(const GpuObject& obj);
     /// Stops this clip, but not its children.
     static void stop(const NativeObject& obj);
+    /// Sets the playing flag and plays the object's model.
     static void play(const Ref<GameObj>& obj);
+    /// Plays every movie in the subtree, except one that stands on the frame it was to stop at.
     static void play(const GpuObject& obj);
     static void play(const NativeObject& obj);
     /// These three reach every clip in the subtree.

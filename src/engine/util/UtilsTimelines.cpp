@@ -63,12 +63,16 @@ void Utils::stop(const NativeObject& obj) {
 }
 
 void Utils::play(const Ref<GameObj>& obj) {
-    if (obj) obj->isPlaying = GameObj::PLAYING;
+    if (!obj) return;
+    obj->isPlaying = GameObj::PLAYING;
+    if (obj->m_Model) play(GpuObject(obj->m_Model));
 }
 
-// The GPU scene holds no classic clips, and whether a movie plays is up to its model: starting it here would restart a
-// finished animation whenever it scrolls into view.
-void Utils::play(const GpuObject& /*obj*/) {}
+// Undoes `stop`. A movie that has reached the frame it was to stop at stays there, so an animation that has run its
+// course does not start again when its object scrolls back into view.
+void Utils::play(const GpuObject& obj) {
+    forEachMovie(obj, [](tovin::Movie& movie) { movie.play(); });
+}
 
 void Utils::play(const NativeObject& obj) {
     forEachClip(obj, Reach::kClipOnly, &MovieClip::play);

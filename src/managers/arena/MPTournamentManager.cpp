@@ -300,11 +300,16 @@ void MPTournamentManager::loadInfo(const Value& result) {
     loadRegisteredInfo();
 }
 
-void MPTournamentManager::registerAndLoadInfo(const Value& result) {
+void MPTournamentManager::registerAndLoadInfo(const Value& result, int eventId) {
     const Value poolId = result[1];
-    if (!poolId.isNull()) {
-        if (const Ref<TournamentPool> pool = getPool(poolId.asInt()))
-            LocalNotificationManager::onTournamentRegisterStart(toInt(pool->m_Start));
+    const Ref<TournamentPool> pool = poolId.isNull() ? nullptr : getPool(poolId.asInt());
+    // The server draws the pools only when the event starts, so a sign-up names no pool yet: then the device calls
+    // the player at the start of the event signed up for. A sign-up that was too late answers without a medal swing.
+    const Ref<TournamentEvent> event = pool || result[2].isNull() ? nullptr : getEvent(eventId);
+    if (pool) {
+        LocalNotificationManager::onTournamentRegisterStart(toInt(pool->m_Start));
+    } else if (event) {
+        LocalNotificationManager::onTournamentRegisterStart(toInt(event->m_Start));
     }
     loadInfo(result);
 }
@@ -546,7 +551,9 @@ std::vector<std::string> MPTournamentManager::getRandomNames(const TournamentEve
 // ---- Actions ----
 
 void MPTournamentManager::registerForTournament(int eventId) {
-    TransactionManager::queue("registerForTournamentEvent", &registerAndLoadInfo, eventId);
+    TransactionManager::queue(
+        "registerForTournamentEvent", [eventId](const Value& result) { registerAndLoadInfo(result, eventId); },
+        eventId);
 }
 
 void MPTournamentManager::cancelRegistration(int result, Callback<void()> callback, int tournamentId) {

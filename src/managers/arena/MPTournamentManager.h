@@ -56,7 +56,7 @@ public:
 
     /// Reloads everything. Given a reply, first takes the medals at stake from it.
     static void loadInfo(const Value& result = {});
-    static void registerAndLoadInfo(const Value& result);
+    static void registerAndLoadInfo(const Value& result, int eventId);
     static void loadPlayerInfo();
     static void loadPoolInfo();
     static void loadTournamentInfo();

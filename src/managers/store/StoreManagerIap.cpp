@@ -1,5 +1,7 @@
 // Purchases with real money: the billing service, product prices, purchase orders and the server's receipt check.
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,6 +15,7 @@
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/store/PriceText.h"
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -42,20 +45,6 @@ std::vector<std::string> lowerProductIds() {
     std::vector<std::string> ids;
     for (const Ref<StoreIapDozad>& product : state().products) ids.push_back(unicode::toLower(product->m_ProductId));
     return ids;
-}
-
-/// The number at the start of a price text after its currency sign, a character that may take several bytes; 0 when
-/// there is none.
-double readPrice(const std::string& priceText) {
-    const std::string digits = unicode::substr(priceText, 1);
-    std::size_t end = 0;
-    while (end < digits.size() && std::isdigit(static_cast<unsigned char>(digits[end]))) ++end;
-    if (end == 0) return 0;
-    if (end + 1 < digits.size() && digits[end] == '.' && std::isdigit(static_cast<unsigned char>(digits[end + 1]))) {
-        ++end;
-        while (end < digits.size() && std::isdigit(static_cast<unsigned char>(digits[end]))) ++end;
-    }
-    return std::strtod(digits.substr(0, end).c_str(), nullptr);
 }
 
 std::vector<Ref<CostVO>> iapCostsOf(const StoreItemVO& item) {
@@ -160,8 +149,9 @@ void onDetailsLoaded(const std::vector<BillingProduct>& records) {
         details_->m_ProductId = product.m_ProductId;
         details_->m_Title = record.title;
         details_->m_Description = record.description;
-        details_->m_PriceLocale = kLocaleUsd;
-        const auto cents = static_cast<std::uint32_t>(std::llround(readPrice(record.price) * 100));
+        const PriceText price = readPriceText(record.price);
+        details_->m_PriceLocale = price.locale;
+        const auto cents = static_cast<std::uint32_t>(std::llround(price.amount * 100));
         details_->m_Price = cents / 100.0;
         details_->m_UsdPriceString = product.m_UsdPriceString;
         check = (check << 4) ^ cents;
@@ -379,7 +369,8 @@ std::string StoreManager::getPriceLocaleFromStoreItem(const StoreItemVO& item) {
 
 std::string StoreManager::getLocalizedCostString(const StoreItemVO& item) {
     std::string code = getPriceLocaleFromStoreItem(item);
-    if (code.size() > 3) code = code.substr(code.size() - 3);
+    const bool letters = std::ranges::all_of(code, [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    if (letters && code.size() > 3) code = code.substr(code.size() - 3);
     if (!Globals::s_PriceLocal.empty()) code = Globals::s_PriceLocal;
     if (code == "USD" || code == "CAD" || code == "AUD" || code == "MXP") return "$";
     if (code == "SEK" || code == "DKK" || code == "NOK") return "Kr";
@@ -387,7 +378,8 @@ std::string StoreManager::getLocalizedCostString(const StoreItemVO& item) {
     if (code == "GBP") return "\u00a3";
     if (code == "YEN" || code == "CNY") return "\u00a5";
     Debug::log("could not find a price local symbol for: " + code);
-    return "$";
+    // A currency that has no sign of its own here is shown as the store wrote it.
+    return code.empty() ? "$" : code;
 }
 
 void StoreManager::restoreTransactions() {

@@ -62,7 +62,9 @@ void Journey::SetUp() {
 
     collectProblems(m_Problems);
 
-    Application& application = Application::create({.width = m_StageWidth, .height = m_StageHeight});
+    ApplicationOptions options{.width = m_StageWidth, .height = m_StageHeight};
+    options.capabilities.language = m_Language;
+    Application& application = Application::create(options);
     RodeDev::start(application);
 }
 

@@ -196,6 +196,8 @@ protected:
     /// The window's size; a fixture for another size sets it before `SetUp`.
     int m_StageWidth = kStageWidth;
     int m_StageHeight = kStageHeight;
+    /// The device's language, which the game takes as it starts; a fixture for another sets it before `SetUp`.
+    std::string m_Language = "en";
 
 private:
     Journey& tapInView(const Tile& tile);

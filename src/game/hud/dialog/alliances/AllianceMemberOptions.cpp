@@ -5,6 +5,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
+#include "game/hud/dialog/alliances/AllianceMemberScrollCollection.h"
 #include "game/hud/dialog/social/ChatScrollCollection.h"
 #include "game/hud/social/ChatWindow.h"
 #include "game/player/Player.h"
@@ -103,8 +104,9 @@ void AllianceMemberOptions::updateDisplayInternal() {
         if (shownHere) laidOut.push_back(found);
     }
     layOut(laidOut);
-    // In the alliance's chat the list places it by its new height, above the list's bottom.
+    // Its host places it by its new height, above the list's bottom.
     if (const auto chat = getParentByType<ChatScrollCollection>()) chat->repositionMemberOptions();
+    if (const auto members = getParentByType<AllianceMemberScrollCollection>()) members->repositionMemberOptions();
 }
 
 void AllianceMemberOptions::layOut(const std::vector<Ref<ButtonElement>>& shown) {

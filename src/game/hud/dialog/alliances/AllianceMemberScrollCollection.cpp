@@ -133,15 +133,32 @@ void AllianceMemberScrollCollection::selectMember(int index) {
         m_Rows[i]->setFilters(std::move(filters));
     }
     const display::MovieClip& selected = *m_Rows[static_cast<std::size_t>(index)];
-    // The pop-up stands at the button's place within a row, beside the list's content.
-    if (const auto button = selected.getChildByName(AllianceMemberScrollCollectionItem::kOptionsButton))
-        m_MemberOptions->getDisplay()->setPosition(button->x() + button->width(), button->y());
+    // Beside the chosen row's options button, wherever the scrolled content has brought that row.
+    if (const auto button = selected.getChildByName(AllianceMemberScrollCollectionItem::kOptionsButton)) {
+        const Rect box = button->getBounds(getDisplay());
+        m_OptionsAnchor = {box.x + box.width, box.y};
+    }
+    repositionMemberOptions();
     if (Globals::nativeStage && !m_ListeningToStage) {
         Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this,
                                                &AllianceMemberScrollCollection::onStagePress,
                                                {.priority = kStagePressPriority});
         m_ListeningToStage = true;
     }
+}
+
+void AllianceMemberScrollCollection::repositionMemberOptions() {
+    if (m_SelectedMemberIndex < 0 || !m_MemberOptions) return;
+    const auto popup = m_MemberOptions->getDisplay();
+    const auto background = m_MemberOptions->background();
+    const double height = background ? background->height() : popup->height();
+    double y = m_OptionsAnchor.y;
+    // Raised where it would run past the bottom of the list's window, but never above its top.
+    if (m_MaskObject) {
+        const Rect window = m_MaskObject->getBounds(getDisplay());
+        y = std::max(window.y, std::min(y, window.y + window.height - height));
+    }
+    popup->setPosition(m_OptionsAnchor.x, y);
 }
 
 void AllianceMemberScrollCollection::deselectMember() {

@@ -26,6 +26,8 @@ public:
     void rebuildCollection();
     /// Opens the pop-up for the member of that row.
     void showMemberOptions(const display::DisplayObject& row);
+    /// Places the open pop-up beside its row's options button, as tall as its buttons have made it.
+    void repositionMemberOptions();
 
     const std::vector<Ref<FriendsInfoVO>>& memberList() const { return m_MemberList; }
     const std::vector<Ref<display::MovieClip>>& rows() const { return m_Rows; }
@@ -52,6 +54,8 @@ private:
     int m_SelectedMemberIndex = -1;
     Ref<AllianceMemberOptions> m_MemberOptions;
     bool m_ListeningToStage = false;
+    /// The top right of the chosen row's options button, in the list's coordinates.
+    Point m_OptionsAnchor;
 };
 
 /// One member's row: the name, the rank and the title, and in the player's own alliance the last activity and the
