@@ -190,6 +190,8 @@ TEST(Content, PartsShowTheIconsOfWhatTheyCount) {
     const Case cases[] = {
         {"LeaderboardPlayerObjectMC", "medal", "medal"},
         {"LeaderboardAllianceObjectMC", "medal", "medal"},
+        // The homeworld's options button opens the options, which an "i" would not suggest.
+        {"OptionsButtonMC", "", "gear"},
     };
     Problems problems;
     const CompiledSymbols compiled = compileSymbols(DRIFTKIN_SOURCE_DIR "/content", problems);
