@@ -2,13 +2,18 @@
 
 #include "engine/display/NativeDisplay.h"
 #include "game/Globals.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrowText.h"
 #include "managers/DialogManager.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/display/SymbolLibrary.h"
 #include "support/game/Journey.h"
 #include "support/game/WindowSizes.h"
 
@@ -123,6 +128,40 @@ TEST_P(HudSizes, TheOpenChatWindowLeavesTheBarsAndTheAttackButtonUncovered) {
         EXPECT_FALSE(chat.intersects(box)) << describe("the chat window", chat) << " covers " << describe(part, box);
     }
     savePicture("journey-hud-chat-" + sizeAndLanguage());
+}
+
+// The map opens on the newest planet near its top; the next planet's name stands wholly in the planets' area, above the
+// lower band with its notice and battle log button, or wholly out of view.
+TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsNameWhollyOrNotAtAll) {
+    start(Save::afterTutorial());
+    tap("attackBtn");
+    runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
+    runFor(2000);
+    for (int notice = 0; notice < 5 && !DialogManager::isActive(*CampaignManager::s_CampaignHud); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    savePicture("journey-campaign-map-" + sizeAndLanguage());
+    ASSERT_TRUE(CampaignHud::s_PvePlanetClickArea);
+    const Rect area = *CampaignHud::s_PvePlanetClickArea;
+    // Where the name plate lies within a planet's piece, whose top is that of the planet's tap area.
+    const auto info = display::createSymbol("PlanetMapInfoMC");
+    const auto title = info->getChildByName("planet$planetTitle");
+    ASSERT_TRUE(title);
+    const Rect plate = title->getBounds(info.get());
+    const double top = info->getBounds(info.get()).y;
+    int inView = 0;
+    for (const auto& planet : CampaignManager::m_PlanetTags) {
+        const auto piece = CampaignManager::s_CampaignPlanets->planetArea(planet->id);
+        if (!piece) continue;
+        const double scale = Globals::s_GlobalScale;
+        const Rect name{piece->x, piece->y + (plate.y - top) * scale, piece->width, plate.height * scale};
+        if (!name.intersects(area)) continue;
+        ++inView;
+        EXPECT_GE(name.y, area.y) << planet->id << ": its name is cut off at the top";
+        EXPECT_LE(name.bottom(), area.bottom()) << planet->id << ": its name runs under the lower band";
+    }
+    EXPECT_GE(inView, 2) << "the next planet's name is in view";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,

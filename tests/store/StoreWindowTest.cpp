@@ -176,6 +176,25 @@ TEST_F(StoreWindow, TheEggsTabListsARarityPerSubTab) {
     frames();
     savePicture("store-eggs");
     EXPECT_EQ(store->storeItems()->cellCount(), 6);
+    // The rarities read along the rows, from common to legendary, each with an egg of its own.
+    std::vector<std::tuple<double, double, int, std::string>> cells;
+    store->storeItems()->forEachChildElementByType<StoreTabButton>([&](StoreTabButton& cell) {
+        const auto tab = cell.getObject<StoreTabVO>(StoreItems::kValueStoreTab);
+        const Rect box = cell.getDisplay()->getBounds(nullptr);
+        if (tab) cells.emplace_back(box.y, box.x, tab->id, tab->getFilename());
+    });
+    std::ranges::sort(cells);
+    std::vector<int> reading;
+    std::set<std::string> pictures;
+    const auto packed =
+        AssetStash::decodeContents(Files::read((test::packedContentFolder() / AssetStash::kContentsFile).string()));
+    for (const auto& [y, x, id, picture] : cells) {
+        reading.push_back(id);
+        EXPECT_TRUE(packed.contains(picture)) << "tab " << id << ": \"" << picture << "\"";
+        pictures.insert(picture);
+    }
+    EXPECT_EQ(reading, (std::vector{201, 202, 203, 204, 205, 206}));
+    EXPECT_EQ(pictures.size(), 6U);
     Ref<StoreTabButton> elite;
     store->storeItems()->forEachChildElementByType<StoreTabButton>([&](StoreTabButton& cell) {
         const auto tab = cell.getObject<StoreTabVO>(StoreItems::kValueStoreTab);
