@@ -115,9 +115,11 @@ DRIFTKIN_DIALOG_CASE(SpeciesCard) {
 namespace driftkin::test {
 
 DRIFTKIN_DIALOG_CASE(StartBreeding) {
-    // Breeding takes beasts that live in a habitat.
+    // Breeding takes beasts that live in a habitat. With five, each list shows entries above and below its parent.
     DialogTable::addBuilding(BM::kBuildingTypeHabitat);
-    pets(2);
+    DialogTable::addBuilding(BM::kBuildingTypeHabitat);
+    DialogTable::addBuilding(BM::kBuildingTypeHabitat);
+    pets(5);
     BM::findHomesForWaywardPets();
     return HudCreationManager::startBreedingDialog(*DialogTable::addBuilding(BM::kBuildingTypeBreeding));
 }

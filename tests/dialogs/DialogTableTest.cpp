@@ -8,6 +8,7 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -25,6 +26,7 @@
 #include "platform/display/TextField.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Stage.h"
+#include "support/game/BeastListLayout.h"
 #include "support/game/ContentFolder.h"
 
 namespace driftkin::test {
@@ -182,6 +184,45 @@ std::vector<std::string> textFaults(const display::DisplayObject& root) {
     return faults;
 }
 
+/// The outline of the kit's surfaces, and the deepest lip below them.
+constexpr double kSurfaceOutline = 3.5;
+constexpr double kSurfaceLip = 5;
+
+/// The paragraphs that run past the card that they are written on, where the card is a button, such as a choice: a box
+/// that reaches the outline or the lip of what the button draws besides its texts. A label of one line may fill its
+/// button, whose surface leaves it room.
+void textsPastTheirButtons(const HudElement& element, std::vector<std::string>& faults) {
+    for (const Ref<HudElement>& child : element.childElements()) {
+        textsPastTheirButtons(*child, faults);
+        const auto display = refCast<display::DisplayObjectContainer>(child->getDisplay());
+        if (!refCast<ButtonElement>(child) || !display || !display->stage() || !shown(*display)) continue;
+        Rect surface;
+        std::vector<Ref<display::TextField>> texts;
+        for (int i = 0; i < display->numChildren(); ++i) {
+            const Ref<display::DisplayObject> part = display->getChildAt(i);
+            if (!shown(*part)) continue;
+            if (const auto text = refCast<display::TextField>(part)) {
+                if (!text->text().empty() && text->wordWrap()) texts.push_back(text);
+            } else {
+                const Rect box = part->getBounds(nullptr);
+                if (!box.isEmpty()) surface = surface.isEmpty() ? box : surface.united(box);
+            }
+        }
+        if (surface.isEmpty()) continue;
+        const Rect face = Rect::fromEdges(surface.x + kSurfaceOutline, surface.y + kSurfaceOutline,
+                                          surface.right() - kSurfaceOutline,
+                                          surface.bottom() - kSurfaceLip - kSurfaceOutline);
+        for (const auto& text : texts) {
+            const Rect box = text->getBounds(nullptr);
+            if (face.inflated(0.5, 0.5).containsRect(box)) continue;
+            faults.push_back(fmt::format("{} \"{}\" ({:.0f}, {:.0f} to {:.0f}, {:.0f}) runs past {} ({:.0f}, {:.0f} to "
+                                         "{:.0f}, {:.0f})",
+                                         text->name(), text->text(), box.x, box.y, box.right(), box.bottom(),
+                                         display->name(), face.x, face.y, face.right(), face.bottom()));
+        }
+    }
+}
+
 /// The buttons of a dialog that reach past the stage's edges, where a player sees only a part of them or none.
 void buttonsOffTheStage(const HudElement& element, const display::Stage& stage, std::vector<std::string>& faults) {
     for (const Ref<HudElement>& child : element.childElements()) {
@@ -234,9 +275,16 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
         loadPictures();
         if (round == 0) {
             EXPECT_THAT(textFaults(*stage), testing::IsEmpty());
+            std::vector<std::string> pastTheirButtons;
+            textsPastTheirButtons(*dialog, pastTheirButtons);
+            EXPECT_THAT(pastTheirButtons, testing::IsEmpty());
             std::vector<std::string> offTheStage;
             buttonsOffTheStage(*dialog, *stage, offTheStage);
             EXPECT_THAT(offTheStage, testing::IsEmpty()) << "buttons off the screen";
+            for (const auto& list : beastListsIn(*dialog)) {
+                EXPECT_THAT(beastListLayoutFaults(*list, *dialog), testing::IsEmpty()) << list->getDisplay()->name();
+                EXPECT_THAT(beastListRestFaults(*list, *dialog), testing::IsEmpty()) << list->getDisplay()->name();
+            }
             savePicture(fmt::format("{}-{}x{}", dialogCase.name, size.width, size.height));
         }
 

@@ -106,6 +106,7 @@ TEST_F(Journey, ABeastEvolvedAndLevelledToTheTopFromItsCardIsSoAfterTheNextStart
         if (pet->getEvolutionStage() != 1) throw std::runtime_error("the beast did not evolve");
         const Ref<PetSkillsDialog> skills = DialogManager::getDialogByType<PetSkillsDialog>();
         if (skills) {
+            Journey::savePicture("journey-skill-choice");
             if (const auto b = skills->findChild<ButtonElement>("b$1"); b && b->getDisplay()->visible())
                 Journey::tap(*b);
             Journey::tap(skills->child("ConfirmButtonMC"));

@@ -3,6 +3,7 @@
 
 #include "game/Globals.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/PlayerInfoDialog.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
 #include "game/hud/dialog/alliances/MascotButton.h"
 #include "game/hud/dialog/social/AdminPlayerTitleDialog.h"
@@ -304,6 +305,28 @@ TEST_F(GlobalChatList, TheTitleToolHoldsTheChatAndHandsTheOptionsBackWhenItClose
     EXPECT_EQ(m_List->optionsAuthorId(), kOther);
     tap({1000, 700});
     EXPECT_EQ(m_List->optionsAuthorId(), -1) << "touches outside close the options again";
+}
+
+// The profile of an author whose player object something else already holds shows that object and leaves it to its
+// holder: closing the profile, or the options going, must not release it.
+TEST_F(GlobalChatList, TheProfileOfAnAuthorAlreadyAtHandLeavesThatPlayerToItsHolder) {
+    const Ref<Player> held = Player::createInstance(kOther, {.playerID = kOther});
+    held->m_PlayerDataLoaded = true;
+    open();
+    show({message(1)});
+    tapOptionsOf(1);
+    m_List->options()->child<ButtonElement>(GlobalChatOptions::kProfileButton).trigger();
+    frames();
+    const auto profile = DialogManager::getDialogByType<PlayerInfoDialog>();
+    ASSERT_TRUE(profile) << "the author's data is loaded already, so the profile opens at once";
+    EXPECT_FALSE(DialogManager::getDialogByFlag(kDialogFlagLoading));
+    profile->close();
+    frames();
+    m_List->cleanup();
+    m_List = nullptr;
+    frames();
+    EXPECT_FALSE(held->m_Destroyed);
+    EXPECT_EQ(Player::getInstance(kOther), held);
 }
 
 TEST_F(GlobalChatList, StaffSeeTheButtonsOfTheirRights) {

@@ -39,7 +39,8 @@ std::string eventName(const TournamentEvent& event) {
     if (MPTournamentManager::getTournamentRestriction(event))
         return LocalizationManager::msg(event.m_Rarity + kSpecialSuffix);
     const Ref<MonsterRarityTagVO> rarity = MonsterRarityManager::getRarity(event.m_RarityId);
-    return rarity ? LocalizationManager::msg(rarity->m_Name) : event.m_Rarity;
+    // The rarity names are in the language of the game from the start.
+    return rarity ? rarity->m_Name : event.m_Rarity;
 }
 
 Ref<TournamentDialog> window() {

@@ -116,7 +116,7 @@ UnlockNextChallengeDifficultyDialog::UnlockNextChallengeDifficultyDialog(Tournam
     const Ref<MonsterRarityTagVO> rarity = MonsterRarityManager::getRarity(ladder.m_Rarity);
     m_Title = LocalizationManager::msg("tournament_unlock_hard_title");
     m_Text = LocalizationManager::msg("tournament_unlock_hard_info",
-                                      {rarity ? LocalizationManager::msg(rarity->m_Name) : std::string()});
+                                      {rarity ? rarity->m_Name : std::string()});
 }
 
 void UnlockNextChallengeDifficultyDialog::describe(Members<UnlockNextChallengeDifficultyDialog>& m) {

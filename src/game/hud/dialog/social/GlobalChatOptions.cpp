@@ -93,10 +93,8 @@ void GlobalChatOptions::onButtonClick(const std::string& pressed) {
 
 void GlobalChatOptions::showProfile(GlobalChatMessageVO& message) {
     ChatWindow::keepExtended(true);
-    if (m_PlayerData) {
-        m_PlayerData->removeEventListener(Player::EVENT_PLAYER_DATA_LOADED, this, &GlobalChatOptions::onProfileLoaded);
-        m_PlayerData->cleanup();
-    }
+    releasePlayer();
+    m_MadePlayer = Player::getPlayerIndex(message.m_AuthorId) == -1;
     m_PlayerData = Player::createInstance(message.m_AuthorId, {.playerID = message.m_AuthorId});
     m_PlayerHold = PlayerInfoManager::getCachedPlayerInfo(message.m_AuthorId);
     HudManager::startLoading(kProfileLoading);
@@ -110,7 +108,14 @@ void GlobalChatOptions::onProfileLoaded() {
     HudManager::doneLoading(kProfileLoading);
     // Without fresh public information the card has the bare record of the id, which its own lookups fill.
     if (!m_PlayerHold) m_PlayerHold = make<PlayerInfoVO>(m_PlayerData->playerID);
-    HudCreationManager::playerInfoDialog(*m_PlayerData, *m_PlayerHold, true);
+    HudCreationManager::playerInfoDialog(*m_PlayerData, *m_PlayerHold, m_MadePlayer);
+}
+
+void GlobalChatOptions::releasePlayer() {
+    const Ref<Player> player = std::exchange(m_PlayerData, nullptr);
+    if (!player) return;
+    player->removeEventListener(Player::EVENT_PLAYER_DATA_LOADED, this, &GlobalChatOptions::onProfileLoaded);
+    if (std::exchange(m_MadePlayer, false)) player->cleanup();
 }
 
 // ---- Report and mute ----
@@ -179,11 +184,7 @@ void GlobalChatOptions::openAdminTool(GlobalChatMessageVO& message, bool title) 
 
 void GlobalChatOptions::cleanupInternal() {
     for (const auto& [symbol, each] : m_Buttons) each->removeClickFunction();
-    if (m_PlayerData) {
-        m_PlayerData->removeEventListener(Player::EVENT_PLAYER_DATA_LOADED, this, &GlobalChatOptions::onProfileLoaded);
-        m_PlayerData->cleanup();
-        m_PlayerData = nullptr;
-    }
+    releasePlayer();
     HudElement::cleanupInternal();
 }
 

@@ -39,6 +39,7 @@ private:
     void onButtonClick(const std::string& button);
     void showProfile(GlobalChatMessageVO& message);
     void onProfileLoaded();
+    void releasePlayer();
     void report(GlobalChatMessageVO& message);
     void toggleMute(GlobalChatMessageVO& message);
     void askToSilence(GlobalChatMessageVO& message);
@@ -51,6 +52,8 @@ private:
     Ref<display::DisplayObject> m_Background;
     Ref<Player> m_PlayerData;
     Ref<PlayerInfoVO> m_PlayerHold;
+    /// Whether the options made m_PlayerData, and so release it; an author whom another screen holds stays theirs.
+    bool m_MadePlayer = false;
 };
 
 }  // namespace driftkin
