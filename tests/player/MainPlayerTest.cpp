@@ -161,29 +161,14 @@ TEST_F(MainPlayer, AReloadInTheSameRunCountsNoDayAgain) {
     EXPECT_EQ(reload(2, 1), std::pair(3, 2)) << "a whole day after the last load";
     wait(kDay / 2);
     EXPECT_EQ(reload(3, 2), std::pair(3, 2));
-    EXPECT_EQ(player().getTotalLogins(), 1) << "each load here starts from a record without logins";
-}
-
-// The device moves to another player's save in the same run: that save's days away are its own, whatever the save
-// that it left did a minute before.
-TEST_F(MainPlayer, AnotherSaveLoadedInTheSameRunCountsItsOwnDaysAway) {
-    constexpr auto kDay = std::chrono::seconds(86400);
-    const auto load = [](int days, int consecutiveDays) {
-        loadPlayer([=](PlayerSaveData& stored) {
-            stored.m_PlayerStatsSaveData->setDaysPlayed(days);
-            stored.m_PlayerStatsSaveData->setConsecutiveDaysPlayed(consecutiveDays);
-        });
-        return std::pair(player().getDaysPlayed(), player().getConsecutiveDaysPlayed());
-    };
-    wait(3 * kDay);
-    Globals::m_LastActiveTime = now() - 86400;
-    EXPECT_EQ(load(1, 1), std::pair(2, 2));
+    // The device moves to another player's save, whose log-in tells of two days away: that save's days are its own.
     wait(60s);
     Globals::playerID += 1;
-    Globals::m_LastActiveTime = now() - 2 * 86400;  // the other save's log-in tells of two days away
-    EXPECT_EQ(load(4, 3), std::pair(5, 1));
+    Globals::m_LastActiveTime = now() - 2 * 86400;
+    EXPECT_EQ(reload(4, 3), std::pair(5, 1)) << "the other save's load a minute before does not count";
     wait(60s);
-    EXPECT_EQ(load(5, 1), std::pair(5, 1)) << "a reload of that save a minute later";
+    EXPECT_EQ(reload(5, 1), std::pair(5, 1));
+    EXPECT_EQ(player().getTotalLogins(), 1) << "each load here starts from a record without logins";
 }
 
 TEST_F(MainPlayer, ARandomCrystalLeavesItsDefinitionRandom) {
