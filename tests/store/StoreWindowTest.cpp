@@ -50,6 +50,18 @@ protected:
         return refCast<StoreDialog>(dialog);
     }
 
+    /// The lunar filler, made to give 5 stargems for that price.
+    static Ref<StoreItemVO> fillLunarForStargems(std::vector<Ref<CostVO>> costs) {
+        const auto item = StoreManager::getItemById(kFillLunar);
+        const auto gems = make<RewardTag>();
+        gems->m_Type = RewardTag::kRewardTypeGameVar;
+        gems->m_GameVar = "currency2";
+        gems->m_Value = 5;
+        item->m_Rewards = {gems};
+        item->m_Costs = std::move(costs);
+        return item;
+    }
+
     static Ref<GameConditionVO> fromLevel(int level) {
         const auto condition = make<GameConditionVO>();
         condition->m_Type = EventManager::kConditionPlayerLevel;
@@ -406,13 +418,7 @@ TEST_F(StoreWindow, TheFirstNewItemOfALongTabIsScrolledIntoView) {
 
 TEST_F(StoreWindow, ALunarShortfallToppedUpFinishesTheRefusedPurchase) {
     test::setTuning(Macro::kLunarToStarGems, {{10, 10, 1}});
-    const auto item = StoreManager::getItemById(kFillLunar);
-    const auto gems = make<RewardTag>();
-    gems->m_Type = RewardTag::kRewardTypeGameVar;
-    gems->m_GameVar = "currency2";
-    gems->m_Value = 5;
-    item->m_Rewards = {gems};
-    item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 1000)};
+    const auto item = fillLunarForStargems({make<CostVO>(CostVO::kCostTypeCurrency, 1000)});
     const auto store = open(HudCreationManager::storeDialog(item));
     tapButton(*buttonOf(*store, kFillLunar));
     frames();
@@ -426,13 +432,8 @@ TEST_F(StoreWindow, ALunarShortfallToppedUpFinishesTheRefusedPurchase) {
 }
 
 TEST_F(StoreWindow, AMixedPriceShortOfStargemsTellsOfTheStargemsAndTakesNothing) {
-    const auto item = StoreManager::getItemById(kFillLunar);
-    const auto gems = make<RewardTag>();
-    gems->m_Type = RewardTag::kRewardTypeGameVar;
-    gems->m_GameVar = "currency2";
-    gems->m_Value = 5;
-    item->m_Rewards = {gems};
-    item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 200), make<CostVO>(CostVO::kCostTypeCurrency2, 600)};
+    const auto item = fillLunarForStargems(
+        {make<CostVO>(CostVO::kCostTypeCurrency, 200), make<CostVO>(CostVO::kCostTypeCurrency2, 600)});
     const auto store = open(HudCreationManager::storeDialog(item));
     tapButton(*buttonOf(*store, kFillLunar));
     frames();
