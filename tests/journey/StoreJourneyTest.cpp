@@ -644,3 +644,36 @@ TEST_F(Journey, ABundleBoughtFromTheOfferIsNotOfferedAgainAtTheNextLevelUp) {
 
 }  // namespace
 }  // namespace driftkin::test
+
+namespace driftkin::test {
+namespace {
+
+TEST_F(StoreJourney, BuyingStargemsLeavesTheBundlesOnOfferAtTheNextLevelUp) {
+    // Only the bundle bought stays away: a purchase of anything else takes no offer from the player.
+    start(Save::afterTutorial());
+    dismissDialogs();
+    runFor(1000);
+    const int gems = Player::player->getCurrency2();
+    const auto store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    Journey::tap(store->child("currency"));
+    runFor(1500);
+    const auto pouch = buttonOf(*store, kStargemPouch);
+    ASSERT_TRUE(pouch);
+    Journey::tap(*pouch);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    settle();
+    runUntil([gems] { return Player::player->getCurrency2() >= gems + 100; });
+    dismissDialogs();
+    runFor(1000);
+
+    Player::player->incXP(Player::calcXpForLevel(Player::player->getLevel() + 1) - Player::player->getXp(), "battle");
+    runFor(3000);
+    const Ref<PromotionDialog> offer = openOffer();
+    ASSERT_TRUE(offer) << "the level-up offers the pair";
+    EXPECT_TRUE(offers(*offer, kExplorersBundle)) << "the stargems bought took the explorer's bundle away";
+}
+
+}  // namespace
+}  // namespace driftkin::test
