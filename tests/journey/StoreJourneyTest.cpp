@@ -106,6 +106,18 @@ protected:
         return found;
     }
 
+    /// Opens the store at its stargem packs and asks for the pouch, which puts up the test store's question.
+    void askForThePouch() {
+        const auto store = openStoreFromTheHud();
+        if (!store) throw std::runtime_error("no store");
+        Journey::tap(store->child("currency"));
+        runFor(1500);
+        const auto pouch = buttonOf(*store, kStargemPouch);
+        if (!pouch) throw std::runtime_error("no pouch in the store");
+        Journey::tap(*pouch);
+        runUntil([] { return NativeAlert::current() != nullptr; });
+    }
+
     /// Taps the placement's tick where the game put it.
     void confirmPlacement() {
         const Ref<Playfield> playfield = Game::getInstance()->playfield;
@@ -521,18 +533,6 @@ protected:
         settle();
     }
 
-    /// Opens the store at its stargem packs and asks for the pouch, which puts up the test store's question.
-    void askForThePouch() {
-        const auto store = openStoreFromTheHud();
-        if (!store) throw std::runtime_error("no store");
-        Journey::tap(store->child("currency"));
-        runFor(1500);
-        const auto pouch = buttonOf(*store, kStargemPouch);
-        if (!pouch) throw std::runtime_error("no pouch in the store");
-        Journey::tap(*pouch);
-        runUntil([] { return NativeAlert::current() != nullptr; });
-    }
-
     /// Plays the earlier start up to its cut, and gives the stargems held before the purchase began.
     int playUntil(Cut cut) {
         startPlaying();
@@ -617,6 +617,23 @@ bool offers(const PromotionDialog& dialog, int itemId) {
     return (dialog.offerA() && dialog.offerA()->id == itemId) || (dialog.offerB() && dialog.offerB()->id == itemId);
 }
 
+/// Says yes to the test store's payment question, and waits until the stargems bought are in.
+void payInTheTestStore(int stargemsBought) {
+    const int gems = Player::player->getCurrency2();
+    Journey::runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    Journey::settle();
+    Journey::runUntil([=] { return Player::player->getCurrency2() >= gems + stargemsBought; });
+    Journey::dismissDialogs();
+    Journey::runFor(1000);
+}
+
+/// Gives the experience that the next level needs, and lets the level-up's dialogs come.
+void levelUp() {
+    Player::player->incXP(Player::calcXpForLevel(Player::player->getLevel() + 1) - Player::player->getXp(), "battle");
+    Journey::runFor(3000);
+}
+
 TEST_F(Journey, ABundleBoughtFromTheOfferIsNotOfferedAgainAtTheNextLevelUp) {
     start(Save::afterTutorial());
     dismissDialogs();
@@ -627,19 +644,26 @@ TEST_F(Journey, ABundleBoughtFromTheOfferIsNotOfferedAgainAtTheNextLevelUp) {
     const Ref<PromotionDialog> offer = openOffer();
     ASSERT_TRUE(offers(*offer, kExplorersBundle)) << "the pair after the tutorial holds the explorer's bundle";
     const char* side = offer->offerA()->id == kExplorersBundle ? PromotionDialog::kOfferA : PromotionDialog::kOfferB;
-    const int gems = Player::player->getCurrency2();
     tap(offer->child(side).child(PromotionDialog::kBuyButton));
-    runUntil([] { return NativeAlert::current() != nullptr; });
-    NativeAlert::current()->press(Billing::kButtonBuy);
-    settle();
-    runUntil([gems] { return Player::player->getCurrency2() >= gems + 300; });
-    dismissDialogs();
-    runFor(1000);
+    payInTheTestStore(300);
 
-    Player::player->incXP(Player::calcXpForLevel(Player::player->getLevel() + 1) - Player::player->getXp(), "battle");
-    runFor(3000);
+    levelUp();
     const Ref<PromotionDialog> again = openOffer();
     EXPECT_FALSE(again && offers(*again, kExplorersBundle)) << "offered again after it was bought";
+}
+
+TEST_F(StoreJourney, BuyingStargemsLeavesTheBundlesOnOfferAtTheNextLevelUp) {
+    // Only the bundle bought stays away: a purchase of anything else takes no offer from the player.
+    start(Save::afterTutorial());
+    dismissDialogs();
+    runFor(1000);
+    askForThePouch();
+    payInTheTestStore(100);
+
+    levelUp();
+    const Ref<PromotionDialog> offer = openOffer();
+    ASSERT_TRUE(offer) << "the level-up offers the pair";
+    EXPECT_TRUE(offers(*offer, kExplorersBundle)) << "the stargems bought took the explorer's bundle away";
 }
 
 }  // namespace

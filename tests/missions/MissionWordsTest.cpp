@@ -51,14 +51,57 @@ TEST_F(MissionWords, EachDescriptionNamesWhatCompletesTheMissionAndTheNoticeClai
         const std::string description = LocalizationManager::msg(mission->m_SkillPointDescription);
         const std::string notice = LocalizationManager::msg(mission->m_SkillPointComplete);
         for (const Ref<GameConditionVO>& condition : mission->m_CompleteConditions) {
-            SCOPED_TRACE(fmt::format("mission {}, \"{}\", condition \"{}\"", mission->id, description, condition->m_Type));
+            SCOPED_TRACE(
+                fmt::format("mission {}, \"{}\", condition \"{}\"", mission->id, description, condition->m_Type));
             const auto words = kWordsByCondition.find(condition->m_Type);
             ASSERT_NE(words, kWordsByCondition.end()) << "a kind of condition that this table does not know yet";
             EXPECT_THAT(description, testing::HasSubstr(words->second.named));
-            if (words->second.neverClaimed) EXPECT_THAT(notice, testing::Not(testing::HasSubstr(words->second.neverClaimed)));
+            if (words->second.neverClaimed)
+                EXPECT_THAT(notice, testing::Not(testing::HasSubstr(words->second.neverClaimed)));
         }
     }
 }
+
+/// The words of the party, the habitats and the family in each language's glossary.
+struct LanguageWords {
+    int language;
+    const char* party;
+    const char* habitats;
+    const char* family;
+};
+
+class MissionWordsIn : public MissionWords, public testing::WithParamInterface<LanguageWords> {};
+
+TEST_P(MissionWordsIn, EachLanguageSaysWhatCompletesTheMissionsOfThePartyTheHabitatsAndBreeding) {
+    // The translations follow the English: a party's mission counts the party, a count of beasts counts those in the habitats,
+    // and a breeding completes before anything hatches.
+    const LanguageWords& words = GetParam();
+    LocalizationManager::setLanguage(words.language);
+    const std::map<std::string, Words> byCondition = {
+        {"have party size", {words.party}}, {"own pet", {words.habitats}}, {"total breeds", {nullptr, words.family}}};
+    for (const Ref<SkillPointTag>& mission :
+         GlobalDataManager::getList<SkillPointTag>("SkillPointManager.s_AllSkillTags")) {
+        const std::string description = LocalizationManager::msg(mission->m_SkillPointDescription);
+        const std::string notice = LocalizationManager::msg(mission->m_SkillPointComplete);
+        for (const Ref<GameConditionVO>& condition : mission->m_CompleteConditions) {
+            const auto found = byCondition.find(condition->m_Type);
+            if (found == byCondition.end()) continue;
+            SCOPED_TRACE(fmt::format("mission {}, \"{}\", notice \"{}\"", mission->id, description, notice));
+            if (found->second.named) EXPECT_THAT(description, testing::HasSubstr(found->second.named));
+            if (found->second.neverClaimed)
+                EXPECT_THAT(notice, testing::Not(testing::HasSubstr(found->second.neverClaimed)));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MissionWordsIn,
+    testing::Values(LanguageWords{LocalizationManager::kLanguageFrench, "équipe", "habitats", "famille"},
+                    LanguageWords{LocalizationManager::kLanguageItalian, "squadra", "habitat", "famiglia"},
+                    LanguageWords{LocalizationManager::kLanguageGerman, "Trupp", "Habitaten", "Familie"},
+                    LanguageWords{LocalizationManager::kLanguageSpanish, "equipo", "hábitats", "familia"},
+                    LanguageWords{LocalizationManager::kLanguageRussian, "отряд", "вольер", "семь"},
+                    LanguageWords{LocalizationManager::kLanguagePortugese, "equipe", "habitats", "família"}));
 
 }  // namespace
 }  // namespace driftkin

@@ -186,7 +186,9 @@ void PromotionManager::onGameLoadComplete() {
 }
 
 bool PromotionManager::isPromotionApplicable(const Player& /*player*/, const Ref<StoreItemVO>& item) {
-    return item && item->m_Live &&
+    // An offer that cannot be bought again yet is not offered again: its cooldown is its own limit, and counts for
+    // it alone, whatever else the player buys meanwhile.
+    return item && item->m_Live && !StoreManager::isCoolingDown(*item) &&
            (item->m_Conditions.empty() || EventManager::checkConditionsComplete(item->m_Conditions));
 }
 

@@ -125,6 +125,8 @@ public:
     static void startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete = {},
                                    const std::optional<IsoVec>& placementPos = {});
     static void buyTile(StoreItemVO& item, const IsoVec& pos);
+    /// Whether the item was bought less than its purchase cooldown ago, so that it cannot be bought again yet.
+    static bool isCoolingDown(const StoreItemVO& item);
     static void buyExpansion(StoreItemVO& item);
     /// Grants an item that has been paid for.
     static void buyOtherComplete(StoreItemVO& item);

@@ -95,12 +95,7 @@ bool onValidBuyCallback(const Ref<GameObj>& /*target*/, const IsoVec& pos) {
 /// The store's button refuses an item at its limit or during its cooldown; so does the next decoration.
 bool anotherCopyAllowed(const StoreItemVO& item) {
     if (item.m_Limit != -1 && item.getTileCount() >= item.m_Limit) return false;
-    if (!item.m_PurchaseCooldown || !Player::player) return true;
-    const Ref<StoreItemSaveData> record = Player::player->getStoreItemData(item.id);
-    if (!record) return true;
-    const std::int64_t next =
-        record->getLastPurchaseTime() + static_cast<std::int64_t>(item.m_PurchaseCooldown->getTotalSeconds());
-    return TimeManager::getServerTime() >= static_cast<double>(next);
+    return !StoreManager::isCoolingDown(item);
 }
 
 void onValidBuyComplete(const Ref<GameObj>& /*target*/, const IsoVec& pos) {
@@ -252,6 +247,15 @@ void StoreManager::buyOtherComplete(StoreItemVO& item) {
     }
     finalizePurchase(item);
     if (!boughtBeasts.empty()) chooseHomes(std::move(boughtBeasts));
+}
+
+bool StoreManager::isCoolingDown(const StoreItemVO& item) {
+    if (!item.m_PurchaseCooldown || !Player::player) return false;
+    const Ref<StoreItemSaveData> record = Player::player->getStoreItemData(item.id);
+    if (!record) return false;
+    const std::int64_t next =
+        record->getLastPurchaseTime() + static_cast<std::int64_t>(item.m_PurchaseCooldown->getTotalSeconds());
+    return TimeManager::getServerTime() < static_cast<double>(next);
 }
 
 void StoreManager::finalizePurchase(StoreItemVO& item) {
