@@ -26,7 +26,25 @@ bool sitsOn(const std::string& first, const std::string& second) {
            (first == "achievements" && second == kMissionsBadge);
 }
 
-class HudSizes : public SizedJourney {};
+/// In each window size, and in each of the game's languages.
+class HudSizes : public Journey, public testing::WithParamInterface<std::tuple<WindowSize, std::string>> {
+public:
+    HudSizes() {
+        m_StageWidth = std::get<0>(GetParam()).width;
+        m_StageHeight = std::get<0>(GetParam()).height;
+        m_Language = std::get<1>(GetParam());
+    }
+
+    /// "1024x768", and "1024x768_fr" for a language other than English.
+    std::string sizeAndLanguage() const {
+        return fmt::format("{}x{}{}", m_StageWidth, m_StageHeight, m_Language == "en" ? "" : "_" + m_Language);
+    }
+};
+
+std::string caseName(const testing::TestParamInfo<HudSizes::ParamType>& info) {
+    const auto& [size, language] = info.param;
+    return fmt::format("{}x{}{}", size.width, size.height, language == "en" ? "" : "_" + language);
+}
 
 std::string describe(const std::string& name, const Rect& box) {
     return fmt::format("{} at {},{} {}x{}", name, box.x, box.y, box.width, box.height);
@@ -58,7 +76,7 @@ TEST_P(HudSizes, EveryPartOfTheHudLiesOnTheScreenAndNoneCoversAnother) {
                 << describe(shown[second].first, shown[second].second);
         }
     }
-    savePicture(fmt::format("journey-hud-{}x{}", m_StageWidth, m_StageHeight));
+    savePicture("journey-hud-" + sizeAndLanguage());
 }
 
 // A new player's first text box points down at the habitat, which the camera has brought to the middle of the screen.
@@ -84,7 +102,7 @@ TEST_P(HudSizes, TheTutorialsFirstTextBoxLeavesTheBarsAlongTheTopUncovered) {
             << describe("the text box", box) << " covers " << describe(part->name(), shown);
     }
     EXPECT_GT(barsAbove, 0) << "the box stands under the bars, not beside them";
-    savePicture(fmt::format("journey-tutorial-box-{}x{}", m_StageWidth, m_StageHeight));
+    savePicture("journey-tutorial-box-" + sizeAndLanguage());
 }
 
 // The chat window slides in over the left of the homeworld, between the bars along the top and the Attack button.
@@ -104,10 +122,13 @@ TEST_P(HudSizes, TheOpenChatWindowLeavesTheBarsAndTheAttackButtonUncovered) {
         const Rect box = shown->getBounds(&*Globals::nativeStage);
         EXPECT_FALSE(chat.intersects(box)) << describe("the chat window", chat) << " covers " << describe(part, box);
     }
-    savePicture(fmt::format("journey-hud-chat-{}x{}", m_StageWidth, m_StageHeight));
+    savePicture("journey-hud-chat-" + sizeAndLanguage());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, HudSizes, kWindowSizes, windowSizeName);
+INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,
+                         testing::Combine(kWindowSizes, testing::ValuesIn(std::vector<std::string>{
+                                                            "en", "fr", "it", "de", "es", "ru", "pt"})),
+                         caseName);
 
 }  // namespace
 }  // namespace driftkin::test
