@@ -6,7 +6,10 @@
 # them, the newest raid of the save's log and the raids that the server has settled never go back, neither from what
 # the database held then nor from what the save in memory held then; the lunar and the medals, which go both ways,
 # must be those of a moment of play from three seconds before the kill on; and the server must know every raid of
-# the save's log.
+# the save's log. Once the first tutorial is done, every fifth start finds the reward of an ended alliance challenge
+# waiting on the server (rows that the script writes, as the server's own settlement does), which the game takes as it
+# loads, and that round's kill lands within three seconds: the save's challenge tokens must always be those of the
+# rewards that the server counts as claimed, and by the next round's kill every reward must be claimed, once.
 #
 # The game is kill_player, the game as driftkin plays it with a seeded player inside (tools/killtest/KillPlayer.cpp):
 # a new player who follows the tutorial's arrow to the end of the first tutorial and then plays on, at random and on
@@ -79,7 +82,11 @@ start_game() {
 play_and_kill() {
     local until
     began=$(now)
-    until=$(python3 -c "import random; print($began + random.uniform($shortest_round, random.choice(($longer_round,) * 3 + ($longest_round,))))")
+    if [ "$reward_round" = 1 ]; then
+        until=$(python3 -c "import random; print($began + random.uniform(0.5, $lost_seconds))")
+    else
+        until=$(python3 -c "import random; print($began + random.uniform($shortest_round, random.choice(($longer_round,) * 3 + ($longest_round,))))")
+    fi
     : >"$work/seen"
     while python3 -c "import sys; sys.exit(not $(now) < $until)"; do
         echo "$(now) $(python3 "$rows" "$database" facts)" >>"$work/seen"
@@ -119,6 +126,43 @@ check_nothing_older_lost() {
         checked=$((checked + 1))
     fi
     [ "$(fact "$after" unknownRaids)" = 0 ] || fail "the save's log names raids that the server does not know: $after"
+    check_rewards_once "$after"
+}
+
+# The reward of an ended alliance challenge waits for the player, as the server's settlement leaves it: tokens only,
+# which nothing else in the game gives.
+challenge_tokens=3
+reward_every=${REWARD_EVERY:-5}
+reward_round=0
+rewards_offered=0
+queue_challenge_reward() {
+    python3 -c '
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=5)
+with db:
+    player = db.execute("select distinct player_id from save_rows "
+                        "where player_id not in (select player_id from residents)").fetchone()[0]
+    challenge = db.execute(
+        "insert into alliance_challenges (event_id, alliance0, alliance1, player_count, tier, planet_count, "
+        "rarity_distribution, spaceship_distribution, reward_lunar_pool, reward_stargems_pool, winner_id, ended) "
+        "values (0, 1, 2, 16, 0, 0, ?, ?, 0, 0, 0, 1)", ("", "")).lastrowid
+    db.execute("insert into alliance_challenge_players (challenge_id, player_id, alliance_id, reward_tokens) "
+               "values (?, ?, 1, ?)", (challenge, player, int(sys.argv[2])))
+' "$database" "$challenge_tokens"
+    rewards_offered=$((rewards_offered + 1))
+}
+
+# The save holds the tokens of exactly the rewards that the server counts as claimed; after a round that was not
+# killed just after a reward, every reward offered has been claimed.
+check_rewards_once() {
+    local tokens claimed offered
+    tokens=$(fact "$1" challengeTokens)
+    claimed=$(fact "$1" challengeRewards)
+    offered=$(fact "$1" challengeRewardsOffered)
+    [ "$(python3 -c "print(int($tokens) == $claimed * $challenge_tokens)")" = True ] ||
+        fail "the save holds $tokens challenge tokens for $claimed rewards claimed: $1"
+    [ "$reward_round" = 1 ] || [ "$claimed" = "$offered" ] ||
+        fail "$claimed of $offered challenge rewards were claimed by the end of a round: $1"
 }
 
 # What the player's screen was at the kill, by the last change of the screen that this start's log tells, and how
@@ -214,6 +258,11 @@ for round in $(seq "$rounds"); do
         "($campaign of the campaign, $raids raids), $results results shown; killed $screen;" \
         "held $lost_seconds s before the kill: ${in_memory:-nothing}; stored: $at_end"
     give_for_battles "$at_end"
+    reward_round=0
+    if [ "$(fact "$at_end" tutorialDone)" = 1 ] && [ $(((round + 1) % reward_every)) = 0 ]; then
+        queue_challenge_reward
+        reward_round=1
+    fi
     starts=$((starts + 1))
     start_game
 done
@@ -225,4 +274,6 @@ echo "The game was killed $rounds times at random moments of play; it started ev
     "What only grows moved on in $moved rounds, and the save's rows changed in" \
     "$changed. Battles began in $fought rounds: $campaign_battles of the campaign and $raid_battles raids;" \
     "$killed_in_battle kills landed in a battle and $killed_at_results at its results." \
+    "$rewards_offered alliance challenge rewards waited at a start whose kill came within $lost_seconds s; after every" \
+    "kill the save held the tokens of those that the server counted as claimed, and by the next kill all were." \
     "At the end: $(python3 "$rows" "$database" facts)"

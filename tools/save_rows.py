@@ -12,7 +12,9 @@ checks the database's integrity; or compares facts.
 
 The rows hold AMF3; this reads the part of it that the server writes for save records. Every fact but the digest, the
 lunar and the medals only grows while a player plays, but for the count of rows, which a deleted record lowers; the
-experience toward the next level grows within a level. The battle log counts the raids that the server has settled
+experience toward the next level grows within a level. "challengeTokens" are the save's, which only the rewards of
+alliance challenges give; "challengeRewards" and "challengeRewardsOffered" count those rewards that the server has
+as claimed by the player, and all that it has offered. The battle log counts the raids that the server has settled
 with the player as the attacker, and "unknownRaids" the raids of the save's own log that the server does not know."""
 
 import hashlib
@@ -180,6 +182,8 @@ def facts(database):
             masks = [mask for mask in Amf3(data).value().get("battleStarRankings") or [] if mask and mask > 0]
             found["stars"] += sum(bin(mask).count("1") for mask in masks)
             found["campaignWins"] += len(masks)
+        elif path.endswith("/challengeSaveData"):
+            found["challengeTokens"] = stored(Amf3(data).value(), "challengeTokens", 0)
         elif path.endswith("/playerStatsSaveData"):
             stats = Amf3(data).value()
             found.update({fact: stored(stats, *field) for fact, field in STATS_FACTS.items()})
@@ -187,11 +191,26 @@ def facts(database):
     found["tutorialDone"] = int(finished)
     if stats is not None and finished:
         found.update({fact: stored(stats, *field) for fact, field in STATS_AFTER_TUTORIAL.items()})
+    found.setdefault("challengeTokens", 0)
+    found["challengeRewards"], found["challengeRewardsOffered"] = challenge_rewards(db, player)
     found["lastRaid"] = max(raids, default=0)
     found["battleLog"], found["unknownRaids"] = raid_log(db, player, raids)
     found["rows"] = db.execute(f"select count(*) {PLAYERS_ROWS}").fetchone()[0]
     found["digest"] = digest.hexdigest()
     return found
+
+
+def challenge_rewards(db, player):
+    """The rewards of ended alliance challenges that the server counts as claimed by the player, and all that it has
+    offered the player."""
+    if player is None:
+        return 0, 0
+    try:
+        return db.execute("select coalesce(sum(reward_claimed), 0), count(*) from alliance_challenge_players p "
+                          "join alliance_challenges c on c.id = p.challenge_id where c.ended = 1 and p.player_id = ?",
+                          (player,)).fetchone()
+    except sqlite3.OperationalError:
+        return 0, 0
 
 
 def raid_log(db, player, raids):
@@ -209,7 +228,7 @@ def went_back(after, before):
     """What AFTER holds less of than BEFORE, as text; empty when nothing."""
     lost = []
     for name, was in before.items():
-        if name in ("digest", "rows", "unknownRaids") or name in BOTH_WAYS:
+        if name in ("digest", "rows", "unknownRaids", "challengeRewardsOffered") or name in BOTH_WAYS:
             continue
         now = after.get(name, 0)
         # Experience starts again at each level.

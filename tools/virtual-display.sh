@@ -3,6 +3,11 @@
 # 1024 x 768 on a display that nobody uses, leaves its id in `xvfb`, and exports DISPLAY once it takes connections,
 # so that the game never opens a window on someone else's display. With VIRTUAL_DISPLAY set (":N") it takes that
 # display instead. The caller stops it: `kill "$xvfb"`.
+#
+# Typing into the game there: X turns a key into its letter when a program reads the key, by the keyboard map of that
+# moment, and `xdotool type` sends a letter that the map lacks (é, ü, Cyrillic) through a spare key that it maps for an
+# instant only. A game that reads its input once a frame then gets nothing for such a letter, so type with
+# `xdotool type --delay 150`; capitals that the map lacks may still arrive in lower case.
 
 start_virtual_display() {
     local work=$1

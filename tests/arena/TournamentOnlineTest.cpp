@@ -120,6 +120,21 @@ protected:
         return {event, poolsOf(players.front())[1][0]["tournamentPoolId"].asInt64()};
     }
 
+    struct SignUp {
+        std::int64_t bob;
+        Value event;
+    };
+    /// Bob, and then the main player through its own game, sign up for the open event, which is yet to start.
+    SignUp signUpWithBob() {
+        giveTournamentBeasts(Globals::playerID);
+        const std::int64_t bob = entrant("Bob");
+        const Value event = openEvent(bob);
+        callAs(bob, "registerForTournamentEvent", {event["id"]});
+        MPTournamentManager::registerForTournament(event["id"].asInt());
+        settle();
+        return {bob, event};
+    }
+
     Value attack(std::int64_t attacker, std::int64_t defender, std::int64_t pool, bool victory) {
         const Value charge = callAs(attacker, "tournamentChargeAttack", {defender, pool})[1];
         if (!charge["success"].asBool()) return charge;
@@ -286,12 +301,7 @@ TEST_F(TournamentOnline, TheTournamentLeaderboardRanksThePlayersOfEachRarityByTh
 TEST_F(TournamentOnline, TheManagerSeesTheOpenEventAndThePoolOnceItStarts) {
     test::loadPackedContent();
     MonsterRarityManager::init();
-    giveTournamentBeasts(Globals::playerID);
-    const std::int64_t bob = entrant("Bob");
-    const Value event = openEvent(bob);
-    callAs(bob, "registerForTournamentEvent", {event["id"]});
-    MPTournamentManager::registerForTournament(event["id"].asInt());
-    settle();
+    const Value event = signUpWithBob().event;
     EXPECT_TRUE(MPTournamentManager::isRegistered(event["id"].asInt()));
     EXPECT_EQ(MPTournamentManager::s_WinElo, kSwing);
     const Ref<TournamentEvent> open = MPTournamentManager::getEvent(event["id"].asInt());
@@ -577,12 +587,7 @@ TEST_F(TournamentOnlineScreens, TheNextEventsSignUpIsAnnouncedAlsoWhenThePlayers
     constexpr int kPastEveryTutorial = 100000;
     Player::player->setTutorialIndex(kPastEveryTutorial);
     Buildings::addBuilding("arena", 1);
-    giveTournamentBeasts(Globals::playerID);
-    const std::int64_t bob = entrant("Bob");
-    const Value event = openEvent(bob);
-    callAs(bob, "registerForTournamentEvent", {event["id"]});
-    MPTournamentManager::registerForTournament(event["id"].asInt());
-    settle();
+    const auto [bob, event] = signUpWithBob();
     // The pools are drawn at the start, when the next event opens its registration. Pools and events are numbered
     // apart: here the player's pool has the next event's number.
     passStartOf(event);

@@ -1,7 +1,5 @@
 #include "platform/core/RunLoop.h"
 
-#include <unistd.h>
-
 #include <thread>
 
 #include "platform/core/Clock.h"
@@ -76,36 +74,6 @@ TEST(RunLoop, WhatFallsDueWhileItWaitsIsDoneThenAndTheWaitStillLasts) {
     RunLoop::waitUntil(until);
     EXPECT_EQ(order, "pab");
     EXPECT_GE(std::chrono::steady_clock::now(), until);
-}
-
-// A window's input is read as it comes, not only at the next frame.
-TEST(RunLoop, AWatchedDescriptorIsReadAsSoonAsItBringsSomethingAndTheWaitStillLasts) {
-    using namespace std::chrono_literals;
-    using std::chrono::steady_clock;
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    std::vector<steady_clock::duration> reads;
-    const auto start = steady_clock::now();
-    RunLoop::watchWhileWaiting(ends[0], [&] {
-        char byte = 0;
-        if (read(ends[0], &byte, 1) == 1) reads.push_back(steady_clock::now() - start);
-    });
-    std::thread writer([&] {
-        for (const auto at : {20ms, 60ms}) {
-            std::this_thread::sleep_until(start + at);
-            EXPECT_EQ(write(ends[1], "k", 1), 1);
-        }
-    });
-    RunLoop::waitUntil(start + 150ms);
-    writer.join();
-    RunLoop::watchWhileWaiting(-1, nullptr);
-    EXPECT_GE(steady_clock::now(), start + 150ms);
-    ASSERT_EQ(reads.size(), 2u);
-    // Well before the wait's end: within a slice of a frame of each write.
-    EXPECT_LT(reads[0], 20ms + 15ms);
-    EXPECT_LT(reads[1], 60ms + 15ms);
-    close(ends[0]);
-    close(ends[1]);
 }
 
 }  // namespace

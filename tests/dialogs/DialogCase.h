@@ -28,10 +28,11 @@ std::vector<DialogCase>& dialogCases();
 /// Adds a case; a second case of the same name stops the program.
 bool registerDialogCase(const std::string& name, std::function<Ref<Dialog>()> open, bool backKeyCloses = true);
 
-/// The fixture that runs each case, in the homeworld's game mode, with the packed art coming through the game's own
-/// loaders. Cases prepare the player with its helpers: `DialogTable::addPet(5)`. Each round of a case starts as a
-/// reload of the player's data does, with a fresh main player on an unloaded homeworld.
-class DialogTable : public RulesTest, public testing::WithParamInterface<std::tuple<DialogCase, StageSize>> {
+/// The fixture that runs each case, in the homeworld's game mode and in one of the game's languages (the third part
+/// of the parameter), with the packed art coming through the game's own loaders. Cases prepare the player with its
+/// helpers: `DialogTable::addPet(5)`. Each round of a case starts as a reload of the player's data does, with a fresh
+/// main player on an unloaded homeworld.
+class DialogTable : public RulesTest, public testing::WithParamInterface<std::tuple<DialogCase, StageSize, int>> {
 public:
     /// Places a finished building on the homeworld, where the next unload takes it away again.
     static Ref<Tile> addBuilding(const std::string& buildingType, int upgrade = 0);

@@ -21,7 +21,9 @@
 #include "managers/store/StoreManager.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Unicode.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Font.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/io/Files.h"
@@ -75,6 +77,7 @@ Ref<Tile> DialogTable::addBuilding(const std::string& buildingType, int upgrade)
 }
 
 void DialogTable::SetUp() {
+    LocalizationManager::setLanguage(std::get<2>(GetParam()));
     // The packed stash stands where the installed game keeps it, and opens before the managers, which ask for art as
     // they start; no server answers for what it lacks.
     Globals::applySettings({.prodServer = "http://127.0.0.1:1"});
@@ -98,6 +101,7 @@ void DialogTable::TearDown() {
     if (m_Game) m_Game->playfield->unloadAll();
     Globals::stage = nullptr;
     RulesTest::TearDown();
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
 }
 
 void DialogTable::loaderFrame() {
@@ -142,6 +146,18 @@ void DialogTable::startAfresh() {
 
 namespace {
 
+/// The size of the theme's smallest text style.
+constexpr double kSmallestTextSize = 14;
+/// A pixel less than English is not yet a text that its box cannot hold.
+constexpr double kShrinkTolerance = 1.5;
+
+/// Nothing for English, so that its cases and pictures keep their names; "_fr" and so on for the others.
+std::string languageSuffix(int language) {
+    static constexpr std::array<const char*, LocalizationManager::kLanguageMax> kCodes{"",    "_fr", "_it", "_de",
+                                                                                       "_es", "_ru", "_pt"};
+    return kCodes.at(language);
+}
+
 /// A text that looks like a key of the text tables rather than like words.
 bool looksLikeTextKey(const std::string& text) {
     static const std::regex key("[a-z][a-z0-9]*(_[a-z0-9]+)+");
@@ -162,14 +178,61 @@ void visitTexts(const display::DisplayObject& object, const std::function<void(c
     }
 }
 
-/// What is wrong with the texts on the stage: keys shown as they are, and text cut off by its box.
-std::vector<std::string> textFaults(const display::DisplayObject& root) {
+/// The letters of the text that the font of the field has no glyph for; line breaks have none.
+std::string missingGlyphs(const display::TextField& field, const std::string& text) {
+    const std::string font = field.getTextFormat().font.value_or(field.defaultTextFormat().font.value_or(""));
+    std::u32string missing;
+    for (const char32_t letter : unicode::decode(text)) {
+        if (letter == U'\n' || letter == U'\r' || missing.find(letter) != std::u32string::npos) continue;
+        if (!display::Font(font).hasGlyphs(unicode::encode(letter))) missing += letter;
+    }
+    return missing.empty() ? "" : fmt::format("{} has no glyph for \"{}\"", font, unicode::encode(missing));
+}
+
+/// Where a text field lies in the tree: the names and places of its parents and its own. The names that objects are
+/// given in the order in which they are made ("instance12") differ from one opening to the next, and are left out.
+std::string placeOf(const display::DisplayObject& object) {
+    static const std::regex madeName("instance[0-9]+");
+    std::string place;
+    for (const display::DisplayObject* at = &object; at && at->parent(); at = at->parent().get()) {
+        const std::string name = std::regex_match(at->name(), madeName) ? "" : at->name();
+        place = fmt::format("{}#{}/{}", name, at->parent()->getChildIndex(*at), place);
+    }
+    return place;
+}
+
+/// The sizes of the shown texts by their place.
+using TextSizes = std::map<std::string, double>;
+
+TextSizes textSizes(const display::DisplayObject& root) {
+    TextSizes sizes;
+    visitTexts(root, [&](const display::TextField& field) {
+        if (!field.text().empty() && shown(field)) sizes[placeOf(field)] = field.getTextFormat().size.value_or(0);
+    });
+    return sizes;
+}
+
+/// What is wrong with the texts on the stage: keys shown as they are, letters that the font lacks, text cut off by its
+/// box, and, given the sizes of the same texts in English, text shrunk further than English below the smallest size.
+std::vector<std::string> textFaults(const display::DisplayObject& root, const TextSizes* english = nullptr) {
     std::vector<std::string> faults;
     visitTexts(root, [&](const display::TextField& field) {
         const std::string text = field.text();
         if (text.empty() || !shown(field)) return;
         const std::string where = fmt::format("{} \"{}\"", field.name(), text);
         if (looksLikeTextKey(text)) faults.push_back("raw text key in " + where);
+        if (const std::string missing = missingGlyphs(field, text); !missing.empty())
+            faults.push_back(missing + " in " + where);
+        // The game shrinks a text that its box cannot hold. Another language may not need it shrunk below the theme's
+        // smallest size where English does not.
+        if (english) {
+            const double size = field.getTextFormat().size.value_or(0);
+            const auto known = english->find(placeOf(field));
+            const double floor =
+                std::min(kSmallestTextSize, known == english->end() ? kSmallestTextSize : known->second);
+            if (size > 0 && size < floor - kShrinkTolerance)
+                faults.push_back(fmt::format("shrunk to {:.0f}, where English is {:.0f}: {}", size, floor, where));
+        }
         if (field.autoSize() != display::TextField::kAutoSizeNone) return;
         const Rect box = field.getBounds(Ref<display::DisplayObject>(const_cast<display::TextField*>(&field)));
         const double room = 2 * display::TextField::kGutter + 1;
@@ -209,16 +272,17 @@ void textsPastTheirButtons(const HudElement& element, std::vector<std::string>& 
             }
         }
         if (surface.isEmpty()) continue;
-        const Rect face = Rect::fromEdges(surface.x + kSurfaceOutline, surface.y + kSurfaceOutline,
-                                          surface.right() - kSurfaceOutline,
-                                          surface.bottom() - kSurfaceLip - kSurfaceOutline);
+        const Rect face =
+            Rect::fromEdges(surface.x + kSurfaceOutline, surface.y + kSurfaceOutline, surface.right() - kSurfaceOutline,
+                            surface.bottom() - kSurfaceLip - kSurfaceOutline);
         for (const auto& text : texts) {
             const Rect box = text->getBounds(nullptr);
             if (face.inflated(0.5, 0.5).containsRect(box)) continue;
-            faults.push_back(fmt::format("{} \"{}\" ({:.0f}, {:.0f} to {:.0f}, {:.0f}) runs past {} ({:.0f}, {:.0f} to "
-                                         "{:.0f}, {:.0f})",
-                                         text->name(), text->text(), box.x, box.y, box.right(), box.bottom(),
-                                         display->name(), face.x, face.y, face.right(), face.bottom()));
+            faults.push_back(
+                fmt::format("{} \"{}\" ({:.0f}, {:.0f} to {:.0f}, {:.0f}) runs past {} ({:.0f}, {:.0f} to "
+                            "{:.0f}, {:.0f})",
+                            text->name(), text->text(), box.x, box.y, box.right(), box.bottom(), display->name(),
+                            face.x, face.y, face.right(), face.bottom()));
         }
     }
 }
@@ -259,22 +323,37 @@ std::vector<std::string> censusGrowth(const std::map<std::string, int>& before,
 }
 
 TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) {
-    const auto& [dialogCase, size] = GetParam();
+    const auto& [dialogCase, size, language] = GetParam();
     useStage(size.width, size.height);
     Game::forceSetGameMode(GAME_MODE_PLAY);
 
     // The first round looks at the dialog, with its pictures in place, and fills the caches that stay, such as the
     // sounds. Each round starts afresh, so the third must end with no more objects than the second: more would be
-    // objects that opening and closing the dialog leaves behind.
+    // objects that opening and closing the dialog leaves behind. What a dialog leaves behind does not hang on its
+    // language, so the other languages look at the first round only.
+    const bool isEnglish = language == LocalizationManager::kLanguageEnglish;
+    const int rounds = isEnglish ? 3 : 1;
+    // Another language is measured against English, which opens the same dialog first.
+    std::optional<TextSizes> english;
+    if (!isEnglish) {
+        LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+        const Ref<Dialog> dialog = dialogCase.open();
+        ASSERT_TRUE(dialog) << "nothing opened";
+        frames(3);
+        loadPictures();
+        english = textSizes(*stage);
+        startAfresh();
+        LocalizationManager::setLanguage(language);
+    }
     std::map<std::string, int> afterSecond;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         Ref<Dialog> dialog = dialogCase.open();
         ASSERT_TRUE(dialog) << "nothing opened";
         frames(3);
         ASSERT_TRUE(DialogManager::hasDialog()) << "no dialog is open";
         loadPictures();
         if (round == 0) {
-            EXPECT_THAT(textFaults(*stage), testing::IsEmpty());
+            EXPECT_THAT(textFaults(*stage, english ? &*english : nullptr), testing::IsEmpty());
             std::vector<std::string> pastTheirButtons;
             textsPastTheirButtons(*dialog, pastTheirButtons);
             EXPECT_THAT(pastTheirButtons, testing::IsEmpty());
@@ -285,7 +364,7 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
                 EXPECT_THAT(beastListLayoutFaults(*list, *dialog), testing::IsEmpty()) << list->getDisplay()->name();
                 EXPECT_THAT(beastListRestFaults(*list, *dialog), testing::IsEmpty()) << list->getDisplay()->name();
             }
-            savePicture(fmt::format("{}-{}x{}", dialogCase.name, size.width, size.height));
+            savePicture(fmt::format("{}-{}x{}{}", dialogCase.name, size.width, size.height, languageSuffix(language)));
         }
 
         DialogManager::onAndroidBackButton();
@@ -307,15 +386,16 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
 }
 
 std::string caseName(const testing::TestParamInfo<DialogTable::ParamType>& info) {
-    const DialogCase& dialogCase = std::get<0>(info.param);
-    const StageSize size = std::get<1>(info.param);
-    return fmt::format("{}_{}x{}", dialogCase.name, size.width, size.height);
+    const auto& [dialogCase, size, language] = info.param;
+    return fmt::format("{}_{}x{}{}", dialogCase.name, size.width, size.height, languageSuffix(language));
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, DialogTable,
-                         testing::Combine(testing::ValuesIn(dialogCases()),
-                                          testing::Values(StageSize{1024, 768}, StageSize{1280, 720})),
-                         caseName);
+// Each language is a case of its own, so that the test runner spreads them over the cores.
+INSTANTIATE_TEST_SUITE_P(
+    Every, DialogTable,
+    testing::Combine(testing::ValuesIn(dialogCases()), testing::Values(StageSize{1024, 768}, StageSize{1280, 720}),
+                     testing::Range(LocalizationManager::kLanguageFirst, LocalizationManager::kLanguageMax)),
+    caseName);
 
 }  // namespace
 }  // namespace driftkin::test

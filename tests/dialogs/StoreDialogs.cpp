@@ -20,6 +20,14 @@ DRIFTKIN_DIALOG_CASE(StoreChallengeTab) {
     return HudCreationManager::storeDialog(*StoreManager::getStoreTabByID(StoreManager::s_ChallengeStoreID));
 }
 
+// The eggs tab holds a sub-tab for each rarity, each with its own egg.
+DRIFTKIN_DIALOG_CASE(StoreEggsTab) {
+    for (const Ref<StoreTabVO>& tab : StoreManager::s_Tabs) {
+        if (tab->m_UiLink == StoreManager::kTabEggs) return HudCreationManager::storeDialog(*tab);
+    }
+    return nullptr;
+}
+
 DRIFTKIN_DIALOG_CASE(PromotionPair) {
     return HudCreationManager::promotionDialog(*StoreManager::getItemById(4911), *StoreManager::getItemById(4912));
 }

@@ -174,6 +174,25 @@ constexpr int kSpentStargems = 5;
 constexpr std::chrono::seconds kLongRaid{200};
 constexpr int kChallengeStargems = 40;
 
+/// The attacker holds the defender's homeworld and starts a raid on it: the raid's battle.
+std::int64_t startRaid(EarnedOnce& test, std::int64_t attacker, std::int64_t defender) {
+    test.onServer([&](server::Context& context) {
+        context.db.run("INSERT INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defender,
+                       attacker, context.now);
+    });
+    return test.callAs(attacker, "initBattle", {ValueMap{{"attackerId", attacker}, {"defenderId", defender}}})[1]
+        .asInt64();
+}
+
+/// The attacker's report of that raid, won with every star, taking `kStolenLunar` from the vaults.
+Value reportOfAWonRaid(std::int64_t battle) {
+    return ValueMap{{"battleId", battle},
+                    {"starRating", 7},
+                    {"lunarStolen", kStolenLunar},
+                    {"shipStolen", kStolenLunar},
+                    {"recordString", ""}};
+}
+
 // The program fails on an error that nothing catches, just after the player found lunar: the upload goes with the
 // report of the failure, before the program ends.
 Earned uncaughtError(EarnedOnce& test) {
@@ -309,24 +328,14 @@ Earned raidLongerThanTheHold(EarnedOnce& test) {
     const std::int64_t defender = test.ownPlayer();
     const std::int64_t attacker = test.addPlayer("Raider");
     const int before = test.storedLunarOf(defender);
-    test.onServer([&](server::Context& context) {
-        context.db.run("INSERT INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defender,
-                       attacker, context.now);
-    });
-    const std::int64_t battle =
-        test.callAs(attacker, "initBattle", {ValueMap{{"attackerId", attacker}, {"defenderId", defender}}})[1]
-            .asInt64();
+    const std::int64_t battle = startRaid(test, attacker, defender);
     EXPECT_GT(battle, 0);
     Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
     test.startAgain();
     PvpManager::loadBattleLog();
     EarnedOnce::settle();
     EarnedOnce::runFor(30'000);
-    const Value report{ValueMap{{"battleId", battle},
-                                {"starRating", 7},
-                                {"lunarStolen", kStolenLunar},
-                                {"shipStolen", kStolenLunar},
-                                {"recordString", ""}}};
+    const Value report = reportOfAWonRaid(battle);
     EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {report})[1].asBool()) << "the attacker's report counts";
     // The server has made the player's session stale, since the game would write its own lunar over the theft.
     EarnedOnce::runFor(5000);
@@ -343,13 +352,7 @@ Earned raidLongerThanTheHold(EarnedOnce& test) {
 Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
     const std::int64_t defender = test.ownPlayer();
     const std::int64_t attacker = test.addPlayer("Raider");
-    test.onServer([&](server::Context& context) {
-        context.db.run("INSERT INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defender,
-                       attacker, context.now);
-    });
-    const std::int64_t battle =
-        test.callAs(attacker, "initBattle", {ValueMap{{"attackerId", attacker}, {"defenderId", defender}}})[1]
-            .asInt64();
+    const std::int64_t battle = startRaid(test, attacker, defender);
     Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
     test.startAgain();
     EarnedOnce::settle();
@@ -360,11 +363,7 @@ Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
     EarnedOnce::settle();
     EarnedOnce::addLunar(10);
     Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
-    const Value report{ValueMap{{"battleId", battle},
-                                {"starRating", 7},
-                                {"lunarStolen", kStolenLunar},
-                                {"shipStolen", kStolenLunar},
-                                {"recordString", ""}}};
+    const Value report = reportOfAWonRaid(battle);
     EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {report})[1].asBool());
     EarnedOnce::runFor(5000);
     EarnedOnce::waitUntilPlayingAs(defender);

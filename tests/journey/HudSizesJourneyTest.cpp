@@ -2,13 +2,18 @@
 
 #include "engine/display/NativeDisplay.h"
 #include "game/Globals.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrowText.h"
 #include "managers/DialogManager.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/display/SymbolLibrary.h"
 #include "support/game/Journey.h"
 #include "support/game/WindowSizes.h"
 
@@ -26,7 +31,25 @@ bool sitsOn(const std::string& first, const std::string& second) {
            (first == "achievements" && second == kMissionsBadge);
 }
 
-class HudSizes : public SizedJourney {};
+/// In each window size, and in each of the game's languages.
+class HudSizes : public Journey, public testing::WithParamInterface<std::tuple<WindowSize, std::string>> {
+public:
+    HudSizes() {
+        m_StageWidth = std::get<0>(GetParam()).width;
+        m_StageHeight = std::get<0>(GetParam()).height;
+        m_Language = std::get<1>(GetParam());
+    }
+
+    /// "1024x768", and "1024x768_fr" for a language other than English.
+    std::string sizeAndLanguage() const {
+        return fmt::format("{}x{}{}", m_StageWidth, m_StageHeight, m_Language == "en" ? "" : "_" + m_Language);
+    }
+};
+
+std::string caseName(const testing::TestParamInfo<HudSizes::ParamType>& info) {
+    const auto& [size, language] = info.param;
+    return fmt::format("{}x{}{}", size.width, size.height, language == "en" ? "" : "_" + language);
+}
 
 std::string describe(const std::string& name, const Rect& box) {
     return fmt::format("{} at {},{} {}x{}", name, box.x, box.y, box.width, box.height);
@@ -58,7 +81,7 @@ TEST_P(HudSizes, EveryPartOfTheHudLiesOnTheScreenAndNoneCoversAnother) {
                 << describe(shown[second].first, shown[second].second);
         }
     }
-    savePicture(fmt::format("journey-hud-{}x{}", m_StageWidth, m_StageHeight));
+    savePicture("journey-hud-" + sizeAndLanguage());
 }
 
 // A new player's first text box points down at the habitat, which the camera has brought to the middle of the screen.
@@ -84,7 +107,7 @@ TEST_P(HudSizes, TheTutorialsFirstTextBoxLeavesTheBarsAlongTheTopUncovered) {
             << describe("the text box", box) << " covers " << describe(part->name(), shown);
     }
     EXPECT_GT(barsAbove, 0) << "the box stands under the bars, not beside them";
-    savePicture(fmt::format("journey-tutorial-box-{}x{}", m_StageWidth, m_StageHeight));
+    savePicture("journey-tutorial-box-" + sizeAndLanguage());
 }
 
 // The chat window slides in over the left of the homeworld, between the bars along the top and the Attack button.
@@ -104,10 +127,47 @@ TEST_P(HudSizes, TheOpenChatWindowLeavesTheBarsAndTheAttackButtonUncovered) {
         const Rect box = shown->getBounds(&*Globals::nativeStage);
         EXPECT_FALSE(chat.intersects(box)) << describe("the chat window", chat) << " covers " << describe(part, box);
     }
-    savePicture(fmt::format("journey-hud-chat-{}x{}", m_StageWidth, m_StageHeight));
+    savePicture("journey-hud-chat-" + sizeAndLanguage());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, HudSizes, kWindowSizes, windowSizeName);
+// The map opens on the newest planet near its top; the next planet's name stands wholly in the planets' area, above the
+// lower band with its notice and battle log button, or wholly out of view.
+TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsNameWhollyOrNotAtAll) {
+    start(Save::afterTutorial());
+    tap("attackBtn");
+    runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
+    runFor(2000);
+    for (int notice = 0; notice < 5 && !DialogManager::isActive(*CampaignManager::s_CampaignHud); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    savePicture("journey-campaign-map-" + sizeAndLanguage());
+    ASSERT_TRUE(CampaignHud::s_PvePlanetClickArea);
+    const Rect area = *CampaignHud::s_PvePlanetClickArea;
+    // Where the name plate lies within a planet's piece, whose top is that of the planet's tap area.
+    const auto info = display::createSymbol("PlanetMapInfoMC");
+    const auto title = info->getChildByName("planet$planetTitle");
+    ASSERT_TRUE(title);
+    const Rect plate = title->getBounds(info.get());
+    const double top = info->getBounds(info.get()).y;
+    int inView = 0;
+    for (const auto& planet : CampaignManager::m_PlanetTags) {
+        const auto piece = CampaignManager::s_CampaignPlanets->planetArea(planet->id);
+        if (!piece) continue;
+        const double scale = Globals::s_GlobalScale;
+        const Rect name{piece->x, piece->y + (plate.y - top) * scale, piece->width, plate.height * scale};
+        if (!name.intersects(area)) continue;
+        ++inView;
+        EXPECT_GE(name.y, area.y) << planet->id << ": its name is cut off at the top";
+        EXPECT_LE(name.bottom(), area.bottom()) << planet->id << ": its name runs under the lower band";
+    }
+    EXPECT_GE(inView, 2) << "the next planet's name is in view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,
+                         testing::Combine(kWindowSizes, testing::ValuesIn(std::vector<std::string>{
+                                                            "en", "fr", "it", "de", "es", "ru", "pt"})),
+                         caseName);
 
 }  // namespace
 }  // namespace driftkin::test

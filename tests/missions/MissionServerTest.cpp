@@ -59,12 +59,22 @@ TEST_F(MissionServer, NamesAreFiltered) {
         std::string kept;
     };
     const std::vector<Case> cases = {
-        {"  Zed ", true, "Zed"}, {"x", false, ""},        {"abcdefghijklmnopq", false, ""},
-        {"TheAdmin", false, ""}, {"so\tfine", false, ""}, {"Ünïcödé", true, "Ünïcödé"},
+        {"  Zed ", true, "Zed"},
+        {"x", false, ""},
+        {"abcdefghijklmnopq", false, ""},
+        {"TheAdmin", false, ""},
+        {"so\tfine", false, ""},
+        {"Ünïcödé", true, "Ünïcödé"},
         // The letters of every language of the game, and nothing that the game's name input does not take.
-        {"Zoé Tester", true, "Zoé Tester"}, {"Jürgen Groß", true, "Jürgen Groß"}, {"Анна Ёлкина", true, "Анна Ёлкина"},
-        {"Ÿvette Œuvray", true, "Ÿvette Œuvray"}, {"Iñaki, João!", true, "Iñaki, João!"}, {"O'Brien", false, ""},
-        {"Ann_1", false, ""}, {"Zoë 😀", false, ""}, {"Ζωή", false, ""},
+        {"Zoé Tester", true, "Zoé Tester"},
+        {"Jürgen Groß", true, "Jürgen Groß"},
+        {"Анна Ёлкина", true, "Анна Ёлкина"},
+        {"Ÿvette Œuvray", true, "Ÿvette Œuvray"},
+        {"Iñaki, João!", true, "Iñaki, João!"},
+        {"O'Brien", false, ""},
+        {"Ann_1", false, ""},
+        {"Zoë 😀", false, ""},
+        {"Ζωή", false, ""},
     };
     for (const Case& c : cases) {
         const Value answer = ask(ann, "getFilteredName", c.proposed)[0];

@@ -174,7 +174,7 @@ TEST_F(PackedData, ABitmapFontHasEveryLetterOfItsSetsOutlinedForTheClient) {
         make<scene::BitmapFont>(scene::Texture::fromPixels(pixels), std::string(glyphs.begin(), glyphs.end()));
     EXPECT_EQ(font->size(), 30);
     EXPECT_GT(font->lineHeight(), 30);
-    for (const char32_t letter : {U'A', U'g', U'9', U'%', U'é', U'Ж', U'я'}) {
+    for (const char32_t letter : {U'A', U'g', U'9', U'%', U'é', U'œ', U'Ÿ', U'ß', U'ñ', U'Ж', U'я', U'ё'}) {
         const scene::Glyph* glyph = font->glyph(letter);
         ASSERT_TRUE(glyph) << static_cast<int>(letter);
         EXPECT_GT(glyph->advance, 10) << static_cast<int>(letter);
@@ -210,7 +210,8 @@ fonts:
   scroll: {size: 20, characters: latin, languages: [en, fr], texts: [HEALTH, "status_*"]}
   scrollC: {size: 20, characters: [latin, cyrillic], languages: ru, texts: [HEALTH, "status_*"]}
 )");
-    write("text/en.yaml", builtInTexts() + "HEALTH: Health\nstatus_burn: Burning\nstatus_burn_desc: Burns for a while\n");
+    write("text/en.yaml",
+          builtInTexts() + "HEALTH: Health\nstatus_burn: Burning\nstatus_burn_desc: Burns for a while\n");
     std::filesystem::remove(folder.path() / "content/text/de.yaml");
     const std::pair<const char*, const char*> cases[] = {
         {"fr.yaml|status_burn: Cœur brûlé\nHEALTH: Santé", ""},
@@ -261,8 +262,9 @@ TEST_F(PackedData, RecordsMustFitTheFixedPlacesOfTheSave) {
 
 TEST_F(PackedData, NothingGivesMoreLunarOrDustThanAPlayerAtTheLowestCapMayHold) {
     // Lunar is capped by the space ship's level, dust by the forge's; the lowest caps here are 10,000 and 500.
-    const std::string caps = "tuning: [{id: 1, name: gameVarCapCurrency, valArr: [[10000], [25000]]}]\n"
-                             "buildings: [{id: 5, upgrades: [{m_Capacity: 500}, {m_Capacity: 1000}]}]\n";
+    const std::string caps =
+        "tuning: [{id: 1, name: gameVarCapCurrency, valArr: [[10000], [25000]]}]\n"
+        "buildings: [{id: 5, upgrades: [{m_Capacity: 500}, {m_Capacity: 1000}]}]\n";
     const auto item = [](const char* gameVar, int amount) {
         return fmt::format("items: [{{id: 1, m_Rewards: [{{m_Type: gameVar, m_GameVar: {}, m_Value: {}}}]}}]\n",
                            gameVar, amount);
@@ -316,8 +318,9 @@ TEST_F(PackedData, ATranslationKeepsThePlaceholdersOfItsEnglishTextAndWhatItLack
         {"hello: \"Salut #nom, vois ^store_title !\"", "it lacks #name; it has #nom that English has not"},
         {"hello: \"Salut #name, vois la boutique !\"", "it lacks ^store_title"},
         {"two lines: \"Haut Bas & plus\"", "it lacks #br &amp;"},
-        {"twoButtons: \"Oui,Non,Peut-être\"", "'twoButtons' does not match its English text \"Yes,No\": it names 3 "
-                                              "buttons where English names 2"},
+        {"twoButtons: \"Oui,Non,Peut-être\"",
+         "'twoButtons' does not match its English text \"Yes,No\": it names 3 "
+         "buttons where English names 2"},
         {"DONE: Fini", "fr.yaml:1: 'DONE' must read \"Terminé\", as the game shows it before its data arrives"},
     };
     for (const auto& [source, message] : cases) {
@@ -336,15 +339,17 @@ TEST_F(PackedData, ATranslationKeepsThePlaceholdersOfItsEnglishTextAndWhatItLack
     ASSERT_THAT(packer.build(), testing::IsEmpty());
     packer.write(folder.path() / "app");
     constexpr int kOwnTexts = 5, kOtherLanguages = 6;
-    EXPECT_EQ(packer.filledTexts(), kOwnTexts * kOtherLanguages - 1 + [] {
-        int englishOnly = 0;  // built-in texts that the game carries in English alone
-        for (const auto& message : localization::messages())
-            englishOnly += static_cast<int>(std::ranges::count(message.texts, std::string())) ;
-        return englishOnly;
-    }());
+    EXPECT_EQ(
+        packer.filledTexts(), kOwnTexts * kOtherLanguages - 1 + [] {
+            int englishOnly = 0;  // built-in texts that the game carries in English alone
+            for (const auto& message : localization::messages())
+                englishOnly += static_cast<int>(std::ranges::count(message.texts, std::string()));
+            return englishOnly;
+        }());
     const Value messages = globalData()["LocalizationManager.messages"];
-    EXPECT_EQ(messages["won"].asText(), "%1 of %2 won,%1 sur %2 gagnés,%1 of %2 won,%1 of %2 won,%1 of %2 won,"
-                                        "%1 of %2 won,%1 of %2 won");
+    EXPECT_EQ(messages["won"].asText(),
+              "%1 of %2 won,%1 sur %2 gagnés,%1 of %2 won,%1 of %2 won,%1 of %2 won,"
+              "%1 of %2 won,%1 of %2 won");
 }
 
 TEST_F(PackedData, TheProgramLeavesTheLastOutputWholeWhenASourceIsBroken) {

@@ -161,6 +161,13 @@ TEST_F(MainPlayer, AReloadInTheSameRunCountsNoDayAgain) {
     EXPECT_EQ(reload(2, 1), std::pair(3, 2)) << "a whole day after the last load";
     wait(kDay / 2);
     EXPECT_EQ(reload(3, 2), std::pair(3, 2));
+    // The device moves to another player's save, whose log-in tells of two days away: that save's days are its own.
+    wait(60s);
+    Globals::playerID += 1;
+    Globals::m_LastActiveTime = now() - 2 * 86400;
+    EXPECT_EQ(reload(4, 3), std::pair(5, 1)) << "the other save's load a minute before does not count";
+    wait(60s);
+    EXPECT_EQ(reload(5, 1), std::pair(5, 1));
     EXPECT_EQ(player().getTotalLogins(), 1) << "each load here starts from a record without logins";
 }
 

@@ -79,6 +79,31 @@ TEST_F(Records, AFieldIsSentUntilAnUploadOfItsLatestValueIsConfirmed) {
     EXPECT_EQ(uploadOne(), Value(ValueMap{{"y", 3}}));
 }
 
+// Two uploads await their answers. An answer confirms only what its own upload carried: the changes of an upload
+// that the server refused, or whose batch was dropped unanswered, go up again.
+TEST_F(Records, AnUploadIsConfirmedOnlyByItsOwnAnswer) {
+    const Value stored;
+    const Value refused = listOf(ValueMap{{"error", "an entry is neither an update nor a delete"}});
+    struct Case {
+        const char* name;
+        std::optional<Value> first, second;
+    };
+    for (const Case& answers : {Case{"the second refused", stored, refused},
+                                Case{"the first never answered", std::nullopt, stored}}) {
+        SCOPED_TRACE(answers.name);
+        save->m_PlanetPos->setX(save->m_PlanetPos->getX() + 1);
+        SaveDataManager::writeChanges();
+        const int first = SaveDataManager::latestUpload();
+        save->setLevel(save->getLevel() + 1);
+        SaveDataManager::writeChanges();
+        if (answers.first) SaveDataManager::onUploadAnswered(first, *answers.first);
+        SaveDataManager::onUploadAnswered(first + 1, *answers.second);
+        const std::string sentAgain = answers.first ? "update 7" : "update 7/planetPos";
+        EXPECT_THAT(summaryOf(upload()), ElementsAre(sentAgain));
+        EXPECT_THAT(upload(), IsEmpty());
+    }
+}
+
 TEST_F(Records, ErasingDeletesEverythingBelowAndLeavesTheOthersAlone) {
     const Ref<TalismanSaveData> erased = save->m_Talismans.add();
     const Ref<TalismanSaveData> kept = save->m_Talismans.add();

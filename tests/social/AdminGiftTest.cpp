@@ -151,12 +151,23 @@ TEST_F(AdminGiftsOnline, AnAdministratorsGiftWaitsForItsReceiverWhoOpensItOnce) 
     EXPECT_THROW(callAs(admin, "getGiftsForPlayerId", listOf(receiver)), std::exception) << "nobody else's";
 
     const ValueList open = listOf(admin, receiver, gifts[0]["timeGiven"].asText(), 3, 500);
-    EXPECT_EQ(callAs(receiver, "verifyGiftReceived", open)[1].asText(), "okay");
+    ValueList openToConfirm = open;
+    openToConfirm.push_back(true);
+    EXPECT_EQ(callAs(receiver, "verifyGiftReceived", openToConfirm)[1].asText(), "okay");
     EXPECT_EQ(callAs(receiver, "getGiftsForPlayerId", listOf(receiver))[1].size(), 1U)
         << "waiting until the game confirms it with its save";
     callAs(receiver, "confirmGiftReceived", open);
-    EXPECT_NE(callAs(receiver, "verifyGiftReceived", open)[1].asText(), "okay") << "once";
+    EXPECT_NE(callAs(receiver, "verifyGiftReceived", openToConfirm)[1].asText(), "okay") << "once";
     EXPECT_THROW(callAs(receiver, "confirmGiftReceived", open), std::exception) << "once";
+    EXPECT_EQ(callAs(receiver, "getGiftsForPlayerId", listOf(receiver))[1].size(), 0U);
+
+    // A game of an earlier version opens a gift without confirming it: the server takes it as opened at once.
+    EXPECT_TRUE(callAs(admin, "adminGift", listOf(receiver, 4, 3, 200, "again"))[1].asBool());
+    const Value second = callAs(receiver, "getGiftsForPlayerId", listOf(receiver))[1];
+    ASSERT_EQ(second.size(), 1U);
+    const ValueList openAsBefore = listOf(admin, receiver, second[0]["timeGiven"].asText(), 3, 200);
+    EXPECT_EQ(callAs(receiver, "verifyGiftReceived", openAsBefore)[1].asText(), "okay");
+    EXPECT_NE(callAs(receiver, "verifyGiftReceived", openAsBefore)[1].asText(), "okay") << "once";
     EXPECT_EQ(callAs(receiver, "getGiftsForPlayerId", listOf(receiver))[1].size(), 0U);
 }
 

@@ -82,7 +82,6 @@ TEST_F(GiftsBetweenPlayers, AGiftReachesItsReceiverWhoOpensItOnce) {
     };
     EXPECT_NE(open(bea), "okay") << "a gift opens only from the one who gave it";
     EXPECT_EQ(open(me), "okay");
-    callAs(bea, "confirmGiftReceived", listOf(me, bea, gift["timeGiven"], kLunar, value));
     EXPECT_NE(open(me), "okay") << "a gift opens once";
     EXPECT_THAT(waitingFor(bea), testing::IsEmpty());
 }

@@ -83,7 +83,6 @@ TEST_F(Journey, AGiftFromAnotherPlayerOpensOnceAndTheGiftBackReachesThem) {
     EXPECT_EQ(back["givingPlayerInfo"][0]["player_id"].asInt64(), Globals::playerID);
     const ValueList open{Globals::playerID, ida, back["timeGiven"], back["giftType"], back["giftValue"]};
     EXPECT_EQ(callAs(ida, "verifyGiftReceived", open)[1].asText(), "okay");
-    callAs(ida, "confirmGiftReceived", open);
     EXPECT_NE(callAs(ida, "verifyGiftReceived", open)[1].asText(), "okay");
 
     // Ida's gift was opened: a new look at the gifts lists it no more, and the lunar stays as it was.

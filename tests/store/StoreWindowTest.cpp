@@ -50,6 +50,18 @@ protected:
         return refCast<StoreDialog>(dialog);
     }
 
+    /// The lunar filler, made to give 5 stargems for that price.
+    static Ref<StoreItemVO> fillLunarForStargems(std::vector<Ref<CostVO>> costs) {
+        const auto item = StoreManager::getItemById(kFillLunar);
+        const auto gems = make<RewardTag>();
+        gems->m_Type = RewardTag::kRewardTypeGameVar;
+        gems->m_GameVar = "currency2";
+        gems->m_Value = 5;
+        item->m_Rewards = {gems};
+        item->m_Costs = std::move(costs);
+        return item;
+    }
+
     static Ref<GameConditionVO> fromLevel(int level) {
         const auto condition = make<GameConditionVO>();
         condition->m_Type = EventManager::kConditionPlayerLevel;
@@ -176,6 +188,25 @@ TEST_F(StoreWindow, TheEggsTabListsARarityPerSubTab) {
     frames();
     savePicture("store-eggs");
     EXPECT_EQ(store->storeItems()->cellCount(), 6);
+    // The rarities read along the rows, from common to legendary, each with an egg of its own.
+    std::vector<std::tuple<double, double, int, std::string>> cells;
+    store->storeItems()->forEachChildElementByType<StoreTabButton>([&](StoreTabButton& cell) {
+        const auto tab = cell.getObject<StoreTabVO>(StoreItems::kValueStoreTab);
+        const Rect box = cell.getDisplay()->getBounds(nullptr);
+        if (tab) cells.emplace_back(box.y, box.x, tab->id, tab->getFilename());
+    });
+    std::ranges::sort(cells);
+    std::vector<int> reading;
+    std::set<std::string> pictures;
+    const auto packed =
+        AssetStash::decodeContents(Files::read((test::packedContentFolder() / AssetStash::kContentsFile).string()));
+    for (const auto& [y, x, id, picture] : cells) {
+        reading.push_back(id);
+        EXPECT_TRUE(packed.contains(picture)) << "tab " << id << ": \"" << picture << "\"";
+        pictures.insert(picture);
+    }
+    EXPECT_EQ(reading, (std::vector{201, 202, 203, 204, 205, 206}));
+    EXPECT_EQ(pictures.size(), 6U);
     Ref<StoreTabButton> elite;
     store->storeItems()->forEachChildElementByType<StoreTabButton>([&](StoreTabButton& cell) {
         const auto tab = cell.getObject<StoreTabVO>(StoreItems::kValueStoreTab);
@@ -387,13 +418,7 @@ TEST_F(StoreWindow, TheFirstNewItemOfALongTabIsScrolledIntoView) {
 
 TEST_F(StoreWindow, ALunarShortfallToppedUpFinishesTheRefusedPurchase) {
     test::setTuning(Macro::kLunarToStarGems, {{10, 10, 1}});
-    const auto item = StoreManager::getItemById(kFillLunar);
-    const auto gems = make<RewardTag>();
-    gems->m_Type = RewardTag::kRewardTypeGameVar;
-    gems->m_GameVar = "currency2";
-    gems->m_Value = 5;
-    item->m_Rewards = {gems};
-    item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 1000)};
+    const auto item = fillLunarForStargems({make<CostVO>(CostVO::kCostTypeCurrency, 1000)});
     const auto store = open(HudCreationManager::storeDialog(item));
     tapButton(*buttonOf(*store, kFillLunar));
     frames();
@@ -407,13 +432,8 @@ TEST_F(StoreWindow, ALunarShortfallToppedUpFinishesTheRefusedPurchase) {
 }
 
 TEST_F(StoreWindow, AMixedPriceShortOfStargemsTellsOfTheStargemsAndTakesNothing) {
-    const auto item = StoreManager::getItemById(kFillLunar);
-    const auto gems = make<RewardTag>();
-    gems->m_Type = RewardTag::kRewardTypeGameVar;
-    gems->m_GameVar = "currency2";
-    gems->m_Value = 5;
-    item->m_Rewards = {gems};
-    item->m_Costs = {make<CostVO>(CostVO::kCostTypeCurrency, 200), make<CostVO>(CostVO::kCostTypeCurrency2, 600)};
+    const auto item = fillLunarForStargems(
+        {make<CostVO>(CostVO::kCostTypeCurrency, 200), make<CostVO>(CostVO::kCostTypeCurrency2, 600)});
     const auto store = open(HudCreationManager::storeDialog(item));
     tapButton(*buttonOf(*store, kFillLunar));
     frames();

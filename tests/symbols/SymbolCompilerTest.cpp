@@ -167,6 +167,48 @@ TEST(Kit, HasThePartsThatTheWidgetsLookFor) {
     EXPECT_EQ(toggle->getChildByName<TextField>("toggleText")->text(), "button_off");
 }
 
+/// The artworks that a symbol's part named `part` draws (the whole symbol's for an empty name), looked for in the
+/// symbols it places as well.
+void artworksOfPart(const SymbolFile& file, const SymbolDefinition& symbol, const std::string& part, bool inPart,
+                    std::vector<std::string>& found) {
+    for (const Placement& child : symbol.children) {
+        const bool in = inPart || child.name == part;
+        if (const auto* art = std::get_if<ArtContent>(&child.content); art && in) {
+            found.push_back(file.artworks.at(art->artwork).svg);
+        } else if (const auto* clip = std::get_if<ClipContent>(&child.content)) {
+            artworksOfPart(file, file.symbols.at(clip->symbol), part, in, found);
+        }
+    }
+}
+
+TEST(Content, PartsShowTheIconsOfWhatTheyCount) {
+    struct Case {
+        const char* symbol;
+        const char* part;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {"LeaderboardPlayerObjectMC", "medal", "medal"},
+        {"LeaderboardAllianceObjectMC", "medal", "medal"},
+        // The homeworld's options button opens the options, which an "i" would not suggest.
+        {"OptionsButtonMC", "", "gear"},
+    };
+    Problems problems;
+    const CompiledSymbols compiled = compileSymbols(DRIFTKIN_SOURCE_DIR "/content", problems);
+    ASSERT_THAT(problems.messages(), IsEmpty());
+    for (const Case& c : cases) {
+        const auto symbol = std::ranges::find_if(compiled.file.symbols, [&](const SymbolDefinition& definition) {
+            return definition.exported && definition.linkageName == c.symbol;
+        });
+        ASSERT_NE(symbol, compiled.file.symbols.end()) << c.symbol;
+        std::vector<std::string> drawn;
+        artworksOfPart(compiled.file, *symbol, c.part, std::string(c.part).empty(), drawn);
+        const std::string icon =
+            measureSvg(Files::readText(std::string(DRIFTKIN_SOURCE_DIR "/content/art/icons/") + c.icon + ".svg")).svg;
+        EXPECT_THAT(drawn, ElementsAre(icon)) << c.symbol << " " << c.part << " draws something else than " << c.icon;
+    }
+}
+
 /// Every list holder found below `object`, with the path of names that leads to it.
 void findListHolders(const DisplayObject& object, const std::string& path,
                      std::vector<std::pair<std::string, Ref<DisplayObject>>>& found) {

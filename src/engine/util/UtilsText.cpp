@@ -42,7 +42,7 @@ std::string Utils::createAbbreviatedTextValueForString(const std::string& value,
 
     // The digits are cut from the whole number in integers: dividing by a thousand in reals first
     // leaves 1.15 a hair below itself, and 1,150 would show as 1.14k.
-    const auto whole = static_cast<std::int64_t>(number);
+    const std::int64_t whole = toInt(number);  // below a thousand million, so within toInt's 32 bits
     const int groups = whole >= kGroupSize * kGroupSize ? 2 : 1;
     const int digits = countWholeDigits(whole);
     std::int64_t kept = whole;

@@ -131,9 +131,6 @@ public:
     // ---- Loading ----
 
     double m_PlayerDataLoadedServerTime = std::numeric_limits<double>::quiet_NaN();
-    /// Server time of this run's last load of the main player's data: a reload counts its idle days from here, since
-    /// the log-in's last activity time is not renewed by a reload.
-    static inline double s_MainPlayerLoadedServerTime = std::numeric_limits<double>::quiet_NaN();
     bool m_FirstSession = false;
     int m_LastLoggedInTime = 0;
     double m_LastActiveSTS = 0;

@@ -83,6 +83,14 @@ void fitSavedTalisman(const Player& owner, Pet& pet, int talismanIndex) {
     }
 }
 
+/// This run's last load of the main player's data: a reload of the same save counts its idle days from there, since
+/// the log-in's last activity time is not renewed by a reload.
+struct MainPlayerLoad {
+    std::int64_t playerId = 0;
+    double serverTime = 0;
+};
+std::optional<MainPlayerLoad> s_MainPlayerLastLoad;
+
 /// Counts one more load, and the days between this play and the last one: the log-in reply tells when that was, or
 /// an earlier load of the same run when it is later.
 void countLoad(PlayerStatsSaveData& stats, double now, double lastActive) {
@@ -123,8 +131,10 @@ void Player::loadPlayerHandler() {
     const double now = TimeManager::getServerTime();
     double lastActive = Globals::m_LastActiveTime;
     if (isMainPlayer()) {
-        if (!std::isnan(s_MainPlayerLoadedServerTime)) lastActive = std::max(lastActive, s_MainPlayerLoadedServerTime);
-        s_MainPlayerLoadedServerTime = now;
+        // Only an earlier load of this same save was play of it: the device may have moved to another save since.
+        if (s_MainPlayerLastLoad && s_MainPlayerLastLoad->playerId == playerID)
+            lastActive = std::max(lastActive, s_MainPlayerLastLoad->serverTime);
+        s_MainPlayerLastLoad = MainPlayerLoad{.playerId = playerID, .serverTime = now};
     }
     countLoad(*m_PlayerSaveData->m_PlayerStatsSaveData, now, lastActive);
     m_PlayerDataLoaded = true;

@@ -15,11 +15,17 @@ namespace {
 
 constexpr int kMillisPerSecond = 1000;
 
-/// Records in the order of their arrival, each at most once.
+/// Records in the order of their arrival, each at most once; for the records that await an answer, with the number
+/// of the latest upload that carried each.
 class RecordList {
 public:
-    void add(VEZObject& record) {
-        if (m_Members.insert(&record).second) m_Records.emplace_back(record);
+    void add(VEZObject& record, int upload = 0) {
+        const auto [member, added] = m_Members.try_emplace(&record, upload);
+        if (added) {
+            m_Records.emplace_back(record);
+        } else {
+            member->second = upload;
+        }
     }
 
     void remove(VEZObject& record) {
@@ -33,9 +39,22 @@ public:
         return std::exchange(m_Records, {});
     }
 
+    /// Takes the records whose latest upload is that one or an earlier one, with the number of that upload.
+    std::vector<std::pair<Ref<VEZObject>, int>> takeUpTo(int upload) {
+        std::vector<std::pair<Ref<VEZObject>, int>> taken;
+        std::erase_if(m_Records, [&](const Ref<VEZObject>& record) {
+            const auto member = m_Members.find(record.get());
+            if (member->second > upload) return false;
+            taken.emplace_back(record, member->second);
+            m_Members.erase(member);
+            return true;
+        });
+        return taken;
+    }
+
 private:
     std::vector<Ref<VEZObject>> m_Records;
-    std::unordered_set<const VEZObject*> m_Members;
+    std::unordered_map<const VEZObject*, int> m_Members;
 };
 
 struct VersionUpgradeFunction {
@@ -51,6 +70,8 @@ std::int64_t s_LastTime = 0;
 int s_ChangeCount = 0;
 /// Uploads refused one after the other.
 int s_RefusedUploads = 0;
+/// The number of the latest upload written.
+int s_Uploads = 0;
 
 std::unordered_map<std::uint32_t, SaveDataManager::RecordFactory> s_ClassDefinitions;
 std::unordered_map<std::uint32_t, std::vector<VersionUpgradeFunction>> s_VersionUpgrades;
@@ -153,7 +174,9 @@ void SaveDataManager::update() {
 void SaveDataManager::exec() {
     ValueList entries = writeChanges();
     if (entries.empty()) return;
-    TransactionManager::queue(saveFormat::kSave, &onIo2SaveComplete, s_AppVersion, kVersion, std::move(entries));
+    TransactionManager::queue(
+        saveFormat::kSave, [upload = s_Uploads](const Value& item) { onUploadAnswered(upload, item); }, s_AppVersion,
+        kVersion, std::move(entries));
 }
 
 ValueList SaveDataManager::writeChanges() {
@@ -163,11 +186,16 @@ ValueList SaveDataManager::writeChanges() {
             record->clearModifiedBits();
             continue;
         }
+        if (entries.empty()) ++s_Uploads;
         entries.push_back(record->writeToObject());
-        s_PendingWriteObjects.add(*record);
+        s_PendingWriteObjects.add(*record, s_Uploads);
         record->saveWritePending();
     }
     return entries;
+}
+
+int SaveDataManager::latestUpload() {
+    return s_Uploads;
 }
 
 void SaveDataManager::forceIoWrite() {
@@ -183,9 +211,24 @@ std::int64_t SaveDataManager::getLastSaveTime() {
 }
 
 void SaveDataManager::onIo2SaveComplete(const Value& item) {
-    // A refused upload stored nothing: its records keep what they had to send, and go up again with the next one.
-    if (item[0].has(protocol::kItemError)) {
-        for (const Ref<VEZObject>& record : s_PendingWriteObjects.takeAll()) s_DirtyObjects.add(*record);
+    onUploadAnswered(s_Uploads, item);
+}
+
+// Answers come in the order of their uploads, and an upload whose batch was dropped gets none. A record that a later
+// upload carries again waits for that one's answer, since it holds everything that this one held.
+void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
+    const bool refused = item[0].has(protocol::kItemError);
+    for (const auto& [record, carriedBy] : s_PendingWriteObjects.takeUpTo(upload)) {
+        // A refused upload stored nothing, and one that was never answered may not have arrived: their records keep
+        // what they had to send, and go up again with the next one.
+        if (refused || carriedBy != upload) {
+            s_DirtyObjects.add(*record);
+        } else {
+            record->clearPendingBits();
+            record->setSaveDataVersion(kVersion);
+        }
+    }
+    if (refused) {
         if (++s_RefusedUploads >= TransactionManager::kMaxRetriesBeforeReload) {
             s_RefusedUploads = 0;
             TransactionManager::reportFailedCall(
@@ -195,10 +238,6 @@ void SaveDataManager::onIo2SaveComplete(const Value& item) {
         return;
     }
     s_RefusedUploads = 0;
-    for (const Ref<VEZObject>& record : s_PendingWriteObjects.takeAll()) {
-        record->clearPendingBits();
-        record->setSaveDataVersion(kVersion);
-    }
 }
 
 bool SaveDataManager::keepOwnChanges(const ValueList& rows) {

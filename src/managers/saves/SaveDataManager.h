@@ -32,15 +32,22 @@ public:
     static void update();
     /// Queues the pending changes now, so that they reach the server ahead of whatever is queued next.
     static void exec();
-    /// The entries of an upload, one for each changed record. Those records then await `onIo2SaveComplete`.
+    /// The entries of an upload, one for each changed record. Those records then await the answer to that upload,
+    /// whose number `latestUpload` gives.
     static ValueList writeChanges();
+    static int latestUpload();
     /// Makes the next `update` upload.
     static void forceIoWrite();
     /// Postpones the next upload.
     static void setNoSaveTimeInSecs(int seconds);
     static std::int64_t getLastSaveTime();
 
+    /// The answer to the latest upload.
     static void onIo2SaveComplete(const Value& item);
+    /// The answer to that upload. It confirms the records that the upload carried in their latest state; a refusal
+    /// sends them again, and so does the answer to any later upload for what an earlier one carried when that earlier
+    /// one's answer never came, its batch having been dropped.
+    static void onUploadAnswered(int upload, const Value& item);
     /// For a reload that the server forced, given the rows that the server holds now: the changes that the player
     /// made and the server has not confirmed, those of a batch that was dropped included, go up with the next upload,
     /// less those of fields that the server changed meanwhile, whose values stand. Whether any changes remain.

@@ -27,6 +27,8 @@ namespace driftkin {
 namespace {
 
 constexpr char kOkay[] = "okay";
+/// Tells the server that the game confirms an opened gift once its save holds it, as games of earlier versions did not.
+constexpr bool kConfirmsWithTheSave = true;
 constexpr char kGiftSource[] = "gift";
 constexpr int kPercent = 100;
 constexpr int kLunarStep = 100;
@@ -230,7 +232,7 @@ void GiftManager::giveThisGift(GiftVO& gift, Callback<void(const std::string& re
             }
             if (callback) callback(result);
         },
-        giverId, receiverId, gift.m_TimeGiven, gift.m_GiftType, gift.m_GiftValue);
+        giverId, receiverId, gift.m_TimeGiven, gift.m_GiftType, gift.m_GiftValue, kConfirmsWithTheSave);
 }
 
 void GiftManager::unboxGift(const GiftVO& gift) {

@@ -1,7 +1,5 @@
 #include "platform/core/RunLoop.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <deque>
 #include <exception>
@@ -20,8 +18,6 @@ struct LoopState {
     Callback<void(const std::string&)> onUncaughtError;
     std::mutex taskLock;
     std::deque<Callback<>> tasks;
-    int watched = -1;
-    Callback<> onWatchedReadable;
 };
 
 // Never destroyed, because static sources remove themselves while the program exits.
@@ -40,23 +36,6 @@ Callback<> takeTask() {
     Callback<> task = std::move(loop().tasks.front());
     loop().tasks.pop_front();
     return task;
-}
-
-/// Sleeps, but wakes to hand over what the watched descriptor brings as soon as it brings it.
-void sleepUntil(std::chrono::steady_clock::time_point wake) {
-    using namespace std::chrono;
-    if (loop().watched < 0) return std::this_thread::sleep_until(wake);
-    for (auto now = steady_clock::now(); now < wake; now = steady_clock::now()) {
-        pollfd watched{.fd = loop().watched, .events = POLLIN, .revents = 0};
-        const auto left = ceil<milliseconds>(wake - now).count();
-        if (::poll(&watched, 1, static_cast<int>(left)) <= 0) continue;
-        if ((watched.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-            // A connection that broke would wake every wait at once; its owner finds out by itself.
-            loop().watched = -1;
-            return std::this_thread::sleep_until(wake);
-        }
-        if (const auto task = loop().onWatchedReadable) RunLoop::guard(task);
-    }
 }
 
 bool hasSource(const RunLoop::Source* source) {
@@ -108,13 +87,8 @@ void RunLoop::waitUntil(std::chrono::steady_clock::time_point time) {
             wake = std::min(wake, steady_clock::now() + kSlice);
         }
         if (due) wake = std::min(wake, steady_clock::now() + std::chrono::milliseconds(*due - Clock::millis()));
-        sleepUntil(wake);
+        std::this_thread::sleep_until(wake);
     }
-}
-
-void RunLoop::watchWhileWaiting(int descriptor, Callback<> onReadable) {
-    loop().watched = descriptor;
-    loop().onWatchedReadable = std::move(onReadable);
 }
 
 void RunLoop::guard(const Callback<>& task) {

@@ -32,8 +32,6 @@ public:
     /// Waits for the time, turning meanwhile whenever a task waits or a timer falls due, and every millisecond while a
     /// source is busy, so that what falls due between two frames is done when it does rather than at the next one.
     static void waitUntil(std::chrono::steady_clock::time_point time);
-    /// A descriptor that `waitUntil` watches as it waits, calling the task as soon as it can be read; -1 for none.
-    static void watchWhileWaiting(int descriptor, Callback<> onReadable);
 
     /// Runs the task, and hands any exception, of whatever type, to the uncaught-error handler. Without a handler the
     /// exception goes on.

@@ -1,7 +1,6 @@
 #include "platform/desktop/Window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <csignal>
 #include <thread>
@@ -122,21 +121,9 @@ Window::Window(Application& application, const WindowOptions& options)
     const auto mode = options.fullscreen ? GlContext::Mode::kFullscreen : GlContext::Mode::kWindowed;
     m_Context = std::make_unique<GlContext>(mode, options.title, application.width(), application.height());
     application.setFullScreen(options.fullscreen);
-    watchInput();
-}
-
-void Window::watchInput() {
-    // X turns a key into its letter by the keyboard map as it stands when the program reads the key. Tools that type a
-    // letter which the map lacks (remote desktops, on-screen keyboards, scripted typing) map it to a spare key for a
-    // moment only, so the events are read as they come rather than once a frame, and such letters are not lost.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(m_Context->window(), &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
-        RunLoop::watchWhileWaiting(ConnectionNumber(info.info.x11.display), [] { SDL_PumpEvents(); });
 }
 
 Window::~Window() {
-    RunLoop::watchWhileWaiting(-1, nullptr);
     scene::Renderer::release();
     SDL_FreeCursor(m_Cursor);
 }

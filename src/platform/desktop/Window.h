@@ -56,7 +56,6 @@ public:
     bool redraw();
 
 private:
-    void watchInput();
     void handle(const SDL_Event& event);
     void handleWindowChange(const SDL_WindowEvent& event);
     void toggleFullscreen();

@@ -169,12 +169,16 @@ Value waitingGift(Call& call, std::int64_t giverId, const std::string& timeGiven
         call.playerId, giverId, timeGiven, type, value);
 }
 
-/// The receiver asks to open a waiting gift. It stays waiting until the game confirms it with the save that holds it,
-/// so that a game that ends before its upload is offered the gift again.
+/// The receiver asks to open a waiting gift. A game that says it confirms the gift with the save that holds it
+/// ("confirmGiftReceived") finds the gift waiting until then, so that a game that ends before its upload is offered
+/// the gift again. For the game of an earlier version, which never confirms, the gift is opened here, once.
 ValueList verifyGiftReceived(Call& call, std::int64_t giverId, std::int64_t receiverId, const std::string& timeGiven,
-                             int type, int value) {
+                             int type, int value, bool confirmsWithItsSave) {
     if (receiverId != call.playerId) throw Refusal("only the receiver opens a gift");
-    return listOf(waitingGift(call, giverId, timeGiven, type, value).isNull() ? kNotServed : kOkay);
+    const Value gift = waitingGift(call, giverId, timeGiven, type, value);
+    if (gift.isNull()) return listOf(kNotServed);
+    if (!confirmsWithItsSave) call.db.run("UPDATE gifts SET status = ? WHERE id = ?", int{kReceived}, gift);
+    return listOf(kOkay);
 }
 
 /// The receiver's game has opened the gift, and the upload of what it gave went ahead of this call: it is opened once.

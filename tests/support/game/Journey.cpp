@@ -118,7 +118,8 @@ Journey& Journey::type(const std::string& field, const std::string& text) {
         frame();
     }
     // The desktop sends a text event for each key while the game asks for text, and the window hands it on.
-    if (!application.wantsText()) throw std::runtime_error(fmt::format("{} on {} is not being edited", field, frontName()));
+    if (!application.wantsText())
+        throw std::runtime_error(fmt::format("{} on {} is not being edited", field, frontName()));
     // A window starts the desktop's events; the game in a test has none.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
     SDL_StartTextInput();

@@ -21,9 +21,8 @@ constexpr int kSpacing = 2;
 
 /// Printable ASCII, the Latin letters of the western languages (French needs Œ, œ and Ÿ besides those of Latin-1), and
 /// the typographic punctuation.
-const std::vector<std::pair<char32_t, char32_t>> kLatin = {{0x20, 0x7E},     {0xA0, 0xFF},     {0x152, 0x153},
-                                                           {0x178, 0x178},   {0x2013, 0x2014}, {0x2018, 0x201E},
-                                                           {0x2026, 0x2026}};
+const std::vector<std::pair<char32_t, char32_t>> kLatin = {
+    {0x20, 0x7E}, {0xA0, 0xFF}, {0x152, 0x153}, {0x178, 0x178}, {0x2013, 0x2014}, {0x2018, 0x201E}, {0x2026, 0x2026}};
 const std::vector<std::pair<char32_t, char32_t>> kCyrillic = {{0x400, 0x45F}};
 
 struct FontPlan {

@@ -82,7 +82,8 @@ void Texts::add(const Node& entry, int language) {
     if (!message[language].empty()) entry.fail(fmt::format("'{}' is given twice", entry.key));
     const std::string text = entry.isNull() ? entry.key : entry.text();
     if (language != kEnglish) {
-        if (const std::string difference = placeholderDifference(entry.key, message[kEnglish], text); !difference.empty())
+        if (const std::string difference = placeholderDifference(entry.key, message[kEnglish], text);
+            !difference.empty())
             entry.fail(fmt::format("'{}' does not match its English text \"{}\": {}", entry.key, message[kEnglish],
                                    difference));
     }

@@ -56,21 +56,24 @@ std::vector<std::string> Packer::build() {
 void Packer::checkLetters(const Texts& texts) {
     constexpr int kEnglish = LocalizationManager::kLanguageEnglish;
     const auto letterName = [](char32_t letter) {
-        return fmt::format("'{}' (U+{:04X})", unicode::encode(std::u32string(1, letter)), static_cast<std::uint32_t>(letter));
+        return fmt::format("'{}' (U+{:04X})", unicode::encode(std::u32string(1, letter)),
+                           static_cast<std::uint32_t>(letter));
     };
     // Every text is drawn in the game's typeface somewhere.
     std::map<char32_t, std::pair<std::string, int>> firstUse;
     for (const auto& [key, message] : texts.all()) {
         for (int language = 0; language < std::ssize(message); ++language) {
-            for (const char32_t letter : unicode::decode(message[language])) firstUse.try_emplace(letter, key, language);
+            for (const char32_t letter : unicode::decode(message[language]))
+                firstUse.try_emplace(letter, key, language);
         }
     }
     std::set<char32_t> letters;
     for (const auto& [letter, use] : firstUse) letters.insert(letter);
     for (const char32_t letter : lettersMissingFromTypeface(letters)) {
         const auto& [key, language] = firstUse.at(letter);
-        m_Problems.add(texts.where(key, language),
-                       fmt::format("'{}' holds {}, which the game's typeface has no letter for", key, letterName(letter)));
+        m_Problems.add(
+            texts.where(key, language),
+            fmt::format("'{}' holds {}, which the game's typeface has no letter for", key, letterName(letter)));
     }
 
     // The bitmap fonts draw only their own letters, in the languages for which the game picks them.
@@ -79,7 +82,9 @@ void Packer::checkLetters(const Texts& texts) {
         for (const std::string& text : font.texts) {
             std::string pattern;
             for (const char c : LocalizationManager::getCleanArrayKey(text))
-                pattern += c == '*' ? std::string("[^_]+") : std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : fmt::format("\\{}", c);
+                pattern += c == '*'                                      ? std::string("[^_]+")
+                           : std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c)
+                                                                         : fmt::format("\\{}", c);
             patterns.emplace_back(pattern);
         }
         for (const auto& [code, codeWhere] : font.languages) {

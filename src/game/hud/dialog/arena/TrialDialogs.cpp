@@ -115,8 +115,7 @@ UnlockNextChallengeDifficultyDialog::UnlockNextChallengeDifficultyDialog(Tournam
     : Dialog(kSymbol, kFlags), m_Difficulty(difficulty) {
     const Ref<MonsterRarityTagVO> rarity = MonsterRarityManager::getRarity(ladder.m_Rarity);
     m_Title = LocalizationManager::msg("tournament_unlock_hard_title");
-    m_Text = LocalizationManager::msg("tournament_unlock_hard_info",
-                                      {rarity ? rarity->m_Name : std::string()});
+    m_Text = LocalizationManager::msg("tournament_unlock_hard_info", {rarity ? rarity->m_Name : std::string()});
 }
 
 void UnlockNextChallengeDifficultyDialog::describe(Members<UnlockNextChallengeDifficultyDialog>& m) {
