@@ -72,6 +72,11 @@ public:
         onServer([&](server::Context& context) { stored = context.saves.record(playerId)["currency"].asInt(); });
         return stored;
     }
+    int storedMedalsOf(std::int64_t playerId) {
+        int stored = 0;
+        onServer([&](server::Context& context) { stored = context.saves.record(playerId)["medals"].asInt(); });
+        return stored;
+    }
     int storedStargemsOf(std::int64_t playerId) {
         int stored = 0;
         onServer([&](server::Context& context) { stored = context.saves.record(playerId)["currency2"].asInt(); });
@@ -172,6 +177,8 @@ constexpr int kStolenLunar = 300;
 constexpr int kSpentStargems = 5;
 /// Longer than the 150 seconds of the hold, within the longest a raid can take.
 constexpr std::chrono::seconds kLongRaid{200};
+/// A little longer than the longest a raid can take.
+constexpr std::chrono::seconds kLongestRaid{310};
 constexpr int kChallengeStargems = 40;
 
 /// The attacker holds the defender's homeworld and starts a raid on it: the raid's battle.
@@ -375,6 +382,34 @@ Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
             .earned = double(lunar - kStolenLunar)};
 }
 
+// A raid on the player was never reported. The game starts while the longest raid may still be on, so its settlement
+// of the raid as a defence won is refused; later the battle log is loaded again, the server takes the settlement, and
+// the game is killed before the upload of the medals that it added. The medals stay, once.
+Earned defenceSettledJustBeforeAKill(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    const int before = test.storedMedalsOf(defender);
+    startRaid(test, attacker, defender);
+    static constexpr auto kGameStartsAt = kLongRaid - std::chrono::seconds(30);
+    Clock::advance(std::chrono::milliseconds(kGameStartsAt).count());
+    const int earned = test.killedStart([before] {
+        EarnedOnce::settle();
+        EXPECT_EQ(Player::player->getMedals(), before) << "not settled while the raid may still be on";
+        EarnedOnce::runFor(std::chrono::milliseconds(kLongestRaid - kGameStartsAt).count());
+        EarnedOnce::settle();
+        PvpManager::loadBattleLog();
+        EarnedOnce::runUntil([before] { return Player::player->getMedals() != before; });
+        EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(100, FaultyTransport::kDropRequest));
+        return Player::player->getMedals();
+    });
+    EXPECT_GT(earned, before);
+    test.startAgain();
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedMedalsOf(defender)),
+            .shown = double(Player::player->getMedals()),
+            .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -390,7 +425,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, EarnedOnce,
                                          Row{"AChallengeRewardWhoseClaimIsRefused",
                                              &challengeRewardWhoseClaimIsRefused},
                                          Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
-                                         Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying}),
+                                         Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
+                                         Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill}),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

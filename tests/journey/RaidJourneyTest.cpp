@@ -1,7 +1,10 @@
 // A raid as a player makes it: from the campaign map's raid button to a search that finds one of the server's own
 // players, the battle, and the battle log.
 
+#include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/view/BattleView.h"
@@ -18,7 +21,9 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "platform/scene/Stage.h"
@@ -135,6 +140,72 @@ TEST_F(RaidJourney, ARaidOnOneOfTheServersOwnPlayersIsFoundFoughtAndKept) {
     const auto row =
         DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
     EXPECT_TRUE(row->child<ButtonElement>("replayButton").getDisplay()->visible());
+}
+
+// The bonus that a won raid pays on top of the lunar taken, worked out here from the tuning row: the enemy's power
+// times the factor times the ratio of the powers to the exponent, kept between the least share of the enemy's power
+// and the enemy's power.
+int powerBonus(double own, double enemy) {
+    const auto tuning = [](int column) { return Macro::getVal("pvpLunarBonusFromPower", 0, column); };
+    const double bonus = std::trunc(enemy * tuning(0) * std::pow(enemy / own, tuning(1)));
+    return static_cast<int>(std::trunc(std::min(std::max(bonus, enemy * tuning(2)), enemy)));
+}
+
+TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLunarTakenAlone) {
+    start(Save::afterTutorial());
+    growUp();
+    // A party strong enough to win against any of the server's own players.
+    Player& player = *Player::player;
+    for (int slot = 0; slot < 6; ++slot) {
+        const int species = MonsterManager::tagsArray.at(0)->id;
+        player.setPartySlot(slot, player.newPetById(species, 40, "test")->getIndex());
+    }
+    tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+    ASSERT_TRUE(raidScreen());
+    tap("searchButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    const int bonus = powerBonus(player.getPartyPower(), raidScreen()->enemy()->getPartyPower());
+    tap("battleButton");
+    runUntil([] { return Game::getInstance()->m_Battle != nullptr; });
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
+    runFrames([] { return Game::gameMode() != GAME_MODE_BATTLE; });
+    const Ref<Battle> battle = Game::getInstance()->m_Battle;
+    ASSERT_TRUE(battle->isVictory());
+    const int taken = battle->getLunarJacked(Battle::kSideEnemy);
+
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    const auto end = DialogManager::getDialogByType<EndBattleDialog>();
+    for (int notice = 0; notice < 5 && !DialogManager::isActive(*end); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    runFor(4000);  // the stars light and the figures count up to their end
+    savePicture("raid-victory");
+    const std::string victory = end->child<HudText>("lunarThatGotJacked").textField().text();
+    tap(*end, "DoneButtonMC");
+    // The egg that the raid won asks where it goes; the player sends such questions away.
+    for (int notice = 0; notice < 5 && Game::gameMode() == GAME_MODE_END_OF_BATTLE; ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+    runUntil([this] { return battlesOfThePlayer()[0]["finalized"].asInt() == 1; });
+
+    HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateOffense);
+    runUntil([] {
+        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    });
+    runFor(1000);
+    savePicture("raid-victory-log");
+    const auto row =
+        DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    const std::string logged = row->child<HudText>("lunarStolen").textField().text();
+
+    ASSERT_GT(taken, 0) << "the raid took lunar";
+    ASSERT_GT(bonus, 0);
+    EXPECT_EQ(logged, std::to_string(taken)) << "the log shows the lunar taken from the defender";
+    EXPECT_EQ(victory, Utils::numberWithCommas(taken + bonus)) << "the victory screen adds the bonus for the power";
 }
 
 TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSomebodyElse) {

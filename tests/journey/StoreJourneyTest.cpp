@@ -5,9 +5,11 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TileTag.h"
+#include "engine/util/Utils.h"
 #include "engine/vo/CostVO.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "game/GameLoader.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
 #include "game/hud/dialog/buildings/TileConfirmations.h"
@@ -23,6 +25,7 @@
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/store/StoreIapVO.h"
@@ -665,6 +668,68 @@ TEST_F(StoreJourney, BuyingStargemsLeavesTheBundlesOnOfferAtTheNextLevelUp) {
     ASSERT_TRUE(offer) << "the level-up offers the pair";
     EXPECT_TRUE(offers(*offer, kExplorersBundle)) << "the stargems bought took the explorer's bundle away";
 }
+
+/// The game in the device's language of the parameter.
+class BundleNearTheCap : public Journey, public testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        m_Language = GetParam();
+        Journey::SetUp();
+    }
+};
+
+Ref<InfoDialog> storageNotice() {
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
+            return notice;
+    }
+    return nullptr;
+}
+
+TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysHowMuchWasLost) {
+    start(Save::afterTutorial().withLunar(5000));
+    dismissDialogs();
+    runFor(1000);
+    Player& player = *Player::player;
+    const Ref<StoreItemVO> bundle = StoreManager::getItemById(kExplorersBundle);
+    ASSERT_TRUE(bundle);
+    int lunar = 0;
+    for (const auto& reward : bundle->m_Rewards) {
+        if (reward->m_Type == RewardTag::kRewardTypeGameVar && reward->m_GameVar == Player::GAME_VAR_CURRENCY)
+            lunar += reward->m_Value;
+    }
+    const int held = player.getGameVar(Player::GAME_VAR_CURRENCY);
+    const int cap = player.getMaxCurrency();
+    const int lost = held + lunar - cap;
+    ASSERT_GT(lost, 0) << "the bundle's " << lunar << " lunar fit under the cap of " << cap;
+
+    tap("PromoAnnoyButtonMC");
+    runUntil([] { return openOffer() != nullptr; });
+    const Ref<PromotionDialog> offer = openOffer();
+    ASSERT_TRUE(offers(*offer, kExplorersBundle));
+    const char* side = offer->offerA()->id == kExplorersBundle ? PromotionDialog::kOfferA : PromotionDialog::kOfferB;
+    tap(offer->child(side).child(PromotionDialog::kBuyButton));
+    const int gems = player.getCurrency2();
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    settle();
+    runUntil([&] { return player.getCurrency2() > gems; });
+    EXPECT_EQ(player.getGameVar(Player::GAME_VAR_CURRENCY), cap);
+
+    runUntil([] { return storageNotice() != nullptr; });
+    const Ref<InfoDialog> notice = storageNotice();
+    runUntil([&] { return DialogManager::isActive(*notice); });
+    runFor(500);
+    savePicture("storage-full-" + GetParam());
+    EXPECT_NE(notice->infoText().find(Utils::numberWithCommas(lost)), std::string::npos)
+        << "the notice names the lunar lost: " << notice->infoText();
+    EXPECT_EQ(notice->infoText(),
+              LocalizationManager::msg("reward_lunar_over_cap_info", {Utils::numberWithCommas(lost)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndGerman, BundleNearTheCap, testing::Values("en", "de"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace driftkin::test

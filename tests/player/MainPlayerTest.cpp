@@ -7,6 +7,7 @@
 #include "engine/tags/TalismanRecipeTag.h"
 #include "engine/tags/TileTag.h"
 #include "game/Globals.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/DialogManager.h"
 #include "managers/battle/ElementManager.h"
@@ -207,6 +208,49 @@ TEST_F(MainPlayer, AFillTopsUpItsShareOfTheCapAndNoFurther) {
         player().setCurrency(held);
         LootManager::giveReward(*fill, "test");
         EXPECT_EQ(player().currency(), after) << held;
+    }
+}
+
+TEST_F(MainPlayer, AGrantOfLunarOrDustBeyondTheCapSaysHowMuchDidNotFit) {
+    setTuning(Macro::kGameVarCapCurrency, {{10000}});
+    struct Case {
+        const char* gameVar;
+        int belowTheCap;
+        int granted;
+        const char* source;
+        const char* notice;  // none when all of it fits
+    };
+    const Case cases[] = {
+        {"currency", 5000, 8000, "store purchase", "3,000 lunar did not fit in your storage and was lost."},
+        {"currency", 100, 1500, "skill point reward", "1,400 lunar did not fit in your storage and was lost."},
+        {"currency", 8000, 8000, "skill point reward", nullptr},
+        {"dust", 50, 300, "store purchase", "250 cosmic dust did not fit in your storage and was lost."},
+        {"dust", 300, 300, "gift", nullptr},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.gameVar) + " " + std::to_string(each.granted));
+        DialogManager::closeAll();
+        const bool lunar = std::string(each.gameVar) == "currency";
+        const int cap = lunar ? player().getMaxCurrency() : player().getMaxDust();
+        if (lunar) {
+            player().setCurrency(cap - each.belowTheCap);
+        } else {
+            player().setDust(cap - each.belowTheCap);
+        }
+        const auto reward = make<RewardTag>();
+        reward->m_Type = RewardTag::kRewardTypeGameVar;
+        reward->m_GameVar = each.gameVar;
+        reward->m_Value = each.granted;
+        LootManager::giveReward(*reward, each.source);
+        EXPECT_EQ(player().getGameVar(each.gameVar), std::min(cap, cap - each.belowTheCap + each.granted));
+        const auto notice = DialogManager::getDialogByType<InfoDialog>();
+        if (!each.notice) {
+            EXPECT_FALSE(notice) << "nothing was lost";
+            continue;
+        }
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->infoTitle(), lunar ? "Lunar Storage Full" : "Dust Storage Full");
+        EXPECT_THAT(notice->infoText(), HasSubstr(each.notice));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/tags/TalismanRecipeTag.h"
 #include "engine/tags/TileTag.h"
 #include "engine/util/MathUtils.h"
+#include "engine/util/Utils.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "game/Debug.h"
 #include "game/Globals.h"
@@ -24,6 +25,7 @@
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/UnclaimedRewardVO.h"
 #include "managers/network/TimeManager.h"
@@ -201,6 +203,16 @@ void grantFill(const UnclaimedRewardVO& offer) {
     Player::player->adjustGameVar(reward.m_GameVar, amount, offer.m_Source, offer.m_SourceInfo);
 }
 
+/// The notice for a grant of lunar or dust that went partly over the cap.
+void tellWhatDidNotFit(const std::string& gameVar, int lost) {
+    const bool lunar = gameVar == Player::GAME_VAR_CURRENCY;
+    if (!lunar && gameVar != Player::kGameVarDust) return;
+    HudCreationManager::infoDialog(
+        LocalizationManager::msg(lunar ? "collect_max_lunar_title" : "collect_max_dust_title"),
+        LocalizationManager::msg(lunar ? "reward_lunar_over_cap_info" : "reward_dust_over_cap_info",
+                                 {Utils::numberWithCommas(lost)}));
+}
+
 void requireFuel(const RewardTag& reward) {
     if (reward.m_GameVar != Player::GAME_VAR_FUEL) {
         throw std::runtime_error("Missing gamevar instant function handler for gamevar: " + reward.m_GameVar);
@@ -221,7 +233,10 @@ void Player::registerLootHandler() {
 
 bool Player::onGameVarRewardHandler(UnclaimedRewardVO& offer) {
     const RewardTag& reward = *offer.m_RewardTag;
-    player->adjustGameVar(reward.m_GameVar, reward.m_Value, offer.m_Source, offer.m_SourceInfo);
+    const int asked = player->adjustGameVar(reward.m_GameVar, reward.m_Value, offer.m_Source, offer.m_SourceInfo);
+    // Lunar and dust stop at the storage's cap; whatever a grant brings beyond it is gone, and the player is told.
+    const int lost = std::min(asked - player->getGameVar(reward.m_GameVar), reward.m_Value);
+    if (lost > 0) tellWhatDidNotFit(reward.m_GameVar, lost);
     return true;
 }
 

@@ -226,6 +226,16 @@ void takeFromDefender(Call& call, const Value& battle, const Value& report, int 
     if (isPlaying(call, defenderId)) call.players.requireReload(defenderId);
 }
 
+/// The medals of a defence won go into the defender's save with its settlement, so that a game that ends before its
+/// next upload keeps them. The game adds the same medals itself, by the same rule, and uploads the same figure.
+void creditDefence(Call& call, const Value& battle) {
+    const std::int64_t defenderId = battle["defender_id"].asInt64();
+    const Value save = call.saves.record(defenderId);
+    if (save.isNull()) return;
+    const int gain = medals::rankChange(battle["defender_medals"].asInt(), battle["attacker_medals"].asInt(), true);
+    call.saves.setFields(defenderId, {}, ValueMap{{"medals", std::max(0, save["medals"].asInt() + gain)}});
+}
+
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
 /// the longest raid would have ended, as a defence won. The reply is whether the result was taken.
 ValueList finalizeBattle(Call& call, const Value& report) {
@@ -238,6 +248,7 @@ ValueList finalizeBattle(Call& call, const Value& report) {
     if (!byAttacker) {
         if (battle["battle_time"].asInt64() + kLongestRaidSeconds > call.now) return listOf(false);
         call.db.run("UPDATE raid_battles SET finalized = 1 WHERE id = ?", battle["id"]);
+        creditDefence(call, battle);
         return listOf(true);
     }
 
