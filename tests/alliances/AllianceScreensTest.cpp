@@ -358,9 +358,7 @@ TEST_F(AllianceScreens, TheMembersPopUpStandsBesideTheirRowAndWithinTheList) {
     const auto optionsOf = [&](std::size_t row) {
         return list.rows()[row]->getChildByName(AllianceMemberScrollCollectionItem::kOptionsButton)->getBounds(nullptr);
     };
-    const auto popUp = [&] {
-        return list.memberOptions()->background()->getBounds(nullptr);
-    };
+    const auto popUp = [&] { return list.memberOptions()->background()->getBounds(nullptr); };
 
     tap(*list.getChildElementByDisplay<HudElement>(*list.rows()[1]),
         AllianceMemberScrollCollectionItem::kOptionsButton);

@@ -1,11 +1,11 @@
 // The boss's last words after a boss battle, and the warning before a raid that ends the player's shield.
 
+#include "engine/objects/Monster.h"
 #include "game/hud/dialog/campaign/NpcDefeatDialog.h"
 #include "managers/DialogManager.h"
+#include "managers/beasts/SpawnInfoVO.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
-#include "engine/objects/Monster.h"
-#include "managers/beasts/SpawnInfoVO.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin::test {

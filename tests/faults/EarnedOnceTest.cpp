@@ -60,9 +60,8 @@ public:
     }
     int storedLunar() {
         int stored = 0;
-        onServer([&](server::Context& context) {
-            stored = context.saves.record(Globals::playerID)["currency"].asInt();
-        });
+        onServer(
+            [&](server::Context& context) { stored = context.saves.record(Globals::playerID)["currency"].asInt(); });
         return stored;
     }
 
@@ -271,9 +270,9 @@ Earned giftOpenedJustBeforeAKill(EarnedOnce& test) {
         const int lunar = EarnedOnce::lunar();
         auto opened = std::make_shared<bool>(false);
         EXPECT_EQ(EarnedOnce::openTheGift([opened] {
-            *opened = true;
-            EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(100, FaultyTransport::kDropRequest));
-        }),
+                      *opened = true;
+                      EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(100, FaultyTransport::kDropRequest));
+                  }),
                   "okay");
         EXPECT_TRUE(*opened);
         EXPECT_EQ(EarnedOnce::lunar(), lunar + kGiftOfLunar);
@@ -418,8 +417,7 @@ TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EarnedOnce,
-                         testing::Values(Row{"AnUncaughtError", &uncaughtError},
-                                         Row{"ARefusedUpload", &refusedUpload},
+                         testing::Values(Row{"AnUncaughtError", &uncaughtError}, Row{"ARefusedUpload", &refusedUpload},
                                          Row{"ASwitchToAnotherSave", &switchToAnotherSave},
                                          Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
                                          Row{"AChallengeRewardWhoseClaimIsRefused",

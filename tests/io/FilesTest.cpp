@@ -1,7 +1,7 @@
 #include "platform/io/Files.h"
 
-#include <gmock/gmock.h>
 #include <dlfcn.h>
+#include <gmock/gmock.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -90,8 +90,8 @@ TEST(Files, AWrittenFileIsSyncedAndThenItsFolder) {
         s_Synced = nullptr;
     }
     const std::string folder = std::filesystem::canonical(Files::inStorage("kept")).string();
-    EXPECT_THAT(synced, testing::ElementsAre(testing::StartsWith("fdatasync " + folder + "/.draft-"),
-                                             "fsync " + folder));
+    EXPECT_THAT(synced,
+                testing::ElementsAre(testing::StartsWith("fdatasync " + folder + "/.draft-"), "fsync " + folder));
 }
 
 TEST(Files, PathsCannotLeaveTheirFolder) {

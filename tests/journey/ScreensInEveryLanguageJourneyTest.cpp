@@ -1,8 +1,8 @@
 // A new player plays the first tutorial in each of the game's languages, and then opens the options; on the way the
 // journey takes a picture of six screens: the starter choice, the homeworld, a beast card, the store, a battle's end
 // and the options. tools/language-sheets.sh lays them out as one sheet for each language, to be looked over by eye.
-// Without DRIFTKIN_PICTURES it still plays the whole tutorial in every language, and fails on a missing text or a logged
-// error.
+// Without DRIFTKIN_PICTURES it still plays the whole tutorial in every language, and fails on a missing text or a
+// logged error.
 
 #include "engine/tags/MonsterTag.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"

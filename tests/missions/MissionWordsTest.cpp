@@ -73,8 +73,8 @@ struct LanguageWords {
 class MissionWordsIn : public MissionWords, public testing::WithParamInterface<LanguageWords> {};
 
 TEST_P(MissionWordsIn, EachLanguageSaysWhatCompletesTheMissionsOfThePartyTheHabitatsAndBreeding) {
-    // The translations follow the English: a party's mission counts the party, a count of beasts counts those in the habitats,
-    // and a breeding completes before anything hatches.
+    // The translations follow the English: a party's mission counts the party, a count of beasts counts those in the
+    // habitats, and a breeding completes before anything hatches.
     const LanguageWords& words = GetParam();
     LocalizationManager::setLanguage(words.language);
     const std::map<std::string, Words> byCondition = {

@@ -88,8 +88,8 @@ TEST_F(Records, AnUploadIsConfirmedOnlyByItsOwnAnswer) {
         const char* name;
         std::optional<Value> first, second;
     };
-    for (const Case& answers : {Case{"the second refused", stored, refused},
-                                Case{"the first never answered", std::nullopt, stored}}) {
+    for (const Case& answers :
+         {Case{"the second refused", stored, refused}, Case{"the first never answered", std::nullopt, stored}}) {
         SCOPED_TRACE(answers.name);
         save->m_PlanetPos->setX(save->m_PlanetPos->getX() + 1);
         SaveDataManager::writeChanges();

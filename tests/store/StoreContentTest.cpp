@@ -115,8 +115,8 @@ TEST_F(StoreContent, EveryItemWithAnInfoButtonHasADescription) {
     const auto showsItsText = [](const StoreItemVO& item) {
         if (item.m_Rewards.empty()) return true;
         const RewardTag& first = *item.m_Rewards.front();
-        const bool fill = first.m_Type == RewardTag::kRewardTypeFill &&
-                          (first.m_GameVar == "currency" || first.m_GameVar == "dust");
+        const bool fill =
+            first.m_Type == RewardTag::kRewardTypeFill && (first.m_GameVar == "currency" || first.m_GameVar == "dust");
         const bool pack = !item.m_Costs.empty() && item.m_Costs.front()->m_Type == CostVO::kCostTypeIap;
         return !fill && !pack && first.m_Type != RewardTag::kRewardTypeLoot &&
                first.m_Type != RewardTag::kRewardTypeBeast;

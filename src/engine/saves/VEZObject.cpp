@@ -37,8 +37,8 @@ void applyField(VEZArray* field, const Value& value) {
 /// equals only a missing one.
 bool sameStoredValue(const Value* a, const Value* b) {
     if (!a || !b || a->isNull() || b->isNull()) return (!a || a->isNull()) == (!b || b->isNull());
-    if (a->isNumber() || b->isNumber()) return (a->isNumber() || a->isText()) && (b->isNumber() || b->isText()) &&
-                                               a->asNumber() == b->asNumber();
+    if (a->isNumber() || b->isNumber())
+        return (a->isNumber() || a->isText()) && (b->isNumber() || b->isText()) && a->asNumber() == b->asNumber();
     if (a->isList() && b->isList()) {
         if (a->size() != b->size()) return false;
         for (std::size_t i = 0; i < a->size(); ++i) {

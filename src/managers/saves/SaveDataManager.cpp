@@ -231,9 +231,9 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
     if (refused) {
         if (++s_RefusedUploads >= TransactionManager::kMaxRetriesBeforeReload) {
             s_RefusedUploads = 0;
-            TransactionManager::reportFailedCall(
-                fmt::format("{} was refused {} times in a row: {}", saveFormat::kSave,
-                            TransactionManager::kMaxRetriesBeforeReload, item[0][protocol::kItemError].asText()));
+            TransactionManager::reportFailedCall(fmt::format("{} was refused {} times in a row: {}", saveFormat::kSave,
+                                                             TransactionManager::kMaxRetriesBeforeReload,
+                                                             item[0][protocol::kItemError].asText()));
         }
         return;
     }

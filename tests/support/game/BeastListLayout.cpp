@@ -66,14 +66,13 @@ std::vector<std::string> beastListRestFaults(const PetListVerticalCenterSelect& 
     const auto column = list.getChildElementByDisplayType<HudElement>(ScrollCollection::kTouchAreaSymbol);
     if (!mask || !column) return {"the list has no mask or no touch area"};
     const Rect window = onStage(*mask->getDisplay());
-    // The list takes its touch area off the display and keeps only its rectangle, so the area's bounds are the list's own
-    // coordinates.
+    // The list takes its touch area off the display and keeps only its rectangle, so the area's bounds are the list's
+    // own coordinates.
     const Rect area = column->getDisplay()->getBounds(nullptr);
     const display::DisplayObject& shownList = *list.getDisplay();
-    const Rect columnBox = Rect::fromEdges(shownList.localToGlobal(area.topLeft()).x,
-                                           shownList.localToGlobal(area.topLeft()).y,
-                                           shownList.localToGlobal(area.bottomRight()).x,
-                                           shownList.localToGlobal(area.bottomRight()).y);
+    const Rect columnBox =
+        Rect::fromEdges(shownList.localToGlobal(area.topLeft()).x, shownList.localToGlobal(area.topLeft()).y,
+                        shownList.localToGlobal(area.bottomRight()).x, shownList.localToGlobal(area.bottomRight()).y);
     const Ref<HudElement> centred = list.getSelectedObject();
     for (const Ref<PetSelectorInfo>& entry : list.entries()) {
         const display::DisplayObject& display = *entry->getDisplay();

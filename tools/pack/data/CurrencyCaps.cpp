@@ -15,7 +15,9 @@ constexpr int kCosmicForgeTagId = 5;
 /// and the forge not yet upgraded.
 const std::set<std::string> kGivers = {"StoreItemVO", "SkillPointTag", "DailyBonusVO", "DailyBonusItemVO"};
 
-const char* nameOf(const std::string& gameVar) { return gameVar == kLunar ? "lunar" : gameVar.c_str(); }
+const char* nameOf(const std::string& gameVar) {
+    return gameVar == kLunar ? "lunar" : gameVar.c_str();
+}
 
 }  // namespace
 
