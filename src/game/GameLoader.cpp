@@ -197,14 +197,18 @@ void servePlayerData() {
 
 // The move to another save
 
+void queueTheMove() {
+    s_Move.pending = true;
+    SaveDataManager::exec();
+    if (const Callback<void()> send = std::exchange(s_SendTheMove, nullptr)) send();
+}
+
 /// Every answer for the save that is left lands in it before its last upload is written, and the game holds still
 /// after that, so nothing of that save changes once the move has gone.
 void serveMove() {
     if (!s_Move.pending) {
         if (!TransactionManager::isIdle()) return TransactionManager::flush();
-        s_Move.pending = true;
-        SaveDataManager::exec();
-        if (const Callback<void()> send = std::exchange(s_SendTheMove, nullptr)) send();
+        queueTheMove();
     }
     TransactionManager::flush();
 }
@@ -319,6 +323,10 @@ void GameLoader::transactionErrorWithModal(const std::string& /*titleKey*/, cons
 void GameLoader::moveToAnotherSave(Callback<void()> sendTheMove) {
     s_Move.raise();
     s_SendTheMove = std::move(sendTheMove);
+    // Without the frame driver nothing of the game runs meanwhile, and nothing would serve the move.
+    if (s_Inited) return;
+    queueTheMove();
+    TransactionManager::flush();
 }
 
 void GameLoader::onMoveAnswered(bool moved) {
