@@ -121,8 +121,8 @@ public:
                GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
     }
 
-    /// Lets the game move to that player's save. The game may say meanwhile that the session was lost, since the
-    /// save that it left is closed; the player answers that as a player does.
+    /// Lets the game load that player's save. After a raid the game says meanwhile that the session has ended, since
+    /// the server made it stale; the player answers that as a player does.
     static void waitUntilPlayingAs(std::int64_t playerId) {
         for (const std::int64_t end = Clock::millis() + 60000; !playingAs(playerId);) {
             if (Clock::millis() > end) throw std::runtime_error(fmt::format("the save of {} never came", playerId));
