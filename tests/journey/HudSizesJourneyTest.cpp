@@ -14,6 +14,8 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 #include "support/game/WindowSizes.h"
@@ -170,6 +172,12 @@ TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsLabelWhollyOrNotAtAll) {
     }
     EXPECT_GE(planetsInView, 2) << "the next planet's name is in view";
 
+    // The space behind the planets reaches both sides of the window, however much wider than the design it is.
+    const Ref<scene::Image> sky = CampaignManager::s_Background;
+    ASSERT_TRUE(sky && sky->parent() == CampaignManager::s_CampaignPlanets);
+    const Rect shown = sky->getBounds(Globals::stage.get());
+    EXPECT_LE(shown.x, 0) << describe("the space background", shown);
+    EXPECT_GE(shown.right(), m_StageWidth) << describe("the space background", shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,
