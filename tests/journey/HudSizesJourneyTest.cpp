@@ -178,6 +178,10 @@ TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsLabelWhollyOrNotAtAll) {
     const Rect shown = sky->getBounds(Globals::stage.get());
     EXPECT_LE(shown.x, 0) << describe("the space background", shown);
     EXPECT_GE(shown.right(), m_StageWidth) << describe("the space background", shown);
+    // And so do the bands over and under it, which frame the screen.
+    const Rect screen = hud.getDisplay()->getBounds(&*Globals::nativeStage);
+    EXPECT_LE(screen.x, 0) << describe("the campaign screen", screen);
+    EXPECT_GE(screen.right(), m_StageWidth) << describe("the campaign screen", screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,
