@@ -5,6 +5,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
+#include "engine/util/Utils.h"
 #include "game/GameLoader.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleItem.h"
@@ -15,6 +16,8 @@
 #include "game/battle/view/BattleView.h"
 #include "game/battle/view/BattleViewInput.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
@@ -32,6 +35,7 @@
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Object.h"
 #include "platform/desktop/Application.h"
@@ -276,6 +280,49 @@ TEST_F(CampaignJourney, AWinByDraggingEarnsThreeStarsWhoseRewardsAreKeptAndNotPa
     tapOn(end->child("DoneButtonMC"));
     runFor(1000);
     EXPECT_EQ(Player::player->getCurrency2(), gemsBefore);
+}
+
+/// The unclosed notices that lunar went beyond the storage's cap.
+std::vector<Ref<InfoDialog>> storageNotices() {
+    std::vector<Ref<InfoDialog>> notices;
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
+            notices.push_back(notice);
+    }
+    return notices;
+}
+
+TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    Player& player = *Player::player;
+    const int cap = player.getMaxCurrency();
+    player.setCurrency(cap);
+    enterBattle();
+    fightByDragging();
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    ASSERT_TRUE(battle().isVictory());
+    // A star's lunar stands beside its star; the results' total counts the rest.
+    int starLunar = 0;
+    int otherLunar = 0;
+    for (const auto& reward : DialogManager::getDialogByType<EndBattleDialog>()->gainedItems().m_Rewards) {
+        if (reward && reward->m_Type == RewardTag::kRewardTypeGameVar && reward->m_GameVar == Player::GAME_VAR_CURRENCY)
+            (reward->getStarReward() >= 0 ? starLunar : otherLunar) += reward->getValue();
+    }
+    const int taken = battle().getLunarJacked(Battle::kSideEnemy);
+    ASSERT_GT(taken, 0) << "the chest held lunar";
+    ASSERT_GT(starLunar, 0) << "a star paid lunar";
+    EXPECT_EQ(player.currency(), cap);
+    const auto notices = storageNotices();
+    ASSERT_EQ(notices.size(), 1U) << "the treasure and the star's lunar are told of together";
+    EXPECT_EQ(notices[0]->infoText(), LocalizationManager::msg("reward_lunar_over_cap_info",
+                                                               {Utils::numberWithCommas(taken + starLunar + otherLunar)}));
+    runUntil([&] { return DialogManager::isActive(*notices[0]); });
+    runFor(1000);
+    savePicture("journey-battle-won-storage-full");
+    const auto end = endDialog();
+    runFor(4000);
+    EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(), Utils::numberWithCommas(taken + otherLunar));
 }
 
 TEST_F(CampaignJourney, ADefeatIsFoughtAgainAfterBuyingTheMissingFuel) {

@@ -153,8 +153,10 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
     const std::string source = raid ? kRaidSource : kCampaignSource;
     if (won) battle->calculateStarRating();
     player.setPvpMedalRisk(0);
+    // Lunar that does not fit in the storage is lost; the player hears once of all that the battle brought.
+    player.holdOverCapNotices();
     const int lunar = battle->getLunarJacked(Battle::kSideEnemy);
-    if (lunar != 0) player.adjustGameVar(kCurrency, lunar, source);
+    if (lunar != 0) player.grantGameVar(kCurrency, lunar, source);
 
     std::vector<Ref<RewardTag>> rewards;
     if (raid) {
@@ -172,7 +174,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
         }
         if (won) {
             const int bonus = PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower());
-            player.adjustGameVar(kCurrency, bonus, source);
+            player.grantGameVar(kCurrency, bonus, source);
             results->m_LunarAwarded = bonus;
         }
     } else if (m_CurrentChallengePlanet) {
@@ -199,6 +201,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
         LootManager::expandRewards(rewards, player);
     }
     giveBattleRewards(*results, won, rewards);
+    player.releaseOverCapNotices();
     results->m_ConditionalTipFlag = battle->report(player);
     return results;
 }
