@@ -7,6 +7,7 @@
 #include "engine/tags/RewardTag.h"
 #include "engine/util/Utils.h"
 #include "game/GameLoader.h"
+#include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleItem.h"
 #include "game/battle/BattleRecordData.h"
@@ -26,6 +27,7 @@
 #include "game/hud/dialog/campaign/NpcDefeatDialog.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -39,7 +41,11 @@
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Object.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "support/game/Journey.h"
+#include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
 namespace {
@@ -324,6 +330,62 @@ TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost)
     runFor(4000);
     EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(), Utils::numberWithCommas(taken + otherLunar));
 }
+
+/// The shown text field under `root` that reads `text`, or null.
+display::DisplayObject* textReading(display::DisplayObject& root, const std::string& text) {
+    if (!root.visible()) return nullptr;
+    if (auto* field = dynamic_cast<display::TextField*>(&root); field && field->text() == text) return field;
+    if (auto* box = dynamic_cast<display::DisplayObjectContainer*>(&root)) {
+        for (const auto& child : box->children()) {
+            if (auto* found = textReading(*child, text)) return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Where a dialog stands on the stage, without the backdrop that darkens the rest of it.
+Rect boxOf(const Dialog& dialog) {
+    const Rect stage{0, 0, static_cast<double>(Globals::nativeStage->stageWidth()),
+                     static_cast<double>(Globals::nativeStage->stageHeight())};
+    Rect box;
+    for (const auto& part : dynamic_cast<display::DisplayObjectContainer&>(*dialog.getDisplay()).children()) {
+        const Rect bounds = part->getBounds(nullptr);
+        if (!bounds.isEmpty() && !bounds.containsRect(stage)) box = box.isEmpty() ? bounds : box.united(bounds);
+    }
+    return box;
+}
+
+/// In each window size that the game is laid out for.
+class ResultsWithANotice : public CampaignJourney, public testing::WithParamInterface<WindowSize> {
+public:
+    ResultsWithANotice() {
+        m_StageWidth = GetParam().width;
+        m_StageHeight = GetParam().height;
+    }
+};
+
+TEST_P(ResultsWithANotice, TheFirstRuneNoticeStandsInFrontOfTheResultsAndClearOfTheirBanner) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    battleAt(kPlainBattle).m_RewardProbability = 1;  // the win surely brings one of the battle's runes
+    enterBattle();
+    fightByDragging();
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    const auto notice = DialogManager::getDialogByType<TutorialDialog>();
+    ASSERT_TRUE(notice) << "the first rune is explained";
+    runFor(1500);
+    savePicture(fmt::format("journey-results-rune-notice-{}x{}", GetParam().width, GetParam().height));
+    EXPECT_TRUE(DialogManager::isActive(*notice));
+    const auto end = DialogManager::getDialogByType<EndBattleDialog>();
+    const auto layer = notice->getDisplay()->parent();
+    ASSERT_TRUE(layer);
+    EXPECT_GT(layer->getChildIndex(*notice->getDisplay()), layer->getChildIndex(*end->getDisplay()))
+        << "the notice is drawn over the results";
+    display::DisplayObject* banner = textReading(*end->getDisplay(), LocalizationManager::msg("battle_victory"));
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(banner->getBounds(nullptr).intersects(boxOf(*notice))) << "the notice hides the results' banner";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ResultsWithANotice, kWindowSizes, windowSizeName);
 
 TEST_F(CampaignJourney, ADefeatIsFoughtAgainAfterBuyingTheMissingFuel) {
     prepare(kBossBattle, 0, 1);
