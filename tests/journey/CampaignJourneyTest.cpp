@@ -321,14 +321,16 @@ TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost)
     EXPECT_EQ(player.currency(), cap);
     const auto notices = storageNotices();
     ASSERT_EQ(notices.size(), 1U) << "the treasure and the star's lunar are told of together";
-    EXPECT_EQ(notices[0]->infoText(), LocalizationManager::msg("reward_lunar_over_cap_info",
-                                                               {Utils::numberWithCommas(taken + starLunar + otherLunar)}));
+    EXPECT_EQ(notices[0]->infoText(),
+              LocalizationManager::msg("reward_lunar_over_cap_info",
+                                       {Utils::numberWithCommas(taken + starLunar + otherLunar)}));
     runUntil([&] { return DialogManager::isActive(*notices[0]); });
     runFor(1000);
     savePicture("journey-battle-won-storage-full");
     const auto end = endDialog();
     runFor(4000);
-    EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(), Utils::numberWithCommas(taken + otherLunar));
+    EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(),
+              Utils::numberWithCommas(taken + otherLunar));
 }
 
 /// The shown text field under `root` that reads `text`, or null.

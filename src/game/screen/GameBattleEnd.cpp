@@ -55,6 +55,18 @@ bool isMilestoneMatch(int matches) {
     return matches == 1 || matches == 5;
 }
 
+/// Gathers the player's notices of lunar and dust lost beyond the cap while it lives; they come when it ends.
+class OverCapHold {
+public:
+    explicit OverCapHold(Player& player) : m_Player(player) { m_Player.holdOverCapNotices(); }
+    OverCapHold(const OverCapHold&) = delete;
+    OverCapHold& operator=(const OverCapHold&) = delete;
+    ~OverCapHold() { m_Player.releaseOverCapNotices(); }
+
+private:
+    Player& m_Player;
+};
+
 }  // namespace
 
 // ---- The end of a battle ----
@@ -154,7 +166,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
     if (won) battle->calculateStarRating();
     player.setPvpMedalRisk(0);
     // Lunar that does not fit in the storage is lost; the player hears once of all that the battle brought.
-    player.holdOverCapNotices();
+    const OverCapHold hold(player);
     const int lunar = battle->getLunarJacked(Battle::kSideEnemy);
     if (lunar != 0) player.grantGameVar(kCurrency, lunar, source);
 
@@ -201,7 +213,6 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
         LootManager::expandRewards(rewards, player);
     }
     giveBattleRewards(*results, won, rewards);
-    player.releaseOverCapNotices();
     results->m_ConditionalTipFlag = battle->report(player);
     return results;
 }
