@@ -14,6 +14,7 @@
 #include "managers/social/GameCenterManager.h"
 #include "managers/social/GiftManager.h"
 #include "managers/social/GiftVO.h"
+#include "managers/social/ReferralManager.h"
 #include "platform/codec/Json.h"
 #include "platform/codec/Md5.h"
 #include "platform/core/Clock.h"
@@ -22,6 +23,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/HttpTransport.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/NativeAlert.h"
 #include "server/admin/Admin.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
@@ -121,8 +123,8 @@ public:
                GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
     }
 
-    /// Lets the game move to that player's save. The game may say meanwhile that the session was lost, since the
-    /// save that it left is closed; the player answers that as a player does.
+    /// Lets the game load that player's save. After a raid the game says meanwhile that the session has ended, since
+    /// the server made it stale; the player answers that as a player does.
     static void waitUntilPlayingAs(std::int64_t playerId) {
         for (const std::int64_t end = Clock::millis() + 60000; !playingAs(playerId);) {
             if (Clock::millis() > end) throw std::runtime_error(fmt::format("the save of {} never came", playerId));
@@ -130,13 +132,30 @@ public:
         }
     }
 
-    /// The device signs in to a game-services account, as a player does on a phone.
-    static void signInTo(const std::string& account, const std::string& proof) {
+    /// Plays on for that long, as a player does, and answers each message that the game shows; gives their texts.
+    static std::vector<std::string> playOnFor(std::chrono::milliseconds duration,
+                                              const std::function<bool()>& until = {}) {
+        std::vector<std::string> shown;
+        for (const std::int64_t end = Clock::millis() + duration.count(); Clock::millis() < end;) {
+            if (until && until()) break;
+            frame();
+            if (const Ref<NativeAlert> alert = NativeAlert::current()) {
+                shown.push_back(alert->options().message);
+                alert->press(0);
+            }
+        }
+        return shown;
+    }
+
+    /// The device signs in to a game-services account, as a player does on a phone. `onSignedIn` runs once the game
+    /// has heard of the sign-in, and has queued its check of the account.
+    static void signInTo(
+        const std::string& account, const std::string& proof, Callback<void(bool)> onSignedIn = [](bool) {}) {
         // After the check of the sign-in that the game's start made, if it is still on its way.
         runUntil(&GameCenterManager::isSignedIn);
         settle();
         GameServices::setAccount({.playerId = account, .displayName = account, .proof = proof});
-        GameCenterManager::signIn([](bool) {});
+        GameCenterManager::signIn(std::move(onSignedIn));
     }
 
     /// Plays a start of the game that ends outright, without a word to the server, once `untilTheFault` has
@@ -391,6 +410,50 @@ Earned switchToAnotherSave(EarnedOnce& test) {
     EarnedOnce::waitUntilPlayingAs(first);
     test.startAgain();
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The player enters the code of the player who brought them just as the device signs in to the account of another
+// save, so that the answer to the code comes with the answer that moves the device there. The referral is the first
+// save's, once, and stays with it; the other save is not referred; and the game never says that the connection was
+// lost. The next start goes back to the first save.
+Earned referralAnsweredAsTheDeviceMoves(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.playerOfAccount(firstAccount["playerId"].asText());
+    const std::int64_t other = test.addPlayer("other");
+    const std::int64_t referrer = test.addPlayer("Referrer");
+    const std::string code = test.callAs(referrer, "fetchReferralCode")[1]["referralCode"].asText();
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    const int answered = test.killedStart([other, code] {
+        EarnedOnce::settle();
+        auto answer = std::make_shared<std::int64_t>(0);
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [answer, code](bool) {
+            ReferralManager::addReferral(code, [answer](std::int64_t id, const std::string&) { *answer = id; });
+        });
+        const std::vector<std::string> shown =
+            EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_THAT(shown, testing::IsEmpty()) << "the game told the player of a lost connection";
+        EXPECT_TRUE(EarnedOnce::playingAs(other));
+        EXPECT_EQ(Player::player->getReferringPlayerId(), Player::kReferringPlayerIdUnset) << "the other save";
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        return int(*answer);
+    });
+    EXPECT_EQ(answered, referrer);
+    test.startAgain();
+    EXPECT_EQ(Player::player->playerID, other);
+    EXPECT_EQ(Player::player->getReferringPlayerId(), Player::kReferringPlayerIdUnset) << "the other save";
+    test.onServer([&](server::Context& context) {
+        EXPECT_NE(context.saves.record(other)["referringPlayerId"].asInt64(), referrer) << "the other save";
+        EXPECT_EQ(context.db.value("SELECT COUNT(*) FROM referrals WHERE referred_player_id = ?", first).asInt(), 1);
+    });
+    EarnedOnce::signInTo(firstAccount["playerId"].asText(), firstAccount["proof"].asText());
+    EarnedOnce::waitUntilPlayingAs(first);
+    test.startAgain();
+    std::int64_t stored = 0;
+    test.onServer(
+        [&](server::Context& context) { stored = context.saves.record(first)["referringPlayerId"].asInt64(); });
+    return {
+        .stored = double(stored), .shown = double(Player::player->getReferringPlayerId()), .earned = double(referrer)};
 }
 
 // An administrator's gift of lunar waits; the player opens it, and the game is killed before the upload that holds
@@ -711,6 +774,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, EarnedOnce,
     testing::Values(Row{"AnUncaughtError", &uncaughtError}, Row{"ARefusedUpload", &refusedUpload},
                     Row{"ASwitchToAnotherSave", &switchToAnotherSave},
+                    Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
                     Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
                     Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
                     Row{"ATournamentRewardCollectedJustBeforeAKill", &tournamentRewardCollectedJustBeforeAKill},
