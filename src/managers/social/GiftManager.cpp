@@ -298,10 +298,11 @@ std::string GiftManager::describeGift(const GiftVO& gift) {
             return rune ? rune->name : "";
         }
         case GiftVO::kGiftTypeStargem:
-            return std::to_string(gift.m_GiftValue) + " " + LocalizationManager::msg(Player::GAME_VAR_CURRENCY2);
+            return std::to_string(gift.m_GiftValue) + " " +
+                   LocalizationManager::msgForCount(Player::GAME_VAR_CURRENCY2, gift.m_GiftValue);
         case GiftVO::kGiftTypeLunar:
             return Utils::numberWithCommas(gift.m_GiftValue) + " " +
-                   LocalizationManager::msg(Player::GAME_VAR_CURRENCY);
+                   LocalizationManager::msgForCount(Player::GAME_VAR_CURRENCY, gift.m_GiftValue);
         default: return "";
     }
 }
