@@ -51,6 +51,18 @@ void ChallengeResultsPersonalDialog::start() {
     showOutcome(*this, m_Player && m_Challenge->m_WinnerId != 0 && m_Challenge->m_WinnerId == m_Player->m_AllianceId);
     abbreviateRewards(*this);
     bindButton(kRewardsButton, &ChallengeResultsPersonalDialog::onRewards);
+    redrawWhenMembersArrive();
+}
+
+void ChallengeResultsPersonalDialog::redrawWhenMembersArrive() {
+    // The participant's name comes from the members of their alliance; until those arrive it reads "???", so the
+    // dialog is drawn again when they come.
+    if (!m_Player || AllianceManager::getCachedAlliance(m_Player->m_AllianceId, true)) return;
+    const Weak<ChallengeResultsPersonalDialog> self(this);
+    AllianceManager::getCachedAlliance(m_Player->m_AllianceId, true, [self](AllianceVO&) {
+        const Ref<ChallengeResultsPersonalDialog> dialog = self.lock();
+        if (dialog && !dialog->isClosed()) dialog->updateDisplay();
+    });
 }
 
 void ChallengeResultsPersonalDialog::onRewards() {

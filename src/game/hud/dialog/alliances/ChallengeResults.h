@@ -27,6 +27,7 @@ protected:
 
 private:
     void onRewards();
+    void redrawWhenMembersArrive();
 
     Ref<ChallengeStateVO> m_Challenge;
     Ref<ChallengePlayerStateVO> m_Player;
