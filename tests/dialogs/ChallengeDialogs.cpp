@@ -39,14 +39,16 @@ void cacheAlliances() {
     const int ownId = AllianceManager::playerAllianceId;
     const int ownRank = AllianceManager::playerAllianceRank;
     const auto member = [](std::int64_t id, const char* name) { return ValueMap{{"player_id", id}, {"name", name}}; };
-    const auto alliance = [](int id, const char* name, ValueList members) {
-        return ValueMap{{"alliance_id", id},
-                        {"alliance_rank", static_cast<int>(AllianceConstants::kAllianceRankCadet)},
-                        {"alliance_data", ValueMap{{"id", id}, {"name", name}, {"members", std::move(members)}}}};
+    const auto alliance = [](int id, const char* name, int points, ValueList members) {
+        return ValueMap{
+            {"alliance_id", id},
+            {"alliance_rank", static_cast<int>(AllianceConstants::kAllianceRankCadet)},
+            {"alliance_data",
+             ValueMap{{"id", id}, {"name", name}, {"points", points}, {"members", std::move(members)}}}};
     };
-    AllianceManager::applyPlayerAllianceReply(alliance(kDust, "Dust Devils", {member(903, "Rook")}));
+    AllianceManager::applyPlayerAllianceReply(alliance(kDust, "Dust Devils", 5, {member(903, "Rook")}));
     AllianceManager::applyPlayerAllianceReply(alliance(
-        kComets, "Comets",
+        kComets, "Comets", 133,
         {member(DialogTable::player().playerID, "Mira"), member(901, "Juniper"), member(902, "Tamsin")}));
     AllianceManager::applyPlayerAllianceReply(ValueMap{{"alliance_id", ownId}, {"alliance_rank", ownRank}});
 }

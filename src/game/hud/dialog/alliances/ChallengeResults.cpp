@@ -100,19 +100,20 @@ void ChallengeResultsAllianceDialog::initVariablesInternal() {
 }
 
 void ChallengeResultsAllianceDialog::publishAlliance(int allianceId, const char* badge) {
-    // An alliance that is not cached yet is asked for, and its badge waits hidden until it comes.
-    const Weak<ChallengeResultsAllianceDialog> self(this);
+    // An alliance that is not cached yet is asked for, and its badge waits hidden until it comes. The cache answers a
+    // cached alliance's callback at once, so that one is published here and not redrawn before the dialog is set up.
     const std::string child = badge;
-    const Ref<AllianceVO> cached =
-        AllianceManager::getCachedAlliance(allianceId, false, [self, child](AllianceVO& alliance) {
-            const Ref<ChallengeResultsAllianceDialog> dialog = self.lock();
-            if (!dialog || dialog->isClosed()) return;
-            dialog->addVariable(Ref<AllianceVO>(&alliance), kValueAlliance, child);
-            std::erase(dialog->m_WaitingBadges, child);
-            dialog->showDisplayChild(child, true);
-            dialog->updateDisplay();
-        });
-    if (cached) return addVariable(cached, kValueAlliance, child);
+    if (const Ref<AllianceVO> cached = AllianceManager::getCachedAlliance(allianceId))
+        return addVariable(cached, kValueAlliance, child);
+    const Weak<ChallengeResultsAllianceDialog> self(this);
+    AllianceManager::getCachedAlliance(allianceId, false, [self, child](AllianceVO& alliance) {
+        const Ref<ChallengeResultsAllianceDialog> dialog = self.lock();
+        if (!dialog || dialog->isClosed()) return;
+        dialog->addVariable(Ref<AllianceVO>(&alliance), kValueAlliance, child);
+        std::erase(dialog->m_WaitingBadges, child);
+        dialog->showDisplayChild(child, true);
+        dialog->updateDisplay();
+    });
     addVariable(nullptr, kValueAlliance, child);
     m_WaitingBadges.push_back(child);
 }
