@@ -51,18 +51,6 @@ void ChallengeResultsPersonalDialog::start() {
     showOutcome(*this, m_Player && m_Challenge->m_WinnerId != 0 && m_Challenge->m_WinnerId == m_Player->m_AllianceId);
     abbreviateRewards(*this);
     bindButton(kRewardsButton, &ChallengeResultsPersonalDialog::onRewards);
-    redrawWhenMembersArrive();
-}
-
-void ChallengeResultsPersonalDialog::redrawWhenMembersArrive() {
-    // The participant's name comes from the members of their alliance; until those arrive it reads "???", so the
-    // dialog is drawn again when they come.
-    if (!m_Player || AllianceManager::getCachedAlliance(m_Player->m_AllianceId, true)) return;
-    const Weak<ChallengeResultsPersonalDialog> self(this);
-    AllianceManager::getCachedAlliance(m_Player->m_AllianceId, true, [self](AllianceVO&) {
-        const Ref<ChallengeResultsPersonalDialog> dialog = self.lock();
-        if (dialog && !dialog->isClosed()) dialog->updateDisplay();
-    });
 }
 
 void ChallengeResultsPersonalDialog::onRewards() {
@@ -100,20 +88,19 @@ void ChallengeResultsAllianceDialog::initVariablesInternal() {
 }
 
 void ChallengeResultsAllianceDialog::publishAlliance(int allianceId, const char* badge) {
-    // An alliance that is not cached yet is asked for, and its badge waits hidden until it comes. The cache answers a
-    // cached alliance's callback at once, so that one is published here and not redrawn before the dialog is set up.
-    const std::string child = badge;
-    if (const Ref<AllianceVO> cached = AllianceManager::getCachedAlliance(allianceId))
-        return addVariable(cached, kValueAlliance, child);
+    // An alliance that is not cached yet is asked for, and its badge waits hidden until it comes.
     const Weak<ChallengeResultsAllianceDialog> self(this);
-    AllianceManager::getCachedAlliance(allianceId, false, [self, child](AllianceVO& alliance) {
-        const Ref<ChallengeResultsAllianceDialog> dialog = self.lock();
-        if (!dialog || dialog->isClosed()) return;
-        dialog->addVariable(Ref<AllianceVO>(&alliance), kValueAlliance, child);
-        std::erase(dialog->m_WaitingBadges, child);
-        dialog->showDisplayChild(child, true);
-        dialog->updateDisplay();
-    });
+    const std::string child = badge;
+    const Ref<AllianceVO> cached =
+        AllianceManager::getCachedAlliance(allianceId, false, [self, child](AllianceVO& alliance) {
+            const Ref<ChallengeResultsAllianceDialog> dialog = self.lock();
+            if (!dialog || dialog->isClosed()) return;
+            dialog->addVariable(Ref<AllianceVO>(&alliance), kValueAlliance, child);
+            std::erase(dialog->m_WaitingBadges, child);
+            dialog->showDisplayChild(child, true);
+            dialog->updateDisplay();
+        });
+    if (cached) return addVariable(cached, kValueAlliance, child);
     addVariable(nullptr, kValueAlliance, child);
     m_WaitingBadges.push_back(child);
 }

@@ -27,7 +27,6 @@ protected:
 
 private:
     void onRewards();
-    void redrawWhenMembersArrive();
 
     Ref<ChallengeStateVO> m_Challenge;
     Ref<ChallengePlayerStateVO> m_Player;
