@@ -7,6 +7,7 @@
 #include "game/Globals.h"
 #include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/GameCenterManager.h"
@@ -444,6 +445,46 @@ Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
             .earned = double(lunar - kStolenLunar)};
 }
 
+// A raid lands on a player who is playing, just after the player found lunar, while the device waits to move to
+// another save: the move waits for an answer, and the batch after it finds the session made stale. The theft stands
+// in the save that is left, as it does without a move; the move still goes, and the next sign-in comes back to a
+// save without the lunar that was taken.
+Earned raidWhileTheDeviceWaitsToMove(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t other = test.addPlayer("other");
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    const std::int64_t attacker = test.addPlayer("Raider");
+    const std::int64_t battle = startRaid(test, attacker, defender);
+    Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
+    const int lunar = test.killedStart([&] {
+        EarnedOnce::settle();
+        const int lunar = test.storedLunarOf(defender);
+        EarnedOnce::addLunar(10);
+        // The call that goes with the account check is answered just after it: the raid is settled then, and another
+        // call keeps the move waiting for one more batch, which the stale session refuses.
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [&test, attacker, battle](bool) {
+            TransactionManager::queue(TransactionManager::kNopServiceName, [&test, attacker, battle](const Value&) {
+                EXPECT_NE(GameLoader::errorFlags() & GameLoader::kFlagsMovingSave, 0) << "the move was decided first";
+                EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool());
+                TransactionManager::queue(TransactionManager::kNopServiceName);
+            });
+        });
+        EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_TRUE(EarnedOnce::playingAs(other));
+        EXPECT_EQ(test.storedLunarOf(defender), lunar - kStolenLunar) << "the save that was left, once the device moved";
+        return lunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(Globals::playerID, other) << "the device stayed with the other save";
+    EarnedOnce::signInTo(firstAccount["playerId"].asText(), firstAccount["proof"].asText());
+    EarnedOnce::waitUntilPlayingAs(defender);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kStolenLunar)};
+}
+
 // A raid on the player was never reported. The game starts while the longest raid may still be on, so its settlement
 // of the raid as a defence won is refused; later the battle log is loaded again, the server takes the settlement, and
 // the game is killed before the upload of the medals that it added. The medals stay, once.
@@ -488,6 +529,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, EarnedOnce,
                                              &challengeRewardWhoseClaimIsRefused},
                                          Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
                                          Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
+                                         Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
                                          Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill}),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
