@@ -485,6 +485,37 @@ Earned raidWhileTheDeviceWaitsToMove(EarnedOnce& test) {
             .earned = double(lunar - kStolenLunar)};
 }
 
+// The device moves to another save just after the player found lunar, and the answer to the move is lost on its way:
+// the batch goes again, and is answered as it was. The game never says that the session has ended, and the lunar stays
+// with the save that was left.
+Earned moveWhoseAnswerIsLost(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.ownPlayer();
+    const std::int64_t other = test.addPlayer("other");
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    const int earned = test.killedStart([other] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        const int lunar = EarnedOnce::lunar();
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [](bool) {
+            // Answered with the account check, once the move is decided: the next batch is the move's.
+            TransactionManager::queue(TransactionManager::kNopServiceName,
+                                      [](const Value&) { EarnedOnce::spoil({FaultyTransport::kDropReply}); });
+        });
+        const std::vector<std::string> shown =
+            EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_THAT(shown, testing::IsEmpty()) << "the game told the player of an ended session";
+        EXPECT_TRUE(EarnedOnce::playingAs(other));
+        return lunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(Globals::playerID, other) << "the device stayed with the other save";
+    EarnedOnce::signInTo(firstAccount["playerId"].asText(), firstAccount["proof"].asText());
+    EarnedOnce::waitUntilPlayingAs(first);
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 // A raid on the player was never reported. The game starts while the longest raid may still be on, so its settlement
 // of the raid as a defence won is refused; later the battle log is loaded again, the server takes the settlement, and
 // the game is killed before the upload of the medals that it added. The medals stay, once.
@@ -530,6 +561,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, EarnedOnce,
                                          Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
                                          Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
                                          Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
+                                         Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
                                          Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill}),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
