@@ -7,6 +7,7 @@
 #include "game/Globals.h"
 #include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
@@ -516,6 +517,40 @@ Earned moveWhoseAnswerIsLost(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+// The server cannot be reached while the device waits to move to another save, just after the player found lunar:
+// the wait ends as any wait for the server does, with the message that the connection was lost, and once the server
+// answers again the move goes, with the lunar stored in the save that was left.
+Earned moveThatWaitsWhileTheServerCannotBeReached(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.ownPlayer();
+    const std::int64_t other = test.addPlayer("other");
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    const int earned = test.killedStart([other] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        const int lunar = EarnedOnce::lunar();
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [](bool) {
+            // Answered with the account check, once the move is decided; the call that it queues keeps the move
+            // waiting, and its batch finds no server for a while.
+            TransactionManager::queue(TransactionManager::kNopServiceName, [](const Value&) {
+                EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(6, FaultyTransport::kDropRequest));
+                TransactionManager::queue(TransactionManager::kNopServiceName);
+            });
+        });
+        const std::vector<std::string> shown =
+            EarnedOnce::playOnFor(std::chrono::minutes(3), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_THAT(shown, testing::Contains(LocalizationManager::msg(TransactionManager::kLostConnectionInfoTag)));
+        EXPECT_TRUE(EarnedOnce::playingAs(other));
+        return lunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(Globals::playerID, other) << "the device stayed with the other save";
+    EarnedOnce::signInTo(firstAccount["playerId"].asText(), firstAccount["proof"].asText());
+    EarnedOnce::waitUntilPlayingAs(first);
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 // A raid on the player was never reported. The game starts while the longest raid may still be on, so its settlement
 // of the raid as a defence won is refused; later the battle log is loaded again, the server takes the settlement, and
 // the game is killed before the upload of the medals that it added. The medals stay, once.
@@ -562,6 +597,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, EarnedOnce,
                                          Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
                                          Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
                                          Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
+                                         Row{"AMoveThatWaitsWhileTheServerCannotBeReached",
+                                             &moveThatWaitsWhileTheServerCannotBeReached},
                                          Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill}),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
