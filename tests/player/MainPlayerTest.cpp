@@ -284,6 +284,20 @@ TEST_F(MainPlayer, WhatHeldGrantsLoseBeyondTheCapIsToldOnceForEachCurrencyWhenTh
     player().releaseOverCapNotices();  // a release without a hold changes nothing
     EXPECT_EQ(player().grantGameVar("currency", 5, "pve battle victory"), 5);
     EXPECT_THAT(notices(), ElementsAre(HasSubstr("5 lunar did not fit")));
+
+    // A hold that an error cuts short ends without a word, and the next hold tells only of its own losses.
+    DialogManager::closeAll();
+    player().holdOverCapNotices();
+    player().holdOverCapNotices();
+    EXPECT_EQ(player().grantGameVar("currency", 200, "pve battle victory"), 200);
+    player().dropOverCapNotices();
+    EXPECT_EQ(player().grantGameVar("dust", 20, "pve battle victory"), 20);
+    player().dropOverCapNotices();
+    EXPECT_THAT(notices(), IsEmpty());
+    player().holdOverCapNotices();
+    EXPECT_EQ(player().grantGameVar("currency", 7, "pve battle victory"), 7);
+    player().releaseOverCapNotices();
+    EXPECT_THAT(notices(), ElementsAre(HasSubstr("7 lunar did not fit")));
 }
 
 TEST_F(MainPlayer, ARecipeAlreadyOwnedIsTakenQuietlyAndALootRecipeThenBecomesATalisman) {
