@@ -3,10 +3,12 @@
 // of the game outright, as a kill does; the next start loads from the server. Each row ends with what the server
 // stores and what the game then shows, which must both be what was earned, once.
 
+#include "engine/saves/VEZObject.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/player/Player.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -370,6 +372,33 @@ Earned uncaughtError(EarnedOnce& test) {
         EarnedOnce::runUntil([&application] { return application.exitCode().has_value(); });
         EXPECT_EQ(application.exitCode(), 1);
         EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("a party without a slot")));
+        return EarnedOnce::lunar();
+    });
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+/// A record whose change cannot be written, as the broken state that fails a frame can leave one.
+class UnwritableRecord final : public VEZObject {
+public:
+    using VEZObject::VEZObject;
+
+    void change() { queueForUpload(); }
+    Value writeToObjectInternal() override { throw std::logic_error("a record that cannot be written"); }
+};
+
+// The same error, with a record among the changes that cannot be written: it costs only itself, and the lunar changed
+// after it still goes up with the last upload.
+Earned uncaughtErrorWithARecordThatCannotBeWritten(EarnedOnce& test) {
+    const int earned = test.killedStart([&test] {
+        EarnedOnce::settle();
+        make<UnwritableRecord>("unwritable", *Player::player->m_PlayerSaveData)->change();
+        EarnedOnce::addLunar(10);
+        RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
+        Application& application = Application::current();
+        EarnedOnce::runUntil([&application] { return application.exitCode().has_value(); });
+        EXPECT_EQ(application.exitCode(), 1);
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("a record that cannot be written")));
         return EarnedOnce::lunar();
     });
     test.startAgain();
@@ -883,7 +912,9 @@ TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, EarnedOnce,
-    testing::Values(Row{"AnUncaughtError", &uncaughtError}, Row{"ARefusedUpload", &refusedUpload},
+    testing::Values(Row{"AnUncaughtError", &uncaughtError},
+                    Row{"AnUncaughtErrorWithARecordThatCannotBeWritten", &uncaughtErrorWithARecordThatCannotBeWritten},
+                    Row{"ARefusedUpload", &refusedUpload},
                     Row{"ASwitchToAnotherSave", &switchToAnotherSave},
                     Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
                     Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
