@@ -6,21 +6,30 @@
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TalismanRecipeTag.h"
 #include "engine/tags/TileTag.h"
+#include "engine/util/Utils.h"
+#include "engine/vo/CostVO.h"
 #include "game/Globals.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/DialogManager.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/alliances/ChallengeStateVO.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/UnclaimedRewardVO.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/social/GiftManager.h"
+#include "managers/social/GiftVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/talismans/TalismanManager.h"
 #include "support/game/RulesTest.h"
+
+#include <functional>
 
 namespace driftkin {
 namespace {
@@ -298,6 +307,83 @@ TEST_F(MainPlayer, WhatHeldGrantsLoseBeyondTheCapIsToldOnceForEachCurrencyWhenTh
     EXPECT_EQ(player().grantGameVar("currency", 7, "pve battle victory"), 7);
     player().releaseOverCapNotices();
     EXPECT_THAT(notices(), ElementsAre(HasSubstr("7 lunar did not fit")));
+}
+
+TEST_F(MainPlayer, LunarFromALevelUpAGiftAChallengeRewardOrARefundBeyondTheCapIsToldOfOnce) {
+    setTuning(Macro::kGameVarCapCurrency, {{10000}});
+    const auto laboratory = addBuilding(BuildingManager::kBuildingTypeLaboratory);
+    const auto item = laboratory->getBuildingTag()->items.at(0);
+    const int price = toInt(item->getBuildCost(0).front()->value);
+    ASSERT_GE(price, 2);
+    const auto lostNotices = [] {
+        std::vector<std::string> texts;
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            const auto info = refCast<InfoDialog>(dialog);
+            if (info && !info->isClosed() && info->infoText().find("did not fit") != std::string::npos)
+                texts.push_back(info->infoText());
+        }
+        return texts;
+    };
+    // Each grant pays and answers how much lunar it brought.
+    const auto levelUp = [] {
+        player().incXP(player().calcXpForCurrentLevel(), "test");
+        return 100;
+    };
+    const auto gift = [] {
+        GiftVO present;
+        present.m_GiftType = GiftVO::kGiftTypeLunar;
+        present.m_GiftValue = 700;
+        GiftManager::unboxGift(present);
+        return 700;
+    };
+    int challengeId = 40;
+    const auto challengeReward = [&challengeId] {
+        const auto challenge = make<ChallengeStateVO>();
+        challenge->m_ChallengeId = ++challengeId;
+        const auto record = make<ChallengePlayerStateVO>();
+        record->m_PlayerId = player().playerID;
+        record->m_ChallengeId = challengeId;
+        record->m_RewardLunar = 900;
+        challenge->m_ChallengePlayerStates[record->m_PlayerId] = record;
+        AllianceManager::s_PlayerRewardChallengeState = challenge;
+        AllianceManager::claimChallengeRewards();
+        return 900;
+    };
+    const auto refund = [&] {
+        const int held = player().currency();
+        player().setCurrency(price);
+        BuildingManager::beginCraftingItemConfirmation(*laboratory, *item, {}, 0, kReturnTypeTrue);
+        player().setCurrency(held);
+        const auto craft = BuildingManager::getCraftItemAppointmentById(*laboratory, item->getItemId());
+        if (!craft) ADD_FAILURE() << "the craft did not start";
+        if (craft) BuildingManager::cancelItemCraftingCallBack(kReturnTypeTrue, *laboratory, *craft, {}, 0);
+        return price / 2;
+    };
+    const struct {
+        const char* grant;
+        std::function<int()> pay;
+        int belowTheCap;
+    } cases[] = {
+        {"level up", levelUp, 0},    {"level up", levelUp, 40},     {"level up", levelUp, 100},
+        {"gift", gift, 0},           {"gift", gift, 200},           {"gift", gift, 700},
+        {"challenge", challengeReward, 0}, {"challenge", challengeReward, 900},
+        {"refund", refund, 0},       {"refund", refund, price / 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.grant) + " " + std::to_string(each.belowTheCap) + " below the cap");
+        DialogManager::closeAll();
+        const int cap = player().getMaxCurrency();
+        player().setCurrency(cap - each.belowTheCap);
+        const int brought = each.pay();
+        const int lost = std::max(brought - each.belowTheCap, 0);
+        EXPECT_EQ(player().currency(), std::min(cap, cap - each.belowTheCap + brought));
+        if (lost == 0) {
+            EXPECT_THAT(lostNotices(), IsEmpty());
+        } else {
+            EXPECT_THAT(lostNotices(),
+                        ElementsAre(HasSubstr(Utils::numberWithCommas(lost) + " lunar did not fit in your storage")));
+        }
+    }
 }
 
 TEST_F(MainPlayer, ARecipeAlreadyOwnedIsTakenQuietlyAndALootRecipeThenBecomesATalisman) {
