@@ -12,8 +12,8 @@
 # player, the kinds in turn:
 #   - a gift of another player, a stargem, which a second player (kill_rival, tools/killtest/Rival.cpp) gives through
 #     the server as a game does; the player opens it from the social inbox;
-#   - an administrator's grant of challenge tokens, an "add tokens" action (content/data/player/admin_actions.yaml),
-#     which the game takes as it loads;
+#   - an administrator's grant of stargems, an "add stargems" action (content/data/player/admin_actions.yaml), which
+#     the game takes as it loads;
 #   - the reward of an ended alliance challenge, challenge tokens, which the game takes as it loads;
 #   - a raid on the player by the second player, once the player's level opens raids: the raider finds the player in
 #     its search, which takes a player who has not played for three minutes (so the script waits that long first), and
@@ -22,8 +22,8 @@
 # The round of a gift, a grant or a reward is killed within three seconds after the save in memory shows it taken.
 # The second player speaks to the game's server while the game is down: the script starts the server on its own
 # (driftkin-server) on the same data folder for it. After every kill the save's stargems from gifts must be those of
-# the gifts that the server counts as opened, and its challenge tokens those of the rewards that the server counts as
-# claimed and of the grants that it counts as taken; by the end of a round that holds no reward (and, for gifts,
+# the gifts that the server counts as opened, its stargems from the administrator those of the grants that the server
+# counts as taken, and its challenge tokens those of the rewards that the server counts as claimed; by the end of a round that holds no reward (and, for gifts,
 # played 20 s) nothing waits any longer. The raider's report must be taken once, a second report refused, the raid
 # settled with the stolen lunar that the raider reported, the defender's stored lunar lowered by it once, and the
 # game's next start must show the defender's lunar and medals as the settlement left them.
@@ -218,8 +218,8 @@ check_nothing_older_lost() {
 # ---- What the server holds for the player ----
 
 challenge_tokens=3
-grant_tokens=5
-add_tokens_action=10
+grant_stargems=5
+add_stargems_action=7
 kinds=(gift grant challenge raid)
 next_kind=0
 reward_kind=
@@ -293,7 +293,7 @@ with db:
 }
 
 queue_grant() {
-    queue_admin_action "$add_tokens_action" 0 "$grant_tokens"
+    queue_admin_action "$add_stargems_action" 0 "$grant_stargems"
     grants_queued=$((grants_queued + 1))
 }
 
@@ -315,8 +315,8 @@ with db:
     challenges_offered=$((challenges_offered + 1))
 }
 
-# After every kill the save holds the stargems of exactly the gifts that the server counts as opened, and the tokens
-# of exactly the challenge rewards that it counts as claimed and the grants that it counts as taken; after a round
+# After every kill the save holds the stargems of exactly the gifts that the server counts as opened and of the
+# grants that it counts as taken, and the tokens of exactly the challenge rewards that it counts as claimed; after a round
 # that held no reward, nothing waits any longer (a gift, which the player has to find in the inbox, once the round
 # has played 20 s).
 check_rewards_once() {
@@ -326,12 +326,14 @@ check_rewards_once() {
     tokens=$(fact "$1" challengeTokens)
     claimed=$(fact "$1" challengeRewards)
     offered=$(fact "$1" challengeRewardsOffered)
-    granted=$((grants_queued - $(fact "$1" adminTokenGrantsWaiting)))
-    [ "$((tokens))" = $((claimed * challenge_tokens + granted * grant_tokens)) ] ||
-        fail "the save holds $tokens challenge tokens for $claimed rewards claimed and $granted grants taken: $1"
+    granted=$((grants_queued - $(fact "$1" adminGrantsWaiting)))
+    [ "$(fact "$1" adminStargems)" = $((granted * grant_stargems)) ] ||
+        fail "the save counts $(fact "$1" adminStargems) stargems from the administrator for $granted grants taken: $1"
+    [ "$(python3 -c "print(int($tokens) == $claimed * $challenge_tokens)")" = True ] ||
+        fail "the save holds $tokens challenge tokens for $claimed rewards claimed: $1"
     [ -z "$reward_kind" ] || return 0
     [ "$claimed" = "$offered" ] || fail "$claimed of $offered challenge rewards were claimed by the end of a round: $1"
-    [ "$(fact "$1" adminTokenGrantsWaiting)" = 0 ] || fail "a grant still waited at the end of a round: $1"
+    [ "$(fact "$1" adminGrantsWaiting)" = 0 ] || fail "a grant still waited at the end of a round: $1"
     [ "$(python3 -c "print($killed_at - $began < 20)")" = True ] || [ "$(fact "$1" giftsWaiting)" = 0 ] ||
         fail "a gift still waited at the end of a round of 20 s or more: $1"
 }
@@ -417,7 +419,7 @@ offer_next_reward() {
         next_kind=$((next_kind + 1))
         case $kind in
             gift) offer_gift; watched_fact=giftStargems; watched_from=$(fact "$1" giftStargems) ;;
-            grant) queue_grant; watched_fact=challengeTokens; watched_from=$(fact "$1" challengeTokens) ;;
+            grant) queue_grant; watched_fact=adminStargems; watched_from=$(fact "$1" adminStargems) ;;
             challenge) queue_challenge_reward; watched_fact=challengeTokens; watched_from=$(fact "$1" challengeTokens) ;;
             raid)
                 if [ "$(fact "$1" level)" -lt "$raid_level" ] || [ "$raid_to_report" = 1 ]; then continue; fi

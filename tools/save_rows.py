@@ -17,8 +17,8 @@ experience toward the next level grows within a level. "challengeTokens" are the
 alliance challenges give; "challengeRewards" and "challengeRewardsOffered" count those rewards that the server has
 as claimed by the player, and all that it has offered. "giftStargems" are the stargems that the save counts as
 received in gifts of other players, and "giftsReceived" those of the gifts that the server counts as opened;
-"giftsWaiting" counts the gifts not yet opened, and "adminTokenGrantsWaiting" the administrator's grants of challenge
-tokens that the player's game has yet to take. The battle log counts the raids that the server has settled
+"giftsWaiting" counts the gifts not yet opened. "adminStargems" are the stargems that the save counts as given by the
+administrator, and "adminGrantsWaiting" counts the administrator's grants of stargems that the game has yet to take. The battle log counts the raids that the server has settled
 with the player as the attacker, and "unknownRaids" the raids of the save's own log that the server does not know."""
 
 import hashlib
@@ -34,7 +34,8 @@ ROOT_FACTS = {"level": ("level", 1), "xp": ("xpTowardNextLevel", 0), "tutorialIn
               "lunarTaken": ("totalLunarJacked", 0), "lunar": ("currency", -1), "medals": ("medals", 0),
               "giftStargems": ("maxStargemsFromGiftsPerDay", 0)}
 STATS_FACTS = {"totalLogins": ("totalLogins", 0), "fuses": ("totalFuses", 0), "gemsBought": ("totalCurrency2Bought", 0),
-               "raidsWon": ("totalPvpBattlesWon", 0), "raidsLost": ("totalPvpBattlesLost", 0)}
+               "raidsWon": ("totalPvpBattlesWon", 0), "raidsLost": ("totalPvpBattlesLost", 0),
+               "adminStargems": ("totalCurrency2Crm", 0)}
 # Facts that go both ways; a kill may only take their last seconds.
 BOTH_WAYS = ("lunar", "medals")
 # The end of the first tutorial starts the counts of the gems earned and spent again, and marks the root record's
@@ -219,21 +220,21 @@ def challenge_rewards(db, player):
         return 0, 0
 
 
-# The kinds of gift and administrator's action that the kill test gives: stargems, and challenge tokens.
+# The kinds of gift and of administrator's action that the kill test gives: stargems, both.
 GIFT_STARGEMS = 2
-ADD_TOKENS = 10
+ADD_STARGEMS = 7
 
 
 def held_rewards(db, player):
     """What the server holds for the player of other players' gifts and of the administrator's grants."""
     if player is None:
-        return {"giftsReceived": 0, "giftsWaiting": 0, "adminTokenGrantsWaiting": 0}
+        return {"giftsReceived": 0, "giftsWaiting": 0, "adminGrantsWaiting": 0}
     received, waiting = db.execute(
         "select coalesce(sum(case when status = 2 then value end), 0), count(case when status in (1, 4) then 1 end) "
         "from gifts where receiver_id = ? and type = ?", (player, GIFT_STARGEMS)).fetchone()
     grants = db.execute("select count(*) from admin_actions where player_id = ? and function = ?",
-                        (player, ADD_TOKENS)).fetchone()[0]
-    return {"giftsReceived": received, "giftsWaiting": waiting, "adminTokenGrantsWaiting": grants}
+                        (player, ADD_STARGEMS)).fetchone()[0]
+    return {"giftsReceived": received, "giftsWaiting": waiting, "adminGrantsWaiting": grants}
 
 
 def raid(database, raid_id):
@@ -260,7 +261,7 @@ def went_back(after, before):
     lost = []
     for name, was in before.items():
         if name in ("digest", "rows", "unknownRaids", "challengeRewardsOffered", "giftsWaiting", "giftStargems",
-                    "adminTokenGrantsWaiting") or name in BOTH_WAYS:
+                    "adminGrantsWaiting") or name in BOTH_WAYS:
             continue
         now = after.get(name, 0)
         # Experience starts again at each level.

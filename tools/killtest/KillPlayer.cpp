@@ -139,8 +139,8 @@ ValueMap factsInMemory() {
     facts.set("lastRaid", highest(save.m_OffensiveBattles));
     facts.set("lunar", save.getCurrency());
     facts.set("medals", save.getMedals());
-    // What the server holds for the player until its game takes it: the stargems of other players' gifts, and the
-    // challenge tokens that the rewards of alliance challenges and the administrator's grants give.
+    // What the server holds for the player until its game takes it: the stargems of other players' gifts and of the
+    // administrator's grants, and the challenge tokens of the rewards of alliance challenges.
     facts.set("giftStargems", save.getMaxStargemsFromGiftsPerDay());
     facts.set("challengeTokens", player->getChallengeTokens());
     if (const auto& stats = save.m_PlayerStatsSaveData) {
@@ -152,6 +152,7 @@ ValueMap factsInMemory() {
         facts.set("gemsBought", stats->getTotalCurrency2Bought());
         facts.set("raidsWon", stats->getTotalPvpBattlesWon());
         facts.set("raidsLost", stats->getTotalPvpBattlesLost());
+        facts.set("adminStargems", stats->getTotalCurrency2Crm());
         // The game settles a raid with the server as it counts it, so the server's log holds as many.
         facts.set("battleLog", stats->getTotalPvpBattlesWon() + stats->getTotalPvpBattlesLost());
         // The end of the first tutorial starts these counts again; they only grow from then on.
