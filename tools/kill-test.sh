@@ -231,12 +231,13 @@ challenges_offered=0
 raids_on_player=0
 gift_stargems=1
 
-# The player's id on the server, and the ids of everybody else.
+# The player's id on the server: the first player who is not one that the server keeps itself, as for save_rows.py;
+# and the ids of everybody else.
 player_id() {
     python3 -c '
 import sqlite3, sys
 db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True, timeout=5)
-print(db.execute("select distinct player_id from save_rows "
+print(db.execute("select min(player_id) from save_rows "
                  "where player_id not in (select player_id from residents)").fetchone()[0])' "$database"
 }
 
@@ -286,10 +287,9 @@ import sqlite3, sys
 db = sqlite3.connect(sys.argv[1], timeout=5)
 with db:
     db.execute("insert into admin_actions (player_id, function, function_sub, amount, reason) "
-               "select distinct player_id, ?, ?, ?, ? from save_rows "
-               "where player_id not in (select player_id from residents)",
-               (int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]), "kill test"))
-' "$database" "$@"
+               "values (?, ?, ?, ?, ?)", (int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5]),
+                                          "kill test"))
+' "$database" "$(player_id)" "$@"
 }
 
 queue_grant() {
@@ -303,15 +303,14 @@ queue_challenge_reward() {
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1], timeout=5)
 with db:
-    player = db.execute("select distinct player_id from save_rows "
-                        "where player_id not in (select player_id from residents)").fetchone()[0]
+    player = int(sys.argv[3])
     challenge = db.execute(
         "insert into alliance_challenges (event_id, alliance0, alliance1, player_count, tier, planet_count, "
         "rarity_distribution, spaceship_distribution, reward_lunar_pool, reward_stargems_pool, winner_id, ended) "
         "values (0, 1, 2, 16, 0, 0, ?, ?, 0, 0, 0, 1)", ("", "")).lastrowid
     db.execute("insert into alliance_challenge_players (challenge_id, player_id, alliance_id, reward_tokens) "
                "values (?, ?, 1, ?)", (challenge, player, int(sys.argv[2])))
-' "$database" "$challenge_tokens"
+' "$database" "$challenge_tokens" "$(player_id)"
     challenges_offered=$((challenges_offered + 1))
 }
 

@@ -162,8 +162,10 @@ def stored(record, field, default):
     return default if value is None else value
 
 
-# The rows of the players whom the server keeps itself are not the player's.
-PLAYERS_ROWS = "from save_rows where player_id not in (select player_id from residents)"
+# The player's rows: those of the first player who is not one that the server keeps itself. Players who come later
+# (the kill test's second player) are not the player.
+THE_PLAYER = "(select min(player_id) from save_rows where player_id not in (select player_id from residents))"
+PLAYERS_ROWS = f"from save_rows where player_id = {THE_PLAYER}"
 
 
 def facts(database):
