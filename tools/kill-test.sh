@@ -168,11 +168,13 @@ play_and_kill() {
     : >"$work/seen"
     while python3 -c "import sys; sys.exit(not $(now) < $until)"; do
         echo "$(now) $(python3 "$rows" "$database" facts)" >>"$work/seen"
-        if [ -n "$watched_fact" ] && [ -z "$reward_taken" ]; then
+        if [ -n "$watched_fact" ]; then
             taken=$(taken_at "$watched_fact" "$watched_from")
             if [ -n "$taken" ]; then
+                # The rest of the wait is slept whole, so that the kill comes when it was drawn.
                 reward_taken=$taken
-                until=$(python3 -c "import random; print($taken + random.uniform(0.2, max(0.2, $lost_seconds)))")
+                python3 -c "import random, time; time.sleep(max(0, $taken + random.uniform(0.2, max(0.2, $lost_seconds)) - time.time()))"
+                break
             fi
         fi
         sleep 0.2
