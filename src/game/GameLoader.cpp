@@ -3,6 +3,7 @@
 #include "engine/display/GpuUtils.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/input/InputManager.h"
+#include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/player/Player.h"
@@ -38,6 +39,9 @@ Recovery s_UserModal;
 Recovery s_SessionData;
 Recovery s_ChannelTest;
 Recovery s_PlayerData;
+/// The device moves to another save; under way once the move has been queued.
+Recovery s_Move;
+Callback<void()> s_SendTheMove;
 
 bool s_Inited = false;
 bool s_LastFrameError = false;
@@ -65,6 +69,8 @@ void setUserModal(const std::string& key) {
 /// the player's data afresh when it starts.
 void setNeedPlayerData() {
     if (!s_Game) return;
+    // A move whose call has gone ends with any reload: it loads the save that the server now binds to the device.
+    if (s_Move.pending) s_Move.finish();
     s_PlayerData.raise();
     ++s_ReloadNumber;
 }
@@ -150,8 +156,11 @@ void askForTheSave(int attempt) {
     // What the player changed since the last upload goes first, in the same batch, or the reload would bring back
     // the records as they were and the change (a starter just chosen) would be lost. After the server itself has
     // changed the save (a raid took lunar), the save is asked for first, so that what the server changed stands.
+    // Only the session's own save goes up: after a move to another save, the records of the save that was left would
+    // be refused by the server as lying outside the player's save.
     const bool serverChanged = std::exchange(s_ServerChangedTheSave, false);
-    if (!serverChanged) SaveDataManager::exec();
+    const bool sessionsOwnSave = Player::player && Player::player->playerID == Globals::playerID;
+    if (!serverChanged && sessionsOwnSave) SaveDataManager::exec();
     const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount(), attempt,
                           serverChanged](const Value& result) {
         if (number != s_ReloadNumber || !s_PlayerData.raised) return;
@@ -186,6 +195,24 @@ void servePlayerData() {
     HudManager::update();
 }
 
+// The move to another save
+
+void queueTheMove() {
+    s_Move.pending = true;
+    SaveDataManager::exec();
+    if (const Callback<void()> send = std::exchange(s_SendTheMove, nullptr)) send();
+}
+
+/// Every answer for the save that is left lands in it before its last upload is written, and the game holds still
+/// after that, so nothing of that save changes once the move has gone.
+void serveMove() {
+    if (!s_Move.pending) {
+        if (!TransactionManager::isIdle()) return TransactionManager::flush();
+        queueTheMove();
+    }
+    TransactionManager::flush();
+}
+
 // The frame
 
 void stepScene(scene::Scene& scene) {
@@ -210,6 +237,8 @@ bool serveFirstError() {
         serveSession();
     } else if (s_ChannelTest.raised) {
         serveChannelTest();
+    } else if (s_Move.raised) {
+        serveMove();
     } else if (s_PlayerData.raised) {
         servePlayerData();
     } else {
@@ -221,7 +250,7 @@ bool serveFirstError() {
 }  // namespace
 
 void GameLoader::init() {
-    for (Recovery* step : {&s_UserModal, &s_SessionData, &s_ChannelTest, &s_PlayerData}) step->finish();
+    for (Recovery* step : {&s_UserModal, &s_SessionData, &s_ChannelTest, &s_Move, &s_PlayerData}) step->finish();
     s_LastFrameError = false;
     Application::current().nativeStage().addEventListener(Event::ENTER_FRAME, &update);
     s_Inited = true;
@@ -256,7 +285,8 @@ void GameLoader::update() {
 int GameLoader::errorFlags() {
     const auto bit = [](const Recovery& step, ErrorFlag flag) { return step.raised ? flag : kFlagsNoError; };
     return bit(s_UserModal, kFlagsUserModal) | bit(s_SessionData, kFlagsNeedSessionData) |
-           bit(s_PlayerData, kFlagsNeedPlayerData) | bit(s_ChannelTest, kFlagsTransactionManager);
+           bit(s_PlayerData, kFlagsNeedPlayerData) | bit(s_ChannelTest, kFlagsTransactionManager) |
+           bit(s_Move, kFlagsMovingSave);
 }
 
 void GameLoader::reestablishSession() {
@@ -288,6 +318,23 @@ void GameLoader::reestablishSessionAndReloadWithModal(const std::string& titleKe
 void GameLoader::transactionErrorWithModal(const std::string& /*titleKey*/, const std::string& descKey) {
     setUserModal(descKey);
     s_ChannelTest.raise();
+}
+
+void GameLoader::moveToAnotherSave(Callback<void()> sendTheMove) {
+    s_Move.raise();
+    s_SendTheMove = std::move(sendTheMove);
+    // Without the frame driver nothing of the game runs meanwhile, and nothing would serve the move.
+    if (s_Inited) return;
+    queueTheMove();
+    TransactionManager::flush();
+}
+
+void GameLoader::onMoveAnswered(bool moved) {
+    s_Move.finish();
+    if (!moved) return;
+    // The move made this session stale: what the save that was left queues since must not go with it.
+    TransactionManager::awaitNewSession();
+    forceReload();
 }
 
 void GameLoader::idleForever() {

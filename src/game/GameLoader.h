@@ -17,6 +17,7 @@ public:
         kFlagsNeedSessionData = 2,
         kFlagsNeedPlayerData = 4,
         kFlagsTransactionManager = 8,
+        kFlagsMovingSave = 16,
     };
 
     /// The pause between a failed resume and the next attempt.
@@ -47,6 +48,13 @@ public:
     static void reestablishSessionAndReloadWithModal(const std::string& titleKey, const std::string& descKey);
     /// Shows the alert, then tests the transaction channel.
     static void transactionErrorWithModal(const std::string& titleKey, const std::string& descKey);
+
+    /// Moves the device to another save: the game holds still from now on, and once every call of the save that is
+    /// left has been answered, that save's last changes go up and `sendTheMove` queues the call that moves the device,
+    /// in the same batch. Its answer goes to `onMoveAnswered`.
+    static void moveToAnotherSave(Callback<void()> sendTheMove);
+    /// The server has moved the device, and the other save is loaded; or it has not, and the game plays on.
+    static void onMoveAnswered(bool moved);
 
     /// Stops the frame driver for good, after one last redraw.
     static void idleForever();

@@ -113,7 +113,8 @@ TEST_F(Laboratory, TappingAnItemAsksAndThenCraftsItForLunar) {
     tap(dialog->child("item0"), "buyItemButton");
     const auto question = refCast<ConfirmationDialogCraftItem>(DialogManager::getActive());
     ASSERT_TRUE(question);
-    EXPECT_EQ(textOf(*question, "info$infoText"), std::to_string(price) + " " + LocalizationManager::msg("currency"));
+    EXPECT_EQ(textOf(*question, "info$infoText"),
+              std::to_string(price) + " " + LocalizationManager::msgForCount("currency", price));
     savePicture("laboratory-craft-question");
     tap(*question, "CraftThisItemButtonMC");
 

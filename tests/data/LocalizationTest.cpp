@@ -93,6 +93,60 @@ TEST(Localization, BuiltInMessagesServeOnlyUntilTheDataArrives) {
     EXPECT_EQ(Texts::msg("done"), "done");
 }
 
+TEST(Localization, NamesACountInTheFormThatEachLanguageGivesIt) {
+    loadTexts({});
+    // English, French, Italian, German, Spanish, Russian, Portuguese.
+    const auto insert = [](const std::string& key, const std::vector<std::string>& texts) {
+        ValueMap fields;
+        for (int language = 0; language < std::ssize(texts); ++language)
+            fields.set(std::string(1, "efigsrp"[language]), texts[language]);
+        Texts::insertTagObject(key, fields);
+    };
+    insert("gem", {"gems", "gemmes", "gemme", "Juwelen", "gemas", "самоцветы", "gemas"});
+    insert("gem_one", {"gem", "gemme", "gemma", "Juwel", "gema", "самоцвет", "gema"});
+    insert("gem_few", {"", "", "", "", "", "самоцвета", ""});
+    insert("gem_many", {"", "", "", "", "", "самоцветов", ""});
+    // Without a form of its own for a count, the plain text serves.
+    insert("sack", {"sacks", "", "", "", "", "мешки", ""});
+    insert("sack_one", {"sack", "", "", "", "", "мешок", ""});
+    insert("price_many", {"", "", "", "", "", "за %1 самоцветов", ""});
+
+    struct Case {
+        int language;
+        std::vector<double> counts;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {Texts::kLanguageEnglish, {1, -1}, "gem"},
+        {Texts::kLanguageEnglish, {0, 2, 21, 1.5, 0.5}, "gems"},
+        {Texts::kLanguageFrench, {0, 1, 1.5}, "gemme"},
+        {Texts::kLanguageFrench, {2, 21, 100}, "gemmes"},
+        {Texts::kLanguageItalian, {1}, "gemma"},
+        {Texts::kLanguageItalian, {0, 11}, "gemme"},
+        {Texts::kLanguageGerman, {1}, "Juwel"},
+        {Texts::kLanguageGerman, {0, 21}, "Juwelen"},
+        {Texts::kLanguageSpanish, {1}, "gema"},
+        {Texts::kLanguageSpanish, {0, 2}, "gemas"},
+        {Texts::kLanguagePortugese, {1}, "gema"},
+        {Texts::kLanguagePortugese, {0, 1000}, "gemas"},
+        {Texts::kLanguageRussian, {1, 21, 31, 101, 1001, -21}, "самоцвет"},
+        {Texts::kLanguageRussian, {2, 3, 4, 22, 34, 102, 1004, -3}, "самоцвета"},
+        {Texts::kLanguageRussian, {0, 5, 10, 11, 12, 13, 14, 19, 20, 25, 100, 111, 112, 114, 1000, 5000}, "самоцветов"},
+        {Texts::kLanguageRussian, {1.5, 0.25, 21.5}, "самоцветы"},
+    };
+    for (const Case& each : cases) {
+        Texts::setLanguage(each.language);
+        for (const double count : each.counts)
+            EXPECT_EQ(Texts::msgForCount("gem", count), each.expected) << each.language << " " << count;
+    }
+
+    Texts::setLanguage(Texts::kLanguageRussian);
+    EXPECT_EQ(Texts::msgForCount("sack", 21), "мешок");
+    EXPECT_EQ(Texts::msgForCount("sack", 3), "мешки");
+    EXPECT_EQ(Texts::msgForCount("sack", 5), "мешки");
+    EXPECT_EQ(Texts::msgForCount("price", 7, {"7"}), "за 7 самоцветов");
+}
+
 TEST(Localization, FormatsPercentages) {
     const std::vector<std::tuple<Value, std::string, std::string>> cases{
         {0.125, "percent", "13%"},   {"-0.5", "percent", "-50%"}, {"-0.5", "absolute percent", "50%"},

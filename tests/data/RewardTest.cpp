@@ -40,7 +40,7 @@ TEST(Rewards, ACopyHasEveryFieldAndNothingStale) {
     EXPECT_FALSE(copy->m_ShieldTime);
 }
 
-TEST(Rewards, DescribesAmountsInTheSingularForOne) {
+TEST(Rewards, DescribesAmountsInTheFormOfTheirNumber) {
     loadTexts({{"currency", "Lunar"},
                {"currency2", "Stargems"},
                {"currency2_one", "Stargem"},
@@ -51,10 +51,24 @@ TEST(Rewards, DescribesAmountsInTheSingularForOne) {
                                                                        {"currency2", 0, "0 Stargems"},
                                                                        {"fuel", 1, "1 Dew"},
                                                                        {"dust", 1000, ""}};
-    for (const auto& [gameVar, amount, text] : cases) {
-        EXPECT_EQ(record<RewardTag>({{"m_Type", 4}, {"m_GameVar", gameVar}, {"m_Value", amount}})->describeReward(),
-                  text);
-    }
+    const auto describe = [](const std::string& gameVar, int amount) {
+        return record<RewardTag>({{"m_Type", 4}, {"m_GameVar", gameVar}, {"m_Value", amount}})->describeReward();
+    };
+    for (const auto& [gameVar, amount, text] : cases) EXPECT_EQ(describe(gameVar, amount), text);
+
+    for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{{"currency", "Лунар"},
+                                                                                    {"currency_one", "лунар"},
+                                                                                    {"currency_few", "лунара"},
+                                                                                    {"currency_many", "лунаров"},
+                                                                                    {"currency2", "Самоцветы"},
+                                                                                    {"currency2_one", "самоцвет"},
+                                                                                    {"currency2_many", "самоцветов"}})
+        LocalizationManager::insertTagObject(key, ValueMap{{"r", text}});
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageRussian);
+    const std::vector<std::tuple<std::string, int, std::string>> russian{
+        {"currency", 5000, "5,000 лунаров"}, {"currency", 1021, "1,021 лунар"}, {"currency", 122, "122 лунара"},
+        {"currency", 112, "112 лунаров"},    {"currency2", 21, "21 самоцвет"},  {"currency2", 100, "100 самоцветов"}};
+    for (const auto& [gameVar, amount, text] : russian) EXPECT_EQ(describe(gameVar, amount), text);
 }
 
 TEST(RewardContents, ACloneOwnsItsBeastCrystalAndTalisman) {

@@ -45,7 +45,8 @@ DRIFTKIN_DIALOG_CASE(SellEgg) {
     const auto egg = battleEgg();
     return HudCreationManager::confirmationDialogSellEgg(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = LocalizationManager::msg("sell_egg_for_lunar", ValueList{egg->calcSellValue()}),
+             .info = LocalizationManager::msgForCount("sell_egg_for_lunar", egg->calcSellValue(),
+                                                      ValueList{egg->calcSellValue()}),
              .eggData = egg});
 }
 
@@ -67,7 +68,8 @@ DRIFTKIN_DIALOG_CASE(SellHatchedBeast) {
     const auto pet = DialogTable::addPet(1);
     return HudCreationManager::confirmationDialogSellPetFromIncubation(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = LocalizationManager::msg("sell_pet_for_lunar", ValueList{pet->calcSellValue()}),
+             .info = LocalizationManager::msgForCount("sell_pet_for_lunar", pet->calcSellValue(),
+                                                      ValueList{pet->calcSellValue()}),
              .pet = pet});
 }
 

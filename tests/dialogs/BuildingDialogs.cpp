@@ -24,7 +24,7 @@ CraftConfirmationOptions runningCraft() {
     BM::payForAndScheduleAppointment(*laboratory, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotIdle,
                                      {.lootId = item->getItemId()});
     return {.title = LocalizationManager::msg("laboratory_finish_now"),
-            .info = LocalizationManager::msg("laboratory_finish_now_info", ValueList{"1"}),
+            .info = LocalizationManager::msgForCount("laboratory_finish_now_info", 1, ValueList{"1"}),
             .tile = laboratory,
             .tag = LootManager::getTagById(item->getItemId()),
             .buildingItem = item,
@@ -53,7 +53,7 @@ DRIFTKIN_DIALOG_CASE(IslandExpansion) {
 DRIFTKIN_DIALOG_CASE(SellTile) {
     return HudCreationManager::confirmationDialogSellTile(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = LocalizationManager::msg("sell_deco_for", ValueList{25}),
+             .info = LocalizationManager::msgForCount("sell_deco_for", 25, ValueList{25}),
              .tile = DialogTable::addBuilding("habitat")});
 }
 
@@ -101,14 +101,14 @@ DRIFTKIN_DIALOG_CASE(Laboratory) {
 DRIFTKIN_DIALOG_CASE(CraftItem) {
     auto options = runningCraft();
     options.title = options.tag->localizedName();
-    options.info = "150 " + LocalizationManager::msg("currency");
+    options.info = "150 " + LocalizationManager::msgForCount("currency", 150);
     return HudCreationManager::confirmationDialogCraftItem({}, options);
 }
 
 DRIFTKIN_DIALOG_CASE(UpgradeItem) {
     auto options = runningCraft();
     options.title = options.tag->localizedName();
-    options.info = LocalizationManager::msg("laboratory_upgrade_potion", ValueList{"800"});
+    options.info = LocalizationManager::msgForCount("laboratory_upgrade_potion", 800, ValueList{"800"});
     return HudCreationManager::confirmationDialogUpgradeItem({}, options);
 }
 

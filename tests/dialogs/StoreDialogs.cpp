@@ -28,6 +28,14 @@ DRIFTKIN_DIALOG_CASE(StoreEggsTab) {
     return nullptr;
 }
 
+// Its fills and packs name their amounts, so the names must agree with the numbers in every language.
+DRIFTKIN_DIALOG_CASE(StoreCurrencyTab) {
+    for (const Ref<StoreTabVO>& tab : StoreManager::s_Tabs) {
+        if (tab->m_UiLink == "currency") return HudCreationManager::storeDialog(*tab);
+    }
+    return nullptr;
+}
+
 DRIFTKIN_DIALOG_CASE(PromotionPair) {
     return HudCreationManager::promotionDialog(*StoreManager::getItemById(4911), *StoreManager::getItemById(4912));
 }

@@ -5,13 +5,16 @@
 
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/player/Player.h"
+#include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/GameCenterManager.h"
 #include "managers/social/GiftManager.h"
 #include "managers/social/GiftVO.h"
+#include "managers/social/ReferralManager.h"
 #include "platform/codec/Json.h"
 #include "platform/codec/Md5.h"
 #include "platform/core/Clock.h"
@@ -20,6 +23,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/HttpTransport.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/NativeAlert.h"
 #include "server/admin/Admin.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
@@ -119,8 +123,8 @@ public:
                GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
     }
 
-    /// Lets the game move to that player's save. The game may say meanwhile that the session was lost, since the
-    /// save that it left is closed; the player answers that as a player does.
+    /// Lets the game load that player's save. After a raid the game says meanwhile that the session has ended, since
+    /// the server made it stale; the player answers that as a player does.
     static void waitUntilPlayingAs(std::int64_t playerId) {
         for (const std::int64_t end = Clock::millis() + 60000; !playingAs(playerId);) {
             if (Clock::millis() > end) throw std::runtime_error(fmt::format("the save of {} never came", playerId));
@@ -128,13 +132,30 @@ public:
         }
     }
 
-    /// The device signs in to a game-services account, as a player does on a phone.
-    static void signInTo(const std::string& account, const std::string& proof) {
+    /// Plays on for that long, as a player does, and answers each message that the game shows; gives their texts.
+    static std::vector<std::string> playOnFor(std::chrono::milliseconds duration,
+                                              const std::function<bool()>& until = {}) {
+        std::vector<std::string> shown;
+        for (const std::int64_t end = Clock::millis() + duration.count(); Clock::millis() < end;) {
+            if (until && until()) break;
+            frame();
+            if (const Ref<NativeAlert> alert = NativeAlert::current()) {
+                shown.push_back(alert->options().message);
+                alert->press(0);
+            }
+        }
+        return shown;
+    }
+
+    /// The device signs in to a game-services account, as a player does on a phone. `onSignedIn` runs once the game
+    /// has heard of the sign-in, and has queued its check of the account.
+    static void signInTo(
+        const std::string& account, const std::string& proof, Callback<void(bool)> onSignedIn = [](bool) {}) {
         // After the check of the sign-in that the game's start made, if it is still on its way.
         runUntil(&GameCenterManager::isSignedIn);
         settle();
         GameServices::setAccount({.playerId = account, .displayName = account, .proof = proof});
-        GameCenterManager::signIn([](bool) {});
+        GameCenterManager::signIn(std::move(onSignedIn));
     }
 
     /// Plays a start of the game that ends outright, without a word to the server, once `untilTheFault` has
@@ -158,12 +179,31 @@ public:
         dismissDialogs();
     }
 
-    /// Hands the next batches to a transport that spoils them so.
-    static void spoil(std::deque<FaultyTransport::Fault> faults, const std::string& refusedCall = "io2Save") {
+    /// Hands the next batches to a transport that spoils them so; with `beginWith`, from the first batch whose calls
+    /// hold that text on, such as the name of a reward's call.
+    static FaultyTransport& spoil(std::deque<FaultyTransport::Fault> faults, const std::string& refusedCall = "io2Save",
+                                  const std::string& beginWith = {}) {
         auto transport = std::make_unique<FaultyTransport>(current().gameServer().port());
         transport->faults = std::move(faults);
         transport->refusedCall = refusedCall;
+        transport->beginWith = beginWith;
+        FaultyTransport& installed = *transport;
         HttpTransport::replace(std::move(transport));
+        return installed;
+    }
+
+    /// The server makes the player's session stale, as it does when it has changed the save itself.
+    void makeTheSessionStale(std::int64_t playerId) {
+        onServer([playerId](server::Context& context) { context.players.requireReload(playerId); });
+    }
+
+    /// The game finds its session stale, says so, is answered as a player answers, and loads the save again.
+    static void waitForTheForcedReload(std::int64_t playerId) {
+        const Ref<Player> before = Player::player;
+        for (const std::int64_t end = Clock::millis() + 60000; Player::player == before || !playingAs(playerId);) {
+            if (Clock::millis() > end) throw std::runtime_error("the game never loaded the save again");
+            current().wait(std::chrono::milliseconds(250));
+        }
     }
 };
 
@@ -179,6 +219,102 @@ constexpr std::chrono::seconds kLongRaid{200};
 /// A little longer than the longest a raid can take.
 constexpr std::chrono::seconds kLongestRaid{310};
 constexpr int kChallengeStargems = 40;
+constexpr int kGiftOfStargems = 30;
+/// The administrator's action that adds stargems, and how many.
+constexpr int kAddStargemsAction = 7;
+constexpr int kAdminStargems = 40;
+/// The ids of the event and the pool of an ended tournament, far above those that the server gives its own.
+constexpr std::int64_t kTournament = 900001;
+constexpr std::int64_t kDay = 86400;
+/// Longer than the tournaments' once a minute, so that the game has asked about the pools again.
+constexpr std::int64_t kPoolsAskedAgain = 61'000;
+/// More batches than a game sends before the kill.
+constexpr std::size_t kBatchesUntilTheKill = 100;
+constexpr char kConfirmGift[] = "confirmGiftReceived";
+constexpr char kClaimTournament[] = "claimTournamentRewards";
+constexpr char kClaimChallenge[] = "claimChallengeReward";
+constexpr char kAdminConfirm[] = "applyAdminActions";
+
+/// A member of the staff gives the player a gift, which waits on the server until the player opens it.
+void giveAStaffGift(EarnedOnce& test, std::int64_t player, int type, int value) {
+    const std::int64_t admin = test.addPlayer("Staff");
+    test.onServer([&](server::Context& context) { server::setPlayerType(context, admin, server::kPlayerTypeAdmin); });
+    test.callAs(admin, "adminGift", {player, GiftVO::kGiftStatusAdmin, type, value, "sorry"});
+}
+
+/// The state of the latest gift to the player, as the server holds it.
+int giftStatus(EarnedOnce& test, std::int64_t player) {
+    int status = 0;
+    test.onServer([&](server::Context& context) {
+        status =
+            context.db.value("SELECT status FROM gifts WHERE receiver_id = ? ORDER BY id DESC LIMIT 1", player).asInt();
+    });
+    return status;
+}
+
+/// An administrator grants the player stargems, which the game applies as it starts.
+void grantStargems(EarnedOnce& test, std::int64_t player) {
+    test.onServer([player](server::Context& context) {
+        server::queueAdminAction(context, player, {.function = kAddStargemsAction, .amount = kAdminStargems});
+    });
+}
+
+int adminActionsWaiting(EarnedOnce& test, std::int64_t player) {
+    int waiting = 0;
+    test.onServer([&](server::Context& context) {
+        waiting = context.db.value("SELECT COUNT(*) FROM admin_actions WHERE player_id = ?", player).asInt();
+    });
+    return waiting;
+}
+
+/// A tournament in which the player had a pool alone ended a day ago; its reward waits to be collected.
+void endATournament(EarnedOnce& test, std::int64_t player) {
+    test.onServer([player](server::Context& context) {
+        const std::int64_t ended = context.now - kDay;
+        context.db.run(
+            "INSERT INTO tournament_events (id, rarity, restrict_id, registration_started_at, started_at, finished_at, "
+            "pooled, residents_entered) VALUES (?, 'common', 0, ?, ?, ?, 1, 1)",
+            kTournament, ended - 3 * kDay, ended - 2 * kDay, ended);
+        context.db.run("INSERT INTO tournament_pools (id, event_id, cup, tier) VALUES (?, ?, 0, 1)", kTournament,
+                       kTournament);
+        context.db.run(
+            "INSERT INTO tournament_members (pool_id, player_id, token, attacks, wins) VALUES (?, ?, 5, 10, 3)",
+            kTournament, player);
+    });
+}
+
+int tournamentRewardCollected(EarnedOnce& test, std::int64_t player) {
+    int collected = 0;
+    test.onServer([&](server::Context& context) {
+        collected = context.db
+                        .value("SELECT collected FROM tournament_members WHERE pool_id = ? AND player_id = ?",
+                               kTournament, player)
+                        .asInt();
+    });
+    return collected;
+}
+
+/// The tournament's reward dialog, once it is in front.
+Ref<TournamentRewardDialog> tournamentRewardOffered() {
+    const auto dialog = DialogManager::getDialogByType<TournamentRewardDialog>();
+    return dialog && !dialog->isClosed() && DialogManager::isActive(*dialog) ? dialog : nullptr;
+}
+
+/// Waits until the game offers the tournament's reward, as it does when it learns that the pool has ended, and
+/// collects it as a player does. `beforeTheTap` runs just before the tap.
+void collectTheTournamentReward(const std::function<void()>& beforeTheTap = {}) {
+    EarnedOnce::runUntil([] { return tournamentRewardOffered() != nullptr; });
+    if (beforeTheTap) beforeTheTap();
+    EarnedOnce::tap(*tournamentRewardOffered(), TournamentRewardDialog::kCollectButton);
+}
+
+/// Plays on until the game has asked about the pools again, and collects whatever reward it offers meanwhile.
+void collectWhatIsOfferedAgain() {
+    for (const std::int64_t end = Clock::millis() + kPoolsAskedAgain; Clock::millis() < end;) {
+        if (tournamentRewardOffered()) collectTheTournamentReward();
+        EarnedOnce::runFor(1000);
+    }
+}
 
 /// The attacker holds the defender's homeworld and starts a raid on it: the raid's battle.
 std::int64_t startRaid(EarnedOnce& test, std::int64_t attacker, std::int64_t defender) {
@@ -190,13 +326,17 @@ std::int64_t startRaid(EarnedOnce& test, std::int64_t attacker, std::int64_t def
         .asInt64();
 }
 
-/// The attacker's report of that raid, won with every star, taking `kStolenLunar` from the vaults.
-Value reportOfAWonRaid(std::int64_t battle) {
-    return ValueMap{{"battleId", battle},
-                    {"starRating", 7},
-                    {"lunarStolen", kStolenLunar},
-                    {"shipStolen", kStolenLunar},
-                    {"recordString", ""}};
+/// The attacker reports that raid won with every star, taking `kStolenLunar` from the vaults. The report counts, and
+/// the server makes the defender's session stale, since the game would write its own lunar over the theft: the game
+/// loads the save again.
+void reportAWonRaid(EarnedOnce& test, std::int64_t attacker, std::int64_t defender, std::int64_t battle) {
+    const Value report = ValueMap{{"battleId", battle},
+                                  {"starRating", 7},
+                                  {"lunarStolen", kStolenLunar},
+                                  {"shipStolen", kStolenLunar},
+                                  {"recordString", ""}};
+    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {report})[1].asBool()) << "the attacker's report counts";
+    EarnedOnce::waitForTheForcedReload(defender);
 }
 
 // The program fails on an error that nothing catches, just after the player found lunar: the upload goes with the
@@ -258,13 +398,54 @@ Earned switchToAnotherSave(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+// The player enters the code of the player who brought them just as the device signs in to the account of another
+// save, so that the answer to the code comes with the answer that moves the device there. The referral is the first
+// save's, once, and stays with it; the other save is not referred; and the game never says that the connection was
+// lost. The next start goes back to the first save.
+Earned referralAnsweredAsTheDeviceMoves(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.playerOfAccount(firstAccount["playerId"].asText());
+    const std::int64_t other = test.addPlayer("other");
+    const std::int64_t referrer = test.addPlayer("Referrer");
+    const std::string code = test.callAs(referrer, "fetchReferralCode")[1]["referralCode"].asText();
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    const int answered = test.killedStart([other, code] {
+        EarnedOnce::settle();
+        auto answer = std::make_shared<std::int64_t>(0);
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [answer, code](bool) {
+            ReferralManager::addReferral(code, [answer](std::int64_t id, const std::string&) { *answer = id; });
+        });
+        const std::vector<std::string> shown =
+            EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_THAT(shown, testing::IsEmpty()) << "the game told the player of a lost connection";
+        EXPECT_TRUE(EarnedOnce::playingAs(other));
+        EXPECT_EQ(Player::player->getReferringPlayerId(), Player::kReferringPlayerIdUnset) << "the other save";
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        return int(*answer);
+    });
+    EXPECT_EQ(answered, referrer);
+    test.startAgain();
+    EXPECT_EQ(Player::player->playerID, other);
+    EXPECT_EQ(Player::player->getReferringPlayerId(), Player::kReferringPlayerIdUnset) << "the other save";
+    test.onServer([&](server::Context& context) {
+        EXPECT_NE(context.saves.record(other)["referringPlayerId"].asInt64(), referrer) << "the other save";
+        EXPECT_EQ(context.db.value("SELECT COUNT(*) FROM referrals WHERE referred_player_id = ?", first).asInt(), 1);
+    });
+    EarnedOnce::signInTo(firstAccount["playerId"].asText(), firstAccount["proof"].asText());
+    EarnedOnce::waitUntilPlayingAs(first);
+    test.startAgain();
+    std::int64_t stored = 0;
+    test.onServer(
+        [&](server::Context& context) { stored = context.saves.record(first)["referringPlayerId"].asInt64(); });
+    return {
+        .stored = double(stored), .shown = double(Player::player->getReferringPlayerId()), .earned = double(referrer)};
+}
+
 // An administrator's gift of lunar waits; the player opens it, and the game is killed before the upload that holds
 // the lunar leaves. The next start offers the gift again, and it opens once.
 Earned giftOpenedJustBeforeAKill(EarnedOnce& test) {
-    const std::int64_t player = test.ownPlayer();
-    const std::int64_t admin = test.addPlayer("Staff");
-    test.onServer([&](server::Context& context) { server::setPlayerType(context, admin, server::kPlayerTypeAdmin); });
-    test.callAs(admin, "adminGift", {player, GiftVO::kGiftStatusAdmin, GiftVO::kGiftTypeLunar, kGiftOfLunar, "sorry"});
+    giveAStaffGift(test, test.ownPlayer(), GiftVO::kGiftTypeLunar, kGiftOfLunar);
     const int earned = test.killedStart([] {
         EarnedOnce::settle();
         const int lunar = EarnedOnce::lunar();
@@ -285,11 +466,8 @@ Earned giftOpenedJustBeforeAKill(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
-// An alliance challenge has ended, and the game takes its reward at the start's refresh of the alliance; the server
-// refuses the claim that goes with it, while the save that holds the reward is stored. The next start finds the reward
-// unclaimed on the server: the game claims it again and pays nothing more.
-Earned challengeRewardWhoseClaimIsRefused(EarnedOnce& test) {
-    const std::int64_t player = test.ownPlayer();
+/// An alliance challenge has ended, with a reward of stargems for the player that the server holds.
+void endAChallenge(EarnedOnce& test, std::int64_t player) {
     test.onServer([player](server::Context& context) {
         context.db.run(
             "INSERT INTO alliance_challenges (id, event_id, alliance0, alliance1, player_count, tier, planet_count, "
@@ -301,27 +479,181 @@ Earned challengeRewardWhoseClaimIsRefused(EarnedOnce& test) {
             "reward_tokens) VALUES (?, ?, 1, ?, 3)",
             kChallenge, player, kChallengeStargems);
     });
+}
+
+int challengeRewardClaimed(EarnedOnce& test, std::int64_t player) {
+    int claimed = 0;
+    test.onServer([&](server::Context& context) {
+        claimed = context.db
+                      .value(
+                          "SELECT reward_claimed FROM alliance_challenge_players WHERE challenge_id = ? AND "
+                          "player_id = ?",
+                          kChallenge, player)
+                      .asInt();
+    });
+    return claimed;
+}
+
+/// The server refuses the upload of the first batch that holds the reward's call, and nothing reaches it after that:
+/// the game is killed before the upload can go up again.
+std::deque<FaultyTransport::Fault> refusedAndThenNothing() {
+    std::deque<FaultyTransport::Fault> faults(kBatchesUntilTheKill, FaultyTransport::kDropRequest);
+    faults.push_front(FaultyTransport::kRefuseCall);
+    return faults;
+}
+
+/// Nothing reaches the server from the first batch that holds the reward's call on: the game is killed first.
+std::deque<FaultyTransport::Fault> nothingReachesTheServer() {
+    return std::deque<FaultyTransport::Fault>(kBatchesUntilTheKill, FaultyTransport::kDropRequest);
+}
+
+/// Plays until the game has been told that the server refused an upload.
+void seeTheRefusal(EarnedOnce& test) {
+    bool refused = false;
+    EarnedOnce::runUntil([&] {
+        for (const std::string& problem : test.takeProblems())
+            refused |= problem.find("io2Save was refused") != problem.npos;
+        return refused;
+    });
+}
+
+// An alliance challenge has ended, and the game takes its reward at the start's refresh of the alliance; the server
+// refuses the upload that holds the reward, and the game is killed before that upload goes up again. The server counts
+// the reward claimed only with the save that holds it, so the next start takes the reward again, once.
+Earned challengeRewardWhoseUploadIsRefused(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    endAChallenge(test, player);
     const int earned = test.storedStargemsOf(player) + kChallengeStargems;
-    test.killedStart(
+    const int shown = test.killedStart(
         [&test] {
-            EarnedOnce::runFor(SaveDataManager::kSaveInterval);
-            EarnedOnce::settle();
-            EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("claimChallengeReward was refused")));
+            seeTheRefusal(test);
             return EarnedOnce::stargems();
         },
-        [] { EarnedOnce::spoil({FaultyTransport::kRefuseCall}, "claimChallengeReward"); });
+        [] { EarnedOnce::spoil(refusedAndThenNothing(), "io2Save", kClaimChallenge); });
+    EXPECT_EQ(shown, earned);
     test.startAgain();
     EarnedOnce::runFor(SaveDataManager::kSaveInterval);
     EarnedOnce::reloadFromTheServer();
-    test.onServer([player](server::Context& context) {
-        EXPECT_EQ(context.db
-                      .value("SELECT reward_claimed FROM alliance_challenge_players WHERE challenge_id = ? AND "
-                             "player_id = ?",
-                             kChallenge, player)
-                      .asInt(),
-                  1)
-            << "claimed at last";
-    });
+    EXPECT_EQ(challengeRewardClaimed(test, player), 1) << "claimed at last";
+    return {.stored = double(test.storedStargemsOf(player)),
+            .shown = double(EarnedOnce::stargems()),
+            .earned = double(earned)};
+}
+
+// The reward of an ended tournament is collected, and the game is killed before the upload that holds it reaches the
+// server. The next start offers the reward again, and it is collected once.
+Earned tournamentRewardCollectedJustBeforeAKill(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    endATournament(test, player);
+    const int before = test.storedLunar();
+    const int earned = test.killedStart(
+        [] {
+            collectTheTournamentReward();
+            return EarnedOnce::lunar();
+        },
+        [] { EarnedOnce::spoil(nothingReachesTheServer(), "io2Save", kClaimTournament); });
+    EXPECT_GT(earned, before) << "the place's lunar";
+    test.startAgain();
+    collectWhatIsOfferedAgain();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(tournamentRewardCollected(test, player), 1);
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The reward of an ended tournament is collected; the server refuses the upload that holds it, and the game is killed
+// before that upload goes up again. The server counts the reward collected only with the save that holds it, so the
+// next start offers the reward again, once.
+Earned tournamentRewardWhoseUploadIsRefused(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    endATournament(test, player);
+    const int earned = test.killedStart(
+        [&test] {
+            collectTheTournamentReward();
+            seeTheRefusal(test);
+            return EarnedOnce::lunar();
+        },
+        [] { EarnedOnce::spoil(refusedAndThenNothing(), "io2Save", kClaimTournament); });
+    test.startAgain();
+    collectWhatIsOfferedAgain();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(tournamentRewardCollected(test, player), 1);
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The reward of an ended tournament is collected, and while the batch that holds its upload is on its way the server
+// makes the session stale, having changed the save itself: the batch is dropped. The reload sends the reward's upload
+// again, with the call that marks it collected, so the reward is not offered again.
+Earned tournamentRewardWhoseBatchAReloadDrops(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    endATournament(test, player);
+    test.startAgain();
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kClaimTournament);
+    collectTheTournamentReward();
+    const int earned = EarnedOnce::lunar();
+    test.makeTheSessionStale(player);
+    EarnedOnce::waitForTheForcedReload(player);
+    collectWhatIsOfferedAgain();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(tournamentRewardCollected(test, player), 1);
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// An administrator grants the player stargems; the game applies the grant as it starts, and is killed before the
+// upload that holds it reaches the server. The next start applies the grant again, once.
+Earned adminGrantJustBeforeAKill(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const int earned = test.storedStargemsOf(player) + kAdminStargems;
+    grantStargems(test, player);
+    const int shown = test.killedStart([] { return EarnedOnce::stargems(); },
+                                       [] { EarnedOnce::spoil(nothingReachesTheServer(), "io2Save", kAdminConfirm); });
+    EXPECT_EQ(shown, earned);
+    test.startAgain();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(adminActionsWaiting(test, player), 0);
+    return {.stored = double(test.storedStargemsOf(player)),
+            .shown = double(EarnedOnce::stargems()),
+            .earned = double(earned)};
+}
+
+// An administrator grants the player stargems, and while the batch that holds the grant's upload is on its way the
+// server makes the session stale: the batch is dropped. The reload sends the grant's upload again with its
+// confirmation, so the administrator's actions that the next start asks for are none.
+Earned adminGrantWhoseBatchAReloadDrops(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const int earned = test.storedStargemsOf(player) + kAdminStargems;
+    grantStargems(test, player);
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kAdminConfirm);
+    EarnedOnce::runUntil([earned] { return EarnedOnce::playing() && EarnedOnce::stargems() == earned; });
+    test.makeTheSessionStale(player);
+    EarnedOnce::waitForTheForcedReload(player);
+    // As the next start does.
+    Player::refreshAdminActions();
+    EarnedOnce::settle();
+    EarnedOnce::runFor(1000);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(adminActionsWaiting(test, player), 0);
+    return {.stored = double(test.storedStargemsOf(player)),
+            .shown = double(EarnedOnce::stargems()),
+            .earned = double(earned)};
+}
+
+// A staff member's gift of stargems waits; the player opens it, and while the batch that holds its upload is on its
+// way the server makes the session stale: the batch is dropped. The reload sends the gift's upload again with the call
+// that marks it opened, so the server holds the gift as opened, and does not offer it again.
+Earned giftWhoseBatchAReloadDrops(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeStargem, kGiftOfStargems);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int earned = EarnedOnce::stargems() + kGiftOfStargems;
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+    EXPECT_EQ(EarnedOnce::openTheGift(), "okay");
+    test.makeTheSessionStale(player);
+    EarnedOnce::waitForTheForcedReload(player);
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
+    EXPECT_EQ(giftStatus(test, player), GiftVO::kGiftStatusReceived);
+    EarnedOnce::reloadFromTheServer();
     return {.stored = double(test.storedStargemsOf(player)),
             .shown = double(EarnedOnce::stargems()),
             .earned = double(earned)};
@@ -341,11 +673,7 @@ Earned raidLongerThanTheHold(EarnedOnce& test) {
     PvpManager::loadBattleLog();
     EarnedOnce::settle();
     EarnedOnce::runFor(30'000);
-    const Value report = reportOfAWonRaid(battle);
-    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {report})[1].asBool()) << "the attacker's report counts";
-    // The server has made the player's session stale, since the game would write its own lunar over the theft.
-    EarnedOnce::runFor(5000);
-    EarnedOnce::waitUntilPlayingAs(defender);
+    reportAWonRaid(test, attacker, defender, battle);
     EarnedOnce::reloadFromTheServer();
     return {.stored = double(test.storedLunarOf(defender)),
             .shown = double(EarnedOnce::lunar()),
@@ -369,16 +697,40 @@ Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
     EarnedOnce::settle();
     EarnedOnce::addLunar(10);
     Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
-    const Value report = reportOfAWonRaid(battle);
-    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {report})[1].asBool());
-    EarnedOnce::runFor(5000);
-    EarnedOnce::waitUntilPlayingAs(defender);
+    reportAWonRaid(test, attacker, defender, battle);
     EarnedOnce::reloadFromTheServer();
     EXPECT_EQ(test.storedStargemsOf(defender), stargems - kSpentStargems) << "the player's own change is kept";
     EXPECT_EQ(EarnedOnce::stargems(), stargems - kSpentStargems);
     return {.stored = double(test.storedLunarOf(defender)),
             .shown = double(EarnedOnce::lunar()),
             .earned = double(lunar - kStolenLunar)};
+}
+
+// A raid lands on a player who is playing, just after the player opened a gift of lunar, while the batch that holds
+// the gift's upload is on its way: the server takes the lunar and makes the session stale, and the batch is dropped.
+// The lunar that the server changed stands, so the save cannot hold the gift: the gift is dropped whole, with the call
+// that would mark it opened, and it waits again. It opens once more, and the player has it, and the theft, once.
+Earned giftOfLunarThatARaidOvertakes(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    const std::int64_t battle = startRaid(test, attacker, defender);
+    Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
+    giveAStaffGift(test, defender, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    const int lunar = test.storedLunarOf(defender);
+
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+    EXPECT_EQ(EarnedOnce::openTheGift(), "okay");
+    reportAWonRaid(test, attacker, defender, battle);
+    EXPECT_EQ(EarnedOnce::openTheGift(), "okay") << "the gift waits again";
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "once";
+    EXPECT_EQ(giftStatus(test, defender), GiftVO::kGiftStatusReceived);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kStolenLunar + kGiftOfLunar)};
 }
 
 // A raid on the player was never reported. The game starts while the longest raid may still be on, so its settlement
@@ -416,16 +768,24 @@ TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     EXPECT_EQ(earned.shown, earned.earned) << "in the game after the next start";
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, EarnedOnce,
-                         testing::Values(Row{"AnUncaughtError", &uncaughtError}, Row{"ARefusedUpload", &refusedUpload},
-                                         Row{"ASwitchToAnotherSave", &switchToAnotherSave},
-                                         Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
-                                         Row{"AChallengeRewardWhoseClaimIsRefused",
-                                             &challengeRewardWhoseClaimIsRefused},
-                                         Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
-                                         Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
-                                         Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill}),
-                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, EarnedOnce,
+    testing::Values(Row{"AnUncaughtError", &uncaughtError}, Row{"ARefusedUpload", &refusedUpload},
+                    Row{"ASwitchToAnotherSave", &switchToAnotherSave},
+                    Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
+                    Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
+                    Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
+                    Row{"ATournamentRewardCollectedJustBeforeAKill", &tournamentRewardCollectedJustBeforeAKill},
+                    Row{"ATournamentRewardWhoseUploadIsRefused", &tournamentRewardWhoseUploadIsRefused},
+                    Row{"ATournamentRewardWhoseBatchAReloadDrops", &tournamentRewardWhoseBatchAReloadDrops},
+                    Row{"AnAdministratorsGrantJustBeforeAKill", &adminGrantJustBeforeAKill},
+                    Row{"AnAdministratorsGrantWhoseBatchAReloadDrops", &adminGrantWhoseBatchAReloadDrops},
+                    Row{"AGiftWhoseBatchAReloadDrops", &giftWhoseBatchAReloadDrops},
+                    Row{"AGiftOfLunarThatARaidOvertakes", &giftOfLunarThatARaidOvertakes},
+                    Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
+                    Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
+                    Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill}),
+    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace driftkin::test

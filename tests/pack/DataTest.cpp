@@ -352,6 +352,46 @@ TEST_F(PackedData, ATranslationKeepsThePlaceholdersOfItsEnglishTextAndWhatItLack
               "%1 of %2 won,%1 of %2 won");
 }
 
+TEST_F(PackedData, ALanguageMayGiveAWordMoreFormsForCountsThanEnglishHeldToTheWordsEnglishText) {
+    write("text/en.yaml", builtInTexts() + "Finished:\ngems: \"%1 gems\"\ngems_one: \"%1 gem\"\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"ru.yaml", "gems_one: \"%1 самоцвет\"\ngems_few: \"%1 самоцвета\"\ngems_many: \"%1 самоцветов\""},
+        {"ru.yaml", "gems_many: \"самоцветов\""},
+        {"ru.yaml", "gems_few: \"%1 самоцвета %2\""},
+        {"ru.yaml", "rocks_many: \"камней\""},
+        {"fr.yaml", "gems_few: \"%1 gemmes\""},
+    };
+    const std::vector<std::vector<std::string>> expected{
+        {},
+        {"ru.yaml:1: 'gems_many' does not match its English text \"%1 gems\": it lacks %1"},
+        {"'gems_few' does not match its English text \"%1 gems\": it has %2 that English has not"},
+        {"'rocks_many' has no English text"},
+        {"fr.yaml:1: 'gems_few' is a form for counts that this language does not use"},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& [file, source] = cases[index];
+        std::filesystem::remove(folder.path() / "content/text/ru.yaml");
+        std::filesystem::remove(folder.path() / "content/text/fr.yaml");
+        write(std::string("text/") + file, std::string(source) + "\n");
+        std::vector<testing::Matcher<std::string>> matchers;
+        for (const std::string& each : expected[index]) matchers.push_back(testing::HasSubstr(each));
+        EXPECT_THAT(pack(), testing::ElementsAreArray(matchers)) << source;
+    }
+
+    // The forms that English has not are no gaps of the languages that do without them.
+    std::filesystem::remove(folder.path() / "content/text/fr.yaml");
+    write("text/ru.yaml", std::string(cases[0].second) + "\n");
+    Packer packer(folder.path() / "content", folder.path() / "cache");
+    ASSERT_THAT(packer.build(), testing::IsEmpty());
+    const std::size_t withForms = packer.filledTexts();
+    write("text/ru.yaml", "gems_one: \"%1 самоцвет\"\n");
+    Packer without(folder.path() / "content", folder.path() / "cache");
+    ASSERT_THAT(without.build(), testing::IsEmpty());
+    EXPECT_EQ(withForms, without.filledTexts());
+    packer.write(folder.path() / "app");
+    EXPECT_EQ(globalData()["LocalizationManager.messages"]["gems_many"].asText(), ",,,,,%1 самоцветов,");
+}
+
 TEST_F(PackedData, TheProgramLeavesTheLastOutputWholeWhenASourceIsBroken) {
     const auto run = [&] {
         const std::string command = fmt::format(

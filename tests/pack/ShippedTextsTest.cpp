@@ -18,6 +18,7 @@ TEST(ShippedTexts, EveryLanguageHasEveryTextSoThatNothingIsFilledFromEnglish) {
                                                                                 "es", "ru", "pt"};
     std::vector<std::string> missing;
     for (const auto& [key, message] : texts.all()) {
+        if (texts.isCountFormOnly(key)) continue;
         for (int language = LocalizationManager::kLanguageFirst + 1; language < std::ssize(message); ++language) {
             if (message[language].empty()) missing.push_back(fmt::format("{}: {}", kCodes.at(language), key));
         }

@@ -6,6 +6,7 @@
 #include "platform/codec/Form.h"
 #include "platform/codec/Json.h"
 #include "server/GameServer.h"
+#include "server/admin/Admin.h"
 #include "support/ServerProcess.h"
 #include "support/TempFolder.h"
 #include "wire/Crc.h"
@@ -148,6 +149,42 @@ TEST_F(Server, AResentBatchIsAnsweredAgainWithoutBeingRunAgain) {
     EXPECT_EQ(batch(login, listOf(call("noSuchCall")), 1), Value(Backend::kBadRequest)) << "another batch's number";
     batch(login, calls, 2);
     EXPECT_EQ(storedEvents(), 2);
+}
+
+TEST_F(Server, AnUploadMarksTheRewardsThatItCarriesGivenInTheStepThatStoresIt) {
+    const Login login = logIn("device-1");
+    server->backend().with([&](Context& context) { queueAdminAction(context, login.playerId, {.function = 7}); });
+    const auto waitingActions = [&] {
+        int count = 0;
+        server->backend().with([&](Context& context) {
+            count = context.db.value("SELECT COUNT(*) FROM admin_actions WHERE player_id = ?", login.playerId).asInt();
+        });
+        return count;
+    };
+    const Value actions = batch(login, listOf(call("getAdminActions")))[1][0][1];
+    ASSERT_EQ(actions.size(), 1U);
+    const Value confirmation = call("applyAdminActions", listOf(listOf(actions[0]["id"])));
+    const auto uploadOf = [&](const std::string& path, const Value& confirmed) {
+        ValueList entries = listOf(update(path, ValueMap{{"level", 3}}));
+        entries.form = ValueList::kArray;
+        ValueList confirmations = listOf(confirmed);
+        confirmations.form = ValueList::kArray;
+        return call(kSave, listOf(0, 1003, entries, confirmations));
+    };
+    const std::string own = std::to_string(login.playerId);
+    const auto refusedWhy = [&](const Value& upload) { return batch(login, listOf(upload))[1][0][0][kItemError]; };
+
+    EXPECT_TRUE(refusedWhy(uploadOf("99999", confirmation)).isText()) << "a path outside the save";
+    EXPECT_EQ(waitingActions(), 1) << "a refused upload marks nothing";
+    EXPECT_TRUE(refusedWhy(uploadOf(own, call("statEvent", listOf("sneaked in")))).isText());
+    EXPECT_EQ(storedEvents(), 0) << "an upload carries nothing but the calls of rewards";
+    EXPECT_TRUE(load(login).empty());
+
+    EXPECT_TRUE(refusedWhy(uploadOf(own, confirmation)).isNull());
+    EXPECT_EQ(waitingActions(), 0);
+    EXPECT_TRUE(refusedWhy(uploadOf(own, call("confirmGiftReceived", listOf(1, login.playerId, "0", 2, 5)))).isNull())
+        << "an upload stands whatever its calls find";
+    EXPECT_EQ(load(login)[own]["level"], Value(3));
 }
 
 TEST_F(Server, WhatBreaksTheProtocolChangesNothingAndTheServerGoesOn) {

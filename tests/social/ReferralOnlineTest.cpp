@@ -41,8 +41,9 @@ protected:
     /// What `addReferral` answered: the referring player's id (-1 for a failure) and name.
     static std::pair<std::int64_t, std::string> enter(const std::string& code) {
         auto answer = std::make_shared<std::pair<std::int64_t, std::string>>(0, "no answer");
-        ReferralManager::addReferral(code,
-                                     [answer](std::int64_t id, const std::string& name) { *answer = {id, name}; });
+        ReferralManager::addReferral(code, [answer](std::int64_t id, const std::string& name) {
+            *answer = {id, name};
+        });
         settle();
         return *answer;
     }
@@ -123,6 +124,27 @@ TEST_F(ReferralOnline, AFriendsCodePaysEveryTierUpToThePlayersLevelOnce) {
 
     EXPECT_EQ(enter(code).first, -1) << "a player is referred once";
     EXPECT_EQ(referredGifts(), 2);
+}
+
+// The device moves to another save while a claim and a code are on their way: their answers pay the save that asked,
+// never the one that is loaded when they land.
+TEST_F(ReferralOnline, AnAnswerThatLandsAfterAnotherSaveWasLoadedPaysNothingThere) {
+    friendAtTheFirstTier();
+    const auto notice = DialogManager::getDialogByType<InfoDialog>();
+    ASSERT_TRUE(notice);
+    const std::int64_t zed = addPlayer("Zed");
+    const std::string code = callAs(zed, "fetchReferralCode")[1]["referralCode"].asText();
+    notice->close();
+    ReferralManager::addReferral(code, {});
+    const std::int64_t asker = Player::player->playerID;
+    Player::replaceMainPlayer();
+    Player::player->playerID = asker + 1;
+    Player::player->m_PlayerDataLoaded = true;
+
+    settle();
+    EXPECT_EQ(giftsFrom(kGiftSourceReferring), 0) << "the claim's tier";
+    EXPECT_EQ(referredGifts(), 0) << "the code's tiers";
+    EXPECT_EQ(Player::player->getReferringPlayerId(), Player::kReferringPlayerIdUnset);
 }
 
 // The offer's dialog: a refused code asks again, an accepted one thanks the friend, and closing ends the offer.

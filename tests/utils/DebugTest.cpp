@@ -1,5 +1,9 @@
 #include "game/Debug.h"
 
+#include "engine/saves/VEZObject.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "managers/saves/SaveDataManager.h"
+
 #include "game/Globals.h"
 #include "game/startup/Main.h"
 #include "platform/codec/Json.h"
@@ -78,6 +82,30 @@ TEST_F(DebugTest, OnlyTheFirstErrorThatNothingCatchesIsHandled) {
     RunLoop::turn();
     EXPECT_EQ(Application::current().exitCode(), 1);
     EXPECT_THAT(m_Lines, ElementsAre("Uncaught error: first", "first"));
+}
+
+/// A record with a change that cannot be written: the state that failed the frame can fail the upload as well.
+class UnwritableRecord final : public VEZObject {
+public:
+    using VEZObject::VEZObject;
+
+    void change() { queueForUpload(); }
+    Value writeToObjectInternal() override { throw std::logic_error("a record that cannot be written"); }
+};
+
+TEST_F(DebugTest, ACrashWhoseLastUploadFailsIsStillReportedAndEndsTheProgram) {
+    SaveDataManager::init();
+    const Ref<PlayerSaveData> save = make<PlayerSaveData>("7");
+    make<UnwritableRecord>("unwritable", *save)->change();
+    RunLoop::setUncaughtErrorHandler(&RodeDev::onUncaughtError);
+    RunLoop::post([] { throw std::runtime_error("first"); });
+    RunLoop::turn();
+    EXPECT_THAT(m_Lines,
+                ElementsAre("Uncaught error: first", "The last upload failed: a record that cannot be written"));
+
+    Clock::advance(Debug::kCrashReportWaitMillis);
+    RunLoop::turn();
+    EXPECT_EQ(Application::current().exitCode(), 1);
 }
 
 }  // namespace

@@ -94,8 +94,20 @@ public:
     /// Has the parent link sent with the next entry, without causing one.
     void setParentDirty();
 
+    /// The fields that have changed, by change number.
+    using ChangeBits = std::bitset<kChangeNumberCount>;
+
     /// The entry has been written.
     void saveWritePending() { m_WritePendingBits.reset(); }
+    /// What changed since the entry was last written.
+    ChangeBits unwrittenChanges() const { return m_WritePendingBits; }
+    /// What waits for an upload, or for its confirmation.
+    ChangeBits changes() const { return m_ModifiedBits; }
+    /// Those changes are not to go up: the fields keep their values here, and the server keeps its own.
+    void dropChanges(const ChangeBits& changes) {
+        m_ModifiedBits &= ~changes;
+        m_WritePendingBits &= ~changes;
+    }
     /// The upload was confirmed: only what changed after the write is still modified.
     void clearPendingBits();
     void clearModifiedBits();
@@ -157,9 +169,9 @@ private:
     std::string m_FieldObjectSpecificationHash;
 
     /// Raised by a change, until the server confirms an upload that carried it.
-    std::bitset<kChangeNumberCount> m_ModifiedBits;
+    ChangeBits m_ModifiedBits;
     /// Raised by a change, until the entry is written.
-    std::bitset<kChangeNumberCount> m_WritePendingBits;
+    ChangeBits m_WritePendingBits;
 
     bool m_Deleted = false;
     bool m_Unregistered = false;

@@ -118,11 +118,11 @@ int ChallengePlanet::getPointValueAtEnd() const {
 }
 
 std::string ChallengePlanet::getPointsForCaptureString() const {
-    return LocalizationManager::msg("challenge_points", {getPointValue()});
+    return LocalizationManager::msgForCount("challenge_points", getPointValue(), {getPointValue()});
 }
 
 std::string ChallengePlanet::getPointsAtEndString() const {
-    return LocalizationManager::msg("challenge_points", {getPointValueAtEnd()});
+    return LocalizationManager::msgForCount("challenge_points", getPointValueAtEnd(), {getPointValueAtEnd()});
 }
 
 std::string ChallengePlanet::getPointsForOwningString() const {

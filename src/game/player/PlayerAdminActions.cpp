@@ -87,11 +87,11 @@ void Player::receiveAdminActions(const Value& reply) {
 }
 
 void Player::applyAdminActions() {
+    std::vector<std::pair<AdminAction, Ref<CrmActionVO>>> known;
     ValueList appliedIds;
-    bool sentHome = false;
     for (const AdminAction& action : std::exchange(s_PendingActions, {})) {
         if (const auto definition = Settings::getCrmTag(action.function)) {
-            perform(action, *definition, sentHome);
+            known.emplace_back(action, definition);
             appliedIds.emplace_back(action.id);
         } else {
             Debug::error(fmt::format("Invalid crm action with ID: {}", action.function));
@@ -99,9 +99,13 @@ void Player::applyAdminActions() {
     }
     if (appliedIds.empty()) return;
 
-    // The grants travel ahead of the confirmation, after which the server forgets the actions.
-    SaveDataManager::exec();
-    TransactionManager::queue("applyAdminActions", nullptr, std::move(appliedIds));
+    // The server forgets the actions only once it stores the save that holds what they gave.
+    SaveDataManager::grant(
+        [&known] {
+            bool sentHome = false;
+            for (const auto& [action, definition] : known) perform(action, *definition, sentHome);
+        },
+        "applyAdminActions", listOf(std::move(appliedIds)));
     TransactionManager::flush();
     HudCreationManager::infoDialog("", LocalizationManager::msg("admin_action_performed_message"));
 }

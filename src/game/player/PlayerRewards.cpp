@@ -209,8 +209,8 @@ void tellWhatDidNotFit(const std::string& gameVar, int lost) {
     if (!lunar && gameVar != Player::kGameVarDust) return;
     HudCreationManager::infoDialog(
         LocalizationManager::msg(lunar ? "collect_max_lunar_title" : "collect_max_dust_title"),
-        LocalizationManager::msg(lunar ? "reward_lunar_over_cap_info" : "reward_dust_over_cap_info",
-                                 {Utils::numberWithCommas(lost)}));
+        LocalizationManager::msgForCount(lunar ? "reward_lunar_over_cap_info" : "reward_dust_over_cap_info", lost,
+                                         {Utils::numberWithCommas(lost)}));
 }
 
 void requireFuel(const RewardTag& reward) {

@@ -5,6 +5,7 @@
 #include "game/startup/Main.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/Application.h"
 #include "platform/scene/Scene.h"
@@ -17,6 +18,18 @@ bool s_UncaughtErrorHandled = false;
 
 Application& application() {
     return Application::current();
+}
+
+/// What the work threw, if anything.
+std::optional<std::string> failureOf(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an exception that is not an error";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -66,12 +79,18 @@ void RodeDev::onDeactivateHandler() {
 }
 
 // What the player did since the last upload goes ahead of the report, in the same batch, so that the answer that
-// ends the program has stored it too; the report's wait bounds both.
+// ends the program has stored it too; the report's wait bounds both. The upload is a last try, and may fail on the
+// same broken state as the frame did: whatever it does, the report is written and the program ends.
 void RodeDev::onUncaughtError(const std::string& message) {
     if (std::exchange(s_UncaughtErrorHandled, true)) return;
-    if (SaveDataManager::inited()) SaveDataManager::exec();
+    const std::optional<std::string> uploadFailure = failureOf([] {
+        if (SaveDataManager::inited()) SaveDataManager::exec();
+    });
     Debug::logError(message, UncaughtError{.callstack = message});
-    TransactionManager::flush();
+    if (uploadFailure) Log::line("The last upload failed: " + *uploadFailure);
+    if (const auto sendFailure = failureOf(&TransactionManager::flush)) {
+        Log::line("The report could not be sent: " + *sendFailure);
+    }
 }
 
 }  // namespace driftkin

@@ -30,6 +30,7 @@ namespace {
 constexpr char kRefreshError[] = "Error attempting to refresh challenge.";
 constexpr char kChallengeTitle[] = "challenge_occupation_title";
 constexpr char kRewardSource[] = "alliance challenge reward";
+constexpr char kClaimReward[] = "claimChallengeReward";
 constexpr int kChallengeParty = 1;
 constexpr int kMinRefreshPeriodSeconds = 60;
 constexpr int kSlowRefreshPeriodSeconds = 300;
@@ -462,11 +463,17 @@ void AllianceManager::claimChallengeRewards() {
     if (!player || !challenge) return;
     const Ref<ChallengePlayerStateVO> record = challenge->getChallengePlayer(player->playerID);
     if (!record || record->m_RewardClaimed) return;
-    // The reward and the mark that it was taken go up together; a claim that was lost on the way is only sent again.
+    // The reward and the mark that it was taken go up together, and the server counts it claimed in the same step
+    // as it stores them. A claim that was lost on the way is only sent again.
     PlayerChallengeSaveData& saved = *player->m_PlayerSaveData->m_ChallengeSaveData;
     record->m_RewardClaimed = true;
-    if (saved.getRewardChallengeId() == challenge->m_ChallengeId) {
-        TransactionManager::queue("claimChallengeReward", nullptr, challenge->m_ChallengeId);
+    const int challengeId = challenge->m_ChallengeId;
+    const auto claimed = [challengeId](const ValueList& params) {
+        return !params.empty() && params[0].asInt() == challengeId;
+    };
+    if (SaveDataManager::awaitsConfirmation(kClaimReward, claimed)) return;
+    if (saved.getRewardChallengeId() == challengeId) {
+        SaveDataManager::grant(nullptr, kClaimReward, listOf(challengeId));
         return;
     }
     const bool victory = challenge->m_WinnerId == record->m_AllianceId;
@@ -475,15 +482,18 @@ void AllianceManager::claimChallengeRewards() {
                                             {"pointsEarned", record->m_Points},
                                             {"attackSuccessCount", record->m_AttackSuccessCount},
                                             {"attackCount", record->m_AttackCount}});
-    if (record->m_RewardLunar != 0)
-        player->adjustGameVar(Player::GAME_VAR_CURRENCY, record->m_RewardLunar, kRewardSource);
-    if (record->m_RewardStarGems != 0)
-        player->adjustGameVar(Player::GAME_VAR_CURRENCY2, record->m_RewardStarGems, kRewardSource);
-    if (record->m_RewardTokens != 0) player->setChallengeTokens(player->getChallengeTokens() + record->m_RewardTokens);
-    saved.setRewardChallengeId(challenge->m_ChallengeId);
-    if (victory) player->increaseChallengeWinsCount();
-    SaveDataManager::exec();
-    TransactionManager::queue("claimChallengeReward", nullptr, challenge->m_ChallengeId);
+    SaveDataManager::grant(
+        [&] {
+            if (record->m_RewardLunar != 0)
+                player->adjustGameVar(Player::GAME_VAR_CURRENCY, record->m_RewardLunar, kRewardSource);
+            if (record->m_RewardStarGems != 0)
+                player->adjustGameVar(Player::GAME_VAR_CURRENCY2, record->m_RewardStarGems, kRewardSource);
+            if (record->m_RewardTokens != 0)
+                player->setChallengeTokens(player->getChallengeTokens() + record->m_RewardTokens);
+            saved.setRewardChallengeId(challengeId);
+            if (victory) player->increaseChallengeWinsCount();
+        },
+        kClaimReward, listOf(challengeId));
     HudCreationManager::challengeResultsPersonalDialog(*challenge, player->playerID);
 }
 

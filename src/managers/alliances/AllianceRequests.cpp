@@ -26,6 +26,13 @@ void box(const std::string& key, const ValueList& params = {}) {
                                            LocalizationManager::msg(key, params));
 }
 
+/// The notice that the player cannot pay what founding an alliance costs.
+void cannotAffordBox(int cost) {
+    HudCreationManager::allianceInfoDialog(
+        LocalizationManager::msg(kAllianceTitle),
+        LocalizationManager::msgForCount("alliance_cannot_afford_alliance", cost, {cost}));
+}
+
 Ref<CostVO> startCost() {
     return make<CostVO>(CostVO::kCostTypeCurrency, Manager::allianceStartCostLunar());
 }
@@ -61,7 +68,7 @@ void onStartAlliance(const Value& reply) {
     // The lunar is paid only now that the server has founded the alliance; if it is gone, so is the alliance.
     if (!Manager::canStartAlliance()) {
         Manager::leaveAlliance();
-        return box("alliance_cannot_afford_alliance", {Manager::allianceStartCostLunar()});
+        return cannotAffordBox(Manager::allianceStartCostLunar());
     }
     StoreManager::payCost(*cost, kStartSource);
     Manager::openAllianceDialog();
@@ -110,7 +117,7 @@ bool AllianceManager::canRemoveMember(const FriendsInfoVO& member) {
 
 void AllianceManager::startAlliance(const std::string& name, const std::string& description, int iconID, int iconEvo,
                                     int iconSkin, int isPrivate, int memberMinMedals) {
-    if (!canStartAlliance()) return box("alliance_cannot_afford_alliance", {allianceStartCostLunar()});
+    if (!canStartAlliance()) return cannotAffordBox(allianceStartCostLunar());
     send("startAlliance", unlocking(&onStartAlliance),
          allianceFields(name, description, iconID, iconEvo, iconSkin, isPrivate, memberMinMedals));
 }

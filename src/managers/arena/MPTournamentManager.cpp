@@ -25,6 +25,7 @@
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/notifications/LocalNotificationManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "wire/SeededDraw.h"
 
@@ -34,6 +35,7 @@ namespace {
 constexpr char kRewardsKey[] = "MPTournamentManager.s_RewardTags";
 constexpr char kRestrictionsKey[] = "MPTournamentManager.s_RestrictionTags";
 constexpr char kArena[] = "arena";
+constexpr char kClaimRewards[] = "claimTournamentRewards";
 constexpr int kArenaUpgrade = 1;
 constexpr int kTournamentLevel = 25;
 constexpr int kLeastEligiblePets = 6;
@@ -108,7 +110,7 @@ bool updatePools(const Value& poolRows, const Value& playerRows) {
 void handOutEndedPoolRewards() {
     for (const Ref<TournamentPool>& pool : MPTournamentManager::getPools()) {
         if (pool->m_Status != MPTournamentManager::kTournamentStatusEnded || !pool->m_Player) continue;
-        if (pool->m_Player->getCollected()) continue;
+        if (pool->m_Player->getCollected() || MPTournamentManager::isClaimPending(pool->m_PoolId)) continue;
         pool->m_Player->setCollected(true);
         // An opponent of an ended pool can no longer be attacked.
         const auto card = refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
@@ -578,8 +580,13 @@ void MPTournamentManager::tournamentBattleVictory(Battle& battle, ReplyCallback 
                               tournamentBattleId, battleId);
 }
 
-void MPTournamentManager::claimRewards(const TournamentPool& pool) {
-    TransactionManager::queue("claimTournamentRewards", nullptr, pool.m_PoolId);
+void MPTournamentManager::claimRewards(const TournamentPool& pool, const std::function<void()>& giveRewards) {
+    SaveDataManager::grant(giveRewards, kClaimRewards, listOf(pool.m_PoolId));
+}
+
+bool MPTournamentManager::isClaimPending(int poolId) {
+    return SaveDataManager::awaitsConfirmation(
+        kClaimRewards, [poolId](const ValueList& params) { return !params.empty() && params[0].asInt() == poolId; });
 }
 
 }  // namespace driftkin

@@ -127,7 +127,10 @@ public:
     /// Reports the end of a battle, won or lost.
     static void tournamentBattleVictory(Battle& battle, ReplyCallback callback, std::int64_t playerId, int poolId,
                                         int tournamentBattleId, int battleId);
-    static void claimRewards(const TournamentPool& pool);
+    /// Gives the rewards of the pool, and has the server count them collected once it stores the save that holds them.
+    static void claimRewards(const TournamentPool& pool, const std::function<void()>& giveRewards);
+    /// Whether the rewards of that pool are given, and wait for the server to store them.
+    static bool isClaimPending(int poolId);
 };
 
 }  // namespace driftkin

@@ -13,6 +13,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
 
+#include <cmath>
 #include <unordered_set>
 
 namespace driftkin {
@@ -24,6 +25,23 @@ constexpr std::array<const char*, kLanguageCount> kLanguageCodes{"en", "fr", "it
 constexpr std::array<const char*, kLanguageCount> kLanguageFields{"e", "f", "i", "g", "s", "r", "p"};
 constexpr std::string_view kPlatformSuffix = "_android";
 constexpr char kStoreName[] = "Google Play";
+
+/// How a language chooses the form of a word for a count.
+enum class CountRule {
+    /// One for exactly 1; every other count takes the plain text.
+    kOneForOne,
+    /// One for every count below 2, 0 and fractions included.
+    kOneBelowTwo,
+    /// One for 1, 21, 31 ... but 11; few for 2-4, 22-24 ... but 12-14; many for the other whole counts; a fraction
+    /// takes the plain text.
+    kOneFewMany,
+};
+constexpr std::array<CountRule, kLanguageCount> kCountRules{
+    CountRule::kOneForOne, CountRule::kOneBelowTwo, CountRule::kOneForOne, CountRule::kOneForOne,
+    CountRule::kOneForOne, CountRule::kOneFewMany,  CountRule::kOneForOne};
+constexpr char kOneSuffix[] = "_one";
+constexpr char kFewSuffix[] = "_few";
+constexpr char kManySuffix[] = "_many";
 
 // A message is a list of texts by language.
 ValueMap s_Messages;
@@ -259,10 +277,33 @@ std::string LocalizationManager::msg(const std::string& key, const MsgOptions& o
     return s_Inited ? lookUp(key, options, {}) : lookUp(key, {}, {});
 }
 
+std::string LocalizationManager::countSuffix(int language, double count) {
+    const double size = std::abs(count);
+    const bool whole = std::isfinite(size) && size == std::floor(size);
+    switch (kCountRules.at(std::clamp(language, kLanguageFirst, kLanguageMax - 1))) {
+        case CountRule::kOneForOne: return size == 1 ? kOneSuffix : "";
+        case CountRule::kOneBelowTwo: return size < 2 ? kOneSuffix : "";
+        case CountRule::kOneFewMany: {
+            if (!whole) return "";
+            const double lastTwo = std::fmod(size, 100), last = std::fmod(size, 10);
+            if (last == 1 && lastTwo != 11) return kOneSuffix;
+            if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return kFewSuffix;
+            return kManySuffix;
+        }
+    }
+    return "";
+}
+
+std::vector<std::string> LocalizationManager::countSuffixes(int language) {
+    if (kCountRules.at(std::clamp(language, kLanguageFirst, kLanguageMax - 1)) == CountRule::kOneFewMany)
+        return {kOneSuffix, kFewSuffix, kManySuffix};
+    return {kOneSuffix};
+}
+
 std::string LocalizationManager::msgForCount(const std::string& key, double count, const ValueList& vals) {
-    static constexpr char kSingularSuffix[] = "_one";
-    const std::string singular = key + kSingularSuffix;
-    return msg(count == 1 && hasMsg(singular) ? singular : key, vals);
+    const std::string suffix = countSuffix(s_Language, count);
+    const std::string form = key + suffix;
+    return msg(!suffix.empty() && hasMsg(form) ? form : key, vals);
 }
 
 bool LocalizationManager::hasMsg(const std::string& key) {

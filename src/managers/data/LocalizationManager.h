@@ -100,9 +100,15 @@ public:
     static std::string msg(const std::string& key);
     static std::string msg(const std::string& key, const ValueList& vals);
     static std::string msg(const std::string& key, const MsgOptions& options);
-    /// `msg` of the key's singular form, the key followed by "_one", for a count of exactly one where that form
-    /// exists; of the key itself otherwise. For texts that name a counted thing: "1 stargem", "5 stargems".
+    /// `msg` of the form of the key that the current language uses for the count, where that form has a text: the
+    /// key followed by `countSuffix`. Of the key itself otherwise. For texts that name a counted thing: "1 stargem",
+    /// "5 stargems"; in Russian "1 самоцвет", "3 самоцвета", "5 самоцветов".
     static std::string msgForCount(const std::string& key, double count, const ValueList& vals = {});
+    /// "_one", "_few" or "_many": the ending of the key whose text a language uses for a count; empty where the key's
+    /// own text serves.
+    static std::string countSuffix(int language, double count);
+    /// Every ending that `countSuffix` can give in a language.
+    static std::vector<std::string> countSuffixes(int language);
     /// Whether `msg` has a text for the key in the current language.
     static bool hasMsg(const std::string& key);
     /// Tells of each key that `msg` was asked for and had no text for.

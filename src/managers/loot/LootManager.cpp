@@ -246,7 +246,7 @@ std::string LootManager::getCollectionRewardToolTip(int collectionId) {
         lines.push_back(item ? item->name : "");
     }
     const auto addAmount = [&lines](int amount, const char* key) {
-        if (amount != 0) lines.push_back(std::to_string(amount) + " " + LocalizationManager::msg(key));
+        if (amount != 0) lines.push_back(std::to_string(amount) + " " + LocalizationManager::msgForCount(key, amount));
     };
     addAmount(collection->xp, "xp");
     addAmount(collection->currency, "currency");

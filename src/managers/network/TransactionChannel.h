@@ -39,6 +39,8 @@ inline Ref<HttpLoader> s_Request;
 /// False from a send until its outcome has been handled, and after an error reply until the session is back.
 inline bool s_LastCallIsComplete = true;
 inline bool s_HandlingReply = false;
+/// The session is known to be stale: the channel waits for it to be resumed.
+inline bool s_AwaitingSession = false;
 inline std::int64_t s_CooldownTime = 0;
 
 inline int s_RetryCount = 0;

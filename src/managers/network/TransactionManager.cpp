@@ -211,7 +211,12 @@ void TransactionManager::resetErrorState() {
 }
 
 void TransactionManager::onSessionResumed() {
+    s_AwaitingSession = false;
     if (!s_Request) s_LastCallIsComplete = true;
+}
+
+void TransactionManager::awaitNewSession() {
+    s_AwaitingSession = true;
 }
 
 // Sending

@@ -68,6 +68,9 @@ public:
 
     /// Lets the channel go on after an error reply, now that the session works again.
     static void onSessionResumed();
+    /// The session has become stale by the answer being handled (the device moved to another save): nothing more is
+    /// sent until the session is resumed, as after an error reply.
+    static void awaitNewSession();
 
     /// For a call that keeps its own resends, such as an upload that the server refused: reports the loss of the
     /// connection and tells the player, as the channel does once its own resends of a batch are used up.

@@ -157,7 +157,7 @@ void onSuccessReply(const Value& header, const ValueList& items) {
     s_RetryQueue.clear();
     s_RetryCount = 0;
     s_StorageFailed = false;
-    s_LastCallIsComplete = true;
+    s_LastCallIsComplete = !s_AwaitingSession;
 }
 
 }  // namespace

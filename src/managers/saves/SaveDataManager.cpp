@@ -33,6 +33,7 @@ public:
     }
 
     bool empty() const { return m_Records.empty(); }
+    const std::vector<Ref<VEZObject>>& records() const { return m_Records; }
 
     std::vector<Ref<VEZObject>> takeAll() {
         m_Members.clear();
@@ -55,6 +56,26 @@ public:
 private:
     std::vector<Ref<VEZObject>> m_Records;
     std::unordered_map<const VEZObject*, int> m_Members;
+};
+
+/// A reward that the server holds, applied to the save, with the call that marks it given on the server.
+struct Grant {
+    std::string confirmation;
+    ValueList params;
+    /// Whose save holds it.
+    std::int64_t playerId = 0;
+    /// What the reward changed, record by record.
+    std::vector<std::pair<Weak<VEZObject>, VEZObject::ChangeBits>> changes;
+    /// The number of the upload that carries the call; 0 while it waits for the next one.
+    int carriedBy = 0;
+
+    /// Whether the records that hold the reward are still those of the player's tree, to go up.
+    bool intact() const {
+        return std::ranges::all_of(changes, [](const auto& change) {
+            const Ref<VEZObject> record = change.first.lock();
+            return record && !record->isUnregistered();
+        });
+    }
 };
 
 struct VersionUpgradeFunction {
@@ -83,6 +104,9 @@ RecordList s_DirtyObjects;
 /// Records whose entries await the server's confirmation.
 RecordList s_PendingWriteObjects;
 
+/// In the order in which they were given.
+std::vector<Grant> s_Grants;
+
 /// A load asked for, with the channel's count of purges when it was asked: a purge since then dropped it.
 struct PendingLoad {
     Callback<void()> onComplete;
@@ -104,6 +128,38 @@ void eraseFrom(RecordsByHash& records, const std::string& hash, const VEZObject&
 std::string versionOf(const ValueMap& object) {
     const Value& version = object[VEZObject::kFieldLabelVersion];
     return version.isNull() ? VEZObject::kDefaultVersion : version.asText();
+}
+
+/// The calls of the rewards that wait for an upload, for the upload of that number, which holds entries or not.
+/// The rewards of a save that the device has left, and those whose records are gone, wait on the server instead.
+ValueList writeConfirmations(int upload) {
+    std::erase_if(s_Grants, [](const Grant& grant) {
+        return grant.carriedBy == 0 && (grant.playerId != Globals::playerID || !grant.intact());
+    });
+    ValueList calls;
+    for (Grant& grant : s_Grants) {
+        if (grant.carriedBy != 0) continue;
+        grant.carriedBy = upload;
+        calls.emplace_back(listOf(grant.confirmation, grant.params));
+    }
+    return calls;
+}
+
+/// The reload that the server forced dropped these changes, the server having made its own: a reward that changed
+/// any of them is dropped whole, with its call. The calls of the others go up with the next upload.
+void keepIntactGrants(const std::unordered_map<const VEZObject*, VEZObject::ChangeBits>& overtaken) {
+    std::erase_if(s_Grants, [&](Grant& grant) {
+        grant.carriedBy = 0;
+        const bool wasOvertaken = std::ranges::any_of(grant.changes, [&](const auto& change) {
+            const auto found = overtaken.find(change.first.get());
+            return found != overtaken.end() && (found->second & change.second).any();
+        });
+        if (!wasOvertaken) return false;
+        for (const auto& [record, changes] : grant.changes) {
+            if (const Ref<VEZObject> held = record.lock()) held->dropChanges(changes);
+        }
+        return true;
+    });
 }
 
 void sendBadBlobs() {
@@ -173,10 +229,15 @@ void SaveDataManager::update() {
 
 void SaveDataManager::exec() {
     ValueList entries = writeChanges();
-    if (entries.empty()) return;
-    TransactionManager::queue(
-        saveFormat::kSave, [upload = s_Uploads](const Value& item) { onUploadAnswered(upload, item); }, s_AppVersion,
-        kVersion, std::move(entries));
+    const bool waiting = std::ranges::any_of(s_Grants, [](const Grant& grant) { return grant.carriedBy == 0; });
+    if (entries.empty() && waiting) ++s_Uploads;
+    ValueList confirmations = waiting ? writeConfirmations(s_Uploads) : ValueList();
+    if (entries.empty() && confirmations.empty()) return;
+    ValueList params = listOf(s_AppVersion, kVersion, std::move(entries));
+    if (!confirmations.empty()) params.emplace_back(std::move(confirmations));
+    TransactionManager::queueCall(
+        saveFormat::kSave, [upload = s_Uploads](const Value& item) { onUploadAnswered(upload, item); },
+        std::move(params));
 }
 
 ValueList SaveDataManager::writeChanges() {
@@ -228,6 +289,13 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
             record->setSaveDataVersion(kVersion);
         }
     }
+    // A reward's call goes the way of the upload that carried it.
+    std::erase_if(s_Grants, [&](Grant& grant) {
+        if (grant.carriedBy == 0 || grant.carriedBy > upload) return false;
+        if (!refused && grant.carriedBy == upload) return true;
+        grant.carriedBy = 0;
+        return false;
+    });
     if (refused) {
         if (++s_RefusedUploads >= TransactionManager::kMaxRetriesBeforeReload) {
             s_RefusedUploads = 0;
@@ -248,16 +316,46 @@ bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
     }
     std::vector<Ref<VEZObject>> changed = s_PendingWriteObjects.takeAll();
     for (const Ref<VEZObject>& record : s_DirtyObjects.takeAll()) changed.push_back(record);
+    std::unordered_map<const VEZObject*, VEZObject::ChangeBits> overtaken;
+    std::unordered_set<const VEZObject*> hadChanges;
     for (const Ref<VEZObject>& record : changed) {
+        if (record->hasChanges()) hadChanges.insert(record.get());
         // A record that the server does not hold is the player's own, as a deleted one is.
         if (const auto found = stored.find(record->getFieldSpecification());
             found != stored.end() && !record->getIsDeleted()) {
+            const VEZObject::ChangeBits before = record->changes();
             record->dropChangesTheServerMade(found->second);
-            if (!record->hasChanges()) continue;
+            overtaken[record.get()] = before & ~record->changes();
         }
+    }
+    keepIntactGrants(overtaken);
+    for (const Ref<VEZObject>& record : changed) {
+        // Left without changes by the server's values or by a reward that was dropped, a record has nothing to send.
+        const bool emptied = overtaken.contains(record.get()) || hadChanges.contains(record.get());
+        if (emptied && !record->hasChanges()) continue;
         s_DirtyObjects.add(*record);
     }
-    return !s_DirtyObjects.empty();
+    return !s_DirtyObjects.empty() || !s_Grants.empty();
+}
+
+// Rewards that the server holds
+
+void SaveDataManager::grant(const std::function<void()>& apply, const std::string& confirmation, ValueList params) {
+    // What changed before goes up on its own, so that what is left to write is the reward's alone.
+    exec();
+    if (apply) apply();
+    Grant granted{.confirmation = confirmation, .params = std::move(params), .playerId = Globals::playerID};
+    for (const Ref<VEZObject>& record : s_DirtyObjects.records()) {
+        if (record->isReadWrite()) granted.changes.emplace_back(record, record->unwrittenChanges());
+    }
+    s_Grants.push_back(std::move(granted));
+    exec();
+}
+
+bool SaveDataManager::awaitsConfirmation(const std::string& confirmation,
+                                         const std::function<bool(const ValueList& params)>& matches) {
+    return std::ranges::any_of(
+        s_Grants, [&](const Grant& grant) { return grant.confirmation == confirmation && matches(grant.params); });
 }
 
 void SaveDataManager::onIo2BadBlobs(const Value&) {

@@ -50,9 +50,24 @@ public:
     static void onUploadAnswered(int upload, const Value& item);
     /// For a reload that the server forced, given the rows that the server holds now: the changes that the player
     /// made and the server has not confirmed, those of a batch that was dropped included, go up with the next upload,
-    /// less those of fields that the server changed meanwhile, whose values stand. Whether any changes remain.
+    /// less those of fields that the server changed meanwhile, whose values stand; so do the calls of the rewards
+    /// whose changes all remain (see `grant`). Whether anything is left to go up.
     static bool keepOwnChanges(const ValueList& rows);
     static void onIo2BadBlobs(const Value& item);
+
+    // Rewards that the server holds
+
+    /// Applies a reward that the server holds (a gift, a tournament's or an alliance challenge's reward, an
+    /// administrator's grant) and has the server mark it given by the call of that name with those parameters. The
+    /// call travels inside the upload that holds the reward, and the server runs it in the same step as it stores
+    /// that upload: a refused upload marks nothing, and an upload that goes up again, after a refusal, a dropped batch
+    /// or a reload that the server forced, takes the call with it. Should such a reload find that the server changed a
+    /// field that the reward changed meanwhile (a raid took lunar that a gift brought), the reward's changes and its
+    /// call are dropped together: the reward waits on the server, to be given once at the next start.
+    static void grant(const std::function<void()>& apply, const std::string& confirmation, ValueList params);
+    /// Whether a reward whose call has that name, and parameters that match, waits for the server to store it.
+    static bool awaitsConfirmation(const std::string& confirmation,
+                                   const std::function<bool(const ValueList& params)>& matches);
 
     // Loading. The player's root record must exist by the time the reply arrives.
 

@@ -9,7 +9,6 @@
 #include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
-#include "managers/saves/SaveDataManager.h"
 #include "managers/telemetry/StatsManager.h"
 #include "platform/codec/Md5.h"
 #include "platform/services/GameServices.h"
@@ -49,17 +48,13 @@ std::string& keptMd5() {
     return Globals::s_GameCenterPlayerIdHashMd5;
 }
 
-/// What the player changed since the last upload goes ahead of the call that hands the device to another save, in the
-/// same batch, so that the server stores it for the save that is left; the reload waits for that batch's answer, as
-/// quitting waits for its own.
-void uploadTheSaveThatIsLeft() {
-    SaveDataManager::exec();
-}
-
 void onReassocByPlatformId(const Value& reply) {
-    if (reply.size() < 2) return Debug::error("The game-services account could not be moved to another save.");
+    if (reply.size() < 2) {
+        GameLoader::onMoveAnswered(false);
+        return Debug::error("The game-services account could not be moved to another save.");
+    }
     StatsManager::event("gameCenterAssociate");
-    GameLoader::forceReload();
+    GameLoader::onMoveAnswered(true);
 }
 
 void onUpdatePlatformPlayerId(const Value& reply) {
@@ -73,10 +68,12 @@ void onAcceptPlatformId(int answer) {
         HudCreationManager::showLoadingScreen();
         HudManager::update();
         // The save of another player is handed over only with the proof that this device is signed in to its account.
-        uploadTheSaveThatIsLeft();
-        TransactionManager::queue("reassocGameCenterId", &onReassocByPlatformId, kBindingRequest, Globals::getUuidCrc(),
-                                  s_LoginPlayerIdCrc, s_LoginPlayerIdOldCrc, s_LoginPlayerIdMd5, s_LoginProof);
-        TransactionManager::flush();
+        // The save that is left has its last changes stored first, in the same batch.
+        GameLoader::moveToAnotherSave(
+            [crc = s_LoginPlayerIdCrc, oldCrc = s_LoginPlayerIdOldCrc, md5 = s_LoginPlayerIdMd5, proof = s_LoginProof] {
+                TransactionManager::queue("reassocGameCenterId", &onReassocByPlatformId, kBindingRequest,
+                                          Globals::getUuidCrc(), crc, oldCrc, md5, proof);
+            });
     }
     s_AuthSuccessInProgress = false;
 }
@@ -106,9 +103,8 @@ void onGetPlayerIdFromPlatformId(const Value& reply) {
     if (playerId == 0) {
         if (keptCrc() == 0 && keptMd5().empty()) return onAcceptSavePlatformIdToServer(kAnswerAccept);
         if (keptCrc() != 0) {
-            uploadTheSaveThatIsLeft();
-            TransactionManager::queue("newPlayerId", &onReassocByPlatformId, Globals::getUuidCrc());
-            TransactionManager::flush();
+            GameLoader::moveToAnotherSave(
+                [] { TransactionManager::queue("newPlayerId", &onReassocByPlatformId, Globals::getUuidCrc()); });
         }
         s_AuthSuccessInProgress = false;
         return;

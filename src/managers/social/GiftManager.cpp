@@ -37,6 +37,20 @@ constexpr int kCrystalAttackFactor = 100;
 constexpr int kCrystalStatRange = 100;
 constexpr int kNoValue = 1;
 
+constexpr char kConfirmGift[] = "confirmGiftReceived";
+
+/// The parameters of the call that has the server count the gift opened.
+ValueList confirmationOf(std::int64_t giverId, std::int64_t receiverId, const GiftVO& gift) {
+    return listOf(giverId, receiverId, gift.m_TimeGiven, gift.m_GiftType, gift.m_GiftValue);
+}
+
+/// An opened gift still waits on the server until the save that holds it is stored; it is not offered again.
+bool isBeingOpened(const GiftVO& gift, std::int64_t receiverId) {
+    const ValueList expected = confirmationOf(gift.m_TheGiver ? gift.m_TheGiver->m_Id : 0, receiverId, gift);
+    return SaveDataManager::awaitsConfirmation(
+        kConfirmGift, [&](const ValueList& params) { return Value(params) == Value(expected); });
+}
+
 std::uint32_t s_LastGiftPollT = 0;
 bool s_Polling = false;
 
@@ -196,6 +210,8 @@ void GiftManager::getGiftsToClaim(Callback<void(const std::vector<Ref<GiftVO>>&)
                 if (callback) callback({});
                 return;
             }
+            const std::int64_t receiverId = Player::player->playerID;
+            std::erase_if(gifts, [receiverId](const Ref<GiftVO>& gift) { return isBeingOpened(*gift, receiverId); });
             applyReceiveLimits(gifts, *Player::player);
             if (callback) callback(gifts);
         },
@@ -221,13 +237,14 @@ void GiftManager::giveThisGift(GiftVO& gift, Callback<void(const std::string& re
         [held, giverId, receiverId, callback = std::move(callback)](const Value& reply) {
             const std::string result = reply[1].asText();
             if (result == kOkay) {
-                unboxGift(*held);
-                if (Player::player) Player::player->unboxOneGift();
-                // The server counts the gift opened only at this confirmation, which follows the save that holds it
-                // in the same batch: a game that ends before is offered the gift again.
-                SaveDataManager::exec();
-                TransactionManager::queue("confirmGiftReceived", nullptr, giverId, receiverId, held->m_TimeGiven,
-                                          held->m_GiftType, held->m_GiftValue);
+                // The server counts the gift opened only once it stores the save that holds it: a game that ends
+                // before is offered the gift again.
+                SaveDataManager::grant(
+                    [held] {
+                        unboxGift(*held);
+                        if (Player::player) Player::player->unboxOneGift();
+                    },
+                    kConfirmGift, confirmationOf(giverId, receiverId, *held));
                 TransactionManager::flush();
             }
             if (callback) callback(result);
@@ -281,10 +298,11 @@ std::string GiftManager::describeGift(const GiftVO& gift) {
             return rune ? rune->name : "";
         }
         case GiftVO::kGiftTypeStargem:
-            return std::to_string(gift.m_GiftValue) + " " + LocalizationManager::msg(Player::GAME_VAR_CURRENCY2);
+            return std::to_string(gift.m_GiftValue) + " " +
+                   LocalizationManager::msgForCount(Player::GAME_VAR_CURRENCY2, gift.m_GiftValue);
         case GiftVO::kGiftTypeLunar:
             return Utils::numberWithCommas(gift.m_GiftValue) + " " +
-                   LocalizationManager::msg(Player::GAME_VAR_CURRENCY);
+                   LocalizationManager::msgForCount(Player::GAME_VAR_CURRENCY, gift.m_GiftValue);
         default: return "";
     }
 }

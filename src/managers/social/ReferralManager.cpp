@@ -79,25 +79,41 @@ void checkForReferredRewardAtLevel(int level) {
         if (tier->m_ReferredPlayerLevel == level) claimReferredReward(*tier);
 }
 
-void onReferrals(const Value& item);
+/// The save that is loaded now, or -1 while none is.
+std::int64_t loadedSave() {
+    return Player::player && Player::player->m_PlayerDataLoaded ? Player::player->playerID : -1;
+}
+
+/// An answer belongs to the save that asked, which the server answered for; it never pays a save that was loaded
+/// since. The channel answers every call of a save before the device moves to another, so such an answer is logged.
+bool isForTheLoadedSave(std::int64_t asker, const char* call) {
+    if (asker == loadedSave()) return true;
+    Debug::log(fmt::format("ReferralManager: the answer to {} was for a save that is no longer loaded.", call));
+    return false;
+}
+
+void onReferrals(std::int64_t asker, const Value& item);
 
 /// The server's answer to a claim: the tier is paid on its yes alone, so that a claim that the server refuses, or
 /// that never reaches it, pays nothing and stays due for a later refresh.
-void onReferringRewardClaimed(const Ref<ReferralRewardTag>& tier, std::int64_t referredPlayerId, const Value& item) {
-    if (Player::player && Player::player->m_PlayerDataLoaded && !failed(item[1])) {
+void onReferringRewardClaimed(const Ref<ReferralRewardTag>& tier, std::int64_t referredPlayerId, std::int64_t asker,
+                              const Value& item) {
+    if (isForTheLoadedSave(asker, "claimReferringReward") && !failed(item[1])) {
         StatsManager::event("referring_rewarded", {{"referred_player_id", referredPlayerId},
                                                    {"reward_player_level", tier->m_ReferredPlayerLevel}});
         Player::player->addReferringReward(*tier, referredPlayerId);
         SaveDataManager::exec();
     }
-    onReferrals(item);
+    onReferrals(asker, item);
 }
 
 void claimReferringReward(const Ref<ReferralRewardTag>& tier, const ReferralVO& referral) {
     const std::int64_t referredPlayerId = referral.m_ReferredPlayerId;
     TransactionManager::queue(
         "claimReferringReward",
-        [tier, referredPlayerId](const Value& item) { onReferringRewardClaimed(tier, referredPlayerId, item); },
+        [tier, referredPlayerId, asker = loadedSave()](const Value& item) {
+            onReferringRewardClaimed(tier, referredPlayerId, asker, item);
+        },
         referredPlayerId, tier->m_ReferredPlayerLevel);
     TransactionManager::flush();
 }
@@ -128,9 +144,9 @@ void checkForReferringRewards() {
     }
 }
 
-void onReferrals(const Value& item) {
+void onReferrals(std::int64_t asker, const Value& item) {
     s_RequestOutstanding = false;
-    if (!Player::player || !Player::player->m_PlayerDataLoaded) return;
+    if (!Player::player || !Player::player->m_PlayerDataLoaded || !isForTheLoadedSave(asker, "getReferrals")) return;
     const Value reply = item[1];
     if (failed(reply)) {
         Debug::log("Error attempting to refresh referrals.");
@@ -150,7 +166,8 @@ void onReferrals(const Value& item) {
 void refreshReferrals() {
     if (s_RequestOutstanding) return;
     s_RequestOutstanding = true;
-    TransactionManager::queueWithOverride("getReferrals", &onReferrals);
+    TransactionManager::queueWithOverride("getReferrals",
+                                          [asker = loadedSave()](const Value& item) { onReferrals(asker, item); });
 }
 
 void onPlayerLeveledUp(CustomEvent& event) {
@@ -227,9 +244,11 @@ void ReferralManager::addReferral(const std::string& code, AddReferralCallback c
     HudManager::startLoading(kLoadingId);
     TransactionManager::queue(
         "addReferral",
-        [callback = std::move(callback)](const Value& item) {
+        [callback = std::move(callback), asker = loadedSave()](const Value& item) {
             HudManager::doneLoading(kLoadingId);
-            if (!Player::player || !Player::player->m_PlayerDataLoaded) return;
+            if (!Player::player || !Player::player->m_PlayerDataLoaded || !isForTheLoadedSave(asker, "addReferral")) {
+                return;
+            }
             const Value reply = item[1];
             const std::int64_t referringId = reply["referringPlayerId"].asInt64();
             if (failed(reply) || referringId == 0) {

@@ -76,7 +76,7 @@ void Backend::usePublicUrl(const std::string& url) {
 void Backend::with(const std::function<void(Context&)>& work) {
     const std::lock_guard lock(m_Mutex);
     const std::int64_t now = Clock::epochMillis() / kMillisPerSecond;
-    Context context{m_Db, m_Data, Players(m_Db, now), SaveStore(m_Db), m_Options, now};
+    Context context{m_Db, m_Data, Players(m_Db, now), SaveStore(m_Db), m_Options, now, &m_Registry};
     m_Db.atomically([&] { work(context); });
 }
 

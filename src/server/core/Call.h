@@ -9,6 +9,8 @@
 
 namespace driftkin::server {
 
+class Registry;
+
 /// Thrown for a call that no sound client makes. What the call wrote is undone, and it is answered by an error item.
 /// An outcome that a player can bring about, such as a name that is taken, is an ordinary result instead.
 struct Refusal : std::runtime_error {
@@ -24,6 +26,8 @@ struct Context {
     const ServerOptions& options;
     /// Server time in seconds; it stands still for the length of a request.
     std::int64_t now;
+    /// The transactions, for a call that runs others within its own step.
+    const Registry* registry = nullptr;
 };
 
 /// One call of a batch.

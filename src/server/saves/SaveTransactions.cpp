@@ -8,7 +8,32 @@ using namespace saveFormat;
 
 constexpr std::size_t kMaxPathLength = 1024;
 
-void save(Call& call, std::uint32_t appVersion, int version, const ValueList& entries) {
+/// The calls that mark a reward that the server holds as given. The game sends them inside the upload that holds the
+/// reward, and they run in the upload's own step: the reward counts as given exactly when the save that holds it is
+/// stored. A game of an earlier version sends them on their own.
+constexpr std::array<std::string_view, 4> kConfirmations = {"confirmGiftReceived", "claimTournamentRewards",
+                                                            "applyAdminActions", "claimChallengeReward"};
+
+void confirm(Call& call, const ValueList& confirmations) {
+    for (const Value& confirmation : confirmations) {
+        const std::string name = confirmation[0].isText() ? confirmation[0].asText() : std::string();
+        if (std::ranges::find(kConfirmations, name) == kConfirmations.end() || !confirmation[1].isList()) {
+            throw Refusal("an upload carries a call that marks no reward given");
+        }
+        Call confirming(call, call.playerId, call.deviceId, confirmation[1].list());
+        try {
+            call.db.atomically([&] { call.registry->run(name, confirming); });
+        } catch (const Refusal&) {
+            // Sent again after an answer that was lost, it finds the reward given already; and the upload stands
+            // whatever its calls find.
+        } catch (const ValueError&) {
+            // A parameter of the wrong kind is refused as the call alone would be.
+        }
+    }
+}
+
+void save(Call& call, std::uint32_t appVersion, int version, const ValueList& entries,
+          const std::optional<ValueList>& confirmations) {
     for (const Value& entry : entries) {
         const std::string path = entry[kEntryPath].asText();
         if (!SaveStore::belongsTo(call.playerId, path)) throw Refusal("a path lies outside the player's save");
@@ -29,6 +54,7 @@ void save(Call& call, std::uint32_t appVersion, int version, const ValueList& en
             throw Refusal("an entry is neither an update nor a delete");
         }
     }
+    if (confirmations) confirm(call, *confirmations);
 }
 
 ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& versions) {

@@ -40,6 +40,15 @@ private:
     std::unique_ptr<HttpTransfer> m_Sent;
 };
 
+bool holds(const Value& value, const std::string& text) {
+    if (value.isText()) return value.asText() == text;
+    if (value.isList()) return std::ranges::any_of(value.list(), [&](const Value& each) { return holds(each, text); });
+    if (value.isMap()) {
+        return std::ranges::any_of(value.map(), [&](const auto& entry) { return holds(entry.second, text); });
+    }
+    return false;
+}
+
 std::string& formField(HttpRequest& request, const char* name) {
     return std::ranges::find(request.form, std::string(name), &FormFields::value_type::first)->second;
 }
@@ -65,10 +74,20 @@ std::optional<HttpRequest> withRefusedCalls(const HttpRequest& request, const st
     return spoiled;
 }
 
+/// Whether the batch's calls hold the text, as a name or in their parameters.
+bool batchHolds(HttpRequest request, const std::string& text) {
+    return holds(amf3::decode(FastBase64::decode(formField(request, protocol::kFieldBatch)), {.typedAsMaps = true}),
+                 text);
+}
+
 }  // namespace
 
 std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request) {
     if (faults.empty() || !request.url.ends_with(protocol::kTransactionsPath)) return m_Network->start(request);
+    if (!beginWith.empty() && !m_Begun) {
+        if (!batchHolds(request, beginWith)) return m_Network->start(request);
+        m_Begun = true;
+    }
     if (faults.front() == kRefuseCall) {
         const std::optional<HttpRequest> spoiled = withRefusedCalls(request, refusedCall);
         if (!spoiled) return m_Network->start(request);

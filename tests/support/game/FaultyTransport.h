@@ -36,6 +36,9 @@ public:
     std::deque<Fault> faults;
     /// The name of the calls that `kRefuseCall` spoils.
     std::string refusedCall = "io2Save";
+    /// When set, the faults begin with the first batch whose calls hold this text (the name of a call, or of a
+    /// reward's call that an upload carries); the batches before it pass.
+    std::string beginWith;
 
     std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override;
 
@@ -44,6 +47,7 @@ private:
     void forward(const HttpRequest& request) const;
 
     int m_Port;
+    bool m_Begun = false;
     std::shared_ptr<NetworkTransport> m_Network = std::make_shared<NetworkTransport>();
 };
 

@@ -60,6 +60,22 @@ std::string placeholderDifference(const std::string& key, const std::string& eng
     return fmt::format("{}", fmt::join(parts, "; "));
 }
 
+/// The key without the ending that names one of the forms that a language gives a word for a count ("_one", "_few",
+/// "_many"); empty when it has no such ending.
+std::string countFormBase(const std::string& key) {
+    for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax; ++language) {
+        for (const std::string& suffix : LocalizationManager::countSuffixes(language)) {
+            if (key.size() > suffix.size() && key.ends_with(suffix)) return key.substr(0, key.size() - suffix.size());
+        }
+    }
+    return "";
+}
+
+bool usesCountForm(const std::string& key, int language) {
+    return std::ranges::any_of(LocalizationManager::countSuffixes(language),
+                               [&key](const std::string& suffix) { return key.ends_with(suffix); });
+}
+
 }  // namespace
 
 void Texts::load(const std::filesystem::path& folder, Problems& problems) {
@@ -76,19 +92,29 @@ void Texts::load(const std::filesystem::path& folder, Problems& problems) {
 }
 
 void Texts::add(const Node& entry, int language) {
-    if (language != kEnglish && !has(entry.key)) entry.fail(fmt::format("'{}' has no English text", entry.key));
-    auto& message = m_Messages[LocalizationManager::getCleanArrayKey(entry.key)];
+    const std::string cleanKey = LocalizationManager::getCleanArrayKey(entry.key);
+    // A language may give a word more forms for counts than English does; each is held to the English text of the
+    // word itself.
+    std::string englishKey = cleanKey;
+    if (language != kEnglish && (!has(cleanKey) || m_CountFormsOnly.contains(cleanKey))) {
+        englishKey = countFormBase(cleanKey);
+        if (englishKey.empty() || !has(englishKey) || m_CountFormsOnly.contains(englishKey))
+            entry.fail(fmt::format("'{}' has no English text", entry.key));
+        if (!usesCountForm(cleanKey, language))
+            entry.fail(fmt::format("'{}' is a form for counts that this language does not use", entry.key));
+        m_CountFormsOnly.insert(cleanKey);
+    }
+    auto& message = m_Messages[cleanKey];
     message.resize(LocalizationManager::kLanguageMax);
     if (!message[language].empty()) entry.fail(fmt::format("'{}' is given twice", entry.key));
     const std::string text = entry.isNull() ? entry.key : entry.text();
     if (language != kEnglish) {
-        if (const std::string difference = placeholderDifference(entry.key, message[kEnglish], text);
-            !difference.empty())
-            entry.fail(fmt::format("'{}' does not match its English text \"{}\": {}", entry.key, message[kEnglish],
-                                   difference));
+        const std::string& english = m_Messages.at(englishKey)[kEnglish];
+        if (const std::string difference = placeholderDifference(entry.key, english, text); !difference.empty())
+            entry.fail(fmt::format("'{}' does not match its English text \"{}\": {}", entry.key, english, difference));
     }
     message[language] = text;
-    auto& where = m_Where[LocalizationManager::getCleanArrayKey(entry.key)];
+    auto& where = m_Where[cleanKey];
     where.resize(LocalizationManager::kLanguageMax);
     where[language] = entry.where;
 }
@@ -146,7 +172,9 @@ Location Texts::where(const std::string& cleanKey, int language) const {
 
 std::size_t Texts::gaps() const {
     std::size_t count = 0;
-    for (const auto& [key, message] : m_Messages) count += std::ranges::count(message, "");
+    for (const auto& [key, message] : m_Messages) {
+        if (!m_CountFormsOnly.contains(key)) count += std::ranges::count(message, "");
+    }
     return count;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "pack/common/Node.h"
 
 namespace driftkin::pack {
@@ -23,6 +25,8 @@ public:
 
     /// The clean keys, each with a text for each language; an empty text is filled from English.
     const std::map<std::string, std::vector<std::string>>& all() const { return m_Messages; }
+    /// Whether the clean key names a form for counts that only other languages than English give.
+    bool isCountFormOnly(const std::string& cleanKey) const { return m_CountFormsOnly.contains(cleanKey); }
     /// Where a language gives the text of a clean key; nowhere for the game's own translations.
     Location where(const std::string& cleanKey, int language) const;
 
@@ -31,6 +35,8 @@ private:
 
     /// By clean key; a text for each language.
     std::map<std::string, std::vector<std::string>> m_Messages;
+    /// The clean keys of forms for counts that English has no text for, only some other languages.
+    std::set<std::string> m_CountFormsOnly;
     /// By clean key; where each language gives its text.
     std::map<std::string, std::vector<Location>> m_Where;
 };

@@ -326,7 +326,7 @@ void TargetTileHud::onSellClick(ButtonMouseEvent& event) {
     HudCreationManager::confirmationDialogSellTile(
         completion(this, [tile](TargetTileHud& bar, DialogResult result) { bar.completeSellDecoration(result, tile); }),
         {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-         .info = LocalizationManager::msg("sell_deco_for", ValueList{salePrice(*tile)}),
+         .info = LocalizationManager::msgForCount("sell_deco_for", salePrice(*tile), ValueList{salePrice(*tile)}),
          .tile = tile});
 }
 

@@ -193,7 +193,7 @@ void StoreItemButton::updateDisplayInternal() {
         (reward->m_GameVar == "currency" || reward->m_GameVar == "dust")) {
         const int amount = LootManager::getFillAmount(reward->m_GameVar, reward->getValue() / 100.0);
         const std::string unit = reward->m_GameVar == "currency" ? "currency" : "cosmicdust";
-        if (fill) fill->setText(Utils::numberWithCommas(amount) + " " + LocalizationManager::msg(unit));
+        if (fill) fill->setText(Utils::numberWithCommas(amount) + " " + LocalizationManager::msgForCount(unit, amount));
         if (m_InfoButton) m_InfoButton->setVisible(false);
     } else if (cost && cost->m_Type == CostVO::kCostTypeIap) {
         if (fill && reward) {

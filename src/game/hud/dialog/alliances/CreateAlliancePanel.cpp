@@ -157,8 +157,9 @@ void CreateAlliancePanel::saveAlliance() {
         completion(this, &CreateAlliancePanel::onAcceptStartAlliance),
         {.title = LocalizationManager::msg(kStartTitle),
          // The price is written as every other price of the game is, with thousands separated.
-         .info = LocalizationManager::msg(kStartConfirmation,
-                                          {Utils::numberWithCommas(AllianceManager::allianceStartCostLunar())})});
+         .info =
+             LocalizationManager::msgForCount(kStartConfirmation, AllianceManager::allianceStartCostLunar(),
+                                              {Utils::numberWithCommas(AllianceManager::allianceStartCostLunar())})});
 }
 
 void CreateAlliancePanel::onAcceptStartAlliance(DialogResult result) {

@@ -170,7 +170,8 @@ void EndAllianceChallengeBattleDialog::describe(Members<EndAllianceChallengeBatt
 }
 
 std::string EndAllianceChallengeBattleDialog::challengePoints() const {
-    return LocalizationManager::msg("challenge_points", {std::to_string(m_GainedItems->m_ChallengePlanetPoints)});
+    return LocalizationManager::msgForCount("challenge_points", m_GainedItems->m_ChallengePlanetPoints,
+                                            {std::to_string(m_GainedItems->m_ChallengePlanetPoints)});
 }
 
 void EndAllianceChallengeBattleDialog::initVariablesInternal() {

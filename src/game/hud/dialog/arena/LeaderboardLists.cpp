@@ -166,8 +166,9 @@ void LeaderboardAllianceObject::updateDisplayInternal() {
     showDisplayChild(kMedalMark, byMedals);
     setChildText(kShownValue, byMedals
                                   ? Utils::numberWithCommas(alliance->m_Trophies)
-                                  : LocalizationManager::msg("leaderboard_alliance_wins",
-                                                             {Utils::numberWithCommas(alliance->m_ChallengesWon)}));
+                                  : LocalizationManager::msgForCount("leaderboard_alliance_wins",
+                                                                     alliance->m_ChallengesWon,
+                                                                     {Utils::numberWithCommas(alliance->m_ChallengesWon)}));
     setChildText(kValueIndex, std::to_string(getValue(kValueIndex).asInt()));
     setChildText(kAllianceName, alliance->m_Name);
     setChildText(kAllianceMotto, alliance->m_Description);

@@ -11,7 +11,6 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/network/TransactionManager.h"
-#include "managers/saves/SaveDataManager.h"
 
 namespace driftkin {
 namespace {
@@ -81,11 +80,9 @@ void TournamentRewardDialog::initCompletedInternal() {
 
 void TournamentRewardDialog::onCollect() {
     if (m_Collected) return;
-    LootManager::giveRewards(m_Rewards, kSource);
-    // The save that holds the rewards goes ahead of the claim, in the same batch: the server counts them collected
-    // only once it has stored them, and a game killed before offers them again.
-    SaveDataManager::exec();
-    MPTournamentManager::claimRewards(*m_Pool);
+    // The server counts the rewards collected only once it has stored the save that holds them, and a game that
+    // ends before offers them again.
+    MPTournamentManager::claimRewards(*m_Pool, [this] { LootManager::giveRewards(m_Rewards, kSource); });
     TransactionManager::flush();
     m_Collected = true;
     close();

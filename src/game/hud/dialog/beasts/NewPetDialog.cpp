@@ -72,7 +72,8 @@ void NewPetDialog::sell() {
     if (!newPet || isClosed()) return;
     ConfirmationOptions options;
     options.title = LocalizationManager::msg("confirmation_dialog_confirm");
-    options.info = LocalizationManager::msg("sell_pet_for_lunar", ValueList{newPet->calcSellValue()});
+    options.info = LocalizationManager::msgForCount("sell_pet_for_lunar", newPet->calcSellValue(),
+                                                    ValueList{newPet->calcSellValue()});
     options.pet = newPet;
     options.fromDialog = this;
     HudCreationManager::confirmationDialogSellPetFromIncubation(weakly(this, &NewPetDialog::onSaleAccepted), options);

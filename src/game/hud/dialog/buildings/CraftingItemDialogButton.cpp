@@ -220,7 +220,8 @@ void CraftingItemDialogButton::onCraftClick() {
     if (!m_IsCraftable) return;
     const int level = itemLevel();
     const int price = firstCraftCost();
-    const std::string info = price == 0 ? "0" : std::to_string(price) + " " + LocalizationManager::msg("currency");
+    const std::string info =
+        price == 0 ? "0" : std::to_string(price) + " " + LocalizationManager::msgForCount("currency", price);
     HudCreationManager::confirmationDialogCraftItem(
         [tile = m_Tile, item = m_BuildingItem, callbacks = dialog->callbacks(), level](DialogResult result) {
             BM::beginCraftingItemConfirmation(*tile, *item, callbacks, level, result);
@@ -257,7 +258,7 @@ void CraftingItemDialogButton::onUpgradeClick() {
             BM::beginUpgradingItemConfirmation(*tile, *item, callbacks, result);
         },
         {.title = m_LootTag->localizedName(),
-         .info = LocalizationManager::msg("laboratory_upgrade_potion", ValueList{std::to_string(price)}),
+         .info = LocalizationManager::msgForCount("laboratory_upgrade_potion", price, ValueList{std::to_string(price)}),
          .tile = m_Tile,
          .tag = m_LootTag,
          .buildingItem = m_BuildingItem,

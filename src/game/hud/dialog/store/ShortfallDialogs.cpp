@@ -21,7 +21,8 @@ constexpr char kLunarSource[] = "finish lunar purchase with star gems";
 
 std::string messageOf(const std::string& key, const char* fallback, int remaining, int totalCost) {
     const int shown = totalCost != -1 ? totalCost : remaining;
-    return LocalizationManager::msg(key.empty() ? fallback : key, ValueList{Utils::numberWithCommas(shown)});
+    return LocalizationManager::msgForCount(key.empty() ? fallback : key, shown,
+                                            ValueList{Utils::numberWithCommas(shown)});
 }
 
 SourceInfo packSource(const Ref<StoreItemVO>& pack) {

@@ -14,9 +14,10 @@ ConfirmationOptions stargemTexts(const SpendOptions& options) {
 
 ConfirmationOptions lunarTexts(const SpendOptions& options) {
     const std::string key = options.info.empty() ? ConfirmationDialogUseLunar::kDefaultInfo : options.info;
-    return {.title = LocalizationManager::msg("infodialog_32_title"),
-            .info = LocalizationManager::msg(key, ValueList{Utils::numberWithCommas(options.lunar)}),
-            .sound = options.sound};
+    return {
+        .title = LocalizationManager::msg("infodialog_32_title"),
+        .info = LocalizationManager::msgForCount(key, options.lunar, ValueList{Utils::numberWithCommas(options.lunar)}),
+        .sound = options.sound};
 }
 
 }  // namespace

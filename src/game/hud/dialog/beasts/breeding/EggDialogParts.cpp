@@ -53,7 +53,8 @@ void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElemen
 void askToSell(Dialog& from, EggDataVO& egg, ConfirmationCallback callback) {
     HudCreationManager::confirmationDialogSellEgg(
         std::move(callback), {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-                              .info = LocalizationManager::msg("sell_egg_for_lunar", ValueList{egg.calcSellValue()}),
+                              .info = LocalizationManager::msgForCount("sell_egg_for_lunar", egg.calcSellValue(),
+                                                                       ValueList{egg.calcSellValue()}),
                               .eggData = Ref<EggDataVO>(egg),
                               .fromDialog = Weak<Dialog>(&from)});
 }

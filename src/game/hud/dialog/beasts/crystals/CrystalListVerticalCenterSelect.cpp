@@ -218,7 +218,7 @@ void SellCrystalDialog::describe(Members<SellCrystalDialog>& m) {
 }
 
 std::string SellCrystalDialog::sellValueText() const {
-    return LocalizationManager::msg("sell_crystal_for_lunar", listOf(sellValue()));
+    return LocalizationManager::msgForCount("sell_crystal_for_lunar", sellValue(), listOf(sellValue()));
 }
 
 int SellCrystalDialog::sellValue() const {

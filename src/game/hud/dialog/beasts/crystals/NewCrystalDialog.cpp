@@ -83,7 +83,8 @@ void NewCrystalDialog::onToCrystalizerClick() {
 
 void NewCrystalDialog::onSellClick() {
     ConfirmationOptions& options = saleOptions();
-    options.info = LocalizationManager::msg("sell_crystal_for_lunar", listOf(m_CrystalHold->getSellValue()));
+    options.info = LocalizationManager::msgForCount("sell_crystal_for_lunar", m_CrystalHold->getSellValue(),
+                                                    listOf(m_CrystalHold->getSellValue()));
     HudCreationManager::confirmationDialogSimple(weakly(this, &NewCrystalDialog::onSellAnswered), options);
 }
 
