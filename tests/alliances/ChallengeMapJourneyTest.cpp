@@ -54,6 +54,20 @@ protected:
         readNotices();
     }
 
+    /// The map as the homeworld opens it, once it stands ready.
+    void openMap() {
+        AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
+        runUntil(&ChallengeJourney::mapReady);
+    }
+
+    /// A member of a paired alliance in the running challenge, on its map, with the map's notices read.
+    void startOnTheMap() {
+        start(Save::afterTutorial());
+        enterChallenge();
+        openMap();
+        readNotices();
+    }
+
     static Ref<ChallengePlanetsScrollMap> view() {
         const Ref<Display> display = Display::getInstance();
         const auto layer = display ? display->resolveClip(Display::kLayerChallenge) : nullptr;
@@ -106,8 +120,7 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
     callAs(m_Rivals[1], "planetStolen", {me, "Ashfall"});
     callAs(m_Rivals[1], "reportChallengeBattleResult",
            {kStolenPlanet, 1, ValueList{0, -1, -1, -1, -1, -1}, 2, 0, 5301, theftBattle});
-    AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
-    runUntil(&ChallengeJourney::mapReady);
+    openMap();
     EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_CHALLENGE_MAP);
     ASSERT_TRUE(DialogManager::getDialogByType<ChallengeHud>());
     EXPECT_FALSE(view()->isEnabled()) << "the map's tutorial is in front on the first opening";
@@ -221,11 +234,7 @@ TEST_F(ChallengeJourney, AMemberScrollsTheMapAndTapsAPlanetForItsPopUp) {
 }
 
 TEST_F(ChallengeJourney, AStartThatTheGameCannotFightLeavesThePlayerOnTheMap) {
-    start(Save::afterTutorial());
-    enterChallenge();
-    AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
-    runUntil(&ChallengeJourney::mapReady);
-    readNotices();
+    startOnTheMap();
     const double fuel = Player::player->getChallengeFuel();
     const auto [cell, middle] = visiblePlanet();
     ASSERT_TRUE(cell);
@@ -243,11 +252,7 @@ TEST_F(ChallengeJourney, AStartThatTheGameCannotFightLeavesThePlayerOnTheMap) {
 }
 
 TEST_F(ChallengeJourney, AnAttackGoesFromThePlanetThroughThePartyAndThePreBattleDialogIntoTheBattle) {
-    start(Save::afterTutorial());
-    enterChallenge();
-    AllianceManager::showChallengeMap(nullptr, AllianceManager::kShowChallengeMapNormal, true);
-    runUntil(&ChallengeJourney::mapReady);
-    readNotices();
+    startOnTheMap();
     const std::vector<Ref<Pet>> beasts = AllianceManager::getAvailableChallengePets();
     ASSERT_FALSE(beasts.empty());
     Player::player->setPartySlot(0, beasts.front()->getIndex(), OccPreBattleDialog::kChallengeParty);

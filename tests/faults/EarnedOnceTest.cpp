@@ -267,6 +267,20 @@ int adminActionsWaiting(EarnedOnce& test, std::int64_t player) {
     return waiting;
 }
 
+/// The figures of a row that counts stargems.
+Earned stargemsEarned(EarnedOnce& test, std::int64_t player, int earned) {
+    return {.stored = double(test.storedStargemsOf(player)),
+            .shown = double(EarnedOnce::stargems()),
+            .earned = double(earned)};
+}
+
+/// After the fault: the save is loaded from the server as the next start does, and no action waits on the server.
+Earned adminGrantAppliedOnce(EarnedOnce& test, std::int64_t player, int earned) {
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(adminActionsWaiting(test, player), 0);
+    return stargemsEarned(test, player, earned);
+}
+
 /// A tournament in which the player had a pool alone ended a day ago; its reward waits to be collected.
 void endATournament(EarnedOnce& test, std::int64_t player) {
     test.onServer([player](server::Context& context) {
@@ -535,49 +549,50 @@ Earned challengeRewardWhoseUploadIsRefused(EarnedOnce& test) {
     EarnedOnce::runFor(SaveDataManager::kSaveInterval);
     EarnedOnce::reloadFromTheServer();
     EXPECT_EQ(challengeRewardClaimed(test, player), 1) << "claimed at last";
-    return {.stored = double(test.storedStargemsOf(player)),
-            .shown = double(EarnedOnce::stargems()),
-            .earned = double(earned)};
+    return stargemsEarned(test, player, earned);
+}
+
+/// After the fault: the game offers the tournament's reward again while the server holds it as waiting, and the
+/// player collects whatever is offered. The server counts it collected.
+Earned tournamentRewardCollectedOnce(EarnedOnce& test, std::int64_t player, int earned) {
+    collectWhatIsOfferedAgain();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(tournamentRewardCollected(test, player), 1);
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+/// The reward of an ended tournament is collected, and the game is killed before the server has stored the upload
+/// that holds it: the upload never arrives, or is refused and cannot go up again before the kill.
+Earned tournamentRewardKilledBeforeItIsStored(EarnedOnce& test, bool refused) {
+    const std::int64_t player = test.ownPlayer();
+    endATournament(test, player);
+    const int before = test.storedLunar();
+    const int earned = test.killedStart(
+        [&test, refused] {
+            collectTheTournamentReward();
+            if (refused) seeTheRefusal(test);
+            return EarnedOnce::lunar();
+        },
+        [refused] {
+            EarnedOnce::spoil(refused ? refusedAndThenNothing() : nothingReachesTheServer(), "io2Save",
+                              kClaimTournament);
+        });
+    EXPECT_GT(earned, before) << "the place's lunar";
+    test.startAgain();
+    return tournamentRewardCollectedOnce(test, player, earned);
 }
 
 // The reward of an ended tournament is collected, and the game is killed before the upload that holds it reaches the
 // server. The next start offers the reward again, and it is collected once.
 Earned tournamentRewardCollectedJustBeforeAKill(EarnedOnce& test) {
-    const std::int64_t player = test.ownPlayer();
-    endATournament(test, player);
-    const int before = test.storedLunar();
-    const int earned = test.killedStart(
-        [] {
-            collectTheTournamentReward();
-            return EarnedOnce::lunar();
-        },
-        [] { EarnedOnce::spoil(nothingReachesTheServer(), "io2Save", kClaimTournament); });
-    EXPECT_GT(earned, before) << "the place's lunar";
-    test.startAgain();
-    collectWhatIsOfferedAgain();
-    EarnedOnce::reloadFromTheServer();
-    EXPECT_EQ(tournamentRewardCollected(test, player), 1);
-    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+    return tournamentRewardKilledBeforeItIsStored(test, false);
 }
 
 // The reward of an ended tournament is collected; the server refuses the upload that holds it, and the game is killed
 // before that upload goes up again. The server counts the reward collected only with the save that holds it, so the
 // next start offers the reward again, once.
 Earned tournamentRewardWhoseUploadIsRefused(EarnedOnce& test) {
-    const std::int64_t player = test.ownPlayer();
-    endATournament(test, player);
-    const int earned = test.killedStart(
-        [&test] {
-            collectTheTournamentReward();
-            seeTheRefusal(test);
-            return EarnedOnce::lunar();
-        },
-        [] { EarnedOnce::spoil(refusedAndThenNothing(), "io2Save", kClaimTournament); });
-    test.startAgain();
-    collectWhatIsOfferedAgain();
-    EarnedOnce::reloadFromTheServer();
-    EXPECT_EQ(tournamentRewardCollected(test, player), 1);
-    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+    return tournamentRewardKilledBeforeItIsStored(test, true);
 }
 
 // The reward of an ended tournament is collected, and while the batch that holds its upload is on its way the server
@@ -592,10 +607,7 @@ Earned tournamentRewardWhoseBatchAReloadDrops(EarnedOnce& test) {
     const int earned = EarnedOnce::lunar();
     test.makeTheSessionStale(player);
     EarnedOnce::waitForTheForcedReload(player);
-    collectWhatIsOfferedAgain();
-    EarnedOnce::reloadFromTheServer();
-    EXPECT_EQ(tournamentRewardCollected(test, player), 1);
-    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+    return tournamentRewardCollectedOnce(test, player, earned);
 }
 
 // An administrator grants the player stargems; the game applies the grant as it starts, and is killed before the
@@ -608,11 +620,7 @@ Earned adminGrantJustBeforeAKill(EarnedOnce& test) {
                                        [] { EarnedOnce::spoil(nothingReachesTheServer(), "io2Save", kAdminConfirm); });
     EXPECT_EQ(shown, earned);
     test.startAgain();
-    EarnedOnce::reloadFromTheServer();
-    EXPECT_EQ(adminActionsWaiting(test, player), 0);
-    return {.stored = double(test.storedStargemsOf(player)),
-            .shown = double(EarnedOnce::stargems()),
-            .earned = double(earned)};
+    return adminGrantAppliedOnce(test, player, earned);
 }
 
 // An administrator grants the player stargems, and while the batch that holds the grant's upload is on its way the
@@ -631,11 +639,7 @@ Earned adminGrantWhoseBatchAReloadDrops(EarnedOnce& test) {
     EarnedOnce::settle();
     EarnedOnce::runFor(1000);
     EarnedOnce::dismissDialogs();
-    EarnedOnce::reloadFromTheServer();
-    EXPECT_EQ(adminActionsWaiting(test, player), 0);
-    return {.stored = double(test.storedStargemsOf(player)),
-            .shown = double(EarnedOnce::stargems()),
-            .earned = double(earned)};
+    return adminGrantAppliedOnce(test, player, earned);
 }
 
 // A staff member's gift of stargems waits; the player opens it, and while the batch that holds its upload is on its
@@ -654,9 +658,7 @@ Earned giftWhoseBatchAReloadDrops(EarnedOnce& test) {
     EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
     EXPECT_EQ(giftStatus(test, player), GiftVO::kGiftStatusReceived);
     EarnedOnce::reloadFromTheServer();
-    return {.stored = double(test.storedStargemsOf(player)),
-            .shown = double(EarnedOnce::stargems()),
-            .earned = double(earned)};
+    return stargemsEarned(test, player, earned);
 }
 
 // A raid on the player lasts longer than the hold on the homeworld: the player's game starts once the hold is over,

@@ -5,7 +5,9 @@
 #include "engine/objects/Tile.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
+#include "engine/util/Utils.h"
 #include "game/GameLoader.h"
+#include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleItem.h"
 #include "game/battle/BattleRecordData.h"
@@ -15,6 +17,8 @@
 #include "game/battle/view/BattleView.h"
 #include "game/battle/view/BattleViewInput.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
@@ -23,6 +27,7 @@
 #include "game/hud/dialog/campaign/NpcDefeatDialog.h"
 #include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -32,10 +37,15 @@
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Object.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "support/game/Journey.h"
+#include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
 namespace {
@@ -277,6 +287,107 @@ TEST_F(CampaignJourney, AWinByDraggingEarnsThreeStarsWhoseRewardsAreKeptAndNotPa
     runFor(1000);
     EXPECT_EQ(Player::player->getCurrency2(), gemsBefore);
 }
+
+/// The unclosed notices that lunar went beyond the storage's cap.
+std::vector<Ref<InfoDialog>> storageNotices() {
+    std::vector<Ref<InfoDialog>> notices;
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
+            notices.push_back(notice);
+    }
+    return notices;
+}
+
+TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    Player& player = *Player::player;
+    const int cap = player.getMaxCurrency();
+    player.setCurrency(cap);
+    enterBattle();
+    fightByDragging();
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    ASSERT_TRUE(battle().isVictory());
+    // A star's lunar stands beside its star; the results' total counts the rest.
+    int starLunar = 0;
+    int otherLunar = 0;
+    for (const auto& reward : DialogManager::getDialogByType<EndBattleDialog>()->gainedItems().m_Rewards) {
+        if (reward && reward->m_Type == RewardTag::kRewardTypeGameVar && reward->m_GameVar == Player::GAME_VAR_CURRENCY)
+            (reward->getStarReward() >= 0 ? starLunar : otherLunar) += reward->getValue();
+    }
+    const int taken = battle().getLunarJacked(Battle::kSideEnemy);
+    ASSERT_GT(taken, 0) << "the chest held lunar";
+    ASSERT_GT(starLunar, 0) << "a star paid lunar";
+    EXPECT_EQ(player.currency(), cap);
+    const auto notices = storageNotices();
+    ASSERT_EQ(notices.size(), 1U) << "the treasure and the star's lunar are told of together";
+    EXPECT_EQ(notices[0]->infoText(),
+              LocalizationManager::msg("reward_lunar_over_cap_info",
+                                       {Utils::numberWithCommas(taken + starLunar + otherLunar)}));
+    runUntil([&] { return DialogManager::isActive(*notices[0]); });
+    runFor(1000);
+    savePicture("journey-battle-won-storage-full");
+    const auto end = endDialog();
+    runFor(4000);
+    EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(),
+              Utils::numberWithCommas(taken + otherLunar));
+}
+
+/// The shown text field under `root` that reads `text`, or null.
+display::DisplayObject* textReading(display::DisplayObject& root, const std::string& text) {
+    if (!root.visible()) return nullptr;
+    if (auto* field = dynamic_cast<display::TextField*>(&root); field && field->text() == text) return field;
+    if (auto* box = dynamic_cast<display::DisplayObjectContainer*>(&root)) {
+        for (const auto& child : box->children()) {
+            if (auto* found = textReading(*child, text)) return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Where a dialog stands on the stage, without the backdrop that darkens the rest of it.
+Rect boxOf(const Dialog& dialog) {
+    const Rect stage{0, 0, static_cast<double>(Globals::nativeStage->stageWidth()),
+                     static_cast<double>(Globals::nativeStage->stageHeight())};
+    Rect box;
+    for (const auto& part : dynamic_cast<display::DisplayObjectContainer&>(*dialog.getDisplay()).children()) {
+        const Rect bounds = part->getBounds(nullptr);
+        if (!bounds.isEmpty() && !bounds.containsRect(stage)) box = box.isEmpty() ? bounds : box.united(bounds);
+    }
+    return box;
+}
+
+/// In each window size that the game is laid out for.
+class ResultsWithANotice : public CampaignJourney, public testing::WithParamInterface<WindowSize> {
+public:
+    ResultsWithANotice() {
+        m_StageWidth = GetParam().width;
+        m_StageHeight = GetParam().height;
+    }
+};
+
+TEST_P(ResultsWithANotice, TheFirstRuneNoticeStandsInFrontOfTheResultsAndClearOfTheirBanner) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    battleAt(kPlainBattle).m_RewardProbability = 1;  // the win surely brings one of the battle's runes
+    enterBattle();
+    fightByDragging();
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    const auto notice = DialogManager::getDialogByType<TutorialDialog>();
+    ASSERT_TRUE(notice) << "the first rune is explained";
+    runFor(1500);
+    savePicture(fmt::format("journey-results-rune-notice-{}x{}", GetParam().width, GetParam().height));
+    EXPECT_TRUE(DialogManager::isActive(*notice));
+    const auto end = DialogManager::getDialogByType<EndBattleDialog>();
+    const auto layer = notice->getDisplay()->parent();
+    ASSERT_TRUE(layer);
+    EXPECT_GT(layer->getChildIndex(*notice->getDisplay()), layer->getChildIndex(*end->getDisplay()))
+        << "the notice is drawn over the results";
+    display::DisplayObject* banner = textReading(*end->getDisplay(), LocalizationManager::msg("battle_victory"));
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(banner->getBounds(nullptr).intersects(boxOf(*notice))) << "the notice hides the results' banner";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ResultsWithANotice, kWindowSizes, windowSizeName);
 
 TEST_F(CampaignJourney, ADefeatIsFoughtAgainAfterBuyingTheMissingFuel) {
     prepare(kBossBattle, 0, 1);

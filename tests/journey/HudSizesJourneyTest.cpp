@@ -14,7 +14,10 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
 #include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
@@ -130,9 +133,9 @@ TEST_P(HudSizes, TheOpenChatWindowLeavesTheBarsAndTheAttackButtonUncovered) {
     savePicture("journey-hud-chat-" + sizeAndLanguage());
 }
 
-// The map opens on the newest planet near its top; the next planet's name stands wholly in the planets' area, above the
-// lower band with its notice and battle log button, or wholly out of view.
-TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsNameWhollyOrNotAtAll) {
+// The map opens on the newest planet near its top. Each planet's label (its name with its stars, and its lock or "new"
+// mark) stands wholly in the planets' area, clear of the lower band with its notice and buttons, or wholly out of it.
+TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsLabelWhollyOrNotAtAll) {
     start(Save::afterTutorial());
     tap("attackBtn");
     runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
@@ -144,24 +147,41 @@ TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsNameWhollyOrNotAtAll) {
     savePicture("journey-campaign-map-" + sizeAndLanguage());
     ASSERT_TRUE(CampaignHud::s_PvePlanetClickArea);
     const Rect area = *CampaignHud::s_PvePlanetClickArea;
-    // Where the name plate lies within a planet's piece, whose top is that of the planet's tap area.
-    const auto info = display::createSymbol("PlanetMapInfoMC");
-    const auto title = info->getChildByName("planet$planetTitle");
-    ASSERT_TRUE(title);
-    const Rect plate = title->getBounds(info.get());
-    const double top = info->getBounds(info.get()).y;
-    int inView = 0;
-    for (const auto& planet : CampaignManager::m_PlanetTags) {
-        const auto piece = CampaignManager::s_CampaignPlanets->planetArea(planet->id);
-        if (!piece) continue;
-        const double scale = Globals::s_GlobalScale;
-        const Rect name{piece->x, piece->y + (plate.y - top) * scale, piece->width, plate.height * scale};
-        if (!name.intersects(area)) continue;
-        ++inView;
-        EXPECT_GE(name.y, area.y) << planet->id << ": its name is cut off at the top";
-        EXPECT_LE(name.bottom(), area.bottom()) << planet->id << ": its name runs under the lower band";
+    const CampaignHud& hud = *CampaignManager::s_CampaignHud;
+    std::vector<std::pair<std::string, Rect>> band;
+    for (const char* part : {"BattleLogButtonMC", "createPartyButton", "PvPAttackButtonMC", "unlockText"}) {
+        const auto widget = hud.findChild<HudElement>(part);
+        if (widget && journey::shown(*widget->getDisplay()))
+            band.emplace_back(part, widget->getDisplay()->getBounds(&*Globals::nativeStage));
     }
-    EXPECT_GE(inView, 2) << "the next planet's name is in view";
+    EXPECT_GE(band.size(), 3U) << "the lower band's notice and buttons are found";
+    int planetsInView = 0;
+    for (const auto& planet : CampaignManager::m_PlanetTags) {
+        const std::vector<Rect> labels = CampaignManager::s_CampaignPlanets->labelAreas(planet->id);
+        EXPECT_FALSE(labels.empty()) << planet->id << " is drawn";
+        planetsInView += std::ranges::any_of(labels, [&](const Rect& label) { return label.intersects(area); });
+        for (std::size_t index = 0; index < labels.size(); ++index) {
+            const Rect& label = labels[index];
+            if (!label.intersects(area)) continue;
+            const std::string what = describe(fmt::format("{}'s label {}", planet->id, index), label);
+            EXPECT_GE(label.y, area.y) << what << " is cut off at the top";
+            EXPECT_LE(label.bottom(), area.bottom()) << what << " runs under the lower band";
+            for (const auto& [part, box] : band)
+                EXPECT_FALSE(label.intersects(box)) << describe(part, box) << " covers " << what;
+        }
+    }
+    EXPECT_GE(planetsInView, 2) << "the next planet's name is in view";
+
+    // The space behind the planets reaches both sides of the window, however much wider than the design it is.
+    const Ref<scene::Image> sky = CampaignManager::s_Background;
+    ASSERT_TRUE(sky && sky->parent() == CampaignManager::s_CampaignPlanets);
+    const Rect shown = sky->getBounds(Globals::stage.get());
+    EXPECT_LE(shown.x, 0) << describe("the space background", shown);
+    EXPECT_GE(shown.right(), m_StageWidth) << describe("the space background", shown);
+    // And so do the bands over and under it, which frame the screen.
+    const Rect screen = hud.getDisplay()->getBounds(&*Globals::nativeStage);
+    EXPECT_LE(screen.x, 0) << describe("the campaign screen", screen);
+    EXPECT_GE(screen.right(), m_StageWidth) << describe("the campaign screen", screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,

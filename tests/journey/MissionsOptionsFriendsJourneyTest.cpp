@@ -157,6 +157,31 @@ TEST_F(Journey, AfterLoggingInToTheSocialNetworkTheFriendsTabNoLongerAsksToLogIn
     EXPECT_THAT(shown, testing::Not(testing::HasSubstr("Log in")));
 }
 
+TEST_F(Journey, LoggingInFromTheOpenFriendsTabChangesItsEmptyLineWithoutLeavingTheTab) {
+    start(Save::afterTutorial());
+    closeEveryDialog();
+    tap("FriendsButtonMC");
+    runFor(1000);
+    readNotices();
+    const auto friends = DialogManager::getDialogByType<FriendsDialog>();
+    ASSERT_TRUE(friends);
+    tap(FriendsDialog::kFriendsTab);
+    runFor(500);
+    ASSERT_THAT(emptyFriendsText(*friends), testing::HasSubstr("Log in"));
+    savePicture("journey-friends-before-logging-in-from-the-tab");
+
+    tap(FriendsDialog::kSocialButton);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(0);
+    settle();
+    ASSERT_TRUE(FacebookManager::s_LoggedIn);
+    runFor(1500);
+    savePicture("journey-friends-logged-in-from-the-tab");
+    const std::string shown = emptyFriendsText(*friends);
+    EXPECT_FALSE(shown.empty()) << "nobody the player knows plays yet";
+    EXPECT_THAT(shown, testing::Not(testing::HasSubstr("Log in")));
+}
+
 TEST_F(Journey, AfterTheTutorialTheOptionsShowThePlayersOwnReferralCode) {
     start(Save::afterTutorial());
     closeEveryDialog();

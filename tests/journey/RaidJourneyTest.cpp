@@ -208,6 +208,63 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     EXPECT_EQ(victory, Utils::numberWithCommas(taken + bonus)) << "the victory screen adds the bonus for the power";
 }
 
+/// The unclosed notices that lunar went beyond the storage's cap.
+std::vector<Ref<InfoDialog>> storageNotices() {
+    std::vector<Ref<InfoDialog>> notices;
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
+            notices.push_back(notice);
+    }
+    return notices;
+}
+
+TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarWasLost) {
+    start(Save::afterTutorial());
+    growUp();
+    Player& player = *Player::player;
+    for (int slot = 0; slot < 6; ++slot) {
+        const int species = MonsterManager::tagsArray.at(0)->id;
+        player.setPartySlot(slot, player.newPetById(species, 40, "test")->getIndex());
+    }
+    constexpr int kRoom = 10;
+    const int cap = player.getMaxCurrency();
+    tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+    ASSERT_TRUE(raidScreen());
+    tap("searchButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    const int bonus = powerBonus(player.getPartyPower(), raidScreen()->enemy()->getPartyPower());
+    tap("battleButton");
+    runUntil([] { return Game::getInstance()->m_Battle != nullptr; });
+    // The search and the battle have been paid for; the storage now has room for a few lunar only.
+    player.setCurrency(cap - kRoom);
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
+    runFrames([] { return Game::gameMode() != GAME_MODE_BATTLE; });
+    const Ref<Battle> battle = Game::getInstance()->m_Battle;
+    ASSERT_TRUE(battle->isVictory());
+    const int taken = battle->getLunarJacked(Battle::kSideEnemy);
+    ASSERT_GT(taken + bonus, kRoom) << "the raid brought more than the room left";
+
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    EXPECT_EQ(player.currency(), cap) << "what did not fit is not stored";
+    const auto notices = storageNotices();
+    ASSERT_EQ(notices.size(), 1U) << "one notice for all that the raid brought";
+    EXPECT_EQ(notices[0]->infoText(),
+              LocalizationManager::msg("reward_lunar_over_cap_info", {Utils::numberWithCommas(taken + bonus - kRoom)}));
+    runUntil([&] { return DialogManager::isActive(*notices[0]); });
+    runFor(1000);
+    savePicture("raid-victory-storage-full");
+    const auto end = DialogManager::getDialogByType<EndBattleDialog>();
+    for (int notice = 0; notice < 5 && !DialogManager::isActive(*end); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    runFor(4000);
+    // The results count what the raid took and paid; the notice said what of it was lost.
+    EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(), Utils::numberWithCommas(taken + bonus));
+    EXPECT_EQ(player.currency(), cap);
+}
+
 TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSomebodyElse) {
     start(Save::afterTutorial());
     growUp();

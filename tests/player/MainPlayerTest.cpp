@@ -29,6 +29,7 @@ using namespace std::chrono_literals;
 using test::setTuning;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 using MainPlayer = test::RulesTest;
 
@@ -252,6 +253,37 @@ TEST_F(MainPlayer, AGrantOfLunarOrDustBeyondTheCapSaysHowMuchDidNotFit) {
         EXPECT_EQ(notice->infoTitle(), lunar ? "Lunar Storage Full" : "Dust Storage Full");
         EXPECT_THAT(notice->infoText(), HasSubstr(each.notice));
     }
+}
+
+TEST_F(MainPlayer, WhatHeldGrantsLoseBeyondTheCapIsToldOnceForEachCurrencyWhenTheHoldEnds) {
+    setTuning(Macro::kGameVarCapCurrency, {{10000}});
+    DialogManager::closeAll();
+    const auto notices = [] {
+        std::vector<std::string> texts;
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            if (const auto info = refCast<InfoDialog>(dialog); info && !info->isClosed())
+                texts.push_back(info->infoText());
+        }
+        return texts;
+    };
+    player().setCurrency(player().getMaxCurrency() - 100);
+    player().setDust(player().getMaxDust() - 10);
+    player().holdOverCapNotices();
+    EXPECT_EQ(player().grantGameVar("currency", 300, "pve battle victory"), 200);
+    player().holdOverCapNotices();  // a hold inside a hold tells nothing at its end
+    EXPECT_EQ(player().grantGameVar("currency", 50, "pve battle victory"), 50);
+    EXPECT_EQ(player().grantGameVar("dust", 40, "pve battle victory"), 30);
+    EXPECT_EQ(player().grantGameVar("currency2", 40, "pve battle victory"), 0) << "stargems have no cap";
+    player().releaseOverCapNotices();
+    EXPECT_THAT(notices(), IsEmpty());
+    player().releaseOverCapNotices();
+    EXPECT_THAT(notices(), ElementsAre(HasSubstr("250 lunar did not fit"), HasSubstr("30 cosmic dust did not fit")));
+    EXPECT_EQ(player().currency(), player().getMaxCurrency());
+
+    DialogManager::closeAll();
+    player().releaseOverCapNotices();  // a release without a hold changes nothing
+    EXPECT_EQ(player().grantGameVar("currency", 5, "pve battle victory"), 5);
+    EXPECT_THAT(notices(), ElementsAre(HasSubstr("5 lunar did not fit")));
 }
 
 TEST_F(MainPlayer, ARecipeAlreadyOwnedIsTakenQuietlyAndALootRecipeThenBecomesATalisman) {

@@ -190,6 +190,7 @@ TEST(Content, PartsShowTheIconsOfWhatTheyCount) {
     const Case cases[] = {
         {"LeaderboardPlayerObjectMC", "medal", "medal"},
         {"LeaderboardAllianceObjectMC", "medal", "medal"},
+        {"AllianceMemberInfoMC", "medal", "medal"},
         // The homeworld's options button opens the options, which an "i" would not suggest.
         {"OptionsButtonMC", "", "gear"},
     };

@@ -80,7 +80,21 @@ int CampaignPlanetSprite::hasPlanet(const CampaignPlanetTag& planet) const {
 void CampaignPlanetSprite::reloadPlanets() {
     releaseImages();
     m_LoadedPlanets.clear();
+    m_LabelBoxes.clear();
     build();
+}
+
+void CampaignPlanetSprite::recordLabelBoxes() {
+    // The image starts at the top-left corner of the panel's content and stands at (m_PlanetOffset, 0).
+    const Rect content = m_Panel->getBounds(m_Panel);
+    m_LabelBoxes.clear();
+    for (int i = 0; i < m_Panel->numChildren(); ++i) {
+        const Ref<display::DisplayObject> child = m_Panel->getChildAt(i);
+        if (child == m_PictureHolder || !child->visible()) continue;
+        const Rect box = child->getBounds(m_Panel);
+        if (box.isEmpty()) continue;
+        m_LabelBoxes.push_back({box.x - content.x + m_PlanetOffset, box.y - content.y, box.width, box.height});
+    }
 }
 
 void CampaignPlanetSprite::releaseImages() {
@@ -171,6 +185,7 @@ void CampaignPlanetSprite::onPictureLoaded(const Ref<display::MovieClip>& holder
 
 void CampaignPlanetSprite::finishIfComplete() {
     if (m_PendingLoads > 0 || !m_Panel) return;
+    recordLabelBoxes();
     const Ref<DisposableImage> image = GpuUtils::fromClassicDisplayObjectPackedAlpha(*m_Panel);
     if (image) {
         image->setPosition(m_PlanetOffset, 0);

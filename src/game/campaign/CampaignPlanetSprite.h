@@ -32,6 +32,9 @@ public:
     int hasPlanet(const CampaignPlanetTag& planet) const;
     /// Its last drawing shows the planet closed.
     bool isDrawnLocked() const { return m_DrawnLocked; }
+    /// Where its last drawing put the name with the stars, and the lock or "new" mark, in the piece's own units; empty
+    /// until the drawing is done.
+    const std::vector<Rect>& labelBoxes() const { return m_LabelBoxes; }
 
     Ref<CampaignPlanetTag> m_CampaignPlanetTag;
     std::vector<PlanetRectangle> m_LoadedPlanets;
@@ -42,6 +45,7 @@ private:
     void build();
     void onPictureLoaded(const Ref<display::MovieClip>& holder);
     void finishIfComplete();
+    void recordLabelBoxes();
     void releaseImages();
 
     int m_PendingLoads = 0;
@@ -51,6 +55,7 @@ private:
     Ref<display::DisplayObject> m_NewTag;
     Ref<display::MovieClip> m_PictureHolder;
     std::vector<Ref<DisposableImage>> m_Images;
+    std::vector<Rect> m_LabelBoxes;
     /// Tells a picture that arrives after a redraw began that it is no longer wanted.
     int m_Generation = 0;
 };

@@ -182,6 +182,18 @@ std::optional<Rect> CampaignPlanetsScrollMap::planetArea(int planetId) const {
     return std::nullopt;
 }
 
+std::vector<Rect> CampaignPlanetsScrollMap::labelAreas(int planetId) const {
+    std::vector<Rect> areas;
+    for (const Ref<CampaignPlanetSprite>& piece : s_PreloadedMaps) {
+        if (piece->parent().get() != this || piece->m_CampaignPlanetTag->id != planetId) continue;
+        for (const Rect& box : piece->labelBoxes()) {
+            areas.push_back({x() + piece->x() + box.x * piece->scaleX(), y() + piece->y() + box.y * piece->scaleY(),
+                             box.width * piece->scaleX(), box.height * piece->scaleY()});
+        }
+    }
+    return areas;
+}
+
 void CampaignPlanetsScrollMap::onTap(Point point) {
     for (const Ref<CampaignPlanetSprite>& piece : s_PreloadedMaps) {
         for (const PlanetRectangle& area : piece->m_LoadedPlanets) {

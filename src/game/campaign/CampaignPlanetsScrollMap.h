@@ -43,6 +43,9 @@ public:
     double bottomLimit() const { return m_FinalObjectPosition; }
     /// Where a tap opens the planet, on the stage, as the map stands scrolled now; none when the map lacks it.
     std::optional<Rect> planetArea(int planetId) const;
+    /// Where the planet's name with its stars, and its lock or "new" mark, stand on the stage as the map is drawn now;
+    /// empty when the map does not show the planet.
+    std::vector<Rect> labelAreas(int planetId) const;
 
 private:
     void waitForNoBattleSelected();

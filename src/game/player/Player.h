@@ -294,6 +294,12 @@ public:
     bool onGameVarRewardHandler(UnclaimedRewardVO& reward);
     bool onLootRewardHandler(UnclaimedRewardVO& reward);
     bool onMiscRewardHandler(UnclaimedRewardVO& reward);
+    /// `adjustGameVar` for a gain: lunar or dust beyond the storage cap is lost, and the player is told how much.
+    /// Returns the amount lost.
+    int grantGameVar(const std::string& name, int amount, const std::string& source, const SourceInfo& info = {});
+    /// While held, what grants lose beyond the cap adds up, and the player hears of it once, when the hold ends.
+    void holdOverCapNotices();
+    void releaseOverCapNotices();
 
     // ---- Administrator actions ----
 
@@ -987,6 +993,9 @@ private:
     int m_GameVarHandlerId = -1;
     int m_EvoRuneHandlerId = -1;
     int m_MiscHandlerId = -1;
+    int m_OverCapHolds = 0;
+    int m_LunarOverCap = 0;
+    int m_DustOverCap = 0;
 
     int m_LastPromotionPurchased = 0;
     int m_LastFeaturedItem = -1;

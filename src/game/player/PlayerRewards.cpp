@@ -33,6 +33,9 @@
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/scene/Stage.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace driftkin {
 namespace {
 
@@ -203,10 +206,9 @@ void grantFill(const UnclaimedRewardVO& offer) {
     Player::player->adjustGameVar(reward.m_GameVar, amount, offer.m_Source, offer.m_SourceInfo);
 }
 
-/// The notice for a grant of lunar or dust that went partly over the cap.
-void tellWhatDidNotFit(const std::string& gameVar, int lost) {
-    const bool lunar = gameVar == Player::GAME_VAR_CURRENCY;
-    if (!lunar && gameVar != Player::kGameVarDust) return;
+/// The notice for lunar or dust that went over the cap.
+void tellWhatDidNotFit(bool lunar, int lost) {
+    if (lost <= 0) return;
     HudCreationManager::infoDialog(
         LocalizationManager::msg(lunar ? "collect_max_lunar_title" : "collect_max_dust_title"),
         LocalizationManager::msgForCount(lunar ? "reward_lunar_over_cap_info" : "reward_dust_over_cap_info", lost,
@@ -233,11 +235,33 @@ void Player::registerLootHandler() {
 
 bool Player::onGameVarRewardHandler(UnclaimedRewardVO& offer) {
     const RewardTag& reward = *offer.m_RewardTag;
-    const int asked = player->adjustGameVar(reward.m_GameVar, reward.m_Value, offer.m_Source, offer.m_SourceInfo);
-    // Lunar and dust stop at the storage's cap; whatever a grant brings beyond it is gone, and the player is told.
-    const int lost = std::min(asked - player->getGameVar(reward.m_GameVar), reward.m_Value);
-    if (lost > 0) tellWhatDidNotFit(reward.m_GameVar, lost);
+    player->grantGameVar(reward.m_GameVar, reward.m_Value, offer.m_Source, offer.m_SourceInfo);
     return true;
+}
+
+int Player::grantGameVar(const std::string& name, int amount, const std::string& source, const SourceInfo& info) {
+    const int asked = adjustGameVar(name, amount, source, info);
+    // Lunar and dust stop at the storage's cap; whatever a grant brings beyond it is gone, and the player is told.
+    const bool lunar = name == GAME_VAR_CURRENCY;
+    if (amount <= 0 || (!lunar && name != kGameVarDust)) return 0;
+    const int lost = std::clamp(asked - getGameVar(name), 0, amount);
+    if (lost == 0 || !isMainPlayer()) return lost;
+    if (m_OverCapHolds > 0) {
+        (lunar ? m_LunarOverCap : m_DustOverCap) += lost;
+    } else {
+        tellWhatDidNotFit(lunar, lost);
+    }
+    return lost;
+}
+
+void Player::holdOverCapNotices() {
+    ++m_OverCapHolds;
+}
+
+void Player::releaseOverCapNotices() {
+    if (m_OverCapHolds == 0 || --m_OverCapHolds > 0) return;
+    tellWhatDidNotFit(true, std::exchange(m_LunarOverCap, 0));
+    tellWhatDidNotFit(false, std::exchange(m_DustOverCap, 0));
 }
 
 bool Player::onLootRewardHandler(UnclaimedRewardVO& offer) {

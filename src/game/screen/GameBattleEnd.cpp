@@ -55,6 +55,18 @@ bool isMilestoneMatch(int matches) {
     return matches == 1 || matches == 5;
 }
 
+/// Gathers the player's notices of lunar and dust lost beyond the cap while it lives; they come when it ends.
+class OverCapHold {
+public:
+    explicit OverCapHold(Player& player) : m_Player(player) { m_Player.holdOverCapNotices(); }
+    OverCapHold(const OverCapHold&) = delete;
+    OverCapHold& operator=(const OverCapHold&) = delete;
+    ~OverCapHold() { m_Player.releaseOverCapNotices(); }
+
+private:
+    Player& m_Player;
+};
+
 }  // namespace
 
 // ---- The end of a battle ----
@@ -153,8 +165,10 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
     const std::string source = raid ? kRaidSource : kCampaignSource;
     if (won) battle->calculateStarRating();
     player.setPvpMedalRisk(0);
+    // Lunar that does not fit in the storage is lost; the player hears once of all that the battle brought.
+    const OverCapHold hold(player);
     const int lunar = battle->getLunarJacked(Battle::kSideEnemy);
-    if (lunar != 0) player.adjustGameVar(kCurrency, lunar, source);
+    if (lunar != 0) player.grantGameVar(kCurrency, lunar, source);
 
     std::vector<Ref<RewardTag>> rewards;
     if (raid) {
@@ -172,7 +186,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
         }
         if (won) {
             const int bonus = PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower());
-            player.adjustGameVar(kCurrency, bonus, source);
+            player.grantGameVar(kCurrency, bonus, source);
             results->m_LunarAwarded = bonus;
         }
     } else if (m_CurrentChallengePlanet) {

@@ -5,6 +5,8 @@
 #include "engine/tags/TagLookup.h"
 #include "engine/util/Rand.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "game/Globals.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "managers/beasts/SpawnInfoVO.h"
 #include "managers/campaign/BattleTag.h"
 #include "managers/campaign/CampaignBattleTag.h"
@@ -14,6 +16,7 @@
 #include "managers/data/RegisterClassAliases.h"
 #include "managers/loot/LootManager.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "platform/scene/Texture.h"
 
 #include <vector>
@@ -46,10 +49,11 @@ bool s_Inited = false;
 
 // ---- The space behind the maps: a star field drawn once, so that it ships with the program ----
 
-// Wide enough that, scaled as the map scales it, it covers the stage.
+// At least this wide, and wider on a stage wider than the design's proportions (see spaceWidth).
 constexpr int kSpaceWidth = 1024;
 constexpr int kSpaceHeight = 1024;
 constexpr std::uint32_t kSpaceSeed = 0x5EED5;
+/// Stars on a picture of kSpaceWidth; a wider one has as many on each stretch of its width.
 constexpr int kSpaceStars = 1800;
 constexpr std::uint32_t kSpaceTop = 0xFF050A1E;
 constexpr std::uint32_t kSpaceBottom = 0xFF160B2E;
@@ -71,22 +75,31 @@ std::uint32_t mixColor(std::uint32_t from, std::uint32_t to, double t, double di
            mixChannel(from, to, 8, t, dither, kSixBitStep) | mixChannel(from, to, 0, t, dither, kFiveBitStep);
 }
 
+/// Wide enough that, scaled as the campaign map scales it, it covers the whole width of the stage: a stage wider than
+/// the design's proportions is scaled by its height, and the design-wide picture would leave its sides black.
+int spaceWidth() {
+    if (!Globals::nativeStage || Globals::s_GlobalScale <= 0) return kSpaceWidth;
+    const double shownScale = CampaignPlanetsScrollMap::kBackgroundScale * Globals::s_GlobalScale;
+    return std::max(kSpaceWidth, toInt(std::ceil(Globals::nativeStage->stageWidth() / shownScale)));
+}
+
 /// Written straight into the pixels: a million calls that each change one pixel of a bitmap took a tenth of a second
 /// of the start-up.
-Ref<display::BitmapData> drawPveSpaceBackgroundData() {
+Ref<display::BitmapData> drawPveSpaceBackgroundData(int width) {
     constexpr int kDitherSide = 4;
-    auto pixels = Image::filled(kSpaceWidth, kSpaceHeight);
+    auto pixels = Image::filled(width, kSpaceHeight);
     for (int y = 0; y < kSpaceHeight; ++y) {
         const double t = static_cast<double>(y) / (kSpaceHeight - 1);
         std::array<std::uint32_t, kDitherSide> row;
         for (int x = 0; x < kDitherSide; ++x) {
             row[x] = mixColor(kSpaceTop, kSpaceBottom, t, kDither[(y % kDitherSide) * kDitherSide + x]);
         }
-        for (int x = 0; x < kSpaceWidth; ++x) pixels.at(x, y) = row[x % kDitherSide];
+        for (int x = 0; x < width; ++x) pixels.at(x, y) = row[x % kDitherSide];
     }
     Rand rand(kSpaceSeed);
-    for (int star = 0; star < kSpaceStars; ++star) {
-        const int x = rand.randInRangeInt(0, kSpaceWidth - 1);
+    const int stars = kSpaceStars * width / kSpaceWidth;
+    for (int star = 0; star < stars; ++star) {
+        const int x = rand.randInRangeInt(0, width - 1);
         const int y = rand.randInRangeInt(0, kSpaceHeight - 1);
         const auto light = static_cast<std::uint32_t>(rand.randInRangeInt(90, 255));
         const std::uint32_t blue = std::min<std::uint32_t>(255, light + 30);
@@ -98,9 +111,10 @@ Ref<display::BitmapData> drawPveSpaceBackgroundData() {
 void makeSpaceBackground() {
     if (CampaignManager::s_Background) return;
     // Drawn whenever the GPU needs it, so that it holds no pixels of its own while the campaign is not shown.
-    const auto draw = [] { return drawPveSpaceBackgroundData()->image(); };
+    const int width = spaceWidth();
+    const auto draw = [width] { return drawPveSpaceBackgroundData(width)->image(); };
     CampaignManager::s_Background = make<DisposableImage>(
-        scene::Texture::fromDrawing(kSpaceWidth, kSpaceHeight, draw, {.format = GpuUtils::Format::kBgr565}));
+        scene::Texture::fromDrawing(width, kSpaceHeight, draw, {.format = GpuUtils::Format::kBgr565}));
 }
 
 // ---- Loading ----

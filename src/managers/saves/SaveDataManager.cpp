@@ -332,7 +332,7 @@ bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
     for (const Ref<VEZObject>& record : changed) {
         // Left without changes by the server's values or by a reward that was dropped, a record has nothing to send.
         const bool emptied = overtaken.contains(record.get()) || hadChanges.contains(record.get());
-        if (emptied && !record->hasChanges()) continue;
+        if (emptied && !record->hasChanges() && !record->getIsDeleted()) continue;
         s_DirtyObjects.add(*record);
     }
     return !s_DirtyObjects.empty() || !s_Grants.empty();

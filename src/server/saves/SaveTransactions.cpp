@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "server/Features.h"
 #include "wire/SaveFormat.h"
 
@@ -14,7 +15,15 @@ constexpr std::size_t kMaxPathLength = 1024;
 constexpr std::array<std::string_view, 4> kConfirmations = {"confirmGiftReceived", "claimTournamentRewards",
                                                             "applyAdminActions", "claimChallengeReward"};
 
+/// The upload stands whatever its calls find: sent again after an answer that was lost, a call finds its reward given
+/// already, and a parameter of the wrong kind is refused as the call alone would be.
+void noteUnmarked(const Call& call, const std::string& name, const std::exception& error) {
+    Log::line(
+        fmt::format("Server: {} in an upload of player {} marked nothing: {}", name, call.playerId, error.what()));
+}
+
 void confirm(Call& call, const ValueList& confirmations) {
+    if (!call.registry) throw std::logic_error("an upload's calls need the transactions");
     for (const Value& confirmation : confirmations) {
         const std::string name = confirmation[0].isText() ? confirmation[0].asText() : std::string();
         if (std::ranges::find(kConfirmations, name) == kConfirmations.end() || !confirmation[1].isList()) {
@@ -23,11 +32,10 @@ void confirm(Call& call, const ValueList& confirmations) {
         Call confirming(call, call.playerId, call.deviceId, confirmation[1].list());
         try {
             call.db.atomically([&] { call.registry->run(name, confirming); });
-        } catch (const Refusal&) {
-            // Sent again after an answer that was lost, it finds the reward given already; and the upload stands
-            // whatever its calls find.
-        } catch (const ValueError&) {
-            // A parameter of the wrong kind is refused as the call alone would be.
+        } catch (const Refusal& error) {
+            noteUnmarked(call, name, error);
+        } catch (const ValueError& error) {
+            noteUnmarked(call, name, error);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/NewsPanelInfoVO.h"
+#include "managers/network/TimeManager.h"
 #include "managers/social/FacebookManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -152,6 +153,25 @@ void FriendsDialog::onSocial() {
     FacebookManager::loginToFacebook();
     social.toggleTo(true);
     social.setVisible(false);
+    // The login ends some time later, after the network and the server have answered; until then the empty friends
+    // tab would go on asking to log in.
+    if (!m_AwaitingLogin) {
+        m_AwaitingLogin = true;
+        TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, this, &FriendsDialog::onLoginTick);
+    }
+}
+
+void FriendsDialog::onLoginTick() {
+    if (!FacebookManager::s_LoggedIn) return;
+    stopAwaitingLogin();
+    showFriendsDialogMessage();
+    updateDisplay();
+}
+
+void FriendsDialog::stopAwaitingLogin() {
+    if (!m_AwaitingLogin) return;
+    m_AwaitingLogin = false;
+    TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, this, &FriendsDialog::onLoginTick);
 }
 
 void FriendsDialog::onFriendsAdded() {
@@ -164,6 +184,7 @@ void FriendsDialog::onInfo() {
 }
 
 void FriendsDialog::cleanupInternal() {
+    stopAwaitingLogin();
     if (Player::player) {
         Player::player->removeEventListener(FacebookManager::kEventFinishAddingFBFriends, this,
                                             &FriendsDialog::onFriendsAdded);

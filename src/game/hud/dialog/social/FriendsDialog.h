@@ -56,6 +56,8 @@ protected:
 private:
     void onNewsPanels(const std::vector<Ref<NewsPanelInfoVO>>& panels);
     void bindGiftUpgrade();
+    void onLoginTick();
+    void stopAwaitingLogin();
     void onTab(int state);
     void showNewsControls(bool shown);
     void showNewsPage();
@@ -67,6 +69,7 @@ private:
     std::vector<Ref<NewsPanelInfoVO>> m_Panels;
     int m_PanelIndex = 0;
     int m_State = kFriendDialogStateGifts;
+    bool m_AwaitingLogin = false;  // listening to the second timer for the login begun here to end
 };
 
 }  // namespace driftkin
