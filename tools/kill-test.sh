@@ -6,21 +6,50 @@
 # them, the newest raid of the save's log and the raids that the server has settled never go back, neither from what
 # the database held then nor from what the save in memory held then; the lunar and the medals, which go both ways,
 # must be those of a moment of play from three seconds before the kill on; and the server must know every raid of
-# the save's log. Once the first tutorial is done, every fifth start finds the reward of an ended alliance challenge
-# waiting on the server (rows that the script writes, as the server's own settlement does), which the game takes as it
-# loads, and that round's kill lands within three seconds: the save's challenge tokens must always be those of the
-# rewards that the server counts as claimed, and by the next round's kill every reward must be claimed, once.
+# the save's log.
+#
+# Once the first tutorial is done, every third start (REWARD_EVERY) finds something that the server holds for the
+# player, the kinds in turn:
+#   - a gift of another player, a stargem, which a second player (kill_rival, tools/killtest/Rival.cpp) gives through
+#     the server as a game does; the player opens it from the social inbox;
+#   - an administrator's grant of stargems, an "add stargems" action (content/data/player/admin_actions.yaml), which
+#     the game takes as it loads;
+#   - the reward of an ended alliance challenge, challenge tokens, which the game takes as it loads;
+#   - a raid on the player by the second player, once the player's level opens raids: the raider finds the player in
+#     its search, which takes a player who has not played for three minutes (so the script waits that long first), and
+#     starts the raid; the game's start then waits for the raid, and the round is killed during it; after the kill the
+#     raider reports it, more than 150 s after its start (the time for which a raid holds the defender's homeworld).
+# The round of a gift, a grant or a reward is killed within three seconds after the save in memory shows it taken.
+# The second player speaks to the game's server while the game is down: the script starts the server on its own
+# (driftkin-server) on the same data folder for it. After every kill the save's stargems from gifts must be those of
+# the gifts that the server counts as opened, its stargems from the administrator those of the grants that the server
+# counts as taken, and its challenge tokens those of the rewards that the server counts as claimed; by the end of a round that holds no reward (and, for gifts,
+# played 20 s) nothing waits any longer. The raider's report must be taken once, a second report refused, the raid
+# settled with the stolen lunar that the raider reported, the defender's stored lunar lowered by it once, and the
+# game's next start must show the defender's lunar and medals as the settlement left them.
+#
+# Nothing but the server's own paths gives a gift or a raid. No server path grants an administrator's action to a
+# player, nor ends an alliance challenge short of a whole challenge between two alliances, so those rows are written
+# by the script, as the administrator's tools and the server's settlement write them. Also written by hand: raids
+# open at a level that the campaign's battles take the player long to reach, longer than a run's rounds last; and an
+# egg won in a battle that no incubator takes blocks the way to the map until it is sold, which a player may do only
+# with three beasts; so once the first tutorial is done, the administrator gives the player the experience of a few
+# levels and a third beast ("add xp" and "give pet" actions), which the game takes at its next start. ALONE=1 leaves
+# all of that out: the player plays on its own, nobody else speaks to the server, and nothing is written into its
+# database.
 #
 # The game is kill_player, the game as driftkin plays it with a seeded player inside (tools/killtest/KillPlayer.cpp):
 # a new player who follows the tutorial's arrow to the end of the first tutorial and then plays on, at random and on
 # the way to the campaign's battles and to raids, a new seed at each start; it notes what the save in memory holds
 # whenever that changes, and tells its log when the screen changes between the homeworld, the map, a battle and its
-# results. Run from the project's root after a build of the release preset's kill_player and content (cmake --build
-# build/release --target kill_player content).
+# results. Run from the project's root after a build of the release preset's kill_player, kill_rival, driftkin-server
+# and content (cmake --build build/release --target kill_player kill_rival driftkin-server content).
 #
-#     tools/kill-test.sh [ROUNDS]        100 unless told; GAME=path/to/kill_player picks another build, SEED=N
-#                                        another first seed, VIRTUAL_DISPLAY=:N the virtual X server's display,
-#                                        LOST_SECONDS=N another allowance than three seconds
+#     tools/kill-test.sh [ROUNDS]        100 unless told; GAME=path/to/kill_player picks another build (kill_rival and
+#                                        driftkin-server are taken from beside it), SEED=N another first seed,
+#                                        VIRTUAL_DISPLAY=:N the virtual X server's display, LOST_SECONDS=N another
+#                                        allowance than three seconds, REWARD_EVERY=N rewards at every Nth start,
+#                                        RAID_XP=0 no experience given, ALONE=1 the player on its own
 set -euo pipefail
 
 rounds=${1:-100}
@@ -35,11 +64,33 @@ shortest_round=4
 longer_round=45
 longest_round=90
 work=$(mktemp -d)
+rival=$(dirname "$game")/kill_rival
+server=$(dirname "$game")/driftkin-server
 game_pid=
+server_pid=
 xvfb=
-trap 'if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi; if [ -n "$game_pid" ]; then kill -9 "$game_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+clean_up() {
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi
+    if [ -n "$game_pid" ]; then kill -9 "$game_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap clean_up EXIT
 
 [ -x "$game" ] || { echo "No $game: build kill_player first"; exit 2; }
+
+alone=${ALONE:-0}
+reward_every=${REWARD_EVERY:-3}
+raid_xp=${RAID_XP:-1000}
+if [ "$alone" = 1 ]; then
+    reward_every=0
+    raid_xp=0
+else
+    if [ ! -x "$rival" ] || [ ! -x "$server" ]; then
+        echo "No $rival or $server: build kill_rival and driftkin-server first"
+        exit 2
+    fi
+fi
 
 # shellcheck source=tools/virtual-display.sh
 source "$(dirname "$0")/virtual-display.sh"
@@ -63,34 +114,70 @@ now() {
     date +%s.%N
 }
 
-# Starts the game and waits until this start has loaded the save and sent back its count of starts. Each start
-# keeps a journal of its own.
+# The last whole line of a journal, without its time; empty before the first.
+newest_line() {
+    awk '/}$/ { line = $0 } END { print line }' "$1" 2>/dev/null | cut -d' ' -f2-
+}
+
+# Starts the game and waits until this start has loaded the save and sent back its count of starts, for up to
+# $1 seconds (a minute unless told). Each start keeps a journal of its own.
 start_game() {
+    local wait=${1:-60}
     journal=$work/journal.$starts
     "$game" --data-dir "$work/data" --size 1024x768 --seed $((first_seed + starts - 1)) --journal "$journal" \
         >"$work/game.$starts.log" 2>&1 &
     game_pid=$!
-    for _ in $(seq 120); do
+    for _ in $(seq $((wait * 2))); do
         [ -f "$database" ] && [ "$(fact "$(python3 "$rows" "$database" facts)" totalLogins)" -ge "$starts" ] && return
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself at its start $starts."
         sleep 0.5
     done
-    fail "start $starts did not reach the server within a minute."
+    fail "start $starts did not reach the server within $wait s."
 }
 
-# Lets the player play for a while, noting what the database holds meanwhile, then kills the game.
+# When the save in memory first showed the fact $1 above $2, by the journal's time; empty until it has.
+taken_at() {
+    python3 - "$journal" "$1" "$2" <<'EOF'
+import json, sys
+journal, name, was = sys.argv[1], sys.argv[2], float(sys.argv[3])
+try:
+    for line in open(journal):
+        when, _, facts = line.strip().partition(" ")
+        if facts.endswith("}") and json.loads(facts).get(name, 0) > was:
+            print(when)
+            break
+except FileNotFoundError:
+    pass
+EOF
+}
+
+# Lets the player play for a while, noting what the database holds meanwhile, then kills the game. The round of a
+# reward is killed within the lost seconds after the save in memory shows it taken; one that is not taken within the
+# longest round is killed then.
 play_and_kill() {
-    local until
+    local until taken
     began=$(now)
-    if [ "$reward_round" = 1 ]; then
-        until=$(python3 -c "import random; print($began + random.uniform(0.5, $lost_seconds))")
-    else
-        until=$(python3 -c "import random; print($began + random.uniform($shortest_round, random.choice(($longer_round,) * 3 + ($longest_round,))))")
+    reward_taken=
+    until=$(python3 -c "import random; print($began + random.uniform($shortest_round, random.choice(($longer_round,) * 3 + ($longest_round,))))")
+    if [ -n "$watched_fact" ]; then
+        until=$(python3 -c "print($began + $longest_round)")
+    elif [ "$reward_kind" = raid ]; then
+        # The raider's report must still come within the longest time that a raid can take.
+        until=$(python3 -c "print(min($until, max($began + $shortest_round, $raid_started + $raid_hold)))")
     fi
     : >"$work/seen"
     while python3 -c "import sys; sys.exit(not $(now) < $until)"; do
         echo "$(now) $(python3 "$rows" "$database" facts)" >>"$work/seen"
-        sleep 0.5
+        if [ -n "$watched_fact" ]; then
+            taken=$(taken_at "$watched_fact" "$watched_from")
+            if [ -n "$taken" ]; then
+                # The rest of the wait is slept whole, so that the kill comes when it was drawn.
+                reward_taken=$taken
+                python3 -c "import random, time; time.sleep(max(0, $taken + random.uniform(0.2, max(0.2, $lost_seconds)) - time.time()))"
+                break
+            fi
+        fi
+        sleep 0.2
     done
     kill -9 "$game_pid"
     killed_at=$(now)
@@ -127,42 +214,242 @@ check_nothing_older_lost() {
     fi
     [ "$(fact "$after" unknownRaids)" = 0 ] || fail "the save's log names raids that the server does not know: $after"
     check_rewards_once "$after"
+    check_raid_settled_once
 }
 
-# The reward of an ended alliance challenge waits for the player, as the server's settlement leaves it: tokens only,
-# which nothing else in the game gives.
+# ---- What the server holds for the player ----
+
 challenge_tokens=3
-reward_every=${REWARD_EVERY:-5}
-reward_round=0
-rewards_offered=0
+grant_stargems=5
+add_stargems_action=7
+kinds=(gift grant challenge raid)
+next_kind=0
+reward_kind=
+watched_fact=
+watched_from=0
+gifts_offered=0
+grants_queued=0
+challenges_offered=0
+raids_on_player=0
+gift_stargems=1
+
+# The player's id on the server: the first player who is not one that the server keeps itself, as for save_rows.py;
+# and the ids of everybody else.
+player_id() {
+    python3 -c '
+import sqlite3, sys
+db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True, timeout=5)
+print(db.execute("select min(player_id) from save_rows "
+                 "where player_id not in (select player_id from residents)").fetchone()[0])' "$database"
+}
+
+other_players() {
+    python3 -c '
+import json, sqlite3, sys
+db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True, timeout=5)
+print(json.dumps([id for (id,) in db.execute("select id from players where id <> ?", (int(sys.argv[2]),))]))' \
+        "$database" "$1"
+}
+
+# Runs "$@" while the game's server runs on its own on the game's data folder, which the game holds while it runs;
+# `server_url` is its address meanwhile.
+with_server() {
+    local status=0
+    "$server" --data-dir "$work/data/server" --port 0 >"$work/server.log" 2>&1 &
+    server_pid=$!
+    server_url=
+    for _ in $(seq 100); do
+        server_url=$(sed -n 's/^listening on //p' "$work/server.log")
+        [ -n "$server_url" ] && break
+        sleep 0.1
+    done
+    [ -n "$server_url" ] || fail "the server did not start on its own: $(cat "$work/server.log")"
+    "$@" || status=$?
+    kill "$server_pid"
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=
+    return $status
+}
+
+# The second player: one call of kill_rival, whose answer is left in rival.out.
+rival_says() {
+    "$rival" "$server_url" "$@" >"$work/rival.out" 2>&1
+}
+
+offer_gift() {
+    gifts_offered=$((gifts_offered + 1))
+    # A player gives another one gift in a giving period: each gift comes from a giver of its own.
+    with_server rival_says "kill-test-giver-$gifts_offered" gift "$(player_id)" "$gift_stargems" ||
+        fail "the second player's gift was not taken: $(cat "$work/rival.out")"
+}
+
+queue_admin_action() {
+    python3 -c '
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=5)
+with db:
+    db.execute("insert into admin_actions (player_id, function, function_sub, amount, reason) "
+               "values (?, ?, ?, ?, ?)", (int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5]),
+                                          "kill test"))
+' "$database" "$(player_id)" "$@"
+}
+
+queue_grant() {
+    queue_admin_action "$add_stargems_action" 0 "$grant_stargems"
+    grants_queued=$((grants_queued + 1))
+}
+
+# The reward of an ended alliance challenge waits for the player, as the server's settlement leaves it.
 queue_challenge_reward() {
     python3 -c '
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1], timeout=5)
 with db:
-    player = db.execute("select distinct player_id from save_rows "
-                        "where player_id not in (select player_id from residents)").fetchone()[0]
+    player = int(sys.argv[3])
     challenge = db.execute(
         "insert into alliance_challenges (event_id, alliance0, alliance1, player_count, tier, planet_count, "
         "rarity_distribution, spaceship_distribution, reward_lunar_pool, reward_stargems_pool, winner_id, ended) "
         "values (0, 1, 2, 16, 0, 0, ?, ?, 0, 0, 0, 1)", ("", "")).lastrowid
     db.execute("insert into alliance_challenge_players (challenge_id, player_id, alliance_id, reward_tokens) "
                "values (?, ?, 1, ?)", (challenge, player, int(sys.argv[2])))
-' "$database" "$challenge_tokens"
-    rewards_offered=$((rewards_offered + 1))
+' "$database" "$challenge_tokens" "$(player_id)"
+    challenges_offered=$((challenges_offered + 1))
 }
 
-# The save holds the tokens of exactly the rewards that the server counts as claimed; after a round that was not
-# killed just after a reward, every reward offered has been claimed.
+# After every kill the save holds the stargems of exactly the gifts that the server counts as opened and of the
+# grants that it counts as taken, and the tokens of exactly the challenge rewards that it counts as claimed; after a round
+# that held no reward, nothing waits any longer (a gift, which the player has to find in the inbox, once the round
+# has played 20 s).
 check_rewards_once() {
-    local tokens claimed offered
+    local tokens claimed offered granted
+    [ "$(fact "$1" giftStargems)" = "$(fact "$1" giftsReceived)" ] ||
+        fail "the save counts $(fact "$1" giftStargems) stargems from gifts, the server $(fact "$1" giftsReceived) opened: $1"
     tokens=$(fact "$1" challengeTokens)
     claimed=$(fact "$1" challengeRewards)
     offered=$(fact "$1" challengeRewardsOffered)
+    granted=$((grants_queued - $(fact "$1" adminGrantsWaiting)))
+    [ "$(fact "$1" adminStargems)" = $((granted * grant_stargems)) ] ||
+        fail "the save counts $(fact "$1" adminStargems) stargems from the administrator for $granted grants taken: $1"
     [ "$(python3 -c "print(int($tokens) == $claimed * $challenge_tokens)")" = True ] ||
         fail "the save holds $tokens challenge tokens for $claimed rewards claimed: $1"
-    [ "$reward_round" = 1 ] || [ "$claimed" = "$offered" ] ||
-        fail "$claimed of $offered challenge rewards were claimed by the end of a round: $1"
+    [ -z "$reward_kind" ] || return 0
+    [ "$claimed" = "$offered" ] || fail "$claimed of $offered challenge rewards were claimed by the end of a round: $1"
+    [ "$(fact "$1" adminGrantsWaiting)" = 0 ] || fail "a grant still waited at the end of a round: $1"
+    [ "$(python3 -c "print($killed_at - $began < 20)")" = True ] || [ "$(fact "$1" giftsWaiting)" = 0 ] ||
+        fail "a gift still waited at the end of a round of 20 s or more: $1"
+}
+
+# ---- A raid on the player ----
+
+raid_level=6
+raid_stars=3
+raid_lunar=500
+# The server takes a player who spoke to it within three minutes to be playing, and keeps such a player out of the
+# raiders' search; a raid holds the defender's homeworld for 150 s.
+idle_seconds=185
+raid_hold=150
+raid_id=
+raid_started=
+raid_to_report=0
+settled_lunar=
+settled_medals=
+
+# The raider stores a save of its own, finds the player, holds its homeworld and starts the raid.
+start_raid() {
+    local player wait
+    player=$(player_id)
+    wait=$(python3 -c "print(max(0, round($killed_at + $idle_seconds - $(now))))")
+    echo "Waiting $wait s until the player counts as away, for the raid."
+    sleep "$wait"
+    with_server rival_says kill-test-raider raid "$player" "$(other_players "$player")" ||
+        fail "the raid on the player did not start: $(cat "$work/rival.out")"
+    raid_id=$(cat "$work/rival.out")
+    raid_started=$(now)
+    raids_on_player=$((raids_on_player + 1))
+    raid_to_report=1
+    echo "Raid $raid_id on player $player started."
+}
+
+report_twice() {
+    rival_says kill-test-raider report "$raid_id" "$raid_stars" "$raid_lunar" ||
+        fail "the raider's report $(python3 -c "print(round($(now) - $raid_started))") s after the raid's start was not taken: $(cat "$work/rival.out")"
+    ! rival_says kill-test-raider report "$raid_id" "$raid_stars" "$raid_lunar" ||
+        fail "the raider's second report was taken too"
+}
+
+# After the round killed during the raid, the raider reports it, after the hold is over; the raid is settled once,
+# as the raider reported it, and the defender's stored lunar goes down by what was stolen, once.
+report_raid() {
+    local before after row wait expected
+    wait=$(python3 -c "print(max(0, $raid_started + $raid_hold + 5 - $(now)))")
+    sleep "$wait"
+    before=$(python3 "$rows" "$database" facts)
+    with_server report_twice
+    after=$(python3 "$rows" "$database" facts)
+    row=$(python3 "$rows" "$database" raid "$raid_id")
+    [ "$(python3 -c 'import json, sys; r = json.loads(sys.argv[1]); print(r["finalized"], r["star_rating"], r["lunar_stolen"])' "$row")" = "1 $raid_stars $raid_lunar" ] ||
+        fail "the raid was not settled as its raider reported it: $row"
+    expected=$(python3 -c "print(int($(fact "$before" lunar) - min($raid_lunar, max(0, $(fact "$before" lunar)))))")
+    [ "$(fact "$after" lunar)" = "$expected" ] ||
+        fail "the raid took the defender's lunar from $(fact "$before" lunar) to $(fact "$after" lunar), not to $expected"
+    settled_lunar=$(fact "$after" lunar)
+    settled_medals=$(fact "$after" medals)
+    raid_to_report=0
+    echo "Raid $raid_id reported $(python3 -c "print(round($(now) - $raid_started))") s after its start and settled once: $row; the defender's lunar went from $(fact "$before" lunar) to $settled_lunar."
+}
+
+# The start after the settlement shows the defender's lunar and medals as the settlement left them: the game
+# neither wrote its own older figures over them nor settled the raid again.
+check_raid_settled_once() {
+    local first
+    [ -n "$settled_lunar" ] || return 0
+    first=$(awk '/}$/ { print; exit }' "$journal" | cut -d' ' -f2-)
+    [ -n "$first" ] || return 0
+    [ "$(fact "$first" lunar) $(fact "$first" medals)" = "$settled_lunar $settled_medals" ] ||
+        fail "the game started with lunar $(fact "$first" lunar) and medals $(fact "$first" medals) after the raid left $settled_lunar and $settled_medals"
+    settled_lunar=
+}
+
+# The next kind of reward at a reward's start, in turn; a raid once the player's level and the time allow.
+offer_next_reward() {
+    local kind
+    reward_kind=
+    watched_fact=
+    for _ in "${kinds[@]}"; do
+        kind=${kinds[$((next_kind % ${#kinds[@]}))]}
+        next_kind=$((next_kind + 1))
+        case $kind in
+            gift) offer_gift; watched_fact=giftStargems; watched_from=$(fact "$1" giftStargems) ;;
+            grant) queue_grant; watched_fact=adminStargems; watched_from=$(fact "$1" adminStargems) ;;
+            challenge) queue_challenge_reward; watched_fact=challengeTokens; watched_from=$(fact "$1" challengeTokens) ;;
+            raid)
+                if [ "$(fact "$1" level)" -lt "$raid_level" ] || [ "$raid_to_report" = 1 ]; then continue; fi
+                start_raid
+                ;;
+        esac
+        reward_kind=$kind
+        return
+    done
+}
+
+# Raids open at a level that the campaign's battles take the player long to reach, and an egg that no incubator takes
+# blocks the way to the map until it is sold, which takes three beasts: the administrator gives experience and a
+# beast once the first tutorial is done.
+add_xp_action=5
+give_pet_action=3
+gift_species=21
+given_for_battles=0
+give_for_battles() {
+    [ "$given_for_battles" = 0 ] && [ "$raid_xp" -gt 0 ] && [ "$(fact "$1" tutorialDone)" = 1 ] || return 0
+    given_for_battles=1
+    [ "$(fact "$1" level)" -ge "$raid_level" ] || queue_admin_action "$add_xp_action" 0 "$raid_xp"
+    queue_admin_action "$give_pet_action" "$gift_species" 1
+    echo "The player was given $raid_xp experience for raids at level $(fact "$1" level), and a beast."
+}
+
+# Whether the save moved on in the round: its facts, and its rows at all.
+progress() {
+    python3 -c 'import json, sys; f = json.loads(sys.argv[1]); f.pop("rows", None); f.pop("digest", None); f.pop("totalLogins", None); print(sorted(f.items()))' "$1"
 }
 
 # What the player's screen was at the kill, by the last change of the screen that this start's log tells, and how
@@ -186,43 +473,6 @@ battles_in_round() {
         END { print n + 0 }' "$work/game.$starts.log"
 }
 
-# Raids open at a level that the campaign's battles take the player long to reach, longer than a run's rounds last;
-# and an egg won in a battle that no incubator takes (one of a rarity that the incubator has yet to be raised for)
-# blocks the way to the map until it is sold, which a player may do only with three beasts. Once the first tutorial
-# is done, the server's administrator gives the player the experience of a few levels, enough for raids, and a third
-# beast, as the administrator's tools do: an "add xp" and a "give pet" action (content/data/player/admin_actions.yaml),
-# which the game takes at its next start. RAID_XP=0 leaves both out.
-raid_level=6
-add_xp_action=5
-give_pet_action=3
-gift_species=21
-raid_xp=${RAID_XP:-1000}
-gifts_given=0
-queue_admin_action() {
-    python3 -c '
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1], timeout=5)
-with db:
-    db.execute("insert into admin_actions (player_id, function, function_sub, amount, reason) "
-               "select distinct player_id, ?, ?, ?, ? from save_rows "
-               "where player_id not in (select player_id from residents)",
-               (int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]), "kill test"))
-' "$database" "$@"
-}
-
-give_for_battles() {
-    [ "$gifts_given" = 0 ] && [ "$raid_xp" -gt 0 ] && [ "$(fact "$1" tutorialDone)" = 1 ] || return 0
-    gifts_given=1
-    [ "$(fact "$1" level)" -ge "$raid_level" ] || queue_admin_action "$add_xp_action" 0 "$raid_xp"
-    queue_admin_action "$give_pet_action" "$gift_species" 1
-    echo "The player was given $raid_xp experience for raids at level $(fact "$1" level), and a beast."
-}
-
-# Whether the save moved on in the round: its facts, and its rows at all.
-progress() {
-    python3 -c 'import json, sys; f = json.loads(sys.argv[1]); f.pop("rows", None); f.pop("digest", None); f.pop("totalLogins", None); print(sorted(f.items()))' "$1"
-}
-
 # A new player, who starts with the welcome and the choice of a starter.
 round=0
 starts=1
@@ -234,6 +484,7 @@ campaign_battles=0
 raid_battles=0
 killed_in_battle=0
 killed_at_results=0
+declare -A killed_after
 start_game
 for round in $(seq "$rounds"); do
     at_start=$(python3 "$rows" "$database" facts)
@@ -254,17 +505,31 @@ for round in $(seq "$rounds"); do
         "in a "*) killed_in_battle=$((killed_in_battle + 1)) ;;
         "at the results"*) killed_at_results=$((killed_at_results + 1)) ;;
     esac
+    reward_note=
+    if [ -n "$reward_kind" ]; then
+        if [ -n "$reward_taken" ]; then
+            reward_note=" $reward_kind taken, killed $(python3 -c "print(round($killed_at - $reward_taken, 1))") s after;"
+            killed_after[$reward_kind]=$((${killed_after[$reward_kind]:-0} + 1))
+        elif [ "$reward_kind" = raid ]; then
+            reward_note=" killed $(python3 -c "print(round($killed_at - $raid_started))") s into raid $raid_id;"
+            killed_after[raid]=$((${killed_after[raid]:-0} + 1))
+        else
+            reward_note=" $reward_kind not taken in the round;"
+        fi
+    fi
     echo "Round $round: played $(python3 -c "print(round($killed_at - $began, 1))") s; $begun battles begun" \
-        "($campaign of the campaign, $raids raids), $results results shown; killed $screen;" \
+        "($campaign of the campaign, $raids raids), $results results shown; killed $screen;$reward_note" \
         "held $lost_seconds s before the kill: ${in_memory:-nothing}; stored: $at_end"
+    [ "$raid_to_report" = 0 ] || report_raid
     give_for_battles "$at_end"
-    reward_round=0
-    if [ "$(fact "$at_end" tutorialDone)" = 1 ] && [ $(((round + 1) % reward_every)) = 0 ]; then
-        queue_challenge_reward
-        reward_round=1
+    reward_kind=
+    watched_fact=
+    if [ "$reward_every" -gt 0 ] && [ "$(fact "$at_end" tutorialDone)" = 1 ] && [ $(((round + 1) % reward_every)) = 0 ]; then
+        offer_next_reward "$at_end"
     fi
     starts=$((starts + 1))
-    start_game
+    # A start during a raid waits until the raid's hold is over.
+    if [ "$reward_kind" = raid ]; then start_game $((raid_hold + 60)); else start_game; fi
 done
 kill -9 "$game_pid"
 wait "$game_pid" 2>/dev/null || true
@@ -273,7 +538,12 @@ echo "The game was killed $rounds times at random moments of play; it started ev
     "$lost_seconds seconds was lost, neither from the database nor, in $checked rounds, from the save in memory." \
     "What only grows moved on in $moved rounds, and the save's rows changed in" \
     "$changed. Battles began in $fought rounds: $campaign_battles of the campaign and $raid_battles raids;" \
-    "$killed_in_battle kills landed in a battle and $killed_at_results at its results." \
-    "$rewards_offered alliance challenge rewards waited at a start whose kill came within $lost_seconds s; after every" \
-    "kill the save held the tokens of those that the server counted as claimed, and by the next kill all were." \
-    "At the end: $(python3 "$rows" "$database" facts)"
+    "$killed_in_battle kills landed in a battle and $killed_at_results at its results."
+if [ "$alone" != 1 ]; then
+    echo "Waiting at a start: $gifts_offered gifts, $grants_queued grants and $challenges_offered challenge rewards;" \
+        "kills within $lost_seconds s after one was taken: ${killed_after[gift]:-0} gifts, ${killed_after[grant]:-0}" \
+        "grants, ${killed_after[challenge]:-0} challenge rewards; $raids_on_player raids on the player, each killed" \
+        "during the raid and reported after ${raid_hold} s. After every kill the save held what the server counted as" \
+        "given, once."
+fi
+echo "At the end: $(python3 "$rows" "$database" facts)"

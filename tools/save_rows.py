@@ -4,6 +4,7 @@ checks the database's integrity; or compares facts.
 
     save_rows.py DATABASE facts       {"totalLogins": 3, "level": 1, ..., "rows": 40, "digest": "..."}
     save_rows.py DATABASE integrity   "ok", or what is wrong
+    save_rows.py DATABASE raid ID     the raid of that id as the server keeps it, as JSON
     save_rows.py covers AFTER BEFORE  "ok" when the facts AFTER (JSON) hold all that BEFORE held, or else what went back
     save_rows.py held AFTER JOURNAL KILLED LOST
                                       "ok" when the lunar and medals of AFTER are those of a moment of the journal's (a
@@ -14,7 +15,10 @@ The rows hold AMF3; this reads the part of it that the server writes for save re
 lunar and the medals only grows while a player plays, but for the count of rows, which a deleted record lowers; the
 experience toward the next level grows within a level. "challengeTokens" are the save's, which only the rewards of
 alliance challenges give; "challengeRewards" and "challengeRewardsOffered" count those rewards that the server has
-as claimed by the player, and all that it has offered. The battle log counts the raids that the server has settled
+as claimed by the player, and all that it has offered. "giftStargems" are the stargems that the save counts as
+received in gifts of other players, and "giftsReceived" those of the gifts that the server counts as opened;
+"giftsWaiting" counts the gifts not yet opened. "adminStargems" are the stargems that the save counts as given by the
+administrator, and "adminGrantsWaiting" counts the administrator's grants of stargems that the game has yet to take. The battle log counts the raids that the server has settled
 with the player as the attacker, and "unknownRaids" the raids of the save's own log that the server does not know."""
 
 import hashlib
@@ -27,9 +31,11 @@ import sys
 # facts, with the defaults of the records, which are stored as nothing.
 ROOT_FACTS = {"level": ("level", 1), "xp": ("xpTowardNextLevel", 0), "tutorialIndex": ("tutorialIndex", 0),
               "maxPetIndex": ("maxPetIndex", -1), "dailyBonuses": ("totalDailyBonusGiven", 0),
-              "lunarTaken": ("totalLunarJacked", 0), "lunar": ("currency", -1), "medals": ("medals", 0)}
+              "lunarTaken": ("totalLunarJacked", 0), "lunar": ("currency", -1), "medals": ("medals", 0),
+              "giftStargems": ("maxStargemsFromGiftsPerDay", 0)}
 STATS_FACTS = {"totalLogins": ("totalLogins", 0), "fuses": ("totalFuses", 0), "gemsBought": ("totalCurrency2Bought", 0),
-               "raidsWon": ("totalPvpBattlesWon", 0), "raidsLost": ("totalPvpBattlesLost", 0)}
+               "raidsWon": ("totalPvpBattlesWon", 0), "raidsLost": ("totalPvpBattlesLost", 0),
+               "adminStargems": ("totalCurrency2Crm", 0)}
 # Facts that go both ways; a kill may only take their last seconds.
 BOTH_WAYS = ("lunar", "medals")
 # The end of the first tutorial starts the counts of the gems earned and spent again, and marks the root record's
@@ -156,8 +162,10 @@ def stored(record, field, default):
     return default if value is None else value
 
 
-# The rows of the players whom the server keeps itself are not the player's.
-PLAYERS_ROWS = "from save_rows where player_id not in (select player_id from residents)"
+# The player's rows: those of the first player who is not one that the server keeps itself. Players who come later
+# (the kill test's second player) are not the player.
+THE_PLAYER = "(select min(player_id) from save_rows where player_id not in (select player_id from residents))"
+PLAYERS_ROWS = f"from save_rows where player_id = {THE_PLAYER}"
 
 
 def facts(database):
@@ -193,6 +201,7 @@ def facts(database):
         found.update({fact: stored(stats, *field) for fact, field in STATS_AFTER_TUTORIAL.items()})
     found.setdefault("challengeTokens", 0)
     found["challengeRewards"], found["challengeRewardsOffered"] = challenge_rewards(db, player)
+    found.update(held_rewards(db, player))
     found["lastRaid"] = max(raids, default=0)
     found["battleLog"], found["unknownRaids"] = raid_log(db, player, raids)
     found["rows"] = db.execute(f"select count(*) {PLAYERS_ROWS}").fetchone()[0]
@@ -213,6 +222,31 @@ def challenge_rewards(db, player):
         return 0, 0
 
 
+# The kinds of gift and of administrator's action that the kill test gives: stargems, both.
+GIFT_STARGEMS = 2
+ADD_STARGEMS = 7
+
+
+def held_rewards(db, player):
+    """What the server holds for the player of other players' gifts and of the administrator's grants."""
+    if player is None:
+        return {"giftsReceived": 0, "giftsWaiting": 0, "adminGrantsWaiting": 0}
+    received, waiting = db.execute(
+        "select coalesce(sum(case when status = 2 then value end), 0), count(case when status in (1, 4) then 1 end) "
+        "from gifts where receiver_id = ? and type = ?", (player, GIFT_STARGEMS)).fetchone()
+    grants = db.execute("select count(*) from admin_actions where player_id = ? and function = ?",
+                        (player, ADD_STARGEMS)).fetchone()[0]
+    return {"giftsReceived": received, "giftsWaiting": waiting, "adminGrantsWaiting": grants}
+
+
+def raid(database, raid_id):
+    db = connect(database)
+    db.row_factory = sqlite3.Row
+    row = db.execute("select id, attacker_id, defender_id, battle_time, star_rating, lunar_stolen, finalized "
+                     "from raid_battles where id = ?", (raid_id,)).fetchone()
+    return dict(row) if row else {}
+
+
 def raid_log(db, player, raids):
     """The raids that the server has settled with the player as the attacker, and how many of the save's own raids it
     does not know."""
@@ -228,7 +262,8 @@ def went_back(after, before):
     """What AFTER holds less of than BEFORE, as text; empty when nothing."""
     lost = []
     for name, was in before.items():
-        if name in ("digest", "rows", "unknownRaids", "challengeRewardsOffered") or name in BOTH_WAYS:
+        if name in ("digest", "rows", "unknownRaids", "challengeRewardsOffered", "giftsWaiting", "giftStargems",
+                    "adminGrantsWaiting") or name in BOTH_WAYS:
             continue
         now = after.get(name, 0)
         # Experience starts again at each level.
@@ -277,6 +312,8 @@ def main():
     try:
         if what == "facts":
             print(json.dumps(facts(database)))
+        elif what == "raid":
+            print(json.dumps(raid(database, int(sys.argv[3]))))
         else:
             print(connect(database).execute("pragma integrity_check").fetchone()[0])
     except sqlite3.Error as error:

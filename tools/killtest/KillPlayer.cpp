@@ -3,8 +3,8 @@
 //
 // The player follows the tutorial's arrow wherever it points; in a battle it drags its beasts onto the enemies, and
 // onto those that a lesson points at; otherwise it taps the buttons in front, the playfield and drags it at random,
-// and answers the system's messages. Once the tutorial is done it often takes the way to the battles instead: from
-// the homeworld to the campaign map, then either the planet that the map opens on, whose panel offers its next
+// and answers the system's messages. Once the tutorial is done it opens the gifts that other players gave, from the
+// homeworld's social inbox, and often takes the way to the battles instead: from the homeworld to the campaign map, then either the planet that the map opens on, whose panel offers its next
 // battle, or, once the player's level allows raids, the raid screen and its search for an opponent among the
 // server's own players (giving itself a name when a raid asks for one); through the pre-battle dialog (buying the fuel
 // that a battle lacks), the fight, the boss's last word and the results, back to the map. An egg won in a battle, which
@@ -13,9 +13,9 @@
 //
 // With --journal FILE it adds a line to the file whenever what it notes has changed since the last line, and four
 // times a second in any case: the wall-clock time in seconds since 1970, and what the player's save in memory holds,
-// as JSON, by the same names as tools/save_rows.py gives for the database: the facts that only grow, and the lunar
-// and medals, which go both ways. A line is written after the frame's input, so that every state that an upload can
-// send has its line. Each line is written whole before the next frame, so a kill leaves at most the last line cut
+// as JSON, by the same names as tools/save_rows.py gives for the database: the facts that only grow, the lunar and
+// medals, which go both ways, and what the rewards that the server holds gave. A line is written after the frame's
+// input, so that every state that an upload can send has its line. Each line is written whole before the next frame, so a kill leaves at most the last line cut
 // short.
 
 #include <CLI/CLI.hpp>
@@ -44,6 +44,8 @@
 #include "game/hud/dialog/campaign/NpcDefeatDialog.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "game/hud/dialog/social/FriendsDialog.h"
+#include "game/hud/dialog/social/GiftRowParts.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -74,6 +76,8 @@ constexpr int kBattleStepShare = 85;
 constexpr std::string_view kWayToBattles = "AttackButtonMC";
 constexpr std::string_view kWayToRaids = "PvPAttackButtonMC";
 constexpr std::string_view kConfirmSale = "OkButtonMC";
+/// The homeworld's way to the social inbox, where the gifts of other players wait.
+constexpr std::string_view kWayToGifts = "FriendsButtonMC";
 /// The most characters that a player's name has, and how many names the player chooses from.
 constexpr int kLongestName = 16;
 constexpr int kNameNumbers = 10'000;
@@ -135,6 +139,10 @@ ValueMap factsInMemory() {
     facts.set("lastRaid", highest(save.m_OffensiveBattles));
     facts.set("lunar", save.getCurrency());
     facts.set("medals", save.getMedals());
+    // What the server holds for the player until its game takes it: the stargems of other players' gifts and of the
+    // administrator's grants, and the challenge tokens of the rewards of alliance challenges.
+    facts.set("giftStargems", save.getMaxStargemsFromGiftsPerDay());
+    facts.set("challengeTokens", player->getChallengeTokens());
     if (const auto& stats = save.m_PlayerStatsSaveData) {
         facts.set("totalLogins", stats->getTotalLogins());
         facts.set("hatched", sum(stats->m_TotalHatchByRarity));
@@ -144,6 +152,7 @@ ValueMap factsInMemory() {
         facts.set("gemsBought", stats->getTotalCurrency2Bought());
         facts.set("raidsWon", stats->getTotalPvpBattlesWon());
         facts.set("raidsLost", stats->getTotalPvpBattlesLost());
+        facts.set("adminStargems", stats->getTotalCurrency2Crm());
         // The game settles a raid with the server as it counts it, so the server's log holds as many.
         facts.set("battleLog", stats->getTotalPvpBattlesWon() + stats->getTotalPvpBattlesLost());
         // The end of the first tutorial starts these counts again; they only grow from then on.
@@ -221,6 +230,7 @@ private:
         if (fight()) return;
         const Ref<Dialog> front = DialogManager::getActive();
         if (front && front->className() == kLeaveQuestion) return key(display::kKeyEscape);
+        if (openGifts(front)) return;
         if (TutorialManager::finishedTutorial() && below(100) < (onTheWay(front) ? kBattleStepShare : kBattleShare) &&
             towardBattle(front)) {
             return;
@@ -240,6 +250,15 @@ private:
                                        0, std::chrono::milliseconds(kLongestLook).count())(m_Random));
                 return;
         }
+    }
+
+    /// Gifts of other players wait in the social inbox: from the bare homeworld the player opens it, and there each
+    /// gift. Answers whether it took such a step; with something else in front, the other moves clear the way.
+    bool openGifts(const Ref<Dialog>& front) {
+        const Ref<Player> player = Player::player;
+        if (!player || player->m_GiftCount <= 0 || Game::gameMode() != GAME_MODE_PLAY) return false;
+        if (refCast<FriendsDialog>(front)) return tapFirst({GiftRowParts::kButton});
+        return !front && tapFirst({kWayToGifts});
     }
 
     /// Whether the player is on its way to a battle already: off the homeworld, or at an egg won in one.
