@@ -15,22 +15,31 @@
 #   - an administrator's grant of stargems, an "add stargems" action (content/data/player/admin_actions.yaml), which
 #     the game takes as it loads;
 #   - the reward of an ended alliance challenge, challenge tokens, which the game takes as it loads;
+#   - the reward of an ended tournament, the first place of a platinum pool of the third tier (lunar and 60 stargems),
+#     which the game offers in its reward dialog as it loads; the player collects it there;
 #   - a raid on the player by the second player, once the player's level opens raids: the raider finds the player in
 #     its search, which takes a player who has not played for three minutes (so the script waits that long first), and
 #     starts the raid; the game's start then waits for the raid, and the round is killed during it; after the kill the
 #     raider reports it, more than 150 s after its start (the time for which a raid holds the defender's homeworld).
-# The round of a gift, a grant or a reward is killed within three seconds after the save in memory shows it taken.
+# The kinds come in that order, the tournament first. The round of a gift, a grant or a reward is killed within three
+# seconds after the save in memory shows it taken.
 # The second player speaks to the game's server while the game is down: the script starts the server on its own
 # (driftkin-server) on the same data folder for it. After every kill the save's stargems from gifts must be those of
 # the gifts that the server counts as opened, its stargems from the administrator those of the grants that the server
-# counts as taken, and its challenge tokens those of the rewards that the server counts as claimed; by the end of a round that holds no reward (and, for gifts,
-# played 20 s) nothing waits any longer. The raider's report must be taken once, a second report refused, the raid
+# counts as taken, its challenge tokens those of the rewards that the server counts as claimed, and its tournament
+# rewards those that the server counts as collected; by the end of a round that holds no reward (and, for gifts,
+# played 20 s) nothing waits any longer. The save counts the stargems of a tournament reward among all the stargems
+# earned, so a tournament reward that it holds is told by the journal: a rise of exactly the reward's stargems from
+# one line to the next, up to the stargems earned that the database holds after the kill. The raider's report must be taken once, a second report refused, the raid
 # settled with the stolen lunar that the raider reported, the defender's stored lunar lowered by it once, and the
 # game's next start must show the defender's lunar and medals as the settlement left them.
 #
 # Nothing but the server's own paths gives a gift or a raid. No server path grants an administrator's action to a
-# player, nor ends an alliance challenge short of a whole challenge between two alliances, so those rows are written
-# by the script, as the administrator's tools and the server's settlement write them. Also written by hand: raids
+# player, nor ends an alliance challenge short of a whole challenge between two alliances, nor a tournament short of
+# a scheduled event between players of level 25 with six beasts of that level, so those rows are written by the
+# script, as the administrator's tools and the server write them (for a tournament: the ended event, its pool, and
+# the pool's members, the player and one of the server's own players, with the tokens and attacks that the server
+# gives and the player's reward not yet collected). Also written by hand: raids
 # open at a level that the campaign's battles take the player long to reach, longer than a run's rounds last; and an
 # egg won in a battle that no incubator takes blocks the way to the map until it is sold, which a player may do only
 # with three beasts; so once the first tutorial is done, the administrator gives the player the experience of a few
@@ -213,6 +222,7 @@ check_nothing_older_lost() {
         checked=$((checked + 1))
     fi
     [ "$(fact "$after" unknownRaids)" = 0 ] || fail "the save's log names raids that the server does not know: $after"
+    tournaments_held=$((tournaments_held + $(python3 "$rows" tournament "$journal" "$(fact "$after" gemsEarned)" "$tournament_gems")))
     check_rewards_once "$after"
     check_raid_settled_once
 }
@@ -222,7 +232,8 @@ check_nothing_older_lost() {
 challenge_tokens=3
 grant_stargems=5
 add_stargems_action=7
-kinds=(gift grant challenge raid)
+tournament_gems=60
+kinds=(tournament gift grant challenge raid)
 next_kind=0
 reward_kind=
 watched_fact=
@@ -230,6 +241,8 @@ watched_from=0
 gifts_offered=0
 grants_queued=0
 challenges_offered=0
+tournaments_offered=0
+tournaments_held=0
 raids_on_player=0
 gift_stargems=1
 
@@ -316,8 +329,35 @@ with db:
     challenges_offered=$((challenges_offered + 1))
 }
 
+# An ended tournament's pool of the platinum cup (3) and the third tier, whose first place the player holds with the
+# most tokens left, as the server leaves it when the event's time is over: the reward waits to be collected.
+queue_tournament_reward() {
+    python3 -c '
+import sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], timeout=5)
+with db:
+    player, offered = int(sys.argv[2]), int(sys.argv[3])
+    other = db.execute("select min(player_id) from residents").fetchone()[0]
+    if other is None:
+        sys.exit("the server keeps no players of its own for the pool")
+    now = int(time.time())
+    # Far above the ids of the schedule, which counts an event a day.
+    event = 1000000 + offered
+    db.execute("insert into tournament_events (id, rarity, restrict_id, registration_started_at, started_at, "
+               "finished_at, pooled, residents_entered) values (?, ?, 0, ?, ?, ?, 1, 1)",
+               (event, "common", now - 3 * 86400, now - 2 * 86400, now - 3600))
+    pool = db.execute("insert into tournament_pools (event_id, cup, tier) values (?, 3, 3)", (event,)).lastrowid
+    db.execute("insert into tournament_members (pool_id, player_id, token, attacks, wins) values (?, ?, 9, 6, 4)",
+               (pool, player))
+    db.execute("insert into tournament_members (pool_id, player_id, token, attacks, losses) values (?, ?, 1, 10, 4)",
+               (pool, other))
+' "$database" "$(player_id)" "$tournaments_offered" || fail "the tournament reward could not be written"
+    tournaments_offered=$((tournaments_offered + 1))
+}
+
 # After every kill the save holds the stargems of exactly the gifts that the server counts as opened and of the
-# grants that it counts as taken, and the tokens of exactly the challenge rewards that it counts as claimed; after a round
+# grants that it counts as taken, the tokens of exactly the challenge rewards that it counts as claimed, and exactly
+# the tournament rewards that it counts as collected; after a round
 # that held no reward, nothing waits any longer (a gift, which the player has to find in the inbox, once the round
 # has played 20 s).
 check_rewards_once() {
@@ -332,7 +372,11 @@ check_rewards_once() {
         fail "the save counts $(fact "$1" adminStargems) stargems from the administrator for $granted grants taken: $1"
     [ "$(python3 -c "print(int($tokens) == $claimed * $challenge_tokens)")" = True ] ||
         fail "the save holds $tokens challenge tokens for $claimed rewards claimed: $1"
+    [ "$tournaments_held" = "$(fact "$1" tournamentRewards)" ] ||
+        fail "the save holds $tournaments_held tournament rewards, the server counts $(fact "$1" tournamentRewards) collected: $1"
     [ -z "$reward_kind" ] || return 0
+    [ "$(fact "$1" tournamentRewards)" = "$(fact "$1" tournamentRewardsOffered)" ] ||
+        fail "$(fact "$1" tournamentRewards) of $(fact "$1" tournamentRewardsOffered) tournament rewards were collected by the end of a round: $1"
     [ "$claimed" = "$offered" ] || fail "$claimed of $offered challenge rewards were claimed by the end of a round: $1"
     [ "$(fact "$1" adminGrantsWaiting)" = 0 ] || fail "a grant still waited at the end of a round: $1"
     [ "$(python3 -c "print($killed_at - $began < 20)")" = True ] || [ "$(fact "$1" giftsWaiting)" = 0 ] ||
@@ -422,6 +466,11 @@ offer_next_reward() {
             gift) offer_gift; watched_fact=giftStargems; watched_from=$(fact "$1" giftStargems) ;;
             grant) queue_grant; watched_fact=adminStargems; watched_from=$(fact "$1" adminStargems) ;;
             challenge) queue_challenge_reward; watched_fact=challengeTokens; watched_from=$(fact "$1" challengeTokens) ;;
+            tournament)
+                queue_tournament_reward
+                watched_fact=gemsEarned
+                watched_from=$(($(fact "$1" gemsEarned) + tournament_gems - 1))
+                ;;
             raid)
                 if [ "$(fact "$1" level)" -lt "$raid_level" ] || [ "$raid_to_report" = 1 ]; then continue; fi
                 start_raid
@@ -540,9 +589,10 @@ echo "The game was killed $rounds times at random moments of play; it started ev
     "$changed. Battles began in $fought rounds: $campaign_battles of the campaign and $raid_battles raids;" \
     "$killed_in_battle kills landed in a battle and $killed_at_results at its results."
 if [ "$alone" != 1 ]; then
-    echo "Waiting at a start: $gifts_offered gifts, $grants_queued grants and $challenges_offered challenge rewards;" \
-        "kills within $lost_seconds s after one was taken: ${killed_after[gift]:-0} gifts, ${killed_after[grant]:-0}" \
-        "grants, ${killed_after[challenge]:-0} challenge rewards; $raids_on_player raids on the player, each killed" \
+    echo "Waiting at a start: $gifts_offered gifts, $grants_queued grants, $challenges_offered challenge rewards and" \
+        "$tournaments_offered tournament rewards; kills within $lost_seconds s after one was taken:" \
+        "${killed_after[gift]:-0} gifts, ${killed_after[grant]:-0} grants, ${killed_after[challenge]:-0} challenge" \
+        "rewards, ${killed_after[tournament]:-0} tournament rewards ($tournaments_held held by the save); $raids_on_player raids on the player, each killed" \
         "during the raid and reported after ${raid_hold} s. After every kill the save held what the server counted as" \
         "given, once."
 fi

@@ -6,6 +6,10 @@ checks the database's integrity; or compares facts.
     save_rows.py DATABASE integrity   "ok", or what is wrong
     save_rows.py DATABASE raid ID     the raid of that id as the server keeps it, as JSON
     save_rows.py covers AFTER BEFORE  "ok" when the facts AFTER (JSON) hold all that BEFORE held, or else what went back
+    save_rows.py tournament JOURNAL STORED GEMS
+                                      how many times the journal's stargems earned rose by exactly GEMS from one line
+                                      to the next up to the figure STORED: the tournament rewards of that start that
+                                      the stored save holds
     save_rows.py held AFTER JOURNAL KILLED LOST
                                       "ok" when the lunar and medals of AFTER are those of a moment of the journal's (a
                                       line "TIME FACTS" for each) from LOST seconds before the time KILLED onwards, or
@@ -18,7 +22,9 @@ alliance challenges give; "challengeRewards" and "challengeRewardsOffered" count
 as claimed by the player, and all that it has offered. "giftStargems" are the stargems that the save counts as
 received in gifts of other players, and "giftsReceived" those of the gifts that the server counts as opened;
 "giftsWaiting" counts the gifts not yet opened. "adminStargems" are the stargems that the save counts as given by the
-administrator, and "adminGrantsWaiting" counts the administrator's grants of stargems that the game has yet to take. The battle log counts the raids that the server has settled
+administrator, and "adminGrantsWaiting" counts the administrator's grants of stargems that the game has yet to take.
+"tournamentRewards" and "tournamentRewardsOffered" count the rewards of ended tournament pools that the server has as
+collected by the player, and all the player's places in ended pools. The battle log counts the raids that the server has settled
 with the player as the attacker, and "unknownRaids" the raids of the save's own log that the server does not know."""
 
 import hashlib
@@ -202,6 +208,7 @@ def facts(database):
     found.setdefault("challengeTokens", 0)
     found["challengeRewards"], found["challengeRewardsOffered"] = challenge_rewards(db, player)
     found.update(held_rewards(db, player))
+    found["tournamentRewards"], found["tournamentRewardsOffered"] = tournament_rewards(db, player)
     found["lastRaid"] = max(raids, default=0)
     found["battleLog"], found["unknownRaids"] = raid_log(db, player, raids)
     found["rows"] = db.execute(f"select count(*) {PLAYERS_ROWS}").fetchone()[0]
@@ -220,6 +227,34 @@ def challenge_rewards(db, player):
                           (player,)).fetchone()
     except sqlite3.OperationalError:
         return 0, 0
+
+
+def tournament_rewards(db, player):
+    """The rewards of ended tournament pools that the server counts as collected by the player, and all the player's
+    places in ended pools."""
+    if player is None:
+        return 0, 0
+    try:
+        return db.execute("select coalesce(sum(m.collected), 0), count(*) from tournament_members m "
+                          "join tournament_pools p on p.id = m.pool_id join tournament_events e on e.id = p.event_id "
+                          "where m.player_id = ? and e.finished_at <= strftime('%s', 'now')", (player,)).fetchone()
+    except sqlite3.OperationalError:
+        return 0, 0
+
+
+def tournament_rewards_held(journal, stored, gems):
+    """How many rises of exactly `gems` stargems earned, from one whole line of the journal to the next, end at or
+    below the stored figure: those rewards taken in this start that the stored save holds."""
+    earned = []
+    try:
+        with open(journal) as text:
+            for line in text:
+                _, _, facts = line.strip().partition(" ")
+                if facts.endswith("}") and "gemsEarned" in (fact := json.loads(facts)):
+                    earned.append(fact["gemsEarned"])
+    except FileNotFoundError:
+        return 0
+    return sum(1 for was, now in zip(earned, earned[1:]) if now - was == gems and now <= stored)
 
 
 # The kinds of gift and of administrator's action that the kill test gives: stargems, both.
@@ -303,6 +338,9 @@ def not_held(after, journal, killed, lost):
 def main():
     if sys.argv[1] == "covers":
         print(went_back(json.loads(sys.argv[2]), json.loads(sys.argv[3])) or "ok")
+        return
+    if sys.argv[1] == "tournament":
+        print(tournament_rewards_held(sys.argv[2], float(sys.argv[3]), float(sys.argv[4])))
         return
     if sys.argv[1] == "held":
         after, journal, killed, lost = sys.argv[2:6]

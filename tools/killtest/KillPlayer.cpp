@@ -4,7 +4,7 @@
 // The player follows the tutorial's arrow wherever it points; in a battle it drags its beasts onto the enemies, and
 // onto those that a lesson points at; otherwise it taps the buttons in front, the playfield and drags it at random,
 // and answers the system's messages. Once the tutorial is done it opens the gifts that other players gave, from the
-// homeworld's social inbox, and often takes the way to the battles instead: from the homeworld to the campaign map, then either the planet that the map opens on, whose panel offers its next
+// homeworld's social inbox, collects the rewards of an ended tournament when their dialog is in front, and often takes the way to the battles instead: from the homeworld to the campaign map, then either the planet that the map opens on, whose panel offers its next
 // battle, or, once the player's level allows raids, the raid screen and its search for an opponent among the
 // server's own players (giving itself a name when a raid asks for one); through the pre-battle dialog (buying the fuel
 // that a battle lacks), the fight, the boss's last word and the results, back to the map. An egg won in a battle, which
@@ -37,6 +37,7 @@
 #include "game/hud/FingerReach.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
 #include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
@@ -231,6 +232,7 @@ private:
         const Ref<Dialog> front = DialogManager::getActive();
         if (front && front->className() == kLeaveQuestion) return key(display::kKeyEscape);
         if (openGifts(front)) return;
+        if (refCast<TournamentRewardDialog>(front) && tapFirst({TournamentRewardDialog::kCollectButton})) return;
         if (TutorialManager::finishedTutorial() && below(100) < (onTheWay(front) ? kBattleStepShare : kBattleShare) &&
             towardBattle(front)) {
             return;
