@@ -10,19 +10,18 @@
 #
 # Once the first tutorial is done, every third start (REWARD_EVERY) finds something that the server holds for the
 # player, the kinds in turn:
+#   - the reward of an ended tournament, the first place of a platinum pool of the third tier (lunar and 60 stargems),
+#     which the game offers in its reward dialog as it loads; the player collects it there;
 #   - a gift of another player, a stargem, which a second player (kill_rival, tools/killtest/Rival.cpp) gives through
 #     the server as a game does; the player opens it from the social inbox;
 #   - an administrator's grant of stargems, an "add stargems" action (content/data/player/admin_actions.yaml), which
 #     the game takes as it loads;
 #   - the reward of an ended alliance challenge, challenge tokens, which the game takes as it loads;
-#   - the reward of an ended tournament, the first place of a platinum pool of the third tier (lunar and 60 stargems),
-#     which the game offers in its reward dialog as it loads; the player collects it there;
 #   - a raid on the player by the second player, once the player's level opens raids: the raider finds the player in
 #     its search, which takes a player who has not played for three minutes (so the script waits that long first), and
 #     starts the raid; the game's start then waits for the raid, and the round is killed during it; after the kill the
 #     raider reports it, more than 150 s after its start (the time for which a raid holds the defender's homeworld).
-# The kinds come in that order, the tournament first. The round of a gift, a grant or a reward is killed within three
-# seconds after the save in memory shows it taken.
+# The round of a gift, a grant or a reward is killed within three seconds after the save in memory shows it taken.
 # The second player speaks to the game's server while the game is down: the script starts the server on its own
 # (driftkin-server) on the same data folder for it. After every kill the save's stargems from gifts must be those of
 # the gifts that the server counts as opened, its stargems from the administrator those of the grants that the server
