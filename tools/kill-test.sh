@@ -29,17 +29,18 @@
 # rewards those that the server counts as collected; by the end of a round that holds no reward (and, for gifts,
 # played 20 s) nothing waits any longer. The save counts the stargems of a tournament reward among all the stargems
 # earned, so a tournament reward that it holds is told by the journal: a rise of exactly the reward's stargems from
-# one line to the next, up to the stargems earned that the database holds after the kill. The raider's report must be taken once, a second report refused, the raid
-# settled with the stolen lunar that the raider reported, the defender's stored lunar lowered by it once, and the
-# game's next start must show the defender's lunar and medals as the settlement left them.
+# one line to the next, up to the stargems earned that the database holds after the kill. The raider's report must
+# be taken once, a second report refused, the raid settled with the stolen lunar that the raider reported, the
+# defender's stored lunar lowered by it once, and the game's next start must show the defender's lunar and medals as
+# the settlement left them.
 #
 # Nothing but the server's own paths gives a gift or a raid. No server path grants an administrator's action to a
 # player, nor ends an alliance challenge short of a whole challenge between two alliances, nor a tournament short of
 # a scheduled event between players of level 25 with six beasts of that level, so those rows are written by the
 # script, as the administrator's tools and the server write them (for a tournament: the ended event, its pool, and
-# the pool's members, the player and one of the server's own players, with the tokens and attacks that the server
-# gives and the player's reward not yet collected). Also written by hand: raids
-# open at a level that the campaign's battles take the player long to reach, longer than a run's rounds last; and an
+# the pool's members, the player and one of the server's own players, with the tokens, attacks, wins and losses of a
+# pool fought out, the player first, and the player's reward not yet collected). Also written by hand: raids open at a
+# level that the campaign's battles take the player long to reach, longer than a run's rounds last; and an
 # egg won in a battle that no incubator takes blocks the way to the map until it is sold, which a player may do only
 # with three beasts; so once the first tutorial is done, the administrator gives the player the experience of a few
 # levels and a third beast ("add xp" and "give pet" actions), which the game takes at its next start. ALONE=1 leaves
