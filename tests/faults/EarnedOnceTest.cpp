@@ -770,7 +770,8 @@ Earned raidWhileTheDeviceWaitsToMove(EarnedOnce& test) {
         });
         EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
         EXPECT_TRUE(EarnedOnce::playingAs(other));
-        EXPECT_EQ(test.storedLunarOf(defender), lunar - kStolenLunar) << "the save that was left, once the device moved";
+        EXPECT_EQ(test.storedLunarOf(defender), lunar - kStolenLunar)
+            << "the save that was left, once the device moved";
         return lunar;
     });
     test.startAgain();
@@ -914,8 +915,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, EarnedOnce,
     testing::Values(Row{"AnUncaughtError", &uncaughtError},
                     Row{"AnUncaughtErrorWithARecordThatCannotBeWritten", &uncaughtErrorWithARecordThatCannotBeWritten},
-                    Row{"ARefusedUpload", &refusedUpload},
-                    Row{"ASwitchToAnotherSave", &switchToAnotherSave},
+                    Row{"ARefusedUpload", &refusedUpload}, Row{"ASwitchToAnotherSave", &switchToAnotherSave},
                     Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
                     Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
                     Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},

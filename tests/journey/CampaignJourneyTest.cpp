@@ -356,9 +356,9 @@ TEST_F(CampaignJourney, ALevelUpThatABattleWonAtFullStorageBringsJoinsTheBattles
     const auto notices = storageNotices();
     ASSERT_EQ(notices.size(), 1U) << "the level-up's lunar is told of with the battle's";
     EXPECT_EQ(notices[0]->infoText(),
-              LocalizationManager::msg("reward_lunar_over_cap_info",
-                                       {Utils::numberWithCommas(battle().getLunarJacked(Battle::kSideEnemy) +
-                                                                rewardLunar + levelUpLunar)}));
+              LocalizationManager::msg(
+                  "reward_lunar_over_cap_info",
+                  {Utils::numberWithCommas(battle().getLunarJacked(Battle::kSideEnemy) + rewardLunar + levelUpLunar)}));
 }
 
 /// The shown text field under `root` that reads `text`, or null.

@@ -1,9 +1,9 @@
 // The tutorial dialogs: their definitions, what one shows, and the starter choice's introduction.
 
+#include "engine/tags/LootTag.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
-#include "engine/tags/LootTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/tutorial/TutorialManager.h"

@@ -385,8 +385,8 @@ TEST_F(MainPlayer, LunarFromARewardARefundOrASaleBeyondTheCapIsToldOfOnce) {
     const auto crystallizer = addBuilding(BuildingManager::kBuildingTypeCrystallizer);
     const auto storeCrystal = [&crystallizer] {
         using BM = BuildingManager;
-        const auto slot = BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystalStorage,
-                                                 BM::kAppointmentSlotIdle);
+        const auto slot =
+            BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle);
         if (!slot) return Ref<CrystalDataVO>();
         const auto crystal = make<CrystalDataVO>();
         crystal->setElementId(ElementManager::nameToId("flame"));
@@ -441,9 +441,9 @@ TEST_F(MainPlayer, LunarFromARewardARefundOrASaleBeyondTheCapIsToldOfOnce) {
         const auto item = StoreManager::getStoreItemFromTile(*tile);
         if (!item) ADD_FAILURE() << "the pine has no store item";
         if (!item) return 0;
-        const int value = static_cast<int>(
-            std::floor(StoreManager::getCostByType(item->getCosts(), CostVO::kCostTypeCurrency) *
-                       Macro::getVal("percentSellValue")));
+        const int value =
+            static_cast<int>(std::floor(StoreManager::getCostByType(item->getCosts(), CostVO::kCostTypeCurrency) *
+                                        Macro::getVal("percentSellValue")));
         make<TargetTileHud>(nullptr)->completeSellDecoration(kReturnTypeTrue, tile);
         return value;
     };
@@ -452,15 +452,27 @@ TEST_F(MainPlayer, LunarFromARewardARefundOrASaleBeyondTheCapIsToldOfOnce) {
         std::function<int()> pay;
         int belowTheCap;
     } cases[] = {
-        {"level up", levelUp, 0},    {"level up", levelUp, 40},     {"level up", levelUp, 100},
-        {"gift", gift, 0},           {"gift", gift, 200},           {"gift", gift, 700},
-        {"challenge", challengeReward, 0}, {"challenge", challengeReward, 900},
-        {"refund", refund, 0},       {"refund", refund, price / 2},
-        {"beast sale", beastSale, 0}, {"beast sale", beastSale, 1},  {"beast sale", beastSale, -1},
-        {"egg sale", eggSale, 0},    {"egg sale", eggSale, -1},
-        {"stored crystal sale", storedCrystalSale, 0}, {"stored crystal sale", storedCrystalSale, -1},
-        {"cargo crystal sale", cargoCrystalSale, 0},   {"cargo crystal sale", cargoCrystalSale, -1},
-        {"decoration sale", tileSale, 0},              {"decoration sale", tileSale, -1},
+        {"level up", levelUp, 0},
+        {"level up", levelUp, 40},
+        {"level up", levelUp, 100},
+        {"gift", gift, 0},
+        {"gift", gift, 200},
+        {"gift", gift, 700},
+        {"challenge", challengeReward, 0},
+        {"challenge", challengeReward, 900},
+        {"refund", refund, 0},
+        {"refund", refund, price / 2},
+        {"beast sale", beastSale, 0},
+        {"beast sale", beastSale, 1},
+        {"beast sale", beastSale, -1},
+        {"egg sale", eggSale, 0},
+        {"egg sale", eggSale, -1},
+        {"stored crystal sale", storedCrystalSale, 0},
+        {"stored crystal sale", storedCrystalSale, -1},
+        {"cargo crystal sale", cargoCrystalSale, 0},
+        {"cargo crystal sale", cargoCrystalSale, -1},
+        {"decoration sale", tileSale, 0},
+        {"decoration sale", tileSale, -1},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(std::string(each.grant) + " " + std::to_string(each.belowTheCap) + " below the cap");

@@ -43,9 +43,8 @@ protected:
     /// What `addReferral` answered: the referring player's id (-1 for a failure) and name.
     static std::pair<std::int64_t, std::string> enter(const std::string& code) {
         auto answer = std::make_shared<std::pair<std::int64_t, std::string>>(0, "no answer");
-        ReferralManager::addReferral(code, [answer](std::int64_t id, const std::string& name) {
-            *answer = {id, name};
-        });
+        ReferralManager::addReferral(code,
+                                     [answer](std::int64_t id, const std::string& name) { *answer = {id, name}; });
         settle();
         return *answer;
     }
