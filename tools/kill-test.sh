@@ -120,17 +120,20 @@ newest_line() {
 }
 
 # Starts the game and waits until this start has loaded the save and sent back its count of starts, for up to
-# $1 seconds (a minute unless told). Each start keeps a journal of its own.
+# $1 seconds (a minute unless told); or, at the start of a reward that the game takes as it loads, until the save in
+# memory shows it, so that the kill can still come within the lost seconds after it. Each start keeps a journal of
+# its own.
 start_game() {
     local wait=${1:-60}
     journal=$work/journal.$starts
     "$game" --data-dir "$work/data" --size 1024x768 --seed $((first_seed + starts - 1)) --journal "$journal" \
         >"$work/game.$starts.log" 2>&1 &
     game_pid=$!
-    for _ in $(seq $((wait * 2))); do
+    for _ in $(seq $((wait * 4))); do
         [ -f "$database" ] && [ "$(fact "$(python3 "$rows" "$database" facts)" totalLogins)" -ge "$starts" ] && return
+        [ -z "$watched_fact" ] || [ -z "$(taken_at "$watched_fact" "$watched_from")" ] || return 0
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself at its start $starts."
-        sleep 0.5
+        sleep 0.2
     done
     fail "start $starts did not reach the server within $wait s."
 }
