@@ -512,7 +512,9 @@ for round in $(seq "$rounds"); do
     if [ -n "$reward_kind" ]; then
         if [ -n "$reward_taken" ]; then
             reward_note=" $reward_kind taken, killed $(python3 -c "print(round($killed_at - $reward_taken, 1))") s after;"
-            killed_after[$reward_kind]=$((${killed_after[$reward_kind]:-0} + 1))
+            if [ "$(python3 -c "print($killed_at - $reward_taken <= $lost_seconds)")" = True ]; then
+                killed_after[$reward_kind]=$((${killed_after[$reward_kind]:-0} + 1))
+            fi
         elif [ "$reward_kind" = raid ]; then
             reward_note=" killed $(python3 -c "print(round($killed_at - $raid_started))") s into raid $raid_id;"
             killed_after[raid]=$((${killed_after[raid]:-0} + 1))
