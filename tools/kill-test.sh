@@ -61,6 +61,8 @@ lost_seconds=${LOST_SECONDS:-3}
 # at most long enough for a battle or two to end, which a kill in the middle undoes; one round in four up to the
 # longest.
 shortest_round=4
+# The time that a kill takes to come once it is due, which a reward's round leaves out of its draw.
+kill_latency=0.3
 longer_round=45
 longest_round=90
 work=$(mktemp -d)
@@ -176,7 +178,7 @@ play_and_kill() {
             if [ -n "$taken" ]; then
                 # The rest of the wait is slept whole, so that the kill comes when it was drawn.
                 reward_taken=$taken
-                python3 -c "import random, time; time.sleep(max(0, $taken + random.uniform(0.2, max(0.2, $lost_seconds)) - time.time()))"
+                python3 -c "import random, time; time.sleep(max(0, $taken + random.uniform(0.2, max(0.2, $lost_seconds - $kill_latency)) - time.time()))"
                 break
             fi
         fi
