@@ -132,8 +132,8 @@ start_game() {
         >"$work/game.$starts.log" 2>&1 &
     game_pid=$!
     for _ in $(seq $((wait * 4))); do
-        [ -f "$database" ] && [ "$(fact "$(python3 "$rows" "$database" facts)" totalLogins)" -ge "$starts" ] && return
         [ -z "$watched_fact" ] || [ -z "$(taken_at "$watched_fact" "$watched_from")" ] || return 0
+        [ -f "$database" ] && [ "$(fact "$(python3 "$rows" "$database" facts)" totalLogins)" -ge "$starts" ] && return
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself at its start $starts."
         sleep 0.2
     done
@@ -172,16 +172,19 @@ play_and_kill() {
     fi
     : >"$work/seen"
     while python3 -c "import sys; sys.exit(not $(now) < $until)"; do
-        echo "$(now) $(python3 "$rows" "$database" facts)" >>"$work/seen"
         if [ -n "$watched_fact" ]; then
+            # The journal alone is watched, often, so that the reward is seen soon after it is taken; the rest of the
+            # wait is then slept whole, so that the kill comes when it was drawn.
             taken=$(taken_at "$watched_fact" "$watched_from")
             if [ -n "$taken" ]; then
-                # The rest of the wait is slept whole, so that the kill comes when it was drawn.
                 reward_taken=$taken
                 python3 -c "import random, time; time.sleep(max(0, $taken + random.uniform(0.2, max(0.2, $lost_seconds - $kill_latency)) - time.time()))"
                 break
             fi
+            sleep 0.1
+            continue
         fi
+        echo "$(now) $(python3 "$rows" "$database" facts)" >>"$work/seen"
         sleep 0.2
     done
     kill -9 "$game_pid"
