@@ -534,7 +534,8 @@ for round in $(seq "$rounds"); do
     give_for_battles "$at_end"
     reward_kind=
     watched_fact=
-    if [ "$reward_every" -gt 0 ] && [ "$(fact "$at_end" tutorialDone)" = 1 ] && [ $(((round + 1) % reward_every)) = 0 ]; then
+    if [ "$reward_every" -gt 0 ] && [ "$round" -lt "$rounds" ] && [ "$(fact "$at_end" tutorialDone)" = 1 ] &&
+        [ $(((round + 1) % reward_every)) = 0 ]; then
         offer_next_reward "$at_end"
     fi
     starts=$((starts + 1))
