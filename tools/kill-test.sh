@@ -19,7 +19,8 @@
 #     its search, which takes a player who has not played for three minutes (so the script waits that long first), and
 #     starts the raid; the game's start then waits for the raid, and the round is killed during it; after the kill the
 #     raider reports it, more than 150 s after its start (the time for which a raid holds the defender's homeworld).
-# The round of a gift, a grant or a reward is killed within three seconds after the save in memory shows it taken.
+# The round of a gift, a grant or a reward is killed within three seconds after the save in memory shows it taken;
+# meanwhile the script watches only the journal, so what the database held before such a kill is not compared.
 # The second player speaks to the game's server while the game is down: the script starts the server on its own
 # (driftkin-server) on the same data folder for it. After every kill the save's stargems from gifts must be those of
 # the gifts that the server counts as opened, its stargems from the administrator those of the grants that the server
