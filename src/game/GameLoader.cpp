@@ -229,7 +229,9 @@ void stepScene(scene::Scene& scene) {
     scene.setShareContext(true);
 }
 
-/// Whether there was an error to serve. In this order a reload always has a fresh session and a working channel.
+/// Whether there was an error to serve. In this order a reload always has a fresh session and a working channel, and
+/// a move that is still waiting comes after a reload: when the server has changed the save that is left (a raid), the
+/// reload takes what it changed before that save's last changes go up with the move.
 bool serveFirstError() {
     if (s_UserModal.raised) {
         serveUserModal();
@@ -237,10 +239,10 @@ bool serveFirstError() {
         serveSession();
     } else if (s_ChannelTest.raised) {
         serveChannelTest();
-    } else if (s_Move.raised) {
-        serveMove();
     } else if (s_PlayerData.raised) {
         servePlayerData();
+    } else if (s_Move.raised) {
+        serveMove();
     } else {
         return false;
     }

@@ -124,10 +124,17 @@ TEST_F(ChallengeDialogs, TheEndPaysTheRewardOnceAndThePersonalResultsLeadToTheAl
     ASSERT_TRUE(personal) << "the reward was claimed and its results shown";
     EXPECT_GT(Player::player->getGameVar(Player::GAME_VAR_CURRENCY), lunarBefore);
     EXPECT_FALSE(personal->getDisplayAsContainer()->getChildByName("defeat")->visible()) << "the Comets won";
+    settle();
+    EXPECT_EQ(personal->child<HudText>("challengePlayer$getName").getText(), "Me")
+        << "the name, once the alliance's members have come";
     personal->child<ButtonElement>(ChallengeResultsPersonalDialog::kRewardsButton).trigger();
     EXPECT_TRUE(personal->isClosed());
     const auto alliance = openOf<ChallengeResultsAllianceDialog>();
     ASSERT_TRUE(alliance);
+    settle();
+    for (const auto& [badge, name] : {std::pair{"alliance0", "Comets"}, std::pair{"alliance1", "Dust"}}) {
+        EXPECT_EQ(alliance->child<ButtonElement>(badge).child<HudText>("alliance$name").getText(), name) << badge;
+    }
     const auto& rows = alliance->child<ChallengeResultsScrollCollection>(ChallengeResultsScrollCollection::kSymbol);
     ASSERT_EQ(rows.playerList().size(), 2U) << "members with points only";
     EXPECT_EQ(rows.playerList()[0]->m_PlayerId, mainPlayerId());

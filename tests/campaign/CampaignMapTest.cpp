@@ -155,7 +155,7 @@ TEST_F(CampaignMap, PiecesComeInMapOrderAndOnlyOpenPlanetsAreReached) {
         SCOPED_TRACE(piece->m_CampaignPlanetTag->id);
         ASSERT_EQ(piece->m_LoadedPlanets.size(), 1U);
         EXPECT_EQ(piece->numChildren(), 1);
-        EXPECT_DOUBLE_EQ(piece->m_PlanetOffset, -kPictureSize / 2.0);
+        EXPECT_DOUBLE_EQ(piece->m_PlanetOffset, -kPictureSize * piece->m_CampaignPlanetTag->m_Scale / 2.0);
         EXPECT_DOUBLE_EQ(piece->m_LoadedPlanets[0].m_ClickArea.x,
                          piece->m_CampaignPlanetTag->m_X + piece->m_PlanetOffset);
     }

@@ -1,7 +1,11 @@
 #include "dialogs/DialogCase.h"
+#include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "managers/arena/ChallengeManager.h"
 #include "managers/arena/ChallengeTag.h"
+#include "managers/arena/MPTournamentManager.h"
+#include "managers/arena/TournamentPlayer.h"
+#include "managers/arena/TournamentPool.h"
 #include "managers/arena/TournamentTag.h"
 
 namespace driftkin::test {
@@ -15,6 +19,21 @@ Ref<TournamentTag> firstLadder() {
 
 DRIFTKIN_DIALOG_CASE(TournamentWindow) {
     return HudCreationManager::tournamentDialog();
+}
+
+// The player came first in an ended rare pool: its title names the place.
+DRIFTKIN_DIALOG_CASE(TournamentReward) {
+    const auto pool = make<TournamentPool>(ValueMap{{"tournamentPoolId", 12},
+                                                    {"tournamentId", 5},
+                                                    {"id", 5},
+                                                    {"rarity", "rare"},
+                                                    {"status", MPTournamentManager::kTournamentStatusEnded},
+                                                    {"cup", 0},
+                                                    {"tier", 1}});
+    pool->updatePlayer(ValueMap{{"player_id", Globals::playerID}, {"username", "Mira"}, {"token", 9}, {"wins", 6}});
+    pool->updatePlayer(ValueMap{{"player_id", 905}, {"username", "Zed"}, {"token", 4}, {"wins", 2}});
+    pool->sort();
+    return HudCreationManager::tournamentRewardDialog(1, *pool);
 }
 
 DRIFTKIN_DIALOG_CASE(TrialCard) {

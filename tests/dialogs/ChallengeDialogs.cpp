@@ -33,8 +33,28 @@ Ref<ChallengePlayerStateVO> participant(ChallengeStateVO& challenge, std::int64_
     return entry;
 }
 
+/// Puts both alliances, with their members, in the alliance cache, as the game has them once the challenge's
+/// records have arrived; the player's own membership stays as it was.
+void cacheAlliances() {
+    const int ownId = AllianceManager::playerAllianceId;
+    const int ownRank = AllianceManager::playerAllianceRank;
+    const auto member = [](std::int64_t id, const char* name) { return ValueMap{{"player_id", id}, {"name", name}}; };
+    const auto alliance = [](int id, const char* name, int points, ValueList members) {
+        return ValueMap{{"alliance_id", id},
+                        {"alliance_rank", static_cast<int>(AllianceConstants::kAllianceRankCadet)},
+                        {"alliance_data",
+                         ValueMap{{"id", id}, {"name", name}, {"points", points}, {"members", std::move(members)}}}};
+    };
+    AllianceManager::applyPlayerAllianceReply(alliance(kDust, "Dust Devils", 5, {member(903, "Rook")}));
+    AllianceManager::applyPlayerAllianceReply(
+        alliance(kComets, "Comets", 133,
+                 {member(DialogTable::player().playerID, "Mira"), member(901, "Juniper"), member(902, "Tamsin")}));
+    AllianceManager::applyPlayerAllianceReply(ValueMap{{"alliance_id", ownId}, {"alliance_rank", ownRank}});
+}
+
 /// An ended challenge that the player's side won, with a few participants of both sides.
 Ref<ChallengeStateVO> endedChallenge() {
+    cacheAlliances();
     auto challenge = make<ChallengeStateVO>();
     challenge->m_ChallengeEventId = 3;
     challenge->m_ChallengeId = 7;

@@ -70,6 +70,12 @@ DRIFTKIN_DIALOG_CASE(MissionComplete) {
     return DialogManager::getActive();
 }
 
+// A tutorial dialog with its picture: the first rune's, which must suit a rune of any element.
+DRIFTKIN_DIALOG_CASE(FirstRuneTutorial) {
+    TutorialManager::showTutorialDialog(TutorialManager::kDialogFirstRune);
+    return DialogManager::getActive();
+}
+
 DRIFTKIN_DIALOG_CASE(GameOptions) {
     return HudCreationManager::gameOptionsDialog();
 }

@@ -40,6 +40,11 @@ DRIFTKIN_DIALOG_CASE(PromotionPair) {
     return HudCreationManager::promotionDialog(*StoreManager::getItemById(4911), *StoreManager::getItemById(4912));
 }
 
+// The pair that stays on offer through the hour after level 5, whatever level the title names.
+DRIFTKIN_DIALOG_CASE(PromotionLevelFivePair) {
+    return HudCreationManager::promotionDialog(*StoreManager::getItemById(4912), *StoreManager::getItemById(4884));
+}
+
 DRIFTKIN_DIALOG_CASE(PromotionSingle) {
     return HudCreationManager::promotionDialogSingle(*StoreManager::getItemById(4901));
 }

@@ -3,12 +3,16 @@
 // of the game outright, as a kill does; the next start loads from the server. Each row ends with what the server
 // stores and what the game then shows, which must both be what was earned, once.
 
+#include "engine/saves/VEZObject.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/player/Player.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/GameCenterManager.h"
@@ -340,16 +344,20 @@ std::int64_t startRaid(EarnedOnce& test, std::int64_t attacker, std::int64_t def
         .asInt64();
 }
 
-/// The attacker reports that raid won with every star, taking `kStolenLunar` from the vaults. The report counts, and
-/// the server makes the defender's session stale, since the game would write its own lunar over the theft: the game
-/// loads the save again.
+/// The attacker's report of that raid, won with every star, taking `kStolenLunar` from the vaults.
+Value reportOfAWonRaid(std::int64_t battle) {
+    return ValueMap{{"battleId", battle},
+                    {"starRating", 7},
+                    {"lunarStolen", kStolenLunar},
+                    {"shipStolen", kStolenLunar},
+                    {"recordString", ""}};
+}
+
+/// The attacker reports that raid won. The report counts, and the server makes the defender's session stale, since
+/// the game would write its own lunar over the theft: the game loads the save again.
 void reportAWonRaid(EarnedOnce& test, std::int64_t attacker, std::int64_t defender, std::int64_t battle) {
-    const Value report = ValueMap{{"battleId", battle},
-                                  {"starRating", 7},
-                                  {"lunarStolen", kStolenLunar},
-                                  {"shipStolen", kStolenLunar},
-                                  {"recordString", ""}};
-    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {report})[1].asBool()) << "the attacker's report counts";
+    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool())
+        << "the attacker's report counts";
     EarnedOnce::waitForTheForcedReload(defender);
 }
 
@@ -364,6 +372,33 @@ Earned uncaughtError(EarnedOnce& test) {
         EarnedOnce::runUntil([&application] { return application.exitCode().has_value(); });
         EXPECT_EQ(application.exitCode(), 1);
         EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("a party without a slot")));
+        return EarnedOnce::lunar();
+    });
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+/// A record whose change cannot be written, as the broken state that fails a frame can leave one.
+class UnwritableRecord final : public VEZObject {
+public:
+    using VEZObject::VEZObject;
+
+    void change() { queueForUpload(); }
+    Value writeToObjectInternal() override { throw std::logic_error("a record that cannot be written"); }
+};
+
+// The same error, with a record among the changes that cannot be written: it costs only itself, and the lunar changed
+// after it still goes up with the last upload.
+Earned uncaughtErrorWithARecordThatCannotBeWritten(EarnedOnce& test) {
+    const int earned = test.killedStart([&test] {
+        EarnedOnce::settle();
+        make<UnwritableRecord>("unwritable", *Player::player->m_PlayerSaveData)->change();
+        EarnedOnce::addLunar(10);
+        RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
+        Application& application = Application::current();
+        EarnedOnce::runUntil([&application] { return application.exitCode().has_value(); });
+        EXPECT_EQ(application.exitCode(), 1);
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("a record that cannot be written")));
         return EarnedOnce::lunar();
     });
     test.startAgain();
@@ -708,6 +743,112 @@ Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
             .earned = double(lunar - kStolenLunar)};
 }
 
+// A raid lands on a player who is playing, just after the player found lunar, while the device waits to move to
+// another save: the move waits for an answer, and the batch after it finds the session made stale. The theft stands
+// in the save that is left, as it does without a move; the move still goes, and the next sign-in comes back to a
+// save without the lunar that was taken.
+Earned raidWhileTheDeviceWaitsToMove(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t other = test.addPlayer("other");
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    const std::int64_t attacker = test.addPlayer("Raider");
+    const std::int64_t battle = startRaid(test, attacker, defender);
+    Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
+    const int lunar = test.killedStart([&] {
+        EarnedOnce::settle();
+        const int lunar = test.storedLunarOf(defender);
+        EarnedOnce::addLunar(10);
+        // The call that goes with the account check is answered just after it: the raid is settled then, and another
+        // call keeps the move waiting for one more batch, which the stale session refuses.
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [&test, attacker, battle](bool) {
+            TransactionManager::queue(TransactionManager::kNopServiceName, [&test, attacker, battle](const Value&) {
+                EXPECT_NE(GameLoader::errorFlags() & GameLoader::kFlagsMovingSave, 0) << "the move was decided first";
+                EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool());
+                TransactionManager::queue(TransactionManager::kNopServiceName);
+            });
+        });
+        EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_TRUE(EarnedOnce::playingAs(other));
+        EXPECT_EQ(test.storedLunarOf(defender), lunar - kStolenLunar)
+            << "the save that was left, once the device moved";
+        return lunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(Globals::playerID, other) << "the device stayed with the other save";
+    EarnedOnce::signInTo(firstAccount["playerId"].asText(), firstAccount["proof"].asText());
+    EarnedOnce::waitUntilPlayingAs(defender);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kStolenLunar)};
+}
+
+// The device moves to another save just after the player found lunar, and the answer to the move is lost on its way:
+// the batch goes again, and is answered as it was. The game never says that the session has ended, and the lunar stays
+// with the save that was left.
+Earned moveWhoseAnswerIsLost(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.ownPlayer();
+    const std::int64_t other = test.addPlayer("other");
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    const int earned = test.killedStart([other] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        const int lunar = EarnedOnce::lunar();
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [](bool) {
+            // Answered with the account check, once the move is decided: the next batch is the move's.
+            TransactionManager::queue(TransactionManager::kNopServiceName,
+                                      [](const Value&) { EarnedOnce::spoil({FaultyTransport::kDropReply}); });
+        });
+        const std::vector<std::string> shown =
+            EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_THAT(shown, testing::IsEmpty()) << "the game told the player of an ended session";
+        EXPECT_TRUE(EarnedOnce::playingAs(other));
+        return lunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(Globals::playerID, other) << "the device stayed with the other save";
+    EarnedOnce::signInTo(firstAccount["playerId"].asText(), firstAccount["proof"].asText());
+    EarnedOnce::waitUntilPlayingAs(first);
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The server cannot be reached while the device waits to move to another save, just after the player found lunar:
+// the wait ends as any wait for the server does, with the message that the connection was lost, and once the server
+// answers again the move goes, with the lunar stored in the save that was left.
+Earned moveThatWaitsWhileTheServerCannotBeReached(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.ownPlayer();
+    const std::int64_t other = test.addPlayer("other");
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    const int earned = test.killedStart([other] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        const int lunar = EarnedOnce::lunar();
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [](bool) {
+            // Answered with the account check, once the move is decided; the call that it queues keeps the move
+            // waiting, and its batch finds no server for a while.
+            TransactionManager::queue(TransactionManager::kNopServiceName, [](const Value&) {
+                EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(6, FaultyTransport::kDropRequest));
+                TransactionManager::queue(TransactionManager::kNopServiceName);
+            });
+        });
+        const std::vector<std::string> shown =
+            EarnedOnce::playOnFor(std::chrono::minutes(3), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_THAT(shown, testing::Contains(LocalizationManager::msg(TransactionManager::kLostConnectionInfoTag)));
+        EXPECT_TRUE(EarnedOnce::playingAs(other));
+        return lunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(Globals::playerID, other) << "the device stayed with the other save";
+    EarnedOnce::signInTo(firstAccount["playerId"].asText(), firstAccount["proof"].asText());
+    EarnedOnce::waitUntilPlayingAs(first);
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 // A raid lands on a player who is playing, just after the player opened a gift of lunar, while the batch that holds
 // the gift's upload is on its way: the server takes the lunar and makes the session stale, and the batch is dropped.
 // The lunar that the server changed stands, so the save cannot hold the gift: the gift is dropped whole, with the call
@@ -772,8 +913,9 @@ TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, EarnedOnce,
-    testing::Values(Row{"AnUncaughtError", &uncaughtError}, Row{"ARefusedUpload", &refusedUpload},
-                    Row{"ASwitchToAnotherSave", &switchToAnotherSave},
+    testing::Values(Row{"AnUncaughtError", &uncaughtError},
+                    Row{"AnUncaughtErrorWithARecordThatCannotBeWritten", &uncaughtErrorWithARecordThatCannotBeWritten},
+                    Row{"ARefusedUpload", &refusedUpload}, Row{"ASwitchToAnotherSave", &switchToAnotherSave},
                     Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
                     Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
                     Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
@@ -786,6 +928,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AGiftOfLunarThatARaidOvertakes", &giftOfLunarThatARaidOvertakes},
                     Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
                     Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
+                    Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
+                    Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
+                    Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
                     Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 

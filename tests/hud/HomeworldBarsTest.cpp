@@ -158,6 +158,7 @@ TEST_F(HomeworldBars, TheMedalCounterWaitsForTheLevelThatOpensPvp) {
     player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = unlock, .level = unlock}));
     frames();
     EXPECT_TRUE(medals->getDisplay()->visible());
+    savePicture("homeworld-medal-counter");
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Object.h"
 #include "platform/desktop/Application.h"
@@ -331,6 +332,33 @@ TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost)
     runFor(4000);
     EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(),
               Utils::numberWithCommas(taken + otherLunar));
+}
+
+TEST_F(CampaignJourney, ALevelUpThatABattleWonAtFullStorageBringsJoinsTheBattlesSingleNotice) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    Player& player = *Player::player;
+    player.incXP(player.calcXpForCurrentLevel() - 1, "test");
+    ASSERT_EQ(player.level(), kPlayerLevel);
+    const int cap = player.getMaxCurrency();
+    player.setCurrency(cap);
+    enterBattle();
+    fightByDragging();
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    ASSERT_TRUE(battle().isVictory());
+    ASSERT_EQ(player.level(), kPlayerLevel + 1) << "the battle's experience brought a level";
+    int rewardLunar = 0;
+    for (const auto& reward : DialogManager::getDialogByType<EndBattleDialog>()->gainedItems().m_Rewards) {
+        if (reward && reward->m_Type == RewardTag::kRewardTypeGameVar && reward->m_GameVar == Player::GAME_VAR_CURRENCY)
+            rewardLunar += reward->getValue();
+    }
+    const int levelUpLunar = Macro::currencyPayoutPerLevelUp();
+    EXPECT_EQ(player.currency(), cap);
+    const auto notices = storageNotices();
+    ASSERT_EQ(notices.size(), 1U) << "the level-up's lunar is told of with the battle's";
+    EXPECT_EQ(notices[0]->infoText(),
+              LocalizationManager::msg(
+                  "reward_lunar_over_cap_info",
+                  {Utils::numberWithCommas(battle().getLunarJacked(Battle::kSideEnemy) + rewardLunar + levelUpLunar)}));
 }
 
 /// The shown text field under `root` that reads `text`, or null.

@@ -2,13 +2,16 @@
 
 #include "engine/display/NativeDisplay.h"
 #include "game/Globals.h"
+#include "game/battle/Battle.h"
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/main/MainHud.h"
+#include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrowText.h"
 #include "managers/DialogManager.h"
+#include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -133,18 +136,17 @@ TEST_P(HudSizes, TheOpenChatWindowLeavesTheBarsAndTheAttackButtonUncovered) {
     savePicture("journey-hud-chat-" + sizeAndLanguage());
 }
 
-// The map opens on the newest planet near its top. Each planet's label (its name with its stars, and its lock or "new"
-// mark) stands wholly in the planets' area, clear of the lower band with its notice and buttons, or wholly out of it.
-TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsLabelWhollyOrNotAtAll) {
-    start(Save::afterTutorial());
-    tap("attackBtn");
-    runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
-    runFor(2000);
+/// Sends away the notices that stand in front of the campaign screen.
+void readCampaignNotices() {
     for (int notice = 0; notice < 5 && !DialogManager::isActive(*CampaignManager::s_CampaignHud); ++notice) {
         DialogManager::onAndroidBackButton();
-        runFor(500);
+        Journey::runFor(500);
     }
-    savePicture("journey-campaign-map-" + sizeAndLanguage());
+}
+
+/// Each planet's label (its name with its stars, and its lock or "new" mark) stands wholly in the planets' area, clear
+/// of the lower band with its notice and buttons, or wholly out of it; at least two planets are in view.
+void expectEachPlanetsLabelWhollyOrNotAtAll() {
     ASSERT_TRUE(CampaignHud::s_PvePlanetClickArea);
     const Rect area = *CampaignHud::s_PvePlanetClickArea;
     const CampaignHud& hud = *CampaignManager::s_CampaignHud;
@@ -171,6 +173,17 @@ TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsLabelWhollyOrNotAtAll) {
         }
     }
     EXPECT_GE(planetsInView, 2) << "the next planet's name is in view";
+}
+
+// The map opens on the newest planet near its top, with the next, closed planet's name in view.
+TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsLabelWhollyOrNotAtAll) {
+    start(Save::afterTutorial());
+    tap("attackBtn");
+    runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
+    runFor(2000);
+    readCampaignNotices();
+    savePicture("journey-campaign-map-" + sizeAndLanguage());
+    expectEachPlanetsLabelWhollyOrNotAtAll();
 
     // The space behind the planets reaches both sides of the window, however much wider than the design it is.
     const Ref<scene::Image> sky = CampaignManager::s_Background;
@@ -179,9 +192,38 @@ TEST_P(HudSizes, TheCampaignMapShowsEachPlanetsLabelWhollyOrNotAtAll) {
     EXPECT_LE(shown.x, 0) << describe("the space background", shown);
     EXPECT_GE(shown.right(), m_StageWidth) << describe("the space background", shown);
     // And so do the bands over and under it, which frame the screen.
-    const Rect screen = hud.getDisplay()->getBounds(&*Globals::nativeStage);
-    EXPECT_LE(screen.x, 0) << describe("the campaign screen", screen);
-    EXPECT_GE(screen.right(), m_StageWidth) << describe("the campaign screen", screen);
+    const CampaignHud& hud = *CampaignManager::s_CampaignHud;
+    for (const char* name : {"topBand", "bottomBand"}) {
+        const auto band = hud.getDisplayAsContainer()->getChildByName(name);
+        ASSERT_TRUE(band) << name;
+        const Rect box = band->getBounds(&*Globals::nativeStage);
+        EXPECT_LE(box.x, 0) << describe(name, box);
+        EXPECT_GE(box.right(), m_StageWidth) << describe(name, box);
+    }
+}
+
+// Back from a battle on an older planet the map stands scrolled to it; the next planet, open but without a star yet,
+// shows its "new" mark wholly above the lower band or wholly under it.
+TEST_P(HudSizes, BackFromABattleOnAnOlderPlanetTheMapShowsEachPlanetsLabelWhollyOrNotAtAll) {
+    start(Save::afterTutorial());
+    const Ref<CampaignPlanetTag> first = CampaignManager::getCampaignPlanetTagById(386);
+    ASSERT_TRUE(first);
+    for (const int battle : first->m_BattleIds)
+        Player::player->setCampaignProgress(*first, *CampaignManager::getBattleTagById(battle), Battle::kStarVictory);
+    CampaignPlanetsScrollMap::reloadSelectedPlanet(first);
+    CampaignManager::showMap(first, CampaignManager::getBattleTagById(first->m_BattleIds.front()));
+    runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
+    runFor(2000);
+    readCampaignNotices();
+    // The player leaves the planet's panel for the map.
+    ASSERT_TRUE(CampaignManager::s_CampaignHud->getMissionMapActive());
+    DialogManager::onAndroidBackButton();
+    runFor(1000);
+    ASSERT_FALSE(CampaignManager::s_CampaignHud->getMissionMapActive());
+    const Ref<CampaignPlanetTag> next = CampaignManager::getCampaignPlanetTagById(387);
+    ASSERT_TRUE(next && CampaignManager::isUnlocked(*Player::player, *next));
+    savePicture("journey-campaign-map-back-" + sizeAndLanguage());
+    expectEachPlanetsLabelWhollyOrNotAtAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,

@@ -1,9 +1,11 @@
 // The tutorial dialogs: their definitions, what one shows, and the starter choice's introduction.
 
+#include "engine/tags/LootTag.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/loot/LootManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/tutorial/TutorialTag.h"
 #include "support/game/RulesTest.h"
@@ -86,6 +88,20 @@ TEST_F(TutorialDialogs, EveryOpenedDialogIsDefinedAndAllButTheAnnouncementsAreRe
             EXPECT_TRUE(saveIndices.insert(tag->m_SaveIndex).second) << "shares its bit";
         }
     }
+}
+
+// The first rune may be of any element, so its dialog shows a rune of none: never the picture of one element's rune.
+TEST_F(TutorialDialogs, TheFirstRuneIsPicturedAsNoOneElementsRune) {
+    const Ref<TutorialDialogTag> tag = TM::getTutorialDialog(TM::kDialogFirstRune);
+    ASSERT_TRUE(tag && tag->m_Filename);
+    const std::string picture = tag->m_Filename->getFilename();
+    int runes = 0;
+    for (const Ref<LootTag>& loot : LootManager::lootTags) {
+        if (loot->invenType != LootManager::INVEN_TYPE_RUNE) continue;
+        ++runes;
+        EXPECT_NE(loot->getFilename(), picture) << loot->id;
+    }
+    EXPECT_EQ(runes, 36) << "six elements in six rarities";
 }
 
 TEST_F(TutorialDialogs, ADialogShowsItsTextsAndFramesItsPictureOnlyWhenItHasOne) {

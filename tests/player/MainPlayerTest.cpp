@@ -1,26 +1,46 @@
 // Loading, rewards, purchases and buildings, on the main player and the packed content.
 
+#include "engine/objects/GameObj.h"
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TalismanRecipeTag.h"
 #include "engine/tags/TileTag.h"
+#include "engine/util/Utils.h"
+#include "engine/vo/CostVO.h"
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/beasts/crystals/CrystalListVerticalCenterSelect.h"
+#include "game/hud/dialog/beasts/crystals/NewCrystalDialog.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/DialogManager.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/alliances/ChallengeStateVO.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingDataVO.h"
+#include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
+#include "managers/data/Macro.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/UnclaimedRewardVO.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/social/GiftManager.h"
+#include "managers/social/GiftVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/talismans/TalismanManager.h"
 #include "support/game/RulesTest.h"
+
+#include <cmath>
+#include <functional>
 
 namespace driftkin {
 namespace {
@@ -284,6 +304,194 @@ TEST_F(MainPlayer, WhatHeldGrantsLoseBeyondTheCapIsToldOnceForEachCurrencyWhenTh
     player().releaseOverCapNotices();  // a release without a hold changes nothing
     EXPECT_EQ(player().grantGameVar("currency", 5, "pve battle victory"), 5);
     EXPECT_THAT(notices(), ElementsAre(HasSubstr("5 lunar did not fit")));
+
+    // A hold that an error cuts short ends without a word, and the next hold tells only of its own losses.
+    DialogManager::closeAll();
+    player().holdOverCapNotices();
+    player().holdOverCapNotices();
+    EXPECT_EQ(player().grantGameVar("currency", 200, "pve battle victory"), 200);
+    player().dropOverCapNotices();
+    EXPECT_EQ(player().grantGameVar("dust", 20, "pve battle victory"), 20);
+    player().dropOverCapNotices();
+    EXPECT_THAT(notices(), IsEmpty());
+    player().holdOverCapNotices();
+    EXPECT_EQ(player().grantGameVar("currency", 7, "pve battle victory"), 7);
+    player().releaseOverCapNotices();
+    EXPECT_THAT(notices(), ElementsAre(HasSubstr("7 lunar did not fit")));
+}
+
+TEST_F(MainPlayer, LunarFromARewardARefundOrASaleBeyondTheCapIsToldOfOnce) {
+    setTuning(Macro::kGameVarCapCurrency, {{10000}});
+    const auto laboratory = addBuilding(BuildingManager::kBuildingTypeLaboratory);
+    const auto item = laboratory->getBuildingTag()->items.at(0);
+    const int price = toInt(item->getBuildCost(0).front()->value);
+    ASSERT_GE(price, 2);
+    const auto lostNotices = [] {
+        std::vector<std::string> texts;
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            const auto info = refCast<InfoDialog>(dialog);
+            if (info && !info->isClosed() && info->infoText().find("did not fit") != std::string::npos)
+                texts.push_back(info->infoText());
+        }
+        return texts;
+    };
+    // Each grant pays and answers how much lunar it brought.
+    const auto levelUp = [] {
+        player().incXP(player().calcXpForCurrentLevel(), "test");
+        return 100;
+    };
+    const auto gift = [] {
+        GiftVO present;
+        present.m_GiftType = GiftVO::kGiftTypeLunar;
+        present.m_GiftValue = 700;
+        GiftManager::unboxGift(present);
+        return 700;
+    };
+    int challengeId = 40;
+    const auto challengeReward = [&challengeId] {
+        const auto challenge = make<ChallengeStateVO>();
+        challenge->m_ChallengeId = ++challengeId;
+        const auto record = make<ChallengePlayerStateVO>();
+        record->m_PlayerId = player().playerID;
+        record->m_ChallengeId = challengeId;
+        record->m_RewardLunar = 900;
+        challenge->m_ChallengePlayerStates[record->m_PlayerId] = record;
+        AllianceManager::s_PlayerRewardChallengeState = challenge;
+        AllianceManager::claimChallengeRewards();
+        return 900;
+    };
+    const auto refund = [&] {
+        const int held = player().currency();
+        player().setCurrency(price);
+        BuildingManager::beginCraftingItemConfirmation(*laboratory, *item, {}, 0, kReturnTypeTrue);
+        player().setCurrency(held);
+        const auto craft = BuildingManager::getCraftItemAppointmentById(*laboratory, item->getItemId());
+        if (!craft) ADD_FAILURE() << "the craft did not start";
+        if (craft) BuildingManager::cancelItemCraftingCallBack(kReturnTypeTrue, *laboratory, *craft, {}, 0);
+        return price / 2;
+    };
+    // Sales: a beast, an egg, a crystal from the crystallizer's storage or from the cargo, and a decoration.
+    const auto beastSale = [] {
+        const auto pet = addPet(5);
+        const int value = pet->calcSellValue();
+        player().sellPet(*pet);
+        return value;
+    };
+    const auto eggSale = [] {
+        const auto species = MonsterManager::tagsArray.at(0);
+        player().sellEggByMonsterTag(species);
+        return EggDataVO::sellValueOf(species);
+    };
+    const auto crystallizer = addBuilding(BuildingManager::kBuildingTypeCrystallizer);
+    const auto storeCrystal = [&crystallizer] {
+        using BM = BuildingManager;
+        const auto slot =
+            BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystalStorage, BM::kAppointmentSlotIdle);
+        if (!slot) return Ref<CrystalDataVO>();
+        const auto crystal = make<CrystalDataVO>();
+        crystal->setElementId(ElementManager::nameToId("flame"));
+        crystal->setAttack(30);
+        crystal->setDefense(20);
+        BM::scheduleAppointment(*crystallizer, BM::kAppointmentTypeCrystalStorage, slot->getSlot(),
+                                {.crystalData = crystal});
+        return slot->getCrystalData();
+    };
+    const auto storedCrystalSale = [&] {
+        const auto crystal = storeCrystal();
+        if (!crystal) ADD_FAILURE() << "no storage slot was free";
+        if (!crystal) return 0;
+        const int value = crystal->getSellValue();
+        EXPECT_TRUE(CrystalSelectorInfo::sellStoredCrystal(*crystallizer, *crystal));
+        return value;
+    };
+    const auto cargoCrystalSale = [&] {
+        // The cargo's crystal is offered for sale when the storage has no room for it.
+        while (storeCrystal()) {
+        }
+        const auto crystal = make<CrystalDataVO>();
+        crystal->setElementId(ElementManager::nameToId("snow"));
+        crystal->setAttack(25);
+        crystal->setDefense(15);
+        const auto queuedCrystal = player().addCrystalToBattleQueue(*crystal);
+        const int value = queuedCrystal->getSellValue();
+        HudCreationManager::newCrystalDialog(*queuedCrystal);
+        frames();
+        const auto dialog = queued<NewCrystalDialog>();
+        if (!dialog) ADD_FAILURE() << "no crystal dialog";
+        if (!dialog) return 0;
+        tap(*dialog, NewCrystalDialog::kSellButton);
+        const auto question = queued<ConfirmationDialog>();
+        if (!question || question == dialog) ADD_FAILURE() << "no sale confirmation";
+        if (!question || question == dialog) return 0;
+        tap(*question, "OkButtonMC");
+        EXPECT_FALSE(queuedCrystal->isValid()) << "the crystal was not sold";
+        return value;
+    };
+    const auto tileSale = [] {
+        constexpr int kPine = 205;
+        const int luid = GameObj::getNewBuildUID();
+        const auto data = player().createBuildingData(luid, Player::kHomeLevelId);
+        data->setTileId(kPine);
+        const auto record = save().m_Tiles.add();
+        record->setLuid(luid);
+        record->setTagId(kPine);
+        const auto tile = Tile::io2Constructor(*record);
+        tile->levelID = Player::kHomeLevelId;
+        player().buildTable.push_back(tile);
+        const auto item = StoreManager::getStoreItemFromTile(*tile);
+        if (!item) ADD_FAILURE() << "the pine has no store item";
+        if (!item) return 0;
+        const int value =
+            static_cast<int>(std::floor(StoreManager::getCostByType(item->getCosts(), CostVO::kCostTypeCurrency) *
+                                        Macro::getVal("percentSellValue")));
+        make<TargetTileHud>(nullptr)->completeSellDecoration(kReturnTypeTrue, tile);
+        return value;
+    };
+    const struct {
+        const char* grant;
+        std::function<int()> pay;
+        int belowTheCap;
+    } cases[] = {
+        {"level up", levelUp, 0},
+        {"level up", levelUp, 40},
+        {"level up", levelUp, 100},
+        {"gift", gift, 0},
+        {"gift", gift, 200},
+        {"gift", gift, 700},
+        {"challenge", challengeReward, 0},
+        {"challenge", challengeReward, 900},
+        {"refund", refund, 0},
+        {"refund", refund, price / 2},
+        {"beast sale", beastSale, 0},
+        {"beast sale", beastSale, 1},
+        {"beast sale", beastSale, -1},
+        {"egg sale", eggSale, 0},
+        {"egg sale", eggSale, -1},
+        {"stored crystal sale", storedCrystalSale, 0},
+        {"stored crystal sale", storedCrystalSale, -1},
+        {"cargo crystal sale", cargoCrystalSale, 0},
+        {"cargo crystal sale", cargoCrystalSale, -1},
+        {"decoration sale", tileSale, 0},
+        {"decoration sale", tileSale, -1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.grant) + " " + std::to_string(each.belowTheCap) + " below the cap");
+        DialogManager::closeAll();
+        const int cap = player().getMaxCurrency();
+        // -1 stands for an empty storage.
+        const int below = each.belowTheCap < 0 ? cap : each.belowTheCap;
+        player().setCurrency(cap - below);
+        const int brought = each.pay();
+        EXPECT_GT(brought, 0);
+        const int lost = std::max(brought - below, 0);
+        EXPECT_EQ(player().currency(), std::min(cap, cap - below + brought));
+        if (lost == 0) {
+            EXPECT_THAT(lostNotices(), IsEmpty());
+        } else {
+            EXPECT_THAT(lostNotices(),
+                        ElementsAre(HasSubstr(Utils::numberWithCommas(lost) + " lunar did not fit in your storage")));
+        }
+    }
 }
 
 TEST_F(MainPlayer, ARecipeAlreadyOwnedIsTakenQuietlyAndALootRecipeThenBecomesATalisman) {

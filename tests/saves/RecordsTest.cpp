@@ -1,4 +1,5 @@
 #include "managers/saves/BattleRunes.h"
+#include "platform/core/Log.h"
 #include "saves/SaveTest.h"
 
 namespace driftkin {
@@ -102,6 +103,40 @@ TEST_F(Records, AnUploadIsConfirmedOnlyByItsOwnAnswer) {
         EXPECT_THAT(summaryOf(upload()), ElementsAre(sentAgain));
         EXPECT_THAT(upload(), IsEmpty());
     }
+}
+
+/// A record whose change cannot be written until it is mended.
+class BrokenRecord final : public VEZObject {
+public:
+    using VEZObject::VEZObject;
+
+    void change() { queueForUpload(); }
+    Value writeToObjectInternal() override {
+        if (broken) throw std::logic_error("a record that cannot be written");
+        return ValueMap{{"mended", true}};
+    }
+
+    bool broken = true;
+};
+
+// The records changed with it go up as they are; it keeps its change, and the error is reported, until it can be
+// written.
+TEST_F(Records, ARecordThatCannotBeWrittenCostsOnlyItself) {
+    std::vector<std::string> lines;
+    Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    const Ref<BrokenRecord> broken = make<BrokenRecord>("broken", *save);
+    save->setLevel(2);
+    broken->change();
+    save->m_PlanetPos->setY(-5);
+
+    EXPECT_THAT(summaryOf(upload()), ElementsAre("update 7", "update 7/planetPos"));
+    EXPECT_THAT(lines, ElementsAre(HasSubstr("7/broken could not be written: a record that cannot be written")));
+    broken->broken = false;
+    const ValueList entries = upload();
+    Log::setSink({});
+    ASSERT_THAT(summaryOf(entries), ElementsAre("update 7/broken"));
+    EXPECT_EQ(entries[0]["data"], Value(ValueMap{{"mended", true}}));
+    EXPECT_THAT(upload(), IsEmpty());
 }
 
 TEST_F(Records, ErasingDeletesEverythingBelowAndLeavesTheOthersAlone) {

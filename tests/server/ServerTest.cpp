@@ -151,6 +151,26 @@ TEST_F(Server, AResentBatchIsAnsweredAgainWithoutBeingRunAgain) {
     EXPECT_EQ(storedEvents(), 2);
 }
 
+// The batch that moves the device to a new player ends its own session; when its answer is lost, the resend is answered
+// as it was, and only a later batch is told that the session has ended.
+TEST_F(Server, TheResendOfABatchThatEndedItsOwnSessionIsAnsweredAgain) {
+    const Login login = logIn("device-1");
+    const Value calls = listOf(save(listOf(update("1", ValueMap{{"level", 2}}))), call("newPlayerId", listOf(7)));
+    const Value first = batch(login, calls, 1);
+    ASSERT_TRUE(first[0].asBool());
+    const std::int64_t moved = first[1][1][1].asInt64();
+    EXPECT_NE(moved, login.playerId);
+
+    const Value again = batch(login, calls, 1);
+    ASSERT_TRUE(again[0].asBool()) << again[1].asText();
+    EXPECT_EQ(again[1], first[1]);
+    EXPECT_EQ(logIn("device-1").playerId, moved) << "not moved twice";
+
+    const Value later = batch(login, listOf(call("statEvent")), 2);
+    EXPECT_FALSE(later[0].asBool());
+    EXPECT_EQ(later[1].asText().substr(0, 8), "80000001");
+}
+
 TEST_F(Server, AnUploadMarksTheRewardsThatItCarriesGivenInTheStepThatStoresIt) {
     const Login login = logIn("device-1");
     server->backend().with([&](Context& context) { queueAdminAction(context, login.playerId, {.function = 7}); });

@@ -15,6 +15,8 @@
 #include "managers/DialogManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
+#include "managers/network/TimeManager.h"
+#include "managers/network/TransactionManager.h"
 #include "managers/social/GiftInbox.h"
 #include "managers/social/ReferralManager.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -41,9 +43,8 @@ protected:
     /// What `addReferral` answered: the referring player's id (-1 for a failure) and name.
     static std::pair<std::int64_t, std::string> enter(const std::string& code) {
         auto answer = std::make_shared<std::pair<std::int64_t, std::string>>(0, "no answer");
-        ReferralManager::addReferral(code, [answer](std::int64_t id, const std::string& name) {
-            *answer = {id, name};
-        });
+        ReferralManager::addReferral(code,
+                                     [answer](std::int64_t id, const std::string& name) { *answer = {id, name}; });
         settle();
         return *answer;
     }
@@ -145,6 +146,38 @@ TEST_F(ReferralOnline, AnAnswerThatLandsAfterAnotherSaveWasLoadedPaysNothingTher
     EXPECT_EQ(giftsFrom(kGiftSourceReferring), 0) << "the claim's tier";
     EXPECT_EQ(referredGifts(), 0) << "the code's tiers";
     EXPECT_EQ(Player::player->getReferringPlayerId(), Player::kReferringPlayerIdUnset);
+}
+
+// A call dropped with its batch (a reload, a move to another save) ends as an answered one does: the next minute's
+// refresh goes out.
+TEST_F(ReferralOnline, ADroppedCallHoldsBackNoLaterRefresh) {
+    const std::string code = callAs(Globals::playerID, "fetchReferralCode")[1]["referralCode"].asText();
+    const std::int64_t friendId = addPlayer("Ann");
+    callAs(friendId, "addReferral", {code});
+    onServer([&](server::Context& context) {
+        context.saves.setFields(friendId, {}, ValueMap{{"level", kFirstReferringTier}});
+    });
+    Player::player->setTutorialIndex(kPastEveryTutorial);
+    ReferralManager::onGameLoadComplete();
+    TransactionManager::purgeAll();
+    settle();
+    ASSERT_FALSE(DialogManager::getDialogByType<InfoDialog>()) << "the refresh was dropped";
+
+    TimeManager::minuteTimer().dispatchEventWith(TimeManager::kEventTimer);
+    settle();
+    const auto notice = DialogManager::getDialogByType<InfoDialog>();
+    ASSERT_TRUE(notice) << "the tier's notice, from the next refresh";
+    notice->close();
+    settle();
+    EXPECT_EQ(giftsFrom(kGiftSourceReferring), 1);
+
+    // The notice held back the refreshes while it stood open; its claim, answered, holds back none.
+    onServer([&](server::Context& context) {
+        context.saves.setFields(friendId, {}, ValueMap{{"level", 2 * kFirstReferringTier}});
+    });
+    TimeManager::minuteTimer().dispatchEventWith(TimeManager::kEventTimer);
+    settle();
+    EXPECT_TRUE(DialogManager::getDialogByType<InfoDialog>()) << "the next tier's notice";
 }
 
 // The offer's dialog: a refused code asks again, an accepted one thanks the friend, and closing ends the offer.

@@ -98,6 +98,7 @@ TEST_F(ReplayCards, TheCardReadsTheBattleFromTheSharersSide) {
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.type << (each.sharerAttacked ? " attacked" : " defended"));
         ReplayShare& card = open(shared(each.type, each.sharerAttacked, 5));
+        if (each.type == PvpManager::kBattleTypePvp && each.sharerAttacked) savePicture("replay-share-raid");
         EXPECT_EQ(textOf(card, "opponentType"), *each.kind ? LocalizationManager::msg(each.kind) : "");
         const bool amounts = each.sign != nullptr;
         for (const char* part : {"star1", "star3", "lunarLogo", "medalLogo", "sign", "info$lunarStolen"})

@@ -15,6 +15,7 @@
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/data/GlobalDataManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/LootTableVO.h"
@@ -128,6 +129,38 @@ TEST_F(StoreContent, EveryItemWithAnInfoButtonHasADescription) {
         ++described;
     }
     EXPECT_GE(described, 10) << "the buildings and the decorations at least";
+}
+
+// The level-5 offer stays on offer for its hour after further level-ups, under a title that names the player's level,
+// so its name names no level of its own.
+TEST_F(StoreContent, TheLevelFiveOfferNamesNoLevelOfItsOwn) {
+    const Ref<StoreItemVO> offer = item(PromotionManager::kLevelFivePromotionId);
+    ASSERT_TRUE(offer);
+    // The catalogue holds the name as loaded, in English; the key is the one that gives it.
+    constexpr char kName[] = "store_level_five_bundle";
+    ASSERT_EQ(LocalizationManager::msg(kName), offer->name);
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax; ++language) {
+        LocalizationManager::setLanguage(language);
+        SCOPED_TRACE(language);
+        // The title's word for a level is the one before the level's number.
+        const std::string title = LocalizationManager::msg("promotion_dialog_title");
+        const auto number = title.find("%1");
+        ASSERT_NE(number, std::string::npos) << title;
+        const auto end = title.find_last_not_of(' ', number - 1) + 1;
+        const auto start = title.find_last_of(' ', end - 1) + 1;
+        const std::string levelWord = lower(title.substr(start, end - start));
+        const std::string name = lower(LocalizationManager::msg(kName));
+        EXPECT_EQ(name.find(levelWord), std::string::npos) << name << " names the " << levelWord;
+        EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos) << name;
+        for (const char* five : {"five", "fünf", "cinco", "cinq", "cinque", "пят"}) {
+            EXPECT_EQ(name.find(five), std::string::npos) << name;
+        }
+    }
+    LocalizationManager::setLanguage();
 }
 
 TEST_F(StoreContent, PricesAreSoundAndSaleableItemsAreNotSoldOut) {

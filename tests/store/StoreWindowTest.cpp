@@ -1,5 +1,9 @@
 // The store window: its main page, tabs and sub-tabs, the back trail, and what its item buttons show and buy.
 
+#include <fmt/format.h>
+
+#include <set>
+
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
@@ -220,6 +224,60 @@ TEST_F(StoreWindow, TheEggsTabListsARarityPerSubTab) {
     EXPECT_EQ(tabIds(*store), (std::vector{2, kEliteEggsTab}));
     EXPECT_TRUE(buttonOf(*store, kEliteFlameEgg));
     EXPECT_EQ(textOf(*store, "storeMain$getStoreTabName"), "Elite Eggs");
+}
+
+// A page that holds fewer cells than the window has room for leaves no column of the window empty: the six rarities
+// and the six eggs of each fill its width, at either screen size.
+TEST_F(StoreWindow, TheEggPagesFillTheWidthOfTheWindow) {
+    for (const auto [width, height] : {std::pair{1024, 768}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        useStage(width, height);
+        const auto store = open(HudCreationManager::storeDialog());
+        ASSERT_TRUE(store);
+        tap(*store, StoreManager::kTabEggs);
+        frames();
+        const auto roomAtTheRight = [&](const char* page) {
+            const Rect window = store->storeItems()->getMaskRectangle();
+            double left = window.right();
+            double right = window.x;
+            int cells = 0;
+            store->storeItems()->forEachChildElement([&](HudElement& cell) {
+                if (!dynamic_cast<StoreTabButton*>(&cell) && !dynamic_cast<StoreItemButton*>(&cell)) return;
+                const Rect box = cell.getDisplay()->getBounds(nullptr);
+                left = std::min(left, box.x);
+                right = std::max(right, box.right());
+                ++cells;
+            });
+            EXPECT_EQ(cells, 6) << page;
+            EXPECT_GE(left, window.x - 1) << page;
+            EXPECT_LE(right, window.right() + 1) << page << ": the page scrolls";
+            return window.right() - right;
+        };
+        savePicture(fmt::format("store-eggs-{}x{}", width, height));
+        // The window's width less the cells' would hold another column when it exceeds the pitch of a column.
+        const double pitch = [&] {
+            std::set<double> xs;
+            store->storeItems()->forEachChildElementByType<StoreTabButton>(
+                [&](StoreTabButton& cell) { xs.insert(cell.getDisplay()->getBounds(nullptr).x); });
+            return xs.size() < 2 ? 0.0 : *std::next(xs.begin()) - *xs.begin();
+        }();
+        ASSERT_GT(pitch, 0);
+        EXPECT_LT(roomAtTheRight("rarities"), pitch);
+        Ref<StoreTabButton> elite;
+        store->storeItems()->forEachChildElementByType<StoreTabButton>([&](StoreTabButton& cell) {
+            const auto tab = cell.getObject<StoreTabVO>(StoreItems::kValueStoreTab);
+            if (tab && tab->id == kEliteEggsTab) elite = Ref<StoreTabButton>(&cell);
+        });
+        ASSERT_TRUE(elite);
+        tapButton(*elite);
+        frames();
+        ASSERT_EQ(tabIds(*store), (std::vector{2, kEliteEggsTab}));
+        EXPECT_EQ(DialogManager::queuedDialogs().size(), 1U) << "a tap on the rarity buys nothing";
+        savePicture(fmt::format("store-eggs-elite-{}x{}", width, height));
+        EXPECT_LT(roomAtTheRight("elite eggs"), pitch);
+        DialogManager::closeAll();
+        frames(2);
+    }
 }
 
 TEST_F(StoreWindow, AStargemItemAsksFirstAndLeadsToTheStargemPackWhenShort) {

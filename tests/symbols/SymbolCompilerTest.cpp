@@ -191,6 +191,8 @@ TEST(Content, PartsShowTheIconsOfWhatTheyCount) {
         {"LeaderboardPlayerObjectMC", "medal", "medal"},
         {"LeaderboardAllianceObjectMC", "medal", "medal"},
         {"AllianceMemberInfoMC", "medal", "medal"},
+        {"ReplayShareMC", "medalLogo", "medal"},
+        {"PlayerMedalsMC", "medal", "medal"},
         // The homeworld's options button opens the options, which an "i" would not suggest.
         {"OptionsButtonMC", "", "gear"},
     };

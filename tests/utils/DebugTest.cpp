@@ -100,8 +100,8 @@ TEST_F(DebugTest, ACrashWhoseLastUploadFailsIsStillReportedAndEndsTheProgram) {
     RunLoop::setUncaughtErrorHandler(&RodeDev::onUncaughtError);
     RunLoop::post([] { throw std::runtime_error("first"); });
     RunLoop::turn();
-    EXPECT_THAT(m_Lines,
-                ElementsAre("Uncaught error: first", "The last upload failed: a record that cannot be written"));
+    EXPECT_THAT(m_Lines, ElementsAre("Error: 7/unwritable could not be written: a record that cannot be written",
+                                     "Uncaught error: first"));
 
     Clock::advance(Debug::kCrashReportWaitMillis);
     RunLoop::turn();

@@ -4,19 +4,19 @@
 // The player follows the tutorial's arrow wherever it points; in a battle it drags its beasts onto the enemies, and
 // onto those that a lesson points at; otherwise it taps the buttons in front, the playfield and drags it at random,
 // and answers the system's messages. Once the tutorial is done it opens the gifts that other players gave, from the
-// homeworld's social inbox, and often takes the way to the battles instead: from the homeworld to the campaign map, then either the planet that the map opens on, whose panel offers its next
-// battle, or, once the player's level allows raids, the raid screen and its search for an opponent among the
-// server's own players (giving itself a name when a raid asks for one); through the pre-battle dialog (buying the fuel
-// that a battle lacks), the fight, the boss's last word and the results, back to the map. An egg won in a battle, which
-// the way to the map leads to first, it sends to an incubator, or sells when none takes it. It never confirms leaving
-// the game.
+// homeworld's social inbox, and often takes the way to the battles instead: from the homeworld to the campaign map,
+// then either the planet that the map opens on, whose panel offers its next battle, or, once the player's level allows
+// raids, the raid screen and its search for an opponent among the server's own players (giving itself a name when a
+// raid asks for one); through the pre-battle dialog (buying the fuel that a battle lacks), the fight, the boss's last
+// word and the results, back to the map. An egg won in a battle, which the way to the map leads to first, it sends to
+// an incubator, or sells when none takes it. It never confirms leaving the game.
 //
 // With --journal FILE it adds a line to the file whenever what it notes has changed since the last line, and four
 // times a second in any case: the wall-clock time in seconds since 1970, and what the player's save in memory holds,
 // as JSON, by the same names as tools/save_rows.py gives for the database: the facts that only grow, the lunar and
 // medals, which go both ways, and what the rewards that the server holds gave. A line is written after the frame's
-// input, so that every state that an upload can send has its line. Each line is written whole before the next frame, so a kill leaves at most the last line cut
-// short.
+// input, so that every state that an upload can send has its line. Each line is written whole before the next frame, so
+// a kill leaves at most the last line cut short.
 
 #include <CLI/CLI.hpp>
 

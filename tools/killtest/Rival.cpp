@@ -64,8 +64,8 @@ struct Failure : std::runtime_error {
 class Session {
 public:
     Session(Address address, const std::string& device) : m_Address(std::move(address)) {
-        const std::string answer = post(kPlayerInfoPath, encodeForm({{"uuids", json::stringify(listOf(device))},
-                                                              {kFieldProjectId, projectId()}}));
+        const std::string answer = post(
+            kPlayerInfoPath, encodeForm({{"uuids", json::stringify(listOf(device))}, {kFieldProjectId, projectId()}}));
         const Value reply = json::parse(answer);
         if (!reply["success"].asBool()) throw Failure("the server did not let the device in: " + answer);
         m_Id = reply["phpSessId"].asText();

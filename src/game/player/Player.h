@@ -300,6 +300,8 @@ public:
     /// While held, what grants lose beyond the cap adds up, and the player hears of it once, when the hold ends.
     void holdOverCapNotices();
     void releaseOverCapNotices();
+    /// Ends a hold as `releaseOverCapNotices` does, but without a word: for a granting that an error cut short.
+    void dropOverCapNotices() noexcept;
 
     // ---- Administrator actions ----
 

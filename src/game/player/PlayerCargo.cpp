@@ -88,7 +88,7 @@ void Player::sellEgg(const EggDataVO& egg) {
 
 void Player::sellEggByMonsterTag(const Ref<MonsterTag>& species) {
     // An egg made here would have no record to hold the species.
-    if (species) adjustGameVar("currency", EggDataVO::sellValueOf(species), "egg");
+    if (species) grantGameVar("currency", EggDataVO::sellValueOf(species), "egg");
 }
 
 Ref<CrystalDataVO> Player::addCrystalToBattleQueue(const CrystalDataVO& crystal) {

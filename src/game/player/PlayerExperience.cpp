@@ -103,7 +103,7 @@ void Player::incLevel(int xpGain) {
 
     setLevel(level() + 1);
     levelUpSTS = now;
-    adjustGameVar(GAME_VAR_CURRENCY, payout, "player level up");
+    grantGameVar(GAME_VAR_CURRENCY, payout, "player level up");
     if (isMainPlayer()) announceLevelUp(*this);
     setFuel(getMaxFuel());
     if (isMainPlayer()) celebrateLevelUp(*this);

@@ -101,7 +101,7 @@ bool Player::deletePet(Pet& pet) {
 void Player::sellPet(Pet& pet) {
     // A second tap on a confirmation must not pay twice.
     if (!player->isPlayerPet(pet)) return;
-    player->adjustGameVar("currency", pet.calcSellValue(), kSellSource);
+    player->grantGameVar("currency", pet.calcSellValue(), kSellSource);
     if (const auto rune = LootManager::getEvoRuneByElementAndRarity(pet.getElementId(), pet.tag->rarityId)) {
         LootManager::giveLoot(*rune, 1, kSellSource);
     }

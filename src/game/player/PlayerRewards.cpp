@@ -260,8 +260,17 @@ void Player::holdOverCapNotices() {
 
 void Player::releaseOverCapNotices() {
     if (m_OverCapHolds == 0 || --m_OverCapHolds > 0) return;
-    tellWhatDidNotFit(true, std::exchange(m_LunarOverCap, 0));
-    tellWhatDidNotFit(false, std::exchange(m_DustOverCap, 0));
+    // Both totals are taken first, so that a notice that fails leaves nothing behind for the next hold.
+    const int lunar = std::exchange(m_LunarOverCap, 0);
+    const int dust = std::exchange(m_DustOverCap, 0);
+    tellWhatDidNotFit(true, lunar);
+    tellWhatDidNotFit(false, dust);
+}
+
+void Player::dropOverCapNotices() noexcept {
+    if (m_OverCapHolds == 0 || --m_OverCapHolds > 0) return;
+    m_LunarOverCap = 0;
+    m_DustOverCap = 0;
 }
 
 bool Player::onLootRewardHandler(UnclaimedRewardVO& offer) {

@@ -55,16 +55,27 @@ bool isMilestoneMatch(int matches) {
     return matches == 1 || matches == 5;
 }
 
-/// Gathers the player's notices of lunar and dust lost beyond the cap while it lives; they come when it ends.
+/// Gathers the player's notices of lunar and dust lost beyond the cap until `release`, which tells of them at once.
 class OverCapHold {
 public:
     explicit OverCapHold(Player& player) : m_Player(player) { m_Player.holdOverCapNotices(); }
     OverCapHold(const OverCapHold&) = delete;
     OverCapHold& operator=(const OverCapHold&) = delete;
-    ~OverCapHold() { m_Player.releaseOverCapNotices(); }
+    // An error that cuts the granting short ends the hold without a notice. A dialog opened from here while the error
+    // unwinds could fail in turn, and a destructor that throws ends the program at once, without the error's report and
+    // the last upload of what was earned.
+    ~OverCapHold() {
+        if (m_Held) m_Player.dropOverCapNotices();
+    }
+
+    void release() {
+        m_Held = false;
+        m_Player.releaseOverCapNotices();
+    }
 
 private:
     Player& m_Player;
+    bool m_Held = true;
 };
 
 }  // namespace
@@ -166,7 +177,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
     if (won) battle->calculateStarRating();
     player.setPvpMedalRisk(0);
     // Lunar that does not fit in the storage is lost; the player hears once of all that the battle brought.
-    const OverCapHold hold(player);
+    OverCapHold hold(player);
     const int lunar = battle->getLunarJacked(Battle::kSideEnemy);
     if (lunar != 0) player.grantGameVar(kCurrency, lunar, source);
 
@@ -213,6 +224,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
         LootManager::expandRewards(rewards, player);
     }
     giveBattleRewards(*results, won, rewards);
+    hold.release();
     results->m_ConditionalTipFlag = battle->report(player);
     return results;
 }

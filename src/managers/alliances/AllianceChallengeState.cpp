@@ -485,7 +485,7 @@ void AllianceManager::claimChallengeRewards() {
     SaveDataManager::grant(
         [&] {
             if (record->m_RewardLunar != 0)
-                player->adjustGameVar(Player::GAME_VAR_CURRENCY, record->m_RewardLunar, kRewardSource);
+                player->grantGameVar(Player::GAME_VAR_CURRENCY, record->m_RewardLunar, kRewardSource);
             if (record->m_RewardStarGems != 0)
                 player->adjustGameVar(Player::GAME_VAR_CURRENCY2, record->m_RewardStarGems, kRewardSource);
             if (record->m_RewardTokens != 0)

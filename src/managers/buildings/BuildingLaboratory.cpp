@@ -122,7 +122,7 @@ void BuildingManager::cancelItemCraftingCallBack(int result, Tile& tile, Buildin
     const int lootId = appointment.getLaboratoryItemData()->getLootId();
     const auto costs =
         getCostsForAppointment(tile, kAppointmentTypeCraftItem, kAppointmentSlotIdle, {.lootId = lootId});
-    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY, firstCostValue(costs) / 2, kSourceCraftRefund);
+    Player::player->grantGameVar(Player::GAME_VAR_CURRENCY, firstCostValue(costs) / 2, kSourceCraftRefund);
     cancelAppointment(tile, kAppointmentTypeCraftItem, appointment.getSlot());
     showInfo("infodialog_7_title", "infodialog_8_info");
     if (dialog.onCancelCraftingItem) dialog.onCancelCraftingItem(queueIndex);

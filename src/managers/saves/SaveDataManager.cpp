@@ -33,6 +33,7 @@ public:
     }
 
     bool empty() const { return m_Records.empty(); }
+    bool contains(const VEZObject& record) const { return m_Members.contains(&record); }
     const std::vector<Ref<VEZObject>>& records() const { return m_Records; }
 
     std::vector<Ref<VEZObject>> takeAll() {
@@ -139,6 +140,13 @@ ValueList writeConfirmations(int upload) {
     ValueList calls;
     for (Grant& grant : s_Grants) {
         if (grant.carriedBy != 0) continue;
+        // A reward whose records could not be written waits for them: the server must not count it given before
+        // the save that holds it.
+        const bool heldBack = std::ranges::any_of(grant.changes, [](const auto& change) {
+            const Ref<VEZObject> record = change.first.lock();
+            return record && s_DirtyObjects.contains(*record);
+        });
+        if (heldBack) continue;
         grant.carriedBy = upload;
         calls.emplace_back(listOf(grant.confirmation, grant.params));
     }
@@ -240,18 +248,36 @@ void SaveDataManager::exec() {
         std::move(params));
 }
 
+// A record that cannot be written costs only itself: it keeps its changes for the next upload, the error is
+// reported, and the other records go up as they are.
 ValueList SaveDataManager::writeChanges() {
     ValueList entries;
+    std::vector<Ref<VEZObject>> unwritten;
     for (const Ref<VEZObject>& record : s_DirtyObjects.takeAll()) {
         if (!record->isReadWrite()) {
             record->clearModifiedBits();
             continue;
         }
+        std::optional<std::string> failure;
+        Value entry;
+        try {
+            entry = record->writeToObject();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        } catch (...) {
+            failure = "an exception that is not an error";
+        }
+        if (failure) {
+            unwritten.push_back(record);
+            Debug::logError(fmt::format("{} could not be written: {}", record->getFieldSpecification(), *failure));
+            continue;
+        }
         if (entries.empty()) ++s_Uploads;
-        entries.push_back(record->writeToObject());
+        entries.push_back(std::move(entry));
         s_PendingWriteObjects.add(*record, s_Uploads);
         record->saveWritePending();
     }
+    for (const Ref<VEZObject>& record : unwritten) s_DirtyObjects.add(*record);
     return entries;
 }
 

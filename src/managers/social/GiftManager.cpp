@@ -264,7 +264,7 @@ void GiftManager::unboxGift(const GiftVO& gift) {
             player.addReceivedStargemsFromGiftsCount(gift.m_GiftValue);
             break;
         case GiftVO::kGiftTypeLunar:
-            player.adjustGameVar(Player::GAME_VAR_CURRENCY, gift.m_GiftValue, kGiftSource);
+            player.grantGameVar(Player::GAME_VAR_CURRENCY, gift.m_GiftValue, kGiftSource);
             break;
         case GiftVO::kGiftTypeCrystal: {
             // A code without an element, such as that of a rolled crystal gift, opens as nothing.

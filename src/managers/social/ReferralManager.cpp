@@ -34,10 +34,36 @@ Tiers s_ReferredPlayerRewardTags;
 std::optional<std::string> s_ReferralCode;
 std::vector<ReferralVO> s_Referrals;
 bool s_RequestOutstanding = false;
+/// The number of the referral call that `s_RequestOutstanding` waits for.
+int s_OutstandingRequest = 0;
+int s_Requests = 0;
 bool s_Inited = false;
 bool s_GameLoadComplete = false;
 /// The instructions that name the player's code wait for the code when the level comes first.
 bool s_InstructionsWaitForCode = false;
+
+/// Travels in the callback of a referral call. The channel lets go of the callback when the call ends, answered or
+/// dropped with its batch, and then the call no longer holds back the next refresh.
+class RequestEnd {
+public:
+    explicit RequestEnd(int request) : m_Request(request) {}
+    RequestEnd(const RequestEnd&) = delete;
+    RequestEnd& operator=(const RequestEnd&) = delete;
+    ~RequestEnd() {
+        if (s_OutstandingRequest != m_Request) return;
+        s_OutstandingRequest = 0;
+        s_RequestOutstanding = false;
+    }
+
+private:
+    int m_Request;
+};
+
+std::shared_ptr<RequestEnd> beginRequest() {
+    s_RequestOutstanding = true;
+    s_OutstandingRequest = ++s_Requests;
+    return std::make_shared<RequestEnd>(s_OutstandingRequest);
+}
 
 bool failed(const Value& reply) {
     return reply["error"].asBool() || !reply["success"].asBool();
@@ -111,7 +137,7 @@ void claimReferringReward(const Ref<ReferralRewardTag>& tier, const ReferralVO& 
     const std::int64_t referredPlayerId = referral.m_ReferredPlayerId;
     TransactionManager::queue(
         "claimReferringReward",
-        [tier, referredPlayerId, asker = loadedSave()](const Value& item) {
+        [tier, referredPlayerId, asker = loadedSave(), end = beginRequest()](const Value& item) {
             onReferringRewardClaimed(tier, referredPlayerId, asker, item);
         },
         referredPlayerId, tier->m_ReferredPlayerLevel);
@@ -119,7 +145,9 @@ void claimReferringReward(const Ref<ReferralRewardTag>& tier, const ReferralVO& 
 }
 
 void presentReferringReward(const Ref<ReferralRewardTag>& tier, const ReferralVO& referral) {
+    // The tier's notice holds back the refresh until its claim is sent, whichever call brought it.
     s_RequestOutstanding = true;
+    s_OutstandingRequest = 0;
     const std::string text =
         referral.m_ReferredPlayerName.empty()
             ? LocalizationManager::msg("referral_referring_reward_no_name", {tier->m_ReferredPlayerLevel})
@@ -165,9 +193,8 @@ void onReferrals(std::int64_t asker, const Value& item) {
 
 void refreshReferrals() {
     if (s_RequestOutstanding) return;
-    s_RequestOutstanding = true;
-    TransactionManager::queueWithOverride("getReferrals",
-                                          [asker = loadedSave()](const Value& item) { onReferrals(asker, item); });
+    TransactionManager::queueWithOverride(
+        "getReferrals", [asker = loadedSave(), end = beginRequest()](const Value& item) { onReferrals(asker, item); });
 }
 
 void onPlayerLeveledUp(CustomEvent& event) {

@@ -112,7 +112,10 @@ std::string answerBatch(const Registry& registry, Context& context, const Posted
     const std::optional<std::int64_t> number = parseBatchNumber(batchNumber);
     Sessions sessions(context.db);
     const std::optional<Session> session = sessions.find(form[kFieldSessionId], form[kFieldSessionKey]);
-    if (!session || session->keyState == Session::kStale) {
+    // A resend of the last batch gets the answers that it had, even when that batch itself made the session stale (it
+    // moved the device to another player): its answer was lost on the way, and nothing of it runs again.
+    const bool isResend = session && number && *number == session->lastBatch;
+    if (!session || (session->keyState == Session::kStale && !isResend)) {
         return errorReply(kErrorSessionKeyMismatch, "session key mismatch");
     }
     if (session->keyState == Session::kSuperseded) return errorReply(kErrorResumeSession, "the key was replaced");
@@ -121,7 +124,7 @@ std::string answerBatch(const Registry& registry, Context& context, const Posted
     if (!hasRightCheckValue(form, batch)) return errorReply(kErrorHashMismatch, "check value mismatch");
 
     if (number && *number < session->lastBatch) throw BadRequest("a later batch has been run");
-    if (number == session->lastBatch) {
+    if (isResend) {
         return successReply(context, repeatAnswers(sessions.lastAnswers(*session).list(), batch));
     }
 

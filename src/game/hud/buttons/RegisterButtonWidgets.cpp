@@ -61,6 +61,9 @@ void registerButtonWidgets() {
         "TrainBeastButtonMC", "TryAgainDialogButtonMC", "TryAgainWithoutFuelButtonMC", "UncommonBeastButtonMC",
         "UpgradeItemDialogButtonMC", "VisitButtonMC", "WinsButtonMC", "ZoomPlanetMissionMC"});
     // clang-format on
+    // The alliance badges of the challenge results are buttons too, so that each one's texts reach the alliance
+    // published for it.
+    WidgetRegistry::add<ButtonElement>({"AllianceChallengeResultBadgeMC"});
 }
 
 }  // namespace driftkin

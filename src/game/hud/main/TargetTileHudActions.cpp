@@ -334,7 +334,7 @@ void TargetTileHud::completeSellDecoration(DialogResult result, const Ref<Tile>&
     if (result != kReturnTypeTrue || !tile) return;
     const auto player = Player::getInstance();
     if (!player) return;
-    player->adjustGameVar("currency", salePrice(*tile), "sell tile");
+    player->grantGameVar("currency", salePrice(*tile), "sell tile");
     player->deleteTile(*tile);
     if (const auto hud = mainHud()) hud->clearTargetTileHard();
 }

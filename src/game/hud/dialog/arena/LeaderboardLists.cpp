@@ -164,11 +164,10 @@ void LeaderboardAllianceObject::updateDisplayInternal() {
     const bool byMedals =
         getValue(kValueInfo).asInt() == LeaderboardsAllianceScrollCollection::kPlayerLeaderboardStateMedals;
     showDisplayChild(kMedalMark, byMedals);
-    setChildText(kShownValue, byMedals
-                                  ? Utils::numberWithCommas(alliance->m_Trophies)
-                                  : LocalizationManager::msgForCount("leaderboard_alliance_wins",
-                                                                     alliance->m_ChallengesWon,
-                                                                     {Utils::numberWithCommas(alliance->m_ChallengesWon)}));
+    setChildText(kShownValue,
+                 byMedals ? Utils::numberWithCommas(alliance->m_Trophies)
+                          : LocalizationManager::msgForCount("leaderboard_alliance_wins", alliance->m_ChallengesWon,
+                                                             {Utils::numberWithCommas(alliance->m_ChallengesWon)}));
     setChildText(kValueIndex, std::to_string(getValue(kValueIndex).asInt()));
     setChildText(kAllianceName, alliance->m_Name);
     setChildText(kAllianceMotto, alliance->m_Description);

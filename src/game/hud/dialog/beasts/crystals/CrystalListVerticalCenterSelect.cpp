@@ -185,7 +185,7 @@ bool CrystalSelectorInfo::sellStoredCrystal(Tile& crystallizer, CrystalDataVO& c
         if (appointment->getCrystalData() != &crystal) continue;
         // Completing the slot resets the crystal, so its worth is taken first.
         const int value = crystal.getSellValue();
-        if (Player::player) Player::player->adjustGameVar("currency", value, kSellSource);
+        if (Player::player) Player::player->grantGameVar("currency", value, kSellSource);
         BM::completeAppointment(crystallizer, BM::kAppointmentTypeCrystalStorage, appointment->getSlot());
         return true;
     }

@@ -92,7 +92,7 @@ void NewCrystalDialog::onSellAnswered(DialogResult result) {
     if (result != kReturnTypeTrue || isClosed()) return;
     const int value = m_CrystalHold->getSellValue();
     if (Player::player && Player::player->isCrystalInQueue(*m_CrystalHold)) {
-        Player::player->adjustGameVar("currency", value, kSellSource);
+        Player::player->grantGameVar("currency", value, kSellSource);
         Player::player->removeCrystalFromBattleEggQueue(*m_CrystalHold);
     }
     answer(kReturnTypeSell);
