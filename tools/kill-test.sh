@@ -21,7 +21,8 @@
 #     its search, which takes a player who has not played for three minutes (so the script waits that long first), and
 #     starts the raid; the game's start then waits for the raid, and the round is killed during it; after the kill the
 #     raider reports it, more than 150 s after its start (the time for which a raid holds the defender's homeworld).
-# The round of a gift, a grant or a reward is killed within three seconds after the save in memory shows it taken.
+# The round of a gift, a grant or a reward is killed within three seconds after the save in memory shows it taken;
+# meanwhile the script watches only the journal, so what the database held before such a kill is not compared.
 # The second player speaks to the game's server while the game is down: the script starts the server on its own
 # (driftkin-server) on the same data folder for it. After every kill the save's stargems from gifts must be those of
 # the gifts that the server counts as opened, its stargems from the administrator those of the grants that the server
@@ -70,6 +71,8 @@ lost_seconds=${LOST_SECONDS:-3}
 # at most long enough for a battle or two to end, which a kill in the middle undoes; one round in four up to the
 # longest.
 shortest_round=4
+# The time that a kill takes to come once it is due, which a reward's round leaves out of its draw.
+kill_latency=0.3
 longer_round=45
 longest_round=90
 work=$(mktemp -d)
@@ -129,17 +132,20 @@ newest_line() {
 }
 
 # Starts the game and waits until this start has loaded the save and sent back its count of starts, for up to
-# $1 seconds (a minute unless told). Each start keeps a journal of its own.
+# $1 seconds (a minute unless told); or, at the start of a reward that the game takes as it loads, until the save in
+# memory shows it, so that the kill can still come within the lost seconds after it. Each start keeps a journal of
+# its own.
 start_game() {
     local wait=${1:-60}
     journal=$work/journal.$starts
     "$game" --data-dir "$work/data" --size 1024x768 --seed $((first_seed + starts - 1)) --journal "$journal" \
         >"$work/game.$starts.log" 2>&1 &
     game_pid=$!
-    for _ in $(seq $((wait * 2))); do
+    for _ in $(seq $((wait * 4))); do
+        [ -z "$watched_fact" ] || [ -z "$(taken_at "$watched_fact" "$watched_from")" ] || return 0
         [ -f "$database" ] && [ "$(fact "$(python3 "$rows" "$database" facts)" totalLogins)" -ge "$starts" ] && return
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself at its start $starts."
-        sleep 0.5
+        sleep 0.2
     done
     fail "start $starts did not reach the server within $wait s."
 }
@@ -176,16 +182,19 @@ play_and_kill() {
     fi
     : >"$work/seen"
     while python3 -c "import sys; sys.exit(not $(now) < $until)"; do
-        echo "$(now) $(python3 "$rows" "$database" facts)" >>"$work/seen"
         if [ -n "$watched_fact" ]; then
+            # The journal alone is watched, often, so that the reward is seen soon after it is taken; the rest of the
+            # wait is then slept whole, so that the kill comes when it was drawn.
             taken=$(taken_at "$watched_fact" "$watched_from")
             if [ -n "$taken" ]; then
-                # The rest of the wait is slept whole, so that the kill comes when it was drawn.
                 reward_taken=$taken
-                python3 -c "import random, time; time.sleep(max(0, $taken + random.uniform(0.2, max(0.2, $lost_seconds)) - time.time()))"
+                python3 -c "import random, time; time.sleep(max(0, $taken + random.uniform(0.2, max(0.2, $lost_seconds - $kill_latency)) - time.time()))"
                 break
             fi
+            sleep 0.1
+            continue
         fi
+        echo "$(now) $(python3 "$rows" "$database" facts)" >>"$work/seen"
         sleep 0.2
     done
     kill -9 "$game_pid"
@@ -558,7 +567,9 @@ for round in $(seq "$rounds"); do
     if [ -n "$reward_kind" ]; then
         if [ -n "$reward_taken" ]; then
             reward_note=" $reward_kind taken, killed $(python3 -c "print(round($killed_at - $reward_taken, 1))") s after;"
-            killed_after[$reward_kind]=$((${killed_after[$reward_kind]:-0} + 1))
+            if [ "$(python3 -c "print($killed_at - $reward_taken <= $lost_seconds)")" = True ]; then
+                killed_after[$reward_kind]=$((${killed_after[$reward_kind]:-0} + 1))
+            fi
         elif [ "$reward_kind" = raid ]; then
             reward_note=" killed $(python3 -c "print(round($killed_at - $raid_started))") s into raid $raid_id;"
             killed_after[raid]=$((${killed_after[raid]:-0} + 1))
@@ -573,7 +584,8 @@ for round in $(seq "$rounds"); do
     give_for_battles "$at_end"
     reward_kind=
     watched_fact=
-    if [ "$reward_every" -gt 0 ] && [ "$(fact "$at_end" tutorialDone)" = 1 ] && [ $(((round + 1) % reward_every)) = 0 ]; then
+    if [ "$reward_every" -gt 0 ] && [ "$round" -lt "$rounds" ] && [ "$(fact "$at_end" tutorialDone)" = 1 ] &&
+        [ $(((round + 1) % reward_every)) = 0 ]; then
         offer_next_reward "$at_end"
     fi
     starts=$((starts + 1))
