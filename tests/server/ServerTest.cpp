@@ -171,6 +171,21 @@ TEST_F(Server, TheResendOfABatchThatEndedItsOwnSessionIsAnsweredAgain) {
     EXPECT_EQ(later[1].asText().substr(0, 8), "80000001");
 }
 
+// A log-in elsewhere makes the session stale and forgets its answers. The resend of a batch whose answer was lost is
+// told to reload, as any later batch is, and not refused as another batch: the game would resend that for ever.
+TEST_F(Server, TheResendOfABatchAfterALogInElsewhereIsToldToReload) {
+    const Login login = logIn("device-1");
+    const Value calls = listOf(call("statEvent", listOf("lost answer")));
+    ASSERT_TRUE(batch(login, calls, 1)[0].asBool());
+    logIn("device-1");
+
+    const Value again = batch(login, calls, 1);
+    ASSERT_TRUE(again.isList()) << "HTTP " << again.asInt();
+    EXPECT_FALSE(again[0].asBool());
+    EXPECT_EQ(again[1].asText().substr(0, 8), "80000001");
+    EXPECT_EQ(storedEvents(), 1) << "nothing ran again";
+}
+
 TEST_F(Server, AnUploadMarksTheRewardsThatItCarriesGivenInTheStepThatStoresIt) {
     const Login login = logIn("device-1");
     server->backend().with([&](Context& context) { queueAdminAction(context, login.playerId, {.function = 7}); });
