@@ -2,36 +2,18 @@
 // on the packed game data.
 
 #include <gmock/gmock.h>
-#include <httplib.h>
 
-#include "platform/codec/Amf3.h"
-#include "platform/codec/Base64.h"
-#include "platform/codec/Form.h"
-#include "platform/codec/Json.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Numbers.h"
-#include "server/GameServer.h"
-#include "support/TempFolder.h"
-#include "wire/Crc.h"
-#include "wire/Protocol.h"
-#include "wire/SaveFormat.h"
+#include "server/ServerClient.h"
 
 namespace driftkin::server {
 namespace {
-
-using namespace protocol;
-using namespace saveFormat;
 
 /// Past the time in which a player who was heard from counts as playing.
 constexpr std::int64_t kAwhileMillis = 10 * 60 * 1000;
 constexpr int kHomeLevelId = 244;
 constexpr int kHabitatTile = 101;
-
-struct Login {
-    std::string sessionId;
-    std::string key;
-    std::int64_t playerId = 0;
-};
 
 /// What a player's stored homeworld holds here.
 struct Homeworld {
@@ -42,61 +24,22 @@ struct Homeworld {
     int habitatUpgrade = -1;
 };
 
-class RaidReports : public testing::Test {
+class RaidReports : public Server {
 protected:
     void SetUp() override {
         Clock::useVirtualTime(1'900'000'000'000);
         server = std::make_unique<GameServer>(
             ServerOptions{.dataDir = folder.path(), .appDir = std::filesystem::path(DRIFTKIN_BINARY_DIR) / "app"});
+        port = server->port();
     }
     void TearDown() override {
         server.reset();
         Clock::useRealTime();
     }
 
-    Login logIn(const std::string& deviceId) {
-        httplib::Client client("127.0.0.1", server->port());
-        const auto result =
-            client.Post("/" + std::string(kPlayerInfoPath),
-                        encodeForm({{"uuids", json::stringify(listOf(deviceId))}, {kFieldProjectId, projectId()}}),
-                        "application/x-www-form-urlencoded");
-        const Value reply = json::parse(result->body);
-        EXPECT_TRUE(reply["success"].asBool()) << result->body;
-        return {reply["phpSessId"].asText(), reply["sessionKey"].asText(), reply["playerId"].asInt64()};
-    }
-
-    /// The items of the reply to a batch of calls, each a list of its header and its results.
-    Value batch(const Login& login, const Value& calls) {
-        const std::string timestamp = "0";
-        const Bytes covered = amf3::encode(listOf(login.sessionId, timestamp, calls));
-        const FormFields form{{kFieldSessionId, login.sessionId},
-                              {kFieldProjectId, projectId()},
-                              {kFieldSessionKey, login.key},
-                              {kFieldTimestamp, timestamp},
-                              {kFieldCheckValue, std::to_string(Crc::crcFromByteArray(covered))},
-                              {kFieldBatch, base64::encode(amf3::encode(calls))}};
-        httplib::Client client("127.0.0.1", server->port());
-        const auto result =
-            client.Post("/" + std::string(kTransactionsPath), encodeForm(form), "application/x-www-form-urlencoded");
-        EXPECT_TRUE(result && result->status == Backend::kOk);
-        const std::string& body = result->body;
-        const std::size_t start = body.find(kStartTag) + std::string_view(kStartTag).size();
-        return amf3::decode(base64::decode(body.substr(start, body.rfind(kEndTag) - start)), {.typedAsMaps = true})[1];
-    }
-
-    /// The one item of a batch of one call.
+    /// The one item of the reply to a batch of one call: a list of its header and its results.
     Value ask(const Login& login, const std::string& name, ValueList params = {}) {
-        params.form = ValueList::kArray;
-        return batch(login, listOf(listOf(name, params)))[0];
-    }
-
-    static std::string projectId() { return std::to_string(Crc::crc("k7")); }
-
-    static Value update(const std::string& path, const Value& data) {
-        return ValueMap{{kEntryPath, path},
-                        {kEntryPathHash, std::to_string(Crc::crc(path))},
-                        {kEntryType, kTypeUpdate},
-                        {kEntryData, data}};
+        return batch(login, listOf(call(name, std::move(params))))[1][0];
     }
 
     /// A player with a stored homeworld and a party, as the game uploads one.
@@ -116,8 +59,7 @@ protected:
                                                                            {"luid", 24},
                                                                            {"upgrade", home.habitatUpgrade}}));
         }
-        entries.form = ValueList::kArray;
-        EXPECT_FALSE(ask(login, kSave, listOf(0, 1003, entries))[0].has(kItemError));
+        EXPECT_FALSE(batch(login, listOf(save(std::move(entries))))[1][0][0].has(kItemError));
         return login;
     }
 
@@ -167,9 +109,6 @@ protected:
     }
 
     static std::int64_t now() { return Clock::epochMillis() / 1000; }
-
-    test::TempFolder folder;
-    std::unique_ptr<GameServer> server;
 
 private:
     int m_Players = 0;
