@@ -28,6 +28,8 @@ public:
         /// The batch's calls named `refusedCall` reach the server without their parameters, so that it refuses them
         /// and answers the rest. A batch without one passes, and leaves the fault for the next.
         kRefuseCall,
+        /// The batch passes untouched: a place in a schedule of faults for a batch that has none.
+        kPass,
     };
     static constexpr std::int64_t kDelayMillis = 8000;
 
