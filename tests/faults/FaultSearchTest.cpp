@@ -115,6 +115,7 @@ constexpr FaultKind kFaults[] = {
     {FaultyTransport::kDropRequest, "request lost"},
     {FaultyTransport::kDropReply, "answer lost"},
     {FaultyTransport::kRefuseCall, "upload refused"},
+    {FaultyTransport::kRefuseCallLate, "upload refused late"},
     {FaultyTransport::kNoReply, "no answer, sent again"},
     {FaultyTransport::kDelay, "delayed"},
     {FaultyTransport::kRepeat, "sent twice"},
@@ -239,6 +240,8 @@ struct Ledger {
 
 /// What the start after the schedule found, once it had taken whatever waited.
 struct Found {
+    /// The start began on the other account and came back to the player's save; the next takes what waits.
+    bool cameBack = false;
     int lunar = 0;
     int stargems = 0;
     int referredGifts = 0;
@@ -247,13 +250,15 @@ struct Found {
     int tournamentStargems = 0;
 
     std::string write() const {
-        return fmt::format("{} {} {} {} {} {}", lunar, stargems, referredGifts, referringGifts, tournamentLunar,
-                           tournamentStargems);
+        return fmt::format("{} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts, referringGifts,
+                           tournamentLunar, tournamentStargems);
     }
     static Found read(const std::string& text) {
         Found found;
-        std::istringstream(text) >> found.lunar >> found.stargems >> found.referredGifts >> found.referringGifts >>
-            found.tournamentLunar >> found.tournamentStargems;
+        int cameBack = 0;
+        std::istringstream(text) >> cameBack >> found.lunar >> found.stargems >> found.referredGifts >>
+            found.referringGifts >> found.tournamentLunar >> found.tournamentStargems;
+        found.cameBack = cameBack == 1;
         return found;
     }
 };
@@ -356,7 +361,11 @@ protected:
         Clock::advance(kPastTheHoldMillis);
         m_Battle = battle;
         const Ledger ledger = Ledger::read(playEarlierStart([&] { return play(schedule).write(); }));
-        const Found found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
+        // The raider reports now, unless the schedule's start did: the server takes one report, if the raid has not
+        // lasted too long by then.
+        reportTheRaid();
+        Found found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
+        if (found.cameBack) found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
         check(schedule, ledger, found);
         ++m_Searched;
         m_Steps += static_cast<int>(schedule.steps.size());
@@ -389,8 +398,11 @@ protected:
         } else if (schedule.killAfterMillis) {
             playOn(*schedule.killAfterMillis);
         } else {
+            // The player closes the window once the game has its answers: a game that is quit waits only a few
+            // seconds for the last one.
             ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
             faulty.faults.clear();
+            playOnUntil("the answers", &TransactionManager::isIdle);
             closeTheWindow();
         }
         if (ledger.batches == 0) ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
@@ -490,16 +502,14 @@ protected:
     Found takeWhatWaits() {
         startToPlay();
         if (!playingAsThePlayer()) {
-            // The schedule ended while the device was on the other account.
+            // The schedule ended while the device was on the other account: it comes back, and the start after
+            // this one, on the player's save, takes what waits.
             dismissDialogs();
             signInTo(m_AccountId, m_AccountProof);
             playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
-        }
-        // The raider reports now, unless the schedule's start did; the server takes one report.
-        const Ref<Player> before = Player::player;
-        if (reportTheRaid()) {
-            playOnUntil("the reload after the raid",
-                        [this, before] { return Player::player != before && playingAsThePlayer(); });
+            playOn(kUploadMillis);
+            closeTheWindow();
+            return {.cameBack = true};
         }
         auto answered = std::make_shared<bool>(false);
         ReferralManager::addReferral(m_Code, [answered](std::int64_t, const std::string&) { *answered = true; });
@@ -561,7 +571,9 @@ protected:
         std::int64_t referring = 0;
         int storedLunar = 0;
         int storedStargems = 0;
+        int stolen = 0;
         onServer([&](server::Context& context) {
+            stolen = context.db.value("SELECT lunar_stolen FROM raid_battles WHERE id = ?", m_Battle).asInt();
             lastRewardLevel =
                 context.db.value("SELECT last_reward_level FROM referrals WHERE referred_player_id = ?", m_Referred)
                     .asInt();
@@ -577,9 +589,9 @@ protected:
         EXPECT_EQ(storedLunar, found.lunar) << "the next start shows what the server stores";
         EXPECT_EQ(storedStargems, found.stargems) << "the next start shows what the server stores";
 
-        // Every reward and the raid once, and the player's own changes up to some moment: all of them unless the
-        // start was killed.
-        const int lunar = m_Lunar + kGiftOfLunar + found.tournamentLunar - rewards::kStolenLunar;
+        // Every reward and the raid once (what the server settled it with: nothing, if the raid lasted too long for
+        // the report), and the player's own changes up to some moment: all of them unless the start was killed.
+        const int lunar = m_Lunar + kGiftOfLunar + found.tournamentLunar - stolen;
         const int stargems = m_Stargems + kGiftOfStargems + rewards::kChallengeStargems + rewards::kAdminStargems +
                              found.tournamentStargems;
         std::vector<std::pair<int, int>> kept{{lunar, stargems}};
@@ -684,7 +696,7 @@ TEST_P(ShortFaultSearch, GivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
     printFigures();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ShortFaultSearch, testing::Values(1U, 2U, 3U, 4U));
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortFaultSearch, testing::Values(1U, 2U, 3U, 5U, 7U, 11U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names, FIRST or FIRST-LAST, 1-5000 unless told.
 TEST_F(FaultSearch, LongSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
