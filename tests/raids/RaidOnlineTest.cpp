@@ -79,6 +79,36 @@ TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
     EXPECT_EQ(callAs(near, "getLastViewTime")[1].asInt64(), 0);
 }
 
+TEST_F(RaidOnline, OnceEveryoneWhoMayBeRaidedHasBeenShownTheOneShownLongestAgoComesRound) {
+    const std::int64_t me = addRaider("Me", kHighMedals);
+    const std::int64_t near = addRaider("Near", kHighMedals + 10);
+    const std::int64_t shielded = addRaider("Shielded", kHighMedals + 20, {{"shieldEndTime", 2'000'000'000}});
+    ValueList shown{near};
+    onServer([&](server::Context& context) {
+        for (const Value& row : context.db.rows("SELECT player_id FROM residents ORDER BY player_id"))
+            shown.push_back(row["player_id"]);
+    });
+    struct Case {
+        const char* what;
+        ValueList excluded;
+        std::int64_t expected;
+    };
+    ValueList nearShownAgain = shown;
+    nearShownAgain.push_back(near);
+    ValueList withTheShielded = shown;
+    withTheShielded.insert(withTheShielded.begin(), shielded);
+    const std::vector<Case> cases = {
+        {"all shown once: the first comes round", shown, near},
+        {"the first shown again since: the second", nearShownAgain, shown[1].asInt64()},
+        {"one who may not be raided stays out", withTheShielded, near},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(search(me, each.excluded), each.expected);
+        callAs(me, "setFinishedViewTime", listOf(each.expected));
+    }
+}
+
 TEST_F(RaidOnline, ALonePlayerFindsOneOfTheServersOwnPlayersOnceRaidsAreOpenToIt) {
     const std::int64_t beginner = addPlayer("Beginner", {{"level", 2}});
     EXPECT_EQ(search(beginner), 0) << "raids are not open at that level";

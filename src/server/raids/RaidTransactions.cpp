@@ -79,9 +79,13 @@ std::int64_t viewerOf(Context& context, std::int64_t playerId) {
         .asInt64();
 }
 
-void hold(Call& call, std::int64_t defenderId) {
-    call.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defenderId,
-                call.playerId, call.now);
+void hold(Context& context, std::int64_t defenderId, std::int64_t attackerId) {
+    context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                   defenderId, attackerId, context.now);
+}
+
+void release(Context& context, std::int64_t defenderId, std::int64_t attackerId) {
+    context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defenderId, attackerId);
 }
 
 // ---- The search ----
@@ -90,48 +94,72 @@ bool sameAlliance(const Defender& a, const Defender& b) {
     return a.allianceId >= 0 && a.allianceId == b.allianceId;
 }
 
-bool canBeRaidedBy(Call& call, std::int64_t playerId, const Defender& attacker, const Defender& defender) {
-    const std::int64_t viewer = viewerOf(call, playerId);
-    return defender.hasParty && defender.level >= call.data.tuning(kPvpUnlockLevel) && !isShielded(call, defender) &&
-           !sameAlliance(attacker, defender) && (viewer == kNobody || viewer == call.playerId) &&
-           !isPlaying(call, playerId);
+/// Whether the attacker may raid the defender now, leaving aside whether the defender's game is running.
+bool mayBeRaidedWhatever(Context& context, std::int64_t defenderId, std::int64_t attackerId, const Defender& attacker,
+                         const Defender& defender) {
+    const std::int64_t viewer = viewerOf(context, defenderId);
+    return defender.hasParty && defender.level >= context.data.tuning(kPvpUnlockLevel) &&
+           !isShielded(context, defender) && !sameAlliance(attacker, defender) &&
+           (viewer == kNobody || viewer == attackerId);
 }
 
-/// The players with a stored homeworld other than the caller and those excluded, most recently active first.
-std::vector<std::int64_t> candidates(Call& call, const Value& excluded) {
-    const ValueList rows =
-        call.db.rows(R"(
+bool canBeRaidedBy(Call& call, std::int64_t playerId, const Defender& attacker, const Defender& defender) {
+    return mayBeRaidedWhatever(call, playerId, call.playerId, attacker, defender) && !isPlaying(call, playerId);
+}
+
+/// The players with a stored homeworld other than the caller, most recently active first.
+std::vector<std::int64_t> candidates(Call& call) {
+    const ValueList rows = call.db.rows(R"(
         SELECT p.id FROM players p JOIN save_rows s ON s.player_id = p.id AND s.path = CAST(p.id AS TEXT)
-        WHERE p.id <> ? AND p.id NOT IN (SELECT value FROM json_each(?))
-        ORDER BY p.last_active DESC, p.id LIMIT ?)",
-                     call.playerId, excluded.isList() ? excluded : Value(ValueList()), kMostCandidates);
+        WHERE p.id <> ? ORDER BY p.last_active DESC, p.id LIMIT ?)",
+                                        call.playerId, kMostCandidates);
     std::vector<std::int64_t> ids;
     for (const Value& row : rows) ids.push_back(row["id"].asInt64());
     return ids;
 }
 
-/// The opponent nearest in medals that may be raided now, held for the caller; `kNobody` when there is none.
+/// How long ago each excluded player was shown, by the place of its last mention: 0 for the one shown last.
+std::map<std::int64_t, std::size_t> shownAgo(const Value& excluded) {
+    std::map<std::int64_t, std::size_t> ago;
+    if (!excluded.isList()) return ago;
+    const ValueList& ids = excluded.list();
+    for (std::size_t place = 0; place < ids.size(); ++place) ago[ids[place].asInt64()] = ids.size() - 1 - place;
+    return ago;
+}
+
+/// The opponent for the caller, held for it; `kNobody` when nobody may be raided now. Of those not shown yet, the one
+/// nearest in medals. Once every one who may be raided has been shown, the one shown longest ago comes round again,
+/// so that a search never waits on a server whose few players have all been seen.
 ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& excluded) {
     const Defender attacker = defenderOf(call, call.playerId);
     // Raids open at a level; a level just reached may still be on its way up, and the game asks again.
     if (attacker.level < call.data.tuning(kPvpUnlockLevel)) return listOf(kNobody);
+    const std::map<std::int64_t, std::size_t> ago = shownAgo(excluded);
     std::int64_t best = kNobody;
+    std::int64_t again = kNobody;
     int bestDistance = std::numeric_limits<int>::max();
-    for (const std::int64_t id : candidates(call, excluded)) {
+    std::size_t longestAgo = 0;
+    for (const std::int64_t id : candidates(call)) {
         const Defender defender = defenderOf(call, id);
+        if (!canBeRaidedBy(call, id, attacker, defender)) continue;
+        const auto shown = ago.find(id);
         const int distance = std::abs(defender.medals - attacker.medals);
-        if (distance < bestDistance && canBeRaidedBy(call, id, attacker, defender)) {
+        if (shown == ago.end() && distance < bestDistance) {
             best = id;
             bestDistance = distance;
+        } else if (shown != ago.end() && (again == kNobody || shown->second > longestAgo)) {
+            again = id;
+            longestAgo = shown->second;
         }
     }
-    if (best != kNobody) hold(call, best);
+    if (best == kNobody) best = again;
+    if (best != kNobody) hold(call, best, call.playerId);
     return listOf(best);
 }
 
 /// The caller lets go of a homeworld that it held.
 void setFinishedViewTime(Call& call, std::int64_t playerId) {
-    call.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", playerId, call.playerId);
+    release(call, playerId, call.playerId);
 }
 
 /// When another player last began to view the caller's homeworld, while that still holds it; 0 otherwise.
@@ -172,11 +200,21 @@ ValueList checkPvp(Call& call, std::int64_t playerId) {
     if (viewer != kNobody && viewer != call.playerId) return listOf(kCheckPvpAttacked);
     if (isPlaying(call, playerId)) return listOf(kCheckPvpPlaying);
     if (isShielded(call, defenderOf(call, playerId))) return listOf(kCheckPvpShield);
-    hold(call, playerId);
+    hold(call, playerId, call.playerId);
     return listOf(kCheckPvpOk);
 }
 
 // ---- Registering a battle ----
+
+/// The battle's row, with both sides' medals as they stand at its start.
+std::int64_t registerBattle(Context& context, int type, std::int64_t attackerId, std::int64_t defenderId) {
+    const int attackerMedals = defenderOf(context, attackerId).medals;
+    const int defenderMedals = context.players.exists(defenderId) ? defenderOf(context, defenderId).medals : 0;
+    return context.db.insert(R"(
+        INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, defender_medals, battle_time)
+        VALUES (?, ?, ?, ?, ?, ?))",
+                             type, attackerId, defenderId, attackerMedals, defenderMedals, context.now);
+}
 
 /// A raid needs the defender held by the caller; a revenge, a raid of the defender's on the caller to answer.
 /// Battles of other kinds are only registered. The reply is the battle's id, or 0 for a battle that may not start.
@@ -194,22 +232,17 @@ ValueList initBattle(Call& call, const Value& request) {
             if (raid.isNull()) return listOf(0);
             call.db.run("UPDATE raid_battles SET revenged = 1 WHERE id = ?", raid);
         }
-        hold(call, defenderId);
+        hold(call, defenderId, call.playerId);
     }
-    const int attackerMedals = defenderOf(call, attackerId).medals;
-    const int defenderMedals = call.players.exists(defenderId) ? defenderOf(call, defenderId).medals : 0;
-    return listOf(call.db.insert(R"(
-        INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, defender_medals, battle_time)
-        VALUES (?, ?, ?, ?, ?, ?))",
-                                 type, attackerId, defenderId, attackerMedals, defenderMedals, call.now));
+    return listOf(registerBattle(call, type, attackerId, defenderId));
 }
 
 // ---- Settling a battle ----
 
 /// What the attacker took moves from the defender's save: vaults first as reported, then the habitats' share.
-void takeFromDefender(Call& call, const Value& battle, const Value& report, int lunarStolen) {
+void takeFromDefender(Context& context, const Value& battle, const Value& report, int lunarStolen) {
     const std::int64_t defenderId = battle["defender_id"].asInt64();
-    const Value save = call.saves.record(defenderId);
+    const Value save = context.saves.record(defenderId);
     if (save.isNull()) return;
     const double vaults = std::max(0.0, save["currency"].asNumber());
     const double fromVaults = std::clamp(report["shipStolen"].asNumber(), 0.0, std::min<double>(vaults, lunarStolen));
@@ -219,11 +252,11 @@ void takeFromDefender(Call& call, const Value& battle, const Value& report, int 
     if (fromVaults > 0) changes.set("currency", vaults - fromVaults);
     if (lunarStolen > fromVaults) {
         changes.set("habitatPercent", std::clamp(report["habitatPercent"].asNumber(), 0.0, 1.0));
-        changes.set("habitatTimestamp", static_cast<int>(call.now));
+        changes.set("habitatTimestamp", static_cast<int>(context.now));
     }
-    call.saves.setFields(defenderId, {}, changes);
+    context.saves.setFields(defenderId, {}, changes);
     // A game that is running would write its own figures over these. The server's own players never play.
-    if (isPlaying(call, defenderId)) call.players.requireReload(defenderId);
+    if (isPlaying(context, defenderId)) context.players.requireReload(defenderId);
 }
 
 /// The medals of a defence won go into the defender's save with its settlement, so that a game that ends before its
@@ -234,6 +267,22 @@ void creditDefence(Call& call, const Value& battle) {
     if (save.isNull()) return;
     const int gain = medals::rankChange(battle["defender_medals"].asInt(), battle["attacker_medals"].asInt(), true);
     call.saves.setFields(defenderId, {}, ValueMap{{"medals", std::max(0, save["medals"].asInt() + gain)}});
+}
+
+/// The attacker's report settles the battle: its result is kept, and a raid moves what it took and both sides' medals.
+void settleByAttacker(Context& context, const Value& battle, const Value& report) {
+    const std::uint32_t stars = report["starRating"].asUint() & kAllStarBits;
+    const int lunarStolen = isRaid(battle["battle_type"].asInt()) ? std::max(0, report["lunarStolen"].asInt()) : 0;
+    std::string record = report["recordString"].asText();
+    if (record.size() > kMostRecordLength) record.clear();
+    context.db.run("UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = ?, finalized = 1 WHERE id = ?",
+                   stars, lunarStolen, record, battle["id"]);
+    if (isRaid(battle["battle_type"].asInt())) {
+        Value settled = battle;
+        settled.editMap().set("star_rating", stars);
+        takeFromDefender(context, settled, report, lunarStolen);
+        release(context, battle["defender_id"].asInt64(), battle["attacker_id"].asInt64());
+    }
 }
 
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
@@ -252,18 +301,7 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         return listOf(true);
     }
 
-    const std::uint32_t stars = report["starRating"].asUint() & kAllStarBits;
-    const int lunarStolen = isRaid(battle["battle_type"].asInt()) ? std::max(0, report["lunarStolen"].asInt()) : 0;
-    std::string record = report["recordString"].asText();
-    if (record.size() > kMostRecordLength) record.clear();
-    call.db.run("UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = ?, finalized = 1 WHERE id = ?",
-                stars, lunarStolen, record, battle["id"]);
-    if (isRaid(battle["battle_type"].asInt())) {
-        Value settled = battle;
-        settled.editMap().set("star_rating", stars);
-        takeFromDefender(call, settled, report, lunarStolen);
-        setFinishedViewTime(call, battle["defender_id"].asInt64());
-    }
+    settleByAttacker(call, battle, report);
     return listOf(true);
 }
 
@@ -321,6 +359,25 @@ void addLastViewTime(Context& context, std::int64_t playerId, ValueMap& profile)
 }
 
 }  // namespace
+
+bool mayRaidNow(Context& context, std::int64_t attackerId, std::int64_t defenderId) {
+    return attackerId != defenderId && context.players.exists(defenderId) &&
+           mayBeRaidedWhatever(context, defenderId, attackerId, defenderOf(context, attackerId),
+                               defenderOf(context, defenderId));
+}
+
+std::int64_t raidAtOnce(Context& context, std::int64_t attackerId, std::int64_t defenderId, const Value& report) {
+    hold(context, defenderId, attackerId);
+    const std::int64_t battleId = registerBattle(context, kBattleTypePvp, attackerId, defenderId);
+    const Value battle = context.db.row("SELECT * FROM raid_battles WHERE id = ?", battleId);
+    settleByAttacker(context, battle, report);
+    // No game of the attacker's applies its own side of the medals.
+    const int gain = medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(),
+                                         report["starRating"].asUint() & kAllStarBits, true);
+    const int medals = defenderOf(context, attackerId).medals;
+    context.saves.setFields(attackerId, {}, ValueMap{{"medals", std::max(0, medals + gain)}});
+    return battleId;
+}
 
 Value storedBattle(Context& context, std::int64_t battleId) {
     return context.db.row(R"(
