@@ -120,6 +120,7 @@ void FaultyTransport::forward(const HttpRequest& request) const {
     const auto result = client.Post("/" + std::string(protocol::kTransactionsPath), headers, request.body(),
                                     "application/x-www-form-urlencoded");
     if (!result || result->status != 200) throw std::runtime_error("the server did not take the batch");
+    if (afterServerRan) afterServerRan();
 }
 
 }  // namespace driftkin::test

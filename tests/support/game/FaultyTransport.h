@@ -39,6 +39,8 @@ public:
     /// When set, the faults begin with the first batch whose calls hold this text (the name of a call, or of a
     /// reward's call that an upload carries); the batches before it pass.
     std::string beginWith;
+    /// When set, runs each time the server has run a batch whose answer the fault then loses or spoils.
+    std::function<void()> afterServerRan;
 
     std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override;
 
