@@ -151,7 +151,9 @@ TEST_F(ResidentLife, TheirAlliancesTakeNewMembersAndCountTheMembersMedals) {
     }
     const std::int64_t chosen = alliances[0]["id"].asInt64();
     const int before = alliances[0]["trophies"].asInt();
-    ASSERT_TRUE(callAs(keeper, "joinAlliance", listOf(chosen))[1]["success"].asBool());
+    // The game asks to join; the resident who leads the alliance takes the request by the player's next look.
+    ASSERT_TRUE(callAs(keeper, "joinAllianceRequest", listOf(chosen, ""))[1]["success"].asBool());
+    EXPECT_EQ(callAs(keeper, "refreshPlayerAlliance")[1]["alliance_rank"].asInt(), 4);
     const Value joined = callAs(keeper, "getAlliance", listOf(chosen, false))[1];
     EXPECT_EQ(joined["member_count"].asInt(), alliances[0]["member_count"].asInt() + 1);
     EXPECT_EQ(joined["trophies"].asInt(), before + kMedals) << "the new member's medals count";

@@ -183,6 +183,7 @@ void depart(Call& call, std::int64_t playerId, const AllianceMembership& members
 // ---- The player's alliance and the lists ----
 
 ValueList refreshPlayerAlliance(Call& call) {
+    residentsAnswerJoinRequest(call, call.playerId);
     return listOf(playerAllianceReply(call));
 }
 
@@ -449,6 +450,11 @@ std::optional<std::int64_t> foundAlliance(Context& context, std::int64_t leaderI
         form.isPrivate, form.memberMinMedals, context.now);
     setMembership(context, leaderId, allianceId, kAllianceRankLeader);
     return allianceId;
+}
+
+bool changeRankAs(Context& context, std::int64_t changerId, std::int64_t memberId, int newRank) {
+    Call byChanger(context, changerId, 0, {});
+    return changeRank(byChanger, memberId, newRank)[0]["success"].asBool();
 }
 
 void enlist(Context& context, std::int64_t playerId, std::int64_t allianceId, int rank) {

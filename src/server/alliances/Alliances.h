@@ -73,6 +73,9 @@ struct AllianceForm {
 
 /// Founds the alliance, led by that player, who is in none; none when another alliance has the name.
 std::optional<std::int64_t> foundAlliance(Context& context, std::int64_t leaderId, const AllianceForm& form);
+/// Changes a member's rank, or answers a request to join, as that member of the alliance does from the game, by the
+/// same rights; whether it was allowed.
+bool changeRankAs(Context& context, std::int64_t changerId, std::int64_t memberId, int newRank);
 /// Makes a player who is in no alliance a member of that one, at that rank.
 void enlist(Context& context, std::int64_t playerId, std::int64_t allianceId, int rank);
 

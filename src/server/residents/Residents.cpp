@@ -239,6 +239,16 @@ bool isResident(Context& context, std::int64_t playerId) {
            !context.db.value("SELECT 1 FROM residents WHERE player_id = ?", playerId).isNull();
 }
 
+void residentsAnswerJoinRequest(Context& context, std::int64_t playerId) {
+    if (!context.options.livelyResidents) return;
+    const auto membership = allianceMembershipOf(context, playerId);
+    if (!membership || membership->rank != kAllianceRankRequested) return;
+    const Value leader = context.db.value("SELECT player_id FROM alliance_members WHERE alliance_id = ? AND rank = ?",
+                                          membership->allianceId, int{kAllianceRankLeader});
+    if (!leader.isNull() && isResident(context, leader.asInt64()))
+        changeRankAs(context, leader.asInt64(), playerId, kAllianceRankCadet);
+}
+
 void registerResidents(Registry& registry) {
     registry.schema("residents", {R"(
         CREATE TABLE residents (

@@ -17,6 +17,9 @@ void residentsSpeakInRoom(Context& context, const std::string& room);
 /// Now and then one of the alliance's members who is a resident says something on its board, in that language.
 void residentsSpeakInAlliance(Context& context, std::int64_t allianceId, const std::string& language);
 
+/// A request to join an alliance that one of them leads is taken at the player's next look at it.
+void residentsAnswerJoinRequest(Context& context, std::int64_t playerId);
+
 /// The raids that they make on players who come back to the game.
 void registerResidentRaids(Registry& registry);
 
