@@ -95,7 +95,7 @@ void raidOnArrival(Context& context, std::int64_t playerId) {
     const Side attacker = sideOf(context, raider);
     const Side defender = sideOf(context, playerId);
     const bool won = raiderWins(context, playerId, attacker, defender);
-    const int lunar = won ? haul(context, attacker, defender) : 0;
+    const int lunar = won ? std::min(haul(context, attacker, defender), lunarAtStakeNow(context, raider, playerId)) : 0;
     raidAtOnce(context, raider, playerId,
                ValueMap{{"starRating", won ? kStarsOfAWin : 0U},
                         {"lunarStolen", lunar},
