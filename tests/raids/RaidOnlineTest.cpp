@@ -81,32 +81,25 @@ TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
 
 TEST_F(RaidOnline, OnceEveryoneWhoMayBeRaidedHasBeenShownTheOneShownLongestAgoComesRound) {
     const std::int64_t me = addRaider("Me", kHighMedals);
-    const std::int64_t near = addRaider("Near", kHighMedals + 10);
+    addRaider("Near", kHighMedals + 10);
     const std::int64_t shielded = addRaider("Shielded", kHighMedals + 20, {{"shieldEndTime", 2'000'000'000}});
-    ValueList shown{near};
-    onServer([&](server::Context& context) {
-        for (const Value& row : context.db.rows("SELECT player_id FROM residents ORDER BY player_id"))
-            shown.push_back(row["player_id"]);
-    });
-    struct Case {
-        const char* what;
-        ValueList excluded;
-        std::int64_t expected;
+    std::size_t raidable = 1;
+    onServer([&](server::Context& context) { raidable += context.db.value("SELECT COUNT(*) FROM residents").asInt(); });
+    // The raid screen asks again and again, leaving out each opponent that it was shown.
+    ValueList shown;
+    const auto next = [&] {
+        const std::int64_t found = search(me, shown);
+        callAs(me, "setFinishedViewTime", listOf(found));
+        shown.push_back(found);
+        return found;
     };
-    ValueList nearShownAgain = shown;
-    nearShownAgain.push_back(near);
-    ValueList withTheShielded = shown;
-    withTheShielded.insert(withTheShielded.begin(), shielded);
-    const std::vector<Case> cases = {
-        {"all shown once: the first comes round", shown, near},
-        {"the first shown again since: the second", nearShownAgain, shown[1].asInt64()},
-        {"one who may not be raided stays out", withTheShielded, near},
-    };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.what);
-        EXPECT_EQ(search(me, each.excluded), each.expected);
-        callAs(me, "setFinishedViewTime", listOf(each.expected));
-    }
+    for (std::size_t each = 0; each < raidable; ++each) EXPECT_NE(next(), 0);
+    std::set<std::int64_t> distinct;
+    for (const Value& id : shown) distinct.insert(id.asInt64());
+    EXPECT_EQ(distinct.size(), raidable) << "each is shown once before any comes round";
+    EXPECT_FALSE(distinct.contains(shielded));
+    EXPECT_EQ(next(), shown[0].asInt64()) << "then the one shown longest ago";
+    EXPECT_EQ(next(), shown[1].asInt64()) << "and the first, shown again since, only after the second";
 }
 
 TEST_F(RaidOnline, ALonePlayerFindsOneOfTheServersOwnPlayersOnceRaidsAreOpenToIt) {
