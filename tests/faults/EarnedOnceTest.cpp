@@ -31,10 +31,10 @@
 #include "platform/io/HttpTransport.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/NativeAlert.h"
-#include "server/admin/Admin.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/ServerRewards.h"
 #include "wire/Crc.h"
 
 namespace driftkin::test {
@@ -216,23 +216,16 @@ public:
 
 // ---- The rows ----
 
+using namespace rewards;
+
 constexpr char kOtherAccount[] = "the other player's account";
 constexpr int kGiftOfLunar = 500;
-constexpr int kChallenge = 1;
-constexpr int kStolenLunar = 300;
 constexpr int kSpentStargems = 5;
 /// Longer than the 150 seconds of the hold, within the longest a raid can take.
 constexpr std::chrono::seconds kLongRaid{200};
 /// A little longer than the longest a raid can take.
 constexpr std::chrono::seconds kLongestRaid{310};
-constexpr int kChallengeStargems = 40;
 constexpr int kGiftOfStargems = 30;
-/// The administrator's action that adds stargems, and how many.
-constexpr int kAddStargemsAction = 7;
-constexpr int kAdminStargems = 40;
-/// The ids of the event and the pool of an ended tournament, far above those that the server gives its own.
-constexpr std::int64_t kTournament = 900001;
-constexpr std::int64_t kDay = 86400;
 /// Longer than the tournaments' once a minute, so that the game has asked about the pools again.
 constexpr std::int64_t kPoolsAskedAgain = 61'000;
 /// More batches than a game sends before the kill.
@@ -241,38 +234,6 @@ constexpr char kConfirmGift[] = "confirmGiftReceived";
 constexpr char kClaimTournament[] = "claimTournamentRewards";
 constexpr char kClaimChallenge[] = "claimChallengeReward";
 constexpr char kAdminConfirm[] = "applyAdminActions";
-
-/// A member of the staff gives the player a gift, which waits on the server until the player opens it.
-void giveAStaffGift(EarnedOnce& test, std::int64_t player, int type, int value) {
-    const std::int64_t admin = test.addPlayer("Staff");
-    test.onServer([&](server::Context& context) { server::setPlayerType(context, admin, server::kPlayerTypeAdmin); });
-    test.callAs(admin, "adminGift", {player, GiftVO::kGiftStatusAdmin, type, value, "sorry"});
-}
-
-/// The state of the latest gift to the player, as the server holds it.
-int giftStatus(EarnedOnce& test, std::int64_t player) {
-    int status = 0;
-    test.onServer([&](server::Context& context) {
-        status =
-            context.db.value("SELECT status FROM gifts WHERE receiver_id = ? ORDER BY id DESC LIMIT 1", player).asInt();
-    });
-    return status;
-}
-
-/// An administrator grants the player stargems, which the game applies as it starts.
-void grantStargems(EarnedOnce& test, std::int64_t player) {
-    test.onServer([player](server::Context& context) {
-        server::queueAdminAction(context, player, {.function = kAddStargemsAction, .amount = kAdminStargems});
-    });
-}
-
-int adminActionsWaiting(EarnedOnce& test, std::int64_t player) {
-    int waiting = 0;
-    test.onServer([&](server::Context& context) {
-        waiting = context.db.value("SELECT COUNT(*) FROM admin_actions WHERE player_id = ?", player).asInt();
-    });
-    return waiting;
-}
 
 /// The figures of a row that counts stargems.
 Earned stargemsEarned(EarnedOnce& test, std::int64_t player, int earned) {
@@ -288,72 +249,12 @@ Earned adminGrantAppliedOnce(EarnedOnce& test, std::int64_t player, int earned) 
     return stargemsEarned(test, player, earned);
 }
 
-/// A tournament in which the player had a pool alone ended a day ago; its reward waits to be collected.
-void endATournament(EarnedOnce& test, std::int64_t player) {
-    test.onServer([player](server::Context& context) {
-        const std::int64_t ended = context.now - kDay;
-        context.db.run(
-            "INSERT INTO tournament_events (id, rarity, restrict_id, registration_started_at, started_at, finished_at, "
-            "pooled, residents_entered) VALUES (?, 'common', 0, ?, ?, ?, 1, 1)",
-            kTournament, ended - 3 * kDay, ended - 2 * kDay, ended);
-        context.db.run("INSERT INTO tournament_pools (id, event_id, cup, tier) VALUES (?, ?, 0, 1)", kTournament,
-                       kTournament);
-        context.db.run(
-            "INSERT INTO tournament_members (pool_id, player_id, token, attacks, wins) VALUES (?, ?, 5, 10, 3)",
-            kTournament, player);
-    });
-}
-
-int tournamentRewardCollected(EarnedOnce& test, std::int64_t player) {
-    int collected = 0;
-    test.onServer([&](server::Context& context) {
-        collected = context.db
-                        .value("SELECT collected FROM tournament_members WHERE pool_id = ? AND player_id = ?",
-                               kTournament, player)
-                        .asInt();
-    });
-    return collected;
-}
-
-/// The tournament's reward dialog, once it is in front.
-Ref<TournamentRewardDialog> tournamentRewardOffered() {
-    const auto dialog = DialogManager::getDialogByType<TournamentRewardDialog>();
-    return dialog && !dialog->isClosed() && DialogManager::isActive(*dialog) ? dialog : nullptr;
-}
-
-/// Waits until the game offers the tournament's reward, as it does when it learns that the pool has ended, and
-/// collects it as a player does. `beforeTheTap` runs just before the tap.
-void collectTheTournamentReward(const std::function<void()>& beforeTheTap = {}) {
-    EarnedOnce::runUntil([] { return tournamentRewardOffered() != nullptr; });
-    if (beforeTheTap) beforeTheTap();
-    EarnedOnce::tap(*tournamentRewardOffered(), TournamentRewardDialog::kCollectButton);
-}
-
 /// Plays on until the game has asked about the pools again, and collects whatever reward it offers meanwhile.
 void collectWhatIsOfferedAgain() {
     for (const std::int64_t end = Clock::millis() + kPoolsAskedAgain; Clock::millis() < end;) {
         if (tournamentRewardOffered()) collectTheTournamentReward();
         EarnedOnce::runFor(1000);
     }
-}
-
-/// The attacker holds the defender's homeworld and starts a raid on it: the raid's battle.
-std::int64_t startRaid(EarnedOnce& test, std::int64_t attacker, std::int64_t defender) {
-    test.onServer([&](server::Context& context) {
-        context.db.run("INSERT INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defender,
-                       attacker, context.now);
-    });
-    return test.callAs(attacker, "initBattle", {ValueMap{{"attackerId", attacker}, {"defenderId", defender}}})[1]
-        .asInt64();
-}
-
-/// The attacker's report of that raid, won with every star, taking `kStolenLunar` from the vaults.
-Value reportOfAWonRaid(std::int64_t battle) {
-    return ValueMap{{"battleId", battle},
-                    {"starRating", 7},
-                    {"lunarStolen", kStolenLunar},
-                    {"shipStolen", kStolenLunar},
-                    {"recordString", ""}};
 }
 
 /// The attacker reports that raid won. The report counts, and the server makes the defender's session stale, since
@@ -516,34 +417,6 @@ Earned giftOpenedJustBeforeAKill(EarnedOnce& test) {
     EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "once";
     EarnedOnce::reloadFromTheServer();
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
-}
-
-/// An alliance challenge has ended, with a reward of stargems for the player that the server holds.
-void endAChallenge(EarnedOnce& test, std::int64_t player) {
-    test.onServer([player](server::Context& context) {
-        context.db.run(
-            "INSERT INTO alliance_challenges (id, event_id, alliance0, alliance1, player_count, tier, planet_count, "
-            "rarity_distribution, spaceship_distribution, reward_lunar_pool, reward_stargems_pool, winner_id, ended) "
-            "VALUES (?, 1, 1, 2, 16, 0, 0, '', '', 0, 400, 0, 1)",
-            kChallenge);
-        context.db.run(
-            "INSERT INTO alliance_challenge_players (challenge_id, player_id, alliance_id, reward_stargems, "
-            "reward_tokens) VALUES (?, ?, 1, ?, 3)",
-            kChallenge, player, kChallengeStargems);
-    });
-}
-
-int challengeRewardClaimed(EarnedOnce& test, std::int64_t player) {
-    int claimed = 0;
-    test.onServer([&](server::Context& context) {
-        claimed = context.db
-                      .value(
-                          "SELECT reward_claimed FROM alliance_challenge_players WHERE challenge_id = ? AND "
-                          "player_id = ?",
-                          kChallenge, player)
-                      .asInt();
-    });
-    return claimed;
 }
 
 /// The server refuses the upload of the first batch that holds the reward's call, and nothing reaches it after that:
