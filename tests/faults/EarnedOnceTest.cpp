@@ -810,6 +810,38 @@ Earned raidOnAPlayerWhoSpendsAndWinsMeanwhile(EarnedOnce& test) {
             .earned = double(lunar - kSpentLunar - kStolenLunar)};
 }
 
+// A raid on the player was never reported, and the game settles it as a defence won, crediting the medals that the
+// server credits to its own copy too; before their upload another raid lands, which moves medals and makes the session
+// stale. The reload keeps the medals that the server left: those of the defence are no change of the player's own, to
+// be added to them a second time.
+Earned defenceSettledJustBeforeARaidLands(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    const int before = test.storedMedalsOf(defender);
+    startRaid(test, attacker, defender);
+    static constexpr auto kGameStartsAt = kLongRaid - std::chrono::seconds(30);
+    Clock::advance(std::chrono::milliseconds(kGameStartsAt).count());
+    test.startAgain();
+    EarnedOnce::runFor(std::chrono::milliseconds(kLongestRaid - kGameStartsAt).count());
+    EarnedOnce::settle();
+    PvpManager::loadBattleLog();
+    EarnedOnce::runUntil([before] { return Player::player->getMedals() != before; });
+
+    const std::int64_t secondRaider = test.addPlayer("Second raider");
+    // The first raider's view of the homeworld ended long ago.
+    test.onServer([defender](server::Context& context) {
+        context.db.run("DELETE FROM raid_views WHERE defender_id = ?", defender);
+    });
+    const std::int64_t battle = startRaid(test, secondRaider, defender);
+    EXPECT_TRUE(test.callAs(secondRaider, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool());
+    const int medalsLeft = test.storedMedalsOf(defender);
+    EarnedOnce::waitForTheForcedReload(defender);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedMedalsOf(defender)),
+            .shown = double(Player::player->getMedals()),
+            .earned = double(medalsLeft)};
+}
+
 /// Binds the other player's save to `kOtherAccount`, so that signing in to it moves the device there.
 std::int64_t otherSaveOnItsAccount(EarnedOnce& test) {
     const std::int64_t other = test.addPlayer("other");
@@ -1112,6 +1144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
                     Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
                     Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},
+                    Row{"ADefenceSettledJustBeforeARaidLands", &defenceSettledJustBeforeARaidLands},
                     Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
                     Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
                     Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload}),
