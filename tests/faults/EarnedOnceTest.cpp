@@ -6,9 +6,11 @@
 #include "engine/saves/VEZObject.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/RewardGiftSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -16,6 +18,7 @@
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/GameCenterManager.h"
+#include "managers/social/GiftInbox.h"
 #include "managers/social/GiftManager.h"
 #include "managers/social/GiftVO.h"
 #include "managers/social/ReferralManager.h"
@@ -904,6 +907,189 @@ Earned defenceSettledJustBeforeAKill(EarnedOnce& test) {
             .earned = double(earned)};
 }
 
+/// The gifts that wait, as a list of the game shows them when the server has answered.
+std::vector<Ref<GiftVO>> waitingGifts() {
+    auto gifts = std::make_shared<std::vector<Ref<GiftVO>>>();
+    GiftManager::getGiftsToClaim([gifts](const std::vector<Ref<GiftVO>>& waiting) { *gifts = waiting; });
+    EarnedOnce::settle();
+    return *gifts;
+}
+
+// A staff gift of lunar waits, and the player opens it in the inbox and in the friends dialog's list, which shows it
+// from the start's data, before the upload of the first open is stored: the server answers both opens alike, and the
+// gift is given once.
+Earned giftOpenedFromTwoLists(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int earned = EarnedOnce::lunar() + kGiftOfLunar;
+    const std::vector<Ref<GiftVO>> inbox = waitingGifts();
+    const std::vector<Ref<GiftVO>> friendsList = waitingGifts();
+    EXPECT_EQ(inbox.size(), 1U);
+    EXPECT_EQ(friendsList.size(), 1U);
+    auto verdicts = std::make_shared<std::vector<std::string>>();
+    for (const Ref<GiftVO>& gift : {inbox.front(), friendsList.front()}) {
+        GiftManager::giveThisGift(*gift, [verdicts](const std::string& result) { verdicts->push_back(result); });
+    }
+    EarnedOnce::runUntil([verdicts] { return verdicts->size() == 2; });
+    EXPECT_THAT(*verdicts, testing::ElementsAre("okay", "unavailable"));
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
+    EXPECT_EQ(giftStatus(test, player), GiftVO::kGiftStatusReceived);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The player opens a staff gift of lunar and finds more lunar just after, so that the next upload holds the same
+// record again; the server refuses the gift's upload, and its answer comes after that next upload was written. That
+// upload stores the gift's lunar, and the call that marks the gift opened with it; the game is killed before any other
+// upload. The gift is not offered again.
+Earned giftWhoseUploadIsRefusedAfterALaterOne(EarnedOnce& test) {
+    giveAStaffGift(test, test.ownPlayer(), GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    const int earned = test.killedStart([&test] {
+        EarnedOnce::settle();
+        const int found = EarnedOnce::lunar() + kGiftOfLunar + 10;
+        EarnedOnce::spoil({FaultyTransport::kRefuseCallLate}, "io2Save", kConfirmGift);
+        EXPECT_EQ(EarnedOnce::openTheGift(), "okay");
+        EarnedOnce::addLunar(10);
+        SaveDataManager::exec();
+        EarnedOnce::runUntil([&test, found] { return test.storedLunar() == found; });
+        EarnedOnce::spoil(nothingReachesTheServer());
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+        return found;
+    });
+    test.startAgain();
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The player opens a staff gift of lunar, and before the upload that holds it arrives the gift is no longer the
+// player's to take (another device of the player's opened it). The server refuses that upload rather than store a
+// gift that it did not give: the game takes the gift back and loads the save again, and the stargems spent meanwhile
+// still go up.
+Earned giftThatTheServerNoLongerHolds(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int lunar = EarnedOnce::lunar();
+    const int stargems = EarnedOnce::stargems();
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+    EXPECT_EQ(EarnedOnce::openTheGift(), "okay");
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
+    test.onServer([player](server::Context& context) {
+        context.db.run("UPDATE gifts SET status = ? WHERE receiver_id = ?", int{GiftVO::kGiftStatusReceived}, player);
+    });
+    EarnedOnce::waitForTheForcedReload(player);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(test.storedStargemsOf(player), stargems - kSpentStargems) << "the player's own change is kept";
+    EXPECT_EQ(EarnedOnce::stargems(), stargems - kSpentStargems);
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(lunar)};
+}
+
+/// The reward gifts of that source in the save that the game holds, and in the one that the server stores.
+int rewardGiftsFrom(int source) {
+    const auto& gifts = Player::player->m_PlayerSaveData->m_RewardGifts;
+    int count = 0;
+    for (int i = 0; i < gifts.length(); ++i) count += gifts[i]->getGiftSource() == source ? 1 : 0;
+    return count;
+}
+int storedRewardGiftsFrom(EarnedOnce& test, std::int64_t player, int source) {
+    int count = 0;
+    test.onServer([&](server::Context& context) {
+        for (const auto& [path, gift] : context.saves.elements(player, "rewardGifts"))
+            count += gift["giftSource"].asInt() == source ? 1 : 0;
+    });
+    return count;
+}
+
+/// The level at which the first referring tier is due, and what it gives.
+constexpr int kFirstReferringTier = 5;
+constexpr int kFirstReferringTierRewards = 1;
+constexpr char kClaimReferring[] = "claimReferringReward";
+
+// A player whom this one brought in has reached the level of the first referring tier. The game offers the tier, the
+// player takes it, and the answer to the batch that holds the claim is lost; nothing reaches the server after that
+// before the game is killed. The server counts the tier given in the step that stores the save that holds it, so the
+// tier is the player's, once.
+Earned referringTierJustBeforeAKill(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::string code = test.callAs(player, "fetchReferralCode")[1]["referralCode"].asText();
+    const std::int64_t newcomer = test.addPlayer("Newcomer");
+    test.callAs(newcomer, "addReferral", {code});
+    test.onServer([newcomer](server::Context& context) {
+        context.saves.setFields(newcomer, {}, ValueMap{{"level", kFirstReferringTier}});
+    });
+    auto transport = std::make_shared<FaultyTransport*>(nullptr);
+    test.killedStart(
+        [transport] {
+            // The tier's notice, which the start may have closed already; closing it takes the tier.
+            EarnedOnce::runUntil([transport] {
+                if (const auto notice = DialogManager::getDialogByType<InfoDialog>()) notice->close();
+                return (*transport)->faults.size() <= kBatchesUntilTheKill;
+            });
+            EarnedOnce::runFor(1000);
+            return 0;
+        },
+        [transport] {
+            std::deque<FaultyTransport::Fault> faults = nothingReachesTheServer();
+            faults.push_front(FaultyTransport::kDropReply);
+            *transport = &EarnedOnce::spoil(faults, "io2Save", kClaimReferring);
+        });
+    test.startAgain();
+    EarnedOnce::runFor(2 * SaveDataManager::kSaveInterval);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(storedRewardGiftsFrom(test, player, kGiftSourceReferring)),
+            .shown = double(rewardGiftsFrom(kGiftSourceReferring)),
+            .earned = double(kFirstReferringTierRewards)};
+}
+
+/// Enters the code as the entry dialog does, and gives the referring player's id that the game answers, or -1.
+std::int64_t enterTheCode(const std::string& code, const std::function<void()>& onAnswered = {}) {
+    auto answer = std::make_shared<std::int64_t>(0);
+    ReferralManager::addReferral(code, [answer, onAnswered](std::int64_t id, const std::string&) {
+        *answer = id;
+        if (onAnswered) onAnswered();
+    });
+    EarnedOnce::runUntil([answer] { return *answer != 0; });
+    return *answer;
+}
+
+// The player enters the code of the player who brought them; the answer pays the referred tiers of every level that
+// the player has reached, and the game is killed before the upload that holds them reaches the server. The server
+// counts the referral only with that save, so the next start takes the code again and pays the tiers, once.
+Earned referredTiersJustBeforeAKill(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t referrer = test.addPlayer("Referrer");
+    const std::string code = test.callAs(referrer, "fetchReferralCode")[1]["referralCode"].asText();
+    const int earned = test.killedStart([code, referrer] {
+        Player::player->setLevel(2 * kFirstReferringTier);
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        EXPECT_EQ(enterTheCode(code, [] { EarnedOnce::spoil(nothingReachesTheServer()); }), referrer);
+        return rewardGiftsFrom(kGiftSourceReferred);
+    });
+    EXPECT_GT(earned, 0) << "the tiers of the levels reached";
+    test.startAgain();
+    EXPECT_FALSE(Player::player->getWasReferred());
+    EXPECT_EQ(enterTheCode(code), referrer) << "the code is taken again";
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::settle();
+    EXPECT_EQ(enterTheCode(code), -1) << "once";
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getReferringPlayerId(), referrer);
+    return {.stored = double(storedRewardGiftsFrom(test, player, kGiftSourceReferred)),
+            .shown = double(rewardGiftsFrom(kGiftSourceReferred)),
+            .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -931,7 +1117,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
                     Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
                     Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
-                    Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill}),
+                    Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill},
+                    Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
+                    Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
+                    Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
+                    Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
+                    Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/missions/SkillPointManager.h"
 #include "managers/social/FacebookManager.h"
 #include "managers/telemetry/StatEventVO.h"
@@ -19,6 +20,7 @@
 #include "platform/desktop/ExternalAddress.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/services/NativeAlert.h"
+#include "platform/services/SocialShare.h"
 #include "server/core/Database.h"
 #include "support/game/Journey.h"
 
@@ -242,6 +244,76 @@ TEST_F(Journey, TheRateQuestionReportsEachClickAndItsFeedbackMailNamesThePlayerN
     });
     const auto option = [](const char* click) { return StatsManager::getOptionId(2, click); };
     EXPECT_THAT(clicks, testing::ElementsAre(option("feedback"), option("close")));
+}
+
+}  // namespace
+}  // namespace driftkin::test
+
+namespace driftkin::test {
+namespace {
+
+/// A player whose device speaks German.
+class GermanJourney : public Journey {
+public:
+    GermanJourney() { m_Language = "de"; }
+};
+
+/// Every text of the alert in front, and that it differs from its English form.
+void expectNoEnglish(const AlertOptions& shown, const std::vector<std::string>& english) {
+    std::vector<std::string> texts = {shown.title, shown.message};
+    texts.insert(texts.end(), shown.buttons.begin(), shown.buttons.end());
+    for (const std::string& text : texts) {
+        EXPECT_FALSE(text.empty());
+        EXPECT_THAT(english, testing::Not(testing::Contains(text))) << "in English: " << text;
+    }
+}
+
+// The practice network's own question, from the options and from the friends before a log-in, and the notice of a
+// letter that no mail program took, come in the player's language.
+TEST_F(GermanJourney, TheSocialNetworksLogInAndTheMailNoticeSpeakThePlayersLanguage) {
+    const SocialShareTexts english;
+    const std::vector<std::string> loginTexts = {english.networkName, english.loginInfo, english.logIn, english.cancel};
+    start(Save::afterTutorial());
+    closeEveryDialog();
+    tap("OptionsButtonMC");
+    runFor(1000);
+    tap(GameOptionsDialog::kSocialButton);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    expectNoEnglish(NativeAlert::current()->options(), loginTexts);
+    EXPECT_EQ(NativeAlert::current()->options().buttons.at(0), "Anmelden");
+    savePicture("journey-social-log-in-de");
+    NativeAlert::current()->press(SocialShare::kButtonCancel);
+    settle();
+    EXPECT_FALSE(FacebookManager::s_LoggedIn);
+
+    ExternalAddress::setOpener([](const std::string&) { return false; });
+    tap(GameOptionsDialog::kSupportButton);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    ExternalAddress::setOpener({});
+    const AlertOptions notice = NativeAlert::current()->options();
+    EXPECT_THAT(notice.message, testing::HasSubstr("@")) << "the player is told where to write";
+    EXPECT_THAT(notice.message, testing::Not(testing::HasSubstr("mail program")));
+    EXPECT_EQ(notice.buttons, std::vector<std::string>{LocalizationManager::msg("button_ok")});
+    NativeAlert::current()->press(0);
+    settle();
+    closeEveryDialog();
+    // The options ask again as they close, since their switch was turned on.
+    for (int question = 0; question < 2 && NativeAlert::current(); ++question) {
+        expectNoEnglish(NativeAlert::current()->options(), loginTexts);
+        NativeAlert::current()->press(SocialShare::kButtonCancel);
+        settle();
+    }
+
+    tap("FriendsButtonMC");
+    runFor(1000);
+    readNotices();
+    tap(FriendsDialog::kFriendsTab);
+    runFor(500);
+    tap(FriendsDialog::kSocialButton);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    expectNoEnglish(NativeAlert::current()->options(), loginTexts);
+    NativeAlert::current()->press(SocialShare::kButtonCancel);
+    settle();
 }
 
 }  // namespace

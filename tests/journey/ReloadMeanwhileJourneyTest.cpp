@@ -1,11 +1,18 @@
 // A reload of the player's data while answers still arrive that change the save.
 
+#include <httplib.h>
+
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
+#include "generated/ProjectInfo.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
+#include "platform/codec/Form.h"
+#include "platform/codec/Json.h"
 #include "platform/io/HttpTransport.h"
+#include "platform/services/NativeAlert.h"
 #include "server/core/Database.h"
 #include "support/game/CallCounter.h"
 #include "support/game/FaultyTransport.h"
@@ -31,6 +38,16 @@ protected:
     void TearDown() override {
         HttpTransport::replace(nullptr);
         Journey::TearDown();
+    }
+
+    /// The player starts the game on another device of theirs, which makes this game's session stale.
+    static void logInElsewhere() {
+        const FormFields form{{protocol::kFieldProjectId, std::to_string(ProjectInfo::PROJECT_HASH)},
+                              {"uuids", json::stringify(listOf(Globals::getUuid()))}};
+        httplib::Client client("127.0.0.1", current().gameServer().port());
+        const auto result = client.Post("/" + std::string(protocol::kPlayerInfoPath), encodeForm(form),
+                                        "application/x-www-form-urlencoded");
+        if (!result || !json::parse(result->body)["success"].asBool()) throw std::runtime_error("no log-in elsewhere");
     }
 
     static double storedStargems() {
@@ -76,6 +93,37 @@ TEST_F(ReloadMeanwhile, APurchaseGrantedWhileTheReloadsLoadIsOnItsWayIsKept) {
     Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
     reloadFromTheServer();
     EXPECT_EQ(Player::player->m_PlayerSaveData->getCurrency2(), before + kPouchStargems - kSpentStargems);
+}
+
+// The answer to an upload is lost, and before the game sends it again the player logs in on another device, which
+// makes this game's session stale. The resend is told so: the game says that the session has ended, loads the save
+// that the server holds, and goes on. It must not send the batch again and again on its loading screen.
+TEST_F(ReloadMeanwhile, AnUploadResentAfterALogInElsewhereReloadsTheGameWhichGoesOn) {
+    start();
+    settle();
+    auto faulty = std::make_unique<FaultyTransport>(gameServer().port());
+    faulty->faults = {FaultyTransport::kDropReply};
+    faulty->beginWith = saveFormat::kSave;
+    faulty->afterServerRan = &logInElsewhere;
+    auto transport = std::make_unique<CallCounter>(std::move(faulty));
+    const CallCounter& counter = *transport;
+    HttpTransport::replace(std::move(transport));
+
+    const Ref<Player> before = Player::player;
+    const double stargems = Player::player->m_PlayerSaveData->getCurrency2();
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, 1, "gift");
+    runUntil([&] { return NativeAlert::current() != nullptr; });
+    EXPECT_EQ(NativeAlert::current()->options().message,
+              LocalizationManager::msg(TransactionManager::kSessionKeyMismatchTag));
+    EXPECT_EQ(counter.count(saveFormat::kSave), 2) << "sent, and sent once again";
+    wait(std::chrono::seconds(10));
+
+    ASSERT_NE(Player::player, before) << "the game loaded the save again";
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(Player::player->m_PlayerSaveData->getCurrency2(), stargems + 1) << "what the lost answer's upload stored";
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, 1, "gift");
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->m_PlayerSaveData->getCurrency2(), stargems + 2);
 }
 
 // Asking again while the save keeps changing would never end: the reload takes the save as it is at last.

@@ -352,6 +352,30 @@ TEST_F(PackedData, ATranslationKeepsThePlaceholdersOfItsEnglishTextAndWhatItLack
               "%1 of %2 won,%1 of %2 won");
 }
 
+// The game writes every number "8,000"; a text that writes its own figures otherwise would show two forms on a screen.
+TEST_F(PackedData, ATextWritesItsFiguresOfFourOrMoreDigitsAsTheGameWritesNumbers) {
+    write("text/en.yaml", builtInTexts() + "Finished:\noffer: \"8,000 lunar\"\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"offer: \"8,000 lunar\"", ""},
+        {"offer: \"1,250,000 lunar\"", ""},
+        {"offer: \"x1, 1.5 ou 250 lunar\"", ""},
+        {"offer: \"8.000 lunar\"",
+         "fr.yaml:1: 'offer' writes the figure \"8.000\", which the game writes as \"8,000\""},
+        {"offer: \"8 000 lunar\"", "'offer' writes the figure \"8 000\""},
+        {"offer: \"8\u00a0000 lunar\"", "which the game writes as \"8,000\""},
+        {"offer: \"1.250.000 lunar\"", "which the game writes as \"1,250,000\""},
+        {"offer: \"8000 lunar\"", "'offer' writes the figure \"8000\""},
+    };
+    for (const auto& [source, message] : cases) {
+        write("text/fr.yaml", std::string(source) + "\n");
+        if (*message == 0) {
+            EXPECT_THAT(pack(), testing::IsEmpty()) << source;
+        } else {
+            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+        }
+    }
+}
+
 TEST_F(PackedData, ALanguageMayGiveAWordMoreFormsForCountsThanEnglishHeldToTheWordsEnglishText) {
     write("text/en.yaml", builtInTexts() + "Finished:\ngems: \"%1 gems\"\ngems_one: \"%1 gem\"\n");
     const std::pair<const char*, const char*> cases[] = {

@@ -1,17 +1,8 @@
 #include <gmock/gmock.h>
-#include <httplib.h>
 
-#include "platform/codec/Amf3.h"
-#include "platform/codec/Base64.h"
-#include "platform/codec/Form.h"
-#include "platform/codec/Json.h"
-#include "server/GameServer.h"
+#include "server/ServerClient.h"
 #include "server/admin/Admin.h"
 #include "support/ServerProcess.h"
-#include "support/TempFolder.h"
-#include "wire/Crc.h"
-#include "wire/Protocol.h"
-#include "wire/SaveFormat.h"
 
 namespace driftkin::server {
 namespace {
@@ -19,107 +10,6 @@ namespace {
 using namespace protocol;
 using namespace saveFormat;
 using testing::HasSubstr;
-
-/// What a client holds after logging in.
-struct Login {
-    std::string sessionId;
-    std::string key;
-    std::int64_t playerId = 0;
-};
-
-/// Speaks to a real server over loopback, as a client does, but one request at a time and without the channel's help.
-class Server : public testing::Test {
-protected:
-    void SetUp() override { start(); }
-
-    void start() {
-        server = std::make_unique<GameServer>(ServerOptions{.dataDir = folder.path()});
-        port = server->port();
-    }
-
-    httplib::Result post(const std::string& path, const std::string& body, const httplib::Headers& headers = {}) {
-        httplib::Client client("127.0.0.1", port);
-        return client.Post("/" + path, headers, body, "application/x-www-form-urlencoded");
-    }
-
-    Login logIn(const std::string& deviceId) {
-        const auto result =
-            post(kPlayerInfoPath,
-                 encodeForm({{"uuids", json::stringify(listOf(deviceId))}, {kFieldProjectId, projectId()}}));
-        const Value reply = json::parse(result->body);
-        EXPECT_TRUE(reply["success"].asBool()) << result->body;
-        return {reply["phpSessId"].asText(), reply["sessionKey"].asText(), reply["playerId"].asInt64()};
-    }
-
-    /// The form of a batch whose check value is right.
-    static FormFields batchForm(const Login& login, const Value& calls) {
-        const std::string timestamp = "0";
-        const Bytes covered = amf3::encode(listOf(login.sessionId, timestamp, calls));
-        return {{kFieldSessionId, login.sessionId},
-                {kFieldProjectId, projectId()},
-                {kFieldSessionKey, login.key},
-                {kFieldTimestamp, timestamp},
-                {kFieldCheckValue, std::to_string(Crc::crcFromByteArray(covered))},
-                {kFieldBatch, base64::encode(amf3::encode(calls))}};
-    }
-
-    /// The decoded reply, or the HTTP status as a number when there is none.
-    Value send(const FormFields& form, int batchNumber = 0) {
-        httplib::Headers headers;
-        if (batchNumber > 0) headers.emplace(kBatchNumberHeader, std::to_string(batchNumber));
-        const auto result = post(kTransactionsPath, encodeForm(form), headers);
-        if (!result || result->status != Backend::kOk) return result ? result->status : -1;
-        const std::string& body = result->body;
-        const std::size_t start = body.find(kStartTag) + std::string_view(kStartTag).size();
-        return amf3::decode(base64::decode(body.substr(start, body.rfind(kEndTag) - start)), {.typedAsMaps = true});
-    }
-
-    Value batch(const Login& login, const Value& calls, int batchNumber = 0) {
-        return send(batchForm(login, calls), batchNumber);
-    }
-
-    static std::string projectId() { return std::to_string(Crc::crc("k7")); }
-
-    static Value call(const std::string& name, ValueList params = {}) {
-        params.form = ValueList::kArray;
-        return listOf(name, params);
-    }
-
-    static Value update(const std::string& path, const Value& data) {
-        return ValueMap{{kEntryPath, path},
-                        {kEntryPathHash, std::to_string(Crc::crc(path))},
-                        {kEntryType, kTypeUpdate},
-                        {kEntryData, data}};
-    }
-
-    static Value save(ValueList entries) {
-        entries.form = ValueList::kArray;
-        return call(kSave, listOf(0, 1003, entries));
-    }
-
-    /// The rows of the player's save, by path.
-    std::map<std::string, Value> load(const Login& login) {
-        const Value reply = batch(login, listOf(call(kLoadMain, listOf(listOf(1002, 1003)))));
-        EXPECT_EQ(reply[1][0][2].asInt64(), login.playerId);
-        std::map<std::string, Value> rows;
-        for (const Value& row : reply[1][0][1].list()) {
-            rows[row[kRowPath].asText()] = amf3::decode(base64::decode(row[kRowData].asText()), {.typedAsMaps = true});
-        }
-        return rows;
-    }
-
-    int storedEvents() {
-        int count = 0;
-        server->backend().with([&](Context& context) {
-            count = context.db.value("SELECT COUNT(*) FROM reports WHERE kind = 'event'").asInt();
-        });
-        return count;
-    }
-
-    test::TempFolder folder;
-    std::unique_ptr<GameServer> server;
-    int port = 0;
-};
 
 TEST_F(Server, EveryCallGetsOneItemInOrderAndAnUnknownNameGetsAnError) {
     const Login login = logIn("device-1");
@@ -171,6 +61,21 @@ TEST_F(Server, TheResendOfABatchThatEndedItsOwnSessionIsAnsweredAgain) {
     EXPECT_EQ(later[1].asText().substr(0, 8), "80000001");
 }
 
+// A log-in elsewhere makes the session stale and forgets its answers. The resend of a batch whose answer was lost is
+// told to reload, as any later batch is, and not refused as another batch: the game would resend that for ever.
+TEST_F(Server, TheResendOfABatchAfterALogInElsewhereIsToldToReload) {
+    const Login login = logIn("device-1");
+    const Value calls = listOf(call("statEvent", listOf("lost answer")));
+    ASSERT_TRUE(batch(login, calls, 1)[0].asBool());
+    logIn("device-1");
+
+    const Value again = batch(login, calls, 1);
+    ASSERT_TRUE(again.isList()) << "HTTP " << again.asInt();
+    EXPECT_FALSE(again[0].asBool());
+    EXPECT_EQ(again[1].asText().substr(0, 8), "80000001");
+    EXPECT_EQ(storedEvents(), 1) << "nothing ran again";
+}
+
 TEST_F(Server, AnUploadMarksTheRewardsThatItCarriesGivenInTheStepThatStoresIt) {
     const Login login = logIn("device-1");
     server->backend().with([&](Context& context) { queueAdminAction(context, login.playerId, {.function = 7}); });
@@ -205,6 +110,44 @@ TEST_F(Server, AnUploadMarksTheRewardsThatItCarriesGivenInTheStepThatStoresIt) {
     EXPECT_TRUE(refusedWhy(uploadOf(own, call("confirmGiftReceived", listOf(1, login.playerId, "0", 2, 5)))).isNull())
         << "an upload stands whatever its calls find";
     EXPECT_EQ(load(login)[own]["level"], Value(3));
+}
+
+// A reward's call carries a token that names this giving of it. Every upload that holds the reward carries it, and
+// the first that is stored marks the reward given; a call that finds its reward given by another token, or gone,
+// refuses the whole upload, so that no stored save holds a reward that the server did not give.
+TEST_F(Server, AnUploadHoldsOnlyRewardsThatTheServerGivesIt) {
+    const Login login = logIn("device-1");
+    const std::int64_t giver = logIn("device-2").playerId;
+    server->backend().with([&](Context& context) {
+        context.db.run(
+            "INSERT INTO gifts (giver_id, receiver_id, status, type, value, time_given) VALUES (?, ?, 1, 3, 500, "
+            "'100')",
+            giver, login.playerId);
+    });
+    const auto uploadOf = [&](int level, const std::string& token) {
+        ValueList entries = listOf(update(std::to_string(login.playerId), ValueMap{{"level", level}}));
+        entries.form = ValueList::kArray;
+        ValueList gift = listOf(giver, login.playerId, "100", 3, 500);
+        gift.form = ValueList::kArray;
+        ValueList confirmations = listOf(listOf("confirmGiftReceived", gift, token));
+        confirmations.form = ValueList::kArray;
+        return call(kSave, listOf(0, 1003, entries, confirmations));
+    };
+    const auto refusedWhy = [&](const Value& upload) { return batch(login, listOf(upload))[1][0][0][kItemError]; };
+    const std::string own = std::to_string(login.playerId);
+
+    EXPECT_TRUE(refusedWhy(uploadOf(2, "first")).isNull());
+    EXPECT_EQ(load(login)[own]["level"], Value(2));
+    EXPECT_TRUE(refusedWhy(uploadOf(3, "first")).isNull()) << "a later upload that holds the same reward";
+    EXPECT_EQ(load(login)[own]["level"], Value(3));
+
+    EXPECT_EQ(refusedWhy(uploadOf(4, "second")), Value(std::string(kRewardRefused) + "second"))
+        << "the gift given once already";
+    EXPECT_EQ(load(login)[own]["level"], Value(3)) << "nothing of that upload stands";
+    int opened = 0;
+    server->backend().with(
+        [&](Context& context) { opened = context.db.value("SELECT COUNT(*) FROM gifts WHERE status = 2").asInt(); });
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(Server, WhatBreaksTheProtocolChangesNothingAndTheServerGoesOn) {

@@ -1,12 +1,26 @@
 #include "managers/social/SocialShareManager.h"
 
 #include "game/Debug.h"
+#include "managers/data/LocalizationManager.h"
 #include "platform/services/SocialShare.h"
 
 namespace driftkin {
 namespace {
 
 Ref<SocialShare> s_SocialShare;
+
+/// The network's own alerts and the mail notice, in the player's language.
+SocialShareTexts localizedTexts() {
+    const auto msg = [](const char* key) { return LocalizationManager::msg(key); };
+    return {.networkName = msg("social_network_name"),
+            .loginInfo = msg("social_network_login_info"),
+            .logIn = msg("social_network_log_in"),
+            .share = msg("social_network_share"),
+            .cancel = msg("social_network_cancel"),
+            .postStaysHere = msg("social_network_post_stays"),
+            .noMailProgram = msg("support_mail_not_opened"),
+            .ok = msg("button_ok")};
+}
 
 }  // namespace
 
@@ -17,6 +31,7 @@ void SocialShareManager::onGameLoadComplete() {
         Debug::log("Sharing is not supported on this device.");
         return;
     }
+    SocialShare::setTexts(localizedTexts());
     if (!s_SocialShare) s_SocialShare = make<SocialShare>();
 }
 

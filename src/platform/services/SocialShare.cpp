@@ -10,7 +10,6 @@
 namespace driftkin {
 namespace {
 
-constexpr char kNetworkName[] = "Practice network";
 constexpr char kShareDialogType[] = "share";
 constexpr char kNotLoggedIn[] = "Not logged in";
 constexpr std::size_t kUserIdHexDigits = 12;
@@ -20,6 +19,11 @@ constexpr ServiceState kNetwork("socialNetwork");
 
 bool s_Supported = true;
 bool s_NetworkSupported = true;
+
+SocialShareTexts& currentTexts() {
+    static SocialShareTexts texts;
+    return texts;
+}
 
 /// Decimal, as the ids of real networks are.
 std::string newUserId() {
@@ -59,6 +63,14 @@ void SocialShare::setSupported(bool supported) {
     s_Supported = supported;
 }
 
+void SocialShare::setTexts(SocialShareTexts texts) {
+    currentTexts() = std::move(texts);
+}
+
+const SocialShareTexts& SocialShare::texts() {
+    return currentTexts();
+}
+
 bool SocialShare::isNetworkSupported() {
     return s_NetworkSupported;
 }
@@ -89,9 +101,8 @@ void SocialShare::initNetwork(const std::string& /*applicationId*/) {
 
 void SocialShare::authenticate(const std::string& permissions) {
     if (!isNetworkSupported()) return send(eventOf(SocialEvent::kLoginFailed, "The network is not supported"));
-    NativeAlert::show({.title = kNetworkName,
-                       .message = "This stands in for a social network. Its account exists only on this computer.",
-                       .buttons = {"Log in", "Cancel"}},
+    const SocialShareTexts& words = texts();
+    NativeAlert::show({.title = words.networkName, .message = words.loginInfo, .buttons = {words.logIn, words.cancel}},
                       completion(this, &SocialShare::onLoginAnswer, permissions));
 }
 
@@ -147,11 +158,11 @@ Ref<EventDispatcher> SocialShare::showShareDialog(const SocialPost& post) {
         send(eventOf(SocialEvent::kDialogFailed, kNotLoggedIn), dialog);
         return dialog;
     }
-    NativeAlert::show(
-        {.title = kNetworkName,
-         .message = fmt::format("{}\n{}\n\nThe post stays on this computer.", post.title, post.description),
-         .buttons = {"Share", "Cancel"}},
-        completion(this, &SocialShare::onShareAnswer, post, dialog));
+    const SocialShareTexts& words = texts();
+    NativeAlert::show({.title = words.networkName,
+                       .message = fmt::format("{}\n{}\n\n{}", post.title, post.description, words.postStaysHere),
+                       .buttons = {words.share, words.cancel}},
+                      completion(this, &SocialShare::onShareAnswer, post, dialog));
     return dialog;
 }
 
@@ -171,8 +182,9 @@ void SocialShare::showEmailComposer(const std::string& subject, const std::strin
         return;
     }
     // No mail program took the letter; without a word the tap would seem to do nothing.
-    NativeAlert::showMessage(
-        fmt::format("No mail program could be opened on this computer. Please write to {}.", recipient));
+    std::string notice = texts().noMailProgram;
+    if (const std::size_t at = notice.find("%1"); at != std::string::npos) notice.replace(at, 2, recipient);
+    NativeAlert::show({.message = notice, .buttons = {texts().ok}});
 }
 
 void SocialShare::send(SocialEvent event, const Ref<EventDispatcher>& dialog) {

@@ -29,6 +29,21 @@ struct SocialEvent : Event {
     std::vector<std::string> ids;
 };
 
+/// What the network's alerts and the mail composer's notice say. The platform speaks no language of its own: the game
+/// gives these in the player's, and the English here serves only where nobody has.
+struct SocialShareTexts {
+    std::string networkName = "Practice network";
+    std::string loginInfo = "This stands in for a social network. Its account exists only on this computer.";
+    std::string logIn = "Log in";
+    std::string share = "Share";
+    std::string cancel = "Cancel";
+    /// Under the post that the share alert shows.
+    std::string postStaysHere = "The post stays on this computer.";
+    /// "%1" stands for the address that the letter was for.
+    std::string noMailProgram = "No mail program could be opened on this computer. Please write to %1.";
+    std::string ok = "OK";
+};
+
 struct SocialPost {
     std::string title;
     std::string caption;
@@ -48,6 +63,8 @@ public:
     static void setSupported(bool supported);
     static bool isNetworkSupported();
     static void setNetworkSupported(bool supported);
+    static void setTexts(SocialShareTexts texts);
+    static const SocialShareTexts& texts();
     /// The user of the next login, and that user's friends. Otherwise the first login makes one up, with none.
     static void setAccount(const std::string& userId, const std::vector<std::string>& friendIds);
     /// What the user has shared, oldest first.

@@ -125,7 +125,10 @@ std::string answerBatch(const Registry& registry, Context& context, const Posted
 
     if (number && *number < session->lastBatch) throw BadRequest("a later batch has been run");
     if (isResend) {
-        return successReply(context, repeatAnswers(sessions.lastAnswers(*session).list(), batch));
+        // A log-in elsewhere forgets the answers along with the session: the game has to reload what the batch did.
+        const Value earlier = sessions.lastAnswers(*session);
+        if (earlier.isNull()) return errorReply(kErrorSessionKeyMismatch, "session key mismatch");
+        return successReply(context, repeatAnswers(earlier.list(), batch));
     }
 
     const ValueList answers = runBatch(registry, context, *session, batch);

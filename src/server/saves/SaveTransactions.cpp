@@ -8,18 +8,55 @@ namespace {
 using namespace saveFormat;
 
 constexpr std::size_t kMaxPathLength = 1024;
+constexpr std::size_t kMaxTokenLength = 64;
 
 /// The calls that mark a reward that the server holds as given. The game sends them inside the upload that holds the
 /// reward, and they run in the upload's own step: the reward counts as given exactly when the save that holds it is
-/// stored. A game of an earlier version sends them on their own.
-constexpr std::array<std::string_view, 4> kConfirmations = {"confirmGiftReceived", "claimTournamentRewards",
-                                                            "applyAdminActions", "claimChallengeReward"};
+/// stored. A game of an earlier version sends the first four on their own.
+constexpr std::array<std::string_view, 6> kConfirmations = {"confirmGiftReceived",  "claimTournamentRewards",
+                                                            "applyAdminActions",    "claimChallengeReward",
+                                                            "claimReferringReward", "confirmReferral"};
 
-/// The upload stands whatever its calls find: sent again after an answer that was lost, a call finds its reward given
-/// already, and a parameter of the wrong kind is refused as the call alone would be.
+/// A game of an earlier version sends its calls without a token, and its upload stands whatever they find: sent again
+/// after an answer that was lost, a call finds its reward given already, and a parameter of the wrong kind is refused
+/// as the call alone would be.
 void noteUnmarked(const Call& call, const std::string& name, const std::exception& error) {
     Log::line(
         fmt::format("Server: {} in an upload of player {} marked nothing: {}", name, call.playerId, error.what()));
+}
+
+bool isMarked(Call& call, const std::string& token) {
+    return call.db.value("SELECT COUNT(*) FROM reward_marks WHERE player_id = ? AND token = ?", call.playerId, token)
+               .asInt() > 0;
+}
+
+/// Runs the call of an earlier version's game.
+void confirmUntokened(Call& call, const std::string& name, Call& confirming) {
+    try {
+        call.db.atomically([&] { call.registry->run(name, confirming); });
+    } catch (const Refusal& error) {
+        noteUnmarked(call, name, error);
+    } catch (const ValueError& error) {
+        noteUnmarked(call, name, error);
+    }
+}
+
+/// The token names one reward as the game gave it. Every upload that holds the reward carries its call with the same
+/// token, so the first of them that is stored marks it given and the others find it marked; a call that refuses
+/// (the reward was given by another upload, or is gone) refuses the whole upload, so that the save never holds a
+/// reward that the server did not give.
+void confirmTokened(Call& call, const std::string& name, Call& confirming, const std::string& token) {
+    if (isMarked(call, token)) return;
+    try {
+        call.registry->run(name, confirming);
+    } catch (const Refusal& error) {
+        noteUnmarked(call, name, error);
+        throw Refusal(kRewardRefused + token);
+    } catch (const ValueError& error) {
+        noteUnmarked(call, name, error);
+        throw Refusal(kRewardRefused + token);
+    }
+    call.db.run("INSERT INTO reward_marks (player_id, token) VALUES (?, ?)", call.playerId, token);
 }
 
 void confirm(Call& call, const ValueList& confirmations) {
@@ -30,12 +67,13 @@ void confirm(Call& call, const ValueList& confirmations) {
             throw Refusal("an upload carries a call that marks no reward given");
         }
         Call confirming(call, call.playerId, call.deviceId, confirmation[1].list());
-        try {
-            call.db.atomically([&] { call.registry->run(name, confirming); });
-        } catch (const Refusal& error) {
-            noteUnmarked(call, name, error);
-        } catch (const ValueError& error) {
-            noteUnmarked(call, name, error);
+        const Value token = confirmation[2];
+        if (token.isNull()) {
+            confirmUntokened(call, name, confirming);
+        } else if (token.isText() && !token.asText().empty() && token.asText().size() <= kMaxTokenLength) {
+            confirmTokened(call, name, confirming, token.asText());
+        } else {
+            throw Refusal("a reward's token is not a short text");
         }
     }
 }
@@ -80,6 +118,12 @@ void acknowledgeBadBlobs(Call&) {}
 
 void registerSaves(Registry& registry) {
     SaveStore::registerTables(registry);
+    registry.schema("reward_marks", {R"(
+        CREATE TABLE reward_marks (
+            player_id INTEGER NOT NULL REFERENCES players,
+            token TEXT NOT NULL,
+            PRIMARY KEY (player_id, token));
+    )"});
     registry.add(kSave, &save);
     registry.add(kLoadMain, &loadMain);
     registry.add(kLoadPvp, &loadPlayer);

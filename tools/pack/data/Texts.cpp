@@ -76,6 +76,26 @@ bool usesCountForm(const std::string& key, int language) {
                                [&key](const std::string& suffix) { return key.ends_with(suffix); });
 }
 
+/// The digits of a figure grouped by threes with commas, as the game writes every number it shows.
+std::string withCommas(const std::string& digits) {
+    std::string grouped;
+    for (std::size_t index = 0; index < digits.size(); ++index) {
+        if (index > 0 && (digits.size() - index) % 3 == 0) grouped += ',';
+        grouped += digits[index];
+    }
+    return grouped;
+}
+
+/// The first figure of four or more digits that the text writes otherwise than the game writes its numbers ("8.000",
+/// "8 000", "8000" for "8,000"), so that a screen never shows the same kind of number in two forms; empty when none.
+/// A placeholder's number ("%10") is no figure.
+std::string foreignFigure(const std::string& text) {
+    static const std::regex figure(
+        "(^|[^0-9%.,])([0-9]{1,3}(?:(?:[.' ]|\xC2\xA0|\xE2\x80\xAF|\xE2\x80\x89)[0-9]{3})+|[0-9]{4,})(?![0-9])");
+    std::smatch match;
+    return std::regex_search(text, match, figure) ? match[2].str() : "";
+}
+
 }  // namespace
 
 void Texts::load(const std::filesystem::path& folder, Problems& problems) {
@@ -108,6 +128,12 @@ void Texts::add(const Node& entry, int language) {
     message.resize(LocalizationManager::kLanguageMax);
     if (!message[language].empty()) entry.fail(fmt::format("'{}' is given twice", entry.key));
     const std::string text = entry.isNull() ? entry.key : entry.text();
+    if (const std::string figure = foreignFigure(text); !figure.empty()) {
+        std::string digits = figure;
+        std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
+        entry.fail(fmt::format("'{}' writes the figure \"{}\", which the game writes as \"{}\" in every language",
+                               entry.key, figure, withCommas(digits)));
+    }
     if (language != kEnglish) {
         const std::string& english = m_Messages.at(englishKey)[kEnglish];
         if (const std::string difference = placeholderDifference(entry.key, english, text); !difference.empty())
