@@ -3,10 +3,10 @@
 //   server_load URL [PLAYERS] [SECONDS] [PERIOD_MS] [--slow N] [--flood]
 //
 // Every player logs in with a device of its own, then sends a batch with one save every PERIOD_MS on a connection
-// that it keeps, as the game does, the first ones spread evenly over one period so that the requests do not arrive in
-// lockstep. A save changes the player's level, fuel and lunar and rewrites one beast's record, about what a client
-// sends after a training or a feeding. The time of each save is taken from sending the request to having its whole
-// reply; the program prints the share of replies within 50 ms, the percentiles and the failures.
+// that it keeps open, the first ones spread evenly over one period so that the requests do not arrive in lockstep.
+// A save changes the player's level, fuel and lunar and rewrites one beast's record, about what a client sends after
+// a training or a feeding. The time of each save is taken from sending the request to having its whole reply; the
+// program prints the share of replies within 50 ms, the percentiles and the failures.
 //
 // With --slow N, N more connections never finish a request meanwhile: three in four send a header line every 3 s, the
 // rest nothing at all, and each one that the server closes is opened again. With --flood, one more client logs in on

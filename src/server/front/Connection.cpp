@@ -163,6 +163,7 @@ void Connection::reply(HttpReply reply) {
 void Connection::onWritten(ErrorCode error, bool keepsOpen) {
     m_IsAnswering = false;
     m_Response = {};
+    m_Request = {};
     if (error || !keepsOpen || m_IsStopping) return close();
     // An idle connection keeps no more than it must.
     if (m_Buffer.size() == 0) m_Buffer.shrink_to_fit();
