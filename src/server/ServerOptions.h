@@ -28,6 +28,9 @@ struct ServerOptions {
     std::chrono::milliseconds requestTimeLimit = std::chrono::seconds(30);
     /// Connections beyond these wait to be accepted until others close.
     std::size_t maxConnections = 10000;
+    /// Whether the server's own players keep their alliances and talk in the chats, as a player alone on the server
+    /// needs. A test of another feature among players of its own leaves them quiet.
+    bool livelyResidents = true;
 };
 
 /// The server cannot start; the message is meant for the user.
