@@ -224,6 +224,10 @@ public:
     int getMedals() const;
     std::string getMedalsText() const;
     void adjustMedals(int delta);
+    /// Registers the fields that a raid changes in the save of a player who is playing (lunar, medals), with how the
+    /// player's own change adds to the server's when the server forces a reload
+    /// (`SaveDataManager::addServerChangeMerge`).
+    static void registerServerChangeMerges();
 
     // ---- Experience ----
 
