@@ -15,29 +15,42 @@ constexpr std::size_t kMaxPathLength = 1024;
 constexpr std::array<std::string_view, 4> kConfirmations = {"confirmGiftReceived", "claimTournamentRewards",
                                                             "applyAdminActions", "claimChallengeReward"};
 
+/// The most rewards' calls that one upload may carry. The game's carry those given since the upload before: the
+/// gifts opened, at most the 50 that the inbox lists, and a few others.
+constexpr std::size_t kMostRewardCallsPerUpload = 1000;
+
 /// The upload stands whatever its calls find: sent again after an answer that was lost, a call finds its reward given
-/// already, and a parameter of the wrong kind is refused as the call alone would be.
-void noteUnmarked(const Call& call, const std::string& name, const std::exception& error) {
-    Log::line(
-        fmt::format("Server: {} in an upload of player {} marked nothing: {}", name, call.playerId, error.what()));
+/// already, and a parameter of the wrong kind is refused as the call alone would be. However many mark nothing, the
+/// log has one line for the upload.
+void noteUnmarked(const Call& call, int unmarked, std::size_t calls, const std::string& first) {
+    if (unmarked == 0) return;
+    Log::line(fmt::format("Server: {} of the {} rewards' calls in an upload of player {} marked nothing; the first, {}",
+                          unmarked, calls, call.playerId, first));
 }
 
 void confirm(Call& call, const ValueList& confirmations) {
     if (!call.registry) throw std::logic_error("an upload's calls need the transactions");
+    if (confirmations.size() > kMostRewardCallsPerUpload) throw Refusal("an upload carries too many rewards' calls");
+    int unmarked = 0;
+    std::string first;
     for (const Value& confirmation : confirmations) {
         const std::string name = confirmation[0].isText() ? confirmation[0].asText() : std::string();
         if (std::ranges::find(kConfirmations, name) == kConfirmations.end() || !confirmation[1].isList()) {
             throw Refusal("an upload carries a call that marks no reward given");
         }
         Call confirming(call, call.playerId, call.deviceId, confirmation[1].list());
+        const auto noteUnmarkedCall = [&](const std::exception& error) {
+            if (unmarked++ == 0) first = fmt::format("{}: {}", name, error.what());
+        };
         try {
             call.db.atomically([&] { call.registry->run(name, confirming); });
         } catch (const Refusal& error) {
-            noteUnmarked(call, name, error);
+            noteUnmarkedCall(error);
         } catch (const ValueError& error) {
-            noteUnmarked(call, name, error);
+            noteUnmarkedCall(error);
         }
     }
+    noteUnmarked(call, unmarked, confirmations.size(), first);
 }
 
 void save(Call& call, std::uint32_t appVersion, int version, const ValueList& entries,
