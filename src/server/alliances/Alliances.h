@@ -77,7 +77,7 @@ ValueList allianceMessagesSince(Context& context, std::int64_t allianceId, std::
 int playerMedals(Context& context, std::int64_t playerId);
 /// A text that a player wrote, made safe to stand in a message's parameter list.
 std::string boardParam(const std::string& text);
-/// Valid UTF-8 of at most that many characters, without control characters.
+/// Plain text (`NameCharacters::isPlainText`) of at most that many characters.
 bool isValidAllianceText(const std::string& text, std::size_t maxLength);
 /// The alliance keys of a player's public information: "alliance_id", "alliance_rank", the name and the mascot.
 void addPublicAllianceInfo(Context& context, std::int64_t playerId, ValueMap& info);

@@ -2,6 +2,7 @@
 #include "server/Features.h"
 #include "server/admin/Admin.h"
 #include "server/social/PublicInfo.h"
+#include "wire/NameCharacters.h"
 
 namespace driftkin::server {
 namespace {
@@ -96,7 +97,7 @@ ValueList getGlobalChatMessages(Call& call, int lastReceivedId, const std::strin
 }
 
 ValueList sendGlobalChatMessage(Call& call, const std::string& text) {
-    if (!unicode::isValid(text)) throw Refusal("not a text");
+    if (!NameCharacters::isPlainText(text)) throw Refusal("not a plain text");
     if (unicode::trim(text).empty()) return listOf(sendError("global_chat_send_error_empty"));
     if (unicode::length(text) > kLongestMessage) return listOf(sendError("global_chat_send_error_too_long"));
     if (unicode::length(call.players.name(call.playerId)) < kShortestAuthorName)
