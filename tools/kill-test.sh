@@ -255,22 +255,13 @@ tournaments_held=0
 raids_on_player=0
 gift_stargems=1
 
-# The player's id on the server: the first player who is not one that the server keeps itself, as for save_rows.py;
-# and the ids of everybody else.
+# The player's id on the server: the first player who is not one that the server keeps itself, as for save_rows.py.
 player_id() {
     python3 -c '
 import sqlite3, sys
 db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True, timeout=5)
 print(db.execute("select min(player_id) from save_rows "
                  "where player_id not in (select player_id from residents)").fetchone()[0])' "$database"
-}
-
-other_players() {
-    python3 -c '
-import json, sqlite3, sys
-db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True, timeout=5)
-print(json.dumps([id for (id,) in db.execute("select id from players where id <> ?", (int(sys.argv[2]),))]))' \
-        "$database" "$1"
 }
 
 # Runs "$@" while the game's server runs on its own on the game's data folder, which the game holds while it runs;
@@ -396,7 +387,8 @@ check_rewards_once() {
 
 raid_level=6
 raid_stars=3
-raid_lunar=500
+# Within what the server lets a raid at level 6 take from a homeworld with its first habitat, whatever the vaults hold.
+raid_lunar=300
 # The server takes a player who spoke to it within three minutes to be playing, and keeps such a player out of the
 # raiders' search; a raid holds the defender's homeworld for 150 s.
 idle_seconds=185
@@ -414,7 +406,7 @@ start_raid() {
     wait=$(python3 -c "print(max(0, round($killed_at + $idle_seconds - $(now))))")
     echo "Waiting $wait s until the player counts as away, for the raid."
     sleep "$wait"
-    with_server rival_says kill-test-raider raid "$player" "$(other_players "$player")" ||
+    with_server rival_says kill-test-raider raid "$player" ||
         fail "the raid on the player did not start: $(cat "$work/rival.out")"
     raid_id=$(cat "$work/rival.out")
     raid_started=$(now)

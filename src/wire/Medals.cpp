@@ -35,6 +35,11 @@ int starCount(std::uint32_t starRating) {
         std::ranges::count_if(kStarBits, [starRating](std::uint32_t bit) { return (starRating & bit) != 0; }));
 }
 
+bool isPossibleRating(std::uint32_t starRating) {
+    constexpr std::uint32_t kAllStars = kStarBits[0] | kStarBits[1] | kStarBits[2];
+    return starRating == 0 || ((starRating & kStarBits[0]) != 0 && (starRating & ~kAllStars) == 0);
+}
+
 int battleDelta(int attackerMedals, int defenderMedals, std::uint32_t starRating, bool attackerSide) {
     const int change = withStars(rankChange(attackerMedals, defenderMedals, starRating > 0), starCount(starRating));
     if (attackerSide) return std::max(change, -attackerMedals);

@@ -18,6 +18,8 @@ int rankChange(int player1Medals, int player2Medals, bool player1Won);
 /// Only a gain is scaled, by the number of stars won.
 int withStars(int medalDelta, int starCount);
 int starCount(std::uint32_t starRating);
+/// Whether a battle can end with that rating: a defeat has no star, a victory the first and any of the other two.
+bool isPossibleRating(std::uint32_t starRating);
 /// What a battle of that rating does to the attacker's medals (or the defender's), never more than they have.
 int battleDelta(int attackerMedals, int defenderMedals, std::uint32_t starRating, bool attackerSide);
 

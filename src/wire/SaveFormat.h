@@ -9,6 +9,10 @@ inline constexpr char kLoadPvp[] = "io2LoadPvp";
 inline constexpr char kLoadLeaderboard[] = "io2LoadLeaderboard";
 inline constexpr char kBadBlobs[] = "io2BadBlobs";
 
+/// How the server's refusal of an upload begins when one of the rewards that it holds is not the player's to take
+/// (given already by another upload, or gone); the reward's token follows.
+inline constexpr char kRewardRefused[] = "a reward that the upload holds was refused: ";
+
 // The keys of an entry in an upload.
 inline constexpr char kEntryPath[] = "saveObjectFieldSpecification";
 inline constexpr char kEntryPathHash[] = "saveObjectFieldSpecificationHash";

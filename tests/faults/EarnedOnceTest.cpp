@@ -6,9 +6,11 @@
 #include "engine/saves/VEZObject.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/RewardGiftSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -16,6 +18,7 @@
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/GameCenterManager.h"
+#include "managers/social/GiftInbox.h"
 #include "managers/social/GiftManager.h"
 #include "managers/social/GiftVO.h"
 #include "managers/social/ReferralManager.h"
@@ -28,10 +31,10 @@
 #include "platform/io/HttpTransport.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/NativeAlert.h"
-#include "server/admin/Admin.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/ServerRewards.h"
 #include "wire/Crc.h"
 
 namespace driftkin::test {
@@ -213,23 +216,16 @@ public:
 
 // ---- The rows ----
 
+using namespace rewards;
+
 constexpr char kOtherAccount[] = "the other player's account";
 constexpr int kGiftOfLunar = 500;
-constexpr int kChallenge = 1;
-constexpr int kStolenLunar = 300;
 constexpr int kSpentStargems = 5;
 /// Longer than the 150 seconds of the hold, within the longest a raid can take.
 constexpr std::chrono::seconds kLongRaid{200};
 /// A little longer than the longest a raid can take.
 constexpr std::chrono::seconds kLongestRaid{310};
-constexpr int kChallengeStargems = 40;
 constexpr int kGiftOfStargems = 30;
-/// The administrator's action that adds stargems, and how many.
-constexpr int kAddStargemsAction = 7;
-constexpr int kAdminStargems = 40;
-/// The ids of the event and the pool of an ended tournament, far above those that the server gives its own.
-constexpr std::int64_t kTournament = 900001;
-constexpr std::int64_t kDay = 86400;
 /// Longer than the tournaments' once a minute, so that the game has asked about the pools again.
 constexpr std::int64_t kPoolsAskedAgain = 61'000;
 /// More batches than a game sends before the kill.
@@ -238,38 +234,6 @@ constexpr char kConfirmGift[] = "confirmGiftReceived";
 constexpr char kClaimTournament[] = "claimTournamentRewards";
 constexpr char kClaimChallenge[] = "claimChallengeReward";
 constexpr char kAdminConfirm[] = "applyAdminActions";
-
-/// A member of the staff gives the player a gift, which waits on the server until the player opens it.
-void giveAStaffGift(EarnedOnce& test, std::int64_t player, int type, int value) {
-    const std::int64_t admin = test.addPlayer("Staff");
-    test.onServer([&](server::Context& context) { server::setPlayerType(context, admin, server::kPlayerTypeAdmin); });
-    test.callAs(admin, "adminGift", {player, GiftVO::kGiftStatusAdmin, type, value, "sorry"});
-}
-
-/// The state of the latest gift to the player, as the server holds it.
-int giftStatus(EarnedOnce& test, std::int64_t player) {
-    int status = 0;
-    test.onServer([&](server::Context& context) {
-        status =
-            context.db.value("SELECT status FROM gifts WHERE receiver_id = ? ORDER BY id DESC LIMIT 1", player).asInt();
-    });
-    return status;
-}
-
-/// An administrator grants the player stargems, which the game applies as it starts.
-void grantStargems(EarnedOnce& test, std::int64_t player) {
-    test.onServer([player](server::Context& context) {
-        server::queueAdminAction(context, player, {.function = kAddStargemsAction, .amount = kAdminStargems});
-    });
-}
-
-int adminActionsWaiting(EarnedOnce& test, std::int64_t player) {
-    int waiting = 0;
-    test.onServer([&](server::Context& context) {
-        waiting = context.db.value("SELECT COUNT(*) FROM admin_actions WHERE player_id = ?", player).asInt();
-    });
-    return waiting;
-}
 
 /// The figures of a row that counts stargems.
 Earned stargemsEarned(EarnedOnce& test, std::int64_t player, int earned) {
@@ -285,72 +249,12 @@ Earned adminGrantAppliedOnce(EarnedOnce& test, std::int64_t player, int earned) 
     return stargemsEarned(test, player, earned);
 }
 
-/// A tournament in which the player had a pool alone ended a day ago; its reward waits to be collected.
-void endATournament(EarnedOnce& test, std::int64_t player) {
-    test.onServer([player](server::Context& context) {
-        const std::int64_t ended = context.now - kDay;
-        context.db.run(
-            "INSERT INTO tournament_events (id, rarity, restrict_id, registration_started_at, started_at, finished_at, "
-            "pooled, residents_entered) VALUES (?, 'common', 0, ?, ?, ?, 1, 1)",
-            kTournament, ended - 3 * kDay, ended - 2 * kDay, ended);
-        context.db.run("INSERT INTO tournament_pools (id, event_id, cup, tier) VALUES (?, ?, 0, 1)", kTournament,
-                       kTournament);
-        context.db.run(
-            "INSERT INTO tournament_members (pool_id, player_id, token, attacks, wins) VALUES (?, ?, 5, 10, 3)",
-            kTournament, player);
-    });
-}
-
-int tournamentRewardCollected(EarnedOnce& test, std::int64_t player) {
-    int collected = 0;
-    test.onServer([&](server::Context& context) {
-        collected = context.db
-                        .value("SELECT collected FROM tournament_members WHERE pool_id = ? AND player_id = ?",
-                               kTournament, player)
-                        .asInt();
-    });
-    return collected;
-}
-
-/// The tournament's reward dialog, once it is in front.
-Ref<TournamentRewardDialog> tournamentRewardOffered() {
-    const auto dialog = DialogManager::getDialogByType<TournamentRewardDialog>();
-    return dialog && !dialog->isClosed() && DialogManager::isActive(*dialog) ? dialog : nullptr;
-}
-
-/// Waits until the game offers the tournament's reward, as it does when it learns that the pool has ended, and
-/// collects it as a player does. `beforeTheTap` runs just before the tap.
-void collectTheTournamentReward(const std::function<void()>& beforeTheTap = {}) {
-    EarnedOnce::runUntil([] { return tournamentRewardOffered() != nullptr; });
-    if (beforeTheTap) beforeTheTap();
-    EarnedOnce::tap(*tournamentRewardOffered(), TournamentRewardDialog::kCollectButton);
-}
-
 /// Plays on until the game has asked about the pools again, and collects whatever reward it offers meanwhile.
 void collectWhatIsOfferedAgain() {
     for (const std::int64_t end = Clock::millis() + kPoolsAskedAgain; Clock::millis() < end;) {
         if (tournamentRewardOffered()) collectTheTournamentReward();
         EarnedOnce::runFor(1000);
     }
-}
-
-/// The attacker holds the defender's homeworld and starts a raid on it: the raid's battle.
-std::int64_t startRaid(EarnedOnce& test, std::int64_t attacker, std::int64_t defender) {
-    test.onServer([&](server::Context& context) {
-        context.db.run("INSERT INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defender,
-                       attacker, context.now);
-    });
-    return test.callAs(attacker, "initBattle", {ValueMap{{"attackerId", attacker}, {"defenderId", defender}}})[1]
-        .asInt64();
-}
-
-/// The attacker's report of that raid, won with every star, taking `kStolenLunar` from the vaults.
-Value reportOfAWonRaid(std::int64_t battle) {
-    return ValueMap{{"battleId", battle},
-                    {"starRating", 7},
-                    {"lunarStolen", kStolenLunar},
-                    {"shipStolen", kStolenLunar},
-                    {"recordString", ""}};
 }
 
 /// The attacker reports that raid won. The report counts, and the server makes the defender's session stale, since
@@ -513,34 +417,6 @@ Earned giftOpenedJustBeforeAKill(EarnedOnce& test) {
     EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "once";
     EarnedOnce::reloadFromTheServer();
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
-}
-
-/// An alliance challenge has ended, with a reward of stargems for the player that the server holds.
-void endAChallenge(EarnedOnce& test, std::int64_t player) {
-    test.onServer([player](server::Context& context) {
-        context.db.run(
-            "INSERT INTO alliance_challenges (id, event_id, alliance0, alliance1, player_count, tier, planet_count, "
-            "rarity_distribution, spaceship_distribution, reward_lunar_pool, reward_stargems_pool, winner_id, ended) "
-            "VALUES (?, 1, 1, 2, 16, 0, 0, '', '', 0, 400, 0, 1)",
-            kChallenge);
-        context.db.run(
-            "INSERT INTO alliance_challenge_players (challenge_id, player_id, alliance_id, reward_stargems, "
-            "reward_tokens) VALUES (?, ?, 1, ?, 3)",
-            kChallenge, player, kChallengeStargems);
-    });
-}
-
-int challengeRewardClaimed(EarnedOnce& test, std::int64_t player) {
-    int claimed = 0;
-    test.onServer([&](server::Context& context) {
-        claimed = context.db
-                      .value(
-                          "SELECT reward_claimed FROM alliance_challenge_players WHERE challenge_id = ? AND "
-                          "player_id = ?",
-                          kChallenge, player)
-                      .asInt();
-    });
-    return claimed;
 }
 
 /// The server refuses the upload of the first batch that holds the reward's call, and nothing reaches it after that:
@@ -904,6 +780,189 @@ Earned defenceSettledJustBeforeAKill(EarnedOnce& test) {
             .earned = double(earned)};
 }
 
+/// The gifts that wait, as a list of the game shows them when the server has answered.
+std::vector<Ref<GiftVO>> waitingGifts() {
+    auto gifts = std::make_shared<std::vector<Ref<GiftVO>>>();
+    GiftManager::getGiftsToClaim([gifts](const std::vector<Ref<GiftVO>>& waiting) { *gifts = waiting; });
+    EarnedOnce::settle();
+    return *gifts;
+}
+
+// A staff gift of lunar waits, and the player opens it in the inbox and in the friends dialog's list, which shows it
+// from the start's data, before the upload of the first open is stored: the server answers both opens alike, and the
+// gift is given once.
+Earned giftOpenedFromTwoLists(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int earned = EarnedOnce::lunar() + kGiftOfLunar;
+    const std::vector<Ref<GiftVO>> inbox = waitingGifts();
+    const std::vector<Ref<GiftVO>> friendsList = waitingGifts();
+    EXPECT_EQ(inbox.size(), 1U);
+    EXPECT_EQ(friendsList.size(), 1U);
+    auto verdicts = std::make_shared<std::vector<std::string>>();
+    for (const Ref<GiftVO>& gift : {inbox.front(), friendsList.front()}) {
+        GiftManager::giveThisGift(*gift, [verdicts](const std::string& result) { verdicts->push_back(result); });
+    }
+    EarnedOnce::runUntil([verdicts] { return verdicts->size() == 2; });
+    EXPECT_THAT(*verdicts, testing::ElementsAre("okay", "unavailable"));
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
+    EXPECT_EQ(giftStatus(test, player), GiftVO::kGiftStatusReceived);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The player opens a staff gift of lunar and finds more lunar just after, so that the next upload holds the same
+// record again; the server refuses the gift's upload, and its answer comes after that next upload was written. That
+// upload stores the gift's lunar, and the call that marks the gift opened with it; the game is killed before any other
+// upload. The gift is not offered again.
+Earned giftWhoseUploadIsRefusedAfterALaterOne(EarnedOnce& test) {
+    giveAStaffGift(test, test.ownPlayer(), GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    const int earned = test.killedStart([&test] {
+        EarnedOnce::settle();
+        const int found = EarnedOnce::lunar() + kGiftOfLunar + 10;
+        EarnedOnce::spoil({FaultyTransport::kRefuseCallLate}, "io2Save", kConfirmGift);
+        EXPECT_EQ(EarnedOnce::openTheGift(), "okay");
+        EarnedOnce::addLunar(10);
+        SaveDataManager::exec();
+        EarnedOnce::runUntil([&test, found] { return test.storedLunar() == found; });
+        EarnedOnce::spoil(nothingReachesTheServer());
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+        return found;
+    });
+    test.startAgain();
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The player opens a staff gift of lunar, and before the upload that holds it arrives the gift is no longer the
+// player's to take (another device of the player's opened it). The server refuses that upload rather than store a
+// gift that it did not give: the game takes the gift back and loads the save again, and the stargems spent meanwhile
+// still go up.
+Earned giftThatTheServerNoLongerHolds(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int lunar = EarnedOnce::lunar();
+    const int stargems = EarnedOnce::stargems();
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+    EXPECT_EQ(EarnedOnce::openTheGift(), "okay");
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
+    test.onServer([player](server::Context& context) {
+        context.db.run("UPDATE gifts SET status = ? WHERE receiver_id = ?", int{GiftVO::kGiftStatusReceived}, player);
+    });
+    EarnedOnce::waitForTheForcedReload(player);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(test.storedStargemsOf(player), stargems - kSpentStargems) << "the player's own change is kept";
+    EXPECT_EQ(EarnedOnce::stargems(), stargems - kSpentStargems);
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(lunar)};
+}
+
+/// The reward gifts of that source in the save that the game holds, and in the one that the server stores.
+int rewardGiftsFrom(int source) {
+    const auto& gifts = Player::player->m_PlayerSaveData->m_RewardGifts;
+    int count = 0;
+    for (int i = 0; i < gifts.length(); ++i) count += gifts[i]->getGiftSource() == source ? 1 : 0;
+    return count;
+}
+int storedRewardGiftsFrom(EarnedOnce& test, std::int64_t player, int source) {
+    int count = 0;
+    test.onServer([&](server::Context& context) {
+        for (const auto& [path, gift] : context.saves.elements(player, "rewardGifts"))
+            count += gift["giftSource"].asInt() == source ? 1 : 0;
+    });
+    return count;
+}
+
+/// The level at which the first referring tier is due, and what it gives.
+constexpr int kFirstReferringTier = 5;
+constexpr int kFirstReferringTierRewards = 1;
+constexpr char kClaimReferring[] = "claimReferringReward";
+
+// A player whom this one brought in has reached the level of the first referring tier. The game offers the tier, the
+// player takes it, and the answer to the batch that holds the claim is lost; nothing reaches the server after that
+// before the game is killed. The server counts the tier given in the step that stores the save that holds it, so the
+// tier is the player's, once.
+Earned referringTierJustBeforeAKill(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::string code = test.callAs(player, "fetchReferralCode")[1]["referralCode"].asText();
+    const std::int64_t newcomer = test.addPlayer("Newcomer");
+    test.callAs(newcomer, "addReferral", {code});
+    test.onServer([newcomer](server::Context& context) {
+        context.saves.setFields(newcomer, {}, ValueMap{{"level", kFirstReferringTier}});
+    });
+    auto transport = std::make_shared<FaultyTransport*>(nullptr);
+    test.killedStart(
+        [transport] {
+            // The tier's notice, which the start may have closed already; closing it takes the tier.
+            EarnedOnce::runUntil([transport] {
+                if (const auto notice = DialogManager::getDialogByType<InfoDialog>()) notice->close();
+                return (*transport)->faults.size() <= kBatchesUntilTheKill;
+            });
+            EarnedOnce::runFor(1000);
+            return 0;
+        },
+        [transport] {
+            std::deque<FaultyTransport::Fault> faults = nothingReachesTheServer();
+            faults.push_front(FaultyTransport::kDropReply);
+            *transport = &EarnedOnce::spoil(faults, "io2Save", kClaimReferring);
+        });
+    test.startAgain();
+    EarnedOnce::runFor(2 * SaveDataManager::kSaveInterval);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(storedRewardGiftsFrom(test, player, kGiftSourceReferring)),
+            .shown = double(rewardGiftsFrom(kGiftSourceReferring)),
+            .earned = double(kFirstReferringTierRewards)};
+}
+
+/// Enters the code as the entry dialog does, and gives the referring player's id that the game answers, or -1.
+std::int64_t enterTheCode(const std::string& code, const std::function<void()>& onAnswered = {}) {
+    auto answer = std::make_shared<std::int64_t>(0);
+    ReferralManager::addReferral(code, [answer, onAnswered](std::int64_t id, const std::string&) {
+        *answer = id;
+        if (onAnswered) onAnswered();
+    });
+    EarnedOnce::runUntil([answer] { return *answer != 0; });
+    return *answer;
+}
+
+// The player enters the code of the player who brought them; the answer pays the referred tiers of every level that
+// the player has reached, and the game is killed before the upload that holds them reaches the server. The server
+// counts the referral only with that save, so the next start takes the code again and pays the tiers, once.
+Earned referredTiersJustBeforeAKill(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t referrer = test.addPlayer("Referrer");
+    const std::string code = test.callAs(referrer, "fetchReferralCode")[1]["referralCode"].asText();
+    const int earned = test.killedStart([code, referrer] {
+        Player::player->setLevel(2 * kFirstReferringTier);
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        EXPECT_EQ(enterTheCode(code, [] { EarnedOnce::spoil(nothingReachesTheServer()); }), referrer);
+        return rewardGiftsFrom(kGiftSourceReferred);
+    });
+    EXPECT_GT(earned, 0) << "the tiers of the levels reached";
+    test.startAgain();
+    EXPECT_FALSE(Player::player->getWasReferred());
+    EXPECT_EQ(enterTheCode(code), referrer) << "the code is taken again";
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::settle();
+    EXPECT_EQ(enterTheCode(code), -1) << "once";
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getReferringPlayerId(), referrer);
+    return {.stored = double(storedRewardGiftsFrom(test, player, kGiftSourceReferred)),
+            .shown = double(rewardGiftsFrom(kGiftSourceReferred)),
+            .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -931,7 +990,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
                     Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
                     Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
-                    Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill}),
+                    Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill},
+                    Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
+                    Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
+                    Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
+                    Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
+                    Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

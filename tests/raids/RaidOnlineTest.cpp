@@ -59,7 +59,7 @@ protected:
 
 TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
     const std::int64_t me = addRaider("Me", kHighMedals, {{"lastAllianceId", 7}});
-    const std::int64_t ally = addRaider("Ally", kHighMedals, {{"lastAllianceId", 7}});
+    addRaider("Ally", kHighMedals, {{"lastAllianceId", 7}});
     addRaider("Shielded", kHighMedals + 1, {{"shieldEndTime", 2'000'000'000}});
     const std::int64_t playing = addRaider("Playing", kHighMedals + 2);
     setLastActive(playing);
@@ -68,15 +68,38 @@ TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
 
     EXPECT_EQ(search(me), near);
     EXPECT_GT(callAs(near, "getLastViewTime")[1].asInt64(), 0) << "its owner waits before logging in";
-    const std::int64_t other = addRaider("Other", kHighMedals + 50);
-    EXPECT_EQ(search(other, {me, ally}), far) << "a held homeworld is nobody else's";
+    const std::int64_t other = addRaider("Other", kHighMedals + 50, {{"lastAllianceId", 7}});
+    EXPECT_EQ(search(other, {near}), far) << "a held homeworld is nobody else's, and a list names only those shown";
     const std::int64_t rest = search(me, {near, far, other});
     onServer([&](server::Context& context) {
         EXPECT_TRUE(context.db.value("SELECT 1 FROM residents WHERE player_id = ?", rest).asBool())
-            << "with the others excluded, held, shielded, playing or allied, only the server's own are left";
+            << "with the others shown, held, shielded, playing or allied, only the server's own are left";
     });
     callAs(me, "setFinishedViewTime", listOf(near));
     EXPECT_EQ(callAs(near, "getLastViewTime")[1].asInt64(), 0);
+}
+
+TEST_F(RaidOnline, OnceEveryoneWhoMayBeRaidedHasBeenShownTheOneShownLongestAgoComesRound) {
+    const std::int64_t me = addRaider("Me", kHighMedals);
+    addRaider("Near", kHighMedals + 10);
+    const std::int64_t shielded = addRaider("Shielded", kHighMedals + 20, {{"shieldEndTime", 2'000'000'000}});
+    std::size_t raidable = 1;
+    onServer([&](server::Context& context) { raidable += context.db.value("SELECT COUNT(*) FROM residents").asInt(); });
+    // The raid screen asks again and again, leaving out each opponent that it was shown.
+    ValueList shown;
+    const auto next = [&] {
+        const std::int64_t found = search(me, shown);
+        callAs(me, "setFinishedViewTime", listOf(found));
+        shown.push_back(found);
+        return found;
+    };
+    for (std::size_t each = 0; each < raidable; ++each) EXPECT_NE(next(), 0);
+    std::set<std::int64_t> distinct;
+    for (const Value& id : shown) distinct.insert(id.asInt64());
+    EXPECT_EQ(distinct.size(), raidable) << "each is shown once before any comes round";
+    EXPECT_FALSE(distinct.contains(shielded));
+    EXPECT_EQ(next(), shown[0].asInt64()) << "then the one shown longest ago";
+    EXPECT_EQ(next(), shown[1].asInt64()) << "and the first, shown again since, only after the second";
 }
 
 TEST_F(RaidOnline, ALonePlayerFindsOneOfTheServersOwnPlayersOnceRaidsAreOpenToIt) {
@@ -102,14 +125,16 @@ TEST_F(RaidOnline, ARaidNeedsItsDefenderHeldAndItsResultMovesMedalsAndLunarOnce)
     const int battle = initBattle(attacker, defender);
     ASSERT_GT(battle, 0);
     EXPECT_THROW(finalize(addRaider("Stranger", 0), battle, 1, 0), std::exception);
-    ASSERT_TRUE(finalize(attacker, battle, 1 | 4, 1500, 1000));
-    EXPECT_FALSE(finalize(attacker, battle, 7, 9000, 9000)) << "one result for each battle";
+    // At level 10, from 10,000 in the vaults and no habitats, a raid can take 980, and half of that from a defender who
+    // has been away, as one that never played has.
+    ASSERT_TRUE(finalize(attacker, battle, 1 | 4, 400, 300));
+    EXPECT_FALSE(finalize(attacker, battle, 7, 490, 490)) << "one result for each battle";
 
     const Value save = root(defender);
     const int lost = medals::battleDelta(kHighMedals, kHighMedals + 20, 5, false);
     EXPECT_LT(lost, 0);
     EXPECT_EQ(save["medals"].asInt(), kHighMedals + 20 + lost);
-    EXPECT_EQ(save["currency"].asNumber(), 9000) << "what came from the vaults";
+    EXPECT_EQ(save["currency"].asNumber(), 9700) << "what came from the vaults";
     EXPECT_EQ(save["habitatPercent"].asNumber(), 0.25) << "and the rest from the habitats";
     EXPECT_EQ(callAs(defender, "getLastViewTime")[1].asInt64(), 0) << "the hold ends with the battle";
 
@@ -120,7 +145,7 @@ TEST_F(RaidOnline, ARaidNeedsItsDefenderHeldAndItsResultMovesMedalsAndLunarOnce)
     EXPECT_EQ(log[0]["attackerMedals"].asInt(), kHighMedals);
     EXPECT_EQ(log[0]["defenderMedals"].asInt(), kHighMedals + 20);
     EXPECT_EQ(log[0]["starRating"].asInt(), 5);
-    EXPECT_EQ(log[0]["lunarStolen"].asInt(), 1500);
+    EXPECT_EQ(log[0]["lunarStolen"].asInt(), 400);
     EXPECT_EQ(log[0]["record"].asText(), "replay");
     EXPECT_EQ(log[0]["finalized"].asInt(), 1);
     EXPECT_EQ(callAs(attacker, "getBattleLog")[1].size(), 0U) << "the log holds the raids on the player";

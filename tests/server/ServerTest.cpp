@@ -112,6 +112,44 @@ TEST_F(Server, AnUploadMarksTheRewardsThatItCarriesGivenInTheStepThatStoresIt) {
     EXPECT_EQ(load(login)[own]["level"], Value(3));
 }
 
+// A reward's call carries a token that names this giving of it. Every upload that holds the reward carries it, and
+// the first that is stored marks the reward given; a call that finds its reward given by another token, or gone,
+// refuses the whole upload, so that no stored save holds a reward that the server did not give.
+TEST_F(Server, AnUploadHoldsOnlyRewardsThatTheServerGivesIt) {
+    const Login login = logIn("device-1");
+    const std::int64_t giver = logIn("device-2").playerId;
+    server->backend().with([&](Context& context) {
+        context.db.run(
+            "INSERT INTO gifts (giver_id, receiver_id, status, type, value, time_given) VALUES (?, ?, 1, 3, 500, "
+            "'100')",
+            giver, login.playerId);
+    });
+    const auto uploadOf = [&](int level, const std::string& token) {
+        ValueList entries = listOf(update(std::to_string(login.playerId), ValueMap{{"level", level}}));
+        entries.form = ValueList::kArray;
+        ValueList gift = listOf(giver, login.playerId, "100", 3, 500);
+        gift.form = ValueList::kArray;
+        ValueList confirmations = listOf(listOf("confirmGiftReceived", gift, token));
+        confirmations.form = ValueList::kArray;
+        return call(kSave, listOf(0, 1003, entries, confirmations));
+    };
+    const auto refusedWhy = [&](const Value& upload) { return batch(login, listOf(upload))[1][0][0][kItemError]; };
+    const std::string own = std::to_string(login.playerId);
+
+    EXPECT_TRUE(refusedWhy(uploadOf(2, "first")).isNull());
+    EXPECT_EQ(load(login)[own]["level"], Value(2));
+    EXPECT_TRUE(refusedWhy(uploadOf(3, "first")).isNull()) << "a later upload that holds the same reward";
+    EXPECT_EQ(load(login)[own]["level"], Value(3));
+
+    EXPECT_EQ(refusedWhy(uploadOf(4, "second")), Value(std::string(kRewardRefused) + "second"))
+        << "the gift given once already";
+    EXPECT_EQ(load(login)[own]["level"], Value(3)) << "nothing of that upload stands";
+    int opened = 0;
+    server->backend().with(
+        [&](Context& context) { opened = context.db.value("SELECT COUNT(*) FROM gifts WHERE status = 2").asInt(); });
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(Server, WhatBreaksTheProtocolChangesNothingAndTheServerGoesOn) {
     const Login login = logIn("device-1");
     const Value calls = listOf(call("statEvent", listOf("bad")));

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/events/CustomEvent.h"
+#include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -77,8 +78,10 @@ protected:
     static constexpr int kFirstReferringTier = 5;
 };
 
-// The friend's first tier is paid when the server agrees to it, and not when the server says it was paid already.
-TEST_F(ReferralOnline, AReferringTierIsPaidOnTheServersYesAndOnlyThen) {
+// The friend's first tier is paid when its notice closes, and counts only once the server stores the save that holds
+// it. When the server says that the tier was paid already, it stores none of that save, and the game takes the tier
+// back by loading its save again.
+TEST_F(ReferralOnline, AReferringTierThatTheServerRefusesIsNotStored) {
     const std::int64_t friendId = friendAtTheFirstTier();
     const auto notice = DialogManager::getDialogByType<InfoDialog>();
     ASSERT_TRUE(notice) << "the tier's notice";
@@ -89,7 +92,14 @@ TEST_F(ReferralOnline, AReferringTierIsPaidOnTheServersYesAndOnlyThen) {
     });
     notice->close();
     settle();
-    EXPECT_EQ(giftsFrom(kGiftSourceReferring), 0) << "the server refused the claim";
+    int stored = 0;
+    onServer([&](server::Context& context) {
+        for (const auto& [path, gift] : context.saves.elements(Globals::playerID, "rewardGifts"))
+            stored += gift["giftSource"].asInt() == kGiftSourceReferring ? 1 : 0;
+    });
+    EXPECT_EQ(stored, 0) << "the server refused the save that holds the tier";
+    // Without a game screen here, only the session that the reload begins with is asked for.
+    EXPECT_NE(GameLoader::errorFlags() & GameLoader::kFlagsNeedSessionData, 0) << "the game loads its save again";
 }
 
 TEST_F(ReferralOnline, AReferringTierThatTheServerGrantsIsPaidOnce) {

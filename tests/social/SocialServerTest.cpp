@@ -93,6 +93,22 @@ TEST_F(SocialServer, AReferralCodeBringsRewardsOnceForEachLevel) {
     EXPECT_THROW(ask(bob, bobDeviceId, "claimReferringReward", listOf(ann, 1)), std::exception);
 }
 
+// A game that confirms the referral with its save is only told whom the code names; the referral counts when the
+// upload that holds its rewards runs "confirmReferral", once.
+TEST_F(SocialServer, AReferralConfirmedWithTheSaveCountsOnlyThen) {
+    const std::string code = ask(ann, annDeviceId, "fetchReferralCode")[0]["referralCode"].asText();
+    const auto referrals = [&] { return ask(ann, annDeviceId, "getReferrals")[0]["referrals"].size(); };
+    EXPECT_EQ(ask(bob, bobDeviceId, "addReferral", listOf(code, true))[0]["referringPlayerId"].asInt64(), ann);
+    EXPECT_EQ(referrals(), 0U) << "not before the save";
+    EXPECT_TRUE(ask(bob, bobDeviceId, "addReferral", listOf(code, true))[0]["success"].asBool()) << "asked again";
+
+    EXPECT_THROW(ask(ann, annDeviceId, "confirmReferral", listOf(code)), std::exception) << "the own code";
+    ask(bob, bobDeviceId, "confirmReferral", listOf(code));
+    EXPECT_EQ(referrals(), 1U);
+    EXPECT_THROW(ask(bob, bobDeviceId, "confirmReferral", listOf(code)), std::exception) << "referred once";
+    EXPECT_FALSE(ask(bob, bobDeviceId, "addReferral", listOf(code, true))[0]["success"].asBool());
+}
+
 TEST_F(SocialServer, ANetworkIdBelongsToOnePlayerAndFindsThemForFriends) {
     EXPECT_EQ(ask(ann, annDeviceId, "addFacebookIdToPlayerId", listOf("net-ann"))[0].asInt(), 1);
     EXPECT_EQ(ask(bob, bobDeviceId, "addFacebookIdToPlayerId", listOf("net-ann"))[0].asInt(), 0);

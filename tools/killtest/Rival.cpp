@@ -2,9 +2,8 @@
 // loopback, with a device of its own: it gives the kill test's player a gift, or raids it and reports the raid.
 //
 //   kill_rival URL DEVICE gift RECEIVER STARGEMS     a gift of stargems; prints the server's answer ("okay")
-//   kill_rival URL DEVICE raid DEFENDER EXCLUDED     finds DEFENDER among the opponents (EXCLUDED, a JSON list of the
-//                                                    other players, being left out), holds its homeworld and starts
-//                                                    a raid on it; prints the raid's id
+//   kill_rival URL DEVICE raid DEFENDER              searches as the raid screen does until it shows DEFENDER, holds
+//                                                    its homeworld and starts a raid on it; prints the raid's id
 //   kill_rival URL DEVICE report RAID STARS LUNAR    reports the raid's result: its stars and the lunar stolen from
 //                                                    the defender's vaults; prints whether the server took it
 //
@@ -37,6 +36,8 @@ constexpr int kBattleTypeRaid = 1;
 /// A raider's level: raids open at 6.
 constexpr int kRaiderLevel = 10;
 constexpr int kSaveVersion = 1003;
+/// More than the players that the search can show before the kill test's player.
+constexpr int kMostSearches = 100;
 
 struct Address {
     std::string host;
@@ -134,10 +135,24 @@ std::string give(Session& session, std::int64_t receiver, int stargems) {
     return session.call("queueThisGift", listOf(receiver, kGiftTypeStargems, stargems))[0].asText();
 }
 
-std::int64_t raid(Session& session, std::int64_t defender, const std::string& excluded) {
+/// Searches as the raid screen does until the search shows the defender: the first search leaves nobody out, and each
+/// later one those shown before, each let go once shown. The server leaves out only whom it has shown.
+void findInSearch(Session& session, std::int64_t defender) {
+    ValueList shown;
+    for (int search = 0; search < kMostSearches; ++search) {
+        const ValueList params = shown.empty() ? listOf(0) : listOf(0, shown);
+        const std::int64_t found = session.call("getRandomPvpOpponent", params)[0].asInt64();
+        if (found == defender) return;
+        if (found <= 0) throw Failure("the search found nobody before player " + std::to_string(defender));
+        session.call("setFinishedViewTime", listOf(found));
+        shown.push_back(found);
+    }
+    throw Failure("the search did not find player " + std::to_string(defender));
+}
+
+std::int64_t raid(Session& session, std::int64_t defender) {
     storeRaiderSave(session);
-    const std::int64_t found = session.call("getRandomPvpOpponent", listOf(1, json::parse(excluded)))[0].asInt64();
-    if (found != defender) throw Failure("the search found player " + std::to_string(found));
+    findInSearch(session, defender);
     const std::int64_t raidId = session
                                     .call("initBattle", listOf(ValueMap{{"attackerId", session.playerId()},
                                                                         {"defenderId", defender},
@@ -163,7 +178,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto usage = [] {
         std::fprintf(stderr,
-                     "usage: kill_rival URL DEVICE gift RECEIVER STARGEMS | raid DEFENDER EXCLUDED | "
+                     "usage: kill_rival URL DEVICE gift RECEIVER STARGEMS | raid DEFENDER | "
                      "report RAID STARS LUNAR\n");
         return 2;
     };
@@ -176,8 +191,8 @@ int main(int argc, char** argv) {
             std::printf("%s\n", answer.c_str());
             return answer == "okay" ? 0 : 1;
         }
-        if (what == "raid" && args.size() == 5) {
-            std::printf("%lld\n", static_cast<long long>(raid(session, std::stoll(args[3]), args[4])));
+        if (what == "raid" && args.size() == 4) {
+            std::printf("%lld\n", static_cast<long long>(raid(session, std::stoll(args[3]))));
             return 0;
         }
         if (what == "report" && args.size() == 6) {

@@ -7,37 +7,42 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
+#include "wire/RaidHaul.h"
 
 namespace driftkin {
 namespace {
 
-constexpr double kMinJackOffset = -1;
-constexpr double kMaxJackOffset = 0.3;
-constexpr int kIdleSeconds = 2 * TimeManager::kTwentyFourHoursInSeconds;
-/// The cap on a haul grows only above this level.
-constexpr int kJackCapBaseLevel = 5;
-constexpr int kMinJackAmount = 3;
+std::array<double, 2> pairOf(const char* name, int row = 0) {
+    return {Macro::getVal(name, row, 0), Macro::getVal(name, row, 1)};
+}
 
 /// The rows of `Macro::kLunarJackSources`.
 enum JackSource : int { kJackSourceHabitats, kJackSourceStorage };
 
-double jackFraction(JackSource source, double offset) {
-    return Macro::getVal(Macro::kLunarJackSources, source, 0) +
-           offset * Macro::getVal(Macro::kLunarJackSources, source, 1);
+/// The raid rule's tuning values named, as the game data gives them now (with the multipliers of any event that
+/// runs). Only those that a question uses are looked up, since looking up a missing one reports a fault of the data.
+haul::Tuning haulTuning(std::initializer_list<std::string_view> names) {
+    haul::Tuning tuning;
+    for (const std::string_view name : names) {
+        if (name == Macro::kLunarJackSources) {
+            tuning.habitatShare = pairOf(Macro::kLunarJackSources, kJackSourceHabitats);
+            tuning.storageShare = pairOf(Macro::kLunarJackSources, kJackSourceStorage);
+        } else if (name == Macro::kLunarJackBPOffset) {
+            tuning.powerOffset = pairOf(Macro::kLunarJackBPOffset);
+        } else if (name == Macro::kLunarJackLevelOffset) {
+            tuning.levelOffset = pairOf(Macro::kLunarJackLevelOffset);
+        } else if (name == Macro::kLunarJackCap) {
+            tuning.cap = {Macro::getVal(Macro::kLunarJackCap, 0, 0), Macro::getVal(Macro::kLunarJackCap, 0, 1),
+                          Macro::getVal(Macro::kLunarJackCap, 0, 2)};
+        } else if (name == Macro::kLunarJackIdlePercent) {
+            tuning.idleFactor = Macro::getVal(Macro::kLunarJackIdlePercent);
+        }
+    }
+    return tuning;
 }
 
-double raisedLead(const char* tuning, int attacker, int defender) {
-    return std::pow(static_cast<double>(defender) - attacker, Macro::getVal(tuning, 0, 0));
-}
-
-double scaledOffset(const char* tuning, double lead, int defender) {
-    const double offset = lead / defender * Macro::getVal(tuning, 0, 1);
-    return std::isnan(offset) ? kMinJackOffset : clampTo(offset, kMinJackOffset, kMaxJackOffset);
-}
-
-int jackCap(int level) {
-    const auto term = [](int column) { return Macro::getVal(Macro::kLunarJackCap, 0, column); };
-    return toInt(term(0) * std::pow(std::max(level - kJackCapBaseLevel, 0), term(1)) + term(2));
+double secondsAway(const PlayerSaveData& save) {
+    return TimeManager::timeSinceSTS(save.getLastPlayTime());
 }
 
 }  // namespace
@@ -79,25 +84,26 @@ int Player::getHabitatEarnRate() const {
 // Raids
 
 double Player::idlePercentage() const {
-    const bool idle = TimeManager::timeSinceSTS(m_PlayerSaveData->getLastPlayTime()) > kIdleSeconds;
-    return idle ? Macro::getVal(Macro::kLunarJackIdlePercent) : 1;
+    return haul::idleFactor(haulTuning({Macro::kLunarJackIdlePercent}), secondsAway(*m_PlayerSaveData));
 }
 
 int Player::getStorageLunarJackAmount(double offset) const {
-    return toInt(std::floor(currency() * jackFraction(kJackSourceStorage, offset)));
+    return haul::storageAmount(haulTuning({Macro::kLunarJackSources}), currency(), offset);
 }
 
 int Player::getHabitatLunarJackAmount(double offset) const {
-    return toInt(getHabitatLunar() * jackFraction(kJackSourceHabitats, offset));
+    return haul::habitatAmount(haulTuning({Macro::kLunarJackSources}), getHabitatLunar(), offset);
 }
 
 int Player::getLunarJackAmount(const Player& defender) const {
-    const double offset = jackOffset(*this, defender);
-    const double exposed =
-        static_cast<double>(defender.getStorageLunarJackAmount(offset)) + defender.getHabitatLunarJackAmount(offset);
-    const int amount =
-        std::min(toInt(exposed * defender.idlePercentage()), jackCap(std::min(level(), defender.level())));
-    return amount < kMinJackAmount ? 0 : amount;
+    const haul::Tuning tuning =
+        haulTuning({Macro::kLunarJackSources, Macro::kLunarJackCap, Macro::kLunarJackIdlePercent});
+    return haul::amount(tuning, {.storage = static_cast<double>(defender.currency()),
+                                 .habitatLunar = defender.getHabitatLunar(),
+                                 .secondsAway = secondsAway(*defender.m_PlayerSaveData),
+                                 .attackerLevel = level(),
+                                 .defenderLevel = defender.level(),
+                                 .offset = jackOffset(*this, defender)});
 }
 
 double Player::jackOffset(const Player& attacker, const Player& defender) {
@@ -105,13 +111,11 @@ double Player::jackOffset(const Player& attacker, const Player& defender) {
 }
 
 double Player::jackOffsetByPower(int attackerPower, int defenderPower) {
-    const double lead = raisedLead(Macro::kLunarJackBPOffset, attackerPower, defenderPower);
-    return scaledOffset(Macro::kLunarJackBPOffset, lead, defenderPower);
+    return haul::offsetByPower(haulTuning({Macro::kLunarJackBPOffset}), attackerPower, defenderPower);
 }
 
 double Player::jackOffsetByLevel(int attackerLevel, int defenderLevel) {
-    const int lead = toInt(raisedLead(Macro::kLunarJackLevelOffset, attackerLevel, defenderLevel));
-    return scaledOffset(Macro::kLunarJackLevelOffset, lead, defenderLevel);
+    return haul::offsetByLevel(haulTuning({Macro::kLunarJackLevelOffset}), attackerLevel, defenderLevel);
 }
 
 }  // namespace driftkin

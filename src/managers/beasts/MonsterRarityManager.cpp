@@ -6,12 +6,11 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/RegisterClassAliases.h"
 #include "platform/core/Unicode.h"
+#include "wire/Rarities.h"
 
 namespace driftkin {
 
 namespace {
-
-constexpr const char* kNameKeysInOrder[] = {"common", "uncommon", "rare", "elite", "epic", "legendary"};
 
 std::vector<Ref<MonsterRarityTagVO>> s_RarityList;
 TagLookup<MonsterRarityTagVO> s_Rarities;
@@ -37,7 +36,7 @@ void MonsterRarityManager::init() {
         s_Rarities.put(rarity->m_Id, rarity->m_Name, rarity);
     }
     s_RarityNamesInOrder.clear();
-    for (const char* key : kNameKeysInOrder) s_RarityNamesInOrder.push_back(LocalizationManager::msg(key));
+    for (const char* key : rarities::kNamesInOrder) s_RarityNamesInOrder.push_back(LocalizationManager::msg(key));
     s_Inited = true;
 }
 

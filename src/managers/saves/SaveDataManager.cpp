@@ -2,6 +2,7 @@
 
 #include "engine/util/Utils.h"
 #include "game/Debug.h"
+#include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "generated/io2/Io2Global.h"
 #include "managers/network/TransactionManager.h"
@@ -34,6 +35,11 @@ public:
 
     bool empty() const { return m_Records.empty(); }
     bool contains(const VEZObject& record) const { return m_Members.contains(&record); }
+    /// The number of the latest upload that carried the record, or 0.
+    int uploadOf(const VEZObject& record) const {
+        const auto member = m_Members.find(&record);
+        return member == m_Members.end() ? 0 : member->second;
+    }
     const std::vector<Ref<VEZObject>>& records() const { return m_Records; }
 
     std::vector<Ref<VEZObject>> takeAll() {
@@ -63,12 +69,19 @@ private:
 struct Grant {
     std::string confirmation;
     ValueList params;
+    /// Names this giving of the reward to the server, which marks it given once, whichever upload that carries the
+    /// call is stored first.
+    std::string token;
     /// Whose save holds it.
     std::int64_t playerId = 0;
     /// What the reward changed, record by record.
     std::vector<std::pair<Weak<VEZObject>, VEZObject::ChangeBits>> changes;
-    /// The number of the upload that carries the call; 0 while it waits for the next one.
+    /// The number of the latest upload that carries the call; 0 while it waits for the next one.
     int carriedBy = 0;
+
+    bool holds(const VEZObject& record) const {
+        return std::ranges::any_of(changes, [&](const auto& change) { return change.first.get() == &record; });
+    }
 
     /// Whether the records that hold the reward are still those of the player's tree, to go up.
     bool intact() const {
@@ -131,26 +144,68 @@ std::string versionOf(const ValueMap& object) {
     return version.isNull() ? VEZObject::kDefaultVersion : version.asText();
 }
 
-/// The calls of the rewards that wait for an upload, for the upload of that number, which holds entries or not.
-/// The rewards of a save that the device has left, and those whose records are gone, wait on the server instead.
+/// Whether the upload of that number holds any of the reward's figures: it must carry the reward's call as well, or a
+/// save that the server stores would hold the reward while the server still holds it as waiting.
+bool holdsFiguresOf(int upload, const Grant& grant) {
+    return std::ranges::any_of(grant.changes, [upload](const auto& change) {
+        const Ref<VEZObject> record = change.first.lock();
+        return record && s_PendingWriteObjects.uploadOf(*record) == upload;
+    });
+}
+
+bool waitsForRecords(const Grant& grant) {
+    return std::ranges::any_of(grant.changes, [](const auto& change) {
+        const Ref<VEZObject> record = change.first.lock();
+        return record && s_DirtyObjects.contains(*record);
+    });
+}
+
+/// The calls of the rewards for the upload of that number, which holds entries or not: those that wait for an upload,
+/// and those that an earlier upload carries whose figures this one holds again. The rewards of a save that the device
+/// has left, and those whose records are gone, wait on the server instead.
 ValueList writeConfirmations(int upload) {
     std::erase_if(s_Grants, [](const Grant& grant) {
         return grant.carriedBy == 0 && (grant.playerId != Globals::playerID || !grant.intact());
     });
     ValueList calls;
     for (Grant& grant : s_Grants) {
-        if (grant.carriedBy != 0) continue;
-        // A reward whose records could not be written waits for them: the server must not count it given before
-        // the save that holds it.
-        const bool heldBack = std::ranges::any_of(grant.changes, [](const auto& change) {
-            const Ref<VEZObject> record = change.first.lock();
-            return record && s_DirtyObjects.contains(*record);
-        });
-        if (heldBack) continue;
+        if (grant.playerId != Globals::playerID) continue;
+        // A reward whose records could not be written waits for them, and so do its other records (see
+        // `writeChanges`): the server must not count it given before the save that holds it.
+        const bool carried = grant.carriedBy == 0 ? !waitsForRecords(grant) : holdsFiguresOf(upload, grant);
+        if (!carried) continue;
         grant.carriedBy = upload;
-        calls.emplace_back(listOf(grant.confirmation, grant.params));
+        calls.emplace_back(listOf(grant.confirmation, grant.params, grant.token));
     }
     return calls;
+}
+
+/// The records of the rewards that hold any of those records, which could not be written.
+std::unordered_set<const VEZObject*> recordsHeldBackBy(const std::vector<Ref<VEZObject>>& unwritten) {
+    std::unordered_set<const VEZObject*> held;
+    for (const Grant& grant : s_Grants) {
+        if (!std::ranges::any_of(unwritten, [&](const Ref<VEZObject>& record) { return grant.holds(*record); })) {
+            continue;
+        }
+        for (const auto& change : grant.changes) held.insert(change.first.get());
+    }
+    return held;
+}
+
+/// The server refused the reward of that token: it was given by another upload, or is gone. Its changes are not to go
+/// up, and the save is loaded again, so that the game no longer shows what the server did not give.
+void dropRefusedGrant(const std::string& token) {
+    const auto refused = std::ranges::find(s_Grants, token, &Grant::token);
+    if (refused == s_Grants.end()) return;
+    Debug::logError(fmt::format("the server did not give the reward of {}: it is taken back", refused->confirmation));
+    for (const auto& [record, changes] : refused->changes) {
+        const Ref<VEZObject> held = record.lock();
+        if (!held) continue;
+        held->dropChanges(changes);
+        if (!held->hasChanges() && !held->getIsDeleted()) s_DirtyObjects.remove(*held);
+    }
+    s_Grants.erase(refused);
+    GameLoader::forceReload();
 }
 
 /// The reload that the server forced dropped these changes, the server having made its own: a reward that changed
@@ -168,6 +223,20 @@ void keepIntactGrants(const std::unordered_map<const VEZObject*, VEZObject::Chan
         }
         return true;
     });
+}
+
+/// The record's entry, or nothing when its write throws; the error is reported.
+std::optional<Value> tryToWrite(VEZObject& record) {
+    std::optional<std::string> failure;
+    try {
+        return record.writeToObject();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    } catch (...) {
+        failure = "an exception that is not an error";
+    }
+    Debug::logError(fmt::format("{} could not be written: {}", record.getFieldSpecification(), *failure));
+    return std::nullopt;
 }
 
 void sendBadBlobs() {
@@ -239,7 +308,7 @@ void SaveDataManager::exec() {
     ValueList entries = writeChanges();
     const bool waiting = std::ranges::any_of(s_Grants, [](const Grant& grant) { return grant.carriedBy == 0; });
     if (entries.empty() && waiting) ++s_Uploads;
-    ValueList confirmations = waiting ? writeConfirmations(s_Uploads) : ValueList();
+    ValueList confirmations = waiting || !entries.empty() ? writeConfirmations(s_Uploads) : ValueList();
     if (entries.empty() && confirmations.empty()) return;
     ValueList params = listOf(s_AppVersion, kVersion, std::move(entries));
     if (!confirmations.empty()) params.emplace_back(std::move(confirmations));
@@ -248,28 +317,27 @@ void SaveDataManager::exec() {
         std::move(params));
 }
 
-// A record that cannot be written costs only itself: it keeps its changes for the next upload, the error is
-// reported, and the other records go up as they are.
+// A record that cannot be written costs only itself and the reward that it holds, if it holds one: they keep their
+// changes for the next upload, the error is reported, and the other records go up as they are.
 ValueList SaveDataManager::writeChanges() {
-    ValueList entries;
+    std::vector<std::pair<Ref<VEZObject>, Value>> written;
     std::vector<Ref<VEZObject>> unwritten;
     for (const Ref<VEZObject>& record : s_DirtyObjects.takeAll()) {
         if (!record->isReadWrite()) {
             record->clearModifiedBits();
             continue;
         }
-        std::optional<std::string> failure;
-        Value entry;
-        try {
-            entry = record->writeToObject();
-        } catch (const std::exception& error) {
-            failure = error.what();
-        } catch (...) {
-            failure = "an exception that is not an error";
-        }
-        if (failure) {
+        if (std::optional<Value> entry = tryToWrite(*record)) {
+            written.emplace_back(record, std::move(*entry));
+        } else {
             unwritten.push_back(record);
-            Debug::logError(fmt::format("{} could not be written: {}", record->getFieldSpecification(), *failure));
+        }
+    }
+    const std::unordered_set<const VEZObject*> heldBack = recordsHeldBackBy(unwritten);
+    ValueList entries;
+    for (auto& [record, entry] : written) {
+        if (heldBack.contains(record.get())) {
+            unwritten.push_back(record);
             continue;
         }
         if (entries.empty()) ++s_Uploads;
@@ -315,7 +383,7 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
             record->setSaveDataVersion(kVersion);
         }
     }
-    // A reward's call goes the way of the upload that carried it.
+    // A reward's call goes the way of the latest upload that carried it.
     std::erase_if(s_Grants, [&](Grant& grant) {
         if (grant.carriedBy == 0 || grant.carriedBy > upload) return false;
         if (!refused && grant.carriedBy == upload) return true;
@@ -323,6 +391,10 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
         return false;
     });
     if (refused) {
+        const std::string why = item[0][protocol::kItemError].asText();
+        if (why.starts_with(saveFormat::kRewardRefused)) {
+            dropRefusedGrant(why.substr(std::string_view(saveFormat::kRewardRefused).size()));
+        }
         if (++s_RefusedUploads >= TransactionManager::kMaxRetriesBeforeReload) {
             s_RefusedUploads = 0;
             TransactionManager::reportFailedCall(fmt::format("{} was refused {} times in a row: {}", saveFormat::kSave,
@@ -370,7 +442,10 @@ void SaveDataManager::grant(const std::function<void()>& apply, const std::strin
     // What changed before goes up on its own, so that what is left to write is the reward's alone.
     exec();
     if (apply) apply();
-    Grant granted{.confirmation = confirmation, .params = std::move(params), .playerId = Globals::playerID};
+    Grant granted{.confirmation = confirmation,
+                  .params = std::move(params),
+                  .token = Utils::createUid(),
+                  .playerId = Globals::playerID};
     for (const Ref<VEZObject>& record : s_DirtyObjects.records()) {
         if (record->isReadWrite()) granted.changes.emplace_back(record, record->unwrittenChanges());
     }

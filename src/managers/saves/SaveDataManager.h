@@ -58,12 +58,16 @@ public:
     // Rewards that the server holds
 
     /// Applies a reward that the server holds (a gift, a tournament's or an alliance challenge's reward, an
-    /// administrator's grant) and has the server mark it given by the call of that name with those parameters. The
-    /// call travels inside the upload that holds the reward, and the server runs it in the same step as it stores
-    /// that upload: a refused upload marks nothing, and an upload that goes up again, after a refusal, a dropped batch
-    /// or a reload that the server forced, takes the call with it. Should such a reload find that the server changed a
-    /// field that the reward changed meanwhile (a raid took lunar that a gift brought), the reward's changes and its
-    /// call are dropped together: the reward waits on the server, to be given once at the next start.
+    /// administrator's grant, a referral's tiers) and has the server mark it given by the call of that name with those
+    /// parameters. The call travels inside every upload that holds the reward's changes until one of them is
+    /// confirmed, with a token that names this giving of the reward, and the server runs it in the same step as it
+    /// stores that upload: a refused upload marks nothing, the first stored upload marks the reward given, and the
+    /// others find it marked by their token. An upload that goes up again, after a refusal, a dropped batch or a
+    /// reload that the server forced, takes the call with it. Should the server refuse the reward itself (given by
+    /// another upload, or gone), it stores none of that upload: the reward's changes are dropped and the save is
+    /// loaded again. Should a reload that the server forced find that the server changed a field that the reward
+    /// changed meanwhile (a raid took lunar that a gift brought), the reward's changes and its call are dropped
+    /// together: the reward waits on the server, to be given once at the next start.
     static void grant(const std::function<void()>& apply, const std::string& confirmation, ValueList params);
     /// Whether a reward whose call has that name, and parameters that match, waits for the server to store it.
     static bool awaitsConfirmation(const std::string& confirmation,

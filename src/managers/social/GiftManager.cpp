@@ -27,6 +27,8 @@ namespace driftkin {
 namespace {
 
 constexpr char kOkay[] = "okay";
+/// What the server answers for a gift that no longer waits.
+constexpr char kNotServed[] = "unavailable";
 /// Tells the server that the game confirms an opened gift once its save holds it, as games of earlier versions did not.
 constexpr bool kConfirmsWithTheSave = true;
 constexpr char kGiftSource[] = "gift";
@@ -235,7 +237,10 @@ void GiftManager::giveThisGift(GiftVO& gift, Callback<void(const std::string& re
     TransactionManager::queue(
         "verifyGiftReceived",
         [held, giverId, receiverId, callback = std::move(callback)](const Value& reply) {
-            const std::string result = reply[1].asText();
+            std::string result = reply[1].asText();
+            // The same gift opened from another list first: the server answers both opens alike until the save that
+            // holds the first is stored, and it is given once.
+            if (result == kOkay && isBeingOpened(*held, receiverId)) result = kNotServed;
             if (result == kOkay) {
                 // The server counts the gift opened only once it stores the save that holds it: a game that ends
                 // before is offered the gift again.

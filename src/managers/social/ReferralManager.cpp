@@ -26,6 +26,11 @@ constexpr char kReferredKey[] = "ReferralManager.s_ReferredPlayerRewardTags";
 constexpr char kLoadingId[] = "ReferralManager:addReferral";
 constexpr char kRewardTitle[] = "referral_reward_title";
 constexpr int kCodeGroup = 3;
+constexpr char kClaimReferring[] = "claimReferringReward";
+constexpr char kConfirmReferral[] = "confirmReferral";
+/// Tells the server that the game confirms the referral with the save that holds its rewards, as games of earlier
+/// versions did not.
+constexpr bool kConfirmsWithTheSave = true;
 
 using Tiers = std::vector<Ref<ReferralRewardTag>>;
 
@@ -120,27 +125,29 @@ bool isForTheLoadedSave(std::int64_t asker, const char* call) {
 
 void onReferrals(std::int64_t asker, const Value& item);
 
-/// The server's answer to a claim: the tier is paid on its yes alone, so that a claim that the server refuses, or
-/// that never reaches it, pays nothing and stays due for a later refresh.
-void onReferringRewardClaimed(const Ref<ReferralRewardTag>& tier, std::int64_t referredPlayerId, std::int64_t asker,
-                              const Value& item) {
-    if (isForTheLoadedSave(asker, "claimReferringReward") && !failed(item[1])) {
-        StatsManager::event("referring_rewarded", {{"referred_player_id", referredPlayerId},
-                                                   {"reward_player_level", tier->m_ReferredPlayerLevel}});
-        Player::player->addReferringReward(*tier, referredPlayerId);
-        SaveDataManager::exec();
-    }
-    onReferrals(asker, item);
+/// The parameters of the call that has the server count the tier given.
+ValueList claimOf(std::int64_t referredPlayerId, const ReferralRewardTag& tier) {
+    return listOf(referredPlayerId, tier.m_ReferredPlayerLevel);
 }
 
+/// A tier paid already, whose save the server has not stored yet: the server still lists it as due.
+bool isBeingClaimed(std::int64_t referredPlayerId, const ReferralRewardTag& tier) {
+    const Value claim(claimOf(referredPlayerId, tier));
+    return SaveDataManager::awaitsConfirmation(kClaimReferring,
+                                               [&](const ValueList& params) { return Value(params) == claim; });
+}
+
+/// The tier is paid now, and the server counts it given in the step that stores the save that holds it, whose upload
+/// carries the claim: a game that ends before finds the tier due again. The list is asked for behind that upload, so
+/// that it shows the tier given.
 void claimReferringReward(const Ref<ReferralRewardTag>& tier, const ReferralVO& referral) {
     const std::int64_t referredPlayerId = referral.m_ReferredPlayerId;
-    TransactionManager::queue(
-        "claimReferringReward",
-        [tier, referredPlayerId, asker = loadedSave(), end = beginRequest()](const Value& item) {
-            onReferringRewardClaimed(tier, referredPlayerId, asker, item);
-        },
-        referredPlayerId, tier->m_ReferredPlayerLevel);
+    StatsManager::event("referring_rewarded", {{"referred_player_id", referredPlayerId},
+                                               {"reward_player_level", tier->m_ReferredPlayerLevel}});
+    SaveDataManager::grant([tier, referredPlayerId] { Player::player->addReferringReward(*tier, referredPlayerId); },
+                           kClaimReferring, claimOf(referredPlayerId, *tier));
+    TransactionManager::queueWithOverride(
+        "getReferrals", [asker = loadedSave(), end = beginRequest()](const Value& item) { onReferrals(asker, item); });
     TransactionManager::flush();
 }
 
@@ -166,6 +173,8 @@ void checkForReferringRewards() {
     for (const ReferralVO& referral : s_Referrals) {
         for (const Ref<ReferralRewardTag>& tier : s_ReferringPlayerRewardTags) {
             const int level = tier->m_ReferredPlayerLevel;
+            // The next tier waits until the server has counted this one, which it would refuse after the next.
+            if (isBeingClaimed(referral.m_ReferredPlayerId, *tier)) return;
             if (referral.m_ReferredPlayerLevel >= level && level > referral.m_LastRewardLevel)
                 return presentReferringReward(tier, referral);
         }
@@ -225,6 +234,18 @@ void onFinishTutorial(CustomEvent& event) {
     startReferrals();
 }
 
+/// The player counts as referred, and is paid the referred tiers of every level reached, in the step that stores the
+/// save that holds them, whose upload carries the referral: a game that ends before can take the code again.
+void payReferral(std::int64_t referringId, const std::string& code) {
+    SaveDataManager::grant(
+        [referringId] {
+            Player::player->setReferringPlayerId(referringId);
+            for (int level = 1; level <= Player::player->level(); ++level) checkForReferredRewardAtLevel(level);
+        },
+        kConfirmReferral, listOf(code));
+    TransactionManager::flush();
+}
+
 }  // namespace
 
 void ReferralManager::registerClassAliases() {
@@ -271,7 +292,7 @@ void ReferralManager::addReferral(const std::string& code, AddReferralCallback c
     HudManager::startLoading(kLoadingId);
     TransactionManager::queue(
         "addReferral",
-        [callback = std::move(callback), asker = loadedSave()](const Value& item) {
+        [callback = std::move(callback), asker = loadedSave(), digits](const Value& item) {
             HudManager::doneLoading(kLoadingId);
             if (!Player::player || !Player::player->m_PlayerDataLoaded || !isForTheLoadedSave(asker, "addReferral")) {
                 return;
@@ -283,11 +304,16 @@ void ReferralManager::addReferral(const std::string& code, AddReferralCallback c
                 if (callback) callback(-1, "");
                 return;
             }
-            Player::player->setReferringPlayerId(referringId);
-            for (int level = 1; level <= Player::player->level(); ++level) checkForReferredRewardAtLevel(level);
+            if (Player::player->getWasReferred()) {
+                // A code entered twice before the first one's save was stored: the server answers both alike.
+                Debug::log("Error attempting to add referral code: already_referred");
+                if (callback) callback(-1, "");
+                return;
+            }
+            payReferral(referringId, digits);
             if (callback) callback(referringId, reply["referringPlayerName"].asText());
         },
-        digits);
+        digits, kConfirmsWithTheSave);
     TransactionManager::flush();
 }
 

@@ -4,6 +4,7 @@
 #include "server/Features.h"
 #include "server/alliances/Alliances.h"
 #include "server/raids/BattleRecords.h"
+#include "server/raids/LunarAtStake.h"
 #include "wire/Medals.h"
 
 namespace driftkin::server {
@@ -35,7 +36,6 @@ constexpr int kLogRows = 50;
 constexpr std::size_t kMostRecordsAsked = 64;
 /// A replay larger than this is not kept.
 constexpr std::size_t kMostRecordLength = 512 * 1024;
-constexpr std::uint32_t kAllStarBits = 1 | 2 | 4;
 constexpr char kPvpUnlockLevel[] = "pvpUnlockPlayerLevel";
 
 bool isRaid(int type) {
@@ -79,9 +79,28 @@ std::int64_t viewerOf(Context& context, std::int64_t playerId) {
         .asInt64();
 }
 
+/// Whether a raid on the player has started and may still be reported. One raid at a time: another would be staked
+/// on the same lunar.
+bool isUnderRaid(Context& context, std::int64_t playerId) {
+    return !context.db
+                .value(
+                    "SELECT 1 FROM raid_battles WHERE defender_id = ? AND battle_type IN (?, ?) AND finalized = 0 "
+                    "AND battle_time > ?",
+                    playerId, int{kBattleTypePvp}, int{kBattleTypeRevenge}, context.now - kLongestRaidSeconds)
+                .isNull();
+}
+
+void hold(Context& context, std::int64_t defenderId, std::int64_t attackerId) {
+    context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                   defenderId, attackerId, context.now);
+}
+
 void hold(Call& call, std::int64_t defenderId) {
-    call.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defenderId,
-                call.playerId, call.now);
+    hold(call, defenderId, call.playerId);
+}
+
+void release(Context& context, std::int64_t defenderId, std::int64_t attackerId) {
+    context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defenderId, attackerId);
 }
 
 // ---- The search ----
@@ -90,48 +109,96 @@ bool sameAlliance(const Defender& a, const Defender& b) {
     return a.allianceId >= 0 && a.allianceId == b.allianceId;
 }
 
-bool canBeRaidedBy(Call& call, std::int64_t playerId, const Defender& attacker, const Defender& defender) {
-    const std::int64_t viewer = viewerOf(call, playerId);
-    return defender.hasParty && defender.level >= call.data.tuning(kPvpUnlockLevel) && !isShielded(call, defender) &&
-           !sameAlliance(attacker, defender) && (viewer == kNobody || viewer == call.playerId) &&
-           !isPlaying(call, playerId);
+/// Whether the attacker may raid the defender now, leaving aside whether the defender's game is running.
+bool mayBeRaidedWhatever(Context& context, std::int64_t defenderId, std::int64_t attackerId, const Defender& attacker,
+                         const Defender& defender) {
+    const std::int64_t viewer = viewerOf(context, defenderId);
+    return defender.hasParty && defender.level >= context.data.tuning(kPvpUnlockLevel) &&
+           !isShielded(context, defender) && !sameAlliance(attacker, defender) &&
+           (viewer == kNobody || viewer == attackerId) && !isUnderRaid(context, defenderId);
 }
 
-/// The players with a stored homeworld other than the caller and those excluded, most recently active first.
-std::vector<std::int64_t> candidates(Call& call, const Value& excluded) {
-    const ValueList rows =
-        call.db.rows(R"(
+bool canBeRaidedBy(Call& call, std::int64_t playerId, const Defender& attacker, const Defender& defender) {
+    return mayBeRaidedWhatever(call, playerId, call.playerId, attacker, defender) && !isPlaying(call, playerId);
+}
+
+/// The raid screen leaves out the opponents that it has already shown, so only those that the search has shown the
+/// caller since the screen opened are left out: a list that names others cannot steer the search to a player of the
+/// caller's choosing. A screen's first search leaves nobody out.
+void forgetShownOpponents(Call& call) {
+    call.db.run("DELETE FROM raid_offers WHERE attacker_id = ?", call.playerId);
+}
+
+void rememberShownOpponent(Call& call, std::int64_t defenderId) {
+    call.db.run("INSERT OR IGNORE INTO raid_offers (attacker_id, defender_id) VALUES (?, ?)", call.playerId,
+                defenderId);
+}
+
+/// The players with a stored homeworld other than the caller, most recently active first.
+std::vector<std::int64_t> candidates(Call& call) {
+    const ValueList rows = call.db.rows(R"(
         SELECT p.id FROM players p JOIN save_rows s ON s.player_id = p.id AND s.path = CAST(p.id AS TEXT)
-        WHERE p.id <> ? AND p.id NOT IN (SELECT value FROM json_each(?))
-        ORDER BY p.last_active DESC, p.id LIMIT ?)",
-                     call.playerId, excluded.isList() ? excluded : Value(ValueList()), kMostCandidates);
+        WHERE p.id <> ? ORDER BY p.last_active DESC, p.id LIMIT ?)",
+                                        call.playerId, kMostCandidates);
     std::vector<std::int64_t> ids;
     for (const Value& row : rows) ids.push_back(row["id"].asInt64());
     return ids;
 }
 
-/// The opponent nearest in medals that may be raided now, held for the caller; `kNobody` when there is none.
-ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& excluded) {
+/// Of the opponents that the caller leaves out, those that the search has shown it, each with how long ago: 0 for
+/// the one shown last, by the place of its last mention in the list.
+std::map<std::int64_t, std::size_t> shownAgo(Call& call, const Value& excluded) {
+    std::map<std::int64_t, std::size_t> ago;
+    const ValueList& ids = excluded.list();
+    for (std::size_t place = 0; place < ids.size(); ++place) ago[ids[place].asInt64()] = ids.size() - 1 - place;
+    for (auto entry = ago.begin(); entry != ago.end();) {
+        const bool shown = call.db
+                               .value("SELECT 1 FROM raid_offers WHERE attacker_id = ? AND defender_id = ?",
+                                      call.playerId, entry->first)
+                               .asBool();
+        entry = shown ? std::next(entry) : ago.erase(entry);
+    }
+    return ago;
+}
+
+/// The opponent for the caller, held for it; `kNobody` when nobody may be raided now. Of those not shown yet, the one
+/// nearest in medals. Once every one who may be raided has been shown, the one shown longest ago comes round again,
+/// so that a search never waits on a server whose few players have all been seen.
+ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& excludedIds) {
+    const Value excluded = excludedIds.isList() ? excludedIds : Value(ValueList());
+    if (excluded.size() == 0) forgetShownOpponents(call);
     const Defender attacker = defenderOf(call, call.playerId);
     // Raids open at a level; a level just reached may still be on its way up, and the game asks again.
     if (attacker.level < call.data.tuning(kPvpUnlockLevel)) return listOf(kNobody);
+    const std::map<std::int64_t, std::size_t> ago = shownAgo(call, excluded);
     std::int64_t best = kNobody;
+    std::int64_t again = kNobody;
     int bestDistance = std::numeric_limits<int>::max();
-    for (const std::int64_t id : candidates(call, excluded)) {
+    std::size_t longestAgo = 0;
+    for (const std::int64_t id : candidates(call)) {
         const Defender defender = defenderOf(call, id);
+        if (!canBeRaidedBy(call, id, attacker, defender)) continue;
+        const auto shown = ago.find(id);
         const int distance = std::abs(defender.medals - attacker.medals);
-        if (distance < bestDistance && canBeRaidedBy(call, id, attacker, defender)) {
+        if (shown == ago.end() && distance < bestDistance) {
             best = id;
             bestDistance = distance;
+        } else if (shown != ago.end() && (again == kNobody || shown->second > longestAgo)) {
+            again = id;
+            longestAgo = shown->second;
         }
     }
-    if (best != kNobody) hold(call, best);
+    if (best == kNobody) best = again;
+    if (best != kNobody) {
+        hold(call, best);
+        rememberShownOpponent(call, best);
+    }
     return listOf(best);
 }
 
 /// The caller lets go of a homeworld that it held.
 void setFinishedViewTime(Call& call, std::int64_t playerId) {
-    call.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", playerId, call.playerId);
+    release(call, playerId, call.playerId);
 }
 
 /// When another player last began to view the caller's homeworld, while that still holds it; 0 otherwise.
@@ -170,6 +237,7 @@ ValueList checkPvp(Call& call, std::int64_t playerId) {
     if (revengeableRaid(call, playerId).isNull()) return listOf(kCheckPvpPlaying);
     const std::int64_t viewer = viewerOf(call, playerId);
     if (viewer != kNobody && viewer != call.playerId) return listOf(kCheckPvpAttacked);
+    if (isUnderRaid(call, playerId)) return listOf(kCheckPvpAttacked);
     if (isPlaying(call, playerId)) return listOf(kCheckPvpPlaying);
     if (isShielded(call, defenderOf(call, playerId))) return listOf(kCheckPvpShield);
     hold(call, playerId);
@@ -178,7 +246,26 @@ ValueList checkPvp(Call& call, std::int64_t playerId) {
 
 // ---- Registering a battle ----
 
-/// A raid needs the defender held by the caller; a revenge, a raid of the defender's on the caller to answer.
+/// The battle's row, with both sides' medals as they stand at its start and the lunar that a raid has at stake.
+std::int64_t registerBattle(Context& context, int type, std::int64_t attackerId, std::int64_t defenderId,
+                            const Value& atStake) {
+    const int attackerMedals = defenderOf(context, attackerId).medals;
+    const int defenderMedals = context.players.exists(defenderId) ? defenderOf(context, defenderId).medals : 0;
+    return context.db.insert(R"(
+        INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, defender_medals, battle_time,
+                                  lunar_at_stake)
+        VALUES (?, ?, ?, ?, ?, ?, ?))",
+                             type, attackerId, defenderId, attackerMedals, defenderMedals, context.now, atStake);
+}
+
+/// When the caller's hold on the player's homeworld began; null when the caller holds none.
+Value heldSince(Call& call, std::int64_t playerId) {
+    return call.db.value("SELECT viewed_at FROM raid_views WHERE defender_id = ? AND attacker_id = ? AND viewed_at > ?",
+                         playerId, call.playerId, call.now - kViewSeconds);
+}
+
+/// A raid needs the defender held by the caller and under no other raid, so that one view makes one raid; a revenge
+/// also needs a raid of the defender's on the caller to answer. The lunar that a raid may take is fixed as it starts.
 /// Battles of other kinds are only registered. The reply is the battle's id, or 0 for a battle that may not start.
 ValueList initBattle(Call& call, const Value& request) {
     const std::int64_t attackerId = request["attackerId"].asInt64();
@@ -186,39 +273,81 @@ ValueList initBattle(Call& call, const Value& request) {
     const int type = request.has("battleType") ? request["battleType"].asInt() : int{kBattleTypePvp};
     if (attackerId != call.playerId) throw Refusal("a battle is registered by its attacker");
     if (type < kBattleTypePvp || type > kBattleTypeTournament) throw Refusal("no such kind of battle");
+    Value atStake;
     if (isRaid(type)) {
         if (defenderId == call.playerId || !call.players.exists(defenderId)) return listOf(0);
-        if (viewerOf(call, defenderId) != call.playerId) return listOf(0);
+        const Value shownAt = heldSince(call, defenderId);
+        if (shownAt.isNull() || isUnderRaid(call, defenderId)) return listOf(0);
         if (type == kBattleTypeRevenge) {
             const Value raid = revengeableRaid(call, defenderId);
             if (raid.isNull()) return listOf(0);
             call.db.run("UPDATE raid_battles SET revenged = 1 WHERE id = ?", raid);
         }
+        atStake = mostLunarAtStake(call, attackerId, defenderId, shownAt.asInt64());
         hold(call, defenderId);
     }
-    const int attackerMedals = defenderOf(call, attackerId).medals;
-    const int defenderMedals = call.players.exists(defenderId) ? defenderOf(call, defenderId).medals : 0;
-    return listOf(call.db.insert(R"(
-        INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, defender_medals, battle_time)
-        VALUES (?, ?, ?, ?, ?, ?))",
-                                 type, attackerId, defenderId, attackerMedals, defenderMedals, call.now));
+    return listOf(registerBattle(call, type, attackerId, defenderId, atStake));
 }
 
 // ---- Settling a battle ----
 
+/// What an attacker reports of a battle, once it is known to be a result that the battle can have.
+struct Result {
+    std::uint32_t stars = 0;
+    int lunarStolen = 0;
+    /// Of the lunar taken, what lay beyond the habitats' and so came from the vaults.
+    double shipStolen = 0;
+    /// The share of their capacity that the habitats hold after the raid.
+    double habitatPercent = 0;
+};
+
+/// A figure of a report, 0 when it is missing. A report is refused whole for one that is not a finite number, lies
+/// outside its range, or is not whole when it counts something.
+double figure(const Value& report, const char* key, double low, double high, bool whole) {
+    if (!report.has(key)) return 0;
+    const double value = report[key].asNumber();
+    if (!std::isfinite(value) || value < low || value > high || (whole && std::trunc(value) != value)) {
+        throw Refusal(fmt::format("the report's {} is not one that a battle can have", key));
+    }
+    return value;
+}
+
+/// The lunar at stake in a raid: the more of what its start fixed and what the rule gives now, since a level that the
+/// attacker reached just before the raid may reach the server only with an upload after the raid's registration.
+int lunarAtStake(Context& call, const Value& battle) {
+    const int now = mostLunarAtStake(call, battle["attacker_id"].asInt64(), battle["defender_id"].asInt64(),
+                                     battle["battle_time"].asInt64());
+    return std::max(battle["lunar_at_stake"].asInt(), now);
+}
+
+Result readReport(Context& call, const Value& battle, const Value& report) {
+    constexpr double kMostCounted = std::numeric_limits<int>::max();
+    Result result;
+    result.stars = static_cast<std::uint32_t>(figure(report, "starRating", 0, kMostCounted, true));
+    if (!medals::isPossibleRating(result.stars)) throw Refusal("no battle ends with those stars");
+    const double lunarStolen = figure(report, "lunarStolen", 0, kMostCounted, true);
+    result.shipStolen = figure(report, "shipStolen", 0, lunarStolen, true);
+    result.habitatPercent = figure(report, "habitatPercent", 0, 1, false);
+    figure(report, "lunarPercent", 0, 1, false);
+    if (!isRaid(battle["battle_type"].asInt())) return result;
+    if (lunarStolen > lunarAtStake(call, battle)) throw Refusal("more lunar than the raid had at stake");
+    result.lunarStolen = static_cast<int>(lunarStolen);
+    return result;
+}
+
 /// What the attacker took moves from the defender's save: vaults first as reported, then the habitats' share.
-void takeFromDefender(Call& call, const Value& battle, const Value& report, int lunarStolen) {
+void takeFromDefender(Context& call, const Value& battle, const Result& result) {
     const std::int64_t defenderId = battle["defender_id"].asInt64();
     const Value save = call.saves.record(defenderId);
     if (save.isNull()) return;
     const double vaults = std::max(0.0, save["currency"].asNumber());
-    const double fromVaults = std::clamp(report["shipStolen"].asNumber(), 0.0, std::min<double>(vaults, lunarStolen));
-    const int medalChange = medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(),
-                                                battle["star_rating"].asUint(), false);
+    const double fromVaults = std::min({result.shipStolen, vaults, static_cast<double>(result.lunarStolen)});
+    const int medalChange =
+        medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), result.stars, false);
     ValueMap changes{{"medals", std::max(0, save["medals"].asInt() + medalChange)}};
     if (fromVaults > 0) changes.set("currency", vaults - fromVaults);
-    if (lunarStolen > fromVaults) {
-        changes.set("habitatPercent", std::clamp(report["habitatPercent"].asNumber(), 0.0, 1.0));
+    if (result.lunarStolen > fromVaults) {
+        changes.set("habitatPercent", result.habitatPercent);
         changes.set("habitatTimestamp", static_cast<int>(call.now));
     }
     call.saves.setFields(defenderId, {}, changes);
@@ -234,6 +363,21 @@ void creditDefence(Call& call, const Value& battle) {
     if (save.isNull()) return;
     const int gain = medals::rankChange(battle["defender_medals"].asInt(), battle["attacker_medals"].asInt(), true);
     call.saves.setFields(defenderId, {}, ValueMap{{"medals", std::max(0, save["medals"].asInt() + gain)}});
+}
+
+/// The attacker's report settles the battle: its result is kept, and a raid moves what it took and the defender's
+/// medals. Gives the result taken.
+Result settleByAttacker(Context& context, const Value& battle, const Value& report) {
+    const Result result = readReport(context, battle, report);
+    std::string record = report["recordString"].asText();
+    if (record.size() > kMostRecordLength) record.clear();
+    context.db.run("UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = ?, finalized = 1 WHERE id = ?",
+                   result.stars, result.lunarStolen, record, battle["id"]);
+    if (isRaid(battle["battle_type"].asInt())) {
+        takeFromDefender(context, battle, result);
+        release(context, battle["defender_id"].asInt64(), battle["attacker_id"].asInt64());
+    }
+    return result;
 }
 
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
@@ -252,18 +396,7 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         return listOf(true);
     }
 
-    const std::uint32_t stars = report["starRating"].asUint() & kAllStarBits;
-    const int lunarStolen = isRaid(battle["battle_type"].asInt()) ? std::max(0, report["lunarStolen"].asInt()) : 0;
-    std::string record = report["recordString"].asText();
-    if (record.size() > kMostRecordLength) record.clear();
-    call.db.run("UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = ?, finalized = 1 WHERE id = ?",
-                stars, lunarStolen, record, battle["id"]);
-    if (isRaid(battle["battle_type"].asInt())) {
-        Value settled = battle;
-        settled.editMap().set("star_rating", stars);
-        takeFromDefender(call, settled, report, lunarStolen);
-        setFinishedViewTime(call, battle["defender_id"].asInt64());
-    }
+    settleByAttacker(call, battle, report);
     return listOf(true);
 }
 
@@ -322,6 +455,30 @@ void addLastViewTime(Context& context, std::int64_t playerId, ValueMap& profile)
 
 }  // namespace
 
+bool mayRaidNow(Context& context, std::int64_t attackerId, std::int64_t defenderId) {
+    return attackerId != defenderId && context.players.exists(defenderId) &&
+           mayBeRaidedWhatever(context, defenderId, attackerId, defenderOf(context, attackerId),
+                               defenderOf(context, defenderId));
+}
+
+std::int64_t raidAtOnce(Context& context, std::int64_t attackerId, std::int64_t defenderId, const Value& report) {
+    hold(context, defenderId, attackerId);
+    const Value atStake = mostLunarAtStake(context, attackerId, defenderId, context.now);
+    const std::int64_t battleId = registerBattle(context, kBattleTypePvp, attackerId, defenderId, atStake);
+    const Value battle = context.db.row("SELECT * FROM raid_battles WHERE id = ?", battleId);
+    const Result result = settleByAttacker(context, battle, report);
+    // No game of the attacker's applies its own side of the medals.
+    const int gain =
+        medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), result.stars, true);
+    context.saves.setFields(attackerId, {},
+                            ValueMap{{"medals", std::max(0, defenderOf(context, attackerId).medals + gain)}});
+    return battleId;
+}
+
+int lunarAtStakeNow(Context& context, std::int64_t attackerId, std::int64_t defenderId) {
+    return mostLunarAtStake(context, attackerId, defenderId, context.now);
+}
+
 Value storedBattle(Context& context, std::int64_t battleId) {
     return context.db.row(R"(
         SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,
@@ -351,6 +508,13 @@ void registerRaids(Registry& registry) {
             defender_id INTEGER PRIMARY KEY REFERENCES players,
             attacker_id INTEGER NOT NULL REFERENCES players,
             viewed_at INTEGER NOT NULL);
+    )",
+                              R"(
+        ALTER TABLE raid_battles ADD COLUMN lunar_at_stake INTEGER;
+        CREATE TABLE raid_offers (
+            attacker_id INTEGER NOT NULL REFERENCES players,
+            defender_id INTEGER NOT NULL REFERENCES players,
+            PRIMARY KEY (attacker_id, defender_id));
     )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);

@@ -9,130 +9,160 @@ namespace {
 using namespace saveFormat;
 
 constexpr std::size_t kMaxPathLength = 1024;
-/// The one text of the records that other players read: the beasts' names,
-/// which they meet in battles.
+constexpr std::size_t kMaxTokenLength = 64;
+/// The most rewards' calls that one upload may carry. The game's carry those given since the upload before: the
+/// gifts opened, at most the 50 that the inbox lists, and a few others.
+constexpr std::size_t kMostRewardCallsPerUpload = 1000;
+/// The one text of the records that other players read: the beasts' names, which they meet in battles.
 constexpr char kBeastName[] = "name";
 
-/// The calls that mark a reward that the server holds as given. The game sends
-/// them inside the upload that holds the reward, and they run in the upload's
-/// own step: the reward counts as given exactly when the save that holds it is
-/// stored. A game of an earlier version sends them on their own.
-constexpr std::array<std::string_view, 4> kConfirmations = {
-    "confirmGiftReceived", "claimTournamentRewards", "applyAdminActions",
-    "claimChallengeReward"};
+/// The calls that mark a reward that the server holds as given. The game sends them inside the upload that holds the
+/// reward, and they run in the upload's own step: the reward counts as given exactly when the save that holds it is
+/// stored. A game of an earlier version sends the first four on their own.
+constexpr std::array<std::string_view, 6> kConfirmations = {"confirmGiftReceived",  "claimTournamentRewards",
+                                                            "applyAdminActions",    "claimChallengeReward",
+                                                            "claimReferringReward", "confirmReferral"};
 
-/// The most rewards' calls that one upload may carry. The game's carry those
-/// given since the upload before: the gifts opened, at most the 50 that the
-/// inbox lists, and a few others.
-constexpr std::size_t kMostRewardCallsPerUpload = 1000;
+/// The rewards' calls of an upload that marked nothing. However many there are, the log has one line for the upload.
+class Unmarked {
+public:
+    void note(const std::string& name, const std::exception& error) {
+        if (m_Count++ == 0) m_First = fmt::format("{}: {}", name, error.what());
+    }
 
-/// The upload stands whatever its calls find: sent again after an answer that
-/// was lost, a call finds its reward given already, and a parameter of the
-/// wrong kind is refused as the call alone would be. However many mark nothing,
-/// the log has one line for the upload.
-void noteUnmarked(const Call &call, int unmarked, std::size_t calls,
-                  const std::string &first) {
-  if (unmarked == 0)
-    return;
-  Log::line(fmt::format("Server: {} of the {} rewards' calls in an upload of "
-                        "player {} marked nothing; the first, {}",
-                        unmarked, calls, call.playerId, first));
+    void log(const Call& call, std::size_t calls) const {
+        if (m_Count == 0) return;
+        Log::line(
+            fmt::format("Server: {} of the {} rewards' calls in an upload of player {} marked nothing; the first, {}",
+                        m_Count, calls, call.playerId, m_First));
+    }
+
+private:
+    int m_Count = 0;
+    std::string m_First;
+};
+
+bool isMarked(Call& call, const std::string& token) {
+    return call.db.value("SELECT COUNT(*) FROM reward_marks WHERE player_id = ? AND token = ?", call.playerId, token)
+               .asInt() > 0;
 }
 
-void confirm(Call &call, const ValueList &confirmations) {
-  if (!call.registry)
-    throw std::logic_error("an upload's calls need the transactions");
-  if (confirmations.size() > kMostRewardCallsPerUpload)
-    throw Refusal("an upload carries too many rewards' calls");
-  int unmarked = 0;
-  std::string first;
-  for (const Value &confirmation : confirmations) {
-    const std::string name =
-        confirmation[0].isText() ? confirmation[0].asText() : std::string();
-    if (std::ranges::find(kConfirmations, name) == kConfirmations.end() ||
-        !confirmation[1].isList()) {
-      throw Refusal("an upload carries a call that marks no reward given");
-    }
-    Call confirming(call, call.playerId, call.deviceId, confirmation[1].list());
-    const auto noteUnmarkedCall = [&](const std::exception &error) {
-      if (unmarked++ == 0)
-        first = fmt::format("{}: {}", name, error.what());
-    };
+/// Runs the call of an earlier version's game. Such a game sends its calls without a token, and its upload stands
+/// whatever they find: sent again after an answer that was lost, a call finds its reward given already, and a
+/// parameter of the wrong kind is refused as the call alone would be.
+void confirmUntokened(Call& call, const std::string& name, Call& confirming, Unmarked& unmarked) {
     try {
-      call.db.atomically([&] { call.registry->run(name, confirming); });
-    } catch (const Refusal &error) {
-      noteUnmarkedCall(error);
-    } catch (const ValueError &error) {
-      noteUnmarkedCall(error);
+        call.db.atomically([&] { call.registry->run(name, confirming); });
+    } catch (const Refusal& error) {
+        unmarked.note(name, error);
+    } catch (const ValueError& error) {
+        unmarked.note(name, error);
     }
-  }
-  noteUnmarked(call, unmarked, confirmations.size(), first);
 }
 
-bool hasSoundBeastName(const Value &data) {
-  const Value name = data.isMap() ? data[kBeastName] : Value();
-  if (!name.isText())
-    return true;
-  return NameCharacters::isPlainText(name.asText());
+/// Refuses the whole upload; the game reads the token from the refusal.
+[[noreturn]] void refuseReward(const Call& call, const std::string& name, const std::string& token,
+                               const std::exception& error) {
+    Log::line(
+        fmt::format("Server: {} in an upload of player {} marked nothing: {}", name, call.playerId, error.what()));
+    throw Refusal(kRewardRefused + token);
 }
 
-void save(Call &call, std::uint32_t appVersion, int version,
-          const ValueList &entries,
-          const std::optional<ValueList> &confirmations) {
-  for (const Value &entry : entries) {
-    const std::string path = entry[kEntryPath].asText();
-    if (!SaveStore::belongsTo(call.playerId, path))
-      throw Refusal("a path lies outside the player's save");
-    if (path.size() > kMaxPathLength)
-      throw Refusal("a path is too long");
-
-    const Value data = entry[kEntryData];
-    if (!hasSoundBeastName(data))
-      throw Refusal("a beast's name holds control characters");
-    const Value classHash = entry[kEntryClassNameHash];
-    if (entry[kEntryType] == kTypeDelete) {
-      call.saves.remove(call.playerId, path);
-    } else if (entry[kEntryType] == kTypeUpdate &&
-               (data.isMap() || data.isList())) {
-      call.saves.store(
-          call.playerId,
-          {.path = path,
-           .pathHash = std::to_string(entry[kEntryPathHash].asUint()),
-           .classNameHash =
-               classHash.isNull() ? Value() : Value(classHash.asUint()),
-           .data = data,
-           .version = version,
-           .appVersion = appVersion});
-    } else {
-      throw Refusal("an entry is neither an update nor a delete");
+/// The token names one reward as the game gave it. Every upload that holds the reward carries its call with the same
+/// token, so the first of them that is stored marks it given and the others find it marked; a call that refuses
+/// (the reward was given by another upload, or is gone) refuses the whole upload, so that the save never holds a
+/// reward that the server did not give.
+void confirmTokened(Call& call, const std::string& name, Call& confirming, const std::string& token) {
+    if (isMarked(call, token)) return;
+    try {
+        call.registry->run(name, confirming);
+    } catch (const Refusal& error) {
+        refuseReward(call, name, token, error);
+    } catch (const ValueError& error) {
+        refuseReward(call, name, token, error);
     }
-  }
-  if (confirmations)
-    confirm(call, *confirmations);
+    call.db.run("INSERT INTO reward_marks (player_id, token) VALUES (?, ?)", call.playerId, token);
 }
 
-ValueList loadPlayer(Call &call, std::int64_t playerId,
-                     const std::vector<int> &versions) {
-  return listOf(call.saves.rows(playerId, versions), playerId);
+void confirm(Call& call, const ValueList& confirmations) {
+    if (!call.registry) throw std::logic_error("an upload's calls need the transactions");
+    if (confirmations.size() > kMostRewardCallsPerUpload) throw Refusal("an upload carries too many rewards' calls");
+    Unmarked unmarked;
+    for (const Value& confirmation : confirmations) {
+        const std::string name = confirmation[0].isText() ? confirmation[0].asText() : std::string();
+        if (std::ranges::find(kConfirmations, name) == kConfirmations.end() || !confirmation[1].isList()) {
+            throw Refusal("an upload carries a call that marks no reward given");
+        }
+        Call confirming(call, call.playerId, call.deviceId, confirmation[1].list());
+        const Value token = confirmation[2];
+        if (token.isNull()) {
+            confirmUntokened(call, name, confirming, unmarked);
+        } else if (token.isText() && !token.asText().empty() && token.asText().size() <= kMaxTokenLength) {
+            confirmTokened(call, name, confirming, token.asText());
+        } else {
+            throw Refusal("a reward's token is not a short text");
+        }
+    }
+    unmarked.log(call, confirmations.size());
 }
 
-ValueList loadMain(Call &call, const std::vector<int> &versions) {
-  return loadPlayer(call, call.playerId, versions);
+bool hasSoundBeastName(const Value& data) {
+    const Value name = data.isMap() ? data[kBeastName] : Value();
+    return !name.isText() || NameCharacters::isPlainText(name.asText());
 }
 
-/// The rows stay: what one client cannot attach may be sound, and it is the
-/// only copy.
-void acknowledgeBadBlobs(Call &) {}
+void save(Call& call, std::uint32_t appVersion, int version, const ValueList& entries,
+          const std::optional<ValueList>& confirmations) {
+    for (const Value& entry : entries) {
+        const std::string path = entry[kEntryPath].asText();
+        if (!SaveStore::belongsTo(call.playerId, path)) throw Refusal("a path lies outside the player's save");
+        if (path.size() > kMaxPathLength) throw Refusal("a path is too long");
 
-} // namespace
-
-void registerSaves(Registry &registry) {
-  SaveStore::registerTables(registry);
-  registry.add(kSave, &save);
-  registry.add(kLoadMain, &loadMain);
-  registry.add(kLoadPvp, &loadPlayer);
-  registry.add(kLoadLeaderboard, &loadPlayer);
-  registry.add(kBadBlobs, &acknowledgeBadBlobs);
+        const Value data = entry[kEntryData];
+        if (!hasSoundBeastName(data)) throw Refusal("a beast's name holds control characters");
+        const Value classHash = entry[kEntryClassNameHash];
+        if (entry[kEntryType] == kTypeDelete) {
+            call.saves.remove(call.playerId, path);
+        } else if (entry[kEntryType] == kTypeUpdate && (data.isMap() || data.isList())) {
+            call.saves.store(call.playerId, {.path = path,
+                                             .pathHash = std::to_string(entry[kEntryPathHash].asUint()),
+                                             .classNameHash = classHash.isNull() ? Value() : Value(classHash.asUint()),
+                                             .data = data,
+                                             .version = version,
+                                             .appVersion = appVersion});
+        } else {
+            throw Refusal("an entry is neither an update nor a delete");
+        }
+    }
+    if (confirmations) confirm(call, *confirmations);
 }
 
-} // namespace driftkin::server
+ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& versions) {
+    return listOf(call.saves.rows(playerId, versions), playerId);
+}
+
+ValueList loadMain(Call& call, const std::vector<int>& versions) {
+    return loadPlayer(call, call.playerId, versions);
+}
+
+/// The rows stay: what one client cannot attach may be sound, and it is the only copy.
+void acknowledgeBadBlobs(Call&) {}
+
+}  // namespace
+
+void registerSaves(Registry& registry) {
+    SaveStore::registerTables(registry);
+    registry.schema("reward_marks", {R"(
+        CREATE TABLE reward_marks (
+            player_id INTEGER NOT NULL REFERENCES players,
+            token TEXT NOT NULL,
+            PRIMARY KEY (player_id, token));
+    )"});
+    registry.add(kSave, &save);
+    registry.add(kLoadMain, &loadMain);
+    registry.add(kLoadPvp, &loadPlayer);
+    registry.add(kLoadLeaderboard, &loadPlayer);
+    registry.add(kBadBlobs, &acknowledgeBadBlobs);
+}
+
+}  // namespace driftkin::server

@@ -1,6 +1,8 @@
 #include "platform/core/Random.h"
 #include "server/Features.h"
 
+#include <variant>
+
 namespace driftkin::server {
 namespace {
 
@@ -37,19 +39,41 @@ ValueList fetchReferralCode(Call& call) {
     return listOf(ValueMap{{"success", true}, {"referralCode", code.asText()}});
 }
 
-ValueList addReferral(Call& call, const std::string& code) {
+/// Why the caller cannot be referred by that code, if it cannot; else the referring player.
+std::variant<std::string, std::int64_t> referringPlayerOf(Call& call, const std::string& code) {
     const Value referring = call.db.value("SELECT player_id FROM referral_codes WHERE code = ?", code);
-    if (referring.isNull()) return listOf(failure("unknown_code"));
+    if (referring.isNull()) return "unknown_code";
     const std::int64_t referringId = referring.asInt64();
-    if (referringId == call.playerId) return listOf(failure("own_code"));
+    if (referringId == call.playerId) return "own_code";
     if (!call.db.value("SELECT referring_player_id FROM referrals WHERE referred_player_id = ?", call.playerId)
              .isNull())
-        return listOf(failure("already_referred"));
+        return "already_referred";
+    return referringId;
+}
+
+void refer(Call& call, std::int64_t referringId) {
     call.db.run("INSERT INTO referrals (referred_player_id, referring_player_id, last_reward_level) VALUES (?, ?, 0)",
                 call.playerId, referringId);
+}
+
+/// The caller names the code of the player who brought them. A game that says it confirms the referral with the save
+/// that holds its rewards ("confirmReferral") is only told whom the code names, so that a game that ends before that
+/// upload can enter the code again; for the game of an earlier version the referral counts here.
+ValueList addReferral(Call& call, const std::string& code, bool confirmsWithItsSave) {
+    const auto referring = referringPlayerOf(call, code);
+    if (const auto* why = std::get_if<std::string>(&referring)) return listOf(failure(*why));
+    const std::int64_t referringId = std::get<std::int64_t>(referring);
+    if (!confirmsWithItsSave) refer(call, referringId);
     return listOf(ValueMap{{"success", true},
                            {"referringPlayerId", referringId},
                            {"referringPlayerName", call.players.name(referringId)}});
+}
+
+/// Runs inside the upload that holds the referred player's rewards and the referring player's id.
+void confirmReferral(Call& call, const std::string& code) {
+    const auto referring = referringPlayerOf(call, code);
+    if (const auto* why = std::get_if<std::string>(&referring)) throw Refusal("the referral cannot count: " + *why);
+    refer(call, std::get<std::int64_t>(referring));
 }
 
 ValueList referralsOf(Call& call) {
@@ -99,6 +123,7 @@ void registerReferrals(Registry& registry) {
     )"});
     registry.add("fetchReferralCode", &fetchReferralCode);
     registry.add("addReferral", &addReferral);
+    registry.add("confirmReferral", &confirmReferral);
     registry.add("getReferrals", &getReferrals);
     registry.add("claimReferringReward", &claimReferringReward);
 }

@@ -88,10 +88,12 @@ std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request)
         if (!batchHolds(request, beginWith)) return m_Network->start(request);
         m_Begun = true;
     }
-    if (faults.front() == kRefuseCall) {
+    if (faults.front() == kRefuseCall || faults.front() == kRefuseCallLate) {
         const std::optional<HttpRequest> spoiled = withRefusedCalls(request, refusedCall);
         if (!spoiled) return m_Network->start(request);
+        const bool late = faults.front() == kRefuseCallLate;
         faults.pop_front();
+        if (late) return std::make_unique<DelayedTransfer>(m_Network, *spoiled, Clock::millis() + kDelayMillis);
         return m_Network->start(*spoiled);
     }
     const Fault fault = faults.front();
@@ -109,7 +111,9 @@ std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request)
         }
         case kDelay: return std::make_unique<DelayedTransfer>(m_Network, request, Clock::millis() + kDelayMillis);
         case kRepeat: forward(request); return m_Network->start(request);
-        case kRefuseCall: break;
+        case kPass: return m_Network->start(request);
+        case kRefuseCall:
+        case kRefuseCallLate: break;
     }
     throw std::logic_error("no such fault");
 }

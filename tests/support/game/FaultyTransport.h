@@ -28,13 +28,18 @@ public:
         /// The batch's calls named `refusedCall` reach the server without their parameters, so that it refuses them
         /// and answers the rest. A batch without one passes, and leaves the fault for the next.
         kRefuseCall,
+        /// As `kRefuseCall`, with the batch held back as `kDelay` holds it: what the game writes meanwhile waits
+        /// for the refusal's answer.
+        kRefuseCallLate,
+        /// The batch passes untouched: a place in a schedule of faults for a batch that has none.
+        kPass,
     };
     static constexpr std::int64_t kDelayMillis = 8000;
 
     explicit FaultyTransport(int port) : m_Port(port) {}
 
     std::deque<Fault> faults;
-    /// The name of the calls that `kRefuseCall` spoils.
+    /// The name of the calls that `kRefuseCall` and `kRefuseCallLate` spoil.
     std::string refusedCall = "io2Save";
     /// When set, the faults begin with the first batch whose calls hold this text (the name of a call, or of a
     /// reward's call that an upload carries); the batches before it pass.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "server/core/Call.h"
+
+namespace driftkin::server {
+
+/// The most lunar that a raid of the attacker on the defender can take, by the game's own rule applied to the two
+/// stored saves: the defender's storage, level and absence as they are, the attacker's level, and at their greatest
+/// the two figures that only a game can work out, what the habitats hold (their capacity) and how the two sides'
+/// beasts compare. The defender's absence counts as it was when the attacker was shown the homeworld, `shownAt`, or
+/// as it is now, whichever gives more.
+int mostLunarAtStake(Context& context, std::int64_t attackerId, std::int64_t defenderId, std::int64_t shownAt);
+
+}  // namespace driftkin::server

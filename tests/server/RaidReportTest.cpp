@@ -1,0 +1,206 @@
+// Raids as a hostile client could report them: spoken over the wire without the game's help, against the real server
+// on the packed game data.
+
+#include <gmock/gmock.h>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Numbers.h"
+#include "server/ServerClient.h"
+
+namespace driftkin::server {
+namespace {
+
+/// Past the time in which a player who was heard from counts as playing.
+constexpr std::int64_t kAwhileMillis = 10 * 60 * 1000;
+constexpr int kHomeLevelId = 244;
+constexpr int kHabitatTile = 101;
+
+/// What a player's stored homeworld holds here.
+struct Homeworld {
+    int level = 6;
+    int medals = 1000;
+    double lunar = 0;
+    /// The upgrade of its one habitat; none when negative.
+    int habitatUpgrade = -1;
+};
+
+class RaidReports : public Server {
+protected:
+    void SetUp() override {
+        Clock::useVirtualTime(1'900'000'000'000);
+        server = std::make_unique<GameServer>(
+            ServerOptions{.dataDir = folder.path(), .appDir = std::filesystem::path(DRIFTKIN_BINARY_DIR) / "app"});
+        port = server->port();
+    }
+    void TearDown() override {
+        server.reset();
+        Clock::useRealTime();
+    }
+
+    /// The one item of the reply to a batch of one call: a list of its header and its results.
+    Value ask(const Login& login, const std::string& name, ValueList params = {}) {
+        return batch(login, listOf(call(name, std::move(params))))[1][0];
+    }
+
+    /// A player with a stored homeworld and a party, as the game uploads one.
+    Login player(const std::string& deviceId, const Homeworld& home) {
+        const Login login = logIn(deviceId);
+        const std::string root = std::to_string(login.playerId);
+        ValueList entries{update(root, ValueMap{{"level", home.level},
+                                                {"medals", home.medals},
+                                                {"currency", home.lunar},
+                                                {"party", listOf(0, -1, -1, -1, -1, -1)},
+                                                {"planetId", kHomeLevelId},
+                                                {"lastPlayTime", static_cast<double>(now())}})};
+        if (home.habitatUpgrade >= 0) {
+            entries.push_back(update(root + "/tiles/t24", ValueMap{{"luid", 24}, {"tagId", kHabitatTile}}));
+            entries.push_back(update(root + "/buildingTable/b24", ValueMap{{"level", kHomeLevelId},
+                                                                           {"tileId", kHabitatTile},
+                                                                           {"luid", 24},
+                                                                           {"upgrade", home.habitatUpgrade}}));
+        }
+        EXPECT_FALSE(batch(login, listOf(save(std::move(entries))))[1][0][0].has(kItemError));
+        return login;
+    }
+
+    /// An attacker and a defender of these homeworlds who has not played for a while, and the attacker's raid on
+    /// it, found by the search and registered.
+    struct Raid {
+        Login attacker;
+        std::int64_t defenderId = 0;
+        std::int64_t battleId = 0;
+    };
+    Raid raidOn(const Homeworld& attacker, const Homeworld& defender) {
+        const std::string name = std::to_string(++m_Players);
+        Raid raid{.defenderId = player("defender-" + name, defender).playerId};
+        Clock::advance(kAwhileMillis);
+        raid.attacker = player("attacker-" + name, attacker);
+        EXPECT_EQ(ask(raid.attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), raid.defenderId);
+        raid.battleId = initBattle(raid.attacker, raid.defenderId);
+        EXPECT_GT(raid.battleId, 0);
+        return raid;
+    }
+
+    std::int64_t initBattle(const Login& attacker, std::int64_t defenderId) {
+        return ask(attacker, "initBattle",
+                   listOf(ValueMap{{"attackerId", attacker.playerId}, {"defenderId", defenderId}}))[1]
+            .asInt64();
+    }
+
+    /// A raid's report as the game makes it, whatever it took, all from the vaults.
+    static ValueMap report(const Raid& raid, double lunarStolen, std::uint32_t stars = 7) {
+        return {{"defenderId", raid.defenderId},
+                {"battleId", raid.battleId},
+                {"starRating", stars},
+                {"lunarStolen", lunarStolen},
+                {"lunarPercent", 1},
+                {"shipStolen", lunarStolen},
+                {"habitatPercent", 0}};
+    }
+
+    Value finalize(const Raid& raid, const ValueMap& report) {
+        return ask(raid.attacker, "finalizeBattle", listOf(report));
+    }
+
+    Value storedHomeworld(std::int64_t playerId) {
+        Value root;
+        server->backend().with([&](Context& context) { root = context.saves.record(playerId); });
+        return root;
+    }
+
+    static std::int64_t now() { return Clock::epochMillis() / 1000; }
+
+private:
+    int m_Players = 0;
+};
+
+// Raids at level 6 may take at most 1,150 (the cap). At the strength that favours the attacker most, they take 9.8 % of
+// the storage (882 of 9,000, 98 of 1,000) and 37.5 % of what the habitats can hold (375 of a first habitat's 1,000).
+TEST_F(RaidReports, AHaulIsHeldToTheGamesRuleOnTheDefendersStoredHomeworld) {
+    struct Case {
+        double lunar;
+        int habitatUpgrade;
+        double reported;
+        bool taken;
+    };
+    int medals = 1000;
+    for (const Case& c : {Case{9000, -1, 9000, false},
+                          {9000, -1, 883, false},
+                          {9000, -1, 882, true},
+                          {1000, 0, 474, false},
+                          {1000, 0, 473, true},
+                          {9000, 0, 1151, false},
+                          {9000, 0, 1150, true}}) {
+        medals += 500;
+        const Raid raid =
+            raidOn({.medals = medals}, {.medals = medals, .lunar = c.lunar, .habitatUpgrade = c.habitatUpgrade});
+        const Value reply = finalize(raid, report(raid, c.reported));
+        const Value defender = storedHomeworld(raid.defenderId);
+        if (c.taken) {
+            EXPECT_TRUE(reply[1].asBool()) << c.reported;
+            EXPECT_EQ(defender["currency"].asNumber(), c.lunar - c.reported);
+        } else {
+            EXPECT_TRUE(reply[0].has(kItemError)) << c.reported;
+            EXPECT_EQ(defender["currency"].asNumber(), c.lunar) << c.reported;
+            EXPECT_EQ(defender["medals"].asInt(), medals) << c.reported;
+        }
+    }
+}
+
+TEST_F(RaidReports, OneViewMakesOneRaid) {
+    const Raid first = raidOn({}, {.lunar = 9000});
+    EXPECT_EQ(initBattle(first.attacker, first.defenderId), 0) << "a second raid on the same view";
+    EXPECT_NE(ask(first.attacker, "getRandomPvpOpponent", listOf(1))[1].asInt64(), first.defenderId)
+        << "nor on a view of the same defender found again while the first raid runs";
+    EXPECT_EQ(initBattle(first.attacker, first.defenderId), 0);
+
+    EXPECT_TRUE(finalize(first, report(first, 800))[1].asBool());
+    EXPECT_EQ(initBattle(first.attacker, first.defenderId), 0) << "the view ended with its raid";
+    EXPECT_EQ(storedHomeworld(first.defenderId)["currency"].asNumber(), 8200);
+}
+
+TEST_F(RaidReports, AReportWithAFigureThatNoBattleHasIsRefusedWhole) {
+    const Raid raid = raidOn({}, {.lunar = 9000});
+    const auto with = [&raid](const char* key, const Value& value) { return report(raid, 100).set(key, value); };
+    for (const ValueMap& forged :
+         {with("habitatPercent", kNaN), with("habitatPercent", 1.5), with("lunarPercent", kNaN),
+          with("lunarStolen", kInfinity), with("lunarStolen", -100), with("lunarStolen", 10.5),
+          with("lunarStolen", "lots"), with("shipStolen", 101), with("shipStolen", -kInfinity), with("starRating", 15),
+          with("starRating", 8), with("starRating", 6), with("starRating", kNaN)}) {
+        const Value reply = finalize(raid, forged);
+        EXPECT_TRUE(reply[0].has(kItemError)) << json::stringify(forged);
+        const Value defender = storedHomeworld(raid.defenderId);
+        EXPECT_EQ(defender["currency"].asNumber(), 9000) << json::stringify(forged);
+        EXPECT_EQ(defender["medals"].asInt(), 1000) << json::stringify(forged);
+        EXPECT_TRUE(defender["habitatPercent"].isNull()) << json::stringify(forged);
+    }
+    // The battle is still to be reported, and a sound report of it counts.
+    EXPECT_TRUE(finalize(raid, report(raid, 100, 3))[1].asBool());
+    const Value defender = storedHomeworld(raid.defenderId);
+    EXPECT_EQ(defender["currency"].asNumber(), 8900);
+    EXPECT_EQ(defender["medals"].asInt(), 1000 - 18) << "two stars of a win worth 24";
+}
+
+TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {
+    const Login near = player("near", {.medals = 1000});
+    const Login victim = player("victim", {.medals = 3000, .lunar = 9000});
+    Clock::advance(kAwhileMillis);
+    const Login attacker = player("attacker", {.medals = 1000});
+    ValueList everyoneElse;
+    for (std::int64_t id = 1; id < attacker.playerId; ++id) {
+        if (id != victim.playerId) everyoneElse.push_back(id);
+    }
+    EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0, everyoneElse))[1].asInt64(), near.playerId)
+        << "nobody was shown yet";
+
+    // The raid screen's own course: its first search, then one that leaves out what it showed.
+    ask(attacker, "setFinishedViewTime", listOf(near.playerId));
+    EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), near.playerId);
+    ask(attacker, "setFinishedViewTime", listOf(near.playerId));
+    const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0, listOf(near.playerId)))[1].asInt64();
+    EXPECT_NE(next, near.playerId);
+    EXPECT_NE(next, victim.playerId) << "a resident is nearer in medals";
+}
+
+}  // namespace
+}  // namespace driftkin::server
