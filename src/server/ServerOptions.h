@@ -22,6 +22,9 @@ struct ServerOptions {
     /// The address at which players reach this server, ending in "/", for the pages that it makes. Empty: the address
     /// it listens on. A backend without either makes no pages.
     std::string publicUrl{};
+    /// Whether the server's own players keep their alliances and talk in the chats, as a player alone on the server
+    /// needs. A test of another feature among players of its own leaves them quiet.
+    bool livelyResidents = true;
 };
 
 /// The server cannot start; the message is meant for the user.
