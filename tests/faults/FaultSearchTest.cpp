@@ -725,8 +725,10 @@ TEST_F(FaultSearch, LongSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
     }
     prepare();
     for (const std::uint32_t seed : seeds) {
+        const int steps = m_Steps, batches = m_Batches, faults = m_Faults;
         search(seed);
-        fmt::print("Seed {} searched{}\n", seed, HasFailure() ? "; failures so far" : "");
+        fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}\n", seed, m_Steps - steps, m_Batches - batches,
+                   m_Faults - faults, HasFailure() ? "; failures so far" : "");
         std::fflush(stdout);
     }
     printFigures();
