@@ -105,7 +105,7 @@ constexpr ActionKind kActions[] = {
     {Action::kWait, "wait", 6},
     {Action::kRaid, "the raider reports a won raid", 4},
     {Action::kForcedReload, "the server forces a reload", 4},
-    {Action::kMove, "move to the other account, and back at the next start", 3},
+    {Action::kMove, "move to the other account and back", 3},
     {Action::kUncaughtError, "an error that nothing catches", 2},
 };
 
@@ -462,9 +462,13 @@ protected:
                 onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
                 return;
             case Action::kMove:
-                // The device comes back at the next start; the steps until then find no save of the player's.
                 signInTo(kOtherAccount, kOtherProof);
                 playOnUntil("the other save", [this] { return playingAs(m_Other); });
+                // The other save's start shows its notices, which the player reads first.
+                playOn(2000);
+                dismissDialogs();
+                signInTo(m_AccountId, m_AccountProof);
+                playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
                 return;
             case Action::kUncaughtError: {
                 RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
