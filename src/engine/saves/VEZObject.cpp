@@ -249,7 +249,10 @@ VEZObject::ChangeBits VEZObject::takeChangesTheServerMade(const Value& storedObj
     return dropped;
 }
 
-// A field that the server never stored reads there as 0, which is what its own arithmetic started from.
+// The player's own change is counted from the value that the server was last known to store. An upload that still
+// awaits its answer here stored nothing: the server answers the resend of a batch that ran before it changed the save,
+// and refuses one that did not run. A field that the server never stored reads there as 0, which is what its own
+// arithmetic started from.
 bool VEZObject::mergeServerChange(const InlineField& field, const Value& stored) {
     const SaveDataManager::MergeFunction merge = SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label);
     if (!merge || !(stored.isNumber() || stored.isText())) return false;
