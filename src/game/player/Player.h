@@ -953,6 +953,8 @@ private:
     void setFuelCapUpgrade(int upgrade);
     /// A duration of 0 never ends.
     void setFuelSpeedUpgrade(int upgrade, int durationSeconds);
+    /// A lasting upgrade, which a better timed one in force outlasts until its end.
+    void raiseLastingFuelSpeed(int upgrade);
     void updateRechargablesDisplay();
     void updateLastPlayTime();
 

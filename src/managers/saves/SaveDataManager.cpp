@@ -128,6 +128,8 @@ std::vector<Grant> s_Grants;
 struct PendingLoad {
     Callback<void()> onComplete;
     int purgeCount = 0;
+    /// Nobody wants it any more: its answer is dropped when it comes.
+    bool cancelled = false;
 };
 std::map<std::int64_t, PendingLoad> s_CompleteFunctions;
 std::set<std::string> s_BadBlobs;
@@ -271,12 +273,18 @@ void onIo2LoadCompleteEvent(const Value& item) {
     // Taken out first, because the callback may ask for the same player again.
     const auto request = s_CompleteFunctions.extract(playerIdOf(item));
     if (!request) throw std::runtime_error(fmt::format("UNKNOWN PLAYER ID: {}", playerIdOf(item)));
+    if (request.mapped().cancelled) return;
     SaveDataManager::onIo2LoadComplete(request.mapped().onComplete, item);
 }
 
 void requestLoad(const char* serviceName, std::int64_t playerId, Callback<void()> onComplete, ValueList params) {
     if (playerId < 0) throw std::invalid_argument("-1 playerid");
-    if (s_CompleteFunctions.contains(playerId)) {
+    if (const auto pending = s_CompleteFunctions.find(playerId); pending != s_CompleteFunctions.end()) {
+        // The load on its way answers this request too; a second one would come back to nobody.
+        if (pending->second.cancelled && pending->second.purgeCount == TransactionManager::s_PurgeAllCount) {
+            pending->second = {std::move(onComplete), TransactionManager::s_PurgeAllCount};
+            return;
+        }
         Debug::log(fmt::format("replacing loadPersistentData callback for playerId: {}", playerId));
     }
     s_CompleteFunctions[playerId] = {std::move(onComplete), TransactionManager::s_PurgeAllCount};
@@ -495,6 +503,13 @@ void SaveDataManager::loadPvpPlayerData(std::int64_t playerId, Callback<void()> 
 
 void SaveDataManager::loadLeaderboardPlayerData(std::int64_t playerId, Callback<void()> onComplete) {
     requestLoad(saveFormat::kLoadLeaderboard, playerId, std::move(onComplete), listOf(playerId, acceptedVersions()));
+}
+
+void SaveDataManager::cancelLoad(std::int64_t playerId) {
+    if (const auto pending = s_CompleteFunctions.find(playerId); pending != s_CompleteFunctions.end()) {
+        pending->second.onComplete = nullptr;
+        pending->second.cancelled = true;
+    }
 }
 
 bool SaveDataManager::isLoadPending(std::int64_t playerId) {

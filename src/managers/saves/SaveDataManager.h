@@ -87,6 +87,9 @@ public:
     static void loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete);
     static void loadPvpPlayerData(std::int64_t playerId, Callback<void()> onComplete);
     static void loadLeaderboardPlayerData(std::int64_t playerId, Callback<void()> onComplete);
+    /// The load of the player's records on its way, if there is one, is wanted no more: its answer is dropped, unless
+    /// another load of that player is asked for before it comes, which it then answers.
+    static void cancelLoad(std::int64_t playerId);
     /// Whether a load of the player's records is on its way: asked for, unanswered, and not dropped since by a purge
     /// of the channel, as a reload makes.
     static bool isLoadPending(std::int64_t playerId);
