@@ -475,10 +475,6 @@ std::int64_t raidAtOnce(Context& context, std::int64_t attackerId, std::int64_t 
     return battleId;
 }
 
-int lunarAtStakeNow(Context& context, std::int64_t attackerId, std::int64_t defenderId) {
-    return mostLunarAtStake(context, attackerId, defenderId, context.now);
-}
-
 Value storedBattle(Context& context, std::int64_t battleId) {
     return context.db.row(R"(
         SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,

@@ -14,9 +14,6 @@ std::optional<std::int64_t> opponentInBattle(Context& context, std::int64_t batt
 /// shield, another alliance, held by nobody else), whether or not the defender's game is running.
 bool mayRaidNow(Context& context, std::int64_t attackerId, std::int64_t defenderId);
 
-/// The most lunar that a raid of the attacker on the defender could take now, by the game's own rule.
-int lunarAtStakeNow(Context& context, std::int64_t attackerId, std::int64_t defenderId);
-
 /// A raid that no game fights, as the server's own players make them: it is held, registered and settled at once
 /// from `report` (the keys of an attacker's "finalizeBattle"), as an attacker's own report settles a raid, and the
 /// attacker's medals move too. Gives the battle's id.

@@ -224,6 +224,15 @@ Journey& Journey::drag(Point from, Point to) {
     return current();
 }
 
+Journey& Journey::wheel(Point at, int notches) {
+    Application& application = Application::current();
+    application.pointerMove(at);
+    frame();
+    application.wheel(at, notches);
+    runFor(500);
+    return current();
+}
+
 void Journey::reloadFromTheServer() {
     runFor(kUploadMillis);
     settle();
