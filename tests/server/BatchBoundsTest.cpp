@@ -143,6 +143,9 @@ TEST_F(BatchBounds, CallsThatReadManyPlayersRunOnlyAsOftenInABatchAsTheGameSends
         });
         EXPECT_EQ(5 - refused, row.most);
     }
+    // The leaderboards are everybody's: the second in a batch is answered as the first, without being read again.
+    const Value twice = batch(login, calls(2, call("getLeaderboardTopPlayersAndAlliances", listOf(false))));
+    EXPECT_EQ(twice[1][1], twice[1][0]);
 }
 
 // Every refused call used to write a line of its own: 519 MB of log for one client.

@@ -106,6 +106,7 @@ void registerArena(Registry& registry) {
     registry.add("getLeaderboardTopPlayersAndAlliances", &getLeaderboardTopPlayersAndAlliances);
     // The game asks once as it starts, and the dialog once more, waiting for the answer.
     registry.limitPerBatch("getLeaderboardTopPlayersAndAlliances", 2);
+    registry.answerOncePerBatch("getLeaderboardTopPlayersAndAlliances");
 }
 
 }  // namespace driftkin::server

@@ -115,6 +115,7 @@ ValueList runBatch(const Registry& registry, const Context& context, const Sessi
     ValueList answers;
     Failures failures;
     std::map<std::string, int> calledSoFar;
+    std::map<std::string, Value> firstItems;
     for (const Value& call : batch.list()) {
         const std::string& name = call[0].asText();
         ValueList items;
@@ -122,8 +123,11 @@ ValueList runBatch(const Registry& registry, const Context& context, const Sessi
             const Refusal tooMany("too many calls of this name in one batch");
             failures.note(name, tooMany);
             items = failedItem({{kItemServiceName, name}}, tooMany);
+        } else if (const auto first = firstItems.find(name); first != firstItems.end()) {
+            items = listOf(first->second);
         } else {
             items = runCall(registry, context, session, call, failures);
+            if (registry.isAnsweredOncePerBatch(name)) firstItems.emplace(name, items[0]);
         }
         answers.emplace_back(listOf(digestOfCall(call), std::move(items)));
     }

@@ -29,6 +29,11 @@ void Registry::limitPerBatch(const std::string& name, int most) {
     m_MostPerBatch[name] = most;
 }
 
+void Registry::answerOncePerBatch(const std::string& name) {
+    if (!m_Handlers.contains(name)) throw std::logic_error("no transaction is named " + name);
+    m_AnsweredOncePerBatch.insert(name);
+}
+
 void Registry::start(Context& context) const {
     context.db.run("CREATE TABLE IF NOT EXISTS schema_versions (feature TEXT PRIMARY KEY, version INTEGER NOT NULL)");
     for (const auto& [feature, steps] : m_Schemas) migrate(context.db, feature, steps);
