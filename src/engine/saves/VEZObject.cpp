@@ -229,10 +229,23 @@ Value VEZObject::writeToObjectInternal() {
     return data;
 }
 
+void VEZObject::saveWritePending(int upload) {
+    m_WritePendingBits.reset();
+    m_WrittenByUpload.emplace_back(upload, std::exchange(m_WrittenFields, {}));
+}
+
 void VEZObject::clearPendingBits() {
     m_ModifiedBits &= m_WritePendingBits;
-    for (const auto& [label, value] : m_WrittenFields) m_StoredFields.set(label, value);
-    m_WrittenFields = {};
+}
+
+void VEZObject::settleWrites(int upload, bool stored) {
+    std::erase_if(m_WrittenByUpload, [&](const std::pair<int, ValueMap>& written) {
+        if (written.first > upload) return false;
+        if (stored && written.first == upload) {
+            for (const auto& [label, value] : written.second) m_StoredFields.set(label, value);
+        }
+        return true;
+    });
 }
 
 VEZObject::ChangeBits VEZObject::takeChangesTheServerMade(const Value& storedObject) {
