@@ -147,6 +147,49 @@ TEST(Localization, NamesACountInTheFormThatEachLanguageGivesIt) {
     EXPECT_EQ(Texts::msgForCount("price", 7, {"7"}), "за 7 самоцветов");
 }
 
+TEST(Localization, PutsAWordInTheFormThatAgreesWithTheGenderOfItsNoun) {
+    // English, French, Italian, German, Spanish, Russian, Portuguese.
+    const auto insert = [](const std::string& key, const std::vector<std::string>& texts) {
+        ValueMap fields;
+        for (int language = 0; language < std::ssize(texts); ++language)
+            fields.set(std::string(1, "efigsrp"[language]), texts[language]);
+        Texts::insertTagObject(key, fields);
+    };
+    loadTexts({});
+    insert("rare", {"Rare", "Rare", "Raro", "Selten", "Raro", "Редкий", "Raro"});
+    insert("rare_f", {"", "Rare", "Rara", "", "Rara", "Редкая", "Rara"});
+    insert("rare_n", {"", "", "", "Selten", "", "Редкое", ""});
+    insert("beast_gender", {"", "f", "f", "n", "f", "m", "f"});
+    insert("egg_gender", {"", "m", "m", "n", "m", "n", "m"});
+    // Not a gender of French.
+    insert("rock_gender", {"", "n", "", "", "", "", ""});
+
+    const struct {
+        int language;
+        std::string beast, egg;
+    } cases[] = {
+        {Texts::kLanguageEnglish, "Rare", "Rare"},
+        {Texts::kLanguageItalian, "Rara", "Raro"},
+        {Texts::kLanguageSpanish, "Rara", "Raro"},
+        {Texts::kLanguagePortugese, "Rara", "Raro"},
+        {Texts::kLanguageGerman, "Selten", "Selten"},
+        // Without a form of its own for a gender, the plain text serves.
+        {Texts::kLanguageRussian, "Редкий", "Редкое"},
+    };
+    for (const auto& each : cases) {
+        Texts::setLanguage(each.language);
+        EXPECT_EQ(Texts::msgForGender("rare", "beast"), each.beast) << each.language;
+        EXPECT_EQ(Texts::msgForGender("rare", "egg"), each.egg) << each.language;
+    }
+    Texts::setLanguage(Texts::kLanguageSpanish);
+    EXPECT_EQ(Texts::keyForGender("rare", "beast"), "rare_f");
+    EXPECT_EQ(Texts::keyForGender("rare", "moon"), "rare");
+    Texts::setLanguage(Texts::kLanguageFrench);
+    EXPECT_EQ(Texts::genderOf("rock"), "");
+    EXPECT_EQ(Texts::keyForGender("rare", "rock"), "rare");
+    Texts::setLanguage(Texts::kLanguageEnglish);
+}
+
 TEST(Localization, FormatsPercentages) {
     const std::vector<std::tuple<Value, std::string, std::string>> cases{
         {0.125, "percent", "13%"},   {"-0.5", "percent", "-50%"}, {"-0.5", "absolute percent", "50%"},
