@@ -3,6 +3,7 @@
 #include "platform/codec/XmlNode.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/services/NativeAlert.h"
 
 namespace driftkin::test {
 namespace {
@@ -79,6 +80,16 @@ TEST(Localization, PlatformTextsReplaceGeneralOnes) {
     EXPECT_EQ(Texts::msg("rate"), "special");
     EXPECT_FALSE(Texts::hasMsg("rate_android"));
     EXPECT_EQ(Texts::msg("lone_android"), "kept");
+}
+
+// The platform's alerts, which know nothing of the texts, are handed their "OK" in the language of the moment.
+TEST(Localization, AlertsWriteOkInThePlayersLanguage) {
+    loadTexts({});
+    Texts::insertTagObject("button_ok", ValueMap{{"e", "OK"}, {"s", "Aceptar"}});
+    Texts::setLanguage(Texts::kLanguageSpanish);
+    EXPECT_EQ(NativeAlert::texts().ok, "Aceptar");
+    Texts::setLanguage(Texts::kLanguageEnglish);
+    EXPECT_EQ(NativeAlert::texts().ok, "OK");
 }
 
 TEST(Localization, BuiltInMessagesServeOnlyUntilTheDataArrives) {

@@ -12,6 +12,7 @@
 #include "platform/desktop/Application.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
+#include "platform/services/NativeAlert.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -198,6 +199,11 @@ void applyPlatformRule() {
     }
 }
 
+/// The platform's alerts write their own "OK" in the player's language, once the texts have it.
+void giveAlertsTheirTexts() {
+    if (LocalizationManager::hasMsg("button_ok")) NativeAlert::setTexts({.ok = LocalizationManager::msg("button_ok")});
+}
+
 void localizeField(display::TextField& field, int language) {
     const Value* message = s_Messages.find(field.name());
     if (!message) message = s_Messages.find(field.text());
@@ -227,6 +233,7 @@ void LocalizationManager::loadLocal() {
     s_Messages = GlobalDataManager::getData(kMessagesKey).map();
     s_Dialogs = GlobalDataManager::getData(kDialogsKey).map();
     applyPlatformRule();
+    giveAlertsTheirTexts();
 }
 
 void LocalizationManager::parseXML(const XmlNode& element) {
@@ -242,6 +249,7 @@ void LocalizationManager::parseXML(const XmlNode& element) {
     s_Dialogs = tableOf("dialog", dialogFrom);
     GlobalDataManager::setData(kMessagesKey, s_Messages);
     GlobalDataManager::setData(kDialogsKey, s_Dialogs);
+    giveAlertsTheirTexts();
 }
 
 void LocalizationManager::insertTagObject(const std::string& key, const Value& object) {
@@ -252,6 +260,7 @@ void LocalizationManager::insertTagObject(const std::string& key, const Value& o
 
 void LocalizationManager::setLanguage(int index) {
     s_Language = index;
+    giveAlertsTheirTexts();
 }
 
 int LocalizationManager::getLanguage() {
