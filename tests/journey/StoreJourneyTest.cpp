@@ -9,6 +9,7 @@
 #include "engine/vo/CostVO.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "game/GameLoader.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
@@ -687,7 +688,18 @@ Ref<InfoDialog> storageNotice() {
     return nullptr;
 }
 
-TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysHowMuchWasLost) {
+/// The question that comes before a purchase or a collection whose lunar or dust the storage cannot take whole.
+Ref<ConfirmationDialog> overflowQuestion() {
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto question = refCast<ConfirmationDialog>(dialog);
+        if (question && !question->isClosed() &&
+            question->infoTitle() == LocalizationManager::msg("storage_overflow_title"))
+            return question;
+    }
+    return nullptr;
+}
+
+TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysWhatWouldBeLostBeforeThePayment) {
     start(Save::afterTutorial().withLunar(5000));
     dismissDialogs();
     runFor(1000);
@@ -709,8 +721,29 @@ TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysHowMuchWasLost) {
     const Ref<PromotionDialog> offer = openOffer();
     ASSERT_TRUE(offers(*offer, kExplorersBundle));
     const char* side = offer->offerA()->id == kExplorersBundle ? PromotionDialog::kOfferA : PromotionDialog::kOfferB;
-    tap(offer->child(side).child(PromotionDialog::kBuyButton));
     const int gems = player.getCurrency2();
+
+    // Before anything is paid the player hears what would be lost, and may go back.
+    tap(offer->child(side).child(PromotionDialog::kBuyButton));
+    Ref<ConfirmationDialog> question = overflowQuestion();
+    ASSERT_TRUE(question) << "the payment came without a word of the lunar that would be lost";
+    runUntil([&] { return DialogManager::isActive(*question); });
+    savePicture("storage-overflow-buy-" + GetParam());
+    EXPECT_NE(question->infoText().find(Utils::numberWithCommas(lost)), std::string::npos) << question->infoText();
+    EXPECT_NE(question->infoText().find(Utils::numberWithCommas(cap - held)), std::string::npos)
+        << "it says how much room is left: " << question->infoText();
+    tap(*question, "CancelButtonMC");
+    runFor(1000);
+    EXPECT_EQ(NativeAlert::current(), nullptr) << "going back still asked for the payment";
+    EXPECT_EQ(player.getCurrency2(), gems);
+    EXPECT_EQ(player.getGameVar(Player::GAME_VAR_CURRENCY), held);
+
+    // Asked again, the player buys all the same.
+    tap(offer->child(side).child(PromotionDialog::kBuyButton));
+    question = overflowQuestion();
+    ASSERT_TRUE(question);
+    runUntil([&] { return DialogManager::isActive(*question); });
+    tap(*question, "OkButtonMC");
     runUntil([] { return NativeAlert::current() != nullptr; });
     NativeAlert::current()->press(Billing::kButtonBuy);
     settle();
