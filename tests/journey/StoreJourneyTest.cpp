@@ -16,6 +16,7 @@
 #include "game/hud/dialog/buildings/TileConfirmations.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
+#include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
@@ -448,6 +449,39 @@ TEST_F(StoreJourney, ALockedIslandIsOpenedByItsFlag) {
     restart();
     EXPECT_TRUE(Player::player->hasHomeworldExpansion(kFirstExpansion));
     EXPECT_EQ(Player::player->currency(), 500);
+}
+
+TEST_F(StoreJourney, LunarBoughtWithStargemsSaysBeforehandWhatExperienceItBrings) {
+    // From level 5 on, stargems spent bring experience too.
+    start(Save::afterTutorial().withStargems(200));
+    dismissDialogs();
+    Player& player = *Player::player;
+    while (player.getLevel() < 5) {
+        player.incXP(Player::calcXpForLevel(player.getLevel() + 1) - player.getXp(), "battle");
+        runFor(3000);
+        dismissDialogs();
+    }
+    player.setCurrency(0);
+    const auto store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    Journey::tap(store->child("currency"));
+    runFor(1500);
+    const auto fill = buttonOf(*store, kFillLunar);
+    ASSERT_TRUE(fill);
+    Journey::tap(*fill);
+    const auto question = DialogManager::getDialogByType<ConfirmationDialogUseStarGems>();
+    ASSERT_TRUE(question && DialogManager::isActive(*question));
+    savePicture("journey-store-stargems-xp");
+    const std::string text = question->infoText();
+    const int xp = player.getXp();
+    const int level = player.getLevel();
+    Journey::tap(*question, "OkButtonMC");
+    runFor(1000);
+    ASSERT_EQ(player.getLevel(), level) << "the experience is measured within one level";
+    const int earned = player.getXp() - xp;
+    ASSERT_GT(earned, 0);
+    EXPECT_NE(text.find(" " + Utils::numberWithCommas(earned) + " "), std::string::npos)
+        << "the question did not say that the purchase brings " << earned << " XP: " << text;
 }
 
 TEST_F(StoreJourney, AStargemPackIsBoughtInTheTestStore) {
