@@ -1,17 +1,28 @@
 // server_load: many players saving at once against a running driftkin-server, over loopback as real clients reach it.
 //
-//   server_load URL [PLAYERS] [SECONDS] [PERIOD_MS]
+//   server_load URL [PLAYERS] [SECONDS] [PERIOD_MS] [--slow N] [--flood]
 //
-// Every player logs in with a device of its own, then sends a batch with one save every PERIOD_MS, the first ones
-// spread evenly over one period so that the requests do not arrive in lockstep. A save changes the player's level,
-// fuel and lunar and rewrites one beast's record, about what a client sends after a training or a feeding. The time of
-// each save is taken from sending the request to having its whole reply; the program prints the share of replies
-// within 50 ms, the percentiles and the failures.
+// Every player logs in with a device of its own, then sends a batch with one save every PERIOD_MS on a connection
+// that it keeps open, the first ones spread evenly over one period so that the requests do not arrive in lockstep.
+// A save changes the player's level, fuel and lunar and rewrites one beast's record, about what a client sends after
+// a training or a feeding. The time of each save is taken from sending the request to having its whole reply; the
+// program prints the share of replies within 50 ms, the percentiles and the failures.
+//
+// With --slow N, N more connections never finish a request meanwhile: three in four send a header line every 3 s, the
+// rest nothing at all, and each one that the server closes is opened again. With --flood, one more client logs in on
+// one connection again and again, as fast as the server answers.
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -40,6 +51,7 @@ constexpr int kDefaultPeriodMs = 2500;
 constexpr double kWithinMs = 50.0;
 constexpr int kHttpOk = 200;
 constexpr int kBeastFields = 16;
+constexpr auto kTrickleInterval = std::chrono::seconds(3);
 
 struct Address {
     std::string host;
@@ -71,19 +83,28 @@ std::string projectId() {
     return std::to_string(Crc::crc("k7"));
 }
 
-/// The server closes every connection after one request, as it does for the game.
-httplib::Result post(const Address& address, const char* path, const std::string& body,
+/// A player's connection, kept from one request to the next.
+std::unique_ptr<httplib::Client> connect(const Address& address) {
+    auto client = std::make_unique<httplib::Client>(address.host, address.port);
+    client->set_keep_alive(true);
+    // As the game's own client does; without it a request's body waits for the acknowledgement of its headers.
+    client->set_tcp_nodelay(true);
+    client->set_connection_timeout(std::chrono::seconds(10));
+    client->set_read_timeout(std::chrono::seconds(30));
+    return client;
+}
+
+httplib::Result post(httplib::Client& client, const Address& address, const char* path, const std::string& body,
                      const httplib::Headers& headers = {}) {
-    httplib::Client client(address.host, address.port);
-    client.set_connection_timeout(std::chrono::seconds(10));
-    client.set_read_timeout(std::chrono::seconds(30));
     return client.Post(address.prefix + path, headers, body, "application/x-www-form-urlencoded");
 }
 
-std::optional<Session> logIn(const Address& address, int player) {
-    const std::string device = "server-load-" + std::to_string(player);
-    const auto result = post(address, kPlayerInfoPath,
-                             encodeForm({{"uuids", json::stringify(listOf(device))}, {kFieldProjectId, projectId()}}));
+std::string logInBody(const std::string& device) {
+    return encodeForm({{"uuids", json::stringify(listOf(device))}, {kFieldProjectId, projectId()}});
+}
+
+std::optional<Session> logIn(httplib::Client& client, const Address& address, int player) {
+    const auto result = post(client, address, kPlayerInfoPath, logInBody("server-load-" + std::to_string(player)));
     if (!result || result->status != kHttpOk) return std::nullopt;
     const Value reply = json::parse(result->body);
     if (!reply["success"].asBool()) return std::nullopt;
@@ -142,9 +163,24 @@ struct Results {
     int failedSaves = 0;
 };
 
-void play(const Address& address, int player, int players, std::chrono::milliseconds period, Clock::time_point start,
-          Clock::time_point end, Results& results) {
-    const std::optional<Session> session = logIn(address, player);
+/// When the saves begin: once every player has logged in, so that logging in is not what is measured.
+struct Start {
+    explicit Start(int players) : loggedIn(players, Begin{this}) {}
+
+    struct Begin {
+        Start* start;
+        void operator()() noexcept { start->at = Clock::now() + std::chrono::milliseconds(500); }
+    };
+
+    std::barrier<Begin> loggedIn;
+    Clock::time_point at;
+};
+
+void play(const Address& address, int player, int players, std::chrono::milliseconds period, int seconds, Start& start,
+          Results& results) {
+    const std::unique_ptr<httplib::Client> client = connect(address);
+    const std::optional<Session> session = logIn(*client, address, player);
+    start.loggedIn.arrive_and_wait();
     if (!session) {
         const std::scoped_lock hold(results.lock);
         ++results.failedLogIns;
@@ -152,13 +188,14 @@ void play(const Address& address, int player, int players, std::chrono::millisec
     }
     std::vector<double> own;
     int failed = 0;
-    Clock::time_point next = start + period * player / players;
+    const Clock::time_point end = start.at + std::chrono::seconds(seconds);
+    Clock::time_point next = start.at + period * player / players;
     for (int round = 1; next < end; ++round, next += period) {
         std::this_thread::sleep_until(next);
         const std::string body = batchBody(*session, saveCalls(*session, round));
         const Clock::time_point sent = Clock::now();
         const httplib::Result result =
-            post(address, kTransactionsPath, body, {{kBatchNumberHeader, std::to_string(round)}});
+            post(*client, address, kTransactionsPath, body, {{kBatchNumberHeader, std::to_string(round)}});
         const bool succeeded = isSuccess(result);
         own.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
         if (!succeeded) ++failed;
@@ -168,45 +205,178 @@ void play(const Address& address, int player, int players, std::chrono::millisec
     results.failedSaves += failed;
 }
 
+/// A socket that is sent a request's first lines and never its end.
+class SlowConnection {
+public:
+    SlowConnection(const Address& address, bool trickles) : m_Trickles(trickles) {
+        sockaddr_in peer{};
+        peer.sin_family = AF_INET;
+        peer.sin_port = htons(static_cast<std::uint16_t>(address.port));
+        inet_pton(AF_INET, address.host == "localhost" ? "127.0.0.1" : address.host.c_str(), &peer.sin_addr);
+        m_IsConnected = connect(m_Socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0;
+        if (m_IsConnected && m_Trickles) send(fmt::format("POST {}{} HTTP/1.1\r\n", address.prefix, kPlayerInfoPath));
+    }
+    SlowConnection(const SlowConnection&) = delete;
+    SlowConnection& operator=(const SlowConnection&) = delete;
+    ~SlowConnection() { close(m_Socket); }
+
+    /// Sends the next header line, if it is one that sends any.
+    void trickle(int line) const {
+        if (m_Trickles) send(fmt::format("X-Line-{}: still coming\r\n", line));
+    }
+
+    bool isConnected() const { return m_IsConnected; }
+
+    bool isClosed() const {
+        pollfd watched{.fd = m_Socket, .events = POLLIN, .revents = 0};
+        char byte = 0;
+        return poll(&watched, 1, 0) > 0 && recv(m_Socket, &byte, 1, MSG_DONTWAIT | MSG_PEEK) <= 0;
+    }
+
+private:
+    void send(const std::string& bytes) const { ::send(m_Socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+    int m_Socket = socket(AF_INET, SOCK_STREAM, 0);
+    bool m_Trickles;
+    bool m_IsConnected = false;
+};
+
+/// Keeps `count` slow connections open until `stop`, opening a new one for each that the server closes; gives how many
+/// it closed.
+int holdSlowConnections(const Address& address, int count, const std::atomic<bool>& stop) {
+    constexpr int kTricklingInFour = 3;
+    std::vector<std::unique_ptr<SlowConnection>> open;
+    const auto opened = [&](int index) {
+        return std::make_unique<SlowConnection>(address, index % 4 < kTricklingInFour);
+    };
+    for (int index = 0; index < count; ++index) open.push_back(opened(index));
+    int closedByServer = 0;
+    Clock::time_point nextLine = Clock::now() + kTrickleInterval;
+    for (int line = 0; !stop; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+        const bool isTimeForLine = Clock::now() >= nextLine;
+        if (isTimeForLine) nextLine += kTrickleInterval, ++line;
+        for (int index = 0; index < count; ++index) {
+            if (open[index]->isClosed()) {
+                closedByServer += open[index]->isConnected() ? 1 : 0;
+                open[index] = opened(index);
+            } else if (isTimeForLine) {
+                open[index]->trickle(line);
+            }
+        }
+    }
+    return closedByServer;
+}
+
+/// Logs one device in again and again on one connection until `stop`; gives how many were answered.
+int flood(const Address& address, const std::atomic<bool>& stop) {
+    const std::unique_ptr<httplib::Client> client = connect(address);
+    const std::string body = logInBody("server-load-flood");
+    int answered = 0;
+    while (!stop) {
+        const auto result = post(*client, address, kPlayerInfoPath, body);
+        if (result && result->status == kHttpOk) ++answered;
+    }
+    return answered;
+}
+
+/// The players' threads and connections, and the slow ones, need more files than a shell's usual limit.
+void raiseFileLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+}
+
 double percentile(const std::vector<double>& sorted, double share) {
     const auto at = static_cast<std::size_t>(static_cast<double>(sorted.size()) * share);
     return sorted[std::min(sorted.size() - 1, at)];
 }
 
-}  // namespace
+struct Options {
+    int players = kDefaultPlayers;
+    int seconds = kDefaultSeconds;
+    std::chrono::milliseconds period{kDefaultPeriodMs};
+    int slowConnections = 0;
+    bool floods = false;
+};
 
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: server_load URL [PLAYERS] [SECONDS] [PERIOD_MS]\n");
-        return 2;
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options options;
+    std::vector<int> numbers;
+    for (int index = 2; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (argument == "--flood") {
+            options.floods = true;
+        } else if (argument == "--slow" && index + 1 < argc) {
+            options.slowConnections = std::stoi(argv[++index]);
+        } else if (!argument.starts_with("--")) {
+            numbers.push_back(std::stoi(std::string(argument)));
+        } else {
+            return std::nullopt;
+        }
     }
-    const Address address = parseUrl(argv[1]);
-    const int players = argc > 2 ? std::stoi(argv[2]) : kDefaultPlayers;
-    const int seconds = argc > 3 ? std::stoi(argv[3]) : kDefaultSeconds;
-    const std::chrono::milliseconds period(argc > 4 ? std::stoi(argv[4]) : kDefaultPeriodMs);
+    if (numbers.size() > 0) options.players = numbers[0];
+    if (numbers.size() > 1) options.seconds = numbers[1];
+    if (numbers.size() > 2) options.period = std::chrono::milliseconds(numbers[2]);
+    return options;
+}
 
-    Results results;
-    // Logging in is not what is measured: the saves begin once every player has had time to do it.
-    const Clock::time_point start = Clock::now() + std::chrono::seconds(5);
-    const Clock::time_point end = start + std::chrono::seconds(seconds);
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(players));
-    for (int player = 0; player < players; ++player) {
-        threads.emplace_back(play, std::cref(address), player, players, period, start, end, std::ref(results));
-    }
-    for (std::thread& thread : threads) thread.join();
-
+void printResults(Results& results, const Options& options) {
     std::vector<double>& times = results.milliseconds;
-    if (times.empty()) {
-        std::printf("no save was answered (%d log-ins failed)\n", results.failedLogIns);
-        return 1;
-    }
     std::ranges::sort(times);
     const auto within = std::ranges::count_if(times, [](double ms) { return ms <= kWithinMs; });
     std::printf(
         "%.1f %% within 50 ms (median %.1f ms, 99th percentile %.1f ms, longest %.1f ms; %zu saves of %d "
-        "players, %d failed, %d log-ins failed)\n",
+        "players, %d failed, %d log-ins failed)",
         100.0 * static_cast<double>(within) / static_cast<double>(times.size()), percentile(times, 0.5),
-        percentile(times, 0.99), times.back(), times.size(), players, results.failedSaves, results.failedLogIns);
+        percentile(times, 0.99), times.back(), times.size(), options.players, results.failedSaves,
+        results.failedLogIns);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = argc < 2 ? std::nullopt : parseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: server_load URL [PLAYERS] [SECONDS] [PERIOD_MS] [--slow N] [--flood]\n");
+        return 2;
+    }
+    raiseFileLimit();
+    const Address address = parseUrl(argv[1]);
+
+    // The slow connections and the flood begin before the players log in, and last until the players are done.
+    std::atomic<bool> playersAreDone = false;
+    int closedSlowConnections = 0;
+    int floodAnswered = 0;
+    std::vector<std::thread> others;
+    if (options->slowConnections > 0) {
+        others.emplace_back(
+            [&] { closedSlowConnections = holdSlowConnections(address, options->slowConnections, playersAreDone); });
+    }
+    if (options->floods) others.emplace_back([&] { floodAnswered = flood(address, playersAreDone); });
+
+    Results results;
+    Start start(options->players);
+    std::vector<std::thread> players;
+    players.reserve(static_cast<std::size_t>(options->players));
+    for (int player = 0; player < options->players; ++player) {
+        players.emplace_back(play, std::cref(address), player, options->players, options->period, options->seconds,
+                             std::ref(start), std::ref(results));
+    }
+    for (std::thread& thread : players) thread.join();
+    playersAreDone = true;
+    for (std::thread& thread : others) thread.join();
+
+    if (results.milliseconds.empty()) {
+        std::printf("no save was answered (%d log-ins failed)\n", results.failedLogIns);
+        return 1;
+    }
+    printResults(results, *options);
+    if (options->slowConnections > 0) {
+        std::printf("; %d slow connections, of which the server closed %d", options->slowConnections,
+                    closedSlowConnections);
+    }
+    if (options->floods) std::printf("; the flood's log-ins answered: %d", floodAnswered);
+    std::printf("\n");
     return 0;
 }

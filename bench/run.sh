@@ -268,21 +268,31 @@ print(f"{1e6 / run['ticks']:.1f} us a battle tick ({run['ticks'] / 1000:.0f} tho
 EOF
 )
 
-# The standalone server under 500 players, each saving every 2.5 s for 30 s, over loopback.
-mkdir -p "$out/server"
-build/release/bin/driftkin-server --data-dir "$out/server" --app-dir build/release/app --port 0 >"$out/server.log" 2>&1 &
-server_pid=$!
-trap 'kill "$game_pid" 2>/dev/null || true; kill "$server_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
-url=
-for _ in $(seq 100); do
-    url=$(awk '/^listening on / {print $3}' "$out/server.log")
-    [ -n "$url" ] && break
-    sleep 0.1
-done
-ulimit -n 4096 2>/dev/null || true
-server=$(build/release/bin/server_load "$url" 500 30 2500 2>"$out/server_load.log") || server="failed, see $out/server_load.log"
-kill -TERM "$server_pid"
-wait "$server_pid" || true
+# The standalone server, each player saving every 2.5 s for 30 s over loopback: 500 players, 6,000, and 500 while 40
+# connections never finish a request and one client logs in without pause. Each run has a new server on an empty
+# folder. server_run NAME PLAYERS [OPTION...] prints the figures of one run.
+server_run() {
+    local name=$1 players=$2 url= server_pid
+    shift 2
+    mkdir -p "$out/$name"
+    build/release/bin/driftkin-server --data-dir "$out/$name" --app-dir build/release/app --port 0 \
+        >"$out/$name.log" 2>&1 &
+    server_pid=$!
+    # It runs in a subshell of its own, whose end stops the server whatever happens.
+    trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+    for _ in $(seq 100); do
+        url=$(awk '/^listening on / {print $3}' "$out/$name.log")
+        [ -n "$url" ] && break
+        sleep 0.1
+    done
+    build/release/bin/server_load "$url" "$players" 30 2500 "$@" 2>"$out/${name}_load.log" ||
+        echo "failed, see $out/${name}_load.log"
+    kill -TERM "$server_pid"
+    wait "$server_pid" || true
+}
+server=$(server_run server 500)
+crowd=$(server_run crowd 6000)
+attacked=$(server_run attacked 500 --slow 40 --flood)
 
 echo "Load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg), on $(nproc) cores"
 cat <<EOF
@@ -295,5 +305,7 @@ cat <<EOF
 | opening any dialog, to its first frame | 50 ms | $dialogs |
 | CPU while the homeworld idles; while minimised | one core; 2 % of one | $idle; $minimised |
 | the standalone server with 500 players saving every 2.5 s, on loopback | 99 % of replies within 50 ms | $server |
+| the same with 6,000 players | 99 % of replies within 50 ms | $crowd |
+| the same with 500 players, 40 slow connections and a flooding client | 99 % of replies within 50 ms | $attacked |
 | clean build on 8 cores: dev; release | 4 minutes; 8 minutes | by hand, see docs/performance.md |
 EOF

@@ -13,6 +13,8 @@ find_package(pugixml REQUIRED)
 find_package(yaml-cpp REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(SQLiteCpp REQUIRED)
+# Header-only: the server's sockets.
+find_package(Boost 1.81 REQUIRED CONFIG COMPONENTS headers)
 
 pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 pkg_check_modules(ZIP REQUIRED IMPORTED_TARGET libzip)

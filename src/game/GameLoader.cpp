@@ -41,7 +41,10 @@ Recovery s_ChannelTest;
 Recovery s_PlayerData;
 /// The device moves to another save; under way once the move has been queued.
 Recovery s_Move;
+/// Kept until the move is over: a batch that is refused whole takes the move's call with it, to be sent again.
 Callback<void()> s_SendTheMove;
+/// The player whose save the device was leaving when the move's call went; 0 before that.
+std::int64_t s_MovingFrom = 0;
 
 bool s_Inited = false;
 bool s_LastFrameError = false;
@@ -69,8 +72,10 @@ void setUserModal(const std::string& key) {
 /// the player's data afresh when it starts.
 void setNeedPlayerData() {
     if (!s_Game) return;
-    // A move whose call has gone ends with any reload: it loads the save that the server now binds to the device.
-    if (s_Move.pending) s_Move.finish();
+    // A reload that comes while the move's call is on its way may have come for the batch that held it, refused whole
+    // (the session made stale by a raid), and then the server has not moved the device. The reload loads the save that
+    // the server now binds to the device; should that still be the one that is left, the move goes again after it.
+    s_Move.pending = false;
     s_PlayerData.raise();
     ++s_ReloadNumber;
 }
@@ -161,14 +166,19 @@ void askForTheSave(int attempt) {
     const bool serverChanged = std::exchange(s_ServerChangedTheSave, false);
     const bool sessionsOwnSave = Player::player && Player::player->playerID == Globals::playerID;
     if (!serverChanged && sessionsOwnSave) SaveDataManager::exec();
-    const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount(), attempt,
-                          serverChanged](const Value& result) {
+    const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount(),
+                          refusals = SaveDataManager::refusedUploads(), attempt, serverChanged,
+                          sessionsOwnSave](const Value& result) {
         if (number != s_ReloadNumber || !s_PlayerData.raised) return;
-        // The player's own changes that the server has not confirmed go up now, less those that the server
-        // overtook, and the save is loaded once more with them.
+        // The player's own changes that the server has not confirmed go up now, added to the server's where both
+        // changed a field, and the save is loaded once more with them.
         if (serverChanged && result[1].isList() && SaveDataManager::keepOwnChanges(result[1].list())) {
             return askForTheSave(attempt + 1);
         }
+        // An upload that the server refused meanwhile, such as the one ahead of this load, stored nothing, and the
+        // save loaded lacks what it held: taken, it would drop those changes with the records. They go up again and
+        // the save is loaded once more, as often as the server refuses them; every third refusal tells the player.
+        if (sessionsOwnSave && SaveDataManager::refusedUploads() != refusals) return askForTheSave(attempt);
         // An answer that came meanwhile changed the records that are about to be dropped (a purchase granted, which
         // the server no longer offers): those changes go up first, and the save is loaded once more. A save that
         // changes on every round is taken as it is at last, rather than never.
@@ -199,16 +209,26 @@ void servePlayerData() {
 
 void queueTheMove() {
     s_Move.pending = true;
-    SaveDataManager::exec();
-    if (const Callback<void()> send = std::exchange(s_SendTheMove, nullptr)) send();
+    s_MovingFrom = Globals::playerID;
+    if (s_SendTheMove) s_SendTheMove();
+}
+
+void finishTheMove() {
+    s_Move.finish();
+    s_SendTheMove = nullptr;
+    s_MovingFrom = 0;
 }
 
 /// Every answer for the save that is left lands in it before its last upload is written, and the game holds still
-/// after that, so nothing of that save changes once the move has gone.
+/// after that, so nothing of that save changes once the move has gone. That upload goes in a batch ahead of the move's,
+/// and again for as long as the server refuses it: in one batch, a refused upload would not stop the move, and its
+/// changes would stay behind with the save that is left, unsent.
 void serveMove() {
     if (!s_Move.pending) {
         if (!TransactionManager::isIdle()) return TransactionManager::flush();
-        queueTheMove();
+        // A reload came while the move's call was on its way, and the server had moved the device after all.
+        if (s_MovingFrom != 0 && Globals::playerID != s_MovingFrom) return finishTheMove();
+        if (!SaveDataManager::uploadTheRest()) queueTheMove();
     }
     TransactionManager::flush();
 }
@@ -252,7 +272,8 @@ bool serveFirstError() {
 }  // namespace
 
 void GameLoader::init() {
-    for (Recovery* step : {&s_UserModal, &s_SessionData, &s_ChannelTest, &s_Move, &s_PlayerData}) step->finish();
+    for (Recovery* step : {&s_UserModal, &s_SessionData, &s_ChannelTest, &s_PlayerData}) step->finish();
+    finishTheMove();
     s_LastFrameError = false;
     Application::current().nativeStage().addEventListener(Event::ENTER_FRAME, &update);
     s_Inited = true;
@@ -325,14 +346,17 @@ void GameLoader::transactionErrorWithModal(const std::string& /*titleKey*/, cons
 void GameLoader::moveToAnotherSave(Callback<void()> sendTheMove) {
     s_Move.raise();
     s_SendTheMove = std::move(sendTheMove);
-    // Without the frame driver nothing of the game runs meanwhile, and nothing would serve the move.
+    s_MovingFrom = 0;
+    // Without the frame driver nothing of the game runs meanwhile, and nothing would serve the move: the save's last
+    // changes go in the move's own batch.
     if (s_Inited) return;
+    SaveDataManager::exec();
     queueTheMove();
     TransactionManager::flush();
 }
 
 void GameLoader::onMoveAnswered(bool moved) {
-    s_Move.finish();
+    finishTheMove();
     if (!moved) return;
     // The move made this session stale: what the save that was left queues since must not go with it.
     TransactionManager::awaitNewSession();

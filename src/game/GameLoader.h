@@ -50,8 +50,9 @@ public:
     static void transactionErrorWithModal(const std::string& titleKey, const std::string& descKey);
 
     /// Moves the device to another save: the game holds still from now on, and once every call of the save that is
-    /// left has been answered, that save's last changes go up and `sendTheMove` queues the call that moves the device,
-    /// in the same batch. Its answer goes to `onMoveAnswered`.
+    /// left has been answered, that save's last changes go up; once the server has stored them, `sendTheMove` queues
+    /// the call that moves the device. Its answer goes to `onMoveAnswered`. Should a reload drop that call unanswered,
+    /// it is sent again after the reload unless the server has moved the device.
     static void moveToAnotherSave(Callback<void()> sendTheMove);
     /// The server has moved the device, and the other save is loaded; or it has not, and the game plays on.
     static void onMoveAnswered(bool moved);

@@ -1,16 +1,15 @@
 #include "server/GameServer.h"
 
-#include <httplib.h>
-
-#include <atomic>
-#include <thread>
+#include "server/front/HttpFront.h"
 
 namespace driftkin::server {
 namespace {
 
-/// A type that the library does not compress, which would cost more time than it saves.
+/// A type that no client or proxy on the way takes for text to convert or compress.
 constexpr char kContentType[] = "application/octet-stream";
 constexpr std::size_t kMaxPathLength = 1024;
+/// Enough for sixteen of the largest saves at once, and for thousands of the usual ones.
+constexpr std::size_t kBodyBudget = std::size_t{256} << 20;
 
 /// The path below the server's root. A client puts the number of its build in front, and all builds are served alike.
 std::string relativePath(const std::string& path) {
@@ -19,104 +18,46 @@ std::string relativePath(const std::string& path) {
     return path.empty() ? path : path.substr(hasBuildFolder ? slash + 1 : 1);
 }
 
-void send(httplib::Response& response, Backend::Reply reply) {
-    response.status = reply.status;
-    response.set_header("Content-Type", reply.contentType.empty() ? kContentType : reply.contentType);
-    response.body = std::move(reply.body);
+HttpReply replyOf(Backend::Reply reply) {
+    return {reply.status, reply.contentType.empty() ? kContentType : std::move(reply.contentType),
+            std::move(reply.body)};
 }
 
-/// Keeps the library from reading the body of a request that nothing would answer.
-bool isServed(const httplib::Request& request) {
+/// Keeps the front from reading the body of a request that nothing would answer.
+bool isServed(const HttpRequest& request) {
     if (request.path.size() > kMaxPathLength) return false;
     if (request.method == "GET" || request.method == "HEAD") return true;
     const std::string path = relativePath(request.path);
     return request.method == "POST" && (path == protocol::kTransactionsPath || path == protocol::kPlayerInfoPath);
 }
 
-Backend::Reply answerPost(Backend& backend, const httplib::Request& request, const httplib::ContentReader& read) {
-    if (request.is_multipart_form_data()) return {Backend::kBadRequest, "not a plain form"};
+HttpReply answer(Backend& backend, const HttpRequest& request) {
+    const std::string path = relativePath(request.path);
+    if (request.method != "POST") return replyOf(backend.pageOrAsset(path));
+    if (request.header("Content-Type").starts_with("multipart/form-data")) {
+        return replyOf({Backend::kBadRequest, "not a plain form"});
+    }
+    if (path == protocol::kPlayerInfoPath) return replyOf(backend.playerInfo(request.body));
+    return replyOf(backend.transactions(request.body, request.header(protocol::kBatchNumberHeader)));
+}
 
-    std::string body;
-    bool isTooLarge = request.get_header_value<std::uint64_t>("Content-Length") > GameServer::kMaxBodySize;
-    const bool isWhole = read([&](const char* data, std::size_t length) {
-        isTooLarge = isTooLarge || body.size() + length > GameServer::kMaxBodySize;
-        if (!isTooLarge) body.append(data, length);
-        return !isTooLarge;
-    });
-    if (isTooLarge) return {Backend::kTooLarge, "the request is too large"};
-    if (!isWhole) return {Backend::kBadRequest, "the request was cut short"};
-
-    if (relativePath(request.path) == protocol::kPlayerInfoPath) return backend.playerInfo(body);
-    return backend.transactions(body, request.get_header_value(protocol::kBatchNumberHeader));
+HttpLimits limitsOf(const ServerOptions& options) {
+    return {.maxBodySize = GameServer::kMaxBodySize,
+            .requestTime = options.requestTimeLimit,
+            .maxConnections = options.maxConnections,
+            .bodyBudget = kBodyBudget};
 }
 
 }  // namespace
 
-/// The socket and its threads.
-class GameServer::Listener {
-public:
-    explicit Listener(Backend& backend) {
-        using httplib::Request;
-        using httplib::Response;
-        using Routing = httplib::Server::HandlerResponse;
-
-        // An open connection would hold one of the few worker threads between a player's requests.
-        m_Http.set_keep_alive_max_count(1);
-        m_Http.set_tcp_nodelay(true);
-        m_Http.set_payload_max_length(kMaxBodySize);
-        // The library's default would let two servers share a port.
-        m_Http.set_socket_options([this](socket_t socket) {
-            const int on = 1;
-            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-            m_Socket = socket;
-        });
-
-        m_Http.set_pre_routing_handler([](const Request& request, Response& response) {
-            if (isServed(request)) return Routing::Unhandled;
-            send(response, {Backend::kNotFound, "not found"});
-            return Routing::Handled;
-        });
-        m_Http.Get(".*", [&backend](const Request& request, Response& response) {
-            send(response, backend.pageOrAsset(relativePath(request.path)));
-        });
-        m_Http.Post(".*", [&backend](const Request& request, Response& response, const httplib::ContentReader& read) {
-            send(response, answerPost(backend, request, read));
-        });
-    }
-
-    ~Listener() {
-        m_Http.stop();
-        if (m_Thread.joinable()) m_Thread.join();
-    }
-
-    /// Gives the port.
-    int start(const std::string& host, int port) {
-        const int bound = port == 0 ? m_Http.bind_to_any_port(host) : m_Http.bind_to_port(host, port) ? port : -1;
-        if (bound < 0) throw StartError(fmt::format("Cannot listen on {}, port {}.", host, port));
-        // The library lets only five connections wait.
-        listen(m_Socket, SOMAXCONN);
-
-        m_Thread = std::thread([this] {
-            m_Http.listen_after_bind();
-            m_HasEnded = true;
-        });
-        // Until it runs, the library would ignore a request to stop.
-        while (!m_Http.is_running() && !m_HasEnded) std::this_thread::yield();
-        return bound;
-    }
-
-private:
-    httplib::Server m_Http;
-    socket_t m_Socket = -1;
-    std::thread m_Thread;
-    std::atomic<bool> m_HasEnded = false;
-};
-
 GameServer::GameServer(const ServerOptions& options, Registry registry)
     : m_Backend(options, std::move(registry)),
-      m_Listener(std::make_unique<Listener>(m_Backend)),
+      m_Front(std::make_unique<HttpFront>(
+          limitsOf(options),
+          HttpRoutes{.isServed = &isServed,
+                     .answer = [this](const HttpRequest& request) { return answer(m_Backend, request); }})),
       m_Host(options.host),
-      m_Port(m_Listener->start(options.host, options.port)) {
+      m_Port(m_Front->listen(options.host, options.port)) {
     m_Backend.usePublicUrl(url());
 }
 

@@ -5,6 +5,8 @@
 
 namespace driftkin::server {
 
+class HttpFront;
+
 /// The game server. It answers on threads of its own from its construction to its destruction.
 class GameServer {
 public:
@@ -12,7 +14,7 @@ public:
 
     /// Throws `StartError`, for instance when another server has the folder or the port.
     explicit GameServer(const ServerOptions& options, Registry registry = allFeatures());
-    /// Finishes the requests that are under way.
+    /// Finishes the requests that are under way, and closes every connection.
     ~GameServer();
 
     int port() const { return m_Port; }
@@ -22,10 +24,8 @@ public:
     Backend& backend() { return m_Backend; }
 
 private:
-    class Listener;
-
     Backend m_Backend;
-    std::unique_ptr<Listener> m_Listener;
+    std::unique_ptr<HttpFront> m_Front;
     std::string m_Host;
     int m_Port;
 };

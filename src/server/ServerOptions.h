@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/core/Core.h"
@@ -22,6 +23,14 @@ struct ServerOptions {
     /// The address at which players reach this server, ending in "/", for the pages that it makes. Empty: the address
     /// it listens on. A backend without either makes no pages.
     std::string publicUrl{};
+    /// How long a connection has to bring one whole request, headers and body, from its opening or from its last
+    /// reply; it is closed when the time runs out. Also the time that a reply has to leave.
+    std::chrono::milliseconds requestTimeLimit = std::chrono::seconds(30);
+    /// Connections beyond these wait to be accepted until others close.
+    std::size_t maxConnections = 10000;
+    /// Whether the server's own players keep their alliances and talk in the chats, as a player alone on the server
+    /// needs. A test of another feature among players of its own leaves them quiet.
+    bool livelyResidents = true;
 };
 
 /// The server cannot start; the message is meant for the user.

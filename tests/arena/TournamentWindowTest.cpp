@@ -270,6 +270,48 @@ TEST_F(TournamentWindow, TheMultiplayerTabListsThePoolFirstAndShowsEachEntrysPan
     EXPECT_EQ(again->chosenEvent()->m_Id, kOpenEvent);
 }
 
+TEST_F(TournamentWindow, ARefusedRegistrationSaysWhatTheEventsRuleNeedsToRegister) {
+    // Registering takes six beasts of the event's rarity at level 25 that the rule admits; the refusal must say so,
+    // since the player has not reached any party to choose yet.
+    const struct {
+        int restriction;
+        std::vector<std::string> words;
+    } cases[] = {{1, {"six", "25"}},
+                 {2, {"six", "25", "flame", "snow"}},
+                 {3, {"six", "25", "terra", "aquatic", "flora"}},
+                 {4, {"six", "25"}},
+                 {5, {"six", "25", "emberkit", "sproutle", "drizzlet"}}};
+    const auto lower = [](std::string text) {
+        std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.restriction);
+        offerTournaments();
+        const double now = TimeManager::getServerTime();
+        const auto event = make<TournamentEvent>(ValueMap{{"id", kOpenEvent},
+                                                          {"rarity", "elite"},
+                                                          {"status", 1},
+                                                          {"restrict_id", c.restriction},
+                                                          {"registration_started_at", now - 60},
+                                                          {"started_at", now + 7200},
+                                                          {"finished_at", now + 9000}});
+        MPTournamentManager::s_CurrentTournaments = {{kOpenEvent, event}};
+        const auto window = open({.mode = kTournamentModeMultiplayer, .event = event});
+        ASSERT_TRUE(window);
+        auto& panel = window->child<MPTournamentRegisterElements>(MPTournamentRegisterElements::kSymbol);
+        tap(panel, MPTournamentRegisterElements::kRegisterButton);
+        frames(2);
+        const auto refusal = refCast<InfoDialog>(DialogManager::getActive());
+        ASSERT_TRUE(refusal) << "the party editor opened without six beasts to register";
+        for (const std::string& word : c.words)
+            EXPECT_THAT(lower(refusal->infoText()), testing::HasSubstr(word)) << refusal->infoText();
+        if (c.restriction == 2) savePicture("tournament-window-register-refused");
+        DialogManager::closeAll();
+        frames();
+    }
+}
+
 TEST_F(TournamentWindow, TheBattleLogButtonCountsTheBattlesFoughtAgainstThePlayerUntilTheLogOpens) {
     const Ref<TournamentPool> pool = offerTournaments();
     const double later = TimeManager::getServerTime() + 1;

@@ -54,7 +54,7 @@ TEST_F(RenameAndShare, TheInputStartsWithTheBeastsNameAndTakesSixteenAllowedChar
     const auto dialog = openRename(*pet);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->input().getText(), pet->petName());
-    EXPECT_FALSE(dialog->fauxInput().getDisplay()->visible());
+    EXPECT_TRUE(dialog->fauxInput().getDisplay()->visible()) << "the name shows until the field is tapped";
     retype(*dialog, "Ab_c%d");
     EXPECT_EQ(dialog->input().getText(), "Abcd");
     retype(*dialog, "Щука-ÅÆß?x0123456789");

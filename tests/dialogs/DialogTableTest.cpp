@@ -1,5 +1,3 @@
-#include <regex>
-
 #include "dialogs/DialogCase.h"
 #include "engine/models/ModelManager.h"
 #include "engine/objects/Tile.h"
@@ -30,6 +28,7 @@
 #include "platform/scene/Stage.h"
 #include "support/game/BeastListLayout.h"
 #include "support/game/ContentFolder.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin::test {
 
@@ -146,105 +145,11 @@ void DialogTable::startAfresh() {
 
 namespace {
 
-/// The size of the theme's smallest text style.
-constexpr double kSmallestTextSize = 14;
-/// A pixel less than English is not yet a text that its box cannot hold.
-constexpr double kShrinkTolerance = 1.5;
-
 /// Nothing for English, so that its cases and pictures keep their names; "_fr" and so on for the others.
 std::string languageSuffix(int language) {
     static constexpr std::array<const char*, LocalizationManager::kLanguageMax> kCodes{"",    "_fr", "_it", "_de",
                                                                                        "_es", "_ru", "_pt"};
     return kCodes.at(language);
-}
-
-/// A text that looks like a key of the text tables rather than like words.
-bool looksLikeTextKey(const std::string& text) {
-    static const std::regex key("[a-z][a-z0-9]*(_[a-z0-9]+)+");
-    return std::regex_match(text, key);
-}
-
-bool shown(const display::DisplayObject& object) {
-    for (const display::DisplayObject* at = &object; at; at = at->parent().get()) {
-        if (!at->visible() || at->alpha() <= 0) return false;
-    }
-    return true;
-}
-
-void visitTexts(const display::DisplayObject& object, const std::function<void(const display::TextField&)>& visit) {
-    if (const auto* field = dynamic_cast<const display::TextField*>(&object)) visit(*field);
-    if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
-        for (int i = 0; i < container->numChildren(); ++i) visitTexts(*container->getChildAt(i), visit);
-    }
-}
-
-/// The letters of the text that the font of the field has no glyph for; line breaks have none.
-std::string missingGlyphs(const display::TextField& field, const std::string& text) {
-    const std::string font = field.getTextFormat().font.value_or(field.defaultTextFormat().font.value_or(""));
-    std::u32string missing;
-    for (const char32_t letter : unicode::decode(text)) {
-        if (letter == U'\n' || letter == U'\r' || missing.find(letter) != std::u32string::npos) continue;
-        if (!display::Font(font).hasGlyphs(unicode::encode(letter))) missing += letter;
-    }
-    return missing.empty() ? "" : fmt::format("{} has no glyph for \"{}\"", font, unicode::encode(missing));
-}
-
-/// Where a text field lies in the tree: the names and places of its parents and its own. The names that objects are
-/// given in the order in which they are made ("instance12") differ from one opening to the next, and are left out.
-std::string placeOf(const display::DisplayObject& object) {
-    static const std::regex madeName("instance[0-9]+");
-    std::string place;
-    for (const display::DisplayObject* at = &object; at && at->parent(); at = at->parent().get()) {
-        const std::string name = std::regex_match(at->name(), madeName) ? "" : at->name();
-        place = fmt::format("{}#{}/{}", name, at->parent()->getChildIndex(*at), place);
-    }
-    return place;
-}
-
-/// The sizes of the shown texts by their place.
-using TextSizes = std::map<std::string, double>;
-
-TextSizes textSizes(const display::DisplayObject& root) {
-    TextSizes sizes;
-    visitTexts(root, [&](const display::TextField& field) {
-        if (!field.text().empty() && shown(field)) sizes[placeOf(field)] = field.getTextFormat().size.value_or(0);
-    });
-    return sizes;
-}
-
-/// What is wrong with the texts on the stage: keys shown as they are, letters that the font lacks, text cut off by its
-/// box, and, given the sizes of the same texts in English, text shrunk further than English below the smallest size.
-std::vector<std::string> textFaults(const display::DisplayObject& root, const TextSizes* english = nullptr) {
-    std::vector<std::string> faults;
-    visitTexts(root, [&](const display::TextField& field) {
-        const std::string text = field.text();
-        if (text.empty() || !shown(field)) return;
-        const std::string where = fmt::format("{} \"{}\"", field.name(), text);
-        if (looksLikeTextKey(text)) faults.push_back("raw text key in " + where);
-        if (const std::string missing = missingGlyphs(field, text); !missing.empty())
-            faults.push_back(missing + " in " + where);
-        // The game shrinks a text that its box cannot hold. Another language may not need it shrunk below the theme's
-        // smallest size where English does not.
-        if (english) {
-            const double size = field.getTextFormat().size.value_or(0);
-            const auto known = english->find(placeOf(field));
-            const double floor =
-                std::min(kSmallestTextSize, known == english->end() ? kSmallestTextSize : known->second);
-            if (size > 0 && size < floor - kShrinkTolerance)
-                faults.push_back(fmt::format("shrunk to {:.0f}, where English is {:.0f}: {}", size, floor, where));
-        }
-        if (field.autoSize() != display::TextField::kAutoSizeNone) return;
-        const Rect box = field.getBounds(Ref<display::DisplayObject>(const_cast<display::TextField*>(&field)));
-        const double room = 2 * display::TextField::kGutter + 1;
-        if (!field.wordWrap() && field.textWidth() > box.width - room + 1) {
-            faults.push_back(
-                fmt::format("clipped at the side ({:.0f} > {:.0f}): {}", field.textWidth(), box.width, where));
-        }
-        if (field.textHeight() > box.height - room + 1 && field.numLines() > 1) {
-            faults.push_back(fmt::format("clipped below ({:.0f} > {:.0f}): {}", field.textHeight(), box.height, where));
-        }
-    });
-    return faults;
 }
 
 /// The outline of the kit's surfaces, and the deepest lip below them.

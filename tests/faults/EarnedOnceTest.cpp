@@ -31,10 +31,10 @@
 #include "platform/io/HttpTransport.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/NativeAlert.h"
-#include "server/admin/Admin.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/ServerRewards.h"
 #include "wire/Crc.h"
 
 namespace driftkin::test {
@@ -216,23 +216,18 @@ public:
 
 // ---- The rows ----
 
+using namespace rewards;
+
 constexpr char kOtherAccount[] = "the other player's account";
 constexpr int kGiftOfLunar = 500;
-constexpr int kChallenge = 1;
-constexpr int kStolenLunar = 300;
 constexpr int kSpentStargems = 5;
+constexpr int kSpentLunar = 50;
+constexpr int kWonMedals = 7;
 /// Longer than the 150 seconds of the hold, within the longest a raid can take.
 constexpr std::chrono::seconds kLongRaid{200};
 /// A little longer than the longest a raid can take.
 constexpr std::chrono::seconds kLongestRaid{310};
-constexpr int kChallengeStargems = 40;
 constexpr int kGiftOfStargems = 30;
-/// The administrator's action that adds stargems, and how many.
-constexpr int kAddStargemsAction = 7;
-constexpr int kAdminStargems = 40;
-/// The ids of the event and the pool of an ended tournament, far above those that the server gives its own.
-constexpr std::int64_t kTournament = 900001;
-constexpr std::int64_t kDay = 86400;
 /// Longer than the tournaments' once a minute, so that the game has asked about the pools again.
 constexpr std::int64_t kPoolsAskedAgain = 61'000;
 /// More batches than a game sends before the kill.
@@ -241,38 +236,6 @@ constexpr char kConfirmGift[] = "confirmGiftReceived";
 constexpr char kClaimTournament[] = "claimTournamentRewards";
 constexpr char kClaimChallenge[] = "claimChallengeReward";
 constexpr char kAdminConfirm[] = "applyAdminActions";
-
-/// A member of the staff gives the player a gift, which waits on the server until the player opens it.
-void giveAStaffGift(EarnedOnce& test, std::int64_t player, int type, int value) {
-    const std::int64_t admin = test.addPlayer("Staff");
-    test.onServer([&](server::Context& context) { server::setPlayerType(context, admin, server::kPlayerTypeAdmin); });
-    test.callAs(admin, "adminGift", {player, GiftVO::kGiftStatusAdmin, type, value, "sorry"});
-}
-
-/// The state of the latest gift to the player, as the server holds it.
-int giftStatus(EarnedOnce& test, std::int64_t player) {
-    int status = 0;
-    test.onServer([&](server::Context& context) {
-        status =
-            context.db.value("SELECT status FROM gifts WHERE receiver_id = ? ORDER BY id DESC LIMIT 1", player).asInt();
-    });
-    return status;
-}
-
-/// An administrator grants the player stargems, which the game applies as it starts.
-void grantStargems(EarnedOnce& test, std::int64_t player) {
-    test.onServer([player](server::Context& context) {
-        server::queueAdminAction(context, player, {.function = kAddStargemsAction, .amount = kAdminStargems});
-    });
-}
-
-int adminActionsWaiting(EarnedOnce& test, std::int64_t player) {
-    int waiting = 0;
-    test.onServer([&](server::Context& context) {
-        waiting = context.db.value("SELECT COUNT(*) FROM admin_actions WHERE player_id = ?", player).asInt();
-    });
-    return waiting;
-}
 
 /// The figures of a row that counts stargems.
 Earned stargemsEarned(EarnedOnce& test, std::int64_t player, int earned) {
@@ -288,72 +251,12 @@ Earned adminGrantAppliedOnce(EarnedOnce& test, std::int64_t player, int earned) 
     return stargemsEarned(test, player, earned);
 }
 
-/// A tournament in which the player had a pool alone ended a day ago; its reward waits to be collected.
-void endATournament(EarnedOnce& test, std::int64_t player) {
-    test.onServer([player](server::Context& context) {
-        const std::int64_t ended = context.now - kDay;
-        context.db.run(
-            "INSERT INTO tournament_events (id, rarity, restrict_id, registration_started_at, started_at, finished_at, "
-            "pooled, residents_entered) VALUES (?, 'common', 0, ?, ?, ?, 1, 1)",
-            kTournament, ended - 3 * kDay, ended - 2 * kDay, ended);
-        context.db.run("INSERT INTO tournament_pools (id, event_id, cup, tier) VALUES (?, ?, 0, 1)", kTournament,
-                       kTournament);
-        context.db.run(
-            "INSERT INTO tournament_members (pool_id, player_id, token, attacks, wins) VALUES (?, ?, 5, 10, 3)",
-            kTournament, player);
-    });
-}
-
-int tournamentRewardCollected(EarnedOnce& test, std::int64_t player) {
-    int collected = 0;
-    test.onServer([&](server::Context& context) {
-        collected = context.db
-                        .value("SELECT collected FROM tournament_members WHERE pool_id = ? AND player_id = ?",
-                               kTournament, player)
-                        .asInt();
-    });
-    return collected;
-}
-
-/// The tournament's reward dialog, once it is in front.
-Ref<TournamentRewardDialog> tournamentRewardOffered() {
-    const auto dialog = DialogManager::getDialogByType<TournamentRewardDialog>();
-    return dialog && !dialog->isClosed() && DialogManager::isActive(*dialog) ? dialog : nullptr;
-}
-
-/// Waits until the game offers the tournament's reward, as it does when it learns that the pool has ended, and
-/// collects it as a player does. `beforeTheTap` runs just before the tap.
-void collectTheTournamentReward(const std::function<void()>& beforeTheTap = {}) {
-    EarnedOnce::runUntil([] { return tournamentRewardOffered() != nullptr; });
-    if (beforeTheTap) beforeTheTap();
-    EarnedOnce::tap(*tournamentRewardOffered(), TournamentRewardDialog::kCollectButton);
-}
-
 /// Plays on until the game has asked about the pools again, and collects whatever reward it offers meanwhile.
 void collectWhatIsOfferedAgain() {
     for (const std::int64_t end = Clock::millis() + kPoolsAskedAgain; Clock::millis() < end;) {
         if (tournamentRewardOffered()) collectTheTournamentReward();
         EarnedOnce::runFor(1000);
     }
-}
-
-/// The attacker holds the defender's homeworld and starts a raid on it: the raid's battle.
-std::int64_t startRaid(EarnedOnce& test, std::int64_t attacker, std::int64_t defender) {
-    test.onServer([&](server::Context& context) {
-        context.db.run("INSERT INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defender,
-                       attacker, context.now);
-    });
-    return test.callAs(attacker, "initBattle", {ValueMap{{"attackerId", attacker}, {"defenderId", defender}}})[1]
-        .asInt64();
-}
-
-/// The attacker's report of that raid, won with every star, taking `kStolenLunar` from the vaults.
-Value reportOfAWonRaid(std::int64_t battle) {
-    return ValueMap{{"battleId", battle},
-                    {"starRating", 7},
-                    {"lunarStolen", kStolenLunar},
-                    {"shipStolen", kStolenLunar},
-                    {"recordString", ""}};
 }
 
 /// The attacker reports that raid won. The report counts, and the server makes the defender's session stale, since
@@ -516,34 +419,6 @@ Earned giftOpenedJustBeforeAKill(EarnedOnce& test) {
     EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "once";
     EarnedOnce::reloadFromTheServer();
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
-}
-
-/// An alliance challenge has ended, with a reward of stargems for the player that the server holds.
-void endAChallenge(EarnedOnce& test, std::int64_t player) {
-    test.onServer([player](server::Context& context) {
-        context.db.run(
-            "INSERT INTO alliance_challenges (id, event_id, alliance0, alliance1, player_count, tier, planet_count, "
-            "rarity_distribution, spaceship_distribution, reward_lunar_pool, reward_stargems_pool, winner_id, ended) "
-            "VALUES (?, 1, 1, 2, 16, 0, 0, '', '', 0, 400, 0, 1)",
-            kChallenge);
-        context.db.run(
-            "INSERT INTO alliance_challenge_players (challenge_id, player_id, alliance_id, reward_stargems, "
-            "reward_tokens) VALUES (?, ?, 1, ?, 3)",
-            kChallenge, player, kChallengeStargems);
-    });
-}
-
-int challengeRewardClaimed(EarnedOnce& test, std::int64_t player) {
-    int claimed = 0;
-    test.onServer([&](server::Context& context) {
-        claimed = context.db
-                      .value(
-                          "SELECT reward_claimed FROM alliance_challenge_players WHERE challenge_id = ? AND "
-                          "player_id = ?",
-                          kChallenge, player)
-                      .asInt();
-    });
-    return claimed;
 }
 
 /// The server refuses the upload of the first batch that holds the reward's call, and nothing reaches it after that:
@@ -721,8 +596,8 @@ Earned raidLongerThanTheHold(EarnedOnce& test) {
 }
 
 // A raid lands on a player who is playing, just after the player found lunar and spent stargems, before the upload
-// of either: the server makes the session stale, and the game reloads. The theft stands, since the server changed the
-// lunar meanwhile; the stargems spent, which the server did not touch, are kept and go up.
+// of either: the server makes the session stale, and the game reloads. The theft stands, and so does the lunar found,
+// which the game adds to what the server left; the stargems spent, which the server did not touch, are kept and go up.
 Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
     const std::int64_t defender = test.ownPlayer();
     const std::int64_t attacker = test.addPlayer("Raider");
@@ -743,13 +618,13 @@ Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
     EXPECT_EQ(EarnedOnce::stargems(), stargems - kSpentStargems);
     return {.stored = double(test.storedLunarOf(defender)),
             .shown = double(EarnedOnce::lunar()),
-            .earned = double(lunar - kStolenLunar)};
+            .earned = double(lunar + 10 - kStolenLunar)};
 }
 
 // A raid lands on a player who is playing, just after the player found lunar, while the device waits to move to
-// another save: the move waits for an answer, and the batch after it finds the session made stale. The theft stands
-// in the save that is left, as it does without a move; the move still goes, and the next sign-in comes back to a
-// save without the lunar that was taken.
+// another save: the move waits for an answer, and the batch after it finds the session made stale. The theft and the
+// lunar found both stand in the save that is left, as they do without a move; the move still goes, and the next
+// sign-in comes back to a save without the lunar that was taken.
 Earned raidWhileTheDeviceWaitsToMove(EarnedOnce& test) {
     const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
     const std::int64_t defender = test.ownPlayer();
@@ -773,9 +648,9 @@ Earned raidWhileTheDeviceWaitsToMove(EarnedOnce& test) {
         });
         EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
         EXPECT_TRUE(EarnedOnce::playingAs(other));
-        EXPECT_EQ(test.storedLunarOf(defender), lunar - kStolenLunar)
+        EXPECT_EQ(test.storedLunarOf(defender), lunar + 10 - kStolenLunar)
             << "the save that was left, once the device moved";
-        return lunar;
+        return lunar + 10;
     });
     test.startAgain();
     EXPECT_EQ(Globals::playerID, other) << "the device stayed with the other save";
@@ -852,10 +727,11 @@ Earned moveThatWaitsWhileTheServerCannotBeReached(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
-// A raid lands on a player who is playing, just after the player opened a gift of lunar, while the batch that holds
-// the gift's upload is on its way: the server takes the lunar and makes the session stale, and the batch is dropped.
-// The lunar that the server changed stands, so the save cannot hold the gift: the gift is dropped whole, with the call
-// that would mark it opened, and it waits again. It opens once more, and the player has it, and the theft, once.
+// A raid lands on a player who is playing, just after the player opened a gift of lunar and spent part of it at
+// once, while the batch that holds the gift's upload is on its way: the server takes the lunar and makes the session
+// stale, and the batch is dropped. The lunar becomes what the server left plus the gift less the spend, and goes up
+// with the call that marks the gift opened: the gift is not offered again, and the player has it, the spend and the
+// theft, once.
 Earned giftOfLunarThatARaidOvertakes(EarnedOnce& test) {
     const std::int64_t defender = test.ownPlayer();
     const std::int64_t attacker = test.addPlayer("Raider");
@@ -868,15 +744,16 @@ Earned giftOfLunarThatARaidOvertakes(EarnedOnce& test) {
     const int lunar = test.storedLunarOf(defender);
 
     EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
-    EXPECT_EQ(EarnedOnce::openTheGift(), "okay");
+    EXPECT_EQ(EarnedOnce::openTheGift(
+                  [] { Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY, -kSpentLunar, "speed up"); }),
+              "okay");
     reportAWonRaid(test, attacker, defender, battle);
-    EXPECT_EQ(EarnedOnce::openTheGift(), "okay") << "the gift waits again";
-    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "once";
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
     EXPECT_EQ(giftStatus(test, defender), GiftVO::kGiftStatusReceived);
     EarnedOnce::reloadFromTheServer();
     return {.stored = double(test.storedLunarOf(defender)),
             .shown = double(EarnedOnce::lunar()),
-            .earned = double(lunar - kStolenLunar + kGiftOfLunar)};
+            .earned = double(lunar - kStolenLunar + kGiftOfLunar - kSpentLunar)};
 }
 
 // A raid on the player was never reported. The game starts while the longest raid may still be on, so its settlement
@@ -905,6 +782,149 @@ Earned defenceSettledJustBeforeAKill(EarnedOnce& test) {
     return {.stored = double(test.storedMedalsOf(defender)),
             .shown = double(Player::player->getMedals()),
             .earned = double(earned)};
+}
+
+// A raid lands on a player who is playing, just after the player spent lunar and won medals, before the upload of
+// either: the server takes its share of the lunar, moves medals and makes the session stale. Both sides' changes
+// stand: the lunar is what the server left less the spend, and the medals are what the server left plus those won.
+Earned raidOnAPlayerWhoSpendsAndWinsMeanwhile(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    const std::int64_t battle = startRaid(test, attacker, defender);
+    Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
+    test.startAgain();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    const int lunar = test.storedLunarOf(defender);
+
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY, -kSpentLunar, "speed up");
+    Player::player->adjustMedals(kWonMedals);
+    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool());
+    const int medalsLeft = test.storedMedalsOf(defender);
+    EarnedOnce::waitForTheForcedReload(defender);
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(test.storedMedalsOf(defender), medalsLeft + kWonMedals) << "the medals won are kept";
+    EXPECT_EQ(Player::player->getMedals(), medalsLeft + kWonMedals);
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kSpentLunar - kStolenLunar)};
+}
+
+// A raid on the player was never reported, and the game settles it as a defence won, crediting the medals that the
+// server credits to its own copy too; before their upload another raid lands, which moves medals and makes the session
+// stale. The reload keeps the medals that the server left: those of the defence are no change of the player's own, to
+// be added to them a second time.
+Earned defenceSettledJustBeforeARaidLands(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    const int before = test.storedMedalsOf(defender);
+    startRaid(test, attacker, defender);
+    static constexpr auto kGameStartsAt = kLongRaid - std::chrono::seconds(30);
+    Clock::advance(std::chrono::milliseconds(kGameStartsAt).count());
+    test.startAgain();
+    EarnedOnce::runFor(std::chrono::milliseconds(kLongestRaid - kGameStartsAt).count());
+    EarnedOnce::settle();
+    PvpManager::loadBattleLog();
+    EarnedOnce::runUntil([before] { return Player::player->getMedals() != before; });
+
+    const std::int64_t secondRaider = test.addPlayer("Second raider");
+    // The first raider's view of the homeworld ended long ago.
+    test.onServer([defender](server::Context& context) {
+        context.db.run("DELETE FROM raid_views WHERE defender_id = ?", defender);
+    });
+    const std::int64_t battle = startRaid(test, secondRaider, defender);
+    EXPECT_TRUE(test.callAs(secondRaider, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool());
+    const int medalsLeft = test.storedMedalsOf(defender);
+    EarnedOnce::waitForTheForcedReload(defender);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedMedalsOf(defender)),
+            .shown = double(Player::player->getMedals()),
+            .earned = double(medalsLeft)};
+}
+
+/// Binds the other player's save to `kOtherAccount`, so that signing in to it moves the device there.
+std::int64_t otherSaveOnItsAccount(EarnedOnce& test) {
+    const std::int64_t other = test.addPlayer("other");
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    return other;
+}
+
+/// After a start that moved the device to `other`: the next start signs in to the first save's account again, and
+/// gives the lunar that the first save holds.
+Earned lunarOfTheSaveThatWasLeft(EarnedOnce& test, const Value& firstAccount, std::int64_t other, int earned) {
+    test.startAgain();
+    EXPECT_EQ(Globals::playerID, other) << "the device stayed with the other save";
+    EarnedOnce::signInTo(firstAccount["playerId"].asText(), firstAccount["proof"].asText());
+    EarnedOnce::waitUntilPlayingAs(test.playerOfAccount(firstAccount["playerId"].asText()));
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The device moves to another save, and an answer that lands as the move is decided brings lunar into the save that
+// is left; the server refuses the upload that holds it, the last of that save. The move waits until the server has
+// stored that save: the upload goes again, and the move after it. The lunar stays with the save that was left.
+Earned moveWhoseLastUploadIsRefused(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t other = otherSaveOnItsAccount(test);
+    const int earned = test.killedStart([&test, other] {
+        EarnedOnce::settle();
+        auto earned = std::make_shared<int>(0);
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [earned](bool) {
+            // Answered with the account check, once the move is decided.
+            TransactionManager::queue(TransactionManager::kNopServiceName, [earned](const Value&) {
+                EarnedOnce::addLunar(10);
+                *earned = EarnedOnce::lunar();
+                EarnedOnce::spoil({FaultyTransport::kRefuseCall});
+            });
+        });
+        EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_TRUE(EarnedOnce::playingAs(other));
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+        return *earned;
+    });
+    return lunarOfTheSaveThatWasLeft(test, firstAccount, other, earned);
+}
+
+// The device moves to another save just after the player found lunar, and the server makes the session stale just
+// before the move's batch reaches it, as a raid does: the batch is refused whole. The game loads the save that it
+// leaves again, and then the move goes once more; the device ends on the other save, and the lunar stays with the
+// first.
+Earned moveWhoseBatchFindsTheSessionStale(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.ownPlayer();
+    const std::int64_t other = otherSaveOnItsAccount(test);
+    const int earned = test.killedStart([&test, first, other] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        const int lunar = EarnedOnce::lunar();
+        FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "reassocGameCenterId");
+        EarnedOnce::signInTo(kOtherAccount, "other proof");
+        EarnedOnce::playOnFor(std::chrono::minutes(1), [&transport] { return transport.faults.empty(); });
+        test.makeTheSessionStale(first);
+        EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_TRUE(EarnedOnce::playingAs(other)) << "the move went once more";
+        return lunar;
+    });
+    return lunarOfTheSaveThatWasLeft(test, firstAccount, other, earned);
+}
+
+// The player found lunar, and the server makes the session stale before its upload: the reload that it forces sends
+// the lunar up ahead of the second load of the save, and the server refuses that upload. The save that the game then
+// takes would not hold the lunar, so it sends the lunar again, and loads the save once more.
+Earned uploadRefusedDuringAReload(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    test.startAgain();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::addLunar(10);
+    const int earned = EarnedOnce::lunar();
+    EarnedOnce::spoil({FaultyTransport::kRefuseCall}, "io2Save", "io2LoadMain");
+    test.makeTheSessionStale(player);
+    EarnedOnce::waitForTheForcedReload(player);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+    EXPECT_EQ(EarnedOnce::lunar(), earned) << "in the save that was loaded again";
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
 /// The gifts that wait, as a list of the game shows them when the server has answered.
@@ -1122,7 +1142,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
                     Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
                     Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
-                    Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill}),
+                    Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
+                    Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},
+                    Row{"ADefenceSettledJustBeforeARaidLands", &defenceSettledJustBeforeARaidLands},
+                    Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
+                    Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
+                    Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

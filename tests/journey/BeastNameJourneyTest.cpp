@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/objects/Pet.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/crystals/SetPetNameDialog.h"
 #include "managers/DialogManager.h"
@@ -27,6 +28,24 @@ TEST_F(Journey, ABeastRenamedFromItsCardKeepsItsNameAfterARestart) {
     const auto renamed = std::ranges::find(beasts, index, &SavedBeast::index);
     ASSERT_NE(renamed, beasts.end());
     EXPECT_EQ(renamed->name, "Pip");
+}
+
+TEST_F(Journey, TheRenameFieldShowsTheNameAndTypingReplacesIt) {
+    start(Save::afterTutorial()).tapBuilding(BuildingManager::kBuildingTypeHabitat).tap("PetButtonMC");
+    const auto card = DialogManager::getDialogByType<PetInfoDialog>();
+    ASSERT_TRUE(card && card->shownPet());
+    const std::string name = card->shownPet()->petName();
+    tap(PetInfoDialog::kRenameButton);
+    const auto dialog = DialogManager::getDialogByType<SetPetNameDialog>();
+    ASSERT_TRUE(dialog);
+    // Before the field is tapped, the name it holds is what the player sees.
+    EXPECT_TRUE(dialog->fauxInput().getDisplay()->visible());
+    EXPECT_EQ(dialog->fauxInput().getText(), name);
+
+    // A tap readies the field for a new name, so that the letters typed are not added to the old one.
+    tap(SetPetNameDialog::kInput);
+    EXPECT_EQ(dialog->input().getText(), "");
+    savePicture("journey-beast-rename-field");
 }
 
 }  // namespace

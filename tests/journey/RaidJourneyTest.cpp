@@ -314,6 +314,30 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
     EXPECT_EQ(raidScreen()->foundPlayers().size(), 2U);
 }
 
+TEST_F(RaidJourney, SearchesGoOnFindingOpponentsOnceEveryoneHasBeenShown) {
+    start(Save::afterTutorial());
+    growUp();
+    std::size_t raidable = 0;
+    onServer([&](server::Context& context) { raidable = context.db.value("SELECT COUNT(*) FROM residents").asInt(); });
+    ASSERT_GT(raidable, 1U);
+    tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+    ASSERT_TRUE(raidScreen());
+    std::vector<std::int64_t> shown;
+    for (std::size_t search = 0; search < raidable + 2; ++search) {
+        SCOPED_TRACE(fmt::format("search {}", search + 1));
+        // The fuel for the searches comes back over time; here it is topped up at once.
+        Player::player->adjustGameVar(Player::GAME_VAR_FUEL, 10, "test");
+        tap("searchButton");
+        const std::int64_t last = shown.empty() ? 0 : shown.back();
+        runUntil([last] { return raidScreen() && raidScreen()->enemy() && raidScreen()->enemy()->playerID != last; });
+        shown.push_back(raidScreen()->enemy()->playerID);
+    }
+    const std::set<std::int64_t> distinct(shown.begin(), shown.end());
+    EXPECT_EQ(distinct.size(), raidable) << "each of the server's players is shown before any comes round again";
+    EXPECT_EQ(shown[raidable], shown[0]) << "then the one shown longest ago";
+    EXPECT_EQ(shown[raidable + 1], shown[1]);
+}
+
 TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
     start(Save::afterTutorial());
     growUp();

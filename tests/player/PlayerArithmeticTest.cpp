@@ -177,13 +177,42 @@ TEST_F(PlayerArithmetic, ATimedSpeedRewardNeverEndsALastingOrBetterUpgrade) {
     EXPECT_EQ(speedAfter(9 * 60), 4);
     grantUpgrade(kSpeed, 3, 60);
     EXPECT_EQ(speedAfter(0), 4) << "a lower timed reward leaves the better one as it was";
-    EXPECT_EQ(speedAfter(2 * 60), 2) << "the timed level 4 ends where it would have, back to the lasting level";
-    EXPECT_EQ(speedAfter(60 * 60), 2);
+    EXPECT_EQ(speedAfter(2 * 60), 3) << "the timed level 4 ends where it would have, and the level 3 holds on";
+    EXPECT_EQ(speedAfter(57 * 60), 3);
+    EXPECT_EQ(speedAfter(2 * 60), 2) << "the level 3 ends an hour after it came, back to the lasting level";
 
     grantUpgrade(kSpeed, 3, 10);
     grantUpgrade(kSpeed, 3, 30);
-    EXPECT_EQ(speedAfter(29 * 60), 3) << "the same level again restarts its end from now";
+    EXPECT_EQ(speedAfter(29 * 60), 3) << "the same level again ends at the later end";
     EXPECT_EQ(speedAfter(60), 2);
+}
+
+// Timed rewards that come one after the other each hold at their best for the whole of their own time, and a lasting
+// upgrade that comes meanwhile is what they end in.
+TEST_F(PlayerArithmetic, EachTimedSpeedRewardHoldsForItsOwnTime) {
+    const auto speedAfter = [this](int seconds) {
+        wait(seconds);
+        player->updateRechargables();
+        return player->getFuelSpeedUpgrade();
+    };
+    constexpr auto kSpeed = RewardTag::kActionInstantUpgradeSpeed;
+    grantUpgrade(kSpeed, 2, 60);
+    grantUpgrade(kSpeed, 3, 30);
+    grantUpgrade(kSpeed, 4, 10);
+    grantUpgrade(kSpeed, 1, 90);
+    grantUpgrade(kSpeed, 3, 20);
+    EXPECT_EQ(speedAfter(0), 4);
+    EXPECT_EQ(speedAfter(11 * 60), 3);
+    EXPECT_EQ(speedAfter(20 * 60), 2) << "minute 31: the level 3 of half an hour has ended";
+    EXPECT_EQ(speedAfter(30 * 60), 1) << "minute 61";
+    EXPECT_EQ(speedAfter(30 * 60), 0) << "minute 91";
+
+    grantUpgrade(kSpeed, 4, 10);
+    grantUpgrade(kSpeed, 2, 30);
+    grantUpgrade(kSpeed, 3);
+    EXPECT_EQ(speedAfter(0), 4) << "a lasting level 3 leaves the better timed level as it was";
+    EXPECT_EQ(speedAfter(11 * 60), 3) << "and is what it ends in; the timed level 2 gives nothing above it";
+    EXPECT_EQ(speedAfter(60 * 60), 3);
 }
 
 TEST_F(PlayerArithmetic, RunningOutOfFuelIsAnnouncedOnce) {

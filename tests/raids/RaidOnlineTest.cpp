@@ -79,6 +79,29 @@ TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
     EXPECT_EQ(callAs(near, "getLastViewTime")[1].asInt64(), 0);
 }
 
+TEST_F(RaidOnline, OnceEveryoneWhoMayBeRaidedHasBeenShownTheOneShownLongestAgoComesRound) {
+    const std::int64_t me = addRaider("Me", kHighMedals);
+    addRaider("Near", kHighMedals + 10);
+    const std::int64_t shielded = addRaider("Shielded", kHighMedals + 20, {{"shieldEndTime", 2'000'000'000}});
+    std::size_t raidable = 1;
+    onServer([&](server::Context& context) { raidable += context.db.value("SELECT COUNT(*) FROM residents").asInt(); });
+    // The raid screen asks again and again, leaving out each opponent that it was shown.
+    ValueList shown;
+    const auto next = [&] {
+        const std::int64_t found = search(me, shown);
+        callAs(me, "setFinishedViewTime", listOf(found));
+        shown.push_back(found);
+        return found;
+    };
+    for (std::size_t each = 0; each < raidable; ++each) EXPECT_NE(next(), 0);
+    std::set<std::int64_t> distinct;
+    for (const Value& id : shown) distinct.insert(id.asInt64());
+    EXPECT_EQ(distinct.size(), raidable) << "each is shown once before any comes round";
+    EXPECT_FALSE(distinct.contains(shielded));
+    EXPECT_EQ(next(), shown[0].asInt64()) << "then the one shown longest ago";
+    EXPECT_EQ(next(), shown[1].asInt64()) << "and the first, shown again since, only after the second";
+}
+
 TEST_F(RaidOnline, ALonePlayerFindsOneOfTheServersOwnPlayersOnceRaidsAreOpenToIt) {
     const std::int64_t beginner = addPlayer("Beginner", {{"level", 2}});
     EXPECT_EQ(search(beginner), 0) << "raids are not open at that level";

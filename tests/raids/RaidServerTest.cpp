@@ -257,6 +257,33 @@ TEST_F(RaidServer, AnOpponentGivenUpCanStillBeLoadedLater) {
     EXPECT_EQ(loaded, *opponent);
 }
 
+// A cancelled load ends there: the player that it made goes, whether or not its answers come, and a player that is
+// taken up afterwards (for a raid on it) is the one that loads, and stays.
+TEST_F(RaidServer, ACancelledLoadEndsAndLeavesAPlayerTakenUpLaterAlone) {
+    const auto opponent = std::make_shared<std::int64_t>(0);
+    const auto described = std::make_shared<bool>(false);
+    start({{"getPlayerInfos", [opponent, described](const ValueList&) {
+                return listOf(*described ? ValueList{ValueMap{{"player_id", *opponent}}} : ValueList());
+            }}});
+    *opponent = addPlayer("Opponent");
+    bool called = false;
+    PvpManager::loadPvpPlayer(*opponent, [&called](Player&) { called = true; });
+    settle();
+    PvpManager::cancelPlayerLoad(*opponent);
+    settle();
+    EXPECT_FALSE(Player::getInstance(*opponent)) << "the load whose information never came has ended";
+
+    *described = true;
+    PvpManager::loadPvpPlayer(*opponent, [&called](Player&) { called = true; });
+    PvpManager::cancelPlayerLoad(*opponent);
+    const Ref<Player> raided = Player::createInstance(*opponent, {.playerID = *opponent});
+    settle();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(raided->m_PlayerDataLoaded);
+    EXPECT_FALSE(raided->m_Destroyed) << "the cancelled load cleaned up the player that the raid took up";
+    raided->cleanup();
+}
+
 TEST_F(RaidServer, ASearchWithoutExclusionsSendsTheAttemptAlone) {
     start({{"getRandomPvpOpponent", [](const ValueList&) { return listOf(-1); }}});
     PvpManager::getPvpOpponent([](Player&) {});

@@ -1,3 +1,4 @@
+#include "game/player/Player.h"
 #include "managers/saves/SaveTreeLoader.h"
 #include "platform/codec/Amf3.h"
 #include "saves/SaveTest.h"
@@ -182,6 +183,49 @@ TEST_F(Loading, WithoutAWayToTheCurrentVersionARowIsAppliedAsItIs) {
     EXPECT_EQ(save->m_Mptournaments[0]->getEventId(), 8);
     EXPECT_EQ(save->m_Promotions[0]->getId(), 9);
     EXPECT_THAT(upload(), IsEmpty());
+}
+
+// A reload that the server forced, after it changed fields that the player changed too: where both sides change a
+// field by amounts, the player's own change is added to the server's value, limited as the field's setter limits it;
+// any other field keeps the server's value, and the player's change of it does not go up.
+TEST_F(Loading, AForcedReloadAddsThePlayersOwnChangeToTheServersWhereBothChangeByAmounts) {
+    Player::registerServerChangeMerges();
+    struct Case {
+        const char* name;
+        const char* label;
+        /// The value that the server stored when the game last knew it; null when it never stored one.
+        Value known;
+        int own;
+        int server;
+        /// What goes up; null when nothing does.
+        Value sent;
+    };
+    for (const Case& each : {
+             Case{"lunar spent while a raid takes some", "currency", 1000, 950, 700, 650},
+             Case{"more lunar spent than the raid left", "currency", 1000, 100, 700, 0},
+             Case{"medals won while a raid moves medals", "medals", 10, 17, 5, 12},
+             Case{"medals that the server never stored before", "medals", nullptr, 7, 3, 10},
+             Case{"a field whose server value stands alone", "level", 3, 4, 5, nullptr},
+         }) {
+        SCOPED_TRACE(each.name);
+        save->unregister();
+        save = make<PlayerSaveData>("7");
+        if (!each.known.isNull()) load(listOf(row("7", ValueMap{{each.label, each.known}})));
+        const std::string label = each.label;
+        if (label == "currency") save->setCurrency(each.own);
+        if (label == "medals") save->setMedals(each.own);
+        if (label == "level") save->setLevel(each.own);
+
+        EXPECT_EQ(SaveDataManager::keepOwnChanges(listOf(row("7", ValueMap{{each.label, each.server}}))),
+                  !each.sent.isNull());
+        const ValueList entries = upload();
+        if (each.sent.isNull()) {
+            EXPECT_THAT(entries, IsEmpty());
+        } else {
+            ASSERT_EQ(entries.size(), 1U);
+            EXPECT_EQ(entries[0]["data"][each.label].asNumber(), each.sent.asNumber());
+        }
+    }
 }
 
 }  // namespace

@@ -66,7 +66,9 @@ Ref<scene::Texture> GpuUtils::textureFromClassicDisplayObject(display::DisplayOb
     const Frame frame(bounds);
     const auto bitmap = make<display::BitmapData>(frame.width, frame.height, true, 0U);
     bitmap->draw(object, {.matrix = frame.shift});
-    return textureFromBitmapData(*bitmap, format);
+    Ref<scene::Texture> texture = textureFromBitmapData(*bitmap, format);
+    if (s_OnClassicDrawn) s_OnClassicDrawn(object, texture);
+    return texture;
 }
 
 Ref<DisposableImage> GpuUtils::fromClassicDisplayObject(display::DisplayObject& object) {

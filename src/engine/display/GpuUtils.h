@@ -54,6 +54,11 @@ public:
 
     // ---- From the classic display list ----
 
+    /// Told of each classic object as it is drawn into a texture, with that texture. Once drawn, its texts are only
+    /// pixels; the screen checks read them here.
+    using DrawnListener = std::function<void(const display::DisplayObject&, const Ref<scene::Texture>&)>;
+    static inline DrawnListener s_OnClassicDrawn;
+
     /// The top left corner of the object's own bounds becomes the first pixel.
     static Ref<scene::Texture> textureFromClassicDisplayObject(display::DisplayObject& object,
                                                                Format format = Format::kBgra);

@@ -235,14 +235,44 @@ void VEZObject::clearPendingBits() {
     m_WrittenFields = {};
 }
 
-void VEZObject::dropChangesTheServerMade(const Value& storedObject) {
+VEZObject::ChangeBits VEZObject::takeChangesTheServerMade(const Value& storedObject) {
+    ChangeBits dropped;
     for (const InlineField& field : inlineFields()) {
         if (!m_ModifiedBits.test(field.changeNumber)) continue;
         const Value* stored = storedObject.isMap() ? storedObject.map().find(field.label) : nullptr;
         if (sameStoredValue(stored, m_StoredFields.find(field.label))) continue;
+        if (stored && mergeServerChange(field, *stored)) continue;
         m_ModifiedBits.reset(field.changeNumber);
         m_WritePendingBits.reset(field.changeNumber);
+        dropped.set(field.changeNumber);
     }
+    return dropped;
+}
+
+// A field that the server never stored reads there as 0, which is what its own arithmetic started from.
+bool VEZObject::mergeServerChange(const InlineField& field, const Value& stored) {
+    const SaveDataManager::MergeFunction merge = SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label);
+    if (!merge || !(stored.isNumber() || stored.isText())) return false;
+    const Value* known = m_StoredFields.find(field.label);
+    const double base = known && !known->isNull() ? known->asNumber() : 0;
+    return std::visit(
+        [&]<class T>(T* storage) {
+            if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+                const double ownChange = static_cast<double>(*storage) - base;
+                applyField(storage, Value(merge(stored.asNumber(), ownChange)));
+                m_StoredFields.set(field.label, stored);
+                raiseFlags(field.changeNumber);
+                return true;
+            } else {
+                return false;
+            }
+        },
+        field.storage);
+}
+
+void VEZObject::noteSameChangeOnTheServer(const std::string& label, double amount) {
+    const Value* known = m_StoredFields.find(label);
+    m_StoredFields.set(label, (known && !known->isNull() ? known->asNumber() : 0) + amount);
 }
 
 void VEZObject::setVerboseLogging(bool verbose) {

@@ -113,10 +113,15 @@ public:
     void clearModifiedBits();
     /// Whether a change waits for an upload, or for its confirmation.
     bool hasChanges() const { return m_ModifiedBits.any(); }
-    /// For a reload that the server forced, with the object that the server stores for this record now: drops the
-    /// changes of the fields that the server holds otherwise than this game last knew them, since the server changed
-    /// them meanwhile and its value stands. The other changes stay, to go up again.
-    void dropChangesTheServerMade(const Value& storedObject);
+    /// For a reload that the server forced, with the object that the server stores for this record now. Of the fields
+    /// that this game changed and the server holds otherwise than this game last knew them, since the server changed
+    /// them meanwhile: one whose changes add up (`SaveDataManager::addServerChangeMerge`) takes the server's value
+    /// with this game's own change added, to go up; any other drops this game's change, and the server's value
+    /// stands. The other changes stay, to go up again. Gives the changes dropped.
+    ChangeBits takeChangesTheServerMade(const Value& storedObject);
+    /// The server has changed its own copy of a field by that amount as well, by the same rule as this game, which
+    /// uploads the same figure: that part of this game's change is not its own (a defence that both sides credit).
+    void noteSameChangeOnTheServer(const std::string& label, double amount);
 
 protected:
     /// A field that travels in its record's own entry: a scalar or a fixed array.
@@ -160,6 +165,8 @@ private:
     void linkTo(const Ref<VEZObject>& parent);
     std::vector<Ref<VEZObject>> children() const;
     void raiseFlags(int changeNumber);
+    /// Whether the field took the server's value with this game's own change added.
+    bool mergeServerChange(const InlineField& field, const Value& stored);
     bool isVersioned() const;
     /// Whether the stored object was of an older class version and now is of the current one.
     bool upgrade(ValueMap& fields) const;

@@ -104,6 +104,7 @@ void Player::init() {
     refreshAdminActions();
     TransactionManager::flush();
     registerSaveUpgrades();
+    registerServerChangeMerges();
     GameVarSounds::init();
 }
 

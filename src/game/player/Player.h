@@ -234,6 +234,10 @@ public:
     int getMedals() const;
     std::string getMedalsText() const;
     void adjustMedals(int delta);
+    /// Registers the fields that a raid changes in the save of a player who is playing (lunar, medals), with how the
+    /// player's own change adds to the server's when the server forces a reload
+    /// (`SaveDataManager::addServerChangeMerge`).
+    static void registerServerChangeMerges();
 
     // ---- Experience ----
 
@@ -961,6 +965,8 @@ private:
     void setFuelCapUpgrade(int upgrade);
     /// A duration of 0 never ends.
     void setFuelSpeedUpgrade(int upgrade, int durationSeconds);
+    /// A lasting upgrade, which a better timed one in force outlasts until its end.
+    void raiseLastingFuelSpeed(int upgrade);
     void updateRechargablesDisplay();
     void updateLastPlayTime();
 

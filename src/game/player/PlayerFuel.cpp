@@ -18,6 +18,41 @@ int raisedUpgrade(int current, int wanted) {
     return std::min(std::max(wanted, current), kMaxFuelUpgrade);
 }
 
+/// A timed speed upgrade: its level until its end.
+struct TimedSpeed {
+    int level = 0;
+    std::uint32_t end = 0;
+};
+
+/// The steps that give the best level at every moment from now on: by falling level, each ending after the one
+/// before. A step that another outlasts at a level as good gives nothing, and goes.
+std::vector<TimedSpeed> bestSteps(std::vector<TimedSpeed> steps) {
+    std::ranges::stable_sort(steps, [](const TimedSpeed& a, const TimedSpeed& b) {
+        return a.level != b.level ? a.level > b.level : a.end > b.end;
+    });
+    std::vector<TimedSpeed> kept;
+    for (const TimedSpeed& step : steps) {
+        if (kept.empty() || step.end > kept.back().end) kept.push_back(step);
+    }
+    return kept;
+}
+
+/// The timed upgrades that follow the one in force.
+std::vector<TimedSpeed> laterSteps(const PlayerSaveData& save) {
+    const std::vector<std::uint32_t> stored = save.m_FuelSpeedUpgradeLater.values();
+    std::vector<TimedSpeed> steps;
+    for (std::size_t i = 0; i + 1 < stored.size(); i += 2) steps.push_back({toInt(stored[i]), stored[i + 1]});
+    return steps;
+}
+
+void storeLaterSteps(PlayerSaveData& save, std::span<const TimedSpeed> steps) {
+    std::vector<std::uint32_t> flat;
+    for (const TimedSpeed& step : steps) flat.insert(flat.end(), {toUint(step.level), step.end});
+    if (flat == save.m_FuelSpeedUpgradeLater.values()) return;
+    save.m_FuelSpeedUpgradeLater.splice(0, save.m_FuelSpeedUpgradeLater.length());
+    for (const std::uint32_t value : flat) save.m_FuelSpeedUpgradeLater.push(value);
+}
+
 double challengeFuelPeriodSeconds() {
     const double seconds = AllianceManager::getChallengeFuelRegenPeriodMinutes() * 60.0;
     return seconds > 0 ? seconds : 1;
@@ -70,17 +105,44 @@ void Player::setFuelSpeedUpgrade(int upgrade, int durationSeconds) {
     PlayerSaveData& save = *m_PlayerSaveData;
     const bool timedNow = save.getFuelSpeedUpgradeSts() != 0;
     const int lasting = timedNow ? toInt(save.getFuelSpeedUpgradeAfter()) : getFuelSpeedUpgrade();
-    // A timed reward never takes the place of a lasting upgrade as good as itself, nor of a better timed one: the
-    // lasting level is kept to come back when the timed one ends.
-    if (durationSeconds != 0 && (upgrade <= lasting || (timedNow && upgrade < getFuelSpeedUpgrade()))) return;
+    if (durationSeconds == 0) return raiseLastingFuelSpeed(upgrade);
+    // A timed reward never takes the place of a lasting upgrade as good as itself. Timed ones hold each at its best:
+    // a lower one that comes during a better one holds for the rest of its own time once the better one ends.
+    if (upgrade <= lasting) return;
+    std::vector<TimedSpeed> steps = laterSteps(save);
+    if (timedNow) steps.push_back({getFuelSpeedUpgrade(), save.getFuelSpeedUpgradeSts()});
+    steps.push_back({std::min(upgrade, kMaxFuelUpgrade), toUint(TimeManager::getServerTime() + durationSeconds)});
+    steps = bestSteps(std::move(steps));
 
-    if (const int raised = raisedUpgrade(getFuelSpeedUpgrade(), upgrade); raised != getFuelSpeedUpgrade()) {
-        save.setFuelSpeedUpgrade(raised);
-        dispatchEvent(CustomEvent(kUpgradeSpeedChange, raised));
+    if (steps.front().level != getFuelSpeedUpgrade()) {
+        save.setFuelSpeedUpgrade(steps.front().level);
+        dispatchEvent(CustomEvent(kUpgradeSpeedChange, steps.front().level));
     }
-    const double end = durationSeconds == 0 ? 0 : TimeManager::getServerTime() + durationSeconds;
-    save.setFuelSpeedUpgradeSts(toUint(end));
-    save.setFuelSpeedUpgradeAfter(durationSeconds == 0 ? 0 : lasting);
+    save.setFuelSpeedUpgradeSts(steps.front().end);
+    save.setFuelSpeedUpgradeAfter(lasting);
+    storeLaterSteps(save, std::span(steps).subspan(1));
+}
+
+void Player::raiseLastingFuelSpeed(int upgrade) {
+    PlayerSaveData& save = *m_PlayerSaveData;
+    const bool timedNow = save.getFuelSpeedUpgradeSts() != 0;
+    const int lasting =
+        raisedUpgrade(timedNow ? toInt(save.getFuelSpeedUpgradeAfter()) : getFuelSpeedUpgrade(), upgrade);
+    // A better timed level still ends when it would have, now back to the raised lasting level.
+    if (timedNow && getFuelSpeedUpgrade() > lasting) {
+        std::vector<TimedSpeed> later = laterSteps(save);
+        std::erase_if(later, [lasting](const TimedSpeed& step) { return step.level <= lasting; });
+        save.setFuelSpeedUpgradeAfter(lasting);
+        storeLaterSteps(save, later);
+        return;
+    }
+    if (lasting != getFuelSpeedUpgrade()) {
+        save.setFuelSpeedUpgrade(lasting);
+        dispatchEvent(CustomEvent(kUpgradeSpeedChange, lasting));
+    }
+    save.setFuelSpeedUpgradeSts(0);
+    save.setFuelSpeedUpgradeAfter(0);
+    storeLaterSteps(save, {});
 }
 
 void Player::updateRechargablesDisplay() {
@@ -93,12 +155,23 @@ void Player::updateRechargablesDisplay() {
 }
 
 void Player::updateRechargables() {
-    const std::uint32_t upgradeEnd = m_PlayerSaveData->getFuelSpeedUpgradeSts();
-    if (upgradeEnd != 0 && TimeManager::getServerTime() >= upgradeEnd) {
+    PlayerSaveData& save = *m_PlayerSaveData;
+    const std::uint32_t upgradeEnd = save.getFuelSpeedUpgradeSts();
+    const double now = TimeManager::getServerTime();
+    if (upgradeEnd != 0 && now >= upgradeEnd) {
         setFuel(getFuel());  // Keeps what was regained at the higher rate.
-        m_PlayerSaveData->setFuelSpeedUpgrade(m_PlayerSaveData->getFuelSpeedUpgradeAfter());
-        m_PlayerSaveData->setFuelSpeedUpgradeSts(0);
-        m_PlayerSaveData->setFuelSpeedUpgradeAfter(0);
+        std::vector<TimedSpeed> later = laterSteps(save);
+        std::erase_if(later, [now](const TimedSpeed& step) { return now >= step.end; });
+        if (later.empty()) {
+            save.setFuelSpeedUpgrade(save.getFuelSpeedUpgradeAfter());
+            save.setFuelSpeedUpgradeSts(0);
+            save.setFuelSpeedUpgradeAfter(0);
+        } else {
+            save.setFuelSpeedUpgrade(toUint(later.front().level));
+            save.setFuelSpeedUpgradeSts(later.front().end);
+            later.erase(later.begin());
+        }
+        storeLaterSteps(save, later);
     }
     updateLastPlayTime();
 }

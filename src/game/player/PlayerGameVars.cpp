@@ -12,6 +12,7 @@
 #include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/telemetry/StatsManager.h"
 
 namespace driftkin {
@@ -379,6 +380,28 @@ std::string Player::getMedalsText() const {
 void Player::adjustMedals(int delta) {
     m_PlayerSaveData->setMedals(std::max(toInt(static_cast<double>(getMedals()) + delta), 0));
     dispatchEvent(CustomEvent(kEventMedalChange));
+}
+
+// Fields that a raid changes too. Each merged value is limited as the field's own setter above limits it.
+
+namespace {
+
+double mergedLunar(double serverValue, double ownChange) {
+    const int merged = toInt(serverValue + ownChange);
+    return Player::player ? limited(merged, Player::player->getMaxCurrency()) : std::max(merged, 0);
+}
+
+double mergedMedals(double serverValue, double ownChange) {
+    return std::max(toInt(serverValue + ownChange), 0);
+}
+
+}  // namespace
+
+void Player::registerServerChangeMerges() {
+    SaveDataManager::addServerChangeMerge(PlayerSaveData::s_ClassNameHash, PlayerSaveData::kFieldLabelCurrency,
+                                          &mergedLunar);
+    SaveDataManager::addServerChangeMerge(PlayerSaveData::s_ClassNameHash, PlayerSaveData::kFieldLabelMedals,
+                                          &mergedMedals);
 }
 
 }  // namespace driftkin

@@ -5,6 +5,7 @@
 #include "game/battle/PlayerBattle.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
@@ -101,7 +102,11 @@ void onBattleRecords(const Value& reply) {
 void finalizeUnreportedDefence(const BattleLogRecordVO& record) {
     const int gain = PvpManager::getRankChange(record.m_DefenderMedals, record.m_AttackerMedals, true);
     PvpManager::finalizeBattle(record.m_DefenderId, record.m_Id, 0, 0, nullptr, [gain](bool taken) {
-        if (taken && Player::player) Player::player->adjustMedals(gain);
+        if (!taken || !Player::player) return;
+        Player::player->adjustMedals(gain);
+        // The server credited the same medals to its copy, so they are no change of the player's own to add to what a
+        // raid leaves there.
+        Player::player->m_PlayerSaveData->noteSameChangeOnTheServer(PlayerSaveData::kFieldLabelMedals, gain);
     });
 }
 

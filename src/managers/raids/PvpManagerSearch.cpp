@@ -5,6 +5,7 @@
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
 
@@ -35,6 +36,8 @@ std::map<std::int64_t, Ref<Player>> s_PendingPlayers;
 std::map<std::int64_t, PvpManager::PlayerCallback> s_PendingCallbacks;
 /// Pending loads whose request for public information has not been answered yet.
 std::set<std::int64_t> s_InfoAsked;
+/// Pending loads whose player no one else held when the load began, so that a cancel may drop it.
+std::set<std::int64_t> s_LoadedHere;
 
 bool isComplete(const Player& player) {
     return player.m_PlayerDataLoaded && player.m_PlayerInfo;
@@ -45,6 +48,7 @@ void finishIfComplete(std::int64_t playerId) {
     if (pending == s_PendingPlayers.end() || !isComplete(*pending->second)) return;
     const Ref<Player> player = pending->second;
     s_PendingPlayers.erase(pending);
+    s_LoadedHere.erase(playerId);
     PvpManager::PlayerCallback callback;
     if (const auto found = s_PendingCallbacks.find(playerId); found != s_PendingCallbacks.end()) {
         callback = std::move(found->second);
@@ -158,14 +162,27 @@ void PvpManager::loadPvpPlayer(std::int64_t playerId, PlayerCallback callback) {
         if (!pending->second->m_PlayerInfo && !s_InfoAsked.contains(playerId)) askForInfo(playerId);
         return;
     }
+    if (!Player::getInstance(playerId)) s_LoadedHere.insert(playerId);
     const Ref<Player> player = Player::createInstance(playerId, {.playerID = playerId});
     s_PendingPlayers[playerId] = player;
     if (!player->m_PlayerDataLoaded) player->addEventListener(Player::EVENT_PLAYER_DATA_LOADED, &onPlayerDataLoaded);
     askForInfo(playerId);
 }
 
+// The load ends here, rather than running on to clean up a player that someone may have taken up meanwhile (a raid
+// on that player), or to wait for good for an answer that a reload dropped.
 void PvpManager::cancelPlayerLoad(std::int64_t playerId) {
     s_PendingCallbacks.erase(playerId);
+    const auto pending = s_PendingPlayers.find(playerId);
+    if (pending == s_PendingPlayers.end()) return;
+    const Ref<Player> player = pending->second;
+    s_PendingPlayers.erase(pending);
+    s_InfoAsked.erase(playerId);
+    player->removeEventListener(Player::EVENT_PLAYER_DATA_LOADED, &onPlayerDataLoaded);
+    // A player that someone else held already is theirs to keep.
+    if (s_LoadedHere.erase(playerId) == 0) return;
+    if (!player->m_PlayerDataLoaded) SaveDataManager::cancelLoad(playerId);
+    player->cleanup();
 }
 
 void PvpManager::endViewOfPlayer(std::int64_t playerId) {

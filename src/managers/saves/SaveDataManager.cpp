@@ -105,11 +105,14 @@ std::int64_t s_LastTime = 0;
 int s_ChangeCount = 0;
 /// Uploads refused one after the other.
 int s_RefusedUploads = 0;
+/// Uploads refused in all.
+int s_RefusalCount = 0;
 /// The number of the latest upload written.
 int s_Uploads = 0;
 
 std::unordered_map<std::uint32_t, SaveDataManager::RecordFactory> s_ClassDefinitions;
 std::unordered_map<std::uint32_t, std::vector<VersionUpgradeFunction>> s_VersionUpgrades;
+std::map<std::pair<std::uint32_t, std::string>, SaveDataManager::MergeFunction> s_ServerChangeMerges;
 RecordsByHash s_VEZObjectsByHash;
 RecordsByHash s_VEZObjectsByOldHash;
 
@@ -125,6 +128,8 @@ std::vector<Grant> s_Grants;
 struct PendingLoad {
     Callback<void()> onComplete;
     int purgeCount = 0;
+    /// Nobody wants it any more: its answer is dropped when it comes.
+    bool cancelled = false;
 };
 std::map<std::int64_t, PendingLoad> s_CompleteFunctions;
 std::set<std::string> s_BadBlobs;
@@ -209,7 +214,9 @@ void dropRefusedGrant(const std::string& token) {
 }
 
 /// The reload that the server forced dropped these changes, the server having made its own: a reward that changed
-/// any of them is dropped whole, with its call. The calls of the others go up with the next upload.
+/// any of them is dropped whole, with its call. The calls of the others go up with the next upload. A field whose
+/// changes add up keeps the reward's change within its merged value, so no reward that changes only such fields (as
+/// lunar is, when a raid takes some) is dropped.
 void keepIntactGrants(const std::unordered_map<const VEZObject*, VEZObject::ChangeBits>& overtaken) {
     std::erase_if(s_Grants, [&](Grant& grant) {
         grant.carriedBy = 0;
@@ -266,12 +273,18 @@ void onIo2LoadCompleteEvent(const Value& item) {
     // Taken out first, because the callback may ask for the same player again.
     const auto request = s_CompleteFunctions.extract(playerIdOf(item));
     if (!request) throw std::runtime_error(fmt::format("UNKNOWN PLAYER ID: {}", playerIdOf(item)));
+    if (request.mapped().cancelled) return;
     SaveDataManager::onIo2LoadComplete(request.mapped().onComplete, item);
 }
 
 void requestLoad(const char* serviceName, std::int64_t playerId, Callback<void()> onComplete, ValueList params) {
     if (playerId < 0) throw std::invalid_argument("-1 playerid");
-    if (s_CompleteFunctions.contains(playerId)) {
+    if (const auto pending = s_CompleteFunctions.find(playerId); pending != s_CompleteFunctions.end()) {
+        // The load on its way answers this request too; a second one would come back to nobody.
+        if (pending->second.cancelled && pending->second.purgeCount == TransactionManager::s_PurgeAllCount) {
+            pending->second = {std::move(onComplete), TransactionManager::s_PurgeAllCount};
+            return;
+        }
         Debug::log(fmt::format("replacing loadPersistentData callback for playerId: {}", playerId));
     }
     s_CompleteFunctions[playerId] = {std::move(onComplete), TransactionManager::s_PurgeAllCount};
@@ -304,17 +317,25 @@ void SaveDataManager::update() {
     sendBadBlobs();
 }
 
-void SaveDataManager::exec() {
+bool SaveDataManager::exec() {
     ValueList entries = writeChanges();
     const bool waiting = std::ranges::any_of(s_Grants, [](const Grant& grant) { return grant.carriedBy == 0; });
     if (entries.empty() && waiting) ++s_Uploads;
     ValueList confirmations = waiting || !entries.empty() ? writeConfirmations(s_Uploads) : ValueList();
-    if (entries.empty() && confirmations.empty()) return;
+    if (entries.empty() && confirmations.empty()) return false;
     ValueList params = listOf(s_AppVersion, kVersion, std::move(entries));
     if (!confirmations.empty()) params.emplace_back(std::move(confirmations));
     TransactionManager::queueCall(
         saveFormat::kSave, [upload = s_Uploads](const Value& item) { onUploadAnswered(upload, item); },
         std::move(params));
+    return true;
+}
+
+bool SaveDataManager::uploadTheRest() {
+    // With nothing on its way, an upload that still awaits its answer lost its batch.
+    for (const Ref<VEZObject>& record : s_PendingWriteObjects.takeAll()) s_DirtyObjects.add(*record);
+    for (Grant& grant : s_Grants) grant.carriedBy = 0;
+    return exec();
 }
 
 // A record that cannot be written costs only itself and the reward that it holds, if it holds one: they keep their
@@ -391,6 +412,7 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
         return false;
     });
     if (refused) {
+        ++s_RefusalCount;
         const std::string why = item[0][protocol::kItemError].asText();
         if (why.starts_with(saveFormat::kRewardRefused)) {
             dropRefusedGrant(why.substr(std::string_view(saveFormat::kRewardRefused).size()));
@@ -421,9 +443,7 @@ bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
         // A record that the server does not hold is the player's own, as a deleted one is.
         if (const auto found = stored.find(record->getFieldSpecification());
             found != stored.end() && !record->getIsDeleted()) {
-            const VEZObject::ChangeBits before = record->changes();
-            record->dropChangesTheServerMade(found->second);
-            overtaken[record.get()] = before & ~record->changes();
+            overtaken[record.get()] = record->takeChangesTheServerMade(found->second);
         }
     }
     keepIntactGrants(overtaken);
@@ -434,6 +454,10 @@ bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
         s_DirtyObjects.add(*record);
     }
     return !s_DirtyObjects.empty() || !s_Grants.empty();
+}
+
+int SaveDataManager::refusedUploads() {
+    return s_RefusalCount;
 }
 
 // Rewards that the server holds
@@ -479,6 +503,13 @@ void SaveDataManager::loadPvpPlayerData(std::int64_t playerId, Callback<void()> 
 
 void SaveDataManager::loadLeaderboardPlayerData(std::int64_t playerId, Callback<void()> onComplete) {
     requestLoad(saveFormat::kLoadLeaderboard, playerId, std::move(onComplete), listOf(playerId, acceptedVersions()));
+}
+
+void SaveDataManager::cancelLoad(std::int64_t playerId) {
+    if (const auto pending = s_CompleteFunctions.find(playerId); pending != s_CompleteFunctions.end()) {
+        pending->second.onComplete = nullptr;
+        pending->second.cancelled = true;
+    }
 }
 
 bool SaveDataManager::isLoadPending(std::int64_t playerId) {
@@ -544,6 +575,18 @@ void SaveDataManager::saveDirty(VEZObject& record) {
 
 int SaveDataManager::changeCount() {
     return s_ChangeCount;
+}
+
+// Fields that the server changes too
+
+void SaveDataManager::addServerChangeMerge(std::uint32_t classNameHash, const std::string& label, MergeFunction merge) {
+    s_ServerChangeMerges[{classNameHash, label}] = merge;
+}
+
+SaveDataManager::MergeFunction SaveDataManager::getServerChangeMerge(std::uint32_t classNameHash,
+                                                                     const std::string& label) {
+    const auto found = s_ServerChangeMerges.find(std::pair(classNameHash, label));
+    return found == s_ServerChangeMerges.end() ? nullptr : found->second;
 }
 
 // Class versions

@@ -30,8 +30,13 @@ public:
 
     /// Runs every frame, and uploads when the interval has passed.
     static void update();
-    /// Queues the pending changes now, so that they reach the server ahead of whatever is queued next.
-    static void exec();
+    /// Queues the pending changes now, so that they reach the server ahead of whatever is queued next. Whether it
+    /// queued an upload.
+    static bool exec();
+    /// For a channel that has nothing on its way: queues every change of the player's save that the server has not
+    /// stored, those of an upload whose batch was dropped unanswered included, with the calls of the rewards that they
+    /// hold. Whether it queued anything.
+    static bool uploadTheRest();
     /// The entries of an upload, one for each changed record. Those records then await the answer to that upload,
     /// whose number `latestUpload` gives.
     static ValueList writeChanges();
@@ -50,9 +55,12 @@ public:
     static void onUploadAnswered(int upload, const Value& item);
     /// For a reload that the server forced, given the rows that the server holds now: the changes that the player
     /// made and the server has not confirmed, those of a batch that was dropped included, go up with the next upload,
-    /// less those of fields that the server changed meanwhile, whose values stand; so do the calls of the rewards
-    /// whose changes all remain (see `grant`). Whether anything is left to go up.
+    /// and so do the calls of the rewards that they hold (see `grant`). Of a field that the server changed meanwhile,
+    /// one that both sides change by amounts (see `addServerChangeMerge`) takes the server's value with the player's
+    /// own change added; any other keeps the server's value. Whether anything is left to go up.
     static bool keepOwnChanges(const ValueList& rows);
+    /// How many uploads the server has refused so far, so that a caller can tell whether one was refused since.
+    static int refusedUploads();
     static void onIo2BadBlobs(const Value& item);
 
     // Rewards that the server holds
@@ -66,8 +74,9 @@ public:
     /// reload that the server forced, takes the call with it. Should the server refuse the reward itself (given by
     /// another upload, or gone), it stores none of that upload: the reward's changes are dropped and the save is
     /// loaded again. Should a reload that the server forced find that the server changed a field that the reward
-    /// changed meanwhile (a raid took lunar that a gift brought), the reward's changes and its call are dropped
-    /// together: the reward waits on the server, to be given once at the next start.
+    /// changed meanwhile, a field whose changes add up keeps the reward's share within the merged value (a raid took
+    /// lunar that a gift brought), and the call goes up with it. A reward that changed a field whose server value
+    /// stands alone is dropped whole with its call instead: it waits on the server, to be given once at the next start.
     static void grant(const std::function<void()>& apply, const std::string& confirmation, ValueList params);
     /// Whether a reward whose call has that name, and parameters that match, waits for the server to store it.
     static bool awaitsConfirmation(const std::string& confirmation,
@@ -78,6 +87,9 @@ public:
     static void loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete);
     static void loadPvpPlayerData(std::int64_t playerId, Callback<void()> onComplete);
     static void loadLeaderboardPlayerData(std::int64_t playerId, Callback<void()> onComplete);
+    /// The load of the player's records on its way, if there is one, is wanted no more: its answer is dropped, unless
+    /// another load of that player is asked for before it comes, which it then answers.
+    static void cancelLoad(std::int64_t playerId);
     /// Whether a load of the player's records is on its way: asked for, unanswered, and not dropped since by a purge
     /// of the channel, as a reload makes.
     static bool isLoadPending(std::int64_t playerId);
@@ -114,6 +126,18 @@ public:
     static void saveDirty(VEZObject& record);
     /// Grows with every change of a read-write record, so that a caller can tell whether the save has changed since.
     static int changeCount();
+
+    // Fields that the server changes too
+
+    /// Given the server's new value of a field and the player's own change since the server last stored it: the value
+    /// to keep, limited as the field's setter limits it.
+    using MergeFunction = double (*)(double serverValue, double ownChange);
+
+    /// Registers a field that the server changes by an amount in a running game's save (a raid takes lunar), so that a
+    /// reload that the server forces keeps the player's own change of it as well.
+    static void addServerChangeMerge(std::uint32_t classNameHash, const std::string& label, MergeFunction merge);
+    /// Null for a field whose server value stands alone.
+    static MergeFunction getServerChangeMerge(std::uint32_t classNameHash, const std::string& label);
 
     // Class versions
 

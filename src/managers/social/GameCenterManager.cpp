@@ -68,7 +68,7 @@ void onAcceptPlatformId(int answer) {
         HudCreationManager::showLoadingScreen();
         HudManager::update();
         // The save of another player is handed over only with the proof that this device is signed in to its account.
-        // The save that is left has its last changes stored first, in the same batch.
+        // The save that is left has its last changes stored first (see `GameLoader::moveToAnotherSave`).
         GameLoader::moveToAnotherSave(
             [crc = s_LoginPlayerIdCrc, oldCrc = s_LoginPlayerIdOldCrc, md5 = s_LoginPlayerIdMd5, proof = s_LoginProof] {
                 TransactionManager::queue("reassocGameCenterId", &onReassocByPlatformId, kBindingRequest,

@@ -40,6 +40,12 @@ int playerMedals(Context& context, std::int64_t playerId) {
     return context.saves.record(playerId)["medals"].asInt();
 }
 
+int allianceMedals(Context& context, std::int64_t allianceId) {
+    int medals = 0;
+    for (const std::int64_t member : allianceMemberIds(context, allianceId)) medals += playerMedals(context, member);
+    return medals;
+}
+
 std::string boardParam(const std::string& text) {
     std::string plain = text;
     for (char& character : plain) {
@@ -98,7 +104,7 @@ std::int64_t postAllianceMessage(Context& context, std::int64_t allianceId, std:
 Value allianceObject(Context& context, std::int64_t allianceId, bool withMembers) {
     Value row = context.db.row(
         "SELECT id, name, description, message, icon_id, icon_evo_id, icon_skin_id AS iconSkinId, points, "
-        "is_private, member_min_medals, trophies "
+        "is_private, member_min_medals "
         "FROM alliances WHERE id = ?",
         allianceId);
     if (row.isNull()) return row;
@@ -107,6 +113,7 @@ Value allianceObject(Context& context, std::int64_t allianceId, bool withMembers
     for (const auto& [key, value] : challengeFieldsOfAlliance(context, static_cast<int>(allianceId)))
         object.set(key, value);
     object.set("member_count", allianceMemberCount(context, allianceId));
+    object.set("trophies", allianceMedals(context, allianceId));
     const Value leader = context.db.value("SELECT player_id FROM alliance_members WHERE alliance_id = ? AND rank = ?",
                                           allianceId, int{kAllianceRankLeader});
     object.set("leader_name", leader.isNull() ? std::string() : context.players.name(leader.asInt64()));

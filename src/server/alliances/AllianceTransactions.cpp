@@ -7,6 +7,7 @@
 #include "server/alliances/Alliances.h"
 #include "server/alliances/Challenges.h"
 #include "server/raids/Raids.h"
+#include "server/residents/Residents.h"
 #include "wire/NameCharacters.h"
 
 namespace driftkin::server {
@@ -70,23 +71,12 @@ bool isLiveAlliance(Call& call, std::int64_t allianceId) {
     return !call.db.value("SELECT id FROM alliances WHERE id = ? AND dissolved_at IS NULL", allianceId).isNull();
 }
 
-bool nameIsTaken(Call& call, const std::string& name, std::int64_t exceptAllianceId) {
-    return !call.db
+bool nameIsTaken(Context& context, const std::string& name, std::int64_t exceptAllianceId) {
+    return !context.db
                 .value("SELECT id FROM alliances WHERE name_key = ? AND id != ? AND dissolved_at IS NULL",
                        unicode::toLower(name), exceptAllianceId)
                 .isNull();
 }
-
-/// The fields of the founding and editing form, as a sound client sends them.
-struct AllianceForm {
-    std::string name;
-    std::string description;
-    int iconId = 0;
-    int iconEvo = 0;
-    int iconSkin = 0;
-    int isPrivate = 0;
-    int memberMinMedals = 0;
-};
 
 AllianceForm readForm(const std::string& name, const std::string& description, int iconId, int iconEvo, int iconSkin,
                       int isPrivate, int memberMinMedals) {
@@ -161,14 +151,14 @@ void withdrawJoinRequests(Call& call, std::int64_t playerId) {
     }
 }
 
-void setMembership(Call& call, std::int64_t playerId, std::int64_t allianceId, int rank) {
-    call.db.run(
+void setMembership(Context& context, std::int64_t playerId, std::int64_t allianceId, int rank) {
+    context.db.run(
         "INSERT INTO alliance_members (player_id, alliance_id, rank, points, since) VALUES (?, ?, ?, 0, ?) "
         "ON CONFLICT (player_id) DO UPDATE SET alliance_id = excluded.alliance_id, rank = excluded.rank, "
         "points = CASE WHEN alliance_members.alliance_id = excluded.alliance_id THEN alliance_members.points ELSE 0 "
         "END, since = CASE WHEN alliance_members.alliance_id = excluded.alliance_id AND alliance_members.rank <= ? "
         "THEN alliance_members.since ELSE excluded.since END",
-        playerId, allianceId, rank, call.now, int{kAllianceRankCadet});
+        playerId, allianceId, rank, context.now, int{kAllianceRankCadet});
 }
 
 /// Someone leaves, by choice or not. A leader hands over to the longest-serving of the highest rank left, and an
@@ -193,6 +183,7 @@ void depart(Call& call, std::int64_t playerId, const AllianceMembership& members
 // ---- The player's alliance and the lists ----
 
 ValueList refreshPlayerAlliance(Call& call) {
+    residentsAnswerJoinRequest(call, call.playerId);
     return listOf(playerAllianceReply(call));
 }
 
@@ -246,13 +237,8 @@ ValueList startAlliance(Call& call, const std::string& name, const std::string& 
     const AllianceForm form = readForm(name, description, iconId, iconEvo, iconSkin, isPrivate, memberMinMedals);
     if (memberOrNone(call, call.playerId)) return listOf(failure("alreadymember"));
     if (nameIsTaken(call, form.name, 0)) return listOf(failure("nametaken"));
-    const std::int64_t allianceId = call.db.insert(
-        "INSERT INTO alliances (name, name_key, description, icon_id, icon_evo_id, icon_skin_id, is_private, "
-        "member_min_medals, founded_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        form.name, unicode::toLower(form.name), form.description, form.iconId, form.iconEvo, form.iconSkin,
-        form.isPrivate, form.memberMinMedals, call.now);
     withdrawJoinRequests(call, call.playerId);
-    setMembership(call, call.playerId, allianceId, kAllianceRankLeader);
+    foundAlliance(call, call.playerId, form);
     return listOf(playerAllianceReply(call));
 }
 
@@ -381,9 +367,16 @@ ValueList notMember() {
     return listOf(failure("notmember"));
 }
 
+/// The two letters of the language that the player's game last named.
+std::string languageOf(Call& call, std::int64_t playerId) {
+    const std::string language = call.db.value("SELECT language FROM players WHERE id = ?", playerId).asText();
+    return unicode::toLower(language.substr(0, std::min<std::size_t>(language.size(), 2)));
+}
+
 ValueList getAllianceMessages(Call& call, std::int64_t lastMessageId) {
     const auto own = memberOrNone(call, call.playerId);
     if (!own) return notMember();
+    residentsSpeakInAlliance(call, own->allianceId, languageOf(call, call.playerId));
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
 
@@ -447,6 +440,26 @@ void addProfile(Context& context, std::int64_t playerId, ValueMap& profile) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> foundAlliance(Context& context, std::int64_t leaderId, const AllianceForm& form) {
+    if (nameIsTaken(context, form.name, 0)) return std::nullopt;
+    const std::int64_t allianceId = context.db.insert(
+        "INSERT INTO alliances (name, name_key, description, icon_id, icon_evo_id, icon_skin_id, is_private, "
+        "member_min_medals, founded_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        form.name, unicode::toLower(form.name), form.description, form.iconId, form.iconEvo, form.iconSkin,
+        form.isPrivate, form.memberMinMedals, context.now);
+    setMembership(context, leaderId, allianceId, kAllianceRankLeader);
+    return allianceId;
+}
+
+bool changeRankAs(Context& context, std::int64_t changerId, std::int64_t memberId, int newRank) {
+    Call byChanger(context, changerId, 0, {});
+    return changeRank(byChanger, memberId, newRank)[0]["success"].asBool();
+}
+
+void enlist(Context& context, std::int64_t playerId, std::int64_t allianceId, int rank) {
+    setMembership(context, playerId, allianceId, rank);
+}
 
 void registerAlliances(Registry& registry) {
     registry.schema("alliances", {R"(

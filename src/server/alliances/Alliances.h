@@ -60,6 +60,25 @@ struct AllianceMessage {
     std::string params = {};
 };
 
+/// The fields of the founding and editing form, as a sound client sends them.
+struct AllianceForm {
+    std::string name;
+    std::string description;
+    int iconId = 0;
+    int iconEvo = 0;
+    int iconSkin = 0;
+    int isPrivate = 0;
+    int memberMinMedals = 0;
+};
+
+/// Founds the alliance, led by that player, who is in none; none when another alliance has the name.
+std::optional<std::int64_t> foundAlliance(Context& context, std::int64_t leaderId, const AllianceForm& form);
+/// Changes a member's rank, or answers a request to join, as that member of the alliance does from the game, by the
+/// same rights; whether it was allowed.
+bool changeRankAs(Context& context, std::int64_t changerId, std::int64_t memberId, int newRank);
+/// Makes a player who is in no alliance a member of that one, at that rank.
+void enlist(Context& context, std::int64_t playerId, std::int64_t allianceId, int rank);
+
 /// Null for a player who never had anything to do with an alliance.
 std::optional<AllianceMembership> allianceMembershipOf(Context& context, std::int64_t playerId);
 /// The alliance's members, requests not included, higher ranks first.
@@ -75,6 +94,8 @@ int allianceMemberCount(Context& context, std::int64_t allianceId);
 /// The messages after that id, oldest first: the newest `kMostMessagesPerReply` of them.
 ValueList allianceMessagesSince(Context& context, std::int64_t allianceId, std::int64_t lastMessageId);
 int playerMedals(Context& context, std::int64_t playerId);
+/// The alliance's medals, which the boards and its page show: its members' medals together.
+int allianceMedals(Context& context, std::int64_t allianceId);
 /// A text that a player wrote, made safe to stand in a message's parameter list.
 std::string boardParam(const std::string& text);
 /// Valid UTF-8 of at most that many characters, without control characters.

@@ -1,4 +1,5 @@
 #include "server/Features.h"
+#include "server/alliances/Alliances.h"
 #include "server/alliances/Challenges.h"
 #include "server/arena/Tournaments.h"
 #include "server/social/PublicInfo.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr int kMostCandidates = 2000;
 constexpr std::size_t kLeaderboardRows = 50;
 
+/// The first rows by that key, the highest first; rows of equal value keep their order.
 ValueList topPlayersBy(std::vector<Value> players, const char* key) {
     std::ranges::stable_sort(players,
                              [key](const Value& a, const Value& b) { return a[key].asNumber() > b[key].asNumber(); });
@@ -41,29 +43,28 @@ bool alliancesKept(Call& call) {
                .asInt() == kColumnsRead;
 }
 
-/// The alliances that stand, the most trophies (0) or the most challenges won (1) first. The challenges keep who won
-/// them.
+constexpr Sql kAllianceRows =
+    "SELECT id, name, description, (SELECT COUNT(*) FROM alliance_challenges c WHERE c.ended = 1 AND "
+    "c.winner_id = alliances.id) AS challenges_won, icon_id, icon_evo_id, icon_skin_id AS iconSkinId FROM alliances "
+    "WHERE dissolved_at IS NULL ORDER BY id";
+
+/// The alliances that stand, the most medals (0) or the most challenges won (1) first. An alliance's medals are its
+/// members'; the challenges keep who won them.
 ValueList topAlliances(Call& call, int order) {
     if (!alliancesKept(call)) return {};
-    return order == 0 ? call.db.rows(
-                            "SELECT id, name, description, trophies, (SELECT COUNT(*) FROM alliance_challenges c WHERE "
-                            "c.ended = 1 AND c.winner_id = alliances.id) AS challenges_won, icon_id, icon_evo_id, "
-                            "icon_skin_id AS iconSkinId FROM alliances WHERE dissolved_at IS NULL "
-                            "ORDER BY trophies DESC, id LIMIT ?",
-                            kLeaderboardRows)
-                      : call.db.rows(
-                            "SELECT id, name, description, trophies, (SELECT COUNT(*) FROM alliance_challenges c WHERE "
-                            "c.ended = 1 AND c.winner_id = alliances.id) AS challenges_won, icon_id, icon_evo_id, "
-                            "icon_skin_id AS iconSkinId FROM alliances WHERE dissolved_at IS NULL "
-                            "ORDER BY challenges_won DESC, id LIMIT ?",
-                            kLeaderboardRows);
+    std::vector<Value> alliances;
+    for (Value& row : call.db.rows(kAllianceRows)) {
+        row.editMap().set("trophies", allianceMedals(call, row["id"].asInt64()));
+        alliances.push_back(std::move(row));
+    }
+    return topPlayersBy(std::move(alliances), order == 0 ? "trophies" : "challenges_won");
 }
 
 /// The alliances that fight a challenge now, each with its opponent and the points of both.
 ValueList challengePairs(Call& call) {
     if (!alliancesKept(call)) return {};
     constexpr Sql kRow =
-        "SELECT id, name, description, trophies, (SELECT COUNT(*) FROM alliance_challenges c WHERE c.ended = 1 AND "
+        "SELECT id, name, description, (SELECT COUNT(*) FROM alliance_challenges c WHERE c.ended = 1 AND "
         "c.winner_id = alliances.id) AS challenges_won, icon_id, icon_evo_id, icon_skin_id AS iconSkinId FROM "
         "alliances WHERE id = ? AND dissolved_at IS NULL";
     ValueList pairs;
@@ -73,6 +74,7 @@ ValueList challengePairs(Call& call) {
         const Value opponent = call.db.row(kRow, rival.opponentId);
         if (row.isNull() || opponent.isNull()) continue;
         ValueMap& alliance = row.editMap();
+        alliance.set("trophies", allianceMedals(call, rival.allianceId));
         alliance.set("alliance_score", rival.points);
         alliance.set("enemy_alliance_id", rival.opponentId);
         alliance.set("enemy_alliance_name", opponent["name"]);

@@ -66,6 +66,7 @@ ValueMap logIn(const Registry& registry, Context& context, const PostedForm& for
     const std::vector<std::string> uuids = uuidsOf(form);
     const Players::Device device = context.players.findOrAddDevice(uuids.front());
     storeLanguage(context, device.playerId, form);
+    registry.arrive(context, device.playerId);
 
     ValueMap reply = profileOf(registry, context, device.playerId);
     for (const std::string& uuid : uuids) {
@@ -82,17 +83,24 @@ ValueMap logIn(const Registry& registry, Context& context, const PostedForm& for
 ValueMap resume(const Registry& registry, Context& context, const PostedForm& form) {
     Sessions sessions(context.db);
     const std::optional<Players::Device> device = context.players.findDevice(form["uuid"]);
-    const std::optional<Session> session = sessions.find(form["phpSessionId"], form["sessionKey"]);
-    if (!device || !session || session->deviceId != device->id) {
+    const auto sessionOfDevice = [&]() -> std::optional<Session> {
+        std::optional<Session> session = sessions.find(form["phpSessionId"], form["sessionKey"]);
+        if (!device || !session || session->deviceId != device->id) return std::nullopt;
+        return session;
+    };
+    if (!sessionOfDevice()) {
         return {{"success", false}, {"errorCode", protocol::kErrorSessionKeyMismatch}, {"error", "unknown session"}};
     }
+    // What happened meanwhile may have changed the save; the session is then found stale.
+    registry.arrive(context, device->playerId);
+    const Session session = *sessionOfDevice();
 
     storeLanguage(context, device->playerId, form);
-    const bool mustReload = session->keyState == Session::kStale || session->playerId != device->playerId;
+    const bool mustReload = session.keyState == Session::kStale || session.playerId != device->playerId;
     ValueMap reply = profileOf(registry, context, device->playerId);
     reply.set("abTestId", reply["abTestID"]).set("abTestGroupId", reply["abTestGroupID"]);
     reply.set("reloadRequired", mustReload).set("reloadRequiredReason", mustReload ? "the save has changed" : "");
-    reply.set("uuid", form["uuid"]).set("sessionKey", sessions.resume(*session, device->playerId));
+    reply.set("uuid", form["uuid"]).set("sessionKey", sessions.resume(session, device->playerId));
     context.players.markActive(device->playerId);
     return reply;
 }

@@ -47,6 +47,10 @@ std::optional<std::string> Registry::page(Context& context, const std::string& p
     return std::nullopt;
 }
 
+void Registry::arrive(Context& context, std::int64_t playerId) const {
+    for (const ArrivalHook hook : m_ArrivalHooks) hook(context, playerId);
+}
+
 void Registry::completeProfile(Context& context, std::int64_t playerId, ValueMap& profile) const {
     for (const ProfileHook hook : m_ProfileHooks) hook(context, playerId, profile);
 }

@@ -11,6 +11,7 @@ public:
     using Handler = std::function<ValueList(Call&)>;
     using StartHook = void (*)(Context&);
     using ProfileHook = void (*)(Context&, std::int64_t playerId, ValueMap& profile);
+    using ArrivalHook = void (*)(Context&, std::int64_t playerId);
     /// An HTML page for an address below the feature's folder, or nothing when there is none.
     using PageHook = std::optional<std::string> (*)(Context&, const std::string& path);
 
@@ -40,6 +41,9 @@ public:
     void onStart(StartHook hook) { m_StartHooks.push_back(hook); }
     /// Adds keys to the replies to a log-in and a resume, under the log-in's names: "alliance_id", "abTestID"...
     void onProfile(ProfileHook hook) { m_ProfileHooks.push_back(hook); }
+    /// Runs when a player's game logs in or resumes its session, before either is answered and before the player
+    /// counts as active again.
+    void onArrival(ArrivalHook hook) { m_ArrivalHooks.push_back(hook); }
     /// Serves the web pages whose addresses begin with `folder`, such as "share/".
     void onPage(const std::string& folder, PageHook hook) { m_PageHooks.emplace_back(folder, hook); }
 
@@ -50,6 +54,7 @@ public:
     /// Refuses a name that nobody has added.
     ValueList run(const std::string& name, Call& call) const;
     void completeProfile(Context& context, std::int64_t playerId, ValueMap& profile) const;
+    void arrive(Context& context, std::int64_t playerId) const;
     /// Whether a feature makes the pages of that address's folder.
     bool hasPages(const std::string& path) const;
     std::optional<std::string> page(Context& context, const std::string& path) const;
@@ -59,6 +64,7 @@ private:
     std::map<std::string, Handler> m_Handlers;
     std::vector<StartHook> m_StartHooks;
     std::vector<ProfileHook> m_ProfileHooks;
+    std::vector<ArrivalHook> m_ArrivalHooks;
     std::vector<std::pair<std::string, PageHook>> m_PageHooks;
 };
 

@@ -83,4 +83,16 @@ int mostLunarAtStake(Context& context, std::int64_t attackerId, std::int64_t def
     return most;
 }
 
+int lunarFromVaultsAtStake(Context& context, std::int64_t attackerId, std::int64_t defenderId) {
+    const Value defender = context.saves.record(defenderId);
+    if (defender.isNull()) return 0;
+    const double lastPlayed = defender["lastPlayTime"].asNumber();
+    const haul::Sides sides{
+        .storage = storedLunar(defender),
+        .secondsAway = static_cast<double>(context.now) - (std::isfinite(lastPlayed) ? lastPlayed : 0),
+        .attackerLevel = levelOf(context.saves.record(attackerId)),
+        .defenderLevel = levelOf(defender)};
+    return haul::amount(haulTuning(context.data), sides);
+}
+
 }  // namespace driftkin::server

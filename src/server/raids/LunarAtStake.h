@@ -11,4 +11,9 @@ namespace driftkin::server {
 /// as it is now, whichever gives more.
 int mostLunarAtStake(Context& context, std::int64_t attackerId, std::int64_t defenderId, std::int64_t shownAt);
 
+/// What a raid of the attacker on the defender takes by the same rule when only the vaults are raided and the two
+/// sides' beasts are matched: for a raid that no game fights, which knows neither the habitats' harvest nor the beasts'
+/// strength.
+int lunarFromVaultsAtStake(Context& context, std::int64_t attackerId, std::int64_t defenderId);
+
 }  // namespace driftkin::server

@@ -90,9 +90,17 @@ bool isUnderRaid(Context& context, std::int64_t playerId) {
                 .isNull();
 }
 
+void hold(Context& context, std::int64_t defenderId, std::int64_t attackerId) {
+    context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                   defenderId, attackerId, context.now);
+}
+
 void hold(Call& call, std::int64_t defenderId) {
-    call.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)", defenderId,
-                call.playerId, call.now);
+    hold(call, defenderId, call.playerId);
+}
+
+void release(Context& context, std::int64_t defenderId, std::int64_t attackerId) {
+    context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defenderId, attackerId);
 }
 
 // ---- The search ----
@@ -101,11 +109,17 @@ bool sameAlliance(const Defender& a, const Defender& b) {
     return a.allianceId >= 0 && a.allianceId == b.allianceId;
 }
 
+/// Whether the attacker may raid the defender now, leaving aside whether the defender's game is running.
+bool mayBeRaidedWhatever(Context& context, std::int64_t defenderId, std::int64_t attackerId, const Defender& attacker,
+                         const Defender& defender) {
+    const std::int64_t viewer = viewerOf(context, defenderId);
+    return defender.hasParty && defender.level >= context.data.tuning(kPvpUnlockLevel) &&
+           !isShielded(context, defender) && !sameAlliance(attacker, defender) &&
+           (viewer == kNobody || viewer == attackerId) && !isUnderRaid(context, defenderId);
+}
+
 bool canBeRaidedBy(Call& call, std::int64_t playerId, const Defender& attacker, const Defender& defender) {
-    const std::int64_t viewer = viewerOf(call, playerId);
-    return defender.hasParty && defender.level >= call.data.tuning(kPvpUnlockLevel) && !isShielded(call, defender) &&
-           !sameAlliance(attacker, defender) && (viewer == kNobody || viewer == call.playerId) &&
-           !isPlaying(call, playerId) && !isUnderRaid(call, playerId);
+    return mayBeRaidedWhatever(call, playerId, call.playerId, attacker, defender) && !isPlaying(call, playerId);
 }
 
 /// The raid screen leaves out the opponents that it has already shown, so only those that the search has shown the
@@ -120,38 +134,61 @@ void rememberShownOpponent(Call& call, std::int64_t defenderId) {
                 defenderId);
 }
 
-/// The players with a stored homeworld other than the caller and those shown to it that it leaves out, most recently
-/// active first.
-std::vector<std::int64_t> candidates(Call& call, const Value& excluded) {
+/// The players with a stored homeworld other than the caller, most recently active first.
+std::vector<std::int64_t> candidates(Call& call) {
     const ValueList rows = call.db.rows(R"(
         SELECT p.id FROM players p JOIN save_rows s ON s.player_id = p.id AND s.path = CAST(p.id AS TEXT)
-        WHERE p.id <> ? AND p.id NOT IN (
-            SELECT defender_id FROM raid_offers
-            WHERE attacker_id = ? AND defender_id IN (SELECT value FROM json_each(?)))
-        ORDER BY p.last_active DESC, p.id LIMIT ?)",
-                                        call.playerId, call.playerId, excluded, kMostCandidates);
+        WHERE p.id <> ? ORDER BY p.last_active DESC, p.id LIMIT ?)",
+                                        call.playerId, kMostCandidates);
     std::vector<std::int64_t> ids;
     for (const Value& row : rows) ids.push_back(row["id"].asInt64());
     return ids;
 }
 
-/// The opponent nearest in medals that may be raided now, held for the caller; `kNobody` when there is none.
+/// Of the opponents that the caller leaves out, those that the search has shown it, each with how long ago: 0 for
+/// the one shown last, by the place of its last mention in the list.
+std::map<std::int64_t, std::size_t> shownAgo(Call& call, const Value& excluded) {
+    std::map<std::int64_t, std::size_t> ago;
+    const ValueList& ids = excluded.list();
+    for (std::size_t place = 0; place < ids.size(); ++place) ago[ids[place].asInt64()] = ids.size() - 1 - place;
+    for (auto entry = ago.begin(); entry != ago.end();) {
+        const bool shown = call.db
+                               .value("SELECT 1 FROM raid_offers WHERE attacker_id = ? AND defender_id = ?",
+                                      call.playerId, entry->first)
+                               .asBool();
+        entry = shown ? std::next(entry) : ago.erase(entry);
+    }
+    return ago;
+}
+
+/// The opponent for the caller, held for it; `kNobody` when nobody may be raided now. Of those not shown yet, the one
+/// nearest in medals. Once every one who may be raided has been shown, the one shown longest ago comes round again,
+/// so that a search never waits on a server whose few players have all been seen.
 ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& excludedIds) {
     const Value excluded = excludedIds.isList() ? excludedIds : Value(ValueList());
     if (excluded.size() == 0) forgetShownOpponents(call);
     const Defender attacker = defenderOf(call, call.playerId);
     // Raids open at a level; a level just reached may still be on its way up, and the game asks again.
     if (attacker.level < call.data.tuning(kPvpUnlockLevel)) return listOf(kNobody);
+    const std::map<std::int64_t, std::size_t> ago = shownAgo(call, excluded);
     std::int64_t best = kNobody;
+    std::int64_t again = kNobody;
     int bestDistance = std::numeric_limits<int>::max();
-    for (const std::int64_t id : candidates(call, excluded)) {
+    std::size_t longestAgo = 0;
+    for (const std::int64_t id : candidates(call)) {
         const Defender defender = defenderOf(call, id);
+        if (!canBeRaidedBy(call, id, attacker, defender)) continue;
+        const auto shown = ago.find(id);
         const int distance = std::abs(defender.medals - attacker.medals);
-        if (distance < bestDistance && canBeRaidedBy(call, id, attacker, defender)) {
+        if (shown == ago.end() && distance < bestDistance) {
             best = id;
             bestDistance = distance;
+        } else if (shown != ago.end() && (again == kNobody || shown->second > longestAgo)) {
+            again = id;
+            longestAgo = shown->second;
         }
     }
+    if (best == kNobody) best = again;
     if (best != kNobody) {
         hold(call, best);
         rememberShownOpponent(call, best);
@@ -161,7 +198,7 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
 
 /// The caller lets go of a homeworld that it held.
 void setFinishedViewTime(Call& call, std::int64_t playerId) {
-    call.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", playerId, call.playerId);
+    release(call, playerId, call.playerId);
 }
 
 /// When another player last began to view the caller's homeworld, while that still holds it; 0 otherwise.
@@ -209,6 +246,18 @@ ValueList checkPvp(Call& call, std::int64_t playerId) {
 
 // ---- Registering a battle ----
 
+/// The battle's row, with both sides' medals as they stand at its start and the lunar that a raid has at stake.
+std::int64_t registerBattle(Context& context, int type, std::int64_t attackerId, std::int64_t defenderId,
+                            const Value& atStake) {
+    const int attackerMedals = defenderOf(context, attackerId).medals;
+    const int defenderMedals = context.players.exists(defenderId) ? defenderOf(context, defenderId).medals : 0;
+    return context.db.insert(R"(
+        INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, defender_medals, battle_time,
+                                  lunar_at_stake)
+        VALUES (?, ?, ?, ?, ?, ?, ?))",
+                             type, attackerId, defenderId, attackerMedals, defenderMedals, context.now, atStake);
+}
+
 /// When the caller's hold on the player's homeworld began; null when the caller holds none.
 Value heldSince(Call& call, std::int64_t playerId) {
     return call.db.value("SELECT viewed_at FROM raid_views WHERE defender_id = ? AND attacker_id = ? AND viewed_at > ?",
@@ -237,13 +286,7 @@ ValueList initBattle(Call& call, const Value& request) {
         atStake = mostLunarAtStake(call, attackerId, defenderId, shownAt.asInt64());
         hold(call, defenderId);
     }
-    const int attackerMedals = defenderOf(call, attackerId).medals;
-    const int defenderMedals = call.players.exists(defenderId) ? defenderOf(call, defenderId).medals : 0;
-    return listOf(call.db.insert(R"(
-        INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, defender_medals, battle_time,
-                                  lunar_at_stake)
-        VALUES (?, ?, ?, ?, ?, ?, ?))",
-                                 type, attackerId, defenderId, attackerMedals, defenderMedals, call.now, atStake));
+    return listOf(registerBattle(call, type, attackerId, defenderId, atStake));
 }
 
 // ---- Settling a battle ----
@@ -271,13 +314,13 @@ double figure(const Value& report, const char* key, double low, double high, boo
 
 /// The lunar at stake in a raid: the more of what its start fixed and what the rule gives now, since a level that the
 /// attacker reached just before the raid may reach the server only with an upload after the raid's registration.
-int lunarAtStake(Call& call, const Value& battle) {
+int lunarAtStake(Context& call, const Value& battle) {
     const int now = mostLunarAtStake(call, battle["attacker_id"].asInt64(), battle["defender_id"].asInt64(),
                                      battle["battle_time"].asInt64());
     return std::max(battle["lunar_at_stake"].asInt(), now);
 }
 
-Result readReport(Call& call, const Value& battle, const Value& report) {
+Result readReport(Context& call, const Value& battle, const Value& report) {
     constexpr double kMostCounted = std::numeric_limits<int>::max();
     Result result;
     result.stars = static_cast<std::uint32_t>(figure(report, "starRating", 0, kMostCounted, true));
@@ -293,7 +336,7 @@ Result readReport(Call& call, const Value& battle, const Value& report) {
 }
 
 /// What the attacker took moves from the defender's save: vaults first as reported, then the habitats' share.
-void takeFromDefender(Call& call, const Value& battle, const Result& result) {
+void takeFromDefender(Context& call, const Value& battle, const Result& result) {
     const std::int64_t defenderId = battle["defender_id"].asInt64();
     const Value save = call.saves.record(defenderId);
     if (save.isNull()) return;
@@ -322,6 +365,21 @@ void creditDefence(Call& call, const Value& battle) {
     call.saves.setFields(defenderId, {}, ValueMap{{"medals", std::max(0, save["medals"].asInt() + gain)}});
 }
 
+/// The attacker's report settles the battle: its result is kept, and a raid moves what it took and the defender's
+/// medals. Gives the result taken.
+Result settleByAttacker(Context& context, const Value& battle, const Value& report) {
+    const Result result = readReport(context, battle, report);
+    std::string record = report["recordString"].asText();
+    if (record.size() > kMostRecordLength) record.clear();
+    context.db.run("UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = ?, finalized = 1 WHERE id = ?",
+                   result.stars, result.lunarStolen, record, battle["id"]);
+    if (isRaid(battle["battle_type"].asInt())) {
+        takeFromDefender(context, battle, result);
+        release(context, battle["defender_id"].asInt64(), battle["attacker_id"].asInt64());
+    }
+    return result;
+}
+
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
 /// the longest raid would have ended, as a defence won. The reply is whether the result was taken.
 ValueList finalizeBattle(Call& call, const Value& report) {
@@ -338,15 +396,7 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         return listOf(true);
     }
 
-    const Result result = readReport(call, battle, report);
-    std::string record = report["recordString"].asText();
-    if (record.size() > kMostRecordLength) record.clear();
-    call.db.run("UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = ?, finalized = 1 WHERE id = ?",
-                result.stars, result.lunarStolen, record, battle["id"]);
-    if (isRaid(battle["battle_type"].asInt())) {
-        takeFromDefender(call, battle, result);
-        setFinishedViewTime(call, battle["defender_id"].asInt64());
-    }
+    settleByAttacker(call, battle, report);
     return listOf(true);
 }
 
@@ -404,6 +454,26 @@ void addLastViewTime(Context& context, std::int64_t playerId, ValueMap& profile)
 }
 
 }  // namespace
+
+bool mayRaidNow(Context& context, std::int64_t attackerId, std::int64_t defenderId) {
+    return attackerId != defenderId && context.players.exists(defenderId) &&
+           mayBeRaidedWhatever(context, defenderId, attackerId, defenderOf(context, attackerId),
+                               defenderOf(context, defenderId));
+}
+
+std::int64_t raidAtOnce(Context& context, std::int64_t attackerId, std::int64_t defenderId, const Value& report) {
+    hold(context, defenderId, attackerId);
+    const Value atStake = mostLunarAtStake(context, attackerId, defenderId, context.now);
+    const std::int64_t battleId = registerBattle(context, kBattleTypePvp, attackerId, defenderId, atStake);
+    const Value battle = context.db.row("SELECT * FROM raid_battles WHERE id = ?", battleId);
+    const Result result = settleByAttacker(context, battle, report);
+    // No game of the attacker's applies its own side of the medals.
+    const int gain =
+        medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), result.stars, true);
+    context.saves.setFields(attackerId, {},
+                            ValueMap{{"medals", std::max(0, defenderOf(context, attackerId).medals + gain)}});
+    return battleId;
+}
 
 Value storedBattle(Context& context, std::int64_t battleId) {
     return context.db.row(R"(

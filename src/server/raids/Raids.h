@@ -10,4 +10,13 @@ namespace driftkin::server {
 /// or there is no such battle.
 std::optional<std::int64_t> opponentInBattle(Context& context, std::int64_t battleId, std::int64_t playerId);
 
+/// Whether the attacker may raid the defender now by the search's rules (a party, the level at which raids open, no
+/// shield, another alliance, held by nobody else), whether or not the defender's game is running.
+bool mayRaidNow(Context& context, std::int64_t attackerId, std::int64_t defenderId);
+
+/// A raid that no game fights, as the server's own players make them: it is held, registered and settled at once
+/// from `report` (the keys of an attacker's "finalizeBattle"), as an attacker's own report settles a raid, and the
+/// attacker's medals move too. Gives the battle's id.
+std::int64_t raidAtOnce(Context& context, std::int64_t attackerId, std::int64_t defenderId, const Value& report);
+
 }  // namespace driftkin::server

@@ -1,7 +1,9 @@
 // The players whom the server keeps itself: ordinary rows of `players` with a save made from the game data, so that
 // a lone player has somebody to raid and to see in lists. They have no device, so they never log in.
 
+#include "server/residents/Residents.h"
 #include "server/Features.h"
+#include "server/alliances/Alliances.h"
 #include "wire/Crc.h"
 
 namespace driftkin::server {
@@ -160,31 +162,106 @@ void refillVaults(Context& context, std::int64_t playerId, const Value& resident
     }
 }
 
-/// Makes the residents that the database lacks, which is all of them when it is new.
+/// The resident of that key; 0 when there is none.
+std::int64_t residentOf(Context& context, const Value& key) {
+    return context.db.value("SELECT player_id FROM residents WHERE key = ?", key).asInt64();
+}
+
+bool isInAnAlliance(Context& context, std::int64_t playerId) {
+    const auto membership = allianceMembershipOf(context, playerId);
+    return membership && membership->isMember();
+}
+
+/// A member's save says which alliance it is in, as the game's own save does, so that a raid leaves allies alone.
+void join(Context& context, std::int64_t playerId, std::int64_t allianceId, int rank) {
+    enlist(context, playerId, allianceId, rank);
+    context.saves.setFields(playerId, {},
+                            ValueMap{{"lastAllianceId", static_cast<int>(allianceId)}, {"lastAllianceRank", rank}});
+}
+
+/// Founds the alliance with its first member as the leader and the others as cadets, open to anybody.
+void foundResidentAlliance(Context& context, const Value& alliance) {
+    std::vector<std::int64_t> members;
+    for (const Value& key : alliance["members"].list()) {
+        const std::int64_t member = residentOf(context, key);
+        if (member != 0 && !isInAnAlliance(context, member)) members.push_back(member);
+    }
+    if (members.empty()) return;
+    const AllianceForm form{.name = alliance["name"].asText(),
+                            .description = alliance["description"].asText(),
+                            .iconId = alliance["mascot"]["species"].asInt(),
+                            .iconEvo = alliance["mascot"]["evolution"].asInt()};
+    const std::optional<std::int64_t> allianceId = foundAlliance(context, members.front(), form);
+    if (!allianceId) return;
+    join(context, members.front(), *allianceId, kAllianceRankLeader);
+    for (const std::int64_t member : std::span(members).subspan(1))
+        join(context, member, *allianceId, kAllianceRankCadet);
+    context.db.run("INSERT INTO resident_alliances (key, alliance_id) VALUES (?, ?)", alliance["key"], *allianceId);
+}
+
+/// Makes the residents that the database lacks, which is all of them when it is new, and their alliances.
 void settleResidents(Context& context) {
     const Value file = context.data.file(kResidentsFile);
     if (file.isNull()) return;
     context.db.atomically([&] {
         for (const Value& resident : file["residents"].list()) {
-            const Value known = context.db.value("SELECT player_id FROM residents WHERE key = ?", resident["key"]);
-            if (known.isNull()) {
+            const std::int64_t known = residentOf(context, resident["key"]);
+            if (known == 0) {
                 createResident(context, resident);
             } else {
-                refillVaults(context, known.asInt64(), resident);
+                refillVaults(context, known, resident);
             }
+        }
+        if (!context.options.livelyResidents) return;
+        for (const Value& alliance : file["alliances"].list()) {
+            if (context.db.value("SELECT 1 FROM resident_alliances WHERE key = ?", alliance["key"]).isNull())
+                foundResidentAlliance(context, alliance);
         }
     });
 }
 
 }  // namespace
 
+bool residentsKept(Context& context) {
+    return !context.db.value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'residents'").isNull();
+}
+
+std::vector<std::int64_t> residentIds(Context& context) {
+    std::vector<std::int64_t> ids;
+    if (!residentsKept(context)) return ids;
+    for (const Value& row : context.db.rows("SELECT player_id FROM residents ORDER BY player_id"))
+        ids.push_back(row["player_id"].asInt64());
+    return ids;
+}
+
+bool isResident(Context& context, std::int64_t playerId) {
+    return residentsKept(context) &&
+           !context.db.value("SELECT 1 FROM residents WHERE player_id = ?", playerId).isNull();
+}
+
+void residentsAnswerJoinRequest(Context& context, std::int64_t playerId) {
+    if (!context.options.livelyResidents) return;
+    const auto membership = allianceMembershipOf(context, playerId);
+    if (!membership || membership->rank != kAllianceRankRequested) return;
+    const Value leader = context.db.value("SELECT player_id FROM alliance_members WHERE alliance_id = ? AND rank = ?",
+                                          membership->allianceId, int{kAllianceRankLeader});
+    if (!leader.isNull() && isResident(context, leader.asInt64()))
+        changeRankAs(context, leader.asInt64(), playerId, kAllianceRankCadet);
+}
+
 void registerResidents(Registry& registry) {
     registry.schema("residents", {R"(
         CREATE TABLE residents (
             key TEXT PRIMARY KEY,
             player_id INTEGER NOT NULL UNIQUE REFERENCES players);
+    )",
+                                  R"(
+        CREATE TABLE resident_alliances (
+            key TEXT PRIMARY KEY,
+            alliance_id INTEGER NOT NULL);
     )"});
     registry.onStart(&settleResidents);
+    registerResidentRaids(registry);
 }
 
 }  // namespace driftkin::server

@@ -1,6 +1,7 @@
 #include "platform/core/Unicode.h"
 #include "server/Features.h"
 #include "server/admin/Admin.h"
+#include "server/residents/Residents.h"
 #include "server/social/PublicInfo.h"
 
 namespace driftkin::server {
@@ -83,6 +84,7 @@ void updatePlayerLanguage(Call& call, const std::string& roomId) {
 /// request names its room so that a fetch sent before a room change is still answered from the room it was meant for.
 ValueList getGlobalChatMessages(Call& call, int lastReceivedId, const std::string& roomId) {
     const std::string room = isRoom(call, roomId) ? roomId : roomOf(call, call.playerId);
+    residentsSpeakInRoom(call, room);
     ValueList messages;
     for (Value& row : call.db.rows("SELECT id, type, author_id AS authorId, content, created_at AS creationTime, "
                                    "flag_count AS flagCount FROM global_chat_messages "

@@ -111,6 +111,7 @@ std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request)
         }
         case kDelay: return std::make_unique<DelayedTransfer>(m_Network, request, Clock::millis() + kDelayMillis);
         case kRepeat: forward(request); return m_Network->start(request);
+        case kPass: return m_Network->start(request);
         case kRefuseCall:
         case kRefuseCallLate: break;
     }

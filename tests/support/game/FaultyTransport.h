@@ -31,6 +31,8 @@ public:
         /// As `kRefuseCall`, with the batch held back as `kDelay` holds it: what the game writes meanwhile waits
         /// for the refusal's answer.
         kRefuseCallLate,
+        /// The batch passes untouched: a place in a schedule of faults for a batch that has none.
+        kPass,
     };
     static constexpr std::int64_t kDelayMillis = 8000;
 

@@ -44,6 +44,15 @@ constexpr std::int64_t kLookMillis = 250;
 
 Journey* s_Current = nullptr;
 
+/// The failures that the running test has seen so far.
+int failedParts() {
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (int part = 0; part < result.total_part_count(); ++part)
+        failed += result.GetTestPartResult(part).failed() ? 1 : 0;
+    return failed;
+}
+
 /// The widget of that instance or symbol name on the screens in front, of that class; see `reach::widgetInFront`.
 template <class T>
 Ref<T> widgetInFront(const std::string& nameOrSymbol) {
@@ -215,6 +224,15 @@ Journey& Journey::drag(Point from, Point to) {
     return current();
 }
 
+Journey& Journey::wheel(Point at, int notches) {
+    Application& application = Application::current();
+    application.pointerMove(at);
+    frame();
+    application.wheel(at, notches);
+    runFor(500);
+    return current();
+}
+
 void Journey::reloadFromTheServer() {
     runFor(kUploadMillis);
     settle();
@@ -243,6 +261,8 @@ std::string Journey::playEarlierStart(const std::function<std::string()>& sessio
         ::mmap(nullptr, sizeof(std::atomic<std::int64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) throw std::runtime_error("no shared clock for the earlier start");
     auto* clock = new (shared) std::atomic<std::int64_t>(Clock::epochMillis());
+    // A test that plays several earlier starts may have failed before this one, which must answer for itself.
+    const int failuresBefore = failedParts();
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("the earlier start cannot be forked");
@@ -262,7 +282,7 @@ std::string Journey::playEarlierStart(const std::function<std::string()>& sessio
             fmt::print(stderr, "The earlier start saw: {}\n", problem);
             code = 1;
         }
-        if (HasFailure()) code = 1;
+        if (failedParts() > failuresBefore) code = 1;
         std::fflush(nullptr);
         // Without destructors, which would remove the folders that the test goes on with.
         ::_exit(code);

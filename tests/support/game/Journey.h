@@ -177,6 +177,9 @@ public:
     static Journey& tap(const HudElement& screen, const std::string& nameOrSymbol);
     /// A finger held down at one point, moved in small steps to another, held still there and lifted.
     static Journey& drag(Point from, Point to);
+    /// The mouse moved to a stage point and its wheel turned by notches there; positive notches turn it away from the
+    /// player.
+    static Journey& wheel(Point at, int notches);
     /// Lets the save go up, then loads the player's data from the server afresh, as a restart does, and waits for play.
     static void reloadFromTheServer();
     /// Sends the dialogs that stand on the homeworld away with the back key, as a player does, at most eight of them.

@@ -40,8 +40,11 @@ void OnlineTest::SetUp() {
 }
 
 void OnlineTest::startServer(server::Registry features) {
-    const server::ServerOptions options{
-        .dataDir = m_Folder.path(), .appDir = packedContentFolder(), .port = m_Port, .acceptTestReceipts = true};
+    const server::ServerOptions options{.dataDir = m_Folder.path(),
+                                        .appDir = packedContentFolder(),
+                                        .port = m_Port,
+                                        .acceptTestReceipts = true,
+                                        .livelyResidents = m_LivelyResidents};
     m_Server = std::make_unique<server::GameServer>(options, std::move(features));
     m_Port = m_Server->port();
 }

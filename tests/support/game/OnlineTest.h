@@ -64,6 +64,11 @@ public:
         return *item;
     }
 
+protected:
+    /// Whether the server's own players keep their alliances and talk, as in the game. Tests of other features among
+    /// players of their own leave them quiet.
+    bool m_LivelyResidents = false;
+
 private:
     TempFolder m_Folder;
     int m_Port = 0;

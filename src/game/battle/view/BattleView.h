@@ -25,6 +25,7 @@ class BattleMonster;
 class BattleMonsterHud;
 class BattleReadyText;
 class BattleStatChange;
+class DisposableImage;
 class Model;
 class TimeActiveSimulation;
 class ViewEntity;
@@ -125,6 +126,9 @@ protected:
     virtual void onKillMonster(const BattleEvent& event);
     virtual void onRemoveEntity(const BattleEvent& event);
 
+    /// A control drawn from its classic symbol, with its texts in the player's language fitted to their boxes; null
+    /// when the library lacks the symbol.
+    static Ref<DisposableImage> pictureOfControl(const std::string& symbol);
     /// Gives the entity's drawing up: figure, ready text and bar.
     void removeEntityDrawing(const BattleEntity& entity);
     Ref<Model> addEffect(const std::string& file, const std::string& animation, const scene::DisplayObject& graphic);

@@ -1,6 +1,7 @@
 #include "engine/display/GpuUtils.h"
 #include "engine/models/Model.h"
 #include "engine/models/ModelManager.h"
+#include "engine/util/TextUtils.h"
 #include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
@@ -16,6 +17,7 @@
 #include "managers/sound/SoundManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SymbolLibrary.h"
+#include "platform/display/TextField.h"
 #include "platform/scene/Events.h"
 #include "platform/scene/Filter.h"
 #include "platform/scene/Image.h"
@@ -45,15 +47,20 @@ double stageHeight() {
     return Globals::stage->stageHeight();
 }
 
-Ref<scene::Container> speedFace(const char* symbol) {
-    const Ref<scene::Container> face = make<scene::Container>();
-    if (display::hasSymbol(symbol)) {
-        const Ref<display::MovieClip> clip = display::createSymbol(symbol);
-        LocalizationManager::localizeChildren(*clip);
-        face->addChild(GpuUtils::fromClassicDisplayObject(*clip));
-    } else {
-        Debug::error(fmt::format("The symbol {} is missing", symbol));
+/// Each text in the font that has its letters, shrunk until it fits its box, as the HUD's texts are.
+void fitTexts(display::DisplayObject& object) {
+    if (auto* field = dynamic_cast<display::TextField*>(&object); field && !field->text().empty()) {
+        TextUtils::selectWhichTextFormatForTextField(field->text(), *field);
+        TextUtils::resizeTextToTextfield(*field);
     }
+    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(&object)) {
+        for (int i = 0; i < container->numChildren(); ++i) fitTexts(*container->getChildAt(i));
+    }
+}
+
+Ref<scene::Container> speedFace(const Ref<DisposableImage>& picture) {
+    const Ref<scene::Container> face = make<scene::Container>();
+    if (picture) face->addChild(picture);
     face->setScaleX(face->scaleX() * Globals::s_GlobalScale);
     face->setScaleY(face->scaleY() * Globals::s_GlobalScale);
     face->setVisible(false);
@@ -62,12 +69,24 @@ Ref<scene::Container> speedFace(const char* symbol) {
 
 }  // namespace
 
+Ref<DisposableImage> BattleView::pictureOfControl(const std::string& symbol) {
+    if (!display::hasSymbol(symbol)) {
+        Debug::error(fmt::format("The symbol {} is missing", symbol));
+        return nullptr;
+    }
+    const Ref<display::MovieClip> clip = display::createSymbol(symbol);
+    LocalizationManager::localizeChildren(*clip);
+    // The words of another language may be longer than the button was drawn for.
+    fitTexts(*clip);
+    return GpuUtils::fromClassicDisplayObject(*clip);
+}
+
 // ---- Speed button ----
 
 void BattleView::buildSpeedButtons() {
-    m_SpeedOneButton = speedFace("SpeedOneButtonMC");
-    m_SpeedTwoButton = speedFace("SpeedTwoButtonMC");
-    m_SpeedFourButton = speedFace("SpeedFourButtonMC");
+    m_SpeedOneButton = speedFace(pictureOfControl("SpeedOneButtonMC"));
+    m_SpeedTwoButton = speedFace(pictureOfControl("SpeedTwoButtonMC"));
+    m_SpeedFourButton = speedFace(pictureOfControl("SpeedFourButtonMC"));
     const double x = stageWidth() / 2 - m_SpeedOneButton->width() / 2;
     const double y = kSpeedButtonTop * stageHeight();
     for (const Ref<scene::Container>& face : {m_SpeedOneButton, m_SpeedTwoButton, m_SpeedFourButton}) {

@@ -1,10 +1,10 @@
 #include "game/battle/view/BattleViewInput.h"
 
+#include "engine/display/DisposableImage.h"
 #include "engine/display/GpuUtils.h"
 #include "engine/models/Model.h"
 #include "engine/models/ModelManager.h"
 #include "engine/vo/FilenameTagVO.h"
-#include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleEvent.h"
@@ -20,12 +20,9 @@
 #include "managers/DialogManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterModShape.h"
-#include "managers/data/LocalizationManager.h"
 #include "managers/data/UIManager.h"
 #include "managers/sound/SoundManager.h"
 #include "platform/core/Clock.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/SymbolLibrary.h"
 #include "platform/scene/Events.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Stage.h"
@@ -72,13 +69,8 @@ BattleViewInput::BattleViewInput(PlayerControlledSimulation& simulation, const R
     m_Simulation.addEventListener(BattleEvent::kTimeLimitWarning, this, &BattleViewInput::onTimeLimitWarning);
 
     m_SpeedPausedButton = make<scene::Container>();
-    if (display::hasSymbol(kPausedButtonSymbol)) {
-        const Ref<display::MovieClip> clip = display::createSymbol(kPausedButtonSymbol);
-        LocalizationManager::localizeChildren(*clip);
-        m_SpeedPausedButton->addChild(GpuUtils::fromClassicDisplayObject(*clip));
-    } else {
-        Debug::error(fmt::format("The symbol {} is missing", kPausedButtonSymbol));
-    }
+    if (const Ref<DisposableImage> picture = pictureOfControl(kPausedButtonSymbol))
+        m_SpeedPausedButton->addChild(picture);
     m_SpeedPausedButton->setScaleX(Globals::s_GlobalScale);
     m_SpeedPausedButton->setScaleY(Globals::s_GlobalScale);
     m_SpeedPausedButton->setPosition(Globals::stage->stageWidth() / 2.0 - m_SpeedPausedButton->width() / 2,

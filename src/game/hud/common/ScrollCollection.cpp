@@ -4,6 +4,7 @@
 #include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/dialog/Dialog.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
 
@@ -14,6 +15,8 @@ using Items = std::vector<Ref<display::DisplayObject>>;
 
 /// Added to the end bound, except by a vertical list that has a window.
 constexpr double kEndMargin = 10;
+/// How far a notch of the mouse wheel moves a list that has no items to measure yet.
+constexpr double kWheelStepWithoutItems = 40;
 
 Point sizeOf(const display::DisplayObject& object) {
     return {object.width(), object.height()};
@@ -80,9 +83,18 @@ void ScrollCollection::cleanupInternal() {
     HudDragable::cleanupInternal();
 }
 
+void ScrollCollection::enable() {
+    if (m_Enabled) return;
+    HudDragable::enable();
+    // Ahead of the world's zoom, which hears the wheel on the stage as well.
+    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseWheel, this, &ScrollCollection::onWheel,
+                                           {.priority = 1});
+}
+
 void ScrollCollection::disable() {
     if (!m_Enabled) return;
     HudDragable::disable();
+    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseWheel, this, &ScrollCollection::onWheel);
     removeFlickStep();
     resetScrollDelta();
     stopDrag();
@@ -271,6 +283,23 @@ void ScrollCollection::startMouseDown() {
     m_FlickInterrupted = true;
     removeFlickStep();
     resetScrollDelta();
+}
+
+// On a desktop the wheel over a list moves it by one item a notch, towards the start when turned away from the
+// player, and the world behind it does not zoom.
+void ScrollCollection::onWheel(display::MouseEvent& event) {
+    if (const auto dialog = refCast<Dialog>(m_ParentDialog); dialog && !dialog->isActive()) return;
+    if (!m_DragObject || !m_DragObject->stage() || event.delta == 0) return;
+    if (!m_ClickAreaRectangle.contains({event.stageX, event.stageY})) return;
+    event.stopImmediatePropagation();
+    if (hasEventListener(Event::ENTER_FRAME)) {
+        m_IsInFlickingState = false;
+        removeFlickStep();
+    }
+    resetScrollDelta();
+    const double item = along(m_DisplayDimensions);
+    scrollByValue(-event.delta * (item > 0 ? item : kWheelStepWithoutItems));
+    announceFinishScroll();
 }
 
 HudDragable::DragDir ScrollCollection::posToDir(double x, double y) const {

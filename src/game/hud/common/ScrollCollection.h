@@ -25,6 +25,7 @@ public:
     ScrollCollection(display::DisplayObject& display, const Ref<HudElement>& parent, Direction direction,
                      bool repeat = false, bool hasFriction = true);
 
+    void enable() override;
     void disable() override;
     /// The window, in stage coordinates.
     Rect getMaskRectangle() const { return m_MaskRectangle.value_or(Rect{}); }
@@ -99,6 +100,7 @@ protected:
     bool m_InfiniteScrolling;
 
 private:
+    void onWheel(display::MouseEvent& event);
     void measureWindow();
     void moveScrollItems(double value);
     double clampedPosition() const;

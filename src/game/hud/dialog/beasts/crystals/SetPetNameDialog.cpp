@@ -24,15 +24,17 @@ void SetPetNameDialog::start() {
     m_Input->setAllowableCharacterSet(HudText::kCharacterSetNames);
     if (m_TargetPet) {
         const auto record = m_TargetPet->getSaveData();
-        m_Input->setText(record && !record->getName().empty() ? record->getName() : m_TargetPet->petName());
+        m_StartName = record && !record->getName().empty() ? record->getName() : m_TargetPet->petName();
+        m_Input->setText(m_StartName);
     }
     m_Input->setOnChange(weakly(this, &SetPetNameDialog::onInputChanged));
     m_Input->textField().addEventListener(display::kEventFocusIn, this, &SetPetNameDialog::onFocusIn);
     m_Input->textField().addEventListener(display::kEventFocusOut, this, &SetPetNameDialog::onFocusOut);
     m_Input->getDisplay()->setAlpha(0);
-    // The player's name is shown as typed, never read as markup.
+    // The player's name is shown as typed, never read as markup. Until the field is tapped its copy shows the name
+    // that the beast has now.
     m_FauxInput->setText(m_Input->getText());
-    m_FauxInput->setVisible(false);
+    m_FauxInput->setVisible(true);
     if (Globals::s_DeviceType == Globals::kDeviceTypeAndroid) {
         Application::current().addEventListener(scene::KeyboardEvent::kKeyDown, this,
                                                 &SetPetNameDialog::onAndroidKeyDown);
@@ -49,11 +51,16 @@ void SetPetNameDialog::onInputChanged() {
 }
 
 void SetPetNameDialog::onFocusIn(Event&) {
+    // The field has no selection to type over, so the name as it stands gives way to what is typed; leaving the
+    // field with nothing typed brings it back.
+    if (!m_StartName.empty() && m_Input->getText() == m_StartName) m_Input->setText("");
     m_FauxInput->setVisible(false);
     m_Input->getDisplay()->setAlpha(1);
 }
 
 void SetPetNameDialog::onFocusOut(Event&) {
+    if (m_Input->getText().empty()) m_Input->setText(m_StartName);
+    m_FauxInput->setText(m_Input->getTrimmedText());
     m_FauxInput->setVisible(true);
     m_Input->getDisplay()->setAlpha(0);
 }

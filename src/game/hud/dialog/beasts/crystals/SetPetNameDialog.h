@@ -43,6 +43,8 @@ private:
 
     TextInputCallback m_TextCallback;
     Ref<Pet> m_TargetPet;
+    /// The beast's name when the dialog opened.
+    std::string m_StartName;
     Ref<HudText> m_Input;
     Ref<HudText> m_FauxInput;
     bool m_ListensForKeys = false;

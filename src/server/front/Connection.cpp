@@ -1,0 +1,211 @@
+#include "server/front/Listener.h"
+
+namespace driftkin::server {
+namespace {
+
+/// The request line and the headers together; a real client's are a few hundred bytes.
+constexpr std::uint32_t kHeaderLimit = 16 << 10;
+/// How long the client has, after a refusal, to stop sending and read it.
+constexpr auto kDrainTime = std::chrono::seconds(2);
+constexpr std::size_t kDrainChunk = 16 << 10;
+constexpr char kTextType[] = "text/plain; charset=utf-8";
+
+int hexDigit(char digit) {
+    if (digit >= '0' && digit <= '9') return digit - '0';
+    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+    return -1;
+}
+
+/// The path of a request target without its query, each %XX replaced by its byte; a "+" stays as it is.
+std::string pathOf(std::string_view target) {
+    target = target.substr(0, target.find('?'));
+    std::string path;
+    path.reserve(target.size());
+    for (std::size_t at = 0; at < target.size(); ++at) {
+        const int high = target[at] == '%' && at + 2 < target.size() ? hexDigit(target[at + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(target[at + 2]) : -1;
+        if (low < 0) {
+            path += target[at];
+            continue;
+        }
+        path += static_cast<char>(high * 16 + low);
+        at += 2;
+    }
+    return path;
+}
+
+HttpRequest headOf(const http::request<http::string_body>& message) {
+    HttpRequest request{std::string(message.method_string()), pathOf(message.target()), {}, {}};
+    for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
+    return request;
+}
+
+bool expectsContinue(const http::request<http::string_body>& message) {
+    return beast::iequals(message[http::field::expect], "100-continue");
+}
+
+/// A request that breaks the protocol, as against a client that left or took too long, to which nothing is said.
+bool isMalformed(const ErrorCode& error) {
+    const bool isParsing = error.category() == http::make_error_code(http::error::bad_target).category();
+    return isParsing && error != http::error::end_of_stream && error != http::error::partial_message;
+}
+
+}  // namespace
+
+Connection::Connection(tcp::socket socket, HttpListener& listener) : m_Listener(listener), m_Stream(std::move(socket)) {
+    ErrorCode ignored;
+    m_Stream.socket().set_option(tcp::no_delay(true), ignored);
+}
+
+Connection::~Connection() {
+    releaseBody();
+    m_Listener.forget(this);
+}
+
+void Connection::start() {
+    asio::dispatch(m_Stream.get_executor(), [self = shared_from_this()] { self->readHead(); });
+}
+
+void Connection::stop() {
+    asio::post(m_Stream.get_executor(), [self = shared_from_this()] {
+        self->m_IsStopping = true;
+        if (!self->m_IsAnswering) self->close();
+    });
+}
+
+void Connection::readHead() {
+    m_Parser.emplace();
+    m_Parser->header_limit(kHeaderLimit);
+    m_Parser->body_limit(m_Listener.limits().maxBodySize);
+    // One deadline for the whole request: bytes that trickle in do not extend it.
+    m_Stream.expires_after(m_Listener.limits().requestTime);
+    http::async_read_header(m_Stream, m_Buffer, *m_Parser,
+                            [self = shared_from_this()](ErrorCode error, std::size_t) { self->onHead(error); });
+}
+
+void Connection::onHead(ErrorCode error) {
+    if (error == http::error::header_limit) return refuse(http::status::request_header_fields_too_large, "too long");
+    if (error == http::error::body_limit) return refuse(http::status::payload_too_large, "the request is too large");
+    if (isMalformed(error)) return refuse(http::status::bad_request, "malformed request");
+    if (error) return close();
+
+    const auto& message = m_Parser->get();
+    m_Request = headOf(message);
+    m_Version = message.version();
+    m_KeepsOpen = message.keep_alive();
+    if (!m_Listener.routes().isServed(m_Request)) return refuse(http::status::not_found, "not found");
+
+    // A body of unknown length may grow to the limit.
+    const std::size_t bodySize =
+        m_Parser->content_length().value_or(message.chunked() ? m_Listener.limits().maxBodySize : 0);
+    if (!m_Listener.reserveBody(bodySize)) return refuse(http::status::service_unavailable, "the server is busy");
+    m_ReservedBody = bodySize;
+
+    if (!expectsContinue(message) || m_Parser->is_done()) return readBody();
+    m_Continue = {http::status::continue_, m_Version};
+    http::async_write(m_Stream, m_Continue, [self = shared_from_this()](ErrorCode written, std::size_t) {
+        if (written) return self->close();
+        self->readBody();
+    });
+}
+
+void Connection::readBody() {
+    if (m_Parser->is_done()) return answer();
+    http::async_read(m_Stream, m_Buffer, *m_Parser,
+                     [self = shared_from_this()](ErrorCode error, std::size_t) { self->onBody(error); });
+}
+
+void Connection::onBody(ErrorCode error) {
+    if (error == http::error::body_limit) return refuse(http::status::payload_too_large, "the request is too large");
+    if (isMalformed(error)) return refuse(http::status::bad_request, "malformed request");
+    if (error) return close();
+    answer();
+}
+
+void Connection::answer() {
+    if (m_IsStopping || !m_Listener.beginRequest()) return close();
+    m_Request.body = std::move(m_Parser->get().body());
+    m_Parser.reset();
+    m_IsAnswering = true;
+    asio::post(m_Listener.workers(), [self = shared_from_this()] {
+        HttpReply answered;
+        try {
+            answered = self->m_Listener.routes().answer(self->m_Request);
+        } catch (const std::exception&) {
+            answered = {static_cast<int>(http::status::internal_server_error), kTextType, "internal error"};
+        }
+        self->m_Request.body = {};
+        self->releaseBody();
+        asio::post(self->m_Stream.get_executor(),
+                   [self, answered = std::move(answered)]() mutable { self->reply(std::move(answered)); });
+        self->m_Listener.endRequest();
+    });
+}
+
+void Connection::reply(HttpReply reply) {
+    const bool keepsOpen = m_KeepsOpen && !m_IsStopping;
+    m_Response = {static_cast<http::status>(reply.status), m_Version};
+    m_Response.set(http::field::content_type, reply.contentType);
+    m_Response.keep_alive(keepsOpen);
+    if (m_Request.method == "HEAD") {
+        m_Response.content_length(reply.body.size());
+    } else {
+        m_Response.body() = std::move(reply.body);
+        m_Response.prepare_payload();
+    }
+    m_Stream.expires_after(m_Listener.limits().requestTime);
+    http::async_write(m_Stream, m_Response, [self = shared_from_this(), keepsOpen](ErrorCode error, std::size_t) {
+        self->onWritten(error, keepsOpen);
+    });
+}
+
+void Connection::onWritten(ErrorCode error, bool keepsOpen) {
+    m_IsAnswering = false;
+    m_Response = {};
+    m_Request = {};
+    if (error || !keepsOpen || m_IsStopping) return close();
+    // An idle connection keeps no more than it must.
+    if (m_Buffer.size() == 0) m_Buffer.shrink_to_fit();
+    readHead();
+}
+
+void Connection::refuse(http::status status, const std::string& refusal) {
+    releaseBody();
+    m_Response = {status, m_Version};
+    m_Response.set(http::field::content_type, kTextType);
+    m_Response.keep_alive(false);
+    m_Response.body() = refusal;
+    m_Response.prepare_payload();
+    m_Stream.expires_after(m_Listener.limits().requestTime);
+    http::async_write(m_Stream, m_Response, [self = shared_from_this()](ErrorCode error, std::size_t) {
+        if (error) return self->close();
+        ErrorCode ignored;
+        self->m_Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        self->m_Stream.expires_after(kDrainTime);
+        self->m_Buffer.clear();
+        self->drain();
+    });
+}
+
+void Connection::drain() {
+    m_Stream.async_read_some(m_Buffer.prepare(kDrainChunk), [self = shared_from_this()](ErrorCode error, std::size_t) {
+        if (error) return self->close();
+        self->m_Buffer.clear();
+        self->drain();
+    });
+}
+
+void Connection::close() {
+    ErrorCode ignored;
+    m_Stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    m_Stream.close();
+}
+
+void Connection::releaseBody() {
+    if (m_ReservedBody == 0) return;
+    m_Listener.releaseBody(m_ReservedBody);
+    m_ReservedBody = 0;
+}
+
+}  // namespace driftkin::server

@@ -1,0 +1,188 @@
+#include "server/front/Listener.h"
+
+#include <sys/resource.h>
+
+#include "platform/core/Log.h"
+#include "server/ServerOptions.h"
+
+namespace driftkin::server {
+namespace {
+
+/// Reading and writing is little work beside answering, which the workers do.
+constexpr int kIoThreads = 1;
+/// The server's answers take its one lock, so more workers would only wait; a few let files and pages be served
+/// while a long batch runs.
+constexpr int kWorkers = 4;
+/// Files that the process needs besides its connections: the database, the packed content, the log.
+constexpr rlim_t kOtherFiles = 256;
+/// After the process runs out of files, accepting is tried again this much later rather than at once.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+/// How long a stop waits for the replies under way to leave.
+constexpr auto kStopGrace = std::chrono::seconds(2);
+
+/// As many connections as the process may open files for, raising its own limit where the system allows it.
+std::size_t connectionsThatFit(std::size_t wanted) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return wanted;
+    const rlim_t needed = static_cast<rlim_t>(wanted) + kOtherFiles;
+    if (files.rlim_cur < needed && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = std::min(needed, files.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur == RLIM_INFINITY || files.rlim_cur >= needed) return wanted;
+    const std::size_t fit = files.rlim_cur > 2 * kOtherFiles ? files.rlim_cur - kOtherFiles : files.rlim_cur / 2;
+    Log::line(fmt::format("Server: at most {} connections at once, as the process may open only {} files", fit,
+                          files.rlim_cur));
+    return fit;
+}
+
+bool isOutOfResources(const ErrorCode& error) {
+    return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+           error == asio::error::no_memory || error.value() == ENFILE;
+}
+
+}  // namespace
+
+std::string HttpRequest::header(std::string_view name) const {
+    const auto isNamed = [&](const auto& field) { return beast::iequals(field.first, name); };
+    const auto found = std::ranges::find_if(headers, isNamed);
+    return found == headers.end() ? std::string() : found->second;
+}
+
+HttpFront::HttpFront(HttpLimits limits, HttpRoutes routes)
+    : m_Listener(std::make_unique<HttpListener>(limits, std::move(routes))) {}
+
+HttpFront::~HttpFront() = default;
+
+int HttpFront::listen(const std::string& host, int port) {
+    return m_Listener->listen(host, port);
+}
+
+HttpListener::HttpListener(HttpLimits limits, HttpRoutes routes)
+    : m_Limits(limits), m_Routes(std::move(routes)), m_Workers(kWorkers) {
+    m_Limits.maxConnections = connectionsThatFit(m_Limits.maxConnections);
+}
+
+HttpListener::~HttpListener() {
+    stop();
+}
+
+int HttpListener::listen(const std::string& host, int port) {
+    bind(host, port);
+    for (int index = 0; index < kIoThreads; ++index) m_IoThreads.emplace_back([this] { m_Io.run(); });
+    asio::post(m_AcceptStrand, [this] { accept(); });
+    return m_Acceptor.local_endpoint().port();
+}
+
+void HttpListener::bind(const std::string& host, int port) {
+    try {
+        tcp::resolver resolver(m_Io);
+        const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive);
+        const tcp::endpoint endpoint = found.begin()->endpoint();
+        m_Acceptor.open(endpoint.protocol());
+        // Lets the port be taken again at once after a stop, but never while another server listens on it.
+        m_Acceptor.set_option(tcp::acceptor::reuse_address(true));
+        m_Acceptor.bind(endpoint);
+        m_Acceptor.listen(asio::socket_base::max_listen_connections);
+    } catch (const boost::system::system_error&) {
+        throw StartError(fmt::format("Cannot listen on {}, port {}.", host, port));
+    }
+}
+
+void HttpListener::accept() {
+    m_Acceptor.async_accept(asio::make_strand(m_Io),
+                            [this](ErrorCode error, tcp::socket socket) { onAccepted(error, std::move(socket)); });
+}
+
+void HttpListener::onAccepted(ErrorCode error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted || !m_Acceptor.is_open()) return;
+    if (isOutOfResources(error)) {
+        m_RetryTimer.expires_after(kAcceptRetry);
+        m_RetryTimer.async_wait([this](ErrorCode waited) {
+            if (!waited) accept();
+        });
+        return;
+    }
+    bool hasRoom = true;
+    if (!error) {
+        const auto connection = std::make_shared<Connection>(std::move(socket), *this);
+        if (!admit(connection, hasRoom)) return;
+        connection->start();
+    }
+    // Otherwise the connection already ended on the client's side, and the next one is taken.
+    if (hasRoom) accept();
+}
+
+bool HttpListener::admit(const std::shared_ptr<Connection>& connection, bool& hasRoom) {
+    const std::scoped_lock hold(m_Lock);
+    if (m_IsStopping) return false;
+    m_Open.emplace(connection.get(), connection);
+    hasRoom = m_Open.size() < m_Limits.maxConnections;
+    m_IsFull = !hasRoom;
+    return true;
+}
+
+void HttpListener::forget(Connection* connection) {
+    const std::scoped_lock hold(m_Lock);
+    m_Open.erase(connection);
+    m_Changed.notify_all();
+    if (m_IsFull && !m_IsStopping && m_Open.size() < m_Limits.maxConnections) {
+        m_IsFull = false;
+        asio::post(m_AcceptStrand, [this] { accept(); });
+    }
+}
+
+bool HttpListener::beginRequest() {
+    const std::scoped_lock hold(m_Lock);
+    if (m_IsStopping) return false;
+    ++m_RequestsUnderWay;
+    return true;
+}
+
+void HttpListener::endRequest() {
+    const std::scoped_lock hold(m_Lock);
+    --m_RequestsUnderWay;
+    m_Changed.notify_all();
+}
+
+bool HttpListener::reserveBody(std::size_t size) {
+    const std::scoped_lock hold(m_Lock);
+    if (m_BodyBytes + size > m_Limits.bodyBudget) return false;
+    m_BodyBytes += size;
+    return true;
+}
+
+void HttpListener::releaseBody(std::size_t size) {
+    const std::scoped_lock hold(m_Lock);
+    m_BodyBytes -= size;
+}
+
+void HttpListener::stop() {
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+        const std::scoped_lock hold(m_Lock);
+        m_IsStopping = true;
+        for (const auto& [address, connection] : m_Open) {
+            if (auto living = connection.lock()) open.push_back(std::move(living));
+        }
+    }
+    asio::post(m_AcceptStrand, [this] {
+        ErrorCode ignored;
+        m_Acceptor.close(ignored);
+        m_RetryTimer.cancel();
+    });
+    for (const auto& connection : open) connection->stop();
+    open.clear();
+    {
+        std::unique_lock hold(m_Lock);
+        m_Changed.wait(hold, [&] { return m_RequestsUnderWay == 0; });
+        // A client that does not read its reply is not waited for long.
+        m_Changed.wait_for(hold, kStopGrace, [&] { return m_Open.empty(); });
+    }
+    m_Io.stop();
+    for (std::thread& thread : m_IoThreads) thread.join();
+    m_Workers.join();
+}
+
+}  // namespace driftkin::server

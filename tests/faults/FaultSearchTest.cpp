@@ -1,0 +1,718 @@
+// A search for the faults that nobody thought of: a reward given twice or not at all, a raid's theft undone, or a
+// change of the player's own lost while later ones stand. Each seed makes one schedule: a player with every kind of
+// reward that the server holds waiting for them (two gifts, a tournament's reward, an alliance challenge's reward, an
+// administrator's grant, a referral tier as the player who referred and one as the player referred), a raider, and
+// the device's other account; random actions of the player and of the others; a random fault for every batch; and an
+// end at a random moment, by a kill, by an error that nothing catches, or as the player closes the window. A new
+// start then takes whatever still waits, and the server's rows and the save's figures must equal what the schedule
+// earned and spent, each reward and the raid counted once. The search keeps its own ledger of what the player's own
+// actions changed; what a kill may lose of those is only a run of the last ones.
+//
+// A failure prints its schedule. To play one seed again, or a range of them:
+//
+//     DRIFTKIN_SEARCH_SEEDS=1234 build/dev/bin/faults_tests --gtest_filter='FaultSearch.Long*'
+//     DRIFTKIN_SEARCH_SEEDS=1000-5999 build/dev/bin/faults_tests --gtest_filter='FaultSearch.Long*'
+//
+// Each seed plays in processes of its own, forked from a test whose save and rewards were made once; the server's
+// folder and the device's storage go back to how they were between seeds.
+
+#include <filesystem>
+#include <random>
+
+#include "engine/tags/RewardTag.h"
+#include "game/GameLoader.h"
+#include "game/Globals.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/hud/dialog/arena/TournamentReward.h"
+#include "game/hud/dialog/arena/TournamentRewardDialog.h"
+#include "game/player/Player.h"
+#include "managers/DialogManager.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveDataManager.h"
+#include "managers/social/GameCenterManager.h"
+#include "managers/social/GiftInbox.h"
+#include "managers/social/GiftManager.h"
+#include "managers/social/GiftVO.h"
+#include "managers/social/ReferralManager.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/Md5.h"
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/desktop/Application.h"
+#include "platform/io/Files.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/NativeAlert.h"
+#include "server/core/Players.h"
+#include "server/saves/SaveStore.h"
+#include "support/TempFolder.h"
+#include "support/game/FaultyTransport.h"
+#include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
+#include "support/game/ServerRewards.h"
+#include "wire/Crc.h"
+
+namespace driftkin::test {
+namespace {
+
+namespace fs = std::filesystem;
+using journey::kUploadMillis;
+
+// ---- The schedule ----
+
+enum class Action {
+    kOpenFromTheInbox,
+    kOpenFromTheFriendsList,
+    kCollect,
+    kClaim,
+    kEnterTheCode,
+    kFindLunar,
+    kSpendLunar,
+    kSpendStargems,
+    kBuyLunar,
+    kUpload,
+    kWait,
+    kRaid,
+    kForcedReload,
+    kMove,
+    kUncaughtError,
+};
+
+struct ActionKind {
+    Action action;
+    const char* name;
+    int weight;
+};
+
+/// How often each action comes, out of their sum. A raid, a move and an uncaught error come at most once, and the
+/// error ends the start.
+constexpr ActionKind kActions[] = {
+    {Action::kOpenFromTheInbox, "open a gift from the inbox", 8},
+    {Action::kOpenFromTheFriendsList, "open a gift from the friends list", 8},
+    {Action::kCollect, "collect the tournament's reward", 6},
+    {Action::kClaim, "close the front dialog and claim", 6},
+    {Action::kEnterTheCode, "enter the referral code", 4},
+    {Action::kFindLunar, "find lunar", 10},
+    {Action::kSpendLunar, "spend lunar", 6},
+    {Action::kSpendStargems, "spend stargems", 8},
+    {Action::kBuyLunar, "buy lunar with stargems", 4},
+    {Action::kUpload, "play past the next upload", 8},
+    {Action::kWait, "wait", 6},
+    {Action::kRaid, "the raider reports a won raid", 4},
+    {Action::kForcedReload, "the server forces a reload", 4},
+    {Action::kMove, "move to the other account, and back at the next start", 3},
+    {Action::kUncaughtError, "an error that nothing catches", 2},
+};
+
+struct FaultKind {
+    FaultyTransport::Fault fault;
+    const char* name;
+};
+
+constexpr FaultKind kFaults[] = {
+    {FaultyTransport::kDropRequest, "request lost"},
+    {FaultyTransport::kDropReply, "answer lost"},
+    {FaultyTransport::kRefuseCall, "upload refused"},
+    {FaultyTransport::kRefuseCallLate, "upload refused late"},
+    {FaultyTransport::kNoReply, "no answer, sent again"},
+    {FaultyTransport::kDelay, "delayed"},
+    {FaultyTransport::kRepeat, "sent twice"},
+};
+
+constexpr int kFewestActions = 4;
+constexpr int kMoreActions = 12;
+/// A batch is spoiled once in this many.
+constexpr int kFaultOdds = 4;
+/// More batches than a start sends in a schedule.
+constexpr int kScheduledBatches = 400;
+constexpr int kLongestPauseMillis = 5000;
+constexpr int kLongestWaitMillis = 20000;
+constexpr int kLongestKillDelayMillis = 3000;
+/// Out of this many schedules that end by no error, one ends as the player closes the window, the rest by a kill.
+constexpr int kQuitOdds = 4;
+/// The player's own changes are small beside every reward, so that a reward given twice or lost never hides among
+/// them.
+constexpr int kMostOwnChange = 9;
+constexpr int kLunarBought = 10;
+
+struct Step {
+    Action action;
+    int amount = 0;
+    std::int64_t pauseMillis = 0;
+};
+
+struct Schedule {
+    std::uint32_t seed = 0;
+    std::vector<Step> steps;
+    std::vector<FaultyTransport::Fault> faults;
+    /// How long play goes on after the last step before the kill; nothing when the player closes the window.
+    std::optional<std::int64_t> killAfterMillis;
+};
+
+const ActionKind& kindOf(Action action) {
+    return *std::ranges::find(kActions, action, &ActionKind::action);
+}
+
+Schedule scheduleOf(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    int total = 0;
+    for (const ActionKind& kind : kActions) total += kind.weight;
+
+    Schedule schedule{.seed = seed};
+    std::set<Action> once;
+    for (int count = kFewestActions + below(kMoreActions), done = 0; done < count; ++done) {
+        int roll = below(total);
+        const ActionKind* kind = &kActions[0];
+        for (const ActionKind& each : kActions) {
+            if ((roll -= each.weight) < 0) {
+                kind = &each;
+                break;
+            }
+        }
+        const bool single =
+            kind->action == Action::kRaid || kind->action == Action::kMove || kind->action == Action::kUncaughtError;
+        if (single && !once.insert(kind->action).second) continue;
+        schedule.steps.push_back(
+            {.action = kind->action, .amount = 1 + below(kMostOwnChange), .pauseMillis = below(kLongestPauseMillis)});
+        if (kind->action == Action::kUncaughtError) break;
+    }
+    for (int batch = 0; batch < kScheduledBatches; ++batch) {
+        schedule.faults.push_back(below(kFaultOdds) == 0 ? kFaults[below(std::size(kFaults))].fault
+                                                         : FaultyTransport::kPass);
+    }
+    const bool quits = below(kQuitOdds) == 0;
+    if (!quits) schedule.killAfterMillis = below(kLongestKillDelayMillis);
+    return schedule;
+}
+
+bool endsInAnError(const Schedule& schedule) {
+    return !schedule.steps.empty() && schedule.steps.back().action == Action::kUncaughtError;
+}
+
+std::string describe(const Schedule& schedule) {
+    std::string text = fmt::format("seed {}:", schedule.seed);
+    for (const Step& step : schedule.steps) {
+        text += fmt::format(" {} ({}), {} ms;", kindOf(step.action).name, step.amount, step.pauseMillis);
+    }
+    if (endsInAnError(schedule)) {
+        text += " the program ends;";
+    } else if (schedule.killAfterMillis) {
+        text += fmt::format(" killed {} ms after the last step;", *schedule.killAfterMillis);
+    } else {
+        text += " the window is closed;";
+    }
+    text += " batches:";
+    for (std::size_t batch = 0; batch < schedule.faults.size(); ++batch) {
+        if (schedule.faults[batch] == FaultyTransport::kPass) continue;
+        text += fmt::format(" {} {},", batch + 1,
+                            std::ranges::find(kFaults, schedule.faults[batch], &FaultKind::fault)->name);
+    }
+    return text;
+}
+
+// ---- The ledger ----
+
+/// What the player's own actions changed, in order; kept by the test, apart from the game.
+struct Ledger {
+    std::vector<std::pair<int, int>> own;
+    /// The batches that the schedule's start sent, each with its fault or none.
+    int batches = 0;
+
+    std::string write() const {
+        std::string text = std::to_string(batches);
+        for (const auto& [lunar, stargems] : own) text += fmt::format(" {},{}", lunar, stargems);
+        return text;
+    }
+    static Ledger read(const std::string& text) {
+        Ledger ledger;
+        std::istringstream in(text);
+        in >> ledger.batches;
+        for (std::string pair; in >> pair;) {
+            const auto comma = pair.find(',');
+            ledger.own.emplace_back(std::stoi(pair.substr(0, comma)), std::stoi(pair.substr(comma + 1)));
+        }
+        return ledger;
+    }
+};
+
+/// What the start after the schedule found, once it had taken whatever waited.
+struct Found {
+    /// The start began on the other account and came back to the player's save; the next takes what waits.
+    bool cameBack = false;
+    int lunar = 0;
+    int stargems = 0;
+    int referredGifts = 0;
+    int referringGifts = 0;
+    int tournamentLunar = 0;
+    int tournamentStargems = 0;
+
+    std::string write() const {
+        return fmt::format("{} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts, referringGifts,
+                           tournamentLunar, tournamentStargems);
+    }
+    static Found read(const std::string& text) {
+        Found found;
+        int cameBack = 0;
+        std::istringstream(text) >> cameBack >> found.lunar >> found.stargems >> found.referredGifts >>
+            found.referringGifts >> found.tournamentLunar >> found.tournamentStargems;
+        found.cameBack = cameBack == 1;
+        return found;
+    }
+};
+
+// ---- The test ----
+
+constexpr char kOtherAccount[] = "the other player's account";
+constexpr char kOtherProof[] = "other proof";
+constexpr int kGiftOfLunar = 500;
+constexpr int kGiftOfStargems = 30;
+/// The level of the player and of the player whom they referred: that of the first referral tier.
+constexpr int kReferralLevel = 5;
+constexpr int kStartLunar = 3000;
+constexpr int kStartStargems = 200;
+/// Longer than the 150 seconds for which a raid holds the homeworld, within the longest a raid can take.
+constexpr std::int64_t kPastTheHoldMillis = 170'000;
+/// How long the last start looks for what waits, and how often.
+constexpr int kCollectRounds = 3;
+constexpr std::int64_t kMinuteMillis = 61'000;
+
+class FaultSearch : public Journey {
+protected:
+    void TearDown() override {
+        HttpTransport::replace(nullptr);
+        Journey::TearDown();
+    }
+
+    /// The player after the tutorial, at the level of the first referral tier, with every reward waiting and the
+    /// others made; then what the server and the device hold is kept for the seeds.
+    void prepare() {
+        Save::afterTutorial().withLunar(kStartLunar).withStargems(kStartStargems).prepare(*this);
+        const Value account = json::parse(Files::readText(Files::inStorage("services/account.json")));
+        m_AccountId = account["playerId"].asText();
+        m_AccountProof = account["proof"].asText();
+        onServer([&](server::Context& context) {
+            m_Player = context.db.value("SELECT player_id FROM platform_accounts WHERE md5 = ?", md5Hex(m_AccountId))
+                           .asInt64();
+            context.saves.setFields(m_Player, {}, ValueMap{{"level", kReferralLevel}});
+        });
+        // What a start at that level earns by itself (the missions of the levels, which the game finds complete
+        // when it looks at the alliance and pays as their notices close) is earned before the rewards come, in a
+        // start that the player ends by closing the window.
+        playEarlierStart([] {
+            startToPlay();
+            AllianceManager::refreshPlayerAlliance();
+            playOn(kUploadMillis);
+            dismissDialogs();
+            playOn(kUploadMillis);
+            closeTheWindow();
+            return std::string();
+        });
+        m_Other = addPlayer("other");
+        callAs(m_Other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), kOtherProof});
+        m_Raider = addPlayer("Raider");
+        const std::int64_t referrer = addPlayer("Referrer");
+        m_Code = callAs(referrer, "fetchReferralCode")[1]["referralCode"].asText();
+        const std::int64_t referred = addPlayer("Referred", ValueMap{{"level", kReferralLevel}});
+        onServer([&](server::Context& context) {
+            context.db.run(
+                "INSERT INTO referrals (referred_player_id, referring_player_id, last_reward_level) VALUES (?, ?, 0)",
+                referred, m_Player);
+        });
+        m_Referred = referred;
+        rewards::giveAStaffGift(*this, m_Player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+        rewards::giveAStaffGift(*this, m_Player, GiftVO::kGiftTypeStargem, kGiftOfStargems);
+        rewards::endATournament(*this, m_Player);
+        rewards::endAChallenge(*this, m_Player);
+        rewards::grantStargems(*this, m_Player);
+        onServer([&](server::Context& context) {
+            const Value root = context.saves.record(m_Player);
+            m_Lunar = root["currency"].asInt();
+            m_Stargems = root["currency2"].asInt();
+        });
+        keep();
+    }
+
+    void keep() {
+        stopServer();
+        fs::copy(serverFolder(), m_KeptServer.path(), fs::copy_options::recursive);
+        fs::copy(Files::inStorage(""), m_KeptStorage.path(), fs::copy_options::recursive);
+        startServer();
+    }
+
+    void restore() {
+        stopServer();
+        for (const auto& [kept, live] : {std::pair(m_KeptServer.path(), serverFolder()),
+                                         std::pair(m_KeptStorage.path(), fs::path(Files::inStorage("")))}) {
+            for (const auto& entry : fs::directory_iterator(live)) fs::remove_all(entry.path());
+            fs::copy(kept, live, fs::copy_options::recursive);
+        }
+        startServer();
+    }
+
+    /// Plays the seed's schedule and the start after it, and checks what the server and the game then hold.
+    void search(std::uint32_t seed) {
+        const Schedule schedule = scheduleOf(seed);
+        SCOPED_TRACE(describe(schedule));
+        restore();
+        const std::int64_t battle = rewards::startRaid(*this, m_Raider, m_Player);
+        Clock::advance(kPastTheHoldMillis);
+        m_Battle = battle;
+        const Ledger ledger = Ledger::read(playEarlierStart([&] { return play(schedule).write(); }));
+        // The raider reports now, unless the schedule's start did: the server takes one report, if the raid has not
+        // lasted too long by then.
+        reportTheRaid();
+        Found found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
+        if (found.cameBack) found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
+        check(schedule, ledger, found);
+        ++m_Searched;
+        m_Steps += static_cast<int>(schedule.steps.size());
+        m_Batches += ledger.batches;
+        m_Faults += static_cast<int>(std::count_if(schedule.faults.begin(), schedule.faults.begin() + ledger.batches,
+                                                   [](auto fault) { return fault != FaultyTransport::kPass; }));
+    }
+
+    /// What the seeds so far covered.
+    void printFigures() const {
+        fmt::print("Searched {} seeds: {} steps, {} batches, {} of them spoiled.\n", m_Searched, m_Steps, m_Batches,
+                   m_Faults);
+    }
+
+    // The schedule's start, which ends outright
+
+    Ledger play(const Schedule& schedule) {
+        Ledger ledger;
+        startToPlay();
+        auto transport = std::make_unique<FaultyTransport>(gameServer().port());
+        transport->faults.assign(schedule.faults.begin(), schedule.faults.end());
+        FaultyTransport& faulty = *transport;
+        HttpTransport::replace(std::move(transport));
+        for (const Step& step : schedule.steps) {
+            act(step, ledger);
+            playOn(step.pauseMillis);
+        }
+        if (endsInAnError(schedule)) {
+            // The program has ended on its own.
+        } else if (schedule.killAfterMillis) {
+            playOn(*schedule.killAfterMillis);
+        } else {
+            // The player closes the window once the game has its answers: a game that is quit waits only a few
+            // seconds for the last one.
+            ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
+            faulty.faults.clear();
+            playOnUntil("the answers", &TransactionManager::isIdle);
+            closeTheWindow();
+        }
+        if (ledger.batches == 0) ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
+        noteProblems("the schedule's start");
+        return ledger;
+    }
+
+    void act(const Step& step, Ledger& ledger) {
+        switch (step.action) {
+            case Action::kOpenFromTheInbox:
+                GiftManager::getGiftsToClaim([](const std::vector<Ref<GiftVO>>& gifts) {
+                    if (!gifts.empty()) GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+                });
+                return;
+            case Action::kOpenFromTheFriendsList:
+                // The list shows what the start fetched until its own fetch answers, and drops a gift once opened.
+                if (!GiftInbox::s_GiftsToGive.empty()) {
+                    const Ref<GiftVO> gift = GiftInbox::s_GiftsToGive.front();
+                    GiftManager::giveThisGift(
+                        *gift, [gift](const std::string&) { std::erase(GiftInbox::s_GiftsToGive, gift); });
+                }
+                return;
+            case Action::kCollect:
+                if (const auto dialog = rewards::tournamentRewardOffered())
+                    tap(*dialog, TournamentRewardDialog::kCollectButton);
+                return;
+            case Action::kClaim:
+                if (DialogManager::hasDialog() && !rewards::tournamentRewardOffered())
+                    DialogManager::onAndroidBackButton();
+                if (playingAsThePlayer()) {
+                    AllianceManager::refreshPlayerAlliance();
+                    Player::refreshAdminActions();
+                }
+                return;
+            case Action::kEnterTheCode:
+                if (playingAsThePlayer()) ReferralManager::addReferral(m_Code, [](std::int64_t, const std::string&) {});
+                return;
+            case Action::kFindLunar: return own(ledger, [&] { changeLunar(step.amount, "found on the ground"); });
+            case Action::kSpendLunar: return own(ledger, [&] { changeLunar(-step.amount, "spent"); });
+            case Action::kSpendStargems:
+                return own(ledger, [&] {
+                    if (stargems() >= step.amount)
+                        Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -step.amount, "speed up");
+                });
+            case Action::kBuyLunar:
+                return own(ledger, [&] {
+                    StoreManager::buyRemainingLunarFromStargems(kLunarBought * step.amount,
+                                                                *StoreManager::getBuyLunarItem());
+                });
+            case Action::kUpload: playOn(SaveDataManager::kSaveInterval + kFrameMillis); return;
+            case Action::kWait: playOn(step.amount * kLongestWaitMillis / kMostOwnChange); return;
+            case Action::kRaid: reportTheRaid(); return;
+            case Action::kForcedReload:
+                onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
+                return;
+            case Action::kMove:
+                // The device comes back at the next start; the steps until then find no save of the player's.
+                signInTo(kOtherAccount, kOtherProof);
+                playOnUntil("the other save", [this] { return playingAs(m_Other); });
+                return;
+            case Action::kUncaughtError: {
+                RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
+                Application& application = Application::current();
+                playOnUntil("the end of the program", [&application] { return application.exitCode().has_value(); });
+                return;
+            }
+        }
+    }
+
+    /// The raider reports the raid won; whether the server took the report.
+    bool reportTheRaid() {
+        try {
+            return callAs(m_Raider, "finalizeBattle", {rewards::reportOfAWonRaid(m_Battle)})[1].asBool();
+        } catch (const std::exception&) {
+            // Refused: reported already.
+            return false;
+        }
+    }
+
+    /// A change of the player's own, made at once and noted in the ledger as the figures moved; none while the game
+    /// holds no save of the player's.
+    void own(Ledger& ledger, const std::function<void()>& change) {
+        if (!playingAsThePlayer()) return;
+        const int lunarBefore = lunar();
+        const int stargemsBefore = stargems();
+        change();
+        if (lunar() != lunarBefore || stargems() != stargemsBefore)
+            ledger.own.emplace_back(lunar() - lunarBefore, stargems() - stargemsBefore);
+    }
+
+    static void changeLunar(int amount, const char* source) {
+        if (lunar() + amount >= 0) Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY, amount, source);
+    }
+
+    // The start after it, which takes whatever still waits
+
+    Found takeWhatWaits() {
+        startToPlay();
+        if (!playingAsThePlayer()) {
+            // The schedule ended while the device was on the other account: it comes back, and the start after
+            // this one, on the player's save, takes what waits.
+            dismissDialogs();
+            signInTo(m_AccountId, m_AccountProof);
+            playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
+            playOn(kUploadMillis);
+            closeTheWindow();
+            return {.cameBack = true};
+        }
+        auto answered = std::make_shared<bool>(false);
+        ReferralManager::addReferral(m_Code, [answered](std::int64_t, const std::string&) { *answered = true; });
+        playOnUntil("the answer to the code", [answered] { return *answered; });
+        for (int round = 0; round < kCollectRounds; ++round) collectWhatWaits();
+        playOn(kUploadMillis);
+        settle();
+        reloadFromTheServer();
+        noteProblems("the start after the schedule");
+
+        Found found{.lunar = lunar(), .stargems = stargems()};
+        for (const auto& gift : GiftInbox::s_RewardGifts) {
+            found.referredGifts += gift->m_GiftSource == kGiftSourceReferred ? 1 : 0;
+            found.referringGifts += gift->m_GiftSource == kGiftSourceReferring ? 1 : 0;
+        }
+        for (const Ref<RewardTag>& reward : TournamentReward::rewardsFor(0, 1, 1)) {
+            if (reward->m_GameVar == Player::GAME_VAR_CURRENCY) found.tournamentLunar += reward->m_Value;
+            if (reward->m_GameVar == Player::GAME_VAR_CURRENCY2) found.tournamentStargems += reward->m_Value;
+        }
+        return found;
+    }
+
+    /// Opens every gift that waits, collects the tournament's reward if it is offered, closes the notices (the
+    /// referral tier's among them, which claims it), asks for the alliance's and the administrator's, and lets the
+    /// minute pass after which the game asks about the tournaments and the referrals again.
+    void collectWhatWaits() {
+        for (int gift = 0; gift < 4; ++gift) {
+            auto gifts = std::make_shared<std::optional<std::vector<Ref<GiftVO>>>>();
+            GiftManager::getGiftsToClaim([gifts](const std::vector<Ref<GiftVO>>& waiting) { *gifts = waiting; });
+            playOnUntil("the gifts", [gifts] { return gifts->has_value(); });
+            if ((*gifts)->empty()) break;
+            auto verdict = std::make_shared<std::string>();
+            GiftManager::giveThisGift(*(*gifts)->front(), [verdict](const std::string& result) { *verdict = result; });
+            playOnUntil("the verdict on a gift", [verdict] { return !verdict->empty(); });
+        }
+        if (const auto dialog = rewards::tournamentRewardOffered())
+            tap(*dialog, TournamentRewardDialog::kCollectButton);
+        dismissDialogs();
+        AllianceManager::refreshPlayerAlliance();
+        settle();
+        Player::refreshAdminActions();
+        settle();
+        Clock::advance(kMinuteMillis);
+        playOn(2000);
+        if (const auto dialog = rewards::tournamentRewardOffered())
+            tap(*dialog, TournamentRewardDialog::kCollectButton);
+        dismissDialogs();
+        playOn(2000);
+    }
+
+    // What the server and the game hold
+
+    void check(const Schedule& schedule, const Ledger& ledger, const Found& found) {
+        EXPECT_EQ(rewards::giftsWaiting(*this, m_Player), 0) << "gifts still wait";
+        EXPECT_EQ(rewards::tournamentRewardCollected(*this, m_Player), 1);
+        EXPECT_EQ(rewards::challengeRewardClaimed(*this, m_Player), 1);
+        EXPECT_EQ(rewards::adminActionsWaiting(*this, m_Player), 0);
+        int lastRewardLevel = 0;
+        std::int64_t referring = 0;
+        int storedLunar = 0;
+        int storedStargems = 0;
+        int stolen = 0;
+        onServer([&](server::Context& context) {
+            stolen = context.db.value("SELECT lunar_stolen FROM raid_battles WHERE id = ?", m_Battle).asInt();
+            lastRewardLevel =
+                context.db.value("SELECT last_reward_level FROM referrals WHERE referred_player_id = ?", m_Referred)
+                    .asInt();
+            const Value root = context.saves.record(m_Player);
+            referring = root["referringPlayerId"].asInt64();
+            storedLunar = root["currency"].asInt();
+            storedStargems = root["currency2"].asInt();
+        });
+        EXPECT_EQ(lastRewardLevel, kReferralLevel) << "the referring tier, as the server counts it";
+        EXPECT_GT(referring, 0) << "referred";
+        EXPECT_EQ(found.referredGifts, 1) << "the referred tier's gifts";
+        EXPECT_EQ(found.referringGifts, 1) << "the referring tier's gifts";
+        EXPECT_EQ(storedLunar, found.lunar) << "the next start shows what the server stores";
+        EXPECT_EQ(storedStargems, found.stargems) << "the next start shows what the server stores";
+
+        // Every reward and the raid once (what the server settled it with: nothing, if the raid lasted too long for
+        // the report), and the player's own changes up to some moment: all of them unless the start was killed.
+        const int lunar = m_Lunar + kGiftOfLunar + found.tournamentLunar - stolen;
+        const int stargems = m_Stargems + kGiftOfStargems + rewards::kChallengeStargems + rewards::kAdminStargems +
+                             found.tournamentStargems;
+        std::vector<std::pair<int, int>> kept{{lunar, stargems}};
+        for (const auto& [ownLunar, ownStargems] : ledger.own)
+            kept.emplace_back(kept.back().first + ownLunar, kept.back().second + ownStargems);
+        const std::pair<int, int> held{found.lunar, found.stargems};
+        if (schedule.killAfterMillis || endsInAnError(schedule)) {
+            EXPECT_THAT(kept, testing::Contains(held))
+                << "lunar and stargems as they stood after some step; the ledger: " << ledger.write()
+                << "; found: " << found.write();
+        } else {
+            EXPECT_EQ(held, kept.back()) << "every change of the player's own; the ledger: " << ledger.write()
+                                         << "; found: " << found.write();
+        }
+    }
+
+    // Playing
+
+    bool playingAsThePlayer() const { return playingAs(m_Player); }
+
+    static bool playingAs(std::int64_t playerId) {
+        return Player::player && Player::player->playerID == playerId && Player::player->m_PlayerDataLoaded &&
+               GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
+    }
+
+    static int lunar() { return Player::player->getGameVar(Player::GAME_VAR_CURRENCY); }
+    static int stargems() { return Player::player->getGameVar(Player::GAME_VAR_CURRENCY2); }
+
+    /// Lets the game start up to play, answering what it shows as a player does.
+    static void startToPlay() {
+        playOnUntil("play", &Journey::playing);
+        playOn(2000);
+    }
+
+    /// Plays on for that long and answers each message that the game shows, as a player does.
+    static void playOn(std::int64_t millis) {
+        for (const std::int64_t end = Clock::millis() + millis; Clock::millis() < end;) {
+            if (Application::current().exitCode()) return;
+            frame();
+            answerMessages();
+        }
+    }
+
+    static void playOnUntil(const char* what, const std::function<bool()>& condition) {
+        constexpr std::int64_t kPatienceMillis = 300'000;
+        for (const std::int64_t end = Clock::millis() + kPatienceMillis; !condition();) {
+            if (Clock::millis() > end) {
+                const Ref<Dialog> front = DialogManager::getActive();
+                throw std::runtime_error(fmt::format(
+                    "{} never came; error flags {}, the save of {}{}, in front {}", what, GameLoader::errorFlags(),
+                    Globals::playerID, Player::player && Player::player->m_PlayerDataLoaded ? " loaded" : "",
+                    front ? front->className() : "nothing"));
+            }
+            if (Application::current().exitCode()) return;
+            frame();
+            answerMessages();
+        }
+    }
+
+    static void answerMessages() {
+        if (const Ref<NativeAlert> alert = NativeAlert::current(); alert && alert->isShowing()) alert->press(0);
+    }
+
+    /// The device signs in to a game-services account, as a player does on a phone.
+    static void signInTo(const std::string& account, const std::string& proof) {
+        playOnUntil("the sign-in", &GameCenterManager::isSignedIn);
+        // After the check of the sign-in that the game's start made, if it is still on its way.
+        playOnUntil("the answers", &TransactionManager::isIdle);
+        GameServices::setAccount({.playerId = account, .displayName = account, .proof = proof});
+        GameCenterManager::signIn([](bool) {});
+    }
+
+    /// The problems that the game reported, which faults bring: printed, for the report of a failure.
+    void noteProblems(const char* where) {
+        for (const std::string& problem : takeProblems()) fmt::print("{} saw: {}\n", where, problem);
+    }
+
+    std::string m_AccountId;
+    std::string m_AccountProof;
+    std::string m_Code;
+    std::int64_t m_Player = 0;
+    std::int64_t m_Other = 0;
+    std::int64_t m_Raider = 0;
+    std::int64_t m_Referred = 0;
+    std::int64_t m_Battle = 0;
+    int m_Lunar = 0;
+    int m_Stargems = 0;
+    TempFolder m_KeptServer;
+    TempFolder m_KeptStorage;
+    int m_Searched = 0;
+    int m_Steps = 0;
+    int m_Batches = 0;
+    int m_Faults = 0;
+};
+
+class ShortFaultSearch : public FaultSearch, public testing::WithParamInterface<std::uint32_t> {};
+
+/// A fixed set of seeds, for every test run.
+TEST_P(ShortFaultSearch, GivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
+    prepare();
+    search(GetParam());
+    printFigures();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortFaultSearch, testing::Values(1U, 2U, 3U, 5U, 7U, 11U));
+
+/// The seeds that DRIFTKIN_SEARCH_SEEDS names, FIRST or FIRST-LAST, 1-5000 unless told.
+TEST_F(FaultSearch, LongSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
+    const char* range = std::getenv("DRIFTKIN_SEARCH_SEEDS");
+    const std::string seeds = range ? range : "1-5000";
+    const auto dash = seeds.find('-');
+    const std::uint32_t first = std::stoul(seeds.substr(0, dash));
+    const std::uint32_t last = dash == std::string::npos ? first : std::stoul(seeds.substr(dash + 1));
+    prepare();
+    for (std::uint32_t seed = first; seed <= last; ++seed) {
+        search(seed);
+        fmt::print("Seed {} searched{}\n", seed, HasFailure() ? "; failures so far" : "");
+        std::fflush(stdout);
+    }
+    printFigures();
+}
+
+}  // namespace
+}  // namespace driftkin::test

@@ -1,0 +1,65 @@
+// On a desktop, by the mouse: the wheel over a list scrolls the list, not the world behind it.
+
+#include "engine/playfield/Playfield.h"
+#include "game/hud/dialog/missions/AchievementScrollCollection.h"
+#include "game/hud/dialog/missions/AchievementsDialog.h"
+#include "game/hud/dialog/store/StoreDialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/store/StoreWidgets.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/store/StoreManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+/// Where the item added last to the list stands on the stage.
+Point firstItemOf(const ScrollCollection& list) {
+    const auto holder = list.getDragObjectAsContainer();
+    if (!holder || holder->numChildren() == 0) throw std::runtime_error("the list has no items");
+    return holder->getChildAt(holder->numChildren() - 1)->localToGlobal({});
+}
+
+Point middleOf(const Rect& area) {
+    return {area.x + area.width / 2, area.y + area.height / 2};
+}
+
+/// Turns the wheel towards the player over the list, then back, and says how far its first item went each way.
+std::pair<Point, Point> wheelOver(const ScrollCollection& list) {
+    const Point at = middleOf(list.getMaskRectangle());
+    const Point before = firstItemOf(list);
+    Journey::wheel(at, -1);
+    const Point down = firstItemOf(list);
+    Journey::wheel(at, 1);
+    return {down - before, firstItemOf(list) - before};
+}
+
+TEST_F(Journey, TheWheelScrollsTheMissionsAndTheStoreButNotTheWorld) {
+    start(Save::afterTutorial());
+    const double zoom = Playfield::getInstance()->zoomFactor();
+
+    tap(*Game::getInstance()->m_MainHud->findChild("AchievementsButtonMC"));
+    const auto missions = DialogManager::getDialogByType<AchievementsDialog>();
+    ASSERT_TRUE(missions);
+    readNotices().tap(AchievementsDialog::kAllTab);
+    const auto [missionsDown, missionsBack] = wheelOver(missions->list());
+    EXPECT_LT(missionsDown.y, 0) << "a turn towards the player shows the missions further down";
+    EXPECT_EQ(missionsBack, Point{}) << "a turn away brings the list back to its start";
+    dismissDialogs();
+
+    tap(*Game::getInstance()->m_MainHud->findChild("ShopButtonMC"));
+    const auto store = DialogManager::getDialogByType<StoreDialog>();
+    ASSERT_TRUE(store);
+    tap(store->child(StoreManager::kTabBuildings));
+    const auto [storeDown, storeBack] = wheelOver(*store->storeItems());
+    EXPECT_LT(storeDown.x, 0) << "the store's cards move to the left";
+    EXPECT_EQ(storeBack, Point{});
+    savePicture("journey-store-wheel");
+
+    EXPECT_EQ(Playfield::getInstance()->zoomFactor(), zoom);
+}
+
+}  // namespace
+}  // namespace driftkin::test

@@ -1,0 +1,141 @@
+// A new player alone on the server meets the server's own players within the first hour: one of them raids the
+// homeworld while the player is away, which the return reports and the defence log offers to revenge; their alliance
+// takes the player in; and they talk in the alliance's chat and in the world chat.
+
+#include "engine/objects/Tile.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/BattleAttackRecord.h"
+#include "game/hud/dialog/alliances/AllianceScrollCollection.h"
+#include "game/hud/dialog/alliances/MyAlliancePanel.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
+#include "game/hud/dialog/raids/InboxDialog.h"
+#include "game/hud/dialog/social/ChatPanels.h"
+#include "game/hud/dialog/social/ChatScrollCollection.h"
+#include "game/hud/dialog/social/GlobalChatScrollCollection.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/social/ChatWindow.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/alliances/AllianceManager.h"
+#include "managers/alliances/AllianceMessageVO.h"
+#include "managers/alliances/AllianceVO.h"
+#include "managers/buildings/BuildingDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/raids/BattleLogRecordVO.h"
+#include "managers/raids/PvpManager.h"
+#include "managers/social/ChatMessageVO.h"
+#include "platform/core/Clock.h"
+#include "server/core/Database.h"
+#include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kRaidLevel = 10;
+/// The comm tower's repair, and some.
+constexpr int kEnoughForTheTower = 60000;
+constexpr std::int64_t kQuarterOfAnHour = 15 * 60'000;
+constexpr std::int64_t kHour = 60 * 60'000;
+/// The alliance's board is fetched every five seconds, the world chat as often.
+constexpr std::chrono::seconds kChatPoll{6};
+/// How long the game of a player who asked to join may go without asking how the request stands, and a little more.
+constexpr std::chrono::seconds kJoinRequestPoll{70};
+
+class ResidentsJourney : public Journey {
+protected:
+    ResidentsJourney() { m_LivelyResidents = true; }
+
+    std::set<std::int64_t> residents() {
+        std::set<std::int64_t> ids;
+        onServer([&](server::Context& context) {
+            for (const Value& row : context.db.rows("SELECT player_id FROM residents"))
+                ids.insert(row["player_id"].asInt64());
+        });
+        return ids;
+    }
+};
+
+TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceAndReadsThemInTheChats) {
+    const std::int64_t began = Clock::millis();
+    // A new player plays the tutorial, grows to the level at which raids open and closes the game.
+    Save::afterTutorial().withLunar(kEnoughForTheTower).prepare(*this);
+    std::int64_t me = 0;
+    onServer([&me](server::Context& context) {
+        me = context.db.value("SELECT player_id FROM devices").asInt64();
+        context.saves.setFields(me, {}, ValueMap{{"level", kRaidLevel}});
+        context.players.setName(me, "Ann");
+    });
+    const std::set<std::int64_t> theirs = residents();
+
+    // A quarter of an hour later the player is back, and hears what happened meanwhile.
+    Clock::advance(kQuarterOfAnHour);
+    runUntil(&Journey::playing);
+    runUntil([] { return DialogManager::getDialogByType<LoginBattleReportDialog>() != nullptr; });
+    EXPECT_LT(Clock::millis() - began, kHour) << "within the first hour";
+    const auto report = DialogManager::getDialogByType<LoginBattleReportDialog>();
+    // The notices of a start come first; the player reads them away.
+    for (int notice = 0; notice < 10 && !DialogManager::isActive(*report); ++notice) {
+        runFor(2000);
+        if (!DialogManager::isActive(*report)) DialogManager::onAndroidBackButton();
+    }
+    ASSERT_TRUE(DialogManager::isActive(*report));
+    savePicture("residents-raid-report");
+    tap(*report, "BattleLogButtonMC");
+    runUntil([] {
+        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    });
+    runFor(1000);
+    savePicture("residents-defence-log");
+    const auto row =
+        DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    EXPECT_TRUE(row->child<ButtonElement>("revengeButton").getDisplay()->visible()) << "the raid may be revenged";
+    const auto& log = PvpManager::s_BattleLog;
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(theirs.contains(log.front()->m_AttackerId)) << "one of the server's own players raided";
+    dismissDialogs();
+
+    // The comm tower, once repaired, lists their alliances, which take the player in at once.
+    const Ref<Tile> tower = newestBuilding(BuildingManager::kBuildingTypeCommTower);
+    if (tower->buildingData()->upgrade() == 0) upgradeBuilding(*tower);
+    tapBuilding(BuildingManager::kBuildingTypeCommTower);
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
+        type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
+    } else {
+        tap("AllianceButtonMC");
+    }
+    wait(std::chrono::seconds(2));
+    savePicture("residents-alliances");
+    tap(AllianceScrollCollection::kRowSymbol).wait(std::chrono::seconds(2));
+    tap(MyAlliancePanel::kJoinButton).tap("OkButtonMC").wait(std::chrono::seconds(2));
+    readNotices();
+    // The leader takes the request in by the game's next look at it.
+    wait(kJoinRequestPoll);
+    ASSERT_TRUE(AllianceManager::playerAlliance) << "their alliance takes the player in";
+    EXPECT_GT(AllianceManager::playerAlliance->trophies, 0) << "its medals are its members'";
+    dismissDialogs();
+
+    // In the chat window, the alliance's board and the world chat both hold their words.
+    const Ref<ChatWindow> window = journey::mainHud()->findChild<ChatWindow>(ChatWindow::kSymbol);
+    ASSERT_TRUE(window);
+    tap("ChatButton");
+    wait(kChatPoll);
+    ASSERT_TRUE(window->isActivePanel(ChatWindow::kChatPanelAlliance));
+    bool boardSpoke = false;
+    for (const auto& message : window->allianceChatPanel()->list().shownMessages())
+        boardSpoke = boardSpoke || theirs.contains(message->m_AuthorId);
+    EXPECT_TRUE(boardSpoke) << "a resident member speaks on the board";
+    savePicture("residents-alliance-chat");
+    tap(*window, "GlobalChatButtonMC");
+    wait(kChatPoll);
+    ASSERT_TRUE(window->isActivePanel(ChatWindow::kChatPanelGlobal));
+    const auto world = window->globalChatPanel()->list().shownMessages();
+    ASSERT_FALSE(world.empty());
+    EXPECT_TRUE(theirs.contains(world.front()->m_AuthorId));
+    savePicture("residents-world-chat");
+}
+
+}  // namespace
+}  // namespace driftkin::test

@@ -1,0 +1,198 @@
+// What the server's own players do for a player alone on the server: raid a homeworld whose owner comes back, keep
+// alliances open to anybody, and talk in the global chat and on their alliances' boards.
+
+#include <gmock/gmock.h>
+
+#include "support/game/OnlineTest.h"
+#include "wire/Medals.h"
+
+namespace driftkin {
+namespace {
+
+constexpr int kRaidLevel = 10;
+constexpr int kMedals = 30;
+constexpr double kLunar = 5000;
+constexpr std::int64_t kHourAgo = 60 * 60;
+
+class ResidentLife : public test::OnlineTest {
+protected:
+    ResidentLife() { m_LivelyResidents = true; }
+
+    /// A player who may be raided, whose game logs in on this test's device.
+    std::int64_t addKeeper() {
+        const std::int64_t keeper = addPlayer("Keeper", {{"level", kRaidLevel},
+                                                         {"medals", kMedals},
+                                                         {"currency", kLunar},
+                                                         {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+        onServer([&](server::Context& context) {
+            const std::int64_t device = context.db.value("SELECT id FROM devices").asInt64();
+            context.players.moveDevice(device, keeper);
+        });
+        return keeper;
+    }
+
+    /// The player's game was last heard from that long ago, and now logs in.
+    void comeBackAfter(std::int64_t playerId, std::int64_t secondsAway) {
+        onServer([&](server::Context& context) {
+            context.db.run("UPDATE players SET last_active = ? WHERE id = ?", context.now - secondsAway, playerId);
+        });
+        logIn();
+    }
+
+    Value raidsOn(std::int64_t playerId) {
+        Value rows;
+        onServer([&](server::Context& context) {
+            rows = context.db.rows("SELECT * FROM raid_battles WHERE defender_id = ? ORDER BY id", playerId);
+        });
+        return rows;
+    }
+
+    Value root(std::int64_t playerId) {
+        Value save;
+        onServer([&](server::Context& context) { save = context.saves.record(playerId); });
+        return save;
+    }
+
+    bool isResident(std::int64_t playerId) {
+        bool resident = false;
+        onServer([&](server::Context& context) {
+            resident = context.db.value("SELECT 1 FROM residents WHERE player_id = ?", playerId).asBool();
+        });
+        return resident;
+    }
+
+    /// The time of the raids on the player moves back by that much.
+    void ageRaids(std::int64_t playerId, std::int64_t seconds) {
+        onServer([&](server::Context& context) {
+            context.db.run("UPDATE raid_battles SET battle_time = battle_time - ? WHERE defender_id = ?", seconds,
+                           playerId);
+        });
+    }
+
+    ValueList residentAlliances(std::int64_t playerId) {
+        ValueList found;
+        for (const Value& alliance : callAs(playerId, "getAlliances", listOf("join", 30))[1].list())
+            if (alliance["member_count"].asInt() > 0) found.push_back(alliance);
+        return found;
+    }
+};
+
+TEST_F(ResidentLife, APlayerBackAfterATimeAwayFindsThatOneOfThemRaidedTheHomeworldByTheRulesOfARaid) {
+    const std::int64_t keeper = addKeeper();
+    comeBackAfter(keeper, kHourAgo);
+    const Value raids = raidsOn(keeper);
+    ASSERT_EQ(raids.size(), 1U);
+    const Value raid = raids[0];
+    const std::int64_t raider = raid["attacker_id"].asInt64();
+    EXPECT_TRUE(isResident(raider));
+    EXPECT_EQ(raid["finalized"].asInt(), 1) << "settled, so that the log shows it and revenge may answer it";
+    EXPECT_EQ(raid["defender_medals"].asInt(), kMedals);
+    const std::uint32_t stars = raid["star_rating"].asUint();
+    const int lunar = raid["lunar_stolen"].asInt();
+    EXPECT_EQ(lunar > 0, stars != 0) << "only a raid won takes lunar";
+    EXPECT_LT(lunar, kLunar);
+    EXPECT_EQ(root(keeper)["currency"].asNumber(), kLunar - lunar) << "what was taken came out of the vaults";
+    EXPECT_EQ(root(keeper)["medals"].asInt(),
+              std::max(0, kMedals + medals::battleDelta(raid["attacker_medals"].asInt(), kMedals, stars, false)));
+    EXPECT_EQ(root(raider)["medals"].asInt(),
+              std::max(0, raid["attacker_medals"].asInt() +
+                              medals::battleDelta(raid["attacker_medals"].asInt(), kMedals, stars, true)));
+
+    // Back at once, and back soon after: nobody raids the homeworld again yet.
+    comeBackAfter(keeper, 0);
+    comeBackAfter(keeper, kHourAgo);
+    EXPECT_EQ(raidsOn(keeper).size(), 1U);
+    // Later, another of them comes.
+    ageRaids(keeper, kHourAgo);
+    comeBackAfter(keeper, kHourAgo);
+    ASSERT_EQ(raidsOn(keeper).size(), 2U);
+    EXPECT_NE(raidsOn(keeper)[1]["attacker_id"].asInt64(), raider);
+    EXPECT_TRUE(isResident(raidsOn(keeper)[1]["attacker_id"].asInt64()));
+}
+
+TEST_F(ResidentLife, NobodyRaidsAPlayerWhomTheRaidsRulesProtect) {
+    const std::int64_t keeper = addKeeper();
+    struct Case {
+        const char* what;
+        ValueMap fields;
+    };
+    const std::vector<Case> cases = {
+        {"below the level at which raids open", {{"level", 2}}},
+        {"shielded", {{"shieldEndTime", 2'000'000'000}}},
+        {"without a party", {{"party", ValueList{-1, -1, -1, -1, -1, -1}}}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        onServer([&](server::Context& context) {
+            context.saves.setFields(
+                keeper, {},
+                ValueMap{{"level", kRaidLevel}, {"shieldEndTime", 0}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+            context.saves.setFields(keeper, {}, each.fields);
+        });
+        comeBackAfter(keeper, kHourAgo);
+        EXPECT_EQ(raidsOn(keeper).size(), 0U);
+    }
+}
+
+TEST_F(ResidentLife, TheirAlliancesTakeNewMembersAndCountTheMembersMedals) {
+    const std::int64_t keeper = addKeeper();
+    const ValueList alliances = residentAlliances(keeper);
+    ASSERT_GE(alliances.size(), 2U);
+    const auto medalsOf = [&](std::int64_t allianceId) {
+        int medals = 0;
+        for (const Value& member : callAs(keeper, "getAlliance", listOf(allianceId, true))[1]["members"].list())
+            medals += root(member["player_id"].asInt64())["medals"].asInt();
+        return medals;
+    };
+    for (const Value& alliance : alliances) {
+        EXPECT_EQ(alliance["is_private"].asInt(), 0) << "open to anybody";
+        EXPECT_GT(alliance["trophies"].asInt(), 0);
+        EXPECT_EQ(alliance["trophies"].asInt(), medalsOf(alliance["id"].asInt64()));
+    }
+    const std::int64_t chosen = alliances[0]["id"].asInt64();
+    const int before = alliances[0]["trophies"].asInt();
+    // The game asks to join; the resident who leads the alliance takes the request by the player's next look.
+    ASSERT_TRUE(callAs(keeper, "joinAllianceRequest", listOf(chosen, ""))[1]["success"].asBool());
+    EXPECT_EQ(callAs(keeper, "refreshPlayerAlliance")[1]["alliance_rank"].asInt(), 4);
+    const Value joined = callAs(keeper, "getAlliance", listOf(chosen, false))[1];
+    EXPECT_EQ(joined["member_count"].asInt(), alliances[0]["member_count"].asInt() + 1);
+    EXPECT_EQ(joined["trophies"].asInt(), before + kMedals) << "the new member's medals count";
+
+    // The boards rank alliances by the same medals.
+    const ValueList board = callAs(keeper, "getLeaderboardTopPlayersAndAlliances", listOf(false))[3].list();
+    ASSERT_GE(board.size(), 2U);
+    for (std::size_t place = 0; place < board.size(); ++place) {
+        EXPECT_EQ(board[place]["trophies"].asInt(), medalsOf(board[place]["id"].asInt64()));
+        if (place > 0) EXPECT_GE(board[place - 1]["trophies"].asInt(), board[place]["trophies"].asInt());
+    }
+}
+
+TEST_F(ResidentLife, TheyTalkNowAndThenInTheGlobalChatInItsLanguageAndOnTheirAlliancesBoards) {
+    const std::int64_t keeper = addKeeper();
+    const auto roomMessages = [&](const char* room) {
+        return callAs(keeper, "getGlobalChatMessages", listOf(0, room))[1].list();
+    };
+    const ValueList german = roomMessages("de0");
+    ASSERT_EQ(german.size(), 1U) << "an empty room gets a word at once";
+    EXPECT_TRUE(isResident(german[0]["authorId"].asInt64()));
+    EXPECT_FALSE(german[0]["authorName"].asText().empty());
+    const std::string line = german[0]["content"].asText();
+    EXPECT_NE(roomMessages("en0")[0]["content"].asText(), line) << "each room in its own language";
+    EXPECT_EQ(roomMessages("de0").size(), 1U) << "not at every fetch";
+    onServer([](server::Context& context) {
+        context.db.run("UPDATE global_chat_messages SET created_at = created_at - 3600");
+    });
+    const ValueList later = roomMessages("de0");
+    ASSERT_EQ(later.size(), 2U) << "but again after a while";
+    EXPECT_NE(later[0]["content"].asText(), line) << "with something else to say";
+
+    const std::int64_t allianceId = residentAlliances(keeper)[0]["id"].asInt64();
+    ASSERT_TRUE(callAs(keeper, "joinAlliance", listOf(allianceId))[1]["success"].asBool());
+    bool spoke = false;
+    for (const Value& message : callAs(keeper, "getAllianceMessages", listOf(0))[1].list())
+        spoke = spoke || (message["type"].asInt() == 1 && isResident(message["player_id"].asInt64()));
+    EXPECT_TRUE(spoke) << "a resident member speaks on the board";
+}
+
+}  // namespace
+}  // namespace driftkin

@@ -1,0 +1,241 @@
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/codec/Form.h"
+#include "platform/codec/Json.h"
+#include "server/GameServer.h"
+#include "support/TempFolder.h"
+#include "wire/Crc.h"
+#include "wire/Protocol.h"
+
+namespace driftkin::server {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+/// Longer than any log-in takes on a loaded machine, and far shorter than the time that slow clients hold a socket.
+constexpr auto kAnswerBound = 2s;
+constexpr auto kRequestTimeLimit = 4s;
+constexpr auto kTrickleInterval = 3s;
+
+std::string logInForm(const std::string& device) {
+    return encodeForm(
+        {{"uuids", json::stringify(listOf(device))}, {protocol::kFieldProjectId, std::to_string(Crc::crc("k7"))}});
+}
+
+/// Whether a log-in by a client of its own was answered, within `kAnswerBound` or not at all.
+bool logsIn(int port, const std::string& device) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(kAnswerBound);
+    client.set_read_timeout(kAnswerBound);
+    client.set_write_timeout(kAnswerBound);
+    const auto result = client.Post(fmt::format("/{}", protocol::kPlayerInfoPath), logInForm(device),
+                                    "application/x-www-form-urlencoded");
+    return result && result->status == Backend::kOk && json::parse(result->body)["success"].asBool();
+}
+
+/// A socket that sends what it is told, byte for byte, and notices when the server closes it.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : m_Socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            throw std::runtime_error("cannot connect");
+        }
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+    ~RawConnection() { close(m_Socket); }
+
+    void send(std::string_view bytes) const { ::send(m_Socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+    /// Whether the server has ended the connection, after waiting for it up to `wait`.
+    bool isClosed(std::chrono::milliseconds wait = 0ms) const {
+        pollfd watched{.fd = m_Socket, .events = POLLIN, .revents = 0};
+        if (poll(&watched, 1, static_cast<int>(wait.count())) <= 0) return false;
+        char byte = 0;
+        return recv(m_Socket, &byte, 1, MSG_DONTWAIT | MSG_PEEK) <= 0;
+    }
+
+    const SteadyClock::time_point opened = SteadyClock::now();
+
+private:
+    int m_Socket;
+};
+
+/// Clients that hold connections open without ever finishing a request: some send a header line every few seconds,
+/// which resets any time-out that counts from the last byte; the others send nothing at all.
+class SlowClients {
+public:
+    SlowClients(int port, int trickling, int idle) {
+        for (int index = 0; index < trickling + idle; ++index) {
+            m_Connections.push_back(std::make_unique<RawConnection>(port));
+            m_ClosedAfter.emplace_back();
+            if (index < trickling) m_Connections.back()->send("POST /php/get_player_info.php HTTP/1.1\r\n");
+        }
+        m_Trickling = trickling;
+        m_Thread = std::thread([this] { run(); });
+    }
+    SlowClients(const SlowClients&) = delete;
+    SlowClients& operator=(const SlowClients&) = delete;
+
+    ~SlowClients() {
+        m_Ends = true;
+        m_Thread.join();
+    }
+
+    /// Waits until the server has closed every connection, or until `wait` has passed. Gives how long each one was
+    /// open, or nothing for those still open.
+    std::vector<std::optional<SteadyClock::duration>> waitForClosing(SteadyClock::duration wait) {
+        const SteadyClock::time_point end = SteadyClock::now() + wait;
+        const auto isOpen = [](const auto& openFor) { return !openFor.has_value(); };
+        while (SteadyClock::now() < end && std::ranges::any_of(closedAfter(), isOpen)) {
+            std::this_thread::sleep_for(50ms);
+        }
+        return closedAfter();
+    }
+
+private:
+    std::vector<std::optional<SteadyClock::duration>> closedAfter() {
+        const std::scoped_lock hold(m_Lock);
+        return m_ClosedAfter;
+    }
+
+    void run() {
+        SteadyClock::time_point nextLine = SteadyClock::now() + kTrickleInterval;
+        for (int line = 0; !m_Ends; std::this_thread::sleep_for(20ms)) {
+            const bool isTimeForLine = SteadyClock::now() >= nextLine;
+            if (isTimeForLine) nextLine += kTrickleInterval, ++line;
+            const std::scoped_lock hold(m_Lock);
+            for (std::size_t index = 0; index < m_Connections.size(); ++index) {
+                if (m_ClosedAfter[index]) continue;
+                const RawConnection& connection = *m_Connections[index];
+                if (connection.isClosed()) {
+                    m_ClosedAfter[index] = SteadyClock::now() - connection.opened;
+                } else if (isTimeForLine && static_cast<int>(index) < m_Trickling) {
+                    connection.send(fmt::format("X-Line-{}: still coming\r\n", line));
+                }
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<RawConnection>> m_Connections;
+    std::vector<std::optional<SteadyClock::duration>> m_ClosedAfter;
+    int m_Trickling = 0;
+    std::mutex m_Lock;
+    std::atomic<bool> m_Ends = false;
+    std::thread m_Thread;
+};
+
+/// One client that logs in again and again on one connection, as fast as the server answers.
+class Flood {
+public:
+    explicit Flood(int port)
+        : m_Thread([this, port] {
+              httplib::Client client("127.0.0.1", port);
+              client.set_keep_alive(true);
+              const std::string path = fmt::format("/{}", protocol::kPlayerInfoPath);
+              while (!m_Ends) {
+                  const auto result = client.Post(path, logInForm("flood"), "application/x-www-form-urlencoded");
+                  if (result && result->status == Backend::kOk) ++m_Answered;
+              }
+          }) {}
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
+
+    ~Flood() {
+        m_Ends = true;
+        m_Thread.join();
+    }
+
+    int answered() const { return m_Answered; }
+
+private:
+    std::atomic<bool> m_Ends = false;
+    std::atomic<int> m_Answered = 0;
+    std::thread m_Thread;
+};
+
+class Connections : public testing::Test {
+protected:
+    void start(ServerOptions options, Registry registry = allFeatures()) {
+        options.dataDir = folder.path();
+        server = std::make_unique<GameServer>(options, std::move(registry));
+    }
+
+    int port() const { return server->port(); }
+
+    test::TempFolder folder;
+    std::unique_ptr<GameServer> server;
+};
+
+TEST_F(Connections, OthersAreAnsweredWhileSlowAndIdleConnectionsAndAFloodAreOpenAndTheSlowAreCutOffInTime) {
+    start({.requestTimeLimit = kRequestTimeLimit});
+    SlowClients slow(port(), 30, 10);
+    const Flood flood(port());
+    std::this_thread::sleep_for(500ms);
+
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const SteadyClock::time_point sent = SteadyClock::now();
+        EXPECT_TRUE(logsIn(port(), fmt::format("player-{}", attempt))) << "log-in " << attempt;
+        std::this_thread::sleep_until(sent + 800ms);
+    }
+    EXPECT_GT(flood.answered(), 5);
+
+    const auto openFor = slow.waitForClosing(kRequestTimeLimit + 2s);
+    for (std::size_t index = 0; index < openFor.size(); ++index) {
+        ASSERT_TRUE(openFor[index]) << "connection " << index << " is still open";
+        EXPECT_GE(*openFor[index], kRequestTimeLimit - 250ms) << "connection " << index;
+        EXPECT_LE(*openFor[index], kRequestTimeLimit + 1500ms) << "connection " << index;
+    }
+    EXPECT_TRUE(logsIn(port(), "player-after"));
+}
+
+TEST_F(Connections, ConnectionsBeyondTheBoundWaitUntilOthersClose) {
+    start({.maxConnections = 4});
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int index = 0; index < 4; ++index) held.push_back(std::make_unique<RawConnection>(port()));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(logsIn(port(), "device-1")) << "a fifth connection was served";
+
+    held.pop_back();
+    EXPECT_TRUE(logsIn(port(), "device-1"));
+}
+
+TEST_F(Connections, AStopFinishesTheRequestUnderWayAndClosesTheConnectionsThatWait) {
+    Registry registry = allFeatures();
+    registry.onPage("slow/", [](Context&, const std::string&) -> std::optional<std::string> {
+        std::this_thread::sleep_for(1s);
+        return "at last";
+    });
+    start({}, std::move(registry));
+    std::vector<std::unique_ptr<RawConnection>> waiting;
+    for (int index = 0; index < 5; ++index) waiting.push_back(std::make_unique<RawConnection>(port()));
+    std::optional<httplib::Result> page;
+    std::thread reader([&, port = port()] { page = httplib::Client("127.0.0.1", port).Get("/slow/page"); });
+    std::this_thread::sleep_for(300ms);
+
+    const SteadyClock::time_point stopping = SteadyClock::now();
+    server.reset();
+    EXPECT_LT(SteadyClock::now() - stopping, 1500ms);
+    reader.join();
+    ASSERT_TRUE(page && *page);
+    EXPECT_EQ((*page)->status, Backend::kOk);
+    EXPECT_EQ((*page)->body, "at last");
+    for (const auto& connection : waiting) EXPECT_TRUE(connection->isClosed(100ms));
+}
+
+}  // namespace
+}  // namespace driftkin::server

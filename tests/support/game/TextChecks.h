@@ -1,0 +1,76 @@
+#pragma once
+
+// What the screen checks find wrong with the texts that a player sees: keys shown as they stand, letters that the font
+// lacks, text cut off by its box, and text drawn smaller than the theme allows. They look at the classic display list
+// and at the pictures that the GPU scene shows of classic symbols, such as the battle's controls and the planets of the
+// campaign map.
+
+#include "platform/core/Core.h"
+
+namespace driftkin::display {
+class DisplayObject;
+class TextField;
+}  // namespace driftkin::display
+
+namespace driftkin::scene {
+class DisplayObject;
+class Texture;
+}  // namespace driftkin::scene
+
+namespace driftkin::test {
+
+/// The size of the theme's smallest text style, in pixels of the design stage.
+constexpr double kSmallestTextSize = 14;
+
+bool shown(const display::DisplayObject& object);
+void visitTexts(const display::DisplayObject& object, const std::function<void(const display::TextField&)>& visit);
+
+/// Where a text field lies in the tree: the names and places of its parents and its own, without the names made in
+/// the order of making ("instance12").
+std::string placeOf(const display::DisplayObject& object);
+
+/// The sizes of the shown texts by their place.
+using TextSizes = std::map<std::string, double>;
+TextSizes textSizes(const display::DisplayObject& root);
+
+/// Raw keys, missing letters and clipped text; given the sizes of the same texts in English, text shrunk further than
+/// English below the smallest size.
+std::vector<std::string> textFaults(const display::DisplayObject& root, const TextSizes* english = nullptr);
+
+/// How large the field's letters are drawn, in pixels of the design stage (or of `space`, when one is given).
+double drawnTextSize(const display::TextField& field, const display::DisplayObject* space = nullptr);
+
+/// The shown texts that are drawn smaller than the theme's smallest size.
+std::vector<std::string> smallTexts(const display::DisplayObject& root);
+
+/// Keeps what the texts of every classic object drawn into a texture were, for as long as it lives.
+class DrawnTexts {
+public:
+    DrawnTexts();
+    ~DrawnTexts();
+    DrawnTexts(const DrawnTexts&) = delete;
+    DrawnTexts& operator=(const DrawnTexts&) = delete;
+
+    /// The faults of the texts in the pictures shown under the root, which is on the GPU stage: those found as they
+    /// were drawn, and the texts that the picture shows below the smallest size.
+    std::vector<std::string> faults(const scene::DisplayObject& root) const;
+
+private:
+    struct Text {
+        std::string what;
+        /// In pixels of the picture.
+        double size;
+    };
+    struct Picture {
+        Weak<scene::Texture> texture;
+        std::vector<Text> texts;
+        std::vector<std::string> faults;
+    };
+
+    void record(const display::DisplayObject& object, const Ref<scene::Texture>& texture);
+    const Picture* find(const scene::Texture& texture) const;
+
+    std::vector<Picture> m_Pictures;
+};
+
+}  // namespace driftkin::test
