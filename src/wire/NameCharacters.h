@@ -22,6 +22,13 @@ struct NameCharacters {
 
     /// Whether every character of the text is in the set; a text that is not valid UTF-8 is not.
     static bool holdsOnly(const std::string& text, const std::string& set);
+
+    /// Whether the character steers how text is shown instead of being shown: a control character, or one that turns
+    /// text around, joins, separates or hides it.
+    static bool isControl(char32_t character);
+    /// Valid UTF-8 without control characters: what every text that a player writes and others read must be. Names
+    /// keep to `kNames` besides.
+    static bool isPlainText(const std::string& text);
 };
 
 }  // namespace driftkin

@@ -662,6 +662,28 @@ Earned raidWhileTheDeviceWaitsToMove(EarnedOnce& test) {
             .earned = double(lunar - kStolenLunar)};
 }
 
+// The device moves to another save by signing in to its account, just after the player found lunar, and then back
+// by signing in to the first account again, in the same run of the game: it comes back to the first save, which holds
+// the lunar.
+Earned moveThereAndBackInOneRun(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.ownPlayer();
+    const std::int64_t other = test.addPlayer("other");
+    test.callAs(other, "updatePlatformId", {1, Crc::crc(kOtherAccount), md5Hex(kOtherAccount), "other proof"});
+    test.startAgain();
+    EarnedOnce::settle();
+    EarnedOnce::addLunar(10);
+    const int earned = EarnedOnce::lunar();
+    EarnedOnce::signInTo(kOtherAccount, "other proof");
+    EarnedOnce::waitUntilPlayingAs(other);
+    EarnedOnce::runFor(2000);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::signInTo(firstAccount["playerId"].asText(), firstAccount["proof"].asText());
+    EarnedOnce::waitUntilPlayingAs(first);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 // The device moves to another save just after the player found lunar, and the answer to the move is lost on its way:
 // the batch goes again, and is answered as it was. The game never says that the session has ended, and the lunar stays
 // with the save that was left.
@@ -1135,6 +1157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
                     Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
                     Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
+                    Row{"AMoveThereAndBackInOneRun", &moveThereAndBackInOneRun},
                     Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
                     Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
                     Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill},

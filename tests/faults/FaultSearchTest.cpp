@@ -13,6 +13,9 @@
 //     DRIFTKIN_SEARCH_SEEDS=1234 build/dev/bin/faults_tests --gtest_filter='FaultSearch.Long*'
 //     DRIFTKIN_SEARCH_SEEDS=1000-5999 build/dev/bin/faults_tests --gtest_filter='FaultSearch.Long*'
 //
+// DRIFTKIN_SEARCH_SEEDS also takes a list, such as 12,40-45; with DRIFTKIN_SEARCH_PRINT=1 the schedules of the seeds
+// are printed and not played.
+//
 // Each seed plays in processes of its own, forked from a test whose save and rewards were made once; the server's
 // folder and the device's storage go back to how they were between seeds.
 
@@ -102,7 +105,7 @@ constexpr ActionKind kActions[] = {
     {Action::kWait, "wait", 6},
     {Action::kRaid, "the raider reports a won raid", 4},
     {Action::kForcedReload, "the server forces a reload", 4},
-    {Action::kMove, "move to the other account, and back at the next start", 3},
+    {Action::kMove, "move to the other account and back", 3},
     {Action::kUncaughtError, "an error that nothing catches", 2},
 };
 
@@ -459,9 +462,13 @@ protected:
                 onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
                 return;
             case Action::kMove:
-                // The device comes back at the next start; the steps until then find no save of the player's.
                 signInTo(kOtherAccount, kOtherProof);
                 playOnUntil("the other save", [this] { return playingAs(m_Other); });
+                // The other save's start shows its notices, which the player reads first.
+                playOn(2000);
+                dismissDialogs();
+                signInTo(m_AccountId, m_AccountProof);
+                playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
                 return;
             case Action::kUncaughtError: {
                 RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
@@ -698,17 +705,34 @@ TEST_P(ShortFaultSearch, GivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortFaultSearch, testing::Values(1U, 2U, 3U, 5U, 7U, 11U));
 
-/// The seeds that DRIFTKIN_SEARCH_SEEDS names, FIRST or FIRST-LAST, 1-5000 unless told.
+/// The seeds of a list such as "7" or "1-5000" or "12,40-45".
+std::vector<std::uint32_t> seedsOf(const std::string& list) {
+    std::vector<std::uint32_t> seeds;
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+        const auto dash = item.find('-');
+        const std::uint32_t first = std::stoul(item.substr(0, dash));
+        const std::uint32_t last = dash == std::string::npos ? first : std::stoul(item.substr(dash + 1));
+        for (std::uint32_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
+    }
+    return seeds;
+}
+
+/// The seeds that DRIFTKIN_SEARCH_SEEDS names, 1-5000 unless told. With DRIFTKIN_SEARCH_PRINT set, their schedules are
+/// printed and not played.
 TEST_F(FaultSearch, LongSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
-    const char* range = std::getenv("DRIFTKIN_SEARCH_SEEDS");
-    const std::string seeds = range ? range : "1-5000";
-    const auto dash = seeds.find('-');
-    const std::uint32_t first = std::stoul(seeds.substr(0, dash));
-    const std::uint32_t last = dash == std::string::npos ? first : std::stoul(seeds.substr(dash + 1));
+    const char* chosen = std::getenv("DRIFTKIN_SEARCH_SEEDS");
+    const std::vector<std::uint32_t> seeds = seedsOf(chosen ? chosen : "1-5000");
+    if (std::getenv("DRIFTKIN_SEARCH_PRINT")) {
+        for (const std::uint32_t seed : seeds) fmt::print("{}\n", describe(scheduleOf(seed)));
+        return;
+    }
     prepare();
-    for (std::uint32_t seed = first; seed <= last; ++seed) {
+    for (const std::uint32_t seed : seeds) {
+        const int steps = m_Steps, batches = m_Batches, faults = m_Faults;
         search(seed);
-        fmt::print("Seed {} searched{}\n", seed, HasFailure() ? "; failures so far" : "");
+        fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}\n", seed, m_Steps - steps, m_Batches - batches,
+                   m_Faults - faults, HasFailure() ? "; failures so far" : "");
         std::fflush(stdout);
     }
     printFigures();

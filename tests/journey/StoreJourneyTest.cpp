@@ -798,5 +798,35 @@ TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysWhatWouldBeLostBefor
 INSTANTIATE_TEST_SUITE_P(EnglishAndGerman, BundleNearTheCap, testing::Values("en", "de"),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+/// A player whose device speaks German.
+class GermanStoreJourney : public StoreJourney {
+public:
+    GermanStoreJourney() { m_Language = "de"; }
+};
+
+// The test store's question names the pack as the store does, and says the rest in the player's language.
+TEST_F(GermanStoreJourney, TheTestStoresPaymentQuestionSpeaksThePlayersLanguage) {
+    startPlaying();
+    const auto store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    Journey::tap(store->child("currency"));
+    runFor(1500);
+    const auto pouch = buttonOf(*store, kStargemPouch);
+    ASSERT_TRUE(pouch);
+    Journey::tap(*pouch);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    const AlertOptions question = NativeAlert::current()->options();
+    const BillingTexts english;
+    EXPECT_EQ(question.title, LocalizationManager::msg("test_store_name"));
+    EXPECT_NE(question.title, english.storeName);
+    EXPECT_THAT(question.message, testing::HasSubstr(LocalizationManager::msg("store_stargems_pouch")));
+    EXPECT_THAT(question.message, testing::Not(testing::HasSubstr("store_stargems_pouch")));
+    EXPECT_THAT(question.message, testing::Not(testing::HasSubstr(english.nothingCharged)));
+    EXPECT_THAT(question.buttons, testing::ElementsAre("Kaufen", "Abbrechen"));
+    savePicture("journey-test-store-de");
+    NativeAlert::current()->press(Billing::kButtonCancel);
+    settle();
+}
+
 }  // namespace
 }  // namespace driftkin::test

@@ -175,6 +175,30 @@ TEST_F(Art, AChangedPartOrPaletteIsRedrawn) {
     EXPECT_EQ(picture("a").width, 3);
 }
 
+TEST_F(Art, ACloseUpOfOneLayerKeepsWhatRisesAboveItInThePicture) {
+    // A red face of 20 x 10 under a blue crest of 20 x 20: the face alone in the middle would cut the crest.
+    ASSERT_THAT(pack(R"(
+  - path: head
+    kit: kit
+    layers:
+      - {name: crest, layers: [block 0 -20 palette=cool, block 0 -10 palette=cool]}
+      - {name: face, layers: [block]}
+    stills: {close: {size: [40, 40], focus: face, fill: 0.5}}
+)"),
+                ElementsAre());
+    const Image close = picture("head_close");
+    ASSERT_EQ(std::pair(close.width, close.height), std::pair(40, 40));
+    for (int x = 0; x < close.width; ++x) EXPECT_EQ(close.at(x, 0) >> 24, 0U) << "column " << x;
+    int crest = 0;
+    int face = 0;
+    for (int y = 0; y < close.height; ++y) {
+        crest += close.at(20, y) == 0xFF0000FF ? 1 : 0;
+        face += close.at(20, y) == 0xFFFF0000 ? 1 : 0;
+    }
+    EXPECT_GE(crest, 18) << "the whole crest shows";
+    EXPECT_GE(face, 8) << "and the whole face";
+}
+
 TEST_F(Art, ADitheredStillSurvivesSixteenBitsAndKeepsItsColourOnAverage) {
     ASSERT_THAT(pack("  - {path: a, svg: '<rect width=\"8\" height=\"8\" fill=\"#808080\" stroke=\"none\"/>', "
                      "stills: {plain: {dither: true}}}"),

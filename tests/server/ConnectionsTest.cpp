@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <regex>
 #include <thread>
 
 #include "platform/codec/Form.h"
@@ -69,11 +70,49 @@ public:
         return recv(m_Socket, &byte, 1, MSG_DONTWAIT | MSG_PEEK) <= 0;
     }
 
+    struct Received {
+        std::string bytes;
+        bool isClosed = false;
+    };
+
+    /// What comes until the server closes the connection or, once something came, until nothing more does for a
+    /// moment.
+    Received receive() const {
+        Received received;
+        const SteadyClock::time_point end = SteadyClock::now() + kAnswerBound;
+        while (SteadyClock::now() < end) {
+            pollfd watched{.fd = m_Socket, .events = POLLIN, .revents = 0};
+            if (poll(&watched, 1, received.bytes.empty() ? 50 : 300) <= 0) {
+                if (received.bytes.empty()) continue;
+                break;
+            }
+            char chunk[4096];
+            const ssize_t size = recv(m_Socket, chunk, sizeof chunk, 0);
+            if (size <= 0) {
+                received.isClosed = true;
+                break;
+            }
+            received.bytes.append(chunk, static_cast<std::size_t>(size));
+        }
+        return received;
+    }
+
     const SteadyClock::time_point opened = SteadyClock::now();
 
 private:
     int m_Socket;
 };
+
+/// The status lines of the replies in what came, such as "HTTP/1.1 404".
+std::vector<std::string> statusLinesOf(const std::string& bytes) {
+    static const std::regex statusLine("HTTP/1\\.[01] [0-9]{3}");
+    std::vector<std::string> found;
+    for (auto match = std::sregex_iterator(bytes.begin(), bytes.end(), statusLine); match != std::sregex_iterator();
+         ++match) {
+        found.push_back(match->str());
+    }
+    return found;
+}
 
 /// Clients that hold connections open without ever finishing a request: some send a header line every few seconds,
 /// which resets any time-out that counts from the last byte; the others send nothing at all.
@@ -235,6 +274,74 @@ TEST_F(Connections, AStopFinishesTheRequestUnderWayAndClosesTheConnectionsThatWa
     EXPECT_EQ((*page)->status, Backend::kOk);
     EXPECT_EQ((*page)->body, "at last");
     for (const auto& connection : waiting) EXPECT_TRUE(connection->isClosed(100ms));
+}
+
+TEST_F(Connections, EachShapeOfRequestGetsItsAnswerAndOnlyRefusalsCloseTheConnection) {
+    start({});
+    const std::string logIn = logInForm("device-1");
+    const std::string withLogIn = fmt::format("Content-Length: {}\r\n\r\n{}", logIn.size(), logIn);
+    const std::string chunked =
+        fmt::format("Transfer-Encoding: chunked\r\n\r\n{:x}\r\n{}\r\n0\r\n\r\n", logIn.size(), logIn);
+    struct Case {
+        std::string request;
+        std::vector<std::string> statusLines;
+        bool closes;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"POST /php/get_player_info.php HTTP/1.1\r\n" + withLogIn, {"HTTP/1.1 200"}, false, "a log-in"},
+        {"POST /123/php/get_player_info.php?x=1 HTTP/1.1\r\n" + withLogIn,
+         {"HTTP/1.1 200"},
+         false,
+         "a build's folder, a query"},
+        {"POST /php/get%5Fplayer_info.php HTTP/1.1\r\n" + withLogIn, {"HTTP/1.1 200"}, false, "an escape in the path"},
+        {"POST /php/get_player_info.php HTTP/1.1\r\n" + chunked, {"HTTP/1.1 200"}, false, "a body in chunks"},
+        {"GET /assets/none HTTP/1.1\r\n\r\nGET /other HTTP/1.0\r\n\r\n",
+         {"HTTP/1.1 404", "HTTP/1.0 404"},
+         true,
+         "two requests at once, the second of HTTP/1.0"},
+        {"POST /php/get_player_info.php HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: "
+         "1\r\n\r\nb",
+         {"HTTP/1.1 400"},
+         false,
+         "a form of another kind"},
+        {"PUT /php/transactions.php HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc",
+         {"HTTP/1.1 404"},
+         true,
+         "a method that nothing serves"},
+        {"POST /elsewhere HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc",
+         {"HTTP/1.1 404"},
+         true,
+         "an address that nothing serves"},
+        {"NO HTTP AT ALL\r\n\r\n", {"HTTP/1.1 400"}, true, "not HTTP"},
+        {"GET /assets/none HTTP/1.1\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n",
+         {"HTTP/1.1 431"},
+         true,
+         "headers over their limit"},
+        {"POST /php/get_player_info.php HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n",
+         {"HTTP/1.1 413"},
+         true,
+         "a body over its limit"},
+    };
+    for (const Case& shape : cases) {
+        const RawConnection connection(port());
+        connection.send(shape.request);
+        const RawConnection::Received received = connection.receive();
+        EXPECT_EQ(statusLinesOf(received.bytes), shape.statusLines) << shape.what;
+        EXPECT_EQ(received.isClosed, shape.closes) << shape.what;
+    }
+
+    const RawConnection head(port());
+    head.send("HEAD /assets/none HTTP/1.1\r\n\r\n");
+    EXPECT_THAT(head.receive().bytes, testing::EndsWith("Content-Length: 9\r\n\r\n"))
+        << "the length of a GET's body, but no body";
+
+    const RawConnection waiting(port());
+    waiting.send("POST /php/get_player_info.php HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: " +
+                 std::to_string(logIn.size()) + "\r\n\r\n");
+    EXPECT_EQ(statusLinesOf(waiting.receive().bytes), std::vector<std::string>{"HTTP/1.1 100"});
+    waiting.send(logIn);
+    EXPECT_EQ(statusLinesOf(waiting.receive().bytes), std::vector<std::string>{"HTTP/1.1 200"});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
 
     /// Such as "http://127.0.0.1:40123/".
     const std::string& url() const { return m_Url; }
+    pid_t pid() const { return m_Pid; }
 
     /// Sends the signal and waits for the end; gives the exit code, or 128 plus the signal that ended it.
     int stop(int signal);

@@ -163,6 +163,17 @@ void applyEntries(const Value& reply) {
     });
 }
 
+/// The game-services account that the player's save is bound to. A session resumed after a move to another save
+/// brings that save's own, so that a sign-in to the account of the save that was left moves the device back.
+void applyBinding(const Value& reply) {
+    if (reply.has("platformIdHashCrc"))
+        Globals::s_GameCenterPlayerIdHashCrc = Globals::s_GooglePlayPlayerIdHashCrc =
+            reply["platformIdHashCrc"].asUint();
+    if (reply.has("platformIdHashMd5"))
+        Globals::s_GameCenterPlayerIdHashMd5 = Globals::s_GooglePlayPlayerIdHashMd5 =
+            reply["platformIdHashMd5"].asText();
+}
+
 void applyProfile(const Value& reply) {
     Globals::m_AbTestId = reply["abTestID"].asInt();
     Globals::m_AbTestGroupId = reply["abTestGroupID"].asInt();
@@ -262,6 +273,7 @@ bool applyResume(const Value& reply) {
     PvpManager::setLastViewTime(reply["lastViewTimeResult"].asInt());
     Globals::playerName = valueOr(reply, "playerName", Globals::playerName);
     Globals::playerID = valueOr(reply, "playerId", Globals::playerID);
+    applyBinding(reply);
     applyTestGroup(reply);
     return true;
 }

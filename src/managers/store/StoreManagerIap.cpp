@@ -12,6 +12,7 @@
 #include "game/hud/dialog/Dialog.h"
 #include "game/player/Player.h"
 #include "generated/io2/PurchaseOrderSaveData.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
@@ -182,6 +183,16 @@ void requestDetails() {
     if (StoreManager::isSupported() && state().billing) state().billing->loadProductDetails(lowerProductIds());
 }
 
+/// The test store's payment alert, in the player's language.
+BillingTexts localizedBillingTexts() {
+    const auto msg = [](const char* key) { return LocalizationManager::msg(key); };
+    return {.storeName = msg("test_store_name"),
+            .productForPrice = msg("test_store_product_price"),
+            .nothingCharged = msg("test_store_nothing_charged"),
+            .buy = msg("test_store_buy"),
+            .cancel = msg("test_store_cancel")};
+}
+
 /// Without a catalogue of its own, the test store sells the game's products at their dollar prices, under the name of
 /// the store item that sells each.
 void offerProductsInTheTestStore() {
@@ -284,6 +295,7 @@ void onConsumeFailed(const std::string& productId) {
 bool StoreManager::startBilling() {
     if (!Billing::isSupported()) return false;
     store::State& s = state();
+    Billing::setTexts(localizedBillingTexts());
     s.billing = make<Billing>();
     s.billing->ready.add(&onServiceReady);
     s.billing->notSupported.add(&onServiceNotSupported);

@@ -66,12 +66,39 @@ BillingPurchase recordPurchase(const std::string& productId) {
     return purchaseOf(receipt.toJson());
 }
 
+BillingTexts& currentTexts() {
+    static BillingTexts texts;
+    return texts;
+}
+
+/// The text with its first "%1" and its first "%2" replaced; what they are replaced by is not searched again.
+std::string filledIn(const std::string& text, const std::string& first, const std::string& second) {
+    std::string filled;
+    bool firstDone = false, secondDone = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char next = at + 1 < text.size() && text[at] == '%' ? text[at + 1] : '\0';
+        if (next == '1' && !firstDone) {
+            filled += first;
+            firstDone = true;
+            ++at;
+        } else if (next == '2' && !secondDone) {
+            filled += second;
+            secondDone = true;
+            ++at;
+        } else {
+            filled += text[at];
+        }
+    }
+    return filled;
+}
+
 AlertOptions paymentAlert(const BillingProduct& product) {
-    std::string message = fmt::format("{} for {}\n", product.title, product.price);
+    const BillingTexts& words = currentTexts();
+    std::string message = filledIn(words.productForPrice, product.title, product.price) + '\n';
     if (!product.description.empty()) message += product.description + '\n';
-    return {.title = "Test store",
-            .message = message + "\nThis is a test purchase. Nothing is charged.",
-            .buttons = {"Buy", "Cancel"}};
+    return {.title = words.storeName,
+            .message = message + '\n' + words.nothingCharged,
+            .buttons = {words.buy, words.cancel}};
 }
 
 void logFailure(const char* action, const std::string& productId, const std::exception& error) {
@@ -90,6 +117,14 @@ void Billing::setSupported(bool supported) {
 
 void Billing::setCatalogue(std::vector<BillingProduct> products) {
     s_Catalogue = std::move(products);
+}
+
+void Billing::setTexts(BillingTexts texts) {
+    currentTexts() = std::move(texts);
+}
+
+const BillingTexts& Billing::texts() {
+    return currentTexts();
 }
 
 bool Billing::hasCatalogue() {

@@ -23,6 +23,17 @@ struct BillingPurchase {
     std::string json;
 };
 
+/// What the payment alert says. The platform speaks no language of its own: the game gives these in the player's, and
+/// the English here serves only where nobody has.
+struct BillingTexts {
+    std::string storeName = "Test store";
+    /// "%1" stands for the product's title and "%2" for its price.
+    std::string productForPrice = "%1 for %2";
+    std::string nothingCharged = "This is a test purchase. Nothing is charged.";
+    std::string buy = "Buy";
+    std::string cancel = "Cancel";
+};
+
 /// In-app billing through a test store that charges nothing and says so. A purchase stays in the storage folder until
 /// it is consumed. Every answer comes between frames.
 class Billing : public Object {
@@ -38,6 +49,8 @@ public:
     static void setCatalogue(std::vector<BillingProduct> products);
     /// A catalogue file, or one set in its place.
     static bool hasCatalogue();
+    static void setTexts(BillingTexts texts);
+    static const BillingTexts& texts();
 
     Signal<> ready;
     Signal<> notSupported;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Unicode.h"
 #include "server/alliances/Challenges.h"
+#include "wire/NameCharacters.h"
 
 namespace driftkin::server {
 namespace {
@@ -154,8 +155,7 @@ void addPublicAllianceInfo(Context& context, std::int64_t playerId, ValueMap& in
 }
 
 bool isValidAllianceText(const std::string& text, std::size_t maxLength) {
-    if (!unicode::isValid(text) || unicode::length(text) > maxLength) return false;
-    return std::ranges::none_of(text, [](char character) { return static_cast<unsigned char>(character) < ' '; });
+    return NameCharacters::isPlainText(text) && unicode::length(text) <= maxLength;
 }
 
 }  // namespace driftkin::server

@@ -98,7 +98,7 @@ int playerMedals(Context& context, std::int64_t playerId);
 int allianceMedals(Context& context, std::int64_t allianceId);
 /// A text that a player wrote, made safe to stand in a message's parameter list.
 std::string boardParam(const std::string& text);
-/// Valid UTF-8 of at most that many characters, without control characters.
+/// Plain text (`NameCharacters::isPlainText`) of at most that many characters.
 bool isValidAllianceText(const std::string& text, std::size_t maxLength);
 /// The alliance keys of a player's public information: "alliance_id", "alliance_rank", the name and the mascot.
 void addPublicAllianceInfo(Context& context, std::int64_t playerId, ValueMap& info);

@@ -104,6 +104,9 @@ ValueList getLeaderboardTopPlayersAndAlliances(Call& call, bool /*debugRuntime*/
 void registerArena(Registry& registry) {
     registerTournaments(registry);
     registry.add("getLeaderboardTopPlayersAndAlliances", &getLeaderboardTopPlayersAndAlliances);
+    // The game asks once as it starts, and the dialog once more, waiting for the answer.
+    registry.limitPerBatch("getLeaderboardTopPlayersAndAlliances", 2);
+    registry.answerOncePerBatch("getLeaderboardTopPlayersAndAlliances");
 }
 
 }  // namespace driftkin::server

@@ -1,5 +1,7 @@
 #include "server/core/Backend.h"
 
+#include <malloc.h>
+
 #include "platform/codec/DecodeError.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -12,6 +14,10 @@ namespace {
 constexpr int kMillisPerSecond = 1000;
 constexpr std::string_view kAssetFolder = "assets/";
 constexpr char kHtmlType[] = "text/html; charset=utf-8";
+/// Past this size of a request and its reply, what answering it took is handed back to the system. The allocator
+/// would keep it for the thread that answered, and in time every thread would hold as much as the largest request
+/// that it has answered.
+constexpr std::size_t kReleaseMemoryAfterBytes = std::size_t{1} << 20;
 
 Backend::Reply failure(const std::exception& error) {
     Log::line(fmt::format("Server: a request failed: {}", error.what()));
@@ -80,14 +86,21 @@ void Backend::with(const std::function<void(Context&)>& work) {
     m_Db.atomically([&] { work(context); });
 }
 
-Backend::Reply Backend::answer(std::string_view body,
-                               const std::function<std::string(Context&, const PostedForm&)>& endpoint) {
+Backend::Reply Backend::answer(std::string_view body, const Endpoint& endpoint) {
+    Reply reply = answerOrRefuse(body, endpoint);
+    if (body.size() + reply.body.size() > kReleaseMemoryAfterBytes) malloc_trim(0);
+    return reply;
+}
+
+Backend::Reply Backend::answerOrRefuse(std::string_view body, const Endpoint& endpoint) {
     try {
         const PostedForm form(body);
         if (form[protocol::kFieldProjectId] != std::to_string(m_Options.projectId)) throw BadRequest("wrong project");
         Reply reply{kOk, {}};
         with([&](Context& context) { reply.body = endpoint(context, form); });
         return reply;
+    } catch (const TooLarge& error) {
+        return {kTooLarge, error.what()};
     } catch (const BadRequest& error) {
         return {kBadRequest, error.what()};
     } catch (const DecodeError&) {

@@ -46,7 +46,10 @@ public:
     void with(const std::function<void(Context&)>& work);
 
 private:
-    Reply answer(std::string_view body, const std::function<std::string(Context&, const PostedForm&)>& endpoint);
+    using Endpoint = std::function<std::string(Context&, const PostedForm&)>;
+
+    Reply answer(std::string_view body, const Endpoint& endpoint);
+    Reply answerOrRefuse(std::string_view body, const Endpoint& endpoint);
 
     ServerOptions m_Options;
     Registry m_Registry;

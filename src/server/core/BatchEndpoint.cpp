@@ -15,6 +15,9 @@ namespace {
 using namespace protocol;
 
 constexpr int kMaxLoggedNameLength = 64;
+/// The most calls that one batch may hold. The game's hold the calls queued while the batch before was on its way,
+/// a few hundred at the very most.
+constexpr std::size_t kMostCallsPerBatch = 1000;
 
 // An answer pairs the digest of a call with the items that it brought: its own, then any server messages.
 constexpr std::size_t kAnswerDigest = 0;
@@ -40,6 +43,7 @@ Value decodeBatch(const PostedForm& form) {
     const Value batch = amf3::decode(base64::decode(form[kFieldBatch]), {.typedAsMaps = true});
     const auto isCall = [](const Value& call) { return call.isList() && call[0].isText() && call[1].isList(); };
     if (!batch.isList() || !std::ranges::all_of(batch.list(), isCall)) throw BadRequest("not a list of calls");
+    if (batch.size() > kMostCallsPerBatch) throw TooLarge("too many calls in one batch");
     return batch;
 }
 
@@ -60,10 +64,36 @@ Value digestOfCall(const Value& call) {
     return digestOf(amf3::encode(call));
 }
 
+/// The calls of a batch that failed, for one line in the log however many there were.
+class Failures {
+public:
+    void note(const std::string& name, const std::exception& error) {
+        if (m_Count++ > 0) return;
+        const std::string shownName = json::stringify(unicode::substr(name, 0, kMaxLoggedNameLength));
+        m_First = fmt::format("{}: {}", shownName, error.what());
+    }
+
+    void log(const Session& session, std::size_t calls) const {
+        if (m_Count == 0) return;
+        Log::line(fmt::format("Server: {} of the {} calls of a batch of player {} failed; the first, {}", m_Count,
+                              calls, session.playerId, m_First));
+    }
+
+private:
+    int m_Count = 0;
+    std::string m_First;
+};
+
+ValueList failedItem(ValueMap header, const std::exception& error) {
+    const bool isCallersFault = dynamic_cast<const Refusal*>(&error) || dynamic_cast<const ValueError*>(&error);
+    return listOf(listOf(header.set(kItemError, isCallersFault ? error.what() : "internal error")));
+}
+
 /// A failure of the storage ends the whole batch instead, so that the client keeps it and sends it again.
-ValueList runCall(const Registry& registry, const Context& context, const Session& session, const Value& request) {
+ValueList runCall(const Registry& registry, const Context& context, const Session& session, const Value& request,
+                  Failures& failures) {
     const std::string name = request[0].asText();
-    ValueMap header{{kItemServiceName, name}};
+    const ValueMap header{{kItemServiceName, name}};
     Call call(context, session.playerId, session.deviceId, request[1].list());
     try {
         ValueList item;
@@ -76,19 +106,32 @@ ValueList runCall(const Registry& registry, const Context& context, const Sessio
     } catch (const StorageError&) {
         throw;
     } catch (const std::exception& error) {
-        Log::line(fmt::format("Server: {} of player {} failed: {}",
-                              json::stringify(unicode::substr(name, 0, kMaxLoggedNameLength)), session.playerId,
-                              error.what()));
-        const bool isCallersFault = dynamic_cast<const Refusal*>(&error) || dynamic_cast<const ValueError*>(&error);
-        return listOf(listOf(header.set(kItemError, isCallersFault ? error.what() : "internal error")));
+        failures.note(name, error);
+        return failedItem(header, error);
     }
 }
 
 ValueList runBatch(const Registry& registry, const Context& context, const Session& session, const Value& batch) {
     ValueList answers;
+    Failures failures;
+    std::map<std::string, int> calledSoFar;
+    std::map<std::string, Value> firstItems;
     for (const Value& call : batch.list()) {
-        answers.emplace_back(listOf(digestOfCall(call), runCall(registry, context, session, call)));
+        const std::string& name = call[0].asText();
+        ValueList items;
+        if (++calledSoFar[name] > registry.mostPerBatch(name)) {
+            const Refusal tooMany("too many calls of this name in one batch");
+            failures.note(name, tooMany);
+            items = failedItem({{kItemServiceName, name}}, tooMany);
+        } else if (const auto first = firstItems.find(name); first != firstItems.end()) {
+            items = listOf(first->second);
+        } else {
+            items = runCall(registry, context, session, call, failures);
+            if (registry.isAnsweredOncePerBatch(name)) firstItems.emplace(name, items[0]);
+        }
+        answers.emplace_back(listOf(digestOfCall(call), std::move(items)));
     }
+    failures.log(session, batch.size());
     return answers;
 }
 

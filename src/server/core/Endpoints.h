@@ -10,6 +10,11 @@ struct BadRequest : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// A request beyond what the server takes from anybody. It is answered with HTTP 413 and changes nothing.
+struct TooLarge : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 /// The fields of a request.
 class PostedForm {
 public:

@@ -20,7 +20,9 @@ void Players::registerTables(Registry& registry) {
             uuid_digest BLOB NOT NULL UNIQUE,
             uuid_crc INTEGER NOT NULL,
             player_id INTEGER NOT NULL REFERENCES players);
-    )"});
+    )",
+                                // A search among the players most recently active stops once it has enough.
+                                "CREATE INDEX players_by_activity ON players (last_active)"});
 }
 
 std::int64_t Players::create(const std::string& name) {

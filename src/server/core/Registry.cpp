@@ -24,6 +24,16 @@ void Registry::addHandler(const std::string& name, Handler handler) {
     }
 }
 
+void Registry::limitPerBatch(const std::string& name, int most) {
+    if (!m_Handlers.contains(name)) throw std::logic_error("no transaction is named " + name);
+    m_MostPerBatch[name] = most;
+}
+
+void Registry::answerOncePerBatch(const std::string& name) {
+    if (!m_Handlers.contains(name)) throw std::logic_error("no transaction is named " + name);
+    m_AnsweredOncePerBatch.insert(name);
+}
+
 void Registry::start(Context& context) const {
     context.db.run("CREATE TABLE IF NOT EXISTS schema_versions (feature TEXT PRIMARY KEY, version INTEGER NOT NULL)");
     for (const auto& [feature, steps] : m_Schemas) migrate(context.db, feature, steps);
@@ -34,6 +44,11 @@ ValueList Registry::run(const std::string& name, Call& call) const {
     const auto found = m_Handlers.find(name);
     if (found == m_Handlers.end()) throw Refusal("unknown transaction");
     return found->second(call);
+}
+
+int Registry::mostPerBatch(const std::string& name) const {
+    const auto found = m_MostPerBatch.find(name);
+    return found == m_MostPerBatch.end() ? std::numeric_limits<int>::max() : found->second;
 }
 
 bool Registry::hasPages(const std::string& path) const {

@@ -36,6 +36,12 @@ public:
         });
     }
     void addHandler(const std::string& name, Handler handler);
+    /// For a call that reads many players' records, which the game sends at most `most` times in a batch: the calls
+    /// of that name beyond are refused without running, so that one batch cannot hold the server for long.
+    void limitPerBatch(const std::string& name, int most);
+    /// For a call that reads many players' records and whose answer is everybody's, such as a leaderboard: the calls of
+    /// that name after the first in a batch get the first one's results without running.
+    void answerOncePerBatch(const std::string& name);
 
     /// Runs at every start, once all tables exist.
     void onStart(StartHook hook) { m_StartHooks.push_back(hook); }
@@ -53,6 +59,9 @@ public:
     void start(Context& context) const;
     /// Refuses a name that nobody has added.
     ValueList run(const std::string& name, Call& call) const;
+    /// How many calls of that name one batch may hold; no limit but the batch's own for most.
+    int mostPerBatch(const std::string& name) const;
+    bool isAnsweredOncePerBatch(const std::string& name) const { return m_AnsweredOncePerBatch.contains(name); }
     void completeProfile(Context& context, std::int64_t playerId, ValueMap& profile) const;
     void arrive(Context& context, std::int64_t playerId) const;
     /// Whether a feature makes the pages of that address's folder.
@@ -62,6 +71,8 @@ public:
 private:
     std::vector<std::pair<std::string, std::vector<Sql>>> m_Schemas;
     std::map<std::string, Handler> m_Handlers;
+    std::map<std::string, int> m_MostPerBatch;
+    std::set<std::string> m_AnsweredOncePerBatch;
     std::vector<StartHook> m_StartHooks;
     std::vector<ProfileHook> m_ProfileHooks;
     std::vector<ArrivalHook> m_ArrivalHooks;

@@ -39,7 +39,7 @@ std::size_t connectionsThatFit(std::size_t wanted) {
 
 bool isOutOfResources(const ErrorCode& error) {
     return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
-           error == asio::error::no_memory || error.value() == ENFILE;
+           error == asio::error::no_memory || error == boost::system::errc::too_many_files_open_in_system;
 }
 
 }  // namespace

@@ -520,6 +520,10 @@ void registerRaids(Registry& registry) {
     registry.add("finalizeBattle", &finalizeBattle);
     registry.add("getBattleLog", &getBattleLog);
     registry.add("getBattleRecords", &getBattleRecords);
+    // The game searches once at a time, waiting for each answer, and gathers the records that a batch asks for into
+    // one call.
+    registry.limitPerBatch("getRandomPvpOpponent", 1);
+    registry.limitPerBatch("getBattleRecords", 1);
     registry.onProfile(&addLastViewTime);
 }
 

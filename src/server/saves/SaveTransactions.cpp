@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "server/Features.h"
+#include "wire/NameCharacters.h"
 #include "wire/SaveFormat.h"
 
 namespace driftkin::server {
@@ -9,6 +10,11 @@ using namespace saveFormat;
 
 constexpr std::size_t kMaxPathLength = 1024;
 constexpr std::size_t kMaxTokenLength = 64;
+/// The most rewards' calls that one upload may carry. The game's carry those given since the upload before: the
+/// gifts opened, at most the 50 that the inbox lists, and a few others.
+constexpr std::size_t kMostRewardCallsPerUpload = 1000;
+/// The one text of the records that other players read: the beasts' names, which they meet in battles.
+constexpr char kBeastName[] = "name";
 
 /// The calls that mark a reward that the server holds as given. The game sends them inside the upload that holds the
 /// reward, and they run in the upload's own step: the reward counts as given exactly when the save that holds it is
@@ -17,28 +23,49 @@ constexpr std::array<std::string_view, 6> kConfirmations = {"confirmGiftReceived
                                                             "applyAdminActions",    "claimChallengeReward",
                                                             "claimReferringReward", "confirmReferral"};
 
-/// A game of an earlier version sends its calls without a token, and its upload stands whatever they find: sent again
-/// after an answer that was lost, a call finds its reward given already, and a parameter of the wrong kind is refused
-/// as the call alone would be.
-void noteUnmarked(const Call& call, const std::string& name, const std::exception& error) {
-    Log::line(
-        fmt::format("Server: {} in an upload of player {} marked nothing: {}", name, call.playerId, error.what()));
-}
+/// The rewards' calls of an upload that marked nothing. However many there are, the log has one line for the upload.
+class Unmarked {
+public:
+    void note(const std::string& name, const std::exception& error) {
+        if (m_Count++ == 0) m_First = fmt::format("{}: {}", name, error.what());
+    }
+
+    void log(const Call& call, std::size_t calls) const {
+        if (m_Count == 0) return;
+        Log::line(
+            fmt::format("Server: {} of the {} rewards' calls in an upload of player {} marked nothing; the first, {}",
+                        m_Count, calls, call.playerId, m_First));
+    }
+
+private:
+    int m_Count = 0;
+    std::string m_First;
+};
 
 bool isMarked(Call& call, const std::string& token) {
     return call.db.value("SELECT COUNT(*) FROM reward_marks WHERE player_id = ? AND token = ?", call.playerId, token)
                .asInt() > 0;
 }
 
-/// Runs the call of an earlier version's game.
-void confirmUntokened(Call& call, const std::string& name, Call& confirming) {
+/// Runs the call of an earlier version's game. Such a game sends its calls without a token, and its upload stands
+/// whatever they find: sent again after an answer that was lost, a call finds its reward given already, and a
+/// parameter of the wrong kind is refused as the call alone would be.
+void confirmUntokened(Call& call, const std::string& name, Call& confirming, Unmarked& unmarked) {
     try {
         call.db.atomically([&] { call.registry->run(name, confirming); });
     } catch (const Refusal& error) {
-        noteUnmarked(call, name, error);
+        unmarked.note(name, error);
     } catch (const ValueError& error) {
-        noteUnmarked(call, name, error);
+        unmarked.note(name, error);
     }
+}
+
+/// Refuses the whole upload; the game reads the token from the refusal.
+[[noreturn]] void refuseReward(const Call& call, const std::string& name, const std::string& token,
+                               const std::exception& error) {
+    Log::line(
+        fmt::format("Server: {} in an upload of player {} marked nothing: {}", name, call.playerId, error.what()));
+    throw Refusal(kRewardRefused + token);
 }
 
 /// The token names one reward as the game gave it. Every upload that holds the reward carries its call with the same
@@ -50,17 +77,17 @@ void confirmTokened(Call& call, const std::string& name, Call& confirming, const
     try {
         call.registry->run(name, confirming);
     } catch (const Refusal& error) {
-        noteUnmarked(call, name, error);
-        throw Refusal(kRewardRefused + token);
+        refuseReward(call, name, token, error);
     } catch (const ValueError& error) {
-        noteUnmarked(call, name, error);
-        throw Refusal(kRewardRefused + token);
+        refuseReward(call, name, token, error);
     }
     call.db.run("INSERT INTO reward_marks (player_id, token) VALUES (?, ?)", call.playerId, token);
 }
 
 void confirm(Call& call, const ValueList& confirmations) {
     if (!call.registry) throw std::logic_error("an upload's calls need the transactions");
+    if (confirmations.size() > kMostRewardCallsPerUpload) throw Refusal("an upload carries too many rewards' calls");
+    Unmarked unmarked;
     for (const Value& confirmation : confirmations) {
         const std::string name = confirmation[0].isText() ? confirmation[0].asText() : std::string();
         if (std::ranges::find(kConfirmations, name) == kConfirmations.end() || !confirmation[1].isList()) {
@@ -69,13 +96,19 @@ void confirm(Call& call, const ValueList& confirmations) {
         Call confirming(call, call.playerId, call.deviceId, confirmation[1].list());
         const Value token = confirmation[2];
         if (token.isNull()) {
-            confirmUntokened(call, name, confirming);
+            confirmUntokened(call, name, confirming, unmarked);
         } else if (token.isText() && !token.asText().empty() && token.asText().size() <= kMaxTokenLength) {
             confirmTokened(call, name, confirming, token.asText());
         } else {
             throw Refusal("a reward's token is not a short text");
         }
     }
+    unmarked.log(call, confirmations.size());
+}
+
+bool hasSoundBeastName(const Value& data) {
+    const Value name = data.isMap() ? data[kBeastName] : Value();
+    return !name.isText() || NameCharacters::isPlainText(name.asText());
 }
 
 void save(Call& call, std::uint32_t appVersion, int version, const ValueList& entries,
@@ -86,6 +119,7 @@ void save(Call& call, std::uint32_t appVersion, int version, const ValueList& en
         if (path.size() > kMaxPathLength) throw Refusal("a path is too long");
 
         const Value data = entry[kEntryData];
+        if (!hasSoundBeastName(data)) throw Refusal("a beast's name holds control characters");
         const Value classHash = entry[kEntryClassNameHash];
         if (entry[kEntryType] == kTypeDelete) {
             call.saves.remove(call.playerId, path);

@@ -3,6 +3,7 @@
 #include "server/admin/Admin.h"
 #include "server/residents/Residents.h"
 #include "server/social/PublicInfo.h"
+#include "wire/NameCharacters.h"
 
 namespace driftkin::server {
 namespace {
@@ -98,7 +99,7 @@ ValueList getGlobalChatMessages(Call& call, int lastReceivedId, const std::strin
 }
 
 ValueList sendGlobalChatMessage(Call& call, const std::string& text) {
-    if (!unicode::isValid(text)) throw Refusal("not a text");
+    if (!NameCharacters::isPlainText(text)) throw Refusal("not a plain text");
     if (unicode::trim(text).empty()) return listOf(sendError("global_chat_send_error_empty"));
     if (unicode::length(text) > kLongestMessage) return listOf(sendError("global_chat_send_error_too_long"));
     if (unicode::length(call.players.name(call.playerId)) < kShortestAuthorName)

@@ -36,6 +36,8 @@ Value publicInfo(Call& call, std::int64_t playerId) {
 
 void registerPlayerInfos(Registry& registry) {
     registry.add("getPlayerInfos", &getPlayerInfos);
+    // The game gathers every lookup of a batch into one call.
+    registry.limitPerBatch("getPlayerInfos", 1);
 }
 
 }  // namespace driftkin::server

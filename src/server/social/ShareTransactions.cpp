@@ -2,6 +2,7 @@
 
 #include "platform/core/Unicode.h"
 #include "server/Features.h"
+#include "wire/NameCharacters.h"
 
 namespace driftkin::server {
 namespace {
@@ -14,10 +15,13 @@ constexpr char kNoPage[] = "Failed to get url";
 constexpr std::size_t kLongestText = 400;
 constexpr int kMostBeastsOnAPage = 200;
 
+/// The text as a page shows it to anybody: without control characters, and cut to its length.
 std::string cut(const std::string& text) {
     if (!unicode::isValid(text)) return "";
-    const std::u32string decoded = unicode::decode(text);
-    return decoded.size() <= kLongestText ? text : unicode::encode(decoded.substr(0, kLongestText));
+    std::u32string decoded = unicode::decode(text);
+    std::erase_if(decoded, &NameCharacters::isControl);
+    decoded.resize(std::min(decoded.size(), kLongestText));
+    return unicode::encode(decoded);
 }
 
 /// Only a web address may stand in a picture's `src`.

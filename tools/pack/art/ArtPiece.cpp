@@ -33,6 +33,32 @@ std::vector<double> readNumbers(const Node& list, std::size_t count) {
     return numbers;
 }
 
+/// The share of a close-up's height that the top of the head and the chin may span.
+constexpr double kHeadRoom = 0.94;
+
+struct Framing {
+    double scale = 1;
+    Rect area;  ///< In pixels of the scaled piece.
+};
+
+/// How a still of a fixed size shows its subject: the focus layer (or the whole piece) fitted in the middle. A
+/// close-up of one layer, such as a beast's face, is lowered, or drawn smaller, where the rest of the piece rises above
+/// it, so that the top of the head is not cut off.
+Framing frameStill(const Node& still, const Rig& rig, const Motion& motion, int frame, Point size) {
+    const std::string focus = still.text("focus", "");
+    const Rect subject = paintCutout(rig.pose(motion, frame, focus), still.where).bounds();
+    double scale = evaluateOr(still["fill"], 0.96) * std::min(size.x / subject.width, size.y / subject.height);
+    if (focus.empty()) {
+        const Point center = subject.center() * scale;
+        return {scale, {center.x - size.x / 2, center.y - size.y / 2, size.x, size.y}};
+    }
+    const Rect whole = paintCutout(rig.pose(motion, frame), still.where).bounds();
+    scale = std::min(scale, kHeadRoom * size.y / (subject.y + subject.height - whole.y));
+    const Point center = subject.center() * scale;
+    const double headTop = whole.y * scale - (1 - kHeadRoom) / 2 * size.y;
+    return {scale, {center.x - size.x / 2, std::min(center.y - size.y / 2, headTop), size.x, size.y}};
+}
+
 /// Rounds each colour to what a texture of 16 bits keeps (5 bits of red and blue, 6 of green), up or down by an even
 /// pattern, so that a soft gradient shows no steps once the game has stored it so.
 void ditherTo565(Image& image) {
@@ -113,13 +139,8 @@ Image ArtPiece::paintPose(const Node& still) const {
 
     if (still["size"]) {
         const std::vector<double> size = readNumbers(still["size"], 2);
-        const Rect subject =
-            paintCutout(movie.rig->pose(movie.motion, frame, still.text("focus", "")), still.where).bounds();
-        const double scale =
-            evaluateOr(still["fill"], 0.96) * std::min(size[0] / subject.width, size[1] / subject.height);
-        const Point center = subject.center() * scale;
-        return paintArea(moved(strokes, scale), {center.x - size[0] / 2, center.y - size[1] / 2, size[0], size[1]},
-                         still.where);
+        const Framing framing = frameStill(still, *movie.rig, movie.motion, frame, {size[0], size[1]});
+        return paintArea(moved(strokes, framing.scale), framing.area, still.where);
     }
     const double scale = evaluateOr(still["scale"], 1);
     if (!still["area"]) return paintCutout(moved(strokes, scale), still.where).image;

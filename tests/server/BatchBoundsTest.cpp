@@ -1,0 +1,195 @@
+// What one player's batches may cost the others. The server runs one batch at a time, so a batch that a hostile client
+// makes large must be refused, or kept short, and must leave neither its memory nor a flood of log lines behind.
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "server/ServerClient.h"
+#include "support/ServerProcess.h"
+
+namespace driftkin::server {
+namespace {
+
+using Millis = std::chrono::duration<double, std::milli>;
+
+constexpr int kMostCallsPerBatch = 1000;
+
+/// A root record of about the size that the game writes, of a player who may be raided.
+ValueMap raidableRoot(int medals) {
+    ValueMap root{{"level", 12},
+                  {"medals", medals},
+                  {"party", listOf(0, 1, 2, -1, -1, -1)},
+                  {"shieldEndTime", 0},
+                  {"lastAllianceId", -1},
+                  {"currency", 5000},
+                  {"currency2", 40},
+                  {"fuel", 10}};
+    for (int field = 0; field < 40; ++field) root.set(fmt::format("field{}", field), field * 7);
+    for (const char* array : {"removedTileLuids", "offensiveBattles", "learnedElementsFromBreeding"}) {
+        ValueList values(32, Value(-1));
+        values.form = ValueList::kArray;
+        root.set(array, std::move(values));
+    }
+    return root;
+}
+
+Value calls(int count, const Value& call) {
+    ValueList list(count, call);
+    list.form = ValueList::kArray;
+    return list;
+}
+
+class BatchBounds : public Server {
+protected:
+    /// An upload of the root record that carries that many calls of rewards, none of which marks anything.
+    static Value uploadWithRewardCalls(const Login& login, int count) {
+        ValueList entries = listOf(update(std::to_string(login.playerId), ValueMap{{"level", 3}}));
+        entries.form = ValueList::kArray;
+        ValueList confirmations;
+        for (int i = 0; i < count; ++i) {
+            confirmations.push_back(call("confirmGiftReceived", listOf(i + 1, login.playerId, "0", 2, 5)));
+        }
+        confirmations.form = ValueList::kArray;
+        return call(saveFormat::kSave, listOf(0, 1003, entries, confirmations));
+    }
+
+    /// Players who were last active an hour ago, each with a homeworld that may be raided.
+    void addRaidablePlayers(int count) {
+        server->backend().with([&](Context& context) {
+            for (int i = 0; i < count; ++i) {
+                const std::int64_t id = context.players.create(fmt::format("player {}", i));
+                context.db.run("UPDATE players SET last_active = ? WHERE id = ?", context.now - 3600 - i, id);
+                context.saves.store(id, {.path = std::to_string(id), .data = raidableRoot(i % 900), .version = 1003});
+            }
+        });
+    }
+
+    Millis timed(const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::steady_clock::now() - start;
+    }
+
+    int storedEvents() {
+        int count = 0;
+        server->backend().with([&](Context& context) {
+            count = context.db.value("SELECT COUNT(*) FROM reports WHERE kind = 'event'").asInt();
+        });
+        return count;
+    }
+};
+
+TEST_F(BatchBounds, ABatchOfMoreCallsThanAGameSendsIsRefusedWholeAndRunsNothing) {
+    const Login login = logIn("device");
+    const Value event = call("statEvent", listOf("flood"));
+    EXPECT_TRUE(batch(login, calls(kMostCallsPerBatch, event))[0].asBool());
+    EXPECT_EQ(storedEvents(), kMostCallsPerBatch);
+
+    EXPECT_EQ(batch(login, calls(kMostCallsPerBatch + 1, event)), Value(Backend::kTooLarge));
+    EXPECT_EQ(storedEvents(), kMostCallsPerBatch);
+    EXPECT_TRUE(batch(login, listOf(event))[0].asBool()) << "the player goes on";
+}
+
+// The opponent search reads the 500 players most recently active. A batch that asks for it thousands of times held
+// the server for minutes; the game asks once and waits for the answer, so a batch runs one search, and another
+// player's request is answered meanwhile.
+TEST_F(BatchBounds, ABatchRunsOneOpponentSearchAndLeavesTheServerToTheOthers) {
+    addRaidablePlayers(8000);
+    const Login attacker = logIn("attacker");
+    const Login other = logIn("other");
+    batch(attacker, listOf(save(listOf(update(std::to_string(attacker.playerId), raidableRoot(300))))));
+
+    Value reply;
+    const Millis flood =
+        timed([&] { reply = batch(attacker, calls(kMostCallsPerBatch, call("getRandomPvpOpponent", listOf(0)))); });
+    ASSERT_TRUE(reply.isList()) << "HTTP " << reply.asInt();
+    const ValueList& items = reply[1].list();
+    EXPECT_GT(items[0][1].asInt64(), 0) << "the first search finds somebody";
+    EXPECT_TRUE(std::ranges::all_of(items.begin() + 1, items.end(),
+                                    [](const Value& item) { return item[0].has(kItemError) && item.size() == 1; }));
+    std::printf("a batch of %d searches on 8000 players: %.0f ms\n", kMostCallsPerBatch, flood.count());
+    EXPECT_LT(flood.count(), 3000);
+
+    std::thread flooding([&] { batch(attacker, calls(kMostCallsPerBatch, call("getRandomPvpOpponent", listOf(0)))); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const Millis waited = timed([&] { EXPECT_TRUE(batch(other, listOf(call("statEvent")))[0].asBool()); });
+    flooding.join();
+    std::printf("another player's batch meanwhile: %.0f ms\n", waited.count());
+    EXPECT_LT(waited.count(), 3000);
+}
+
+// The game sends a batch's lookups of players, battle records and leaderboards each in one call, so that a batch
+// cannot hold the server with thousands of them.
+TEST_F(BatchBounds, CallsThatReadManyPlayersRunOnlyAsOftenInABatchAsTheGameSendsThem) {
+    const Login login = logIn("device");
+    const struct {
+        const char* name;
+        Value params;
+        std::size_t most;
+    } rows[] = {
+        {"getPlayerInfos", listOf(login.playerId), 1},
+        {"getBattleRecords", listOf(listOf(1)), 1},
+        {"getLeaderboardTopPlayersAndAlliances", listOf(false), 2},
+        {"statEvent", listOf("anything else"), 5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Value reply = batch(login, calls(5, listOf(row.name, row.params)));
+        const auto refused = std::ranges::count_if(reply[1].list(), [](const Value& item) {
+            return item[0][kItemError] == Value("too many calls of this name in one batch");
+        });
+        EXPECT_EQ(5 - refused, row.most);
+    }
+    // The leaderboards are everybody's: the second in a batch is answered as the first, without being read again.
+    const Value twice = batch(login, calls(2, call("getLeaderboardTopPlayersAndAlliances", listOf(false))));
+    EXPECT_EQ(twice[1][1], twice[1][0]);
+}
+
+// Every refused call used to write a line of its own: 519 MB of log for one client.
+TEST_F(BatchBounds, ABatchOrAnUploadWithManyRefusedCallsWritesOneLine) {
+    const Login login = logIn("device");
+    const auto lines = std::make_shared<std::vector<std::string>>();
+    Log::setSink([lines](const std::string& line) { lines->push_back(line); });
+    batch(login, calls(500, call("noSuchCall")));
+    EXPECT_TRUE(batch(login, listOf(uploadWithRewardCalls(login, 500)))[1][0][0][kItemError].isNull());
+    Log::setSink(nullptr);
+    EXPECT_THAT(*lines, testing::ElementsAre(testing::HasSubstr("500 of the 500 calls"),
+                                             testing::HasSubstr("500 of the 500 rewards' calls")));
+}
+
+long residentKilobytes(pid_t pid) {
+    std::ifstream status(fmt::format("/proc/{}/status", pid));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(line.find(':') + 1));
+    }
+    return -1;
+}
+
+// Batches of 100,000 rewards' calls in an upload left the program holding gigabytes. They are refused now, and what
+// reading them took goes back to the system.
+TEST_F(BatchBounds, WhatALargeBatchTookIsGivenBackOnceItIsAnswered) {
+    server.reset();
+    test::ServerProcess program(folder.path());
+    port = std::stoi(program.url().substr(program.url().rfind(':') + 1));
+    const Login login = logIn("device");
+    const Value hostile = listOf(uploadWithRewardCalls(login, 100'000));
+    const Value sound = listOf(uploadWithRewardCalls(login, 50));
+    batch(login, sound);
+    const long before = residentKilobytes(program.pid());
+
+    // Each batch comes on a connection of its own, and so reaches one of the server's threads or another.
+    for (int round = 0; round < 12; ++round) {
+        const Value reply = batch(login, hostile);
+        EXPECT_THAT(reply[1][0][0][kItemError].asText(), testing::HasSubstr("too many"));
+    }
+    const long after = residentKilobytes(program.pid());
+    std::printf("resident: %ld kB before, %ld kB after 12 batches of 100,000 rewards' calls\n", before, after);
+    EXPECT_LT(after - before, 64 * 1024);
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+}
+
+}  // namespace
+}  // namespace driftkin::server
