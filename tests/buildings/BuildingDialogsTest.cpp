@@ -4,6 +4,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
+#include "engine/tags/TileTag.h"
 #include "engine/util/Utils.h"
 #include "engine/vo/CostVO.h"
 #include "game/hud/HudCreationManager.h"
@@ -240,6 +241,23 @@ TEST_F(BuildingDialogs, TheInfoButtonOpensTheCardOfTheBuildingsType) {
         savePicture("building-info-" + std::string(symbol));
         tap(*dialog, "CancelButtonMC");
         EXPECT_TRUE(dialog->isClosed()) << type;
+    }
+}
+
+TEST_F(BuildingDialogs, TheGeneralCardSaysWhatTheBuildingIsFor) {
+    for (const char* type :
+         {BM::kBuildingTypeSpaceShip, BM::kBuildingTypeCommTower, BM::kBuildingTypeLaboratory, BM::kBuildingTypeCryo}) {
+        SCOPED_TRACE(type);
+        const auto building = addBuilding(type);
+        const auto dialog = HudCreationManager::tileInfoDialog(*building);
+        frames();
+        EXPECT_EQ(dialog->getDisplay()->linkageName(), TileInfoDialog::kSymbol);
+        const std::string shown = textOf(*dialog, "tile$tileDescription");
+        // The catalogue's description, which loading has put into the player's language.
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(shown, building->tag()->description);
+        savePicture(fmt::format("building-info-{}", type));
+        tap(*dialog, "CancelButtonMC");
     }
 }
 

@@ -47,6 +47,29 @@ TEST_F(BossWords, TheBossSpeaksByTheOutcomeAndEveryWayOutLeadsToTheResultsOnce) 
     }
 }
 
+TEST_F(BossWords, EveryBossHasWordsOfItsOwn) {
+    struct Words {
+        const char* when;
+        std::string CampaignBattleTag::* text;
+    };
+    const Words kWords[] = {{"before the battle", &CampaignBattleTag::m_NpcBattleGreeting},
+                            {"after losing", &CampaignBattleTag::m_NpcBattleDefeated},
+                            {"after winning", &CampaignBattleTag::m_NpcBattleVictory}};
+    for (const auto& [when, text] : kWords) {
+        SCOPED_TRACE(when);
+        std::map<std::string, std::string> bossBySaying;
+        for (int index = 1; index < 200; ++index) {
+            const auto battle = CampaignManager::getBattleByIndex(index);
+            if (!battle || !battle->m_IsBossBattle) continue;
+            const std::string& saying = (*battle).*text;
+            EXPECT_FALSE(saying.empty()) << battle->m_NpcName;
+            const auto [other, added] = bossBySaying.emplace(saying, battle->m_NpcName);
+            EXPECT_TRUE(added) << battle->m_NpcName << " says what " << other->second << " says: " << saying;
+        }
+        EXPECT_GE(bossBySaying.size(), 6U);
+    }
+}
+
 TEST_F(BossWords, EveryBossIsPicturedAsTheBeastThatLeadsItsParty) {
     // The portrait stands for the boss before and after its battle; the first beast of its party is the boss itself.
     loadPlayer();

@@ -3,6 +3,7 @@
 #include "platform/codec/XmlNode.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/services/NativeAlert.h"
 
 namespace driftkin::test {
 namespace {
@@ -81,6 +82,16 @@ TEST(Localization, PlatformTextsReplaceGeneralOnes) {
     EXPECT_EQ(Texts::msg("lone_android"), "kept");
 }
 
+// The platform's alerts, which know nothing of the texts, are handed their "OK" in the language of the moment.
+TEST(Localization, AlertsWriteOkInThePlayersLanguage) {
+    loadTexts({});
+    Texts::insertTagObject("button_ok", ValueMap{{"e", "OK"}, {"s", "Aceptar"}});
+    Texts::setLanguage(Texts::kLanguageSpanish);
+    EXPECT_EQ(NativeAlert::texts().ok, "Aceptar");
+    Texts::setLanguage(Texts::kLanguageEnglish);
+    EXPECT_EQ(NativeAlert::texts().ok, "OK");
+}
+
 TEST(Localization, BuiltInMessagesServeOnlyUntilTheDataArrives) {
     setenv("DRIFTKIN_SUPPORT_EMAIL", "help@example.org", 1);
     Globals::playerID = 9;
@@ -145,6 +156,49 @@ TEST(Localization, NamesACountInTheFormThatEachLanguageGivesIt) {
     EXPECT_EQ(Texts::msgForCount("sack", 3), "мешки");
     EXPECT_EQ(Texts::msgForCount("sack", 5), "мешки");
     EXPECT_EQ(Texts::msgForCount("price", 7, {"7"}), "за 7 самоцветов");
+}
+
+TEST(Localization, PutsAWordInTheFormThatAgreesWithTheGenderOfItsNoun) {
+    // English, French, Italian, German, Spanish, Russian, Portuguese.
+    const auto insert = [](const std::string& key, const std::vector<std::string>& texts) {
+        ValueMap fields;
+        for (int language = 0; language < std::ssize(texts); ++language)
+            fields.set(std::string(1, "efigsrp"[language]), texts[language]);
+        Texts::insertTagObject(key, fields);
+    };
+    loadTexts({});
+    insert("rare", {"Rare", "Rare", "Raro", "Selten", "Raro", "Редкий", "Raro"});
+    insert("rare_f", {"", "Rare", "Rara", "", "Rara", "Редкая", "Rara"});
+    insert("rare_n", {"", "", "", "Selten", "", "Редкое", ""});
+    insert("beast_gender", {"", "f", "f", "n", "f", "m", "f"});
+    insert("egg_gender", {"", "m", "m", "n", "m", "n", "m"});
+    // Not a gender of French.
+    insert("rock_gender", {"", "n", "", "", "", "", ""});
+
+    const struct {
+        int language;
+        std::string beast, egg;
+    } cases[] = {
+        {Texts::kLanguageEnglish, "Rare", "Rare"},
+        {Texts::kLanguageItalian, "Rara", "Raro"},
+        {Texts::kLanguageSpanish, "Rara", "Raro"},
+        {Texts::kLanguagePortugese, "Rara", "Raro"},
+        {Texts::kLanguageGerman, "Selten", "Selten"},
+        // Without a form of its own for a gender, the plain text serves.
+        {Texts::kLanguageRussian, "Редкий", "Редкое"},
+    };
+    for (const auto& each : cases) {
+        Texts::setLanguage(each.language);
+        EXPECT_EQ(Texts::msgForGender("rare", "beast"), each.beast) << each.language;
+        EXPECT_EQ(Texts::msgForGender("rare", "egg"), each.egg) << each.language;
+    }
+    Texts::setLanguage(Texts::kLanguageSpanish);
+    EXPECT_EQ(Texts::keyForGender("rare", "beast"), "rare_f");
+    EXPECT_EQ(Texts::keyForGender("rare", "moon"), "rare");
+    Texts::setLanguage(Texts::kLanguageFrench);
+    EXPECT_EQ(Texts::genderOf("rock"), "");
+    EXPECT_EQ(Texts::keyForGender("rare", "rock"), "rare");
+    Texts::setLanguage(Texts::kLanguageEnglish);
 }
 
 TEST(Localization, FormatsPercentages) {

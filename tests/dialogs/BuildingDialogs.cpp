@@ -93,6 +93,11 @@ DRIFTKIN_DIALOG_CASE(BuildingCard) {
     return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("cryo"));
 }
 
+// The longest of the texts that tell what a building is for.
+DRIFTKIN_DIALOG_CASE(CommTowerCard) {
+    return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("comm tower"));
+}
+
 DRIFTKIN_DIALOG_CASE(Laboratory) {
     const auto options = runningCraft();
     return HudCreationManager::craftItemsDialog(*options.tile);

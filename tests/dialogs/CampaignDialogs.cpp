@@ -100,6 +100,32 @@ DRIFTKIN_DIALOG_CASE(BossWords) {
     return nullptr;
 }
 
+/// The boss whose words of this kind are the longest in the language of the round, with its planet.
+std::pair<Ref<CampaignPlanetTag>, Ref<CampaignBattleTag>> wordiestBoss(std::string CampaignBattleTag::* words) {
+    std::pair<Ref<CampaignPlanetTag>, Ref<CampaignBattleTag>> wordiest;
+    for (const Ref<CampaignPlanetTag>& planet : CampaignManager::m_PlanetTags) {
+        for (const int id : planet->m_BattleIds) {
+            const auto battle = CampaignManager::getBattleTagById(id);
+            if (!battle || !battle->m_IsBossBattle) continue;
+            if (!wordiest.second || ((*battle).*words).size() > ((*wordiest.second).*words).size())
+                wordiest = {planet, battle};
+        }
+    }
+    if (!wordiest.second) throw std::runtime_error("the campaign has no boss");
+    return wordiest;
+}
+
+DRIFTKIN_DIALOG_CASE(BossWordsAfterALoss) {
+    return HudCreationManager::npcDefeatDialog({}, *wordiestBoss(&CampaignBattleTag::m_NpcBattleVictory).second, false);
+}
+
+DRIFTKIN_DIALOG_CASE_THAT_STAYS(BossBeforeItsBattle) {
+    aPartyAtHome();
+    const auto [planet, boss] = wordiestBoss(&CampaignBattleTag::m_NpcBattleGreeting);
+    const auto map = HudCreationManager::campaignHud(planet, nullptr);
+    return HudCreationManager::pvePreBattleDialog(*refCast<CampaignHud>(map), *planet, *boss);
+}
+
 DRIFTKIN_DIALOG_CASE(PartyEditor) {
     aPartyAtHome();
     return HudCreationManager::spaceshipDialog(Player::kPartyIdDefault, true);

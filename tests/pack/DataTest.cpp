@@ -416,6 +416,35 @@ TEST_F(PackedData, ALanguageMayGiveAWordMoreFormsForCountsThanEnglishHeldToTheWo
     EXPECT_EQ(globalData()["LocalizationManager.messages"]["gems_many"].asText(), ",,,,,%1 самоцветов,");
 }
 
+TEST_F(PackedData, AWordJoinedToNounsNeedsTheirGendersAndItsFormForEachInTheLanguagesThatTranslateIt) {
+    write("text/en.yaml", builtInTexts() + "Finished:\ncommon: Common\nbeast: beast\negg: egg\n");
+    write("text/joined.yaml", "rarity: {labels: [common], nouns: [beast, egg]}\n");
+    const std::string whole = "common: Commun\ncommon_m: Commun\ncommon_f: Commune\nbeast_gender: f\negg_gender: m\n";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {whole, {}},
+        // Left to English, the word needs no forms.
+        {"beast: bête\n", {}},
+        {"common: Commun\ncommon_m: Commun\ncommon_f: Commune\nbeast_gender: f\n",
+         {"fr.yaml:1: 'egg' needs its gender (egg_gender: m|f), for the game puts the rarity 'common' beside it"}},
+        {"common: Commun\ncommon_m: Commun\nbeast_gender: f\negg_gender: m\n",
+         {"fr.yaml:1: 'common' needs its form 'common_f', for the game puts it beside 'beast', which is f"}},
+        {whole + "rock_gender: m\n", {"'rock_gender' is the gender of a noun that has no English text"}},
+        {"common: Commun\ncommon_m: Commun\ncommon_f: Commune\nbeast_gender: f\negg_gender: n\n",
+         {"fr.yaml:5: 'egg_gender' is a gender, m|f, not \"n\"", "'egg' needs its gender"}},
+        {whole + "common_x: Commun\n", {"'common_x' has no English text"}},
+    };
+    for (const auto& [source, expected] : cases) {
+        write("text/fr.yaml", source);
+        std::vector<testing::Matcher<std::string>> matchers;
+        for (const std::string& each : expected) matchers.push_back(testing::HasSubstr(each));
+        EXPECT_THAT(pack(), testing::ElementsAreArray(matchers)) << source;
+    }
+
+    write("text/fr.yaml", whole);
+    write("text/joined.yaml", "rarity: {labels: [common], nouns: [beast, rock]}\n");
+    EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr("joined.yaml:1: 'rock' has no English text")));
+}
+
 TEST_F(PackedData, TheProgramLeavesTheLastOutputWholeWhenASourceIsBroken) {
     const auto run = [&] {
         const std::string command = fmt::format(

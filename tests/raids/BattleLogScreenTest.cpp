@@ -105,6 +105,7 @@ TEST_F(BattleLogScreens, ARowShowsTheResultStarsAndRevengeAsTheSideThePlayerWasO
         for (int star = 0; star < 3; ++star) EXPECT_EQ(starFrame(row, star), cases[i].starFrames[star]) << star;
         EXPECT_EQ(shown(row, "revengeButton"), cases[i].revengeShown);
         EXPECT_EQ(textOf(row, "playerName"), "Tobin");
+        EXPECT_EQ(textOf(row, "lunarStolen"), "1,500") << "written in the game's number format";
         EXPECT_EQ(textOf(row, "medalsStolen"), std::to_string(PvpManager::getMedalsDeltaFromRecord(*cases[i].record)));
         EXPECT_FALSE(shown(row, "replayButton")) << "a battle without a record has no replay";
         EXPECT_FALSE(shown(row, "noReplayText"));

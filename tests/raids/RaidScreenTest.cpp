@@ -46,6 +46,25 @@ TEST_F(RaidScreen, ASearchShowsTheSpinnerAndKeepsTheStartAndTheSearchDisabledUnt
     EXPECT_FALSE(DialogManager::hasDialog());
 }
 
+// Both screens of a raid say how much fuel the raid takes.
+TEST_F(RaidScreen, TheRaidAndTheRevengeScreenShowTheFuelThatTheRaidCosts) {
+    const std::function<Ref<Dialog>()> screens[] = {[this] { return Ref<Dialog>(open()); },
+                                                    [this] {
+                                                        HudCreationManager::pvpPreRevengeDialog(7, 41);
+                                                        frames(3);
+                                                        return DialogManager::getActive();
+                                                    }};
+    for (const auto& openScreen : screens) {
+        const auto screen = openScreen();
+        ASSERT_TRUE(screen);
+        SCOPED_TRACE(screen->getDisplay()->linkageName());
+        ASSERT_GT(player().getPvpBattleCost(), 0);
+        EXPECT_EQ(textOf(*screen, "player$getPvpBattleCost"), std::to_string(player().getPvpBattleCost()));
+        DialogManager::onAndroidBackButton();
+        frames();
+    }
+}
+
 // The revenge screen has no search: it says what it is, and its two buttons stand in the middle of the window.
 TEST_F(RaidScreen, TheRevengeScreenIsTitledRevengeAndCentresItsButtons) {
     HudCreationManager::pvpPreRevengeDialog(7, 41);

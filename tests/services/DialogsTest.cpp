@@ -46,6 +46,14 @@ TEST_F(Dialogs, AnAlertAnswersAtMostOnce) {
     EXPECT_THAT(heard(), ElementsAre("firm 1"));
 }
 
+TEST_F(Dialogs, AMessageHasTheOkOfTheCurrentTexts) {
+    NativeAlert::setTexts({.ok = "Aceptar"});
+    const auto message = NativeAlert::showMessage("Hola");
+    NativeAlert::setTexts({});
+    EXPECT_THAT(message->options().buttons, ElementsAre("Aceptar"));
+    EXPECT_THAT(NativeAlert::show({.buttons = {"Yes", "No"}})->options().buttons, ElementsAre("Yes", "No"));
+}
+
 TEST_F(Dialogs, ALongAlertStaysOnASmallStage) {
     Application::create({.width = 640, .height = 400});
     std::string story;

@@ -61,6 +61,7 @@ void Tile::describe(Members<Tile>& m) {
         .getter("id", &Tile::id)
         .getter("type", &Tile::type)
         .getter("tileName", &Tile::tileName)
+        .getter("tileDescription", &Tile::tileDescription)
         .getter("isABuilding", &Tile::isABuilding)
         .getter("getUpgradeCost", &Tile::getUpgradeCost)
         .getter("buildingData", &Tile::buildingData);

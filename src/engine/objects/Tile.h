@@ -158,6 +158,8 @@ public:
     Ref<Player> getTileOwner() const;
     /// Localized.
     std::string tileName() const;
+    /// What the building is for, localized; empty for a tile without a description.
+    std::string tileDescription() const;
     /// A level of -1 stands for the current one.
     int getCapacity(int upgrade = -1) const;
     int getBeastCapacity(int upgrade = -1) const;

@@ -334,6 +334,11 @@ std::string Tile::tileName() const {
     return LocalizationManager::hasMsg(name) ? LocalizationManager::msg(name) : name;
 }
 
+std::string Tile::tileDescription() const {
+    const std::string description = _tag ? _tag->description : std::string();
+    return LocalizationManager::hasMsg(description) ? LocalizationManager::msg(description) : description;
+}
+
 int Tile::getCapacity(int upgrade) const {
     if (!isABuilding() || !m_BuildingTag || m_BuildingTag->upgrades.empty()) return 0;
     const Ref<BuildingDataVO> data = buildingData();

@@ -10,6 +10,10 @@ struct MonsterRarityTagVO;
 class MonsterRarityManager {
 public:
     static constexpr int kRarityCount = 6;
+    /// The nouns that a rarity's text is shown beside, and agrees with in the languages whose words agree: the keys
+    /// for `LocalizationManager::keyForGender`.
+    static constexpr char kBeastNoun[] = "beast";
+    static constexpr char kEggNoun[] = "egg";
 
     static inline std::vector<std::string> s_RarityNamesInOrder;
 

@@ -12,6 +12,7 @@
 #include "platform/desktop/Application.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
+#include "platform/services/NativeAlert.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -42,6 +43,12 @@ constexpr std::array<CountRule, kLanguageCount> kCountRules{
 constexpr char kOneSuffix[] = "_one";
 constexpr char kFewSuffix[] = "_few";
 constexpr char kManySuffix[] = "_many";
+/// How many genders the nouns of each language have: none in English; masculine and feminine in French, Italian,
+/// Spanish and Portuguese; a neuter besides in German and Russian.
+constexpr std::array<std::size_t, kLanguageCount> kGenderCounts{0, 2, 2, 3, 2, 3, 2};
+constexpr std::array<const char*, 3> kGenderSuffixes{"_m", "_f", "_n"};
+/// A noun's gender in a language is the text of its key followed by this: "m", "f" or "n".
+constexpr char kGenderKeySuffix[] = "_gender";
 
 // A message is a list of texts by language.
 ValueMap s_Messages;
@@ -192,6 +199,11 @@ void applyPlatformRule() {
     }
 }
 
+/// The platform's alerts write their own "OK" in the player's language, once the texts have it.
+void giveAlertsTheirTexts() {
+    if (LocalizationManager::hasMsg("button_ok")) NativeAlert::setTexts({.ok = LocalizationManager::msg("button_ok")});
+}
+
 void localizeField(display::TextField& field, int language) {
     const Value* message = s_Messages.find(field.name());
     if (!message) message = s_Messages.find(field.text());
@@ -221,6 +233,7 @@ void LocalizationManager::loadLocal() {
     s_Messages = GlobalDataManager::getData(kMessagesKey).map();
     s_Dialogs = GlobalDataManager::getData(kDialogsKey).map();
     applyPlatformRule();
+    giveAlertsTheirTexts();
 }
 
 void LocalizationManager::parseXML(const XmlNode& element) {
@@ -236,6 +249,7 @@ void LocalizationManager::parseXML(const XmlNode& element) {
     s_Dialogs = tableOf("dialog", dialogFrom);
     GlobalDataManager::setData(kMessagesKey, s_Messages);
     GlobalDataManager::setData(kDialogsKey, s_Dialogs);
+    giveAlertsTheirTexts();
 }
 
 void LocalizationManager::insertTagObject(const std::string& key, const Value& object) {
@@ -246,6 +260,7 @@ void LocalizationManager::insertTagObject(const std::string& key, const Value& o
 
 void LocalizationManager::setLanguage(int index) {
     s_Language = index;
+    giveAlertsTheirTexts();
 }
 
 int LocalizationManager::getLanguage() {
@@ -304,6 +319,33 @@ std::string LocalizationManager::msgForCount(const std::string& key, double coun
     const std::string suffix = countSuffix(s_Language, count);
     const std::string form = key + suffix;
     return msg(!suffix.empty() && hasMsg(form) ? form : key, vals);
+}
+
+std::vector<std::string> LocalizationManager::genderSuffixes(int language) {
+    const std::size_t count = kGenderCounts.at(std::clamp(language, kLanguageFirst, kLanguageMax - 1));
+    return {kGenderSuffixes.begin(), kGenderSuffixes.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+std::string LocalizationManager::genderKey(const std::string& nounKey) {
+    return nounKey + kGenderKeySuffix;
+}
+
+std::string LocalizationManager::genderOf(const std::string& nounKey) {
+    const std::string key = genderKey(nounKey);
+    if (nounKey.empty() || !hasMsg(key)) return "";
+    const std::string suffix = "_" + msg(key);
+    return std::ranges::count(genderSuffixes(s_Language), suffix) > 0 ? suffix : "";
+}
+
+std::string LocalizationManager::keyForGender(const std::string& key, const std::string& nounKey) {
+    const std::string suffix = genderOf(nounKey);
+    const std::string form = key + suffix;
+    return !key.empty() && !suffix.empty() && hasMsg(form) ? form : key;
+}
+
+std::string LocalizationManager::msgForGender(const std::string& key, const std::string& nounKey,
+                                              const ValueList& vals) {
+    return msg(keyForGender(key, nounKey), vals);
 }
 
 bool LocalizationManager::hasMsg(const std::string& key) {

@@ -109,6 +109,21 @@ public:
     static std::string countSuffix(int language, double count);
     /// Every ending that `countSuffix` can give in a language.
     static std::vector<std::string> countSuffixes(int language);
+    /// "_m", "_f" and, where a language has a neuter, "_n": the endings of the keys of the forms that a text takes to
+    /// agree with a noun of each gender; none in a language whose words do not agree.
+    static std::vector<std::string> genderSuffixes(int language);
+    /// The key whose text in a language is the gender of the noun that `nounKey` names ("m", "f" or "n").
+    static std::string genderKey(const std::string& nounKey);
+    /// One of `genderSuffixes` of the current language: the gender of the noun that the key names; empty where the
+    /// language gives it none.
+    static std::string genderOf(const std::string& nounKey);
+    /// `msg` of the form of the key that agrees with the noun that `nounKey` names, where the current language gives
+    /// the noun a gender and the key a form for it: the key followed by `genderOf(nounKey)`. Of the key itself
+    /// otherwise. For texts that the game puts beside a noun or that speak of it: a rarity on a beast or an egg, "New"
+    /// on a building.
+    static std::string msgForGender(const std::string& key, const std::string& nounKey, const ValueList& vals = {});
+    /// The key whose text `msgForGender` gives: for a text field that looks its key up itself.
+    static std::string keyForGender(const std::string& key, const std::string& nounKey);
     /// Whether `msg` has a text for the key in the current language.
     static bool hasMsg(const std::string& key);
     /// Tells of each key that `msg` was asked for and had no text for.

@@ -12,6 +12,11 @@ std::vector<Ref<NativeAlert>>& showingAlerts() {
     return *alerts;
 }
 
+NativeAlertTexts& currentTexts() {
+    static NativeAlertTexts texts;
+    return texts;
+}
+
 }  // namespace
 
 Ref<NativeAlert> NativeAlert::show(AlertOptions options, Answer onAnswer) {
@@ -28,8 +33,18 @@ Ref<NativeAlert> NativeAlert::current() {
     return showingAlerts().empty() ? nullptr : showingAlerts().back();
 }
 
+void NativeAlert::setTexts(NativeAlertTexts texts) {
+    currentTexts() = std::move(texts);
+}
+
+const NativeAlertTexts& NativeAlert::texts() {
+    return currentTexts();
+}
+
 NativeAlert::NativeAlert(AlertOptions options, Answer onAnswer)
-    : m_Options(std::move(options)), m_OnAnswer(std::move(onAnswer)) {}
+    : m_Options(std::move(options)), m_OnAnswer(std::move(onAnswer)) {
+    if (m_Options.buttons.empty()) m_Options.buttons = {texts().ok};
+}
 
 void NativeAlert::start() {
     m_Panel = make<ModalPanel>();

@@ -6,11 +6,16 @@ namespace driftkin {
 
 class ModalPanel;
 
+/// The words an alert uses of its own, in the player's language once the texts are loaded.
+struct NativeAlertTexts {
+    std::string ok = "OK";
+};
+
 struct AlertOptions {
     std::string title;
     std::string message;
-    /// The first is the one that Enter presses.
-    std::vector<std::string> buttons = {"OK"};
+    /// The first is the one that Enter presses. None gives the one button "OK" of the current texts.
+    std::vector<std::string> buttons;
     /// Whether Escape closes the alert.
     bool cancelable = true;
 };
@@ -29,6 +34,9 @@ public:
     static Ref<NativeAlert> showMessage(const std::string& message, Callback<void()> onClosed = {});
     /// The alert in front, or null.
     static Ref<NativeAlert> current();
+
+    static void setTexts(NativeAlertTexts texts);
+    static const NativeAlertTexts& texts();
 
     NativeAlert(AlertOptions options, Answer onAnswer);
     void start() override;

@@ -71,6 +71,30 @@ std::string countFormBase(const std::string& key) {
     return "";
 }
 
+/// The file that tells which texts the game joins to which nouns; it holds no texts of its own.
+constexpr char kJoinedFile[] = "joined";
+
+/// The gender that a language's text for a noun's gender names ("m" for "_m"); empty when the language has no such
+/// gender.
+bool isGenderOf(const std::string& text, int language) {
+    return std::ranges::count(LocalizationManager::genderSuffixes(language), "_" + text) > 0;
+}
+
+/// The genders of a language's nouns as its texts write them: "m|f".
+std::string gendersOf(int language) {
+    std::vector<std::string> genders;
+    for (const std::string& suffix : LocalizationManager::genderSuffixes(language)) genders.push_back(suffix.substr(1));
+    return fmt::format("{}", fmt::join(genders, "|"));
+}
+
+/// The key without the ending of a form that agrees with a noun of a gender the language has ("_m", "_f", "_n").
+std::string genderFormBase(const std::string& key, int language) {
+    for (const std::string& suffix : LocalizationManager::genderSuffixes(language)) {
+        if (key.size() > suffix.size() && key.ends_with(suffix)) return key.substr(0, key.size() - suffix.size());
+    }
+    return "";
+}
+
 bool usesCountForm(const std::string& key, int language) {
     return std::ranges::any_of(LocalizationManager::countSuffixes(language),
                                [&key](const std::string& suffix) { return key.ends_with(suffix); });
@@ -102,6 +126,7 @@ void Texts::load(const std::filesystem::path& folder, Problems& problems) {
     auto files = filesBelow(folder, ".yaml");
     std::ranges::stable_partition(files, [](const auto& file) { return file.stem() == "en"; });
     for (const auto& file : files) {
+        if (file.stem() == kJoinedFile) continue;
         problems.attempt([&] {
             const int language = LocalizationManager::languageForCode(file.stem());
             if (language == kEnglish && file.stem() != "en") throw SourceError({file}, "the game has no such language");
@@ -113,16 +138,12 @@ void Texts::load(const std::filesystem::path& folder, Problems& problems) {
 
 void Texts::add(const Node& entry, int language) {
     const std::string cleanKey = LocalizationManager::getCleanArrayKey(entry.key);
-    // A language may give a word more forms for counts than English does; each is held to the English text of the
-    // word itself.
+    // A language may give a word forms that English does without: for counts, or to agree with a noun's gender; each
+    // is held to the English text of the word itself. A noun's gender has no English text to be held to.
     std::string englishKey = cleanKey;
-    if (language != kEnglish && (!has(cleanKey) || m_CountFormsOnly.contains(cleanKey))) {
-        englishKey = countFormBase(cleanKey);
-        if (englishKey.empty() || !has(englishKey) || m_CountFormsOnly.contains(englishKey))
-            entry.fail(fmt::format("'{}' has no English text", entry.key));
-        if (!usesCountForm(cleanKey, language))
-            entry.fail(fmt::format("'{}' is a form for counts that this language does not use", entry.key));
-        m_CountFormsOnly.insert(cleanKey);
+    if (language != kEnglish && (!has(cleanKey) || m_OwnForms.contains(cleanKey))) {
+        englishKey = ownFormBase(entry, cleanKey, language);
+        m_OwnForms.insert(cleanKey);
     }
     auto& message = m_Messages[cleanKey];
     message.resize(LocalizationManager::kLanguageMax);
@@ -134,7 +155,10 @@ void Texts::add(const Node& entry, int language) {
         entry.fail(fmt::format("'{}' writes the figure \"{}\", which the game writes as \"{}\" in every language",
                                entry.key, figure, withCommas(digits)));
     }
-    if (language != kEnglish) {
+    if (language != kEnglish && englishKey.empty() && !isGenderOf(text, language)) {
+        entry.fail(fmt::format("'{}' is a gender, {}, not \"{}\"", entry.key, gendersOf(language), text));
+    }
+    if (language != kEnglish && !englishKey.empty()) {
         const std::string& english = m_Messages.at(englishKey)[kEnglish];
         if (const std::string difference = placeholderDifference(entry.key, english, text); !difference.empty())
             entry.fail(fmt::format("'{}' does not match its English text \"{}\": {}", entry.key, english, difference));
@@ -143,6 +167,70 @@ void Texts::add(const Node& entry, int language) {
     auto& where = m_Where[cleanKey];
     where.resize(LocalizationManager::kLanguageMax);
     where[language] = entry.where;
+}
+
+std::string Texts::ownFormBase(const Node& entry, const std::string& cleanKey, int language) const {
+    const auto hasEnglish = [this](const std::string& key) {
+        return !key.empty() && has(key) && !m_OwnForms.contains(key);
+    };
+    const std::string genderSuffix = LocalizationManager::genderKey("");
+    if (cleanKey.ends_with(genderSuffix)) {
+        const std::string noun = cleanKey.substr(0, cleanKey.size() - genderSuffix.size());
+        if (!hasEnglish(noun))
+            entry.fail(fmt::format("'{}' is the gender of a noun that has no English text", entry.key));
+        if (LocalizationManager::genderSuffixes(language).empty())
+            entry.fail(fmt::format("'{}' is a gender, which this language does not give its nouns", entry.key));
+        return "";
+    }
+    if (const std::string word = genderFormBase(cleanKey, language); hasEnglish(word)) return word;
+    const std::string word = countFormBase(cleanKey);
+    if (!hasEnglish(word)) entry.fail(fmt::format("'{}' has no English text", entry.key));
+    if (!usesCountForm(cleanKey, language))
+        entry.fail(fmt::format("'{}' is a form for counts that this language does not use", entry.key));
+    return word;
+}
+
+void Texts::checkAgreement(const std::filesystem::path& folder, Problems& problems) const {
+    const std::filesystem::path file = folder / (std::string(kJoinedFile) + ".yaml");
+    if (!std::filesystem::exists(file)) return;
+    problems.attempt([&] {
+        const Node joined = Node::load(file);
+        for (const Node& group : joined.entries()) {
+            group.allowOnly({"labels", "nouns"});
+            for (const Node& noun : group.at("nouns").items()) {
+                if (!has(noun.text())) noun.fail(fmt::format("'{}' has no English text", noun.text()));
+                for (const Node& label : group.at("labels").items()) {
+                    if (!has(label.text())) label.fail(fmt::format("'{}' has no English text", label.text()));
+                    checkAgreement(group.key, label.text(), noun.text(), problems);
+                }
+            }
+        }
+    });
+}
+
+void Texts::checkAgreement(const std::string& group, const std::string& label, const std::string& noun,
+                           Problems& problems) const {
+    for (int language = kEnglish + 1; language < LocalizationManager::kLanguageMax; ++language) {
+        // A word that the language leaves to English needs no forms of its own.
+        const std::string cleanLabel = LocalizationManager::getCleanArrayKey(label);
+        if (LocalizationManager::genderSuffixes(language).empty() || textOf(cleanLabel, language).empty()) continue;
+        const std::string genderKey = LocalizationManager::getCleanArrayKey(LocalizationManager::genderKey(noun));
+        const std::string gender = textOf(genderKey, language);
+        const Location file = where(cleanLabel, language);
+        if (gender.empty()) {
+            problems.add(file, fmt::format("'{}' needs its gender ({}: {}), for the game puts the {} '{}' beside it",
+                                           noun, genderKey, gendersOf(language), group, label));
+        } else if (const std::string form = cleanLabel + "_" + gender;
+                   textOf(form, language).empty()) {
+            problems.add(file, fmt::format("'{}' needs its form '{}', for the game puts it beside '{}', which is {}",
+                                           label, form, noun, gender));
+        }
+    }
+}
+
+std::string Texts::textOf(const std::string& cleanKey, int language) const {
+    const auto found = m_Messages.find(cleanKey);
+    return found == m_Messages.end() ? "" : found->second.at(language);
 }
 
 void Texts::takeBuiltIn(const std::filesystem::path& folder, Problems& problems) {
@@ -199,7 +287,7 @@ Location Texts::where(const std::string& cleanKey, int language) const {
 std::size_t Texts::gaps() const {
     std::size_t count = 0;
     for (const auto& [key, message] : m_Messages) {
-        if (!m_CountFormsOnly.contains(key)) count += std::ranges::count(message, "");
+        if (!m_OwnForms.contains(key)) count += std::ranges::count(message, "");
     }
     return count;
 }

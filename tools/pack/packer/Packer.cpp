@@ -44,6 +44,7 @@ std::vector<std::string> Packer::build() {
     Texts texts;
     texts.load(m_Content / "text", m_Problems);
     texts.takeBuiltIn(m_Content / "text", m_Problems);
+    texts.checkAgreement(m_Content / "text", m_Problems);
     m_FilledTexts = texts.gaps();
     checkLetters(texts);
     m_Assets.build(assetJobs(m_Content, m_Problems), m_Cache, m_Problems);

@@ -2,6 +2,7 @@
 
 #include "engine/objects/Monster.h"
 #include "engine/util/TextUtils.h"
+#include "engine/util/Utils.h"
 #include "game/battle/BattleRecordData.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
@@ -72,7 +73,7 @@ void BattleAttackRecord::updateDisplayInternal() {
         m_RevengeButton->setEnabled(offered && !(Player::player && Player::player->isReplayRevenged(shown->m_Id)));
     }
     showOpponent(*shown);
-    setChildText("lunarStolen", std::to_string(shown->m_LunarStolen));
+    setChildText("lunarStolen", Utils::numberWithCommas(shown->m_LunarStolen));
     showResult(*shown);
     setChildText("medalsStolen", std::to_string(PvpManager::getMedalsDeltaFromRecord(*shown)));
     if (const auto timeAgo = findChild<HudText>("timeAgo")) {

@@ -198,7 +198,8 @@ std::string PetInfoDialog::petPicture() const {
 }
 
 std::string PetInfoDialog::rarityName() const {
-    return m_PetInfo ? m_PetInfo->getRarityName() : "";
+    return m_PetInfo ? LocalizationManager::keyForGender(m_PetInfo->getRarityName(), MonsterRarityManager::kBeastNoun)
+                     : "";
 }
 
 int PetInfoDialog::trainingCost() const {

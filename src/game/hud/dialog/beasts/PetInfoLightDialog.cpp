@@ -10,6 +10,7 @@
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/tracked/TalismanDataVO.h"
 #include "managers/battle/ElementManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/LocalizationManager.h"
 
 namespace driftkin {
@@ -72,7 +73,8 @@ std::string PetInfoLightDialog::petPicture() const {
 }
 
 std::string PetInfoLightDialog::rarityName() const {
-    return m_PetInfo ? m_PetInfo->getRarityName() : "";
+    return m_PetInfo ? LocalizationManager::keyForGender(m_PetInfo->getRarityName(), MonsterRarityManager::kBeastNoun)
+                     : "";
 }
 
 void PetInfoLightDialog::initVariablesInternal() {

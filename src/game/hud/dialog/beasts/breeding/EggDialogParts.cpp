@@ -8,6 +8,7 @@
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -27,7 +28,8 @@ void publishEgg(HudElement& dialog, EggDataVO& egg) {
     dialog.addVariable(LootManager::getTagById(egg.getLootId()), HudValueNames::kValueLoot);
     const auto species = speciesOf(egg);
     const auto rarity = species ? species->rarity() : nullptr;
-    if (const auto text = dialog.findChild<HudText>(kRarityText)) text->setText(rarity ? rarity->m_Name : "");
+    if (const auto text = dialog.findChild<HudText>(kRarityText))
+        text->setText(rarity ? LocalizationManager::keyForGender(rarity->m_Name, MonsterRarityManager::kEggNoun) : "");
     showEggPicture(dialog, &egg);
 }
 
