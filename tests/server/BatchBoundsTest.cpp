@@ -121,6 +121,33 @@ TEST_F(BatchBounds, ABatchRunsOneOpponentSearchAndLeavesTheServerToTheOthers) {
     EXPECT_LT(waited.count(), 3000);
 }
 
+// The search's list of players to leave out is the caller's, as long as a body may be. Each of its ids was looked up on
+// its own, so that a list of a million held the server for seconds; only the few that the search has shown may count.
+TEST_F(BatchBounds, ALongListOfPlayersToLeaveOutCostsTheSearchLittle) {
+    addRaidablePlayers(50);
+    const Login attacker = logIn("attacker");
+    batch(attacker, listOf(save(listOf(update(std::to_string(attacker.playerId), raidableRoot(300))))));
+    const std::int64_t first = batch(attacker, listOf(call("getRandomPvpOpponent", listOf(0))))[1][0][1].asInt64();
+    ASSERT_GT(first, 0);
+    batch(attacker, listOf(call("setFinishedViewTime", listOf(first))));
+
+    ValueList leaveOut;
+    for (std::int64_t id = 1; id <= 1'000'000; ++id) leaveOut.push_back(id);
+    leaveOut.push_back(first);
+    // Beside a batch that carries the same list to a call that ignores it, the search may add little.
+    const Millis carried = timed([&] { batch(attacker, listOf(call("statEvent", listOf("list", leaveOut)))); });
+    Value reply;
+    const Millis searched =
+        timed([&] { reply = batch(attacker, listOf(call("getRandomPvpOpponent", listOf(0, leaveOut)))); });
+    std::printf("a list of a million carried: %.0f ms; a search that leaves them out: %.0f ms\n", carried.count(),
+                searched.count());
+    EXPECT_LT(searched.count(), carried.count() + 1000);
+    ASSERT_TRUE(reply.isList()) << "HTTP " << reply.asInt();
+    const std::int64_t next = reply[1][0][1].asInt64();
+    EXPECT_GT(next, 0);
+    EXPECT_NE(next, first) << "the one shown is left out";
+}
+
 // The game sends a batch's lookups of players, battle records and leaderboards each in one call, so that a batch
 // cannot hold the server with thousands of them.
 TEST_F(BatchBounds, CallsThatReadManyPlayersRunOnlyAsOftenInABatchAsTheGameSendsThem) {

@@ -1,6 +1,8 @@
 // Raids on stored homeworlds: finding an opponent, holding them while they are viewed, and the battles that the server
 // registers, settles and keeps for the battle log and its replays.
 
+#include <set>
+
 #include "server/Features.h"
 #include "server/alliances/Alliances.h"
 #include "server/raids/BattleRecords.h"
@@ -145,18 +147,25 @@ std::vector<std::int64_t> candidates(Call& call) {
     return ids;
 }
 
+/// The opponents that the search has shown the caller since its raid screen opened: as many as it has searched.
+std::set<std::int64_t> shownOpponents(Call& call) {
+    std::set<std::int64_t> shown;
+    for (const Value& row : call.db.rows("SELECT defender_id FROM raid_offers WHERE attacker_id = ?", call.playerId)) {
+        shown.insert(row["defender_id"].asInt64());
+    }
+    return shown;
+}
+
 /// Of the opponents that the caller leaves out, those that the search has shown it, each with how long ago: 0 for
-/// the one shown last, by the place of its last mention in the list.
+/// the one shown last, by the place of its last mention in the list. The list is the caller's and may be as long as a
+/// body, so it is only read against the few shown, never looked up id by id.
 std::map<std::int64_t, std::size_t> shownAgo(Call& call, const Value& excluded) {
+    const std::set<std::int64_t> shown = shownOpponents(call);
     std::map<std::int64_t, std::size_t> ago;
     const ValueList& ids = excluded.list();
-    for (std::size_t place = 0; place < ids.size(); ++place) ago[ids[place].asInt64()] = ids.size() - 1 - place;
-    for (auto entry = ago.begin(); entry != ago.end();) {
-        const bool shown = call.db
-                               .value("SELECT 1 FROM raid_offers WHERE attacker_id = ? AND defender_id = ?",
-                                      call.playerId, entry->first)
-                               .asBool();
-        entry = shown ? std::next(entry) : ago.erase(entry);
+    for (std::size_t place = 0; place < ids.size() && !shown.empty(); ++place) {
+        const std::int64_t id = ids[place].asInt64();
+        if (shown.contains(id)) ago[id] = ids.size() - 1 - place;
     }
     return ago;
 }

@@ -1,0 +1,168 @@
+#include "faults/FaultSchedule.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace driftkin::test::search {
+namespace {
+
+struct ActionKind {
+    Action action;
+    const char* name;
+    int weight;
+};
+
+/// How often each action comes, out of their sum. A raid, a move and an uncaught error come at most once, and the
+/// error ends the start.
+constexpr ActionKind kActions[] = {
+    {Action::kOpenFromTheInbox, "open a gift from the inbox", 8},
+    {Action::kOpenFromTheFriendsList, "open a gift from the friends list", 8},
+    {Action::kCollect, "collect the tournament's reward", 6},
+    {Action::kClaim, "close the front dialog and claim", 6},
+    {Action::kEnterTheCode, "enter the referral code", 4},
+    {Action::kFindLunar, "find lunar", 10},
+    {Action::kSpendLunar, "spend lunar", 6},
+    {Action::kSpendStargems, "spend stargems", 8},
+    {Action::kBuyLunar, "buy lunar with stargems", 4},
+    {Action::kUpload, "play past the next upload", 8},
+    {Action::kWait, "wait", 6},
+    {Action::kRaid, "the raider reports a won raid", 4},
+    {Action::kForcedReload, "the server forces a reload", 4},
+    {Action::kMove, "move to the other account and back", 3},
+    {Action::kUncaughtError, "an error that nothing catches", 2},
+};
+
+struct FaultKind {
+    FaultyTransport::Fault fault;
+    const char* name;
+};
+
+constexpr FaultKind kFaults[] = {
+    {FaultyTransport::kDropRequest, "request lost"},
+    {FaultyTransport::kDropReply, "answer lost"},
+    {FaultyTransport::kRefuseCall, "upload refused"},
+    {FaultyTransport::kRefuseCallLate, "upload refused late"},
+    {FaultyTransport::kNoReply, "no answer, sent again"},
+    {FaultyTransport::kDelay, "delayed"},
+    {FaultyTransport::kRepeat, "sent twice"},
+};
+
+constexpr int kFewestActions = 4;
+constexpr int kMoreActions = 12;
+/// A batch is spoiled once in this many.
+constexpr int kFaultOdds = 4;
+constexpr int kLongestPauseMillis = 5000;
+constexpr int kLongestKillDelayMillis = 3000;
+/// Out of this many schedules that end by no error, one ends as the player closes the window, the rest by a kill.
+constexpr int kQuitOdds = 4;
+
+const ActionKind& kindOf(Action action) {
+    return *std::ranges::find(kActions, action, &ActionKind::action);
+}
+
+}  // namespace
+
+Schedule scheduleOf(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    int total = 0;
+    for (const ActionKind& kind : kActions) total += kind.weight;
+
+    Schedule schedule{.seed = seed};
+    std::set<Action> once;
+    for (int count = kFewestActions + below(kMoreActions), done = 0; done < count; ++done) {
+        int roll = below(total);
+        const ActionKind* kind = &kActions[0];
+        for (const ActionKind& each : kActions) {
+            if ((roll -= each.weight) < 0) {
+                kind = &each;
+                break;
+            }
+        }
+        const bool single =
+            kind->action == Action::kRaid || kind->action == Action::kMove || kind->action == Action::kUncaughtError;
+        if (single && !once.insert(kind->action).second) continue;
+        schedule.steps.push_back(
+            {.action = kind->action, .amount = 1 + below(kMostOwnChange), .pauseMillis = below(kLongestPauseMillis)});
+        if (kind->action == Action::kUncaughtError) break;
+    }
+    for (int batch = 0; batch < kScheduledBatches; ++batch) {
+        schedule.faults.push_back(below(kFaultOdds) == 0 ? kFaults[below(std::size(kFaults))].fault
+                                                         : FaultyTransport::kPass);
+    }
+    const bool quits = below(kQuitOdds) == 0;
+    if (!quits) schedule.killAfterMillis = below(kLongestKillDelayMillis);
+    return schedule;
+}
+
+bool endsInAnError(const Schedule& schedule) {
+    return !schedule.steps.empty() && schedule.steps.back().action == Action::kUncaughtError;
+}
+
+std::string describe(const Schedule& schedule) {
+    std::string text = fmt::format("seed {}:", schedule.seed);
+    for (const Step& step : schedule.steps) {
+        text += fmt::format(" {} ({}), {} ms;", kindOf(step.action).name, step.amount, step.pauseMillis);
+    }
+    if (endsInAnError(schedule)) {
+        text += " the program ends;";
+    } else if (schedule.killAfterMillis) {
+        text += fmt::format(" killed {} ms after the last step;", *schedule.killAfterMillis);
+    } else {
+        text += " the window is closed;";
+    }
+    text += " batches:";
+    for (std::size_t batch = 0; batch < schedule.faults.size(); ++batch) {
+        if (schedule.faults[batch] == FaultyTransport::kPass) continue;
+        text += fmt::format(" {} {},", batch + 1,
+                            std::ranges::find(kFaults, schedule.faults[batch], &FaultKind::fault)->name);
+    }
+    return text;
+}
+
+std::vector<std::uint32_t> seedsOf(const std::string& list) {
+    std::vector<std::uint32_t> seeds;
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+        const auto dash = item.find('-');
+        const std::uint32_t first = std::stoul(item.substr(0, dash));
+        const std::uint32_t last = dash == std::string::npos ? first : std::stoul(item.substr(dash + 1));
+        for (std::uint32_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
+    }
+    return seeds;
+}
+
+std::string Ledger::write() const {
+    std::string text = std::to_string(batches);
+    for (const auto& [lunar, stargems] : own) text += fmt::format(" {},{}", lunar, stargems);
+    return text;
+}
+
+std::string Found::write() const {
+    return fmt::format("{} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts, referringGifts,
+                       tournamentLunar, tournamentStargems);
+}
+
+Ledger Ledger::read(const std::string& text) {
+    Ledger ledger;
+    std::istringstream in(text);
+    in >> ledger.batches;
+    for (std::string pair; in >> pair;) {
+        const auto comma = pair.find(',');
+        ledger.own.emplace_back(std::stoi(pair.substr(0, comma)), std::stoi(pair.substr(comma + 1)));
+    }
+    return ledger;
+}
+
+Found Found::read(const std::string& text) {
+    Found found;
+    int cameBack = 0;
+    std::istringstream(text) >> cameBack >> found.lunar >> found.stargems >> found.referredGifts >>
+        found.referringGifts >> found.tournamentLunar >> found.tournamentStargems;
+    found.cameBack = cameBack == 1;
+    return found;
+}
+
+}  // namespace driftkin::test::search

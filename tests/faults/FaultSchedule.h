@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/game/FaultyTransport.h"
+
+namespace driftkin::test::search {
+
+/// What a step of a schedule does.
+enum class Action {
+    kOpenFromTheInbox,
+    kOpenFromTheFriendsList,
+    kCollect,
+    kClaim,
+    kEnterTheCode,
+    kFindLunar,
+    kSpendLunar,
+    kSpendStargems,
+    kBuyLunar,
+    kUpload,
+    kWait,
+    kRaid,
+    kForcedReload,
+    kMove,
+    kUncaughtError,
+};
+
+/// More batches than a start sends in a schedule.
+constexpr int kScheduledBatches = 400;
+constexpr int kLongestWaitMillis = 20000;
+/// The player's own changes are small beside every reward, so that a reward given twice or lost never hides among
+/// them.
+constexpr int kMostOwnChange = 9;
+constexpr int kLunarBought = 10;
+
+/// One step: its action, an amount for the actions that take one (and for a wait, its length), and the time that
+/// play goes on after it.
+struct Step {
+    Action action;
+    int amount = 0;
+    std::int64_t pauseMillis = 0;
+};
+
+/// What a seed makes: the steps, a fault or none for each batch, and the end.
+struct Schedule {
+    std::uint32_t seed = 0;
+    std::vector<Step> steps;
+    std::vector<FaultyTransport::Fault> faults;
+    /// How long play goes on after the last step before the kill; nothing when the player closes the window.
+    std::optional<std::int64_t> killAfterMillis;
+};
+
+/// The schedule that the seed alone makes.
+Schedule scheduleOf(std::uint32_t seed);
+/// Whether its last step is an error that nothing catches, which ends the start.
+bool endsInAnError(const Schedule& schedule);
+/// The schedule in words, with the batches that it spoils.
+std::string describe(const Schedule& schedule);
+/// The seeds of a list such as "7" or "1-5000" or "12,40-45".
+std::vector<std::uint32_t> seedsOf(const std::string& list);
+
+/// What the player's own actions changed, in order; kept by the test, apart from the game.
+struct Ledger {
+    std::vector<std::pair<int, int>> own;
+    /// The batches that the schedule's start sent, each with its fault or none.
+    int batches = 0;
+
+    std::string write() const;
+    static Ledger read(const std::string& text);
+};
+
+/// What the start after the schedule found, once it had taken whatever waited.
+struct Found {
+    /// The start began on the other account and came back to the player's save; the next takes what waits.
+    bool cameBack = false;
+    int lunar = 0;
+    int stargems = 0;
+    int referredGifts = 0;
+    int referringGifts = 0;
+    int tournamentLunar = 0;
+    int tournamentStargems = 0;
+
+    std::string write() const;
+    static Found read(const std::string& text);
+};
+
+}  // namespace driftkin::test::search
