@@ -121,6 +121,10 @@ TEST(Localization, NamesACountInTheFormThatEachLanguageGivesIt) {
     insert("sack", {"sacks", "", "", "", "", "мешки", ""});
     insert("sack_one", {"sack", "", "", "", "", "мешок", ""});
     insert("price_many", {"", "", "", "", "", "за %1 самоцветов", ""});
+    // Where a language gives the other counts a form of their own, the plain text names the thing without a count.
+    insert("fuel", {"Fuel", "Carburant", "", "", "", "", ""});
+    insert("fuel_many", {"", "unités de carburant", "", "", "", "", ""});
+    insert("fuel_one", {"", "unité de carburant", "", "", "", "", ""});
 
     struct Case {
         int language;
@@ -150,6 +154,13 @@ TEST(Localization, NamesACountInTheFormThatEachLanguageGivesIt) {
         for (const double count : each.counts)
             EXPECT_EQ(Texts::msgForCount("gem", count), each.expected) << each.language << " " << count;
     }
+
+    Texts::setLanguage(Texts::kLanguageFrench);
+    EXPECT_EQ(Texts::msgForCount("fuel", 4), "unités de carburant");
+    EXPECT_EQ(Texts::msgForCount("fuel", 1), "unité de carburant");
+    EXPECT_EQ(Texts::msg("fuel"), "Carburant");
+    Texts::setLanguage(Texts::kLanguageEnglish);
+    EXPECT_EQ(Texts::msgForCount("fuel", 4), "Fuel");
 
     Texts::setLanguage(Texts::kLanguageRussian);
     EXPECT_EQ(Texts::msgForCount("sack", 21), "мешок");

@@ -69,6 +69,23 @@ TEST(Rewards, DescribesAmountsInTheFormOfTheirNumber) {
         {"currency", 5000, "5,000 лунаров"}, {"currency", 1021, "1,021 лунар"}, {"currency", 122, "122 лунара"},
         {"currency", 112, "112 лунаров"},    {"currency2", 21, "21 самоцвет"},  {"currency2", 100, "100 самоцветов"}};
     for (const auto& [gameVar, amount, text] : russian) EXPECT_EQ(describe(gameVar, amount), text);
+
+    // After a count, French names the thing in a form of its own, which its title does not take.
+    for (const auto& [key, text] :
+         std::vector<std::pair<std::string, std::string>>{{"loot_item_497_name", "Carburant"},
+                                                          {"loot_item_497_name_one", "unité de carburant"},
+                                                          {"loot_item_497_name_many", "unités de carburant"},
+                                                          {"currency2", "Astrogemmes"},
+                                                          {"currency2_one", "astrogemme"},
+                                                          {"currency2_many", "astrogemmes"}})
+        LocalizationManager::insertTagObject(key, ValueMap{{"f", text}});
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageFrench);
+    const std::vector<std::tuple<std::string, int, std::string>> french{{"fuel", 4, "4 unités de carburant"},
+                                                                        {"fuel", 1, "1 unité de carburant"},
+                                                                        {"currency2", 0, "0 astrogemme"},
+                                                                        {"currency2", 15, "15 astrogemmes"}};
+    for (const auto& [gameVar, amount, text] : french) EXPECT_EQ(describe(gameVar, amount), text);
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
 }
 
 TEST(RewardContents, ACloneOwnsItsBeastCrystalAndTalisman) {

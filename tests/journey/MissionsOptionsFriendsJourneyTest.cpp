@@ -19,6 +19,7 @@
 #include "platform/desktop/Application.h"
 #include "platform/desktop/ExternalAddress.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TextField.h"
 #include "platform/services/NativeAlert.h"
 #include "platform/services/SocialShare.h"
 #include "server/core/Database.h"
@@ -73,6 +74,23 @@ TEST_F(Journey, TheMissionsOptionsAndFriendsButtonsOfTheHudOpenTheirDialogs) {
         closeEveryDialog();
         EXPECT_FALSE(DialogManager::hasDialog());
     }
+}
+
+TEST_F(Journey, TheMissionsButtonSaysWhatItOpens) {
+    start(Save::afterTutorial());
+    const auto button = Game::getInstance()->m_MainHud->findChild<ButtonElement>("AchievementsButtonMC");
+    ASSERT_TRUE(button && button->getDisplay()->visible());
+    std::vector<std::string> shown;
+    const std::function<void(const display::DisplayObject&)> collect = [&](const display::DisplayObject& object) {
+        if (!object.visible()) return;
+        if (const auto text = dynamic_cast<const display::TextField*>(&object); text && !text->text().empty())
+            shown.push_back(text->text());
+        if (const auto container = dynamic_cast<const display::DisplayObjectContainer*>(&object))
+            for (const auto& child : container->children()) collect(*child);
+    };
+    collect(*button->getDisplay());
+    EXPECT_THAT(shown, testing::Contains(LocalizationManager::msg("hud_achievements")));
+    savePicture("journey-hud-missions-button");
 }
 
 TEST_F(Journey, TheMissionForAPartyOfThreeCompletesAsTheThirdBeastJoinsTheParty) {

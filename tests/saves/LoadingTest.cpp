@@ -228,5 +228,24 @@ TEST_F(Loading, AForcedReloadAddsThePlayersOwnChangeToTheServersWhereBothChangeB
     }
 }
 
+// An upload that the server stored, while a later one that carries the same record again is dropped unanswered (its
+// batch refused whole, the session made stale by a raid): the player's own change is counted from what the stored one
+// wrote, and is not added a second time to what the raid left.
+TEST_F(Loading, AForcedReloadCountsTheOwnChangeFromWhatAStoredUploadWrote) {
+    Player::registerServerChangeMerges();
+    load(listOf(row("7", ValueMap{{"currency", 2700}})));
+    save->setCurrency(3200);
+    SaveDataManager::writeChanges();
+    const int stored = SaveDataManager::latestUpload();
+    save->setLevel(5);
+    SaveDataManager::writeChanges();
+    SaveDataManager::onUploadAnswered(stored, {});
+
+    ASSERT_TRUE(SaveDataManager::keepOwnChanges(listOf(row("7", ValueMap{{"currency", 2900}}))));
+    const Value data = uploadOne();
+    EXPECT_EQ(data["currency"].asNumber(), 2900) << "what the raid left, the player having changed nothing since";
+    EXPECT_EQ(data["level"].asNumber(), 5);
+}
+
 }  // namespace
 }  // namespace driftkin

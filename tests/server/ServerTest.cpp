@@ -76,6 +76,22 @@ TEST_F(Server, TheResendOfABatchAfterALogInElsewhereIsToldToReload) {
     EXPECT_EQ(storedEvents(), 1) << "nothing ran again";
 }
 
+// The server changes the save (a raid settles) after a batch ran and before its resend: the resend, its answer lost
+// on the way, is answered as it was, so that the game knows what was stored before it loads the save again; the
+// next batch is told to reload.
+TEST_F(Server, TheResendOfABatchAfterTheServerChangedTheSaveIsAnsweredAsItWas) {
+    const Login login = logIn("device-1");
+    const Value calls = listOf(call("statEvent", listOf("lost answer")));
+    ASSERT_TRUE(batch(login, calls, 1)[0].asBool());
+    server->backend().with([&](Context& context) { context.players.requireReload(login.playerId); });
+
+    EXPECT_TRUE(batch(login, calls, 1)[0].asBool()) << "answered as it was";
+    EXPECT_EQ(storedEvents(), 1) << "nothing ran again";
+    const Value next = batch(login, calls, 2);
+    ASSERT_TRUE(next.isList()) << "HTTP " << next.asInt();
+    EXPECT_EQ(next[1].asText().substr(0, 8), "80000001");
+}
+
 TEST_F(Server, AnUploadMarksTheRewardsThatItCarriesGivenInTheStepThatStoresIt) {
     const Login login = logIn("device-1");
     server->backend().with([&](Context& context) { queueAdminAction(context, login.playerId, {.function = 7}); });

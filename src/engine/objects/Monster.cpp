@@ -114,7 +114,8 @@ std::string Monster::getRarityName() const {
 
 std::string Monster::petNameAndLevel() const {
     const Ref<MonsterEvoVO> evolution = getEvolution();
-    return (evolution ? evolution->m_Name : tag->name) + " [" + getRarityName() + "]";
+    return (evolution ? evolution->m_Name : tag->name) + " [" +
+           MonsterRarityManager::nameAgreeingWith(getRarityName(), MonsterRarityManager::kBeastNoun) + "]";
 }
 
 Ref<MonsterDescription> Monster::describe() const {

@@ -162,7 +162,8 @@ void Pet::onSetPetNameComplete(const Value& reply) {
 }
 
 std::string Pet::petNameAndLevel() const {
-    return petName() + " [" + getRarityName() + "]";
+    return petName() + " [" +
+           MonsterRarityManager::nameAgreeingWith(getRarityName(), MonsterRarityManager::kBeastNoun) + "]";
 }
 
 void Pet::setSkinId(int skinId) {

@@ -229,10 +229,23 @@ Value VEZObject::writeToObjectInternal() {
     return data;
 }
 
+void VEZObject::saveWritePending(int upload) {
+    m_WritePendingBits.reset();
+    m_WrittenByUpload.emplace_back(upload, std::exchange(m_WrittenFields, {}));
+}
+
 void VEZObject::clearPendingBits() {
     m_ModifiedBits &= m_WritePendingBits;
-    for (const auto& [label, value] : m_WrittenFields) m_StoredFields.set(label, value);
-    m_WrittenFields = {};
+}
+
+void VEZObject::settleWrites(int upload, bool stored) {
+    std::erase_if(m_WrittenByUpload, [&](const std::pair<int, ValueMap>& written) {
+        if (written.first > upload) return false;
+        if (stored && written.first == upload) {
+            for (const auto& [label, value] : written.second) m_StoredFields.set(label, value);
+        }
+        return true;
+    });
 }
 
 VEZObject::ChangeBits VEZObject::takeChangesTheServerMade(const Value& storedObject) {
@@ -249,7 +262,10 @@ VEZObject::ChangeBits VEZObject::takeChangesTheServerMade(const Value& storedObj
     return dropped;
 }
 
-// A field that the server never stored reads there as 0, which is what its own arithmetic started from.
+// The player's own change is counted from the value that the server was last known to store. An upload that still
+// awaits its answer here stored nothing: the server answers the resend of a batch that ran before it changed the save,
+// and refuses one that did not run. A field that the server never stored reads there as 0, which is what its own
+// arithmetic started from.
 bool VEZObject::mergeServerChange(const InlineField& field, const Value& stored) {
     const SaveDataManager::MergeFunction merge = SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label);
     if (!merge || !(stored.isNumber() || stored.isText())) return false;

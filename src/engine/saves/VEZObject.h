@@ -97,8 +97,8 @@ public:
     /// The fields that have changed, by change number.
     using ChangeBits = std::bitset<kChangeNumberCount>;
 
-    /// The entry has been written.
-    void saveWritePending() { m_WritePendingBits.reset(); }
+    /// The entry has been written, for the upload of that number.
+    void saveWritePending(int upload);
     /// What changed since the entry was last written.
     ChangeBits unwrittenChanges() const { return m_WritePendingBits; }
     /// What waits for an upload, or for its confirmation.
@@ -110,6 +110,10 @@ public:
     }
     /// The upload was confirmed: only what changed after the write is still modified.
     void clearPendingBits();
+    /// The answer to the upload of that number has come: what it wrote of this record is stored, unless it was refused,
+    /// even while a later upload that carries the record again still awaits its answer. What earlier uploads wrote and
+    /// no answer confirmed was not stored, their batches having been dropped.
+    void settleWrites(int upload, bool stored);
     void clearModifiedBits();
     /// Whether a change waits for an upload, or for its confirmation.
     bool hasChanges() const { return m_ModifiedBits.any(); }
@@ -193,8 +197,10 @@ private:
 
     /// The fields as the server holds them, as far as this game knows: as loaded, then as confirmed uploads wrote them.
     ValueMap m_StoredFields;
-    /// The fields that the uploads awaiting confirmation wrote.
+    /// The fields that the latest entry wrote, until it goes up.
     ValueMap m_WrittenFields;
+    /// The fields that each upload awaiting its answer wrote, by the upload's number, in order.
+    std::vector<std::pair<int, ValueMap>> m_WrittenByUpload;
 };
 
 }  // namespace driftkin

@@ -16,7 +16,8 @@ std::string LootCollectionTag::getRewardText() const {
         if (const Ref<LootTag> item = LootManager::getTagById(itemId)) entries.push_back(item->name);
     }
     const auto addAmount = [&entries](int amount, const char* key) {
-        if (amount != 0) entries.push_back(std::to_string(amount) + LocalizationManager::msgForCount(key, amount));
+        if (amount != 0)
+            entries.push_back(std::to_string(amount) + " " + LocalizationManager::msgForCount(key, amount));
     };
     addAmount(xp, "xp");
     addAmount(currency, "currency");

@@ -133,6 +133,15 @@ int MonsterRarityManager::getRarityOrder(const std::string& name) {
     return found == s_RarityNamesInOrder.end() ? -1 : static_cast<int>(found - s_RarityNamesInOrder.begin());
 }
 
+std::string MonsterRarityManager::nameAgreeingWith(const std::string& name, const std::string& nounKey) {
+    // The records hold the names as texts; the order leads back to the key whose forms the texts give.
+    const int order = getRarityOrder(name);
+    if (order < 0 || order >= std::ssize(rarities::kNamesInOrder)) return name;
+    const std::string key = rarities::kNamesInOrder[order];
+    const std::string form = LocalizationManager::keyForGender(key, nounKey);
+    return form == key ? name : LocalizationManager::msg(form);
+}
+
 int MonsterRarityManager::getRarityIndex(const MonsterRarityTagVO& rarity) {
     return getRarityOrder(rarity) + 1;
 }

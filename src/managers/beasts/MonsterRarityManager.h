@@ -10,8 +10,8 @@ struct MonsterRarityTagVO;
 class MonsterRarityManager {
 public:
     static constexpr int kRarityCount = 6;
-    /// The nouns that a rarity's text is shown beside, and agrees with in the languages whose words agree: the keys
-    /// for `LocalizationManager::keyForGender`.
+    /// The nouns that a rarity's name is shown beside, and agrees with in the languages whose words agree (see
+    /// `nameAgreeingWith`).
     static constexpr char kBeastNoun[] = "beast";
     static constexpr char kEggNoun[] = "egg";
 
@@ -48,6 +48,9 @@ public:
     static int getRarityOrder(const MonsterRarityTagVO& rarity);
     static int getRarityOrder(int id);
     static int getRarityOrder(const std::string& name);
+    /// A rarity's name, as `getRarityName` and the records give it, in the form that agrees with the noun that
+    /// `nounKey` names ("Commune" for a beast in French); the name itself where the language gives no such form.
+    static std::string nameAgreeingWith(const std::string& name, const std::string& nounKey);
     static int getRarityIndex(const MonsterRarityTagVO& rarity);
     static int getRarityIndex(int id);
     static int getRarityIndex(const std::string& name);

@@ -40,9 +40,18 @@ enum class CountRule {
 constexpr std::array<CountRule, kLanguageCount> kCountRules{
     CountRule::kOneForOne, CountRule::kOneBelowTwo, CountRule::kOneForOne, CountRule::kOneForOne,
     CountRule::kOneForOne, CountRule::kOneFewMany,  CountRule::kOneForOne};
+/// Whether a language whose counts other than one take the plain text may give them a form of their own instead: the
+/// plain text is then free to name the thing where no count stands before it ("Carburant" as a title, "4 unités de
+/// carburant" after a count).
+constexpr std::array<bool, kLanguageCount> kOthersMayTakeMany{false, true, true, true, true, false, true};
 constexpr char kOneSuffix[] = "_one";
 constexpr char kFewSuffix[] = "_few";
 constexpr char kManySuffix[] = "_many";
+
+/// The ending of the form for the counts that are not one, in a language whose other counts take the plain text.
+std::string othersSuffix(int language) {
+    return kOthersMayTakeMany.at(language) ? kManySuffix : "";
+}
 /// How many genders the nouns of each language have: none in English; masculine and feminine in French, Italian,
 /// Spanish and Portuguese; a neuter besides in German and Russian.
 constexpr std::array<std::size_t, kLanguageCount> kGenderCounts{0, 2, 2, 3, 2, 3, 2};
@@ -295,9 +304,10 @@ std::string LocalizationManager::msg(const std::string& key, const MsgOptions& o
 std::string LocalizationManager::countSuffix(int language, double count) {
     const double size = std::abs(count);
     const bool whole = std::isfinite(size) && size == std::floor(size);
-    switch (kCountRules.at(std::clamp(language, kLanguageFirst, kLanguageMax - 1))) {
-        case CountRule::kOneForOne: return size == 1 ? kOneSuffix : "";
-        case CountRule::kOneBelowTwo: return size < 2 ? kOneSuffix : "";
+    language = std::clamp(language, kLanguageFirst, kLanguageMax - 1);
+    switch (kCountRules.at(language)) {
+        case CountRule::kOneForOne: return size == 1 ? kOneSuffix : othersSuffix(language);
+        case CountRule::kOneBelowTwo: return size < 2 ? kOneSuffix : othersSuffix(language);
         case CountRule::kOneFewMany: {
             if (!whole) return "";
             const double lastTwo = std::fmod(size, 100), last = std::fmod(size, 10);
@@ -310,8 +320,9 @@ std::string LocalizationManager::countSuffix(int language, double count) {
 }
 
 std::vector<std::string> LocalizationManager::countSuffixes(int language) {
-    if (kCountRules.at(std::clamp(language, kLanguageFirst, kLanguageMax - 1)) == CountRule::kOneFewMany)
-        return {kOneSuffix, kFewSuffix, kManySuffix};
+    language = std::clamp(language, kLanguageFirst, kLanguageMax - 1);
+    if (kCountRules.at(language) == CountRule::kOneFewMany) return {kOneSuffix, kFewSuffix, kManySuffix};
+    if (kOthersMayTakeMany.at(language)) return {kOneSuffix, kManySuffix};
     return {kOneSuffix};
 }
 

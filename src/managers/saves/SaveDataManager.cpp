@@ -364,7 +364,7 @@ ValueList SaveDataManager::writeChanges() {
         if (entries.empty()) ++s_Uploads;
         entries.push_back(std::move(entry));
         s_PendingWriteObjects.add(*record, s_Uploads);
-        record->saveWritePending();
+        record->saveWritePending(s_Uploads);
     }
     for (const Ref<VEZObject>& record : unwritten) s_DirtyObjects.add(*record);
     return entries;
@@ -397,6 +397,7 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
     for (const auto& [record, carriedBy] : s_PendingWriteObjects.takeUpTo(upload)) {
         // A refused upload stored nothing, and one that was never answered may not have arrived: their records keep
         // what they had to send, and go up again with the next one.
+        record->settleWrites(upload, !refused);
         if (refused || carriedBy != upload) {
             s_DirtyObjects.add(*record);
         } else {
@@ -404,6 +405,9 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
             record->setSaveDataVersion(kVersion);
         }
     }
+    // A record that a later upload carries again waits for that one's answer; what this one stored of it is known now,
+    // for a reload that the server forces before that answer comes.
+    for (const Ref<VEZObject>& record : s_PendingWriteObjects.records()) record->settleWrites(upload, !refused);
     // A reward's call goes the way of the latest upload that carried it.
     std::erase_if(s_Grants, [&](Grant& grant) {
         if (grant.carriedBy == 0 || grant.carriedBy > upload) return false;

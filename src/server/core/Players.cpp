@@ -50,7 +50,7 @@ void Players::markActive(std::int64_t playerId) {
 }
 
 void Players::requireReload(std::int64_t playerId) {
-    Sessions(m_Db).makeStale(playerId);
+    Sessions(m_Db).requireReload(playerId);
 }
 
 std::optional<Players::Device> Players::findDevice(const std::string& uuid) {

@@ -78,9 +78,13 @@ std::string Sessions::resume(const Session& session, std::int64_t playerId) {
 }
 
 void Sessions::makeStale(std::int64_t playerId) {
+    requireReload(playerId);
+    m_Db.run("UPDATE sessions SET last_answers = NULL WHERE player_id = ?", playerId);
+}
+
+void Sessions::requireReload(std::int64_t playerId) {
     m_Db.run("UPDATE session_keys SET stale = 1 WHERE session_id IN (SELECT id FROM sessions WHERE player_id = ?)",
              playerId);
-    m_Db.run("UPDATE sessions SET last_answers = NULL WHERE player_id = ?", playerId);
 }
 
 void Sessions::rememberBatch(const Session& session, std::int64_t number, const Value& answers) {

@@ -41,7 +41,12 @@ public:
     std::optional<Session> find(const std::string& sessionId, const std::string& key);
     /// Makes it the current session of the player, and gives its new key.
     std::string resume(const Session& session, std::int64_t playerId);
+    /// Makes the player's sessions stale, and forgets their answers: the player has logged in or resumed elsewhere.
     void makeStale(std::int64_t playerId);
+    /// Makes the player's sessions stale, since the server has changed the save, and keeps their answers: the resend of
+    /// a batch that ran before the change, its answer lost on the way, is answered as it was, so that the game knows
+    /// what the server stored of it before it loads the save again.
+    void requireReload(std::int64_t playerId);
 
     /// What the latest batch was answered, for the case that it is sent again.
     void rememberBatch(const Session& session, std::int64_t number, const Value& answers);

@@ -47,7 +47,8 @@ void NewPetDialog::initVariablesInternal() {
     const bool ownedBefore = Player::player && Player::player->hasOwnedMonsterById(m_NewPet->id());
     if (const auto newText = findChild(kNewText)) newText->setVisible(!ownedBefore);
     if (const auto rarity = findChild<HudText>(kRarityText))
-        rarity->setText(LocalizationManager::keyForGender(m_NewPet->getRarityName(), MonsterRarityManager::kBeastNoun));
+        rarity->setText(
+            MonsterRarityManager::nameAgreeingWith(m_NewPet->getRarityName(), MonsterRarityManager::kBeastNoun));
 
     const bool canSell = Player::player && Player::player->canSellPet();
     m_SellButton = &bindButton(kSellButton, &NewPetDialog::sell);

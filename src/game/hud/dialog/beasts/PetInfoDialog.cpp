@@ -198,8 +198,9 @@ std::string PetInfoDialog::petPicture() const {
 }
 
 std::string PetInfoDialog::rarityName() const {
-    return m_PetInfo ? LocalizationManager::keyForGender(m_PetInfo->getRarityName(), MonsterRarityManager::kBeastNoun)
-                     : "";
+    return m_PetInfo
+               ? MonsterRarityManager::nameAgreeingWith(m_PetInfo->getRarityName(), MonsterRarityManager::kBeastNoun)
+               : "";
 }
 
 int PetInfoDialog::trainingCost() const {

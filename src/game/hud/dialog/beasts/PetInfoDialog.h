@@ -78,7 +78,7 @@ public:
     std::string skillTwoTitle() const;
     std::string skillTwoInfo() const;
     std::string petPicture() const;
-    /// The key of its rarity's text, in the form that agrees with a beast.
+    /// Its rarity's name, in the form that agrees with a beast.
     std::string rarityName() const;
     /// The lunar of one training.
     int trainingCost() const;

@@ -73,8 +73,9 @@ std::string PetInfoLightDialog::petPicture() const {
 }
 
 std::string PetInfoLightDialog::rarityName() const {
-    return m_PetInfo ? LocalizationManager::keyForGender(m_PetInfo->getRarityName(), MonsterRarityManager::kBeastNoun)
-                     : "";
+    return m_PetInfo
+               ? MonsterRarityManager::nameAgreeingWith(m_PetInfo->getRarityName(), MonsterRarityManager::kBeastNoun)
+               : "";
 }
 
 void PetInfoLightDialog::initVariablesInternal() {

@@ -28,7 +28,7 @@ public:
     std::string talismanSkillTitle() const;
     std::string talismanSkillInfo() const;
     std::string petPicture() const;
-    /// The key of its rarity's text, in the form that agrees with a beast.
+    /// Its rarity's name, in the form that agrees with a beast.
     std::string rarityName() const;
 
 protected:

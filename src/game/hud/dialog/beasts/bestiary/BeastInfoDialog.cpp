@@ -8,7 +8,9 @@
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 
@@ -131,7 +133,9 @@ std::string BeastInfoDialog::petAndRarity() const {
     const bool hasStage = m_EvoLevel >= 0 && m_EvoLevel < stageCount();
     const std::string stageName = hasStage ? m_MonsterTag->m_Evos[m_EvoLevel]->m_Name : "";
     const auto rarity = m_MonsterTag->rarity();
-    return stageName + " [" + (rarity ? rarity->m_Name : "") + "]";
+    const std::string rarityName =
+        rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kBeastNoun) : "";
+    return stageName + " [" + rarityName + "]";
 }
 
 std::string BeastInfoDialog::describeBeast() const {

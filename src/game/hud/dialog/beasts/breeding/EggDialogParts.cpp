@@ -29,7 +29,8 @@ void publishEgg(HudElement& dialog, EggDataVO& egg) {
     const auto species = speciesOf(egg);
     const auto rarity = species ? species->rarity() : nullptr;
     if (const auto text = dialog.findChild<HudText>(kRarityText))
-        text->setText(rarity ? LocalizationManager::keyForGender(rarity->m_Name, MonsterRarityManager::kEggNoun) : "");
+        text->setText(rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kEggNoun)
+                             : "");
     showEggPicture(dialog, &egg);
 }
 
