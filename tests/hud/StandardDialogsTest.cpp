@@ -1,7 +1,10 @@
 #include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/social/ChatWindow.h"
+#include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin::test {
@@ -71,6 +74,12 @@ TEST_F(StandardDialogs, TheLevelUpSplashIgnoresAnEarlyTapAndTimesOut) {
     TimeManager::setServerTime(1000);
     HudCreationManager::showPlayerLevelUpSplash();
     savePicture("level-up");
+    // The lunar that the level pays is shown with it.
+    const auto splash = refCast<display::MovieClip>(Globals::nativeOverlay->getChildAt(0));
+    ASSERT_TRUE(splash);
+    const auto payout = splash->getChildByName<display::TextField>("lunarGain");
+    ASSERT_TRUE(payout) << "the splash does not show the lunar that the level pays";
+    EXPECT_EQ(payout->text(), "+" + std::to_string(Macro::currencyPayoutPerLevelUp()));
     tap({5, 5});
     EXPECT_EQ(Globals::nativeOverlay->numChildren(), 1);
     frames(30);

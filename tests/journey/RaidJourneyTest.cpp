@@ -182,6 +182,7 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     runFor(4000);  // the stars light and the figures count up to their end
     savePicture("raid-victory");
     const std::string victory = end->child<HudText>("lunarThatGotJacked").textField().text();
+    const std::string captured = end->child<HudText>("lunarCaptured").textField().text();
     tap(*end, "DoneButtonMC");
     // The egg that the raid won asks where it goes; the player sends such questions away.
     for (int notice = 0; notice < 5 && Game::gameMode() == GAME_MODE_END_OF_BATTLE; ++notice) {
@@ -206,6 +207,8 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     ASSERT_GT(bonus, 0);
     EXPECT_EQ(logged, std::to_string(taken)) << "the log shows the lunar taken from the defender";
     EXPECT_EQ(victory, Utils::numberWithCommas(taken + bonus)) << "the victory screen adds the bonus for the power";
+    EXPECT_NE(captured.find(Utils::numberWithCommas(bonus)), std::string::npos)
+        << "and says how much of it is the bonus: " << captured;
 }
 
 /// The unclosed notices that lunar went beyond the storage's cap.

@@ -9,12 +9,14 @@
 #include "engine/vo/CostVO.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "game/GameLoader.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
 #include "game/hud/dialog/buildings/TileConfirmations.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
+#include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
@@ -449,6 +451,39 @@ TEST_F(StoreJourney, ALockedIslandIsOpenedByItsFlag) {
     EXPECT_EQ(Player::player->currency(), 500);
 }
 
+TEST_F(StoreJourney, LunarBoughtWithStargemsSaysBeforehandWhatExperienceItBrings) {
+    // From level 5 on, stargems spent bring experience too.
+    start(Save::afterTutorial().withStargems(200));
+    dismissDialogs();
+    Player& player = *Player::player;
+    while (player.getLevel() < 5) {
+        player.incXP(Player::calcXpForLevel(player.getLevel() + 1) - player.getXp(), "battle");
+        runFor(3000);
+        dismissDialogs();
+    }
+    player.setCurrency(0);
+    const auto store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    Journey::tap(store->child("currency"));
+    runFor(1500);
+    const auto fill = buttonOf(*store, kFillLunar);
+    ASSERT_TRUE(fill);
+    Journey::tap(*fill);
+    const auto question = DialogManager::getDialogByType<ConfirmationDialogUseStarGems>();
+    ASSERT_TRUE(question && DialogManager::isActive(*question));
+    savePicture("journey-store-stargems-xp");
+    const std::string text = question->infoText();
+    const int xp = player.getXp();
+    const int level = player.getLevel();
+    Journey::tap(*question, "OkButtonMC");
+    runFor(1000);
+    ASSERT_EQ(player.getLevel(), level) << "the experience is measured within one level";
+    const int earned = player.getXp() - xp;
+    ASSERT_GT(earned, 0);
+    EXPECT_NE(text.find(" " + Utils::numberWithCommas(earned) + " "), std::string::npos)
+        << "the question did not say that the purchase brings " << earned << " XP: " << text;
+}
+
 TEST_F(StoreJourney, AStargemPackIsBoughtInTheTestStore) {
     startPlaying();
     const int gems = Player::player->getCurrency2();
@@ -687,7 +722,18 @@ Ref<InfoDialog> storageNotice() {
     return nullptr;
 }
 
-TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysHowMuchWasLost) {
+/// The question that comes before a purchase or a collection whose lunar or dust the storage cannot take whole.
+Ref<ConfirmationDialog> overflowQuestion() {
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto question = refCast<ConfirmationDialog>(dialog);
+        if (question && !question->isClosed() &&
+            question->infoTitle() == LocalizationManager::msg("storage_overflow_title"))
+            return question;
+    }
+    return nullptr;
+}
+
+TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysWhatWouldBeLostBeforeThePayment) {
     start(Save::afterTutorial().withLunar(5000));
     dismissDialogs();
     runFor(1000);
@@ -709,8 +755,29 @@ TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysHowMuchWasLost) {
     const Ref<PromotionDialog> offer = openOffer();
     ASSERT_TRUE(offers(*offer, kExplorersBundle));
     const char* side = offer->offerA()->id == kExplorersBundle ? PromotionDialog::kOfferA : PromotionDialog::kOfferB;
-    tap(offer->child(side).child(PromotionDialog::kBuyButton));
     const int gems = player.getCurrency2();
+
+    // Before anything is paid the player hears what would be lost, and may go back.
+    tap(offer->child(side).child(PromotionDialog::kBuyButton));
+    Ref<ConfirmationDialog> question = overflowQuestion();
+    ASSERT_TRUE(question) << "the payment came without a word of the lunar that would be lost";
+    runUntil([&] { return DialogManager::isActive(*question); });
+    savePicture("storage-overflow-buy-" + GetParam());
+    EXPECT_NE(question->infoText().find(Utils::numberWithCommas(lost)), std::string::npos) << question->infoText();
+    EXPECT_NE(question->infoText().find(Utils::numberWithCommas(cap - held)), std::string::npos)
+        << "it says how much room is left: " << question->infoText();
+    tap(*question, "CancelButtonMC");
+    runFor(1000);
+    EXPECT_EQ(NativeAlert::current(), nullptr) << "going back still asked for the payment";
+    EXPECT_EQ(player.getCurrency2(), gems);
+    EXPECT_EQ(player.getGameVar(Player::GAME_VAR_CURRENCY), held);
+
+    // Asked again, the player buys all the same.
+    tap(offer->child(side).child(PromotionDialog::kBuyButton));
+    question = overflowQuestion();
+    ASSERT_TRUE(question);
+    runUntil([&] { return DialogManager::isActive(*question); });
+    tap(*question, "OkButtonMC");
     runUntil([] { return NativeAlert::current() != nullptr; });
     NativeAlert::current()->press(Billing::kButtonBuy);
     settle();

@@ -187,6 +187,14 @@ TEST_F(BatchBounds, ABatchOrAnUploadWithManyRefusedCallsWritesOneLine) {
                                              testing::HasSubstr("500 of the 500 rewards' calls")));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kChecksAddresses = true;
+#elif defined(__has_feature)
+constexpr bool kChecksAddresses = __has_feature(address_sanitizer);
+#else
+constexpr bool kChecksAddresses = false;
+#endif
+
 long residentKilobytes(pid_t pid) {
     std::ifstream status(fmt::format("/proc/{}/status", pid));
     for (std::string line; std::getline(status, line);) {
@@ -198,6 +206,7 @@ long residentKilobytes(pid_t pid) {
 // Batches of 100,000 rewards' calls in an upload left the program holding gigabytes. They are refused now, and what
 // reading them took goes back to the system.
 TEST_F(BatchBounds, WhatALargeBatchTookIsGivenBackOnceItIsAnswered) {
+    if (kChecksAddresses) GTEST_SKIP() << "the address checker holds freed memory back, so the size shows nothing";
     server.reset();
     test::ServerProcess program(folder.path());
     port = std::stoi(program.url().substr(program.url().rfind(':') + 1));

@@ -199,7 +199,7 @@ TEST_F(PromotionDialogs, AFailedPurchaseInMoneyKeepsTheDialogOpenAndGivesNothing
     EXPECT_FALSE(dialog->isClosed());
     const auto notice = refCast<InfoDialog>(topDialog());
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->infoTitle(), "Purchase failed");
+    EXPECT_EQ(notice->infoTitle(), "Not purchased");
     EXPECT_EQ(beastsOfOffer(), 0);
 }
 

@@ -167,7 +167,8 @@ TEST_F(ShortfallDialogs, TheSpendingQuestionsAnswerTheirOwnCodes) {
 
     const auto lunar =
         open<ConfirmationDialogUseLunar>(HudCreationManager::confirmationDialogUseLunar(recorder(), {.lunar = 12500}));
-    EXPECT_EQ(lunar->infoText(), "Spend 12,500 lunar on this?");
+    // Spending lunar brings experience, and the question says so on a line of its own.
+    EXPECT_THAT(lunar->infoText(), testing::StartsWith("Spend 12,500 lunar on this?\nSpending it also earns you "));
     tap(*lunar, "OkButtonMC");
     const auto lunarDeclined =
         open<ConfirmationDialogUseLunar>(HudCreationManager::confirmationDialogUseLunar(recorder(), {.lunar = 1}));

@@ -7,6 +7,7 @@
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TalismanRecipeTag.h"
 #include "engine/tags/TileTag.h"
+#include "engine/util/Utils.h"
 #include "engine/vo/CostVO.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
@@ -129,6 +130,24 @@ TEST_F(StoreContent, EveryItemWithAnInfoButtonHasADescription) {
         ++described;
     }
     EXPECT_GE(described, 10) << "the buildings and the decorations at least";
+}
+
+TEST_F(StoreContent, ABuildingThatArrivesBrokenSaysInTheStoreWhatItsRepairCosts) {
+    // An arena or a comm tower stands broken until its first upgrade, its repair; its price is part of what it costs.
+    int broken = 0;
+    for (const Ref<StoreItemVO>& sold : items()) {
+        const std::string type = buildingSoldBy(sold->id);
+        if (type != BuildingManager::kBuildingTypeArena && type != BuildingManager::kBuildingTypeCommTower) continue;
+        ++broken;
+        const Ref<TileTag> tile = TileTag::getTagByID(sold->m_Rewards.front()->m_Id);
+        const Ref<BuildingUpgradeVO> repair =
+            BuildingManager::getUpgrade(BuildingManager::getTag(tile->buildingID), nullptr, 0);
+        ASSERT_TRUE(repair && !repair->costs.empty()) << type;
+        const std::string price = Utils::numberWithCommas(toInt(repair->costs.front()->value));
+        EXPECT_THAT(sold->getDescription(), testing::HasSubstr(price))
+            << "item " << sold->id << " does not say that its repair costs " << price;
+    }
+    EXPECT_GT(broken, 0) << "the store sells the arena";
 }
 
 // The level-5 offer stays on offer for its hour after further level-ups, under a title that names the player's level,

@@ -18,6 +18,7 @@ struct MonsterTag;
 struct NewsPanelInfoVO;
 struct PlayerInfoVO;
 struct PreviousPetStatsVO;
+struct RewardTag;
 struct SkillPointTag;
 struct StoreItemVO;
 struct StoreTabVO;
@@ -56,6 +57,12 @@ public:
     static Ref<Dialog> insufficientFundsLunarDialog(ConfirmationCallback callback, const ShortfallOptions& options);
     static Ref<Dialog> insufficientFundsDustDialog(ConfirmationCallback callback, const ShortfallOptions& options);
     static Ref<Dialog> insufficientFundsStargemsDialog(const std::string& info);
+    /// What the player is about to do with rewards that would bring lunar or dust beyond the storage caps.
+    enum class OverflowQuestion { kBuy, kCollect };
+    /// Runs `go` at once when the rewards fit. Otherwise asks first, telling what would be lost: `go` runs on yes,
+    /// `wait` on no. Returns the question, or null when none was needed.
+    static Ref<Dialog> askAboutOverflow(const std::vector<Ref<RewardTag>>& rewards, OverflowQuestion question,
+                                        Callback<void()> go, Callback<void()> wait = {});
 
     // Levels, missions, options and the account
 

@@ -53,6 +53,16 @@ struct StoreItemVO;
 struct TileTag;
 struct UnclaimedRewardVO;
 
+/// Lunar and dust that a grant would bring beyond the storage caps, with the room that each storage has left.
+struct StorageOverflow {
+    int lunarLost = 0;
+    int lunarRoom = 0;
+    int dustLost = 0;
+    int dustRoom = 0;
+
+    bool any() const { return lunarLost > 0 || dustLost > 0; }
+};
+
 /// Whose records a new player object stands for, and how they are fetched.
 struct PlayerOptions {
     bool mainPlayer = false;
@@ -301,6 +311,8 @@ public:
     /// `adjustGameVar` for a gain: lunar or dust beyond the storage cap is lost, and the player is told how much.
     /// Returns the amount lost.
     int grantGameVar(const std::string& name, int amount, const std::string& source, const SourceInfo& info = {});
+    /// What a list of rewards would bring beyond the storage caps of lunar and dust, were it given now.
+    StorageOverflow overflowOf(const std::vector<Ref<RewardTag>>& rewards) const;
     /// While held, what grants lose beyond the cap adds up, and the player hears of it once, when the hold ends.
     void holdOverCapNotices();
     void releaseOverCapNotices();

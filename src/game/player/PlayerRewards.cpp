@@ -239,6 +239,22 @@ bool Player::onGameVarRewardHandler(UnclaimedRewardVO& offer) {
     return true;
 }
 
+StorageOverflow Player::overflowOf(const std::vector<Ref<RewardTag>>& rewards) const {
+    int lunar = 0;
+    int dust = 0;
+    for (const Ref<RewardTag>& reward : rewards) {
+        if (!reward || reward->m_Type != RewardTag::kRewardTypeGameVar || reward->m_Value <= 0) continue;
+        if (reward->m_GameVar == GAME_VAR_CURRENCY) lunar += reward->m_Value;
+        if (reward->m_GameVar == kGameVarDust) dust += reward->m_Value;
+    }
+    StorageOverflow overflow;
+    overflow.lunarRoom = std::max(getMaxCurrency() - currency(), 0);
+    overflow.dustRoom = std::max(getMaxDust() - getDust(), 0);
+    overflow.lunarLost = std::max(lunar - overflow.lunarRoom, 0);
+    overflow.dustLost = std::max(dust - overflow.dustRoom, 0);
+    return overflow;
+}
+
 int Player::grantGameVar(const std::string& name, int amount, const std::string& source, const SourceInfo& info) {
     const int asked = adjustGameVar(name, amount, source, info);
     // Lunar and dust stop at the storage's cap; whatever a grant brings beyond it is gone, and the player is told.

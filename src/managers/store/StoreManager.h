@@ -34,6 +34,8 @@ public:
     /// Does not check; awards the experience for spending.
     static void payCosts(const std::vector<Ref<CostVO>>& costs, const std::string& source, const SourceInfo& info = {});
     static void payCost(const CostVO& cost, const std::string& source, const SourceInfo& info = {});
+    /// The experience that paying the cost brings: for lunar, for stargems from a level on, and for dust.
+    static int experienceForPaying(const CostVO& cost);
     /// The stargems that skipping so much time costs; at least 1.
     static Ref<CostVO> timeToCost(int seconds);
     static Ref<display::MovieClip> getCostIconByType(int costType);

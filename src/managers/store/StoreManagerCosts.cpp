@@ -39,7 +39,9 @@ int heldAmount(const CostVO& cost) {
     }
 }
 
-int spendingXp(const CostVO& cost) {
+}  // namespace
+
+int StoreManager::experienceForPaying(const CostVO& cost) {
     switch (cost.m_Type) {
         case CostVO::kCostTypeCurrency: return toInt(Macro::getXpForLunarSpent(cost.value));
         case CostVO::kCostTypeCurrency2: {
@@ -50,6 +52,8 @@ int spendingXp(const CostVO& cost) {
         default: return 0;
     }
 }
+
+namespace {
 
 std::vector<Ref<CostVO>> stargemPrice(int stargems) {
     return {make<CostVO>(CostVO::kCostTypeCurrency2, stargems)};
@@ -109,7 +113,7 @@ void StoreManager::payCost(const CostVO& cost, const std::string& source, const 
     if (cost.m_Type != CostVO::kCostTypeFriends) {
         Player::player->adjustGameVarByCostType(cost.m_Type, -toInt(cost.value), source, info);
     }
-    if (const int xp = spendingXp(cost); xp > 0) Player::player->incXP(xp, source);
+    if (const int xp = experienceForPaying(cost); xp > 0) Player::player->incXP(xp, source);
 }
 
 Ref<CostVO> StoreManager::timeToCost(int seconds) {

@@ -1,10 +1,13 @@
+#include "engine/util/Utils.h"
 #include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/player/Player.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreTabVO.h"
 
@@ -37,6 +40,40 @@ Ref<Dialog> HudCreationManager::insufficientFundsDustDialog(ConfirmationCallback
 
 Ref<Dialog> HudCreationManager::insufficientFundsStargemsDialog(const std::string& info) {
     return unshiftDialog<InsufficientFundsStargemsDialog>(info);
+}
+
+namespace {
+
+/// The question's words: what each storage has room for and what would be lost, then what the player may do.
+std::string overflowText(const StorageOverflow& overflow, HudCreationManager::OverflowQuestion question) {
+    std::string text;
+    const auto add = [&text](const char* key, int room, int lost) {
+        if (lost <= 0) return;
+        if (!text.empty()) text += "\n";
+        text += LocalizationManager::msg(key, {Utils::numberWithCommas(room), Utils::numberWithCommas(lost)});
+    };
+    add("storage_overflow_lunar", overflow.lunarRoom, overflow.lunarLost);
+    add("storage_overflow_dust", overflow.dustRoom, overflow.dustLost);
+    const bool buying = question == HudCreationManager::OverflowQuestion::kBuy;
+    return text + "\n" + LocalizationManager::msg(buying ? "storage_overflow_buy" : "storage_overflow_collect");
+}
+
+}  // namespace
+
+Ref<Dialog> HudCreationManager::askAboutOverflow(const std::vector<Ref<RewardTag>>& rewards, OverflowQuestion question,
+                                                 Callback<void()> go, Callback<void()> wait) {
+    const StorageOverflow overflow = Player::player ? Player::player->overflowOf(rewards) : StorageOverflow{};
+    if (!overflow.any()) {
+        if (go) go();
+        return nullptr;
+    }
+    const auto answer = [go, wait](DialogResult result) {
+        const Callback<void()>& next = result == kReturnTypeTrue ? go : wait;
+        if (next) next();
+    };
+    return unshiftDialog<ConfirmationDialogSimple>(
+        answer, ConfirmationOptions{.title = LocalizationManager::msg("storage_overflow_title"),
+                                    .info = overflowText(overflow, question)});
 }
 
 Ref<Dialog> HudCreationManager::storeDialog(const Ref<StoreItemVO>& item) {

@@ -1,8 +1,10 @@
 #include "game/hud/creators/Creators.h"
 
 #include "engine/util/TextUtils.h"
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
@@ -31,6 +33,13 @@ Ref<display::MovieClip> createSplash() {
     return splash;
 }
 
+/// The lunar that each new level pays, which reaches the storage unseen otherwise.
+void showPayout(display::MovieClip& splash) {
+    if (const auto gain = splash.getChildByName<display::TextField>("lunarGain")) {
+        gain->setText("+" + Utils::numberWithCommas(Macro::currencyPayoutPerLevelUp()));
+    }
+}
+
 bool isSplashShown() {
     return s_LevelUpDisplay && s_LevelUpDisplay->parent();
 }
@@ -55,6 +64,7 @@ void removeLevelUpSplash() {
 void HudCreationManager::showPlayerLevelUpSplash() {
     if (isSplashShown()) return;
     if (!s_LevelUpDisplay) s_LevelUpDisplay = createSplash();
+    showPayout(*s_LevelUpDisplay);
     s_LevelTriggerTime = TimeManager::getServerTime();
     Globals::nativeOverlay->addChild(s_LevelUpDisplay);
     Globals::nativeStage->addEventListener(display::MouseEvent::kClick, &onClick);

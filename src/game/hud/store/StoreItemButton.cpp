@@ -240,6 +240,14 @@ void StoreItemButton::deselect() {
 
 void StoreItemButton::onItemClick() {
     if (const auto item = getObject<StoreItemVO>(kValueStoreItem)) m_SelectedItem = item;
+    if (!m_SelectedItem) return;
+    // Lunar or dust that the storage cannot take would be lost: the player hears of it before paying.
+    const Ref<StoreItemButton> self(this);
+    HudCreationManager::askAboutOverflow(m_SelectedItem->m_Rewards, HudCreationManager::OverflowQuestion::kBuy,
+                                         [self] { self->chooseHowToBuy(); });
+}
+
+void StoreItemButton::chooseHowToBuy() {
     const Ref<StoreItemVO> item = m_SelectedItem;
     if (!item) return;
     const Ref<RewardTag> reward = firstReward(*item);

@@ -56,6 +56,8 @@ protected:
 
 private:
     void onItemClick();
+    /// The confirmation, placement or shortfall dialog that fits the item, or the purchase at once.
+    void chooseHowToBuy();
     void startPurchase();
     void showStoreItemInfo();
     void openShortfall(StoreItemVO& item);

@@ -135,7 +135,12 @@ void EndBattleDialog::initVariablesInternal() {
     if (isVictory()) {
         if (const auto captured = findChild<HudText>(kLunarCaptured)) {
             const double share = m_EndedBattle->getLunarJackPercent(kEnemySide) * 100;
-            captured->setText(std::to_string(toInt(roundHalfUp(share))) + "%");
+            const std::string percent = std::to_string(toInt(roundHalfUp(share))) + "%";
+            // A won raid's total holds a bonus on top of what was taken, which the battle log does not count.
+            const int bonus = m_GainedItems->m_LunarAwarded;
+            captured->setText(bonus > 0 ? LocalizationManager::msg("battle_lunar_captured_bonus",
+                                                                   {percent, Utils::numberWithCommas(bonus)})
+                                        : percent);
         }
     }
     if (!m_GainedItems->m_Rewards.empty()) {

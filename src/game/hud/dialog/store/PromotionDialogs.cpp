@@ -121,6 +121,12 @@ void PromotionDialog::onButtonClicked(ButtonMouseEvent& event) {
     const Ref<ButtonElement> button = event.targetButton();
     const Ref<StoreItemVO> offer = button ? button->getObject<StoreItemVO>(kValuePromotion) : nullptr;
     if (!offer) return;
+    // Lunar or dust that the storage cannot take would be lost: the player hears of it before paying.
+    HudCreationManager::askAboutOverflow(offer->m_Rewards, HudCreationManager::OverflowQuestion::kBuy,
+                                         completion(this, &PromotionDialog::buy, offer));
+}
+
+void PromotionDialog::buy(const Ref<StoreItemVO>& offer) {
     if (offer->getStoreItemCostType() == CostVO::kCostTypeCurrency2) {
         const std::vector<Ref<CostVO>> costs = offer->getCosts();
         if (StoreManager::hasCosts(costs)) {

@@ -52,6 +52,7 @@ private:
     void initOfferButton(const char* scope, const Ref<StoreItemVO>& offer);
     void showPrice(const char* priceName, const char* stargemName, const StoreItemVO& offer);
     void onButtonClicked(ButtonMouseEvent& event);
+    void buy(const Ref<StoreItemVO>& offer);
     void onStargemsConfirmed(DialogResult result, const Ref<StoreItemVO>& offer);
     void startPurchase(StoreItemVO& offer);
     void onPurchaseComplete(StoreItemVO& item, StoreManager::StartPurchaseResult result);

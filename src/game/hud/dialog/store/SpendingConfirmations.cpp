@@ -1,23 +1,34 @@
 #include "game/hud/dialog/store/SpendingConfirmations.h"
 
 #include "engine/util/Utils.h"
+#include "engine/vo/CostVO.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/store/StoreManager.h"
 
 namespace driftkin {
 namespace {
 
+/// The question's text, followed by the experience that paying brings, which would come unexplained otherwise.
+std::string withExperience(std::string text, int costType, int amount) {
+    const int xp = StoreManager::experienceForPaying(*make<CostVO>(costType, amount));
+    if (xp > 0) text += "\n" + LocalizationManager::msg("spend_xp_gain", {Utils::numberWithCommas(xp)});
+    return text;
+}
+
 ConfirmationOptions stargemTexts(const SpendOptions& options) {
     const std::string key = options.info.empty() ? ConfirmationDialogUseStarGems::kDefaultInfo : options.info;
     return {.title = LocalizationManager::msg("infodialog_26_title"),
-            .info = LocalizationManager::msgForCount(key, options.stargems, ValueList{options.stargems})};
+            .info = withExperience(LocalizationManager::msgForCount(key, options.stargems, ValueList{options.stargems}),
+                                   CostVO::kCostTypeCurrency2, options.stargems)};
 }
 
 ConfirmationOptions lunarTexts(const SpendOptions& options) {
     const std::string key = options.info.empty() ? ConfirmationDialogUseLunar::kDefaultInfo : options.info;
-    return {
-        .title = LocalizationManager::msg("infodialog_32_title"),
-        .info = LocalizationManager::msgForCount(key, options.lunar, ValueList{Utils::numberWithCommas(options.lunar)}),
-        .sound = options.sound};
+    return {.title = LocalizationManager::msg("infodialog_32_title"),
+            .info = withExperience(
+                LocalizationManager::msgForCount(key, options.lunar, ValueList{Utils::numberWithCommas(options.lunar)}),
+                CostVO::kCostTypeCurrency, options.lunar),
+            .sound = options.sound};
 }
 
 }  // namespace
