@@ -236,7 +236,8 @@ TEST_F(ReferralOnline, TheInstructionsOfTheReferralLevelWaitForThePlayersCode) {
     const auto instructions = DialogManager::getDialogByType<InfoDialog>();
     ASSERT_TRUE(instructions);
     EXPECT_THAT(instructions->infoText(),
-                testing::MatchesRegex("Invite your friends! Your referral code is [0-9]{3} [0-9]{3} [0-9]{3}\\."));
+                testing::EndsWith(fmt::format("Your referral code:\n{}", ReferralManager::getFormattedReferralCode())));
+    EXPECT_THAT(ReferralManager::getFormattedReferralCode(), testing::MatchesRegex("[0-9]{3} [0-9]{3} [0-9]{3}"));
     EXPECT_EQ(instructions->infoText(),
               LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
 }
