@@ -220,8 +220,7 @@ void Texts::checkAgreement(const std::string& group, const std::string& label, c
         if (gender.empty()) {
             problems.add(file, fmt::format("'{}' needs its gender ({}: {}), for the game puts the {} '{}' beside it",
                                            noun, genderKey, gendersOf(language), group, label));
-        } else if (const std::string form = cleanLabel + "_" + gender;
-                   textOf(form, language).empty()) {
+        } else if (const std::string form = cleanLabel + "_" + gender; textOf(form, language).empty()) {
             problems.add(file, fmt::format("'{}' needs its form '{}', for the game puts it beside '{}', which is {}",
                                            label, form, noun, gender));
         }

@@ -16,8 +16,8 @@ public:
     void takeBuiltIn(const std::filesystem::path& folder, Problems& problems);
 
     /// Requires, in each language whose words agree with a noun's gender and that translates a word which the game
-    /// joins to nouns, a gender for each of those nouns and the word's form for it. `joined.yaml` names them: for each kind of joined text, its
-    /// `labels` and the `nouns` it is put beside.
+    /// joins to nouns, a gender for each of those nouns and the word's form for it. `joined.yaml` names them: for each
+    /// kind of joined text, its `labels` and the `nouns` it is put beside.
     void checkAgreement(const std::filesystem::path& folder, Problems& problems) const;
 
     bool has(const std::string& key) const;
