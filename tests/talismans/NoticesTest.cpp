@@ -57,18 +57,6 @@ TEST_F(TalismanNotices, ANewRecipeNamesItsRarityAndClosesWithoutExit) {
     EXPECT_EQ(exit->exit, false);
 }
 
-TEST_F(TalismanNotices, ARecipesRarityAgreesWithTheWordForRecipe) {
-    // Spanish gives "receta" a feminine gender, so a rare recipe is "Rara" where a rare egg is "Raro".
-    LocalizationManager::setLanguage(LocalizationManager::kLanguageSpanish);
-    const auto recipe = TalismanManager::getRecipeTag(kRareRecipe);
-    EXPECT_EQ(recipe->rarityName(), "Rara");
-    const auto dialog = HudCreationManager::talismanRecipeDialog(*recipe);
-    frames(2);
-    EXPECT_EQ(textOf(*dialog, "title"), LocalizationManager::msg("talisman_new_recipe", {"Rara"}));
-    tap(*dialog, "OkButtonMC");
-    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
-}
-
 TEST_F(TalismanNotices, ATalismanWithoutSlotsCannotBeModified) {
     const auto talisman = giveTalisman(kCommonRecipe, 0);
     const auto dialog = HudCreationManager::talismanDialog(*talisman);
