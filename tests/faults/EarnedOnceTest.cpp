@@ -1196,6 +1196,62 @@ Earned raidWhileTheSessionIsResumed(EarnedOnce& test) {
             .earned = double(lunar - kStolenLunar + 10)};
 }
 
+// The device signs in to the other save's account just after the player found lunar, and the server makes the
+// session stale as the check of that account is about to leave, as a raid does: the batch that holds the check is
+// refused whole, and its answer never comes. The reload that follows asks about the account again, and the device
+// moves to the other save; the lunar stays with the first.
+Earned accountCheckWhoseBatchFindsTheSessionStale(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.ownPlayer();
+    const std::int64_t other = otherSaveOnItsAccount(test);
+    const int earned = test.killedStart([&test, first, other] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        const int lunar = EarnedOnce::lunar();
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [&test, first](bool) { test.makeTheSessionStale(first); });
+        EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_TRUE(EarnedOnce::playingAs(other)) << "the account was checked again after the reload";
+        return lunar;
+    });
+    return lunarOfTheSaveThatWasLeft(test, firstAccount, other, earned);
+}
+
+// The player enters the code of the player who brought them, and the upload that holds the referred tiers is held
+// back on its way and then refused. Meanwhile the player finds lunar, and an error that nothing catches ends the
+// program: its last upload holds the lunar, on the record that also names the referring player, and so the referral's
+// call. That upload holds the tiers' records again too, so the server never counts the referral without them.
+Earned referredTiersWhoseUploadIsRefusedAsTheProgramEnds(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t referrer = test.addPlayer("Referrer");
+    const std::string code = test.callAs(referrer, "fetchReferralCode")[1]["referralCode"].asText();
+    const int earned = test.killedStart([&test, code, referrer] {
+        Player::player->setLevel(2 * kFirstReferringTier);
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        EXPECT_EQ(enterTheCode(code, [] { EarnedOnce::spoil({FaultyTransport::kRefuseCallLate}); }), referrer);
+        const int tiers = rewardGiftsFrom(kGiftSourceReferred);
+        // Within the hold, so that the answer that refuses the upload comes while the program waits to end.
+        EarnedOnce::runFor(FaultyTransport::kDelayMillis * 3 / 4);
+        EarnedOnce::addLunar(10);
+        RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
+        Application& application = Application::current();
+        EarnedOnce::runUntil([&application] { return application.exitCode().has_value(); });
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+        return tiers;
+    });
+    EXPECT_GT(earned, 0) << "the tiers of the levels reached";
+    test.startAgain();
+    enterTheCode(code);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getReferringPlayerId(), referrer);
+    return {.stored = double(storedRewardGiftsFrom(test, player, kGiftSourceReferred)),
+            .shown = double(rewardGiftsFrom(kGiftSourceReferred)),
+            .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -1236,7 +1292,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
                     Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload},
                     Row{"AGiftOpenedWhileAForcedReloadIsOnItsWay", &giftOpenedWhileAForcedReloadIsOnItsWay},
-                    Row{"ARaidWhileTheSessionIsResumed", &raidWhileTheSessionIsResumed}),
+                    Row{"ARaidWhileTheSessionIsResumed", &raidWhileTheSessionIsResumed},
+                    Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
+                    Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
+                        &referredTiersWhoseUploadIsRefusedAsTheProgramEnds}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
