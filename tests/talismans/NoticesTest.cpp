@@ -1,5 +1,7 @@
 // The notices of a new recipe and a new talisman, the talisman card, and the widgets that draw a talisman.
 
+#include <fmt/format.h>
+
 #include "engine/objects/Pet.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
@@ -55,6 +57,31 @@ TEST_F(TalismanNotices, ANewRecipeNamesItsRarityAndClosesWithoutExit) {
     tap(*dialog, "OkButtonMC");
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_EQ(exit->exit, false);
+}
+
+// A recipe's name and rarity are joined texts: each language places the skill in its own order, and a rarity agrees
+// with the word for a recipe where that language's words agree.
+TEST_F(TalismanNotices, ARecipesNameAndRarityReadInTheOrderAndFormOfEachLanguage) {
+    const auto recipe = TalismanManager::getRecipeTag(kRareRecipe);
+    const struct {
+        int language;
+        std::string name, rarity, title;
+    } cases[] = {
+        {LocalizationManager::kLanguageEnglish, "{} Recipe", "Rare", "New Rare Recipe!"},
+        {LocalizationManager::kLanguageGerman, "Rezept: {}", "Selten", "Neues Rezept: Selten!"},
+        {LocalizationManager::kLanguagePortugese, "Receita de {}", "Rara", "Nova receita: Rara!"},
+    };
+    for (const auto& each : cases) {
+        LocalizationManager::setLanguage(each.language);
+        EXPECT_EQ(recipe->recipeName(), fmt::format(fmt::runtime(each.name), recipe->skillName())) << each.language;
+        EXPECT_EQ(recipe->rarityName(), each.rarity) << each.language;
+        const auto dialog = HudCreationManager::talismanRecipeDialog(*recipe);
+        frames(2);
+        EXPECT_EQ(textOf(*dialog, "title"), each.title) << each.language;
+        dialog->close();
+        frames(1);
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
 }
 
 TEST_F(TalismanNotices, ATalismanWithoutSlotsCannotBeModified) {

@@ -27,12 +27,13 @@ std::string TalismanRecipeTag::skillName() const {
 }
 
 std::string TalismanRecipeTag::recipeName() const {
-    return skillName() + " " + LocalizationManager::msg("recipe_name");
+    // The text places the skill's name: English puts it before the word, other languages after it.
+    return LocalizationManager::msg("recipe_name", {skillName()});
 }
 
 std::string TalismanRecipeTag::rarityName() const {
     const Ref<MonsterRarityTagVO> rarity = MonsterRarityManager::getRarity(m_Rarity);
-    return rarity ? rarity->m_Name : "";
+    return rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kRecipeNoun) : "";
 }
 
 void TalismanRecipeTag::describe(Members<TalismanRecipeTag>& m) {

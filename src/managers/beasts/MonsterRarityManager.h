@@ -14,6 +14,7 @@ public:
     /// `nameAgreeingWith`).
     static constexpr char kBeastNoun[] = "beast";
     static constexpr char kEggNoun[] = "egg";
+    static constexpr char kRecipeNoun[] = "recipe_name";
 
     static inline std::vector<std::string> s_RarityNamesInOrder;
 

@@ -2,8 +2,6 @@
 
 #include "engine/tags/TalismanRecipeTag.h"
 #include "game/hud/common/HudText.h"
-#include "managers/beasts/MonsterRarityManager.h"
-#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/data/LocalizationManager.h"
 
 namespace driftkin {
@@ -20,9 +18,7 @@ void TalismanRecipeDialog::start() {
 
 void TalismanRecipeDialog::initVariablesInternal() {
     addVariable(m_Recipe, kValueRecipe);
-    const auto rarity = MonsterRarityManager::getRarity(m_Recipe->m_Rarity);
-    const std::string rarityName = rarity ? rarity->m_Name : "";
-    child<HudText>("title").setText(LocalizationManager::msg("talisman_new_recipe", {rarityName}));
+    child<HudText>("title").setText(LocalizationManager::msg("talisman_new_recipe", {m_Recipe->rarityName()}));
     Dialog::initVariablesInternal();
 }
 
