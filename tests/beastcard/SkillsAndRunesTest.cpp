@@ -159,6 +159,19 @@ TEST_F(BeastCardTest, TheRuneInventoryCountsEveryRuneAndShowsNoughtForOneNeverHe
     EXPECT_TRUE(queued<InfoDialog>());
 }
 
+TEST_F(BeastCardTest, TheRuneInventorysRarityHeadsAgreeWithRune) {
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageFrench);
+    const auto dialog = HudCreationManager::runesInventoryDialog();
+    frames();
+    const auto head = [&](const char* key) {
+        return dialog->child<HudText>(RunesInventoryDialog::headNameFor(key)).getText();
+    };
+    EXPECT_EQ(head("common"), "Commune");
+    EXPECT_EQ(head("uncommon"), "Peu commune");
+    EXPECT_EQ(head("legendary"), "Légendaire");
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
 TEST_F(BeastCardTest, TheRunePurchaseShowsOnePriceForRunesAndLunarAndAnswersOnceWhenClosed) {
     const Ref<Pet> pet = housedPet(1);
     bringToEvolution(*pet);

@@ -67,6 +67,24 @@ protected:
         });
     }
 
+    /// Alliances of that many members each, of the players made before in the order of their ids.
+    void addAlliances(int count, int members) {
+        server->backend().with([&](Context& context) {
+            std::int64_t player = context.db.value("SELECT MIN(id) FROM players").asInt64();
+            for (int alliance = 0; alliance < count; ++alliance) {
+                const std::int64_t id = context.db.insert(
+                    "INSERT INTO alliances (name, name_key, description, icon_id, icon_evo_id, icon_skin_id, "
+                    "is_private, member_min_medals, founded_at) VALUES (?, ?, '', 1, 0, 0, 0, 0, ?)",
+                    fmt::format("Alliance {}", alliance), fmt::format("alliance {}", alliance), context.now);
+                for (int member = 0; member < members; ++member, ++player) {
+                    context.db.run(
+                        "INSERT INTO alliance_members (player_id, alliance_id, rank, since) VALUES (?, ?, ?, ?)",
+                        player, id, member == 0 ? 0 : 3, context.now);
+                }
+            }
+        });
+    }
+
     Millis timed(const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
@@ -119,6 +137,39 @@ TEST_F(BatchBounds, ABatchRunsOneOpponentSearchAndLeavesTheServerToTheOthers) {
     flooding.join();
     std::printf("another player's batch meanwhile: %.0f ms\n", waited.count());
     EXPECT_LT(waited.count(), 3000);
+}
+
+// A leaderboard ranked the 2,000 players most recently active by reading each one's saved record, and every alliance
+// by reading its members': half a second under the server's one lock on a database of 8,000 players. It reads the
+// figures that it ranks by from a table of their own, so that neither a call nor the largest batch that the server
+// takes holds the others for long.
+TEST_F(BatchBounds, ALeaderboardOnManyPlayersAndAlliancesHoldsTheServerBriefly) {
+    addRaidablePlayers(8000);
+    addAlliances(400, 20);
+    const Login caller = logIn("caller");
+    const Login other = logIn("other");
+    const Value leaderboard = call("getLeaderboardTopPlayersAndAlliances", listOf(false));
+    ValueList ids;
+    for (int id = 1; id <= 200; ++id) ids.push_back(id);
+    const Value worst = listOf(leaderboard, leaderboard, call("getRandomPvpOpponent", listOf(0)),
+                               call("getPlayerInfos", listOf(ids)), call("getBattleRecords", listOf(listOf(1))));
+
+    Value reply;
+    const Millis single = timed([&] { reply = batch(caller, listOf(leaderboard)); });
+    ASSERT_TRUE(reply.isList()) << "HTTP " << reply.asInt();
+    const Millis largest = timed([&] { reply = batch(caller, worst); });
+    ASSERT_TRUE(reply.isList()) << "HTTP " << reply.asInt();
+    std::thread busy([&] { batch(caller, worst); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const Millis waited = timed([&] { EXPECT_TRUE(batch(other, listOf(call("statEvent")))[0].asBool()); });
+    busy.join();
+    std::printf(
+        "on 8000 players in 400 alliances: a leaderboard %.0f ms, the largest batch %.0f ms, another "
+        "player's batch meanwhile %.0f ms\n",
+        single.count(), largest.count(), waited.count());
+    EXPECT_LT(single.count(), 150);
+    EXPECT_LT(largest.count(), 300);
+    EXPECT_LT(waited.count(), 300);
 }
 
 // The search's list of players to leave out is the caller's, as long as a body may be. Each of its ids was looked up on

@@ -59,22 +59,21 @@ TEST_F(TalismanNotices, ANewRecipeNamesItsRarityAndClosesWithoutExit) {
     EXPECT_EQ(exit->exit, false);
 }
 
-// A recipe's name and rarity are joined texts: each language places the skill in its own order, and a rarity agrees
+// A recipe's name is a joined text: each language places the skill in its own order, and the notice's rarity agrees
 // with the word for a recipe where that language's words agree.
 TEST_F(TalismanNotices, ARecipesNameAndRarityReadInTheOrderAndFormOfEachLanguage) {
     const auto recipe = TalismanManager::getRecipeTag(kRareRecipe);
     const struct {
         int language;
-        std::string name, rarity, title;
+        std::string name, title;
     } cases[] = {
-        {LocalizationManager::kLanguageEnglish, "{} Recipe", "Rare", "New Rare Recipe!"},
-        {LocalizationManager::kLanguageGerman, "Rezept: {}", "Selten", "Neues Rezept: Selten!"},
-        {LocalizationManager::kLanguagePortugese, "Receita de {}", "Rara", "Nova receita: Rara!"},
+        {LocalizationManager::kLanguageEnglish, "{} Recipe", "New Rare Recipe!"},
+        {LocalizationManager::kLanguageGerman, "Rezept: {}", "Neues Rezept: Selten!"},
+        {LocalizationManager::kLanguagePortugese, "Receita de {}", "Nova receita: Rara!"},
     };
     for (const auto& each : cases) {
         LocalizationManager::setLanguage(each.language);
         EXPECT_EQ(recipe->recipeName(), fmt::format(fmt::runtime(each.name), recipe->skillName())) << each.language;
-        EXPECT_EQ(recipe->rarityName(), each.rarity) << each.language;
         const auto dialog = HudCreationManager::talismanRecipeDialog(*recipe);
         frames(2);
         EXPECT_EQ(textOf(*dialog, "title"), each.title) << each.language;

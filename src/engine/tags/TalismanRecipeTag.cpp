@@ -33,7 +33,7 @@ std::string TalismanRecipeTag::recipeName() const {
 
 std::string TalismanRecipeTag::rarityName() const {
     const Ref<MonsterRarityTagVO> rarity = MonsterRarityManager::getRarity(m_Rarity);
-    return rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kRecipeNoun) : "";
+    return rarity ? rarity->m_Name : "";
 }
 
 void TalismanRecipeTag::describe(Members<TalismanRecipeTag>& m) {

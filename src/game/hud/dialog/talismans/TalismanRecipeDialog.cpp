@@ -2,6 +2,8 @@
 
 #include "engine/tags/TalismanRecipeTag.h"
 #include "game/hud/common/HudText.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/data/LocalizationManager.h"
 
 namespace driftkin {
@@ -18,7 +20,10 @@ void TalismanRecipeDialog::start() {
 
 void TalismanRecipeDialog::initVariablesInternal() {
     addVariable(m_Recipe, kValueRecipe);
-    child<HudText>("title").setText(LocalizationManager::msg("talisman_new_recipe", {m_Recipe->rarityName()}));
+    const auto rarity = MonsterRarityManager::getRarity(m_Recipe->m_Rarity);
+    const std::string rarityName =
+        rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kRecipeNoun) : "";
+    child<HudText>("title").setText(LocalizationManager::msg("talisman_new_recipe", {rarityName}));
     Dialog::initVariablesInternal();
 }
 
