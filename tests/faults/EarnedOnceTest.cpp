@@ -1152,6 +1152,42 @@ Earned accountCheckWhoseBatchFindsTheSessionStale(EarnedOnce& test) {
     return lunarOfTheSaveThatWasLeft(test, firstAccount, other, earned);
 }
 
+// The player enters the code of the player who brought them, and the upload that holds the referred tiers is held
+// back on its way and then refused. Meanwhile the player finds lunar, and an error that nothing catches ends the
+// program: its last upload holds the lunar, on the record that also names the referring player, and so the referral's
+// call. That upload holds the tiers' records again too, so the server never counts the referral without them.
+Earned referredTiersWhoseUploadIsRefusedAsTheProgramEnds(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t referrer = test.addPlayer("Referrer");
+    const std::string code = test.callAs(referrer, "fetchReferralCode")[1]["referralCode"].asText();
+    const int earned = test.killedStart([&test, code, referrer] {
+        Player::player->setLevel(2 * kFirstReferringTier);
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        EXPECT_EQ(enterTheCode(code, [] { EarnedOnce::spoil({FaultyTransport::kRefuseCallLate}); }), referrer);
+        const int tiers = rewardGiftsFrom(kGiftSourceReferred);
+        // Within the hold, so that the answer that refuses the upload comes while the program waits to end.
+        EarnedOnce::runFor(FaultyTransport::kDelayMillis * 3 / 4);
+        EarnedOnce::addLunar(10);
+        RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
+        Application& application = Application::current();
+        EarnedOnce::runUntil([&application] { return application.exitCode().has_value(); });
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+        return tiers;
+    });
+    EXPECT_GT(earned, 0) << "the tiers of the levels reached";
+    test.startAgain();
+    enterTheCode(code);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getReferringPlayerId(), referrer);
+    return {.stored = double(storedRewardGiftsFrom(test, player, kGiftSourceReferred)),
+            .shown = double(rewardGiftsFrom(kGiftSourceReferred)),
+            .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -1191,7 +1227,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
                     Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
                     Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload},
-                    Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale}),
+                    Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
+                    Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
+                        &referredTiersWhoseUploadIsRefusedAsTheProgramEnds}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -165,6 +165,19 @@ bool waitsForRecords(const Grant& grant) {
     });
 }
 
+/// A reward whose call goes up again, with a record of it that changed since, goes up whole: its records that await
+/// the answer of an earlier upload go again too. Should that earlier upload be refused after the next one is stored,
+/// the server would otherwise count the reward given with only part of it stored.
+void rewriteWholeRewards() {
+    for (const Grant& grant : s_Grants) {
+        if (grant.playerId != Globals::playerID || grant.carriedBy == 0 || !waitsForRecords(grant)) continue;
+        for (const auto& change : grant.changes) {
+            const Ref<VEZObject> record = change.first.lock();
+            if (record && s_PendingWriteObjects.contains(*record)) s_DirtyObjects.add(*record);
+        }
+    }
+}
+
 /// The calls of the rewards for the upload of that number, which holds entries or not: those that wait for an upload,
 /// and those that an earlier upload carries whose figures this one holds again. The rewards of a save that the device
 /// has left, and those whose records are gone, wait on the server instead.
@@ -318,6 +331,7 @@ void SaveDataManager::update() {
 }
 
 bool SaveDataManager::exec() {
+    rewriteWholeRewards();
     ValueList entries = writeChanges();
     const bool waiting = std::ranges::any_of(s_Grants, [](const Grant& grant) { return grant.carriedBy == 0; });
     if (entries.empty() && waiting) ++s_Uploads;
