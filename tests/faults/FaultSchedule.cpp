@@ -97,6 +97,10 @@ Schedule scheduleOf(std::uint32_t seed) {
     return schedule;
 }
 
+bool theServerChangesTheSaveAsTheMoveLeaves(const Step& step) {
+    return step.action == Action::kMove && step.amount % 2 == 1;
+}
+
 bool endsInAnError(const Schedule& schedule) {
     return !schedule.steps.empty() && schedule.steps.back().action == Action::kUncaughtError;
 }
@@ -104,7 +108,9 @@ bool endsInAnError(const Schedule& schedule) {
 std::string describe(const Schedule& schedule) {
     std::string text = fmt::format("seed {}:", schedule.seed);
     for (const Step& step : schedule.steps) {
-        text += fmt::format(" {} ({}), {} ms;", kindOf(step.action).name, step.amount, step.pauseMillis);
+        text += fmt::format(" {} ({}){}, {} ms;", kindOf(step.action).name, step.amount,
+                            theServerChangesTheSaveAsTheMoveLeaves(step) ? ", the session made stale as it leaves" : "",
+                            step.pauseMillis);
     }
     if (endsInAnError(schedule)) {
         text += " the program ends;";

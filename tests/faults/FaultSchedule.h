@@ -55,6 +55,9 @@ struct Schedule {
 
 /// The schedule that the seed alone makes.
 Schedule scheduleOf(std::uint32_t seed);
+/// Whether the step is a move whose call finds the session stale, the server having changed the save (as a raid does)
+/// just as the call leaves; every other move goes undisturbed.
+bool theServerChangesTheSaveAsTheMoveLeaves(const Step& step);
 /// Whether its last step is an error that nothing catches, which ends the start.
 bool endsInAnError(const Schedule& schedule);
 /// The schedule in words, with the batches that it spoils.

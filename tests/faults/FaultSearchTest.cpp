@@ -68,6 +68,8 @@ using namespace search;
 
 constexpr char kOtherAccount[] = "the other player's account";
 constexpr char kOtherProof[] = "other proof";
+/// The call that moves the device to the save of the account that it signed in to.
+constexpr char kMovesTheDevice[] = "reassocGameCenterId";
 constexpr int kGiftOfLunar = 500;
 constexpr int kGiftOfStargems = 30;
 /// The level of the player and of the player whom they referred: that of the first referral tier.
@@ -189,6 +191,7 @@ protected:
         auto transport = std::make_unique<FaultyTransport>(gameServer().port());
         transport->faults.assign(schedule.faults.begin(), schedule.faults.end());
         FaultyTransport& faulty = *transport;
+        m_Transport = &faulty;
         HttpTransport::replace(std::move(transport));
         for (const Step& step : schedule.steps) {
             act(step, ledger);
@@ -260,6 +263,12 @@ protected:
                 onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
                 return;
             case Action::kMove:
+                if (theServerChangesTheSaveAsTheMoveLeaves(step)) {
+                    m_Transport->beforeBatchWith = kMovesTheDevice;
+                    m_Transport->beforeThatBatch = [this] {
+                        onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
+                    };
+                }
                 signInTo(kOtherAccount, kOtherProof);
                 playOnUntil("the other save", [this] { return playingAs(m_Other); });
                 // The other save's start shows its notices, which the player reads first.
@@ -267,6 +276,7 @@ protected:
                 dismissDialogs();
                 signInTo(m_AccountId, m_AccountProof);
                 playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
+                m_Transport->beforeThatBatch = nullptr;
                 return;
             case Action::kUncaughtError: {
                 RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
@@ -482,6 +492,8 @@ protected:
     std::int64_t m_Raider = 0;
     std::int64_t m_Referred = 0;
     std::int64_t m_Battle = 0;
+    /// The transport of the schedule's start.
+    FaultyTransport* m_Transport = nullptr;
     int m_Lunar = 0;
     int m_Stargems = 0;
     TempFolder m_KeptServer;
