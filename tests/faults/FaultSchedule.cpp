@@ -101,6 +101,10 @@ bool theServerChangesTheSaveAsTheMoveLeaves(const Step& step) {
     return step.action == Action::kMove && step.amount % 2 == 1;
 }
 
+bool killedJustAfterARefusal(const Schedule& schedule) {
+    return schedule.killAfterMillis && *schedule.killAfterMillis % 2 == 1;
+}
+
 bool endsInAnError(const Schedule& schedule) {
     return !schedule.steps.empty() && schedule.steps.back().action == Action::kUncaughtError;
 }
@@ -114,6 +118,9 @@ std::string describe(const Schedule& schedule) {
     }
     if (endsInAnError(schedule)) {
         text += " the program ends;";
+    } else if (killedJustAfterARefusal(schedule)) {
+        text += fmt::format(" killed {} ms after the next refusal of an upload, if one comes soon;",
+                            *schedule.killAfterMillis / 10);
     } else if (schedule.killAfterMillis) {
         text += fmt::format(" killed {} ms after the last step;", *schedule.killAfterMillis);
     } else {

@@ -3,7 +3,8 @@
 // reward that the server holds waiting for them (two gifts, a tournament's reward, an alliance challenge's reward, an
 // administrator's grant, a referral tier as the player who referred and one as the player referred), a raider, and
 // the device's other account; random actions of the player and of the others; a random fault for every batch; and an
-// end at a random moment, by a kill, by an error that nothing catches, or as the player closes the window. A new
+// end at a random moment or just after a refusal, by a kill, by an error that nothing catches, or as the player closes
+// the window. A new
 // start then takes whatever still waits, and the server's rows and the save's figures must equal what the schedule
 // earned and spent, each reward and the raid counted once. The search keeps its own ledger of what the player's own
 // actions changed; what a kill may lose of those is only a run of the last ones.
@@ -199,6 +200,10 @@ protected:
         }
         if (endsInAnError(schedule)) {
             // The program has ended on its own.
+        } else if (killedJustAfterARefusal(schedule)) {
+            const int refusals = SaveDataManager::refusedUploads();
+            playOn(kLongestWaitForARefusalMillis, [refusals] { return SaveDataManager::refusedUploads() != refusals; });
+            playOn(*schedule.killAfterMillis / 10);
         } else if (schedule.killAfterMillis) {
             playOn(*schedule.killAfterMillis);
         } else {
@@ -441,10 +446,11 @@ protected:
         playOn(2000);
     }
 
-    /// Plays on for that long and answers each message that the game shows, as a player does.
-    static void playOn(std::int64_t millis) {
+    /// Plays on for that long, or until the condition holds, and answers each message that the game shows, as a player
+    /// does.
+    static void playOn(std::int64_t millis, const std::function<bool()>& until = {}) {
         for (const std::int64_t end = Clock::millis() + millis; Clock::millis() < end;) {
-            if (Application::current().exitCode()) return;
+            if (Application::current().exitCode() || (until && until())) return;
             frame();
             answerMessages();
         }
