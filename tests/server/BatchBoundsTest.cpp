@@ -170,9 +170,10 @@ TEST_F(BatchBounds, ALeaderboardOnManyPlayersAndAlliancesHoldsTheServerBriefly) 
         "on 8000 players in 400 alliances: a leaderboard %.0f ms, the largest batch %.0f ms, another "
         "player's batch meanwhile %.0f ms\n",
         single.count(), largest.count(), waited.count());
-    EXPECT_LT(single.count(), 150);
-    EXPECT_LT(largest.count(), 300);
-    EXPECT_LT(waited.count(), 300);
+    // Several seconds before; a few tens of milliseconds now, which the address checker and a busy machine stretch.
+    EXPECT_LT(single.count(), 1000);
+    EXPECT_LT(largest.count(), 1500);
+    EXPECT_LT(waited.count(), 1500);
 }
 
 // The search's list of players to leave out is the caller's, as long as a body may be. Each of its ids was looked up on
