@@ -257,6 +257,31 @@ TEST_F(BatchBounds, CallsThatReadManyPlayersRunOnlyAsOftenInABatchAsTheGameSends
     EXPECT_EQ(twice[1][1], twice[1][0]);
 }
 
+// A log-in names at most 32 device ids. Its list was read whole under the server's lock before it was counted, so that
+// a list of a body's length held the others for as long as reading it took; it is refused by its length first.
+TEST_F(BatchBounds, ALogInWithAListOfDevicesOfABodysLengthIsRefusedWithoutHoldingTheOthers) {
+    const Login other = logIn("other");
+    ValueList devices;
+    for (int device = 0; device < 1'000'000; ++device) devices.push_back(fmt::format("d{}", device));
+    const std::string hostile = encodeForm({{"uuids", json::stringify(devices)}, {kFieldProjectId, projectId()}});
+
+    std::atomic<bool> answered = false;
+    int status = 0;
+    std::thread sender([&] {
+        const auto result = post(kPlayerInfoPath, hostile);
+        status = result ? result->status : -1;
+        answered = true;
+    });
+    Millis longest{};
+    while (!answered) {
+        longest = std::max(longest, timed([&] { EXPECT_TRUE(batch(other, listOf(call("statEvent")))[0].asBool()); }));
+    }
+    sender.join();
+    EXPECT_EQ(status, Backend::kBadRequest);
+    std::printf("the longest of the other player's batches meanwhile: %.0f ms\n", longest.count());
+    EXPECT_LT(longest.count(), 1000) << "2 s before, under the lock";
+}
+
 // A report keeps the first 8192 characters of its parameters' text. It wrote out the whole text first, which for a
 // parameter of a million entries held the server for a second; only the part that shows is written out now, and what
 // is kept stays the same.
