@@ -2,6 +2,7 @@
 
 #include "engine/objects/Tile.h"
 #include "engine/objects/TileGameDataVO.h"
+#include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/TileTag.h"
 #include "game/player/Player.h"
@@ -30,6 +31,19 @@ bool isLocked(const Tile& tile) {
 IsoVec islandCenter(const Tile& island) {
     return {static_cast<double>(toInt(island.pos.col() - island.xTiles() / 2.0)),
             static_cast<double>(toInt(island.pos.row() - island.yTiles() / 2.0)), island.pos.z};
+}
+
+/// How well a spot keeps a new building apart from the others, the best first.
+enum Fit : int { kFitClear = 0, kFitApart = 1, kFitNone = 2 };
+
+/// Whether a footprint at that cell, grown by one cell on every side, meets the building's footprint.
+bool touches(const IsoVec& cell, int xTiles, int yTiles, const Tile& building) {
+    const int col = cell.col();
+    const int row = cell.row();
+    const int otherCol = building.pos.col();
+    const int otherRow = building.pos.row();
+    return col - xTiles < otherCol + 1 && otherCol - building.xTiles() < col + 1 && row - yTiles < otherRow + 1 &&
+           otherRow - building.yTiles() < row + 1;
 }
 
 }  // namespace
@@ -133,6 +147,53 @@ IsoVec Playfield::nearestValidBuildingPlacement(const TileTag& tileTag, int scre
         return islandCenter(*m_ValidBuildingPlacementIslands->front());
     }
     return start;
+}
+
+Rect Playfield::buildingArea(const IsoVec& pos, int xTiles, int yTiles) {
+    const Point pivot = Iso::getScreenCoords(pos);
+    const double halfWidth = Iso::getTileWidth() / 2;
+    const double halfHeight = Iso::getTileHeight() / 2;
+    const double front = pivot.y + halfHeight;
+    return Rect::fromEdges(pivot.x - xTiles * halfWidth, front - 2 * (xTiles + yTiles) * halfHeight,
+                           pivot.x + yTiles * halfWidth, front);
+}
+
+std::optional<IsoVec> Playfield::freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const {
+    const std::int64_t began = Clock::millis();
+    const IsoVec start = screenToIso(screenX, screenY, true);
+    const Tiles standing = Player::getInstance() ? Player::getInstance()->getBuildingTiles() : Tiles{};
+    // Best a spot where nothing that the building may ever draw meets what another may, whatever their looks; else
+    // one that keeps a cell of ground between its footprint and every other.
+    const auto fit = [&](const IsoVec& cell) {
+        const Rect area = buildingArea(cell, tileTag.xTiles, tileTag.yTiles);
+        bool clear = true;
+        for (const Ref<Tile>& other : standing) {
+            if (touches(cell, tileTag.xTiles, tileTag.yTiles, *other)) return kFitNone;
+            clear = clear && !area.intersects(buildingArea(other->pos, other->xTiles(), other->yTiles()));
+        }
+        return clear ? kFitClear : kFitApart;
+    };
+    const Tiles& islands = m_ValidBuildingPlacementIslands ? *m_ValidBuildingPlacementIslands : m_PlayerIslands;
+    std::optional<IsoVec> best;
+    std::pair bestRank{kFitNone, std::numeric_limits<int>::max()};
+    for (const Ref<Tile>& island : islands) {
+        if (isLocked(*island)) continue;
+        // Every cell of the island as the footprint's front corner.
+        for (int col = island->pos.col() - island->xTiles() + 1; col <= island->pos.col(); ++col) {
+            for (int row = island->pos.row() - island->yTiles() + 1; row <= island->pos.row(); ++row) {
+                const IsoVec cell{double(col), double(row), start.z};
+                const int distance = std::max(std::abs(col - start.col()), std::abs(row - start.row()));
+                if (std::pair{kFitClear, distance} >= bestRank || !validBuildingPlacement(tileTag, cell)) continue;
+                const std::pair rank{fit(cell), distance};
+                if (rank.first != kFitNone && rank < bestRank) {
+                    best = cell;
+                    bestRank = rank;
+                }
+            }
+            if (Clock::millis() - began >= kNearestValidBuildingMaxTimeToCheckMs) return best;
+        }
+    }
+    return best;
 }
 
 Ref<Tile> Playfield::lastFloorUnder(const IsoVec& pos) const {
