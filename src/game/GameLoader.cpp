@@ -15,6 +15,7 @@
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
+#include "managers/social/GameCenterManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
@@ -154,6 +155,8 @@ void playerDataReloadResponse(const Value& result) {
     Player::player->loadPlayerHandler();
     s_Game->onPlayerDataReload();
     s_PlayerData.finish();
+    // The error that brought this reload may have dropped the check of a sign-in with its batch.
+    GameCenterManager::onPlayerDataReload();
 }
 
 /// Sends what the player changed, then asks for the save. `attempt` counts the loads of this reload.

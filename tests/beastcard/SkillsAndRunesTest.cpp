@@ -15,6 +15,8 @@
 #include "managers/battle/ElementManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TextField.h"
 
 namespace driftkin {
 namespace {
@@ -159,6 +161,19 @@ TEST_F(BeastCardTest, TheRuneInventoryCountsEveryRuneAndShowsNoughtForOneNeverHe
     EXPECT_TRUE(queued<InfoDialog>());
 }
 
+TEST_F(BeastCardTest, TheRuneInventorysRarityHeadsAgreeWithRune) {
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageFrench);
+    const auto dialog = HudCreationManager::runesInventoryDialog();
+    frames();
+    const auto head = [&](const char* key) {
+        return dialog->child<HudText>(RunesInventoryDialog::headNameFor(key)).getText();
+    };
+    EXPECT_EQ(head("common"), "Commune");
+    EXPECT_EQ(head("uncommon"), "Peu commune");
+    EXPECT_EQ(head("legendary"), "Légendaire");
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
 TEST_F(BeastCardTest, TheRunePurchaseShowsOnePriceForRunesAndLunarAndAnswersOnceWhenClosed) {
     const Ref<Pet> pet = housedPet(1);
     bringToEvolution(*pet);
@@ -175,6 +190,66 @@ TEST_F(BeastCardTest, TheRunePurchaseShowsOnePriceForRunesAndLunarAndAnswersOnce
     dialog->close();
     EXPECT_EQ(answers, std::vector<DialogResult>{kReturnTypeFalse});
     EXPECT_EQ(pet->getEvolutionStage(), 0);
+}
+
+}  // namespace
+}  // namespace driftkin
+
+namespace driftkin {
+namespace {
+
+/// The outline of the kit's surfaces, and the lip below them.
+constexpr double kSurfaceOutline = 3.5;
+constexpr double kSurfaceLip = 5;
+/// What a text field leaves free above its first line.
+constexpr double kTextGutter = 2;
+
+/// The texts of a card that reach past its face: past its outline, or down onto its lip.
+std::vector<std::string> textsOffTheFace(const display::DisplayObjectContainer& card) {
+    Rect surface;
+    std::vector<Ref<display::TextField>> texts;
+    for (const auto& part : card.children()) {
+        if (!part->visible()) continue;
+        if (const auto text = refCast<display::TextField>(part)) {
+            if (!text->text().empty()) texts.push_back(text);
+        } else if (const Rect box = part->getBounds(nullptr); !box.isEmpty()) {
+            surface = surface.isEmpty() ? box : surface.united(box);
+        }
+    }
+    const Rect face =
+        Rect::fromEdges(surface.x + kSurfaceOutline, surface.y + kSurfaceOutline, surface.right() - kSurfaceOutline,
+                        surface.bottom() - kSurfaceLip - kSurfaceOutline);
+    std::vector<std::string> faults;
+    for (const auto& text : texts) {
+        // The lines as they are drawn, below the gutter that a text field leaves at its top.
+        const Rect box = text->getBounds(nullptr);
+        const double bottom = box.y + kTextGutter + text->textHeight();
+        if (box.y < face.y || bottom > face.bottom() + 0.5) {
+            faults.push_back(fmt::format("\"{}\" reaches {:.1f}, below a face that ends at {:.1f}", text->text(),
+                                         bottom, face.bottom()));
+        }
+    }
+    return faults;
+}
+
+// Long descriptions of the first hours: a last-stage emberkit with the scorch and the fury, the second of two lines.
+TEST_F(BeastCardTest, EachSkillsDescriptionStaysOnItsCard) {
+    constexpr int kEmberkit = 21;
+    const Ref<Pet> pet = addPet(1, kEmberkit);
+    pet->setEvolutionStage(2);
+    pet->setEvolutionSkillOption(1, Monster::kEvolutionSkillOptionA);
+    pet->setEvolutionSkillOption(2, Monster::kEvolutionSkillOptionA);
+    pet->setLevel(pet->getEvolution(1)->m_MaxLevel + 1);
+    const auto card = refCast<PetInfoDialog>(HudCreationManager::petInfoDialog(kPetInfoFull, *pet));
+    ASSERT_TRUE(card);
+    frames();
+    savePicture("beastcard-skill-descriptions");
+    EXPECT_EQ(textOf(*card, "info$skillTwoTitle"), LocalizationManager::msg("skill_fury"));
+    for (const char* name : {"skillOneCard", "skillTwoCard"}) {
+        const auto skill = refCast<display::DisplayObjectContainer>(card->displayChild(name));
+        ASSERT_TRUE(skill) << name;
+        EXPECT_THAT(textsOffTheFace(*skill), testing::IsEmpty()) << name;
+    }
 }
 
 }  // namespace

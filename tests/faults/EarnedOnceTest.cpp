@@ -1132,6 +1132,26 @@ Earned referredTiersJustBeforeAKill(EarnedOnce& test) {
             .earned = double(earned)};
 }
 
+// The device signs in to the other save's account just after the player found lunar, and the server makes the
+// session stale as the check of that account is about to leave, as a raid does: the batch that holds the check is
+// refused whole, and its answer never comes. The reload that follows asks about the account again, and the device
+// moves to the other save; the lunar stays with the first.
+Earned accountCheckWhoseBatchFindsTheSessionStale(EarnedOnce& test) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.ownPlayer();
+    const std::int64_t other = otherSaveOnItsAccount(test);
+    const int earned = test.killedStart([&test, first, other] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        const int lunar = EarnedOnce::lunar();
+        EarnedOnce::signInTo(kOtherAccount, "other proof", [&test, first](bool) { test.makeTheSessionStale(first); });
+        EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_TRUE(EarnedOnce::playingAs(other)) << "the account was checked again after the reload";
+        return lunar;
+    });
+    return lunarOfTheSaveThatWasLeft(test, firstAccount, other, earned);
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -1170,7 +1190,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"ADefenceSettledJustBeforeARaidLands", &defenceSettledJustBeforeARaidLands},
                     Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
                     Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
-                    Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload}),
+                    Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload},
+                    Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -84,6 +84,27 @@ TEST_F(Http, FormsTravelInTheQueryOrTheBody) {
     EXPECT_THAT(outcomeOf({url, "PUT", form}), ElementsAre("200", "PUT /echo [a=1%2B2] "));
 }
 
+// The game sends a batch every few seconds. Its requests go on one connection while the server keeps it open, and a
+// connection that the server has closed meanwhile is replaced without the request failing.
+TEST_F(Http, RequestsShareAConnectionAndOneThatTheServerClosedIsReplaced) {
+    std::vector<int> ports;
+    m_Server.set_keep_alive_timeout(1);
+    m_Server.Post("/batch", [&](const httplib::Request& request, httplib::Response& response) {
+        ports.push_back(request.remote_port);
+        response.set_content("ok", "text/plain");
+    });
+    const std::string url = serve() + "/batch";
+    for (int batch = 0; batch < 3; ++batch)
+        EXPECT_THAT(outcomeOf({url, "POST", {{"n", "1"}}}), ElementsAre("200", "ok"));
+    ASSERT_EQ(ports.size(), 3U);
+    EXPECT_THAT(ports, testing::Each(ports[0])) << "each request came on a connection of its own";
+
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_THAT(outcomeOf({url, "POST", {{"n", "2"}}}), ElementsAre("200", "ok"));
+    ASSERT_EQ(ports.size(), 4U);
+    EXPECT_NE(ports[3], ports[0]);
+}
+
 TEST_F(Http, FailuresGiveTheirStatusFirstAndNeverShowTheQuery) {
     m_Server.Get("/escape",
                  [](const auto&, httplib::Response& response) { response.set_redirect("file:///etc/passwd"); });

@@ -14,6 +14,7 @@
 #include "managers/DialogManager.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
 #include "platform/display/Stage.h"
 #include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
@@ -28,6 +29,8 @@ constexpr int kFirstPlanet = 386;
 constexpr int kMaxBattleFrames = 30 * 60 * 5;
 /// Where the speed button stands, as a share of the stage's height, and half its height in design pixels.
 constexpr double kSpeedButtonTop = 0.73;
+/// Long enough for a beast's first attack to charge.
+constexpr int kMaxPauseFrames = 300;
 constexpr double kSpeedButtonHalfHeight = 28;
 
 using Param = std::tuple<WindowSize, std::string>;
@@ -109,6 +112,14 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     expectReadable("battle-speed-two");
     tapSpeedButton();
     expectReadable("battle-speed-four");
+    // In total control the battle stops for every ready beast without a target, and says what it waits for.
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleTotalControl);
+    const std::string hint = LocalizationManager::msg("battle_paused_hint");
+    const auto showsHint = [&] { return std::ranges::count(m_Drawn.shownTexts(*Globals::stage), hint) > 0; };
+    for (int frame = 0; frame < kMaxPauseFrames && !showsHint(); ++frame) Journey::frame();
+    EXPECT_TRUE(showsHint()) << "the paused battle says what it waits for";
+    expectReadable("battle-paused");
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
 
     for (int frame = 0; frame < kMaxBattleFrames && Game::gameMode() == GAME_MODE_BATTLE; ++frame) Journey::frame();
     ASSERT_NE(Game::gameMode(), GAME_MODE_BATTLE) << "the battle came to its end";

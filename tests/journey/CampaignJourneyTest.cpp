@@ -1,6 +1,7 @@
 // The campaign's battles as a player goes through them: from the planet's panel through the pre-battle dialog into
 // the fight and out through the end of the battle, on the whole client against a real server.
 
+#include "engine/models/Model.h"
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/tags/MonsterTag.h"
@@ -45,6 +46,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
 #include "support/game/WindowSizes.h"
 
@@ -541,8 +543,18 @@ TEST_F(CampaignJourney, AnItemDraggedOntoABeastInBattleIsUsedUpAndGoneFromTheSav
     const auto view = refCast<BattleViewInput>(battle().getChildAt(0));
     ASSERT_TRUE(view);
     const Point icon = view->getScreenPositionForItemIndex(0);
-    ASSERT_TRUE(view->getItemAtScreenPosition(icon.x, icon.y)) << "the item stands in the battle's strip";
+    const Ref<BattleItem> item = view->getItemAtScreenPosition(icon.x, icon.y);
+    ASSERT_TRUE(item) << "the item stands in the battle's strip";
     savePicture("journey-battle-item");
+    // The flask is drawn wholly on the screen, over the cell that a tap takes it from.
+    const Ref<Model> flask = view->getItemGraphic(*item);
+    ASSERT_TRUE(flask && flask->getIsLoaded());
+    const Rect drawn = flask->getBounds(Globals::stage.get());
+    const Rect stage{0, 0, double(Globals::stage->stageWidth()), double(Globals::stage->stageHeight())};
+    EXPECT_TRUE(stage.containsRect(drawn)) << "the flask at " << drawn.x << "," << drawn.y << " " << drawn.width << "x"
+                                           << drawn.height << " leaves the screen";
+    EXPECT_EQ(view->getItemAtScreenPosition(drawn.center().x, drawn.center().y), item.get())
+        << "a tap on the middle of the flask takes it";
     drag(icon, BattleView::getScreenPosition(Battle::kSidePlayer, 0));
     EXPECT_FALSE(view->getItemAtScreenPosition(icon.x, icon.y)) << "the used item has left the strip";
     EXPECT_TRUE(Player::player->getAllBattleItems().empty());

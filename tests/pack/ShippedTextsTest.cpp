@@ -56,5 +56,32 @@ TEST(ShippedTexts, ARarityAgreesWithTheBeastOrTheEggThatItIsShownOn) {
     LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
 }
 
+TEST(ShippedTexts, ARarityAgreesWithTheRuneTalismanOrRecipeThatItIsShownOn) {
+    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
+    Problems problems;
+    Texts texts;
+    texts.load(folder, problems);
+    GlobalDataManager::setData(LocalizationManager::kMessagesKey, texts.messages());
+    LocalizationManager::init();
+    using M = MonsterRarityManager;
+    const struct {
+        int language;
+        std::string rarity, onRune, onTalisman, onRecipe;
+    } cases[] = {
+        {LocalizationManager::kLanguageFrench, "common", "Commune", "Commun", "Commune"},
+        {LocalizationManager::kLanguageItalian, "epic", "Epica", "Epico", "Epica"},
+        {LocalizationManager::kLanguageSpanish, "legendary", "Legendaria", "Legendario", "Legendaria"},
+        {LocalizationManager::kLanguagePortugese, "rare", "Rara", "Raro", "Rara"},
+        {LocalizationManager::kLanguageRussian, "rare", "Редкая", "Редкий", "Редкий"},
+    };
+    for (const auto& each : cases) {
+        LocalizationManager::setLanguage(each.language);
+        EXPECT_EQ(LocalizationManager::msgForGender(each.rarity, M::kRuneNoun), each.onRune) << each.language;
+        EXPECT_EQ(LocalizationManager::msgForGender(each.rarity, M::kTalismanNoun), each.onTalisman) << each.language;
+        EXPECT_EQ(LocalizationManager::msgForGender(each.rarity, M::kRecipeNoun), each.onRecipe) << each.language;
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
 }  // namespace
 }  // namespace driftkin::pack

@@ -3,10 +3,13 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 
+#include "platform/codec/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/Unicode.h"
 #include "server/ServerClient.h"
 #include "support/ServerProcess.h"
 
@@ -67,6 +70,24 @@ protected:
         });
     }
 
+    /// Alliances of that many members each, of the players made before in the order of their ids.
+    void addAlliances(int count, int members) {
+        server->backend().with([&](Context& context) {
+            std::int64_t player = context.db.value("SELECT MIN(id) FROM players").asInt64();
+            for (int alliance = 0; alliance < count; ++alliance) {
+                const std::int64_t id = context.db.insert(
+                    "INSERT INTO alliances (name, name_key, description, icon_id, icon_evo_id, icon_skin_id, "
+                    "is_private, member_min_medals, founded_at) VALUES (?, ?, '', 1, 0, 0, 0, 0, ?)",
+                    fmt::format("Alliance {}", alliance), fmt::format("alliance {}", alliance), context.now);
+                for (int member = 0; member < members; ++member, ++player) {
+                    context.db.run(
+                        "INSERT INTO alliance_members (player_id, alliance_id, rank, since) VALUES (?, ?, ?, ?)",
+                        player, id, member == 0 ? 0 : 3, context.now);
+                }
+            }
+        });
+    }
+
     Millis timed(const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
@@ -121,6 +142,39 @@ TEST_F(BatchBounds, ABatchRunsOneOpponentSearchAndLeavesTheServerToTheOthers) {
     EXPECT_LT(waited.count(), 3000);
 }
 
+// A leaderboard ranked the 2,000 players most recently active by reading each one's saved record, and every alliance
+// by reading its members': half a second under the server's one lock on a database of 8,000 players. It reads the
+// figures that it ranks by from a table of their own, so that neither a call nor the largest batch that the server
+// takes holds the others for long.
+TEST_F(BatchBounds, ALeaderboardOnManyPlayersAndAlliancesHoldsTheServerBriefly) {
+    addRaidablePlayers(8000);
+    addAlliances(400, 20);
+    const Login caller = logIn("caller");
+    const Login other = logIn("other");
+    const Value leaderboard = call("getLeaderboardTopPlayersAndAlliances", listOf(false));
+    ValueList ids;
+    for (int id = 1; id <= 200; ++id) ids.push_back(id);
+    const Value worst = listOf(leaderboard, leaderboard, call("getRandomPvpOpponent", listOf(0)),
+                               call("getPlayerInfos", listOf(ids)), call("getBattleRecords", listOf(listOf(1))));
+
+    Value reply;
+    const Millis single = timed([&] { reply = batch(caller, listOf(leaderboard)); });
+    ASSERT_TRUE(reply.isList()) << "HTTP " << reply.asInt();
+    const Millis largest = timed([&] { reply = batch(caller, worst); });
+    ASSERT_TRUE(reply.isList()) << "HTTP " << reply.asInt();
+    std::thread busy([&] { batch(caller, worst); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const Millis waited = timed([&] { EXPECT_TRUE(batch(other, listOf(call("statEvent")))[0].asBool()); });
+    busy.join();
+    std::printf(
+        "on 8000 players in 400 alliances: a leaderboard %.0f ms, the largest batch %.0f ms, another "
+        "player's batch meanwhile %.0f ms\n",
+        single.count(), largest.count(), waited.count());
+    EXPECT_LT(single.count(), 150);
+    EXPECT_LT(largest.count(), 300);
+    EXPECT_LT(waited.count(), 300);
+}
+
 // The search's list of players to leave out is the caller's, as long as a body may be. Each of its ids was looked up on
 // its own, so that a list of a million held the server for seconds; only the few that the search has shown may count.
 TEST_F(BatchBounds, ALongListOfPlayersToLeaveOutCostsTheSearchLittle) {
@@ -148,6 +202,33 @@ TEST_F(BatchBounds, ALongListOfPlayersToLeaveOutCostsTheSearchLittle) {
     EXPECT_NE(next, first) << "the one shown is left out";
 }
 
+// Decoding a batch, checking its check value and encoding its reply need no database. A batch of a body's length
+// held the server's lock for seconds while it was decoded; another player's batches go on meanwhile now.
+TEST_F(BatchBounds, ALargeBatchIsReadWhileOtherPlayersAreAnswered) {
+    const Login large = logIn("large");
+    const Login other = logIn("other");
+    ValueList ids;
+    for (std::int64_t id = 1; id <= 1'000'000; ++id) ids.push_back(id);
+    const Value carrying = listOf(call("statEvent", listOf("list", ids)));
+
+    std::atomic<bool> answered = false;
+    Millis largeTook{};
+    std::thread sender([&] {
+        largeTook = timed([&] { EXPECT_TRUE(batch(large, carrying).isList()); });
+        answered = true;
+    });
+    Millis longest{};
+    int others = 0;
+    while (!answered) {
+        longest = std::max(longest, timed([&] { EXPECT_TRUE(batch(other, listOf(call("statEvent")))[0].asBool()); }));
+        ++others;
+    }
+    sender.join();
+    std::printf("a batch of a million ids: %.0f ms; the longest of %d other batches meanwhile: %.0f ms\n",
+                largeTook.count(), others, longest.count());
+    EXPECT_LT(longest.count(), std::max(300.0, largeTook.count() / 4));
+}
+
 // The game sends a batch's lookups of players, battle records and leaderboards each in one call, so that a batch
 // cannot hold the server with thousands of them.
 TEST_F(BatchBounds, CallsThatReadManyPlayersRunOnlyAsOftenInABatchAsTheGameSendsThem) {
@@ -173,6 +254,43 @@ TEST_F(BatchBounds, CallsThatReadManyPlayersRunOnlyAsOftenInABatchAsTheGameSends
     // The leaderboards are everybody's: the second in a batch is answered as the first, without being read again.
     const Value twice = batch(login, calls(2, call("getLeaderboardTopPlayersAndAlliances", listOf(false))));
     EXPECT_EQ(twice[1][1], twice[1][0]);
+}
+
+// A report keeps the first 8192 characters of its parameters' text. It wrote out the whole text first, which for a
+// parameter of a million entries held the server for a second; only the part that shows is written out now, and what
+// is kept stays the same.
+TEST_F(BatchBounds, AReportKeepsTheBeginningOfItsParametersWhateverTheirSize) {
+    const Login login = logIn("device");
+    ValueList numbers;
+    for (int number = 0; number < 100'000; ++number) numbers.push_back(number * 37);
+    ValueMap keys;
+    for (int key = 0; key < 5000; ++key) keys.set(fmt::format("key{}", key), key);
+    ValueList pairs(3000, listOf(1, "\u00fc"));
+    std::string accented;
+    for (int letter = 0; letter < 5000; ++letter) accented += "\u00fc\n";
+    const struct {
+        const char* what;
+        ValueList params;
+    } cases[] = {
+        {"short", listOf("short", 1, true)},
+        {"many numbers", listOf("numbers", numbers)},
+        {"long texts, some letters of two bytes", listOf(std::string(3000, 'a'), accented, "after")},
+        {"a map of many keys", listOf(keys)},
+        {"nested lists", listOf(pairs)},
+        {"bytes", listOf(Bytes(10'000, 7))},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.what);
+        ValueList params = shape.params;
+        params.form = ValueList::kArray;
+        ASSERT_TRUE(batch(login, listOf(call("statEvent", params)))[0].asBool());
+        const Value received = amf3::decode(amf3::encode(Value(params)), {.typedAsMaps = true});
+        std::string kept;
+        server->backend().with([&](Context& context) {
+            kept = context.db.value("SELECT content FROM reports WHERE kind = 'event' ORDER BY number DESC").asText();
+        });
+        EXPECT_EQ(kept, unicode::substr(json::stringify(received), 0, 8192));
+    }
 }
 
 // Every refused call used to write a line of its own: 519 MB of log for one client.

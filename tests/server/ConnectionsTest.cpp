@@ -3,16 +3,23 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "platform/codec/Form.h"
 #include "platform/codec/Json.h"
 #include "server/GameServer.h"
+#include "support/ServerProcess.h"
 #include "support/TempFolder.h"
 #include "wire/Crc.h"
 #include "wire/Protocol.h"
@@ -207,6 +214,41 @@ private:
     std::thread m_Thread;
 };
 
+std::string logInRequest(const std::string& device) {
+    const std::string form = logInForm(device);
+    return fmt::format("POST /php/get_player_info.php HTTP/1.1\r\nContent-Length: {}\r\n\r\n{}", form.size(), form);
+}
+
+/// The head of a request that announces a body of that size, to be sent later.
+std::string announcing(std::size_t bodySize) {
+    return fmt::format("POST /php/transactions.php HTTP/1.1\r\nContent-Length: {}\r\n\r\n", bodySize);
+}
+
+/// The number that the process's next file will have: the lowest that none of its open files has.
+int nextFileNumber(pid_t pid) {
+    std::set<int> taken;
+    for (const auto& entry : std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", pid))) {
+        taken.insert(std::stoi(entry.path().filename().string()));
+    }
+    int next = 0;
+    while (taken.contains(next)) ++next;
+    return next;
+}
+
+/// The processor time that the process has taken, in seconds.
+double processorSeconds(pid_t pid) {
+    std::ifstream stat(fmt::format("/proc/{}/stat", pid));
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's name, which is in parentheses; user and system time are the 12th and 13th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 1; index <= 13 && fields >> field; ++index) {
+        if (index >= 12) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 class Connections : public testing::Test {
 protected:
     void start(ServerOptions options, Registry registry = allFeatures()) {
@@ -251,6 +293,80 @@ TEST_F(Connections, ConnectionsBeyondTheBoundWaitUntilOthersClose) {
 
     held.pop_back();
     EXPECT_TRUE(logsIn(port(), "device-1"));
+}
+
+// The bodies of the requests being read and answered at once may take 256 MiB together. Clients that announce the
+// largest bodies and never send them fill it; a body beyond is refused at once, a smaller one that fits is answered,
+// and once a large body has ended, a large one is taken again.
+TEST_F(Connections, BodiesBeyondTheirSharedBudgetAreRefusedWhileOthersAreAnsweredUntilTheBudgetComesBack) {
+    start({});
+    constexpr std::size_t kLargest = GameServer::kMaxBodySize;
+    constexpr std::size_t kBudget = std::size_t{256} << 20;
+    constexpr std::size_t kRoomLeft = 64 << 10;
+    std::vector<std::unique_ptr<RawConnection>> large;
+    for (std::size_t held = 0; held < kBudget - kRoomLeft; held += kLargest) {
+        large.push_back(std::make_unique<RawConnection>(port()));
+        large.back()->send(announcing(std::min(kLargest, kBudget - kRoomLeft - held)));
+    }
+    std::this_thread::sleep_for(300ms);
+
+    const RawConnection beyond(port());
+    beyond.send(announcing(kRoomLeft + 1));
+    const RawConnection::Received refused = beyond.receive();
+    EXPECT_EQ(statusLinesOf(refused.bytes), std::vector<std::string>{"HTTP/1.1 503"});
+    EXPECT_TRUE(refused.isClosed);
+    EXPECT_TRUE(logsIn(port(), "small")) << "a body that fits";
+    const RawConnection page(port());
+    page.send("GET /assets/none HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusLinesOf(page.receive().bytes), std::vector<std::string>{"HTTP/1.1 404"}) << "a request without one";
+
+    // One large body comes whole and is answered; another gives up half-way. Each hands its share back.
+    large[0]->send(std::string(kLargest, 'a'));
+    EXPECT_EQ(statusLinesOf(large[0]->receive().bytes), std::vector<std::string>{"HTTP/1.1 400"});
+    large[1]->send(std::string(kLargest / 2, 'a'));
+    large.erase(large.begin() + 1);
+    std::this_thread::sleep_for(200ms);
+    const RawConnection first(port());
+    const RawConnection second(port());
+    first.send(announcing(kLargest));
+    second.send(announcing(kLargest));
+    for (const RawConnection* taken : {&first, &second}) {
+        taken->send(std::string(kLargest, 'a'));
+        EXPECT_EQ(statusLinesOf(taken->receive().bytes), std::vector<std::string>{"HTTP/1.1 400"});
+    }
+}
+
+// A server that has as many files open as the system lets it keeps answering the connections that it has, leaves new
+// ones waiting without spinning on them, and takes them once others close.
+TEST_F(Connections, AServerOutOfFilesAnswersItsConnectionsAndTakesNewOnesOnceOthersClose) {
+    test::ServerProcess program(folder.path());
+    const int serverPort = std::stoi(program.url().substr(program.url().rfind(':') + 1));
+    const RawConnection kept(serverPort);
+    std::this_thread::sleep_for(200ms);
+    constexpr int kFree = 4;
+    // A file's number must stay below the limit.
+    const auto files = static_cast<rlim_t>(nextFileNumber(program.pid()) + kFree);
+    const rlimit low{files, files};
+    ASSERT_EQ(prlimit(program.pid(), RLIMIT_NOFILE, &low, nullptr), 0);
+
+    std::vector<std::unique_ptr<RawConnection>> more;
+    for (int index = 0; index < 3 * kFree; ++index) more.push_back(std::make_unique<RawConnection>(serverPort));
+    std::this_thread::sleep_for(500ms);
+
+    kept.send(logInRequest("kept"));
+    const RawConnection::Received answered = kept.receive();
+    EXPECT_EQ(statusLinesOf(answered.bytes), std::vector<std::string>{"HTTP/1.1 200"});
+    EXPECT_FALSE(answered.isClosed);
+    const double before = processorSeconds(program.pid());
+    std::this_thread::sleep_for(2s);
+    EXPECT_LT(processorSeconds(program.pid()) - before, 0.25) << "the server spins while connections wait";
+    EXPECT_EQ(kill(program.pid(), 0), 0) << "the server ended";
+
+    // The last one waited in the system's queue. Closing the others lets the server take it.
+    more.erase(more.begin(), more.end() - 1);
+    more.back()->send(logInRequest("waited"));
+    EXPECT_EQ(statusLinesOf(more.back()->receive().bytes), std::vector<std::string>{"HTTP/1.1 200"});
+    EXPECT_EQ(program.stop(SIGTERM), 0);
 }
 
 TEST_F(Connections, AStopFinishesTheRequestUnderWayAndClosesTheConnectionsThatWait) {

@@ -195,6 +195,8 @@ TEST(Content, PartsShowTheIconsOfWhatTheyCount) {
         {"PlayerMedalsMC", "medal", "medal"},
         // The homeworld's options button opens the options, which an "i" would not suggest.
         {"OptionsButtonMC", "", "gear"},
+        // A talisman is crafted for dust, not experience.
+        {"ConfirmationDialogUseTalismanMC", "dustIcon", "cosmic_dust"},
     };
     Problems problems;
     const CompiledSymbols compiled = compileSymbols(DRIFTKIN_SOURCE_DIR "/content", problems);

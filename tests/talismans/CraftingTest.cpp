@@ -290,6 +290,17 @@ TEST_F(Crafting, ACommonRecipeAsksWithItsOwnTitle) {
     EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("talisman_craft_common_title"));
 }
 
+TEST_F(Crafting, ARecipesRarityAgreesWithRecipe) {
+    TalismanManager::ownRecipe(kCommonRecipe);
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageFrench);
+    const auto dialog = open();
+    const auto entry =
+        dialog->child<RecipeScrollCollection>("selectorLeft").getChildElement<RecipeScrollCollectionObject>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->getTalismanRarity(), "Commune");
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
 TEST_F(Crafting, ANewRecipeShowsItsBadgeOnlyTheFirstTimeItIsListed) {
     TalismanManager::ownRecipe(kCommonRecipe);
     auto dialog = open();

@@ -80,6 +80,7 @@ void Monster::describe(Members<Monster>& m) {
         .getter("getCrystalEnhancementProgress", &Monster::getCrystalEnhancementProgress)
         .getter("petNameAndLevel", &Monster::petNameAndLevel)
         .getter("getRarityName", &Monster::getRarityName)
+        .getter("rarityLabel", &Monster::rarityLabel)
         .getter("getElementId", &Monster::getElementId)
         .getter("getAttackShapeFromSkills", &Monster::getAttackShapeFromSkills)
         .getter("getHudFilenamePortrait", &Monster::getHudFilenamePortrait)
@@ -110,6 +111,10 @@ bool Monster::isElement(int elementId) const {
 
 std::string Monster::getRarityName() const {
     return MonsterRarityManager::idToName(tag->rarityId);
+}
+
+std::string Monster::rarityLabel() const {
+    return MonsterRarityManager::nameAgreeingWith(getRarityName(), MonsterRarityManager::kBeastNoun);
 }
 
 std::string Monster::petNameAndLevel() const {

@@ -70,6 +70,8 @@ public:
     int getElementId() const;
     bool isElement(int elementId) const;
     std::string getRarityName() const;
+    /// The rarity's name as the beast's own label, in the form that agrees with "beast".
+    std::string rarityLabel() const;
     /// The name with the rarity in brackets.
     virtual std::string petNameAndLevel() const;
     virtual Ref<MonsterDescription> describe() const;

@@ -14,6 +14,9 @@ public:
     /// `nameAgreeingWith`).
     static constexpr char kBeastNoun[] = "beast";
     static constexpr char kEggNoun[] = "egg";
+    static constexpr char kRuneNoun[] = "rune";
+    static constexpr char kTalismanNoun[] = "talisman";
+    static constexpr char kRecipeNoun[] = "recipe";
 
     static inline std::vector<std::string> s_RarityNamesInOrder;
 

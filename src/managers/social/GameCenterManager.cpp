@@ -35,6 +35,11 @@ std::uint32_t s_LoginPlayerIdOldCrc = 0;
 std::string s_LoginPlayerIdMd5;
 std::string s_LoginProof;
 bool s_AuthSuccessInProgress = false;
+/// The number of the account check whose answer is awaited; 0 when none is. A batch that the server refuses whole
+/// (the session made stale) takes the check with it, and its answer never comes: the reload of the player's data that
+/// follows asks again, and only the latest check's answer counts.
+int s_CheckAwaited = 0;
+int s_LastCheck = 0;
 bool s_HasPromptedConflict = false;
 bool s_Listening = false;
 /// Waits for the answer of a sign-in that the player asked for.
@@ -123,6 +128,18 @@ void onGetPlayerIdFromPlatformId(const Value& reply) {
     }
 }
 
+void askForTheAccountsPlayer() {
+    s_CheckAwaited = ++s_LastCheck;
+    TransactionManager::queue(
+        "getPlayerIdFromPlatformId",
+        [check = s_CheckAwaited](const Value& reply) {
+            if (check != s_CheckAwaited) return;
+            s_CheckAwaited = 0;
+            onGetPlayerIdFromPlatformId(reply);
+        },
+        s_LoginPlayerIdCrc, s_LoginPlayerIdOldCrc, s_LoginPlayerIdMd5);
+}
+
 void onSignedIn() {
     if (s_AuthSuccessInProgress || !s_Services) return;
     s_ServicesPlayerId = s_Services->playerId();
@@ -132,8 +149,7 @@ void onSignedIn() {
     s_LoginPlayerIdOldCrc = Crc::oldCrc(s_ServicesPlayerId);
     s_LoginPlayerIdMd5 = md5Hex(s_ServicesPlayerId);
     s_AuthSuccessInProgress = true;
-    TransactionManager::queue("getPlayerIdFromPlatformId", &onGetPlayerIdFromPlatformId, s_LoginPlayerIdCrc,
-                              s_LoginPlayerIdOldCrc, s_LoginPlayerIdMd5);
+    askForTheAccountsPlayer();
 }
 
 void onSignInFail(int errorId, const std::string& reason) {
@@ -168,6 +184,11 @@ void GameCenterManager::onGameLoadComplete() {
     s_Services->achievementUnlocked.add(&GameCenterManager::onUnlockAchieveSuccess);
     s_Services->achievementFailed.add(&GameCenterManager::onUnlockAchieveFail);
     s_Services->signIn();
+}
+
+void GameCenterManager::onPlayerDataReload() {
+    // The sign-in stays checked against the save that the session now plays, whichever that is.
+    if (s_CheckAwaited != 0) askForTheAccountsPlayer();
 }
 
 std::string GameCenterManager::getPlayerName() {

@@ -15,6 +15,8 @@ public:
 
     static void init();
     static void onGameLoadComplete();
+    /// The player's data has been loaded again: an account check whose answer never came is asked again.
+    static void onPlayerDataReload();
     /// Empty before the first sign-in.
     static std::string getPlayerName();
     static void reportAchievementUnlocked(int achievementIndex);

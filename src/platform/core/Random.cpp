@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
+#include <array>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 
 #include "platform/core/Unicode.h"
 
@@ -12,6 +16,8 @@ namespace {
 
 /// Set apart from the seed of the rules' stream, so that the two never draw the same numbers.
 constexpr std::uint64_t kLookSeedOffset = 0x9e3779b97f4a7c15ULL;
+/// The most that the system hands out at once is 256 bytes.
+constexpr std::size_t kSecretChunk = 32;
 
 std::mt19937_64& generator() {
     thread_local std::mt19937_64 stream(std::random_device{}());
@@ -45,9 +51,14 @@ void Random::seed(std::uint64_t seed) {
 }
 
 std::string Random::secretHex(std::size_t digits) {
-    std::random_device source("/dev/urandom");
+    // Drawn from the system without opening a file, so that a process that has all the files it may open (a server
+    // full of connections) still makes its secrets.
+    std::array<unsigned char, kSecretChunk> bytes{};
     std::string text;
-    while (text.size() < digits) text += fmt::format("{:08x}", source());
+    while (text.size() < digits) {
+        if (getentropy(bytes.data(), bytes.size()) != 0) throw std::runtime_error("the system gives no random bytes");
+        for (const unsigned char byte : bytes) text += fmt::format("{:02x}", byte);
+    }
     return text.substr(0, digits);
 }
 

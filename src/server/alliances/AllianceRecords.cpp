@@ -38,13 +38,16 @@ Value memberObject(Context& context, const Value& row) {
 }  // namespace
 
 int playerMedals(Context& context, std::int64_t playerId) {
-    return context.saves.record(playerId)["medals"].asInt();
+    return context.saves.medals(playerId);
 }
 
 int allianceMedals(Context& context, std::int64_t allianceId) {
-    int medals = 0;
-    for (const std::int64_t member : allianceMemberIds(context, allianceId)) medals += playerMedals(context, member);
-    return medals;
+    return context.db
+        .value(
+            "SELECT COALESCE(SUM(f.medals), 0) FROM alliance_members m JOIN save_figures f "
+            "ON f.player_id = m.player_id WHERE m.alliance_id = ? AND m.rank BETWEEN ? AND ?",
+            allianceId, int{kAllianceRankLeader}, int{kAllianceRankCadet})
+        .asInt();
 }
 
 std::string boardParam(const std::string& text) {

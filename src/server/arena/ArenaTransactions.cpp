@@ -14,12 +14,28 @@ namespace {
 constexpr int kMostCandidates = 2000;
 constexpr std::size_t kLeaderboardRows = 50;
 
-/// The first rows by that key, the highest first; rows of equal value keep their order.
-ValueList topPlayersBy(std::vector<Value> players, const char* key) {
-    std::ranges::stable_sort(players,
-                             [key](const Value& a, const Value& b) { return a[key].asNumber() > b[key].asNumber(); });
-    if (players.size() > kLeaderboardRows) players.resize(kLeaderboardRows);
-    return ValueList(players.begin(), players.end());
+// The players and alliances are ranked by the figures that the saves keep beside each root record, so that a board
+// reads only the records of the players whom it shows. Equal figures go by the latest activity, and then by id.
+
+constexpr Sql kTopPlayersByLunarJacked =
+    "SELECT p.id FROM (SELECT id, last_active FROM players ORDER BY last_active DESC LIMIT ?) p "
+    "LEFT JOIN save_figures f ON f.player_id = p.id "
+    "ORDER BY COALESCE(f.lunar_jacked, 0) DESC, p.last_active DESC, p.id LIMIT ?";
+constexpr Sql kTopPlayersByMedals =
+    "SELECT p.id FROM (SELECT id, last_active FROM players ORDER BY last_active DESC LIMIT ?) p "
+    "LEFT JOIN save_figures f ON f.player_id = p.id "
+    "ORDER BY COALESCE(f.medals, 0) DESC, p.last_active DESC, p.id LIMIT ?";
+
+/// The players of a ranking, described; `described` keeps those met in an earlier one.
+ValueList rankedPlayers(Call& call, Sql ranking, std::map<std::int64_t, Value>& described) {
+    ValueList players;
+    for (const Value& row : call.db.rows(ranking, kMostCandidates, kLeaderboardRows)) {
+        const std::int64_t playerId = row["id"].asInt64();
+        auto found = described.find(playerId);
+        if (found == described.end()) found = described.emplace(playerId, publicInfo(call, playerId)).first;
+        players.push_back(found->second);
+    }
+    return players;
 }
 
 /// The players with medals of that rarity, the most first.
@@ -43,21 +59,23 @@ bool alliancesKept(Call& call) {
                .asInt() == kColumnsRead;
 }
 
-constexpr Sql kAllianceRows =
-    "SELECT id, name, description, (SELECT COUNT(*) FROM alliance_challenges c WHERE c.ended = 1 AND "
-    "c.winner_id = alliances.id) AS challenges_won, icon_id, icon_evo_id, icon_skin_id AS iconSkinId FROM alliances "
-    "WHERE dissolved_at IS NULL ORDER BY id";
+/// The alliances that stand, by their medals (`kByMedals`) or by the challenges they won, the highest first and then
+/// by id. An alliance's medals are its members' together, as `allianceMedals` counts them; the challenges keep who won
+/// them.
+constexpr int kByMedals = 0;
+constexpr Sql kTopAlliances =
+    "SELECT a.id, a.name, a.description, COALESCE(won.count, 0) AS challenges_won, a.icon_id, a.icon_evo_id, "
+    "a.icon_skin_id AS iconSkinId, COALESCE(medals.sum, 0) AS trophies FROM alliances a "
+    "LEFT JOIN (SELECT winner_id, COUNT(*) AS count FROM alliance_challenges WHERE ended = 1 GROUP BY winner_id) won "
+    "ON won.winner_id = a.id "
+    "LEFT JOIN (SELECT m.alliance_id, SUM(f.medals) AS sum FROM alliance_members m JOIN save_figures f "
+    "ON f.player_id = m.player_id WHERE m.rank BETWEEN ? AND ? GROUP BY m.alliance_id) medals "
+    "ON medals.alliance_id = a.id WHERE a.dissolved_at IS NULL "
+    "ORDER BY CASE WHEN ? = 0 THEN COALESCE(medals.sum, 0) ELSE COALESCE(won.count, 0) END DESC, a.id LIMIT ?";
 
-/// The alliances that stand, the most medals (0) or the most challenges won (1) first. An alliance's medals are its
-/// members'; the challenges keep who won them.
 ValueList topAlliances(Call& call, int order) {
     if (!alliancesKept(call)) return {};
-    std::vector<Value> alliances;
-    for (Value& row : call.db.rows(kAllianceRows)) {
-        row.editMap().set("trophies", allianceMedals(call, row["id"].asInt64()));
-        alliances.push_back(std::move(row));
-    }
-    return topPlayersBy(std::move(alliances), order == 0 ? "trophies" : "challenges_won");
+    return call.db.rows(kTopAlliances, int{kAllianceRankLeader}, int{kAllianceRankCadet}, order, kLeaderboardRows);
 }
 
 /// The alliances that fight a challenge now, each with its opponent and the points of both.
@@ -89,14 +107,14 @@ ValueList challengePairs(Call& call) {
 }
 
 ValueList getLeaderboardTopPlayersAndAlliances(Call& call, bool /*debugRuntime*/) {
-    std::vector<Value> players;
-    for (const Value& row : call.db.rows("SELECT id FROM players ORDER BY last_active DESC LIMIT ?", kMostCandidates))
-        players.push_back(publicInfo(call, row["id"].asInt64()));
+    std::map<std::int64_t, Value> described;
+    ValueList byLunarJacked = rankedPlayers(call, kTopPlayersByLunarJacked, described);
+    ValueList byMedals = rankedPlayers(call, kTopPlayersByMedals, described);
     ValueMap tournamentPlayers;
     for (const Value& rarity : call.data.file("tournaments")["rarities"].list())
         tournamentPlayers.set(rarity.asText(), topTournamentPlayers(call, rarity.asText()));
-    return listOf(topPlayersBy(players, "lunarJacked"), topPlayersBy(players, "medals"), topAlliances(call, 0),
-                  topAlliances(call, 1), challengePairs(call), std::move(tournamentPlayers));
+    return listOf(std::move(byLunarJacked), std::move(byMedals), topAlliances(call, kByMedals), topAlliances(call, 1),
+                  challengePairs(call), std::move(tournamentPlayers));
 }
 
 }  // namespace

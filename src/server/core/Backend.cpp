@@ -40,13 +40,21 @@ Backend::Backend(ServerOptions options, Registry registry) try
 }
 
 Backend::Reply Backend::playerInfo(std::string_view body) {
-    return answer(
-        body, [&](Context& context, const PostedForm& form) { return answerPlayerInfo(m_Registry, context, form); });
+    return answer(body, [&](const PostedForm& form) {
+        std::string reply;
+        with([&](Context& context) { reply = answerPlayerInfo(m_Registry, context, form); });
+        return reply;
+    });
 }
 
 Backend::Reply Backend::transactions(std::string_view body, const std::string& batchNumber) {
-    return answer(body, [&](Context& context, const PostedForm& form) {
-        return answerBatch(m_Registry, context, form, batchNumber);
+    return answer(body, [&](const PostedForm& form) {
+        // Decoding the calls and encoding the reply need no database, and take long for a large batch: the others'
+        // requests go on meanwhile.
+        const ReadBatch read(form);
+        ValueList reply;
+        with([&](Context& context) { reply = answerBatch(m_Registry, context, read, form, batchNumber); });
+        return framedReply(reply);
     });
 }
 
@@ -96,9 +104,7 @@ Backend::Reply Backend::answerOrRefuse(std::string_view body, const Endpoint& en
     try {
         const PostedForm form(body);
         if (form[protocol::kFieldProjectId] != std::to_string(m_Options.projectId)) throw BadRequest("wrong project");
-        Reply reply{kOk, {}};
-        with([&](Context& context) { reply.body = endpoint(context, form); });
-        return reply;
+        return {kOk, endpoint(form)};
     } catch (const TooLarge& error) {
         return {kTooLarge, error.what()};
     } catch (const BadRequest& error) {

@@ -46,7 +46,8 @@ public:
     void with(const std::function<void(Context&)>& work);
 
 private:
-    using Endpoint = std::function<std::string(Context&, const PostedForm&)>;
+    /// Gives the body of the reply; takes the lock for as long as it needs the database.
+    using Endpoint = std::function<std::string(const PostedForm&)>;
 
     Reply answer(std::string_view body, const Endpoint& endpoint);
     Reply answerOrRefuse(std::string_view body, const Endpoint& endpoint);

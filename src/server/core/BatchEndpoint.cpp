@@ -23,20 +23,16 @@ constexpr std::size_t kMostCallsPerBatch = 1000;
 constexpr std::size_t kAnswerDigest = 0;
 constexpr std::size_t kAnswerItems = 1;
 
-std::string framed(const ValueList& reply) {
-    return kStartTag + base64::encode(amf3::encode(reply)) + kEndTag;
+ValueList errorReply(ErrorCode code, const char* reason) {
+    return listOf(false, fmt::format("{:08x} {}", std::uint32_t{code}, reason));
 }
 
-std::string errorReply(ErrorCode code, const char* reason) {
-    return framed(listOf(false, fmt::format("{:08x} {}", std::uint32_t{code}, reason)));
-}
-
-std::string successReply(const Context& context, const ValueList& answers) {
+ValueList successReply(const Context& context, const ValueList& answers) {
     ValueList items;
     for (const Value& answer : answers) {
         for (const Value& item : answer[kAnswerItems].list()) items.push_back(item);
     }
-    return framed(listOf(ValueMap{{kReplyTime, context.now}}, std::move(items)));
+    return listOf(ValueMap{{kReplyTime, context.now}}, std::move(items));
 }
 
 Value decodeBatch(const PostedForm& form) {
@@ -111,12 +107,14 @@ ValueList runCall(const Registry& registry, const Context& context, const Sessio
     }
 }
 
-ValueList runBatch(const Registry& registry, const Context& context, const Session& session, const Value& batch) {
+ValueList runBatch(const Registry& registry, const Context& context, const Session& session, const ReadBatch& read) {
+    const ValueList& calls = read.calls().list();
     ValueList answers;
     Failures failures;
     std::map<std::string, int> calledSoFar;
     std::map<std::string, Value> firstItems;
-    for (const Value& call : batch.list()) {
+    for (std::size_t index = 0; index < calls.size(); ++index) {
+        const Value& call = calls[index];
         const std::string& name = call[0].asText();
         ValueList items;
         if (++calledSoFar[name] > registry.mostPerBatch(name)) {
@@ -129,18 +127,18 @@ ValueList runBatch(const Registry& registry, const Context& context, const Sessi
             items = runCall(registry, context, session, call, failures);
             if (registry.isAnsweredOncePerBatch(name)) firstItems.emplace(name, items[0]);
         }
-        answers.emplace_back(listOf(digestOfCall(call), std::move(items)));
+        answers.emplace_back(listOf(read.digest(index), std::move(items)));
     }
-    failures.log(session, batch.size());
+    failures.log(session, calls.size());
     return answers;
 }
 
 /// A resend may lack calls that the client has cancelled meanwhile. Their answers are left out too.
-ValueList repeatAnswers(const ValueList& earlier, const Value& batch) {
+ValueList repeatAnswers(const ValueList& earlier, const ReadBatch& read) {
     ValueList answers;
     auto next = earlier.begin();
-    for (const Value& call : batch.list()) {
-        const Value digest = digestOfCall(call);
+    for (std::size_t index = 0; index < read.calls().size(); ++index) {
+        const Value& digest = read.digest(index);
         next = std::find_if(next, earlier.end(), [&](const Value& answer) { return answer[kAnswerDigest] == digest; });
         if (next == earlier.end()) throw BadRequest("another batch had this number");
         answers.push_back(*next++);
@@ -150,8 +148,32 @@ ValueList repeatAnswers(const ValueList& earlier, const Value& batch) {
 
 }  // namespace
 
-std::string answerBatch(const Registry& registry, Context& context, const PostedForm& form,
-                        const std::string& batchNumber) {
+ReadBatch::ReadBatch(const PostedForm& form) {
+    try {
+        m_Calls = decodeBatch(form);
+        m_HasRightCheckValue = server::hasRightCheckValue(form, m_Calls);
+        for (const Value& call : m_Calls.list()) m_Digests.push_back(digestOfCall(call));
+    } catch (...) {
+        m_Fault = std::current_exception();
+    }
+}
+
+const Value& ReadBatch::calls() const {
+    if (m_Fault) std::rethrow_exception(m_Fault);
+    return m_Calls;
+}
+
+bool ReadBatch::hasRightCheckValue() const {
+    calls();
+    return m_HasRightCheckValue;
+}
+
+std::string framedReply(const ValueList& reply) {
+    return kStartTag + base64::encode(amf3::encode(reply)) + kEndTag;
+}
+
+ValueList answerBatch(const Registry& registry, Context& context, const ReadBatch& read, const PostedForm& form,
+                      const std::string& batchNumber) {
     const std::optional<std::int64_t> number = parseBatchNumber(batchNumber);
     Sessions sessions(context.db);
     const std::optional<Session> session = sessions.find(form[kFieldSessionId], form[kFieldSessionKey]);
@@ -163,18 +185,17 @@ std::string answerBatch(const Registry& registry, Context& context, const Posted
     }
     if (session->keyState == Session::kSuperseded) return errorReply(kErrorResumeSession, "the key was replaced");
 
-    const Value batch = decodeBatch(form);
-    if (!hasRightCheckValue(form, batch)) return errorReply(kErrorHashMismatch, "check value mismatch");
+    if (!read.hasRightCheckValue()) return errorReply(kErrorHashMismatch, "check value mismatch");
 
     if (number && *number < session->lastBatch) throw BadRequest("a later batch has been run");
     if (isResend) {
         // A log-in elsewhere forgets the answers along with the session: the game has to reload what the batch did.
         const Value earlier = sessions.lastAnswers(*session);
         if (earlier.isNull()) return errorReply(kErrorSessionKeyMismatch, "session key mismatch");
-        return successReply(context, repeatAnswers(earlier.list(), batch));
+        return successReply(context, repeatAnswers(earlier.list(), read));
     }
 
-    const ValueList answers = runBatch(registry, context, *session, batch);
+    const ValueList answers = runBatch(registry, context, *session, read);
     if (number) sessions.rememberBatch(*session, *number, answers);
     context.players.markActive(session->playerId);
     return successReply(context, answers);

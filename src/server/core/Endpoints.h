@@ -39,8 +39,31 @@ private:
 /// The body of the reply to a log-in or a resume.
 std::string answerPlayerInfo(const Registry& registry, Context& context, const PostedForm& form);
 
-/// The body of the reply to a batch. A batch without a number is never taken for a resend.
-std::string answerBatch(const Registry& registry, Context& context, const PostedForm& form,
-                        const std::string& batchNumber);
+/// What a batch's form holds that needs no database: its calls, and whether its check value holds. It is read before
+/// the server's lock is taken, so that a large batch holds up nobody while it is decoded. A fault in it is thrown
+/// only when the batch is answered, after the session has been checked, as if it had been read there.
+class ReadBatch {
+public:
+    explicit ReadBatch(const PostedForm& form);
+
+    /// Throws what reading the batch threw.
+    const Value& calls() const;
+    /// Throws as `calls` does.
+    bool hasRightCheckValue() const;
+    /// The digest of the call at that place, by which a resend finds the call's answer.
+    const Value& digest(std::size_t index) const { return m_Digests.at(index); }
+
+private:
+    Value m_Calls;
+    std::vector<Value> m_Digests;
+    bool m_HasRightCheckValue = false;
+    std::exception_ptr m_Fault;
+};
+
+/// The reply to a batch, before `framedReply` makes its body. A batch without a number is never taken for a resend.
+ValueList answerBatch(const Registry& registry, Context& context, const ReadBatch& read, const PostedForm& form,
+                      const std::string& batchNumber);
+/// The body of a batch's reply, which needs no database either.
+std::string framedReply(const ValueList& reply);
 
 }  // namespace driftkin::server

@@ -136,12 +136,18 @@ void rememberShownOpponent(Call& call, std::int64_t defenderId) {
                 defenderId);
 }
 
-/// The players with a stored homeworld other than the caller, most recently active first.
-std::vector<std::int64_t> candidates(Call& call) {
+/// The most recently active players with a stored homeworld other than the caller, the nearest to those medals
+/// first, and of those as near the most recently active. The medals come from the figures that the saves keep, so
+/// that the search reads the records of the nearest few rather than of them all.
+std::vector<std::int64_t> candidates(Call& call, int medals) {
     const ValueList rows = call.db.rows(R"(
-        SELECT p.id FROM players p JOIN save_rows s ON s.player_id = p.id AND s.path = CAST(p.id AS TEXT)
-        WHERE p.id <> ? ORDER BY p.last_active DESC, p.id LIMIT ?)",
-                                        call.playerId, kMostCandidates);
+        SELECT c.id FROM (
+            SELECT p.id, p.last_active FROM players p
+            JOIN save_rows s ON s.player_id = p.id AND s.path = CAST(p.id AS TEXT)
+            WHERE p.id <> ? ORDER BY p.last_active DESC, p.id LIMIT ?) c
+        LEFT JOIN save_figures f ON f.player_id = c.id
+        ORDER BY ABS(COALESCE(f.medals, 0) - ?), c.last_active DESC, c.id)",
+                                        call.playerId, kMostCandidates, medals);
     std::vector<std::int64_t> ids;
     for (const Value& row : rows) ids.push_back(row["id"].asInt64());
     return ids;
@@ -182,17 +188,15 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     const std::map<std::int64_t, std::size_t> ago = shownAgo(call, excluded);
     std::int64_t best = kNobody;
     std::int64_t again = kNobody;
-    int bestDistance = std::numeric_limits<int>::max();
     std::size_t longestAgo = 0;
-    for (const std::int64_t id : candidates(call)) {
-        const Defender defender = defenderOf(call, id);
-        if (!canBeRaidedBy(call, id, attacker, defender)) continue;
+    for (const std::int64_t id : candidates(call, attacker.medals)) {
+        if (!canBeRaidedBy(call, id, attacker, defenderOf(call, id))) continue;
         const auto shown = ago.find(id);
-        const int distance = std::abs(defender.medals - attacker.medals);
-        if (shown == ago.end() && distance < bestDistance) {
+        if (shown == ago.end()) {
             best = id;
-            bestDistance = distance;
-        } else if (shown != ago.end() && (again == kNobody || shown->second > longestAgo)) {
+            break;
+        }
+        if (again == kNobody || shown->second > longestAgo) {
             again = id;
             longestAgo = shown->second;
         }

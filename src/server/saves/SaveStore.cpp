@@ -1,5 +1,7 @@
 #include "server/saves/SaveStore.h"
 
+#include <cmath>
+
 #include "platform/codec/Amf3.h"
 #include "platform/codec/Base64.h"
 #include "server/core/Registry.h"
@@ -22,6 +24,10 @@ Value decodeData(const Value& stored) {
     }
 }
 
+bool isRootPath(std::int64_t playerId, const std::string& wholePath) {
+    return wholePath == std::to_string(playerId);
+}
+
 Value merged(Value stored, const Value& changes) {
     if (!stored.isMap() || !changes.isMap()) return changes;
     for (const auto& [label, value] : changes.map()) stored.editMap().set(label, value);
@@ -42,7 +48,30 @@ void SaveStore::registerTables(Registry& registry) {
             app_version INTEGER NOT NULL,
             data BLOB NOT NULL,
             UNIQUE (player_id, path));
+    )",
+                              R"(
+        CREATE TABLE save_figures (
+            player_id INTEGER PRIMARY KEY REFERENCES players,
+            medals INTEGER NOT NULL,
+            lunar_jacked REAL NOT NULL);
     )"});
+    registry.onStart(&fillFigures);
+}
+
+void SaveStore::fillFigures(Context& context) {
+    // Finds nothing after the first start with the table, since every root record is stored with its figures.
+    const ValueList missing = context.db.rows(
+        "SELECT s.player_id, s.data FROM save_rows s LEFT JOIN save_figures f ON f.player_id = s.player_id "
+        "WHERE s.path = CAST(s.player_id AS TEXT) AND f.player_id IS NULL");
+    for (const Value& row : missing) context.saves.keepFigures(row["player_id"].asInt64(), decodeData(row["data"]));
+}
+
+void SaveStore::keepFigures(std::int64_t playerId, const Value& root) {
+    const Value none;
+    const auto field = [&](const char* name) { return root.isMap() ? root[name] : none; };
+    const double lunarJacked = field("totalLunarJacked").asNumber();
+    m_Db.run("REPLACE INTO save_figures (player_id, medals, lunar_jacked) VALUES (?, ?, ?)", playerId,
+             field("medals").asInt(), std::isfinite(lunarJacked) ? lunarJacked : 0.0);
 }
 
 Value SaveStore::record(std::int64_t playerId, const std::string& path) {
@@ -63,9 +92,15 @@ ValueMap SaveStore::elements(std::int64_t playerId, const std::string& arrayPath
     return found;
 }
 
+int SaveStore::medals(std::int64_t playerId) {
+    return m_Db.value("SELECT medals FROM save_figures WHERE player_id = ?", playerId).asInt();
+}
+
 void SaveStore::setFields(std::int64_t playerId, const std::string& path, const ValueMap& fields) {
-    m_Db.run("UPDATE save_rows SET data = ? WHERE player_id = ? AND path = ?",
-             amf3::encode(merged(record(playerId, path), fields)), playerId, wholePathOf(playerId, path));
+    const Value data = merged(record(playerId, path), fields);
+    const int changed = m_Db.run("UPDATE save_rows SET data = ? WHERE player_id = ? AND path = ?", amf3::encode(data),
+                                 playerId, wholePathOf(playerId, path));
+    if (path.empty() && changed > 0) keepFigures(playerId, data);
 }
 
 bool SaveStore::belongsTo(std::int64_t playerId, const std::string& wholePath) {
@@ -74,6 +109,7 @@ bool SaveStore::belongsTo(std::int64_t playerId, const std::string& wholePath) {
 }
 
 void SaveStore::store(std::int64_t playerId, const Entry& entry) {
+    const Value data = merged(dataAt(playerId, entry.path), entry.data);
     // Rows are found by path, so one that was stored under an old hash simply takes the new one.
     m_Db.run(R"(
         INSERT INTO save_rows (player_id, path, path_hash, class_hash, version, app_version, data)
@@ -82,11 +118,13 @@ void SaveStore::store(std::int64_t playerId, const Entry& entry) {
             path_hash = excluded.path_hash, class_hash = COALESCE(excluded.class_hash, class_hash),
             version = excluded.version, app_version = excluded.app_version, data = excluded.data)",
              playerId, entry.path, entry.pathHash, entry.classNameHash, entry.version, entry.appVersion,
-             amf3::encode(merged(dataAt(playerId, entry.path), entry.data)));
+             amf3::encode(data));
+    if (isRootPath(playerId, entry.path)) keepFigures(playerId, data);
 }
 
 void SaveStore::remove(std::int64_t playerId, const std::string& wholePath) {
     m_Db.run("DELETE FROM save_rows WHERE player_id = ? AND path = ?", playerId, wholePath);
+    if (isRootPath(playerId, wholePath)) m_Db.run("DELETE FROM save_figures WHERE player_id = ?", playerId);
 }
 
 ValueList SaveStore::rows(std::int64_t playerId, const std::vector<int>& versions) {

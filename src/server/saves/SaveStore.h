@@ -5,10 +5,15 @@
 namespace driftkin::server {
 
 class Registry;
+struct Context;
 
 /// The stored save records of all players, one row for each path.
 ///
 /// A field that still has its default was never uploaded and reads as null, and a number above one billion is text.
+///
+/// The figures of each root record by which players are ranked and summed up, its medals and the lunar taken in raids,
+/// are kept beside it in `save_figures`, written with the record itself, so that a ranking of thousands of players
+/// reads a table instead of decoding every player's record. Features read that table with SQL of their own.
 class SaveStore {
 public:
     /// One record, or the changed fields of one.
@@ -33,6 +38,8 @@ public:
     Value record(std::int64_t playerId, const std::string& path = {});
     /// The elements of a record array such as "pets" in their order, by paths that `record` takes.
     ValueMap elements(std::int64_t playerId, const std::string& arrayPath);
+    /// The medals of the player's root record, 0 when there is none.
+    int medals(std::int64_t playerId);
     /// Changes fields of a stored record, if there is one. A game that is running does not notice:
     /// see `Players::requireReload`.
     void setFields(std::int64_t playerId, const std::string& path, const ValueMap& fields);
@@ -47,6 +54,9 @@ public:
     ValueList rows(std::int64_t playerId, const std::vector<int>& versions);
 
 private:
+    static void fillFigures(Context& context);
+    /// Keeps `save_figures` as the player's root record now holds.
+    void keepFigures(std::int64_t playerId, const Value& root);
     Value dataAt(std::int64_t playerId, const std::string& wholePath);
 
     Database& m_Db;

@@ -191,7 +191,7 @@ void DrawnTexts::record(const display::DisplayObject& object, const Ref<scene::T
             if (!at->visible() || at->alpha() <= 0) return;
         }
         shownFaults(field, picture.faults);
-        picture.texts.push_back({described(field), drawnTextSize(field, &object)});
+        picture.texts.push_back({field.text(), described(field), drawnTextSize(field, &object)});
     });
     if (!picture.texts.empty()) m_Pictures.push_back(std::move(picture));
 }
@@ -224,6 +224,18 @@ std::vector<std::string> DrawnTexts::faults(const scene::DisplayObject& root) co
         }
     });
     return faults;
+}
+
+std::vector<std::string> DrawnTexts::shownTexts(const scene::DisplayObject& root) const {
+    std::vector<std::string> texts;
+    if (!shownOnStage(root)) return texts;
+    visitShownScene(root, [&](const scene::DisplayObject& object) {
+        const auto* image = dynamic_cast<const scene::Image*>(&object);
+        const Picture* picture = image && image->texture() ? find(*image->texture()) : nullptr;
+        if (!picture) return;
+        for (const Text& text : picture->texts) texts.push_back(text.text);
+    });
+    return texts;
 }
 
 }  // namespace driftkin::test

@@ -54,9 +54,12 @@ public:
     /// The faults of the texts in the pictures shown under the root, which is on the GPU stage: those found as they
     /// were drawn, and the texts that the picture shows below the smallest size.
     std::vector<std::string> faults(const scene::DisplayObject& root) const;
+    /// The texts of the pictures shown under the root, as they were drawn.
+    std::vector<std::string> shownTexts(const scene::DisplayObject& root) const;
 
 private:
     struct Text {
+        std::string text;
         std::string what;
         /// In pixels of the picture.
         double size;

@@ -206,12 +206,15 @@ void BattleView::onItemRemoved(const BattleEvent& event) {
     checkItemTimers();
 }
 
+// An icon is drawn from its top-left corner, so its box is centred on its slot's point: placed at the point itself, it
+// would hang below the stage's bottom edge and beside its tap cell.
 void BattleView::placeItems() {
     const auto& items = m_Simulation.m_UsableItems;
+    const double half = kItemSize * Globals::s_GlobalScale / 2;
     for (int index = 0; index < std::ssize(items); ++index) {
         if (const Ref<Model> icon = getItemGraphic(*items[index])) {
             const Point point = getScreenPositionForItemIndex(index);
-            icon->setPosition(point.x, point.y);
+            icon->setPosition(point.x - half, point.y - half);
         }
     }
 }
@@ -269,7 +272,8 @@ Ref<scene::TextField> BattleView::addItemTimer(BattleItem& item) {
     m_DisplayItems->addChild(counter);
     m_ItemTimers[&item] = counter;
     if (const Ref<Model> icon = getItemGraphic(item)) {
-        counter->setPosition(icon->x() - counter->width() / 2, icon->y() - counter->height() / 2);
+        const Point slot = getScreenPositionFromItem(item);
+        counter->setPosition(slot.x - counter->width() / 2, slot.y - counter->height() / 2);
         const Ref<scene::ColorMatrixFilter> darker = make<scene::ColorMatrixFilter>();
         darker->adjustBrightness(kDarkening);
         icon->setFilter(darker);

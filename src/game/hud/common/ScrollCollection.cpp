@@ -307,11 +307,19 @@ HudDragable::DragDir ScrollCollection::posToDir(double x, double y) const {
     return x > 0 ? kDragDirRight : kDragDirLeft;
 }
 
+// The pointer's travel is in pixels of the stage and the items move in the list's own units, which a scaled dialog
+// makes larger or smaller: the step is taken in the list's units, so that the items stay under the pointer.
 void ScrollCollection::handleObjectDragging() {
     if (!m_Dragging || !m_DragObject || !m_DragObject->parent()) return;
-    m_DeltaPosition = onAxis(along(m_PreviousPosition - mousePosition()));
+    m_DeltaPosition = onAxis(along(m_PreviousPosition - mousePosition()) / itemScale());
     scrollByValue(along(m_DeltaPosition));
     setMousePosition(m_PreviousPosition);
+}
+
+double ScrollCollection::itemScale() const {
+    const Point origin = m_DragObject->localToGlobal({});
+    const double scale = along(m_DragObject->localToGlobal(onAxis(1)) - origin);
+    return scale > 0 ? scale : 1;
 }
 
 void ScrollCollection::stopDrag() {

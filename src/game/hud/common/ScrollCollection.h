@@ -81,6 +81,8 @@ protected:
     void removeFlickStep();
     void announceFinishScroll();
 
+    /// How many pixels of the stage one unit of the items' own makes along the axis.
+    double itemScale() const;
     bool isVertical() const { return m_ScrollDirection == kDirectionY; }
     /// The component on the list's axis.
     double along(Point point) const { return isVertical() ? point.y : point.x; }

@@ -387,7 +387,9 @@ std::string TargetTileHud::labelText(const Tile& tile) {
     if (kind == BM::kBuildingTypeFusion || kind == BM::kBuildingTypeCrystallizer) {
         const auto quality = BM::getCurrentQuality(Ref<Tile>(const_cast<Tile*>(&tile)));
         const char* key = kind == BM::kBuildingTypeFusion ? "max_fuse_level" : "max_crystal_level";
-        return bracketed(name, LocalizationManager::msg(key, ValueList{quality ? quality->m_Name : ""}));
+        const std::string rarest =
+            quality ? MonsterRarityManager::nameAgreeingWith(quality->m_Name, MonsterRarityManager::kBeastNoun) : "";
+        return bracketed(name, LocalizationManager::msg(key, ValueList{rarest}));
     }
     return bracketed(name, LocalizationManager::msg("building_level", ValueList{level + 1}));
 }

@@ -254,9 +254,16 @@ void StoreItems::onStoreTabClicked(ButtonMouseEvent& event) {
     dispatchEvent(HudEvent(kEventOnTabSelected));
 }
 
+// A list that spans the stage ends a little past its last card. A list inside a window of its own ends with the last
+// card at the window's edge: measured by the stage instead, a wide stage could never show the last cards, and a
+// narrow one would stop with the first column cut.
 void StoreItems::setFinalObjects() {
     if (!m_DragObject) return;
     const double content = m_DragObject->width();
+    if (m_MaskObject) {
+        m_FinalObjectPosition = onAxis(std::max(0.0, content - m_MaskObject->width()));
+        return;
+    }
     const double stage = Globals::nativeStage->stageWidth();
     const double end =
         content * Globals::s_GlobalScale <= stage ? 0 : content - stage / Globals::s_GlobalScale + kScrollExtra;

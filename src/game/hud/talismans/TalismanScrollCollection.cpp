@@ -94,7 +94,7 @@ std::string TalismanScrollCollectionObject::getTalismanSkill() const {
 
 std::string TalismanScrollCollectionObject::getTalismanRarity() const {
     const auto rarity = m_Recipe ? MonsterRarityManager::getRarity(m_Recipe->m_Rarity) : nullptr;
-    return rarity ? rarity->m_Name : "";
+    return rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kTalismanNoun) : "";
 }
 
 std::string TalismanScrollCollectionObject::getTalismanName() const {

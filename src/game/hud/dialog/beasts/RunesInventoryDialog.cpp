@@ -2,11 +2,13 @@
 
 #include "engine/tags/LootTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/player/Player.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
+#include "wire/Rarities.h"
 
 namespace driftkin {
 
@@ -14,6 +16,17 @@ RunesInventoryDialog::RunesInventoryDialog() : Dialog(kSymbol) {}
 
 std::string RunesInventoryDialog::childNameFor(int elementId, int rarityId) {
     return ElementManager::idToName(elementId) + std::to_string(MonsterRarityManager::getRarityOrder(rarityId));
+}
+
+std::string RunesInventoryDialog::headNameFor(const std::string& rarityKey) {
+    return "rarity_" + rarityKey;
+}
+
+void RunesInventoryDialog::showRarityHeads() {
+    for (const char* key : rarities::kNamesInOrder) {
+        if (const auto head = findChild<HudText>(headNameFor(key)))
+            head->setText(LocalizationManager::msgForGender(key, MonsterRarityManager::kRuneNoun));
+    }
 }
 
 void RunesInventoryDialog::initVariablesInternal() {
@@ -25,6 +38,7 @@ void RunesInventoryDialog::initVariablesInternal() {
         m_PublishedNames.push_back(name);
     }
     Dialog::initVariablesInternal();
+    showRarityHeads();
     if (findChild<ButtonElement>(kInfoButton)) bindButton(kInfoButton, &RunesInventoryDialog::onInfoClick);
 }
 

@@ -14,6 +14,8 @@ public:
 
     /// The child that shows a rune: its element's name and its rarity's order, such as "flame0".
     static std::string childNameFor(int elementId, int rarityId);
+    /// The text over a rarity's column, such as "rarity_common".
+    static std::string headNameFor(const std::string& rarityKey);
 
 protected:
     void initVariablesInternal() override;
@@ -21,6 +23,8 @@ protected:
 
 private:
     void onInfoClick();
+    /// The columns' heads name the runes' rarities, so they agree with "rune".
+    void showRarityHeads();
 
     std::vector<std::string> m_PublishedNames;
 };

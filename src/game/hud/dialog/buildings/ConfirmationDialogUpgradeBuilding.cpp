@@ -49,8 +49,9 @@ std::string tuning(const std::string& name, int level) {
     return sep(Macro::getVal(name, level));
 }
 
-std::string rarityName(const Ref<MonsterRarityTagVO>& rarity) {
-    return rarity ? rarity->m_Name : std::string();
+/// In the form that agrees with the noun of the row it fills: "Rarest beast", "Rarest talisman".
+std::string rarityName(const Ref<MonsterRarityTagVO>& rarity, const char* nounKey) {
+    return rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, nounKey) : std::string();
 }
 
 int habitatCapacity(int order) {
@@ -169,13 +170,16 @@ void ConfirmationDialogUpgradeBuilding::initUnlocks() {
     const auto tag = m_TargetTile->getBuildingTag();
     const std::string type = tag ? tag->type : std::string();
     const int L = level();
-    const auto quality = [&](int n) { return rarityName(BM::getCurrentQuality(m_TargetTile, n)); };
+    const auto quality = [&](int n, const char* nounKey) {
+        return rarityName(BM::getCurrentQuality(m_TargetTile, n), nounKey);
+    };
+    constexpr const char* kBeast = MonsterRarityManager::kBeastNoun;
     if (type == BM::kBuildingTypeHabitat) {
         setIcon(0,
                 {kBuildingSymbolLunar, "buildingupgrade_2_info", sep(habitatCapacity(L)), sep(habitatCapacity(L + 1))});
-        setIcon(1,
-                {kBuildingSymbolRarity, "buildingupgrade_3_info", rarityName(MonsterRarityManager::getRarityByOrder(L)),
-                 rarityName(MonsterRarityManager::getRarityByOrder(L + 1))});
+        setIcon(1, {kBuildingSymbolRarity, "buildingupgrade_3_info",
+                    rarityName(MonsterRarityManager::getRarityByOrder(L), kBeast),
+                    rarityName(MonsterRarityManager::getRarityByOrder(L + 1), kBeast)});
         hideRow(2);
     } else if (type == BM::kBuildingTypeSpaceShip) {
         const auto next = BM::nextUpgrade(tag, m_TargetTile->buildingData());
@@ -198,10 +202,10 @@ void ConfirmationDialogUpgradeBuilding::initUnlocks() {
     } else if (type == BM::kBuildingTypeCrystallizer) {
         setIcon(0, {kBuildingSymbolCrystalCapacity, "buildingupgrade_12_info", plain(m_TargetTile->getCapacity(L)),
                     plain(m_TargetTile->getCapacity(L + 1))});
-        setIcon(1, {kBuildingSymbolRarity, "buildingupgrade_3_info", quality(L), quality(L + 1)});
+        setIcon(1, {kBuildingSymbolRarity, "buildingupgrade_3_info", quality(L, kBeast), quality(L + 1, kBeast)});
         hideRow(2);
     } else if (type == BM::kBuildingTypeFusion) {
-        setIcon(0, {kBuildingSymbolRarity, "buildingupgrade_3_info", quality(L), quality(L + 1)});
+        setIcon(0, {kBuildingSymbolRarity, "buildingupgrade_3_info", quality(L, kBeast), quality(L + 1, kBeast)});
         hideRow(1);
         hideRow(2);
     } else if (type == BM::kBuildingTypeLaboratory) {
@@ -224,7 +228,9 @@ void ConfirmationDialogUpgradeBuilding::initUnlocks() {
     } else if (type == BM::kBuildingTypeCosmicForge) {
         setIcon(0, {kBuildingSymbolDust, "buildingupgrade_16_info", sep(m_TargetTile->getCapacity()),
                     sep(m_TargetTile->getCapacity(L + 1))});
-        setIcon(1, {kBuildingSymbolRarity, "buildingupgrade_17_info", quality(L), quality(L + 1)});
+        constexpr const char* kTalisman = MonsterRarityManager::kTalismanNoun;
+        setIcon(1,
+                {kBuildingSymbolRarity, "buildingupgrade_17_info", quality(L, kTalisman), quality(L + 1, kTalisman)});
         hideRow(2);
     } else {
         setAllWood();

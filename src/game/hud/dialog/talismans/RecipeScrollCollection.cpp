@@ -64,7 +64,7 @@ std::string RecipeScrollCollectionObject::getTalismanSkill() const {
 std::string RecipeScrollCollectionObject::getTalismanRarity() const {
     const auto shown = recipe();
     const auto rarity = shown ? MonsterRarityManager::getRarity(shown->m_Rarity) : nullptr;
-    return rarity ? rarity->m_Name : "";
+    return rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kRecipeNoun) : "";
 }
 
 std::string RecipeScrollCollectionObject::getTalismanName() const {

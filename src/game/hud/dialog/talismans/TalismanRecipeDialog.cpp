@@ -21,7 +21,8 @@ void TalismanRecipeDialog::start() {
 void TalismanRecipeDialog::initVariablesInternal() {
     addVariable(m_Recipe, kValueRecipe);
     const auto rarity = MonsterRarityManager::getRarity(m_Recipe->m_Rarity);
-    const std::string rarityName = rarity ? rarity->m_Name : "";
+    const std::string rarityName =
+        rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kRecipeNoun) : "";
     child<HudText>("title").setText(LocalizationManager::msg("talisman_new_recipe", {rarityName}));
     Dialog::initVariablesInternal();
 }

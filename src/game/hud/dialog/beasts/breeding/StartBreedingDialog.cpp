@@ -173,7 +173,8 @@ void StartBreedingDialog::showOdds(const Pet& right, const Pet& left) {
         text.setVisible(shown);
         if (!shown) continue;
         const auto rarity = MonsterRarityManager::getRarity(entries[k].index);
-        const std::string name = rarity ? rarity->m_Name : "";
+        const std::string name =
+            rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kBeastNoun) : "";
         bar.updateBarWithValue(0, kChanceScale, entries[k].chance);
         bar.colorBar(barColorOf(rarity ? MonsterRarityManager::idToName(rarity->m_Id) : ""));
         text.setText(name);

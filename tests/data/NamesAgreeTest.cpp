@@ -1,0 +1,80 @@
+// Where two screens speak of one thing they give it one name, and a label says what its figure counts, in every
+// language.
+
+#include "managers/data/LocalizationManager.h"
+#include "support/game/RulesTest.h"
+#include "wire/Medals.h"
+
+namespace driftkin {
+namespace {
+
+class NamesAgree : public test::ScreenTest {
+protected:
+    void TearDown() override {
+        LocalizationManager::setLanguage();
+        ScreenTest::TearDown();
+    }
+
+    /// Runs `check` once in each of the game's languages.
+    template <typename Check>
+    static void inEveryLanguage(Check check) {
+        for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax;
+             ++language) {
+            LocalizationManager::setLanguage(language);
+            SCOPED_TRACE(fmt::format("language {}", language));
+            check();
+        }
+    }
+};
+
+/// A label without the colon, and the space before it, that leads to its figure.
+std::string withoutColon(std::string label) {
+    while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+    // The no-break space that French puts before a colon.
+    if (label.ends_with("\u00a0")) label.resize(label.size() - std::string("\u00a0").size());
+    return label;
+}
+
+struct SameName {
+    const char* first;
+    const char* second;
+    const char* what;
+};
+
+const SameName kSameNames[] = {
+    {"buildingupgrade_6_info", "party_editor_size",
+     "the ship's room for beasts, on its upgrade and on the party screen"},
+    {"store_habitat", "building_habitat", "the habitat, as the store sells it and as the island names it"},
+};
+
+TEST_F(NamesAgree, OneThingHasOneNameOnEveryScreen) {
+    inEveryLanguage([] {
+        for (const SameName& same : kSameNames) {
+            EXPECT_EQ(withoutColon(LocalizationManager::msg(same.first)),
+                      withoutColon(LocalizationManager::msg(same.second)))
+                << same.what << " (" << same.first << ", " << same.second << ")";
+        }
+    });
+}
+
+// A referral code broken over two lines cannot be read out to a friend.
+TEST_F(NamesAgree, TheReferralNoticeGivesTheCodeALineOfItsOwn) {
+    inEveryLanguage([] {
+        EXPECT_THAT(LocalizationManager::msg("referral_instructions", {"123 456 789"}),
+                    testing::EndsWith("\n123 456 789"));
+    });
+}
+
+// The raid screen shows the medals of a win with every star, which fewer stars scale down: its label says so.
+TEST_F(NamesAgree, TheRaidScreensWinMedalsSayForHowManyStars) {
+    constexpr int kEveryStar = 3;
+    constexpr int kMedals = 40;
+    ASSERT_EQ(medals::withStars(kMedals, kEveryStar), kMedals) << "the screen's figure is a three-star win's";
+    ASSERT_LT(medals::withStars(kMedals, kEveryStar - 1), kMedals);
+    inEveryLanguage([] {
+        EXPECT_THAT(LocalizationManager::msg("pvp_medals_win"), testing::HasSubstr(std::to_string(kEveryStar)));
+    });
+}
+
+}  // namespace
+}  // namespace driftkin
