@@ -290,9 +290,9 @@ public:
 
     bool validBuildingPlacement(const TileTag& tileTag, const IsoVec& pos, const Tiles& ignoreTiles = {}) const;
     IsoVec nearestValidBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
-    /// A valid cell for the building on any island that may take it, nearest the one under the stage point: best one
-    /// where its screen area meets no other building's, else one that leaves a cell of ground between it and every
-    /// other; nothing when there is neither.
+    /// The valid cell nearest the one under the stage point, on any island that may take the building, where the
+    /// building's screen area meets that of no other building, so that it draws over none whatever their looks;
+    /// nothing when there is no such cell.
     std::optional<IsoVec> freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
     /// The screen area that a building's art keeps within, standing at that cell: as wide as its footprint, from the
     /// footprint's front corner up to twice the footprint's depth on screen. In the playfield's pixels.

@@ -33,19 +33,6 @@ IsoVec islandCenter(const Tile& island) {
             static_cast<double>(toInt(island.pos.row() - island.yTiles() / 2.0)), island.pos.z};
 }
 
-/// How well a spot keeps a new building apart from the others, the best first.
-enum Fit : int { kFitClear = 0, kFitApart = 1, kFitNone = 2 };
-
-/// Whether a footprint at that cell, grown by one cell on every side, meets the building's footprint.
-bool touches(const IsoVec& cell, int xTiles, int yTiles, const Tile& building) {
-    const int col = cell.col();
-    const int row = cell.row();
-    const int otherCol = building.pos.col();
-    const int otherRow = building.pos.row();
-    return col - xTiles < otherCol + 1 && otherCol - building.xTiles() < col + 1 && row - yTiles < otherRow + 1 &&
-           otherRow - building.yTiles() < row + 1;
-}
-
 }  // namespace
 
 bool Playfield::isOnValidIsland(int col, int row) const {
@@ -161,33 +148,29 @@ Rect Playfield::buildingArea(const IsoVec& pos, int xTiles, int yTiles) {
 std::optional<IsoVec> Playfield::freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const {
     const std::int64_t began = Clock::millis();
     const IsoVec start = screenToIso(screenX, screenY, true);
-    const Tiles standing = Player::getInstance() ? Player::getInstance()->getBuildingTiles() : Tiles{};
-    // Best a spot where nothing that the building may ever draw meets what another may, whatever their looks; else
-    // one that keeps a cell of ground between its footprint and every other.
-    const auto fit = [&](const IsoVec& cell) {
+    // The areas count rather than what the buildings draw now: a building's later looks stay within its area too.
+    std::vector<Rect> taken;
+    if (const Ref<Player> player = Player::getInstance()) {
+        for (const Ref<Tile>& building : player->getBuildingTiles())
+            taken.push_back(buildingArea(building->pos, building->xTiles(), building->yTiles()));
+    }
+    const auto isClear = [&](const IsoVec& cell) {
         const Rect area = buildingArea(cell, tileTag.xTiles, tileTag.yTiles);
-        bool clear = true;
-        for (const Ref<Tile>& other : standing) {
-            if (touches(cell, tileTag.xTiles, tileTag.yTiles, *other)) return kFitNone;
-            clear = clear && !area.intersects(buildingArea(other->pos, other->xTiles(), other->yTiles()));
-        }
-        return clear ? kFitClear : kFitApart;
+        return std::none_of(taken.begin(), taken.end(), [&](const Rect& other) { return other.intersects(area); });
     };
     const Tiles& islands = m_ValidBuildingPlacementIslands ? *m_ValidBuildingPlacementIslands : m_PlayerIslands;
     std::optional<IsoVec> best;
-    std::pair bestRank{kFitNone, std::numeric_limits<int>::max()};
+    int bestDistance = std::numeric_limits<int>::max();
     for (const Ref<Tile>& island : islands) {
         if (isLocked(*island)) continue;
         // Every cell of the island as the footprint's front corner.
         for (int col = island->pos.col() - island->xTiles() + 1; col <= island->pos.col(); ++col) {
             for (int row = island->pos.row() - island->yTiles() + 1; row <= island->pos.row(); ++row) {
-                const IsoVec cell{double(col), double(row), start.z};
                 const int distance = std::max(std::abs(col - start.col()), std::abs(row - start.row()));
-                if (std::pair{kFitClear, distance} >= bestRank || !validBuildingPlacement(tileTag, cell)) continue;
-                const std::pair rank{fit(cell), distance};
-                if (rank.first != kFitNone && rank < bestRank) {
+                const IsoVec cell{double(col), double(row), start.z};
+                if (distance < bestDistance && validBuildingPlacement(tileTag, cell) && isClear(cell)) {
                     best = cell;
-                    bestRank = rank;
+                    bestDistance = distance;
                 }
             }
             if (Clock::millis() - began >= kNearestValidBuildingMaxTimeToCheckMs) return best;

@@ -116,7 +116,8 @@ void onValidBuyCancel() {
 
 /// Where the placement of a bought tile starts. A building is offered a spot where it draws over no other building,
 /// on any island that may take it, so that one bought beside the others does not land in the crowd under the screen's
-/// middle; a decoration, or a tile placed again where the last copy went, starts at the valid cell nearest the point.
+/// middle. Without such a spot, and for a decoration or a tile placed again where the last copy went, it starts at the
+/// valid cell nearest the point.
 IsoVec suggestedCell(const Playfield& playfield, const TileTag& tile, Point start, bool placedAgain) {
     const int x = toInt(start.x);
     const int y = toInt(start.y);
