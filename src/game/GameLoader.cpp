@@ -69,6 +69,15 @@ void setUserModal(const std::string& key) {
     s_UserModalMsg = LocalizationManager::msg(key);
 }
 
+/// The server has changed the save itself (a raid took lunar), and the game's figures are stale: nothing goes up
+/// until the reload has added the player's own changes to the server's values. Before the game screen exists there is
+/// no reload (see `setNeedPlayerData`), and the save that the start loads is the server's.
+void noteTheServerChangedTheSave() {
+    if (!s_Game || !Player::player) return;
+    s_ServerChangedTheSave = true;
+    SaveDataManager::holdUploads(true);
+}
+
 /// A reload asked for before the game screen exists is dropped: only the game screen can rebuild itself, and it loads
 /// the player's data afresh when it starts.
 void setNeedPlayerData() {
@@ -95,6 +104,8 @@ void sessionDataResponse() {
     s_ResumeFailures = 0;
     // The error that ended the old session may have taken the test's batch with it.
     s_ChannelTest.pending = false;
+    // The server requires the reload when the session was stale: the server changed the save meanwhile.
+    if (PlatformManager::s_ReloadRequired) noteTheServerChangedTheSave();
     if (PlatformManager::s_ReloadRequired || (s_Game && s_Game->requiresReload()) ||
         PvpManager::needToWaitForLogin(PvpManager::getLastViewTime())) {
         setNeedPlayerData();
@@ -151,6 +162,7 @@ void playerDataReloadResponse(const Value& result) {
     }
     if (s_ReloadingDialog) DialogManager::closeDialog(std::exchange(s_ReloadingDialog, nullptr));
     Player::replaceMainPlayer();
+    SaveDataManager::holdUploads(false);
     SaveDataManager::onIo2LoadComplete(nullptr, result);
     Player::player->loadPlayerHandler();
     s_Game->onPlayerDataReload();
@@ -159,34 +171,26 @@ void playerDataReloadResponse(const Value& result) {
     GameCenterManager::onPlayerDataReload();
 }
 
-/// Sends what the player changed, then asks for the save. `attempt` counts the loads of this reload.
-void askForTheSave(int attempt) {
+void takeTheSave(const Value& result, int attempt, int refusals);
+
+/// One round of a reload: sends what the player changed, unless the server has changed the save itself, and asks for
+/// the save. `attempt` counts the loads of this reload.
+void askForTheSave(int attempt, bool serverChanged) {
     // What the player changed since the last upload goes first, in the same batch, or the reload would bring back
     // the records as they were and the change (a starter just chosen) would be lost. After the server itself has
-    // changed the save (a raid took lunar), the save is asked for first, so that what the server changed stands.
-    // Only the session's own save goes up: after a move to another save, the records of the save that was left would
-    // be refused by the server as lying outside the player's save.
-    const bool serverChanged = std::exchange(s_ServerChangedTheSave, false);
+    // changed the save (a raid took lunar), the save is asked for first: an upload ahead of it would write the
+    // player's figures over the server's. Only the session's own save goes up: after a move to another save, the
+    // records of the save that was left would be refused by the server as lying outside the player's save.
     const bool sessionsOwnSave = Player::player && Player::player->playerID == Globals::playerID;
-    if (!serverChanged && sessionsOwnSave) SaveDataManager::exec();
+    if (!serverChanged && sessionsOwnSave) SaveDataManager::execMerged();
     const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount(),
-                          refusals = SaveDataManager::refusedUploads(), attempt, serverChanged,
-                          sessionsOwnSave](const Value& result) {
+                          refusals = SaveDataManager::refusedUploads(), attempt, sessionsOwnSave](const Value& result) {
         if (number != s_ReloadNumber || !s_PlayerData.raised) return;
-        // The player's own changes that the server has not confirmed go up now, added to the server's where both
-        // changed a field, and the save is loaded once more with them.
-        if (serverChanged && result[1].isList() && SaveDataManager::keepOwnChanges(result[1].list())) {
-            return askForTheSave(attempt + 1);
-        }
-        // An upload that the server refused meanwhile, such as the one ahead of this load, stored nothing, and the
-        // save loaded lacks what it held: taken, it would drop those changes with the records. They go up again and
-        // the save is loaded once more, as often as the server refuses them; every third refusal tells the player.
-        if (sessionsOwnSave && SaveDataManager::refusedUploads() != refusals) return askForTheSave(attempt);
-        // An answer that came meanwhile changed the records that are about to be dropped (a purchase granted, which
-        // the server no longer offers): those changes go up first, and the save is loaded once more. A save that
-        // changes on every round is taken as it is at last, rather than never.
+        if (sessionsOwnSave && result[1].isList()) return takeTheSave(result, attempt, refusals);
+        // An answer that came meanwhile changed the records that are about to be dropped: they are another save's,
+        // and the save loaded is taken once no answer changes them any more, or at the last round.
         if (SaveDataManager::changeCount() != changes && attempt < kMostLoadsPerReload) {
-            return askForTheSave(attempt + 1);
+            return askForTheSave(attempt + 1, false);
         }
         playerDataReloadResponse(result);
     };
@@ -194,8 +198,25 @@ void askForTheSave(int attempt) {
     TransactionManager::flush();
 }
 
+/// Every round of a reload of the session's own save ends here, whatever started it. The player's changes that the
+/// server has not stored (those of a batch that was dropped, those made while the load was on its way, such as a gift
+/// opened or a purchase granted) would be lost with the records: they are added to the server's values where both
+/// sides changed a field, go up, and the save is loaded once more with them. The server's values may have changed
+/// since this game last knew them even on a later round, so each round compares with the save that it loaded.
+void takeTheSave(const Value& result, int attempt, int refusals) {
+    // An upload that the server refused meanwhile, such as the one ahead of this load, stored nothing: its changes go
+    // up again, as often as the server refuses them (every third refusal tells the player), without using up a round.
+    const bool refused = SaveDataManager::refusedUploads() != refusals;
+    // A save that changes on every round is taken as it is at last, rather than never; what changed on the way of
+    // the last load is lost.
+    if ((refused || attempt < kMostLoadsPerReload) && SaveDataManager::keepOwnChanges(result[1].list())) {
+        return askForTheSave(refused ? attempt : attempt + 1, false);
+    }
+    playerDataReloadResponse(result);
+}
+
 void checkValidLoginStart() {
-    askForTheSave(1);
+    askForTheSave(1, std::exchange(s_ServerChangedTheSave, false));
 }
 
 void servePlayerData() {
@@ -337,7 +358,7 @@ void GameLoader::reestablishSessionWithModal(const std::string& /*titleKey*/, co
 void GameLoader::reestablishSessionAndReloadWithModal(const std::string& titleKey, const std::string& descKey) {
     reestablishSessionWithModal(titleKey, descKey);
     if (!Player::player) return;
-    s_ServerChangedTheSave = true;
+    noteTheServerChangedTheSave();
     setNeedPlayerData();
 }
 

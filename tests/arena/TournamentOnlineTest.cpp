@@ -267,7 +267,7 @@ TEST_F(TournamentOnline, AnEndedPoolWaitsUntilItsRewardsAreCollected) {
     const std::int64_t bob = entrant("Bob");
     const std::int64_t eve = addPlayer("Eve");
     const auto [event, pool] = poolOf({ann, bob});
-    EXPECT_EQ(callAs(ann, "claimTournamentRewards", {pool})[1], Value(false)) << "still running";
+    EXPECT_THROW(callAs(ann, "claimTournamentRewards", {pool}), server::Refusal) << "still running";
     EXPECT_THROW(callAs(eve, "claimTournamentRewards", {pool}), server::Refusal);
 
     passEndOf(event);
@@ -278,6 +278,7 @@ TEST_F(TournamentOnline, AnEndedPoolWaitsUntilItsRewardsAreCollected) {
     EXPECT_EQ(member(ended, ann)["collected"].asInt(), 0);
 
     EXPECT_EQ(callAs(ann, "claimTournamentRewards", {pool})[1], Value(true));
+    EXPECT_THROW(callAs(ann, "claimTournamentRewards", {pool}), server::Refusal) << "collected once";
     EXPECT_THAT(poolsOf(ann)[1].list(), IsEmpty());
     EXPECT_EQ(poolsOf(bob)[1].list().size(), 1U) << "Bob has not collected his";
 }

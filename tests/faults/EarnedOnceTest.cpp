@@ -1132,6 +1132,70 @@ Earned referredTiersJustBeforeAKill(EarnedOnce& test) {
             .earned = double(earned)};
 }
 
+/// A raid has been started on the player of this device, and lasts past the hold; a staff gift of lunar waits. The
+/// player plays, with the last upload stored; gives the lunar that the server then stores.
+int raidedWhilePlaying(EarnedOnce& test, std::int64_t defender, std::int64_t attacker, std::int64_t& battle) {
+    battle = startRaid(test, attacker, defender);
+    Clock::advance(std::chrono::milliseconds(kLongRaid - std::chrono::seconds(30)).count());
+    giveAStaffGift(test, defender, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    return test.storedLunarOf(defender);
+}
+
+// A raid lands just after the player spent stargems, and the reload that it forces sends the spend up after its first
+// load; the server refuses that upload, and its answer comes late. Meanwhile the player opens a gift of lunar, which
+// the game adds to the figures of the save that it is about to drop. The lunar that goes up is the server's, after the
+// theft, with the gift added: not the figure from before the raid.
+Earned giftOpenedWhileAForcedReloadIsOnItsWay(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    std::int64_t battle = 0;
+    const int lunar = raidedWhilePlaying(test, defender, attacker, battle);
+    const std::vector<Ref<GiftVO>> gifts = waitingGifts();
+    EXPECT_EQ(gifts.size(), 1U);
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
+
+    FaultyTransport& transport =
+        EarnedOnce::spoil({FaultyTransport::kPass, FaultyTransport::kRefuseCallLate}, "io2Save", "io2LoadMain");
+    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool());
+    EarnedOnce::playOnFor(std::chrono::minutes(1), [&transport] { return transport.faults.empty(); });
+    EXPECT_TRUE(transport.faults.empty()) << "the reload's upload is held back";
+    GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+    EarnedOnce::waitForTheForcedReload(defender);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EXPECT_EQ(giftStatus(test, defender), GiftVO::kGiftStatusReceived);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kStolenLunar + kGiftOfLunar)};
+}
+
+// The server finds a batch's check value wrong just after the player found lunar, before its upload is stored; the
+// player reads the message, and a raid lands meanwhile. The session that the game then resumes requires a reload,
+// since the server changed the save: the reload keeps both the theft and the lunar found, as a reload that the server
+// forces does.
+Earned raidWhileTheSessionIsResumed(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    std::int64_t battle = 0;
+    const int lunar = raidedWhilePlaying(test, defender, attacker, battle);
+    EarnedOnce::spoil({FaultyTransport::kWrongCheckValue}, "io2Save", "io2Save");
+    EarnedOnce::addLunar(10);
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool());
+    NativeAlert::current()->press(0);
+    EarnedOnce::waitForTheForcedReload(defender);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("Hash function mismatch")));
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kStolenLunar + 10)};
+}
+
 // The device signs in to the other save's account just after the player found lunar, and the server makes the
 // session stale as the check of that account is about to leave, as a raid does: the batch that holds the check is
 // refused whole, and its answer never comes. The reload that follows asks about the account again, and the device
@@ -1150,6 +1214,42 @@ Earned accountCheckWhoseBatchFindsTheSessionStale(EarnedOnce& test) {
         return lunar;
     });
     return lunarOfTheSaveThatWasLeft(test, firstAccount, other, earned);
+}
+
+// The player enters the code of the player who brought them, and the upload that holds the referred tiers is held
+// back on its way and then refused. Meanwhile the player finds lunar, and an error that nothing catches ends the
+// program: its last upload holds the lunar, on the record that also names the referring player, and so the referral's
+// call. That upload holds the tiers' records again too, so the server never counts the referral without them.
+Earned referredTiersWhoseUploadIsRefusedAsTheProgramEnds(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t referrer = test.addPlayer("Referrer");
+    const std::string code = test.callAs(referrer, "fetchReferralCode")[1]["referralCode"].asText();
+    const int earned = test.killedStart([&test, code, referrer] {
+        Player::player->setLevel(2 * kFirstReferringTier);
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        EXPECT_EQ(enterTheCode(code, [] { EarnedOnce::spoil({FaultyTransport::kRefuseCallLate}); }), referrer);
+        const int tiers = rewardGiftsFrom(kGiftSourceReferred);
+        // Within the hold, so that the answer that refuses the upload comes while the program waits to end.
+        EarnedOnce::runFor(FaultyTransport::kDelayMillis * 3 / 4);
+        EarnedOnce::addLunar(10);
+        RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
+        Application& application = Application::current();
+        EarnedOnce::runUntil([&application] { return application.exitCode().has_value(); });
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+        return tiers;
+    });
+    EXPECT_GT(earned, 0) << "the tiers of the levels reached";
+    test.startAgain();
+    enterTheCode(code);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getReferringPlayerId(), referrer);
+    return {.stored = double(storedRewardGiftsFrom(test, player, kGiftSourceReferred)),
+            .shown = double(rewardGiftsFrom(kGiftSourceReferred)),
+            .earned = double(earned)};
 }
 
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
@@ -1191,7 +1291,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
                     Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
                     Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload},
-                    Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale}),
+                    Row{"AGiftOpenedWhileAForcedReloadIsOnItsWay", &giftOpenedWhileAForcedReloadIsOnItsWay},
+                    Row{"ARaidWhileTheSessionIsResumed", &raidWhileTheSessionIsResumed},
+                    Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
+                    Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
+                        &referredTiersWhoseUploadIsRefusedAsTheProgramEnds}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

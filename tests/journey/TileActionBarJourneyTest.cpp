@@ -1,6 +1,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
 #include "game/Globals.h"
+#include "game/hud/dialog/beasts/RunesInventoryDialog.h"
 #include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
 #include "game/hud/dialog/beasts/breeding/StartBreedingDialog.h"
 #include "game/hud/main/MainHud.h"
@@ -189,6 +190,46 @@ TEST_P(ActionBarSizes, EveryButtonOfAHabitatsLongestBarLiesOnTheScreenAndTakesAT
         SCOPED_TRACE(child->name());
         EXPECT_EQ(child->alpha(), 1);
         EXPECT_TRUE(journey::isUnder(*child, journey::centreOf(*child)));
+    }
+}
+
+/// The buttons of a screen that are on the stage and shown.
+std::vector<Ref<display::DisplayObject>> shownButtons(const HudElement& screen) {
+    std::vector<Ref<display::DisplayObject>> found;
+    for (const Ref<HudElement>& child : screen.childElements()) {
+        const Ref<display::DisplayObject> display = child->getDisplay();
+        if (!display || !display->stage() || !journey::shown(*display)) continue;
+        if (refCast<ButtonElement>(child)) found.push_back(display);
+        for (auto& inner : shownButtons(*child)) found.push_back(std::move(inner));
+    }
+    return found;
+}
+
+// The ship's bar opens the runes, a dialog that leaves the HUD in view: none of its buttons lies on a part of the HUD,
+// such as the counters along the top, where a tap could be meant for either.
+TEST_P(ActionBarSizes, TheRunesOfTheShipKeepTheirButtonsOffTheHud) {
+    start(Save::afterTutorial());
+    tapBuilding(BM::kBuildingTypeSpaceShip).tap("RuneInventoryButtonMC");
+    runFor(1000);
+    const auto runes = DialogManager::getDialogByType<RunesInventoryDialog>();
+    ASSERT_TRUE(runes);
+    savePicture(fmt::format("journey-runes-{}x{}", m_StageWidth, m_StageHeight));
+    const auto hud = Game::getInstance()->m_MainHud->getDisplayAsContainer();
+    std::vector<std::pair<std::string, Rect>> parts;
+    for (const auto& child : hud->children()) {
+        const Rect box = child->getBounds(&*Globals::nativeStage);
+        if (child->visible() && child->alpha() > 0 && !box.isEmpty()) parts.emplace_back(child->name(), box);
+    }
+    ASSERT_FALSE(parts.empty());
+    const std::vector<Ref<display::DisplayObject>> buttons = shownButtons(*runes);
+    EXPECT_GE(buttons.size(), 2U) << "the close and the information buttons";
+    for (const auto& button : buttons) {
+        const Rect box = button->getBounds(&*Globals::nativeStage);
+        for (const auto& [name, part] : parts) {
+            EXPECT_FALSE(box.intersects(part))
+                << button->name() << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height
+                << " lies on " << name << " at " << part.x << "," << part.y << " " << part.width << "x" << part.height;
+        }
     }
 }
 

@@ -38,10 +38,11 @@ TEST_F(PlayerServer, AnActionWaitsUntilItsOwnerConfirmsIt) {
     EXPECT_EQ(action["function_sub"], 21);
     EXPECT_EQ(ask(bob, "getAdminActions")[0].size(), 0U);
 
-    ask(bob, "applyAdminActions", listOf(action["id"]));
+    EXPECT_THROW(ask(bob, "applyAdminActions", listOf(action["id"])), Refusal);
     EXPECT_EQ(ask(ann, "getAdminActions")[0].size(), 1U);
     ask(ann, "applyAdminActions", listOf(action["id"]));
     EXPECT_EQ(ask(ann, "getAdminActions")[0].size(), 0U);
+    EXPECT_THROW(ask(ann, "applyAdminActions", listOf(action["id"])), Refusal) << "applied once";
 }
 
 TEST_F(PlayerServer, OnlyAnAdministratorCreatesActions) {

@@ -196,7 +196,8 @@ TEST_F(Loading, AForcedReloadAddsThePlayersOwnChangeToTheServersWhereBothChangeB
         /// The value that the server stored when the game last knew it; null when it never stored one.
         Value known;
         int own;
-        int server;
+        /// What the server holds now; null when it holds no figure.
+        Value server;
         /// What goes up; null when nothing does.
         Value sent;
     };
@@ -206,6 +207,7 @@ TEST_F(Loading, AForcedReloadAddsThePlayersOwnChangeToTheServersWhereBothChangeB
              Case{"medals won while a raid moves medals", "medals", 10, 17, 5, 12},
              Case{"medals that the server never stored before", "medals", nullptr, 7, 3, 10},
              Case{"a field whose server value stands alone", "level", 3, 4, 5, nullptr},
+             Case{"lunar of which the server holds no figure now", "currency", 1000, 950, nullptr, 950},
          }) {
         SCOPED_TRACE(each.name);
         save->unregister();
@@ -216,8 +218,9 @@ TEST_F(Loading, AForcedReloadAddsThePlayersOwnChangeToTheServersWhereBothChangeB
         if (label == "medals") save->setMedals(each.own);
         if (label == "level") save->setLevel(each.own);
 
-        EXPECT_EQ(SaveDataManager::keepOwnChanges(listOf(row("7", ValueMap{{each.label, each.server}}))),
-                  !each.sent.isNull());
+        ValueMap stored;
+        if (!each.server.isNull()) stored.set(each.label, each.server);
+        EXPECT_EQ(SaveDataManager::keepOwnChanges(listOf(row("7", stored))), !each.sent.isNull());
         const ValueList entries = upload();
         if (each.sent.isNull()) {
             EXPECT_THAT(entries, IsEmpty());

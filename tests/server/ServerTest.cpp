@@ -166,6 +166,82 @@ TEST_F(Server, AnUploadHoldsOnlyRewardsThatTheServerGivesIt) {
     EXPECT_EQ(opened, 1);
 }
 
+/// A reward that the server holds, made waiting for a player; gives the parameters of the call that marks it given.
+struct HeldReward {
+    const char* name;
+    ValueList (*make)(Context& context, std::int64_t playerId);
+};
+
+ValueList anEndedTournament(Context& context, std::int64_t playerId) {
+    context.db.run(
+        "INSERT INTO tournament_events (id, rarity, restrict_id, registration_started_at, started_at, finished_at, "
+        "pooled, residents_entered) VALUES (1, 'common', 0, 0, 1, 2, 1, 1)");
+    context.db.run("INSERT INTO tournament_pools (id, event_id, cup, tier) VALUES (1, 1, 0, 1)");
+    context.db.run("INSERT INTO tournament_members (pool_id, player_id, token, attacks, wins) VALUES (1, ?, 5, 10, 3)",
+                   playerId);
+    return listOf(1);
+}
+
+ValueList anEndedChallenge(Context& context, std::int64_t playerId) {
+    context.db.run(
+        "INSERT INTO alliance_challenges (id, event_id, alliance0, alliance1, player_count, tier, planet_count, "
+        "rarity_distribution, spaceship_distribution, reward_lunar_pool, reward_stargems_pool, winner_id, ended) "
+        "VALUES (1, 1, 1, 2, 16, 0, 0, '', '', 0, 400, 0, 1)");
+    context.db.run(
+        "INSERT INTO alliance_challenge_players (challenge_id, player_id, alliance_id, reward_stargems, "
+        "reward_tokens) VALUES (1, ?, 1, 40, 3)",
+        playerId);
+    return listOf(1);
+}
+
+ValueList anAdministratorsAction(Context& context, std::int64_t playerId) {
+    queueAdminAction(context, playerId, {.function = 7});
+    ValueList ids = listOf(context.db.value("SELECT MAX(id) FROM admin_actions"));
+    ids.form = ValueList::kArray;
+    return listOf(ids);
+}
+
+class HeldRewards : public Server, public testing::WithParamInterface<HeldReward> {};
+
+// The server gives each reward once whatever the game sends. Under a new token, a call for a reward that is given
+// already refuses the whole upload that carries it; an older game, whose calls carry no token, still has its upload
+// stored, and a call of its own is answered with the refusal.
+TEST_P(HeldRewards, AreGivenOnceWhateverTheGameSends) {
+    const Login login = logIn("device-1");
+    ValueList params;
+    server->backend().with([&](Context& context) { params = GetParam().make(context, login.playerId); });
+    params.form = ValueList::kArray;
+    const auto uploadOf = [&](int level, const Value& token) {
+        ValueList entries = listOf(update(std::to_string(login.playerId), ValueMap{{"level", level}}));
+        entries.form = ValueList::kArray;
+        ValueList confirmation = listOf(GetParam().name, params);
+        if (!token.isNull()) confirmation.push_back(token);
+        ValueList confirmations = listOf(confirmation);
+        confirmations.form = ValueList::kArray;
+        return call(kSave, listOf(0, 1003, entries, confirmations));
+    };
+    const auto refusedWhy = [&](const Value& calls) { return batch(login, listOf(calls))[1][0][0][kItemError]; };
+    const auto level = [&] { return load(login)[std::to_string(login.playerId)]["level"]; };
+
+    EXPECT_TRUE(refusedWhy(uploadOf(2, "first")).isNull());
+    EXPECT_TRUE(refusedWhy(uploadOf(3, "first")).isNull()) << "a later upload that holds the same giving";
+    EXPECT_EQ(level(), Value(3));
+    EXPECT_EQ(refusedWhy(uploadOf(4, "second")), Value(std::string(kRewardRefused) + "second"))
+        << "the reward given once already";
+    EXPECT_EQ(level(), Value(3)) << "nothing of that upload stands";
+
+    EXPECT_TRUE(refusedWhy(uploadOf(5, nullptr)).isNull()) << "an older game's upload";
+    EXPECT_EQ(level(), Value(5));
+    EXPECT_THAT(refusedWhy(call(GetParam().name, params)).asText(), HasSubstr("already"))
+        << "an older game's call on its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, HeldRewards,
+                         testing::Values(HeldReward{"claimTournamentRewards", &anEndedTournament},
+                                         HeldReward{"claimChallengeReward", &anEndedChallenge},
+                                         HeldReward{"applyAdminActions", &anAdministratorsAction}),
+                         [](const testing::TestParamInfo<HeldReward>& info) { return std::string(info.param.name); });
+
 TEST_F(Server, WhatBreaksTheProtocolChangesNothingAndTheServerGoesOn) {
     const Login login = logIn("device-1");
     const Value calls = listOf(call("statEvent", listOf("bad")));

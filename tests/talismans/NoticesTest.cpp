@@ -1,5 +1,7 @@
 // The notices of a new recipe and a new talisman, the talisman card, and the widgets that draw a talisman.
 
+#include <fmt/format.h>
+
 #include "engine/objects/Pet.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
@@ -55,6 +57,30 @@ TEST_F(TalismanNotices, ANewRecipeNamesItsRarityAndClosesWithoutExit) {
     tap(*dialog, "OkButtonMC");
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_EQ(exit->exit, false);
+}
+
+// A recipe's name is a joined text: each language places the skill in its own order, and the notice's rarity agrees
+// with the word for a recipe where that language's words agree.
+TEST_F(TalismanNotices, ARecipesNameAndRarityReadInTheOrderAndFormOfEachLanguage) {
+    const auto recipe = TalismanManager::getRecipeTag(kRareRecipe);
+    const struct {
+        int language;
+        std::string name, title;
+    } cases[] = {
+        {LocalizationManager::kLanguageEnglish, "{} Recipe", "New Rare Recipe!"},
+        {LocalizationManager::kLanguageGerman, "Rezept: {}", "Neues Rezept: Selten!"},
+        {LocalizationManager::kLanguagePortugese, "Receita de {}", "Nova receita: Rara!"},
+    };
+    for (const auto& each : cases) {
+        LocalizationManager::setLanguage(each.language);
+        EXPECT_EQ(recipe->recipeName(), fmt::format(fmt::runtime(each.name), recipe->skillName())) << each.language;
+        const auto dialog = HudCreationManager::talismanRecipeDialog(*recipe);
+        frames(2);
+        EXPECT_EQ(textOf(*dialog, "title"), each.title) << each.language;
+        dialog->close();
+        frames(1);
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
 }
 
 TEST_F(TalismanNotices, ATalismanWithoutSlotsCannotBeModified) {

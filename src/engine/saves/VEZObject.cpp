@@ -254,7 +254,7 @@ VEZObject::ChangeBits VEZObject::takeChangesTheServerMade(const Value& storedObj
         if (!m_ModifiedBits.test(field.changeNumber)) continue;
         const Value* stored = storedObject.isMap() ? storedObject.map().find(field.label) : nullptr;
         if (sameStoredValue(stored, m_StoredFields.find(field.label))) continue;
-        if (stored && mergeServerChange(field, *stored)) continue;
+        if (mergeServerChange(field, stored)) continue;
         m_ModifiedBits.reset(field.changeNumber);
         m_WritePendingBits.reset(field.changeNumber);
         dropped.set(field.changeNumber);
@@ -264,19 +264,23 @@ VEZObject::ChangeBits VEZObject::takeChangesTheServerMade(const Value& storedObj
 
 // The player's own change is counted from the value that the server was last known to store. An upload that still
 // awaits its answer here stored nothing: the server answers the resend of a batch that ran before it changed the save,
-// and refuses one that did not run. A field that the server never stored reads there as 0, which is what its own
-// arithmetic started from.
-bool VEZObject::mergeServerChange(const InlineField& field, const Value& stored) {
+// and refuses one that did not run. A field that the server had never stored when this game last knew it reads there
+// as 0, which is what the server's own arithmetic started from (a raid reads an absent figure as 0): the server's
+// change from 0 is added to the player's value. A field that the server holds no figure of now was changed by no
+// amount there, and the player's value goes up as it is; it keeps counting from what was known, not from 0.
+bool VEZObject::mergeServerChange(const InlineField& field, const Value* stored) {
     const SaveDataManager::MergeFunction merge = SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label);
-    if (!merge || !(stored.isNumber() || stored.isText())) return false;
+    if (!merge) return false;
+    if (!stored || stored->isNull()) return true;
+    if (!(stored->isNumber() || stored->isText())) return false;
     const Value* known = m_StoredFields.find(field.label);
     const double base = known && !known->isNull() ? known->asNumber() : 0;
     return std::visit(
         [&]<class T>(T* storage) {
             if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
                 const double ownChange = static_cast<double>(*storage) - base;
-                applyField(storage, Value(merge(stored.asNumber(), ownChange)));
-                m_StoredFields.set(field.label, stored);
+                applyField(storage, Value(merge(stored->asNumber(), ownChange)));
+                m_StoredFields.set(field.label, *stored);
                 raiseFlags(field.changeNumber);
                 return true;
             } else {

@@ -169,8 +169,9 @@ private:
     void linkTo(const Ref<VEZObject>& parent);
     std::vector<Ref<VEZObject>> children() const;
     void raiseFlags(int changeNumber);
-    /// Whether the field took the server's value with this game's own change added.
-    bool mergeServerChange(const InlineField& field, const Value& stored);
+    /// For a field whose changes add up: whether this game's change of it stands, added to the server's value, or as it
+    /// is where the server holds no figure of it (`stored` absent or null).
+    bool mergeServerChange(const InlineField& field, const Value* stored);
     bool isVersioned() const;
     /// Whether the stored object was of an older class version and now is of the current one.
     bool upgrade(ValueMap& fields) const;

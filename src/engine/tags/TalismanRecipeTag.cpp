@@ -27,7 +27,8 @@ std::string TalismanRecipeTag::skillName() const {
 }
 
 std::string TalismanRecipeTag::recipeName() const {
-    return skillName() + " " + LocalizationManager::msg("recipe_name");
+    // The text places the skill's name: English puts it before the word, other languages after it.
+    return LocalizationManager::msg("recipe_name", {skillName()});
 }
 
 std::string TalismanRecipeTag::rarityName() const {

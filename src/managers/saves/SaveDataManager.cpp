@@ -107,6 +107,8 @@ int s_ChangeCount = 0;
 int s_RefusedUploads = 0;
 /// Uploads refused in all.
 int s_RefusalCount = 0;
+/// While set, the server has changed the save and this game has not yet seen the server's values (see `holdUploads`).
+bool s_UploadsHeld = false;
 /// The number of the latest upload written.
 int s_Uploads = 0;
 
@@ -163,6 +165,19 @@ bool waitsForRecords(const Grant& grant) {
         const Ref<VEZObject> record = change.first.lock();
         return record && s_DirtyObjects.contains(*record);
     });
+}
+
+/// A reward whose call goes up again, with a record of it that changed since, goes up whole: its records that await
+/// the answer of an earlier upload go again too. Should that earlier upload be refused after the next one is stored,
+/// the server would otherwise count the reward given with only part of it stored.
+void rewriteWholeRewards() {
+    for (const Grant& grant : s_Grants) {
+        if (grant.playerId != Globals::playerID || grant.carriedBy == 0 || !waitsForRecords(grant)) continue;
+        for (const auto& change : grant.changes) {
+            const Ref<VEZObject> record = change.first.lock();
+            if (record && s_PendingWriteObjects.contains(*record)) s_DirtyObjects.add(*record);
+        }
+    }
 }
 
 /// The calls of the rewards for the upload of that number, which holds entries or not: those that wait for an upload,
@@ -299,6 +314,7 @@ void SaveDataManager::init() {
     s_CompleteFunctions.clear();
     s_BadBlobs.clear();
     s_RefusedUploads = 0;
+    s_UploadsHeld = false;
     s_AppVersion = Utils::packVersion(Globals::s_BuildIdentifier);
     s_Inited = true;
 }
@@ -317,18 +333,35 @@ void SaveDataManager::update() {
     sendBadBlobs();
 }
 
-bool SaveDataManager::exec() {
-    ValueList entries = writeChanges();
+namespace {
+
+bool queueUpload(bool evenWhileHeld) {
+    using Self = SaveDataManager;
+    rewriteWholeRewards();
+    ValueList entries = Self::writeChanges();
     const bool waiting = std::ranges::any_of(s_Grants, [](const Grant& grant) { return grant.carriedBy == 0; });
     if (entries.empty() && waiting) ++s_Uploads;
     ValueList confirmations = waiting || !entries.empty() ? writeConfirmations(s_Uploads) : ValueList();
     if (entries.empty() && confirmations.empty()) return false;
-    ValueList params = listOf(s_AppVersion, kVersion, std::move(entries));
+    // A held upload is written and never sent: its records and calls wait as those of a dropped batch do, and the
+    // merge with the server's save takes them back.
+    if (s_UploadsHeld && !evenWhileHeld) return false;
+    ValueList params = listOf(s_AppVersion, Self::kVersion, std::move(entries));
     if (!confirmations.empty()) params.emplace_back(std::move(confirmations));
     TransactionManager::queueCall(
-        saveFormat::kSave, [upload = s_Uploads](const Value& item) { onUploadAnswered(upload, item); },
+        saveFormat::kSave, [upload = s_Uploads](const Value& item) { Self::onUploadAnswered(upload, item); },
         std::move(params));
     return true;
+}
+
+}  // namespace
+
+bool SaveDataManager::exec() {
+    return queueUpload(false);
+}
+
+bool SaveDataManager::execMerged() {
+    return queueUpload(true);
 }
 
 bool SaveDataManager::uploadTheRest() {
@@ -430,6 +463,10 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
         return;
     }
     s_RefusedUploads = 0;
+}
+
+void SaveDataManager::holdUploads(bool held) {
+    s_UploadsHeld = held;
 }
 
 bool SaveDataManager::keepOwnChanges(const ValueList& rows) {

@@ -59,6 +59,12 @@ public:
     /// one that both sides change by amounts (see `addServerChangeMerge`) takes the server's value with the player's
     /// own change added; any other keeps the server's value. Whether anything is left to go up.
     static bool keepOwnChanges(const ValueList& rows);
+    /// Held, nothing goes up but `execMerged`: the server has changed the save itself (a raid took lunar), and an
+    /// upload written from this game's figures would overwrite the server's. What changes meanwhile waits, as the
+    /// changes of a dropped batch do, for `keepOwnChanges` to add it to the server's values.
+    static void holdUploads(bool held);
+    /// As `exec`, while uploads are held too: the reload's own upload, of the changes that `keepOwnChanges` kept.
+    static bool execMerged();
     /// How many uploads the server has refused so far, so that a caller can tell whether one was refused since.
     static int refusedUploads();
     static void onIo2BadBlobs(const Value& item);

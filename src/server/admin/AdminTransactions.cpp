@@ -11,8 +11,18 @@ ValueList getAdminActions(Call& call) {
                   playerTypeOf(call, call.playerId));
 }
 
+/// The game has applied those actions. Each is applied once, whatever the game sends: a list that names an action
+/// that is not the player's or was applied already is refused, and so is an upload that carries it with its figures.
 void applyAdminActions(Call& call, const Value& ids) {
     if (!ids.isList()) throw Refusal("the ids are not a list");
+    const int named = call.db.value("SELECT COUNT(DISTINCT value) FROM json_each(?)", ids).asInt();
+    const int waiting = call.db
+                            .value(
+                                "SELECT COUNT(*) FROM admin_actions WHERE player_id = ? AND id IN "
+                                "(SELECT value FROM json_each(?))",
+                                call.playerId, ids)
+                            .asInt();
+    if (waiting != named) throw Refusal("an action was applied already, or is not the player's");
     call.db.run("DELETE FROM admin_actions WHERE player_id = ? AND id IN (SELECT value FROM json_each(?))",
                 call.playerId, ids);
 }

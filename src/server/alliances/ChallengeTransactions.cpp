@@ -281,9 +281,14 @@ ValueList abandonChallengePlanet(Call& call, int planetId) {
 void claimChallengeReward(Call& call, std::int64_t challengeId) {
     if (call.db.value("SELECT ended FROM alliance_challenges WHERE id = ?", challengeId).asInt() == 0)
         throw Refusal("the challenge has not ended");
-    if (call.db.run("UPDATE alliance_challenge_players SET reward_claimed = 1 WHERE challenge_id = ? AND player_id = ?",
-                    challengeId, call.playerId) == 0)
-        throw Refusal("no part in that challenge");
+    const Value claimed =
+        call.db.value("SELECT reward_claimed FROM alliance_challenge_players WHERE challenge_id = ? AND player_id = ?",
+                      challengeId, call.playerId);
+    if (claimed.isNull()) throw Refusal("no part in that challenge");
+    // Given once, whatever the game sends: an upload that carries the claim again with its figures is refused whole.
+    if (claimed.asInt() != 0) throw Refusal("the reward was claimed already");
+    call.db.run("UPDATE alliance_challenge_players SET reward_claimed = 1 WHERE challenge_id = ? AND player_id = ?",
+                challengeId, call.playerId);
 }
 
 }  // namespace

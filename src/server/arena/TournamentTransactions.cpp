@@ -447,13 +447,17 @@ ValueList tournamentBattleVictory(Call& call, std::int64_t enemyId, std::int64_t
 
 // ---- Rewards ----
 
-/// The client grants the rewards; the server remembers that they were taken, so that they are offered once.
+/// The client grants the rewards; the server remembers that they were taken, so that they are offered once. Rewards
+/// that are not due, or were collected already, are refused, whatever the game sends: an upload that carries the
+/// claim with their figures is then refused whole.
 ValueList claimTournamentRewards(Call& call, std::int64_t poolId) {
     const Value own = membership(call, poolId, call.playerId);
     if (own.isNull()) throw Refusal("not in this pool");
-    if (call.now < own["finished_at"].asInt64()) return listOf(false);
-    call.db.run("UPDATE tournament_members SET collected = 1 WHERE pool_id = ? AND player_id = ?", poolId,
-                call.playerId);
+    if (call.now < own["finished_at"].asInt64()) throw Refusal("the pool has not ended");
+    if (call.db.run("UPDATE tournament_members SET collected = 1 WHERE pool_id = ? AND player_id = ? AND collected = 0",
+                    poolId, call.playerId) == 0) {
+        throw Refusal("the rewards were collected already");
+    }
     return listOf(true);
 }
 
