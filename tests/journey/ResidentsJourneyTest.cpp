@@ -23,6 +23,7 @@
 #include "managers/alliances/AllianceVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/social/ChatMessageVO.h"
@@ -176,7 +177,8 @@ TEST_F(ResidentsJourney, ANewPlayerWhoPlaysAnHourWithoutLeavingIsRaidedMeanwhile
         }
         return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
     });
-    EXPECT_EQ(notices.size(), 1U) << "the reload comes at once, with its notice";
+    EXPECT_THAT(notices, testing::ElementsAre(LocalizationManager::msg(PvpManager::kRaidedWhilePlayingTag)))
+        << "the reload comes at once, with a notice that says why";
 
     // The reloaded game shows the raid in the defence log, with the lunar that it took gone from the vaults.
     std::int64_t storedLunar = 0;

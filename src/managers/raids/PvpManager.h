@@ -55,6 +55,10 @@ public:
     /// nothing from the player: now and then it asks the server, which decides and settles the raid. The session is
     /// stale after one, and the game loads the save again at once.
     static void updateResidentRaids(std::int64_t now);
+    /// What the reload that follows such a raid tells the player.
+    static constexpr char kRaidedWhilePlayingTag[] = "raided_while_playing_reload";
+    /// Whether the server answered the last question with a raid since this was asked last; asking forgets it.
+    static bool takeRaidWhilePlaying();
 
     // ---- Opponents ----
 

@@ -11,11 +11,14 @@ constexpr char kResidentRaidWhilePlaying[] = "residentRaidWhilePlaying";
 
 /// The time of the next question; 0 until play has begun.
 std::int64_t s_NextAsk = 0;
+bool s_Raided = false;
 
 void onAnswer(const Value& reply) {
+    if (!reply[1].asBool()) return;
     // The session is stale now: the call sent at once meets that, and the reload follows before the player can
     // begin anything that it would undo, such as a battle.
-    if (reply[1].asBool()) TransactionManager::queue(TransactionManager::kNopServiceName, nullptr);
+    s_Raided = true;
+    TransactionManager::queue(TransactionManager::kNopServiceName, nullptr);
 }
 
 }  // namespace
@@ -26,6 +29,10 @@ void PvpManager::updateResidentRaids(std::int64_t now) {
     s_NextAsk = now + kResidentRaidAskMillis;
     // A question that has not gone yet, while the channel waits, is replaced.
     TransactionManager::queueWithOverride(kResidentRaidWhilePlaying, &onAnswer);
+}
+
+bool PvpManager::takeRaidWhilePlaying() {
+    return std::exchange(s_Raided, false);
 }
 
 }  // namespace driftkin
