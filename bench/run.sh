@@ -268,7 +268,7 @@ print(f"{1e6 / run['ticks']:.1f} us a battle tick ({run['ticks'] / 1000:.0f} tho
 EOF
 )
 
-# The standalone server, each player saving every 2.5 s for 30 s over loopback: 500 players, 6,000, and 500 while 40
+# The standalone server, each player saving every 2.5 s for 30 s over loopback: 500 players, 6,000, and 6,000 while 40
 # connections never finish a request and one client logs in without pause. Each run has a new server on an empty
 # folder. server_run NAME PLAYERS [OPTION...] prints the figures of one run.
 server_run() {
@@ -292,7 +292,7 @@ server_run() {
 }
 server=$(server_run server 500)
 crowd=$(server_run crowd 6000)
-attacked=$(server_run attacked 500 --slow 40 --flood)
+attacked=$(server_run attacked 6000 --slow 40 --flood)
 
 echo "Load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg), on $(nproc) cores"
 cat <<EOF
@@ -306,6 +306,6 @@ cat <<EOF
 | CPU while the homeworld idles; while minimised | one core; 2 % of one | $idle; $minimised |
 | the standalone server with 500 players saving every 2.5 s, on loopback | 99 % of replies within 50 ms | $server |
 | the same with 6,000 players | 99 % of replies within 50 ms | $crowd |
-| the same with 500 players, 40 slow connections and a flooding client | 99 % of replies within 50 ms | $attacked |
+| the same with 6,000 players, 40 slow connections and a flooding client | 99 % of replies within 50 ms | $attacked |
 | clean build on 8 cores: dev; release | 4 minutes; 8 minutes | by hand, see docs/performance.md |
 EOF

@@ -10,6 +10,15 @@ namespace {
 
 using Texts = LocalizationManager;
 
+/// Gives a key its texts in the game's languages, in the order English, French, Italian, German, Spanish, Russian,
+/// Portuguese.
+void insert(const std::string& key, const std::vector<std::string>& texts) {
+    ValueMap fields;
+    for (int language = 0; language < std::ssize(texts); ++language)
+        fields.set(std::string(1, "efigsrp"[language]), texts[language]);
+    Texts::insertTagObject(key, fields);
+}
+
 TEST(Localization, FillsInValuesVariablesAndNestedMessages) {
     Globals::playerID = 42;
     struct Case {
@@ -106,13 +115,6 @@ TEST(Localization, BuiltInMessagesServeOnlyUntilTheDataArrives) {
 
 TEST(Localization, NamesACountInTheFormThatEachLanguageGivesIt) {
     loadTexts({});
-    // English, French, Italian, German, Spanish, Russian, Portuguese.
-    const auto insert = [](const std::string& key, const std::vector<std::string>& texts) {
-        ValueMap fields;
-        for (int language = 0; language < std::ssize(texts); ++language)
-            fields.set(std::string(1, "efigsrp"[language]), texts[language]);
-        Texts::insertTagObject(key, fields);
-    };
     insert("gem", {"gems", "gemmes", "gemme", "Juwelen", "gemas", "самоцветы", "gemas"});
     insert("gem_one", {"gem", "gemme", "gemma", "Juwel", "gema", "самоцвет", "gema"});
     insert("gem_few", {"", "", "", "", "", "самоцвета", ""});
@@ -170,13 +172,6 @@ TEST(Localization, NamesACountInTheFormThatEachLanguageGivesIt) {
 }
 
 TEST(Localization, PutsAWordInTheFormThatAgreesWithTheGenderOfItsNoun) {
-    // English, French, Italian, German, Spanish, Russian, Portuguese.
-    const auto insert = [](const std::string& key, const std::vector<std::string>& texts) {
-        ValueMap fields;
-        for (int language = 0; language < std::ssize(texts); ++language)
-            fields.set(std::string(1, "efigsrp"[language]), texts[language]);
-        Texts::insertTagObject(key, fields);
-    };
     loadTexts({});
     insert("rare", {"Rare", "Rare", "Raro", "Selten", "Raro", "Редкий", "Raro"});
     insert("rare_f", {"", "Rare", "Rara", "", "Rara", "Редкая", "Rara"});

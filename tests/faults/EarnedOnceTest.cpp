@@ -1252,6 +1252,26 @@ Earned referredTiersWhoseUploadIsRefusedAsTheProgramEnds(EarnedOnce& test) {
             .earned = double(earned)};
 }
 
+// The player found lunar, which the server stored, and the server makes the session stale, as a raid does, just
+// before the player closes the window: the batch that the closing game sends is refused whole, and its answer never
+// comes. The game ends all the same, at once, and the lunar stands.
+Earned windowClosedJustAfterTheSessionGoesStale(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const int earned = test.killedStart([&test, player] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        test.makeTheSessionStale(player);
+        const std::int64_t closed = Clock::millis();
+        EarnedOnce::closeTheWindow();
+        EXPECT_LT(Clock::millis() - closed, 1000) << "the game waited for an answer that could not come";
+        return EarnedOnce::lunar();
+    });
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -1295,7 +1315,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"ARaidWhileTheSessionIsResumed", &raidWhileTheSessionIsResumed},
                     Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
                     Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
-                        &referredTiersWhoseUploadIsRefusedAsTheProgramEnds}),
+                        &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
+                    Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <regex>
+#include <span>
 
 #include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
@@ -63,6 +64,18 @@ struct PackedData : testing::Test {
         auto problems = packer.build();
         if (problems.empty()) packer.write(folder.path() / "app");
         return problems;
+    }
+    /// Packs each French file of `cases` in turn: one whose message is empty must pack, any other must be refused with
+    /// that message alone.
+    void expectFrenchTextsPackAs(std::span<const std::pair<const char*, const char*>> cases) {
+        for (const auto& [source, message] : cases) {
+            write("text/fr.yaml", std::string(source) + "\n");
+            if (*message == 0) {
+                EXPECT_THAT(pack(), testing::IsEmpty()) << source;
+            } else {
+                EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
+            }
+        }
     }
     /// As the client reads it from the stash.
     Bytes asset(const std::string& path) {
@@ -323,14 +336,7 @@ TEST_F(PackedData, ATranslationKeepsThePlaceholdersOfItsEnglishTextAndWhatItLack
          "buttons where English names 2"},
         {"DONE: Fini", "fr.yaml:1: 'DONE' must read \"Terminé\", as the game shows it before its data arrives"},
     };
-    for (const auto& [source, message] : cases) {
-        write("text/fr.yaml", std::string(source) + "\n");
-        if (*message == 0) {
-            EXPECT_THAT(pack(), testing::IsEmpty()) << source;
-        } else {
-            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
-        }
-    }
+    expectFrenchTextsPackAs(cases);
 
     // What a language lacks is English, and counted; the game's own translations of its built-in texts are no gap.
     write("text/fr.yaml", "won: \"%1 sur %2 gagnés\"\n");
@@ -366,14 +372,7 @@ TEST_F(PackedData, ATextWritesItsFiguresOfFourOrMoreDigitsAsTheGameWritesNumbers
         {"offer: \"1.250.000 lunar\"", "which the game writes as \"1,250,000\""},
         {"offer: \"8000 lunar\"", "'offer' writes the figure \"8000\""},
     };
-    for (const auto& [source, message] : cases) {
-        write("text/fr.yaml", std::string(source) + "\n");
-        if (*message == 0) {
-            EXPECT_THAT(pack(), testing::IsEmpty()) << source;
-        } else {
-            EXPECT_THAT(pack(), testing::ElementsAre(testing::HasSubstr(message))) << source;
-        }
-    }
+    expectFrenchTextsPackAs(cases);
 }
 
 TEST_F(PackedData, ALanguageMayGiveAWordMoreFormsForCountsThanEnglishHeldToTheWordsEnglishText) {

@@ -30,57 +30,46 @@ TEST(ShippedTexts, EveryLanguageHasEveryTextSoThatNothingIsFilledFromEnglish) {
     EXPECT_THAT(missing, testing::IsEmpty());
 }
 
-TEST(ShippedTexts, ARarityAgreesWithTheBeastOrTheEggThatItIsShownOn) {
+TEST(ShippedTexts, ARarityAgreesWithTheNounThatItIsShownOn) {
     const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
     Problems problems;
     Texts texts;
     texts.load(folder, problems);
     GlobalDataManager::setData(LocalizationManager::kMessagesKey, texts.messages());
     LocalizationManager::init();
-    const struct {
-        int language;
-        std::string rarity, onBeast, onEgg;
-    } cases[] = {
-        {LocalizationManager::kLanguageFrench, "common", "Commune", "Commun"},
-        {LocalizationManager::kLanguageFrench, "uncommon", "Peu commune", "Peu commun"},
-        {LocalizationManager::kLanguageSpanish, "rare", "Rara", "Raro"},
-        {LocalizationManager::kLanguageItalian, "legendary", "Leggendaria", "Leggendario"},
-        {LocalizationManager::kLanguagePortugese, "epic", "Épica", "Épico"},
-        {LocalizationManager::kLanguageRussian, "common", "Обычный", "Обычное"},
-    };
-    for (const auto& each : cases) {
-        LocalizationManager::setLanguage(each.language);
-        EXPECT_EQ(LocalizationManager::msgForGender(each.rarity, MonsterRarityManager::kBeastNoun), each.onBeast);
-        EXPECT_EQ(LocalizationManager::msgForGender(each.rarity, MonsterRarityManager::kEggNoun), each.onEgg);
-    }
-    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
-}
-
-TEST(ShippedTexts, ARarityAgreesWithTheRuneTalismanOrRecipeThatItIsShownOn) {
-    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
-    Problems problems;
-    Texts texts;
-    texts.load(folder, problems);
-    GlobalDataManager::setData(LocalizationManager::kMessagesKey, texts.messages());
-    LocalizationManager::init();
+    using L = LocalizationManager;
     using M = MonsterRarityManager;
     const struct {
         int language;
-        std::string rarity, onRune, onTalisman, onRecipe;
+        std::string rarity;
+        std::vector<std::pair<std::string, std::string>> onNouns;
     } cases[] = {
-        {LocalizationManager::kLanguageFrench, "common", "Commune", "Commun", "Commune"},
-        {LocalizationManager::kLanguageItalian, "epic", "Epica", "Epico", "Epica"},
-        {LocalizationManager::kLanguageSpanish, "legendary", "Legendaria", "Legendario", "Legendaria"},
-        {LocalizationManager::kLanguagePortugese, "rare", "Rara", "Raro", "Rara"},
-        {LocalizationManager::kLanguageRussian, "rare", "Редкая", "Редкий", "Редкий"},
+        {L::kLanguageFrench, "common", {{M::kBeastNoun, "Commune"}, {M::kEggNoun, "Commun"}}},
+        {L::kLanguageFrench,
+         "common",
+         {{M::kRuneNoun, "Commune"}, {M::kTalismanNoun, "Commun"}, {M::kRecipeNoun, "Commune"}}},
+        {L::kLanguageFrench, "uncommon", {{M::kBeastNoun, "Peu commune"}, {M::kEggNoun, "Peu commun"}}},
+        {L::kLanguageSpanish, "rare", {{M::kBeastNoun, "Rara"}, {M::kEggNoun, "Raro"}}},
+        {L::kLanguageSpanish,
+         "legendary",
+         {{M::kRuneNoun, "Legendaria"}, {M::kTalismanNoun, "Legendario"}, {M::kRecipeNoun, "Legendaria"}}},
+        {L::kLanguageItalian, "legendary", {{M::kBeastNoun, "Leggendaria"}, {M::kEggNoun, "Leggendario"}}},
+        {L::kLanguageItalian,
+         "epic",
+         {{M::kRuneNoun, "Epica"}, {M::kTalismanNoun, "Epico"}, {M::kRecipeNoun, "Epica"}}},
+        {L::kLanguagePortugese, "epic", {{M::kBeastNoun, "Épica"}, {M::kEggNoun, "Épico"}}},
+        {L::kLanguagePortugese, "rare", {{M::kRuneNoun, "Rara"}, {M::kTalismanNoun, "Raro"}, {M::kRecipeNoun, "Rara"}}},
+        {L::kLanguageRussian, "common", {{M::kBeastNoun, "Обычный"}, {M::kEggNoun, "Обычное"}}},
+        {L::kLanguageRussian,
+         "rare",
+         {{M::kRuneNoun, "Редкая"}, {M::kTalismanNoun, "Редкий"}, {M::kRecipeNoun, "Редкий"}}},
     };
     for (const auto& each : cases) {
-        LocalizationManager::setLanguage(each.language);
-        EXPECT_EQ(LocalizationManager::msgForGender(each.rarity, M::kRuneNoun), each.onRune) << each.language;
-        EXPECT_EQ(LocalizationManager::msgForGender(each.rarity, M::kTalismanNoun), each.onTalisman) << each.language;
-        EXPECT_EQ(LocalizationManager::msgForGender(each.rarity, M::kRecipeNoun), each.onRecipe) << each.language;
+        L::setLanguage(each.language);
+        for (const auto& [noun, expected] : each.onNouns)
+            EXPECT_EQ(L::msgForGender(each.rarity, noun), expected) << each.language << " " << noun;
     }
-    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+    L::setLanguage(L::kLanguageEnglish);
 }
 
 }  // namespace

@@ -283,6 +283,8 @@ private:
     void onSuspendHandler(Event& event);
 
     static void onSuspendWritten();
+    /// Lets the device sleep and the app stop running in the background, as once the last answer has come.
+    static void stopHoldingTheApp();
     void flushWhileAway();
     void stopFlushingWhileAway();
 

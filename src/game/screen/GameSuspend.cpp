@@ -67,6 +67,10 @@ void Game::onDeactivateHandler() {
 }
 
 void Game::flushWhileAway() {
+    // A session that must be established again, as when the server refused the batch that held the ping whole, is
+    // only established once the app is back in front, since the frame driver rests meanwhile: nothing more can be
+    // written until then, and the ping, dropped with its batch or held back, is not answered while away.
+    if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedSessionData) != 0) return stopHoldingTheApp();
     TransactionManager::flush();
 }
 
@@ -76,6 +80,10 @@ void Game::stopFlushingWhileAway() {
 
 void Game::onSuspendWritten() {
     Debug::log("suspendTransaction written.");
+    stopHoldingTheApp();
+}
+
+void Game::stopHoldingTheApp() {
     if (const auto game = getInstance()) game->stopFlushingWhileAway();
     Application& application = Application::current();
     application.setSystemIdleMode(IdleMode::kNormal);

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "platform/codec/Json.h"
+#include "server/core/Checkpointer.h"
 
 namespace driftkin::server {
 namespace {
@@ -84,6 +85,8 @@ Database::Database(const std::filesystem::path& file)
     : m_Connection(translatingErrors([&] { return std::make_unique<Connection>(file); })) {
     // A commit outlives the process at once. A power cut can take the last few, but never part of one.
     runScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+    m_Checkpointer =
+        translatingErrors([&] { return std::make_unique<Checkpointer>(file, m_Connection->database.getHandle()); });
 }
 
 Database::~Database() = default;

@@ -18,6 +18,8 @@ struct StorageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+class Checkpointer;
+
 /// The server's SQLite database, in terms of `Value`.
 ///
 /// Parameters fill the "?" of a statement. A list or a map is bound as JSON text, so a list of ids is matched by
@@ -74,6 +76,8 @@ private:
     std::int64_t lastRowId() const;
 
     std::unique_ptr<Connection> m_Connection;
+    /// Stops before the connection closes.
+    std::unique_ptr<Checkpointer> m_Checkpointer;
 };
 
 }  // namespace driftkin::server

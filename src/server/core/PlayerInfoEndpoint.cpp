@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::size_t kMaxUuids = 32;
 constexpr std::size_t kMaxUuidLength = 128;
+/// Far more than the list of the most ids at their longest takes, even with every character escaped. A longer one is
+/// refused before it is read, since reading it holds the server.
+constexpr std::size_t kMaxUuidsText = 64 << 10;
 constexpr int kMaxLanguageLength = 16;
 
 /// The lists of a log-in reply that have an entry for each device id, and the profile key that fills each.
@@ -23,6 +26,7 @@ constexpr std::pair<const char*, const char*> kListsByUuid[] = {
 };
 
 std::vector<std::string> uuidsOf(const PostedForm& form) {
+    if (form["uuids"].size() > kMaxUuidsText) throw BadRequest("uuids is not a list of device ids");
     const Value uuids = json::parse(form["uuids"]);
     const auto isUuid = [](const Value& id) {
         return id.isText() && id.asBool() && id.asText().size() <= kMaxUuidLength;
