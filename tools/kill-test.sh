@@ -17,6 +17,13 @@
 #   - an administrator's grant of stargems, an "add stargems" action (content/data/player/admin_actions.yaml), which
 #     the game takes as it loads;
 #   - the reward of an ended alliance challenge, challenge tokens, which the game takes as it loads;
+#   - the referral tiers for the player who entered a code, once only, first of all: a third player (kill_rival
+#     again) shares its referral code, which the game asks for from the end of the first tutorial on (until then the
+#     player leaves that question standing); the player types it in, and the tiers of the levels that it has reached
+#     wait in its inbox;
+#   - the referral tiers for the player who shared its code: a new player enters the player's code, as a game does,
+#     and stores a save of the first tier's level; the game finds the tier due in the list of its referrals as it
+#     loads, tells the player, and leaves the tier in the inbox when the player closes the notice;
 #   - a raid on the player by the second player, once the player's level opens raids: the raider finds the player in
 #     its search, which takes a player who has not played for three minutes (so the script waits that long first), and
 #     starts the raid; the game's start then waits for the raid, and the round is killed during it; after the kill the
@@ -27,8 +34,11 @@
 # (driftkin-server) on the same data folder for it. After every kill the save's stargems from gifts must be those of
 # the gifts that the server counts as opened, its stargems from the administrator those of the grants that the server
 # counts as taken, its challenge tokens those of the rewards that the server counts as claimed, and its tournament
-# rewards those that the server counts as collected; by the end of a round that holds no reward (and, for gifts,
-# played 20 s) nothing waits any longer. The save counts the stargems of a tournament reward among all the stargems
+# rewards those that the server counts as collected; the save counts the player as referred exactly when the server
+# does, and then holds the referred tiers of the levels that it has reached; the referring tiers that it holds are
+# those that the server counts as given to it; by the end of a round that holds no reward (and, for gifts,
+# played 20 s, and for the referring tiers) nothing waits any longer. The player leaves the referrals' rewards in the
+# inbox, so that the save shows them. The save counts the stargems of a tournament reward among all the stargems
 # earned, so a tournament reward that it holds is told by the journal: a rise of exactly the reward's stargems from
 # one line to the next, up to the stargems earned that the database holds after the kill. The raider's report must
 # be taken once, a second report refused, the raid settled with the stolen lunar that the raider reported, the
@@ -138,8 +148,14 @@ newest_line() {
 start_game() {
     local wait=${1:-60}
     journal=$work/journal.$starts
+    local referral=()
+    if [ -n "$referral_code" ]; then
+        referral=(--referral-code "$referral_code")
+    elif [ "$alone" != 1 ]; then
+        referral=(--await-referral-code)
+    fi
     "$game" --data-dir "$work/data" --size 1024x768 --seed $((first_seed + starts - 1)) --journal "$journal" \
-        >"$work/game.$starts.log" 2>&1 &
+        "${referral[@]}" >"$work/game.$starts.log" 2>&1 &
     game_pid=$!
     for _ in $(seq $((wait * 4))); do
         [ -z "$watched_fact" ] || [ -z "$(taken_at "$watched_fact" "$watched_from")" ] || return 0
@@ -242,7 +258,7 @@ challenge_tokens=3
 grant_stargems=5
 add_stargems_action=7
 tournament_gems=60
-kinds=(tournament gift grant challenge raid)
+kinds=(referred tournament gift grant challenge referring raid)
 next_kind=0
 reward_kind=
 watched_fact=
@@ -254,6 +270,12 @@ tournaments_offered=0
 tournaments_held=0
 raids_on_player=0
 gift_stargems=1
+# The code of the player who referred the player, once the script has offered it; the players whom the player
+# referred, each at the first tier's level.
+referral_code=
+referred_offered=0
+referrals_offered=0
+referred_level=5
 
 # The player's id on the server: the first player who is not one that the server keeps itself, as for save_rows.py.
 player_id() {
@@ -355,9 +377,32 @@ with db:
     tournaments_offered=$((tournaments_offered + 1))
 }
 
+# A third player shares its referral code, which the player enters when the game asks for it: at once, since the
+# question stands from the end of the first tutorial on.
+offer_referral_code() {
+    with_server rival_says kill-test-referrer code || fail "the referrer has no code: $(cat "$work/rival.out")"
+    referral_code=$(cat "$work/rival.out")
+    referred_offered=1
+}
+
+# A new player enters the player's code and reaches the first tier's level.
+offer_referring_tier() {
+    local code
+    code=$(python3 -c '
+import sqlite3, sys
+db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True, timeout=5)
+row = db.execute("select code from referral_codes where player_id = ?", (int(sys.argv[2]),)).fetchone()
+print(row[0] if row else "")' "$database" "$(player_id)")
+    [ -n "$code" ] || fail "the player has no referral code to share"
+    referrals_offered=$((referrals_offered + 1))
+    with_server rival_says "kill-test-referred-$referrals_offered" refer "$code" "$referred_level" ||
+        fail "the referred player could not enter the player's code: $(cat "$work/rival.out")"
+}
+
 # After every kill the save holds the stargems of exactly the gifts that the server counts as opened and of the
 # grants that it counts as taken, the tokens of exactly the challenge rewards that it counts as claimed, and exactly
-# the tournament rewards that it counts as collected; after a round
+# the tournament rewards that it counts as collected, the referral tiers that the server counts as given to it, and
+# the referred tiers of its level exactly when the server counts it as referred; after a round
 # that held no reward, nothing waits any longer (a gift, which the player has to find in the inbox, once the round
 # has played 20 s).
 check_rewards_once() {
@@ -374,7 +419,15 @@ check_rewards_once() {
         fail "the save holds $tokens challenge tokens for $claimed rewards claimed: $1"
     [ "$tournaments_held" = "$(fact "$1" tournamentRewards)" ] ||
         fail "the save holds $tournaments_held tournament rewards, the server counts $(fact "$1" tournamentRewards) collected: $1"
+    [ "$(fact "$1" referringGifts)" = "$(fact "$1" referringTiers)" ] ||
+        fail "the save holds $(fact "$1" referringGifts) referring tiers, the server counts $(fact "$1" referringTiers) given: $1"
+    [ "$(fact "$1" referred)" = "$(fact "$1" referredOnServer)" ] ||
+        fail "the save counts the player as referred: $(fact "$1" referred), the server: $(fact "$1" referredOnServer): $1"
+    [ "$(fact "$1" referredGifts)" = "$(fact "$1" referredTiersDue)" ] ||
+        fail "the save holds $(fact "$1" referredGifts) referred tiers for the $(fact "$1" referredTiersDue) of its level: $1"
     [ -z "$reward_kind" ] || return 0
+    [ "$(python3 -c "print($killed_at - $began < 20)")" = True ] || [ "$(fact "$1" referringTiersDue)" = 0 ] ||
+        fail "$(fact "$1" referringTiersDue) referring tiers still waited at the end of a round of 20 s or more: $1"
     [ "$(fact "$1" tournamentRewards)" = "$(fact "$1" tournamentRewardsOffered)" ] ||
         fail "$(fact "$1" tournamentRewards) of $(fact "$1" tournamentRewardsOffered) tournament rewards were collected by the end of a round: $1"
     [ "$claimed" = "$offered" ] || fail "$claimed of $offered challenge rewards were claimed by the end of a round: $1"
@@ -467,6 +520,18 @@ offer_next_reward() {
             gift) offer_gift; watched_fact=giftStargems; watched_from=$(fact "$1" giftStargems) ;;
             grant) queue_grant; watched_fact=adminStargems; watched_from=$(fact "$1" adminStargems) ;;
             challenge) queue_challenge_reward; watched_fact=challengeTokens; watched_from=$(fact "$1" challengeTokens) ;;
+            referred)
+                # Once: a player is referred by one code.
+                [ "$referred_offered" = 0 ] || continue
+                offer_referral_code
+                watched_fact=referred
+                watched_from=0
+                ;;
+            referring)
+                offer_referring_tier
+                watched_fact=referringGifts
+                watched_from=$(fact "$1" referringGifts)
+                ;;
             tournament)
                 queue_tournament_reward
                 watched_fact=gemsEarned
@@ -594,9 +659,11 @@ echo "The game was killed $rounds times at random moments of play; it started ev
     "$killed_in_battle kills landed in a battle and $killed_at_results at its results."
 if [ "$alone" != 1 ]; then
     echo "Waiting at a start: $gifts_offered gifts, $grants_queued grants, $challenges_offered challenge rewards and" \
-        "$tournaments_offered tournament rewards; kills within $lost_seconds s after one was taken:" \
+        "$tournaments_offered tournament rewards, $referred_offered referral code and $referrals_offered referred" \
+        "players; kills within $lost_seconds s after one was taken:" \
         "${killed_after[gift]:-0} gifts, ${killed_after[grant]:-0} grants, ${killed_after[challenge]:-0} challenge" \
-        "rewards, ${killed_after[tournament]:-0} tournament rewards ($tournaments_held held by the save); $raids_on_player raids on the player, each killed" \
+        "rewards, ${killed_after[referred]:-0} referrals entered, ${killed_after[referring]:-0} referring tiers," \
+        "${killed_after[tournament]:-0} tournament rewards ($tournaments_held held by the save); $raids_on_player raids on the player, each killed" \
         "during the raid and reported after ${raid_hold} s. After every kill the save held what the server counted as" \
         "given, once."
 fi

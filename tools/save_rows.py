@@ -24,7 +24,12 @@ received in gifts of other players, and "giftsReceived" those of the gifts that 
 "giftsWaiting" counts the gifts not yet opened. "adminStargems" are the stargems that the save counts as given by the
 administrator, and "adminGrantsWaiting" counts the administrator's grants of stargems that the game has yet to take.
 "tournamentRewards" and "tournamentRewardsOffered" count the rewards of ended tournament pools that the server has as
-collected by the player, and all the player's places in ended pools. The battle log counts the raids that the server has settled
+collected by the player, and all the player's places in ended pools. "referringGifts" and "referredGifts" count the
+rewards of referral tiers that wait in the save's inbox, for the player who shared a code and for the one who entered
+it, and "referred" whether the save counts the player as referred; "referringTiers" counts the tiers of the players
+whom the player referred that the server counts as given, "referringTiersDue" those that their levels have reached
+and the server has not given yet, "referredOnServer" whether the server counts the player as referred, and
+"referredTiersDue" the tiers that the save's level has reached when the save counts the player as referred. The battle log counts the raids that the server has settled
 with the player as the attacker, and "unknownRaids" the raids of the save's own log that the server does not know."""
 
 import hashlib
@@ -191,6 +196,13 @@ def facts(database):
             found.update({fact: stored(record, *field) for fact, field in ROOT_FACTS.items()})
             finished = stored(record, "tutorialId", -1) == TUTORIAL_FINISHED
             raids = [id for id in record.get("offensiveBattles") or [] if id]
+            found["referred"] = int(stored(record, "referringPlayerId", -1) > 0)
+        elif path.count("/") == 2 and path.split("/")[1] == "rewardGifts":
+            source = stored(Amf3(data).value(), "giftSource", 0)
+            if source == GIFT_SOURCE_REFERRED:
+                found["referredGifts"] = found.get("referredGifts", 0) + 1
+            elif source == GIFT_SOURCE_REFERRING:
+                found["referringGifts"] = found.get("referringGifts", 0) + 1
         elif "planetProgress" in path:
             # One bit for each star of a battle; a battle with any is won.
             masks = [mask for mask in Amf3(data).value().get("battleStarRankings") or [] if mask and mask > 0]
@@ -206,6 +218,9 @@ def facts(database):
     if stats is not None and finished:
         found.update({fact: stored(stats, *field) for fact, field in STATS_AFTER_TUTORIAL.items()})
     found.setdefault("challengeTokens", 0)
+    for fact in ("referred", "referredGifts", "referringGifts"):
+        found.setdefault(fact, 0)
+    found.update(referrals(db, player, found.get("level", 1), found["referred"]))
     found["challengeRewards"], found["challengeRewardsOffered"] = challenge_rewards(db, player)
     found.update(held_rewards(db, player))
     found["tournamentRewards"], found["tournamentRewardsOffered"] = tournament_rewards(db, player)
@@ -257,6 +272,38 @@ def tournament_rewards_held(journal, stored, gems):
     return sum(1 for was, now in zip(earned, earned[1:]) if now - was == gems and now <= stored)
 
 
+# The levels of the referral tiers (content/data/social/referrals.yaml), the same for both sides, and the sources of
+# the rewards that they leave in the inbox.
+REFERRAL_TIER_LEVELS = (5, 10, 15)
+GIFT_SOURCE_REFERRED = 4
+GIFT_SOURCE_REFERRING = 5
+
+
+def tiers_up_to(level):
+    return sum(1 for tier in REFERRAL_TIER_LEVELS if tier <= level)
+
+
+def referrals(db, player, save_level, save_referred):
+    """What the server holds of the player's referrals, on both sides."""
+    if player is None:
+        return {"referringTiers": 0, "referringTiersDue": 0, "referredOnServer": 0, "referredTiersDue": 0}
+    try:
+        rows = db.execute("select referred_player_id, last_reward_level from referrals where referring_player_id = ?",
+                          (player,)).fetchall()
+        referred = db.execute("select count(*) from referrals where referred_player_id = ?", (player,)).fetchone()[0]
+    except sqlite3.OperationalError:
+        rows, referred = [], 0
+    given = due = 0
+    for referred_id, last in rows:
+        root = db.execute("select data from save_rows where player_id = ? and path = ?",
+                          (referred_id, str(referred_id))).fetchone()
+        level = stored(Amf3(root[0]).value(), "level", 1) if root else 1
+        given += tiers_up_to(last)
+        due += tiers_up_to(level) - tiers_up_to(last)
+    return {"referringTiers": given, "referringTiersDue": due, "referredOnServer": referred,
+            "referredTiersDue": tiers_up_to(save_level) if save_referred else 0}
+
+
 # The kinds of gift and of administrator's action that the kill test gives: stargems, both.
 GIFT_STARGEMS = 2
 ADD_STARGEMS = 7
@@ -298,7 +345,7 @@ def went_back(after, before):
     lost = []
     for name, was in before.items():
         if name in ("digest", "rows", "unknownRaids", "challengeRewardsOffered", "giftsWaiting", "giftStargems",
-                    "adminGrantsWaiting") or name in BOTH_WAYS:
+                    "adminGrantsWaiting", "referringTiersDue", "referredTiersDue") or name in BOTH_WAYS:
             continue
         now = after.get(name, 0)
         # Experience starts again at each level.

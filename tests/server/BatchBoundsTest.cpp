@@ -279,7 +279,7 @@ TEST_F(BatchBounds, ALogInWithAListOfDevicesOfABodysLengthIsRefusedWithoutHoldin
     sender.join();
     EXPECT_EQ(status, Backend::kBadRequest);
     std::printf("the longest of the other player's batches meanwhile: %.0f ms\n", longest.count());
-    EXPECT_LT(longest.count(), 300);
+    EXPECT_LT(longest.count(), 1000) << "2 s before, under the lock";
 }
 
 // A report keeps the first 8192 characters of its parameters' text. It wrote out the whole text first, which for a

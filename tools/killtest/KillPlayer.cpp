@@ -4,13 +4,16 @@
 // The player follows the tutorial's arrow wherever it points; in a battle it drags its beasts onto the enemies, and
 // onto those that a lesson points at; otherwise it taps the buttons in front, the playfield and drags it at random,
 // and answers the system's messages. Once the tutorial is done it opens the gifts that other players gave, from the
-// homeworld's social inbox, collects the rewards of an ended tournament when their dialog is in front, and often
-// takes the way to the battles instead: from the homeworld to the campaign map, then either the planet that the map
-// opens on, whose panel offers its next battle, or, once the player's level allows raids, the raid screen and its
-// search for an opponent among the server's own players (giving itself a name when a raid asks for one); through the
-// pre-battle dialog (buying the fuel that a battle lacks), the fight, the boss's last word and the results, back to
-// the map. An egg won in a battle, which the way to the map leads to first, it sends to an incubator, or sells when
-// none takes it. It never confirms leaving the game.
+// homeworld's social inbox (only those: the rewards of referrals stay in the inbox, where the save shows them, and the
+// player leaves the inbox when no gift of another player waits), enters the referral code that it was given when the
+// game asks for one (with --await-referral-code it leaves that question standing until a later start brings a code,
+// as the dialog's close would end the offer for good), collects the rewards of an ended tournament when their dialog is
+// in front, and often takes the way to the battles instead: from the homeworld to the campaign map, then either the
+// planet that the map opens on, whose panel offers its next battle, or, once the player's level allows raids, the raid
+// screen and its search for an opponent among the server's own players (giving itself a name when a raid asks for one);
+// through the pre-battle dialog (buying the fuel that a battle lacks), the fight, the boss's last word and the results,
+// back to the map. An egg won in a battle, which the way to the map leads to first, it sends to an incubator, or sells
+// when none takes it. It never confirms leaving the game.
 //
 // With --journal FILE it adds a line to the file whenever what it notes has changed since the last line, and four
 // times a second in any case: the wall-clock time in seconds since 1970, and what the player's save in memory holds,
@@ -46,7 +49,9 @@
 #include "game/hud/dialog/campaign/NpcDefeatDialog.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "game/hud/dialog/social/EnterReferralCodeDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
+#include "game/hud/dialog/social/GiftInboxElement.h"
 #include "game/hud/dialog/social/GiftRowParts.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/player/Player.h"
@@ -57,6 +62,8 @@
 #include "managers/DialogManager.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/social/GiftInbox.h"
+#include "managers/social/ReferralManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/codec/Json.h"
 #include "platform/desktop/Application.h"
@@ -94,6 +101,8 @@ constexpr std::string_view kBattleStepNames[] = {
 /// The question whether to leave the game: the player answers it with the back key.
 constexpr std::string_view kLeaveQuestion = "ConfirmationDialogExitAndroid";
 constexpr auto kJournalPeriod = 250ms;
+/// How often the player types its referral code into the dialog, which stays while the server has not answered.
+constexpr int kMostReferralTries = 5;
 /// Between the end of one move and the next, long enough for a button to take the next tap and for the window to
 /// show what the last move did.
 constexpr auto kShortestPause = 300ms;
@@ -115,6 +124,13 @@ int sum(const VEZValueArray<int>& counts) {
     int total = 0;
     for (const int count : counts.values()) total += count;
     return total;
+}
+
+/// The rewards of referrals of one side that the save holds in its inbox.
+int referralGifts(const PlayerSaveData& save, int source) {
+    int count = 0;
+    for (const auto& gift : save.m_RewardGifts.values()) count += gift->getGiftSource() == source ? 1 : 0;
+    return count;
 }
 
 int highest(const VEZValueArray<int>& ids) {
@@ -145,6 +161,11 @@ ValueMap factsInMemory() {
     // administrator's grants, and the challenge tokens of the rewards of alliance challenges.
     facts.set("giftStargems", save.getMaxStargemsFromGiftsPerDay());
     facts.set("challengeTokens", player->getChallengeTokens());
+    // The tiers of referrals: for the player who shared the code and for the one who entered it, and whether the
+    // player counts as referred.
+    facts.set("referringGifts", referralGifts(save, kGiftSourceReferring));
+    facts.set("referredGifts", referralGifts(save, kGiftSourceReferred));
+    facts.set("referred", player->getWasReferred() ? 1 : 0);
     if (const auto& stats = save.m_PlayerStatsSaveData) {
         facts.set("totalLogins", stats->getTotalLogins());
         facts.set("hatched", sum(stats->m_TotalHatchByRarity));
@@ -168,7 +189,14 @@ ValueMap factsInMemory() {
 
 class SeededPlayer {
 public:
-    SeededPlayer(std::uint32_t seed, const std::string& journal) : m_Random(seed) {
+    /// What the player does when the game asks for a friend's referral code.
+    struct Referral {
+        std::string code;
+        bool await = false;
+    };
+
+    SeededPlayer(std::uint32_t seed, const std::string& journal, Referral referral)
+        : m_Random(seed), m_Referral(std::move(referral)) {
         if (journal.empty()) return;
         m_Journal = std::make_unique<std::ofstream>(journal, std::ios::app);
         if (!*m_Journal) throw LaunchError(fmt::format("Cannot write the journal {}", journal));
@@ -233,6 +261,7 @@ private:
         const Ref<Dialog> front = DialogManager::getActive();
         if (front && front->className() == kLeaveQuestion) return key(display::kKeyEscape);
         if (openGifts(front)) return;
+        if (refCast<EnterReferralCodeDialog>(front) && answerReferral()) return;
         if (refCast<TournamentRewardDialog>(front) && tapFirst({TournamentRewardDialog::kCollectButton})) return;
         if (TutorialManager::finishedTutorial() && below(100) < (onTheWay(front) ? kBattleStepShare : kBattleShare) &&
             towardBattle(front)) {
@@ -259,9 +288,42 @@ private:
     /// gift. Answers whether it took such a step; with something else in front, the other moves clear the way.
     bool openGifts(const Ref<Dialog>& front) {
         const Ref<Player> player = Player::player;
-        if (!player || player->m_GiftCount <= 0 || Game::gameMode() != GAME_MODE_PLAY) return false;
-        if (refCast<FriendsDialog>(front)) return tapFirst({GiftRowParts::kButton});
+        if (!player || Game::gameMode() != GAME_MODE_PLAY) return false;
+        if (player->m_GiftCount <= 0) {
+            if (!refCast<FriendsDialog>(front)) return false;
+            key(display::kKeyEscape);
+            return true;
+        }
+        if (refCast<FriendsDialog>(front)) return tapGiftOfAPlayer();
         return !front && tapFirst({kWayToGifts});
+    }
+
+    /// The open button of a gift that another player gave, not of a reward's row.
+    bool tapGiftOfAPlayer() {
+        for (const Ref<ButtonElement>& button : reach::pressableButtons()) {
+            if (button->getDisplay()->name() == GiftRowParts::kButton && button->getParentByType<GiftInboxElement>()) {
+                tap(reach::centreOf(*button->getDisplay()));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Types the code given into the referral dialog and confirms it, a few times at most, as a code that the server
+    /// refused stays refused; with no code to come, answers nothing, so that the other moves close the dialog.
+    /// Answers whether it took a step.
+    bool answerReferral() {
+        if (m_Referral.code.empty()) return m_Referral.await;
+        if (m_ReferralTries >= kMostReferralTries) return false;
+        ++m_ReferralTries;
+        const Ref<HudElement> field = reach::widgetInFront(EnterReferralCodeDialog::kInput);
+        const Ref<HudElement> confirm = reach::firstTappable({EnterReferralCodeDialog::kConfirmButton});
+        if (!field || !confirm) return true;
+        tap(reach::centreOf(*field->getDisplay()));
+        for (int held = 0; held < ReferralManager::kFormattedCodeLength; ++held) key(display::kKeyBackspace);
+        m_Input.push_back([code = m_Referral.code] { Application::current().typeText(code); });
+        tap(reach::centreOf(*confirm->getDisplay()));
+        return true;
     }
 
     /// Whether the player is on its way to a battle already: off the homeworld, or at an egg won in one.
@@ -422,6 +484,8 @@ private:
     }
 
     std::mt19937 m_Random;
+    Referral m_Referral;
+    int m_ReferralTries = 0;
     std::unique_ptr<std::ofstream> m_Journal;
     std::deque<std::function<void()>> m_Input;
     SteadyClock::time_point m_NextMove = SteadyClock::now();
@@ -438,14 +502,18 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::uint32_t seed = 1;
     std::string journal;
+    SeededPlayer::Referral referral;
     CLI::App app("Plays the game with a seeded player inside, for the kill test", "kill_player");
     declareLaunchOptions(app, options);
     app.add_option("--seed", seed, "Where the player's choices start");
     app.add_option("--journal", journal, "Add what the save in memory holds to this file, four times a second");
+    app.add_option("--referral-code", referral.code, "Enter this code when the game asks for a friend's referral code");
+    app.add_flag("--await-referral-code", referral.await,
+                 "Leave the question for a referral code standing when no code is given");
     try {
         app.parse(argc, argv);
         options.finish();
-        SeededPlayer player(seed, journal);
+        SeededPlayer player(seed, journal, std::move(referral));
         return playGame(options, [&player](const FrameTimes& frame) { player.afterFrame(frame); });
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? EXIT_SUCCESS : kExitBadOption;

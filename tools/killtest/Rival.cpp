@@ -1,7 +1,13 @@
 // kill_rival: a second player for tools/kill-test.sh, who speaks to a running game server as a game does, over
-// loopback, with a device of its own: it gives the kill test's player a gift, or raids it and reports the raid.
+// loopback, with a device of its own: it gives the kill test's player a gift, raids it and reports the raid, shares a
+// referral code with it or enters the player's code.
 //
 //   kill_rival URL DEVICE gift RECEIVER STARGEMS     a gift of stargems; prints the server's answer ("okay")
+//   kill_rival URL DEVICE code                       prints the device's own referral code, which the server makes
+//                                                    at the first asking
+//   kill_rival URL DEVICE refer CODE LEVEL           enters CODE as the game does: the server names the referring
+//                                                    player, and the upload of a save of LEVEL carries the referral's
+//                                                    confirmation; prints the referring player's id
 //   kill_rival URL DEVICE raid DEFENDER              searches as the raid screen does until it shows DEFENDER, holds
 //                                                    its homeworld and starts a raid on it; prints the raid's id
 //   kill_rival URL DEVICE report RAID STARS LUNAR    reports the raid's result: its stars and the lunar stolen from
@@ -121,14 +127,43 @@ private:
     int m_Batch = 0;
 };
 
-void storeRaiderSave(Session& session) {
+/// Stores a save whose root record holds only the level; the upload carries the rewards' calls given, as the game's
+/// does.
+void storeSaveOfLevel(Session& session, int level, ValueList confirmations = {}) {
     const std::string root = std::to_string(session.playerId());
     ValueList entries = listOf(ValueMap{{kEntryPath, root},
                                         {kEntryPathHash, std::to_string(Crc::crc(root))},
                                         {kEntryType, kTypeUpdate},
-                                        {kEntryData, ValueMap{{"level", kRaiderLevel}}}});
+                                        {kEntryData, ValueMap{{"level", level}}}});
     entries.form = ValueList::kArray;
-    session.call(kSave, listOf(0, kSaveVersion, entries));
+    if (confirmations.empty()) {
+        session.call(kSave, listOf(0, kSaveVersion, entries));
+    } else {
+        confirmations.form = ValueList::kArray;
+        session.call(kSave, listOf(0, kSaveVersion, entries, confirmations));
+    }
+}
+
+void storeRaiderSave(Session& session) {
+    storeSaveOfLevel(session, kRaiderLevel);
+}
+
+std::string referralCode(Session& session) {
+    const Value reply = session.call("fetchReferralCode", {})[0];
+    if (!reply["success"].asBool()) throw Failure("no referral code: " + json::stringify(reply));
+    return reply["referralCode"].asText();
+}
+
+/// Enters the code as a game that confirms the referral with its save: the referral counts when the save that
+/// carries the confirmation is stored.
+std::int64_t refer(Session& session, const std::string& code, int level) {
+    constexpr bool kConfirmsWithTheSave = true;
+    const Value reply = session.call("addReferral", listOf(code, kConfirmsWithTheSave))[0];
+    if (!reply["success"].asBool()) throw Failure("the code was refused: " + json::stringify(reply));
+    ValueList params = listOf(code);
+    params.form = ValueList::kArray;
+    storeSaveOfLevel(session, level, listOf(listOf("confirmReferral", std::move(params), "referral-" + code)));
+    return reply["referringPlayerId"].asInt64();
 }
 
 std::string give(Session& session, std::int64_t receiver, int stargems) {
@@ -179,10 +214,10 @@ int main(int argc, char** argv) {
     const auto usage = [] {
         std::fprintf(stderr,
                      "usage: kill_rival URL DEVICE gift RECEIVER STARGEMS | raid DEFENDER | "
-                     "report RAID STARS LUNAR\n");
+                     "report RAID STARS LUNAR | code | refer CODE LEVEL\n");
         return 2;
     };
-    if (args.size() < 4) return usage();
+    if (args.size() < 3) return usage();
     try {
         Session session(parseUrl(args[0]), args[1]);
         const std::string& what = args[2];
@@ -193,6 +228,14 @@ int main(int argc, char** argv) {
         }
         if (what == "raid" && args.size() == 4) {
             std::printf("%lld\n", static_cast<long long>(raid(session, std::stoll(args[3]))));
+            return 0;
+        }
+        if (what == "code" && args.size() == 3) {
+            std::printf("%s\n", referralCode(session).c_str());
+            return 0;
+        }
+        if (what == "refer" && args.size() == 5) {
+            std::printf("%lld\n", static_cast<long long>(refer(session, args[3], std::stoi(args[4]))));
             return 0;
         }
         if (what == "report" && args.size() == 6) {
