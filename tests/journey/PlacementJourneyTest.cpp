@@ -3,6 +3,7 @@
 
 #include "engine/models/Model.h"
 #include "engine/objects/Tile.h"
+#include "engine/playfield/IsoVec.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/TileTag.h"
 #include "game/player/Player.h"
@@ -22,6 +23,10 @@ constexpr int kLunar = 60'000;
 constexpr int kFirstExpansion = 701;
 /// The floor that the expansion opens.
 constexpr int kFirstExpansionIsland = 101;
+
+/// Where the picture of the end looks, and how far out.
+constexpr double kOverviewZoom = 0.45;
+const IsoVec kOverviewCell{-12, -4, 0};
 
 /// Bought one after the other.
 constexpr std::array kBuildings = {44 /* laboratory */, 42 /* crystallizer */};
@@ -85,7 +90,9 @@ TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverN
     }
 
     dismissDialogs();
-    Game::getInstance()->playfield->autoZoom(0.35, 0);
+    // The main island and the new one beside it, for the picture.
+    Game::getInstance()->playfield->autoZoom(kOverviewZoom, 0);
+    Game::getInstance()->playfield->panToIsoPos(kOverviewCell, 0);
     runFor(2000);
     savePicture("journey-every-building");
 }
