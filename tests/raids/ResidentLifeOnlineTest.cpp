@@ -1,5 +1,5 @@
-// What the server's own players do for a player alone on the server: raid a homeworld whose owner comes back, keep
-// alliances open to anybody, and talk in the global chat and on their alliances' boards.
+// What the server's own players do for a player alone on the server: raid a homeworld whose owner comes back or keeps
+// playing, keep alliances open to anybody, and talk in the global chat and on their alliances' boards.
 
 #include <gmock/gmock.h>
 
@@ -132,6 +132,45 @@ TEST_F(ResidentLife, NobodyRaidsAPlayerWhomTheRaidsRulesProtect) {
         comeBackAfter(keeper, kHourAgo);
         EXPECT_EQ(raidsOn(keeper).size(), 0U);
     }
+}
+
+TEST_F(ResidentLife, APlayerWhoKeepsPlayingIsRaidedOnceTheAccountIsTwentyMinutesOldThenEveryThreeQuartersOfAnHour) {
+    const std::int64_t keeper = addKeeper();
+    const auto ask = [&] { return callAs(keeper, "residentRaidWhilePlaying")[1].asBool(); };
+    const auto accountAge = [&](std::int64_t seconds) {
+        onServer([&](server::Context& context) {
+            context.db.run("UPDATE players SET created_at = ? WHERE id = ?", context.now - seconds, keeper);
+        });
+    };
+    EXPECT_FALSE(ask()) << "a new account learns the game first";
+    accountAge(19 * 60);
+    EXPECT_FALSE(ask());
+    accountAge(21 * 60);
+    ASSERT_TRUE(ask());
+    ASSERT_EQ(raidsOn(keeper).size(), 1U);
+    const Value raid = raidsOn(keeper)[0];
+    EXPECT_TRUE(isResident(raid["attacker_id"].asInt64()));
+    EXPECT_EQ(raid["finalized"].asInt(), 1);
+    EXPECT_EQ(root(keeper)["currency"].asNumber(), kLunar - raid["lunar_stolen"].asInt());
+
+    EXPECT_FALSE(ask()) << "not again at once";
+    ageRaids(keeper, 40 * 60);
+    EXPECT_FALSE(ask()) << "nor within three quarters of an hour";
+    ageRaids(keeper, 6 * 60);
+    EXPECT_TRUE(ask());
+    EXPECT_EQ(raidsOn(keeper).size(), 2U);
+
+    // The rules of any raid hold, and a resident's own question is never answered with a raid.
+    ageRaids(keeper, kHourAgo);
+    onServer([&](server::Context& context) {
+        context.saves.setFields(keeper, {}, ValueMap{{"shieldEndTime", 2'000'000'000}});
+    });
+    EXPECT_FALSE(ask()) << "shielded";
+    std::int64_t resident = 0;
+    onServer(
+        [&](server::Context& context) { resident = context.db.value("SELECT player_id FROM residents").asInt64(); });
+    EXPECT_FALSE(callAs(resident, "residentRaidWhilePlaying")[1].asBool());
+    EXPECT_EQ(raidsOn(keeper).size(), 2U);
 }
 
 TEST_F(ResidentLife, TheirAlliancesTakeNewMembersAndCountTheMembersMedals) {

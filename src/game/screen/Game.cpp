@@ -17,6 +17,7 @@
 #include "managers/campaign/CampaignManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
+#include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/telemetry/StatsManager.h"
@@ -252,6 +253,7 @@ void Game::updatePlay(std::int64_t now) {
     playfield->update();
     Player::player->update();
     ModelManager::update(m_TimeElapsed);
+    if (onHomeWorld() && TutorialManager::finishedTutorial()) PvpManager::updateResidentRaids(now);
     checkForIdle(now);
 }
 
