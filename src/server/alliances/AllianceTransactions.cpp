@@ -506,6 +506,12 @@ void registerAlliances(Registry& registry) {
             params TEXT NOT NULL,
             created_at INTEGER NOT NULL);
         CREATE INDEX alliance_messages_by_alliance ON alliance_messages (alliance_id, id);
+    )",
+                                  // A player's requests, and the residents' own lines, are found among boards of any
+                                  // length without reading them through.
+                                  R"(
+        CREATE INDEX alliance_messages_by_player ON alliance_messages (player_id, type, alliance_id);
+        CREATE INDEX alliance_messages_by_kind ON alliance_messages (alliance_id, type, content);
     )"});
     registry.add("refreshPlayerAlliance", &refreshPlayerAlliance);
     registry.add("getAlliances", &getAlliances);
