@@ -31,6 +31,7 @@
 #include "platform/desktop/Application.h"
 #include "platform/services/NativeAlert.h"
 #include "server/core/Database.h"
+#include "support/game/AllianceSteps.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 
@@ -113,15 +114,7 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     dismissDialogs();
 
     // The comm tower, once repaired, lists their alliances, which take the player in at once.
-    const Ref<Tile> tower = newestBuilding(BuildingManager::kBuildingTypeCommTower);
-    if (tower->buildingData()->upgrade() == 0) upgradeBuilding(*tower);
-    tapBuilding(BuildingManager::kBuildingTypeCommTower);
-    if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
-        type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
-    } else {
-        tap("AllianceButtonMC");
-    }
-    wait(std::chrono::seconds(2));
+    journey::openTheAllianceScreen(*this, "Ann");
     savePicture("residents-alliances");
     tap(AllianceScrollCollection::kRowSymbol).wait(std::chrono::seconds(2));
     tap(MyAlliancePanel::kJoinButton).tap("OkButtonMC").wait(std::chrono::seconds(2));
