@@ -4,6 +4,7 @@
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "pack/data/Texts.h"
+#include "platform/core/Unicode.h"
 
 namespace driftkin::pack {
 namespace {
@@ -70,6 +71,21 @@ TEST(ShippedTexts, ARarityAgreesWithTheNounThatItIsShownOn) {
             EXPECT_EQ(L::msgForGender(each.rarity, noun), expected) << each.language << " " << noun;
     }
     L::setLanguage(L::kLanguageEnglish);
+}
+
+// A locked planet's card asks the player to beat the planet named under it first; a word for a lost battle there
+// says something else.
+TEST(ShippedTexts, TheLockedPlanetsCardAsksToBeatTheRequiredPlanetNotToLoseToIt) {
+    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
+    Problems problems;
+    Texts texts;
+    texts.load(folder, problems);
+    const std::vector<std::string>& ask = texts.all().at("campaign_lock_defeat");
+    const std::vector<std::string>& lost = texts.all().at("battle_defeat");
+    for (std::size_t language = LocalizationManager::kLanguageFirst + 1; language < ask.size(); ++language) {
+        EXPECT_EQ(unicode::toLower(ask[language]).find(unicode::toLower(lost[language])), std::string::npos)
+            << ask[language] << " names a lost battle, " << lost[language];
+    }
 }
 
 }  // namespace
