@@ -97,6 +97,14 @@ Schedule scheduleOf(std::uint32_t seed) {
     return schedule;
 }
 
+bool theServerChangesTheSaveAsTheMoveLeaves(const Step& step) {
+    return step.action == Action::kMove && step.amount % 2 == 1;
+}
+
+bool killedJustAfterARefusal(const Schedule& schedule) {
+    return schedule.killAfterMillis && *schedule.killAfterMillis % 2 == 1;
+}
+
 bool endsInAnError(const Schedule& schedule) {
     return !schedule.steps.empty() && schedule.steps.back().action == Action::kUncaughtError;
 }
@@ -104,10 +112,15 @@ bool endsInAnError(const Schedule& schedule) {
 std::string describe(const Schedule& schedule) {
     std::string text = fmt::format("seed {}:", schedule.seed);
     for (const Step& step : schedule.steps) {
-        text += fmt::format(" {} ({}), {} ms;", kindOf(step.action).name, step.amount, step.pauseMillis);
+        text += fmt::format(" {} ({}){}, {} ms;", kindOf(step.action).name, step.amount,
+                            theServerChangesTheSaveAsTheMoveLeaves(step) ? ", the session made stale as it leaves" : "",
+                            step.pauseMillis);
     }
     if (endsInAnError(schedule)) {
         text += " the program ends;";
+    } else if (killedJustAfterARefusal(schedule)) {
+        text += fmt::format(" killed {} ms after the next refusal of an upload, if one comes soon;",
+                            *schedule.killAfterMillis / 10);
     } else if (schedule.killAfterMillis) {
         text += fmt::format(" killed {} ms after the last step;", *schedule.killAfterMillis);
     } else {

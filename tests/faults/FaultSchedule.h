@@ -55,6 +55,16 @@ struct Schedule {
 
 /// The schedule that the seed alone makes.
 Schedule scheduleOf(std::uint32_t seed);
+/// Whether the step is a move whose call finds the session stale, the server having changed the save (as a raid does)
+/// just as the call leaves; every other move goes undisturbed.
+bool theServerChangesTheSaveAsTheMoveLeaves(const Step& step);
+/// Whether the kill comes a tenth of its delay after the answer that refuses an upload, should one come soon after the
+/// last step (within the time for which a batch is held back, and a little more), and after its delay otherwise: the
+/// moments just after a refusal, while what the refused upload carried waits for the next one, are short, and a kill
+/// at a random moment seldom falls there.
+bool killedJustAfterARefusal(const Schedule& schedule);
+/// How long a kill that comes just after a refusal waits for one after the last step.
+constexpr std::int64_t kLongestWaitForARefusalMillis = FaultyTransport::kDelayMillis + 2000;
 /// Whether its last step is an error that nothing catches, which ends the start.
 bool endsInAnError(const Schedule& schedule);
 /// The schedule in words, with the batches that it spoils.

@@ -3,7 +3,8 @@
 // reward that the server holds waiting for them (two gifts, a tournament's reward, an alliance challenge's reward, an
 // administrator's grant, a referral tier as the player who referred and one as the player referred), a raider, and
 // the device's other account; random actions of the player and of the others; a random fault for every batch; and an
-// end at a random moment, by a kill, by an error that nothing catches, or as the player closes the window. A new
+// end at a random moment or just after a refusal, by a kill, by an error that nothing catches, or as the player closes
+// the window. A new
 // start then takes whatever still waits, and the server's rows and the save's figures must equal what the schedule
 // earned and spent, each reward and the raid counted once. The search keeps its own ledger of what the player's own
 // actions changed; what a kill may lose of those is only a run of the last ones.
@@ -68,6 +69,8 @@ using namespace search;
 
 constexpr char kOtherAccount[] = "the other player's account";
 constexpr char kOtherProof[] = "other proof";
+/// The call that moves the device to the save of the account that it signed in to.
+constexpr char kMovesTheDevice[] = "reassocGameCenterId";
 constexpr int kGiftOfLunar = 500;
 constexpr int kGiftOfStargems = 30;
 /// The level of the player and of the player whom they referred: that of the first referral tier.
@@ -189,6 +192,7 @@ protected:
         auto transport = std::make_unique<FaultyTransport>(gameServer().port());
         transport->faults.assign(schedule.faults.begin(), schedule.faults.end());
         FaultyTransport& faulty = *transport;
+        m_Transport = &faulty;
         HttpTransport::replace(std::move(transport));
         for (const Step& step : schedule.steps) {
             act(step, ledger);
@@ -196,6 +200,10 @@ protected:
         }
         if (endsInAnError(schedule)) {
             // The program has ended on its own.
+        } else if (killedJustAfterARefusal(schedule)) {
+            const int refusals = SaveDataManager::refusedUploads();
+            playOn(kLongestWaitForARefusalMillis, [refusals] { return SaveDataManager::refusedUploads() != refusals; });
+            playOn(*schedule.killAfterMillis / 10);
         } else if (schedule.killAfterMillis) {
             playOn(*schedule.killAfterMillis);
         } else {
@@ -260,6 +268,12 @@ protected:
                 onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
                 return;
             case Action::kMove:
+                if (theServerChangesTheSaveAsTheMoveLeaves(step)) {
+                    m_Transport->beforeBatchWith = kMovesTheDevice;
+                    m_Transport->beforeThatBatch = [this] {
+                        onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
+                    };
+                }
                 signInTo(kOtherAccount, kOtherProof);
                 playOnUntil("the other save", [this] { return playingAs(m_Other); });
                 // The other save's start shows its notices, which the player reads first.
@@ -267,6 +281,7 @@ protected:
                 dismissDialogs();
                 signInTo(m_AccountId, m_AccountProof);
                 playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
+                m_Transport->beforeThatBatch = nullptr;
                 return;
             case Action::kUncaughtError: {
                 RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
@@ -431,10 +446,11 @@ protected:
         playOn(2000);
     }
 
-    /// Plays on for that long and answers each message that the game shows, as a player does.
-    static void playOn(std::int64_t millis) {
+    /// Plays on for that long, or until the condition holds, and answers each message that the game shows, as a player
+    /// does.
+    static void playOn(std::int64_t millis, const std::function<bool()>& until = {}) {
         for (const std::int64_t end = Clock::millis() + millis; Clock::millis() < end;) {
-            if (Application::current().exitCode()) return;
+            if (Application::current().exitCode() || (until && until())) return;
             frame();
             answerMessages();
         }
@@ -482,6 +498,8 @@ protected:
     std::int64_t m_Raider = 0;
     std::int64_t m_Referred = 0;
     std::int64_t m_Battle = 0;
+    /// The transport of the schedule's start.
+    FaultyTransport* m_Transport = nullptr;
     int m_Lunar = 0;
     int m_Stargems = 0;
     TempFolder m_KeptServer;

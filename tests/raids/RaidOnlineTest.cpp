@@ -58,8 +58,9 @@ protected:
 };
 
 TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
-    const std::int64_t me = addRaider("Me", kHighMedals, {{"lastAllianceId", 7}});
-    addRaider("Ally", kHighMedals, {{"lastAllianceId", 7}});
+    const std::int64_t me = addRaider("Me", kHighMedals);
+    const std::int64_t alliance = test::alliances::foundId(*this, me, "Kin");
+    callAs(addRaider("Ally", kHighMedals), "joinAlliance", listOf(alliance));
     addRaider("Shielded", kHighMedals + 1, {{"shieldEndTime", 2'000'000'000}});
     const std::int64_t playing = addRaider("Playing", kHighMedals + 2);
     setLastActive(playing);
@@ -68,7 +69,8 @@ TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
 
     EXPECT_EQ(search(me), near);
     EXPECT_GT(callAs(near, "getLastViewTime")[1].asInt64(), 0) << "its owner waits before logging in";
-    const std::int64_t other = addRaider("Other", kHighMedals + 50, {{"lastAllianceId", 7}});
+    const std::int64_t other = addRaider("Other", kHighMedals + 50);
+    callAs(other, "joinAlliance", listOf(alliance));
     EXPECT_EQ(search(other, {near}), far) << "a held homeworld is nobody else's, and a list names only those shown";
     const std::int64_t rest = search(me, {near, far, other});
     onServer([&](server::Context& context) {

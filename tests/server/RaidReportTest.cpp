@@ -22,6 +22,8 @@ struct Homeworld {
     double lunar = 0;
     /// The upgrade of its one habitat; none when negative.
     int habitatUpgrade = -1;
+    /// The alliance that the save names, whatever the player is in.
+    int lastAllianceId = -1;
 };
 
 class RaidReports : public Server {
@@ -51,6 +53,7 @@ protected:
                                                 {"currency", home.lunar},
                                                 {"party", listOf(0, -1, -1, -1, -1, -1)},
                                                 {"planetId", kHomeLevelId},
+                                                {"lastAllianceId", home.lastAllianceId},
                                                 {"lastPlayTime", static_cast<double>(now())}})};
         if (home.habitatUpgrade >= 0) {
             entries.push_back(update(root + "/tiles/t24", ValueMap{{"luid", 24}, {"tagId", kHabitatTile}}));
@@ -200,6 +203,24 @@ TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {
     const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0, listOf(near.playerId)))[1].asInt64();
     EXPECT_NE(next, near.playerId);
     EXPECT_NE(next, victim.playerId) << "a resident is nearer in medals";
+}
+
+// Who is whose ally is the alliances' own record: the alliance that a save names, which its game writes, neither
+// shields a player from another alliance nor opens a real ally to a raid.
+TEST_F(RaidReports, AlliesAreThoseThatTheAlliancesRecordNotThoseThatASaveNames) {
+    const Login founder = logIn("founder");
+    const std::int64_t allianceId =
+        ask(founder, "startAlliance", listOf("Dawn", "", 0, 0, 0, 0, 0))[1]["alliance_id"].asInt64();
+    ASSERT_GT(allianceId, 0);
+    const Login ally = player("ally", {.medals = 1000});
+    ASSERT_TRUE(ask(ally, "joinAlliance", listOf(allianceId))[1]["success"].asBool());
+    const Login pretender = player("pretender", {.medals = 1010, .lastAllianceId = static_cast<int>(allianceId)});
+    Clock::advance(kAwhileMillis);
+    const Login attacker = player("attacker", {.medals = 1000});
+    ASSERT_TRUE(ask(attacker, "joinAlliance", listOf(allianceId))[1]["success"].asBool());
+
+    EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), pretender.playerId)
+        << "the ally, nearer in medals, is left out, and a save that names the alliance is no shield";
 }
 
 }  // namespace

@@ -285,6 +285,10 @@ ValueList joinAllianceRequest(Call& call, std::int64_t allianceId, const std::st
     const std::string text = unicode::trim(message);
     if (!isValidAllianceText(text, kJoinMessageMaxLength)) throw Refusal("not a join message");
     if (auto refusal = refuseEntry(call, allianceId)) return listOf(std::move(*refusal));
+    // A request sent again while it waits is the one that waits, so that resends cannot fill another alliance's board.
+    if (const auto standing = allianceMembershipOf(call, call.playerId);
+        standing && standing->allianceId == allianceId && standing->rank == kAllianceRankRequested)
+        return listOf(playerAllianceReply(call));
     withdrawJoinRequests(call, call.playerId);
     setMembership(call, call.playerId, allianceId, kAllianceRankRequested);
     AllianceMessage request{.type = kAllianceMessageJoinRequest,

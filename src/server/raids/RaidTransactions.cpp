@@ -49,7 +49,7 @@ bool isRaid(int type) {
 struct Defender {
     int medals = 0;
     int level = 1;
-    int allianceId = -1;
+    std::int64_t allianceId = kNoAllianceId;
     std::int64_t shieldEnd = 0;
     bool hasParty = false;
 };
@@ -59,7 +59,10 @@ Defender defenderOf(Context& context, std::int64_t playerId) {
     Defender defender;
     defender.medals = save["medals"].asInt();
     defender.level = save["level"].isNull() ? 1 : save["level"].asInt();
-    defender.allianceId = save["lastAllianceId"].isNull() ? -1 : save["lastAllianceId"].asInt();
+    // The alliance that the save names is what its game saw last, and its game writes it; the alliances' own record
+    // says who is whose ally now.
+    const auto membership = allianceMembershipOf(context, playerId);
+    if (membership && membership->isMember()) defender.allianceId = membership->allianceId;
     defender.shieldEnd = save["shieldEndTime"].asInt64();
     for (const Value& slot : save["party"].list()) defender.hasParty = defender.hasParty || slot.asInt() >= 0;
     return defender;
@@ -108,7 +111,7 @@ void release(Context& context, std::int64_t defenderId, std::int64_t attackerId)
 // ---- The search ----
 
 bool sameAlliance(const Defender& a, const Defender& b) {
-    return a.allianceId >= 0 && a.allianceId == b.allianceId;
+    return a.allianceId != kNoAllianceId && a.allianceId == b.allianceId;
 }
 
 /// Whether the attacker may raid the defender now, leaving aside whether the defender's game is running.

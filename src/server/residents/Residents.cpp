@@ -172,7 +172,7 @@ bool isInAnAlliance(Context& context, std::int64_t playerId) {
     return membership && membership->isMember();
 }
 
-/// A member's save says which alliance it is in, as the game's own save does, so that a raid leaves allies alone.
+/// A member's save says which alliance it is in, as the game's own save does.
 void join(Context& context, std::int64_t playerId, std::int64_t allianceId, int rank) {
     enlist(context, playerId, allianceId, rank);
     context.saves.setFields(playerId, {},

@@ -83,6 +83,9 @@ bool batchHolds(HttpRequest request, const std::string& text) {
 }  // namespace
 
 std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request) {
+    if (beforeThatBatch && request.url.ends_with(protocol::kTransactionsPath) && batchHolds(request, beforeBatchWith)) {
+        std::exchange(beforeThatBatch, nullptr)();
+    }
     if (faults.empty() || !request.url.ends_with(protocol::kTransactionsPath)) return m_Network->start(request);
     if (!beginWith.empty() && !m_Begun) {
         if (!batchHolds(request, beginWith)) return m_Network->start(request);

@@ -46,6 +46,10 @@ public:
     std::string beginWith;
     /// When set, runs each time the server has run a batch whose answer the fault then loses or spoils.
     std::function<void()> afterServerRan;
+    /// When set, runs once just before the first batch whose calls hold `beforeBatchWith` leaves, whatever the faults
+    /// (the server changes the save as the call that moves the device is on its way, say).
+    std::function<void()> beforeThatBatch;
+    std::string beforeBatchWith;
 
     std::unique_ptr<HttpTransfer> start(const HttpRequest& request) override;
 
