@@ -158,9 +158,9 @@ std::string languageSuffix(int language) {
 /// sizes passes over until their layouts give those texts room. Take a dialog off the list as its layout is mended.
 bool drawsTextsTooSmall(const std::string& dialogCase) {
     static const std::set<std::string> kCases = {
-        "BeastCard",    "BeastCardReadyToEvolve", "BeastCardWithTraining", "Crystallizer",    "Laboratory",
-        "MPPreBattle",  "PlayerProfile",          "PurchaseMissingRunes",  "PvpPreBattle",    "PvpPreRevenge",
-        "TalismanCard", "TalismanForge",          "TournamentReward",      "TournamentWindow"};
+        "BeastCard",   "BeastCardReadyToEvolve", "BeastCardWithTraining", "Crystallizer",
+        "MPPreBattle", "PurchaseMissingRunes",   "PvpPreBattle",          "PvpPreRevenge",
+        "TalismanCard"};
     return kCases.contains(dialogCase);
 }
 
