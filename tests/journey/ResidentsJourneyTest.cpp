@@ -31,6 +31,7 @@
 #include "platform/desktop/Application.h"
 #include "platform/services/NativeAlert.h"
 #include "server/core/Database.h"
+#include "support/game/AllianceSteps.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 
@@ -59,6 +60,28 @@ protected:
         });
         return ids;
     }
+
+    /// Whether the report of a raid stands in front, once the player has read away the notices of the start that come
+    /// first.
+    static bool reportShowsAfterTheNotices() {
+        runUntil([] { return DialogManager::getDialogByType<LoginBattleReportDialog>() != nullptr; });
+        const auto report = DialogManager::getDialogByType<LoginBattleReportDialog>();
+        for (int notice = 0; notice < 10 && !DialogManager::isActive(*report); ++notice) {
+            runFor(2000);
+            if (!DialogManager::isActive(*report)) DialogManager::onAndroidBackButton();
+        }
+        return DialogManager::isActive(*report);
+    }
+
+    /// The report's button opens the defence log, which shows the raid's row.
+    void openTheDefenceLogFromTheReport() {
+        tap(*DialogManager::getDialogByType<LoginBattleReportDialog>(), "BattleLogButtonMC");
+        runUntil([] {
+            const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+            return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+        });
+        runFor(1000);
+    }
 };
 
 TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceAndReadsThemInTheChats) {
@@ -78,20 +101,9 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     runUntil(&Journey::playing);
     runUntil([] { return DialogManager::getDialogByType<LoginBattleReportDialog>() != nullptr; });
     EXPECT_LT(Clock::millis() - began, kHour) << "within the first hour";
-    const auto report = DialogManager::getDialogByType<LoginBattleReportDialog>();
-    // The notices of a start come first; the player reads them away.
-    for (int notice = 0; notice < 10 && !DialogManager::isActive(*report); ++notice) {
-        runFor(2000);
-        if (!DialogManager::isActive(*report)) DialogManager::onAndroidBackButton();
-    }
-    ASSERT_TRUE(DialogManager::isActive(*report));
+    ASSERT_TRUE(reportShowsAfterTheNotices());
     savePicture("residents-raid-report");
-    tap(*report, "BattleLogButtonMC");
-    runUntil([] {
-        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
-        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
-    });
-    runFor(1000);
+    openTheDefenceLogFromTheReport();
     savePicture("residents-defence-log");
     const auto row =
         DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
@@ -102,15 +114,7 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     dismissDialogs();
 
     // The comm tower, once repaired, lists their alliances, which take the player in at once.
-    const Ref<Tile> tower = newestBuilding(BuildingManager::kBuildingTypeCommTower);
-    if (tower->buildingData()->upgrade() == 0) upgradeBuilding(*tower);
-    tapBuilding(BuildingManager::kBuildingTypeCommTower);
-    if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
-        type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
-    } else {
-        tap("AllianceButtonMC");
-    }
-    wait(std::chrono::seconds(2));
+    journey::openTheAllianceScreen(*this, "Ann");
     savePicture("residents-alliances");
     tap(AllianceScrollCollection::kRowSymbol).wait(std::chrono::seconds(2));
     tap(MyAlliancePanel::kJoinButton).tap("OkButtonMC").wait(std::chrono::seconds(2));
@@ -184,19 +188,8 @@ TEST_F(ResidentsJourney, ANewPlayerWhoPlaysAnHourWithoutLeavingIsRaidedMeanwhile
     std::int64_t storedLunar = 0;
     onServer([&](server::Context& context) { storedLunar = context.saves.record(me)["currency"].asInt64(); });
     EXPECT_EQ(Player::player->currency(), storedLunar) << "the game holds what the raid left";
-    runUntil([] { return DialogManager::getDialogByType<LoginBattleReportDialog>() != nullptr; });
-    const auto report = DialogManager::getDialogByType<LoginBattleReportDialog>();
-    for (int notice = 0; notice < 10 && !DialogManager::isActive(*report); ++notice) {
-        runFor(2000);
-        if (!DialogManager::isActive(*report)) DialogManager::onAndroidBackButton();
-    }
-    ASSERT_TRUE(DialogManager::isActive(*report));
-    tap(*report, "BattleLogButtonMC");
-    runUntil([] {
-        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
-        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
-    });
-    runFor(1000);
+    ASSERT_TRUE(reportShowsAfterTheNotices());
+    openTheDefenceLogFromTheReport();
     savePicture("residents-defence-log-in-play");
     const auto& log = PvpManager::s_BattleLog;
     ASSERT_FALSE(log.empty());

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include "managers/raids/PvpManager.h"
+#include "platform/io/HttpTransport.h"
+#include "support/game/CallCounter.h"
 #include "support/game/OnlineTest.h"
 #include "wire/Medals.h"
 
@@ -171,6 +174,37 @@ TEST_F(ResidentLife, APlayerWhoKeepsPlayingIsRaidedOnceTheAccountIsTwentyMinutes
         [&](server::Context& context) { resident = context.db.value("SELECT player_id FROM residents").asInt64(); });
     EXPECT_FALSE(callAs(resident, "residentRaidWhilePlaying")[1].asBool());
     EXPECT_EQ(raidsOn(keeper).size(), 2U);
+}
+
+TEST_F(ResidentLife, AQuestionThatHasNotLeftWhenThePlayerLeavesTheHomeworldIsNeverSent) {
+    // Far beyond any time that an earlier test asked at, so that the first minute of play runs here.
+    constexpr std::int64_t kPlayBegan = 1'000'000'000'000'000;
+    const std::int64_t keeper = addKeeper();
+    comeBackAfter(keeper, 0);
+    auto transport = std::make_unique<test::CallCounter>();
+    const test::CallCounter& counter = *transport;
+    HttpTransport::replace(std::move(transport));
+    const auto askAfterMinutes = [](int minutes) {
+        PvpManager::updateResidentRaids(kPlayBegan + minutes * PvpManager::kResidentRaidAskMillis);
+    };
+
+    // On the homeworld the question leaves; the account is too young for a raid yet.
+    askAfterMinutes(0);
+    askAfterMinutes(1);
+    settle();
+    ASSERT_EQ(counter.count("residentRaidWhilePlaying"), 1);
+
+    // The next question is queued on the homeworld, and the player goes into a battle before it leaves.
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE players SET created_at = ? WHERE id = ?", context.now - kHourAgo, keeper);
+    });
+    askAfterMinutes(2);
+    PvpManager::holdResidentRaids();
+    TransactionManager::queue("getBattleLog");
+    runFor(2000);
+    EXPECT_EQ(counter.count("residentRaidWhilePlaying"), 1) << "withdrawn, and not carried by a later batch";
+    EXPECT_EQ(raidsOn(keeper).size(), 0U) << "no raid lands during the battle";
+    HttpTransport::replace(nullptr);
 }
 
 TEST_F(ResidentLife, TheirAlliancesTakeNewMembersAndCountTheMembersMedals) {

@@ -358,6 +358,10 @@ TEST_F(Connections, BodiesBeyondTheirSharedBudgetAreRefusedWhileOthersAreAnswere
 TEST_F(Connections, AServerOutOfFilesAnswersItsConnectionsAndTakesNewOnesOnceOthersClose) {
     test::ServerProcess program(folder.path());
     const int serverPort = std::stoi(program.url().substr(program.url().rfind(':') + 1));
+    // A connection has come and gone first, as on a server that has run a while. Under the sanitizers, the check of an
+    // object's dynamic type needs a file of the runtime's own the first time that it meets the type: in a process out
+    // of files, the first end of a connection would fail that check and end the server.
+    ASSERT_TRUE(logsIn(serverPort, "first"));
     const RawConnection kept(serverPort);
     std::this_thread::sleep_for(200ms);
     constexpr int kFree = 4;

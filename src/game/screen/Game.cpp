@@ -212,6 +212,7 @@ void Game::update() {
     TutorialManager::update();
     const GameMode before = s_Mode;
     updateMode(now);
+    updateResidentRaids(now);
     // Each loading step has a frame of its own, but nothing to show: the next one comes at once.
     if (s_Mode != before && isLoadingMode(s_Mode)) Application::current().hurryNextFrame();
     if (!isLoading()) HudCreationManager::dismissLoadingScreen();
@@ -253,8 +254,16 @@ void Game::updatePlay(std::int64_t now) {
     playfield->update();
     Player::player->update();
     ModelManager::update(m_TimeElapsed);
-    if (onHomeWorld() && TutorialManager::finishedTutorial()) PvpManager::updateResidentRaids(now);
     checkForIdle(now);
+}
+
+void Game::updateResidentRaids(std::int64_t now) {
+    // Only the homeworld in play outside the tutorial may take the reload that such a raid forces.
+    if (s_Mode == GAME_MODE_PLAY && onHomeWorld() && TutorialManager::finishedTutorial()) {
+        PvpManager::updateResidentRaids(now);
+    } else {
+        PvpManager::holdResidentRaids();
+    }
 }
 
 bool Game::updateBattle() {

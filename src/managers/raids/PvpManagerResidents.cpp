@@ -11,9 +11,12 @@ constexpr char kResidentRaidWhilePlaying[] = "residentRaidWhilePlaying";
 
 /// The time of the next question; 0 until play has begun.
 std::int64_t s_NextAsk = 0;
+/// Whether a question has been queued and not answered yet.
+bool s_Asking = false;
 bool s_Raided = false;
 
 void onAnswer(const Value& reply) {
+    s_Asking = false;
     if (!reply[1].asBool()) return;
     // The session is stale now: the call sent at once meets that, and the reload follows before the player can
     // begin anything that it would undo, such as a battle.
@@ -29,6 +32,15 @@ void PvpManager::updateResidentRaids(std::int64_t now) {
     s_NextAsk = now + kResidentRaidAskMillis;
     // A question that has not gone yet, while the channel waits, is replaced.
     TransactionManager::queueWithOverride(kResidentRaidWhilePlaying, &onAnswer);
+    s_Asking = true;
+}
+
+void PvpManager::holdResidentRaids() {
+    if (!s_Asking) return;
+    s_Asking = false;
+    // The server settles the raid when the question arrives, whatever the game is doing by then: a question that waited
+    // for the channel while the player went into a battle must not go at all.
+    TransactionManager::purge(kResidentRaidWhilePlaying);
 }
 
 bool PvpManager::takeRaidWhilePlaying() {
