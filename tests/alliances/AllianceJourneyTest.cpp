@@ -15,6 +15,7 @@
 #include "managers/alliances/AllianceVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "support/game/AllianceSteps.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -50,15 +51,7 @@ TEST_F(Journey, TheLockedAllianceScreenPointsAtTheCommTowerOnlyWhileItsRepairCan
 TEST_F(Journey, ThePlayerRepairsTheCommTowerAndFoundsAnAllianceThatTheScreenThenShowsAsTheirOwn) {
     start(Save::afterTutorial().withLunar(kEnoughForAnAlliance));
     // The tower stands broken until its first upgrade, which repairs it.
-    const Ref<Tile> tower = newestBuilding(BM::kBuildingTypeCommTower);
-    if (tower->buildingData()->upgrade() == 0) upgradeBuilding(*tower);
-    tapBuilding(BM::kBuildingTypeCommTower);
-    if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
-        type(SetPlayerNameDialog::kInput, "Starfarer").tap("ConfirmButtonMC");
-    } else {
-        tap("AllianceButtonMC");
-    }
-    wait(std::chrono::seconds(2));
+    journey::openTheAllianceScreen(*this, "Starfarer");
     ASSERT_TRUE(DialogManager::getDialogByType<AllianceDialog>()) << "the comm tower leads to the alliance screen";
     savePicture("journey-alliance-join");
 

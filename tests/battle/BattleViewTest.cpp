@@ -2,8 +2,10 @@
 // picture of a campaign battle on the packed content.
 
 #include "engine/display/GpuUtils.h"
+#include "engine/models/Model.h"
 #include "engine/models/ModelManager.h"
 #include "engine/objects/Pet.h"
+#include "engine/tags/LootTag.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleItem.h"
@@ -26,6 +28,7 @@
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/loot/LootManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/sound/SoundRecords.h"
 #include "platform/codec/Image.h"
@@ -35,6 +38,7 @@
 #include "platform/io/Files.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Stage.h"
+#include "platform/scene/TextField.h"
 #include "support/game/BattleScreenTest.h"
 #include "support/game/BattleTables.h"
 
@@ -385,6 +389,64 @@ TEST_F(BattleViewTest, AnItemDraggedFromTheStripOntoABeastIsUsedAndLeavesTheStri
     touch(scene::TouchPhase::kEnded, to);
     EXPECT_FALSE(view->isDragging());
     EXPECT_EQ(view->getItemAtScreenPosition(icon.x, icon.y), nullptr) << "the used item has left the strip";
+}
+
+// A used item starts the cooldown of its kind: the other item of that kind shows its counter on the middle of its slot,
+// and the counter goes with it when the strip closes up after another item is used.
+TEST_F(BattleViewTest, ACooldownCounterStaysOnItsItemWhenTheStripClosesUp) {
+    const int skill = 103;  // a boost of speed, which suits any beast of the player's
+    // Only an item with a picture gets an icon, and only an icon gets a counter: the test's take a game item's.
+    const auto pictured = [] {
+        const int id = test::addItem(skill, 10);
+        const auto art = std::ranges::find_if(LootManager::lootTags, [](const Ref<LootTag>& tag) {
+            return !tag->battleUpgradeInfo.empty() && !tag->getFilename().empty();
+        });
+        if (art == LootManager::lootTags.end()) throw std::runtime_error("no battle item has a picture");
+        LootManager::getTagById(id)->filenames = (*art)->filenames;
+        return id;
+    };
+    const int sharedKind = pictured();
+    const auto used = make<BattleItem>(sharedKind, 0);
+    const auto waiting = make<BattleItem>(sharedKind, 0);
+    const auto other = make<BattleItem>(pictured(), 0);
+    takeProblems();
+    startBattle(3, 5);
+    for (const auto& item : {used, waiting, other}) battle->addBattleItem(*item);
+    runUntil([&] { return battle->isStarted(); });
+    const auto useOn = [&](const BattleItem& item, int beast) {
+        const Point from = view->getScreenPositionFromItem(item);
+        const Point to =
+            BattleView::getScreenPosition(1, battle->getMonster(Battle::kSidePlayer, beast)->getPosition());
+        for (const auto& [phase, point] : {std::pair{scene::TouchPhase::kBegan, from},
+                                           {scene::TouchPhase::kMoved, to},
+                                           {scene::TouchPhase::kEnded, to}}) {
+            scene::TouchEvent event({scene::Touch{.id = 1, .phase = phase, .position = point}});
+            Globals::stage->dispatchEvent(event);
+        }
+    };
+    // The counter's distance from the middle of the waiting item's slot, or -1 when there is no counter. The counters
+    // stand in the layer of the items' icons.
+    const Ref<Model> icon = view->getItemGraphic(*waiting);
+    ASSERT_TRUE(icon && icon->parent());
+    const auto counterOffSlot = [&] {
+        const Ref<scene::Container> strip = icon->parent();
+        for (int index = 0; index < strip->numChildren(); ++index) {
+            if (const auto counter = refCast<scene::TextField>(strip->getChildAt(index))) {
+                const Point off =
+                    counter->getBounds(Globals::stage.get()).center() - view->getScreenPositionFromItem(*waiting);
+                return std::hypot(off.x, off.y);
+            }
+        }
+        return -1.0;
+    };
+
+    useOn(*used, 0);
+    ASSERT_GE(counterOffSlot(), 0) << "the item of the same kind shows its cooldown";
+    EXPECT_NEAR(counterOffSlot(), 0, 1) << "the counter stands on the item of the same kind";
+    useOn(*other, 1);
+    const Point slot = view->getScreenPositionForItemIndex(0);
+    ASSERT_EQ(view->getItemAtScreenPosition(slot.x, slot.y), waiting.get()) << "the waiting item is alone in the strip";
+    EXPECT_NEAR(counterOffSlot(), 0, 1) << "the counter moved with its item";
 }
 
 // ---- Aids ----

@@ -157,10 +157,7 @@ std::string languageSuffix(int language) {
 /// The dialogs that still draw a text below the theme's smallest size in some language or window, which the check of
 /// sizes passes over until their layouts give those texts room. Take a dialog off the list as its layout is mended.
 bool drawsTextsTooSmall(const std::string& dialogCase) {
-    static const std::set<std::string> kCases = {
-        "BeastCard",    "BeastCardReadyToEvolve", "BeastCardWithTraining", "Crystallizer",    "Laboratory",
-        "MPPreBattle",  "PlayerProfile",          "PurchaseMissingRunes",  "PvpPreBattle",    "PvpPreRevenge",
-        "TalismanCard", "TalismanForge",          "TournamentReward",      "TournamentWindow"};
+    static const std::set<std::string> kCases = {"BeastCardReadyToEvolve", "PurchaseMissingRunes"};
     return kCases.contains(dialogCase);
 }
 

@@ -70,6 +70,13 @@ DRIFTKIN_DIALOG_CASE(MissionComplete) {
     return DialogManager::getActive();
 }
 
+// Before a mission's reward is collected that the full storage would cut: the player may keep it waiting.
+DRIFTKIN_DIALOG_CASE(MissionRewardOverflow) {
+    DialogTable::player().setDust(DialogTable::player().getMaxDust());
+    return HudCreationManager::askAboutOverflow(
+        {gameVar("dust", 300), gameVar("xp", 100)}, HudCreationManager::OverflowQuestion::kCollect, [] {}, [] {});
+}
+
 // A tutorial dialog with its picture: the first rune's, which must suit a rune of any element.
 DRIFTKIN_DIALOG_CASE(FirstRuneTutorial) {
     TutorialManager::showTutorialDialog(TutorialManager::kDialogFirstRune);

@@ -882,6 +882,25 @@ Earned lunarOfTheSaveThatWasLeft(EarnedOnce& test, const Value& firstAccount, st
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+/// A start in which the player finds lunar and then `move`, given the first save's player, sends the device to the
+/// other save's account. The device must end on the other save, for the reason `why`; the next start counts the lunar
+/// of the save that was left.
+Earned lunarLeftByAMove(EarnedOnce& test, const std::function<void(std::int64_t first)>& move, const std::string& why) {
+    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
+    const std::int64_t first = test.ownPlayer();
+    const std::int64_t other = otherSaveOnItsAccount(test);
+    const int earned = test.killedStart([&] {
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        const int lunar = EarnedOnce::lunar();
+        move(first);
+        EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
+        EXPECT_TRUE(EarnedOnce::playingAs(other)) << why;
+        return lunar;
+    });
+    return lunarOfTheSaveThatWasLeft(test, firstAccount, other, earned);
+}
+
 // The device moves to another save, and an answer that lands as the move is decided brings lunar into the save that
 // is left; the server refuses the upload that holds it, the last of that save. The move waits until the server has
 // stored that save: the upload goes again, and the move after it. The lunar stays with the save that was left.
@@ -912,22 +931,15 @@ Earned moveWhoseLastUploadIsRefused(EarnedOnce& test) {
 // leaves again, and then the move goes once more; the device ends on the other save, and the lunar stays with the
 // first.
 Earned moveWhoseBatchFindsTheSessionStale(EarnedOnce& test) {
-    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
-    const std::int64_t first = test.ownPlayer();
-    const std::int64_t other = otherSaveOnItsAccount(test);
-    const int earned = test.killedStart([&test, first, other] {
-        EarnedOnce::settle();
-        EarnedOnce::addLunar(10);
-        const int lunar = EarnedOnce::lunar();
-        FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "reassocGameCenterId");
-        EarnedOnce::signInTo(kOtherAccount, "other proof");
-        EarnedOnce::playOnFor(std::chrono::minutes(1), [&transport] { return transport.faults.empty(); });
-        test.makeTheSessionStale(first);
-        EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
-        EXPECT_TRUE(EarnedOnce::playingAs(other)) << "the move went once more";
-        return lunar;
-    });
-    return lunarOfTheSaveThatWasLeft(test, firstAccount, other, earned);
+    return lunarLeftByAMove(
+        test,
+        [&test](std::int64_t first) {
+            FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "reassocGameCenterId");
+            EarnedOnce::signInTo(kOtherAccount, "other proof");
+            EarnedOnce::playOnFor(std::chrono::minutes(1), [&transport] { return transport.faults.empty(); });
+            test.makeTheSessionStale(first);
+        },
+        "the move went once more");
 }
 
 // The player found lunar, and the server makes the session stale before its upload: the reload that it forces sends
@@ -1201,19 +1213,13 @@ Earned raidWhileTheSessionIsResumed(EarnedOnce& test) {
 // refused whole, and its answer never comes. The reload that follows asks about the account again, and the device
 // moves to the other save; the lunar stays with the first.
 Earned accountCheckWhoseBatchFindsTheSessionStale(EarnedOnce& test) {
-    const Value firstAccount = json::parse(Files::readText(Files::inStorage("services/account.json")));
-    const std::int64_t first = test.ownPlayer();
-    const std::int64_t other = otherSaveOnItsAccount(test);
-    const int earned = test.killedStart([&test, first, other] {
-        EarnedOnce::settle();
-        EarnedOnce::addLunar(10);
-        const int lunar = EarnedOnce::lunar();
-        EarnedOnce::signInTo(kOtherAccount, "other proof", [&test, first](bool) { test.makeTheSessionStale(first); });
-        EarnedOnce::playOnFor(std::chrono::minutes(1), [other] { return EarnedOnce::playingAs(other); });
-        EXPECT_TRUE(EarnedOnce::playingAs(other)) << "the account was checked again after the reload";
-        return lunar;
-    });
-    return lunarOfTheSaveThatWasLeft(test, firstAccount, other, earned);
+    return lunarLeftByAMove(
+        test,
+        [&test](std::int64_t first) {
+            EarnedOnce::signInTo(kOtherAccount, "other proof",
+                                 [&test, first](bool) { test.makeTheSessionStale(first); });
+        },
+        "the account was checked again after the reload");
 }
 
 // The player enters the code of the player who brought them, and the upload that holds the referred tiers is held

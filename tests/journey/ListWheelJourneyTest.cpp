@@ -1,6 +1,7 @@
 // On a desktop, by the mouse: the wheel over a list scrolls the list, not the world behind it.
 
 #include "engine/playfield/Playfield.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/dialog/missions/AchievementScrollCollection.h"
 #include "game/hud/dialog/missions/AchievementsDialog.h"
 #include "game/hud/dialog/store/StoreDialog.h"
@@ -8,6 +9,7 @@
 #include "game/hud/store/StoreWidgets.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/campaign/CampaignManager.h"
 #include "managers/store/StoreManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "support/game/Journey.h"
@@ -59,6 +61,30 @@ TEST_F(Journey, TheWheelScrollsTheMissionsAndTheStoreButNotTheWorld) {
     savePicture("journey-store-wheel");
 
     EXPECT_EQ(Playfield::getInstance()->zoomFactor(), zoom);
+}
+
+TEST_F(Journey, TheWheelScrollsTheCampaignMapBetweenItsEnds) {
+    start(Save::afterTutorial());
+    dismissDialogs();
+    tap("AttackButtonMC");
+    runUntil([] { return CampaignManager::s_CampaignPlanets != nullptr; });
+    runFor(1000);
+    readNotices();
+    const Ref<CampaignPlanetsScrollMap> map = CampaignManager::s_CampaignPlanets;
+    const Point middle{kStageWidth / 2.0, kStageHeight / 2.0};
+    Journey::drag(middle, {middle.x, middle.y + 20000});  // to the top of the map
+    runFor(1500);
+    ASSERT_EQ(map->scrollPosition(), 0);
+
+    Journey::wheel(middle, -1);
+    EXPECT_EQ(map->scrollPosition(), -CampaignPlanetsScrollMap::kWheelStep)
+        << "a turn towards the player shows the planets further down";
+    Journey::wheel(middle, 1);
+    EXPECT_EQ(map->scrollPosition(), 0);
+    Journey::wheel(middle, 1);
+    EXPECT_EQ(map->scrollPosition(), 0) << "the top of the map stays where it is";
+    Journey::wheel(middle, -1000);
+    EXPECT_EQ(map->scrollPosition(), -map->bottomLimit());
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
+#include "engine/tags/SkillPointTag.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/missions/AchievementsDialog.h"
+#include "game/hud/dialog/missions/CompleteMissionDialog.h"
 #include "game/hud/dialog/options/GameOptionsDialog.h"
 #include "game/hud/dialog/options/RateThisAppDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -23,6 +27,7 @@
 #include "platform/services/NativeAlert.h"
 #include "platform/services/SocialShare.h"
 #include "server/core/Database.h"
+#include "server/core/Players.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -116,6 +121,70 @@ TEST_F(Journey, TheMissionForAPartyOfThreeCompletesAsTheThirdBeastJoinsTheParty)
     SkillPointManager::collect(kPartyOfThreeMission);
     runFor(100);
     EXPECT_EQ(missionsBadge(), complete > 1 ? std::to_string(complete - 1) : "");
+}
+
+/// The completion dialog of the mission, once it is the one in front.
+Ref<CompleteMissionDialog> completionInFront(int mission) {
+    Journey::runUntil([mission] {
+        const auto dialog = DialogManager::getDialogByType<CompleteMissionDialog>();
+        return dialog && dialog->mission().id == mission && DialogManager::isActive(*dialog);
+    });
+    return DialogManager::getDialogByType<CompleteMissionDialog>();
+}
+
+TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {
+    // The forge's mission pays 300 dust; the player's dust storage is full.
+    constexpr int kForgeMission = 29;
+    constexpr int kReward = 300;
+    start(Save::afterTutorial());
+    closeEveryDialog();
+    const int cap = Player::player->getMaxDust();
+    Player::player->setDust(cap);
+    // The mission completes, and its dialog comes at once.
+    SkillPointManager::forceSetSkillPointStatus(kForgeMission, SkillPointManager::kStatusComplete);
+    tap(*completionInFront(kForgeMission), CompleteMissionDialog::kDoneButton);
+    runFor(500);
+    const auto question = DialogManager::getDialogByType<ConfirmationDialogSimple>();
+    ASSERT_TRUE(question && DialogManager::isActive(*question)) << "the reward was collected without a word";
+    EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("storage_overflow_title"));
+    EXPECT_NE(question->infoText().find(std::to_string(kReward)), std::string::npos) << question->infoText();
+    savePicture("storage-overflow-collect");
+    tap(*question, "CancelButtonMC");
+    runFor(500);
+    EXPECT_EQ(Player::player->getDust(), cap);
+    EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusComplete) << "it waits";
+    closeEveryDialog();
+
+    // The reward waits across a restart too, even one that the server asks for, having changed the save meanwhile (as
+    // a raid does); the start asks again, and the player keeps it waiting.
+    const std::int64_t me = Player::player->playerID;
+    onServer([me](server::Context& context) { context.players.requireReload(me); });
+    restart();
+    EXPECT_EQ(Player::player->getDust(), cap);
+    EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusComplete) << "it still waits";
+    closeEveryDialog();
+
+    // With room made, the missions screen brings the reward again, and it is paid whole without a question.
+    Player::player->setDust(cap - kReward);
+    tap("AchievementsButtonMC");
+    // The screen's first opening puts its tutorial text in front.
+    if (const auto text = DialogManager::getDialogByType<TutorialDialog>(); text && DialogManager::isActive(*text)) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    tap(*completionInFront(kForgeMission), CompleteMissionDialog::kDoneButton);
+    runFor(500);
+    EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogSimple>());
+    EXPECT_EQ(Player::player->getDust(), cap);
+    EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusCollected);
+    closeEveryDialog();
+
+    // Once: the next start neither pays it again nor brings its dialog back.
+    Player::player->setDust(0);
+    restart();
+    EXPECT_EQ(Player::player->getDust(), 0);
+    EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusCollected);
+    EXPECT_FALSE(DialogManager::getDialogByType<CompleteMissionDialog>());
 }
 
 TEST_F(Journey, AnAchievementUnlocksWhenThePlayerDoesWhatItsLineInTheOptionsSays) {

@@ -1,8 +1,9 @@
 // A new player alone on the server meets the server's own players within the first hour: one of them raids the
-// homeworld while the player is away, which the return reports and the defence log offers to revenge; their alliance
-// takes the player in; and they talk in the alliance's chat and in the world chat.
+// homeworld while the player is away, which the return reports and the defence log offers to revenge, or while the
+// player keeps playing; their alliance takes the player in; and they talk in the alliance's chat and in the world chat.
 
 #include "engine/objects/Tile.h"
+#include "game/GameLoader.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BattleAttackRecord.h"
 #include "game/hud/dialog/alliances/AllianceScrollCollection.h"
@@ -22,11 +23,15 @@
 #include "managers/alliances/AllianceVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/social/ChatMessageVO.h"
 #include "platform/core/Clock.h"
+#include "platform/desktop/Application.h"
+#include "platform/services/NativeAlert.h"
 #include "server/core/Database.h"
+#include "support/game/AllianceSteps.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 
@@ -55,6 +60,28 @@ protected:
         });
         return ids;
     }
+
+    /// Whether the report of a raid stands in front, once the player has read away the notices of the start that come
+    /// first.
+    static bool reportShowsAfterTheNotices() {
+        runUntil([] { return DialogManager::getDialogByType<LoginBattleReportDialog>() != nullptr; });
+        const auto report = DialogManager::getDialogByType<LoginBattleReportDialog>();
+        for (int notice = 0; notice < 10 && !DialogManager::isActive(*report); ++notice) {
+            runFor(2000);
+            if (!DialogManager::isActive(*report)) DialogManager::onAndroidBackButton();
+        }
+        return DialogManager::isActive(*report);
+    }
+
+    /// The report's button opens the defence log, which shows the raid's row.
+    void openTheDefenceLogFromTheReport() {
+        tap(*DialogManager::getDialogByType<LoginBattleReportDialog>(), "BattleLogButtonMC");
+        runUntil([] {
+            const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+            return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+        });
+        runFor(1000);
+    }
 };
 
 TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceAndReadsThemInTheChats) {
@@ -74,20 +101,9 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     runUntil(&Journey::playing);
     runUntil([] { return DialogManager::getDialogByType<LoginBattleReportDialog>() != nullptr; });
     EXPECT_LT(Clock::millis() - began, kHour) << "within the first hour";
-    const auto report = DialogManager::getDialogByType<LoginBattleReportDialog>();
-    // The notices of a start come first; the player reads them away.
-    for (int notice = 0; notice < 10 && !DialogManager::isActive(*report); ++notice) {
-        runFor(2000);
-        if (!DialogManager::isActive(*report)) DialogManager::onAndroidBackButton();
-    }
-    ASSERT_TRUE(DialogManager::isActive(*report));
+    ASSERT_TRUE(reportShowsAfterTheNotices());
     savePicture("residents-raid-report");
-    tap(*report, "BattleLogButtonMC");
-    runUntil([] {
-        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
-        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
-    });
-    runFor(1000);
+    openTheDefenceLogFromTheReport();
     savePicture("residents-defence-log");
     const auto row =
         DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
@@ -98,15 +114,7 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     dismissDialogs();
 
     // The comm tower, once repaired, lists their alliances, which take the player in at once.
-    const Ref<Tile> tower = newestBuilding(BuildingManager::kBuildingTypeCommTower);
-    if (tower->buildingData()->upgrade() == 0) upgradeBuilding(*tower);
-    tapBuilding(BuildingManager::kBuildingTypeCommTower);
-    if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
-        type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
-    } else {
-        tap("AllianceButtonMC");
-    }
-    wait(std::chrono::seconds(2));
+    journey::openTheAllianceScreen(*this, "Ann");
     savePicture("residents-alliances");
     tap(AllianceScrollCollection::kRowSymbol).wait(std::chrono::seconds(2));
     tap(MyAlliancePanel::kJoinButton).tap("OkButtonMC").wait(std::chrono::seconds(2));
@@ -135,6 +143,63 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     ASSERT_FALSE(world.empty());
     EXPECT_TRUE(theirs.contains(world.front()->m_AuthorId));
     savePicture("residents-world-chat");
+}
+
+TEST_F(ResidentsJourney, ANewPlayerWhoPlaysAnHourWithoutLeavingIsRaidedMeanwhileAndReadsItInTheDefenceLog) {
+    // The player grows to the level at which raids open, and plays on without leaving the game.
+    constexpr std::int64_t kHandMoves = 20'000;
+    const std::int64_t began = Clock::millis();
+    Save::afterTutorial().withLunar(kEnoughForTheTower).prepare(*this);
+    std::int64_t me = 0;
+    onServer([&me](server::Context& context) {
+        me = context.db.value("SELECT player_id FROM devices").asInt64();
+        context.saves.setFields(me, {}, ValueMap{{"level", kRaidLevel}});
+    });
+    const std::set<std::int64_t> theirs = residents();
+    runUntil(&Journey::playing);
+    const auto raidsOnMe = [this, me] {
+        int count = 0;
+        onServer([&](server::Context& context) {
+            count = context.db.value("SELECT COUNT(*) FROM raid_battles WHERE defender_id = ?", me).asInt();
+        });
+        return count;
+    };
+    ASSERT_EQ(raidsOnMe(), 0) << "the start made no raid: the player has not been away";
+
+    // The hand on the mouse keeps the game from going idle; the notice of the reload that the raid brings is read.
+    std::vector<std::string> notices;
+    Application& application = Application::current();
+    while (raidsOnMe() == 0 && Clock::millis() - began < kHour) {
+        runFor(kHandMoves);
+        application.pointerMove({double(100 + (Clock::millis() / kHandMoves) % 2), 100});
+    }
+    ASSERT_EQ(raidsOnMe(), 1) << "one of them raided within the hour";
+    runUntil([&] {
+        if (const Ref<NativeAlert> alert = NativeAlert::current()) {
+            notices.push_back(alert->options().message);
+            alert->press(0);
+        }
+        return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
+    });
+    EXPECT_THAT(notices, testing::ElementsAre(LocalizationManager::msg(PvpManager::kRaidedWhilePlayingTag)))
+        << "the reload comes at once, with a notice that says why";
+
+    // The reloaded game shows the raid in the defence log, with the lunar that it took gone from the vaults.
+    std::int64_t storedLunar = 0;
+    onServer([&](server::Context& context) { storedLunar = context.saves.record(me)["currency"].asInt64(); });
+    EXPECT_EQ(Player::player->currency(), storedLunar) << "the game holds what the raid left";
+    ASSERT_TRUE(reportShowsAfterTheNotices());
+    openTheDefenceLogFromTheReport();
+    savePicture("residents-defence-log-in-play");
+    const auto& log = PvpManager::s_BattleLog;
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(theirs.contains(log.front()->m_AttackerId)) << "one of the server's own players raided";
+    EXPECT_TRUE(DialogManager::getDialogByType<InboxDialog>()
+                    ->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol)
+                    ->child<ButtonElement>("revengeButton")
+                    .getDisplay()
+                    ->visible())
+        << "the raid may be revenged";
 }
 
 }  // namespace

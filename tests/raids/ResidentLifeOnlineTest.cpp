@@ -1,8 +1,11 @@
-// What the server's own players do for a player alone on the server: raid a homeworld whose owner comes back, keep
-// alliances open to anybody, and talk in the global chat and on their alliances' boards.
+// What the server's own players do for a player alone on the server: raid a homeworld whose owner comes back or keeps
+// playing, keep alliances open to anybody, and talk in the global chat and on their alliances' boards.
 
 #include <gmock/gmock.h>
 
+#include "managers/raids/PvpManager.h"
+#include "platform/io/HttpTransport.h"
+#include "support/game/CallCounter.h"
 #include "support/game/OnlineTest.h"
 #include "wire/Medals.h"
 
@@ -132,6 +135,76 @@ TEST_F(ResidentLife, NobodyRaidsAPlayerWhomTheRaidsRulesProtect) {
         comeBackAfter(keeper, kHourAgo);
         EXPECT_EQ(raidsOn(keeper).size(), 0U);
     }
+}
+
+TEST_F(ResidentLife, APlayerWhoKeepsPlayingIsRaidedOnceTheAccountIsTwentyMinutesOldThenEveryThreeQuartersOfAnHour) {
+    const std::int64_t keeper = addKeeper();
+    const auto ask = [&] { return callAs(keeper, "residentRaidWhilePlaying")[1].asBool(); };
+    const auto accountAge = [&](std::int64_t seconds) {
+        onServer([&](server::Context& context) {
+            context.db.run("UPDATE players SET created_at = ? WHERE id = ?", context.now - seconds, keeper);
+        });
+    };
+    EXPECT_FALSE(ask()) << "a new account learns the game first";
+    accountAge(19 * 60);
+    EXPECT_FALSE(ask());
+    accountAge(21 * 60);
+    ASSERT_TRUE(ask());
+    ASSERT_EQ(raidsOn(keeper).size(), 1U);
+    const Value raid = raidsOn(keeper)[0];
+    EXPECT_TRUE(isResident(raid["attacker_id"].asInt64()));
+    EXPECT_EQ(raid["finalized"].asInt(), 1);
+    EXPECT_EQ(root(keeper)["currency"].asNumber(), kLunar - raid["lunar_stolen"].asInt());
+
+    EXPECT_FALSE(ask()) << "not again at once";
+    ageRaids(keeper, 40 * 60);
+    EXPECT_FALSE(ask()) << "nor within three quarters of an hour";
+    ageRaids(keeper, 6 * 60);
+    EXPECT_TRUE(ask());
+    EXPECT_EQ(raidsOn(keeper).size(), 2U);
+
+    // The rules of any raid hold, and a resident's own question is never answered with a raid.
+    ageRaids(keeper, kHourAgo);
+    onServer([&](server::Context& context) {
+        context.saves.setFields(keeper, {}, ValueMap{{"shieldEndTime", 2'000'000'000}});
+    });
+    EXPECT_FALSE(ask()) << "shielded";
+    std::int64_t resident = 0;
+    onServer(
+        [&](server::Context& context) { resident = context.db.value("SELECT player_id FROM residents").asInt64(); });
+    EXPECT_FALSE(callAs(resident, "residentRaidWhilePlaying")[1].asBool());
+    EXPECT_EQ(raidsOn(keeper).size(), 2U);
+}
+
+TEST_F(ResidentLife, AQuestionThatHasNotLeftWhenThePlayerLeavesTheHomeworldIsNeverSent) {
+    // Far beyond any time that an earlier test asked at, so that the first minute of play runs here.
+    constexpr std::int64_t kPlayBegan = 1'000'000'000'000'000;
+    const std::int64_t keeper = addKeeper();
+    comeBackAfter(keeper, 0);
+    auto transport = std::make_unique<test::CallCounter>();
+    const test::CallCounter& counter = *transport;
+    HttpTransport::replace(std::move(transport));
+    const auto askAfterMinutes = [](int minutes) {
+        PvpManager::updateResidentRaids(kPlayBegan + minutes * PvpManager::kResidentRaidAskMillis);
+    };
+
+    // On the homeworld the question leaves; the account is too young for a raid yet.
+    askAfterMinutes(0);
+    askAfterMinutes(1);
+    settle();
+    ASSERT_EQ(counter.count("residentRaidWhilePlaying"), 1);
+
+    // The next question is queued on the homeworld, and the player goes into a battle before it leaves.
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE players SET created_at = ? WHERE id = ?", context.now - kHourAgo, keeper);
+    });
+    askAfterMinutes(2);
+    PvpManager::holdResidentRaids();
+    TransactionManager::queue("getBattleLog");
+    runFor(2000);
+    EXPECT_EQ(counter.count("residentRaidWhilePlaying"), 1) << "withdrawn, and not carried by a later batch";
+    EXPECT_EQ(raidsOn(keeper).size(), 0U) << "no raid lands during the battle";
+    HttpTransport::replace(nullptr);
 }
 
 TEST_F(ResidentLife, TheirAlliancesTakeNewMembersAndCountTheMembersMedals) {

@@ -32,6 +32,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 /// Longer than any log-in takes on a loaded machine, and far shorter than the time that slow clients hold a socket.
 constexpr auto kAnswerBound = 2s;
+/// Longer than reading and refusing the largest body takes under the address checker on a loaded machine.
+constexpr auto kLargestAnswerBound = 30s;
 constexpr auto kRequestTimeLimit = 4s;
 constexpr auto kTrickleInterval = 3s;
 
@@ -77,16 +79,22 @@ public:
         return recv(m_Socket, &byte, 1, MSG_DONTWAIT | MSG_PEEK) <= 0;
     }
 
+    /// Whether the server has answered or closed the connection within `wait`.
+    bool isAnswered(std::chrono::milliseconds wait) const {
+        pollfd watched{.fd = m_Socket, .events = POLLIN, .revents = 0};
+        return poll(&watched, 1, static_cast<int>(wait.count())) > 0;
+    }
+
     struct Received {
         std::string bytes;
         bool isClosed = false;
     };
 
     /// What comes until the server closes the connection or, once something came, until nothing more does for a
-    /// moment.
-    Received receive() const {
+    /// moment; nothing when nothing came within `bound`.
+    Received receive(std::chrono::milliseconds bound = kAnswerBound) const {
         Received received;
-        const SteadyClock::time_point end = SteadyClock::now() + kAnswerBound;
+        const SteadyClock::time_point end = SteadyClock::now() + bound;
         while (SteadyClock::now() < end) {
             pollfd watched{.fd = m_Socket, .events = POLLIN, .revents = 0};
             if (poll(&watched, 1, received.bytes.empty() ? 50 : 300) <= 0) {
@@ -322,17 +330,26 @@ TEST_F(Connections, BodiesBeyondTheirSharedBudgetAreRefusedWhileOthersAreAnswere
 
     // One large body comes whole and is answered; another gives up half-way. Each hands its share back.
     large[0]->send(std::string(kLargest, 'a'));
-    EXPECT_EQ(statusLinesOf(large[0]->receive().bytes), std::vector<std::string>{"HTTP/1.1 400"});
+    EXPECT_EQ(statusLinesOf(large[0]->receive(kLargestAnswerBound).bytes), std::vector<std::string>{"HTTP/1.1 400"});
     large[1]->send(std::string(kLargest / 2, 'a'));
     large.erase(large.begin() + 1);
-    std::this_thread::sleep_for(200ms);
-    const RawConnection first(port());
-    const RawConnection second(port());
-    first.send(announcing(kLargest));
-    second.send(announcing(kLargest));
-    for (const RawConnection* taken : {&first, &second}) {
-        taken->send(std::string(kLargest, 'a'));
-        EXPECT_EQ(statusLinesOf(taken->receive().bytes), std::vector<std::string>{"HTTP/1.1 400"});
+    // The shares come back as the server notices that the bodies ended, which a busy machine delays: two large bodies
+    // are announced again until neither is refused.
+    std::vector<std::unique_ptr<RawConnection>> taken;
+    for (const auto deadline = SteadyClock::now() + kLargestAnswerBound; taken.size() < 2;) {
+        taken.clear();
+        for (int body = 0; body < 2; ++body) {
+            taken.push_back(std::make_unique<RawConnection>(port()));
+            taken.back()->send(announcing(kLargest));
+        }
+        if (std::ranges::none_of(taken, [](const auto& connection) { return connection->isAnswered(500ms); })) break;
+        taken.clear();
+        ASSERT_LT(SteadyClock::now(), deadline) << "two large bodies are never taken again";
+    }
+    for (const auto& connection : taken) {
+        connection->send(std::string(kLargest, 'a'));
+        EXPECT_EQ(statusLinesOf(connection->receive(kLargestAnswerBound).bytes),
+                  std::vector<std::string>{"HTTP/1.1 400"});
     }
 }
 
@@ -341,6 +358,10 @@ TEST_F(Connections, BodiesBeyondTheirSharedBudgetAreRefusedWhileOthersAreAnswere
 TEST_F(Connections, AServerOutOfFilesAnswersItsConnectionsAndTakesNewOnesOnceOthersClose) {
     test::ServerProcess program(folder.path());
     const int serverPort = std::stoi(program.url().substr(program.url().rfind(':') + 1));
+    // A connection has come and gone first, as on a server that has run a while. Under the sanitizers, the check of an
+    // object's dynamic type needs a file of the runtime's own the first time that it meets the type: in a process out
+    // of files, the first end of a connection would fail that check and end the server.
+    ASSERT_TRUE(logsIn(serverPort, "first"));
     const RawConnection kept(serverPort);
     std::this_thread::sleep_for(200ms);
     constexpr int kFree = 4;

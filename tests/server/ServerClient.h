@@ -34,8 +34,12 @@ protected:
         port = server->port();
     }
 
+    /// Waits as long as the server may take over a request: a batch of a body's length takes seconds under the address
+    /// checker, more than the HTTP library waits by itself.
     httplib::Result post(const std::string& path, const std::string& body, const httplib::Headers& headers = {}) {
         httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(ServerOptions{}.requestTimeLimit);
+        client.set_write_timeout(ServerOptions{}.requestTimeLimit);
         return client.Post("/" + path, headers, body, "application/x-www-form-urlencoded");
     }
 

@@ -27,6 +27,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "server/admin/Admin.h"
+#include "support/game/AllianceSteps.h"
 #include "support/game/Alliances.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
@@ -140,17 +141,7 @@ TEST_F(Journey, TwoMembersOfAnAllianceReadEachOthersMessagesInTheAlliancesChat) 
     callAs(ada, "sendAllianceMessage", {1, "Welcome aboard", 0});
     start(Save::afterTutorial().withLunar(kEnoughForTheTower));
     // The player asks to join Ada's alliance from the comm tower, which stands broken until its first upgrade.
-    const Ref<Tile> tower = newestBuilding(BuildingManager::kBuildingTypeCommTower);
-    if (tower->buildingData()->upgrade() == 0) upgradeBuilding(*tower);
-    tapBuilding(BuildingManager::kBuildingTypeCommTower);
-    if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
-        type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
-    } else {
-        tap("AllianceButtonMC");
-    }
-    wait(std::chrono::seconds(2));
-    tap(AllianceScrollCollection::kRowSymbol).wait(std::chrono::seconds(2));
-    tap(MyAlliancePanel::kJoinButton).tap("OkButtonMC").wait(std::chrono::seconds(2));
+    journey::askToJoinTheListedAlliance(*this, "Ann");
     ASSERT_EQ(AllianceManager::playerAllianceRank, AllianceManager::kAllianceRankRequested);
     // Ada takes the player in, and the player's game learns it at its next look at the request.
     ASSERT_TRUE(callAs(ada, "changeAllianceMemberRank", {Globals::playerID, 4})[1]["success"].asBool());

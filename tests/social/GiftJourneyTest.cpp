@@ -21,6 +21,7 @@
 #include "managers/social/GiftVO.h"
 #include "platform/services/NativeAlert.h"
 #include "platform/services/SocialShare.h"
+#include "support/game/AllianceSteps.h"
 #include "support/game/Alliances.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
@@ -37,17 +38,7 @@ constexpr std::chrono::seconds kJoinRequestPoll{70};
 
 /// Asks from the comm tower to join the first alliance listed, which its leader then takes the player into.
 void joinTheListedAlliance(Journey& game, std::int64_t leader) {
-    const Ref<Tile> tower = Journey::newestBuilding(BuildingManager::kBuildingTypeCommTower);
-    if (tower->buildingData()->upgrade() == 0) game.upgradeBuilding(*tower);
-    game.tapBuilding(BuildingManager::kBuildingTypeCommTower);
-    if (DialogManager::getDialogByType<SetPlayerNameDialog>()) {
-        game.type(SetPlayerNameDialog::kInput, "Ann").tap(SetPlayerNameDialog::kConfirmButton);
-    } else {
-        game.tap("AllianceButtonMC");
-    }
-    game.wait(std::chrono::seconds(2));
-    game.tap(AllianceScrollCollection::kRowSymbol).wait(std::chrono::seconds(2));
-    game.tap(MyAlliancePanel::kJoinButton).tap("OkButtonMC").wait(std::chrono::seconds(2));
+    journey::askToJoinTheListedAlliance(game, "Ann");
     ASSERT_TRUE(game.callAs(leader, "changeAllianceMemberRank", {Globals::playerID, 4})[1]["success"].asBool());
     game.wait(kJoinRequestPoll).readNotices();
     ASSERT_TRUE(AllianceManager::playerAlliance);

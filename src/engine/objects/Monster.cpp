@@ -119,8 +119,7 @@ std::string Monster::rarityLabel() const {
 
 std::string Monster::petNameAndLevel() const {
     const Ref<MonsterEvoVO> evolution = getEvolution();
-    return (evolution ? evolution->m_Name : tag->name) + " [" +
-           MonsterRarityManager::nameAgreeingWith(getRarityName(), MonsterRarityManager::kBeastNoun) + "]";
+    return (evolution ? evolution->m_Name : tag->name) + " [" + rarityLabel() + "]";
 }
 
 Ref<MonsterDescription> Monster::describe() const {

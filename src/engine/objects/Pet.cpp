@@ -162,8 +162,7 @@ void Pet::onSetPetNameComplete(const Value& reply) {
 }
 
 std::string Pet::petNameAndLevel() const {
-    return petName() + " [" +
-           MonsterRarityManager::nameAgreeingWith(getRarityName(), MonsterRarityManager::kBeastNoun) + "]";
+    return petName() + " [" + rarityLabel() + "]";
 }
 
 void Pet::setSkinId(int skinId) {

@@ -290,6 +290,13 @@ public:
 
     bool validBuildingPlacement(const TileTag& tileTag, const IsoVec& pos, const Tiles& ignoreTiles = {}) const;
     IsoVec nearestValidBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
+    /// The valid cell nearest the one under the stage point, on any island that may take the building, where the
+    /// building's screen area meets that of no other building, so that it draws over none whatever their looks;
+    /// nothing when there is no such cell.
+    std::optional<IsoVec> freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
+    /// The screen area that a building's art keeps within, standing at that cell: as wide as its footprint, from the
+    /// footprint's front corner up to twice the footprint's depth on screen. In the playfield's pixels.
+    static Rect buildingArea(const IsoVec& pos, int xTiles, int yTiles);
     /// Holds placements to the islands that have room for the tag, until the set is reset.
     void calcValidBuildingPlacementIslands(const TileTag& tileTag, const Ref<Tile>& ignoreTile = nullptr);
     void resetValidBuildingPlacementIslands();

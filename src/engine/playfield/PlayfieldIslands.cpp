@@ -2,6 +2,7 @@
 
 #include "engine/objects/Tile.h"
 #include "engine/objects/TileGameDataVO.h"
+#include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/TileTag.h"
 #include "game/player/Player.h"
@@ -133,6 +134,49 @@ IsoVec Playfield::nearestValidBuildingPlacement(const TileTag& tileTag, int scre
         return islandCenter(*m_ValidBuildingPlacementIslands->front());
     }
     return start;
+}
+
+Rect Playfield::buildingArea(const IsoVec& pos, int xTiles, int yTiles) {
+    const Point pivot = Iso::getScreenCoords(pos);
+    const double halfWidth = Iso::getTileWidth() / 2;
+    const double halfHeight = Iso::getTileHeight() / 2;
+    const double front = pivot.y + halfHeight;
+    return Rect::fromEdges(pivot.x - xTiles * halfWidth, front - 2 * (xTiles + yTiles) * halfHeight,
+                           pivot.x + yTiles * halfWidth, front);
+}
+
+std::optional<IsoVec> Playfield::freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const {
+    const std::int64_t began = Clock::millis();
+    const IsoVec start = screenToIso(screenX, screenY, true);
+    // The areas count rather than what the buildings draw now: a building's later looks stay within its area too.
+    std::vector<Rect> taken;
+    if (const Ref<Player> player = Player::getInstance()) {
+        for (const Ref<Tile>& building : player->getBuildingTiles())
+            taken.push_back(buildingArea(building->pos, building->xTiles(), building->yTiles()));
+    }
+    const auto isClear = [&](const IsoVec& cell) {
+        const Rect area = buildingArea(cell, tileTag.xTiles, tileTag.yTiles);
+        return std::none_of(taken.begin(), taken.end(), [&](const Rect& other) { return other.intersects(area); });
+    };
+    const Tiles& islands = m_ValidBuildingPlacementIslands ? *m_ValidBuildingPlacementIslands : m_PlayerIslands;
+    std::optional<IsoVec> best;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const Ref<Tile>& island : islands) {
+        if (isLocked(*island)) continue;
+        // Every cell of the island as the footprint's front corner.
+        for (int col = island->pos.col() - island->xTiles() + 1; col <= island->pos.col(); ++col) {
+            for (int row = island->pos.row() - island->yTiles() + 1; row <= island->pos.row(); ++row) {
+                const int distance = std::max(std::abs(col - start.col()), std::abs(row - start.row()));
+                const IsoVec cell{double(col), double(row), start.z};
+                if (distance < bestDistance && validBuildingPlacement(tileTag, cell) && isClear(cell)) {
+                    best = cell;
+                    bestDistance = distance;
+                }
+            }
+            if (Clock::millis() - began >= kNearestValidBuildingMaxTimeToCheckMs) return best;
+        }
+    }
+    return best;
 }
 
 Ref<Tile> Playfield::lastFloorUnder(const IsoVec& pos) const {

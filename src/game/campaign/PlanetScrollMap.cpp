@@ -38,6 +38,9 @@ void PlanetScrollMap::enable() {
     Globals::nativeStage->addEventListener(display::MouseEvent::kMouseDown, this, &PlanetScrollMap::onMouseDown);
     Globals::nativeStage->addEventListener(display::MouseEvent::kMouseMove, this, &PlanetScrollMap::onMouseMove);
     Globals::nativeStage->addEventListener(display::MouseEvent::kMouseUp, this, &PlanetScrollMap::onMouseUp);
+    // Ahead of the world's zoom, which hears the wheel on the stage as well.
+    Globals::nativeStage->addEventListener(display::MouseEvent::kMouseWheel, this, &PlanetScrollMap::onMouseWheel,
+                                           {.priority = 1});
 }
 
 void PlanetScrollMap::disable() {
@@ -50,6 +53,7 @@ void PlanetScrollMap::disable() {
     Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseDown, this, &PlanetScrollMap::onMouseDown);
     Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseMove, this, &PlanetScrollMap::onMouseMove);
     Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseUp, this, &PlanetScrollMap::onMouseUp);
+    Globals::nativeStage->removeEventListener(display::MouseEvent::kMouseWheel, this, &PlanetScrollMap::onMouseWheel);
 }
 
 void PlanetScrollMap::onMouseDown(const display::MouseEvent& event) {
@@ -62,6 +66,18 @@ void PlanetScrollMap::onMouseMove(const display::MouseEvent& event) {
 
 void PlanetScrollMap::onMouseUp(const display::MouseEvent& event) {
     onRelease({event.stageX, event.stageY}, TimeManager::getTime());
+}
+
+void PlanetScrollMap::onMouseWheel(display::MouseEvent& event) {
+    if (onWheel({event.stageX, event.stageY}, event.delta)) event.stopImmediatePropagation();
+}
+
+// On a desktop the wheel moves the map as a drag would, a notch at a time; a glide under way ends first.
+bool PlanetScrollMap::onWheel(Point point, int notches) {
+    if (!m_Enabled || notches == 0 || !containsWithEdges(m_ClickAreaRectangle, point)) return false;
+    stopGlide();
+    scrollBy(-notches * kWheelStep);
+    return true;
 }
 
 void PlanetScrollMap::onPress(Point point, std::int64_t time) {

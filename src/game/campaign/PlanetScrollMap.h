@@ -15,6 +15,8 @@ public:
     static constexpr double kMinimumDragDistance = 10;
     static constexpr double kFlickFriction = 0.96;
     static constexpr std::int64_t kTapMilliseconds = 250;
+    /// How far one notch of a desktop mouse's wheel moves the map, in stage pixels.
+    static constexpr double kWheelStep = 120;
 
     ~PlanetScrollMap() override;
 
@@ -30,6 +32,9 @@ public:
     void onPress(Point point, std::int64_t time);
     void onMove(Point point);
     void onRelease(Point point, std::int64_t time);
+    /// The wheel turned by `notches` with the pointer at `point`; positive notches turn it away from the player and
+    /// move the map back towards its start. Says whether the map took the turn.
+    bool onWheel(Point point, int notches);
     /// One frame of a glide.
     void onGlideFrame();
 
@@ -77,6 +82,7 @@ private:
     void onMouseDown(const display::MouseEvent& event);
     void onMouseMove(const display::MouseEvent& event);
     void onMouseUp(const display::MouseEvent& event);
+    void onMouseWheel(display::MouseEvent& event);
 
     Options m_Options;
     bool m_Gliding = false;

@@ -17,6 +17,7 @@
 #include "managers/campaign/CampaignManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
+#include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/telemetry/StatsManager.h"
@@ -211,6 +212,7 @@ void Game::update() {
     TutorialManager::update();
     const GameMode before = s_Mode;
     updateMode(now);
+    updateResidentRaids(now);
     // Each loading step has a frame of its own, but nothing to show: the next one comes at once.
     if (s_Mode != before && isLoadingMode(s_Mode)) Application::current().hurryNextFrame();
     if (!isLoading()) HudCreationManager::dismissLoadingScreen();
@@ -253,6 +255,15 @@ void Game::updatePlay(std::int64_t now) {
     Player::player->update();
     ModelManager::update(m_TimeElapsed);
     checkForIdle(now);
+}
+
+void Game::updateResidentRaids(std::int64_t now) {
+    // Only the homeworld in play outside the tutorial may take the reload that such a raid forces.
+    if (s_Mode == GAME_MODE_PLAY && onHomeWorld() && TutorialManager::finishedTutorial()) {
+        PvpManager::updateResidentRaids(now);
+    } else {
+        PvpManager::holdResidentRaids();
+    }
 }
 
 bool Game::updateBattle() {

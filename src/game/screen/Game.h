@@ -256,6 +256,8 @@ private:
     void measureFrame(std::int64_t now);
     void updateMode(std::int64_t now);
     void updatePlay(std::int64_t now);
+    /// Asks now and then whether one of the server's own players raids the homeworld, or holds the question back.
+    void updateResidentRaids(std::int64_t now);
 
     // The steps of loading, in order. One that waits returns without changing the mode.
     void updateLoading();

@@ -7,6 +7,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionChannel.h"
+#include "managers/raids/PvpManager.h"
 #include "platform/codec/Amf3.h"
 #include "platform/core/Log.h"
 #include "platform/services/NativeAlert.h"
@@ -86,8 +87,10 @@ void onErrorReply(const Value& error) {
         case kErrorResumeSession: return GameLoader::reestablishSession();
         default:
             dropBatchInFlight();
-            return GameLoader::reestablishSessionAndReloadWithModal(kLostConnectionTitle,
-                                                                    TransactionManager::kSessionKeyMismatchTag);
+            // When the game knows why the session went stale, the player hears that rather than a guess.
+            return GameLoader::reestablishSessionAndReloadWithModal(
+                kLostConnectionTitle, PvpManager::takeRaidWhilePlaying() ? PvpManager::kRaidedWhilePlayingTag
+                                                                         : TransactionManager::kSessionKeyMismatchTag);
     }
 }
 

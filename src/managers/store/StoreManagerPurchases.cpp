@@ -114,6 +114,19 @@ void onValidBuyCancel() {
     finishTileBuy();
 }
 
+/// Where the placement of a bought tile starts. A building is offered a spot where it draws over no other building,
+/// on any island that may take it, so that one bought beside the others does not land in the crowd under the screen's
+/// middle. Without such a spot, and for a decoration or a tile placed again where the last copy went, it starts at the
+/// valid cell nearest the point.
+IsoVec suggestedCell(const Playfield& playfield, const TileTag& tile, Point start, bool placedAgain) {
+    const int x = toInt(start.x);
+    const int y = toInt(start.y);
+    if (tile.itemType == TileTag::ITEM_TYPE_BUILDING && !placedAgain) {
+        if (const std::optional<IsoVec> free = playfield.freeBuildingPlacement(tile, x, y)) return *free;
+    }
+    return playfield.nearestValidBuildingPlacement(tile, x, y);
+}
+
 /// False when no island has room; then nothing starts.
 bool startTilePlacement(StoreItemVO& item, const TileTag& tile, const std::optional<IsoVec>& placementPos) {
     const Ref<Playfield> playfield = Playfield::getInstance();
@@ -128,7 +141,7 @@ bool startTilePlacement(StoreItemVO& item, const TileTag& tile, const std::optio
 
     Point start{Globals::nativeStage->stageWidth() / 2.0, Globals::nativeStage->stageHeight() / 2.0};
     if (placementPos) start = playfield->getScreenCoordsFromIso(*placementPos);
-    const IsoVec cell = playfield->nearestValidBuildingPlacement(tile, toInt(start.x), toInt(start.y));
+    const IsoVec cell = suggestedCell(*playfield, tile, start, placementPos.has_value());
     playfield->panToIsoPos(cell);
     playfield->startPlacement(&onValidBuyComplete, {.validateCallback = &onValidBuyCallback,
                                                     .cancelCallback = &onValidBuyCancel,

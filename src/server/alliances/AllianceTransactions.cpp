@@ -138,12 +138,13 @@ void announce(Call& call, std::int64_t allianceId, const std::string& key, std::
                          .otherId = playerId});
 }
 
-/// Takes the player's unanswered requests off the boards where they stand.
+/// Takes the player's unanswered request off the board where it stands. A new request takes back the one before, so
+/// only the newest can still stand, however many the player ever made.
 void withdrawJoinRequests(Call& call, std::int64_t playerId) {
     for (const Value& request : call.db.rows(
-             "SELECT id, alliance_id FROM alliance_messages AS m WHERE type = ? AND player_id = ? AND NOT EXISTS "
-             "(SELECT 1 FROM alliance_messages AS d WHERE d.alliance_id = m.alliance_id AND d.type = ? "
-             "AND d.content = CAST(m.id AS TEXT))",
+             "SELECT id, alliance_id FROM (SELECT id, alliance_id FROM alliance_messages WHERE type = ? AND "
+             "player_id = ? ORDER BY id DESC LIMIT 1) AS m WHERE NOT EXISTS (SELECT 1 FROM alliance_messages AS d "
+             "WHERE d.alliance_id = m.alliance_id AND d.type = ? AND d.content = CAST(m.id AS TEXT))",
              int{kAllianceMessageJoinRequest}, playerId, int{kAllianceMessageDelete})) {
         postAllianceMessage(
             call, request["alliance_id"].asInt64(), 0,
@@ -506,6 +507,17 @@ void registerAlliances(Registry& registry) {
             params TEXT NOT NULL,
             created_at INTEGER NOT NULL);
         CREATE INDEX alliance_messages_by_alliance ON alliance_messages (alliance_id, id);
+    )",
+                                  // A player's requests, and the residents' own lines, are found among boards of any
+                                  // length without reading them through.
+                                  R"(
+        CREATE INDEX alliance_messages_by_player ON alliance_messages (player_id, type, alliance_id);
+        CREATE INDEX alliance_messages_by_kind ON alliance_messages (alliance_id, type, content);
+    )",
+                                  // A player's newest request is the last of the player's by id.
+                                  R"(
+        DROP INDEX alliance_messages_by_player;
+        CREATE INDEX alliance_messages_by_author ON alliance_messages (player_id, type, id);
     )"});
     registry.add("refreshPlayerAlliance", &refreshPlayerAlliance);
     registry.add("getAlliances", &getAlliances);

@@ -41,6 +41,10 @@ void Players::setName(std::int64_t playerId, const std::string& name) {
     m_Db.run("UPDATE players SET name = ? WHERE id = ?", name, playerId);
 }
 
+std::int64_t Players::createdAt(std::int64_t playerId) {
+    return m_Db.value("SELECT created_at FROM players WHERE id = ?", playerId).asInt64();
+}
+
 std::int64_t Players::lastActive(std::int64_t playerId) {
     return m_Db.value("SELECT last_active FROM players WHERE id = ?", playerId).asInt64();
 }

@@ -23,6 +23,8 @@ public:
     bool exists(std::int64_t playerId);
     std::string name(std::int64_t playerId);
     void setName(std::int64_t playerId, const std::string& name);
+    /// The server time at which the account was made.
+    std::int64_t createdAt(std::int64_t playerId);
     /// The server time of the player's latest request; 0 when there has been none.
     std::int64_t lastActive(std::int64_t playerId);
     void markActive(std::int64_t playerId);

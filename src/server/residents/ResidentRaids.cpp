@@ -1,7 +1,7 @@
-// Raids of the server's own players on the players who come back to the game, so that a player alone on the server
-// meets the defence log, the report of a raid on return, and revenge. Nothing runs on a timer: a raid is made when
-// its defender's game logs in or resumes after a time away, before it loads anything, and it is settled as a game's
-// own report settles a raid.
+// Raids of the server's own players, so that a player alone on the server meets the defence log, the report of a
+// raid, and revenge. Nothing runs on a timer: a raid is made when its defender's game logs in or resumes after a time
+// away, before it loads anything, or when a game in play asks whether one comes now (it asks only on the homeworld,
+// outside battles and the tutorial). Either is settled as a game's own report settles a raid.
 
 #include "platform/core/Log.h"
 #include "server/raids/LunarAtStake.h"
@@ -17,6 +17,11 @@ namespace {
 constexpr std::int64_t kAwayBeforeARaid = 10 * 60;
 /// And no more often than this.
 constexpr std::int64_t kBetweenRaids = 30 * 60;
+/// A player who keeps playing is raided once the account is this old, which a new player reaches within the first
+/// hour, and no sooner: the first minutes are for learning the game.
+constexpr std::int64_t kPlayBeforeARaid = 20 * 60;
+/// Then again no sooner than this after their last raid, so that an hour of play sees one or two.
+constexpr std::int64_t kBetweenRaidsInPlay = 45 * 60;
 /// The star bits of a raid won: won, and in time. The whole treasure is never taken.
 constexpr std::uint32_t kStarsOfAWin = 1 | 4;
 
@@ -62,34 +67,61 @@ std::int64_t raiderOf(Context& context, std::int64_t playerId, std::int64_t last
     return best == 0 && lastMay ? lastRaider : best;
 }
 
-void raidOnArrival(Context& context, std::int64_t playerId) {
-    if (isResident(context, playerId) || context.saves.record(playerId).isNull()) return;
-    if (context.players.lastActive(playerId) > context.now - kAwayBeforeARaid) return;
-    const Value last = lastResidentRaid(context, playerId);
-    if (!last.isNull() && last["battle_time"].asInt64() > context.now - kBetweenRaids) return;
+/// Whether the newest raid of a resident on the player came less than that long ago.
+bool raidedWithin(Context& context, const Value& last, std::int64_t seconds) {
+    return !last.isNull() && last["battle_time"].asInt64() > context.now - seconds;
+}
+
+/// The players whom they raid: any but themselves, once the player has a save.
+bool mayBeRaidedByResidents(Context& context, std::int64_t playerId) {
+    return !isResident(context, playerId) && !context.saves.record(playerId).isNull();
+}
+
+/// Settles a raid of the fittest resident on the player, by the rules of any raid; false when none may raid now or the
+/// settlement refuses it, which leaves nothing behind. The player's game must then load the save again.
+bool raid(Context& context, std::int64_t playerId, const Value& last) {
     const std::int64_t raider = raiderOf(context, playerId, last["attacker_id"].asInt64());
-    if (raider == 0) return;
+    if (raider == 0) return false;
 
     const bool won = raiderWins(context, raider, playerId);
     const int lunar = won ? lunarFromVaultsAtStake(context, raider, playerId) : 0;
     const ValueMap report{
         {"starRating", won ? kStarsOfAWin : 0U}, {"lunarStolen", lunar}, {"shipStolen", lunar}, {"habitatPercent", 0}};
-    // A raid that the settlement refuses leaves nothing behind, and the player's log-in goes on as if none came.
     try {
         context.db.atomically([&] { raidAtOnce(context, raider, playerId, report); });
     } catch (const Refusal& refusal) {
         Log::line(fmt::format("Server: a raid of resident {} on player {} was refused: {}", raider, playerId,
                               refusal.what()));
-        return;
+        return false;
     }
-    // A game that comes back to its session holds the save as it was, and must load it again.
     context.players.requireReload(playerId);
+    return true;
+}
+
+/// A game that comes back to its session holds the save as it was, and loads it again after a raid.
+void raidOnArrival(Context& context, std::int64_t playerId) {
+    if (!mayBeRaidedByResidents(context, playerId)) return;
+    if (context.players.lastActive(playerId) > context.now - kAwayBeforeARaid) return;
+    const Value last = lastResidentRaid(context, playerId);
+    if (raidedWithin(context, last, kBetweenRaids)) return;
+    raid(context, playerId, last);
+}
+
+/// The game of a player who plays on asks now and then. The answer says whether a raid came, and then the session is
+/// stale: the game loads the save again, as after a raid of another player that settles while its defender plays.
+ValueList residentRaidWhilePlaying(Call& call) {
+    if (!mayBeRaidedByResidents(call, call.playerId)) return listOf(false);
+    if (call.players.createdAt(call.playerId) > call.now - kPlayBeforeARaid) return listOf(false);
+    const Value last = lastResidentRaid(call, call.playerId);
+    if (raidedWithin(call, last, kBetweenRaidsInPlay)) return listOf(false);
+    return listOf(raid(call, call.playerId, last));
 }
 
 }  // namespace
 
 void registerResidentRaids(Registry& registry) {
     registry.onArrival(&raidOnArrival);
+    registry.add("residentRaidWhilePlaying", &residentRaidWhilePlaying);
 }
 
 }  // namespace driftkin::server

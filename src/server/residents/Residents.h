@@ -20,7 +20,7 @@ void residentsSpeakInAlliance(Context& context, std::int64_t allianceId, const s
 /// A request to join an alliance that one of them leads is taken at the player's next look at it.
 void residentsAnswerJoinRequest(Context& context, std::int64_t playerId);
 
-/// The raids that they make on players who come back to the game.
+/// The raids that they make on players who come back to the game, and on players who keep playing.
 void registerResidentRaids(Registry& registry);
 
 }  // namespace driftkin::server

@@ -191,6 +191,10 @@ void registerChat(Registry& registry) {
         CREATE TABLE player_titles (
             player_id INTEGER PRIMARY KEY REFERENCES players,
             title_index INTEGER NOT NULL);
+    )",
+                             // The residents' own lines are found among a room's without reading it through.
+                             R"(
+        CREATE INDEX global_chat_messages_by_author ON global_chat_messages (author_id, room);
     )"});
     registry.add("updatePlayerLanguage", &updatePlayerLanguage);
     registry.add("getGlobalChatMessages", &getGlobalChatMessages);

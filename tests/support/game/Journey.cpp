@@ -17,6 +17,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
 #include "platform/desktop/Window.h"
@@ -235,7 +236,12 @@ Journey& Journey::wheel(Point at, int notches) {
 
 void Journey::reloadFromTheServer() {
     runFor(kUploadMillis);
-    settle();
+    // A reload that the server has asked for meanwhile (it changed the save) holds the channel until its notice is
+    // answered: the game is waiting for the player then, and the player answers it before closing the game.
+    runUntil([] {
+        if (const Ref<NativeAlert> alert = NativeAlert::current()) alert->press(0);
+        return TransactionManager::isIdle() && !RunLoop::busy();
+    });
     GameLoader::forceReload();
     runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
     runFor(2000);

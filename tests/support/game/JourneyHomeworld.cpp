@@ -34,6 +34,9 @@ constexpr double kInViewShare = 0.3;
 constexpr double kLongestPan = 250;
 constexpr char kShopButton[] = "ShopButtonMC";
 constexpr char kPlacementTick[] = "placementGui.ok";
+/// How often, and how many times at most, the player looks whether the tick still moves.
+constexpr int kTickLookMillis = 200;
+constexpr int kMostLooksForTheTick = 20;
 /// How many seconds a building may go on at work once its timer has run out.
 constexpr int kMostSecondsPastTimer = 30;
 
@@ -248,7 +251,15 @@ Journey& Journey::confirmPlacement() {
     if (!playfield()->isPlacementInProgress()) throw std::runtime_error("nothing is being placed");
     const auto tick = playfield()->placementGui->getChildByName(kPlacementTick);
     if (!tick || !tick->visible()) throw std::runtime_error("the placement shows no tick");
-    tap(tick->localToGlobal(tick->getBounds(tick.get()).center()));
+    // The camera brings the placement into view first; the player taps the tick once it stands still.
+    Point at = tick->localToGlobal(tick->getBounds(tick.get()).center());
+    for (int look = 0; look < kMostLooksForTheTick; ++look) {
+        runFor(kTickLookMillis);
+        const Point now = tick->localToGlobal(tick->getBounds(tick.get()).center());
+        if (now == at) break;
+        at = now;
+    }
+    tap(at);
     return wait(std::chrono::seconds(1));
 }
 

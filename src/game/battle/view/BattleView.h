@@ -177,6 +177,8 @@ private:
     void showStatus(const BattleEvent& event);
     void showStatChange(BattleEntity& entity, const std::string& text, const std::string& iconFile);
     void placeItems();
+    /// Centres an item's cooldown counter on the item's icon.
+    void centreCounterOnSlot(scene::TextField& counter, const BattleItem& item) const;
     void removeItemTimer(const BattleItem& item);
     void removeAllItemTimers();
 

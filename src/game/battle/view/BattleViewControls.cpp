@@ -261,9 +261,15 @@ void BattleView::checkItemTimers() {
         if (timer == m_ItemTimers.end() && m_Simulation.getItemCooldown(*item) != 0) {
             addItemTimer(*const_cast<BattleItem*>(item));
         } else if (timer != m_ItemTimers.end()) {
-            timer->second->setPosition(icon->x() - timer->second->width() / 2, icon->y() - timer->second->height() / 2);
+            centreCounterOnSlot(*timer->second, *item);
         }
     }
+}
+
+// The icon's position is its top-left corner (see `placeItems`); its middle is its slot's point.
+void BattleView::centreCounterOnSlot(scene::TextField& counter, const BattleItem& item) const {
+    const Point slot = getScreenPositionFromItem(item);
+    counter.setPosition(slot.x - counter.width() / 2, slot.y - counter.height() / 2);
 }
 
 Ref<scene::TextField> BattleView::addItemTimer(BattleItem& item) {
@@ -272,8 +278,7 @@ Ref<scene::TextField> BattleView::addItemTimer(BattleItem& item) {
     m_DisplayItems->addChild(counter);
     m_ItemTimers[&item] = counter;
     if (const Ref<Model> icon = getItemGraphic(item)) {
-        const Point slot = getScreenPositionFromItem(item);
-        counter->setPosition(slot.x - counter->width() / 2, slot.y - counter->height() / 2);
+        centreCounterOnSlot(*counter, item);
         const Ref<scene::ColorMatrixFilter> darker = make<scene::ColorMatrixFilter>();
         darker->adjustBrightness(kDarkening);
         icon->setFilter(darker);

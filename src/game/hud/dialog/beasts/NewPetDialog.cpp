@@ -5,7 +5,6 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/player/Player.h"
-#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/telemetry/StatsManager.h"
@@ -46,9 +45,7 @@ void NewPetDialog::initVariablesInternal() {
     addVariable(this, kValueInfo);
     const bool ownedBefore = Player::player && Player::player->hasOwnedMonsterById(m_NewPet->id());
     if (const auto newText = findChild(kNewText)) newText->setVisible(!ownedBefore);
-    if (const auto rarity = findChild<HudText>(kRarityText))
-        rarity->setText(
-            MonsterRarityManager::nameAgreeingWith(m_NewPet->getRarityName(), MonsterRarityManager::kBeastNoun));
+    if (const auto rarity = findChild<HudText>(kRarityText)) rarity->setText(m_NewPet->rarityLabel());
 
     const bool canSell = Player::player && Player::player->canSellPet();
     m_SellButton = &bindButton(kSellButton, &NewPetDialog::sell);

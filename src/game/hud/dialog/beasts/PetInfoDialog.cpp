@@ -198,9 +198,7 @@ std::string PetInfoDialog::petPicture() const {
 }
 
 std::string PetInfoDialog::rarityName() const {
-    return m_PetInfo
-               ? MonsterRarityManager::nameAgreeingWith(m_PetInfo->getRarityName(), MonsterRarityManager::kBeastNoun)
-               : "";
+    return m_PetInfo ? m_PetInfo->rarityLabel() : "";
 }
 
 int PetInfoDialog::trainingCost() const {

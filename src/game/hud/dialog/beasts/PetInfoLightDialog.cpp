@@ -10,7 +10,6 @@
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/tracked/TalismanDataVO.h"
 #include "managers/battle/ElementManager.h"
-#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/LocalizationManager.h"
 
 namespace driftkin {
@@ -73,9 +72,7 @@ std::string PetInfoLightDialog::petPicture() const {
 }
 
 std::string PetInfoLightDialog::rarityName() const {
-    return m_PetInfo
-               ? MonsterRarityManager::nameAgreeingWith(m_PetInfo->getRarityName(), MonsterRarityManager::kBeastNoun)
-               : "";
+    return m_PetInfo ? m_PetInfo->rarityLabel() : "";
 }
 
 void PetInfoLightDialog::initVariablesInternal() {

@@ -1,6 +1,7 @@
 #include "game/hud/dialog/missions/CompleteMissionDialog.h"
 
 #include "engine/tags/SkillPointTag.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/missions/MissionRewardView.h"
 #include "managers/DialogManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -86,8 +87,12 @@ void CompleteMissionDialog::layOutRewards() {
 
 void CompleteMissionDialog::onDone() {
     if (isClosed()) return;
-    SkillPointManager::collect(m_Mission->id);
     close();
+    // A reward that the storage cannot take whole may wait: the mission stays complete, and its dialog comes again
+    // with the missions screen and at the next start.
+    const int mission = m_Mission->id;
+    HudCreationManager::askAboutOverflow(m_Mission->m_Rewards, HudCreationManager::OverflowQuestion::kCollect,
+                                         [mission] { SkillPointManager::collect(mission); });
 }
 
 void CompleteMissionDialog::onDialogSetActive() {

@@ -1,0 +1,101 @@
+// Buildings bought one after another beside those that stand already: the store puts each where it draws over no
+// other, on any island of the player's, here a new one while the main island is crowded, and the player only confirms.
+
+#include "engine/models/Model.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/IsoVec.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/tags/TileTag.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
+#include "server/core/Players.h"
+#include "server/saves/SaveStore.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+/// The level at which the store sells every building.
+constexpr int kEveryBuildingLevel = 8;
+constexpr int kLunar = 60'000;
+constexpr int kFirstExpansion = 701;
+/// The floor that the expansion opens.
+constexpr int kFirstExpansionIsland = 101;
+
+/// Where the picture of the end looks, and how far out.
+constexpr double kOverviewZoom = 0.45;
+const IsoVec kOverviewCell{-12, -4, 0};
+
+/// Bought one after the other.
+constexpr std::array kBuildings = {44 /* laboratory */, 42 /* crystallizer */};
+
+/// The building's picture as the game draws it, on the stage.
+Rect pictureOf(const Tile& building) {
+    const scene::DisplayObject* root = building.m_Model.get();
+    while (root->parent()) root = root->parent().get();
+    return building.m_Model->getBounds(root);
+}
+
+/// Whether the building's anchor cell lies on the island of that luid.
+bool standsOn(const Tile& building, int islandLuid) {
+    const Ref<Tile> island = Game::getInstance()->playfield->tilesByLuid.at(islandLuid);
+    const int col = building.pos.col();
+    const int row = building.pos.row();
+    return island->pos.col() - island->xTiles() < col && col <= island->pos.col() &&
+           island->pos.row() - island->yTiles() < row && row <= island->pos.row();
+}
+
+/// The other buildings whose pictures the building's overlaps.
+std::vector<int> drawnOver(const Tile& building) {
+    std::vector<int> others;
+    const Rect picture = pictureOf(building);
+    for (const Ref<Tile>& other : Player::player->getBuildingTiles()) {
+        if (other.get() != &building && other->m_Model && !other->m_Model->bounds().isEmpty() &&
+            pictureOf(*other).intersects(picture))
+            others.push_back(other->luid());
+    }
+    return others;
+}
+
+TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverNone) {
+    start(Save::afterTutorial().withLunar(kLunar));
+    const std::int64_t me = Player::player->playerID;
+    onServer([me](server::Context& context) {
+        context.saves.setFields(me, {}, ValueMap{{"level", kEveryBuildingLevel}});
+        context.players.requireReload(me);
+    });
+    restart();
+    // A second island, open beside the main one.
+    Player::player->setCurrency(kLunar);
+    StoreManager::buyExpansion(*StoreManager::getItemById(kFirstExpansion));
+    runFor(1000);
+    ASSERT_TRUE(Player::player->hasHomeworldExpansion(kFirstExpansion));
+
+    for (const int item : kBuildings) {
+        SCOPED_TRACE(fmt::format("store item {}", item));
+        Player::player->setCurrency(kLunar);
+        std::set<int> standing;
+        for (const Ref<Tile>& building : Player::player->getBuildingTiles()) standing.insert(building->luid());
+        buyBuilding(item);
+        Ref<Tile> bought;
+        for (const Ref<Tile>& building : Player::player->getBuildingTiles()) {
+            if (!standing.contains(building->luid())) bought = building;
+        }
+        ASSERT_TRUE(bought && bought->m_Model && !pictureOf(*bought).isEmpty());
+        EXPECT_THAT(drawnOver(*bought), testing::IsEmpty()) << "at " << bought->pos.col() << ", " << bought->pos.row();
+        // The main island has no spot clear of the others for the first, and the new one has.
+        if (item == kBuildings.front()) EXPECT_TRUE(standsOn(*bought, kFirstExpansionIsland)) << "on the new island";
+    }
+
+    dismissDialogs();
+    // The main island and the new one beside it, for the picture.
+    Game::getInstance()->playfield->autoZoom(kOverviewZoom, 0);
+    Game::getInstance()->playfield->panToIsoPos(kOverviewCell, 0);
+    runFor(2000);
+    savePicture("journey-every-building");
+}
+
+}  // namespace
+}  // namespace driftkin::test
