@@ -2,6 +2,8 @@
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/NewsPanelInfoVO.h"
+#include "pack/common/Node.h"
+#include "pack/data/Texts.h"
 #include "pack/packer/Packer.h"
 #include "platform/codec/Deflate.h"
 #include "platform/core/Clock.h"
@@ -60,6 +62,23 @@ panels:
     });
     EXPECT_THAT(pages, testing::ElementsAre("Three new beasts hatch this", "week on the snowy world.",
                                             "Visit the store for the", "moon hoard."));
+}
+
+// The welcome item sends a new player to the attack button, so it names that button as the button reads.
+TEST(News, TheWelcomeItemNamesTheAttackButtonAsItReadsInEveryLanguage) {
+    const std::filesystem::path content = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content";
+    const Value welcome = Node::load(content / "news.yaml").toValue()["panels"][0];
+    Problems problems;
+    Texts texts;
+    texts.load(content / "text", problems);
+    const std::vector<std::string>& button = texts.all().at("hud_attack");
+    // The news names its languages by a letter, in the game's order of languages.
+    constexpr std::string_view kLetters = "efigsrp";
+    ASSERT_EQ(button.size(), kLetters.size());
+    for (std::size_t language = 0; language < kLetters.size(); ++language) {
+        const std::string text = welcome[std::string(1, kLetters[language])].asText();
+        EXPECT_NE(text.find(button[language]), std::string::npos) << text << " lacks " << button[language];
+    }
 }
 
 }  // namespace
