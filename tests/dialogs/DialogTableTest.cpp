@@ -157,7 +157,7 @@ std::string languageSuffix(int language) {
 /// The dialogs that still draw a text below the theme's smallest size in some language or window, which the check of
 /// sizes passes over until their layouts give those texts room. Take a dialog off the list as its layout is mended.
 bool drawsTextsTooSmall(const std::string& dialogCase) {
-    static const std::set<std::string> kCases = {"BeastCardReadyToEvolve", "PurchaseMissingRunes"};
+    static const std::set<std::string> kCases = {"BeastCardReadyToEvolve"};
     return kCases.contains(dialogCase);
 }
 

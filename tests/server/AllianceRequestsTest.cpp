@@ -108,5 +108,31 @@ TEST_F(LongBoards, AFloodedBoardOrRoomHoldsNobodyUp) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
+TEST_F(LongBoards, AsManyRequestsAsAPlayerEverMadeHoldNobodyUp) {
+    const Login asker = logIn("asker");
+    server->backend().with([&](Context& context) {
+        context.db.run(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO alliance_messages (alliance_id, player_id, type, sub_type, content, loc_params, "
+            "other_id, params, created_at) SELECT ?, ?, 4, 1, 'alliance_chat_join_request', '', ?, '', 0 "
+            "FROM n",
+            kMessages, allianceId, asker.playerId, asker.playerId);
+        context.db.run(
+            "INSERT INTO alliance_messages (alliance_id, player_id, type, sub_type, content, loc_params, "
+            "other_id, params, created_at) SELECT alliance_id, 0, 6, 0, CAST(id AS TEXT), '', ?, '', 0 "
+            "FROM alliance_messages WHERE type = 4 AND player_id = ?",
+            asker.playerId, asker.playerId);
+    });
+    const Login other = logIn("other");
+    const std::int64_t second =
+        reply(other, "startAlliance", listOf("Moons", "", 0, 0, 0, 1, 0))["alliance_id"].asInt64();
+    ValueList calls;
+    for (int time = 0; time < 100; ++time)
+        calls.push_back(call("joinAllianceRequest", listOf(time % 2 == 0 ? second : allianceId, "")));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(batch(asker, calls).isList());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
 }  // namespace
 }  // namespace driftkin::server

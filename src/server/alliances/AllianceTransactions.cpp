@@ -138,12 +138,13 @@ void announce(Call& call, std::int64_t allianceId, const std::string& key, std::
                          .otherId = playerId});
 }
 
-/// Takes the player's unanswered requests off the boards where they stand.
+/// Takes the player's unanswered request off the board where it stands. A new request takes back the one before, so
+/// only the newest can still stand, however many the player ever made.
 void withdrawJoinRequests(Call& call, std::int64_t playerId) {
     for (const Value& request : call.db.rows(
-             "SELECT id, alliance_id FROM alliance_messages AS m WHERE type = ? AND player_id = ? AND NOT EXISTS "
-             "(SELECT 1 FROM alliance_messages AS d WHERE d.alliance_id = m.alliance_id AND d.type = ? "
-             "AND d.content = CAST(m.id AS TEXT))",
+             "SELECT id, alliance_id FROM (SELECT id, alliance_id FROM alliance_messages WHERE type = ? AND "
+             "player_id = ? ORDER BY id DESC LIMIT 1) AS m WHERE NOT EXISTS (SELECT 1 FROM alliance_messages AS d "
+             "WHERE d.alliance_id = m.alliance_id AND d.type = ? AND d.content = CAST(m.id AS TEXT))",
              int{kAllianceMessageJoinRequest}, playerId, int{kAllianceMessageDelete})) {
         postAllianceMessage(
             call, request["alliance_id"].asInt64(), 0,
@@ -512,6 +513,11 @@ void registerAlliances(Registry& registry) {
                                   R"(
         CREATE INDEX alliance_messages_by_player ON alliance_messages (player_id, type, alliance_id);
         CREATE INDEX alliance_messages_by_kind ON alliance_messages (alliance_id, type, content);
+    )",
+                                  // A player's newest request is the last of the player's by id.
+                                  R"(
+        DROP INDEX alliance_messages_by_player;
+        CREATE INDEX alliance_messages_by_author ON alliance_messages (player_id, type, id);
     )"});
     registry.add("refreshPlayerAlliance", &refreshPlayerAlliance);
     registry.add("getAlliances", &getAlliances);
