@@ -24,6 +24,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <fstream>
@@ -51,6 +52,7 @@
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
 #include "game/hud/dialog/social/EnterReferralCodeDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
+#include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/hud/dialog/social/GiftInboxElement.h"
 #include "game/hud/dialog/social/GiftRowParts.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
@@ -294,9 +296,33 @@ private:
             key(display::kKeyEscape);
             return true;
         }
-        if (refCast<FriendsDialog>(front)) return tapGiftOfAPlayer();
+        if (const auto inbox = refCast<FriendsDialog>(front)) {
+            towardGiftOfAPlayer(*inbox);
+            return true;
+        }
         return !front && tapFirst({kWayToGifts});
     }
+
+    /// In the inbox, while a gift of another player waits, the player only goes for that gift: to the gifts' tab,
+    /// then down the list by the wheel (which presses no row) until the gift's row takes a tap, or it waits for the
+    /// list to show it. A random tap here could collect the daily bonus or a referral's tier, which the check counts.
+    void towardGiftOfAPlayer(FriendsDialog& inbox) {
+        FriendsScrollCollection& list = inbox.list();
+        if (list.m_FriendsDialogState != FriendsScrollCollection::kStateGifts) {
+            if (!tapFirst({FriendsDialog::kGiftsTab})) lookAway();
+            return;
+        }
+        if (tapGiftOfAPlayer()) return;
+        const bool listed = std::ranges::any_of(list.rows(), [](const Ref<display::MovieClip>& row) {
+            return row->linkageName() == FriendsScrollCollection::kGiftRow;
+        });
+        if (!listed) return lookAway();
+        const Point middle = list.getMaskRectangle().center();
+        m_Input.push_back([middle] { Application::current().wheel(middle, -1); });
+    }
+
+    /// No move until the next pause is over.
+    void lookAway() { m_NextMove = SteadyClock::now() + pause(); }
 
     /// The open button of a gift that another player gave, not of a reward's row.
     bool tapGiftOfAPlayer() {
