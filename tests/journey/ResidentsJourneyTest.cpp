@@ -82,18 +82,23 @@ protected:
         });
         runFor(1000);
     }
+    /// A player just after the tutorial, on the server at the level at which raids open; gives the player's id.
+    std::int64_t playerAtTheRaidLevel() {
+        Save::afterTutorial().withLunar(kEnoughForTheTower).prepare(*this);
+        std::int64_t me = 0;
+        onServer([&me](server::Context& context) {
+            me = context.db.value("SELECT player_id FROM devices").asInt64();
+            context.saves.setFields(me, {}, ValueMap{{"level", kRaidLevel}});
+        });
+        return me;
+    }
 };
 
 TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceAndReadsThemInTheChats) {
     const std::int64_t began = Clock::millis();
     // A new player plays the tutorial, grows to the level at which raids open and closes the game.
-    Save::afterTutorial().withLunar(kEnoughForTheTower).prepare(*this);
-    std::int64_t me = 0;
-    onServer([&me](server::Context& context) {
-        me = context.db.value("SELECT player_id FROM devices").asInt64();
-        context.saves.setFields(me, {}, ValueMap{{"level", kRaidLevel}});
-        context.players.setName(me, "Ann");
-    });
+    const std::int64_t me = playerAtTheRaidLevel();
+    onServer([me](server::Context& context) { context.players.setName(me, "Ann"); });
     const std::set<std::int64_t> theirs = residents();
 
     // A quarter of an hour later the player is back, and hears what happened meanwhile.
@@ -149,12 +154,7 @@ TEST_F(ResidentsJourney, ANewPlayerWhoPlaysAnHourWithoutLeavingIsRaidedMeanwhile
     // The player grows to the level at which raids open, and plays on without leaving the game.
     constexpr std::int64_t kHandMoves = 20'000;
     const std::int64_t began = Clock::millis();
-    Save::afterTutorial().withLunar(kEnoughForTheTower).prepare(*this);
-    std::int64_t me = 0;
-    onServer([&me](server::Context& context) {
-        me = context.db.value("SELECT player_id FROM devices").asInt64();
-        context.saves.setFields(me, {}, ValueMap{{"level", kRaidLevel}});
-    });
+    const std::int64_t me = playerAtTheRaidLevel();
     const std::set<std::int64_t> theirs = residents();
     runUntil(&Journey::playing);
     const auto raidsOnMe = [this, me] {
