@@ -17,6 +17,7 @@
 #include "managers/loot/LootManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin {
 namespace {
@@ -126,6 +127,58 @@ TEST_F(BeastCardTest, EachListingOfARuneNeedsOneMoreAndGainingOneUngreysItsWidge
     frames();
     EXPECT_TRUE(requirement(1)->isMet()) << "the widget follows the player's stock while the card is open";
     EXPECT_FALSE(requirement(2)->isMet());
+}
+
+// The requirement widgets hold the name of any rune that a stage may ask for, in every language, on both screens that
+// show them: not drawn below the smallest size of the theme, and not cut off.
+TEST_F(BeastCardTest, EveryRunesNameIsReadableOnTheCardAndInTheRunePurchase) {
+    const Ref<Pet> pet = housedPet(1);
+    bringToEvolution(*pet);
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogEvolution);
+    std::vector<int> runes;
+    for (const Ref<LootTag>& rune : LootManager::getAllEvoRunesItems()) runes.push_back(rune->id);
+    ASSERT_GT(runes.size(), MonsterEvoVO::kMaxEvoItems);
+
+    // The stage is shared by every beast of the species, so it gets its own list back whatever happens.
+    const Ref<MonsterEvoVO> stage = pet->getEvolution(0);
+    struct Restore {
+        Ref<MonsterEvoVO> stage;
+        std::vector<int> runes;
+        ~Restore() {
+            stage->m_RequiredLootIds = runes;
+            LocalizationManager::setLanguage();
+        }
+    } restore{stage, stage->m_RequiredLootIds};
+
+    const auto faultsOfTheRunes = [](Dialog& dialog) {
+        std::vector<std::string> faults;
+        for (int place = 0; place < MonsterEvoVO::kMaxEvoItems; ++place) {
+            const auto requirement = dialog.findChild<PetEvoItemRequirement>("EvoItem" + std::to_string(place));
+            if (!requirement) {
+                faults.push_back(fmt::format("no requirement {}", place));
+                continue;
+            }
+            for (auto& fault : test::textFaults(*requirement->getDisplay())) faults.push_back(std::move(fault));
+            for (auto& fault : test::smallTexts(*requirement->getDisplay())) faults.push_back(std::move(fault));
+        }
+        return faults;
+    };
+    for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax; ++language) {
+        LocalizationManager::setLanguage(language);
+        for (std::size_t first = 0; first < runes.size(); first += MonsterEvoVO::kMaxEvoItems) {
+            const auto last = std::min(runes.size(), first + MonsterEvoVO::kMaxEvoItems);
+            stage->m_RequiredLootIds.assign(runes.begin() + first, runes.begin() + last);
+            SCOPED_TRACE(fmt::format("language {}, runes {} to {}", language, first, last - 1));
+            for (const Ref<Dialog>& dialog : {HudCreationManager::petInfoDialog(kPetInfoFull, *pet),
+                                              HudCreationManager::purchaseRemainingRunesDialog(*pet, {})}) {
+                frames();
+                EXPECT_TRUE(shown(*dialog, "EvoItem0"));
+                EXPECT_THAT(faultsOfTheRunes(*dialog), testing::IsEmpty());
+                dialog->close();
+                frames();
+            }
+        }
+    }
 }
 
 TEST_F(BeastCardTest, TheReadOnlyCardShowsAnyBeastWithoutItsTalismanArea) {

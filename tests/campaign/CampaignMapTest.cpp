@@ -552,6 +552,7 @@ TEST_F(CampaignScreen, TheRaidButtonOpensWithThePvpLevelAndLosesItsBadge) {
     auto& raid = hud->child("PvPAttackButtonMC");
     EXPECT_FALSE(raid.getDisplay()->visible());
     EXPECT_TRUE(hud->child("unlockText").getDisplay()->visible());
+    EXPECT_EQ(textOf(*hud, "unlockText"), "Raids open when you reach level 5.") << "the level of the tuning";
     hud->close();
     frames();
 

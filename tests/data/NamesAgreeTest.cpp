@@ -2,6 +2,7 @@
 // language.
 
 #include "managers/data/LocalizationManager.h"
+#include "platform/core/Unicode.h"
 #include "support/game/RulesTest.h"
 #include "wire/Medals.h"
 
@@ -45,6 +46,7 @@ const SameName kSameNames[] = {
     {"buildingupgrade_6_info", "party_editor_size",
      "the ship's room for beasts, on its upgrade and on the party screen"},
     {"store_habitat", "building_habitat", "the habitat, as the store sells it and as the island names it"},
+    {"hud_shop", "store_title_text", "the store, on the HUD's button and over its window"},
 };
 
 TEST_F(NamesAgree, OneThingHasOneNameOnEveryScreen) {
@@ -53,6 +55,27 @@ TEST_F(NamesAgree, OneThingHasOneNameOnEveryScreen) {
             EXPECT_EQ(withoutColon(LocalizationManager::msg(same.first)),
                       withoutColon(LocalizationManager::msg(same.second)))
                 << same.what << " (" << same.first << ", " << same.second << ")";
+        }
+    });
+}
+
+// A button reads as an action, so the store's name must not be the word of the buttons and titles that load the game
+// or its data again, as the German "Laden" (store) and "laden" (to load) are.
+TEST_F(NamesAgree, TheStoresNameIsNoWordOfLoading) {
+    static const char* const kLoading[] = {"leaderboard_refresh", "game_center_use_account",
+                                           "client_reset_required_title"};
+    const auto words = [](const std::string& text) {
+        std::set<std::string> found;
+        std::istringstream in(unicode::toLower(text));
+        for (std::string word; in >> word;) found.insert(word);
+        return found;
+    };
+    inEveryLanguage([&] {
+        for (const char* key : kLoading) {
+            const std::set<std::string> loading = words(LocalizationManager::msg(key));
+            for (const std::string& word : words(LocalizationManager::msg("hud_shop"))) {
+                EXPECT_FALSE(loading.contains(word)) << "\"" << word << "\" also loads, in " << key;
+            }
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/vo/MonsterRecords.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/player/Player.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/tutorial/TutorialManager.h"
 
@@ -24,6 +25,20 @@ DRIFTKIN_DIALOG_CASE(BeastCardReadyToEvolve) {
     pet->setLevel(pet->getMaxLevelForEvolutionStage());
     pet->setTrainingXp(Pet::kTrainingXpPerLevel);
     // The evolution's notice would otherwise stand in front of the card.
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogEvolution);
+    return HudCreationManager::petInfoDialog(kPetInfoFull, *pet);
+}
+
+// A large beast of the second stage, whose last evolution takes three of one rune, of which the player holds one: a
+// full row of requirements, one met and two greyed.
+DRIFTKIN_DIALOG_CASE(BeastCardReadyForTheLastEvolution) {
+    constexpr int kThundrax = 1065;
+    const Ref<Pet> pet = DialogTable::addPet(1, kThundrax);
+    pet->setEvolutionStage(1);
+    pet->setEvolutionSkillOption(1, Monster::kEvolutionSkillOptionA);
+    pet->setLevel(pet->getMaxLevelForEvolutionStage());
+    pet->setTrainingXp(Pet::kTrainingXpPerLevel);
+    DialogTable::player().incEvoItemCount(pet->getEvolution(1)->m_RequiredLootIds.front());
     TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogEvolution);
     return HudCreationManager::petInfoDialog(kPetInfoFull, *pet);
 }

@@ -154,13 +154,6 @@ std::string languageSuffix(int language) {
     return kCodes.at(language);
 }
 
-/// The dialogs that still draw a text below the theme's smallest size in some language or window, which the check of
-/// sizes passes over until their layouts give those texts room. Take a dialog off the list as its layout is mended.
-bool drawsTextsTooSmall(const std::string& dialogCase) {
-    static const std::set<std::string> kCases = {"BeastCardReadyToEvolve"};
-    return kCases.contains(dialogCase);
-}
-
 /// The outline of the kit's surfaces, and the deepest lip below them.
 constexpr double kSurfaceOutline = 3.5;
 constexpr double kSurfaceLip = 5;
@@ -268,8 +261,7 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
         loadPictures();
         if (round == 0) {
             EXPECT_THAT(textFaults(*stage, english ? &*english : nullptr), testing::IsEmpty());
-            if (!drawsTextsTooSmall(dialogCase.name))
-                EXPECT_THAT(smallTexts(*stage), testing::IsEmpty()) << "texts too small to read";
+            EXPECT_THAT(smallTexts(*stage), testing::IsEmpty()) << "texts too small to read";
             std::vector<std::string> pastTheirButtons;
             textsPastTheirButtons(*dialog, pastTheirButtons);
             EXPECT_THAT(pastTheirButtons, testing::IsEmpty());

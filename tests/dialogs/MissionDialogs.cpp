@@ -83,6 +83,12 @@ DRIFTKIN_DIALOG_CASE(FirstRuneTutorial) {
     return DialogManager::getActive();
 }
 
+// The word on the missions that follows their first closing, which sends the player back to them.
+DRIFTKIN_DIALOG_CASE(MissionsClosedTutorial) {
+    TutorialManager::showTutorialDialog(TutorialManager::kDialogEndOne);
+    return DialogManager::getActive();
+}
+
 DRIFTKIN_DIALOG_CASE(GameOptions) {
     return HudCreationManager::gameOptionsDialog();
 }

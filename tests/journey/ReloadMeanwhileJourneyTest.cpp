@@ -1,19 +1,20 @@
 // A reload of the player's data while answers still arrive that change the save.
 
-#include <httplib.h>
+#include <atomic>
 
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/player/Player.h"
-#include "generated/ProjectInfo.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
-#include "platform/codec/Form.h"
-#include "platform/codec/Json.h"
+#include "managers/raids/PvpManager.h"
 #include "platform/io/HttpTransport.h"
 #include "platform/services/NativeAlert.h"
+#include "server/Features.h"
 #include "server/core/Database.h"
+#include "server/core/Players.h"
+#include "server/core/Sessions.h"
 #include "support/game/CallCounter.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
@@ -38,16 +39,6 @@ protected:
     void TearDown() override {
         HttpTransport::replace(nullptr);
         Journey::TearDown();
-    }
-
-    /// The player starts the game on another device of theirs, which makes this game's session stale.
-    static void logInElsewhere() {
-        const FormFields form{{protocol::kFieldProjectId, std::to_string(ProjectInfo::PROJECT_HASH)},
-                              {"uuids", json::stringify(listOf(Globals::getUuid()))}};
-        httplib::Client client("127.0.0.1", current().gameServer().port());
-        const auto result = client.Post("/" + std::string(protocol::kPlayerInfoPath), encodeForm(form),
-                                        "application/x-www-form-urlencoded");
-        if (!result || !json::parse(result->body)["success"].asBool()) throw std::runtime_error("no log-in elsewhere");
     }
 
     static double storedStargems() {
@@ -153,6 +144,58 @@ TEST_F(ReloadMeanwhile, AReloadThatNothingChangesMeanwhileAsksForTheSaveOnce) {
     runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
     settle();
     EXPECT_EQ(counter.count(saveFormat::kLoadMain), 1);
+}
+
+// The server here only tells the game that one of its own players raided it, and leaves the session as it was, so
+// that the game's next call goes through: the reload that such a raid needs then comes another way.
+std::atomic<bool> s_RaidNow = false;
+
+ValueList sayARaidCame(server::Call&) {
+    return listOf(s_RaidNow.exchange(false));
+}
+
+class RaidedWhilePlaying : public Journey {
+protected:
+    void SetUp() override {
+        Journey::SetUp();
+        stopServer();
+        startServer(featuresWithAToldRaid());
+    }
+
+    /// Every feature of the game, with the question of a raid in play answered by `sayARaidCame`.
+    static server::Registry featuresWithAToldRaid() {
+        server::Registry registry;
+        server::Players::registerTables(registry);
+        server::Sessions::registerTables(registry);
+        for (const auto feature :
+             {&server::registerAccounts,      &server::registerAdmin,         &server::registerMissions,
+              &server::registerAlliances,     &server::registerArena,         &server::registerAllianceChallenges,
+              &server::registerChat,          &server::registerGameServices,  &server::registerGifts,
+              &server::registerNotifications, &server::registerPlayerInfos,   &server::registerRaids,
+              &server::registerReferrals,     &server::registerReports,       &server::registerSaves,
+              &server::registerSocialNetwork, &server::registerSharedBeasts,  &server::registerSpecialOffers,
+              &server::registerPurchases,     &server::registerDeveloperTools}) {
+            feature(registry);
+        }
+        registry.add("residentRaidWhilePlaying", &sayARaidCame);
+        return registry;
+    }
+};
+
+// The game hears of a raid, and is then reloaded by a restart rather than by the stale session that a raid leaves.
+// When the player later starts the game on another device, the stale session that this makes is not a raid's.
+TEST_F(RaidedWhilePlaying, AStaleSessionAfterARaidsReloadCameAnotherWayIsNotCalledARaid) {
+    start(Save::afterTutorial());
+    s_RaidNow = true;
+    wait(std::chrono::milliseconds(PvpManager::kResidentRaidAskMillis + 5000));
+    ASSERT_FALSE(s_RaidNow) << "the game asked whether a raid came";
+    restart();
+
+    logInElsewhere();
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, 1, "gift");
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    EXPECT_EQ(NativeAlert::current()->options().message,
+              LocalizationManager::msg(TransactionManager::kSessionKeyMismatchTag));
 }
 
 }  // namespace

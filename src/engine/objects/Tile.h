@@ -173,6 +173,8 @@ public:
     void endBuildTimer();
     /// The countdown of the job shown, while there is one.
     const Ref<BuildTimer>& buildTimer() const { return m_RemainingTimeObject; }
+    /// The backdrops of the bubbles shown, one for each, in their order.
+    std::vector<Ref<Model>> infoBackdrops() const;
 
     // Beasts that walk about on a habitat
 
@@ -226,6 +228,8 @@ private:
 
     // Info icons
     void layoutInfos();
+    /// The height on the tile at which the row of bubbles stands, for bubbles of that size.
+    double infoRowCentreY(int bubbleSize) const;
     InputManager::Status onInfoInput(Event& event);
 
     // Actions

@@ -288,6 +288,7 @@ void Tile::displayTimer(const Ref<BuildingAppointmentDataVO>& appointment) {
     m_RemainingTimeObject = make<BuildTimer>(*this, *appointment);
     m_HaveActiveTimer = true;
     addHudOverlay(*m_RemainingTimeObject);
+    layoutInfos();
 }
 
 void Tile::endBuildTimer() {
@@ -302,6 +303,8 @@ void Tile::endBuildTimer() {
     } catch (const std::exception& error) {
         Debug::log(std::string("Ending a build timer failed: ") + error.what());
     }
+    // The bubbles that stood above the time come down to their place.
+    layoutInfos();
 }
 
 // Buildings

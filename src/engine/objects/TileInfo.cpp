@@ -5,6 +5,7 @@
 #include "engine/models/ModelManager.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Iso.h"
+#include "game/hud/main/BuildTimer.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/data/UIManager.h"
@@ -20,6 +21,8 @@ constexpr double kIconBorderPixels = 2;
 constexpr double kBackdropHeightRatio = 1.5;
 constexpr double kIconSizeRatio = 0.8;
 constexpr double kIconRaise = 1.25;
+/// Between the bottom of a bubble and the top of the time of a job, at zoom 1.
+constexpr double kTimerGap = 6;
 constexpr int kBakeDelayMs = 1;
 constexpr char kBuildingArena[] = "arena";
 
@@ -79,6 +82,14 @@ void Tile::setInfosByFilename(const std::vector<std::string>& infoNames, bool ha
     layoutInfos();
 }
 
+std::vector<Ref<Model>> Tile::infoBackdrops() const {
+    std::vector<Ref<Model>> shown;
+    for (int k = 0; k < int(m_InfoModels.size()) && k < int(m_InfoBkgds.size()); ++k) {
+        if (m_InfoBkgds[k]) shown.push_back(m_InfoBkgds[k]);
+    }
+    return shown;
+}
+
 void Tile::layoutInfos() {
     const int count = int(m_InfoModels.size());
     if (count == 0) return;
@@ -86,10 +97,7 @@ void Tile::layoutInfos() {
     const int total = toInt((kTileInfoWidth * (count - 1) + kTileInfoSpacing * (count - 1)) * s);
     const int size = toInt(kTileInfoWidth * s);
     int x = toInt(-total / 2.0);
-    const std::string buildingType = m_BuildingTag ? m_BuildingTag->type : std::string();
-    // A tile whose art has not arrived has no size yet; its bubbles then stand at its foot until the art lays them
-    // out again, rather than nowhere.
-    const double tileHeight = std::isnan(height()) ? 0 : height();
+    const double centreY = infoRowCentreY(size);
     for (int k = 0; k < count; ++k) {
         const Ref<Model>& icon = m_InfoModels[k];
         const Ref<Model> backdrop = k < int(m_InfoBkgds.size()) ? m_InfoBkgds[k] : nullptr;
@@ -100,18 +108,28 @@ void Tile::layoutInfos() {
         // Each bubble is centred on its point. Every picture here hangs from its top-left corner (the forge's loot
         // pictures are no different from the others), so each one stands half its box up and to the left.
         const double centreX = x;
-        double centreY = -kIconRaise * tileHeight;
         x = toInt(x + size);
         x = toInt(x + kTileInfoSpacing * s);
-        if (buildingType == kBuildingArena) centreY += tileHeight / 4;
         const double iconBox = size * kIconSizeRatio;
-        const double iconX = centreX - iconBox / 2;
-        const double iconY = centreY - iconBox / 2;
-        const double backX = centreX - size / 2.0;
-        const double backY = centreY - size * kBackdropHeightRatio / 2;
-        icon->setPosition(iconX, iconY);
-        if (backdrop) backdrop->setPosition(backX, backY);
+        icon->setPosition(centreX - iconBox / 2, centreY - iconBox / 2);
+        if (backdrop) backdrop->setPosition(centreX - size / 2.0, centreY - size * kBackdropHeightRatio / 2);
     }
+}
+
+double Tile::infoRowCentreY(int bubbleSize) const {
+    // A tile whose art has not arrived has no size yet; its bubbles then stand at its foot until the art lays them
+    // out again, rather than nowhere.
+    const double tileHeight = std::isnan(height()) ? 0 : height();
+    double centreY = -kIconRaise * tileHeight;
+    if (m_BuildingTag && m_BuildingTag->type == kBuildingArena) centreY += tileHeight / 4;
+    // The timer of a job rests on the building where the bubbles would hang: they rise above its time, so that the
+    // time stays readable and the bubbles whole.
+    const Ref<BuildTimer>& timer = m_RemainingTimeObject;
+    if (m_HaveActiveTimer && timer && timer->parent()) {
+        const double lowest = timer->bounds().y - kTimerGap * Iso::getScale() - bubbleSize * kBackdropHeightRatio / 2;
+        centreY = std::min(centreY, lowest);
+    }
+    return centreY;
 }
 
 InputManager::Status Tile::onInfoInput(Event& event) {

@@ -61,6 +61,9 @@ public:
     static constexpr char kRaidedWhilePlayingTag[] = "raided_while_playing_reload";
     /// Whether the server answered the last question with a raid since this was asked last; asking forgets it.
     static bool takeRaidWhilePlaying();
+    /// Called when a reload of the player's data completes, whatever brought it: the save loaded holds the raid, so a
+    /// stale session met later is no longer that raid's.
+    static void forgetRaidWhilePlaying();
 
     // ---- Opponents ----
 

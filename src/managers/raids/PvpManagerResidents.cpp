@@ -47,4 +47,8 @@ bool PvpManager::takeRaidWhilePlaying() {
     return std::exchange(s_Raided, false);
 }
 
+void PvpManager::forgetRaidWhilePlaying() {
+    s_Raided = false;
+}
+
 }  // namespace driftkin

@@ -1,6 +1,7 @@
 #include "support/game/Journey.h"
 
 #include <SDL.h>
+#include <httplib.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -8,14 +9,18 @@
 
 #include "game/Debug.h"
 #include "game/GameLoader.h"
+#include "game/Globals.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/screen/Game.h"
 #include "game/startup/Main.h"
+#include "generated/ProjectInfo.h"
 #include "managers/data/LocalizationManager.h"
+#include "platform/codec/Form.h"
 #include "platform/codec/Image.h"
+#include "platform/codec/Json.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Unicode.h"
@@ -252,6 +257,15 @@ void Journey::dismissDialogs() {
         DialogManager::onAndroidBackButton();
         runFor(kTapPauseMillis);
     }
+}
+
+void Journey::logInElsewhere() {
+    const FormFields form{{protocol::kFieldProjectId, std::to_string(ProjectInfo::PROJECT_HASH)},
+                          {"uuids", json::stringify(listOf(Globals::getUuid()))}};
+    httplib::Client client("127.0.0.1", current().gameServer().port());
+    const auto result = client.Post("/" + std::string(protocol::kPlayerInfoPath), encodeForm(form),
+                                    "application/x-www-form-urlencoded");
+    if (!result || !json::parse(result->body)["success"].asBool()) throw std::runtime_error("no log-in elsewhere");
 }
 
 void Journey::closeTheWindow() {

@@ -186,6 +186,8 @@ public:
     static void dismissDialogs();
     /// Closes the window as a player does, and waits until the game has sent what it holds.
     static void closeTheWindow();
+    /// The player starts the game on another device of theirs, which makes this game's session stale.
+    static void logInElsewhere();
 
     /// Plays `session` as the player's earlier start of the game, in a copy of this process made before any frame has
     /// run, against the same server and storage; the test's own game then starts as the next one. Gives back what the

@@ -10,6 +10,7 @@
 #include "game/player/Player.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/data/UIManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -23,6 +24,7 @@ constexpr char kPvpButton[] = "PvPAttackButtonMC";
 constexpr char kInboxButton[] = "BattleLogButtonMC";
 constexpr char kPartyButton[] = "createPartyButton";
 constexpr char kUnlockText[] = "unlockText";
+constexpr char kUnlockTextKey[] = "campaign_pvp_locked";
 constexpr char kUnlockBg[] = "unlockBg";
 constexpr char kNewBadge[] = "newObject";
 constexpr int kDefaultParty = 0;
@@ -51,6 +53,9 @@ void CampaignHud::start() {
     m_InboxButton = &bindButton(kInboxButton, &CampaignHud::onInboxClick);
     m_PartyButton = &bindButton(kPartyButton, &CampaignHud::onPartyClick);
     m_PartyButton->setEnabled(TutorialManager::canEditTeam());
+    // The lock names the level at which raids open, as the tuning sets it.
+    setChildText(kUnlockText, LocalizationManager::msg(kUnlockTextKey,
+                                                       ValueList{toInt(Macro::getVal(Macro::kPvpUnlockPlayerLevel))}));
     measurePlanetArea();
     // The tree is set up by now.
     if (m_CampaignTag && !m_FirstTimeBossDefeated) showZoomedPlanet(*m_CampaignTag, m_BattleTag);
