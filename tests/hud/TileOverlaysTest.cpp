@@ -112,5 +112,31 @@ TEST_F(TileOverlays, ABuildTimerFillsFromOnePercentAndEndsWithItsJob) {
     EXPECT_FALSE(timer->parent());
 }
 
+// A job that starts or ends while a bubble shows moves the bubble at once, not at the next round of the buildings: up
+// above the job's time while it runs, and back to its own place after.
+TEST_F(TileOverlays, ABubbleRisesAboveATimerAsItStartsAndComesBackAsItEnds) {
+    using BM = BuildingManager;
+    const Ref<Tile> habitat = addBuilding(BM::kBuildingTypeHabitat);
+    ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                      {.flags = BM::kSchedulingFlagIgnoreCosts}),
+              BM::kAppointmentErrorNone);
+    // Scheduling showed the job's timer at once. It goes, so that it can start again while a bubble shows.
+    habitat->endBuildTimer();
+    habitat->setInfosByFilename({"collectible_lunar"});
+    const Ref<Model> bubble = habitat->infoBackdrops().at(0);
+    const double restingTop = bubble->y();
+
+    habitat->displayTimer(BM::getAppointmentData(*habitat, BM::kAppointmentTypeUpgrade, 0));
+    const Ref<BuildTimer> timer = habitat->buildTimer();
+    ASSERT_TRUE(timer);
+    // The backdrop is a bubble's width across and one and a half times that high.
+    constexpr double kBubbleHeight = Tile::kTileInfoWidth * 1.5;
+    EXPECT_LE(bubble->y() + kBubbleHeight, timer->bounds().y) << "the bubble stands over the time";
+
+    habitat->endBuildTimer();
+    EXPECT_DOUBLE_EQ(bubble->y(), restingTop);
+    habitat->setInfosByFilename({});
+}
+
 }  // namespace
 }  // namespace driftkin

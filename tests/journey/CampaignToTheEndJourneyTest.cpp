@@ -474,6 +474,8 @@ protected:
         if (m_IslandFull) return false;
         try {
             buyBuilding(kHabitatStoreItem);
+        } catch (const ReloadedMeanwhile&) {
+            throw;
         } catch (const std::runtime_error& refused) {
             // The game finds no place for it on the island; the player gives up on a further habitat.
             log("no further habitat: {}; {} is in front", refused.what(), journey::frontName());
@@ -751,6 +753,20 @@ protected:
         trainTheBeasts();
     }
 
+    /// Plays the step; answers false when a notice of the game broke it off, such as the reload after a raid that one
+    /// of the server's own players made while the player played, which brings the player back to the homeworld.
+    template <class Step>
+    bool playOn(Step&& step) {
+        try {
+            step();
+            return true;
+        } catch (const ReloadedMeanwhile& broken) {
+            ++m_Interruptions;
+            log("after {} of play: {}", minutes(Clock::millis() - m_Began), broken.what());
+            return false;
+        }
+    }
+
     /// A line of the journey's account, at once.
     template <class... Args>
     static void log(fmt::format_string<Args...> format, Args&&... args) {
@@ -772,6 +788,7 @@ protected:
     int m_Hatched = 0;
     int m_PartyChanges = 0;
     int m_BattlesAgain = 0;
+    int m_Interruptions = 0;
 };
 
 TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPlanetToTheLastBoss) {
@@ -793,15 +810,17 @@ TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPla
             log("the last boss reached after {} of play, {} battles; party levels {}",
                 minutes(Clock::millis() - m_Began), battles, partyLevels());
         }
-        tendTheHomeworld();
+        if (!playOn([this] { tendTheHomeworld(); })) continue;
         ASSERT_FALSE(HasFatalFailure());
         waitForFuel(planet(planetId));
         ++battles;
-        if (fight(planetId)) {
+        bool victory = false;
+        if (!playOn([&] { victory = fight(planetId); })) continue;
+        ASSERT_FALSE(HasFatalFailure());
+        if (victory) {
             lastWin = Clock::millis();
             continue;
         }
-        ASSERT_FALSE(HasFatalFailure());
         ASSERT_LT(std::chrono::milliseconds(Clock::millis() - lastWin), kLongestStall)
             << "a dead end at battle " << battleId << " of planet " << planetId << " after " << battles
             << " battles and " << minutes(Clock::millis() - m_Began) << " of play";
@@ -813,16 +832,19 @@ TEST_F(CampaignToTheEnd, LongAPlayerWhoBuysNothingFightsAndTrainsThroughEveryPla
             const auto where = rune < 0 ? std::nullopt : battleForRune(rune);
             if (rune >= 0 && !where) log("no battle won drops rune {}", rune);
             if (!where) break;
-            fightAgain(where->first, where->second, rune);
-            trainTheBeasts();
+            if (!playOn([&] { fightAgain(where->first, where->second, rune); }) ||
+                !playOn([this] { trainTheBeasts(); })) {
+                break;
+            }
         }
         log("battle {} lost after {}; party levels {}; {} beasts owned, lunar {}", battleId,
             minutes(Clock::millis() - m_Began), partyLevels(), Player::player->pets.size(), lunar());
     }
     log("the last boss fell after {} of play, {} battles, {} fought again for runes; party levels {}",
         minutes(Clock::millis() - m_Began), battles, m_BattlesAgain, partyLevels());
-    log("{} bred, {} hatched, {} habitats bought, {} upgrades, {} party changes, {} lunar collected", m_Bred, m_Hatched,
-        m_HabitatsBought, m_Upgrades, m_PartyChanges, m_LunarCollected);
+    log("{} bred, {} hatched, {} habitats bought, {} upgrades, {} party changes, {} lunar collected, {} steps broken "
+        "off by a notice",
+        m_Bred, m_Hatched, m_HabitatsBought, m_Upgrades, m_PartyChanges, m_LunarCollected, m_Interruptions);
     for (const auto& each : m_LongWaits) log("a long wait in the first hour: {}", each);
     // The first planet is won in the tutorial.
     EXPECT_EQ(reached.size(), kPlanets.size() - 1);

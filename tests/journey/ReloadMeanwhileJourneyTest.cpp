@@ -4,8 +4,11 @@
 
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
@@ -144,6 +147,26 @@ TEST_F(ReloadMeanwhile, AReloadThatNothingChangesMeanwhileAsksForTheSaveOnce) {
     runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
     settle();
     EXPECT_EQ(counter.count(saveFormat::kLoadMain), 1);
+}
+
+// The session goes stale while the beast card is open (a log-in elsewhere, as a raid in play does): the game's notice
+// that it reloads stands with the loading screen over the card. The player about to tap the card answers the notice,
+// the reload closes the card, and the step says that what it was to tap went away, rather than that it is covered.
+TEST_F(ReloadMeanwhile, ATapThatAReloadsNoticeComesBeforeAnswersItAndSaysThatTheCardWentAway) {
+    start(Save::afterTutorial()).tapBuilding(BuildingManager::kBuildingTypeHabitat).tap("PetButtonMC");
+    ASSERT_TRUE(DialogManager::getDialogByType<PetInfoDialog>());
+    logInElsewhere();
+    // The call that the game sends after hearing of a raid, which meets the stale session.
+    TransactionManager::queue(TransactionManager::kNopServiceName, nullptr);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+
+    EXPECT_THROW(tap(PetInfoDialog::kRenameButton), ReloadedMeanwhile);
+    EXPECT_EQ(NativeAlert::current(), nullptr);
+    EXPECT_TRUE(playing());
+    EXPECT_FALSE(DialogManager::getDialogByType<PetInfoDialog>()) << "the reload closed the card";
+    // The reloaded homeworld takes the player's taps again.
+    tapBuilding(BuildingManager::kBuildingTypeHabitat).tap("PetButtonMC");
+    EXPECT_TRUE(DialogManager::getDialogByType<PetInfoDialog>());
 }
 
 // The server here only tells the game that one of its own players raided it, and leaves the session as it was, so

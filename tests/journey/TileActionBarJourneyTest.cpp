@@ -28,6 +28,8 @@ constexpr int kFirstHabitatLuid = 24;
 constexpr int kHabitatStoreItem = 24;
 /// A second habitat and its first upgrade, and some.
 constexpr int kEnoughForAHabitat = 5000;
+/// Two upgrades of the first habitat, then a second habitat.
+constexpr int kEnoughForTheLongestBarAndAHabitat = kEnoughForAHabitat + 2500;
 /// The building manager hands a finished upgrade over within a second.
 constexpr int kHandOverMillis = 1500;
 
@@ -145,6 +147,19 @@ TEST_F(Journey, AnUpgradeThatEndsWhileItsBarIsUpLeavesTheBarWithoutItsFinishButt
     EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
     EXPECT_FALSE(barButton("FinishUpgradeButtonMC"));
     EXPECT_FALSE(barButton("CancelUpgradeButtonMC"));
+}
+
+// The store's button steps aside under a long bar, as the campaign's does: a player who goes to buy a building with
+// such a bar up puts the bar away first.
+TEST_F(Journey, ABuildingIsBoughtWhileTheLongestBarIsUp) {
+    start(Save::afterTutorial().withLunar(kEnoughForTheLongestBarAndAHabitat));
+    const Ref<Tile> habitat = newestBuilding(BM::kBuildingTypeHabitat);
+    upgradeBuilding(*habitat).upgradeBuilding(*habitat);
+    const auto habitats = Player::player->getBuildingTiles(BM::kBuildingTypeHabitat).size();
+    tapTile(*habitat);
+    ASSERT_TRUE(actionBar());
+    buyBuilding(kHabitatStoreItem);
+    EXPECT_EQ(Player::player->getBuildingTiles(BM::kBuildingTypeHabitat).size(), habitats + 1);
 }
 
 class ActionBarSizes : public SizedJourney {};

@@ -110,9 +110,17 @@ Journey& Journey::tap(const std::string& nameOrSymbol) {
     if (const auto button = refCast<ButtonElement>(widget); button && !button->m_ButtonEnabled) {
         throw std::runtime_error(fmt::format("{} is disabled on {}", nameOrSymbol, frontName()));
     }
-    // Something laid over the screen, such as a splash, is waited out as a player would.
+    // Something laid over the screen, such as a splash, is waited out as a player would. The loading screen that
+    // stands behind a notice of the game stays until the notice is answered, and what follows may take the screen away.
     const Point at = centreOf(*widget->getDisplay());
     for (std::int64_t waited = 0; !isUnder(*widget->getDisplay(), at); waited += kLookMillis) {
+        if (const auto notice = answerTheNotice()) {
+            if (widgetInFront<HudElement>(nameOrSymbol) != widget) {
+                throw ReloadedMeanwhile(fmt::format("{} went away with a notice: {}", nameOrSymbol, *notice));
+            }
+            waited = 0;
+            continue;
+        }
         if (waited >= kLongestLook) {
             throw std::runtime_error(fmt::format("{} on {} is covered", nameOrSymbol, frontName()));
         }
@@ -155,12 +163,7 @@ Journey& Journey::wait(std::chrono::milliseconds duration) {
     for (const std::int64_t end = Clock::millis() + duration.count(); Clock::millis() < end;) {
         frame();
         // A game left without a touch for long says so, and a player answers it and plays on.
-        if (const Ref<NativeAlert> alert = NativeAlert::current()) {
-            alert->press(0);
-            runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
-            runFor(2000);
-            dismissDialogs();
-        }
+        answerTheNotice();
     }
     return *this;
 }
@@ -185,6 +188,17 @@ Journey& Journey::readNotices() {
 
 bool Journey::playing() {
     return Game::getInstance() && Game::gameMode() == GAME_MODE_PLAY;
+}
+
+std::optional<std::string> Journey::answerTheNotice() {
+    const Ref<NativeAlert> alert = NativeAlert::current();
+    if (!alert) return std::nullopt;
+    std::string said = alert->options().message;
+    alert->press(0);
+    runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+    runFor(2000);
+    dismissDialogs();
+    return said;
 }
 
 void Journey::savePicture(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
@@ -19,6 +20,14 @@ class DisplayObject;
 namespace driftkin::test {
 
 class Journey;
+
+/// Thrown by a step whose screen a reload took away while the player was about to tap on it: the game put up a notice
+/// that it reloads (one of the server's own players raided the homeworld meanwhile, say), the player answered it, and
+/// the game is back in play on the homeworld. A journey that plays for long catches it and goes on from there.
+class ReloadedMeanwhile : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// The save that a journey starts from. Anything other than a new player is made in an earlier start of the game,
 /// played in full against the same server, whose upload leaves real records there; a few of its facts may then be
@@ -99,7 +108,8 @@ public:
     /// Makes the save (see `Save`), then lets the game start, reach the homeworld and sends its notices away.
     Journey& start(const Save& save = Save::newPlayer());
     /// Taps the shown and enabled widget of this instance or symbol name on the screen in front: the active dialog,
-    /// and without one the selected building's action bar or the main HUD.
+    /// and without one the selected building's action bar or the main HUD. What covers it is waited out; a notice of
+    /// the game is answered (see `answerTheNotice`), and `ReloadedMeanwhile` is thrown when the widget has gone then.
     Journey& tap(const std::string& nameOrSymbol);
     /// Brings the player's first building of this kind ("breeding", "incubation", "fusion"...) into view with a drag if
     /// it is not, and taps it.
@@ -165,6 +175,9 @@ public:
 
     /// The game screen is in play.
     static bool playing();
+    /// When the game shows a notice (that it went idle, lost the connection or reloads after a raid), answers it as a
+    /// player does, waits until the game plays again and sends the dialogs in front away; gives back what it said.
+    static std::optional<std::string> answerTheNotice();
     /// Writes NAME.png into the folder named by DRIFTKIN_PICTURES, if that is set.
     static void savePicture(const std::string& name);
     /// A finger down and up at a stage point, then time enough for what the tap starts and for the next button to take

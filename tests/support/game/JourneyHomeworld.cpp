@@ -196,8 +196,10 @@ Journey& Journey::tapInView(const Tile& tile) {
 }
 
 Journey& Journey::buyBuilding(int storeItemId) {
-    // A mission done or a notice may stand in front of the shop button; the player reads it first.
+    // A mission done or a notice may stand in front of the shop button; the player reads it first. The button steps
+    // aside under a long action bar, which the player puts away.
     dismissDialogs();
+    putTheActionBarAway();
     tap(kShopButton);
     const auto store = frontDialog<StoreDialog>("the store");
     tap(StoreManager::kTabBuildings);
