@@ -357,6 +357,9 @@ protected:
             if (!right || !right->getDisplay()->visible()) break;
             tap(PetInfoDialog::kRightArrow);
             wait(1s);
+            // A beast whose skill is still to be chosen brings the choice up as the card comes to it.
+            answerUntilBackAt(card);
+            if (DialogManager::getActive().get() != &card) break;
         }
         return levels;
     }
