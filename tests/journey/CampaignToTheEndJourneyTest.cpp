@@ -96,6 +96,9 @@ constexpr int kMostMapDrags = 12;
 constexpr int kMostCardsTrained = 12;
 constexpr int kMostTrainingsOfABeast = 20;
 constexpr int kMostEvolutionSteps = 8;
+/// How long the player looks whether the game brings up another dialog on the homeworld, and how often at most.
+constexpr std::int64_t kLookForDialogsMillis = 3000;
+constexpr int kMostLooksForDialogs = 4;
 /// Won battles fought again for runes before the lost one is tried again.
 constexpr int kMostBattlesForRunes = 6;
 
@@ -145,10 +148,22 @@ protected:
         return map ? map->planetArea(planetId) : std::nullopt;
     }
 
+    /// Sends away what stands on the homeworld: the dialogs, also those that the game's answers bring a moment later
+    /// (after a reload that the server asked for, the report of a raid and an offer come up by themselves), and an
+    /// action bar.
+    void backOnTheHomeworld() {
+        dismissDialogs();
+        for (int look = 0; look < kMostLooksForDialogs; ++look) {
+            runFor(kLookForDialogsMillis);
+            if (!DialogManager::hasDialog()) break;
+            dismissDialogs();
+        }
+        putTheActionBarAway();
+    }
+
     /// From the homeworld: the attack button, then the planet on the map, dragged into view if it is not.
     void openPlanet(int planetId) {
-        dismissDialogs();
-        putTheActionBarAway();
+        backOnTheHomeworld();
         tap("AttackButtonMC");
         runUntil([] { return CampaignManager::s_CampaignHud != nullptr; });
         runFor(1000);
@@ -342,6 +357,9 @@ protected:
             if (!right || !right->getDisplay()->visible()) break;
             tap(PetInfoDialog::kRightArrow);
             wait(1s);
+            // A beast whose skill is still to be chosen brings the choice up as the card comes to it.
+            answerUntilBackAt(card);
+            if (DialogManager::getActive().get() != &card) break;
         }
         return levels;
     }
@@ -657,8 +675,7 @@ protected:
     /// In the party editor: while a listed beast is stronger than the weakest of the party, or a slot is free and the
     /// ship has room, the strongest listed beast that the ship takes is dragged onto that slot.
     void fillTheParty() {
-        dismissDialogs();
-        putTheActionBarAway();
+        backOnTheHomeworld();
         tap("AttackButtonMC");
         runUntil([] { return CampaignManager::s_CampaignHud != nullptr; });
         runFor(1000);
