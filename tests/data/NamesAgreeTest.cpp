@@ -80,6 +80,20 @@ TEST_F(NamesAgree, TheStoresNameIsNoWordOfLoading) {
     });
 }
 
+// The cap that stops a collection is the space ship's lunar capacity, not the storage of the habitat being collected
+// from: the notice names it as the ship's upgrade does, so that the player knows which building to upgrade.
+TEST_F(NamesAgree, TheLunarCapsNoticeNamesTheShipsCapacityNotTheHabitatsStorage) {
+    inEveryLanguage([] {
+        const std::string capacity = unicode::toLower(LocalizationManager::msg("buildingupgrade_4_info"));
+        const std::string storage = unicode::toLower(LocalizationManager::msg("buildingupgrade_2_info"));
+        for (const char* key : {"collect_max_lunar_title", "collect_max_lunar_info"}) {
+            const std::string notice = unicode::toLower(LocalizationManager::msg(key));
+            EXPECT_THAT(notice, testing::HasSubstr(capacity)) << key;
+            EXPECT_THAT(notice, testing::Not(testing::HasSubstr(storage))) << key;
+        }
+    });
+}
+
 // A referral code broken over two lines cannot be read out to a friend.
 TEST_F(NamesAgree, TheReferralNoticeGivesTheCodeALineOfItsOwn) {
     inEveryLanguage([] {

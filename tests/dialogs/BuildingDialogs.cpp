@@ -65,6 +65,12 @@ DRIFTKIN_DIALOG_CASE(CancelUpgrade) {
              .tile = habitat});
 }
 
+/// The notice of a habitat tapped while the player holds as much lunar as the space ship allows.
+DRIFTKIN_DIALOG_CASE(LunarCapacityReached) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("collect_max_lunar_title"),
+                                          LocalizationManager::msg("collect_max_lunar_info"));
+}
+
 DRIFTKIN_DIALOG_CASE(HabitatCard) {
     return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("habitat"));
 }
