@@ -4,24 +4,15 @@
 #include "engine/models/Model.h"
 #include "engine/models/ModelManager.h"
 #include "engine/objects/Tile.h"
-#include "engine/playfield/Iso.h"
 #include "engine/tags/TileTag.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/TileRecords.h"
+#include "support/game/BuildingAreas.h"
 #include "support/game/Journey.h"
 #include "tovin/display/Movie.h"
 
 namespace driftkin::test {
 namespace {
-
-/// In the playfield's pixels at zoom 1, from the building's pivot, the middle of the front cell of its footprint: as
-/// wide as the footprint, nothing below its front corner, and no taller than a box on it that is as high as the
-/// footprint is deep on screen.
-Rect footprintArea(const TileTag& tag) {
-    const double front = Iso::TILE_H / 2;
-    const double depth = Iso::TILE_H * tag.yTiles;
-    return Rect::fromEdges(-Iso::TILE_W / 2 * tag.xTiles, front - 2 * depth, Iso::TILE_W / 2 * tag.xTiles, front);
-}
 
 /// The union of what the movie shows over all its frames, in the model's space, as the game loads and scales it.
 std::optional<Rect> drawnBounds(Journey& journey, const TileTag& tag, const FilenameTagVO& file) {

@@ -1,18 +1,24 @@
 // Buildings bought one after another beside those that stand already: the store puts each where it draws over no
 // other, on any island of the player's, here a new one while the main island is crowded, and the player only confirms.
+// So does the breeding den that the tutorial has a new player buy, beside the buildings that the homeworld starts with.
 
 #include "engine/models/Model.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/IsoVec.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tags/MonsterTag.h"
 #include "engine/tags/TileTag.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "server/core/Players.h"
 #include "server/saves/SaveStore.h"
+#include "support/game/BuildingAreas.h"
+#include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
+#include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
 namespace {
@@ -96,6 +102,40 @@ TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverN
     runFor(2000);
     savePicture("journey-every-building");
 }
+
+/// The player's buildings by luid.
+std::set<int> buildingLuids() {
+    std::set<int> luids;
+    for (const Ref<Tile>& building : Player::player->getBuildingTiles()) luids.insert(building->luid());
+    return luids;
+}
+
+using TutorialPlacement = SizedJourney;
+
+TEST_P(TutorialPlacement, NoBuildingOfTheStartOrOfTheTutorialDrawsOverAnother) {
+    // The camera's middle, where the store's search for a spot begins, differs with the window's size. Each time
+    // that a building lands, from the homeworld's first sight on, every building keeps to its own part of the screen.
+    std::set<int> standing;
+    std::vector<int> landings;
+    playTheFirstTutorial(MonsterTag::STARTER_PET_IDS.front(), false, [&] {
+        const std::set<int> now = buildingLuids();
+        if (now == standing) return;
+        landings.push_back(int(now.size() - standing.size()));
+        standing = now;
+        SCOPED_TRACE(fmt::format("in tutorial step {}", TutorialManager::currentTutorialId()));
+        EXPECT_THAT(buildingsWhoseAreasMeet(), testing::IsEmpty());
+        for (const Ref<Tile>& building : Player::player->getBuildingTiles())
+            EXPECT_THAT(drawnOver(*building), testing::IsEmpty()) << "the picture of " << building->luid();
+    });
+    EXPECT_THAT(landings, testing::ElementsAre(4, 1)) << "the habitat, incubator, ship and tower; then the den";
+    dismissDialogs();
+    Game::getInstance()->playfield->autoZoom(kOverviewZoom, 0);
+    runFor(2000);
+    savePicture(fmt::format("journey-tutorial-placement-{}x{}", GetParam().width, GetParam().height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TutorialPlacement, testing::Values(WindowSize{1280, 720}, WindowSize{1024, 768}),
+                         windowSizeName);
 
 }  // namespace
 }  // namespace driftkin::test

@@ -70,7 +70,8 @@ TEST_F(Journey, TappingABuildingShowsItsActionBarAndTappingItAgainPutsItAway) {
     EXPECT_FALSE(bar->buttons().empty());
     savePicture("journey-tile-action-bar");
 
-    Journey::tap(onHabitat);
+    // Where it stands now: selecting it brought it to the middle of the screen.
+    Journey::tap(playfield->getScreenCoordsFromIso(habitat->pos));
     runFor(1000);
     EXPECT_FALSE(Game::getInstance()->m_MainHud->hasTargetTile());
     EXPECT_FALSE(actionBar());

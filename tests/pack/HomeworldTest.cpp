@@ -18,6 +18,8 @@ constexpr int kHabitat = 1;
 constexpr int kIncubation = 3;
 constexpr int kStartCol = -7;
 constexpr int kStartRow = -5;
+constexpr int kBreedingDenTile = 120;
+constexpr int kMainIslandLuid = 1;
 
 struct Cell {
     int col;
@@ -32,6 +34,25 @@ struct TileDef {
     int buildingId = 0;
     /// The animation names of each upgrade level's art.
     std::vector<std::set<std::string>> levelAnims;
+};
+
+/// The screen area that a building's art keeps within, in half cells across and down from the cell (0, 0): as wide as
+/// its footprint, from the footprint's front corner up to twice the footprint's depth on screen.
+struct ScreenArea {
+    int left;
+    int right;
+    int top;
+    int bottom;
+
+    static ScreenArea at(int col, int row, int xTiles, int yTiles) {
+        const int across = col - row;
+        const int front = col + row + 1;
+        return {across - xTiles, across + yTiles, front - 2 * (xTiles + yTiles), front};
+    }
+    /// Areas that only touch do not meet.
+    bool meets(const ScreenArea& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
 };
 
 struct Placed {
@@ -53,6 +74,8 @@ struct Placed {
         return col - def->xTiles < cell.col && cell.col <= col && row - def->yTiles < cell.row && cell.row <= row;
     }
     bool isIsland() const { return def->itemType == kFloor; }
+    bool isBuilding() const { return def->buildingId != 0; }
+    ScreenArea area() const { return ScreenArea::at(col, row, def->xTiles, def->yTiles); }
 };
 
 std::string animName(const Node& file) {
@@ -179,6 +202,40 @@ TEST(Homeworld, EverythingStandsWhollyOnOneIslandWithoutOverlapping) {
         ASSERT_EQ(under.size(), 1u) << "tile " << tile.luid;
         for (const Cell cell : tile.cells()) EXPECT_TRUE(under[0]->covers(cell)) << "tile " << tile.luid;
     }
+}
+
+TEST(Homeworld, EachStartingBuildingHasItsOwnPartOfTheScreen) {
+    std::vector<const Placed*> buildings;
+    for (const Placed& tile : content().placed)
+        if (tile.isBuilding()) buildings.push_back(&tile);
+    ASSERT_EQ(buildings.size(), 4u);
+    for (std::size_t a = 0; a < buildings.size(); ++a) {
+        for (std::size_t b = a + 1; b < buildings.size(); ++b)
+            EXPECT_FALSE(buildings[a]->area().meets(buildings[b]->area()))
+                << "buildings " << buildings[a]->luid << " and " << buildings[b]->luid;
+    }
+}
+
+TEST(Homeworld, TheMainIslandKeepsASpotForTheBreedingDenWhereItDrawsOverNoBuilding) {
+    // The tutorial has the player buy the den, and the store offers it such a spot when there is one.
+    const Placed& island = *content().byLuid(kMainIslandLuid);
+    const TileDef& den = content().tiles.at(kBreedingDenTile);
+    std::set<Cell> taken;
+    for (const Placed& tile : content().placed)
+        if (!tile.isIsland()) std::ranges::copy(tile.cells(), std::inserter(taken, taken.end()));
+    int spots = 0;
+    for (int col = island.col - island.def->xTiles + 1; col <= island.col; ++col) {
+        for (int row = island.row - island.def->yTiles + 1; row <= island.row; ++row) {
+            const Placed spot{col, row, kBreedingDenTile, 0, 0, &den};
+            const bool free = std::ranges::all_of(
+                spot.cells(), [&](Cell cell) { return island.covers(cell) && !taken.contains(cell); });
+            const bool apart = std::ranges::none_of(content().placed, [&](const Placed& tile) {
+                return tile.isBuilding() && tile.area().meets(spot.area());
+            });
+            if (free && apart) ++spots;
+        }
+    }
+    EXPECT_GT(spots, 0);
 }
 
 TEST(Homeworld, EachLockedIslandOpensWithAnExpansionThatTheStoreSells) {

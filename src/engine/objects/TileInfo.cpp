@@ -5,6 +5,7 @@
 #include "engine/models/ModelManager.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Iso.h"
+#include "engine/playfield/Playfield.h"
 #include "game/hud/main/BuildTimer.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
@@ -135,10 +136,16 @@ double Tile::infoRowCentreY(int bubbleSize) const {
 InputManager::Status Tile::onInfoInput(Event& event) {
     auto* mouse = dynamic_cast<MouseEvent*>(&event);
     if (!mouse || event.type() != MouseEvent::CLICK) return InputManager::STATUS_UNHANDLED;
+    // The widget of a placement is drawn over the bubbles: a tap on its tick places the building, never collects
+    // from a bubble hidden under it.
+    const Point at{mouse->stageX(), mouse->stageY()};
+    if (const Ref<Playfield> playfield = Playfield::getInstance(); playfield && playfield->placementCovers(at)) {
+        return InputManager::STATUS_UNHANDLED;
+    }
     for (int k = 0; k < int(m_InfoModels.size()) && k < int(m_InfoBkgds.size()); ++k) {
         const Ref<Model>& backdrop = m_InfoBkgds[k];
         if (!backdrop || !backdrop->stage() || !backdrop->visible()) continue;
-        const Point local = backdrop->globalToLocal(Point{mouse->stageX(), mouse->stageY()});
+        const Point local = backdrop->globalToLocal(at);
         if (backdrop->hitTest(local, true)) {
             BuildingManager::handleBuildingClick(*this);
             return InputManager::STOP_PROPAGATION;

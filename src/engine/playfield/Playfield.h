@@ -278,6 +278,9 @@ public:
     /// Runs no callback.
     void endPlacement();
     bool isPlacementInProgress() const;
+    /// Whether a placement is in progress and its widget, which is drawn over the tiles and their bubbles, lies under
+    /// the stage point: a tap there is the placement's.
+    bool placementCovers(Point stagePoint) const;
     bool isPlacementValid() const;
     void setPlacementModel(const Ref<scene::DisplayObject>& model);
     void qvRenderPlacementGui();

@@ -70,6 +70,10 @@ bool Playfield::placementWidgetContains(Point stagePoint) const {
     return boundsContain(placementGui, stagePoint);
 }
 
+bool Playfield::placementCovers(Point stagePoint) const {
+    return isPlacementInProgress() && placementWidgetContains(stagePoint);
+}
+
 void Playfield::onMyMouseDown(const display::MouseEvent& event) {
     if (!pressAllowed()) return;
     cancelAutoPan();

@@ -30,8 +30,8 @@ struct HomeBuilding {
     int col;
     int row;
 };
-constexpr HomeBuilding kHabitat{24, 101, -2, -1};
-constexpr HomeBuilding kIncubator{5, 121, -9, -1};
+constexpr HomeBuilding kHabitat{24, 101, -2, -6};
+constexpr HomeBuilding kIncubator{5, 121, -6, -1};
 
 constexpr int kAppointmentTypeFarm = 3;
 /// A beast lives in its habitat for good.
