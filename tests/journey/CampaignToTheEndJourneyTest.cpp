@@ -161,11 +161,22 @@ protected:
         putTheActionBarAway();
     }
 
+    /// The attack button, once nothing stands in front of it. A dialog that the game's answers bring up may come over
+    /// the homeworld at any moment, also after the player has looked; the player sends it away and taps again.
+    void openTheMap() {
+        for (int look = 0; look < kMostLooksForDialogs; ++look) {
+            backOnTheHomeworld();
+            if (!canTap("AttackButtonMC")) continue;
+            tap("AttackButtonMC");
+            runUntil([] { return CampaignManager::s_CampaignHud != nullptr || DialogManager::hasDialog(); });
+            if (CampaignManager::s_CampaignHud) return;
+        }
+        throw std::runtime_error(fmt::format("the campaign map does not open: {} is in front", journey::frontName()));
+    }
+
     /// From the homeworld: the attack button, then the planet on the map, dragged into view if it is not.
     void openPlanet(int planetId) {
-        backOnTheHomeworld();
-        tap("AttackButtonMC");
-        runUntil([] { return CampaignManager::s_CampaignHud != nullptr; });
+        openTheMap();
         runFor(1000);
         readNotices();
         CampaignHud& hud = *CampaignManager::s_CampaignHud;
@@ -675,9 +686,7 @@ protected:
     /// In the party editor: while a listed beast is stronger than the weakest of the party, or a slot is free and the
     /// ship has room, the strongest listed beast that the ship takes is dragged onto that slot.
     void fillTheParty() {
-        backOnTheHomeworld();
-        tap("AttackButtonMC");
-        runUntil([] { return CampaignManager::s_CampaignHud != nullptr; });
+        openTheMap();
         runFor(1000);
         readNotices();
         if (!canTap("createPartyButton")) return leaveTheMap();
