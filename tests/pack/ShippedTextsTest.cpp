@@ -88,5 +88,24 @@ TEST(ShippedTexts, TheLockedPlanetsCardAsksToBeatTheRequiredPlanetNotToLoseToIt)
     }
 }
 
+// Where a language writes a space between a number and its percent sign, the space is a no-break one: an ordinary
+// space lets a line end at "15" and the next begin with "%.". A space before a placeholder ("%1") may break.
+TEST(ShippedTexts, APercentSignStaysOnTheLineOfItsNumber) {
+    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
+    Problems problems;
+    Texts texts;
+    texts.load(folder, problems);
+    std::vector<std::string> breakable;
+    for (const auto& [key, message] : texts.all()) {
+        for (const std::string& text : message) {
+            for (std::size_t at = text.find(" %"); at != std::string::npos; at = text.find(" %", at + 1)) {
+                const bool placeholder = at + 2 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 2]));
+                if (!placeholder) breakable.push_back(fmt::format("{}: {}", key, text));
+            }
+        }
+    }
+    EXPECT_THAT(breakable, testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace driftkin::pack
