@@ -270,7 +270,7 @@ TEST_F(MainPlayer, AGrantOfLunarOrDustBeyondTheCapSaysHowMuchDidNotFit) {
             continue;
         }
         ASSERT_TRUE(notice);
-        EXPECT_EQ(notice->infoTitle(), lunar ? "Lunar Storage Full" : "Dust Storage Full");
+        EXPECT_EQ(notice->infoTitle(), lunar ? "Lunar Capacity Reached" : "Dust Storage Full");
         EXPECT_THAT(notice->infoText(), HasSubstr(each.notice));
     }
 }
