@@ -39,6 +39,8 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "support/game/RulesTest.h"
@@ -456,6 +458,11 @@ TEST_F(TournamentWindow, TheAnnouncementsWaitForTheHomeworldWithNoOtherDialogOpe
     frames();
     const Ref<Dialog> signup = HudCreationManager::tournamentSignupAnnounceDialog();
     ASSERT_TRUE(signup);
+    // It asks every keeper with an arena to sign up, so it says what signing up takes.
+    const Ref<TutorialDialogTag> words = TutorialManager::getTutorialDialog(TutorialManager::kDialogTournamentSignup);
+    ASSERT_TRUE(words);
+    EXPECT_THAT(LocalizationManager::msg(words->m_MessageTag),
+                testing::AllOf(testing::HasSubstr("six"), testing::HasSubstr("level 25")));
     frames();
     EXPECT_TRUE(DialogManager::isActive(*notice)) << "not over another dialog";
     EXPECT_FALSE(signup->getDisplay()->parent());
