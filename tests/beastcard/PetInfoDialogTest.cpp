@@ -8,8 +8,12 @@
 #include "game/hud/dialog/beasts/ConfirmationDialogSellPet.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
+#include "game/hud/dialog/talismans/TalismanInfoDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
+#include "game/tracked/TalismanDataVO.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/talismans/TalismanManager.h"
 #include "managers/tutorial/TutorialTag.h"
 #include "platform/display/TextField.h"
 
@@ -18,6 +22,8 @@ namespace {
 
 class PetCard : public test::BeastCardTest {
 protected:
+    static constexpr int kCommonTalismanRecipe = 5000;
+
     Ref<PetInfoDialog> openCard(Pet& pet, PetInfoType type = kPetInfoFull) {
         const auto card = refCast<PetInfoDialog>(HudCreationManager::petInfoDialog(type, pet));
         frames();
@@ -294,6 +300,28 @@ TEST_F(PetCard, PlacingABusyBeastIsRefusedAndOtherwiseTheCardMakesWayForTheChoic
     frames();
     tap(*card, "MovePetInfoButtonMC");
     EXPECT_TRUE(card->isClosed());
+}
+
+TEST_F(PetCard, TheTalismanButtonIsLabelledAndShowsTheEquipSignOrTheWornTalisman) {
+    addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    const Ref<Pet> pet = addPet(5);
+    const auto card = openCard(*pet);
+    auto& button = card->child("talismanInfo");
+    ASSERT_TRUE(shown(*card, "talismanInfo"));
+    EXPECT_EQ(textOf(button, "talismanLabel"), LocalizationManager::msg("beast_card_talisman"));
+    EXPECT_TRUE(shown(button, "equipButton"));
+    EXPECT_FALSE(shown(button, "talisman"));
+
+    const auto talisman = TalismanManager::createTalismanDataFromRecipe(kCommonTalismanRecipe, true);
+    player().addTalismanData(*talisman);
+    pet->equipTalisman(*talisman);
+    card->updateDisplay();
+    frames();
+    EXPECT_EQ(textOf(button, "talismanLabel"), LocalizationManager::msg("beast_card_talisman"));
+    EXPECT_FALSE(shown(button, "equipButton"));
+    EXPECT_TRUE(shown(button, "talisman"));
+    tap(*card, "talismanInfo");
+    EXPECT_TRUE(queued<TalismanInfoDialog>()) << "the worn talisman's card opens";
 }
 
 }  // namespace
