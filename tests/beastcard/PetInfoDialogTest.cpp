@@ -2,6 +2,7 @@
 
 #include "beastcard/BeastCardTest.h"
 #include "engine/util/Utils.h"
+#include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
@@ -48,6 +49,19 @@ protected:
     }
 
     Ref<InfoDialog> notice() { return queued<InfoDialog>(); }
+
+    /// Where a dialog's window covers what lies under it: the largest part that it draws short of the backdrop over
+    /// the whole stage, its pane.
+    static Rect paneOf(const Dialog& dialog) {
+        const auto stage = Globals::nativeStage;
+        Rect pane;
+        for (const auto& part : dialog.getDisplayAsContainer()->children()) {
+            const Rect box = part->getBounds(nullptr);
+            if (!part->visible() || (box.width >= stage->stageWidth() && box.height >= stage->stageHeight())) continue;
+            if (box.width * box.height > pane.width * pane.height) pane = box;
+        }
+        return pane;
+    }
 
     /// Where the text of a field begins, by the way it is aligned in its box.
     static double textStart(const display::TextField& text, const Rect& box) {
@@ -214,6 +228,12 @@ TEST_F(PetCard, AtTheEndOfAStageTheCardEvolvesTheBeastAndTheSkillChoiceFollows) 
     ASSERT_TRUE(skills);
     frames();
     savePicture("beastcard-skills");
+    // The choice opens over the card and covers it whole, so that the card's close button does not show beside the
+    // choice's title as if it were the choice's own.
+    const Rect cardClose = card->child("CancelButtonMC").getDisplay()->getBounds(nullptr);
+    EXPECT_TRUE(paneOf(*skills).containsRect(cardClose))
+        << "the card's close button at " << cardClose.x << "," << cardClose.y << " " << cardClose.width << "x"
+        << cardClose.height;
     tap(*skills, "b$1");
     tap(*skills, "ConfirmButtonMC");
     EXPECT_EQ(pet->getEvolutionSkillOption(1), Monster::kEvolutionSkillOptionB);
