@@ -46,6 +46,13 @@ DRIFTKIN_DIALOG_CASE(TrialCard) {
     return HudCreationManager::tournyChallengeInfoDialog(*trial, ChallengeManager::kDifficultyNormal);
 }
 
+// Beaten once, so that it shows its reward as claimed.
+DRIFTKIN_DIALOG_CASE(TrialCardClaimed) {
+    const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
+    ChallengeManager::completeChallenge(*trial, ChallengeManager::kDifficultyNormal);
+    return HudCreationManager::tournyChallengeInfoDialog(*trial, ChallengeManager::kDifficultyNormal);
+}
+
 DRIFTKIN_DIALOG_CASE(TrialPreBattle) {
     const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
     return HudCreationManager::challengePreBatleDialog(*trial, ChallengeManager::kDifficultyHard);
