@@ -8,8 +8,12 @@
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/TileTag.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -108,6 +112,90 @@ std::set<int> buildingLuids() {
     std::set<int> luids;
     for (const Ref<Tile>& building : Player::player->getBuildingTiles()) luids.insert(building->luid());
     return luids;
+}
+
+/// A player of levels 10 to 12 on the main island alone (the first expansion costs more than the ship holds): what such
+/// a player buys, one after another, until the island holds no more.
+constexpr int kGrownLevel = 12;
+constexpr std::array kGrownIsland = {24 /* habitat */,      24 /* habitat */,        44 /* laboratory */,
+                                     46 /* arena */,        48 /* forge */,          40 /* incubator */,
+                                     42 /* crystallizer */, 47 /* dust collector */, 43 /* fusion */,
+                                     41 /* cryo */,         47 /* dust collector */, 45 /* quantum booster */};
+
+/// The dialog of that class in front, if one is.
+template <class T>
+Ref<T> inFront() {
+    const auto dialog = DialogManager::getDialogByType<T>();
+    if (!dialog || !DialogManager::isActive(*dialog)) return nullptr;
+    return dialog;
+}
+
+/// The building that stands now and did not before.
+Ref<Tile> builtSince(const std::set<int>& standing) {
+    for (const Ref<Tile>& building : Player::player->getBuildingTiles()) {
+        if (!standing.contains(building->luid())) return building;
+    }
+    return nullptr;
+}
+
+TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother) {
+    start(Save::afterTutorial().withLunar(kLunar));
+    const std::int64_t me = Player::player->playerID;
+    onServer([me](server::Context& context) {
+        context.saves.setFields(me, {}, ValueMap{{"level", kGrownLevel}});
+        context.players.requireReload(me);
+    });
+    restart();
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    int asked = 0;
+    int refused = 0;
+    for (const int item : kGrownIsland) {
+        SCOPED_TRACE(fmt::format("store item {}", item));
+        Player::player->setCurrency(kLunar);
+        const int lunar = Player::player->currency();
+        const std::set<int> standing = buildingLuids();
+        tapStoreItem(item);
+        if (const Ref<InfoDialog> notice = inFront<InfoDialog>()) {
+            // No spot at all: told at once, and nothing is paid.
+            EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info"));
+            EXPECT_FALSE(playfield->isPlacementInProgress());
+            if (refused++ == 0) savePicture("journey-no-room");
+            EXPECT_EQ(Player::player->currency(), lunar) << "nothing is paid";
+            EXPECT_EQ(buildingLuids(), standing);
+            continue;
+        }
+        const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>();
+        if (question) {
+            // Every spot left has it draw over another: the player is asked before any placement starts. The first
+            // time the player agrees and then thinks better of it, which costs nothing; later on they place it.
+            EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("store_no_clear_spot_title"));
+            EXPECT_FALSE(playfield->isPlacementInProgress());
+            tap(*question, "OkButtonMC");
+            ASSERT_TRUE(playfield->isPlacementInProgress()) << "placed among the others on request";
+            if (asked++ == 0) {
+                savePicture("journey-no-clear-spot");
+                playfield->cancelPlacement();
+                runFor(500);
+                EXPECT_EQ(Player::player->currency(), lunar) << "nothing is paid";
+                EXPECT_EQ(buildingLuids(), standing);
+                continue;
+            }
+        }
+        ASSERT_TRUE(playfield->isPlacementInProgress()) << "neither a spot nor a word";
+        confirmPlacement();
+        const Ref<Tile> bought = builtSince(standing);
+        ASSERT_TRUE(bought);
+        if (question) continue;
+        waitUntilDone(*bought);
+        ASSERT_TRUE(bought->m_Model && !pictureOf(*bought).isEmpty());
+        EXPECT_THAT(drawnOver(*bought), testing::IsEmpty()) << "at " << bought->pos.col() << ", " << bought->pos.row();
+    }
+    EXPECT_GT(asked, 1) << "the island never grew crowded";
+    EXPECT_GT(refused, 0) << "the island never filled";
+    dismissDialogs();
+    playfield->autoZoom(kOverviewZoom, 0);
+    runFor(2000);
+    savePicture("journey-crowded-island");
 }
 
 using TutorialPlacement = SizedJourney;

@@ -141,6 +141,8 @@ public:
     Journey& hatchAndPlace();
     /// While the game asks for a building to take a beast, taps the first of this kind that can take it.
     Journey& chooseBuildingFor(const std::string& kind, int petIndex);
+    /// Opens the store on its buildings tab and taps the card of this item.
+    Journey& tapStoreItem(int storeItemId);
     /// Buys the store item (a building) on the store's buildings tab, puts it where the game places it and waits
     /// until it is built.
     Journey& buyBuilding(int storeItemId);

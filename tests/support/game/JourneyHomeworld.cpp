@@ -195,7 +195,7 @@ Journey& Journey::tapInView(const Tile& tile) {
     }
 }
 
-Journey& Journey::buyBuilding(int storeItemId) {
+Journey& Journey::tapStoreItem(int storeItemId) {
     // A mission done or a notice may stand in front of the shop button; the player reads it first. The button steps
     // aside under a long action bar, which the player puts away.
     dismissDialogs();
@@ -211,9 +211,13 @@ Journey& Journey::buyBuilding(int storeItemId) {
     if (!button) throw std::runtime_error(fmt::format("the store offers no item {}", storeItemId));
     scrollIntoView(*store->storeItems(), *button->getDisplay(), fmt::format("store item {}", storeItemId));
     if (!button->m_ButtonEnabled) throw std::runtime_error(fmt::format("store item {} is disabled", storeItemId));
+    return tap(*button);
+}
+
+Journey& Journey::buyBuilding(int storeItemId) {
     std::set<int> standing;
     for (const auto& building : Player::player->getBuildingTiles()) standing.insert(building->luid());
-    tap(*button);
+    tapStoreItem(storeItemId);
     confirmPlacement();
     for (const auto& building : Player::player->getBuildingTiles()) {
         if (!standing.contains(building->luid())) return waitUntilBuilt(*this, *building);

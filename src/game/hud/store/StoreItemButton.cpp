@@ -283,7 +283,20 @@ void StoreItemButton::chooseHowToBuy() {
         completeBeastPurchase();
         return;
     }
+    if (StoreManager::onlyCrowdedSpotsFor(*item)) {
+        askToPlaceAmongOthers(*item, answer);
+        return;
+    }
     completePurchaseItem(kReturnTypeTrue);
+}
+
+void StoreItemButton::askToPlaceAmongOthers(const StoreItemVO& item, ConfirmationCallback answer) {
+    // Every spot left would have the building drawn over another, or another over it; the player decides whether
+    // to place it there or to make room first.
+    const std::string name = item.getLocName();
+    HudCreationManager::confirmationDialogSimple(
+        std::move(answer), {.title = LocalizationManager::msg("store_no_clear_spot_title"),
+                            .info = LocalizationManager::msg("store_no_clear_spot_info", ValueList{name})});
 }
 
 void StoreItemButton::openShortfall(StoreItemVO& item) {
@@ -348,6 +361,8 @@ void StoreItemButton::completePurchaseItemCallback(StoreItemVO& item, StoreManag
                 info("Purchase Failed", "Max Quantums Per Island");
             } else if (building->type == "habitat") {
                 info("Purchase Failed", "Max Habitats Per Island");
+            } else {
+                info("Purchase Failed", "store_no_room_info");
             }
             return;
         }
