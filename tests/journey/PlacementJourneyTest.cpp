@@ -4,19 +4,23 @@
 
 #include "engine/models/Model.h"
 #include "engine/objects/Tile.h"
+#include "engine/playfield/Iso.h"
 #include "engine/playfield/IsoVec.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/TileTag.h"
+#include "engine/vo/CostVO.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/core/Object.h"
 #include "server/core/Players.h"
 #include "server/saves/SaveStore.h"
 #include "support/game/BuildingAreas.h"
@@ -196,6 +200,85 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
     playfield->autoZoom(kOverviewZoom, 0);
     runFor(2000);
     savePicture("journey-crowded-island");
+}
+
+/// A building tall enough that its tick, over the habitat's bubble, leaves its footprint on free grass in front.
+constexpr int kLaboratory = 44;
+/// How far from where it starts the placement is looked for a spot whose tick lies over the bubble, in cells.
+constexpr int kTickSearchCells = 8;
+/// Enough for the laboratory, with room under the storage's cap for what the habitat has ready.
+constexpr int kLunarBelowTheCap = 5000;
+/// The bubbles are brought up to date every five seconds.
+constexpr int kBubbleRefreshMillis = 6000;
+
+/// The middle of a display object, on the stage.
+Point stageCentre(const scene::DisplayObject& display) {
+    return display.localToGlobal(display.getBounds(&display).center());
+}
+
+/// The bubble's area on the stage.
+Rect stageBounds(const scene::DisplayObject& display) {
+    const scene::DisplayObject* root = &display;
+    while (root->parent()) root = root->parent().get();
+    return display.getBounds(root);
+}
+
+// The widget of a placement is drawn over the homeworld's bubbles: a tap on its tick, where it lies over a bubble
+// of lunar that is ready, places the building and collects nothing.
+TEST_F(Journey, ATapOnThePlacementsTickOverABubblePlacesTheBuildingAndCollectsNothing) {
+    start(Save::afterTutorial().withLunar(kLunarBelowTheCap));
+    const Ref<Tile> habitat = newestBuilding("habitat");
+    runUntil([&habitat] { return BuildingManager::isHabitatThresholdMet(*habitat); });
+    runFor(kBubbleRefreshMillis);
+    const std::vector<Ref<Model>> bubbles = habitat->infoBackdrops();
+    ASSERT_EQ(bubbles.size(), 1U) << "the lunar bubble is up";
+
+    const int laboratories = StoreManager::getItemById(kLaboratory)->getTileCount();
+    tapStoreItem(kLaboratory);
+    if (const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>())
+        tap(*question, "OkButtonMC");
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    ASSERT_TRUE(playfield->isPlacementInProgress());
+    // The camera has come to the placement.
+    runFor(2000);
+    const Rect bubble = stageBounds(*bubbles.front());
+    // The player drags the laboratory to a free spot where its tick stands over the bubble: of the cells nearby, the
+    // one whose tick comes nearest the bubble's middle.
+    const Ref<scene::Container> widget = playfield->placementGui;
+    const Ref<scene::DisplayObject> tick = widget->getChildByName("placementGui.ok");
+    const TileTag& laboratory = *StoreManager::getItemById(kLaboratory)->getItemTag();
+    const IsoVec from = *playfield->placementIso;
+    const Point widgetAt = widget->localToGlobal({0, 0});
+    const Point tickOffset = stageCentre(*tick) - widgetAt;
+    const auto widgetAtCell = [&](const IsoVec& cell) {
+        return widget->parent()->localToGlobal(Iso::getScreenCoords(cell));
+    };
+    std::optional<IsoVec> best;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (int dx = -kTickSearchCells; dx <= kTickSearchCells; ++dx) {
+        for (int dy = -kTickSearchCells; dy <= kTickSearchCells; ++dy) {
+            const IsoVec cell{from.x + dx, from.y + dy, from.z};
+            const Point tickThere = widgetAtCell(cell) + tickOffset;
+            const double distance = (tickThere - bubble.center()).length();
+            if (bubble.contains(tickThere) && distance < bestDistance &&
+                playfield->validBuildingPlacement(laboratory, cell)) {
+                best = cell;
+                bestDistance = distance;
+            }
+        }
+    }
+    ASSERT_TRUE(best) << "no free spot puts the tick over the bubble";
+    const Point grab = stageCentre(*playfield->placementModel);
+    drag(grab, grab + (widgetAtCell(*best) - widgetAt));
+    ASSERT_EQ(*playfield->placementIso, *best);
+    ASSERT_TRUE(playfield->isPlacementValid());
+    ASSERT_TRUE(stageBounds(*bubbles.front()).contains(stageCentre(*tick))) << "the tick lies over the bubble";
+    savePicture("journey-tick-over-bubble");
+
+    confirmPlacement();
+    EXPECT_EQ(StoreManager::getItemById(kLaboratory)->getTileCount(), laboratories + 1) << "the laboratory is placed";
+    EXPECT_EQ(Object::census()["CollectLunarAnimation"], 0) << "no lunar bursts from the habitat";
+    EXPECT_TRUE(BuildingManager::isHabitatThresholdMet(*habitat)) << "the habitat's lunar still waits";
 }
 
 using TutorialPlacement = SizedJourney;

@@ -143,8 +143,8 @@ public:
     Journey& chooseBuildingFor(const std::string& kind, int petIndex);
     /// Opens the store on its buildings tab and taps the card of this item.
     Journey& tapStoreItem(int storeItemId);
-    /// Buys the store item (a building) on the store's buildings tab, puts it where the game places it and waits
-    /// until it is built.
+    /// Buys the store item (a building) on the store's buildings tab, puts it where the game places it (among the
+    /// others, when the store asks whether it may) and waits until it is built.
     Journey& buyBuilding(int storeItemId);
     /// Upgrades the building from its action bar, paying the price that its dialog asks, and waits until it is done.
     Journey& upgradeBuilding(const Tile& building);

@@ -4,15 +4,18 @@
 #include "engine/playfield/Playfield.h"
 #include "game/Globals.h"
 #include "game/hud/common/ScrollCollection.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreWidgets.h"
 #include "game/player/Player.h"
+#include "managers/DialogManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingManagerState.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "platform/core/Numbers.h"
@@ -218,6 +221,12 @@ Journey& Journey::buyBuilding(int storeItemId) {
     std::set<int> standing;
     for (const auto& building : Player::player->getBuildingTiles()) standing.insert(building->luid());
     tapStoreItem(storeItemId);
+    // On a crowded island the store asks first whether the building may stand among the others; the player agrees.
+    const auto question = DialogManager::getDialogByType<ConfirmationDialogSimple>();
+    if (question && DialogManager::isActive(*question) &&
+        question->infoTitle() == LocalizationManager::msg("store_no_clear_spot_title")) {
+        tap(*question, "OkButtonMC");
+    }
     confirmPlacement();
     for (const auto& building : Player::player->getBuildingTiles()) {
         if (!standing.contains(building->luid())) return waitUntilBuilt(*this, *building);
