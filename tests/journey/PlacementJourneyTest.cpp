@@ -223,6 +223,19 @@ Rect stageBounds(const scene::DisplayObject& display) {
     return display.getBounds(root);
 }
 
+/// Where the placement's widget stands on the stage when its cell is `cell`.
+Point widgetAtCell(const IsoVec& cell) {
+    const Ref<scene::Container> widget = Game::getInstance()->playfield->placementGui;
+    return widget->parent()->localToGlobal(Iso::getScreenCoords(cell));
+}
+
+/// Drags the placement in progress by its art until it stands at `cell`, as a player does.
+void dragPlacementTo(const IsoVec& cell) {
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    const Point grab = stageCentre(*playfield->placementModel);
+    Journey::drag(grab, grab + (widgetAtCell(cell) - playfield->placementGui->localToGlobal({0, 0})));
+}
+
 // The widget of a placement is drawn over the homeworld's bubbles: a tap on its tick, where it lies over a bubble
 // of lunar that is ready, places the building and collects nothing.
 TEST_F(Journey, ATapOnThePlacementsTickOverABubblePlacesTheBuildingAndCollectsNothing) {
@@ -250,9 +263,6 @@ TEST_F(Journey, ATapOnThePlacementsTickOverABubblePlacesTheBuildingAndCollectsNo
     const IsoVec from = *playfield->placementIso;
     const Point widgetAt = widget->localToGlobal({0, 0});
     const Point tickOffset = stageCentre(*tick) - widgetAt;
-    const auto widgetAtCell = [&](const IsoVec& cell) {
-        return widget->parent()->localToGlobal(Iso::getScreenCoords(cell));
-    };
     std::optional<IsoVec> best;
     double bestDistance = std::numeric_limits<double>::max();
     for (int dx = -kTickSearchCells; dx <= kTickSearchCells; ++dx) {
@@ -268,8 +278,7 @@ TEST_F(Journey, ATapOnThePlacementsTickOverABubblePlacesTheBuildingAndCollectsNo
         }
     }
     ASSERT_TRUE(best) << "no free spot puts the tick over the bubble";
-    const Point grab = stageCentre(*playfield->placementModel);
-    drag(grab, grab + (widgetAtCell(*best) - widgetAt));
+    dragPlacementTo(*best);
     ASSERT_EQ(*playfield->placementIso, *best);
     ASSERT_TRUE(playfield->isPlacementValid());
     ASSERT_TRUE(stageBounds(*bubbles.front()).contains(stageCentre(*tick))) << "the tick lies over the bubble";
@@ -279,6 +288,35 @@ TEST_F(Journey, ATapOnThePlacementsTickOverABubblePlacesTheBuildingAndCollectsNo
     EXPECT_EQ(StoreManager::getItemById(kLaboratory)->getTileCount(), laboratories + 1) << "the laboratory is placed";
     EXPECT_EQ(Object::census()["CollectLunarAnimation"], 0) << "no lunar bursts from the habitat";
     EXPECT_TRUE(BuildingManager::isHabitatThresholdMet(*habitat)) << "the habitat's lunar still waits";
+}
+
+// The art of a building being placed is drawn over the others: where it is refused, the player sees through it what
+// is in its way and the footprint's refused cells, and where it is accepted again it is whole.
+TEST_F(Journey, ABuildingDraggedOntoAnotherLetsWhatIsInItsWayShowThrough) {
+    start(Save::afterTutorial().withLunar(kLunarBelowTheCap));
+    tapStoreItem(kLaboratory);
+    if (const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>())
+        tap(*question, "OkButtonMC");
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    ASSERT_TRUE(playfield->isPlacementInProgress());
+    runFor(2000);
+    const IsoVec offered = *playfield->placementIso;
+    ASSERT_TRUE(playfield->isPlacementValid());
+    EXPECT_EQ(playfield->placementModel->alpha(), 1);
+
+    // Over the incubator, which its art would hide.
+    const Ref<Tile> incubator = newestBuilding("incubation");
+    const IsoVec over{incubator->pos.x + 1, incubator->pos.y + 1, 0};
+    dragPlacementTo(over);
+    ASSERT_EQ(*playfield->placementIso, over);
+    ASSERT_FALSE(playfield->isPlacementValid());
+    EXPECT_LT(playfield->placementModel->alpha(), 1) << "the incubator shows through";
+    savePicture("journey-placement-refused");
+
+    dragPlacementTo(offered);
+    ASSERT_EQ(*playfield->placementIso, offered);
+    ASSERT_TRUE(playfield->isPlacementValid());
+    EXPECT_EQ(playfield->placementModel->alpha(), 1) << "whole again where it is accepted";
 }
 
 using TutorialPlacement = SizedJourney;

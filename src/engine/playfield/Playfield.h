@@ -589,6 +589,8 @@ private:
     PlacementValidator m_PlacementValidate;
     Callback<void()> m_PlacementCancel;
     bool m_PlacementValid = false;
+    /// How opaque the placed art was before the placement took it, which it gets back when released.
+    double m_PlacementModelAlpha = 1;
     /// Counts placements, so that a copy of a model that arrives after its placement ended is dropped.
     int m_PlacementSerial = 0;
     Ref<scene::Container> m_PlacementModelHolder;
