@@ -153,6 +153,9 @@ public:
     /// The point of the screen where a tap reaches the building, or nothing while no point of it that is on the screen
     /// does (it lies out of view, or under something else).
     static std::optional<Point> tapPointOf(const Tile& building);
+    /// When the store asks whether a building may stand among the others, as it does when no spot is left clear of
+    /// them, agrees, as a player who wants the building does.
+    static void agreeToACrowdedSpot();
     /// Taps the tick of the placement in progress.
     Journey& confirmPlacement();
 

@@ -217,16 +217,19 @@ Journey& Journey::tapStoreItem(int storeItemId) {
     return tap(*button);
 }
 
-Journey& Journey::buyBuilding(int storeItemId) {
-    std::set<int> standing;
-    for (const auto& building : Player::player->getBuildingTiles()) standing.insert(building->luid());
-    tapStoreItem(storeItemId);
-    // On a crowded island the store asks first whether the building may stand among the others; the player agrees.
+void Journey::agreeToACrowdedSpot() {
     const auto question = DialogManager::getDialogByType<ConfirmationDialogSimple>();
     if (question && DialogManager::isActive(*question) &&
         question->infoTitle() == LocalizationManager::msg("store_no_clear_spot_title")) {
         tap(*question, "OkButtonMC");
     }
+}
+
+Journey& Journey::buyBuilding(int storeItemId) {
+    std::set<int> standing;
+    for (const auto& building : Player::player->getBuildingTiles()) standing.insert(building->luid());
+    tapStoreItem(storeItemId);
+    agreeToACrowdedSpot();
     confirmPlacement();
     for (const auto& building : Player::player->getBuildingTiles()) {
         if (!standing.contains(building->luid())) return waitUntilBuilt(*this, *building);

@@ -250,6 +250,20 @@ void StoreItemButton::onItemClick() {
 void StoreItemButton::chooseHowToBuy() {
     const Ref<StoreItemVO> item = m_SelectedItem;
     if (!item) return;
+    // Where the building could stand only among the others, the player hears of it before any payment is asked.
+    if (StoreManager::onlyCrowdedSpotsFor(*item)) {
+        const Ref<StoreItemButton> self(this);
+        askToPlaceAmongOthers(*item, [self](DialogResult result) {
+            if (result == kReturnTypeTrue) self->chooseHowToPay();
+        });
+        return;
+    }
+    chooseHowToPay();
+}
+
+void StoreItemButton::chooseHowToPay() {
+    const Ref<StoreItemVO> item = m_SelectedItem;
+    if (!item) return;
     const Ref<RewardTag> reward = firstReward(*item);
     const Ref<StoreItemButton> self(this);
     const auto answer = [self](DialogResult result) { self->completePurchaseItem(result); };
@@ -281,10 +295,6 @@ void StoreItemButton::chooseHowToBuy() {
     }
     if (reward && reward->m_Type == RewardTag::kRewardTypeBeast) {
         completeBeastPurchase();
-        return;
-    }
-    if (StoreManager::onlyCrowdedSpotsFor(*item)) {
-        askToPlaceAmongOthers(*item, answer);
         return;
     }
     completePurchaseItem(kReturnTypeTrue);
