@@ -12,6 +12,7 @@
 #include "game/challenge/ChallengePlanetSprite.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/PlayerInfoDialog.h"
@@ -176,7 +177,12 @@ TEST_F(ChallengeScreens, TheAttackAsksForBeastsThenFuelAndBuysMissingFuelForStar
     EXPECT_EQ(Player::player->getGameVar(Player::GAME_VAR_CURRENCY2), 0);
     EXPECT_EQ(Player::player->getChallengeFuelInt(), 1);
     EXPECT_TRUE(dialog->isClosed()) << "the attack went on to the party";
-    EXPECT_TRUE(DialogManager::getDialogByType<SpaceshipDialog>());
+    const auto editor = DialogManager::getDialogByType<SpaceshipDialog>();
+    ASSERT_TRUE(editor);
+    const auto label = editor->findChild<HudText>("partySizeLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getText(), LocalizationManager::msg("party_editor_size_challenge"))
+        << "the planet's own room is not the ship's";
 }
 
 TEST_F(ChallengeScreens, ThePreBattleDialogStartsOnlyWithFuelAndGoesBackToThePartyOnCancel) {

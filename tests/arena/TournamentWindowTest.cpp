@@ -39,6 +39,8 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "support/game/RulesTest.h"
@@ -174,6 +176,8 @@ TEST_F(TournamentWindow, ATrialCardAsksForBeastsThenLeadsThroughThePartyEditorTo
     tap(*card, TournamentChallengeInfoDialog::kBattleButton);
     const auto editor = queued<SpaceshipDialog>();
     ASSERT_TRUE(editor);
+    EXPECT_EQ(textOf(*editor, "partySizeLabel"), LocalizationManager::msg("party_editor_size_trial"))
+        << "the trial's own room is not the ship's";
     editor->close();
     frames(2);
     EXPECT_TRUE(card->isClosed());
@@ -270,9 +274,9 @@ TEST_F(TournamentWindow, TheMultiplayerTabListsThePoolFirstAndShowsEachEntrysPan
     EXPECT_EQ(again->chosenEvent()->m_Id, kOpenEvent);
 }
 
-TEST_F(TournamentWindow, ARefusedRegistrationSaysWhatTheEventsRuleNeedsToRegister) {
-    // Registering takes six beasts of the event's rarity at level 25 that the rule admits; the refusal must say so,
-    // since the player has not reached any party to choose yet.
+TEST_F(TournamentWindow, TheEventsPageAndARefusedRegistrationSayWhatTheEventsRuleNeedsToRegister) {
+    // Registering takes six beasts of the event's rarity at level 25 that the rule admits. The page says so before the
+    // player tries, and the refusal says it again as a notice about the event, not as an error.
     const struct {
         int restriction;
         std::vector<std::string> words;
@@ -300,12 +304,16 @@ TEST_F(TournamentWindow, ARefusedRegistrationSaysWhatTheEventsRuleNeedsToRegiste
         const auto window = open({.mode = kTournamentModeMultiplayer, .event = event});
         ASSERT_TRUE(window);
         auto& panel = window->child<MPTournamentRegisterElements>(MPTournamentRegisterElements::kSymbol);
+        const std::string page = textOf(panel, "desc");
+        for (const std::string& word : c.words) EXPECT_THAT(lower(page), testing::HasSubstr(word)) << page;
         tap(panel, MPTournamentRegisterElements::kRegisterButton);
         frames(2);
         const auto refusal = refCast<InfoDialog>(DialogManager::getActive());
         ASSERT_TRUE(refusal) << "the party editor opened without six beasts to register";
         for (const std::string& word : c.words)
             EXPECT_THAT(lower(refusal->infoText()), testing::HasSubstr(word)) << refusal->infoText();
+        EXPECT_NE(refusal->infoTitle(), LocalizationManager::msg("error"));
+        EXPECT_EQ(refusal->infoTitle(), textOf(panel, "title"));
         if (c.restriction == 2) savePicture("tournament-window-register-refused");
         DialogManager::closeAll();
         frames();
@@ -450,6 +458,11 @@ TEST_F(TournamentWindow, TheAnnouncementsWaitForTheHomeworldWithNoOtherDialogOpe
     frames();
     const Ref<Dialog> signup = HudCreationManager::tournamentSignupAnnounceDialog();
     ASSERT_TRUE(signup);
+    // It asks every keeper with an arena to sign up, so it says what signing up takes.
+    const Ref<TutorialDialogTag> words = TutorialManager::getTutorialDialog(TutorialManager::kDialogTournamentSignup);
+    ASSERT_TRUE(words);
+    EXPECT_THAT(LocalizationManager::msg(words->m_MessageTag),
+                testing::AllOf(testing::HasSubstr("six"), testing::HasSubstr("level 25")));
     frames();
     EXPECT_TRUE(DialogManager::isActive(*notice)) << "not over another dialog";
     EXPECT_FALSE(signup->getDisplay()->parent());

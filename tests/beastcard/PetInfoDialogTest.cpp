@@ -2,14 +2,19 @@
 
 #include "beastcard/BeastCardTest.h"
 #include "engine/util/Utils.h"
+#include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/ConfirmationDialogSellPet.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
+#include "game/hud/dialog/talismans/TalismanInfoDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
+#include "game/tracked/TalismanDataVO.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/talismans/TalismanManager.h"
 #include "managers/tutorial/TutorialTag.h"
 #include "platform/display/TextField.h"
 
@@ -18,6 +23,8 @@ namespace {
 
 class PetCard : public test::BeastCardTest {
 protected:
+    static constexpr int kCommonTalismanRecipe = 5000;
+
     Ref<PetInfoDialog> openCard(Pet& pet, PetInfoType type = kPetInfoFull) {
         const auto card = refCast<PetInfoDialog>(HudCreationManager::petInfoDialog(type, pet));
         frames();
@@ -42,6 +49,19 @@ protected:
     }
 
     Ref<InfoDialog> notice() { return queued<InfoDialog>(); }
+
+    /// Where a dialog's window covers what lies under it: the largest part that it draws short of the backdrop over
+    /// the whole stage, its pane.
+    static Rect paneOf(const Dialog& dialog) {
+        const auto stage = Globals::nativeStage;
+        Rect pane;
+        for (const auto& part : dialog.getDisplayAsContainer()->children()) {
+            const Rect box = part->getBounds(nullptr);
+            if (!part->visible() || (box.width >= stage->stageWidth() && box.height >= stage->stageHeight())) continue;
+            if (box.width * box.height > pane.width * pane.height) pane = box;
+        }
+        return pane;
+    }
 
     /// Where the text of a field begins, by the way it is aligned in its box.
     static double textStart(const display::TextField& text, const Rect& box) {
@@ -208,6 +228,12 @@ TEST_F(PetCard, AtTheEndOfAStageTheCardEvolvesTheBeastAndTheSkillChoiceFollows) 
     ASSERT_TRUE(skills);
     frames();
     savePicture("beastcard-skills");
+    // The choice opens over the card and covers it whole, so that the card's close button does not show beside the
+    // choice's title as if it were the choice's own.
+    const Rect cardClose = card->child("CancelButtonMC").getDisplay()->getBounds(nullptr);
+    EXPECT_TRUE(paneOf(*skills).containsRect(cardClose))
+        << "the card's close button at " << cardClose.x << "," << cardClose.y << " " << cardClose.width << "x"
+        << cardClose.height;
     tap(*skills, "b$1");
     tap(*skills, "ConfirmButtonMC");
     EXPECT_EQ(pet->getEvolutionSkillOption(1), Monster::kEvolutionSkillOptionB);
@@ -294,6 +320,28 @@ TEST_F(PetCard, PlacingABusyBeastIsRefusedAndOtherwiseTheCardMakesWayForTheChoic
     frames();
     tap(*card, "MovePetInfoButtonMC");
     EXPECT_TRUE(card->isClosed());
+}
+
+TEST_F(PetCard, TheTalismanButtonIsLabelledAndShowsTheEquipSignOrTheWornTalisman) {
+    addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    const Ref<Pet> pet = addPet(5);
+    const auto card = openCard(*pet);
+    auto& button = card->child("talismanInfo");
+    ASSERT_TRUE(shown(*card, "talismanInfo"));
+    EXPECT_EQ(textOf(button, "talismanLabel"), LocalizationManager::msg("beast_card_talisman"));
+    EXPECT_TRUE(shown(button, "equipButton"));
+    EXPECT_FALSE(shown(button, "talisman"));
+
+    const auto talisman = TalismanManager::createTalismanDataFromRecipe(kCommonTalismanRecipe, true);
+    player().addTalismanData(*talisman);
+    pet->equipTalisman(*talisman);
+    card->updateDisplay();
+    frames();
+    EXPECT_EQ(textOf(button, "talismanLabel"), LocalizationManager::msg("beast_card_talisman"));
+    EXPECT_FALSE(shown(button, "equipButton"));
+    EXPECT_TRUE(shown(button, "talisman"));
+    tap(*card, "talismanInfo");
+    EXPECT_TRUE(queued<TalismanInfoDialog>()) << "the worn talisman's card opens";
 }
 
 }  // namespace

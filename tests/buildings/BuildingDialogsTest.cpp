@@ -63,6 +63,27 @@ protected:
     int lunar() const { return player().getCurrencyByType(Player::GAME_VAR_CURRENCY); }
 };
 
+// The store sells eggs of every rarity, so a habitat that houses elite beasts rises on to epic and then legendary ones.
+TEST_F(BuildingDialogs, AHabitatForEliteBeastsRisesOnToEpicAndLegendaryOnes) {
+    for (const int level : {3, 4}) {
+        const auto habitat = addBuilding(BM::kBuildingTypeHabitat, level);
+        const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = habitat});
+        frames();
+        ASSERT_TRUE(dialog) << "level " << level;
+        EXPECT_EQ(frameOf(*dialog, "icon1"), "rarity");
+        EXPECT_EQ(textOf(*dialog, "unlockCur1"), MonsterRarityManager::getRarityByOrder(level)->m_Name);
+        EXPECT_EQ(textOf(*dialog, "unlockNext1"), MonsterRarityManager::getRarityByOrder(level + 1)->m_Name);
+        EXPECT_EQ(textOf(*dialog, "info$upgradeLevel"), std::to_string(level + 2));
+        EXPECT_EQ(BM::canScheduleAppointment(*habitat, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle,
+                                             {.flags = BM::kSchedulingFlagIgnoreCosts}),
+                  BM::kAppointmentErrorNone)
+            << "level " << level << " has a level after it";
+        if (level == 3) savePicture("building-upgrade-habitat-epic");
+        dialog->close();
+        frames();
+    }
+}
+
 TEST_F(BuildingDialogs, AHabitatsUpgradeShowsWhatItsNextLevelBringsAndStartsWhenPaidFor) {
     const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
     player().adjustGameVar(Player::GAME_VAR_CURRENCY, kHabitatUpgradePrice, "test");

@@ -6,6 +6,7 @@
 #include "managers/beasts/SpawnInfoVO.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin::test {
@@ -63,7 +64,14 @@ TEST_F(BossWords, EveryBossHasWordsOfItsOwn) {
             if (!battle || !battle->m_IsBossBattle) continue;
             const std::string& saying = (*battle).*text;
             EXPECT_FALSE(saying.empty()) << battle->m_NpcName;
-            const auto [other, added] = bossBySaying.emplace(saying, battle->m_NpcName);
+            // A line that differs only by the planet it names is one line for every boss.
+            std::string shape = saying;
+            if (const auto planet = CampaignManager::getPlanetFromBattle(battle->id)) {
+                const std::string& name = planet->m_LocName;
+                if (const auto at = shape.find(name); !name.empty() && at != std::string::npos)
+                    shape.replace(at, name.size(), "<planet>");
+            }
+            const auto [other, added] = bossBySaying.emplace(shape, battle->m_NpcName);
             EXPECT_TRUE(added) << battle->m_NpcName << " says what " << other->second << " says: " << saying;
         }
         EXPECT_GE(bossBySaying.size(), 6U);

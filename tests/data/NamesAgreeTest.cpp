@@ -80,16 +80,26 @@ TEST_F(NamesAgree, TheStoresNameIsNoWordOfLoading) {
     });
 }
 
-// The cap that stops a collection is the space ship's lunar capacity, not the storage of the habitat being collected
-// from: the notice names it as the ship's upgrade does, so that the player knows which building to upgrade.
+// The cap that stops a collection or a reward is the space ship's lunar capacity, not the storage of the habitat being
+// collected from: the notices name it as the ship's upgrade does, so that the player knows which building to upgrade.
+// The notice of lunar lost beyond the cap has a form for each count where the language needs one.
 TEST_F(NamesAgree, TheLunarCapsNoticeNamesTheShipsCapacityNotTheHabitatsStorage) {
     inEveryLanguage([] {
         const std::string capacity = unicode::toLower(LocalizationManager::msg("buildingupgrade_4_info"));
         const std::string storage = unicode::toLower(LocalizationManager::msg("buildingupgrade_2_info"));
+        std::vector<std::pair<std::string, std::string>> notices;
         for (const char* key : {"collect_max_lunar_title", "collect_max_lunar_info"}) {
-            const std::string notice = unicode::toLower(LocalizationManager::msg(key));
-            EXPECT_THAT(notice, testing::HasSubstr(capacity)) << key;
-            EXPECT_THAT(notice, testing::Not(testing::HasSubstr(storage))) << key;
+            notices.emplace_back(key, LocalizationManager::msg(key));
+        }
+        for (const int lost : {1, 3, 7, 21, 1500}) {
+            notices.emplace_back(
+                fmt::format("reward_lunar_over_cap_info for {}", lost),
+                LocalizationManager::msgForCount("reward_lunar_over_cap_info", lost, {std::to_string(lost)}));
+        }
+        for (const auto& [what, text] : notices) {
+            const std::string notice = unicode::toLower(text);
+            EXPECT_THAT(notice, testing::HasSubstr(capacity)) << what << ": " << text;
+            EXPECT_THAT(notice, testing::Not(testing::HasSubstr(storage))) << what << ": " << text;
         }
     });
 }

@@ -36,8 +36,20 @@ DRIFTKIN_DIALOG_CASE(TournamentReward) {
     return HudCreationManager::tournamentRewardDialog(1, *pool);
 }
 
+// Every keeper with an arena reads it, so its words of what signing up takes must fit.
+DRIFTKIN_DIALOG_CASE(TournamentSignupNotice) {
+    return HudCreationManager::tournamentSignupAnnounceDialog();
+}
+
 DRIFTKIN_DIALOG_CASE(TrialCard) {
     const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
+    return HudCreationManager::tournyChallengeInfoDialog(*trial, ChallengeManager::kDifficultyNormal);
+}
+
+// Beaten once, so that it shows its reward as claimed.
+DRIFTKIN_DIALOG_CASE(TrialCardClaimed) {
+    const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
+    ChallengeManager::completeChallenge(*trial, ChallengeManager::kDifficultyNormal);
     return HudCreationManager::tournyChallengeInfoDialog(*trial, ChallengeManager::kDifficultyNormal);
 }
 

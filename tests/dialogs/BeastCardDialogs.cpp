@@ -5,6 +5,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/tutorial/TutorialManager.h"
 
 // The beasts here have no home: housing one on a fresh save leaves two models behind after the player is reloaded,
@@ -13,6 +14,12 @@
 namespace driftkin::test {
 
 DRIFTKIN_DIALOG_CASE(BeastCard) {
+    return HudCreationManager::petInfoDialog(kPetInfoFull, *DialogTable::addPet(5));
+}
+
+// With a cosmic forge the card shows its talisman button.
+DRIFTKIN_DIALOG_CASE(BeastCardWithItsTalismanButton) {
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeCosmicForge);
     return HudCreationManager::petInfoDialog(kPetInfoFull, *DialogTable::addPet(5));
 }
 

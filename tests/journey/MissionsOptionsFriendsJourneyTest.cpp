@@ -156,16 +156,21 @@ TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {
     closeEveryDialog();
 
     // The reward waits across a restart too, even one that the server asks for, having changed the save meanwhile (as
-    // a raid does); the start asks again, and the player keeps it waiting.
+    // a raid does). The player chose to keep it waiting, so no start asks again while it still does not fit.
     const std::int64_t me = Player::player->playerID;
     onServer([me](server::Context& context) { context.players.requireReload(me); });
-    restart();
+    reloadFromTheServer();
     EXPECT_EQ(Player::player->getDust(), cap);
     EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusComplete) << "it still waits";
-    closeEveryDialog();
+    EXPECT_FALSE(DialogManager::getDialogByType<CompleteMissionDialog>()) << "the start asked again";
+    EXPECT_EQ(missionsBadge(), std::to_string(Player::player->getCompleteAchievementsCount()))
+        << "the missions button counts it";
+    dismissDialogs();
+    reloadFromTheServer();
+    EXPECT_FALSE(DialogManager::getDialogByType<CompleteMissionDialog>()) << "the next start asked again";
+    dismissDialogs();
 
-    // With room made, the missions screen brings the reward again, and it is paid whole without a question.
-    Player::player->setDust(cap - kReward);
+    // The missions screen brings it whenever the player looks for it, and the question with it.
     tap("AchievementsButtonMC");
     // The screen's first opening puts its tutorial text in front.
     if (const auto text = DialogManager::getDialogByType<TutorialDialog>(); text && DialogManager::isActive(*text)) {
@@ -174,6 +179,25 @@ TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {
     }
     tap(*completionInFront(kForgeMission), CompleteMissionDialog::kDoneButton);
     runFor(500);
+    const auto again = DialogManager::getDialogByType<ConfirmationDialogSimple>();
+    ASSERT_TRUE(again && DialogManager::isActive(*again));
+    tap(*again, "CancelButtonMC");
+    runFor(500);
+    EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusComplete);
+    closeEveryDialog();
+
+    // Once there is room, the next start brings the reward, and it is paid whole without a question.
+    Player::player->setDust(cap - kReward);
+    reloadFromTheServer();
+    const auto completion = DialogManager::getDialogByType<CompleteMissionDialog>();
+    ASSERT_TRUE(completion) << "the start did not bring it";
+    // The start's other notices may stand in front of it.
+    for (int notice = 0; notice < 8 && !DialogManager::isActive(*completion); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    tap(*completion, CompleteMissionDialog::kDoneButton);
+    runFor(500);
     EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogSimple>());
     EXPECT_EQ(Player::player->getDust(), cap);
     EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusCollected);
@@ -181,7 +205,7 @@ TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {
 
     // Once: the next start neither pays it again nor brings its dialog back.
     Player::player->setDust(0);
-    restart();
+    reloadFromTheServer();
     EXPECT_EQ(Player::player->getDust(), 0);
     EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusCollected);
     EXPECT_FALSE(DialogManager::getDialogByType<CompleteMissionDialog>());

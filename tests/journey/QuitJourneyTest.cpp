@@ -1,8 +1,17 @@
 // A desktop player leaves the game as desktop games are left: Escape on the homeworld, through the window's own key
-// path, asks whether to quit, and Escape again declines.
+// path, asks whether to quit, and Escape again declines. In a battle the question holds the battle still.
 
+#include "game/battle/Battle.h"
+#include "game/battle/entities/BattleMonster.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/dialog/campaign/CampaignHud.h"
+#include "game/hud/dialog/campaign/MissionMap.h"
+#include "game/hud/dialog/campaign/PvePreBattleDialog.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
@@ -10,6 +19,8 @@
 
 namespace driftkin::test {
 namespace {
+
+constexpr int kFirstPlanet = 386;
 
 void pressEscape() {
     Application& application = Application::current();
@@ -31,6 +42,58 @@ TEST_F(Journey, EscapeOnTheHomeworldAsksWhetherToQuitAndEscapeAgainGoesOnPlaying
     EXPECT_TRUE(playing());
     pressEscape();
     EXPECT_TRUE(refCast<ConfirmationDialog>(DialogManager::getActive())) << "and the question can be asked again";
+}
+
+/// What the battle has come to: every beast's health and the tick of its next attack.
+std::vector<double> battleState(const Battle& battle) {
+    std::vector<double> state;
+    for (const int side : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
+        for (int position = 0; position < BattleGrid::kMaxSideCount; ++position) {
+            if (const auto beast = battle.getMonster(side, position)) {
+                state.push_back(beast->getHealth());
+                state.push_back(beast->getAttackTime());
+            }
+        }
+    }
+    return state;
+}
+
+TEST_F(Journey, EscapeInABattleHoldsTheBattleWhileItAsksAndNoLetsItGoOn) {
+    start(Save::afterTutorial());
+    Player::player->setFuel(Player::player->getMaxFuel());
+    tap("attackBtn");
+    runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
+    CampaignPlanetTag& planet = *CampaignManager::getCampaignPlanetTagById(kFirstPlanet);
+    CampaignManager::showSelectedPlanet(planet);
+    runUntil([] { return CampaignManager::s_CampaignHud->getMissionMapActive(); });
+    runFor(1500);
+    MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
+    panel.showSelectedMission(planet.m_BattleIds.front(), *panel.markers().front());
+    runFor(500);
+    tap(panel, "StartBattleMC");
+    runUntil([] { return DialogManager::getDialogByType<PvePreBattleDialog>() != nullptr; });
+    runFor(1500);
+    tap(*DialogManager::getDialogByType<PvePreBattleDialog>(), "battleButton");
+    runUntil([] { return Game::gameMode() == GAME_MODE_BATTLE && Game::getInstance()->m_Battle->isStarted(); });
+    // A battle that fights itself moves on every second without a tap.
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
+    runFor(1000);
+    const Battle& battle = *Game::getInstance()->m_Battle;
+
+    pressEscape();
+    const auto question = refCast<ConfirmationDialog>(DialogManager::getActive());
+    ASSERT_TRUE(question) << "Escape asks";
+    EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("android_quit_game_title"));
+    const std::vector<double> asked = battleState(battle);
+    runFor(4000);
+    EXPECT_EQ(battleState(battle), asked) << "the battle went on behind the question";
+    savePicture("journey-quit-question-in-battle");
+
+    pressEscape();
+    EXPECT_FALSE(DialogManager::hasDialog()) << "Escape again is a no";
+    runFor(4000);
+    EXPECT_NE(battleState(battle), asked) << "after a no the battle goes on";
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_BATTLE);
 }
 
 }  // namespace

@@ -207,8 +207,8 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     ASSERT_GT(bonus, 0);
     EXPECT_EQ(logged, std::to_string(taken)) << "the log shows the lunar taken from the defender";
     EXPECT_EQ(victory, Utils::numberWithCommas(taken + bonus)) << "the victory screen adds the bonus for the power";
-    EXPECT_NE(captured.find(Utils::numberWithCommas(bonus)), std::string::npos)
-        << "and says how much of it is the bonus: " << captured;
+    EXPECT_THAT(captured, testing::StartsWith(logged + " (")) << "it names the log's figure as what was taken";
+    EXPECT_THAT(captured, testing::EndsWith(Utils::numberWithCommas(bonus))) << "beside the bonus";
 }
 
 /// The unclosed notices that lunar went beyond the storage's cap.

@@ -45,8 +45,6 @@ constexpr std::int64_t kQuarterOfAnHour = 15 * 60'000;
 constexpr std::int64_t kHour = 60 * 60'000;
 /// The alliance's board is fetched every five seconds, the world chat as often.
 constexpr std::chrono::seconds kChatPoll{6};
-/// How long the game of a player who asked to join may go without asking how the request stands, and a little more.
-constexpr std::chrono::seconds kJoinRequestPoll{70};
 
 class ResidentsJourney : public Journey {
 protected:
@@ -123,10 +121,10 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     savePicture("residents-alliances");
     tap(AllianceScrollCollection::kRowSymbol).wait(std::chrono::seconds(2));
     tap(MyAlliancePanel::kJoinButton).tap("OkButtonMC").wait(std::chrono::seconds(2));
-    readNotices();
-    // The leader takes the request in by the game's next look at it.
-    wait(kJoinRequestPoll);
+    // Their alliances are open: the request lets the player in at once, with no wait for an answer.
     ASSERT_TRUE(AllianceManager::playerAlliance) << "their alliance takes the player in";
+    savePicture("residents-alliance-joined");
+    readNotices();
     EXPECT_GT(AllianceManager::playerAlliance->trophies, 0) << "its medals are its members'";
     dismissDialogs();
 

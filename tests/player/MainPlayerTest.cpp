@@ -242,8 +242,10 @@ TEST_F(MainPlayer, AGrantOfLunarOrDustBeyondTheCapSaysHowMuchDidNotFit) {
         const char* notice;  // none when all of it fits
     };
     const Case cases[] = {
-        {"currency", 5000, 8000, "store purchase", "3,000 lunar did not fit in your storage and was lost."},
-        {"currency", 100, 1500, "skill point reward", "1,400 lunar did not fit in your storage and was lost."},
+        {"currency", 5000, 8000, "store purchase",
+         "Your lunar capacity is full: 3,000 lunar did not fit and was lost."},
+        {"currency", 100, 1500, "skill point reward",
+         "Your lunar capacity is full: 1,400 lunar did not fit and was lost."},
         {"currency", 8000, 8000, "skill point reward", nullptr},
         {"dust", 50, 300, "store purchase", "250 cosmic dust did not fit in your storage and was lost."},
         {"dust", 300, 300, "gift", nullptr},
@@ -489,7 +491,7 @@ TEST_F(MainPlayer, LunarFromARewardARefundOrASaleBeyondTheCapIsToldOfOnce) {
             EXPECT_THAT(lostNotices(), IsEmpty());
         } else {
             EXPECT_THAT(lostNotices(),
-                        ElementsAre(HasSubstr(Utils::numberWithCommas(lost) + " lunar did not fit in your storage")));
+                        ElementsAre(HasSubstr(Utils::numberWithCommas(lost) + " lunar did not fit and was lost")));
         }
     }
 }

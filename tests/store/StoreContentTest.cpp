@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
@@ -12,6 +13,7 @@
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/BuildingUpgradeVO.h"
@@ -180,6 +182,64 @@ TEST_F(StoreContent, TheLevelFiveOfferNamesNoLevelOfItsOwn) {
         }
     }
     LocalizationManager::setLanguage();
+}
+
+/// The beasts that a reward can bring: those an egg can hatch into, or the one beast it names.
+std::vector<Ref<MonsterTag>> beastsOf(const RewardTag& reward) {
+    if (reward.m_Type == RewardTag::kRewardTypeBeast) return {MonsterManager::getTagById(reward.m_Id)};
+    if (reward.m_Type != RewardTag::kRewardTypeLoot) return {};
+    const Ref<LootTag> egg = LootManager::getTagById(reward.m_Id);
+    if (!egg || egg->invenType != LootManager::INVEN_TYPE_EGG) return {};
+    std::vector<Ref<MonsterTag>> hatched;
+    for (const auto& species :
+         MonsterManager::getMonstersWithRarityAndElement(egg->eggRarityTypeId, egg->eggElementId)) {
+        if (MonsterManager::isBreedable(*species)) hatched.push_back(species);
+    }
+    return hatched;
+}
+
+std::vector<Ref<RewardTag>> rewardsOf(const StoreItemVO& sold) {
+    std::vector<Ref<RewardTag>> rewards = sold.m_Rewards;
+    for (const Ref<RewardTag>& reward : sold.m_Rewards) {
+        if (reward->m_Type != RewardTag::kRewardTypeLootTable) continue;
+        if (const auto table = LootManager::getLootTable(reward->m_Id)) {
+            for (const auto& row : table->m_Rows) rewards.push_back(row->m_RewardTag);
+        }
+    }
+    return rewards;
+}
+
+class StoreBeastHomes : public test::RulesTest {};
+
+// An egg that no habitat could ever take would hold its incubator for good. The store sells habitats, and one raised
+// to its last level must take every beast that anything in the store can hatch or give, bundles included.
+TEST_F(StoreBeastHomes, EveryBeastThatTheStoreCanGiveFitsAHabitatRaisedToItsLastLevel) {
+    const auto items = GlobalDataManager::getList<StoreItemVO>("StoreManager.s_Items");
+    ASSERT_TRUE(std::ranges::any_of(items, [](const Ref<StoreItemVO>& sold) {
+        return sold->m_Rewards.size() == 1 && sold->getItemTag() && sold->getItemTag()->buildingID > 0 &&
+               BuildingManager::getTag(sold->getItemTag()->buildingID)->type == BuildingManager::kBuildingTypeHabitat;
+    })) << "the store sells a habitat";
+    const Ref<Tile> probe = addBuilding(BuildingManager::kBuildingTypeHabitat);
+    const int last = static_cast<int>(probe->getBuildingTag()->upgrades.size()) - 1;
+    const Ref<Tile> habitat = addBuilding(BuildingManager::kBuildingTypeHabitat, last);
+
+    std::set<int> rarities;
+    for (const Ref<StoreItemVO>& sold : items) {
+        for (const Ref<RewardTag>& reward : rewardsOf(*sold)) {
+            for (const Ref<MonsterTag>& species : beastsOf(*reward)) {
+                ASSERT_TRUE(species) << "item " << sold->id;
+                rarities.insert(species->rarityId);
+                const auto beast = MonsterManager::createMonster(species->id, 1);
+                EXPECT_EQ(
+                    BuildingManager::canScheduleAppointment(*habitat, BuildingManager::kAppointmentTypeFarm,
+                                                            BuildingManager::kAppointmentSlotIdle, {.monster = beast}),
+                    BuildingManager::kAppointmentErrorNone)
+                    << "item " << sold->id << " gives species " << species->id << " of rarity "
+                    << species->rarity()->m_Name << ", which no habitat can house";
+            }
+        }
+    }
+    EXPECT_EQ(rarities.size(), MonsterRarityManager::getAllIds().size()) << "the store sells eggs of every rarity";
 }
 
 TEST_F(StoreContent, PricesAreSoundAndSaleableItemsAreNotSoldOut) {

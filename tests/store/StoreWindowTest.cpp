@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
+#include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "game/hud/common/HudText.h"
@@ -16,6 +18,8 @@
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreWidgets.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
 #include "managers/missions/EventManager.h"
 #include "managers/missions/GameConditionVO.h"
 #include "managers/store/StoreItemVO.h"
@@ -117,8 +121,7 @@ TEST_F(StoreWindow, TheShopButtonOpensTheMainPageAndTheTrailLeadsBack) {
     EXPECT_TRUE(store->backButtonShown());
     EXPECT_FALSE(store->storeMain()->getDisplay()->visible());
     EXPECT_EQ(textOf(*store, "storeMain$getStoreTabName"), "Buildings");
-    EXPECT_EQ(store->storeItems()->cellCount(), 9)
-        << "of eleven buildings and three decorations, five wait for a later level";
+    EXPECT_EQ(store->storeItems()->cellCount(), 14) << "eleven buildings and three decorations, locked ones too";
     EXPECT_TRUE(buttonOf(*store, kHabitat));
 
     tap(*store, StoreDialog::kBackButton);
@@ -362,6 +365,7 @@ TEST_F(StoreWindow, ItemsThatCannotBeBoughtNowAreGreyAndSayWhy) {
 
 TEST_F(StoreWindow, AHabitatAtItsLimitIsLeftOutOrGreyWithNoPrice) {
     const auto item = StoreManager::getItemById(kHabitat);
+    item->m_ShowIfAtLimit = false;
     const auto store = open(HudCreationManager::storeDialog(item));
     ASSERT_TRUE(buttonOf(*store, kHabitat));
     EXPECT_TRUE(buttonOf(*store, kHabitat)->m_ButtonEnabled);
@@ -382,6 +386,49 @@ TEST_F(StoreWindow, AHabitatAtItsLimitIsLeftOutOrGreyWithNoPrice) {
     EXPECT_EQ(habitat->reasonShown(), " ");
     EXPECT_FALSE(habitat->m_ButtonEnabled);
     EXPECT_EQ(textOf(*habitat, StoreItemButton::kCost), "- -");
+}
+
+/// Where each card of the open page stands beside the habitat's, the page's first, by the id of its item. The list
+/// scrolls to a newly unlocked card, which moves them all alike.
+std::map<int, Point> cardPlaces(const StoreDialog& store) {
+    std::map<int, Point> places;
+    store.storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
+        if (button.selectedItem())
+            places[button.selectedItem()->id] = {button.getDisplay()->x(), button.getDisplay()->y()};
+    });
+    if (!places.contains(kHabitat)) return {};
+    const Point first = places.at(kHabitat);
+    for (auto& [id, place] : places) place = place - first;
+    return places;
+}
+
+TEST_F(StoreWindow, TheBuildingsPageKeepsEveryCardInItsPlaceAsThePlayerBuysAndRises) {
+    StoreManager::updateStoreItems(player());
+    const auto store = open(HudCreationManager::storeDialog(StoreManager::getItemById(kHabitat)));
+    const std::map<int, Point> before = cardPlaces(*store);
+    ASSERT_GE(before.size(), 4U);
+
+    // Every building bought up to its limit, and levels enough for every lock to open.
+    for (const auto& entry : StoreManager::getStoreTabByID(1)->m_Items) {
+        const auto item = StoreManager::getItemById(entry->m_Id);
+        const auto tile = item ? item->getItemTag() : nullptr;
+        const auto building = tile && tile->buildingID > 0 ? BuildingManager::getTag(tile->buildingID) : nullptr;
+        if (!building || item->m_Limit < 0) continue;
+        while (item->getTileCount() < item->m_Limit) addBuilding(building->type);
+    }
+    player().setLevel(12);
+    StoreManager::updateStoreItems(player());
+    store->updateDisplay();
+    frames();
+
+    savePicture("store-buildings-all-bought");
+    const std::map<int, Point> after = cardPlaces(*store);
+    for (const auto& [id, place] : before) {
+        ASSERT_TRUE(after.contains(id)) << "item " << id << " left the page";
+        EXPECT_EQ(after.at(id), place) << "item " << id << " moved";
+    }
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_FALSE(buttonOf(*store, kHabitat)->m_ButtonEnabled) << "a building at its limit shows greyed";
 }
 
 TEST_F(StoreWindow, ABeastArrivesOnlyWithItsPayment) {

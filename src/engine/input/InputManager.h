@@ -81,6 +81,8 @@ public:
     static void onKeyUp(scene::KeyboardEvent& event);
     /// What the back key and Escape do.
     static void handleAndroidBackButton();
+    /// The question whether to leave the game stands, and nothing has answered it yet.
+    static bool isQuitQuestionOpen();
 
     // Blocking
 

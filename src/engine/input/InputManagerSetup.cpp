@@ -167,6 +167,10 @@ void InputManager::resetInput() {
 
 // The back key
 
+bool InputManager::isQuitQuestionOpen() {
+    return s_AndroidQuitConfirmActive;
+}
+
 void InputManager::handleAndroidBackButton() {
     const auto game = Game::getInstance();
     const Ref<MainHud> hud = game ? game->m_MainHud : nullptr;

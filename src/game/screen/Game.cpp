@@ -3,6 +3,7 @@
 #include "engine/display/Display.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/events/CustomEvent.h"
+#include "engine/input/InputManager.h"
 #include "engine/models/ModelManager.h"
 #include "engine/objects/MobyClip.h"
 #include "engine/playfield/Playfield.h"
@@ -235,6 +236,8 @@ void Game::updateMode(std::int64_t now) {
         case GAME_MODE_BATTLE:
             ModelManager::update(m_TimeElapsed);
             MobyClip::update(m_TimeElapsed);
+            // A player asked whether to leave finds the battle where it was when the question came.
+            if (InputManager::isQuitQuestionOpen()) return checkForIdle(now);
             if (updateBattle()) checkForIdle(now);
             return;
         case GAME_MODE_END_OF_BATTLE: return checkForIdle(now);

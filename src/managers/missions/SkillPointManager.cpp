@@ -106,6 +106,13 @@ void announceComplete(SkillPointTag& tag) {
     if (tag.m_TriggerRateApp) HudCreationManager::rateThisAppDialog();
 }
 
+/// A completed mission whose reward the storage cannot take whole: the player was asked and chose to keep it waiting.
+/// A start brings its dialog again only once the reward fits; the missions screen brings it whenever it is opened.
+bool keptUntilThereIsRoom(const SkillPointTag& tag) {
+    return tag.m_ProgressStatus == SkillPointManager::kStatusComplete && Player::player &&
+           Player::player->overflowOf(tag.m_Rewards).any();
+}
+
 int countWithStatus(std::initializer_list<Status> statuses) {
     return static_cast<int>(std::ranges::count_if(s_Tags, [&statuses](const Ref<SkillPointTag>& tag) {
         return std::ranges::count(statuses, SkillPointManager::getStatus(tag->id)) > 0;
@@ -132,7 +139,7 @@ bool SkillPointManager::inited() {
 void SkillPointManager::onGameLoadComplete() {
     for (const Ref<SkillPointTag>& tag : s_Tags) {
         tag->m_ProgressStatus = getStatus(tag->id);
-        updateStatus(tag->id);
+        if (!keptUntilThereIsRoom(*tag)) updateStatus(tag->id);
     }
     if (!s_FirstPassFinished) {
         s_NoticeSentInFirstPass = false;

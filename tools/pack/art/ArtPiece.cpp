@@ -33,8 +33,11 @@ std::vector<double> readNumbers(const Node& list, std::size_t count) {
     return numbers;
 }
 
-/// The share of a close-up's height that the top of the head and the chin may span.
-constexpr double kHeadRoom = 0.94;
+/// The shares of a close-up's height kept free above the top of the head and below the chin. The room above is what
+/// the outline of a small frame, such as a party slot's, takes at the top of the picture, with some air to spare, so
+/// that a crest or the tips of the ears never run into it.
+constexpr double kRoomAbove = 0.1;
+constexpr double kRoomBelow = 0.03;
 
 struct Framing {
     double scale = 1;
@@ -53,9 +56,9 @@ Framing frameStill(const Node& still, const Rig& rig, const Motion& motion, int 
         return {scale, {center.x - size.x / 2, center.y - size.y / 2, size.x, size.y}};
     }
     const Rect whole = paintCutout(rig.pose(motion, frame), still.where).bounds();
-    scale = std::min(scale, kHeadRoom * size.y / (subject.y + subject.height - whole.y));
+    scale = std::min(scale, (1 - kRoomAbove - kRoomBelow) * size.y / (subject.y + subject.height - whole.y));
     const Point center = subject.center() * scale;
-    const double headTop = whole.y * scale - (1 - kHeadRoom) / 2 * size.y;
+    const double headTop = whole.y * scale - kRoomAbove * size.y;
     return {scale, {center.x - size.x / 2, std::min(center.y - size.y / 2, headTop), size.x, size.y}};
 }
 

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Raise it when the same sources would give other files.
-constexpr char kRevision[] = "art 4\n";
+constexpr char kRevision[] = "art 5\n";
 constexpr int kIconSide = 128;
 
 /// Writes out `each: {name: [values]}` at any depth: the item of a list that has it stands once for each value.

@@ -183,7 +183,8 @@ void PetTalismanSymbol::cleanupInternal() {
 void TalismanPetButton::updateDisplayInternal() {
     ButtonElement::updateDisplayInternal();
     const bool hasTalisman = getObject<TalismanDataVO>(kValueTalisman) != nullptr;
-    if (const auto equip = findChild("equipButton")) equip->setVisible(!hasTalisman);
+    // The equip sign is plain art, not a widget of its own.
+    showDisplayChild("equipButton", !hasTalisman);
     if (const auto talisman = findChild(kValueTalisman)) {
         talisman->setVisible(hasTalisman);
         talisman->updateDisplay();

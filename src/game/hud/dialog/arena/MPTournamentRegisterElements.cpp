@@ -37,6 +37,12 @@ constexpr std::array<std::pair<int, const char*>, 6> kElementMarks = {
 const display::ColorMatrixFilter kGreyFilter{
     {0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 0, 0, 0.11, 0.11, 0.11, 1, 0}};
 
+/// The rule's name, or the rarity's tournament for an event without a rule.
+std::string eventTitle(const TournamentEvent& event) {
+    const Ref<TournamentRestrictionTag> restriction = MPTournamentManager::getTournamentRestriction(event);
+    return LocalizationManager::msg(restriction ? restriction->m_Name : "tournament_rarity_" + event.m_Rarity);
+}
+
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -98,8 +104,7 @@ void MPTournamentRegisterElements::initElements() {
     for (std::size_t i = 0; i < places.size(); ++i)
         if (const auto reward = findChild<TournamentReward>(places[i]))
             reward->setPlace(static_cast<int>(i) + 1, tier, cup);
-    setChildText("title",
-                 LocalizationManager::msg(restriction ? restriction->m_Name : "tournament_rarity_" + event.m_Rarity));
+    setChildText("title", eventTitle(event));
     setChildText(kDesc, LocalizationManager::msg(restriction ? restriction->m_Desc : "tournament_register_info"));
     setChildText("tier", MPTournamentManager::getLocalizedTier(event));
     setChildText(kTimeTitle, LocalizationManager::msg("time_until_tournament"));
@@ -160,9 +165,12 @@ void MPTournamentRegisterElements::onRegister() {
             {.tournamentPlayer = MPTournamentManager::s_Player, .tournamentEvent = m_Event});
         return;
     }
+    // Nothing has gone wrong: the player lacks what the event's rule asks for, so the notice is titled with the event
+    // and says what is missing, rather than standing as an error.
     const Ref<TournamentRestrictionTag> restriction = MPTournamentManager::getTournamentRestriction(*m_Event);
     const bool ownError = restriction && !restriction->m_Error.empty();
-    HudCreationManager::errorDialog(
+    HudCreationManager::infoDialog(
+        eventTitle(*m_Event),
         LocalizationManager::msg(ownError ? restriction->m_Error : "tournament_requirement_error"));
 }
 

@@ -123,6 +123,18 @@ void EndBattleDialog::start() {
 
 // ---- Texts and rewards ----
 
+std::string EndBattleDialog::capturedText() const {
+    const double share = m_EndedBattle->getLunarJackPercent(kEnemySide) * 100;
+    const std::string percent = std::to_string(toInt(roundHalfUp(share))) + "%";
+    const int bonus = m_GainedItems->m_LunarAwarded;
+    if (bonus <= 0) return percent;
+    // A won raid's total holds a bonus on top of what was taken. The battle log counts only what was taken from the
+    // defender, so the line names that figure too, and the two screens agree.
+    return LocalizationManager::msg(
+        "battle_lunar_captured_bonus",
+        {Utils::numberWithCommas(m_EndedBattle->getLunarJacked(kEnemySide)), percent, Utils::numberWithCommas(bonus)});
+}
+
 void EndBattleDialog::initVariablesInternal() {
     ConfirmationDialog::initVariablesInternal();
     m_EndLunarText = findChild<HudText>(kLunarTotal);
@@ -133,15 +145,7 @@ void EndBattleDialog::initVariablesInternal() {
     m_ExpGainedText = findChild<HudText>(kXpTotal);
     if (m_ExpGainedText) m_ExpGainedText->setText("0");
     if (isVictory()) {
-        if (const auto captured = findChild<HudText>(kLunarCaptured)) {
-            const double share = m_EndedBattle->getLunarJackPercent(kEnemySide) * 100;
-            const std::string percent = std::to_string(toInt(roundHalfUp(share))) + "%";
-            // A won raid's total holds a bonus on top of what was taken, which the battle log does not count.
-            const int bonus = m_GainedItems->m_LunarAwarded;
-            captured->setText(bonus > 0 ? LocalizationManager::msg("battle_lunar_captured_bonus",
-                                                                   {percent, Utils::numberWithCommas(bonus)})
-                                        : percent);
-        }
+        if (const auto captured = findChild<HudText>(kLunarCaptured)) captured->setText(capturedText());
     }
     if (!m_GainedItems->m_Rewards.empty()) {
         for (const auto& reward : m_GainedItems->m_Rewards) {

@@ -58,6 +58,8 @@ protected:
 
 private:
     bool isVictory() const;
+    /// The victory's share of the defender's lunar, with what was taken and the bonus when a bonus was paid.
+    std::string capturedText() const;
     void onFrame();
     void bindNextReward(const Ref<RewardTag>& reward);
     void centreShownRewards();

@@ -245,6 +245,9 @@ void SpaceshipDialog::start() {
     m_FilterButton = &bindButton(kFilterButton, &SpaceshipDialog::onFilterClick);
     m_FilterButton->setEnabled(TutorialManager::showShipFilter());
     m_InfoButton = &bindButton(kInfoButton, &SpaceshipDialog::onInfoClick);
+    // A trial and an alliance challenge planet set a room of their own, which is not the ship's.
+    if (m_ArenaChallenge) setChildText(kSizeLabel, LocalizationManager::msg("party_editor_size_trial"));
+    if (m_ChallengePlanet) setChildText(kSizeLabel, LocalizationManager::msg("party_editor_size_challenge"));
 }
 
 // ---- Dragging ----

@@ -8,6 +8,7 @@
 #include "game/hud/dialog/beasts/PurchaseRemainingRunesDialog.h"
 #include "game/hud/dialog/beasts/RunesInventoryDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
+#include "game/hud/talismans/TalismanPictureParts.h"
 
 namespace driftkin {
 
@@ -19,8 +20,8 @@ void registerBeastWidgets() {
     WidgetRegistry::add<PetEvoItemRequirement>({PetEvoItemRequirement::kSymbol});
     WidgetRegistry::add<EvolveRuneInventoryItem>({EvolveRuneInventoryItem::kSymbol});
     WidgetRegistry::add<PetSkillsInfo>({PetSkillsInfo::kSymbol});
-    WidgetRegistry::add<ButtonElement>(
-        {PetInfoDialog::kTalismanButtonSymbol, PurchaseRemainingRunesDialog::kBuyButton});
+    WidgetRegistry::add<ButtonElement>({PurchaseRemainingRunesDialog::kBuyButton});
+    WidgetRegistry::add<TalismanPetButton>({PetInfoDialog::kTalismanButtonSymbol});
 }
 
 }  // namespace driftkin

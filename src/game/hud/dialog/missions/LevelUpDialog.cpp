@@ -3,6 +3,7 @@
 #include "engine/util/Utils.h"
 #include "game/player/Player.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -16,11 +17,17 @@ LevelUpDialog::LevelUpDialog() : Dialog(kSymbol, kFlags) {
 }
 
 void LevelUpDialog::describe(Members<LevelUpDialog>& m) {
-    m.getter("newPlayerLevel", &LevelUpDialog::newPlayerLevel).getter("newStuff", &LevelUpDialog::newStuff);
+    m.getter("newPlayerLevel", &LevelUpDialog::newPlayerLevel)
+        .getter("lunarGain", &LevelUpDialog::lunarGain)
+        .getter("newStuff", &LevelUpDialog::newStuff);
 }
 
 std::string LevelUpDialog::newPlayerLevel() const {
     return std::to_string(m_Level) + "!";
+}
+
+std::string LevelUpDialog::lunarGain() const {
+    return "+" + Utils::numberWithCommas(Macro::currencyPayoutPerLevelUp());
 }
 
 std::string LevelUpDialog::newStuff() const {

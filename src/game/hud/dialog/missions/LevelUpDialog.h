@@ -6,8 +6,8 @@ namespace driftkin {
 
 struct StoreItemVO;
 
-/// Congratulates the player on a new level and lists what the store now offers because of it, with the pictures of
-/// as many of those items as the symbol has places for.
+/// Congratulates the player on a new level, says what lunar it paid and lists what the store now offers because of
+/// it, with the pictures of as many of those items as the symbol has places for.
 class LevelUpDialog final : public Dialog {
 public:
     static constexpr char kSymbol[] = "LevelUpDialogMC";
@@ -25,6 +25,8 @@ public:
 
     /// "12!"
     std::string newPlayerLevel() const;
+    /// "+100": the lunar that every level pays.
+    std::string lunarGain() const;
     /// The unlocked items by name, and the raids when this level opens them.
     std::string newStuff() const;
     const std::vector<Ref<StoreItemVO>>& unlockedItems() const { return m_Items; }

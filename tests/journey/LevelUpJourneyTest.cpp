@@ -1,0 +1,94 @@
+// What each new level of the player shows and pays, and that a restart neither pays it again nor loses it.
+
+#include "game/Globals.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/missions/LevelUpDialog.h"
+#include "game/player/Player.h"
+#include "managers/DialogManager.h"
+#include "managers/data/Macro.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kFirstLevel = 8;
+constexpr int kLastLevel = 12;
+
+/// The lunar that the level-up splash shows, while it is on screen; empty otherwise.
+std::string splashPayout() {
+    const auto& overlay = *Globals::nativeOverlay;
+    for (int child = 0; child < overlay.numChildren(); ++child) {
+        const auto splash = refCast<display::MovieClip>(overlay.getChildAt(child));
+        if (!splash) continue;
+        if (const auto gain = splash->getChildByName<display::TextField>("lunarGain")) return gain->text();
+    }
+    return "";
+}
+
+/// Brings the player to the next level with experience, as the end of a won battle does.
+void gainALevel() {
+    Player& player = *Player::player;
+    player.incXP(player.getXPToGoBeforeLevelingUp(), "pve battle victory");
+}
+
+class LevelUpJourney : public Journey {
+protected:
+    /// A player just below `level`, with room for the lunar that the levels pay and no dialog in the way.
+    void startBelow(int level) {
+        start(Save::afterTutorial().withLunar(1000));
+        while (Player::player->level() < level - 1) gainALevel();
+        runFor(4000);  // the last splash goes
+        dismissDialogs();
+        ASSERT_EQ(Player::player->level(), level - 1);
+        ASSERT_FALSE(DialogManager::hasDialog());
+    }
+};
+
+TEST_F(LevelUpJourney, EachLevelShowsItsPayoutPaysItOnceAndTellsWhatItUnlocks) {
+    startBelow(kFirstLevel);
+    const std::string payout = "+" + std::to_string(Macro::currencyPayoutPerLevelUp());
+    for (int level = kFirstLevel; level <= kLastLevel; ++level) {
+        SCOPED_TRACE(level);
+        const int lunar = Player::player->currency();
+        gainALevel();
+        runFor(500);
+        EXPECT_EQ(Player::player->level(), level);
+        EXPECT_EQ(Player::player->currency(), lunar + Macro::currencyPayoutPerLevelUp());
+        // The level-up dialog lists what the level adds to the store, and comes only when there is something; in
+        // front, it takes the splash's place, and its figure with it.
+        const bool unlocks = !Player::player->getStoreItemsByLevel(level).empty();
+        const auto dialog = DialogManager::getDialogByType<LevelUpDialog>();
+        EXPECT_EQ(dialog != nullptr, unlocks);
+        const bool inFront = dialog && DialogManager::isActive(*dialog);
+        if (inFront) HudManager::update();
+        EXPECT_EQ(inFront ? dialog->child<HudText>("info$lunarGain").textField().text() : splashPayout(), payout)
+            << "the level's lunar is not shown";
+        savePicture("level-up-" + std::to_string(level));
+        runFor(4000);
+        EXPECT_EQ(splashPayout(), "") << "the splash stays";
+        dismissDialogs();
+        ASSERT_FALSE(DialogManager::hasDialog());
+        EXPECT_EQ(Player::player->currency(), lunar + Macro::currencyPayoutPerLevelUp()) << "paid again";
+    }
+}
+
+TEST_F(LevelUpJourney, ARestartBeforeTheLevelUpDialogIsReadKeepsTheLevelAndItsLunarOnce) {
+    startBelow(kFirstLevel);
+    ASSERT_FALSE(Player::player->getStoreItemsByLevel(kFirstLevel).empty()) << "the level has a dialog to wait for";
+    const int lunar = Player::player->currency();
+    gainALevel();
+    runFor(500);
+    ASSERT_TRUE(DialogManager::getDialogByType<LevelUpDialog>());
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->level(), kFirstLevel);
+    EXPECT_EQ(Player::player->currency(), lunar + Macro::currencyPayoutPerLevelUp());
+    EXPECT_FALSE(DialogManager::getDialogByType<LevelUpDialog>()) << "the level was gained again";
+    EXPECT_EQ(splashPayout(), "");
+}
+
+}  // namespace
+}  // namespace driftkin::test
