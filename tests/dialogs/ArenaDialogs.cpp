@@ -22,6 +22,13 @@ DRIFTKIN_DIALOG_CASE(TournamentWindow) {
 }
 
 // The player came first in an ended rare pool: its title names the place.
+// With the first trial beaten, whose reward its row shows as claimed.
+DRIFTKIN_DIALOG_CASE(TournamentWindowWithAClaimedTrial) {
+    ChallengeManager::completeChallenge(*ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front()),
+                                        ChallengeManager::kDifficultyNormal);
+    return HudCreationManager::tournamentDialog();
+}
+
 DRIFTKIN_DIALOG_CASE(TournamentReward) {
     const auto pool = make<TournamentPool>(ValueMap{{"tournamentPoolId", 12},
                                                     {"tournamentId", 5},
