@@ -39,6 +39,8 @@ constexpr int kLunar = 21'000;
 /// The habitat's step from the elite level to the epic one.
 constexpr int kEpicStep = 25'000;
 constexpr int kStargems = 500;
+/// Longer than any of the habitat's upgrades takes.
+constexpr int kMostUpgradeMinutes = 4 * 60;
 /// The habitat's level that houses elite beasts at most.
 constexpr int kEliteLevel = 3;
 
@@ -91,7 +93,15 @@ TEST_F(RareEgg, AnEpicEggsBeastWaitsUntilAHabitatIsRaisedToItsRarityAndThenLives
         }
         throw std::runtime_error("the habitat is gone");
     };
-    while (BM::getUpgradeLevel(habitat()) < kEliteLevel) upgradeBuilding(habitat());
+    // Raises the habitat from its action bar and waits a minute at a time until the upgrade is done.
+    const auto raise = [&] {
+        tapTile(habitat()).tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
+        for (int minute = 0; BM::isAppointmentScheduled(habitat(), BM::kAppointmentTypeUpgrade); ++minute) {
+            if (minute == kMostUpgradeMinutes) throw std::runtime_error("the habitat's upgrade does not end");
+            wait(std::chrono::minutes(1));
+        }
+    };
+    while (BM::getUpgradeLevel(habitat()) < kEliteLevel) raise();
     // The tutorial's own egg hatches first and takes the room that the upgrades made.
     waitUntilDone(BM::kBuildingTypeIncubation).hatchAndPlace();
 
@@ -127,7 +137,7 @@ TEST_F(RareEgg, AnEpicEggsBeastWaitsUntilAHabitatIsRaisedToItsRarityAndThenLives
 
     // One level more houses epic beasts.
     Player::player->setCurrency(kEpicStep);
-    upgradeBuilding(habitat());
+    raise();
     EXPECT_EQ(BM::getUpgradeLevel(habitat()), kEliteLevel + 1);
     savePicture("journey-rare-egg-raised");
     tapBuilding(BM::kBuildingTypeIncubation);
