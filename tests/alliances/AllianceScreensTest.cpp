@@ -163,6 +163,32 @@ TEST_F(AllianceScreens, AnOutsiderAsksToJoinFromAnAlliancesPageAndTheUntouchedMe
     EXPECT_FALSE(shown(*again, AllianceDialog::kMyAllianceTab));
 }
 
+// The page asks an open alliance by request too; the server lets the player in at once, and the game says that the
+// player joined, not that a request waits.
+TEST_F(AllianceScreens, AskingAnOpenAllianceLetsThePlayerInAtOnce) {
+    found(m_Server.addPlayer("Ada"), "Open Skies", 0);
+    const auto dialog = open();
+    ASSERT_EQ(dialog->joinPanel().list().rows().size(), 1U);
+    tapRow(*dialog->joinPanel().list().rows()[0]);
+    tapAndSettle(dialog->alliancePage(), MyAlliancePanel::kJoinButton);
+    const auto message = queued<CreateJoinMessageDialog>();
+    ASSERT_TRUE(message);
+    tapAndSettle(*message, "OkButtonMC");
+
+    EXPECT_EQ(AllianceManager::playerAllianceRank, kCadet);
+    ASSERT_TRUE(AllianceManager::playerAlliance);
+    EXPECT_EQ(AllianceManager::playerAlliance->name, "Open Skies");
+    std::vector<std::string> notices;
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        if (const auto notice = refCast<AllianceInfoDialog>(dialog); notice && !notice->isClosed())
+            notices.push_back(notice->infoText());
+    }
+    EXPECT_THAT(notices, ElementsAre(LocalizationManager::msg("alliance_joined_notification", {"Open Skies"})));
+    const auto page = DialogManager::getDialogByType<AllianceDialog>();
+    ASSERT_TRUE(page) << "the player's new alliance is shown";
+    EXPECT_TRUE(shown(*page, AllianceDialog::kMyAllianceTab));
+}
+
 TEST_F(AllianceScreens, TheSearchSendsWhatWasTypedAndSaysWhenNothingCameBack) {
     found(m_Server.addPlayer("A"), "Red Comets");
     found(m_Server.addPlayer("B"), "Blue Moons");
@@ -262,6 +288,7 @@ TEST_F(AllianceScreens, ACaptainEditsAllButTheNameAndTheMotto) {
 
 TEST_F(AllianceScreens, TheMemberListPutsTheMostMedalsFirstAndOffersWhatTheRankAllows) {
     const auto ids = ownAlliance(kCaptain);
+    m_Server.callAs(ids[0], "setAlliancePrivate", listOf(1));  // so that a request waits
     m_Server.callAs(m_Server.addPlayer("Eve"), "joinAllianceRequest", listOf(AllianceManager::playerAllianceId, ""));
     m_Server.onServer([&](server::Context& context) { context.players.markActive(ids[2]); });
     refresh();

@@ -103,13 +103,21 @@ TEST_F(AllianceStore, ARefusedPlayerHearsItAndTheOpenAllianceLetsOthersStraightI
     const std::int64_t leader = addPlayer("Ada");
     const std::int64_t asker = addPlayer("Bo", {{"medals", 100}});
     const std::int64_t poor = addPlayer("Cy", {{"medals", 40}});
-    const int open = found(leader, "Open Skies", 0, 50)["alliance_id"].asInt();
-    callAs(asker, "joinAllianceRequest", listOf(open, ""));
-    ASSERT_TRUE(setRank(leader, asker, kRejected));
+    const std::int64_t gatekeeper = addPlayer("Al");
+    const int closed = found(gatekeeper, "Closed Doors", 1)["alliance_id"].asInt();
+    callAs(asker, "joinAllianceRequest", listOf(closed, ""));
+    ASSERT_TRUE(setRank(gatekeeper, asker, kRejected));
     EXPECT_EQ(rankOf(asker), kRejected);
-    EXPECT_FALSE(setRank(leader, asker, kCadet)) << "a refusal is not a request any more";
+    EXPECT_FALSE(setRank(gatekeeper, asker, kCadet)) << "a refusal is not a request any more";
 
+    // An open alliance needs nobody's word: a request lets its sender in at once, as a direct join does.
+    const int open = found(leader, "Open Skies", 0, 50)["alliance_id"].asInt();
     EXPECT_EQ(callAs(poor, "joinAlliance", listOf(open))[1]["errorName"].asText(), "medals");
+    EXPECT_EQ(callAs(poor, "joinAllianceRequest", listOf(open, ""))[1]["errorName"].asText(), "medals");
+    const Value asked = callAs(asker, "joinAllianceRequest", listOf(open, "hi"))[1];
+    EXPECT_TRUE(asked["success"].asBool());
+    EXPECT_EQ(asked["alliance_rank"].asInt(), kCadet);
+    EXPECT_EQ(board(leader)[0]["content"].asText(), "alliance_chat_member_joined") << "no request stands on the board";
     const std::int64_t rich = addPlayer("Di", {{"medals", 60}});
     const Value joined = callAs(rich, "joinAlliance", listOf(open))[1];
     EXPECT_TRUE(joined["success"].asBool());
@@ -121,6 +129,7 @@ TEST_F(AllianceStore, EachRankMayChangeOnlyWhatItOutranks) {
     const auto ids = allianceOfRanks({kCaptain, kLieutenant, kCadet, kCadet});
     const std::int64_t leader = ids[0], captain = ids[1], lieutenant = ids[2], cadet = ids[3], other = ids[4];
     const std::int64_t asker = addPlayer("Eve");
+    callAs(leader, "setAlliancePrivate", listOf(1));  // so that a request waits for an answer
     callAs(asker, "joinAllianceRequest", listOf(allianceOf(leader), "hi"));
 
     struct Case {
@@ -163,6 +172,7 @@ TEST_F(AllianceStore, ALeaderWhoLeavesHandsOverAndTheLastOneOutFreesTheName) {
     EXPECT_FALSE(found(addPlayer("Zed"), "nightWINGS")["success"].asBool()) << "names are unique in any case";
 
     const std::int64_t waiting = addPlayer("Wes");
+    callAs(ids[2], "setAlliancePrivate", listOf(1));
     callAs(waiting, "joinAllianceRequest", listOf(allianceOf(ids[1]), ""));
     callAs(ids[1], "leaveAlliance");
     EXPECT_EQ(rankOf(waiting), kRequested) << "somebody is still there to answer";

@@ -277,6 +277,12 @@ TEST_F(ChallengeServer, TheEndBanksTheHoldsNamesTheWinnerAndPaysEachSideByPoints
 
     const Value refreshed = callAs(m_Comets[0], "refreshPlayerAlliance")[1];
     EXPECT_EQ(refreshed["alliance_data"]["challenges_won"].asInt(), 1);
+    // What each side earned stays with its alliance, and each fighter's share with the fighter.
+    EXPECT_EQ(refreshed["alliance_points"].asInt(), 66);
+    EXPECT_EQ(refreshed["alliance_data"]["points"].asInt(), 66 + 59);
+    EXPECT_EQ(callAs(m_Dust[0], "refreshPlayerAlliance")[1]["alliance_data"]["points"].asInt(), 5);
+    EXPECT_EQ(info(m_Comets[0])["status"].asInt(), 6) << "a second look banks nothing more";
+    EXPECT_EQ(callAs(m_Comets[0], "refreshPlayerAlliance")[1]["alliance_data"]["points"].asInt(), 66 + 59);
     EXPECT_EQ(refreshed["rewardChallengeState"]["challengeId"].asInt(), challenge["challengeId"].asInt());
     callAs(m_Comets[0], "claimChallengeReward", {challenge["challengeId"]});
     EXPECT_FALSE(callAs(m_Comets[0], "refreshPlayerAlliance")[1].has("rewardChallengeState"));

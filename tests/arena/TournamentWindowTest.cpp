@@ -43,6 +43,7 @@
 #include "managers/tutorial/TutorialTag.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -145,6 +146,26 @@ TEST_F(TournamentWindow, WithoutATournamentOnOfferItOpensOnTheTrialsOfTheFirstLa
     ASSERT_TRUE(card);
     frames(2);
     savePicture("trial-card");
+}
+
+TEST_F(TournamentWindow, AClaimedTrialsBadgeStaysOffTheWordsOfItsReward) {
+    // The first trial beaten: the list stays on normal, where it shows that trial's reward as claimed.
+    ChallengeManager::completeChallenge(*ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front()),
+                                        ChallengeManager::kDifficultyNormal);
+    const auto window = open();
+    ASSERT_TRUE(window);
+    savePicture("tournament-window-trials-claimed");
+    for (const auto& row : std::vector{trials(*window).entries().front()}) {
+        const auto badge = row->displayChild("claimed");
+        const auto reward = refCast<display::DisplayObjectContainer>(row->displayChild("reward"));
+        ASSERT_TRUE(badge && badge->visible() && reward);
+        const auto words = refCast<display::TextField>(reward->getChildByName("reward$describeReward"));
+        ASSERT_TRUE(words);
+        const Rect box = words->getBounds(nullptr);
+        const double scale = words->width() > 0 ? box.width / words->width() : 1;
+        const Rect written{box.x, box.y, std::min(box.width, words->textWidth() * scale), box.height};
+        EXPECT_FALSE(badge->getBounds(nullptr).intersects(written)) << words->text();
+    }
 }
 
 TEST_F(TournamentWindow, ATrialCardAsksForBeastsThenLeadsThroughThePartyEditorToThePreBattleScreen) {

@@ -22,6 +22,13 @@ DRIFTKIN_DIALOG_CASE(TournamentWindow) {
 }
 
 // The player came first in an ended rare pool: its title names the place.
+// With the first trial beaten, whose reward its row shows as claimed.
+DRIFTKIN_DIALOG_CASE(TournamentWindowWithAClaimedTrial) {
+    ChallengeManager::completeChallenge(*ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front()),
+                                        ChallengeManager::kDifficultyNormal);
+    return HudCreationManager::tournamentDialog();
+}
+
 DRIFTKIN_DIALOG_CASE(TournamentReward) {
     const auto pool = make<TournamentPool>(ValueMap{{"tournamentPoolId", 12},
                                                     {"tournamentId", 5},
@@ -43,6 +50,13 @@ DRIFTKIN_DIALOG_CASE(TournamentSignupNotice) {
 
 DRIFTKIN_DIALOG_CASE(TrialCard) {
     const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
+    return HudCreationManager::tournyChallengeInfoDialog(*trial, ChallengeManager::kDifficultyNormal);
+}
+
+// Beaten once, so that it shows its reward as claimed.
+DRIFTKIN_DIALOG_CASE(TrialCardClaimed) {
+    const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
+    ChallengeManager::completeChallenge(*trial, ChallengeManager::kDifficultyNormal);
     return HudCreationManager::tournyChallengeInfoDialog(*trial, ChallengeManager::kDifficultyNormal);
 }
 

@@ -4,15 +4,23 @@
 
 #include "engine/models/Model.h"
 #include "engine/objects/Tile.h"
+#include "engine/playfield/Iso.h"
 #include "engine/playfield/IsoVec.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/TileTag.h"
+#include "engine/vo/CostVO.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/core/Object.h"
 #include "server/core/Players.h"
 #include "server/saves/SaveStore.h"
 #include "support/game/BuildingAreas.h"
@@ -108,6 +116,207 @@ std::set<int> buildingLuids() {
     std::set<int> luids;
     for (const Ref<Tile>& building : Player::player->getBuildingTiles()) luids.insert(building->luid());
     return luids;
+}
+
+/// A player of levels 10 to 12 on the main island alone (the first expansion costs more than the ship holds): what such
+/// a player buys, one after another, until the island holds no more.
+constexpr int kGrownLevel = 12;
+constexpr std::array kGrownIsland = {24 /* habitat */,      24 /* habitat */,        44 /* laboratory */,
+                                     46 /* arena */,        48 /* forge */,          40 /* incubator */,
+                                     42 /* crystallizer */, 47 /* dust collector */, 43 /* fusion */,
+                                     41 /* cryo */,         47 /* dust collector */, 45 /* quantum booster */};
+
+/// The dialog of that class in front, if one is.
+template <class T>
+Ref<T> inFront() {
+    const auto dialog = DialogManager::getDialogByType<T>();
+    if (!dialog || !DialogManager::isActive(*dialog)) return nullptr;
+    return dialog;
+}
+
+/// The building that stands now and did not before.
+Ref<Tile> builtSince(const std::set<int>& standing) {
+    for (const Ref<Tile>& building : Player::player->getBuildingTiles()) {
+        if (!standing.contains(building->luid())) return building;
+    }
+    return nullptr;
+}
+
+TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother) {
+    start(Save::afterTutorial().withLunar(kLunar));
+    const std::int64_t me = Player::player->playerID;
+    onServer([me](server::Context& context) {
+        context.saves.setFields(me, {}, ValueMap{{"level", kGrownLevel}});
+        context.players.requireReload(me);
+    });
+    restart();
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    int asked = 0;
+    int refused = 0;
+    for (const int item : kGrownIsland) {
+        SCOPED_TRACE(fmt::format("store item {}", item));
+        Player::player->setCurrency(kLunar);
+        const int lunar = Player::player->currency();
+        const std::set<int> standing = buildingLuids();
+        tapStoreItem(item);
+        if (const Ref<InfoDialog> notice = inFront<InfoDialog>()) {
+            // No spot at all: told at once, and nothing is paid.
+            EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info"));
+            EXPECT_FALSE(playfield->isPlacementInProgress());
+            if (refused++ == 0) savePicture("journey-no-room");
+            EXPECT_EQ(Player::player->currency(), lunar) << "nothing is paid";
+            EXPECT_EQ(buildingLuids(), standing);
+            continue;
+        }
+        const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>();
+        if (question) {
+            // Every spot left has it draw over another: the player is asked before any placement starts. The first
+            // time the player agrees and then thinks better of it, which costs nothing; later on they place it.
+            EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("store_no_clear_spot_title"));
+            EXPECT_FALSE(playfield->isPlacementInProgress());
+            tap(*question, "OkButtonMC");
+            ASSERT_TRUE(playfield->isPlacementInProgress()) << "placed among the others on request";
+            if (asked++ == 0) {
+                savePicture("journey-no-clear-spot");
+                playfield->cancelPlacement();
+                runFor(500);
+                EXPECT_EQ(Player::player->currency(), lunar) << "nothing is paid";
+                EXPECT_EQ(buildingLuids(), standing);
+                continue;
+            }
+        }
+        ASSERT_TRUE(playfield->isPlacementInProgress()) << "neither a spot nor a word";
+        confirmPlacement();
+        const Ref<Tile> bought = builtSince(standing);
+        ASSERT_TRUE(bought);
+        if (question) continue;
+        waitUntilDone(*bought);
+        ASSERT_TRUE(bought->m_Model && !pictureOf(*bought).isEmpty());
+        EXPECT_THAT(drawnOver(*bought), testing::IsEmpty()) << "at " << bought->pos.col() << ", " << bought->pos.row();
+    }
+    EXPECT_GT(asked, 1) << "the island never grew crowded";
+    EXPECT_GT(refused, 0) << "the island never filled";
+    dismissDialogs();
+    playfield->autoZoom(kOverviewZoom, 0);
+    runFor(2000);
+    savePicture("journey-crowded-island");
+}
+
+/// A building tall enough that its tick, over the habitat's bubble, leaves its footprint on free grass in front.
+constexpr int kLaboratory = 44;
+/// How far from where it starts the placement is looked for a spot whose tick lies over the bubble, in cells.
+constexpr int kTickSearchCells = 8;
+/// Enough for the laboratory, with room under the storage's cap for what the habitat has ready.
+constexpr int kLunarBelowTheCap = 5000;
+/// The bubbles are brought up to date every five seconds.
+constexpr int kBubbleRefreshMillis = 6000;
+
+/// The middle of a display object, on the stage.
+Point stageCentre(const scene::DisplayObject& display) {
+    return display.localToGlobal(display.getBounds(&display).center());
+}
+
+/// The bubble's area on the stage.
+Rect stageBounds(const scene::DisplayObject& display) {
+    const scene::DisplayObject* root = &display;
+    while (root->parent()) root = root->parent().get();
+    return display.getBounds(root);
+}
+
+/// Where the placement's widget stands on the stage when its cell is `cell`.
+Point widgetAtCell(const IsoVec& cell) {
+    const Ref<scene::Container> widget = Game::getInstance()->playfield->placementGui;
+    return widget->parent()->localToGlobal(Iso::getScreenCoords(cell));
+}
+
+/// Drags the placement in progress by its art until it stands at `cell`, as a player does.
+void dragPlacementTo(const IsoVec& cell) {
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    const Point grab = stageCentre(*playfield->placementModel);
+    Journey::drag(grab, grab + (widgetAtCell(cell) - playfield->placementGui->localToGlobal({0, 0})));
+}
+
+// The widget of a placement is drawn over the homeworld's bubbles: a tap on its tick, where it lies over a bubble
+// of lunar that is ready, places the building and collects nothing.
+TEST_F(Journey, ATapOnThePlacementsTickOverABubblePlacesTheBuildingAndCollectsNothing) {
+    start(Save::afterTutorial().withLunar(kLunarBelowTheCap));
+    const Ref<Tile> habitat = newestBuilding("habitat");
+    runUntil([&habitat] { return BuildingManager::isHabitatThresholdMet(*habitat); });
+    runFor(kBubbleRefreshMillis);
+    const std::vector<Ref<Model>> bubbles = habitat->infoBackdrops();
+    ASSERT_EQ(bubbles.size(), 1U) << "the lunar bubble is up";
+
+    const int laboratories = StoreManager::getItemById(kLaboratory)->getTileCount();
+    tapStoreItem(kLaboratory);
+    if (const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>())
+        tap(*question, "OkButtonMC");
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    ASSERT_TRUE(playfield->isPlacementInProgress());
+    // The camera has come to the placement.
+    runFor(2000);
+    const Rect bubble = stageBounds(*bubbles.front());
+    // The player drags the laboratory to a free spot where its tick stands over the bubble: of the cells nearby, the
+    // one whose tick comes nearest the bubble's middle.
+    const Ref<scene::Container> widget = playfield->placementGui;
+    const Ref<scene::DisplayObject> tick = widget->getChildByName("placementGui.ok");
+    const TileTag& laboratory = *StoreManager::getItemById(kLaboratory)->getItemTag();
+    const IsoVec from = *playfield->placementIso;
+    const Point widgetAt = widget->localToGlobal({0, 0});
+    const Point tickOffset = stageCentre(*tick) - widgetAt;
+    std::optional<IsoVec> best;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (int dx = -kTickSearchCells; dx <= kTickSearchCells; ++dx) {
+        for (int dy = -kTickSearchCells; dy <= kTickSearchCells; ++dy) {
+            const IsoVec cell{from.x + dx, from.y + dy, from.z};
+            const Point tickThere = widgetAtCell(cell) + tickOffset;
+            const double distance = (tickThere - bubble.center()).length();
+            if (bubble.contains(tickThere) && distance < bestDistance &&
+                playfield->validBuildingPlacement(laboratory, cell)) {
+                best = cell;
+                bestDistance = distance;
+            }
+        }
+    }
+    ASSERT_TRUE(best) << "no free spot puts the tick over the bubble";
+    dragPlacementTo(*best);
+    ASSERT_EQ(*playfield->placementIso, *best);
+    ASSERT_TRUE(playfield->isPlacementValid());
+    ASSERT_TRUE(stageBounds(*bubbles.front()).contains(stageCentre(*tick))) << "the tick lies over the bubble";
+    savePicture("journey-tick-over-bubble");
+
+    confirmPlacement();
+    EXPECT_EQ(StoreManager::getItemById(kLaboratory)->getTileCount(), laboratories + 1) << "the laboratory is placed";
+    EXPECT_EQ(Object::census()["CollectLunarAnimation"], 0) << "no lunar bursts from the habitat";
+    EXPECT_TRUE(BuildingManager::isHabitatThresholdMet(*habitat)) << "the habitat's lunar still waits";
+}
+
+// The art of a building being placed is drawn over the others: where it is refused, the player sees through it what
+// is in its way and the footprint's refused cells, and where it is accepted again it is whole.
+TEST_F(Journey, ABuildingDraggedOntoAnotherLetsWhatIsInItsWayShowThrough) {
+    start(Save::afterTutorial().withLunar(kLunarBelowTheCap));
+    tapStoreItem(kLaboratory);
+    if (const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>())
+        tap(*question, "OkButtonMC");
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    ASSERT_TRUE(playfield->isPlacementInProgress());
+    runFor(2000);
+    const IsoVec offered = *playfield->placementIso;
+    ASSERT_TRUE(playfield->isPlacementValid());
+    EXPECT_EQ(playfield->placementModel->alpha(), 1);
+
+    // Over the incubator, which its art would hide.
+    const Ref<Tile> incubator = newestBuilding("incubation");
+    const IsoVec over{incubator->pos.x + 1, incubator->pos.y + 1, 0};
+    dragPlacementTo(over);
+    ASSERT_EQ(*playfield->placementIso, over);
+    ASSERT_FALSE(playfield->isPlacementValid());
+    EXPECT_LT(playfield->placementModel->alpha(), 1) << "the incubator shows through";
+    savePicture("journey-placement-refused");
+
+    dragPlacementTo(offered);
+    ASSERT_EQ(*playfield->placementIso, offered);
+    ASSERT_TRUE(playfield->isPlacementValid());
+    EXPECT_EQ(playfield->placementModel->alpha(), 1) << "whole again where it is accepted";
 }
 
 using TutorialPlacement = SizedJourney;

@@ -4,6 +4,7 @@
 
 #include "engine/objects/Tile.h"
 #include "game/GameLoader.h"
+#include "game/battle/BattleRecordData.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BattleAttackRecord.h"
 #include "game/hud/dialog/alliances/AllianceScrollCollection.h"
@@ -45,8 +46,6 @@ constexpr std::int64_t kQuarterOfAnHour = 15 * 60'000;
 constexpr std::int64_t kHour = 60 * 60'000;
 /// The alliance's board is fetched every five seconds, the world chat as often.
 constexpr std::chrono::seconds kChatPoll{6};
-/// How long the game of a player who asked to join may go without asking how the request stands, and a little more.
-constexpr std::chrono::seconds kJoinRequestPoll{70};
 
 class ResidentsJourney : public Journey {
 protected:
@@ -59,6 +58,19 @@ protected:
                 ids.insert(row["player_id"].asInt64());
         });
         return ids;
+    }
+
+    /// The species of the player's party as the save keeps it, slot by slot.
+    std::vector<int> partySpecies(std::int64_t playerId) {
+        std::vector<int> species;
+        onServer([&](server::Context& context) {
+            std::map<int, int> byIndex;
+            for (const auto& [path, pet] : context.saves.elements(playerId, "pets"))
+                byIndex[pet["index"].asInt()] = pet["tagId"].asInt();
+            for (const Value& index : context.saves.record(playerId)["party"].list())
+                if (byIndex.contains(index.asInt())) species.push_back(byIndex[index.asInt()]);
+        });
+        return species;
     }
 
     /// Whether the report of a raid stands in front, once the player has read away the notices of the start that come
@@ -116,6 +128,16 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     const auto& log = PvpManager::s_BattleLog;
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(theirs.contains(log.front()->m_AttackerId)) << "one of the server's own players raided";
+    // The row shows the raider's party, and offers no replay of a battle that no game fought.
+    const Ref<BattleRecordData> record = BattleRecordData::toRecord(log.front()->m_AttackRecord);
+    ASSERT_TRUE(record) << "the raid's record names its parties";
+    std::vector<int> shownSpecies;
+    for (const Value& beast : record->m_PlayerMonsters)
+        if (beast.isMap()) shownSpecies.push_back(beast["tagId"].asInt());
+    EXPECT_EQ(shownSpecies, partySpecies(log.front()->m_AttackerId));
+    const auto& replay = row->child<ButtonElement>("replayButton");
+    EXPECT_TRUE(replay.getDisplay()->visible());
+    EXPECT_FALSE(replay.m_ButtonEnabled);
     dismissDialogs();
 
     // The comm tower, once repaired, lists their alliances, which take the player in at once.
@@ -123,10 +145,10 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     savePicture("residents-alliances");
     tap(AllianceScrollCollection::kRowSymbol).wait(std::chrono::seconds(2));
     tap(MyAlliancePanel::kJoinButton).tap("OkButtonMC").wait(std::chrono::seconds(2));
-    readNotices();
-    // The leader takes the request in by the game's next look at it.
-    wait(kJoinRequestPoll);
+    // Their alliances are open: the request lets the player in at once, with no wait for an answer.
     ASSERT_TRUE(AllianceManager::playerAlliance) << "their alliance takes the player in";
+    savePicture("residents-alliance-joined");
+    readNotices();
     EXPECT_GT(AllianceManager::playerAlliance->trophies, 0) << "its medals are its members'";
     dismissDialogs();
 

@@ -177,6 +177,7 @@ TEST_F(StoreJourney, AHabitatIsBoughtInTheStorePlacedAndBuiltOnTheIsland) {
     ASSERT_TRUE(habitat);
     const int price = static_cast<int>(habitat->selectedItem()->getCosts().front()->value);
     Journey::tap(*habitat);
+    agreeToACrowdedSpot();
     EXPECT_TRUE(store->isClosed()) << "the store makes way for the placement";
     savePicture("journey-store-placing-habitat");
     confirmPlacement();
@@ -215,6 +216,7 @@ TEST_F(StoreJourney, AShortfallOfLunarIsBoughtWithStargemsAndThePurchaseGoesOn) 
     const int price = static_cast<int>(habitat->selectedItem()->getCosts().front()->value);
     ASSERT_GT(price, 1000);
     Journey::tap(*habitat);
+    agreeToACrowdedSpot();
     const auto shortfall = DialogManager::getDialogByType<InsufficientFundsLunarDialog>();
     ASSERT_TRUE(shortfall);
     savePicture("journey-store-shortfall");

@@ -224,8 +224,10 @@ TEST_F(ResidentLife, TheirAlliancesTakeNewMembersAndCountTheMembersMedals) {
     }
     const std::int64_t chosen = alliances[0]["id"].asInt64();
     const int before = alliances[0]["trophies"].asInt();
-    // The game asks to join; the resident who leads the alliance takes the request by the player's next look.
-    ASSERT_TRUE(callAs(keeper, "joinAllianceRequest", listOf(chosen, ""))[1]["success"].asBool());
+    // The game asks to join by request; an open alliance lets the player in at once.
+    const Value asked = callAs(keeper, "joinAllianceRequest", listOf(chosen, ""))[1];
+    ASSERT_TRUE(asked["success"].asBool());
+    EXPECT_EQ(asked["alliance_rank"].asInt(), 4) << "nobody's word is waited for";
     EXPECT_EQ(callAs(keeper, "refreshPlayerAlliance")[1]["alliance_rank"].asInt(), 4);
     const Value joined = callAs(keeper, "getAlliance", listOf(chosen, false))[1];
     EXPECT_EQ(joined["member_count"].asInt(), alliances[0]["member_count"].asInt() + 1);
@@ -237,6 +239,27 @@ TEST_F(ResidentLife, TheirAlliancesTakeNewMembersAndCountTheMembersMedals) {
     for (std::size_t place = 0; place < board.size(); ++place) {
         EXPECT_EQ(board[place]["trophies"].asInt(), medalsOf(board[place]["id"].asInt64()));
         if (place > 0) EXPECT_GE(board[place - 1]["trophies"].asInt(), board[place]["trophies"].asInt());
+    }
+}
+
+// Raids never match allies. Whichever of their alliances a new player joins, the first search still offers a
+// homeworld about as far on as the player's own, not only the strongest of them.
+TEST_F(ResidentLife, ANewPlayerInEitherOfTheirAlliancesStillMeetsOneOfTheWeakestInTheFirstSearch) {
+    int raidsOpen = 0;
+    onServer(
+        [&](server::Context& context) { raidsOpen = static_cast<int>(context.data.tuning("pvpUnlockPlayerLevel")); });
+    const ValueList alliances = residentAlliances(addPlayer("Reader"));
+    ASSERT_GE(alliances.size(), 2U);
+    for (const Value& alliance : alliances) {
+        const std::string name = alliance["name"].asText();
+        // Without a party of their own, the newcomers are not offered to one another.
+        const std::int64_t newcomer = addPlayer("New " + name, {{"level", raidsOpen}, {"medals", 0}});
+        ASSERT_EQ(callAs(newcomer, "joinAlliance", listOf(alliance["id"]))[1]["alliance_rank"].asInt(), 4);
+        const std::int64_t offered = callAs(newcomer, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+        ASSERT_TRUE(isResident(offered)) << name;
+        EXPECT_LE(root(offered)["level"].asInt(), raidsOpen + 1)
+            << "a member of " << name << " is offered a level " << root(offered)["level"].asInt() << " homeworld";
+        callAs(newcomer, "setFinishedViewTime", listOf(offered));
     }
 }
 

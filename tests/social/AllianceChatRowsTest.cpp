@@ -236,6 +236,7 @@ TEST_F(AllianceChatRowsOnTheServer, AcceptingWhenTheServerFindsTheAllianceFullSh
         call("startAlliance", "Nightwings", "We fly at dawn", 0, 0, 0, 0, 0)[1]["alliance_id"].asInt();
     for (int member = 1; member < kMembersKnown; ++member)
         callAs(addPlayer(fmt::format("P{}", member)), "joinAlliance", listOf(allianceId));
+    call("setAlliancePrivate", 1);  // so that a request waits for the leader
     const std::int64_t asker = addPlayer("Asker");
     callAs(asker, "joinAllianceRequest", listOf(allianceId, "let me in"));
     AllianceManager::refreshPlayerAlliance();
@@ -246,6 +247,7 @@ TEST_F(AllianceChatRowsOnTheServer, AcceptingWhenTheServerFindsTheAllianceFullSh
     ASSERT_TRUE(m_Alliance);
     ASSERT_EQ(m_Alliance->memberCount, kMembersKnown);
     // One more comes in meanwhile, which the player's game has not heard of yet.
+    call("setAlliancePrivate", 0);
     callAs(addPlayer("Late"), "joinAlliance", listOf(allianceId));
     DialogManager::closeAll();
 

@@ -137,7 +137,7 @@ TEST_F(Journey, AModeratorSilencesAPlayerFromTheOptionsOfTheirMessage) {
 
 TEST_F(Journey, TwoMembersOfAnAllianceReadEachOthersMessagesInTheAlliancesChat) {
     const std::int64_t ada = addPlayer("Ada");
-    const auto allianceId = alliances::foundId(*this, ada, "Nightwings");
+    const auto allianceId = alliances::foundId(*this, ada, "Nightwings", {.isPrivate = 1});
     callAs(ada, "sendAllianceMessage", {1, "Welcome aboard", 0});
     start(Save::afterTutorial().withLunar(kEnoughForTheTower));
     // The player asks to join Ada's alliance from the comm tower, which stands broken until its first upgrade.

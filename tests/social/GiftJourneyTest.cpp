@@ -93,7 +93,7 @@ namespace {
 
 TEST_F(Journey, GiftsFromTheAllianceMemberListAndItsOptionsReachTheMembersOncePerPeriod) {
     const std::int64_t ada = addPlayer("Ada", {{"level", 12}});
-    const auto allianceId = alliances::foundId(*this, ada, "Nightwings");
+    const auto allianceId = alliances::foundId(*this, ada, "Nightwings", {.isPrivate = 1});
     const std::int64_t bo = addPlayer("Bo", {{"level", 6}});
     callAs(bo, "joinAllianceRequest", {allianceId, ""});
     ASSERT_TRUE(callAs(ada, "changeAllianceMemberRank", {bo, 4})[1]["success"].asBool());

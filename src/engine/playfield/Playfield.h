@@ -297,9 +297,14 @@ public:
     /// building's screen area meets that of no other building, so that it draws over none whatever their looks;
     /// nothing when there is no such cell.
     std::optional<IsoVec> freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
+    /// Whether the building can stand anywhere on the islands that may take it, clear of the others or not.
+    bool hasValidBuildingPlacement(const TileTag& tileTag) const;
     /// The screen area that a building's art keeps within, standing at that cell: as wide as its footprint, from the
     /// footprint's front corner up to twice the footprint's depth on screen. In the playfield's pixels.
     static Rect buildingArea(const IsoVec& pos, int xTiles, int yTiles);
+    /// Of the valid cells on the islands that may take the building that the test accepts, the one nearest `start`.
+    std::optional<IsoVec> nearestIslandCell(const TileTag& tileTag, const IsoVec& start,
+                                            const std::function<bool(const IsoVec&)>& accepts) const;
     /// Holds placements to the islands that have room for the tag, until the set is reset.
     void calcValidBuildingPlacementIslands(const TileTag& tileTag, const Ref<Tile>& ignoreTile = nullptr);
     void resetValidBuildingPlacementIslands();
@@ -584,6 +589,8 @@ private:
     PlacementValidator m_PlacementValidate;
     Callback<void()> m_PlacementCancel;
     bool m_PlacementValid = false;
+    /// How opaque the placed art was before the placement took it, which it gets back when released.
+    double m_PlacementModelAlpha = 1;
     /// Counts placements, so that a copy of a model that arrives after its placement ended is dropped.
     int m_PlacementSerial = 0;
     Ref<scene::Container> m_PlacementModelHolder;

@@ -145,19 +145,9 @@ Rect Playfield::buildingArea(const IsoVec& pos, int xTiles, int yTiles) {
                            pivot.x + yTiles * halfWidth, front);
 }
 
-std::optional<IsoVec> Playfield::freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const {
+std::optional<IsoVec> Playfield::nearestIslandCell(const TileTag& tileTag, const IsoVec& start,
+                                                   const std::function<bool(const IsoVec&)>& accepts) const {
     const std::int64_t began = Clock::millis();
-    const IsoVec start = screenToIso(screenX, screenY, true);
-    // The areas count rather than what the buildings draw now: a building's later looks stay within its area too.
-    std::vector<Rect> taken;
-    if (const Ref<Player> player = Player::getInstance()) {
-        for (const Ref<Tile>& building : player->getBuildingTiles())
-            taken.push_back(buildingArea(building->pos, building->xTiles(), building->yTiles()));
-    }
-    const auto isClear = [&](const IsoVec& cell) {
-        const Rect area = buildingArea(cell, tileTag.xTiles, tileTag.yTiles);
-        return std::none_of(taken.begin(), taken.end(), [&](const Rect& other) { return other.intersects(area); });
-    };
     const Tiles& islands = m_ValidBuildingPlacementIslands ? *m_ValidBuildingPlacementIslands : m_PlayerIslands;
     std::optional<IsoVec> best;
     int bestDistance = std::numeric_limits<int>::max();
@@ -168,7 +158,7 @@ std::optional<IsoVec> Playfield::freeBuildingPlacement(const TileTag& tileTag, i
             for (int row = island->pos.row() - island->yTiles() + 1; row <= island->pos.row(); ++row) {
                 const int distance = std::max(std::abs(col - start.col()), std::abs(row - start.row()));
                 const IsoVec cell{double(col), double(row), start.z};
-                if (distance < bestDistance && validBuildingPlacement(tileTag, cell) && isClear(cell)) {
+                if (distance < bestDistance && validBuildingPlacement(tileTag, cell) && accepts(cell)) {
                     best = cell;
                     bestDistance = distance;
                 }
@@ -177,6 +167,24 @@ std::optional<IsoVec> Playfield::freeBuildingPlacement(const TileTag& tileTag, i
         }
     }
     return best;
+}
+
+std::optional<IsoVec> Playfield::freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const {
+    // The areas count rather than what the buildings draw now: a building's later looks stay within its area too.
+    std::vector<Rect> taken;
+    if (const Ref<Player> player = Player::getInstance()) {
+        for (const Ref<Tile>& building : player->getBuildingTiles())
+            taken.push_back(buildingArea(building->pos, building->xTiles(), building->yTiles()));
+    }
+    const auto isClear = [&](const IsoVec& cell) {
+        const Rect area = buildingArea(cell, tileTag.xTiles, tileTag.yTiles);
+        return std::none_of(taken.begin(), taken.end(), [&](const Rect& other) { return other.intersects(area); });
+    };
+    return nearestIslandCell(tileTag, screenToIso(screenX, screenY, true), isClear);
+}
+
+bool Playfield::hasValidBuildingPlacement(const TileTag& tileTag) const {
+    return nearestIslandCell(tileTag, {}, [](const IsoVec&) { return true; }).has_value();
 }
 
 Ref<Tile> Playfield::lastFloorUnder(const IsoVec& pos) const {

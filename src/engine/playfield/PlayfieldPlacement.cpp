@@ -36,6 +36,9 @@ constexpr double kPulseBrightness = -0.25;
 constexpr double kDropSeconds = 0.6;
 constexpr double kDropShare = 0.075;
 constexpr double kMinDropPixels = 10;
+/// The art of a refused placement lets through half of what lies beneath: the building in its way, which the art is
+/// drawn over, and the footprint's refused cells under the art.
+constexpr double kRefusedArtAlpha = 0.5;
 /// Long enough to bring any drop to its end.
 constexpr double kFinishTweenSeconds = 3600;
 
@@ -175,6 +178,7 @@ void Playfield::placementOnLoadModel(const Ref<scene::DisplayObject>& model, int
 
 void Playfield::setPlacementModel(const Ref<scene::DisplayObject>& model) {
     if (placementModel && placementModel->filter() == placementGuiImageFilter) placementModel->setFilter(nullptr);
+    if (placementModel) placementModel->setAlpha(m_PlacementModelAlpha);
     stopTween(placementGuiImageFilterTween);
     if (m_PlacementModelHolder) {
         for (const Ref<scene::DisplayObject>& child : std::vector(m_PlacementModelHolder->children())) {
@@ -184,6 +188,7 @@ void Playfield::setPlacementModel(const Ref<scene::DisplayObject>& model) {
     }
     placementModel = model;
     if (!model) return;
+    m_PlacementModelAlpha = model->alpha();
     if (!model->parent() && m_PlacementModelHolder) m_PlacementModelHolder->addChild(model);
     if (const Ref<Model> art = refCast<Model>(model)) art->setAllowFlatten(false);
     model->setFilter(placementGuiImageFilter);
@@ -210,6 +215,11 @@ void Playfield::refreshPlacementValidity() {
         m_PlacementValid = m_PlacementValidate(placementTarget, placementIso.value_or(IsoVec{}));
     }
     if (placementGridFootprint) placementGridFootprint->setValid(m_PlacementValid);
+    // Only art that the player drags about: a tile that is merely highlighted keeps its looks where it stands.
+    if (placementModel) {
+        const bool seeThrough = placementIsMobile && !m_PlacementValid;
+        placementModel->setAlpha(seeThrough ? kRefusedArtAlpha : m_PlacementModelAlpha);
+    }
     if (placementEndOn != kPlacementEndOnButtons) return;
     if (const Ref<scene::DisplayObject> ok = placementImage(kOkName)) {
         ok->setFilter(m_PlacementValid ? nullptr : GpuUtils::createGreyscaleFilter(1));

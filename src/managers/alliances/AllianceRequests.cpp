@@ -33,6 +33,12 @@ void cannotAffordBox(int cost) {
         LocalizationManager::msgForCount("alliance_cannot_afford_alliance", cost, {cost}));
 }
 
+/// After the player came into an alliance: its page, and the notice that names it.
+void joinedBox() {
+    Manager::openAllianceDialog();
+    box("alliance_joined_notification", {Manager::playerAlliance ? Manager::playerAlliance->name : "???"});
+}
+
 Ref<CostVO> startCost() {
     return make<CostVO>(CostVO::kCostTypeCurrency, Manager::allianceStartCostLunar());
 }
@@ -142,6 +148,9 @@ void AllianceManager::joinAllianceRequest(AllianceVO& alliance, const std::strin
              if (!reply["success"].asBool())
                  return routeError(reply, "onJoinAllianceRequest", "alliance_join_request_error");
              applyPlayerAllianceReply(reply);
+             // An open alliance lets the sender in at once: no request waits, and the player is told as after a
+             // direct join.
+             if (isInAlliance()) return joinedBox();
              box("alliance_join_request_sent");
          }),
          listOf(alliance.id, extraMessage), false);
@@ -160,8 +169,7 @@ void AllianceManager::joinAlliance(AllianceVO& alliance) {
             const Value reply = item[1];
             if (!reply["success"].asBool()) return box("alliance_failed_to_join");
             applyPlayerAllianceReply(reply);
-            AllianceManager::openAllianceDialog();
-            box("alliance_joined_notification", {playerAlliance ? playerAlliance->name : "???"});
+            joinedBox();
         },
         listOf(alliance.id), false);
 }

@@ -124,6 +124,10 @@ public:
     };
     using PurchaseCallback = Callback<void(StoreItemVO&, StartPurchaseResult)>;
 
+    /// Whether the item is a building that could stand on the player's islands only where it draws over another
+    /// building: the player is asked before its placement starts. False when it has a clear spot, when it has no room
+    /// at all (the purchase then reports that) and for anything else.
+    static bool onlyCrowdedSpotsFor(const StoreItemVO& item);
     static void startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete = {},
                                    const std::optional<IsoVec>& placementPos = {});
     static void buyTile(StoreItemVO& item, const IsoVec& pos);

@@ -45,6 +45,10 @@ constexpr int kNextRegularMaxDays = 5;
 Ref<StoreItemVO> s_PlacingItem;
 Ref<Model> s_PlacementModel;
 
+Point stageCentre() {
+    return {Globals::nativeStage->stageWidth() / 2.0, Globals::nativeStage->stageHeight() / 2.0};
+}
+
 SourceInfo storeSourceInfo(const StoreItemVO& item) {
     return {.itemId = item.id, .itemQuantity = 1};
 }
@@ -133,13 +137,18 @@ bool startTilePlacement(StoreItemVO& item, const TileTag& tile, const std::optio
     if (!playfield) return true;
     if (playfield->canBuyTile(tile) == Playfield::kPlayfieldCanBuyTileStatusMaxTilesPerIsland) return false;
     playfield->calcValidBuildingPlacementIslands(tile);
+    // A placement where the tick can never turn green would only end in a cancel: the player hears of it now.
+    if (!playfield->hasValidBuildingPlacement(tile)) {
+        playfield->resetValidBuildingPlacementIslands();
+        return false;
+    }
 
     s_PlacingItem = &item;
     const double scale = tile.scale * Iso::getScale();
     s_PlacementModel =
         ModelManager::getModel(tile.getFilename(), kPlacementAnimation, {.scaleX = scale, .scaleY = scale});
 
-    Point start{Globals::nativeStage->stageWidth() / 2.0, Globals::nativeStage->stageHeight() / 2.0};
+    Point start = stageCentre();
     if (placementPos) start = playfield->getScreenCoordsFromIso(*placementPos);
     const IsoVec cell = suggestedCell(*playfield, tile, start, placementPos.has_value());
     playfield->panToIsoPos(cell);
@@ -181,6 +190,19 @@ void chooseHomes(std::vector<int> petIndices) {
 }
 
 }  // namespace
+
+bool StoreManager::onlyCrowdedSpotsFor(const StoreItemVO& item) {
+    const Ref<TileTag> tile = item.getItemTag();
+    const Ref<Playfield> playfield = Playfield::getInstance();
+    if (item.m_IsPromotion || !tile || tile->itemType != TileTag::ITEM_TYPE_BUILDING || !playfield) return false;
+    if (playfield->canBuyTile(*tile) == Playfield::kPlayfieldCanBuyTileStatusMaxTilesPerIsland) return false;
+    playfield->calcValidBuildingPlacementIslands(*tile);
+    const Point centre = stageCentre();
+    const bool crowded = playfield->hasValidBuildingPlacement(*tile) &&
+                         !playfield->freeBuildingPlacement(*tile, toInt(centre.x), toInt(centre.y));
+    playfield->resetValidBuildingPlacementIslands();
+    return crowded;
+}
 
 void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete,
                                       const std::optional<IsoVec>& placementPos) {

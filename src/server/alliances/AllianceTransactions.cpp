@@ -282,10 +282,25 @@ std::optional<ValueMap> refuseEntry(Call& call, std::int64_t allianceId) {
     return std::nullopt;
 }
 
+bool isOpenAlliance(Call& call, std::int64_t allianceId) {
+    return call.db.value("SELECT is_private FROM alliances WHERE id = ?", allianceId).asInt() == 0;
+}
+
+/// The caller comes in as a cadet, and the board says so.
+ValueList admit(Call& call, std::int64_t allianceId) {
+    withdrawJoinRequests(call, call.playerId);
+    setMembership(call, call.playerId, allianceId, kAllianceRankCadet);
+    announce(call, allianceId, "alliance_chat_member_joined", call.playerId, kAllianceMessageSubTypeMembership);
+    return listOf(playerAllianceReply(call));
+}
+
+/// The game asks every alliance by request, whatever its privacy; an open alliance needs nobody's word, so the
+/// request lets its sender in at once.
 ValueList joinAllianceRequest(Call& call, std::int64_t allianceId, const std::string& message) {
     const std::string text = unicode::trim(message);
     if (!isValidAllianceText(text, kJoinMessageMaxLength)) throw Refusal("not a join message");
     if (auto refusal = refuseEntry(call, allianceId)) return listOf(std::move(*refusal));
+    if (isOpenAlliance(call, allianceId)) return admit(call, allianceId);
     // A request sent again while it waits is the one that waits, so that resends cannot fill another alliance's board.
     if (const auto standing = allianceMembershipOf(call, call.playerId);
         standing && standing->allianceId == allianceId && standing->rank == kAllianceRankRequested)
@@ -306,12 +321,8 @@ ValueList joinAllianceRequest(Call& call, std::int64_t allianceId, const std::st
 
 ValueList joinAlliance(Call& call, std::int64_t allianceId) {
     if (auto refusal = refuseEntry(call, allianceId)) return listOf(std::move(*refusal));
-    if (call.db.value("SELECT is_private FROM alliances WHERE id = ?", allianceId).asInt() != 0)
-        return listOf(failure("private"));
-    withdrawJoinRequests(call, call.playerId);
-    setMembership(call, call.playerId, allianceId, kAllianceRankCadet);
-    announce(call, allianceId, "alliance_chat_member_joined", call.playerId, kAllianceMessageSubTypeMembership);
-    return listOf(playerAllianceReply(call));
+    if (!isOpenAlliance(call, allianceId)) return listOf(failure("private"));
+    return admit(call, allianceId);
 }
 
 ValueList leaveAlliance(Call& call) {

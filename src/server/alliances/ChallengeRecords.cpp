@@ -7,6 +7,7 @@
 #include "server/alliances/ChallengeRecords.h"
 
 #include "platform/codec/Json.h"
+#include "server/alliances/Alliances.h"
 
 namespace driftkin::server::challenge {
 
@@ -228,6 +229,20 @@ void payRewards(Context& context, const Value& challenge, int allianceId, double
     }
 }
 
+/// What each fighter earned in the challenge goes to their own alliance points and their alliance's, for those who
+/// are still members of the side they fought for.
+void bankAlliancePoints(Context& context, std::int64_t challengeId, int allianceId) {
+    for (const Value& row :
+         context.db.rows("SELECT player_id, points FROM alliance_challenge_players WHERE challenge_id = ? "
+                         "AND alliance_id = ? AND points > 0",
+                         challengeId, allianceId)) {
+        const std::int64_t playerId = row["player_id"].asInt64();
+        const auto membership = allianceMembershipOf(context, playerId);
+        if (membership && membership->isMember() && membership->allianceId == allianceId)
+            addAlliancePoints(context, playerId, row["points"].asInt());
+    }
+}
+
 /// Banks every hold up to the end, names the winner (none on equal points) and shares the pools out by points. The
 /// first look after the end may come much later; holding earns nothing after the end.
 void settle(Context& context, const Value& challenge) {
@@ -248,6 +263,7 @@ void settle(Context& context, const Value& challenge) {
         const bool won = winner == side;
         const double share = winner == 0 ? 0.5 : (won ? winnerShare : 1 - winnerShare);
         payRewards(context, challenge, side, share, won ? tokensWin : tokensLoss);
+        bankAlliancePoints(context, id, side);
     }
 }
 

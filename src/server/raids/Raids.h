@@ -14,6 +14,10 @@ std::optional<std::int64_t> opponentInBattle(Context& context, std::int64_t batt
 /// shield, another alliance, held by nobody else), whether or not the defender's game is running.
 bool mayRaidNow(Context& context, std::int64_t attackerId, std::int64_t defenderId);
 
+/// A battle record that holds only the two parties as the saves keep them, in the form in which the game stores its
+/// battles: the defence log shows the attacker's party from it, and offers no replay of a battle that nobody fought.
+std::string partiesRecord(Context& context, std::int64_t attackerId, std::int64_t defenderId);
+
 /// A raid that no game fights, as the server's own players make them: it is held, registered and settled at once
 /// from `report` (the keys of an attacker's "finalizeBattle"), as an attacker's own report settles a raid, and the
 /// attacker's medals move too. Gives the battle's id.

@@ -85,8 +85,12 @@ bool raid(Context& context, std::int64_t playerId, const Value& last) {
 
     const bool won = raiderWins(context, raider, playerId);
     const int lunar = won ? lunarFromVaultsAtStake(context, raider, playerId) : 0;
-    const ValueMap report{
-        {"starRating", won ? kStarsOfAWin : 0U}, {"lunarStolen", lunar}, {"shipStolen", lunar}, {"habitatPercent", 0}};
+    // The record names the parties, so that the defence log shows whose beasts came; there is nothing to replay.
+    const ValueMap report{{"starRating", won ? kStarsOfAWin : 0U},
+                          {"lunarStolen", lunar},
+                          {"shipStolen", lunar},
+                          {"habitatPercent", 0},
+                          {"recordString", partiesRecord(context, raider, playerId)}};
     try {
         context.db.atomically([&] { raidAtOnce(context, raider, playerId, report); });
     } catch (const Refusal& refusal) {

@@ -141,8 +141,10 @@ public:
     Journey& hatchAndPlace();
     /// While the game asks for a building to take a beast, taps the first of this kind that can take it.
     Journey& chooseBuildingFor(const std::string& kind, int petIndex);
-    /// Buys the store item (a building) on the store's buildings tab, puts it where the game places it and waits
-    /// until it is built.
+    /// Opens the store on its buildings tab and taps the card of this item.
+    Journey& tapStoreItem(int storeItemId);
+    /// Buys the store item (a building) on the store's buildings tab, puts it where the game places it (among the
+    /// others, when the store asks whether it may) and waits until it is built.
     Journey& buyBuilding(int storeItemId);
     /// Upgrades the building from its action bar, paying the price that its dialog asks, and waits until it is done.
     Journey& upgradeBuilding(const Tile& building);
@@ -151,6 +153,9 @@ public:
     /// The point of the screen where a tap reaches the building, or nothing while no point of it that is on the screen
     /// does (it lies out of view, or under something else).
     static std::optional<Point> tapPointOf(const Tile& building);
+    /// When the store asks whether a building may stand among the others, as it does when no spot is left clear of
+    /// them, agrees, as a player who wants the building does.
+    static void agreeToACrowdedSpot();
     /// Taps the tick of the placement in progress.
     Journey& confirmPlacement();
 

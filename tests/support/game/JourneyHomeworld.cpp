@@ -4,15 +4,18 @@
 #include "engine/playfield/Playfield.h"
 #include "game/Globals.h"
 #include "game/hud/common/ScrollCollection.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreWidgets.h"
 #include "game/player/Player.h"
+#include "managers/DialogManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingManagerState.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "platform/core/Numbers.h"
@@ -195,7 +198,7 @@ Journey& Journey::tapInView(const Tile& tile) {
     }
 }
 
-Journey& Journey::buyBuilding(int storeItemId) {
+Journey& Journey::tapStoreItem(int storeItemId) {
     // A mission done or a notice may stand in front of the shop button; the player reads it first. The button steps
     // aside under a long action bar, which the player puts away.
     dismissDialogs();
@@ -211,9 +214,22 @@ Journey& Journey::buyBuilding(int storeItemId) {
     if (!button) throw std::runtime_error(fmt::format("the store offers no item {}", storeItemId));
     scrollIntoView(*store->storeItems(), *button->getDisplay(), fmt::format("store item {}", storeItemId));
     if (!button->m_ButtonEnabled) throw std::runtime_error(fmt::format("store item {} is disabled", storeItemId));
+    return tap(*button);
+}
+
+void Journey::agreeToACrowdedSpot() {
+    const auto question = DialogManager::getDialogByType<ConfirmationDialogSimple>();
+    if (question && DialogManager::isActive(*question) &&
+        question->infoTitle() == LocalizationManager::msg("store_no_clear_spot_title")) {
+        tap(*question, "OkButtonMC");
+    }
+}
+
+Journey& Journey::buyBuilding(int storeItemId) {
     std::set<int> standing;
     for (const auto& building : Player::player->getBuildingTiles()) standing.insert(building->luid());
-    tap(*button);
+    tapStoreItem(storeItemId);
+    agreeToACrowdedSpot();
     confirmPlacement();
     for (const auto& building : Player::player->getBuildingTiles()) {
         if (!standing.contains(building->luid())) return waitUntilBuilt(*this, *building);

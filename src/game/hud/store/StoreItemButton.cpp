@@ -250,6 +250,20 @@ void StoreItemButton::onItemClick() {
 void StoreItemButton::chooseHowToBuy() {
     const Ref<StoreItemVO> item = m_SelectedItem;
     if (!item) return;
+    // Where the building could stand only among the others, the player hears of it before any payment is asked.
+    if (StoreManager::onlyCrowdedSpotsFor(*item)) {
+        const Ref<StoreItemButton> self(this);
+        askToPlaceAmongOthers(*item, [self](DialogResult result) {
+            if (result == kReturnTypeTrue) self->chooseHowToPay();
+        });
+        return;
+    }
+    chooseHowToPay();
+}
+
+void StoreItemButton::chooseHowToPay() {
+    const Ref<StoreItemVO> item = m_SelectedItem;
+    if (!item) return;
     const Ref<RewardTag> reward = firstReward(*item);
     const Ref<StoreItemButton> self(this);
     const auto answer = [self](DialogResult result) { self->completePurchaseItem(result); };
@@ -284,6 +298,15 @@ void StoreItemButton::chooseHowToBuy() {
         return;
     }
     completePurchaseItem(kReturnTypeTrue);
+}
+
+void StoreItemButton::askToPlaceAmongOthers(const StoreItemVO& item, ConfirmationCallback answer) {
+    // Every spot left would have the building drawn over another, or another over it; the player decides whether
+    // to place it there or to make room first.
+    const std::string name = item.getLocName();
+    HudCreationManager::confirmationDialogSimple(
+        std::move(answer), {.title = LocalizationManager::msg("store_no_clear_spot_title"),
+                            .info = LocalizationManager::msg("store_no_clear_spot_info", ValueList{name})});
 }
 
 void StoreItemButton::openShortfall(StoreItemVO& item) {
@@ -348,6 +371,8 @@ void StoreItemButton::completePurchaseItemCallback(StoreItemVO& item, StoreManag
                 info("Purchase Failed", "Max Quantums Per Island");
             } else if (building->type == "habitat") {
                 info("Purchase Failed", "Max Habitats Per Island");
+            } else {
+                info("Purchase Failed", "store_no_room_info");
             }
             return;
         }

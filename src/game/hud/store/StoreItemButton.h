@@ -58,6 +58,8 @@ private:
     void onItemClick();
     /// The confirmation, placement or shortfall dialog that fits the item, or the purchase at once.
     void chooseHowToBuy();
+    void chooseHowToPay();
+    void askToPlaceAmongOthers(const StoreItemVO& item, ConfirmationCallback answer);
     void startPurchase();
     void showStoreItemInfo();
     void openShortfall(StoreItemVO& item);
