@@ -163,10 +163,11 @@ DRIFTKIN_DIALOG_CASE(BattleWon) {
 // A won raid: the lunar line names what was taken, its share and the bonus for the power, all of them long figures.
 DRIFTKIN_DIALOG_CASE(RaidWonWithABonus) {
     constexpr int kDefendersLunar = 14483;
+    // The bonus for the power can come near the defender's party power, which reaches five figures.
+    constexpr int kPowerBonus = 12480;
     Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true, {}, kDefendersLunar);
     const auto items = make<EndBattleItemsVO>();
-    items->m_XpGained = 77;
-    items->m_LunarAwarded = 12480;
+    items->m_LunarAwarded = kPowerBonus;
     return battleEnd(kFirstPlainBattle, battle, *items);
 }
 

@@ -68,9 +68,11 @@ DRIFTKIN_DIALOG_CASE(LunarShortfall) {
 
 // A purchase that brings more lunar than the ship's capacity holds: the notice says how much was lost.
 DRIFTKIN_DIALOG_CASE(LunarLostBeyondTheCap) {
+    constexpr int kRoom = 100;
+    constexpr int kLost = 12345;
     Player& player = DialogTable::player();
-    player.setCurrency(player.getMaxCurrency() - 100);
-    player.grantGameVar(Player::GAME_VAR_CURRENCY, 12445, "store purchase");
+    player.setCurrency(player.getMaxCurrency() - kRoom);
+    player.grantGameVar(Player::GAME_VAR_CURRENCY, kRoom + kLost, "store purchase");
     return DialogManager::getDialogByType<InfoDialog>();
 }
 
