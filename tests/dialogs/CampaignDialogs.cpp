@@ -39,8 +39,10 @@ CampaignPlanetTag& firstPlanet() {
 }
 
 /// Fights a battle of the first planet after its tutorials to the end, the beasts of a party of that many and that
-/// level (of the first species, unless one is given) fighting on their own, and rates it as the game screen does.
-Battle& fightABattle(int index, int beasts, int level, bool toWin, std::optional<int> species = {}) {
+/// level (of the first species, unless one is given) fighting on their own, and rates it as the game screen does. With
+/// a treasure, the enemy side holds that much lunar, as a raided player does.
+Battle& fightABattle(int index, int beasts, int level, bool toWin, std::optional<int> species = {},
+                     std::optional<int> treasure = {}) {
     for (int slot = 0; slot < beasts; ++slot) {
         DialogTable::player().setPartySlot(slot, DialogTable::addPet(level, species)->getIndex());
     }
@@ -59,6 +61,7 @@ Battle& fightABattle(int index, int beasts, int level, bool toWin, std::optional
     game.setBattleStyle(PlayerBattle::kBattleStyleAuto);
     Game::forceSetGameMode(GAME_MODE_BATTLE);
     Battle& battle = *game.m_Battle;
+    if (treasure) battle.setLunarTreasure(Battle::kSideEnemy, *treasure);
     // The beasts' art arrives through the loaders before the fight begins.
     for (int frame = 0; frame < kMaxBattleFrames && !battle.isFinished(); ++frame) {
         do {
@@ -154,6 +157,17 @@ DRIFTKIN_DIALOG_CASE(BattleWon) {
     lunar->m_GameVar = Player::GAME_VAR_CURRENCY;
     lunar->m_Value = 250;
     items->m_Rewards = {lunar};
+    return battleEnd(kFirstPlainBattle, battle, *items);
+}
+
+// A won raid: the lunar line names what was taken, its share and the bonus for the power, all of them long figures.
+DRIFTKIN_DIALOG_CASE(RaidWonWithABonus) {
+    constexpr int kDefendersLunar = 14483;
+    // The bonus for the power can come near the defender's party power, which reaches five figures.
+    constexpr int kPowerBonus = 12480;
+    Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true, {}, kDefendersLunar);
+    const auto items = make<EndBattleItemsVO>();
+    items->m_LunarAwarded = kPowerBonus;
     return battleEnd(kFirstPlainBattle, battle, *items);
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/DialogCase.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/store/StoreItemVO.h"
@@ -62,6 +64,16 @@ DRIFTKIN_DIALOG_CASE(StargemThanks) {
 DRIFTKIN_DIALOG_CASE(LunarShortfall) {
     return HudCreationManager::insufficientFundsLunarDialog([](DialogResult) {},
                                                             {.lunarAmount = DialogTable::player().currency() + 700});
+}
+
+// A purchase that brings more lunar than the ship's capacity holds: the notice says how much was lost.
+DRIFTKIN_DIALOG_CASE(LunarLostBeyondTheCap) {
+    constexpr int kRoom = 100;
+    constexpr int kLost = 12345;
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - kRoom);
+    player.grantGameVar(Player::GAME_VAR_CURRENCY, kRoom + kLost, "store purchase");
+    return DialogManager::getDialogByType<InfoDialog>();
 }
 
 DRIFTKIN_DIALOG_CASE(DustShortfall) {

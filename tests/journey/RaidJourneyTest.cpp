@@ -205,10 +205,11 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
 
     ASSERT_GT(taken, 0) << "the raid took lunar";
     ASSERT_GT(bonus, 0);
-    EXPECT_EQ(logged, std::to_string(taken)) << "the log shows the lunar taken from the defender";
+    EXPECT_EQ(logged, Utils::numberWithCommas(taken)) << "the log shows the lunar taken from the defender";
     EXPECT_EQ(victory, Utils::numberWithCommas(taken + bonus)) << "the victory screen adds the bonus for the power";
-    EXPECT_THAT(captured, testing::StartsWith(logged + " (")) << "it names the log's figure as what was taken";
-    EXPECT_THAT(captured, testing::EndsWith(Utils::numberWithCommas(bonus))) << "beside the bonus";
+    EXPECT_THAT(captured, testing::StartsWith(Utils::numberWithCommas(taken) + " ("))
+        << "it names the log's figure as what was taken";
+    EXPECT_THAT(captured, testing::HasSubstr("+ " + Utils::numberWithCommas(bonus))) << "beside the bonus";
 }
 
 /// The unclosed notices that lunar went beyond the storage's cap.

@@ -162,6 +162,29 @@ TEST_F(Journey, ABuildingIsBoughtWhileTheLongestBarIsUp) {
     EXPECT_EQ(Player::player->getBuildingTiles(BM::kBuildingTypeHabitat).size(), habitats + 1);
 }
 
+// The HUD's corner buttons that show only once a tutorial is over may show while a long bar stands, as that tutorial
+// ends: they show stepped aside, not under the bar's buttons, and come back once the bar has gone.
+TEST_F(Journey, ACornerButtonThatShowsWhileALongBarStandsStaysAsideUntilTheBarGoes) {
+    start(Save::afterTutorial().withLunar(kEnoughForAHabitat + 1000));
+    const Ref<Tile> habitat = newestBuilding(BM::kBuildingTypeHabitat);
+    upgradeBuilding(*habitat).upgradeBuilding(*habitat);
+    const auto hud = Game::getInstance()->m_MainHud->getDisplayAsContainer();
+    const auto rankings = hud->getChildByName("leaderboardBtn");
+    ASSERT_TRUE(rankings);
+    rankings->setVisible(false);
+    tapTile(*habitat);
+    runFor(1000);
+    ASSERT_TRUE(actionBar());
+    rankings->setVisible(true);
+    runFor(1000);
+    EXPECT_EQ(rankings->alpha(), 0) << "it shows under the bar";
+    EXPECT_FALSE(journey::isUnder(*rankings, journey::centreOf(*rankings)));
+    Application::current().keyDown({.keyCode = display::kKeyEscape});
+    runFor(1000);
+    ASSERT_FALSE(actionBar());
+    EXPECT_EQ(rankings->alpha(), 1);
+}
+
 class ActionBarSizes : public SizedJourney {};
 
 // The longest bar of the first hour: a habitat raised to four places shows its information, four places, its upgrade

@@ -4,6 +4,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/screen/Game.h"
@@ -300,6 +301,26 @@ TEST_F(PromotionDialogs, APurchaseInMoneyReportsItsRevenueOnceWhenItIsGranted) {
     EXPECT_EQ(beastsOfOffer(), 1);
     const auto& reported = AnalyticsTracker::shared().businessEvents();
     EXPECT_EQ(std::ranges::count_if(reported, [](const auto& event) { return event.eventId.ends_with("(4911)"); }), 1);
+}
+
+// The title plate of an offer of one bundle, such as the one that a new level brings, stands within the window with
+// the close button clear beside it, as an offer of two does.
+TEST_F(PromotionDialogs, AnOffersTitlePlateLeavesItsCloseButtonRoomBesideIt) {
+    constexpr double kPlatePadding = 18;
+    constexpr double kGap = 6;
+    for (const bool single : {true, false}) {
+        const auto item = offer(9001, CostVO::kCostTypeCurrency2, 20, 50);
+        const auto dialog =
+            single ? HudCreationManager::promotionDialogSingle(*item)
+                   : HudCreationManager::promotionDialog(*item, *offer(9002, CostVO::kCostTypeCurrency2, 30, 40));
+        frames();
+        const auto self = Ref<display::DisplayObject>(dialog->getDisplay());
+        const Rect title = dialog->getDisplayAsContainer()->getChildByName("promotion_dialog_title")->getBounds(self);
+        const Rect close = dialog->child("CancelButtonMC").getDisplay()->getBounds(self);
+        EXPECT_GE(close.x, title.right() + kPlatePadding + kGap) << (single ? "one bundle" : "two bundles");
+        DialogManager::closeAll();
+        frames();
+    }
 }
 
 TEST_F(PromotionDialogs, ALevelUpOrTheCloseButtonClosesTheDialog) {

@@ -106,8 +106,9 @@ void announceComplete(SkillPointTag& tag) {
     if (tag.m_TriggerRateApp) HudCreationManager::rateThisAppDialog();
 }
 
-/// A completed mission whose reward the storage cannot take whole: the player was asked and chose to keep it waiting.
-/// A start brings its dialog again only once the reward fits; the missions screen brings it whenever it is opened.
+/// A completed mission, left uncollected, whose reward the storage cannot take whole: its dialog was shown when it
+/// was completed, and collecting it now would ask again whether to lose what does not fit. A start brings the dialog
+/// again only once the reward fits; the missions screen, whose button counts it, brings it whenever it is opened.
 bool keptUntilThereIsRoom(const SkillPointTag& tag) {
     return tag.m_ProgressStatus == SkillPointManager::kStatusComplete && Player::player &&
            Player::player->overflowOf(tag.m_Rewards).any();

@@ -1,10 +1,9 @@
 #include "game/hud/creators/Creators.h"
 
 #include "engine/util/TextUtils.h"
-#include "engine/util/Utils.h"
 #include "game/Globals.h"
+#include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "managers/data/LocalizationManager.h"
-#include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
@@ -36,7 +35,7 @@ Ref<display::MovieClip> createSplash() {
 /// The lunar that each new level pays, which reaches the storage unseen otherwise.
 void showPayout(display::MovieClip& splash) {
     if (const auto gain = splash.getChildByName<display::TextField>("lunarGain")) {
-        gain->setText("+" + Utils::numberWithCommas(Macro::currencyPayoutPerLevelUp()));
+        gain->setText(LevelUpDialog::payoutText());
     }
 }
 

@@ -192,8 +192,9 @@ void MainHud::makeWayForTargetHud(const Rect& row) {
     if (!stage) return;
     for (const char* name : kButtonsUnderTheBar) {
         const auto button = refCast<display::DisplayObjectContainer>(getDisplayAsContainer()->getChildByName(name));
-        if (!button || !button->visible()) continue;
-        if (!button->getBounds(&*stage).intersects(row)) continue;
+        // A button hidden now, such as one that waits for the end of a tutorial, steps aside as well: it may show while
+        // the bar stands.
+        if (!button || !button->getBounds(&*stage).intersects(row)) continue;
         // Hidden by its look and its touch alone, so that whatever decides whether it shows keeps deciding.
         m_CoveredButtons.push_back({button, button->alpha(), button->mouseEnabled(), button->mouseChildren()});
         button->setAlpha(0);

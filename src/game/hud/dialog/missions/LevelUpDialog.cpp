@@ -26,7 +26,7 @@ std::string LevelUpDialog::newPlayerLevel() const {
     return std::to_string(m_Level) + "!";
 }
 
-std::string LevelUpDialog::lunarGain() const {
+std::string LevelUpDialog::payoutText() {
     return "+" + Utils::numberWithCommas(Macro::currencyPayoutPerLevelUp());
 }
 

@@ -25,8 +25,9 @@ public:
 
     /// "12!"
     std::string newPlayerLevel() const;
-    /// "+100": the lunar that every level pays.
-    std::string lunarGain() const;
+    /// "+100": the lunar that every level pays, as the dialog and the level-up splash show it.
+    static std::string payoutText();
+    std::string lunarGain() const { return payoutText(); }
     /// The unlocked items by name, and the raids when this level opens them.
     std::string newStuff() const;
     const std::vector<Ref<StoreItemVO>>& unlockedItems() const { return m_Items; }
