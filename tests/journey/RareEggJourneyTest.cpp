@@ -1,6 +1,8 @@
 // An epic egg bought in the store, by taps alone: its beast is too rare for a habitat raised to the elite level, so it
 // waits in the incubator; once the habitat is raised one level more, it moves in, and lives there after the next start.
 
+#include <map>
+
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
@@ -22,6 +24,8 @@
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/StoreTabVO.h"
+#include "server/core/Players.h"
+#include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 
@@ -32,20 +36,35 @@ using BM = BuildingManager;
 
 constexpr int kEpicFlameEgg = 340;
 constexpr int kEpicEggsTab = 205;
-/// The ship's second upgrade.
-constexpr int kSecondShip = 10'000;
-/// The habitat's first three upgrades, and some.
-constexpr int kLunar = 21'000;
 /// The habitat's step from the elite level to the epic one.
 constexpr int kEpicStep = 25'000;
-constexpr int kStargems = 500;
-/// Longer than any of the habitat's upgrades takes.
-constexpr int kMostUpgradeMinutes = 4 * 60;
+/// For the epic egg and for finishing the habitat's last upgrade at once.
+constexpr int kStargems = 2000;
 /// The habitat's level that houses elite beasts at most.
 constexpr int kEliteLevel = 3;
+/// The ship's level that holds lunar enough for the habitat's step to the epic level.
+constexpr int kShipLevel = 2;
 
 class RareEgg : public Journey {
 protected:
+    /// Starts a player who has done the tutorial and has raised the habitat to the elite level and the ship far enough
+    /// to hold the lunar of the habitat's next step, as the server's tools would set the stored buildings; the
+    /// habitat's upgrades themselves are played out in journeys of their own.
+    void startWithRaisedBuildings() {
+        start(Save::afterTutorial().withStargems(kStargems));
+        const std::int64_t me = Player::player->playerID;
+        const std::map<int, int> levels = {{newestBuilding(BM::kBuildingTypeHabitat)->luid(), kEliteLevel},
+                                           {newestBuilding(BM::kBuildingTypeSpaceShip)->luid(), kShipLevel}};
+        onServer([me, levels](server::Context& context) {
+            for (const auto& [path, building] : context.saves.elements(me, "buildingTable")) {
+                const auto level = levels.find(building["luid"].asInt());
+                if (level != levels.end()) context.saves.setFields(me, path, ValueMap{{"upgrade", level->second}});
+            }
+            context.players.requireReload(me);
+        });
+        restart();
+    }
+
     /// Opens the store from the HUD, goes to the epic eggs and buys the flame one, accepting its stargem price.
     void buyTheEpicEgg() {
         dismissDialogs();
@@ -77,13 +96,7 @@ protected:
 };
 
 TEST_F(RareEgg, AnEpicEggsBeastWaitsUntilAHabitatIsRaisedToItsRarityAndThenLivesThere) {
-    start(Save::afterTutorial().withLunar(kLunar).withStargems(kStargems));
-    // A new ship holds less lunar than the habitat's upgrades cost, so the player raises the ship twice first, and
-    // then has saved up what the upgrades take.
-    upgradeBuilding(*newestBuilding(BM::kBuildingTypeSpaceShip));
-    Player::player->setCurrency(kSecondShip);
-    upgradeBuilding(*newestBuilding(BM::kBuildingTypeSpaceShip));
-    Player::player->setCurrency(kLunar);
+    startWithRaisedBuildings();
     // The game may build the homeworld's tiles anew meanwhile (after a raid by one of the server's own players), so
     // the habitat is looked up again at each step.
     const int luid = newestBuilding(BM::kBuildingTypeHabitat)->luid();
@@ -93,15 +106,7 @@ TEST_F(RareEgg, AnEpicEggsBeastWaitsUntilAHabitatIsRaisedToItsRarityAndThenLives
         }
         throw std::runtime_error("the habitat is gone");
     };
-    // Raises the habitat from its action bar and waits a minute at a time until the upgrade is done.
-    const auto raise = [&] {
-        tapTile(habitat()).tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
-        for (int minute = 0; BM::isAppointmentScheduled(habitat(), BM::kAppointmentTypeUpgrade); ++minute) {
-            if (minute == kMostUpgradeMinutes) throw std::runtime_error("the habitat's upgrade does not end");
-            wait(std::chrono::minutes(1));
-        }
-    };
-    while (BM::getUpgradeLevel(habitat()) < kEliteLevel) raise();
+    ASSERT_EQ(BM::getUpgradeLevel(habitat()), kEliteLevel);
     // The tutorial's own egg hatches first and takes the room that the upgrades made.
     waitUntilDone(BM::kBuildingTypeIncubation).hatchAndPlace();
 
@@ -135,9 +140,13 @@ TEST_F(RareEgg, AnEpicEggsBeastWaitsUntilAHabitatIsRaisedToItsRarityAndThenLives
     ASSERT_FALSE(journey::playfield()->isTileSelectInProgress());
     ASSERT_FALSE(BM::getPetHome(*Player::player->getPetByPetIndex(index))) << "the beast waits without a home";
 
-    // One level more houses epic beasts.
+    // One level more houses epic beasts. The step takes hours, which the player cuts short with stargems.
     Player::player->setCurrency(kEpicStep);
-    raise();
+    tapTile(habitat()).tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
+    ASSERT_TRUE(BM::isAppointmentScheduled(habitat(), BM::kAppointmentTypeUpgrade));
+    tapTile(habitat()).tap("FinishUpgradeButtonMC").tap("OkButtonMC");
+    runFor(2000);
+    ASSERT_FALSE(BM::isAppointmentScheduled(habitat(), BM::kAppointmentTypeUpgrade));
     EXPECT_EQ(BM::getUpgradeLevel(habitat()), kEliteLevel + 1);
     savePicture("journey-rare-egg-raised");
     tapBuilding(BM::kBuildingTypeIncubation);

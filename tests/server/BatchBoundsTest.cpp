@@ -190,13 +190,20 @@ TEST_F(BatchBounds, ALongListOfPlayersToLeaveOutCostsTheSearchLittle) {
     for (std::int64_t id = 1; id <= 1'000'000; ++id) leaveOut.push_back(id);
     leaveOut.push_back(first);
     // Beside a batch that carries the same list to a call that ignores it, the search may add little: a quarter and a
-    // second, for a machine busy with other work (walking the whole list took over twice as long as carrying it).
-    const Millis carried = timed([&] { batch(attacker, listOf(call("statEvent", listOf("list", leaveOut)))); });
+    // second (walking the whole list took over twice as long as carrying it). Each is timed three times, one after
+    // the other, and the best of each counts, so that a machine busy with other work stretches neither alone.
+    Millis carried = Millis::max();
+    Millis searched = Millis::max();
     Value reply;
-    const Millis searched =
-        timed([&] { reply = batch(attacker, listOf(call("getRandomPvpOpponent", listOf(0, leaveOut)))); });
-    std::printf("a list of a million carried: %.0f ms; a search that leaves them out: %.0f ms\n", carried.count(),
-                searched.count());
+    for (int run = 0; run < 3; ++run) {
+        carried =
+            std::min(carried, timed([&] { batch(attacker, listOf(call("statEvent", listOf("list", leaveOut)))); }));
+        searched = std::min(searched, timed([&] {
+                                reply = batch(attacker, listOf(call("getRandomPvpOpponent", listOf(0, leaveOut))));
+                            }));
+    }
+    std::printf("a list of a million carried: %.0f ms; a search that leaves them out: %.0f ms (the best of 3)\n",
+                carried.count(), searched.count());
     EXPECT_LT(searched.count(), carried.count() * 1.25 + 1000);
     ASSERT_TRUE(reply.isList()) << "HTTP " << reply.asInt();
     const std::int64_t next = reply[1][0][1].asInt64();
