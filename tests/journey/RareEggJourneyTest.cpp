@@ -107,7 +107,7 @@ TEST_F(RareEgg, AnEpicEggsBeastWaitsUntilAHabitatIsRaisedToItsRarityAndThenLives
         throw std::runtime_error("the habitat is gone");
     };
     ASSERT_EQ(BM::getUpgradeLevel(habitat()), kEliteLevel);
-    // The tutorial's own egg hatches first and takes the room that the upgrades made.
+    // The tutorial's own egg hatches first and takes a room of the raised habitat.
     waitUntilDone(BM::kBuildingTypeIncubation).hatchAndPlace();
 
     buyTheEpicEgg();
