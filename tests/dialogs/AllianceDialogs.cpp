@@ -1,5 +1,6 @@
 #include "dialogs/DialogCase.h"
 #include "game/hud/HudCreationManager.h"
+#include "managers/alliances/AllianceManager.h"
 #include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingManager.h"
 
@@ -7,6 +8,38 @@ namespace driftkin::test {
 
 DRIFTKIN_DIALOG_CASE(AllianceScreen) {
     DialogTable::addBuilding(BuildingConstants::kBuildingTypeCommTower, 1);
+    return HudCreationManager::allianceDialog();
+}
+
+// The player's own alliance, with its medals beside its points and its members below.
+DRIFTKIN_DIALOG_CASE(AllianceOwnPage) {
+    DialogTable::addBuilding(BuildingConstants::kBuildingTypeCommTower, 1);
+    const int id = 41;
+    // The others were last seen a while ago, so that their rows show the widest form, with the time.
+    const auto member = [&](std::int64_t playerId, const char* name, int rank, int medals) {
+        return ValueMap{{"player_id", playerId},  {"name", name},
+                        {"alliance_id", id},      {"alliance_rank", rank},
+                        {"medals", medals},       {"level", 12},
+                        {"alliance_points", 310}, {"last_active", DialogTable::now() - 3 * 60 * 60}};
+    };
+    const ValueList members{
+        member(DialogTable::player().playerID, "Mira", static_cast<int>(AllianceConstants::kAllianceRankLeader), 1250),
+        member(901, "Juniper", static_cast<int>(AllianceConstants::kAllianceRankCaptain), 1380),
+        member(902, "Tamsin", static_cast<int>(AllianceConstants::kAllianceRankCadet), 770)};
+    AllianceManager::applyPlayerAllianceReply(
+        ValueMap{{"success", true},
+                 {"alliance_id", id},
+                 {"alliance_rank", static_cast<int>(AllianceConstants::kAllianceRankLeader)},
+                 {"alliance_points", 310},
+                 {"alliance_data", ValueMap{{"id", id},
+                                            {"name", "Lantern Keepers"},
+                                            {"description", "Everyone welcome!"},
+                                            {"leader_name", "Mira"},
+                                            {"member_count", 3},
+                                            {"points", 1240},
+                                            {"trophies", 3400},
+                                            {"member_min_medals", 150},
+                                            {"members", members}}}});
     return HudCreationManager::allianceDialog();
 }
 
