@@ -1,5 +1,6 @@
 #include "dialogs/DialogCase.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/player/Player.h"
 #include "managers/DialogManager.h"
 
 namespace driftkin::test {
@@ -33,6 +34,13 @@ DRIFTKIN_DIALOG_CASE(NewBeast) {
 }
 
 DRIFTKIN_DIALOG_CASE(LevelUp) {
+    return HudCreationManager::levelUpDialog();
+}
+
+// The level that opens raids unlocks a building too, so the dialog holds its payout, an item and the raids' line.
+DRIFTKIN_DIALOG_CASE(LevelUpThatOpensRaids) {
+    constexpr int kRaidsLevel = 6;
+    DialogTable::player().setLevel(kRaidsLevel);
     return HudCreationManager::levelUpDialog();
 }
 

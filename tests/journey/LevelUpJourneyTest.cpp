@@ -2,6 +2,7 @@
 
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/player/Player.h"
@@ -27,6 +28,26 @@ std::string splashPayout() {
         if (const auto gain = splash->getChildByName<display::TextField>("lunarGain")) return gain->text();
     }
     return "";
+}
+
+/// The display object of that instance name at any depth below `root`, or null.
+Ref<display::DisplayObject> findDisplay(const display::DisplayObjectContainer& root, const std::string& name) {
+    for (int child = 0; child < root.numChildren(); ++child) {
+        const Ref<display::DisplayObject> part = root.getChildAt(child);
+        if (part->name() == name) return part;
+        if (const auto container = refCast<display::DisplayObjectContainer>(part)) {
+            if (const auto found = findDisplay(*container, name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Whether the dialog's Done button is drawn over its list of what is new, where it hides the list's last line.
+bool doneCoversTheUnlocks(const LevelUpDialog& dialog) {
+    const auto done = dialog.child<ButtonElement>("DoneButtonMC").getDisplay();
+    const auto unlocks = findDisplay(*dialog.getDisplayAsContainer(), "unlocks");
+    if (!unlocks) throw std::runtime_error("the level-up dialog has no list of unlocks");
+    return done->getBounds(nullptr).intersects(unlocks->getBounds(nullptr));
 }
 
 /// Brings the player to the next level with experience, as the end of a won battle does.
@@ -64,7 +85,10 @@ TEST_F(LevelUpJourney, EachLevelShowsItsPayoutPaysItOnceAndTellsWhatItUnlocks) {
         const auto dialog = DialogManager::getDialogByType<LevelUpDialog>();
         EXPECT_EQ(dialog != nullptr, unlocks);
         const bool inFront = dialog && DialogManager::isActive(*dialog);
-        if (inFront) HudManager::update();
+        if (inFront) {
+            HudManager::update();
+            EXPECT_FALSE(doneCoversTheUnlocks(*dialog));
+        }
         EXPECT_EQ(inFront ? dialog->child<HudText>("info$lunarGain").textField().text() : splashPayout(), payout)
             << "the level's lunar is not shown";
         savePicture("level-up-" + std::to_string(level));

@@ -205,7 +205,7 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
 
     ASSERT_GT(taken, 0) << "the raid took lunar";
     ASSERT_GT(bonus, 0);
-    EXPECT_EQ(logged, std::to_string(taken)) << "the log shows the lunar taken from the defender";
+    EXPECT_EQ(logged, Utils::numberWithCommas(taken)) << "the log shows the lunar taken from the defender";
     EXPECT_EQ(victory, Utils::numberWithCommas(taken + bonus)) << "the victory screen adds the bonus for the power";
     EXPECT_THAT(captured, testing::StartsWith(Utils::numberWithCommas(taken) + " ("))
         << "it names the log's figure as what was taken";
