@@ -1,6 +1,9 @@
 #include "dialogs/DialogCase.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/alliances/AllianceDialog.h"
+#include "game/hud/dialog/alliances/AllianceListPanels.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/alliances/AllianceVO.h"
 #include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingManager.h"
 
@@ -8,7 +11,23 @@ namespace driftkin::test {
 
 DRIFTKIN_DIALOG_CASE(AllianceScreen) {
     DialogTable::addBuilding(BuildingConstants::kBuildingTypeCommTower, 1);
-    return HudCreationManager::allianceDialog();
+    const Ref<AllianceDialog> dialog = refCast<AllianceDialog>(HudCreationManager::allianceDialog());
+    // The list as the server answers it, with the widest figures that its columns take.
+    const auto alliance = [](int id, const char* name, const char* motto, int members, int medals, int isPrivate) {
+        const auto record = make<AllianceVO>(id);
+        record->name = name;
+        record->description = motto;
+        record->iconId = 21;
+        record->memberCount = members;
+        record->trophies = medals;
+        record->isPrivate = isPrivate;
+        record->setMemberMinMedals(1500);
+        return record;
+    };
+    if (dialog)
+        dialog->joinPanel().setAllianceList({alliance(51, "Lantern Keepers", "Everyone welcome!", 50, 123456, 0),
+                                             alliance(52, "Starwake Rovers", "We raid at dawn", 12, 9870, 1)});
+    return dialog;
 }
 
 // The player's own alliance, with its medals beside its points and its members below.
