@@ -1,7 +1,9 @@
 #include "support/game/Journey.h"
 
+#include "engine/display/NativeDisplay.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
+#include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/common/ScrollCollection.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
@@ -11,6 +13,7 @@
 #include "game/hud/store/StoreItemButton.h"
 #include "game/hud/store/StoreWidgets.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
@@ -42,6 +45,41 @@ constexpr int kTickLookMillis = 200;
 constexpr int kMostLooksForTheTick = 20;
 /// How many seconds a building may go on at work once its timer has run out.
 constexpr int kMostSecondsPastTimer = 30;
+/// How often, and for how long at most, the player waits for the loading screen to make way for the homeworld.
+constexpr int kLoadingLookMillis = 250;
+constexpr std::int64_t kLongestLoadingMillis = 60'000;
+
+/// The loading screen, which stands over the homeworld while a level loads, as on the way back from a battle, or behind
+/// a notice of the game (a lost connection, a reload after a raid), takes the presses that would drag the homeworld:
+/// the player answers the notice, or waits until the screen has gone. After a notice the homeworld is loaded afresh,
+/// with buildings of its own, and `ReloadedMeanwhile` is thrown.
+void waitOutTheLoadingScreen() {
+    const auto standing = [] {
+        const Ref<NativeDisplay> display = NativeDisplay::getInstance();
+        const auto layer = display ? display->resolveClip(NativeDisplay::kLayerLoadingUi) : nullptr;
+        return layer && layer->numChildren() > 0 && shown(*layer);
+    };
+    for (std::int64_t waited = 0; standing(); waited += kLoadingLookMillis) {
+        if (const auto notice = Journey::answerTheNotice()) {
+            throw ReloadedMeanwhile(fmt::format("the homeworld was loaded again after a notice: {}", *notice));
+        }
+        if (waited >= kLongestLoadingMillis) {
+            throw std::runtime_error(fmt::format(
+                "the loading screen stays over the homeworld (game mode {}, loading {}, recovering from {:#x})",
+                int(Game::gameMode()), Game::isLoading(), GameLoader::errorFlags()));
+        }
+        Journey::runFor(kLoadingLookMillis);
+    }
+}
+
+/// The names of what a press at the point reaches, from the display that takes it up to the stage.
+std::string reachedAt(Point point) {
+    std::string names;
+    for (Ref<display::DisplayObject> at = Globals::nativeStage->targetAt(point); at; at = at->parent()) {
+        names += (names.empty() ? "" : " in ") + at->name();
+    }
+    return names;
+}
 
 /// The middle of a building's footprint, where the game looks for it under a tap.
 IsoVec middleOf(const Tile& tile) {
@@ -186,13 +224,17 @@ Journey& Journey::putTheActionBarAway() {
 Journey& Journey::tapInView(const Tile& tile) {
     const Point middle{m_StageWidth / 2.0, m_StageHeight / 2.0};
     for (int pan = 0;; ++pan) {
+        waitOutTheLoadingScreen();
         const Point at = playfield()->getScreenCoordsFromIso(middleOf(tile));
         const Point off = at - middle;
         if (std::abs(off.x) <= m_StageWidth * kInViewShare && std::abs(off.y) <= m_StageHeight * kInViewShare) {
             return tap(uncoveredPointOf(tile));
         }
-        if (pan == kMostDrags)
-            throw std::runtime_error(fmt::format("tile {} cannot be brought into view", tile.luid()));
+        if (pan == kMostDrags) {
+            throw std::runtime_error(
+                fmt::format("tile {} cannot be brought into view; a press at the middle reaches {}", tile.luid(),
+                            reachedAt(middle)));
+        }
         const Point step{std::clamp(-off.x, -kLongestPan, kLongestPan), std::clamp(-off.y, -kLongestPan, kLongestPan)};
         drag(middle - step * 0.5, middle + step * 0.5);
     }
