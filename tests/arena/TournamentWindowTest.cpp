@@ -45,6 +45,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin {
 namespace {
@@ -155,17 +156,13 @@ TEST_F(TournamentWindow, AClaimedTrialsBadgeStaysOffTheWordsOfItsReward) {
     const auto window = open();
     ASSERT_TRUE(window);
     savePicture("tournament-window-trials-claimed");
-    for (const auto& row : std::vector{trials(*window).entries().front()}) {
-        const auto badge = row->displayChild("claimed");
-        const auto reward = refCast<display::DisplayObjectContainer>(row->displayChild("reward"));
-        ASSERT_TRUE(badge && badge->visible() && reward);
-        const auto words = refCast<display::TextField>(reward->getChildByName("reward$describeReward"));
-        ASSERT_TRUE(words);
-        const Rect box = words->getBounds(nullptr);
-        const double scale = words->width() > 0 ? box.width / words->width() : 1;
-        const Rect written{box.x, box.y, std::min(box.width, words->textWidth() * scale), box.height};
-        EXPECT_FALSE(badge->getBounds(nullptr).intersects(written)) << words->text();
-    }
+    const auto& row = trials(*window).entries().front();
+    const auto badge = row->displayChild("claimed");
+    const auto reward = refCast<display::DisplayObjectContainer>(row->displayChild("reward"));
+    ASSERT_TRUE(badge && badge->visible() && reward);
+    const auto words = refCast<display::TextField>(reward->getChildByName("reward$describeReward"));
+    ASSERT_TRUE(words);
+    EXPECT_FALSE(badge->getBounds(nullptr).intersects(test::wordsOf(*words))) << words->text();
 }
 
 TEST_F(TournamentWindow, ATrialCardAsksForBeastsThenLeadsThroughThePartyEditorToThePreBattleScreen) {

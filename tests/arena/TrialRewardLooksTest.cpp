@@ -9,18 +9,12 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin {
 namespace {
 
 using TrialRewardLooks = test::RulesTest;
-
-/// Where the words of a left-aligned text lie, on the stage.
-Rect wordsOf(const display::TextField& text) {
-    const Rect box = text.getBounds(nullptr);
-    const double scale = text.width() > 0 ? box.width / text.width() : 1;
-    return {box.x, box.y, std::min(box.width, text.textWidth() * scale), box.height};
-}
 
 TEST_F(TrialRewardLooks, TheClaimedBadgeOfEveryTrialCardStaysOffItsRewardsWords) {
     std::vector<std::string> faults;
@@ -38,7 +32,7 @@ TEST_F(TrialRewardLooks, TheClaimedBadgeOfEveryTrialCardStaysOffItsRewardsWords)
                 const auto words = refCast<display::TextField>(reward->getChildByName("reward$describeReward"));
                 ASSERT_TRUE(words);
                 const Rect badgeBox = badge->getBounds(nullptr);
-                const Rect wordsBox = wordsOf(*words);
+                const Rect wordsBox = test::wordsOf(*words);
                 if (!words->text().empty() && badgeBox.intersects(wordsBox)) {
                     faults.push_back(
                         fmt::format("trial {} ({}): \"{}\" at {:.0f}, {:.0f} to {:.0f}, {:.0f} under the "

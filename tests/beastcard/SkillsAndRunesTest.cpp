@@ -12,9 +12,12 @@
 #include "game/hud/dialog/beasts/PetSkillsInfo.h"
 #include "game/hud/dialog/beasts/PurchaseRemainingRunesDialog.h"
 #include "game/hud/dialog/beasts/RunesInventoryDialog.h"
+#include "game/hud/dialog/talismans/TalismanInfoDialog.h"
+#include "game/tracked/TalismanDataVO.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
+#include "managers/talismans/TalismanManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
 #include "support/game/TextChecks.h"
@@ -194,6 +197,25 @@ TEST_F(BeastCardTest, TheReadOnlyCardShowsAnyBeastWithoutItsTalismanArea) {
     EXPECT_EQ(card->talismanSkillTitle(), "");
     EXPECT_EQ(card->skillTwoTitle(),
               beast->getSkills().size() > 1 ? beast->getSkills()[1]->name() : LocalizationManager::msg("no_pet_skill"));
+}
+
+TEST_F(BeastCardTest, TheReadOnlyCardOfABeastWearingATalismanShowsTheTalismanAndOpensItsCard) {
+    constexpr int kCommonTalismanRecipe = 5000;
+    const Ref<Pet> pet = addPet(5);
+    const auto talisman = TalismanManager::createTalismanDataFromRecipe(kCommonTalismanRecipe, true);
+    player().addTalismanData(*talisman);
+    pet->equipTalisman(*talisman);
+    const auto card = refCast<PetInfoLightDialog>(HudCreationManager::petInfoLightDialog(*pet));
+    ASSERT_TRUE(card);
+    frames();
+    EXPECT_TRUE(shown(*card, "talismanInfoBg"));
+    ASSERT_TRUE(shown(*card, "talismanInfo"));
+    auto& button = card->child("talismanInfo");
+    EXPECT_TRUE(shown(button, "talisman")) << "the worn talisman itself, not a sign";
+    EXPECT_FALSE(shown(button, "equipButton"));
+    // The talisman's picture does not load here, and the button has nothing else under the pointer's middle.
+    card->child<ButtonElement>("talismanInfo").trigger();
+    EXPECT_TRUE(queued<TalismanInfoDialog>()) << "the worn talisman's card opens";
 }
 
 TEST_F(BeastCardTest, TheRuneInventoryCountsEveryRuneAndShowsNoughtForOneNeverHeld) {

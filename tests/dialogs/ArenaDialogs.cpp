@@ -1,12 +1,15 @@
 #include "dialogs/DialogCase.h"
+#include "engine/objects/Pet.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/player/Player.h"
 #include "managers/arena/ChallengeManager.h"
 #include "managers/arena/ChallengeTag.h"
 #include "managers/arena/MPTournamentManager.h"
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
 #include "managers/arena/TournamentTag.h"
+#include "managers/buildings/BuildingManager.h"
 
 namespace driftkin::test {
 namespace {
@@ -21,7 +24,6 @@ DRIFTKIN_DIALOG_CASE(TournamentWindow) {
     return HudCreationManager::tournamentDialog();
 }
 
-// The player came first in an ended rare pool: its title names the place.
 // With the first trial beaten, whose reward its row shows as claimed.
 DRIFTKIN_DIALOG_CASE(TournamentWindowWithAClaimedTrial) {
     ChallengeManager::completeChallenge(*ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front()),
@@ -29,6 +31,7 @@ DRIFTKIN_DIALOG_CASE(TournamentWindowWithAClaimedTrial) {
     return HudCreationManager::tournamentDialog();
 }
 
+// The player came first in an ended rare pool: its title names the place.
 DRIFTKIN_DIALOG_CASE(TournamentReward) {
     const auto pool = make<TournamentPool>(ValueMap{{"tournamentPoolId", 12},
                                                     {"tournamentId", 5},
@@ -58,6 +61,17 @@ DRIFTKIN_DIALOG_CASE(TrialCardClaimed) {
     const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
     ChallengeManager::completeChallenge(*trial, ChallengeManager::kDifficultyNormal);
     return HudCreationManager::tournyChallengeInfoDialog(*trial, ChallengeManager::kDifficultyNormal);
+}
+
+// The party editor for a trial, whose room is the trial's own and says so. The back key confirms the party there.
+DRIFTKIN_DIALOG_CASE(TrialPartyEditor) {
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeHabitat);
+    for (const int slot : {0, 1})
+        DialogTable::player().setPartySlot(slot, DialogTable::addPet(5 + slot)->getIndex(), Player::kPartyIdChallenge);
+    DialogTable::addPet(9);
+    BuildingManager::findHomesForWaywardPets();
+    const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
+    return HudCreationManager::spaceshipDialog(Player::kPartyIdChallenge, false, {.arenaChallenge = trial});
 }
 
 DRIFTKIN_DIALOG_CASE(TrialPreBattle) {

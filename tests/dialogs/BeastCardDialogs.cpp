@@ -4,8 +4,10 @@
 #include "engine/vo/MonsterRecords.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
+#include "game/tracked/TalismanDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/talismans/TalismanManager.h"
 #include "managers/tutorial/TutorialManager.h"
 
 // The beasts here have no home: housing one on a fresh save leaves two models behind after the player is reloaded,
@@ -60,6 +62,16 @@ DRIFTKIN_DIALOG_CASE(EvolutionSkillChoice) {
 DRIFTKIN_DIALOG_CASE(ReadOnlyBeastCard) {
     const auto beast = make<Monster>(MonsterManager::tagsArray.at(0), 12, MobyOptions{.noAnims = true});
     return HudCreationManager::petInfoLightDialog(*beast);
+}
+
+// A beast that wears a talisman, which the card shows in its talisman button with the talisman's skill beside it.
+DRIFTKIN_DIALOG_CASE(ReadOnlyBeastCardWithATalisman) {
+    constexpr int kCommonTalismanRecipe = 5000;
+    const Ref<Pet> pet = DialogTable::addPet(12);
+    const auto talisman = TalismanManager::createTalismanDataFromRecipe(kCommonTalismanRecipe, true);
+    DialogTable::player().addTalismanData(*talisman);
+    pet->equipTalisman(*talisman);
+    return HudCreationManager::petInfoLightDialog(*pet);
 }
 
 DRIFTKIN_DIALOG_CASE(RuneInventory) {

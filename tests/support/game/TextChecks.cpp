@@ -171,6 +171,12 @@ std::vector<std::string> smallTexts(const display::DisplayObject& root) {
     return faults;
 }
 
+Rect wordsOf(const display::TextField& field) {
+    const Rect box = field.getBounds(nullptr);
+    const double scale = field.width() > 0 ? box.width / field.width() : 1;
+    return {box.x, box.y, std::min(box.width, field.textWidth() * scale), box.height};
+}
+
 DrawnTexts::DrawnTexts() {
     GpuUtils::s_OnClassicDrawn = [this](const display::DisplayObject& object, const Ref<scene::Texture>& texture) {
         record(object, texture);

@@ -43,6 +43,9 @@ double drawnTextSize(const display::TextField& field, const display::DisplayObje
 /// The shown texts that are drawn smaller than the theme's smallest size.
 std::vector<std::string> smallTexts(const display::DisplayObject& root);
 
+/// Where the words of a left-aligned text lie on the stage: its box, cut to the width of its longest line.
+Rect wordsOf(const display::TextField& field);
+
 /// Keeps what the texts of every classic object drawn into a texture were, for as long as it lives.
 class DrawnTexts {
 public:
