@@ -118,6 +118,11 @@ std::pair<Ref<CampaignPlanetTag>, Ref<CampaignBattleTag>> wordiestBoss(std::stri
     return wordiest;
 }
 
+// Each boss has its own words for its defeat: the longest of them must fit too.
+DRIFTKIN_DIALOG_CASE(BossWordsAfterAWin) {
+    return HudCreationManager::npcDefeatDialog({}, *wordiestBoss(&CampaignBattleTag::m_NpcBattleDefeated).second, true);
+}
+
 DRIFTKIN_DIALOG_CASE(BossWordsAfterALoss) {
     return HudCreationManager::npcDefeatDialog({}, *wordiestBoss(&CampaignBattleTag::m_NpcBattleVictory).second, false);
 }

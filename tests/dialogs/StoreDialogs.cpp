@@ -4,6 +4,7 @@
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/StoreTabVO.h"
@@ -104,6 +105,22 @@ DRIFTKIN_DIALOG_CASE(BuyFuelForAPlanet) {
     planet->m_BattleFuelCost = 8;
     DialogTable::player().setFuel(0);
     return HudCreationManager::purchaseFuelFromBattleDialog([](DialogResult, double) {}, {.planet = planet});
+}
+
+/// The question before a building is placed among the others, named after a building whose name runs long.
+DRIFTKIN_DIALOG_CASE(PlaceAmongTheOthers) {
+    constexpr int kQuantumBooster = 45;
+    return HudCreationManager::confirmationDialogSimple(
+        [](DialogResult) {},
+        {.title = LocalizationManager::msg("store_no_clear_spot_title"),
+         .info = LocalizationManager::msg("store_no_clear_spot_info",
+                                          ValueList{StoreManager::getItemById(kQuantumBooster)->getLocName()})});
+}
+
+/// The notice of a building that no spot on the player's islands can take.
+DRIFTKIN_DIALOG_CASE(NoRoomForABuilding) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("Purchase Failed"),
+                                          LocalizationManager::msg("store_no_room_info"));
 }
 
 }  // namespace driftkin::test

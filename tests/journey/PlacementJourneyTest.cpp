@@ -12,6 +12,7 @@
 #include "engine/vo/CostVO.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -73,14 +74,19 @@ std::vector<int> drawnOver(const Tile& building) {
     return others;
 }
 
-TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverNone) {
-    start(Save::afterTutorial().withLunar(kLunar));
+/// Starts a player who has done the tutorial, holds lunar enough for any building and stands at that level.
+void startAfterTheTutorialAt(Journey& journey, int level) {
+    journey.start(Save::afterTutorial().withLunar(kLunar));
     const std::int64_t me = Player::player->playerID;
-    onServer([me](server::Context& context) {
-        context.saves.setFields(me, {}, ValueMap{{"level", kEveryBuildingLevel}});
+    journey.onServer([me, level](server::Context& context) {
+        context.saves.setFields(me, {}, ValueMap{{"level", level}});
         context.players.requireReload(me);
     });
-    restart();
+    journey.restart();
+}
+
+TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverNone) {
+    startAfterTheTutorialAt(*this, kEveryBuildingLevel);
     // A second island, open beside the main one.
     Player::player->setCurrency(kLunar);
     StoreManager::buyExpansion(*StoreManager::getItemById(kFirstExpansion));
@@ -143,13 +149,7 @@ Ref<Tile> builtSince(const std::set<int>& standing) {
 }
 
 TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother) {
-    start(Save::afterTutorial().withLunar(kLunar));
-    const std::int64_t me = Player::player->playerID;
-    onServer([me](server::Context& context) {
-        context.saves.setFields(me, {}, ValueMap{{"level", kGrownLevel}});
-        context.players.requireReload(me);
-    });
-    restart();
+    startAfterTheTutorialAt(*this, kGrownLevel);
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
     int asked = 0;
     int refused = 0;
@@ -163,9 +163,19 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
             // No spot at all: told at once, and nothing is paid.
             EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info"));
             EXPECT_FALSE(playfield->isPlacementInProgress());
-            if (refused++ == 0) savePicture("journey-no-room");
             EXPECT_EQ(Player::player->currency(), lunar) << "nothing is paid";
             EXPECT_EQ(buildingLuids(), standing);
+            if (refused++ > 0) continue;
+            savePicture("journey-no-room");
+            // Short of lunar, the player hears of it before being offered the rest for stargems.
+            Player::player->setCurrency(0);
+            const int stargems = Player::player->getCurrency2();
+            tapStoreItem(item);
+            EXPECT_FALSE(inFront<InsufficientFundsLunarDialog>()) << "no stargems for a building with no room";
+            const Ref<InfoDialog> again = inFront<InfoDialog>();
+            ASSERT_TRUE(again) << "told of no room when short of lunar";
+            EXPECT_EQ(again->infoText(), LocalizationManager::msg("store_no_room_info"));
+            EXPECT_EQ(Player::player->getCurrency2(), stargems);
             continue;
         }
         const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>();
@@ -182,6 +192,15 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
                 runFor(500);
                 EXPECT_EQ(Player::player->currency(), lunar) << "nothing is paid";
                 EXPECT_EQ(buildingLuids(), standing);
+                // Short of lunar, the player still hears of the crowd before being asked to pay for the rest.
+                Player::player->setCurrency(0);
+                tapStoreItem(item);
+                const Ref<ConfirmationDialogSimple> again = inFront<ConfirmationDialogSimple>();
+                ASSERT_TRUE(again) << "asked before the shortfall";
+                EXPECT_EQ(again->infoTitle(), LocalizationManager::msg("store_no_clear_spot_title"));
+                EXPECT_FALSE(inFront<InsufficientFundsLunarDialog>());
+                tap(*again, "CancelButtonMC");
+                EXPECT_FALSE(inFront<InsufficientFundsLunarDialog>()) << "a refusal ends the purchase";
                 continue;
             }
         }

@@ -124,10 +124,14 @@ public:
     };
     using PurchaseCallback = Callback<void(StoreItemVO&, StartPurchaseResult)>;
 
-    /// Whether the item is a building that could stand on the player's islands only where it draws over another
-    /// building: the player is asked before its placement starts. False when it has a clear spot, when it has no room
-    /// at all (the purchase then reports that) and for anything else.
-    static bool onlyCrowdedSpotsFor(const StoreItemVO& item);
+    /// Where a building bought from the store could stand on the player's islands.
+    enum class BuildingRoom {
+        kClear,    ///< on a spot where it draws over no other building; also anything that is not a building
+        kCrowded,  ///< only where it draws over another building, or another over it
+        kNone,     ///< nowhere at all
+    };
+    /// Told before any payment is asked, so that the player pays for nothing that then cannot be placed.
+    static BuildingRoom roomFor(const StoreItemVO& item);
     static void startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete = {},
                                    const std::optional<IsoVec>& placementPos = {});
     static void buyTile(StoreItemVO& item, const IsoVec& pos);

@@ -191,17 +191,25 @@ void chooseHomes(std::vector<int> petIndices) {
 
 }  // namespace
 
-bool StoreManager::onlyCrowdedSpotsFor(const StoreItemVO& item) {
+StoreManager::BuildingRoom StoreManager::roomFor(const StoreItemVO& item) {
     const Ref<TileTag> tile = item.getItemTag();
     const Ref<Playfield> playfield = Playfield::getInstance();
-    if (item.m_IsPromotion || !tile || tile->itemType != TileTag::ITEM_TYPE_BUILDING || !playfield) return false;
-    if (playfield->canBuyTile(*tile) == Playfield::kPlayfieldCanBuyTileStatusMaxTilesPerIsland) return false;
+    if (item.m_IsPromotion || !tile || tile->itemType != TileTag::ITEM_TYPE_BUILDING || !playfield) {
+        return BuildingRoom::kClear;
+    }
+    if (playfield->canBuyTile(*tile) == Playfield::kPlayfieldCanBuyTileStatusMaxTilesPerIsland) {
+        return BuildingRoom::kNone;
+    }
     playfield->calcValidBuildingPlacementIslands(*tile);
     const Point centre = stageCentre();
-    const bool crowded = playfield->hasValidBuildingPlacement(*tile) &&
-                         !playfield->freeBuildingPlacement(*tile, toInt(centre.x), toInt(centre.y));
+    BuildingRoom room = BuildingRoom::kNone;
+    if (playfield->freeBuildingPlacement(*tile, toInt(centre.x), toInt(centre.y))) {
+        room = BuildingRoom::kClear;
+    } else if (playfield->hasValidBuildingPlacement(*tile)) {
+        room = BuildingRoom::kCrowded;
+    }
     playfield->resetValidBuildingPlacementIslands();
-    return crowded;
+    return room;
 }
 
 void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete,

@@ -250,15 +250,21 @@ void StoreItemButton::onItemClick() {
 void StoreItemButton::chooseHowToBuy() {
     const Ref<StoreItemVO> item = m_SelectedItem;
     if (!item) return;
-    // Where the building could stand only among the others, the player hears of it before any payment is asked.
-    if (StoreManager::onlyCrowdedSpotsFor(*item)) {
-        const Ref<StoreItemButton> self(this);
-        askToPlaceAmongOthers(*item, [self](DialogResult result) {
-            if (result == kReturnTypeTrue) self->chooseHowToPay();
-        });
-        return;
+    // Where the building could stand only among the others, or nowhere, the player hears of it before any payment
+    // is asked: stargems spent on a shortfall would otherwise buy lunar for a building that is then refused.
+    switch (StoreManager::roomFor(*item)) {
+        case StoreManager::BuildingRoom::kClear: chooseHowToPay(); return;
+        case StoreManager::BuildingRoom::kCrowded: {
+            const Ref<StoreItemButton> self(this);
+            askToPlaceAmongOthers(*item, [self](DialogResult result) {
+                if (result == kReturnTypeTrue) self->chooseHowToPay();
+            });
+            return;
+        }
+        case StoreManager::BuildingRoom::kNone:
+            completePurchaseItemCallback(*item, StoreManager::kStartPurchaseResultMaxTilesPerIsland);
+            return;
     }
-    chooseHowToPay();
 }
 
 void StoreItemButton::chooseHowToPay() {

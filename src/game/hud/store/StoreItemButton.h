@@ -56,8 +56,9 @@ protected:
 
 private:
     void onItemClick();
-    /// The confirmation, placement or shortfall dialog that fits the item, or the purchase at once.
+    /// For a building, what the islands have room for first; then `chooseHowToPay`.
     void chooseHowToBuy();
+    /// The confirmation, placement or shortfall dialog that fits the item, or the purchase at once.
     void chooseHowToPay();
     void askToPlaceAmongOthers(const StoreItemVO& item, ConfirmationCallback answer);
     void startPurchase();
