@@ -257,6 +257,12 @@ TEST_F(ChallengeServer, TheEndBanksTheHoldsNamesTheWinnerAndPaysEachSideByPoints
     capture(m_Comets[1], 1, party({0}), 1);  // 3 points, then held as long
     capture(m_Dust[0], 2, party({0}), 2);    // 5 points
     callAs(m_Dust[0], "abandonChallengePlanet", {2});
+    // What a side has banked counts for its alliance at once; the game adds what its held planets earn meanwhile.
+    const auto alliancePoints = [&](std::int64_t member) {
+        return callAs(member, "refreshPlayerAlliance")[1]["alliance_data"]["points"].asInt();
+    };
+    EXPECT_EQ(alliancePoints(m_Comets[0]), 10 + 3);
+    EXPECT_EQ(alliancePoints(m_Dust[0]), 5);
     // The first look comes a day after the end, which settles the challenge; holding earns nothing after the end.
     jump(48 * kHour);
 

@@ -12,6 +12,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/alliances/AllianceManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/ClipAssetManager.h"
 #include "managers/buildings/BuildingManager.h"
@@ -126,6 +127,8 @@ void DialogTable::startAfresh() {
     if (const Ref<Battle> battle = std::exchange(m_Game->m_Battle, nullptr)) battle->destroy();
     // As a reload of the player's data does: the player is replaced, then the level that showed the old one goes.
     loadPlayer();
+    // A fresh player belongs to no alliance, whatever the case before made of the last one.
+    AllianceManager::applyPlayerAllianceReply(ValueMap{});
     StoreManager::updateStoreItems(player());
     BuildingManager::clearUpdateTiles();
     HomeworldManager::clearAddedTiles();

@@ -175,17 +175,26 @@ void pairAlliances(Context& context, const Value& event) {
 
 // ---- Holding planets ----
 
+void creditAlliance(Context& context, std::int64_t playerId, int allianceId, int points) {
+    if (points <= 0) return;
+    const auto membership = allianceMembershipOf(context, playerId);
+    if (membership && membership->isMember() && membership->allianceId == allianceId)
+        addAlliancePoints(context, playerId, points);
+}
+
 /// The planet's holder banks what holding it has earned so far, or up to `until`, the challenge's end.
 void bankHold(Context& context, const Value& planet, std::optional<std::int64_t> until) {
     const std::int64_t holder = planet["defending_player_id"].asInt64();
     if (holder <= 0) return;
     const std::int64_t held = std::min(context.now, until.value_or(context.now)) - planet["capture_time"].asInt64();
+    const int points = holdPoints(held);
     context.db.run(
         "UPDATE alliance_challenge_players SET points = points + ?, held_total = held_total + ?, held_max = "
         "MAX(held_max, ?) "
         "WHERE challenge_id = ? AND player_id = ?",
-        holdPoints(held), std::max<std::int64_t>(0, held), std::max<std::int64_t>(0, held),
-        planet["challenge_id"].asInt64(), holder);
+        points, std::max<std::int64_t>(0, held), std::max<std::int64_t>(0, held), planet["challenge_id"].asInt64(),
+        holder);
+    creditAlliance(context, holder, planet["defending_alliance_id"].asInt(), points);
 }
 
 void notePlanetsOwned(Context& context, std::int64_t challengeId, std::int64_t playerId) {
@@ -229,20 +238,6 @@ void payRewards(Context& context, const Value& challenge, int allianceId, double
     }
 }
 
-/// What each fighter earned in the challenge goes to their own alliance points and their alliance's, for those who
-/// are still members of the side they fought for.
-void bankAlliancePoints(Context& context, std::int64_t challengeId, int allianceId) {
-    for (const Value& row :
-         context.db.rows("SELECT player_id, points FROM alliance_challenge_players WHERE challenge_id = ? "
-                         "AND alliance_id = ? AND points > 0",
-                         challengeId, allianceId)) {
-        const std::int64_t playerId = row["player_id"].asInt64();
-        const auto membership = allianceMembershipOf(context, playerId);
-        if (membership && membership->isMember() && membership->allianceId == allianceId)
-            addAlliancePoints(context, playerId, row["points"].asInt());
-    }
-}
-
 /// Banks every hold up to the end, names the winner (none on equal points) and shares the pools out by points. The
 /// first look after the end may come much later; holding earns nothing after the end.
 void settle(Context& context, const Value& challenge) {
@@ -263,7 +258,6 @@ void settle(Context& context, const Value& challenge) {
         const bool won = winner == side;
         const double share = winner == 0 ? 0.5 : (won ? winnerShare : 1 - winnerShare);
         payRewards(context, challenge, side, share, won ? tokensWin : tokensLoss);
-        bankAlliancePoints(context, id, side);
     }
 }
 

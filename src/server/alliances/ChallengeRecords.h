@@ -58,6 +58,10 @@ Value currentEvent(Context& context);
 int eventPhase(Context& context, const Value& event);
 
 void addParticipant(Context& context, std::int64_t challengeId, std::int64_t playerId, int allianceId);
+/// Points that a fighter has banked in a challenge count at once for their own alliance points and their alliance's,
+/// while they are still a member of the side that they fought for: the alliance's points then stand as banked, and
+/// the game adds what its held planets have earned since.
+void creditAlliance(Context& context, std::int64_t playerId, int allianceId, int points);
 /// The planet's holder banks what holding it has earned so far, or up to `until`, the challenge's end.
 void bankHold(Context& context, const Value& planet, std::optional<std::int64_t> until = std::nullopt);
 void notePlanetsOwned(Context& context, std::int64_t challengeId, std::int64_t playerId);

@@ -162,6 +162,7 @@ void capture(Call& call, const Value& challenge, const Value& participant, const
         "UPDATE alliance_challenge_players SET attack_success = attack_success + 1, neutral_attack_success = "
         "neutral_attack_success + ?, points = points + ? WHERE challenge_id = ? AND player_id = ?",
         previous > 0 ? 0 : 1, capturePoints(stars), challengeId, call.playerId);
+    creditAlliance(call, call.playerId, participant["alliance_id"].asInt(), capturePoints(stars));
     call.db.run(
         "UPDATE alliance_challenge_planets SET defending_alliance_id = ?, defending_player_id = ?, defending_party = "
         "?, "

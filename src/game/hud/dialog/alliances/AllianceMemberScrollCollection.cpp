@@ -246,8 +246,9 @@ void AllianceMemberScrollCollectionItem::showTitle(const FriendsInfoVO& shown) {
     Ref<PlayerInfoVO> info;
     if (!m_TitleAsked) {
         m_TitleAsked = true;
-        info = PlayerInfoManager::getCachedPlayerInfo(
-            shown.friendID, completion(this, &AllianceMemberScrollCollectionItem::onTitleInfo));
+        // A row that has gone needs no title: the answer must not keep a closed list's rows alive.
+        info = PlayerInfoManager::getCachedPlayerInfo(shown.friendID,
+                                                      weakly(this, &AllianceMemberScrollCollectionItem::onTitleInfo));
     } else {
         info = PlayerInfoManager::getCachedPlayerInfo(shown.friendID);
     }
