@@ -12,10 +12,13 @@
 #include "game/hud/dialog/beasts/PetSkillsInfo.h"
 #include "game/hud/dialog/beasts/PurchaseRemainingRunesDialog.h"
 #include "game/hud/dialog/beasts/RunesInventoryDialog.h"
+#include "game/hud/dialog/beasts/crystals/TrainToMaxDialogs.h"
 #include "game/hud/dialog/talismans/TalismanInfoDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/tracked/TalismanDataVO.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/loot/LootManager.h"
 #include "managers/talismans/TalismanManager.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -103,6 +106,76 @@ TEST_F(SkillChoice, TheBackKeyAsksAgainAndADialogWithNothingLeftToChooseLetsTheP
     tap(*skills, "ConfirmButtonMC");
     EXPECT_TRUE(skills->isClosed());
     EXPECT_FALSE(queued<InfoDialog>());
+}
+
+// Two species levelled to the top from the card one after the other, the second with a skill of its own: each choice
+// offers that species' options and the beast keeps its own skill and the two confirmed.
+TEST_F(SkillChoice, LevellingToTheTopOffersTheSpeciesOwnOptionsAndKeepsTheChosenOnes) {
+    constexpr int kEmberkit = 21, kPyrelisk = 1014;
+    test::setTuning(Macro::kGameVarCapCurrency, {{1e8}});
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogEvolution);
+    struct Case {
+        int species;
+        std::string stageOne, stageTwo;
+    };
+    for (const Case& c : {Case{kEmberkit, "a$1", "b$2"}, Case{kPyrelisk, "a$1", "a$2"}}) {
+        SCOPED_TRACE(c.species);
+        const Ref<Pet> pet = addPet(1, c.species);
+        player().setCurrency(kRich);
+        for (const auto& evolution : pet->tag->m_Evos) {
+            for (const int runeId : evolution->m_RequiredLootIds) player().incEvoItemCount(runeId, 1);
+        }
+        const auto card = refCast<PetInfoDialog>(HudCreationManager::petInfoDialog(kPetInfoFull, *pet));
+        frames();
+        tap(*card, "LevelToMaxButtonMC");
+        const auto question = queued<PrepurchaseTrainToMaxDialog>();
+        ASSERT_TRUE(question);
+        tap(*question, PrepurchaseTrainToMaxDialog::kConfirmButton);
+        ASSERT_EQ(pet->getEvolutionStage(), 2);
+
+        const auto skills = queued<PetSkillsDialog>();
+        ASSERT_TRUE(skills);
+        frames();
+        // The experience of the run raises the player's level, which may tell of what the new level opens.
+        while (const auto news = queued<TutorialDialog>()) {
+            news->close();
+            frames();
+        }
+        for (const int stage : {1, 2}) {
+            const MonsterEvoVO& evolution = *pet->getEvolution(stage);
+            for (const auto& [option, ids] :
+                 {std::pair{"a", evolution.m_OptionASkillIds}, std::pair{"b", evolution.m_OptionBSkillIds}}) {
+                const auto& offered = skills->child<PetSkillsInfo>(option + std::string("$") + std::to_string(stage));
+                ASSERT_TRUE(offered.skill()) << option << stage;
+                EXPECT_EQ(offered.skill()->m_Id, ids.front()) << option << stage;
+            }
+        }
+        tap(*skills, c.stageOne);
+        tap(*skills, c.stageTwo);
+        tap(*skills, "ConfirmButtonMC");
+        ASSERT_TRUE(skills->isClosed());
+
+        std::vector<int> expected = pet->tag->m_Skills;
+        const auto chosen = [&](int stage, const std::string& button) {
+            const MonsterEvoVO& evolution = *pet->getEvolution(stage);
+            return button[0] == 'a' ? evolution.m_OptionASkillIds.front() : evolution.m_OptionBSkillIds.front();
+        };
+        expected.push_back(chosen(1, c.stageOne));
+        expected.push_back(chosen(2, c.stageTwo));
+        std::vector<int> kept;
+        for (const auto& skill : pet->getSkills()) kept.push_back(skill->m_Id);
+        EXPECT_EQ(kept, expected);
+        const Ref<Pet> reloaded =
+            make<Pet>(*pet->getSaveData(), -1, MobyOptions{.noAnims = true, .waitForAnims = true});
+        kept.clear();
+        for (const auto& skill : reloaded->getSkills()) kept.push_back(skill->m_Id);
+        EXPECT_EQ(kept, expected) << "as its record brings it back";
+        EXPECT_EQ(pet->getEvolutionSkillOption(1), c.stageOne.substr(0, 1));
+        EXPECT_EQ(pet->getEvolutionSkillOption(2), c.stageTwo.substr(0, 1));
+        frames();
+        card->close();
+        frames();
+    }
 }
 
 TEST_F(BeastCardTest, EachListingOfARuneNeedsOneMoreAndGainingOneUngreysItsWidget) {
