@@ -5,9 +5,16 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
+#include "game/hud/dialog/store/SpendingConfirmations.h"
+#include "game/hud/dialog/store/StoreDialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/store/StoreItemButton.h"
+#include "game/hud/store/StoreWidgets.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/data/Macro.h"
+#include "managers/store/StoreItemVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -59,10 +66,12 @@ void gainALevel() {
 class LevelUpJourney : public Journey {
 protected:
     /// A player just below `level`, with room for the lunar that the levels pay and no dialog in the way.
-    void startBelow(int level) {
-        start(Save::afterTutorial().withLunar(1000));
+    void startBelow(int level, int stargems = 0) {
+        start(Save::afterTutorial().withLunar(1000).withStargems(stargems));
         while (Player::player->level() < level - 1) gainALevel();
         runFor(4000);  // the last splash goes
+        dismissDialogs();
+        runFor(1000);  // a level's offer can come a moment after its notices
         dismissDialogs();
         ASSERT_EQ(Player::player->level(), level - 1);
         ASSERT_FALSE(DialogManager::hasDialog());
@@ -112,6 +121,38 @@ TEST_F(LevelUpJourney, ARestartBeforeTheLevelUpDialogIsReadKeepsTheLevelAndItsLu
     EXPECT_EQ(Player::player->currency(), lunar + Macro::currencyPayoutPerLevelUp());
     EXPECT_FALSE(DialogManager::getDialogByType<LevelUpDialog>()) << "the level was gained again";
     EXPECT_EQ(splashPayout(), "");
+}
+
+TEST_F(LevelUpJourney, ALevelGainedByAStorePurchaseShowsItsPayoutOverTheStore) {
+    // Lunar filled up with stargems brings experience; one point short of the level, the purchase brings the level.
+    constexpr int kFillLunar = 110;
+    startBelow(kLastLevel, 500);
+    Player& player = *Player::player;
+    player.setCurrency(0);
+    player.setXpTowardNextLevel(player.getXpTowardNextLevel() + player.getXPToGoBeforeLevelingUp() - 1);
+    ASSERT_EQ(player.level(), kLastLevel - 1);
+    const auto shop = Game::getInstance()->m_MainHud->findChild("ShopButtonMC");
+    ASSERT_TRUE(shop);
+    tap(*shop);
+    runFor(500);
+    const auto store = DialogManager::getDialogByType<StoreDialog>();
+    ASSERT_TRUE(store);
+    tap(store->child("currency"));
+    runFor(1500);
+    Ref<StoreItemButton> fill;
+    store->storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
+        if (button.selectedItem() && button.selectedItem()->id == kFillLunar) fill = Ref<StoreItemButton>(&button);
+    });
+    ASSERT_TRUE(fill);
+    tap(*fill);
+    const auto question = DialogManager::getDialogByType<ConfirmationDialogUseStarGems>();
+    ASSERT_TRUE(question && DialogManager::isActive(*question));
+    tap(*question, "OkButtonMC");
+    runFor(500);
+    ASSERT_EQ(player.level(), kLastLevel);
+    savePicture("level-up-by-purchase");
+    EXPECT_EQ(splashPayout(), "+" + std::to_string(Macro::currencyPayoutPerLevelUp()))
+        << "the level's lunar is not shown";
 }
 
 }  // namespace
