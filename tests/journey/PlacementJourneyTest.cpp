@@ -255,6 +255,17 @@ void dragPlacementTo(const IsoVec& cell) {
     Journey::drag(grab, grab + (widgetAtCell(cell) - playfield->placementGui->localToGlobal({0, 0})));
 }
 
+/// Opens the laboratory's placement from the store, placing it among the others where the store asks, and gives the
+/// camera time to come to it. Answers whether the placement is under way.
+bool startLaboratoryPlacement(Journey& journey) {
+    journey.tapStoreItem(kLaboratory);
+    if (const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>())
+        Journey::tap(*question, "OkButtonMC");
+    if (!Game::getInstance()->playfield->isPlacementInProgress()) return false;
+    Journey::runFor(2000);
+    return true;
+}
+
 // The widget of a placement is drawn over the homeworld's bubbles: a tap on its tick, where it lies over a bubble
 // of lunar that is ready, places the building and collects nothing.
 TEST_F(Journey, ATapOnThePlacementsTickOverABubblePlacesTheBuildingAndCollectsNothing) {
@@ -266,13 +277,8 @@ TEST_F(Journey, ATapOnThePlacementsTickOverABubblePlacesTheBuildingAndCollectsNo
     ASSERT_EQ(bubbles.size(), 1U) << "the lunar bubble is up";
 
     const int laboratories = StoreManager::getItemById(kLaboratory)->getTileCount();
-    tapStoreItem(kLaboratory);
-    if (const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>())
-        tap(*question, "OkButtonMC");
+    ASSERT_TRUE(startLaboratoryPlacement(*this));
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
-    ASSERT_TRUE(playfield->isPlacementInProgress());
-    // The camera has come to the placement.
-    runFor(2000);
     const Rect bubble = stageBounds(*bubbles.front());
     // The player drags the laboratory to a free spot where its tick stands over the bubble: of the cells nearby, the
     // one whose tick comes nearest the bubble's middle.
@@ -313,12 +319,8 @@ TEST_F(Journey, ATapOnThePlacementsTickOverABubblePlacesTheBuildingAndCollectsNo
 // is in its way and the footprint's refused cells, and where it is accepted again it is whole.
 TEST_F(Journey, ABuildingDraggedOntoAnotherLetsWhatIsInItsWayShowThrough) {
     start(Save::afterTutorial().withLunar(kLunarBelowTheCap));
-    tapStoreItem(kLaboratory);
-    if (const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>())
-        tap(*question, "OkButtonMC");
+    ASSERT_TRUE(startLaboratoryPlacement(*this));
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
-    ASSERT_TRUE(playfield->isPlacementInProgress());
-    runFor(2000);
     const IsoVec offered = *playfield->placementIso;
     ASSERT_TRUE(playfield->isPlacementValid());
     EXPECT_EQ(playfield->placementModel->alpha(), 1);
