@@ -88,7 +88,8 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
         if (recorded || !end || victories.empty()) return;
         recorded = true;
         Journey::runFor(4000);  // the stars light and the figures count up to their end
-        Journey::savePicture(fmt::format("tutorial-victory-{}x{}-{}", GetParam().width, GetParam().height, victories.size()));
+        Journey::savePicture(
+            fmt::format("tutorial-victory-{}x{}-{}", GetParam().width, GetParam().height, victories.size()));
         victories.back().shown = end->child<HudText>("lunarThatGotJacked").textField().text();
         victories.back().after = Player::player->currency();
         victories.back().ended = true;
