@@ -1,9 +1,12 @@
 // What each new level of the player shows and pays, and that a restart neither pays it again nor loses it.
 
+#include <array>
+
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/missions/CompleteMissionDialog.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/hud/dialog/store/StoreDialog.h"
@@ -88,6 +91,12 @@ TEST_F(LevelUpJourney, EachLevelShowsItsPayoutPaysItOnceAndTellsWhatItUnlocks) {
         runFor(500);
         EXPECT_EQ(Player::player->level(), level);
         EXPECT_EQ(Player::player->currency(), lunar + Macro::currencyPayoutPerLevelUp());
+        // A mission that the level completes comes first, uncovered, and the level's news after it.
+        if (const auto mission = refCast<CompleteMissionDialog>(DialogManager::getActive())) {
+            EXPECT_EQ(splashPayout(), "") << "the splash covers the mission";
+            tap(*mission, CompleteMissionDialog::kDoneButton);
+            runFor(500);
+        }
         // The level-up dialog lists what the level adds to the store, and comes only when there is something; in
         // front, it takes the splash's place, and its figure with it.
         const bool unlocks = !Player::player->getStoreItemsByLevel(level).empty();
@@ -153,6 +162,46 @@ TEST_F(LevelUpJourney, ALevelGainedByAStorePurchaseShowsItsPayoutOverTheStore) {
     savePicture("level-up-by-purchase");
     EXPECT_EQ(splashPayout(), "+" + std::to_string(Macro::currencyPayoutPerLevelUp()))
         << "the level's lunar is not shown";
+}
+
+TEST_F(LevelUpJourney, AMissionThatTheLevelCompletesStandsUncoveredAndTheLevelsNewsFollowsItOnce) {
+    // Levels 5 and 10 each complete a mission; 5 also adds to the store, so its dialog follows, where 10 has the
+    // splash.
+    constexpr std::array kMissionLevels = {5, 10};
+    const std::string payout = "+" + std::to_string(Macro::currencyPayoutPerLevelUp());
+    startBelow(kMissionLevels.front());
+    for (const int level : kMissionLevels) {
+        SCOPED_TRACE(level);
+        while (Player::player->level() < level - 1) gainALevel();
+        runFor(4000);
+        dismissDialogs();
+        gainALevel();
+        int splashes = 0;
+        bool shown = false;
+        const auto watch = [&splashes, &shown](int millis) {
+            for (int waited = 0; waited < millis; waited += 100) {
+                runFor(100);
+                if (!shown && !splashPayout().empty()) ++splashes;
+                shown = !splashPayout().empty();
+            }
+        };
+        watch(500);
+        const auto mission = refCast<CompleteMissionDialog>(DialogManager::getActive());
+        ASSERT_TRUE(mission) << "the level completes a mission";
+        savePicture("level-up-mission-" + std::to_string(level));
+        EXPECT_EQ(splashes, 0) << "the splash covers the mission";
+        tap(*mission, CompleteMissionDialog::kDoneButton);
+        watch(500);
+        const auto dialog = refCast<LevelUpDialog>(DialogManager::getActive());
+        const bool unlocks = !Player::player->getStoreItemsByLevel(level).empty();
+        EXPECT_EQ(dialog != nullptr, unlocks);
+        EXPECT_EQ(dialog ? dialog->child<HudText>("info$lunarGain").textField().text() : splashPayout(), payout)
+            << "the level's lunar is not shown";
+        savePicture("level-up-after-mission-" + std::to_string(level));
+        watch(4000);
+        EXPECT_EQ(splashes, unlocks ? 0 : 1) << "the level is announced twice, or not at all";
+        dismissDialogs();
+    }
 }
 
 }  // namespace
