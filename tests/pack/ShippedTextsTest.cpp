@@ -64,6 +64,8 @@ TEST(ShippedTexts, ARarityAgreesWithTheNounThatItIsShownOn) {
         {L::kLanguageRussian,
          "rare",
          {{M::kRuneNoun, "Редкая"}, {M::kTalismanNoun, "Редкий"}, {M::kRecipeNoun, "Редкий"}}},
+        {L::kLanguageRussian, "elite", {{M::kRarityNoun, "Элитная"}}},
+        {L::kLanguageFrench, "common", {{M::kRarityNoun, "Commune"}}},
     };
     for (const auto& each : cases) {
         L::setLanguage(each.language);
