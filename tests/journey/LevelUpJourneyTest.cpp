@@ -2,10 +2,15 @@
 
 #include <array>
 
+#include "engine/objects/Pet.h"
+#include "engine/tags/LootTag.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/beasts/PetCardRules.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
+#include "game/hud/dialog/beasts/PetSkillsDialog.h"
 #include "game/hud/dialog/missions/CompleteMissionDialog.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
@@ -16,7 +21,9 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/data/Macro.h"
+#include "managers/loot/LootManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
@@ -202,6 +209,53 @@ TEST_F(LevelUpJourney, AMissionThatTheLevelCompletesStandsUncoveredAndTheLevelsN
         EXPECT_EQ(splashes, unlocks ? 0 : 1) << "the level is announced twice, or not at all";
         dismissDialogs();
     }
+}
+
+TEST_F(LevelUpJourney, ALevelReachedByLevellingABeastToTheTopShowsItsDialogOnceInFrontOfTheSkillChoice) {
+    // The price of levelling a beast to the top brings the level, and the last stage's skill choice follows; the beast
+    // has the runes, so the price is the one question. Levelling to the top costs more lunar than a new ship holds.
+    constexpr int kLunar = 25'000;
+    constexpr int kMostSteps = 16;
+    start(Save::afterTutorial().withLunar(kLunar));
+    upgradeBuilding(*newestBuilding(BuildingManager::kBuildingTypeSpaceShip));
+    Player& player = *Player::player;
+    while (player.level() < kFirstLevel - 1) gainALevel();
+    runFor(4000);
+    dismissDialogs();
+    ASSERT_EQ(player.level(), kFirstLevel - 1);
+    tapBuilding(BuildingManager::kBuildingTypeHabitat).readNotices().tap("PetButtonMC");
+    const auto card = DialogManager::getDialogByType<PetInfoDialog>();
+    ASSERT_TRUE(card && card->shownPet());
+    for (const auto& [rune, count] : PetCardRules::levelToMaxPurchase(*card->shownPet()).runes) {
+        LootManager::giveLoot(*LootManager::getTagById(rune), count, "pve battle victory");
+    }
+    // A few points short of the level, whatever the experience multiplier makes of each point.
+    while (player.getXPToGoBeforeLevelingUp() > 3) player.setXpTowardNextLevel(player.getXpTowardNextLevel() + 1);
+
+    tap(PetInfoDialog::kLevelToMaxButton);
+    int levelUpDialogs = 0;
+    for (int step = 0; step < kMostSteps && !DialogManager::isActive(*card); ++step) {
+        const Ref<Dialog> front = DialogManager::getActive();
+        if (!front) break;
+        if (const auto levelUp = refCast<LevelUpDialog>(front)) {
+            ++levelUpDialogs;
+            EXPECT_EQ(levelUp->child<HudText>("info$lunarGain").textField().text(), LevelUpDialog::payoutText());
+            savePicture("level-up-while-levelling-a-beast");
+            tap(*levelUp, LevelUpDialog::kDoneButton);
+        } else if (refCast<CompleteMissionDialog>(front)) {
+            tap(*front, CompleteMissionDialog::kDoneButton);
+        } else if (front->findChild<HudElement>(PetSkillsDialog::kConfirmButton)) {
+            tap(PetSkillsDialog::kConfirmButton);  // the skill choice keeps its first options
+        } else if (front->findChild<HudElement>("OkButtonMC")) {
+            tap("OkButtonMC");  // the price
+        } else {
+            readNotices();
+        }
+        wait(std::chrono::seconds(2));
+    }
+    EXPECT_EQ(player.level(), kFirstLevel);
+    EXPECT_EQ(levelUpDialogs, 1) << "the level-up dialog shows once, in front";
+    EXPECT_FALSE(DialogManager::getDialogByType<LevelUpDialog>()) << "a level-up dialog waits unseen";
 }
 
 }  // namespace
