@@ -243,11 +243,19 @@ TEST_F(ResidentLife, TheirAlliancesTakeNewMembersAndCountTheMembersMedals) {
 }
 
 // Raids never match allies. Whichever of their alliances a new player joins, the first search still offers a
-// homeworld about as far on as the player's own, not only the strongest of them.
+// homeworld as weak as the weakest of them all, not the next one up.
 TEST_F(ResidentLife, ANewPlayerInEitherOfTheirAlliancesStillMeetsOneOfTheWeakestInTheFirstSearch) {
     int raidsOpen = 0;
-    onServer(
-        [&](server::Context& context) { raidsOpen = static_cast<int>(context.data.tuning("pvpUnlockPlayerLevel")); });
+    int weakestLevel = std::numeric_limits<int>::max();
+    int fewestMedals = std::numeric_limits<int>::max();
+    onServer([&](server::Context& context) {
+        raidsOpen = static_cast<int>(context.data.tuning("pvpUnlockPlayerLevel"));
+        for (const Value& row : context.db.rows("SELECT player_id FROM residents")) {
+            const Value save = context.saves.record(row["player_id"].asInt64());
+            weakestLevel = std::min(weakestLevel, save["level"].asInt());
+            fewestMedals = std::min(fewestMedals, save["medals"].asInt());
+        }
+    });
     const ValueList alliances = residentAlliances(addPlayer("Reader"));
     ASSERT_GE(alliances.size(), 2U);
     for (const Value& alliance : alliances) {
@@ -257,8 +265,9 @@ TEST_F(ResidentLife, ANewPlayerInEitherOfTheirAlliancesStillMeetsOneOfTheWeakest
         ASSERT_EQ(callAs(newcomer, "joinAlliance", listOf(alliance["id"]))[1]["alliance_rank"].asInt(), 4);
         const std::int64_t offered = callAs(newcomer, "getRandomPvpOpponent", listOf(0))[1].asInt64();
         ASSERT_TRUE(isResident(offered)) << name;
-        EXPECT_LE(root(offered)["level"].asInt(), raidsOpen + 1)
+        EXPECT_EQ(root(offered)["level"].asInt(), weakestLevel)
             << "a member of " << name << " is offered a level " << root(offered)["level"].asInt() << " homeworld";
+        EXPECT_EQ(root(offered)["medals"].asInt(), fewestMedals) << name;
         callAs(newcomer, "setFinishedViewTime", listOf(offered));
     }
 }
