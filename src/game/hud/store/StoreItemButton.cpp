@@ -1,5 +1,6 @@
 #include "game/hud/store/StoreItemButton.h"
 
+#include "engine/playfield/Playfield.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TileTag.h"
@@ -373,7 +374,11 @@ void StoreItemButton::completePurchaseItemCallback(StoreItemVO& item, StoreManag
             const Ref<TileTag> tile = item.getItemTag();
             const Ref<BuildingTagVO> building = tile ? BuildingManager::getTag(tile->buildingID) : nullptr;
             if (!building) return;
-            if (building->type == "quantum lunar booster") {
+            // The same result tells of islands at their cap and of islands with no free spot left: each its own text.
+            const Ref<Playfield> playfield = Playfield::getInstance();
+            if (playfield && playfield->canBuyTile(*tile) == Playfield::kPlayfieldCanBuyTileStatusOk) {
+                info("Purchase Failed", "store_no_room_info");
+            } else if (building->type == "quantum lunar booster") {
                 info("Purchase Failed", "Max Quantums Per Island");
             } else if (building->type == "habitat") {
                 info("Purchase Failed", "Max Habitats Per Island");
