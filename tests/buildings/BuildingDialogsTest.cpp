@@ -11,6 +11,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/DialogCodes.h"
 #include "game/hud/dialog/DialogOptions.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/buildings/BuildingInfoDialogs.h"
 #include "game/hud/dialog/buildings/ConfirmationDialogQuantumLunarBoost.h"
 #include "generated/io2/EggSaveData.h"
@@ -114,6 +115,38 @@ TEST_F(BuildingDialogs, AHabitatsUpgradeShowsWhatItsNextLevelBringsAndStartsWhen
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
     EXPECT_EQ(lunar(), before - kHabitatUpgradePrice);
+}
+
+// Upgrades priced beyond what the space ship holds can never be paid in lunar by saving up: the dialog says which
+// capacity stands in the way, and the purchase of the missing lunar is not offered.
+TEST_F(BuildingDialogs, AnUpgradePricedBeyondTheLunarCapacityNamesTheCapacityNotMissingLunar) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat, 2);
+    const auto price = habitat->getUpgradeCost();
+    ASSERT_TRUE(price);
+    const int cap = player().getMaxCurrency();
+    ASSERT_GT(price->value, cap) << "the third upgrade costs more than the first ship's capacity";
+    const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = habitat});
+    frames();
+    EXPECT_TRUE(part(*dialog, "cantBuyCover")->visible());
+    EXPECT_EQ(textOf(*dialog, "reasonForFailure"),
+              LocalizationManager::msg("buildingupgrade_over_cap_info", {Utils::numberWithCommas(cap)}));
+    savePicture("building-upgrade-over-cap");
+
+    tap(*dialog, "BuyBuildingUpgradeButtonMC");
+    const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(notice) << "the storage's notice, not the purchase of the missing lunar";
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("infodialog_61_info"));
+    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_FALSE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+
+    // One that fits in the ship only asks for more lunar.
+    DialogManager::closeAll();
+    frames();
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, -lunar(), "test");
+    const auto first = addBuilding(BM::kBuildingTypeHabitat);
+    const auto fits = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = first});
+    frames();
+    EXPECT_EQ(textOf(*fits, "reasonForFailure"), LocalizationManager::msg("buildingupgrade_0_info"));
 }
 
 TEST_F(BuildingDialogs, AnArenaIsRepairedAndShowsItsGainsWithoutValues) {

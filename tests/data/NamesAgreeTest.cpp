@@ -88,9 +88,11 @@ TEST_F(NamesAgree, TheLunarCapsNoticeNamesTheShipsCapacityNotTheHabitatsStorage)
         const std::string capacity = unicode::toLower(LocalizationManager::msg("buildingupgrade_4_info"));
         const std::string storage = unicode::toLower(LocalizationManager::msg("buildingupgrade_2_info"));
         std::vector<std::pair<std::string, std::string>> notices;
-        for (const char* key : {"collect_max_lunar_title", "collect_max_lunar_info"}) {
+        for (const char* key : {"collect_max_lunar_title", "collect_max_lunar_info", "infodialog_61_info"}) {
             notices.emplace_back(key, LocalizationManager::msg(key));
         }
+        notices.emplace_back("buildingupgrade_over_cap_info",
+                             LocalizationManager::msg("buildingupgrade_over_cap_info", {"10,000"}));
         for (const int lost : {1, 3, 7, 21, 1500}) {
             notices.emplace_back(
                 fmt::format("reward_lunar_over_cap_info for {}", lost),

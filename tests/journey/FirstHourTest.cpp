@@ -1,8 +1,16 @@
 // A new player who only ever taps where the game points must reach the end of the tutorial, the first planet won,
 // without a dead end.
 
+#include <optional>
+
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/util/Utils.h"
+#include "game/battle/Battle.h"
+#include "game/battle/EndBattleItemsVO.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -11,8 +19,10 @@
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/TextField.h"
 #include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
+#include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
 namespace {
@@ -50,6 +60,59 @@ TEST_F(Journey, TheTutorialGoesOnWhereItWasAfterARestartOnTheFirstVictory) {
     EXPECT_TRUE(restarted);
     expectTheTutorialDone(starter);
 }
+
+class TutorialVictories : public SizedJourney {};
+
+TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
+    // For each battle: the lunar held as it starts, and what its victory screen and the balance say once it is over.
+    // The screen's lunar figure leaves out a star's lunar, which stands beside it as a reward of its own.
+    struct Seen {
+        int before = 0;
+        std::string shown;
+        int starLunar = 0;
+        int after = 0;
+        bool ended = false;
+    };
+    std::vector<Seen> victories;
+    const Battle* current = nullptr;
+    bool recorded = false;
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter, false, [&] {
+        const auto game = Game::getInstance();
+        if (game && game->m_Battle && game->m_Battle.get() != current) {
+            current = game->m_Battle.get();
+            recorded = false;
+            victories.push_back({.before = Player::player->currency()});
+        }
+        const auto end = DialogManager::getDialogByType<EndBattleDialog>();
+        if (recorded || !end || victories.empty()) return;
+        recorded = true;
+        Journey::runFor(4000);  // the stars light and the figures count up to their end
+        Journey::savePicture(
+            fmt::format("tutorial-victory-{}x{}-{}", GetParam().width, GetParam().height, victories.size()));
+        victories.back().shown = end->child<HudText>("lunarThatGotJacked").textField().text();
+        victories.back().after = Player::player->currency();
+        victories.back().ended = true;
+        const std::uint32_t stars = game->m_Battle ? game->m_Battle->getStarRating() : 0;
+        for (const auto& reward : end->gainedItems().m_Rewards) {
+            const int star = reward ? reward->getStarReward() : -1;
+            if (star >= 0 && (stars & (1U << star)) && reward->m_Type == RewardTag::kRewardTypeGameVar &&
+                reward->m_GameVar == "currency")
+                victories.back().starLunar += reward->getValue();
+        }
+    });
+    // A battle left before its end (the tutorial's own lesson may stop one) has no screen to compare.
+    std::erase_if(victories, [](const Seen& seen) { return !seen.ended; });
+    ASSERT_GE(victories.size(), 3U) << "the tutorial's victories were seen";
+    for (std::size_t i = 0; i < victories.size(); ++i) {
+        SCOPED_TRACE(fmt::format("victory {}", i + 1));
+        const Seen& seen = victories[i];
+        EXPECT_EQ(seen.shown, Utils::numberWithCommas(seen.after - seen.before - seen.starLunar))
+            << "the victory's lunar and its star's lunar are what the balance gained";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TutorialVictories, kWindowSizes, windowSizeName);
 
 TEST_F(Journey, APlayerOutOfFuelInTheTutorialIsShownTheWayOn) {
     // The tank runs dry as the last lesson begins, as after a few lost battles.

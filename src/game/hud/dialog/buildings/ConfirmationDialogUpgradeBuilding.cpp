@@ -244,13 +244,30 @@ void ConfirmationDialogUpgradeBuilding::checkForFailure() {
     if (!m_TargetTile) return;
     const auto error = BM::canScheduleAppointment(*m_TargetTile, BM::kAppointmentTypeUpgrade);
     if (error == BM::kAppointmentErrorInsufficientFunds) {
-        const bool forge = m_TargetTile->tag() && m_TargetTile->tag()->id == BM::kTileTagIdCosmicForge;
-        setChildText("reasonForFailure",
-                     LocalizationManager::msg(forge ? "buildingupgrade_18_info" : "buildingupgrade_0_info"));
+        setChildText("reasonForFailure", shortfallReason());
         showDisplayChild("cantBuyCover", true);
     } else {
         showDisplayChild("cantBuyCover", false);
     }
+}
+
+std::string ConfirmationDialogUpgradeBuilding::shortfallReason() const {
+    // A price beyond what the player can hold is never paid by waiting or collecting: the reason names the capacity
+    // and the building that raises it, as the notices of a full storage do.
+    const auto cost = m_TargetTile->getUpgradeCost();
+    const Player* player = Player::player.get();
+    if (cost && player) {
+        const int most = cost->m_Type == CostVO::kCostTypeCurrency ? player->getMaxCurrency()
+                         : cost->m_Type == CostVO::kCostTypeDust   ? player->getMaxDust()
+                                                                   : -1;
+        if (most >= 0 && cost->value > most) {
+            const char* key = cost->m_Type == CostVO::kCostTypeCurrency ? "buildingupgrade_over_cap_info"
+                                                                        : "buildingupgrade_over_dust_cap_info";
+            return LocalizationManager::msg(key, {Utils::numberWithCommas(most)});
+        }
+    }
+    const bool forge = m_TargetTile->tag() && m_TargetTile->tag()->id == BM::kTileTagIdCosmicForge;
+    return LocalizationManager::msg(forge ? "buildingupgrade_18_info" : "buildingupgrade_0_info");
 }
 
 void ConfirmationDialogUpgradeBuilding::showOnlyCostIcon() {

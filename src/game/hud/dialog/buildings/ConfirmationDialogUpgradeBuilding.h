@@ -66,6 +66,8 @@ private:
     void hideRow(int row);
     void setAllWood();
     void checkForFailure();
+    /// Why the upgrade cannot be paid now: the missing currency, or the capacity that its price goes beyond.
+    std::string shortfallReason() const;
     void showOnlyCostIcon();
     void initText();
     void onRetryAccept(DialogResult result);
