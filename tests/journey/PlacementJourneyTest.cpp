@@ -11,8 +11,8 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
-#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/store/PlaceAmongOthersDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -23,10 +23,12 @@
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Object.h"
+#include "platform/display/TextField.h"
 #include "server/core/Players.h"
 #include "server/saves/SaveStore.h"
 #include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
+#include "support/game/TextChecks.h"
 #include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
@@ -166,6 +168,15 @@ Ref<T> inFront() {
     return dialog;
 }
 
+/// The text on the dialog's button of that symbol.
+std::string labelOf(const Dialog& dialog, const std::string& symbol) {
+    const Ref<ButtonElement> button = dialog.getChildElementByDisplayType<ButtonElement>(symbol);
+    if (!button) return "no such button";
+    std::string label;
+    visitTexts(*button->getDisplay(), [&label](const display::TextField& field) { label += field.text(); });
+    return label;
+}
+
 /// The building that stands now and did not before.
 Ref<Tile> builtSince(const std::set<int>& standing) {
     for (const Ref<Tile>& building : Player::player->getBuildingTiles()) {
@@ -204,13 +215,19 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
             EXPECT_EQ(Player::player->getCurrency2(), stargems);
             continue;
         }
-        const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>();
+        const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>();
         if (question) {
             // Every spot left has it draw over another: the player is asked before any placement starts. The first
             // time the player agrees and then thinks better of it, which costs nothing; later on they place it.
             EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("store_no_clear_spot_title"));
             EXPECT_FALSE(playfield->isPlacementInProgress());
-            tap(*question, "OkButtonMC");
+            // The answers are "Place" and "Cancel", and no close button stands for the second.
+            EXPECT_EQ(labelOf(*question, PlaceAmongOthersDialog::kPlaceButton),
+                      LocalizationManager::msg("store_place_among_others_button"));
+            EXPECT_EQ(labelOf(*question, PlaceAmongOthersDialog::kCancelButton),
+                      LocalizationManager::msg("store_place_among_others_cancel"));
+            EXPECT_FALSE(question->getChildElementByDisplayType<ButtonElement>("CancelButtonMC"));
+            tap(*question, PlaceAmongOthersDialog::kPlaceButton);
             ASSERT_TRUE(playfield->isPlacementInProgress()) << "placed among the others on request";
             if (asked++ == 0) {
                 savePicture("journey-no-clear-spot");
@@ -221,11 +238,11 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
                 // Short of lunar, the player still hears of the crowd before being asked to pay for the rest.
                 Player::player->setCurrency(0);
                 tapStoreItem(item);
-                const Ref<ConfirmationDialogSimple> again = inFront<ConfirmationDialogSimple>();
+                const Ref<PlaceAmongOthersDialog> again = inFront<PlaceAmongOthersDialog>();
                 ASSERT_TRUE(again) << "asked before the shortfall";
                 EXPECT_EQ(again->infoTitle(), LocalizationManager::msg("store_no_clear_spot_title"));
                 EXPECT_FALSE(inFront<InsufficientFundsLunarDialog>());
-                tap(*again, "CancelButtonMC");
+                tap(*again, PlaceAmongOthersDialog::kCancelButton);
                 EXPECT_FALSE(inFront<InsufficientFundsLunarDialog>()) << "a refusal ends the purchase";
                 continue;
             }
@@ -285,8 +302,8 @@ void dragPlacementTo(const IsoVec& cell) {
 /// camera time to come to it. Answers whether the placement is under way.
 bool startLaboratoryPlacement(Journey& journey) {
     journey.tapStoreItem(kLaboratory);
-    if (const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>())
-        Journey::tap(*question, "OkButtonMC");
+    if (const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>())
+        Journey::tap(*question, PlaceAmongOthersDialog::kPlaceButton);
     if (!Game::getInstance()->playfield->isPlacementInProgress()) return false;
     Journey::runFor(2000);
     return true;
@@ -380,8 +397,8 @@ TEST_F(Journey, AHabitatRefusedOnAFullIslandSaysThatNoSpotIsFree) {
         Player::player->setCurrency(kLunar);
         tapStoreItem(item);
         if (inFront<InfoDialog>()) break;
-        if (const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>())
-            tap(*question, "OkButtonMC");
+        if (const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>())
+            tap(*question, PlaceAmongOthersDialog::kPlaceButton);
         if (Game::getInstance()->playfield->isPlacementInProgress()) confirmPlacement();
     }
     dismissDialogs();
@@ -437,11 +454,11 @@ TEST_F(Journey, TheEarlyGamesPurchasesFindAClearSpotWhileOneIsLeft) {
         Player::player->setCurrency(kLunar);
         const std::set<int> standing = buildingLuids();
         tapStoreItem(item);
-        const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>();
+        const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>();
         if (i < kClearOnTheStartIsland) EXPECT_FALSE(question) << "asked to place it among the others";
         if (question) {
             EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("store_no_clear_spot_title"));
-            tap(*question, "OkButtonMC");
+            tap(*question, PlaceAmongOthersDialog::kPlaceButton);
             ASSERT_TRUE(playfield->isPlacementInProgress());
             const IsoVec offered = *playfield->placementIso;
             EXPECT_THAT(clearSpotsByDragging(*StoreManager::getItemById(item)->getItemTag()), testing::IsEmpty())

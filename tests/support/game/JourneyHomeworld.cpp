@@ -6,7 +6,7 @@
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/common/ScrollCollection.h"
-#include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/store/PlaceAmongOthersDialog.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
@@ -264,11 +264,8 @@ Journey& Journey::tapStoreItem(int storeItemId) {
 }
 
 void Journey::agreeToACrowdedSpot() {
-    const auto question = DialogManager::getDialogByType<ConfirmationDialogSimple>();
-    if (question && DialogManager::isActive(*question) &&
-        question->infoTitle() == LocalizationManager::msg("store_no_clear_spot_title")) {
-        tap(*question, "OkButtonMC");
-    }
+    const auto question = DialogManager::getDialogByType<PlaceAmongOthersDialog>();
+    if (question && DialogManager::isActive(*question)) tap(*question, PlaceAmongOthersDialog::kPlaceButton);
 }
 
 Journey& Journey::buyBuilding(int storeItemId) {

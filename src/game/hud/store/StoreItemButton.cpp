@@ -310,10 +310,7 @@ void StoreItemButton::chooseHowToPay() {
 void StoreItemButton::askToPlaceAmongOthers(const StoreItemVO& item, ConfirmationCallback answer) {
     // Every spot left would have the building drawn over another, or another over it; the player decides whether
     // to place it there or to make room first.
-    const std::string name = item.getLocName();
-    HudCreationManager::confirmationDialogSimple(
-        std::move(answer), {.title = LocalizationManager::msg("store_no_clear_spot_title"),
-                            .info = LocalizationManager::msg("store_no_clear_spot_info", ValueList{name})});
+    HudCreationManager::placeAmongOthersDialog(std::move(answer), item.getLocName());
 }
 
 void StoreItemButton::openShortfall(StoreItemVO& item) {
