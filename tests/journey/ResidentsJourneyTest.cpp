@@ -224,5 +224,33 @@ TEST_F(ResidentsJourney, ANewPlayerWhoPlaysAnHourWithoutLeavingIsRaidedMeanwhile
         << "the raid may be revenged";
 }
 
+/// A player whose device speaks German.
+class ResidentsJourneyInGerman : public ResidentsJourney {
+protected:
+    ResidentsJourneyInGerman() { m_Language = "de"; }
+};
+
+// Their alliances are the game's own: the list describes them in the player's language.
+TEST_F(ResidentsJourneyInGerman, TheirAlliancesAreDescribedInThePlayersLanguage) {
+    const std::int64_t me = playerAtTheRaidLevel();
+    onServer([me](server::Context& context) { context.players.setName(me, "Ann"); });
+    runUntil(&Journey::playing);
+    readNotices();
+    dismissDialogs();
+    journey::openTheAllianceScreen(*this, "Ann");
+    savePicture("residents-alliances-de");
+    std::vector<int> theirs;
+    onServer([&](server::Context& context) {
+        for (const Value& row : context.db.rows("SELECT alliance_id FROM resident_alliances"))
+            theirs.push_back(row["alliance_id"].asInt());
+    });
+    std::vector<std::string> described;
+    for (const int id : theirs) {
+        const Ref<AllianceVO> alliance = AllianceManager::getCachedAlliance(id);
+        described.push_back(alliance ? alliance->description : "");
+    }
+    EXPECT_THAT(described, testing::UnorderedElementsAre("Alle sind willkommen!", "Raubzüge im Morgengrauen"));
+}
+
 }  // namespace
 }  // namespace driftkin::test

@@ -5,6 +5,7 @@
 #include "server/Features.h"
 #include "server/alliances/Alliances.h"
 #include "wire/Crc.h"
+#include "wire/GameTexts.h"
 
 namespace driftkin::server {
 namespace {
@@ -188,7 +189,7 @@ void foundResidentAlliance(Context& context, const Value& alliance) {
     }
     if (members.empty()) return;
     const AllianceForm form{.name = alliance["name"].asText(),
-                            .description = alliance["description"].asText(),
+                            .description = gametexts::marked(alliance["description"].asText()),
                             .iconId = alliance["mascot"]["species"].asInt(),
                             .iconEvo = alliance["mascot"]["evolution"].asInt()};
     const std::optional<std::int64_t> allianceId = foundAlliance(context, members.front(), form);
