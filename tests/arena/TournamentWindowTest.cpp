@@ -275,7 +275,8 @@ TEST_F(TournamentWindow, TheMultiplayerTabListsThePoolFirstAndShowsEachEntrysPan
     auto& panel = window->child<MPTournamentRegisterElements>(MPTournamentRegisterElements::kSymbol);
     EXPECT_TRUE(shown(*window, MPTournamentRegisterElements::kSymbol));
     EXPECT_FALSE(shown(*window, MPTournamentPoolElements::kSymbol));
-    EXPECT_EQ(textOf(panel, "desc"), LocalizationManager::msg("tournament_register_info"));
+    // An event without a rule of its own takes six beasts of its rarity, and says which.
+    EXPECT_THAT(textOf(panel, "desc"), testing::HasSubstr(LocalizationManager::msg("common")));
     EXPECT_EQ(textOf(panel, "party_size_value"), "6");
     EXPECT_TRUE(shown(panel, MPTournamentRegisterElements::kRegisterButton));
     EXPECT_FALSE(shown(panel, MPTournamentRegisterElements::kCancelButton));
@@ -293,16 +294,18 @@ TEST_F(TournamentWindow, TheMultiplayerTabListsThePoolFirstAndShowsEachEntrysPan
 }
 
 TEST_F(TournamentWindow, TheEventsPageAndARefusedRegistrationSayWhatTheEventsRuleNeedsToRegister) {
-    // Registering takes six beasts of the event's rarity at level 25 that the rule admits. The page says so before the
-    // player tries, and the refusal says it again as a notice about the event, not as an error.
+    // Registering takes six beasts of the event's rarity at level 25 that the rule admits. The page says so, naming the
+    // rarity, before the player tries, and the refusal says it again as a notice about the event, not as an error.
     const struct {
         int restriction;
+        std::string rarity;
         std::vector<std::string> words;
-    } cases[] = {{1, {"six", "25"}},
-                 {2, {"six", "25", "flame", "snow"}},
-                 {3, {"six", "25", "terra", "aquatic", "flora"}},
-                 {4, {"six", "25"}},
-                 {5, {"six", "25", "emberkit", "sproutle", "drizzlet"}}};
+    } cases[] = {{0, "uncommon", {"six", "25", "uncommon"}},
+                 {1, "elite", {"six", "25", "elite"}},
+                 {2, "elite", {"six", "25", "elite", "flame", "snow"}},
+                 {3, "rare", {"six", "25", "rare", "terra", "aquatic", "flora"}},
+                 {4, "epic", {"six", "25", "epic"}},
+                 {5, "legendary", {"six", "25", "legendary", "emberkit", "sproutle", "drizzlet"}}};
     const auto lower = [](std::string text) {
         std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
         return text;
@@ -312,7 +315,7 @@ TEST_F(TournamentWindow, TheEventsPageAndARefusedRegistrationSayWhatTheEventsRul
         offerTournaments();
         const double now = TimeManager::getServerTime();
         const auto event = make<TournamentEvent>(ValueMap{{"id", kOpenEvent},
-                                                          {"rarity", "elite"},
+                                                          {"rarity", c.rarity},
                                                           {"status", 1},
                                                           {"restrict_id", c.restriction},
                                                           {"registration_started_at", now - 60},

@@ -108,6 +108,25 @@ TEST_F(TrialBattle, AWonTrialShowsItsRewardAndDifficultyAndAnswersFightAgainOrDo
     EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeFalse, kReturnTypeTrue));
 }
 
+// A lost trial pays nothing: the dialog leaves out the reward's words and its box, which would stand empty.
+TEST_F(TrialBattle, ALostTrialShowsItsPartyWithNeitherTheRewardNorAnEmptyBoxForIt) {
+    const Ref<ChallengeTag> trial = firstTrial();
+    trialParty(*trial, 1);
+    Battle& fought = fight(*trial);
+    ASSERT_FALSE(fought.isVictory()) << "beasts of level 1 lose";
+    const auto items = make<EndBattleItemsVO>();
+    const auto dialog = HudCreationManager::endChallengeBattleDialog([](DialogResult) {}, fought, *items, *trial,
+                                                                     ChallengeManager::kDifficultyNormal);
+    frames(2);
+    ASSERT_TRUE(dialog);
+    savePicture("trial-end-defeat");
+    EXPECT_EQ(frameOf(*dialog), "defeat");
+    EXPECT_FALSE(shown(*dialog, "rewardText"));
+    EXPECT_FALSE(shown(*dialog, "reward")) << "the box of a reward that a loss does not pay";
+    EXPECT_FALSE(dialog->child<HudElement>("reward").getObject<RewardTag>(HudValueNames::kValueReward));
+    EXPECT_TRUE(dialog->child<HudElement>("pet0").getObject<Pet>(HudValueNames::kValuePet)) << "the party that fought";
+}
+
 TEST_F(TrialBattle, ATournamentLossNeverShowsMoreMedalsThanThePlayerHasInThePool) {
     const Ref<ChallengeTag> trial = firstTrial();
     trialParty(*trial);

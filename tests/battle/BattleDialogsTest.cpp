@@ -27,10 +27,13 @@
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/tutorial/GameplayTipVO.h"
+#include "managers/tutorial/TipsManager.h"
 #include "platform/codec/Image.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Unicode.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -535,6 +538,17 @@ TEST_F(BattleDialogs, ALostRaidShowsTheMedalsThatItCostAsMedals) {
     savePicture("end-battle-raid-defeat");
     dialog->close();
     takeProblems();  // the battle screen's own symbols
+}
+
+// The results of a raid draw their tip from the tips of a campaign battle's results, so none of those may send the
+// player to what only the campaign has, such as a planet's panel.
+TEST_F(BattleDialogs, NoTipOfABattlesResultsPointsAtWhatOnlyTheCampaignHas) {
+    int tips = 0;
+    for (Ref<GameplayTipVO> tip; (tip = TipsManager::getTipByCategoryAndIndex(TipsManager::kCategoryCombat, tips));
+         ++tips) {
+        EXPECT_THAT(unicode::toLower(tip->tipText), testing::Not(testing::HasSubstr("planet"))) << tip->name;
+    }
+    EXPECT_GT(tips, 0);
 }
 
 // A won raid shows the medals that it won above the stars, with its two buttons centred under them.

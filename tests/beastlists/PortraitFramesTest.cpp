@@ -1,4 +1,8 @@
-// Every beast's portrait in every frame that shows one: the top of the head stays clear of the frame's outline.
+// Every beast's portrait in every frame that shows one: the top of the head stays clear of the frame's outline, and
+// the face stands above whatever the frame lays over the picture's foot, such as a party slot's Power band.
+
+#include <optional>
+#include <set>
 
 #include "beastlists/BeastListTest.h"
 #include "game/hud/common/HudImage.h"
@@ -21,6 +25,11 @@ constexpr PortraitFrame kFrames[] = {
 /// The thickest outline of a frame, and the air that a head needs below it so as not to look cut off.
 constexpr double kOutline = 3.5;
 constexpr double kAir = 2.5;
+/// The lowest that a close-up puts the face's chin, as a share of the picture's height from its top: a face lowered
+/// for a tall crest keeps this much free below it.
+constexpr double kLowestChin = 0.97;
+/// The part of a frame that lies over the foot of the picture.
+constexpr char kPowerBand[] = "powBg";
 /// How opaque a pixel must be to count as the beast's.
 constexpr std::uint32_t kOpaque = 40;
 
@@ -34,6 +43,26 @@ int topRowOf(const Image& image) {
     return -1;
 }
 
+/// The display object of that name anywhere under the root, or null.
+Ref<display::DisplayObject> descendant(const display::DisplayObjectContainer& root, const std::string& name) {
+    for (int i = 0; i < root.numChildren(); ++i) {
+        const auto child = root.getChildAt(i);
+        if (child->name() == name) return child;
+        if (const auto* inner = dynamic_cast<const display::DisplayObjectContainer*>(child.get())) {
+            if (auto found = descendant(*inner, name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Where a frame places its picture, in pixels of the frame's own design.
+struct Placement {
+    Rect outer;
+    Rect picture;
+    /// Where the frame lays a band over the picture's foot; empty when it has none.
+    Rect band;
+};
+
 class PortraitFrames : public BeastListTest {
 protected:
     Image packedPicture(const std::string& path) {
@@ -44,19 +73,20 @@ protected:
         return decodeImage(entry.deflated ? inflateRaw(stored) : stored);
     }
 
-    /// How far below the frame's top edge the beast's head begins, in pixels of the frame's own design, as the
-    /// picture is placed (a frame may flatten itself into one bitmap right after); -1 when no picture came.
-    double headClearance(const PortraitFrame& frame, const Ref<Pet>& pet, double topShare) {
-        double clearance = -1;
+    /// Where the frame places the beast's picture, measured as the picture is placed (a frame may flatten itself
+    /// into one bitmap right after); nothing when no picture came.
+    std::optional<Placement> placementIn(const PortraitFrame& frame, const Ref<Pet>& pet) {
+        std::optional<Placement> placement;
         const auto measure = [&](const Event& event) {
             const auto* shown = dynamic_cast<display::DisplayObjectContainer*>(event.target());
             if (!shown || shown->numChildren() == 0) return;
             // Measured in the symbol that the owner holds, whatever lies in between.
             Ref<display::DisplayObject> symbol(const_cast<display::DisplayObjectContainer*>(shown));
             while (symbol->parent() && symbol->parent()->name() != "owner") symbol = symbol->parent();
-            const Rect outer = symbol->getBounds(symbol);
-            const Rect picture = shown->getChildAt(0)->getBounds(symbol);
-            clearance = picture.y + picture.height * topShare - outer.y;
+            placement = Placement{symbol->getBounds(symbol), shown->getChildAt(0)->getBounds(symbol), {}};
+            const auto* frameParts = dynamic_cast<const display::DisplayObjectContainer*>(symbol.get());
+            if (const auto band = frameParts ? descendant(*frameParts, kPowerBand) : nullptr)
+                placement->band = band->getBounds(symbol);
         };
         const auto owner = openOwner({{frame.symbol, "frame"}}, [&](TestOwner& self) {
             self.getDisplay()->setName("owner");
@@ -71,12 +101,13 @@ protected:
         loadPictures();
         owner->close();
         frames();
-        return clearance;
+        return placement;
     }
 };
 
-TEST_F(PortraitFrames, EveryBeastAtEveryStageKeepsTheTopOfItsHeadClearOfEveryFrame) {
+TEST_F(PortraitFrames, EveryBeastAtEveryStageKeepsItsHeadClearOfEveryFrameAndItsFaceAboveThePowerBand) {
     std::vector<std::string> faults;
+    std::set<std::string> framesWithTheFaceUnderTheBand;
     for (const auto& species : MonsterManager::tagsArray) {
         for (int skin = 0; skin < std::ssize(species->m_Skins); ++skin) {
             for (int stage = 0; stage < std::ssize(species->m_Evos); ++stage) {
@@ -92,10 +123,23 @@ TEST_F(PortraitFrames, EveryBeastAtEveryStageKeepsTheTopOfItsHeadClearOfEveryFra
                     continue;
                 }
                 for (const PortraitFrame& frame : kFrames) {
-                    const double clearance = headClearance(frame, pet, static_cast<double>(topRow) / picture.height);
+                    const auto placed = placementIn(frame, pet);
+                    if (!placed) {
+                        faults.push_back(fmt::format("{} in {}: no picture came", path, frame.symbol));
+                        continue;
+                    }
+                    const Rect& shown = placed->picture;
+                    const double clearance = shown.y + shown.height * topRow / picture.height - placed->outer.y;
                     if (clearance < kOutline + kAir) {
                         faults.push_back(fmt::format("{} in {}: the head begins {:.1f} px below the frame's top", path,
                                                      frame.symbol, clearance));
+                    }
+                    const double chin = shown.y + shown.height * kLowestChin;
+                    if (placed->band.height > 0 && chin + kAir > placed->band.y &&
+                        framesWithTheFaceUnderTheBand.insert(frame.symbol).second) {
+                        faults.push_back(
+                            fmt::format("{} in {}: the face may reach {:.1f} px, the band begins at {:.1f}", path,
+                                        frame.symbol, chin, placed->band.y));
                     }
                 }
             }

@@ -10,12 +10,31 @@
 #include "managers/arena/TournamentPool.h"
 #include "managers/arena/TournamentTag.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/network/TimeManager.h"
 
 namespace driftkin::test {
 namespace {
 
 Ref<TournamentTag> firstLadder() {
     return ChallengeManager::getTournamets().front();
+}
+
+/// The multiplayer tab on an elite event of flame and snow beasts, open for registration, whose rule is the longest.
+Ref<Dialog> tournamentSignUpPage() {
+    constexpr int kEvent = 10;
+    constexpr int kFlameAndSnow = 2;
+    const double now = TimeManager::getServerTime();
+    const auto event = make<TournamentEvent>(ValueMap{{"id", kEvent},
+                                                      {"rarity", "elite"},
+                                                      {"status", 1},
+                                                      {"restrict_id", kFlameAndSnow},
+                                                      {"registration_started_at", now - 60},
+                                                      {"started_at", now + 7200},
+                                                      {"finished_at", now + 9000}});
+    if (!MPTournamentManager::inited()) MPTournamentManager::init();  // the rules of the events
+    MPTournamentManager::s_CurrentTournaments = {{kEvent, event}};
+    MPTournamentManager::s_Player = make<TournamentPlayer>(ValueMap{{"player_id", Globals::playerID}});
+    return HudCreationManager::tournamentDialog({.mode = kTournamentModeMultiplayer, .event = event});
 }
 
 }  // namespace
@@ -49,6 +68,10 @@ DRIFTKIN_DIALOG_CASE(TournamentReward) {
 // Every keeper with an arena reads it, so its words of what signing up takes must fit.
 DRIFTKIN_DIALOG_CASE(TournamentSignupNotice) {
     return HudCreationManager::tournamentSignupAnnounceDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(TournamentSignUpPage) {
+    return tournamentSignUpPage();
 }
 
 DRIFTKIN_DIALOG_CASE(TrialCard) {

@@ -15,8 +15,11 @@
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
+#include "managers/tutorial/GameplayTipVO.h"
+#include "managers/tutorial/TipsManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Unicode.h"
 
 namespace driftkin::test {
 namespace {
@@ -91,6 +94,21 @@ Ref<Dialog> battleEnd(int index, Battle& battle, EndBattleItemsVO& items) {
     CampaignPlanetTag& planet = firstPlanet();
     const auto tag = CampaignManager::getBattleTagById(planet.m_BattleIds.at(index));
     return HudCreationManager::endBattleDialog({}, battle, items, &planet, battle.isVictory() ? tag : nullptr);
+}
+
+/// Leaves the longest of the tips that a battle's results draw from as the only one unlocked, with every advice of the
+/// battle's report already given, so that the results show that tip.
+void onlyTheLongestResultsTip() {
+    Ref<GameplayTipVO> longest;
+    for (int i = 0;
+         const Ref<GameplayTipVO> tip = TipsManager::getTipByCategoryAndIndex(TipsManager::kCategoryCombat, i); ++i) {
+        if (!longest || unicode::length(tip->tipText) > unicode::length(longest->tipText)) longest = tip;
+    }
+    for (int i = 0;
+         const Ref<GameplayTipVO> tip = TipsManager::getTipByCategoryAndIndex(TipsManager::kCategoryCombat, i); ++i) {
+        TipsManager::getGameplayTipData(DialogTable::player(), tip->id)->setUnlocked(tip == longest);
+    }
+    for (const int advice : {1, 2, 4, 8}) DialogTable::player().hasSeenAdvanceTip(advice);
 }
 
 }  // namespace
@@ -179,6 +197,16 @@ DRIFTKIN_DIALOG_CASE(RaidWonWithABonus) {
 DRIFTKIN_DIALOG_CASE(BattleLost) {
     Battle& battle = fightABattle(kLastBattle, 1, 1, false, kSnowStarter);
     return battleEnd(kLastBattle, battle, *make<EndBattleItemsVO>());
+}
+
+// A lost raid, with the longest tip that the results can show after it.
+DRIFTKIN_DIALOG_CASE(RaidLost) {
+    Battle& battle = fightABattle(kLastBattle, 1, 1, false, kSnowStarter);
+    onlyTheLongestResultsTip();
+    const auto items = make<EndBattleItemsVO>();
+    items->m_IsPvpBattle = true;
+    items->m_MedalsDifference = -12;
+    return HudCreationManager::endBattleDialog({}, battle, *items);
 }
 
 DRIFTKIN_DIALOG_CASE(RemoveShield) {

@@ -62,8 +62,9 @@ DRIFTKIN_DIALOG_CASE(TalismanCraftQuestion) {
              .recipe = recipe});
 }
 
+// Uncommon, whose name is the longest in most languages.
 DRIFTKIN_DIALOG_CASE(TalismanNewRecipe) {
-    return HudCreationManager::talismanRecipeDialog(*TalismanManager::getRecipeTag(kEliteRecipe));
+    return HudCreationManager::talismanRecipeDialog(*TalismanManager::getRecipeTag(kUncommonRecipe));
 }
 
 DRIFTKIN_DIALOG_CASE(TalismanNew) {

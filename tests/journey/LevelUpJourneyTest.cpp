@@ -1,9 +1,17 @@
 // What each new level of the player shows and pays, and that a restart neither pays it again nor loses it.
 
+#include <array>
+
+#include "engine/objects/Pet.h"
+#include "engine/tags/LootTag.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/beasts/PetCardRules.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
+#include "game/hud/dialog/beasts/PetSkillsDialog.h"
+#include "game/hud/dialog/missions/CompleteMissionDialog.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/hud/dialog/store/StoreDialog.h"
@@ -13,7 +21,9 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/data/Macro.h"
+#include "managers/loot/LootManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
@@ -88,6 +98,12 @@ TEST_F(LevelUpJourney, EachLevelShowsItsPayoutPaysItOnceAndTellsWhatItUnlocks) {
         runFor(500);
         EXPECT_EQ(Player::player->level(), level);
         EXPECT_EQ(Player::player->currency(), lunar + Macro::currencyPayoutPerLevelUp());
+        // A mission that the level completes comes first, uncovered, and the level's news after it.
+        if (const auto mission = refCast<CompleteMissionDialog>(DialogManager::getActive())) {
+            EXPECT_EQ(splashPayout(), "") << "the splash covers the mission";
+            tap(*mission, CompleteMissionDialog::kDoneButton);
+            runFor(500);
+        }
         // The level-up dialog lists what the level adds to the store, and comes only when there is something; in
         // front, it takes the splash's place, and its figure with it.
         const bool unlocks = !Player::player->getStoreItemsByLevel(level).empty();
@@ -153,6 +169,93 @@ TEST_F(LevelUpJourney, ALevelGainedByAStorePurchaseShowsItsPayoutOverTheStore) {
     savePicture("level-up-by-purchase");
     EXPECT_EQ(splashPayout(), "+" + std::to_string(Macro::currencyPayoutPerLevelUp()))
         << "the level's lunar is not shown";
+}
+
+TEST_F(LevelUpJourney, AMissionThatTheLevelCompletesStandsUncoveredAndTheLevelsNewsFollowsItOnce) {
+    // Levels 5 and 10 each complete a mission; 5 also adds to the store, so its dialog follows, where 10 has the
+    // splash.
+    constexpr std::array kMissionLevels = {5, 10};
+    const std::string payout = "+" + std::to_string(Macro::currencyPayoutPerLevelUp());
+    startBelow(kMissionLevels.front());
+    for (const int level : kMissionLevels) {
+        SCOPED_TRACE(level);
+        while (Player::player->level() < level - 1) gainALevel();
+        runFor(4000);
+        dismissDialogs();
+        gainALevel();
+        int splashes = 0;
+        bool shown = false;
+        const auto watch = [&splashes, &shown](int millis) {
+            for (int waited = 0; waited < millis; waited += 100) {
+                runFor(100);
+                if (!shown && !splashPayout().empty()) ++splashes;
+                shown = !splashPayout().empty();
+            }
+        };
+        watch(500);
+        const auto mission = refCast<CompleteMissionDialog>(DialogManager::getActive());
+        ASSERT_TRUE(mission) << "the level completes a mission";
+        savePicture("level-up-mission-" + std::to_string(level));
+        EXPECT_EQ(splashes, 0) << "the splash covers the mission";
+        tap(*mission, CompleteMissionDialog::kDoneButton);
+        watch(500);
+        const auto dialog = refCast<LevelUpDialog>(DialogManager::getActive());
+        const bool unlocks = !Player::player->getStoreItemsByLevel(level).empty();
+        EXPECT_EQ(dialog != nullptr, unlocks);
+        EXPECT_EQ(dialog ? dialog->child<HudText>("info$lunarGain").textField().text() : splashPayout(), payout)
+            << "the level's lunar is not shown";
+        savePicture("level-up-after-mission-" + std::to_string(level));
+        watch(4000);
+        EXPECT_EQ(splashes, unlocks ? 0 : 1) << "the level is announced twice, or not at all";
+        dismissDialogs();
+    }
+}
+
+TEST_F(LevelUpJourney, ALevelReachedByLevellingABeastToTheTopShowsItsDialogOnceInFrontOfTheSkillChoice) {
+    // The price of levelling a beast to the top brings the level, and the last stage's skill choice follows; the beast
+    // has the runes, so the price is the one question. Levelling to the top costs more lunar than a new ship holds.
+    constexpr int kLunar = 25'000;
+    constexpr int kMostSteps = 16;
+    start(Save::afterTutorial().withLunar(kLunar));
+    upgradeBuilding(*newestBuilding(BuildingManager::kBuildingTypeSpaceShip));
+    Player& player = *Player::player;
+    while (player.level() < kFirstLevel - 1) gainALevel();
+    runFor(4000);
+    dismissDialogs();
+    ASSERT_EQ(player.level(), kFirstLevel - 1);
+    tapBuilding(BuildingManager::kBuildingTypeHabitat).readNotices().tap("PetButtonMC");
+    const auto card = DialogManager::getDialogByType<PetInfoDialog>();
+    ASSERT_TRUE(card && card->shownPet());
+    for (const auto& [rune, count] : PetCardRules::levelToMaxPurchase(*card->shownPet()).runes) {
+        LootManager::giveLoot(*LootManager::getTagById(rune), count, "pve battle victory");
+    }
+    // A few points short of the level, whatever the experience multiplier makes of each point.
+    while (player.getXPToGoBeforeLevelingUp() > 3) player.setXpTowardNextLevel(player.getXpTowardNextLevel() + 1);
+
+    tap(PetInfoDialog::kLevelToMaxButton);
+    int levelUpDialogs = 0;
+    for (int step = 0; step < kMostSteps && !DialogManager::isActive(*card); ++step) {
+        const Ref<Dialog> front = DialogManager::getActive();
+        if (!front) break;
+        if (const auto levelUp = refCast<LevelUpDialog>(front)) {
+            ++levelUpDialogs;
+            EXPECT_EQ(levelUp->child<HudText>("info$lunarGain").textField().text(), LevelUpDialog::payoutText());
+            savePicture("level-up-while-levelling-a-beast");
+            tap(*levelUp, LevelUpDialog::kDoneButton);
+        } else if (refCast<CompleteMissionDialog>(front)) {
+            tap(*front, CompleteMissionDialog::kDoneButton);
+        } else if (front->findChild<HudElement>(PetSkillsDialog::kConfirmButton)) {
+            tap(PetSkillsDialog::kConfirmButton);  // the skill choice keeps its first options
+        } else if (front->findChild<HudElement>("OkButtonMC")) {
+            tap("OkButtonMC");  // the price
+        } else {
+            readNotices();
+        }
+        wait(std::chrono::seconds(2));
+    }
+    EXPECT_EQ(player.level(), kFirstLevel);
+    EXPECT_EQ(levelUpDialogs, 1) << "the level-up dialog shows once, in front";
+    EXPECT_FALSE(DialogManager::getDialogByType<LevelUpDialog>()) << "a level-up dialog waits unseen";
 }
 
 }  // namespace

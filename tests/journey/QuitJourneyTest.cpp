@@ -1,6 +1,10 @@
 // A desktop player leaves the game as desktop games are left: Escape on the homeworld, through the window's own key
-// path, asks whether to quit, and Escape again declines. In a battle the question holds the battle still.
+// path, asks whether to quit, and Escape again declines. In a battle the question holds the battle still, and during
+// the tutorial its arrow points at nothing while the question stands.
 
+#include <set>
+
+#include "engine/tags/MonsterTag.h"
 #include "game/battle/Battle.h"
 #include "game/battle/entities/BattleMonster.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
@@ -13,8 +17,10 @@
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
+#include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -42,6 +48,31 @@ TEST_F(Journey, EscapeOnTheHomeworldAsksWhetherToQuitAndEscapeAgainGoesOnPlaying
     EXPECT_TRUE(playing());
     pressEscape();
     EXPECT_TRUE(refCast<ConfirmationDialog>(DialogManager::getActive())) << "and the question can be asked again";
+}
+
+TEST_F(Journey, TheTutorialsArrowStandsAsideWhileEscapesQuestionStandsAndComesBackAfterNo) {
+    // At each lesson the player presses Escape once, when nothing else would take the key: on the homeworld while the
+    // arrow points at a building or a button, in the tutorial's last battle while it points at nothing.
+    std::set<int> tried;
+    int asked = 0;
+    playTheFirstTutorial(MonsterTag::STARTER_PET_IDS.front(), false, [&tried, &asked] {
+        const int lesson = TutorialManager::currentTutorialId();
+        if (tried.contains(lesson) || DialogManager::getActive()) return;
+        const bool pointing = TutorialManager::arrowTargetBox().has_value();
+        tried.insert(lesson);
+        SCOPED_TRACE(lesson);
+        pressEscape();
+        // With a building selected, Escape lets it go instead, and the lesson goes on from there.
+        if (!refCast<ConfirmationDialog>(DialogManager::getActive())) return;
+        ++asked;
+        savePicture("journey-quit-question-in-lesson-" + std::to_string(lesson));
+        EXPECT_FALSE(TutorialManager::arrowTargetBox()) << "the arrow points while the question stands";
+        pressEscape();
+        ASSERT_FALSE(DialogManager::getActive()) << "Escape again is a no";
+        EXPECT_EQ(TutorialManager::arrowTargetBox().has_value(), pointing) << "the arrow is not as it was after no";
+    });
+    EXPECT_GE(asked, 3) << "the lessons in which Escape asked";
+    EXPECT_TRUE(TutorialManager::finishedTutorial());
 }
 
 /// What the battle has come to: every beast's health and the tick of its next attack.

@@ -5,6 +5,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "pack/data/Texts.h"
 #include "platform/core/Unicode.h"
+#include "wire/Rarities.h"
 
 namespace driftkin::pack {
 namespace {
@@ -64,11 +65,35 @@ TEST(ShippedTexts, ARarityAgreesWithTheNounThatItIsShownOn) {
         {L::kLanguageRussian,
          "rare",
          {{M::kRuneNoun, "Редкая"}, {M::kTalismanNoun, "Редкий"}, {M::kRecipeNoun, "Редкий"}}},
+        {L::kLanguageRussian, "elite", {{M::kRarityNoun, "Элитная"}}},
+        {L::kLanguageFrench, "common", {{M::kRarityNoun, "Commune"}}},
     };
     for (const auto& each : cases) {
         L::setLanguage(each.language);
         for (const auto& [noun, expected] : each.onNouns)
             EXPECT_EQ(L::msgForGender(each.rarity, noun), expected) << each.language << " " << noun;
+    }
+    L::setLanguage(L::kLanguageEnglish);
+}
+
+// A notice that names a thing by its rarity says it in a phrase of the language ("New Rare Recipe!"), not as a label
+// and its value ("New recipe: Rare!").
+TEST(ShippedTexts, TheNewRecipeNoticeNamesItsRarityInAPhraseNotAsALabel) {
+    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
+    Problems problems;
+    Texts texts;
+    texts.load(folder, problems);
+    GlobalDataManager::setData(LocalizationManager::kMessagesKey, texts.messages());
+    LocalizationManager::init();
+    using L = LocalizationManager;
+    for (int language = L::kLanguageFirst; language < L::kLanguageMax; ++language) {
+        L::setLanguage(language);
+        for (const char* rarity : rarities::kNamesInOrder) {
+            const std::string name = L::msgForGender(rarity, MonsterRarityManager::kRecipeNoun);
+            const std::string title = L::msg("talisman_new_recipe", {name});
+            EXPECT_THAT(title, testing::HasSubstr(name)) << language;
+            EXPECT_THAT(title, testing::Not(testing::HasSubstr(": " + name))) << language;
+        }
     }
     L::setLanguage(L::kLanguageEnglish);
 }

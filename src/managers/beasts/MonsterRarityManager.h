@@ -17,6 +17,8 @@ public:
     static constexpr char kRuneNoun[] = "rune";
     static constexpr char kTalismanNoun[] = "talisman";
     static constexpr char kRecipeNoun[] = "recipe";
+    /// The word "rarity" itself, for a text that names a rarity as a rarity ("of the rarity Elite").
+    static constexpr char kRarityNoun[] = "rarity";
 
     static inline std::vector<std::string> s_RarityNamesInOrder;
 

@@ -197,8 +197,16 @@ Ref<Object> frontDialogsOwnClose(const std::string& name) {
     return button->getDisplay();
 }
 
+/// Questions that stand outside the tutorial's flow: while one waits for an answer the arrow points at nothing, neither
+/// into the question (whose buttons would otherwise answer to the tutorial's names for closing and confirming) nor at
+/// what lies under it.
+bool aQuestionOutsideTheTutorialStands() {
+    return queuedDialogOf("ConfirmationDialogSelectWhichGameCenterSave") ||
+           queuedDialogOf("ConfirmationDialogExitAndroid");
+}
+
 Ref<Object> getTarget(const std::string& name) {
-    if (queuedDialogOf("ConfirmationDialogSelectWhichGameCenterSave")) return nullptr;
+    if (aQuestionOutsideTheTutorialStands()) return nullptr;
     const auto found = s_Targets.find(name);
     const auto rule = rules().find(name);
     const bool usable = found != s_Targets.end() && (rule == rules().end() || rule->second(found->second)) &&

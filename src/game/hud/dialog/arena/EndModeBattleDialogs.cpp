@@ -96,7 +96,10 @@ void EndChallengeBattleDialog::initVariablesInternal() {
     // A lost trial pays nothing, so it has no list of rewards at all.
     const bool hasList = isVictory();
     const auto& rewards = m_GainedItems->m_Rewards;
-    addVariable(hasList && !rewards.empty() ? Value(rewards.front()) : Value(), kValueReward, kRewardView);
+    const bool hasReward = hasList && !rewards.empty();
+    addVariable(hasReward ? Value(rewards.front()) : Value(), kValueReward, kRewardView);
+    // Without a reward its box would stand empty under the party.
+    if (const Ref<HudElement> view = findChild<HudElement>(kRewardView)) view->getDisplay()->setVisible(hasReward);
     if (HudText* text = textOf(*this, kRewardText)) {
         text->setText(LocalizationManager::msg("tournament_challenge_reward"));
         text->getDisplay()->setVisible(hasList);

@@ -12,6 +12,8 @@
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
 #include "managers/arena/TournamentRestrictionTag.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -41,6 +43,14 @@ const display::ColorMatrixFilter kGreyFilter{
 std::string eventTitle(const TournamentEvent& event) {
     const Ref<TournamentRestrictionTag> restriction = MPTournamentManager::getTournamentRestriction(event);
     return LocalizationManager::msg(restriction ? restriction->m_Name : "tournament_rarity_" + event.m_Rarity);
+}
+
+/// A text of the event's rules, which name the rarity of the beasts that it takes.
+std::string ruleText(const TournamentEvent& event, const std::string& key) {
+    const Ref<MonsterRarityTagVO> rarity = MonsterRarityManager::getRarity(event.m_RarityId);
+    const std::string name =
+        rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kRarityNoun) : "";
+    return LocalizationManager::msg(key, {name});
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -105,7 +115,7 @@ void MPTournamentRegisterElements::initElements() {
         if (const auto reward = findChild<TournamentReward>(places[i]))
             reward->setPlace(static_cast<int>(i) + 1, tier, cup);
     setChildText("title", eventTitle(event));
-    setChildText(kDesc, LocalizationManager::msg(restriction ? restriction->m_Desc : "tournament_register_info"));
+    setChildText(kDesc, ruleText(event, restriction ? restriction->m_Desc : "tournament_register_info"));
     setChildText("tier", MPTournamentManager::getLocalizedTier(event));
     setChildText(kTimeTitle, LocalizationManager::msg("time_until_tournament"));
     setChildText(kPartyText, LocalizationManager::msg("party_size"));
@@ -170,8 +180,7 @@ void MPTournamentRegisterElements::onRegister() {
     const Ref<TournamentRestrictionTag> restriction = MPTournamentManager::getTournamentRestriction(*m_Event);
     const bool ownError = restriction && !restriction->m_Error.empty();
     HudCreationManager::infoDialog(
-        eventTitle(*m_Event),
-        LocalizationManager::msg(ownError ? restriction->m_Error : "tournament_requirement_error"));
+        eventTitle(*m_Event), ruleText(*m_Event, ownError ? restriction->m_Error : "tournament_requirement_error"));
 }
 
 void MPTournamentRegisterElements::onCancel() {
