@@ -4,6 +4,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/services/NativeAlert.h"
+#include "wire/GameTexts.h"
 
 namespace driftkin::test {
 namespace {
@@ -82,6 +83,23 @@ TEST(Localization, CleansKeysAndHasNoFallBackLanguage) {
     EXPECT_EQ(Texts::msg("No %1 Here", {1}), "No %1 Here");
     EXPECT_EQ(Texts::msg(""), "");
     EXPECT_THAT(missing, testing::ElementsAre("Trade in for: ", "No %1 Here"));
+}
+
+// Where the server sends words that players write, such as an alliance's description, a text that the game itself
+// wrote comes marked, and shows in the player's language; a player's own words show as written, even those that are
+// the key of a text.
+TEST(Localization, ASentTextIsTheGamesOwnOnlyWhereItIsMarkedSo) {
+    loadTexts({});
+    insert("welcome", {"Everyone welcome!", "Bienvenue à tous !", "", "Alle sind willkommen!"});
+    Texts::setLanguage(Texts::kLanguageGerman);
+    EXPECT_EQ(Texts::sentText(gametexts::marked("welcome")), "Alle sind willkommen!");
+    EXPECT_EQ(Texts::sentText("welcome"), "welcome");
+    EXPECT_EQ(Texts::sentText("Wir sind da"), "Wir sind da");
+    EXPECT_EQ(Texts::sentText(""), "");
+    // A text that this version of the game lacks.
+    EXPECT_EQ(Texts::sentText(gametexts::marked("farewell")), "farewell");
+    Texts::setLanguage(Texts::kLanguageEnglish);
+    EXPECT_EQ(Texts::sentText(gametexts::marked("welcome")), "Everyone welcome!");
 }
 
 TEST(Localization, PlatformTextsReplaceGeneralOnes) {

@@ -6,6 +6,8 @@
 #include "managers/alliances/AllianceVO.h"
 #include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "wire/GameTexts.h"
 
 namespace driftkin::test {
 
@@ -13,7 +15,8 @@ DRIFTKIN_DIALOG_CASE(AllianceScreen) {
     DialogTable::addBuilding(BuildingConstants::kBuildingTypeCommTower, 1);
     const Ref<AllianceDialog> dialog = refCast<AllianceDialog>(HudCreationManager::allianceDialog());
     // The list as the server answers it, with the widest figures that its columns take.
-    const auto alliance = [](int id, const char* name, const char* motto, int members, int medals, int isPrivate) {
+    const auto alliance = [](int id, const char* name, const std::string& motto, int members, int medals,
+                             int isPrivate) {
         const auto record = make<AllianceVO>(id);
         record->name = name;
         record->description = motto;
@@ -24,9 +27,11 @@ DRIFTKIN_DIALOG_CASE(AllianceScreen) {
         record->setMemberMinMedals(1500);
         return record;
     };
+    // The server's own players' alliances, described in the player's language.
     if (dialog)
-        dialog->joinPanel().setAllianceList({alliance(51, "Lantern Keepers", "Everyone welcome!", 50, 123456, 0),
-                                             alliance(52, "Starwake Rovers", "We raid at dawn", 12, 9870, 1)});
+        dialog->joinPanel().setAllianceList(
+            {alliance(51, "Lantern Keepers", LocalizationManager::msg("alliance_description_lanterns"), 50, 123456, 0),
+             alliance(52, "Starwake Rovers", LocalizationManager::msg("alliance_description_starwake"), 12, 9870, 1)});
     return dialog;
 }
 
@@ -52,7 +57,7 @@ DRIFTKIN_DIALOG_CASE(AllianceOwnPage) {
                  {"alliance_points", 310},
                  {"alliance_data", ValueMap{{"id", id},
                                             {"name", "Lantern Keepers"},
-                                            {"description", "Everyone welcome!"},
+                                            {"description", gametexts::marked("alliance_description_lanterns")},
                                             {"leader_name", "Mira"},
                                             {"member_count", 3},
                                             {"points", 1240},

@@ -7,6 +7,7 @@
 #include "game/battle/BattleRecordData.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BattleAttackRecord.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/alliances/AllianceScrollCollection.h"
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
@@ -138,6 +139,9 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     const auto& replay = row->child<ButtonElement>("replayButton");
     EXPECT_TRUE(replay.getDisplay()->visible());
     EXPECT_FALSE(replay.m_ButtonEnabled);
+    const auto& note = row->child<HudText>("replayNote");
+    EXPECT_TRUE(note.getDisplay()->visible()) << "the grey button says why";
+    EXPECT_EQ(note.textField().text(), LocalizationManager::msg("battle_log_no_battle"));
     dismissDialogs();
 
     // The comm tower, once repaired, lists their alliances, which take the player in at once.
@@ -222,6 +226,34 @@ TEST_F(ResidentsJourney, ANewPlayerWhoPlaysAnHourWithoutLeavingIsRaidedMeanwhile
                     .getDisplay()
                     ->visible())
         << "the raid may be revenged";
+}
+
+/// A player whose device speaks German.
+class ResidentsJourneyInGerman : public ResidentsJourney {
+protected:
+    ResidentsJourneyInGerman() { m_Language = "de"; }
+};
+
+// Their alliances are the game's own: the list describes them in the player's language.
+TEST_F(ResidentsJourneyInGerman, TheirAlliancesAreDescribedInThePlayersLanguage) {
+    const std::int64_t me = playerAtTheRaidLevel();
+    onServer([me](server::Context& context) { context.players.setName(me, "Ann"); });
+    runUntil(&Journey::playing);
+    readNotices();
+    dismissDialogs();
+    journey::openTheAllianceScreen(*this, "Ann");
+    savePicture("residents-alliances-de");
+    std::vector<int> theirs;
+    onServer([&](server::Context& context) {
+        for (const Value& row : context.db.rows("SELECT alliance_id FROM resident_alliances"))
+            theirs.push_back(row["alliance_id"].asInt());
+    });
+    std::vector<std::string> described;
+    for (const int id : theirs) {
+        const Ref<AllianceVO> alliance = AllianceManager::getCachedAlliance(id);
+        described.push_back(alliance ? alliance->description : "");
+    }
+    EXPECT_THAT(described, testing::UnorderedElementsAre("Alle sind willkommen!", "Raubzüge im Morgengrauen"));
 }
 
 }  // namespace

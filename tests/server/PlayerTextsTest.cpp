@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "server/ServerClient.h"
+#include "wire/GameTexts.h"
 
 namespace driftkin::server {
 namespace {
@@ -124,6 +125,17 @@ TEST_F(PlayerTexts, EveryTextThatOthersReadRefusesControlCharactersAndTakesWhatT
                 }
             }
         }
+    });
+}
+
+// The game shows a description that begins with the mark of its own texts as one of them, in every player's language:
+// a player's description may not pass for one.
+TEST_F(PlayerTexts, AnAlliancesDescriptionCannotPassForOneOfTheGamesOwnTexts) {
+    EXPECT_TRUE(
+        isTurnedAway(leader, call("editAlliance", listOf("Stars", gametexts::marked("common"), 0, 0, 0, 0, 0))));
+    EXPECT_FALSE(isTurnedAway(leader, call("editAlliance", listOf("Stars", "common", 0, 0, 0, 0, 0))));
+    server->backend().with([&](Context& context) {
+        EXPECT_EQ(context.db.value("SELECT description FROM alliances WHERE id = ?", allianceId), Value("common"));
     });
 }
 

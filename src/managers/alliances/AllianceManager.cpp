@@ -131,7 +131,7 @@ Ref<AllianceVO> updateAlliance(const Value& object) {
     Ref<AllianceVO>& alliance = s_AllianceHash[id];
     if (!alliance) alliance = make<AllianceVO>(id);
     alliance->name = object["name"].asText();
-    alliance->description = object["description"].asText();
+    alliance->description = LocalizationManager::sentText(object["description"].asText());
     alliance->message = object["message"].asText();
     alliance->iconId = object["icon_id"].asInt();
     alliance->m_IconEvoId = object["icon_evo_id"].asInt();

@@ -47,7 +47,7 @@ Ref<LeaderboardAllianceVO> opponentOf(const Value& row) {
     const auto opponent = make<LeaderboardAllianceVO>();
     opponent->m_Id = id.asInt();
     opponent->m_Name = row["enemy_alliance_name"].asText();
-    opponent->m_Description = row["enemy_alliance_description"].asText();
+    opponent->m_Description = LocalizationManager::sentText(row["enemy_alliance_description"].asText());
     opponent->m_IconId = row["enemy_alliance_icon_id"].asInt();
     opponent->m_IconEvo = row["enemy_alliance_icon_evo_id"].asInt();
     opponent->m_IconSkin = row["enemy_alliance_icon_skin_id"].asInt();
@@ -61,7 +61,7 @@ Ref<LeaderboardAllianceVO> allianceFrom(const Value& row) {
     if (name == noName) return nullptr;
     const auto alliance = make<LeaderboardAllianceVO>();
     alliance->m_Name = name;
-    alliance->m_Description = row["description"].asText();
+    alliance->m_Description = LocalizationManager::sentText(row["description"].asText());
     alliance->m_Id = intOr(row, "id", kNoAlliance);
     alliance->m_Trophies = row["trophies"].asInt();
     alliance->m_ChallengesWon = row["challenges_won"].asInt();

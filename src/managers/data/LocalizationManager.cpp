@@ -13,6 +13,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
 #include "platform/services/NativeAlert.h"
+#include "wire/GameTexts.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -361,6 +362,13 @@ std::string LocalizationManager::msgForGender(const std::string& key, const std:
 
 bool LocalizationManager::hasMsg(const std::string& key) {
     return !storedText(getCleanArrayKey(key)).empty();
+}
+
+std::string LocalizationManager::sentText(const std::string& text) {
+    const std::string key(gametexts::keyOf(text));
+    if (key.empty()) return text;
+    // A text that this version of the game lacks shows its key, as `msg` does.
+    return hasMsg(key) ? msg(key) : key;
 }
 
 Signal<const std::string&>& LocalizationManager::missingKeys() {

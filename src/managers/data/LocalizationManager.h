@@ -126,6 +126,9 @@ public:
     static std::string keyForGender(const std::string& key, const std::string& nounKey);
     /// Whether `msg` has a text for the key in the current language.
     static bool hasMsg(const std::string& key);
+    /// A text that the server sends where players' own words stand: one of the game's own texts, marked as such
+    /// (`gametexts::marked`), in the current language; a player's own text as it was written.
+    static std::string sentText(const std::string& text);
     /// Tells of each key that `msg` was asked for and had no text for.
     static Signal<const std::string&>& missingKeys();
     /// True the first time it is asked about a definition record whose keys are about to be replaced by their

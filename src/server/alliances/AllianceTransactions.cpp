@@ -8,6 +8,7 @@
 #include "server/alliances/Challenges.h"
 #include "server/raids/Raids.h"
 #include "server/residents/Residents.h"
+#include "wire/GameTexts.h"
 #include "wire/NameCharacters.h"
 
 namespace driftkin::server {
@@ -85,7 +86,9 @@ AllianceForm readForm(const std::string& name, const std::string& description, i
     if (form.name.empty() || !isValidAllianceText(form.name, kNameMaxLength) ||
         !NameCharacters::holdsOnly(form.name, NameCharacters::kNames))
         throw Refusal("not an alliance name");
-    if (!isValidAllianceText(form.description, kDescriptionMaxLength)) throw Refusal("not an alliance description");
+    // A description that began with the mark of the game's own texts would be shown as one of them.
+    if (!isValidAllianceText(form.description, kDescriptionMaxLength) || gametexts::isMarked(form.description))
+        throw Refusal("not an alliance description");
     if (isPrivate != 0 && isPrivate != 1) throw Refusal("not a privacy");
     if (memberMinMedals < 0 || memberMinMedals % kMedalStep != 0) throw Refusal("not a medal requirement");
     if (iconId < 0) throw Refusal("not a mascot");

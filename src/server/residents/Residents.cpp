@@ -5,6 +5,7 @@
 #include "server/Features.h"
 #include "server/alliances/Alliances.h"
 #include "wire/Crc.h"
+#include "wire/GameTexts.h"
 
 namespace driftkin::server {
 namespace {
@@ -188,7 +189,7 @@ void foundResidentAlliance(Context& context, const Value& alliance) {
     }
     if (members.empty()) return;
     const AllianceForm form{.name = alliance["name"].asText(),
-                            .description = alliance["description"].asText(),
+                            .description = gametexts::marked(alliance["description"].asText()),
                             .iconId = alliance["mascot"]["species"].asInt(),
                             .iconEvo = alliance["mascot"]["evolution"].asInt()};
     const std::optional<std::int64_t> allianceId = foundAlliance(context, members.front(), form);
@@ -197,6 +198,14 @@ void foundResidentAlliance(Context& context, const Value& alliance) {
     for (const std::int64_t member : std::span(members).subspan(1))
         join(context, member, *allianceId, kAllianceRankCadet);
     context.db.run("INSERT INTO resident_alliances (key, alliance_id) VALUES (?, ?)", alliance["key"], *allianceId);
+}
+
+/// A resident named for an alliance after the alliance was made joins it, unless it is in another by then.
+void enlistLateMembers(Context& context, const Value& alliance, std::int64_t allianceId) {
+    for (const Value& key : alliance["members"].list()) {
+        const std::int64_t member = residentOf(context, key);
+        if (member != 0 && !isInAnAlliance(context, member)) join(context, member, allianceId, kAllianceRankCadet);
+    }
 }
 
 /// Makes the residents that the database lacks, which is all of them when it is new, and their alliances.
@@ -214,8 +223,13 @@ void settleResidents(Context& context) {
         }
         if (!context.options.livelyResidents) return;
         for (const Value& alliance : file["alliances"].list()) {
-            if (context.db.value("SELECT 1 FROM resident_alliances WHERE key = ?", alliance["key"]).isNull())
+            const Value made =
+                context.db.value("SELECT alliance_id FROM resident_alliances WHERE key = ?", alliance["key"]);
+            if (made.isNull()) {
                 foundResidentAlliance(context, alliance);
+            } else {
+                enlistLateMembers(context, alliance, made.asInt64());
+            }
         }
     });
 }
