@@ -8,6 +8,10 @@ namespace driftkin::protocol {
 inline constexpr char kTransactionsPath[] = "php/transactions.php";
 inline constexpr char kPlayerInfoPath[] = "php/get_player_info.php";
 
+/// The version of the battle record of a raid that the server settled with no game fighting it: the record names
+/// the two parties and holds no moves, so no game replays it.
+inline constexpr int kNoBattleRecordVersion = 0;
+
 // The form fields of a batch.
 inline constexpr char kFieldSessionId[] = "phpSessId";
 inline constexpr char kFieldProjectId[] = "projectId";

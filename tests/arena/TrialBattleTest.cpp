@@ -33,6 +33,7 @@
 #include "platform/core/Clock.h"
 #include "platform/display/MovieClip.h"
 #include "support/game/BattleScreenTest.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin {
 namespace {
@@ -125,6 +126,7 @@ TEST_F(TrialBattle, ALostTrialShowsItsPartyWithNeitherTheRewardNorAnEmptyBoxForI
     EXPECT_FALSE(shown(*dialog, "reward")) << "the box of a reward that a loss does not pay";
     EXPECT_FALSE(dialog->child<HudElement>("reward").getObject<RewardTag>(HudValueNames::kValueReward));
     EXPECT_TRUE(dialog->child<HudElement>("pet0").getObject<Pet>(HudValueNames::kValuePet)) << "the party that fought";
+    EXPECT_THAT(test::smallTexts(*dialog->getDisplay()), testing::IsEmpty()) << "the party's power is readable";
 }
 
 TEST_F(TrialBattle, ATournamentLossNeverShowsMoreMedalsThanThePlayerHasInThePool) {
@@ -139,6 +141,8 @@ TEST_F(TrialBattle, ATournamentLossNeverShowsMoreMedalsThanThePlayerHasInThePool
     const auto dialog = HudCreationManager::endMPTournamentBattleDialog([](DialogResult) {}, fought, *pool);
     frames(2);
     ASSERT_TRUE(dialog);
+    savePicture("tournament-end");
+    EXPECT_THAT(test::smallTexts(*dialog->getDisplay()), testing::IsEmpty());
     EXPECT_EQ(textOf(*dialog, "elo"), "15");
     EXPECT_EQ(textOf(*dialog, "defeat_elo"), "3") << "a player with 3 medals facing a loss of 10";
 }
@@ -154,6 +158,9 @@ TEST_F(TrialBattle, AnAllianceChallengeDefeatIsWorthNoPoints) {
     const auto dialog = refCast<EndAllianceChallengeBattleDialog>(HudCreationManager::endAllianceChallengeBattleDialog(
         [](DialogResult) {}, fought, *items, *make<ChallengePlanet>(*state, *tag, *tag)));
     ASSERT_TRUE(dialog);
+    frames(2);
+    savePicture("alliance-challenge-end");
+    EXPECT_THAT(test::smallTexts(*dialog->getDisplay()), testing::IsEmpty());
     EXPECT_EQ(dialog->challengePoints(), LocalizationManager::msg("challenge_points", {"0"}));
 }
 

@@ -157,6 +157,15 @@ DRIFTKIN_DIALOG_CASE(PartyEditor) {
     return HudCreationManager::spaceshipDialog(Player::kPartyIdDefault, true);
 }
 
+// With beasts left at home, which the list beside the party offers.
+DRIFTKIN_DIALOG_CASE(PartyEditorWithBeastsToChoose) {
+    aPartyAtHome();
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeHabitat);
+    for (int level : {9, 12}) DialogTable::addPet(level);
+    BuildingManager::findHomesForWaywardPets();
+    return HudCreationManager::spaceshipDialog(Player::kPartyIdDefault, true);
+}
+
 // The back key first leaves the planet for the map, which stays.
 DRIFTKIN_DIALOG_CASE_THAT_STAYS(CampaignPlanet) {
     return HudCreationManager::campaignHud(&firstPlanet(), nullptr);

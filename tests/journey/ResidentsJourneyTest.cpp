@@ -7,6 +7,7 @@
 #include "game/battle/BattleRecordData.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BattleAttackRecord.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/alliances/AllianceScrollCollection.h"
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
@@ -138,6 +139,9 @@ TEST_F(ResidentsJourney, ANewPlayerAloneIsRaidedWithinTheHourJoinsTheirAllianceA
     const auto& replay = row->child<ButtonElement>("replayButton");
     EXPECT_TRUE(replay.getDisplay()->visible());
     EXPECT_FALSE(replay.m_ButtonEnabled);
+    const auto& note = row->child<HudText>("replayNote");
+    EXPECT_TRUE(note.getDisplay()->visible()) << "the grey button says why";
+    EXPECT_EQ(note.textField().text(), LocalizationManager::msg("battle_log_no_battle"));
     dismissDialogs();
 
     // The comm tower, once repaired, lists their alliances, which take the player in at once.

@@ -5,6 +5,7 @@
 #include "engine/objects/MobyClip.h"
 #include "engine/objects/Monster.h"
 #include "engine/objects/Pet.h"
+#include "game/battle/BattleRecordData.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/BattleAttackRecord.h"
@@ -18,10 +19,14 @@
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "platform/codec/Amf3.h"
+#include "platform/codec/Deflate.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "support/game/RulesTest.h"
+#include "wire/FastBase64.h"
 #include "wire/Medals.h"
+#include "wire/Protocol.h"
 
 namespace driftkin {
 namespace {
@@ -46,6 +51,14 @@ Ref<BattleLogRecordVO> battle(int id, int type, bool playerAttacked, std::uint32
     (playerAttacked ? record->m_DefenderPlayerInfo : record->m_AttackerPlayerInfo) = opponent;
     (playerAttacked ? record->m_AttackerPlayerInfo : record->m_DefenderPlayerInfo) = make<PlayerInfoVO>(7);
     return record;
+}
+
+/// A battle record of that version, as a log row carries it.
+std::string recordText(int version) {
+    const auto record = make<BattleRecordData>();
+    record->m_Seed = 1;
+    record->m_BattleVersion = version;
+    return FastBase64::encode(deflateZlib(amf3::encode(Value(record))));
 }
 
 class BattleLogScreens : public test::RulesTest {
@@ -143,6 +156,47 @@ TEST_F(BattleLogScreens, ARowTellsTheTimeSinceTheBattleInItsTwoLargestUnitsAndAw
     EXPECT_EQ(textOf(*shownRows[0], "timeAgo"), TimeManager::secsToString(24 * 3600 + 3600, 2));
     EXPECT_TRUE(shown(*shownRows[0], "noReplayText"));
     for (int slot = 0; slot < 6; ++slot) EXPECT_FALSE(shown(*shownRows[0], "pet" + std::to_string(slot)));
+}
+
+// A replay button that cannot be tapped says why, beside the opponent; a battle not settled yet says so over the
+// party that it does not show.
+TEST_F(BattleLogScreens, ARowWithoutAReplayToTapSaysWhy) {
+    struct Case {
+        const char* what;
+        bool finalized;
+        int version;
+        const char* reason;
+        bool replayEnabled;
+        bool notReady;
+    };
+    const std::vector<Case> cases = {
+        {"a battle of this version", true, BattleRecordData::s_CurrentVersion, nullptr, true, false},
+        {"a raid that no game fought", true, protocol::kNoBattleRecordVersion, "battle_log_no_battle", false, false},
+        {"a battle of another version", true, BattleRecordData::s_CurrentVersion - 1, "battle_log_other_version", false,
+         false},
+        {"a battle not settled yet", false, BattleRecordData::s_CurrentVersion, nullptr, true, true},
+    };
+    PvpManager::s_BattleLog.clear();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto record = battle(static_cast<int>(i) + 1, 1, false, 1);
+        record->m_Finalized = cases[i].finalized;
+        record->m_AttackRecord = recordText(cases[i].version);
+        PvpManager::s_BattleLog.push_back(record);
+    }
+    const auto inbox = openInbox();
+    ASSERT_TRUE(inbox);
+    const auto shownRows = rows(*inbox);
+    ASSERT_EQ(shownRows.size(), cases.size());
+    savePicture("battle-log-no-replay");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        BattleAttackRecord& row = *shownRows[i];
+        EXPECT_TRUE(shown(row, "replayButton"));
+        EXPECT_EQ(row.child<ButtonElement>("replayButton").m_ButtonEnabled, cases[i].replayEnabled);
+        EXPECT_EQ(shown(row, "replayNote"), cases[i].reason != nullptr);
+        if (cases[i].reason) EXPECT_EQ(textOf(row, "replayNote"), LocalizationManager::msg(cases[i].reason));
+        EXPECT_EQ(shown(row, "noReplayText"), cases[i].notReady);
+    }
 }
 
 TEST_F(BattleLogScreens, ATabWithoutBattlesSaysSo) {

@@ -243,11 +243,19 @@ TEST_F(ResidentLife, TheirAlliancesTakeNewMembersAndCountTheMembersMedals) {
 }
 
 // Raids never match allies. Whichever of their alliances a new player joins, the first search still offers a
-// homeworld about as far on as the player's own, not only the strongest of them.
+// homeworld as weak as the weakest of them all, not the next one up.
 TEST_F(ResidentLife, ANewPlayerInEitherOfTheirAlliancesStillMeetsOneOfTheWeakestInTheFirstSearch) {
     int raidsOpen = 0;
-    onServer(
-        [&](server::Context& context) { raidsOpen = static_cast<int>(context.data.tuning("pvpUnlockPlayerLevel")); });
+    int weakestLevel = std::numeric_limits<int>::max();
+    int fewestMedals = std::numeric_limits<int>::max();
+    onServer([&](server::Context& context) {
+        raidsOpen = static_cast<int>(context.data.tuning("pvpUnlockPlayerLevel"));
+        for (const Value& row : context.db.rows("SELECT player_id FROM residents")) {
+            const Value save = context.saves.record(row["player_id"].asInt64());
+            weakestLevel = std::min(weakestLevel, save["level"].asInt());
+            fewestMedals = std::min(fewestMedals, save["medals"].asInt());
+        }
+    });
     const ValueList alliances = residentAlliances(addPlayer("Reader"));
     ASSERT_GE(alliances.size(), 2U);
     for (const Value& alliance : alliances) {
@@ -257,10 +265,42 @@ TEST_F(ResidentLife, ANewPlayerInEitherOfTheirAlliancesStillMeetsOneOfTheWeakest
         ASSERT_EQ(callAs(newcomer, "joinAlliance", listOf(alliance["id"]))[1]["alliance_rank"].asInt(), 4);
         const std::int64_t offered = callAs(newcomer, "getRandomPvpOpponent", listOf(0))[1].asInt64();
         ASSERT_TRUE(isResident(offered)) << name;
-        EXPECT_LE(root(offered)["level"].asInt(), raidsOpen + 1)
+        EXPECT_EQ(root(offered)["level"].asInt(), weakestLevel)
             << "a member of " << name << " is offered a level " << root(offered)["level"].asInt() << " homeworld";
+        EXPECT_EQ(root(offered)["medals"].asInt(), fewestMedals) << name;
         callAs(newcomer, "setFinishedViewTime", listOf(offered));
     }
+}
+
+// Nobody's game settles a raid on them that its attacker's game never reported (a game killed during the battle),
+// as a defender's game does once the report can no longer come: the server settles it for them, as a defence won,
+// so that the attacker's log stops waiting for a replay.
+TEST_F(ResidentLife, ARaidOnOneOfThemThatItsAttackerNeverReportedIsSettledAsTheirDefenceOnceTheReportCanNoLongerCome) {
+    const std::int64_t keeper = addKeeper();
+    const std::int64_t resident = callAs(keeper, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+    ASSERT_TRUE(isResident(resident));
+    const int theirMedals = root(resident)["medals"].asInt();
+    const int battleId =
+        callAs(keeper, "initBattle", listOf(ValueMap{{"attackerId", keeper}, {"defenderId", resident}}))[1].asInt();
+    ASSERT_GT(battleId, 0);
+    const auto stored = [&] { return callAs(keeper, "getBattleRecords", listOf(ValueList{battleId}))[1].list(); };
+    ASSERT_EQ(stored().size(), 1U);
+    EXPECT_FALSE(stored()[0]["finalized"].asBool()) << "the attacker's report may still come";
+
+    // Five minutes on, the game that fought it has gone.
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - 301 WHERE id = ?", battleId);
+        context.db.run("DELETE FROM raid_views");
+    });
+    const Value settled = stored()[0];
+    EXPECT_TRUE(settled["finalized"].asBool());
+    EXPECT_EQ(settled["starRating"].asInt(), 0);
+    EXPECT_EQ(settled["record"].asText(), "") << "no replay is promised";
+    EXPECT_EQ(root(resident)["medals"].asInt(), theirMedals + medals::rankChange(theirMedals, kMedals, true));
+    EXPECT_FALSE(callAs(keeper, "finalizeBattle",
+                        listOf(ValueMap{{"battleId", battleId}, {"starRating", 5}, {"lunarStolen", 0}}))[1]
+                     .asBool())
+        << "a report too late changes nothing";
 }
 
 TEST_F(ResidentLife, TheyTalkNowAndThenInTheGlobalChatInItsLanguageAndOnTheirAlliancesBoards) {

@@ -6,15 +6,13 @@
 #include "platform/codec/Deflate.h"
 #include "server/raids/Raids.h"
 #include "wire/FastBase64.h"
+#include "wire/Protocol.h"
 
 namespace driftkin::server {
 namespace {
 
 /// The class under which the game stores a battle record, and reads one back.
 constexpr char kBattleRecordAlias[] = "com.vivevurizarav.game.battle.BattleRecordData";
-/// The game replays only the records of its current version, and shows the parties of any other. A battle that no
-/// game fought has no moves to replay.
-constexpr int kNoReplayVersion = 0;
 /// The first seed that the battles' generator takes.
 constexpr int kSeed = 1;
 constexpr std::size_t kPartySlots = 6;
@@ -60,7 +58,7 @@ std::optional<std::int64_t> opponentInBattle(Context& context, std::int64_t batt
 }
 
 std::string partiesRecord(Context& context, std::int64_t attackerId, std::int64_t defenderId) {
-    ValueMap record{{"m_BattleVersion", kNoReplayVersion},
+    ValueMap record{{"m_BattleVersion", protocol::kNoBattleRecordVersion},
                     {"m_Seed", kSeed},
                     {"m_AiDifficulty", 0},
                     {"m_Outcome", 0},

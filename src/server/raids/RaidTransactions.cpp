@@ -7,6 +7,7 @@
 #include "server/alliances/Alliances.h"
 #include "server/raids/BattleRecords.h"
 #include "server/raids/LunarAtStake.h"
+#include "server/residents/Residents.h"
 #include "wire/Medals.h"
 
 namespace driftkin::server {
@@ -373,7 +374,7 @@ void takeFromDefender(Context& call, const Value& battle, const Result& result) 
 
 /// The medals of a defence won go into the defender's save with its settlement, so that a game that ends before its
 /// next upload keeps them. The game adds the same medals itself, by the same rule, and uploads the same figure.
-void creditDefence(Call& call, const Value& battle) {
+void creditDefence(Context& call, const Value& battle) {
     const std::int64_t defenderId = battle["defender_id"].asInt64();
     const Value save = call.saves.record(defenderId);
     if (save.isNull()) return;
@@ -418,6 +419,23 @@ ValueList finalizeBattle(Call& call, const Value& report) {
 
 // ---- The log ----
 
+/// The server's own players have no game to settle a raid on them that its attacker never reported, as a defender's
+/// game does: the server settles those for them in the same way, once the report can no longer come, whenever a log
+/// that may show one is read. Until then the attacker's log waits for a replay that will never be.
+void settleUnreportedRaidsOnResidents(Context& context) {
+    if (!residentsKept(context)) return;
+    const ValueList unreported =
+        context.db.rows(R"(
+        SELECT * FROM raid_battles
+        WHERE finalized = 0 AND battle_type IN (?, ?) AND battle_time + ? <= ?
+          AND defender_id IN (SELECT player_id FROM residents))",
+                        int{kBattleTypePvp}, int{kBattleTypeRevenge}, kLongestRaidSeconds, context.now);
+    for (const Value& battle : unreported) {
+        context.db.run("UPDATE raid_battles SET finalized = 1 WHERE id = ?", battle["id"]);
+        creditDefence(context, battle);
+    }
+}
+
 constexpr Sql kLogColumns = R"(
     SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,
            defender_id AS defenderId, defender_medals AS defenderMedals, star_rating AS starRating,
@@ -426,6 +444,7 @@ constexpr Sql kLogColumns = R"(
 
 /// The raids on the caller's homeworld, newest first.
 ValueList getBattleLog(Call& call) {
+    settleUnreportedRaidsOnResidents(call);
     return listOf(call.db.rows(kLogColumns, call.playerId, kLogRows));
 }
 
@@ -440,6 +459,7 @@ std::int64_t ownAllianceId(Call& call) {
 /// challenge battle belongs to the challenge that its attacker fought in at the time.
 ValueList getBattleRecords(Call& call, const Value& ids) {
     if (!ids.isList() || ids.size() > kMostRecordsAsked) throw Refusal("the ids are not a short list");
+    settleUnreportedRaidsOnResidents(call);
     const std::int64_t allianceId = ownAllianceId(call);
     return listOf(call.db.rows(R"(
         SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,

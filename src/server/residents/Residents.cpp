@@ -200,6 +200,14 @@ void foundResidentAlliance(Context& context, const Value& alliance) {
     context.db.run("INSERT INTO resident_alliances (key, alliance_id) VALUES (?, ?)", alliance["key"], *allianceId);
 }
 
+/// A resident named for an alliance after the alliance was made joins it, unless it is in another by then.
+void enlistLateMembers(Context& context, const Value& alliance, std::int64_t allianceId) {
+    for (const Value& key : alliance["members"].list()) {
+        const std::int64_t member = residentOf(context, key);
+        if (member != 0 && !isInAnAlliance(context, member)) join(context, member, allianceId, kAllianceRankCadet);
+    }
+}
+
 /// Makes the residents that the database lacks, which is all of them when it is new, and their alliances.
 void settleResidents(Context& context) {
     const Value file = context.data.file(kResidentsFile);
@@ -215,8 +223,13 @@ void settleResidents(Context& context) {
         }
         if (!context.options.livelyResidents) return;
         for (const Value& alliance : file["alliances"].list()) {
-            if (context.db.value("SELECT 1 FROM resident_alliances WHERE key = ?", alliance["key"]).isNull())
+            const Value made =
+                context.db.value("SELECT alliance_id FROM resident_alliances WHERE key = ?", alliance["key"]);
+            if (made.isNull()) {
                 foundResidentAlliance(context, alliance);
+            } else {
+                enlistLateMembers(context, alliance, made.asInt64());
+            }
         }
     });
 }

@@ -20,6 +20,7 @@
 #include "managers/social/PlayerInfoVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "wire/Protocol.h"
 
 namespace driftkin {
 namespace {
@@ -32,6 +33,10 @@ constexpr char kNoReplayText[] = "noReplayText";
 constexpr char kPetPart[] = "pet";
 constexpr char kWon[] = "battle_record_defense_won";
 constexpr char kLost[] = "battle_record_defense_lost";
+constexpr char kReplayNote[] = "replayNote";
+// Why a row's replay button cannot be tapped.
+constexpr char kNoBattleFought[] = "battle_log_no_battle";
+constexpr char kOtherVersion[] = "battle_log_other_version";
 /// Display beasts are built without their animations.
 constexpr MobyOptions kMonsterOptions{.noAnims = true};
 /// The time since a battle shows at most its two largest units.
@@ -82,12 +87,15 @@ void BattleAttackRecord::updateDisplayInternal() {
         TextUtils::selectWhichTextFormatForTextField(text, timeAgo->textField());
         TextUtils::resizeTextToTextfield(timeAgo->textField());
     }
-    showDisplayChild(kNoReplayText, !shown->m_Finalized);
     if (!shown->m_Finalized) {
         for (int slot = 0; slot < kPartySlots; ++slot)
             showDisplayChild((kPetPart + std::to_string(slot)).c_str(), false);
     }
+    showDisplayChild(kNoReplayText, !shown->m_Finalized);
     showParty(shown);
+    const char* reason = disabledReplayReason();
+    showDisplayChild(kReplayNote, reason != nullptr);
+    if (reason) setChildText(kReplayNote, LocalizationManager::msg(reason));
     if (m_ShareButton && !AllianceManager::isInAlliance()) m_ShareButton->setEnabled(false);
 }
 
@@ -143,6 +151,13 @@ void BattleAttackRecord::showParty(const Ref<BattleLogRecordVO>& shown) {
         button->setVisible(decoded);
         button->setEnabled(valid);
     }
+}
+
+/// A replay button that is shown but cannot be tapped says why: a raid that the server settled with no game fighting
+/// it has no moves to replay, and this game replays only the records of its own version.
+const char* BattleAttackRecord::disabledReplayReason() const {
+    if (!m_BattleRecord || m_BattleRecord->validVersion()) return nullptr;
+    return m_BattleRecord->m_BattleVersion == protocol::kNoBattleRecordVersion ? kNoBattleFought : kOtherVersion;
 }
 
 void BattleAttackRecord::releaseBeasts() {
