@@ -358,12 +358,22 @@ TEST_F(Laboratory, FinishingAnUpgradeForStargemsAsksUnderItsOwnTitleAndRaisesThe
     DialogManager::onAndroidBackButton();
     frames();
 
+    // The question stays open while the upgrade runs on: its price follows, and what it shows is what is taken.
     player().setCurrency2(price + 4);
     const auto paid = ask();
     ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->starGemValue(), price);
+    wait(std::chrono::seconds(toInt(upgrade->getTimeRemaining(now()) * 3 / 4)));
+    frames();
+    const int later =
+        BM::getStargemCostForSpeedUpAppointment(*laboratory, BM::kAppointmentTypeUpgradeItem, upgrade->getSlot());
+    ASSERT_LT(later, price);
+    EXPECT_EQ(paid->starGemValue(), later);
+    EXPECT_EQ(textOf(*paid, "info$infoText"),
+              LocalizationManager::msgForCount("laboratory_finish_upgrade", later, ValueList{later}));
     tap(*paid, "OkButtonMC");
     frames();
-    EXPECT_EQ(player().getCurrency2(), 4);
+    EXPECT_EQ(player().getCurrency2(), price + 4 - later);
     EXPECT_EQ(level(), 1);
     EXPECT_FALSE(BM::getUpgradeItemAppointmentById(*laboratory, item(0)->getItemId()));
 }

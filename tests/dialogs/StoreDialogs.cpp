@@ -110,11 +110,8 @@ DRIFTKIN_DIALOG_CASE(BuyFuelForAPlanet) {
 /// The question before a building is placed among the others, named after a building whose name runs long.
 DRIFTKIN_DIALOG_CASE(PlaceAmongTheOthers) {
     constexpr int kQuantumBooster = 45;
-    return HudCreationManager::confirmationDialogSimple(
-        [](DialogResult) {},
-        {.title = LocalizationManager::msg("store_no_clear_spot_title"),
-         .info = LocalizationManager::msg("store_no_clear_spot_info",
-                                          ValueList{StoreManager::getItemById(kQuantumBooster)->getLocName()})});
+    return HudCreationManager::placeAmongOthersDialog([](DialogResult) {},
+                                                      StoreManager::getItemById(kQuantumBooster)->getLocName());
 }
 
 /// The notice of a building that no spot on the player's islands can take.

@@ -4,6 +4,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/vo/CostVO.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
+#include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
@@ -269,6 +270,56 @@ TEST_F(TileActionBar, AFinishPriceThePlayerCannotPayIsRed) {
     player().adjustGameVar(Player::GAME_VAR_CURRENCY2, -stargems(), "test");
     openBar(*habitat);
     EXPECT_EQ(costText(), TargetTileHud::kInsufficientFundsTextFormat);
+}
+
+// A bar or a question left open while the job runs on keeps its price to the minute, so that what the player reads is
+// what is taken.
+TEST_F(TileActionBar, TheFinishPriceFollowsTheClockAndThePriceShownIsThePriceTaken) {
+    // The dust collector's first upgrade takes an hour.
+    const auto collector = addBuilding(BM::kBuildingTypeCosmicDustCollector);
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, 5000, "test");
+    ASSERT_EQ(BM::payForAndScheduleAppointment(*collector, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle),
+              BM::kAppointmentErrorNone);
+    player().setCurrency2(500);
+    const auto price = [&] {
+        return BM::getStargemCostForSpeedUpAppointment(*collector, BM::kAppointmentTypeUpgrade,
+                                                       BM::kAppointmentSlotScheduled);
+    };
+    const auto finishButton = [&]() -> Ref<display::DisplayObjectContainer> {
+        for (const auto& button : bar->buttons()) {
+            if (button->linkageName() == "FinishUpgradeButtonMC")
+                return refCast<display::DisplayObjectContainer>(button);
+        }
+        return nullptr;
+    };
+    openBar(*collector);
+    frames(TargetTileHud::kButtonSlideDurationIn + 1);
+    const int atFirst = price();
+    ASSERT_TRUE(finishButton());
+    EXPECT_EQ(finishButton()->getChildByName<display::TextField>("cost$value")->text(), std::to_string(atFirst));
+
+    wait(std::chrono::minutes(30));
+    frames();
+    ASSERT_LT(price(), atFirst) << "half an hour later the end costs less";
+    ASSERT_TRUE(finishButton());
+    EXPECT_EQ(finishButton()->getChildByName<display::TextField>("cost$value")->text(), std::to_string(price()))
+        << "the bar's price follows the clock";
+
+    tap(finishButton()->getBounds(nullptr).center());
+    const auto question = refCast<ConfirmationDialogUseStarGems>(DialogManager::getActive());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->starGemValue(), price());
+    wait(std::chrono::minutes(15));
+    frames();
+    const int agreed = question->starGemValue();
+    EXPECT_EQ(agreed, price()) << "the question's price follows the clock too";
+    EXPECT_EQ(textOf(*question, "info$infoText"), question->infoText()) << "the question on the screen is redrawn";
+    EXPECT_THAT(question->infoText(), testing::HasSubstr(std::to_string(agreed)));
+    const int before = stargems();
+    tap(*question, "OkButtonMC");
+    frames();
+    EXPECT_EQ(before - stargems(), agreed) << "what was shown is what is taken";
+    EXPECT_EQ(collector->buildingData()->upgrade(), 1);
 }
 
 TEST_F(TileActionBar, TheSlideOutEmptiesTheBarAfterEightFrames) {

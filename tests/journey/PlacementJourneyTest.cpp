@@ -3,6 +3,7 @@
 // So does the breeding den that the tutorial has a new player buy, beside the buildings that the homeworld starts with.
 
 #include "engine/models/Model.h"
+#include "engine/models/ModelManager.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/IsoVec.h"
@@ -10,8 +11,8 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
-#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/store/PlaceAmongOthersDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -22,11 +23,12 @@
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Object.h"
+#include "platform/display/TextField.h"
 #include "server/core/Players.h"
 #include "server/saves/SaveStore.h"
-#include "support/game/BuildingAreas.h"
 #include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
+#include "support/game/TextChecks.h"
 #include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
@@ -43,8 +45,9 @@ constexpr int kFirstExpansionIsland = 101;
 constexpr double kOverviewZoom = 0.45;
 const IsoVec kOverviewCell{-12, -4, 0};
 
-/// Bought one after the other.
-constexpr std::array kBuildings = {44 /* laboratory */, 42 /* crystallizer */};
+/// Bought one after the other: more than the main island has clear spots for.
+constexpr std::array kBuildings = {44 /* laboratory */, 42 /* crystallizer */, 47 /* dust collector */,
+                                   40 /* incubator */,  46 /* arena */,        43 /* fusion */};
 
 /// The building's picture as the game draws it, on the stage.
 Rect pictureOf(const Tile& building) {
@@ -62,16 +65,39 @@ bool standsOn(const Tile& building, int islandLuid) {
            island->pos.row() - island->yTiles() < row && row <= island->pos.row();
 }
 
-/// The other buildings whose pictures the building's overlaps.
-std::vector<int> drawnOver(const Tile& building) {
-    std::vector<int> others;
-    const Rect picture = pictureOf(building);
+/// How far apart the points are at which two pictures are compared, in stage pixels.
+constexpr int kPixelStep = 2;
+
+/// The points of the stage, on a grid over the area, where both are drawn: one drawn over the other there.
+int pointsDrawnByBoth(const Rect& area, const std::function<bool(int, int)>& drawnByOne,
+                      const std::function<bool(int, int)>& drawnByOther) {
+    int points = 0;
+    for (double y = area.top(); y < area.bottom(); y += kPixelStep) {
+        for (double x = area.left(); x < area.right(); x += kPixelStep) {
+            if (drawnByOne(toInt(x), toInt(y)) && drawnByOther(toInt(x), toInt(y))) ++points;
+        }
+    }
+    return points;
+}
+
+std::function<bool(int, int)> drawnBy(const Tile& building) {
+    return [&building](int x, int y) { return building.hitTest(x, y); };
+}
+
+/// The other buildings whose art the picture meets, as "luid: points drawn by both".
+std::vector<std::string> artMeets(const Rect& picture, const std::function<bool(int, int)>& drawn,
+                                  const Tile* except = nullptr) {
+    std::vector<std::string> others;
     for (const Ref<Tile>& other : Player::player->getBuildingTiles()) {
-        if (other.get() != &building && other->m_Model && !other->m_Model->bounds().isEmpty() &&
-            pictureOf(*other).intersects(picture))
-            others.push_back(other->luid());
+        if (other.get() == except || !other->m_Model || other->m_Model->bounds().isEmpty()) continue;
+        const int points = pointsDrawnByBoth(picture.intersection(pictureOf(*other)), drawn, drawnBy(*other));
+        if (points > 0) others.push_back(fmt::format("{}: {}", other->luid(), points));
     }
     return others;
+}
+
+std::vector<std::string> artMeets(const Tile& building) {
+    return artMeets(pictureOf(building), drawnBy(building), &building);
 }
 
 /// Starts a player who has done the tutorial, holds lunar enough for any building and stands at that level.
@@ -93,6 +119,7 @@ TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverN
     runFor(1000);
     ASSERT_TRUE(Player::player->hasHomeworldExpansion(kFirstExpansion));
 
+    int onTheNewIsland = 0;
     for (const int item : kBuildings) {
         SCOPED_TRACE(fmt::format("store item {}", item));
         Player::player->setCurrency(kLunar);
@@ -104,10 +131,11 @@ TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverN
             if (!standing.contains(building->luid())) bought = building;
         }
         ASSERT_TRUE(bought && bought->m_Model && !pictureOf(*bought).isEmpty());
-        EXPECT_THAT(drawnOver(*bought), testing::IsEmpty()) << "at " << bought->pos.col() << ", " << bought->pos.row();
-        // The main island has no spot clear of the others for the first, and the new one has.
-        if (item == kBuildings.front()) EXPECT_TRUE(standsOn(*bought, kFirstExpansionIsland)) << "on the new island";
+        EXPECT_THAT(artMeets(*bought), testing::IsEmpty()) << "at " << bought->pos.col() << ", " << bought->pos.row();
+        if (standsOn(*bought, kFirstExpansionIsland)) ++onTheNewIsland;
     }
+    // Once the main island has no clear spot left, the new one has.
+    EXPECT_GT(onTheNewIsland, 0) << "on the new island";
 
     dismissDialogs();
     // The main island and the new one beside it, for the picture.
@@ -138,6 +166,15 @@ Ref<T> inFront() {
     const auto dialog = DialogManager::getDialogByType<T>();
     if (!dialog || !DialogManager::isActive(*dialog)) return nullptr;
     return dialog;
+}
+
+/// The text on the dialog's button of that symbol.
+std::string labelOf(const Dialog& dialog, const std::string& symbol) {
+    const Ref<ButtonElement> button = dialog.getChildElementByDisplayType<ButtonElement>(symbol);
+    if (!button) return "no such button";
+    std::string label;
+    visitTexts(*button->getDisplay(), [&label](const display::TextField& field) { label += field.text(); });
+    return label;
 }
 
 /// The building that stands now and did not before.
@@ -178,13 +215,19 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
             EXPECT_EQ(Player::player->getCurrency2(), stargems);
             continue;
         }
-        const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>();
+        const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>();
         if (question) {
             // Every spot left has it draw over another: the player is asked before any placement starts. The first
             // time the player agrees and then thinks better of it, which costs nothing; later on they place it.
             EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("store_no_clear_spot_title"));
             EXPECT_FALSE(playfield->isPlacementInProgress());
-            tap(*question, "OkButtonMC");
+            // The answers are "Place" and "Cancel", and no close button stands for the second.
+            EXPECT_EQ(labelOf(*question, PlaceAmongOthersDialog::kPlaceButton),
+                      LocalizationManager::msg("store_place_among_others_button"));
+            EXPECT_EQ(labelOf(*question, PlaceAmongOthersDialog::kCancelButton),
+                      LocalizationManager::msg("store_place_among_others_cancel"));
+            EXPECT_FALSE(question->getChildElementByDisplayType<ButtonElement>("CancelButtonMC"));
+            tap(*question, PlaceAmongOthersDialog::kPlaceButton);
             ASSERT_TRUE(playfield->isPlacementInProgress()) << "placed among the others on request";
             if (asked++ == 0) {
                 savePicture("journey-no-clear-spot");
@@ -195,11 +238,11 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
                 // Short of lunar, the player still hears of the crowd before being asked to pay for the rest.
                 Player::player->setCurrency(0);
                 tapStoreItem(item);
-                const Ref<ConfirmationDialogSimple> again = inFront<ConfirmationDialogSimple>();
+                const Ref<PlaceAmongOthersDialog> again = inFront<PlaceAmongOthersDialog>();
                 ASSERT_TRUE(again) << "asked before the shortfall";
                 EXPECT_EQ(again->infoTitle(), LocalizationManager::msg("store_no_clear_spot_title"));
                 EXPECT_FALSE(inFront<InsufficientFundsLunarDialog>());
-                tap(*again, "CancelButtonMC");
+                tap(*again, PlaceAmongOthersDialog::kCancelButton);
                 EXPECT_FALSE(inFront<InsufficientFundsLunarDialog>()) << "a refusal ends the purchase";
                 continue;
             }
@@ -211,7 +254,7 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
         if (question) continue;
         waitUntilDone(*bought);
         ASSERT_TRUE(bought->m_Model && !pictureOf(*bought).isEmpty());
-        EXPECT_THAT(drawnOver(*bought), testing::IsEmpty()) << "at " << bought->pos.col() << ", " << bought->pos.row();
+        EXPECT_THAT(artMeets(*bought), testing::IsEmpty()) << "at " << bought->pos.col() << ", " << bought->pos.row();
     }
     EXPECT_GT(asked, 1) << "the island never grew crowded";
     EXPECT_GT(refused, 0) << "the island never filled";
@@ -259,8 +302,8 @@ void dragPlacementTo(const IsoVec& cell) {
 /// camera time to come to it. Answers whether the placement is under way.
 bool startLaboratoryPlacement(Journey& journey) {
     journey.tapStoreItem(kLaboratory);
-    if (const Ref<ConfirmationDialogSimple> question = inFront<ConfirmationDialogSimple>())
-        Journey::tap(*question, "OkButtonMC");
+    if (const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>())
+        Journey::tap(*question, PlaceAmongOthersDialog::kPlaceButton);
     if (!Game::getInstance()->playfield->isPlacementInProgress()) return false;
     Journey::runFor(2000);
     return true;
@@ -340,11 +383,111 @@ TEST_F(Journey, ABuildingDraggedOntoAnotherLetsWhatIsInItsWayShowThrough) {
     EXPECT_EQ(playfield->placementModel->alpha(), 1) << "whole again where it is accepted";
 }
 
+/// What fills the main island, beside the one habitat that the tutorial leaves.
+constexpr std::array kIslandFillers = {
+    44 /* laboratory */,   46 /* arena */,          48 /* forge */,  40 /* incubator */,
+    42 /* crystallizer */, 47 /* dust collector */, 43 /* fusion */, 41 /* cryo */};
+constexpr int kHabitat = 24;
+
+// A habitat refused for want of a free spot says so, and not that the island holds as many habitats as it may: the
+// player has one, where an island takes three.
+TEST_F(Journey, AHabitatRefusedOnAFullIslandSaysThatNoSpotIsFree) {
+    startAfterTheTutorialAt(*this, kGrownLevel);
+    for (const int item : kIslandFillers) {
+        Player::player->setCurrency(kLunar);
+        tapStoreItem(item);
+        if (inFront<InfoDialog>()) break;
+        if (const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>())
+            tap(*question, PlaceAmongOthersDialog::kPlaceButton);
+        if (Game::getInstance()->playfield->isPlacementInProgress()) confirmPlacement();
+    }
+    dismissDialogs();
+    ASSERT_EQ(Player::player->getBuildingTiles("habitat").size(), 1U);
+    Player::player->setCurrency(kLunar);
+    tapStoreItem(kHabitat);
+    const Ref<InfoDialog> notice = inFront<InfoDialog>();
+    ASSERT_TRUE(notice) << "the island had room for a habitat";
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info"));
+    savePicture("journey-habitat-no-room");
+}
+
+/// What a new player buys right after the tutorial, one after another, on the homeworld that it left.
+constexpr int kEarlyLevel = 4;
+constexpr std::array kEarlyPurchases = {24 /* habitat */, 44 /* laboratory */, 42 /* crystallizer */,
+                                        47 /* dust collector */, 40 /* incubator */};
+/// The first three find a clear spot on the island that the tutorial leaves; then its buildings and trees fill it.
+constexpr std::size_t kClearOnTheStartIsland = 3;
+/// The island that the homeworld starts with.
+constexpr int kMainIsland = 1;
+
+/// The cells of the island where the placement in progress stands clear: dragged there as a player drags it, its
+/// picture meets no building's.
+std::vector<std::string> clearSpotsByDragging(const TileTag& tag) {
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    const Ref<Tile> island = playfield->tilesByLuid.at(kMainIsland);
+    std::vector<std::string> clear;
+    for (int col = island->pos.col() - island->xTiles() + 1; col <= island->pos.col(); ++col) {
+        for (int row = island->pos.row() - island->yTiles() + 1; row <= island->pos.row(); ++row) {
+            const IsoVec cell{double(col), double(row), 0};
+            if (!playfield->validBuildingPlacement(tag, cell)) continue;
+            dragPlacementTo(cell);
+            if (*playfield->placementIso != cell) continue;
+            const Ref<Model> model = refCast<Model>(playfield->placementModel);
+            if (!model) continue;
+            const auto drawn = [model](int x, int y) {
+                return ModelManager::hitTest(*model, model->globalToLocal(Point{double(x), double(y)}));
+            };
+            if (artMeets(stageBounds(*model), drawn).empty()) clear.push_back(fmt::format("{}, {}", col, row));
+        }
+    }
+    return clear;
+}
+
+// What the player sees decides: a building whose art would meet none of the others' is placed without a word, and
+// the store asks only when every spot left would have it drawn over another or under it.
+TEST_F(Journey, TheEarlyGamesPurchasesFindAClearSpotWhileOneIsLeft) {
+    startAfterTheTutorialAt(*this, kEarlyLevel);
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    for (std::size_t i = 0; i < kEarlyPurchases.size(); ++i) {
+        const int item = kEarlyPurchases[i];
+        SCOPED_TRACE(fmt::format("store item {}", item));
+        Player::player->setCurrency(kLunar);
+        const std::set<int> standing = buildingLuids();
+        tapStoreItem(item);
+        const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>();
+        if (i < kClearOnTheStartIsland) EXPECT_FALSE(question) << "asked to place it among the others";
+        if (question) {
+            EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("store_no_clear_spot_title"));
+            tap(*question, PlaceAmongOthersDialog::kPlaceButton);
+            ASSERT_TRUE(playfield->isPlacementInProgress());
+            const IsoVec offered = *playfield->placementIso;
+            EXPECT_THAT(clearSpotsByDragging(*StoreManager::getItemById(item)->getItemTag()), testing::IsEmpty())
+                << "asked while a clear spot was left";
+            dragPlacementTo(offered);
+        }
+        ASSERT_TRUE(playfield->isPlacementInProgress());
+        ASSERT_TRUE(playfield->isPlacementValid()) << "the offered spot is refused";
+        confirmPlacement();
+        const Ref<Tile> bought = builtSince(standing);
+        ASSERT_TRUE(bought);
+        waitUntilBuilt(*bought);
+        ASSERT_TRUE(bought->m_Model && !pictureOf(*bought).isEmpty());
+        if (!question) {
+            EXPECT_THAT(artMeets(*bought), testing::IsEmpty())
+                << "at " << bought->pos.col() << ", " << bought->pos.row();
+        }
+        dismissDialogs();
+        playfield->autoZoom(kOverviewZoom, 0);
+        runFor(1000);
+        savePicture(fmt::format("journey-early-purchase-{}", i + 1));
+    }
+}
+
 using TutorialPlacement = SizedJourney;
 
 TEST_P(TutorialPlacement, NoBuildingOfTheStartOrOfTheTutorialDrawsOverAnother) {
     // The camera's middle, where the store's search for a spot begins, differs with the window's size. Each time
-    // that a building lands, from the homeworld's first sight on, every building keeps to its own part of the screen.
+    // that a building lands, from the homeworld's first sight on, no building's art is drawn over another's.
     std::set<int> standing;
     std::vector<int> landings;
     playTheFirstTutorial(MonsterTag::STARTER_PET_IDS.front(), false, [&] {
@@ -353,9 +496,8 @@ TEST_P(TutorialPlacement, NoBuildingOfTheStartOrOfTheTutorialDrawsOverAnother) {
         landings.push_back(int(now.size() - standing.size()));
         standing = now;
         SCOPED_TRACE(fmt::format("in tutorial step {}", TutorialManager::currentTutorialId()));
-        EXPECT_THAT(buildingsWhoseAreasMeet(), testing::IsEmpty());
         for (const Ref<Tile>& building : Player::player->getBuildingTiles())
-            EXPECT_THAT(drawnOver(*building), testing::IsEmpty()) << "the picture of " << building->luid();
+            EXPECT_THAT(artMeets(*building), testing::IsEmpty()) << "the picture of " << building->luid();
     });
     EXPECT_THAT(landings, testing::ElementsAre(4, 1)) << "the habitat, incubator, ship and tower; then the den";
     dismissDialogs();

@@ -1,7 +1,14 @@
 // Where a building may stand: only on the player's unlocked floor islands, with caps on some building types.
 
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+
 #include "engine/objects/Tile.h"
 #include "engine/objects/TileGameDataVO.h"
+#include "engine/playfield/BuildingArtBoxes.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/TileTag.h"
@@ -10,11 +17,16 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "platform/core/Clock.h"
+#include "platform/scene/Container.h"
 
 namespace driftkin {
 namespace {
 
 constexpr int kNoCap = 2147483647;
+/// How far apart the points are at which two buildings' art is compared, in the playfield's pixels at zoom 1.
+constexpr double kArtSampleStep = 4;
+/// Where two buildings' pads only touch, a point or two of the grid may fall on both.
+constexpr int kMostPointsDrawnByBoth = 2;
 
 bool covers(const Tile& island, int col, int row) {
     const int islandCol = island.pos.col();
@@ -31,6 +43,176 @@ bool isLocked(const Tile& tile) {
 IsoVec islandCenter(const Tile& island) {
     return {static_cast<double>(toInt(island.pos.col() - island.xTiles() / 2.0)),
             static_cast<double>(toInt(island.pos.row() - island.yTiles() / 2.0)), island.pos.z};
+}
+
+using Polygon = std::vector<Point>;
+
+/// The corners of a footprint on screen, at the current zoom: front, right, back, left. Its pivot is the middle of the
+/// front cell; the other cells lie behind it, columns to the upper left and rows to the upper right.
+std::array<Point, 4> footprintCorners(const IsoVec& pos, int xTiles, int yTiles) {
+    const double halfWidth = Iso::getTileWidth() / 2;
+    const double halfHeight = Iso::getTileHeight() / 2;
+    const Point front{Iso::getX(pos), Iso::getY(pos) + halfHeight};
+    const Point left{front.x - xTiles * halfWidth, front.y - xTiles * halfHeight};
+    const Point right{front.x + yTiles * halfWidth, front.y - yTiles * halfHeight};
+    return {front, right, Point{left.x + yTiles * halfWidth, left.y - yTiles * halfHeight}, left};
+}
+
+/// The part of a convex polygon where the coordinate (x for axis 0, y for axis 1) lies on the kept side of `limit`.
+Polygon clipped(const Polygon& polygon, int axis, double limit, bool keepBelow) {
+    const auto coordinate = [axis](Point point) { return axis == 0 ? point.x : point.y; };
+    const auto inside = [&](Point point) {
+        return keepBelow ? coordinate(point) <= limit : coordinate(point) >= limit;
+    };
+    Polygon kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point from = polygon[i];
+        const Point to = polygon[(i + 1) % polygon.size()];
+        if (inside(from)) kept.push_back(from);
+        if (inside(from) != inside(to)) {
+            const double t = (limit - coordinate(from)) / (coordinate(to) - coordinate(from));
+            kept.push_back({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        }
+    }
+    return kept;
+}
+
+/// What of the screen a building's art can cover, as the player sees it: within the box its art is drawn in, nothing
+/// in front of its footprint, and nothing further behind it than the art rises above the footprint's back corner. The
+/// footprint raised by that much, as a box standing on it, cut to the art's box.
+Polygon silhouette(const Rect& art, const std::array<Point, 4>& corners) {
+    if (art.isEmpty()) return {};
+    const auto& [front, right, back, left] = corners;
+    const double rise = std::max(0.0, back.y - art.top());
+    const auto raised = [rise](Point point) { return Point{point.x, point.y - rise}; };
+    Polygon shape = {front, right, raised(right), raised(back), raised(left), left};
+    shape = clipped(shape, 0, art.left(), false);
+    shape = clipped(shape, 0, art.right(), true);
+    shape = clipped(shape, 1, art.top(), false);
+    return clipped(shape, 1, art.bottom(), true);
+}
+
+bool insideConvex(const Polygon& polygon, Point point) {
+    if (polygon.size() < 3) return false;
+    // Inside when on the same side of every edge; the corners may run either way round.
+    int side = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point from = polygon[i];
+        const Point edge = polygon[(i + 1) % polygon.size()] - from;
+        const double cross = edge.x * (point.y - from.y) - edge.y * (point.x - from.x);
+        if (cross == 0) continue;
+        const int here = cross > 0 ? 1 : -1;
+        if (side != 0 && here != side) return false;
+        side = here;
+    }
+    return true;
+}
+
+/// Where a building's art is drawn, sampled when first asked on a grid over the box it is drawn in.
+class ArtMask {
+public:
+    ArtMask(const Rect& box, std::function<bool(Point)> drawnAt) : m_Box(box), m_DrawnAt(std::move(drawnAt)) {}
+
+    const Rect& box() const { return m_Box; }
+
+    /// Whether the art covers the grid point at or before `point`.
+    bool at(Point point) const {
+        if (!m_Box.contains(point)) return false;
+        if (m_Drawn.empty()) sample();
+        const double step = sampleStep();
+        const auto column = static_cast<std::size_t>((point.x - m_Box.x) / step);
+        const auto row = static_cast<std::size_t>((point.y - m_Box.y) / step);
+        const std::size_t index = row * m_Columns + column;
+        return index < m_Drawn.size() && m_Drawn[index];
+    }
+
+    static double sampleStep() { return kArtSampleStep * Iso::getScale(); }
+
+private:
+    void sample() const {
+        const double step = sampleStep();
+        m_Columns = static_cast<std::size_t>(std::ceil(m_Box.width / step));
+        const auto rows = static_cast<std::size_t>(std::ceil(m_Box.height / step));
+        m_Drawn.assign(m_Columns * rows, 0);
+        for (std::size_t row = 0; row < rows; ++row) {
+            for (std::size_t column = 0; column < m_Columns; ++column) {
+                m_Drawn[row * m_Columns + column] = m_DrawnAt({m_Box.x + column * step, m_Box.y + row * step});
+            }
+        }
+    }
+
+    Rect m_Box;
+    std::function<bool(Point)> m_DrawnAt;
+    mutable std::vector<char> m_Drawn;
+    mutable std::size_t m_Columns = 0;
+};
+
+/// The points of the grid where both are drawn, the first moved by `offset`.
+int pointsDrawnByBoth(const ArtMask& moved, Point offset, const ArtMask& standing) {
+    const Rect shared = moved.box().translated(offset.x, offset.y).intersection(standing.box());
+    if (shared.isEmpty()) return 0;
+    const double step = ArtMask::sampleStep();
+    int points = 0;
+    for (double y = shared.top(); y < shared.bottom(); y += step) {
+        for (double x = shared.left(); x < shared.right(); x += step) {
+            if (standing.at({x, y}) && moved.at({x - offset.x, y - offset.y})) ++points;
+        }
+    }
+    return points;
+}
+
+bool isBeingBuilt(const Tile& building) {
+    return BuildingManager::isAppointmentScheduled(building, BuildingManager::kAppointmentTypeConstruction);
+}
+
+bool isBeingUpgraded(const Tile& building) {
+    return BuildingManager::isAppointmentScheduled(building, BuildingManager::kAppointmentTypeUpgrade);
+}
+
+/// The box that the building's art is drawn in now, from its pivot, at the current zoom; nothing before its art has
+/// come.
+std::optional<Rect> drawnBoxFromPivot(const Tile& building) {
+    if (!building.m_Model) return std::nullopt;
+    const Rect drawn = building.m_Model->bounds();
+    if (drawn.isEmpty()) return std::nullopt;
+    return drawn.translated(-building.m_Model->x(), -building.m_Model->y());
+}
+
+/// The art as the footprint's screen area would hold it, for a building whose art is not known: a box standing on the
+/// footprint, as tall as every look may be.
+ArtMask areaMask(const IsoVec& pos, int xTiles, int yTiles) {
+    const Rect area = Playfield::buildingArea(pos, xTiles, yTiles);
+    const Polygon shape = silhouette(area, footprintCorners(pos, xTiles, yTiles));
+    return {area, [shape](Point point) { return insideConvex(shape, point); }};
+}
+
+/// Where a standing building's art is drawn on the playfield. While it is being built, also where its finished look
+/// will be; during an upgrade, whose next look is not known, or before its art has come, its footprint's area.
+ArtMask maskOf(const Ref<Tile>& building) {
+    const Ref<TileTag> tag = building->tag();
+    const std::optional<Rect> drawn = drawnBoxFromPivot(*building);
+    if (!tag || !drawn || isBeingUpgraded(*building))
+        return areaMask(building->pos, building->xTiles(), building->yTiles());
+    const Point pivot{Iso::getX(building->pos), Iso::getY(building->pos)};
+    const Ref<scene::Container> layer = building->m_Model->parent();
+    const auto drawnNow = [building, layer](Point point) {
+        const Point global = layer ? layer->localToGlobal(point) : point;
+        return building->hitTest(toInt(global.x), toInt(global.y));
+    };
+    if (!isBeingBuilt(*building)) return {drawn->translated(pivot.x, pivot.y), drawnNow};
+    const std::optional<Rect> finished = BuildingArtBoxes::boxFromPivot(*tag);
+    if (!finished) return areaMask(building->pos, building->xTiles(), building->yTiles());
+    return {drawn->united(*finished).translated(pivot.x, pivot.y), [drawnNow, tag, pivot](Point point) {
+                return drawnNow(point) || BuildingArtBoxes::drawnAt(*tag, point - pivot);
+            }};
+}
+
+/// Where a new building of that tag will be drawn, from its pivot: as its art was measured, else its footprint's area.
+ArtMask newBuildingMask(const TileTag& tileTag) {
+    const std::optional<Rect> box = BuildingArtBoxes::boxFromPivot(tileTag);
+    if (!box) return areaMask({}, tileTag.xTiles, tileTag.yTiles);
+    const TileTag* tag = &tileTag;
+    return {*box, [tag](Point point) { return BuildingArtBoxes::drawnAt(*tag, point); }};
 }
 
 }  // namespace
@@ -170,15 +352,16 @@ std::optional<IsoVec> Playfield::nearestIslandCell(const TileTag& tileTag, const
 }
 
 std::optional<IsoVec> Playfield::freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const {
-    // The areas count rather than what the buildings draw now: a building's later looks stay within its area too.
-    std::vector<Rect> taken;
+    std::vector<ArtMask> standing;
     if (const Ref<Player> player = Player::getInstance()) {
-        for (const Ref<Tile>& building : player->getBuildingTiles())
-            taken.push_back(buildingArea(building->pos, building->xTiles(), building->yTiles()));
+        for (const Ref<Tile>& building : player->getBuildingTiles()) standing.push_back(maskOf(building));
     }
+    const ArtMask candidate = newBuildingMask(tileTag);
     const auto isClear = [&](const IsoVec& cell) {
-        const Rect area = buildingArea(cell, tileTag.xTiles, tileTag.yTiles);
-        return std::none_of(taken.begin(), taken.end(), [&](const Rect& other) { return other.intersects(area); });
+        const Point pivot{Iso::getX(cell), Iso::getY(cell)};
+        return std::none_of(standing.begin(), standing.end(), [&](const ArtMask& other) {
+            return pointsDrawnByBoth(candidate, pivot, other) > kMostPointsDrawnByBoth;
+        });
     };
     return nearestIslandCell(tileTag, screenToIso(screenX, screenY, true), isClear);
 }

@@ -4,6 +4,7 @@
 #include "engine/objects/PathNode.h"
 #include "engine/objects/Tile.h"
 #include "engine/objects/TileGameDataVO.h"
+#include "engine/playfield/BuildingArtBoxes.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/LevelDozads.h"
 #include "engine/playfield/Playfield.h"
@@ -434,6 +435,8 @@ void Playfield::onPlayfieldLoaded0() {
         prevRegion = -1;
     }
     findPlayerIslands();
+    // The store asks where a building would stand clear before its art has ever been shown.
+    BuildingArtBoxes::measureAll();
     for (const Tiles& layer : layerTiles) {
         for (const Ref<Tile>& tile : Tiles(layer)) {
             if (tile->region() != curRegion || !tile->tag()) continue;

@@ -53,6 +53,8 @@ public:
     static Ref<Dialog> confirmationDialogSimple(ConfirmationCallback callback, const ConfirmationOptions& options);
     static Ref<Dialog> confirmationDialogUseStarGems(ConfirmationCallback callback, const SpendOptions& options = {});
     static Ref<Dialog> confirmationDialogUseLunar(ConfirmationCallback callback, const SpendOptions& options = {});
+    /// The store's question before a building is placed where every spot left has it drawn over another.
+    static Ref<Dialog> placeAmongOthersDialog(ConfirmationCallback callback, const std::string& buildingName);
     // An amount above what the player can hold gets a notice instead, and the callback never runs.
     static Ref<Dialog> insufficientFundsLunarDialog(ConfirmationCallback callback, const ShortfallOptions& options);
     static Ref<Dialog> insufficientFundsDustDialog(ConfirmationCallback callback, const ShortfallOptions& options);

@@ -174,6 +174,8 @@ public:
     /// the timer; the first building of a kind, when there is one. Not for a building whose own work goes on, such as
     /// a dust collector's.
     Journey& waitUntilDone(const Tile& building);
+    /// Waits only until the building's construction or upgrade has ended, whatever work of its own it then starts.
+    Journey& waitUntilBuilt(const Tile& building);
     Journey& waitUntilDone(const std::string& kind);
 
     // Lower-level moves, also for journeys of their own

@@ -6,7 +6,7 @@
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/common/ScrollCollection.h"
-#include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/store/PlaceAmongOthersDialog.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
@@ -173,7 +173,7 @@ Journey& waitWhile(Journey& journey, const Tile& building, bool (*busy)(const Ti
 
 /// Only the construction or the upgrade: a building such as a dust collector starts its own work as soon as it
 /// stands, and that work goes on.
-Journey& waitUntilBuilt(Journey& journey, const Tile& building) {
+Journey& waitOutTheBuilding(Journey& journey, const Tile& building) {
     return waitWhile(journey, building, beingBuilt);
 }
 
@@ -181,6 +181,10 @@ Journey& waitUntilBuilt(Journey& journey, const Tile& building) {
 
 Journey& Journey::waitUntilDone(const Tile& building) {
     return waitWhile(*this, building, atWork);
+}
+
+Journey& Journey::waitUntilBuilt(const Tile& building) {
+    return waitOutTheBuilding(*this, building);
 }
 
 Journey& Journey::waitUntilDone(const std::string& kind) {
@@ -260,11 +264,8 @@ Journey& Journey::tapStoreItem(int storeItemId) {
 }
 
 void Journey::agreeToACrowdedSpot() {
-    const auto question = DialogManager::getDialogByType<ConfirmationDialogSimple>();
-    if (question && DialogManager::isActive(*question) &&
-        question->infoTitle() == LocalizationManager::msg("store_no_clear_spot_title")) {
-        tap(*question, "OkButtonMC");
-    }
+    const auto question = DialogManager::getDialogByType<PlaceAmongOthersDialog>();
+    if (question && DialogManager::isActive(*question)) tap(*question, PlaceAmongOthersDialog::kPlaceButton);
 }
 
 Journey& Journey::buyBuilding(int storeItemId) {
@@ -274,7 +275,7 @@ Journey& Journey::buyBuilding(int storeItemId) {
     agreeToACrowdedSpot();
     confirmPlacement();
     for (const auto& building : Player::player->getBuildingTiles()) {
-        if (!standing.contains(building->luid())) return waitUntilBuilt(*this, *building);
+        if (!standing.contains(building->luid())) return waitUntilBuilt(*building);
     }
     throw std::runtime_error(fmt::format("store item {} put up no building", storeItemId));
 }
@@ -284,7 +285,7 @@ Journey& Journey::upgradeBuilding(const Tile& building) {
     if (!BuildingManager::isAppointmentScheduled(building, BuildingManager::kAppointmentTypeUpgrade)) {
         throw std::runtime_error(fmt::format("building {} is not being upgraded", building.luid()));
     }
-    return waitUntilBuilt(*this, building);
+    return waitUntilBuilt(building);
 }
 
 Ref<Tile> Journey::newestBuilding(const std::string& kind) {

@@ -44,7 +44,7 @@ void registerButtonWidgets() {
         "ManagePetsButtonMC", "MinusTrophiesButton", "ModifyButtonMC", "MovePetInfoButtonMC",
         "MPTournamentRewardButtonMC", "MultiplayerBattleButtonMC", "MultiplayerButtonMC", "MuteButtonMC",
         "MyAllianceButtonMC", "NewPlayerIdButtonMC", "NewsButtonMC", "NoThanksButtonMC", "NoThanksDialogButtonMC",
-        "OffenseLogButtonMC", "OkButtonMC", "OpenToAllButtonMC", "PetButtonMC", "PlacePetButtonMC", "PlayersButtonMC",
+        "OffenseLogButtonMC", "OkButtonMC", "OpenToAllButtonMC", "PetButtonMC", "PlaceAmongOthersButtonMC", "PlaceAmongOthersCancelButtonMC", "PlacePetButtonMC", "PlayersButtonMC",
         "PlayerTitleButtonMC", "PostToFacebookButtonMC", "PrimaryMissionsButtonMC", "PrivateButtonMC",
         "ProfilebuttonMC", "PromoAnnoyButtonMC", "PromotionButtonMC", "PurchaseMoreLunarButtonMC",
         "PurchaseRemainingLunarButtonMC", "PurchaseRemainingRunesButtonMC", "PurchaseStargemsButtonMC",

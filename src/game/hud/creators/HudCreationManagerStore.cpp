@@ -1,6 +1,7 @@
 #include "engine/util/Utils.h"
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/store/PlaceAmongOthersDialog.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
@@ -20,6 +21,10 @@ Ref<Dialog> HudCreationManager::confirmationDialogUseStarGems(ConfirmationCallba
 
 Ref<Dialog> HudCreationManager::confirmationDialogUseLunar(ConfirmationCallback callback, const SpendOptions& options) {
     return unshiftDialog<ConfirmationDialogUseLunar>(std::move(callback), options);
+}
+
+Ref<Dialog> HudCreationManager::placeAmongOthersDialog(ConfirmationCallback callback, const std::string& buildingName) {
+    return openDialog<PlaceAmongOthersDialog>(std::move(callback), buildingName);
 }
 
 Ref<Dialog> HudCreationManager::insufficientFundsLunarDialog(ConfirmationCallback callback,

@@ -48,6 +48,9 @@ struct SpendOptions {
     /// The key of the message; the dialog's own when empty.
     std::string info = {};
     int sound = -1;
+    /// A price that changes while the question is open, as ending a running job costs less as it runs: the stargem
+    /// question shows what it answers each second.
+    std::function<int()> livePrice = {};
 };
 
 struct ShortfallOptions {
@@ -75,6 +78,8 @@ struct CraftConfirmationOptions {
     int index = -1;
     int stargems = -1;
     int sound = -1;
+    /// The price of finishing now as it falls while the question is open (see `SpendOptions`).
+    std::function<int()> livePrice = {};
 };
 
 struct BattleFuelOptions {

@@ -138,6 +138,8 @@ private:
         AppointmentType type;
         int slot;
         JobState state;
+        /// The button that shows the job's price.
+        Ref<display::DisplayObject> button;
     };
 
     Ref<display::DisplayObject> addButton(const std::string& symbol);
@@ -172,8 +174,11 @@ private:
     bool watchJob(const Ref<display::DisplayObject>& button, Tile& tile, AppointmentType type, int slot);
     void startWatchingJobs();
     void stopWatchingJobs();
-    /// Builds the bar again once a noted job has ended or been handed over.
+    /// Builds the bar again once a noted job has ended or been handed over; otherwise brings the prices of the running
+    /// jobs up to date.
     void checkWatchedJobs();
+    /// The price of ending a running job falls as it runs: each priced button shows what a tap would now ask.
+    void refreshSpeedUpPrices(Tile& tile);
     /// A tap on the button of a job that has ended takes its result without asking for stargems.
     bool handOverEndedJob(AppointmentType type, int slot, CompleteFinish complete);
 

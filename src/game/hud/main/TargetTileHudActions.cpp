@@ -39,6 +39,14 @@ int speedUpStargems(const Tile& tile, BM::AppointmentType type, int slot) {
     return costs.empty() || !costs.front() ? 0 : static_cast<int>(costs.front()->value);
 }
 
+/// The price of ending the job at once, as it falls while the question about it is open.
+std::function<int()> livePrice(const Ref<Tile>& tile, BM::AppointmentType type, int slot) {
+    return [weak = Weak<Tile>(tile), type, slot] {
+        const Ref<Tile> alive = weak.lock();
+        return alive ? speedUpStargems(*alive, type, slot) : 0;
+    };
+}
+
 /// The lunar that a decoration sells for.
 int salePrice(const Tile& tile) {
     const auto item = StoreManager::getStoreItemFromTile(tile);
@@ -61,7 +69,7 @@ void TargetTileHud::finishNow(AppointmentType costType, CompleteFinish complete)
     const int stargems = speedUpStargems(*tile, costType, BM::kAppointmentSlotScheduled);
     HudCreationManager::confirmationDialogUseStarGems(
         completion(this, [tile, complete](TargetTileHud& bar, DialogResult result) { (bar.*complete)(tile, result); }),
-        {.stargems = stargems});
+        {.stargems = stargems, .livePrice = livePrice(tile, costType, BM::kAppointmentSlotScheduled)});
 }
 
 void TargetTileHud::onFinishConstructionClick(ButtonMouseEvent&) {
@@ -102,7 +110,8 @@ void TargetTileHud::onEggClick(ButtonMouseEvent& event) {
     HudCreationManager::confirmationDialogUseStarGems(
         completion(this,
                    [tile](TargetTileHud& bar, DialogResult result) { bar.completeFinishIncubation(tile, result); }),
-        {.stargems = stargems});
+        {.stargems = stargems,
+         .livePrice = livePrice(tile, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotScheduled)});
 }
 
 void TargetTileHud::completeFinishConstruction(const Ref<Tile>& tile, DialogResult result) {

@@ -2,6 +2,8 @@
 // it never offers to buy the end of a job that has already ended.
 
 #include "engine/objects/Tile.h"
+#include "engine/vo/CostVO.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
@@ -34,7 +36,7 @@ TargetTileHud::JobState TargetTileHud::jobState(const Tile& tile, AppointmentTyp
 
 bool TargetTileHud::watchJob(const Ref<display::DisplayObject>& button, Tile& tile, AppointmentType type, int slot) {
     const JobState state = jobState(tile, type, slot);
-    m_WatchedJobs.push_back({type, slot, state});
+    m_WatchedJobs.push_back({type, slot, state, button});
     if (state != kJobEnded) return false;
     // An ended job is handed over free, so its button shows no price.
     setChildVisible(button, "speedUpGem", false);
@@ -77,6 +79,20 @@ void TargetTileHud::checkWatchedJobs() {
             rebuild();
             return;
         }
+    }
+    refreshSpeedUpPrices(*tile);
+}
+
+void TargetTileHud::refreshSpeedUpPrices(Tile& tile) {
+    for (const WatchedJob& job : m_WatchedJobs) {
+        if (job.state != kJobRunning || !job.button) continue;
+        const auto costs = BM::getCostsForSpeedUpAppointment(tile, job.type, job.slot);
+        if (costs.empty() || !costs.front()) continue;
+        const auto bound = getChildElementByDisplay(*job.button);
+        const auto shown = bound ? bound->getObject<CostVO>("cost") : nullptr;
+        if (shown && shown->value == costs.front()->value) continue;
+        addVariable(Value(costs.front()), "cost", job.button->name());
+        if (const auto text = bound ? bound->findChild<HudText>("cost$value") : nullptr) text->updateDisplay();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/hud/store/StoreItemButton.h"
 
+#include "engine/playfield/Playfield.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TileTag.h"
@@ -309,10 +310,7 @@ void StoreItemButton::chooseHowToPay() {
 void StoreItemButton::askToPlaceAmongOthers(const StoreItemVO& item, ConfirmationCallback answer) {
     // Every spot left would have the building drawn over another, or another over it; the player decides whether
     // to place it there or to make room first.
-    const std::string name = item.getLocName();
-    HudCreationManager::confirmationDialogSimple(
-        std::move(answer), {.title = LocalizationManager::msg("store_no_clear_spot_title"),
-                            .info = LocalizationManager::msg("store_no_clear_spot_info", ValueList{name})});
+    HudCreationManager::placeAmongOthersDialog(std::move(answer), item.getLocName());
 }
 
 void StoreItemButton::openShortfall(StoreItemVO& item) {
@@ -373,7 +371,11 @@ void StoreItemButton::completePurchaseItemCallback(StoreItemVO& item, StoreManag
             const Ref<TileTag> tile = item.getItemTag();
             const Ref<BuildingTagVO> building = tile ? BuildingManager::getTag(tile->buildingID) : nullptr;
             if (!building) return;
-            if (building->type == "quantum lunar booster") {
+            // The same result tells of islands at their cap and of islands with no free spot left: each its own text.
+            const Ref<Playfield> playfield = Playfield::getInstance();
+            if (playfield && playfield->canBuyTile(*tile) == Playfield::kPlayfieldCanBuyTileStatusOk) {
+                info("Purchase Failed", "store_no_room_info");
+            } else if (building->type == "quantum lunar booster") {
                 info("Purchase Failed", "Max Quantums Per Island");
             } else if (building->type == "habitat") {
                 info("Purchase Failed", "Max Habitats Per Island");

@@ -279,7 +279,11 @@ void CraftingItemDialogButton::onFinishUpgradeClick() {
          .tile = m_Tile,
          .buildingItem = m_BuildingItem,
          .stargems =
-             BM::getStargemCostForSpeedUpAppointment(*m_Tile, BM::kAppointmentTypeUpgradeItem, upgrade->getSlot())});
+             BM::getStargemCostForSpeedUpAppointment(*m_Tile, BM::kAppointmentTypeUpgradeItem, upgrade->getSlot()),
+         .livePrice = [tile = Weak<Tile>(m_Tile), slot = upgrade->getSlot()] {
+             const Ref<Tile> alive = tile.lock();
+             return alive ? BM::getStargemCostForSpeedUpAppointment(*alive, BM::kAppointmentTypeUpgradeItem, slot) : 0;
+         }});
 }
 
 void CraftingItemDialogButton::cleanupInternal() {

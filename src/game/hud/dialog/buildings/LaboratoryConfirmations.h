@@ -126,8 +126,9 @@ class ConfirmationDialogSpeedUpItemUpgrade final : public ConfirmationDialogUseS
 public:
     /// The message is the "info" key of the options, given the price; the title is the spending question's own.
     ConfirmationDialogSpeedUpItemUpgrade(ConfirmationCallback callback, const CraftConfirmationOptions& options)
-        : ConfirmationDialogUseStarGems(std::move(callback), {.stargems = options.stargems, .info = options.info},
-                                        kDialogFlagHaveBlackBackground) {
+        : ConfirmationDialogUseStarGems(
+              std::move(callback), {.stargems = options.stargems, .info = options.info, .livePrice = options.livePrice},
+              kDialogFlagHaveBlackBackground) {
         m_TargetTile = options.tile;
     }
 };

@@ -3,6 +3,7 @@
 #include "engine/util/Utils.h"
 #include "engine/vo/CostVO.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/network/TimeManager.h"
 #include "managers/store/StoreManager.h"
 
 namespace driftkin {
@@ -36,7 +37,33 @@ ConfirmationOptions lunarTexts(const SpendOptions& options) {
 ConfirmationDialogUseStarGems::ConfirmationDialogUseStarGems(ConfirmationCallback callback, const SpendOptions& options,
                                                              std::uint32_t flags)
     : ConfirmationDialog(kSymbol, flags, std::move(callback), stargemTexts(options)),
-      m_StarGemValue(options.stargems) {}
+      m_StarGemValue(options.stargems),
+      m_Options(options) {}
+
+void ConfirmationDialogUseStarGems::start() {
+    ConfirmationDialog::start();
+    if (!m_Options.livePrice || m_Ticking) return;
+    TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, this, &ConfirmationDialogUseStarGems::onTick);
+    m_Ticking = true;
+}
+
+void ConfirmationDialogUseStarGems::onTick() {
+    if (isClosed() || !m_Options.livePrice) return;
+    const int price = m_Options.livePrice();
+    if (price == m_StarGemValue) return;
+    m_StarGemValue = price;
+    m_Options.stargems = price;
+    m_InfoText = stargemTexts(m_Options).info;
+    updateDisplay();
+}
+
+void ConfirmationDialogUseStarGems::cleanupInternal() {
+    if (std::exchange(m_Ticking, false)) {
+        TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, this,
+                                                       &ConfirmationDialogUseStarGems::onTick);
+    }
+    ConfirmationDialog::cleanupInternal();
+}
 
 void ConfirmationDialogUseStarGems::describe(Members<ConfirmationDialogUseStarGems>& m) {
     m.include<ConfirmationDialog>().getter("starGemValue", &ConfirmationDialogUseStarGems::starGemValue);

@@ -21,8 +21,18 @@ public:
 
     int m_StarGemValue = -1;
 
+    void start() override;
+
 protected:
     void onAcceptClick() override;
+    void cleanupInternal() override;
+
+private:
+    /// Shows the live price anew when it has changed.
+    void onTick();
+
+    SpendOptions m_Options;
+    bool m_Ticking = false;
 };
 
 /// Asks whether to spend so much lunar. Accepting answers `kReturnTypeTrue`.
