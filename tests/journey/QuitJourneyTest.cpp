@@ -1,6 +1,7 @@
 // A desktop player leaves the game as desktop games are left: Escape on the homeworld, through the window's own key
-// path, asks whether to quit, and Escape again declines. In a battle the question holds the battle still, and during
-// the tutorial its arrow points at nothing while the question stands.
+// path, asks whether to quit, and Escape again declines. In a battle whose time only the game counts the question holds
+// the battle still (a raid goes on behind it, see the raid journeys), and during the tutorial its arrow points at
+// nothing while the question stands.
 
 #include <set>
 

@@ -15,6 +15,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
+#include "game/hud/dialog/options/ConfirmationDialogExitAndroid.h"
 #include "game/hud/dialog/raids/InboxDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
@@ -26,15 +27,27 @@
 #include "managers/data/Macro.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
+#include "platform/desktop/Application.h"
+#include "platform/display/Events.h"
 #include "platform/scene/Stage.h"
 #include "server/core/Database.h"
 #include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
+#include "wire/Medals.h"
 
 namespace driftkin::test {
 namespace {
 
 constexpr int kRaidLevel = 10;
+
+/// Escape, as the window's key path gives it.
+void pressEscape() {
+    Application& application = Application::current();
+    application.keyDown({.keyCode = display::kKeyEscape});
+    application.keyUp({.keyCode = display::kKeyEscape});
+    Journey::runFor(1000);
+}
 
 class RaidJourney : public Journey {
 protected:
@@ -46,6 +59,15 @@ protected:
             context.players.setName(id, "Wren");
         });
         restart();
+    }
+
+    /// A party strong enough to win against any of the server's own players.
+    static void takeAStrongParty() {
+        Player& player = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            const int species = MonsterManager::tagsArray.at(0)->id;
+            player.setPartySlot(slot, player.newPetById(species, 40, "test")->getIndex());
+        }
     }
 
     /// Runs frames until the condition holds; a battle may take longer than `runUntil` waits.
@@ -154,12 +176,8 @@ int powerBonus(double own, double enemy) {
 TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLunarTakenAlone) {
     start(Save::afterTutorial());
     growUp();
-    // A party strong enough to win against any of the server's own players.
+    takeAStrongParty();
     Player& player = *Player::player;
-    for (int slot = 0; slot < 6; ++slot) {
-        const int species = MonsterManager::tagsArray.at(0)->id;
-        player.setPartySlot(slot, player.newPetById(species, 40, "test")->getIndex());
-    }
     tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
     ASSERT_TRUE(raidScreen());
     tap("searchButton");
@@ -212,6 +230,63 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     EXPECT_THAT(captured, testing::HasSubstr("+ " + Utils::numberWithCommas(bonus))) << "beside the bonus";
 }
 
+// The server counts a raid's time on its own clock and takes its attacker's report only until the defender's side may
+// settle it: a raid that the quit question held past that could show a win that the server had settled as a defence.
+// Behind the question a raid goes on to its end and is reported as it ends; the question still waits for its answer.
+TEST_F(RaidJourney, ARaidWonAsTheQuitQuestionComesIsBankedAsTheWinThatItShowsHoweverLongTheQuestionStands) {
+    start(Save::afterTutorial());
+    growUp();
+    takeAStrongParty();
+    const int medals = Player::player->getMedals();
+    tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+    ASSERT_TRUE(raidScreen());
+    tap("searchButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    tap("battleButton");
+    runUntil([] { return Game::getInstance()->m_Battle != nullptr; });
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
+    const Ref<Battle> battle = Game::getInstance()->m_Battle;
+    runFrames([&battle] { return battle->isVictory(); });
+
+    // The last enemy has fallen, and the player asks to leave before the results come.
+    pressEscape();
+    const auto question = refCast<ConfirmationDialogExitAndroid>(DialogManager::getActive());
+    ASSERT_TRUE(question) << "Escape asks";
+    runFor(5000);
+    ASSERT_EQ(battlesOfThePlayer().size(), 1U);
+    EXPECT_EQ(battlesOfThePlayer()[0]["finalized"].asInt(), 1) << "the raid is reported behind the question";
+    EXPECT_TRUE(DialogManager::isActive(*question)) << "the question still waits for its answer";
+    savePicture("raid-quit-question-after-the-win");
+
+    // The player thinks it over for six minutes, the mouse on the question; meanwhile the defender's side may settle
+    // a raid that its attacker has not reported, as another player's look at a battle log does.
+    const Point onTheQuestion = journey::centreOf(*question->getDisplay());
+    for (int minute = 0; minute < 6; ++minute) {
+        Application::current().pointerMove(onTheQuestion);
+        runFor(60'000);
+    }
+    callAs(addPlayer("Onlooker"), "getBattleLog");
+    pressEscape();
+    ASSERT_FALSE(DialogManager::getDialogByType<ConfirmationDialogExitAndroid>()) << "Escape again is a no";
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    ASSERT_TRUE(battle->isVictory());
+    const int taken = battle->getLunarJacked(Battle::kSideEnemy);
+    const Value banked = battlesOfThePlayer()[0];
+    EXPECT_EQ(banked["star_rating"].asInt(), static_cast<int>(battle->getStarRating())) << "the win shown is banked";
+    EXPECT_EQ(banked["lunar_stolen"].asInt(), taken);
+
+    // The next start agrees with the server's log.
+    const int won = Player::player->getMedals() - medals;
+    EXPECT_GT(won, 0) << "the victory screen's medals";
+    dismissDialogs();
+    restart();
+    EXPECT_EQ(Player::player->getMedals(), medals + won);
+    EXPECT_EQ(medals::battleDelta(banked["attacker_medals"].asInt(), banked["defender_medals"].asInt(),
+                                  banked["star_rating"].asUint(), true),
+              won)
+        << "the attack log's medals are those that the player got";
+}
+
 /// The unclosed notices that lunar went beyond the storage's cap.
 std::vector<Ref<InfoDialog>> storageNotices() {
     std::vector<Ref<InfoDialog>> notices;
@@ -226,11 +301,8 @@ std::vector<Ref<InfoDialog>> storageNotices() {
 TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarWasLost) {
     start(Save::afterTutorial());
     growUp();
+    takeAStrongParty();
     Player& player = *Player::player;
-    for (int slot = 0; slot < 6; ++slot) {
-        const int species = MonsterManager::tagsArray.at(0)->id;
-        player.setPartySlot(slot, player.newPetById(species, 40, "test")->getIndex());
-    }
     constexpr int kRoom = 10;
     const int cap = player.getMaxCurrency();
     tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();

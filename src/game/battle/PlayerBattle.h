@@ -38,6 +38,8 @@ public:
     void setClientTimeout(int ticks);
     /// Counts from now, and runs on through pauses and restarts.
     void setServerTimeout(int seconds);
+    /// The battle must end by a time of the server's, which runs on whatever holds the battle here.
+    bool hasServerDeadline() const { return m_ServerTimeout.has_value(); }
     bool almostOutOfTime() const;
 
     Ref<BattleRecordData> getRecord() const;

@@ -9,6 +9,7 @@
 #include "engine/playfield/Playfield.h"
 #include "game/GameLoader.h"
 #include "game/battle/Battle.h"
+#include "game/battle/PlayerBattle.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/player/Player.h"
@@ -36,6 +37,15 @@ constexpr double kMillisPerSecond = 1000;
 GameMode s_Mode = GAME_MODE_INIT;
 int s_SubMode = Game::SUBMODE_DEFAULT;
 Weak<Game> s_Instance;
+
+/// Whether the question to quit holds the battle where it is. A battle that must end by a time of the server's, such
+/// as a raid, goes on behind the question: its clock runs on the server whatever the game holds, and the server takes
+/// its result only for so long, so the battle ends and is reported in its time while the question waits.
+bool isHeldByTheQuitQuestion(const Ref<Battle>& battle) {
+    if (!InputManager::isQuitQuestionOpen()) return false;
+    const auto fought = refCast<PlayerBattle>(battle);
+    return !fought || !fought->hasServerDeadline();
+}
 
 struct ModeName {
     GameMode mode;
@@ -237,7 +247,7 @@ void Game::updateMode(std::int64_t now) {
             ModelManager::update(m_TimeElapsed);
             MobyClip::update(m_TimeElapsed);
             // A player asked whether to leave finds the battle where it was when the question came.
-            if (InputManager::isQuitQuestionOpen()) return checkForIdle(now);
+            if (isHeldByTheQuitQuestion(m_Battle)) return checkForIdle(now);
             if (updateBattle()) checkForIdle(now);
             return;
         case GAME_MODE_END_OF_BATTLE: return checkForIdle(now);
