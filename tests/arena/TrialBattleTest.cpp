@@ -57,6 +57,14 @@ protected:
         }
     }
 
+    /// Puts the trial party into the party of another mode too, whose end dialog shows that party.
+    static void sameBeastsInParty(int partyId) {
+        for (int slot = 0; slot < 6; ++slot) {
+            if (const Ref<Pet> pet = player().getPetFromPartySlot(slot, Player::kPartyIdChallenge))
+                player().setPartySlot(slot, pet->getIndex(), partyId);
+        }
+    }
+
     /// Fights the trial to its end.
     Battle& fight(ChallengeTag& trial) {
         TournamentDialog::createMonstersFromChallenge(trial, ChallengeManager::kDifficultyNormal);
@@ -133,6 +141,7 @@ TEST_F(TrialBattle, ATournamentLossNeverShowsMoreMedalsThanThePlayerHasInThePool
     const Ref<ChallengeTag> trial = firstTrial();
     trialParty(*trial);
     Battle& fought = fight(*trial);
+    sameBeastsInParty(Player::kPartyIdTournament);
     const auto pool = make<TournamentPool>(ValueMap{{"tournamentPoolId", 3}, {"tournamentId", 9}, {"rarity", "rare"}});
     pool->updatePlayer(ValueMap{{"player_id", Globals::playerID}, {"rareMedals", 3}});
     MPTournamentManager::s_CurrentPools = {{3, pool}};
@@ -142,7 +151,8 @@ TEST_F(TrialBattle, ATournamentLossNeverShowsMoreMedalsThanThePlayerHasInThePool
     frames(2);
     ASSERT_TRUE(dialog);
     savePicture("tournament-end");
-    EXPECT_THAT(test::smallTexts(*dialog->getDisplay()), testing::IsEmpty());
+    ASSERT_TRUE(dialog->child<HudElement>("pet0").getObject<Pet>(HudValueNames::kValuePet)) << "the party that fought";
+    EXPECT_THAT(test::smallTexts(*dialog->getDisplay()), testing::IsEmpty()) << "the party's power is readable";
     EXPECT_EQ(textOf(*dialog, "elo"), "15");
     EXPECT_EQ(textOf(*dialog, "defeat_elo"), "3") << "a player with 3 medals facing a loss of 10";
 }
@@ -152,6 +162,7 @@ TEST_F(TrialBattle, AnAllianceChallengeDefeatIsWorthNoPoints) {
     trialParty(*trial, 1);
     Battle& fought = fight(*trial);
     ASSERT_FALSE(fought.isVictory()) << "beasts of level 1 lose";
+    sameBeastsInParty(Player::kPartyIdAllianceChallenge);
     const auto items = make<EndBattleItemsVO>();
     const auto state = make<ChallengePlanetStateVO>();
     const auto tag = make<ChallengePlanetTag>();
@@ -160,7 +171,8 @@ TEST_F(TrialBattle, AnAllianceChallengeDefeatIsWorthNoPoints) {
     ASSERT_TRUE(dialog);
     frames(2);
     savePicture("alliance-challenge-end");
-    EXPECT_THAT(test::smallTexts(*dialog->getDisplay()), testing::IsEmpty());
+    ASSERT_TRUE(dialog->child<HudElement>("pet0").getObject<Pet>(HudValueNames::kValuePet)) << "the party that fought";
+    EXPECT_THAT(test::smallTexts(*dialog->getDisplay()), testing::IsEmpty()) << "the party's power is readable";
     EXPECT_EQ(dialog->challengePoints(), LocalizationManager::msg("challenge_points", {"0"}));
 }
 

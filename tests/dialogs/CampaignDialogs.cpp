@@ -2,12 +2,18 @@
 #include "engine/models/ModelManager.h"
 #include "engine/objects/Pet.h"
 #include "engine/tags/RewardTag.h"
+#include "game/Globals.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "managers/arena/ChallengeManager.h"
+#include "managers/arena/ChallengeTag.h"
+#include "managers/arena/MPTournamentManager.h"
+#include "managers/arena/TournamentPool.h"
+#include "managers/arena/TournamentTag.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
@@ -160,7 +166,8 @@ DRIFTKIN_DIALOG_CASE(PartyEditor) {
 // With beasts left at home, which the list beside the party offers.
 DRIFTKIN_DIALOG_CASE(PartyEditorWithBeastsToChoose) {
     aPartyAtHome();
-    DialogTable::addBuilding(BuildingManager::kBuildingTypeHabitat);
+    // A new habitat houses two beasts; the list offers only housed ones.
+    for (int more = 0; more < 2; ++more) DialogTable::addBuilding(BuildingManager::kBuildingTypeHabitat);
     for (int level : {9, 12}) DialogTable::addPet(level);
     BuildingManager::findHomesForWaywardPets();
     return HudCreationManager::spaceshipDialog(Player::kPartyIdDefault, true);
@@ -201,6 +208,37 @@ DRIFTKIN_DIALOG_CASE(RaidWonWithABonus) {
     const auto items = make<EndBattleItemsVO>();
     items->m_LunarAwarded = kPowerBonus;
     return battleEnd(kFirstPlainBattle, battle, *items);
+}
+
+/// A full party of that party's own, which an arena battle's end shows in place of the campaign's.
+void aFullPartyOf(int partyId) {
+    for (int slot = 0; slot < 6; ++slot) {
+        DialogTable::player().setPartySlot(slot, DialogTable::addPet(20 + slot)->getIndex(), partyId);
+    }
+}
+
+// A won trial with its reward, the party in two rows of three; the battle only says that it was won.
+DRIFTKIN_DIALOG_CASE(TrialWon) {
+    Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true);
+    aFullPartyOf(Player::kPartyIdChallenge);
+    const Ref<TournamentTag> ladder = ChallengeManager::getTournamets().front();
+    const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(ladder->m_ChallengeList.front());
+    const auto items = make<EndBattleItemsVO>();
+    items->m_Rewards = ChallengeManager::getRewardsForDifficulty(*trial, ChallengeManager::kDifficultyNormal, true);
+    return HudCreationManager::endChallengeBattleDialog({}, battle, *items, *trial,
+                                                        ChallengeManager::kDifficultyNormal);
+}
+
+// A won tournament battle, with the medals that a win brings.
+DRIFTKIN_DIALOG_CASE(TournamentBattleWon) {
+    Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true);
+    aFullPartyOf(Player::kPartyIdTournament);
+    const auto pool = make<TournamentPool>(ValueMap{{"tournamentPoolId", 3}, {"tournamentId", 9}, {"rarity", "rare"}});
+    pool->updatePlayer(ValueMap{{"player_id", Globals::playerID}, {"rareMedals", 120}});
+    MPTournamentManager::s_CurrentPools = {{3, pool}};
+    MPTournamentManager::s_WinElo = 15;
+    MPTournamentManager::s_LoseElo = -10;
+    return HudCreationManager::endMPTournamentBattleDialog({}, battle, *pool);
 }
 
 DRIFTKIN_DIALOG_CASE(BattleLost) {

@@ -98,12 +98,6 @@ TEST_F(LevelUpJourney, EachLevelShowsItsPayoutPaysItOnceAndTellsWhatItUnlocks) {
         runFor(500);
         EXPECT_EQ(Player::player->level(), level);
         EXPECT_EQ(Player::player->currency(), lunar + Macro::currencyPayoutPerLevelUp());
-        // A mission that the level completes comes first, uncovered, and the level's news after it.
-        if (const auto mission = refCast<CompleteMissionDialog>(DialogManager::getActive())) {
-            EXPECT_EQ(splashPayout(), "") << "the splash covers the mission";
-            tap(*mission, CompleteMissionDialog::kDoneButton);
-            runFor(500);
-        }
         // The level-up dialog lists what the level adds to the store, and comes only when there is something; in
         // front, it takes the splash's place, and its figure with it.
         const bool unlocks = !Player::player->getStoreItemsByLevel(level).empty();
@@ -171,9 +165,9 @@ TEST_F(LevelUpJourney, ALevelGainedByAStorePurchaseShowsItsPayoutOverTheStore) {
         << "the level's lunar is not shown";
 }
 
-TEST_F(LevelUpJourney, AMissionThatTheLevelCompletesStandsUncoveredAndTheLevelsNewsFollowsItOnce) {
-    // Levels 5 and 10 each complete a mission; 5 also adds to the store, so its dialog follows, where 10 has the
-    // splash.
+TEST_F(LevelUpJourney, TheSplashStandsOverAMissionThatTheLevelCompletesAndTheLevelUpDialogWaitsForTheMission) {
+    // Levels 5 and 10 each complete a mission, whose dialog shows alone; 5 also adds to the store. The splash comes
+    // at once, over the mission, for its one to three seconds; the level-up dialog waits behind the mission.
     constexpr std::array kMissionLevels = {5, 10};
     const std::string payout = "+" + std::to_string(Macro::currencyPayoutPerLevelUp());
     startBelow(kMissionLevels.front());
@@ -183,30 +177,23 @@ TEST_F(LevelUpJourney, AMissionThatTheLevelCompletesStandsUncoveredAndTheLevelsN
         runFor(4000);
         dismissDialogs();
         gainALevel();
-        int splashes = 0;
-        bool shown = false;
-        const auto watch = [&splashes, &shown](int millis) {
-            for (int waited = 0; waited < millis; waited += 100) {
-                runFor(100);
-                if (!shown && !splashPayout().empty()) ++splashes;
-                shown = !splashPayout().empty();
-            }
-        };
-        watch(500);
+        runFor(500);
         const auto mission = refCast<CompleteMissionDialog>(DialogManager::getActive());
         ASSERT_TRUE(mission) << "the level completes a mission";
-        savePicture("level-up-mission-" + std::to_string(level));
-        EXPECT_EQ(splashes, 0) << "the splash covers the mission";
-        tap(*mission, CompleteMissionDialog::kDoneButton);
-        watch(500);
-        const auto dialog = refCast<LevelUpDialog>(DialogManager::getActive());
+        EXPECT_EQ(splashPayout(), payout) << "the level's lunar is not shown";
         const bool unlocks = !Player::player->getStoreItemsByLevel(level).empty();
-        EXPECT_EQ(dialog != nullptr, unlocks);
-        EXPECT_EQ(dialog ? dialog->child<HudText>("info$lunarGain").textField().text() : splashPayout(), payout)
-            << "the level's lunar is not shown";
-        savePicture("level-up-after-mission-" + std::to_string(level));
-        watch(4000);
-        EXPECT_EQ(splashes, unlocks ? 0 : 1) << "the level is announced twice, or not at all";
+        const auto waiting = DialogManager::getDialogByType<LevelUpDialog>();
+        EXPECT_EQ(waiting != nullptr, unlocks);
+        EXPECT_FALSE(waiting && DialogManager::isActive(*waiting)) << "the level-up dialog covers the mission";
+        savePicture("level-up-mission-" + std::to_string(level));
+        runFor(3000);
+        EXPECT_EQ(splashPayout(), "") << "the splash outstays its time over the mission";
+        ASSERT_TRUE(DialogManager::isActive(*mission)) << "the mission went with the splash";
+        tap(*mission, CompleteMissionDialog::kDoneButton);
+        runFor(500);
+        const auto dialog = refCast<LevelUpDialog>(DialogManager::getActive());
+        EXPECT_EQ(dialog != nullptr, unlocks) << "the level-up dialog does not follow the mission";
+        if (dialog) EXPECT_EQ(dialog->child<HudText>("info$lunarGain").textField().text(), payout);
         dismissDialogs();
     }
 }

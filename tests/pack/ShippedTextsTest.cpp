@@ -10,6 +10,16 @@
 namespace driftkin::pack {
 namespace {
 
+/// The game's texts are the shipped ones, as the packer reads them.
+void useShippedTexts() {
+    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
+    Problems problems;
+    Texts texts;
+    texts.load(folder, problems);
+    GlobalDataManager::setData(LocalizationManager::kMessagesKey, texts.messages());
+    LocalizationManager::init();
+}
+
 TEST(ShippedTexts, EveryLanguageHasEveryTextSoThatNothingIsFilledFromEnglish) {
     const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
     Problems problems;
@@ -33,12 +43,7 @@ TEST(ShippedTexts, EveryLanguageHasEveryTextSoThatNothingIsFilledFromEnglish) {
 }
 
 TEST(ShippedTexts, ARarityAgreesWithTheNounThatItIsShownOn) {
-    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
-    Problems problems;
-    Texts texts;
-    texts.load(folder, problems);
-    GlobalDataManager::setData(LocalizationManager::kMessagesKey, texts.messages());
-    LocalizationManager::init();
+    useShippedTexts();
     using L = LocalizationManager;
     using M = MonsterRarityManager;
     const struct {
@@ -79,12 +84,7 @@ TEST(ShippedTexts, ARarityAgreesWithTheNounThatItIsShownOn) {
 // A notice that names a thing by its rarity says it in a phrase of the language ("New Rare Recipe!"), not as a label
 // and its value ("New recipe: Rare!").
 TEST(ShippedTexts, TheNewRecipeNoticeNamesItsRarityInAPhraseNotAsALabel) {
-    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
-    Problems problems;
-    Texts texts;
-    texts.load(folder, problems);
-    GlobalDataManager::setData(LocalizationManager::kMessagesKey, texts.messages());
-    LocalizationManager::init();
+    useShippedTexts();
     using L = LocalizationManager;
     for (int language = L::kLanguageFirst; language < L::kLanguageMax; ++language) {
         L::setLanguage(language);

@@ -5,8 +5,10 @@
 
 #include "managers/raids/PvpManager.h"
 #include "platform/io/HttpTransport.h"
+#include "server/alliances/Alliances.h"
 #include "support/game/CallCounter.h"
 #include "support/game/OnlineTest.h"
+#include "wire/GameTexts.h"
 #include "wire/Medals.h"
 
 namespace driftkin {
@@ -240,6 +242,53 @@ TEST_F(ResidentLife, TheirAlliancesTakeNewMembersAndCountTheMembersMedals) {
         EXPECT_EQ(board[place]["trophies"].asInt(), medalsOf(board[place]["id"].asInt64()));
         if (place > 0) EXPECT_GE(board[place - 1]["trophies"].asInt(), board[place]["trophies"].asInt());
     }
+}
+
+// A database from an older server holds their alliance as the file then had it: without a resident added since, and
+// described in words of its own. At the next start the resident is made and joins the alliance that the file names
+// it for, below those who were there first, and the alliance is described by the game's text that the file names.
+TEST_F(ResidentLife, AnAllianceOfTheirsFromAnOlderServerTakesTheFilesMembersAndDescriptionAtTheNextStart) {
+    const auto residentKeyed = [&](const char* key) {
+        std::int64_t id = 0;
+        onServer([&](server::Context& context) {
+            id = context.db.value("SELECT player_id FROM residents WHERE key = ?", key).asInt64();
+        });
+        return id;
+    };
+    const auto membershipOf = [&](std::int64_t playerId) {
+        Value row;
+        onServer([&](server::Context& context) {
+            row = context.db.row("SELECT alliance_id, rank FROM alliance_members WHERE player_id = ?", playerId);
+        });
+        return row;
+    };
+    const std::int64_t leader = residentKeyed("kasimir");
+    const Value leadership = membershipOf(leader);
+    ASSERT_FALSE(leadership.isNull());
+    // The older database knew nothing of Pell.
+    onServer([&](server::Context& context) {
+        const std::int64_t pell = context.db.value("SELECT player_id FROM residents WHERE key = 'pell'").asInt64();
+        context.db.run("DELETE FROM alliance_members WHERE player_id = ?", pell);
+        context.db.run("DELETE FROM residents WHERE player_id = ?", pell);
+        context.db.run("UPDATE alliances SET description = 'We raid at dawn'");
+    });
+
+    stopServer();
+    startServer();
+    const std::int64_t pell = residentKeyed("pell");
+    ASSERT_NE(pell, 0) << "made again";
+    const Value joined = membershipOf(pell);
+    ASSERT_FALSE(joined.isNull()) << "a member of the alliance that the file names";
+    EXPECT_EQ(joined["alliance_id"].asInt64(), leadership["alliance_id"].asInt64());
+    EXPECT_EQ(joined["rank"].asInt(), server::kAllianceRankCadet);
+    EXPECT_EQ(root(pell)["lastAllianceId"].asInt64(), leadership["alliance_id"].asInt64())
+        << "its save says so, as a member's does";
+    EXPECT_EQ(membershipOf(leader)["rank"].asInt(), server::kAllianceRankLeader) << "the leader still leads";
+    onServer([&](server::Context& context) {
+        EXPECT_EQ(
+            context.db.value("SELECT description FROM alliances WHERE id = ?", leadership["alliance_id"]).asText(),
+            gametexts::marked("alliance_description_starwake"));
+    });
 }
 
 // Raids never match allies. Whichever of their alliances a new player joins, the first search still offers a

@@ -382,6 +382,12 @@ void creditDefence(Context& call, const Value& battle) {
     call.saves.setFields(defenderId, {}, ValueMap{{"medals", std::max(0, save["medals"].asInt() + gain)}});
 }
 
+/// A raid that its attacker never reported, once the report can no longer come, counts as a defence won.
+void settleAsDefence(Context& context, const Value& battle) {
+    context.db.run("UPDATE raid_battles SET finalized = 1 WHERE id = ?", battle["id"]);
+    creditDefence(context, battle);
+}
+
 /// The attacker's report settles the battle: its result is kept, and a raid moves what it took and the defender's
 /// medals. Gives the result taken.
 Result settleByAttacker(Context& context, const Value& battle, const Value& report) {
@@ -408,8 +414,7 @@ ValueList finalizeBattle(Call& call, const Value& report) {
     if (!byAttacker && !byDefender) throw Refusal("only a side of a battle reports it");
     if (!byAttacker) {
         if (battle["battle_time"].asInt64() + kLongestRaidSeconds > call.now) return listOf(false);
-        call.db.run("UPDATE raid_battles SET finalized = 1 WHERE id = ?", battle["id"]);
-        creditDefence(call, battle);
+        settleAsDefence(call, battle);
         return listOf(true);
     }
 
@@ -430,10 +435,7 @@ void settleUnreportedRaidsOnResidents(Context& context) {
         WHERE finalized = 0 AND battle_type IN (?, ?) AND battle_time + ? <= ?
           AND defender_id IN (SELECT player_id FROM residents))",
                         int{kBattleTypePvp}, int{kBattleTypeRevenge}, kLongestRaidSeconds, context.now);
-    for (const Value& battle : unreported) {
-        context.db.run("UPDATE raid_battles SET finalized = 1 WHERE id = ?", battle["id"]);
-        creditDefence(context, battle);
-    }
+    for (const Value& battle : unreported) settleAsDefence(context, battle);
 }
 
 constexpr Sql kLogColumns = R"(

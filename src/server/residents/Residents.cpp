@@ -208,6 +208,13 @@ void enlistLateMembers(Context& context, const Value& alliance, std::int64_t all
     }
 }
 
+/// The description is the file's, as it now stands: an alliance made by an older server keeps words of its own
+/// instead of the game's text, which every player reads in their own language.
+void describeAsTheFileDoes(Context& context, const Value& alliance, std::int64_t allianceId) {
+    context.db.run("UPDATE alliances SET description = ? WHERE id = ?",
+                   gametexts::marked(alliance["description"].asText()), allianceId);
+}
+
 /// Makes the residents that the database lacks, which is all of them when it is new, and their alliances.
 void settleResidents(Context& context) {
     const Value file = context.data.file(kResidentsFile);
@@ -229,6 +236,7 @@ void settleResidents(Context& context) {
                 foundResidentAlliance(context, alliance);
             } else {
                 enlistLateMembers(context, alliance, made.asInt64());
+                describeAsTheFileDoes(context, alliance, made.asInt64());
             }
         }
     });

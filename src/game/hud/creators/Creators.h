@@ -39,7 +39,7 @@ Ref<Dialog> openNotice(const std::string& titleKey, const std::string& infoKey);
 void clearSelectionHard();
 void clearSelectionSoft();
 
-/// Takes the level-up splash off the screen, or drops it while it waits for a dialog that shows alone to go.
+/// Takes the level-up splash off the screen, if it is there.
 void removeLevelUpSplash();
 
 }  // namespace driftkin
