@@ -149,6 +149,31 @@ TEST_F(BuildingDialogs, AnUpgradePricedBeyondTheLunarCapacityNamesTheCapacityNot
     EXPECT_EQ(textOf(*fits, "reasonForFailure"), LocalizationManager::msg("buildingupgrade_0_info"));
 }
 
+// The same for dust: a forge priced beyond the dust that the player's forge holds names that capacity, where a forge
+// priced within it only asks for more dust. The store sells one forge; the second here stands for any price beyond.
+TEST_F(BuildingDialogs, AForgeUpgradePricedBeyondTheDustCapacityNamesTheCapacityNotMissingDust) {
+    const auto holding = addBuilding(BM::kBuildingTypeCosmicForge);
+    const int cap = player().getMaxDust();
+    const auto beyond = addBuilding(BM::kBuildingTypeCosmicForge, 2);
+    ASSERT_EQ(player().getCosmicForge(), holding) << "the first forge sets the capacity";
+    const auto price = beyond->getUpgradeCost();
+    ASSERT_TRUE(price && price->m_Type == CostVO::kCostTypeDust);
+    ASSERT_GT(price->value, cap);
+
+    const auto over = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = beyond});
+    frames();
+    EXPECT_TRUE(part(*over, "cantBuyCover")->visible());
+    EXPECT_EQ(textOf(*over, "reasonForFailure"),
+              LocalizationManager::msg("buildingupgrade_over_dust_cap_info", {Utils::numberWithCommas(cap)}));
+
+    DialogManager::closeAll();
+    frames();
+    ASSERT_LE(holding->getUpgradeCost()->value, cap);
+    const auto within = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = holding});
+    frames();
+    EXPECT_EQ(textOf(*within, "reasonForFailure"), LocalizationManager::msg("buildingupgrade_18_info"));
+}
+
 TEST_F(BuildingDialogs, AnArenaIsRepairedAndShowsItsGainsWithoutValues) {
     const auto arena = addBuilding(BM::kBuildingTypeArena);
     const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = arena});

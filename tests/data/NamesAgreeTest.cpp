@@ -106,6 +106,21 @@ TEST_F(NamesAgree, TheLunarCapsNoticeNamesTheShipsCapacityNotTheHabitatsStorage)
     });
 }
 
+// The notice of an island's cap names the building as the store sells it and the island shows it.
+TEST_F(NamesAgree, TheIslandCapNoticesNameTheBuildingAsTheStoreDoes) {
+    static const std::pair<const char*, const char*> kNotices[] = {
+        {"Max Quantums Per Island", "building_quantum_booster"},
+        {"Max Habitats Per Island", "building_habitat"},
+    };
+    inEveryLanguage([] {
+        for (const auto& [notice, building] : kNotices) {
+            EXPECT_THAT(unicode::toLower(LocalizationManager::msg(notice)),
+                        testing::HasSubstr(unicode::toLower(LocalizationManager::msg(building))))
+                << notice;
+        }
+    });
+}
+
 // A referral code broken over two lines cannot be read out to a friend.
 TEST_F(NamesAgree, TheReferralNoticeGivesTheCodeALineOfItsOwn) {
     inEveryLanguage([] {

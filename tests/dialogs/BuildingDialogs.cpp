@@ -37,6 +37,18 @@ DRIFTKIN_DIALOG_CASE(BuildingUpgrade) {
     return HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = DialogTable::addBuilding("habitat")});
 }
 
+// The third upgrade of a habitat costs more than the first space ship holds: the reason names the lunar capacity.
+DRIFTKIN_DIALOG_CASE(BuildingUpgradeBeyondTheLunarCapacity) {
+    return HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = DialogTable::addBuilding("habitat", 2)});
+}
+
+// A forge priced beyond the dust that the player's first forge holds: the reason names the dust capacity.
+DRIFTKIN_DIALOG_CASE(ForgeUpgradeBeyondTheDustCapacity) {
+    DialogTable::addBuilding("cosmic forge");
+    return HudCreationManager::confirmationDialogUpgradeBuilding({},
+                                                                 {.tile = DialogTable::addBuilding("cosmic forge", 2)});
+}
+
 DRIFTKIN_DIALOG_CASE(BuildingRepair) {
     return HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = DialogTable::addBuilding("arena")});
 }

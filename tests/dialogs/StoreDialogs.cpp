@@ -120,4 +120,15 @@ DRIFTKIN_DIALOG_CASE(NoRoomForABuilding) {
                                           LocalizationManager::msg("store_no_room_info"));
 }
 
+/// The notices of a purchase refused because every island holds as many of the building as it may.
+DRIFTKIN_DIALOG_CASE(EveryIslandHoldsItsHabitats) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("Purchase Failed"),
+                                          LocalizationManager::msg("Max Habitats Per Island"));
+}
+
+DRIFTKIN_DIALOG_CASE(EveryIslandHoldsItsBooster) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("Purchase Failed"),
+                                          LocalizationManager::msg("Max Quantums Per Island"));
+}
+
 }  // namespace driftkin::test

@@ -322,6 +322,45 @@ TEST_F(TileActionBar, TheFinishPriceFollowsTheClockAndThePriceShownIsThePriceTak
     EXPECT_EQ(collector->buildingData()->upgrade(), 1);
 }
 
+// The red of a price beyond the player's stargems follows the price as it falls: once the player can pay, it is red no
+// more.
+TEST_F(TileActionBar, AFinishPriceThatFallsWithinReachIsNoLongerRed) {
+    const auto collector = addBuilding(BM::kBuildingTypeCosmicDustCollector);
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, 5000, "test");
+    ASSERT_EQ(BM::payForAndScheduleAppointment(*collector, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle),
+              BM::kAppointmentErrorNone);
+    const auto price = [&] {
+        return BM::getStargemCostForSpeedUpAppointment(*collector, BM::kAppointmentTypeUpgrade,
+                                                       BM::kAppointmentSlotScheduled);
+    };
+    const auto costColor = [&] {
+        for (const auto& button : bar->buttons()) {
+            if (button->linkageName() != "FinishUpgradeButtonMC") continue;
+            const auto field =
+                refCast<display::DisplayObjectContainer>(button)->getChildByName<display::TextField>("cost$value");
+            return field ? field->textColor() : 0u;
+        }
+        return 0u;
+    };
+    player().setCurrency2(price() - 1);
+    openBar(*collector);
+    frames(TargetTileHud::kButtonSlideDurationIn + 1);
+    ASSERT_EQ(costColor(), TargetTileHud::kInsufficientFundsTextFormat);
+
+    const int atFirst = price();
+    player().setCurrency2(atFirst / 2);
+    wait(std::chrono::minutes(10));
+    frames();
+    ASSERT_LT(price(), atFirst);
+    ASSERT_GT(price(), player().getCurrency2());
+    EXPECT_EQ(costColor(), TargetTileHud::kInsufficientFundsTextFormat) << "a lower price still beyond reach";
+
+    wait(std::chrono::minutes(40));
+    frames();
+    ASSERT_LT(price(), player().getCurrency2()) << "the price has fallen within reach";
+    EXPECT_NE(costColor(), TargetTileHud::kInsufficientFundsTextFormat);
+}
+
 TEST_F(TileActionBar, TheSlideOutEmptiesTheBarAfterEightFrames) {
     const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
     openBar(*habitat);

@@ -22,6 +22,7 @@
 #include "platform/display/TextField.h"
 #include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
+#include "support/game/TextChecks.h"
 #include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
@@ -69,6 +70,7 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
     struct Seen {
         int before = 0;
         std::string shown;
+        std::vector<std::string> faults;
         int starLunar = 0;
         int after = 0;
         bool ended = false;
@@ -90,7 +92,10 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
         Journey::runFor(4000);  // the stars light and the figures count up to their end
         Journey::savePicture(
             fmt::format("tutorial-victory-{}x{}-{}", GetParam().width, GetParam().height, victories.size()));
-        victories.back().shown = end->child<HudText>("lunarThatGotJacked").textField().text();
+        const display::TextField& figure = end->child<HudText>("lunarThatGotJacked").textField();
+        victories.back().shown = figure.text();
+        // A figure cut at its field's edge reads as another number: "4" for 40.
+        victories.back().faults = textFaults(figure);
         victories.back().after = Player::player->currency();
         victories.back().ended = true;
         const std::uint32_t stars = game->m_Battle ? game->m_Battle->getStarRating() : 0;
@@ -109,6 +114,7 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
         const Seen& seen = victories[i];
         EXPECT_EQ(seen.shown, Utils::numberWithCommas(seen.after - seen.before - seen.starLunar))
             << "the victory's lunar and its star's lunar are what the balance gained";
+        EXPECT_THAT(seen.faults, testing::IsEmpty()) << "the figure is drawn whole";
     }
 }
 

@@ -294,8 +294,8 @@ public:
     bool validBuildingPlacement(const TileTag& tileTag, const IsoVec& pos, const Tiles& ignoreTiles = {}) const;
     IsoVec nearestValidBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
     /// The valid cell nearest the one under the stage point, on any island that may take the building, where it stands
-    /// clear as the player sees it: its art meets no other building's art or footprint, nor does another's art meet
-    /// its footprint. Nothing when there is no such cell.
+    /// clear as the player sees it: its art meets no other building's art, a building being upgraded or whose art has
+    /// not come yet counting with its footprint's whole area. Nothing when there is no such cell.
     std::optional<IsoVec> freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
     /// Whether the building can stand anywhere on the islands that may take it, clear of the others or not.
     bool hasValidBuildingPlacement(const TileTag& tileTag) const;
