@@ -3,6 +3,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/RewardTag.h"
 #include "game/Globals.h"
+#include "game/battle/BattleRecordData.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/hud/HudCreationManager.h"
@@ -239,6 +240,29 @@ DRIFTKIN_DIALOG_CASE(TournamentBattleWon) {
     MPTournamentManager::s_WinElo = 15;
     MPTournamentManager::s_LoseElo = -10;
     return HudCreationManager::endMPTournamentBattleDialog({}, battle, *pool);
+}
+
+// A pool's battle log whose rows carry both parties, as the record of a fought battle brings them: a win and a loss,
+// against a rival whose name has the most letters a name may have.
+DRIFTKIN_DIALOG_CASE(TournamentBattleLogWithParties) {
+    Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true);
+    const std::string fought = BattleRecordData::toString(*refCast<PlayerBattle>(&battle)->getRecord());
+    constexpr std::int64_t kRival = 905;
+    const auto pool = make<TournamentPool>(ValueMap{{"tournamentPoolId", 3}, {"tournamentId", 9}, {"rarity", "rare"}});
+    pool->updatePlayer(ValueMap{{"player_id", Globals::playerID}, {"username", "Mira"}});
+    pool->updatePlayer(ValueMap{{"player_id", kRival}, {"username", "Zephyrine Harrow"}});
+    for (const bool won : {true, false}) {
+        const auto row = make<TournamentPoolBattleRecord>();
+        row->battleId = won ? 1 : 2;
+        row->poolId = pool->m_PoolId;
+        row->attackerId = won ? Globals::playerID : kRival;
+        row->defenderId = won ? kRival : Globals::playerID;
+        row->victory = won;
+        row->record = fought;
+        pool->m_BattleRecords.push_back(row);
+    }
+    MPTournamentManager::s_CurrentPools = {{pool->m_PoolId, pool}};
+    return HudCreationManager::tournamentBattleLog(*pool);
 }
 
 DRIFTKIN_DIALOG_CASE(BattleLost) {

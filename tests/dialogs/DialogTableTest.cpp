@@ -10,6 +10,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/dialog/battle/PartySetupCollection.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
@@ -58,6 +59,8 @@ constexpr int kMaxLoadFrames = 300;
 /// Frames enough for the longest sound of a dialog to end.
 constexpr int kMaxSoundFrames = 300;
 constexpr int kFrameMillis = 33;
+/// Frames enough for both parties of a pre-battle dialog to slide in, portrait after portrait.
+constexpr int kMaxSlideFrames = PartySetupCollection::kSlotCount * PartySetupCollection::kAnimationFrameCount * 2;
 
 void finishIo() {
     do {
@@ -216,6 +219,15 @@ void buttonsOffTheStage(const HudElement& element, const display::Stage& stage, 
     }
 }
 
+/// Whether a party strip of the dialog is still sliding its portraits into place.
+bool partiesSliding(const HudElement& element) {
+    for (const Ref<HudElement>& child : element.childElements()) {
+        const auto party = refCast<PartySetupCollection>(child);
+        if ((party && party->isExecutingAnimation()) || partiesSliding(*child)) return true;
+    }
+    return false;
+}
+
 /// The classes of which more objects live in the second count than in the first. Fewer is no fault: a first round may
 /// leave a figure or a tween that the next reload lets go.
 std::vector<std::string> censusGrowth(const std::map<std::string, int>& before,
@@ -243,6 +255,12 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
     // language, so the other languages look at the first round only.
     const bool isEnglish = language == LocalizationManager::kLanguageEnglish;
     const int rounds = isEnglish ? 3 : 1;
+    // A pre-battle dialog's parties slide in one portrait after the other; the player reads them once in place.
+    const auto partiesInPlace = [this](const Dialog& dialog) {
+        for (int frame = 0; frame < kMaxSlideFrames && partiesSliding(dialog); ++frame) loaderFrame();
+        EXPECT_FALSE(partiesSliding(dialog))
+            << "the parties were still sliding in after " << kMaxSlideFrames << " frames";
+    };
     // Another language is measured against English, which opens the same dialog first.
     std::optional<TextSizes> english;
     if (!isEnglish) {
@@ -251,6 +269,7 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
         ASSERT_TRUE(dialog) << "nothing opened";
         frames(3);
         loadPictures();
+        partiesInPlace(*dialog);
         english = textSizes(*stage);
         startAfresh();
         LocalizationManager::setLanguage(language);
@@ -262,6 +281,7 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
         frames(3);
         ASSERT_TRUE(DialogManager::hasDialog()) << "no dialog is open";
         loadPictures();
+        partiesInPlace(*dialog);
         if (round == 0) {
             EXPECT_THAT(textFaults(*stage, english ? &*english : nullptr), testing::IsEmpty());
             EXPECT_THAT(smallTexts(*stage), testing::IsEmpty()) << "texts too small to read";
