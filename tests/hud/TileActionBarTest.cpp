@@ -48,6 +48,21 @@ protected:
 
     int stargems() const { return player().getCurrencyByType(Player::GAME_VAR_CURRENCY2); }
 
+    // The price text on the bar's finish-upgrade button, or null while the bar shows no such button.
+    Ref<display::TextField> finishCostField() const {
+        for (const auto& button : bar->buttons()) {
+            if (button->linkageName() == "FinishUpgradeButtonMC")
+                return refCast<display::DisplayObjectContainer>(button)->getChildByName<display::TextField>(
+                    "cost$value");
+        }
+        return nullptr;
+    }
+
+    std::uint32_t finishCostColor() const {
+        const auto field = finishCostField();
+        return field ? field->textColor() : 0u;
+    }
+
     void TearDown() override {
         if (bar && !bar->isCleanedUp()) bar->cleanupHard();
         DialogManager::closeAll();
@@ -253,23 +268,14 @@ TEST_F(TileActionBar, DecliningTheSpeedUpChangesNothing) {
 TEST_F(TileActionBar, AFinishPriceThePlayerCannotPayIsRed) {
     const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
     scheduleHabitatUpgrade(*habitat);
-    const auto costText = [&] {
-        for (const auto& button : bar->buttons()) {
-            if (button->linkageName() != "FinishUpgradeButtonMC") continue;
-            const auto field =
-                refCast<display::DisplayObjectContainer>(button)->getChildByName<display::TextField>("cost$value");
-            return field ? field->textColor() : 0u;
-        }
-        return 0u;
-    };
     openBar(*habitat);
-    const std::uint32_t affordable = costText();
+    const std::uint32_t affordable = finishCostColor();
     EXPECT_NE(affordable, TargetTileHud::kInsufficientFundsTextFormat);
 
     bar->cleanupHard();
     player().adjustGameVar(Player::GAME_VAR_CURRENCY2, -stargems(), "test");
     openBar(*habitat);
-    EXPECT_EQ(costText(), TargetTileHud::kInsufficientFundsTextFormat);
+    EXPECT_EQ(finishCostColor(), TargetTileHud::kInsufficientFundsTextFormat);
 }
 
 // A bar or a question left open while the job runs on keeps its price to the minute, so that what the player reads is
@@ -333,19 +339,10 @@ TEST_F(TileActionBar, AFinishPriceThatFallsWithinReachIsNoLongerRed) {
         return BM::getStargemCostForSpeedUpAppointment(*collector, BM::kAppointmentTypeUpgrade,
                                                        BM::kAppointmentSlotScheduled);
     };
-    const auto costColor = [&] {
-        for (const auto& button : bar->buttons()) {
-            if (button->linkageName() != "FinishUpgradeButtonMC") continue;
-            const auto field =
-                refCast<display::DisplayObjectContainer>(button)->getChildByName<display::TextField>("cost$value");
-            return field ? field->textColor() : 0u;
-        }
-        return 0u;
-    };
     player().setCurrency2(price() - 1);
     openBar(*collector);
     frames(TargetTileHud::kButtonSlideDurationIn + 1);
-    ASSERT_EQ(costColor(), TargetTileHud::kInsufficientFundsTextFormat);
+    ASSERT_EQ(finishCostColor(), TargetTileHud::kInsufficientFundsTextFormat);
 
     const int atFirst = price();
     player().setCurrency2(atFirst / 2);
@@ -353,12 +350,12 @@ TEST_F(TileActionBar, AFinishPriceThatFallsWithinReachIsNoLongerRed) {
     frames();
     ASSERT_LT(price(), atFirst);
     ASSERT_GT(price(), player().getCurrency2());
-    EXPECT_EQ(costColor(), TargetTileHud::kInsufficientFundsTextFormat) << "a lower price still beyond reach";
+    EXPECT_EQ(finishCostColor(), TargetTileHud::kInsufficientFundsTextFormat) << "a lower price still beyond reach";
 
     wait(std::chrono::minutes(40));
     frames();
     ASSERT_LT(price(), player().getCurrency2()) << "the price has fallen within reach";
-    EXPECT_NE(costColor(), TargetTileHud::kInsufficientFundsTextFormat);
+    EXPECT_NE(finishCostColor(), TargetTileHud::kInsufficientFundsTextFormat);
 }
 
 TEST_F(TileActionBar, TheSlideOutEmptiesTheBarAfterEightFrames) {
