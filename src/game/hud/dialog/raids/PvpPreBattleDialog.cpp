@@ -30,7 +30,7 @@ constexpr char kDefenders[] = "defenders";
 constexpr char kRewardChild[] = "reward";
 constexpr char kPartyChild[] = "party";
 constexpr char kSpinnerSymbol[] = "SpinnerMC";
-constexpr char kRewardWords[] = "reward$describeReward";
+constexpr char kRewardWords[] = "reward$describeWithFigures";
 /// Says that a win against the opponent held brings no loot.
 constexpr char kNoLootText[] = "noLootText";
 /// The beasts of the player's party show none of their status marks here.
