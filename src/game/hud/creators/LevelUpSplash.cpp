@@ -3,6 +3,7 @@
 #include "engine/util/TextUtils.h"
 #include "game/Globals.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
+#include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "platform/display/Stage.h"
@@ -17,6 +18,8 @@ constexpr int kSplashMaxSeconds = 3;
 
 Ref<display::MovieClip> s_LevelUpDisplay;
 double s_LevelTriggerTime = 0;
+/// A level was gained while a battle's results were shown; its splash comes when they close.
+bool s_HeldForBattleResults = false;
 
 Ref<display::MovieClip> createSplash() {
     const auto splash = display::createSymbol("PlayerLevelUpMC");
@@ -51,6 +54,16 @@ void onTick() {
     if (TimeManager::timeSinceSTS(s_LevelTriggerTime) >= kSplashMaxSeconds) removeLevelUpSplash();
 }
 
+void putSplashOnScreen() {
+    if (isSplashShown()) return;
+    if (!s_LevelUpDisplay) s_LevelUpDisplay = createSplash();
+    showPayout(*s_LevelUpDisplay);
+    s_LevelTriggerTime = TimeManager::getServerTime();
+    Globals::nativeOverlay->addChild(s_LevelUpDisplay);
+    Globals::nativeStage->addEventListener(display::MouseEvent::kClick, &onClick);
+    TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, &onTick);
+}
+
 }  // namespace
 
 void removeLevelUpSplash() {
@@ -61,13 +74,15 @@ void removeLevelUpSplash() {
 }
 
 void HudCreationManager::showPlayerLevelUpSplash() {
-    if (isSplashShown()) return;
-    if (!s_LevelUpDisplay) s_LevelUpDisplay = createSplash();
-    showPayout(*s_LevelUpDisplay);
-    s_LevelTriggerTime = TimeManager::getServerTime();
-    Globals::nativeOverlay->addChild(s_LevelUpDisplay);
-    Globals::nativeStage->addEventListener(display::MouseEvent::kClick, &onClick);
-    TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, &onTick);
+    if (Game::gameMode() == GAME_MODE_END_OF_BATTLE) {
+        s_HeldForBattleResults = true;
+        return;
+    }
+    putSplashOnScreen();
+}
+
+void HudCreationManager::showLevelUpSplashHeldForBattleResults() {
+    if (std::exchange(s_HeldForBattleResults, false)) putSplashOnScreen();
 }
 
 }  // namespace driftkin
