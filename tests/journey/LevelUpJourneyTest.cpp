@@ -38,15 +38,21 @@ namespace {
 constexpr int kFirstLevel = 8;
 constexpr int kLastLevel = 12;
 
-/// The lunar that the level-up splash shows, while it is on screen; empty otherwise.
-std::string splashPayout() {
+/// A text of the level-up splash, while it is on screen; empty otherwise.
+std::string splashText(const std::string& field) {
     const auto& overlay = *Globals::nativeOverlay;
     for (int child = 0; child < overlay.numChildren(); ++child) {
         const auto splash = refCast<display::MovieClip>(overlay.getChildAt(child));
-        if (!splash) continue;
-        if (const auto gain = splash->getChildByName<display::TextField>("lunarGain")) return gain->text();
+        if (!splash || !splash->getChildByName<display::TextField>("lunarGain")) continue;
+        const auto text = splash->getChildByName<display::TextField>(field);
+        return text ? text->text() : "";
     }
     return "";
+}
+
+/// The lunar that the level-up splash shows, while it is on screen; empty otherwise.
+std::string splashPayout() {
+    return splashText("lunarGain");
 }
 
 /// The display object of that instance name at any depth below `root`, or null.
@@ -306,6 +312,45 @@ TEST_F(LevelUpJourney, LevellingABeastToTheTopWithAFullStorageTakesThePriceBefor
     EXPECT_FALSE(told) << "lunar was lost beyond the cap";
     EXPECT_EQ(player.currency(), cap - price.total + levels * Macro::currencyPayoutPerLevelUp())
         << "each level paid its lunar once, after the price";
+}
+
+TEST_F(LevelUpJourney, ALevelReachedWithAFullStorageSaysWhereItsFigureStandsThatItsLunarWasLost) {
+    // Nobody can refuse a level: its lunar goes where it fits, and what the full storage cannot take is told at once,
+    // in place of the figure of the level, by the level-up dialog or, for a level without one, by the splash.
+    startBelow(kFirstLevel);
+    Player& player = *Player::player;
+    const int cap = player.getMaxCurrency();
+    const int payout = Macro::currencyPayoutPerLevelUp();
+    // Level 8 adds to the store and has its dialog; level 9 has only the splash.
+    for (const int room : {0, 40}) {
+        SCOPED_TRACE(room);
+        player.setCurrency(cap - room);
+        gainALevel();
+        runFor(500);
+        const std::string lost = LocalizationManager::msgForCount("reward_lunar_over_cap_info", payout - room,
+                                                                  {std::to_string(payout - room)});
+        EXPECT_EQ(player.currency(), cap);
+        EXPECT_FALSE(aStorageNoticeStands()) << "the level is told of twice";
+        const auto dialog = DialogManager::getDialogByType<LevelUpDialog>();
+        if (dialog) {
+            ASSERT_TRUE(DialogManager::isActive(*dialog));
+            HudManager::update();
+        }
+        const auto shown = [&dialog](const std::string& field) {
+            return dialog ? dialog->child<HudText>("info$" + field).textField().text() : splashText(field);
+        };
+        EXPECT_EQ(shown("lunarGain"), "+" + std::to_string(room));
+        EXPECT_EQ(shown("lunarLost"), lost);
+        savePicture("level-up-storage-full-" + std::to_string(room));
+        runFor(4000);
+        dismissDialogs();
+    }
+    // A level with room for its lunar says nothing of a loss.
+    player.setCurrency(0);
+    gainALevel();
+    runFor(500);
+    EXPECT_EQ(splashText("lunarLost"), "");
+    EXPECT_EQ(player.currency(), payout);
 }
 
 }  // namespace

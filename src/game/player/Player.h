@@ -255,6 +255,8 @@ public:
     void setXpTowardNextLevel(int progress);
     void incXP(int xp, const std::string& source, const SourceInfo& info = {});
     void incLevel(int xpGain = 0);
+    /// The part of the last level's lunar that a full storage could not take, which the level-up shows.
+    int lastLevelPayoutLost() const { return m_LastLevelPayoutLost; }
     /// The total experience at which a level begins.
     static int calcXpForLevel(int level);
     /// The experience that it takes to reach a level from the one before.
@@ -1016,6 +1018,7 @@ private:
     int m_OverCapHolds = 0;
     int m_LunarOverCap = 0;
     int m_DustOverCap = 0;
+    int m_LastLevelPayoutLost = 0;
 
     int m_LastPromotionPurchased = 0;
     int m_LastFeaturedItem = -1;

@@ -1,9 +1,14 @@
 #include "game/hud/creators/Creators.h"
 
+#include <algorithm>
+
 #include "engine/util/TextUtils.h"
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
+#include "game/player/Player.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
@@ -32,10 +37,19 @@ Ref<display::MovieClip> createSplash() {
     return splash;
 }
 
-/// The lunar that each new level pays, which reaches the storage unseen otherwise.
-void showPayout(display::MovieClip& splash) {
+/// The levels that the splash stands for, and what a full storage lost of their payouts.
+int s_Levels = 0;
+int s_PayoutLost = 0;
+
+/// The lunar that each new level pays, which reaches the storage unseen otherwise, and what of it a full storage
+/// lost: a gain of several levels at once shows one splash for all of them.
+void showPayout(display::MovieClip& splash, int levels) {
+    const int payout = levels * Macro::currencyPayoutPerLevelUp();
     if (const auto gain = splash.getChildByName<display::TextField>("lunarGain")) {
-        gain->setText(LevelUpDialog::payoutText());
+        gain->setText("+" + Utils::numberWithCommas(std::max(payout - s_PayoutLost, 0)));
+    }
+    if (const auto lost = splash.getChildByName<display::TextField>("lunarLost")) {
+        lost->setText(LevelUpDialog::payoutLostText(s_PayoutLost));
     }
 }
 
@@ -61,9 +75,16 @@ void removeLevelUpSplash() {
 }
 
 void HudCreationManager::showPlayerLevelUpSplash() {
-    if (isSplashShown()) return;
+    const int lost = Player::player ? Player::player->lastLevelPayoutLost() : 0;
+    if (isSplashShown()) {
+        s_PayoutLost += lost;
+        showPayout(*s_LevelUpDisplay, ++s_Levels);
+        return;
+    }
     if (!s_LevelUpDisplay) s_LevelUpDisplay = createSplash();
-    showPayout(*s_LevelUpDisplay);
+    s_PayoutLost = lost;
+    s_Levels = 1;
+    showPayout(*s_LevelUpDisplay, s_Levels);
     s_LevelTriggerTime = TimeManager::getServerTime();
     Globals::nativeOverlay->addChild(s_LevelUpDisplay);
     Globals::nativeStage->addEventListener(display::MouseEvent::kClick, &onClick);
