@@ -332,8 +332,11 @@ TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarW
     EXPECT_EQ(player.currency(), cap) << "what did not fit is not stored";
     const auto notices = storageNotices();
     ASSERT_EQ(notices.size(), 1U) << "one notice for all that the raid brought";
+    // The notice names what the raid brought, as the results show it, and what of it fit.
     EXPECT_EQ(notices[0]->infoText(),
-              LocalizationManager::msg("reward_lunar_over_cap_info", {Utils::numberWithCommas(taken + bonus - kRoom)}));
+              LocalizationManager::msg("reward_lunar_over_cap_part_info",
+                                       {Utils::numberWithCommas(taken + bonus - kRoom),
+                                        Utils::numberWithCommas(taken + bonus), Utils::numberWithCommas(kRoom)}));
     runUntil([&] { return DialogManager::isActive(*notices[0]); });
     runFor(1000);
     savePicture("raid-victory-storage-full");
