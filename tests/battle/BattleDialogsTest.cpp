@@ -43,8 +43,6 @@
 namespace driftkin {
 namespace {
 
-using testing::IsEmpty;
-
 /// A place in the tutorial set past all of it.
 constexpr int kEveryTutorial = 10000;
 /// Any seed, to compare what the chances of the rules give with and without a redraw in between.
@@ -439,25 +437,32 @@ TEST_F(BattleDialogs, TheResultsTakeOverAnAnnouncedEggAndCrystalAndDoneOffersThe
     EXPECT_TRUE(DialogManager::isActive(*dialog));
     EXPECT_EQ(player().getFirstEggData(), egg) << "the egg waits in the cargo";
 
-    // Done offers the egg first; dismissing its dialog leaves the results open, and the next Done offers it again.
+    // Done offers the egg first; closing its question keeps it in the cargo and goes on from the results, whose
+    // crystal stays queued too.
     tap(*dialog, "DoneButtonMC");
     auto eggChoice = DialogManager::getDialogByType<DealWithBattleEggDialog>();
     ASSERT_TRUE(eggChoice);
     eggChoice->close();
     frames();
-    EXPECT_FALSE(dialog->isClosed());
-    EXPECT_THAT(answers, IsEmpty());
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeTrue));
+    EXPECT_EQ(player().getFirstEggData(), egg);
+    EXPECT_TRUE(player().isCrystalInQueue(*queuedCrystal));
 
-    // Once the egg has left the cargo, Done shows the crystal that the results took over.
+    // With no egg in the cargo, Done shows the crystal that the results took over.
+    answers.clear();
     player().removeEggFromBattleEggQueue(*egg);
-    tap(*dialog, "DoneButtonMC");
+    HudCreationManager::newCrystalDialog(*queuedCrystal);
+    const auto again = openEnd(fought, *items, tag);
+    frames();
+    tap(*again, "DoneButtonMC");
     const auto crystalAgain = DialogManager::getDialogByType<NewCrystalDialog>();
     ASSERT_TRUE(crystalAgain);
     EXPECT_EQ(crystalAgain->getCrystal(), queuedCrystal);
-    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_FALSE(again->isClosed());
     // Left in the cargo, the crystal sends the player home from the battle.
     tap(*crystalAgain, NewCrystalDialog::kCargoButton);
-    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(again->isClosed());
     EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeExit));
     EXPECT_TRUE(player().isCrystalInQueue(*queuedCrystal));
     takeProblems();  // the battle screen's own symbols

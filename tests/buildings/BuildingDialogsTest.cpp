@@ -243,6 +243,28 @@ TEST_F(BuildingDialogs, ABuildingOutsideTheTableShowsWoodAndKeepsItsTexts) {
     EXPECT_EQ(textOf(*dialog, "unlock0"), "");
 }
 
+// A broken arena is repaired: when the lunar falls short, the cover speaks of the repair as the rest of the dialog
+// does.
+TEST_F(BuildingDialogs, WithoutTheLunarARepairsCoverSpeaksOfTheRepair) {
+    const auto arena = addBuilding(BM::kBuildingTypeArena);
+    ASSERT_LE(arena->getUpgradeCost()->value, player().getMaxCurrency()) << "a repair that the ship can hold";
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, -lunar(), "test");
+    for (const auto& [language, code] : {std::pair{LocalizationManager::kLanguageEnglish, "en"},
+                                         {LocalizationManager::kLanguageGerman, "de"},
+                                         {LocalizationManager::kLanguageRussian, "ru"}}) {
+        LocalizationManager::setLanguage(language);
+        const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = arena});
+        frames();
+        EXPECT_TRUE(part(*dialog, "cantBuyCover")->visible());
+        EXPECT_EQ(textOf(*dialog, "reasonForFailure"), LocalizationManager::msg("building_repair_lunar_info")) << code;
+        EXPECT_NE(textOf(*dialog, "reasonForFailure"), LocalizationManager::msg("buildingupgrade_0_info")) << code;
+        savePicture(fmt::format("building-repair-short-{}", code));
+        DialogManager::closeAll();
+        frames();
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
 TEST_F(BuildingDialogs, WithoutTheLunarTheCoverSaysWhyAndNothingIsTaken) {
     const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
     player().adjustGameVar(Player::GAME_VAR_CURRENCY, -lunar(), "test");

@@ -146,6 +146,8 @@ TEST_F(Laboratory, QueuedCraftsWaitAndTheNextRunsWhenTheFirstIsDone) {
     wait(std::chrono::seconds(toInt(item(0)->getBuildTimeInSeconds(0)) + 1));
     frames();
     EXPECT_FALSE(shown(dialog->child("queue0"), "queueFinishNow"));
+    // The finished item waits for a battle, and its entry says so rather than standing unlabelled.
+    EXPECT_EQ(textOf(dialog->child("queue0"), "itemName"), LocalizationManager::msg("laboratory_slot_ready"));
     EXPECT_TRUE(shown(dialog->child("queue1"), "queueFinishNow"));
     // The next craft shows its time from the following tick.
     wait(1s);
@@ -229,6 +231,8 @@ TEST_F(Laboratory, FinishingACraftForStargemsMakesItAReadyItem) {
     EXPECT_TRUE(craft->isFinished(now()));
     EXPECT_EQ(player().getAllBattleItems().size(), 1U);
     EXPECT_FALSE(shown(dialog->child("queue0"), "queueFinishNow"));
+    EXPECT_EQ(textOf(dialog->child("queue0"), "itemName"), LocalizationManager::msg("laboratory_slot_ready"));
+    savePicture("laboratory-ready-item");
     // The ready item is shown over the laboratory, which has no art here.
     EXPECT_THAT(takeProblems(), testing::Each(testing::HasSubstr("with no urlStr")));
 }

@@ -121,6 +121,14 @@ DRIFTKIN_DIALOG_CASE(Laboratory) {
     return HudCreationManager::craftItemsDialog(*options.tile);
 }
 
+// A finished craft waits in the queue for the next battle.
+DRIFTKIN_DIALOG_CASE(LaboratoryWithAReadyItem) {
+    const auto options = runningCraft();
+    DialogTable::player().adjustGameVar(Player::GAME_VAR_CURRENCY2, 100, "test");
+    BM::payForAndSpeedUpAppointment(*options.tile, BM::kAppointmentTypeCraftItem, options.appointment->getSlot());
+    return HudCreationManager::craftItemsDialog(*options.tile);
+}
+
 DRIFTKIN_DIALOG_CASE(CraftItem) {
     auto options = runningCraft();
     options.title = options.tag->localizedName();

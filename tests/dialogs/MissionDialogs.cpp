@@ -83,6 +83,12 @@ DRIFTKIN_DIALOG_CASE(FirstRuneTutorial) {
     return DialogManager::getActive();
 }
 
+// The tournament sign-up introduction, which opens for every event at once and so names no rarity of its own.
+DRIFTKIN_DIALOG_CASE(TournamentSignUpTutorial) {
+    TutorialManager::showTutorialDialog(TutorialManager::kDialogTournamentSignup);
+    return DialogManager::getActive();
+}
+
 // The word on the missions that follows their first closing, which sends the player back to them.
 DRIFTKIN_DIALOG_CASE(MissionsClosedTutorial) {
     TutorialManager::showTutorialDialog(TutorialManager::kDialogEndOne);

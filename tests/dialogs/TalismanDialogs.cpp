@@ -62,6 +62,22 @@ DRIFTKIN_DIALOG_CASE(TalismanCraftQuestion) {
              .recipe = recipe});
 }
 
+// A common recipe asks for no material, which its box and its question say.
+DRIFTKIN_DIALOG_CASE(TalismanForgeWithoutMaterials) {
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogTalismanCraft);
+    TalismanManager::ownRecipe(kCommonRecipe);
+    return HudCreationManager::craftTalismansDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(TalismanCraftQuestionWithoutMaterials) {
+    prepareForge();
+    return HudCreationManager::confirmationDialogSetTalisman(
+        {}, {.title = LocalizationManager::msg("talisman_craft_common_title"),
+             .info = LocalizationManager::msg("talisman_craft_no_materials_info"),
+             .recipe = TalismanManager::getRecipeTag(kCommonRecipe)});
+}
+
 // Uncommon, whose name is the longest in most languages.
 DRIFTKIN_DIALOG_CASE(TalismanNewRecipe) {
     return HudCreationManager::talismanRecipeDialog(*TalismanManager::getRecipeTag(kUncommonRecipe));

@@ -3,6 +3,7 @@
 #include "game/hud/dialog/missions/NewsInfoDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "platform/display/TextField.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
@@ -62,6 +63,37 @@ TEST_F(Journey, APlayerPastTheTutorialReadsTheNewsOnceAndFindsItAgainInTheFriend
     tap("newsButton");
     EXPECT_EQ(shownText(*DialogManager::getDialogByType<FriendsDialog>(), "dailyNewsText"), pages.front());
 }
+
+/// The same news in another language.
+class NewsInLanguage : public Journey, public testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        m_Language = GetParam();
+        Journey::SetUp();
+    }
+};
+
+// The first start past the tutorial, whose end freed the first planet, shows the news in the player's language; its
+// first item sends the player on with the attack button as the button reads there.
+TEST_P(NewsInLanguage, TheFirstStartPastTheTutorialShowsTheNewsInThePlayersLanguage) {
+    Save::afterTutorial().prepare(*this);
+    runUntil(&Journey::playing);
+    runUntil([] { return DialogManager::getDialogByType<NewsInfoDialog>() != nullptr; });
+    for (int notice = 0; notice < 8 && !refCast<NewsInfoDialog>(DialogManager::getActive()); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    const Ref<NewsInfoDialog> news = refCast<NewsInfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(news);
+    runFor(1500);
+    savePicture("journey-daily-news-" + GetParam());
+    const std::vector<std::string> pages = readEveryPage(*this, *news);
+    std::string all;
+    for (const std::string& page : pages) all += page + " ";
+    EXPECT_THAT(all, testing::HasSubstr(LocalizationManager::msg("hud_attack")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NewsInLanguage, testing::Values("de", "ru"));
 
 }  // namespace
 }  // namespace driftkin::test

@@ -17,7 +17,9 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/HomeworldManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -481,6 +483,121 @@ TEST_F(Journey, TheEarlyGamesPurchasesFindAClearSpotWhileOneIsLeft) {
         runFor(1000);
         savePicture(fmt::format("journey-early-purchase-{}", i + 1));
     }
+}
+
+/// The homeworld of a player who played for an hour and a half, as their save held it: the third expansion's island
+/// open, and the buildings where the store had put them, a second dust collector and the arena on the new island.
+constexpr int kGrownLevelOfThePlayer = 13;
+constexpr int kThirdExpansion = 703;
+constexpr int kThirdExpansionIsland = 103;
+struct StandingBuilding {
+    int storeItem;
+    IsoVec cell;
+};
+const std::array kGrownHomeworld = {
+    StandingBuilding{46 /* arena */, {-5, -16, 0}},          StandingBuilding{24 /* habitat */, {-2, 0, 0}},
+    StandingBuilding{42 /* crystallizer */, {-6, -7, 0}},    StandingBuilding{44 /* laboratory */, {-9, -1, 0}},
+    StandingBuilding{47 /* dust collector */, {-10, -9, 0}}, StandingBuilding{48 /* forge */, {-6, -3, 0}},
+    StandingBuilding{40 /* incubator */, {-10, -4, 0}},      StandingBuilding{47 /* dust collector */, {-8, -14, 0}}};
+/// Where that player's breeding den stood.
+const IsoVec kGrownDen{-9, -6, 0};
+constexpr int kLunarBooster = 45;
+
+/// Builds that homeworld after the tutorial: the expansion given, the den moved and each building bought where it
+/// stood.
+void growTheHomeworld(Journey& journey) {
+    startAfterTheTutorialAt(journey, kGrownLevelOfThePlayer);
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    ASSERT_TRUE(HomeworldManager::purchaseExpansion(*Player::player, kThirdExpansion));
+    playfield->moveTile(*Journey::newestBuilding("breeding"), kGrownDen);
+    for (const auto& [item, cell] : kGrownHomeworld) {
+        Player::player->setCurrency(kLunar);
+        const std::set<int> standing = buildingLuids();
+        ASSERT_TRUE(playfield->validBuildingPlacement(*StoreManager::getItemById(item)->getItemTag(), cell));
+        StoreManager::buyTile(*StoreManager::getItemById(item), cell);
+        Journey::runFor(500);
+        const Ref<Tile> bought = builtSince(standing);
+        ASSERT_TRUE(bought) << "store item " << item;
+        journey.waitUntilBuilt(*bought);
+    }
+    Journey::dismissDialogs();
+}
+
+/// The valid cells of the island for the building of the placement in progress.
+std::vector<IsoVec> validCellsOn(int islandLuid, const TileTag& tag) {
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    const Ref<Tile> island = playfield->tilesByLuid.at(islandLuid);
+    std::vector<IsoVec> cells;
+    for (int col = island->pos.col() - island->xTiles() + 1; col <= island->pos.col(); ++col) {
+        for (int row = island->pos.row() - island->yTiles() + 1; row <= island->pos.row(); ++row) {
+            const IsoVec cell{double(col), double(row), 0};
+            if (playfield->validBuildingPlacement(tag, cell)) cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+/// The points of the placement's picture, where it stands now, that another building's picture draws too.
+int pointsOverOthers() {
+    const Ref<Model> model = refCast<Model>(Game::getInstance()->playfield->placementModel);
+    const auto drawn = [model](int x, int y) {
+        return ModelManager::hitTest(*model, model->globalToLocal(Point{double(x), double(y)}));
+    };
+    int points = 0;
+    for (const Ref<Tile>& other : Player::player->getBuildingTiles()) {
+        if (!other->m_Model || other->m_Model->bounds().isEmpty()) continue;
+        points += pointsDrawnByBoth(stageBounds(*model).intersection(pictureOf(*other)), drawn, drawnBy(*other));
+    }
+    return points;
+}
+
+// On a homeworld grown over two islands, a building that has no clear spot left is offered the valid spot where it
+// meets the others least, here the new island's free grass, and never one over a building; the grass takes it when it
+// is dragged there. A habitat, four cells on a side, finds no such square of grass, and the store says so at once.
+TEST_F(Journey, OnAGrownHomeworldABuildingWithoutAClearSpotIsOfferedTheSpotWhereItMeetsTheOthersLeast) {
+    growTheHomeworld(*this);
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    // The camera stays where the player built last: over the second dust collector.
+    playfield->panToIsoPos(newestBuilding(BuildingConstants::kBuildingTypeCosmicDustCollector)->pos, 0);
+    runFor(1000);
+    Player::player->setCurrency(kLunar);
+    tapStoreItem(kLunarBooster);
+    const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>();
+    ASSERT_TRUE(question) << "a clear spot was left";
+    tap(*question, PlaceAmongOthersDialog::kPlaceButton);
+    ASSERT_TRUE(playfield->isPlacementInProgress());
+    runFor(2000);
+    savePicture("journey-grown-homeworld-offered");
+    const IsoVec offered = *playfield->placementIso;
+    const TileTag& booster = *StoreManager::getItemById(kLunarBooster)->getItemTag();
+    ASSERT_TRUE(playfield->isPlacementValid()) << "offered " << offered.col() << ", " << offered.row();
+    const int offeredPoints = pointsOverOthers();
+
+    // Every valid spot of the new island is taken when dragged there, and none of the two islands meets the others
+    // less than the one offered.
+    std::map<std::string, int> lessCrowded;
+    for (const int island : {kMainIsland, kThirdExpansionIsland}) {
+        for (const IsoVec& cell : validCellsOn(island, booster)) {
+            dragPlacementTo(cell);
+            ASSERT_EQ(*playfield->placementIso, cell);
+            if (island == kThirdExpansionIsland) EXPECT_TRUE(playfield->isPlacementValid());
+            if (const int points = pointsOverOthers(); points < offeredPoints)
+                lessCrowded[fmt::format("{}, {}", cell.col(), cell.row())] = points;
+        }
+    }
+    EXPECT_THAT(lessCrowded, testing::IsEmpty())
+        << "offered " << offered.col() << ", " << offered.row() << " where " << offeredPoints << " points meet others";
+    playfield->cancelPlacement();
+    runFor(500);
+
+    // The habitat: no square of four cells on a side is free on either island.
+    tapStoreItem(kHabitat);
+    const Ref<InfoDialog> notice = inFront<InfoDialog>();
+    ASSERT_TRUE(notice) << "the habitat found room";
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info"));
+    const TileTag& habitat = *StoreManager::getItemById(kHabitat)->getItemTag();
+    EXPECT_THAT(validCellsOn(kMainIsland, habitat), testing::IsEmpty());
+    EXPECT_THAT(validCellsOn(kThirdExpansionIsland, habitat), testing::IsEmpty());
 }
 
 using TutorialPlacement = SizedJourney;

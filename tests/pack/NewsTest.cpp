@@ -81,5 +81,31 @@ TEST(News, TheWelcomeItemNamesTheAttackButtonAsItReadsInEveryLanguage) {
     }
 }
 
+// The news is first shown at the start after the tutorial, whose last step frees the first planet; by then the player
+// has flown and fought for a while. The first item speaks to that player: it is no newcomer's welcome, and it says that
+// the first planet is freed in words that cannot be read as "free it".
+TEST(News, TheFirstItemSpeaksToAPlayerWhoHasFreedTheFirstPlanet) {
+    const Value first =
+        Node::load(std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/news.yaml").toValue()["panels"][0];
+    const struct {
+        const char* letter;
+        const char* freed;
+        const char* welcome;
+    } cases[] = {
+        {"e", "freed your first planet", "Welcome"},
+        {"f", "libéré votre première planète", "Bienvenue"},
+        {"i", "liberato il tuo primo pianeta", "Benvenut"},
+        {"s", "Liberaste tu primer planeta", "Bienvenid"},
+        {"p", "libertou seu primeiro planeta", "Boas-vindas"},
+        {"g", "erster Planet ist befreit", "Willkommen"},
+        {"r", "освободили свою первую планету", "Добро пожаловать"},
+    };
+    for (const auto& each : cases) {
+        const std::string text = first[each.letter].asText();
+        EXPECT_THAT(text, testing::HasSubstr(each.freed)) << each.letter;
+        EXPECT_THAT(text, testing::Not(testing::HasSubstr(each.welcome))) << each.letter;
+    }
+}
+
 }  // namespace
 }  // namespace driftkin::pack

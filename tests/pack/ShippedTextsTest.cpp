@@ -82,7 +82,7 @@ TEST(ShippedTexts, ARarityAgreesWithTheNounThatItIsShownOn) {
 }
 
 // A notice that names a thing by its rarity says it in a phrase of the language ("New Rare Recipe!"), not as a label
-// and its value ("New recipe: Rare!").
+// and its value ("New recipe: Rare!", "New recipe (Rare)!").
 TEST(ShippedTexts, TheNewRecipeNoticeNamesItsRarityInAPhraseNotAsALabel) {
     useShippedTexts();
     using L = LocalizationManager;
@@ -93,9 +93,41 @@ TEST(ShippedTexts, TheNewRecipeNoticeNamesItsRarityInAPhraseNotAsALabel) {
             const std::string title = L::msg("talisman_new_recipe", {name});
             EXPECT_THAT(title, testing::HasSubstr(name)) << language;
             EXPECT_THAT(title, testing::Not(testing::HasSubstr(": " + name))) << language;
+            EXPECT_THAT(title, testing::Not(testing::HasSubstr("(" + name + ")"))) << language;
         }
     }
     L::setLanguage(L::kLanguageEnglish);
+}
+
+// The tournament sign-up introduction opens for every event at once, so it names no rarity; it says that each
+// tournament takes one rarity and that the six beasts are of that one, as the sign-up page and its refusal do. The
+// misreadings are phrases that pointed the rarity at the keeper or at nothing.
+TEST(ShippedTexts, TheSignUpIntroductionSaysThatTheBeastsAreOfTheTournamentsRarity) {
+    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
+    Problems problems;
+    Texts texts;
+    texts.load(folder, problems);
+    const std::vector<std::string>& intro = texts.all().at("tutorial_dialog_tournament_signup_message");
+    using L = LocalizationManager;
+    const struct {
+        int language;
+        const char* misreading;
+        const char* rarityStem;
+    } cases[] = {
+        {L::kLanguageEnglish, "of its rarity", "rarity"},    {L::kLanguageGerman, "in dessen seltenheit", "seltenheit"},
+        {L::kLanguageFrench, "de sa rareté", "rareté"},      {L::kLanguageSpanish, "de su rareza", "rareza"},
+        {L::kLanguageItalian, "della sua rarità", "rarità"}, {L::kLanguagePortugese, "da raridade dele", "raridade"},
+        {L::kLanguageRussian, "его редкости", "редкост"},
+    };
+    for (const auto& each : cases) {
+        const std::string text = unicode::toLower(intro.at(each.language));
+        EXPECT_THAT(text, testing::Not(testing::HasSubstr(each.misreading)));
+        // The word for rarity comes twice: once for the tournament's, once for the beasts'.
+        const std::string stem = each.rarityStem;
+        const auto first = text.find(stem);
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_NE(text.find(stem, first + stem.size()), std::string::npos) << text;
+    }
 }
 
 // A locked planet's card asks the player to beat the planet named under it first; a word for a lost battle there

@@ -38,6 +38,7 @@ constexpr int kHabitat = 24;
 constexpr int kStargemPouch = 101;
 constexpr int kFillLunar = 110;
 constexpr int kFillFuel = 111;
+constexpr int kTokenLunar = 120;
 constexpr int kGiftUpgrade = 130;
 constexpr int kEliteFlameEgg = 330;
 constexpr int kEliteEggsTab = 204;
@@ -187,6 +188,10 @@ TEST_F(StoreWindow, TheChallengeStoreShowsTokensInsteadOfLunarAndStargems) {
     EXPECT_FALSE(visible(*store, StoreDialog::kStargemBar));
     EXPECT_FALSE(store->backButtonShown());
     EXPECT_EQ(store->storeItems()->cellCount(), 1);
+    // Its crate says how much lunar it holds, as a pack of stargems says how many it gives.
+    const auto crate = buttonOf(*store, kTokenLunar);
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(textOf(*crate, StoreItemButton::kFill), "2,000 Lunar");
 }
 
 TEST_F(StoreWindow, TheEggsTabListsARarityPerSubTab) {

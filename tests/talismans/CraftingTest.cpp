@@ -89,6 +89,9 @@ TEST_F(Crafting, ARecipeWithoutMaterialsHidesTheButtonsAndNeedsOnlyDust) {
     for (int i = 0; i < CraftTalismansDialog::kMaterialCount; ++i)
         EXPECT_FALSE(material(*dialog, i).getDisplay()->visible()) << i;
     EXPECT_EQ(namedPart(*dialog, "materialsBg")->height(), CraftTalismansDialog::kMaterialsBgHeightEmpty);
+    // The box says why it holds no button.
+    EXPECT_TRUE(shown(*dialog, "noMaterialsText"));
+    EXPECT_EQ(textOf(*dialog, "noMaterialsText"), LocalizationManager::msg("talisman_no_materials_needed"));
     EXPECT_EQ(textOf(*dialog, "info$recipeDustCost"), "200");
     EXPECT_EQ(craftLabelState(*dialog), "invalid");
 
@@ -110,6 +113,7 @@ TEST_F(Crafting, AMaterialIsChosenInItsPickerAndCancellingRestoresTheEarlierOne)
     EXPECT_TRUE(material(*dialog, 0).getDisplay()->visible());
     EXPECT_FALSE(material(*dialog, 1).getDisplay()->visible());
     EXPECT_EQ(namedPart(*dialog, "materialsBg")->height(), CraftTalismansDialog::kMaterialsBgHeight);
+    EXPECT_FALSE(shown(*dialog, "noMaterialsText"));
     EXPECT_EQ(craftLabelState(*dialog), "invalid");
 
     EXPECT_THAT(offered(*dialog, 0), testing::UnorderedElementsAre(first, second));
@@ -258,6 +262,7 @@ TEST_F(Crafting, AnAcceptedCraftSchedulesTheJobPaysTheDustAndUsesUpTheMaterials)
     auto question = DialogManager::getDialogByType<ConfirmationDialogSetTalisman>();
     ASSERT_TRUE(question);
     EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("talisman_craft_confirm_title"));
+    EXPECT_EQ(question->infoText(), LocalizationManager::msg("talisman_craft_confirm_info"));
     EXPECT_THAT(question->talismans(), testing::ElementsAre(material));
     EXPECT_EQ(textOf(*question, "info$talismanDustCost"), "400");
     savePicture("talisman-craft-question");
@@ -279,7 +284,8 @@ TEST_F(Crafting, AnAcceptedCraftSchedulesTheJobPaysTheDustAndUsesUpTheMaterials)
     EXPECT_TRUE(BM::isAppointmentScheduled(*forge, BM::kAppointmentTypeCraftRecipe));
 }
 
-TEST_F(Crafting, ACommonRecipeAsksWithItsOwnTitle) {
+// It uses no material, so its question speaks of none and shows no empty places for them.
+TEST_F(Crafting, ACommonRecipeAsksWithItsOwnTitleAndSaysThatItUsesNoMaterials) {
     TalismanManager::ownRecipe(kCommonRecipe);
     player().setDust(1000);
     const auto dialog = open();
@@ -288,6 +294,11 @@ TEST_F(Crafting, ACommonRecipeAsksWithItsOwnTitle) {
     const auto question = DialogManager::getDialogByType<ConfirmationDialogSetTalisman>();
     ASSERT_TRUE(question);
     EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("talisman_craft_common_title"));
+    EXPECT_EQ(question->infoText(), LocalizationManager::msg("talisman_craft_no_materials_info"));
+    EXPECT_TRUE(question->talismans().empty());
+    for (int i = 0; i < CraftTalismansDialog::kMaterialCount; ++i)
+        EXPECT_FALSE(shown(*question, "talisman" + std::to_string(i))) << i;
+    savePicture("talisman-craft-question-common");
 }
 
 TEST_F(Crafting, ARecipesRarityAgreesWithRecipe) {

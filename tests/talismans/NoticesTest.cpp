@@ -68,8 +68,8 @@ TEST_F(TalismanNotices, ARecipesNameAndRarityReadInTheOrderAndFormOfEachLanguage
         std::string name, title;
     } cases[] = {
         {LocalizationManager::kLanguageEnglish, "{} Recipe", "New Rare Recipe!"},
-        {LocalizationManager::kLanguageGerman, "Rezept: {}", "Neues Rezept (Selten)!"},
-        {LocalizationManager::kLanguagePortugese, "Receita de {}", "Nova receita (Rara)!"},
+        {LocalizationManager::kLanguageGerman, "Rezept: {}", "Neues Rezept der Seltenheit „Selten“!"},
+        {LocalizationManager::kLanguagePortugese, "Receita de {}", "Nova receita Rara!"},
     };
     for (const auto& each : cases) {
         LocalizationManager::setLanguage(each.language);

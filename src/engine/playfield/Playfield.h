@@ -293,10 +293,19 @@ public:
 
     bool validBuildingPlacement(const TileTag& tileTag, const IsoVec& pos, const Tiles& ignoreTiles = {}) const;
     IsoVec nearestValidBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
-    /// The valid cell nearest the one under the stage point, on any island that may take the building, where it stands
-    /// clear as the player sees it: its art meets no other building's art, a building being upgraded or whose art has
-    /// not come yet counting with its footprint's whole area. Nothing when there is no such cell.
-    std::optional<IsoVec> freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
+    /// A valid cell for a building, and how much of its art would be drawn over others' there, or others' over it.
+    struct BuildingSpot {
+        IsoVec cell;
+        /// The points of the comparison grid drawn both by it and by another building, beyond the few that pads
+        /// which only touch share; 0 where it stands clear.
+        int crowding = 0;
+        bool isClear() const { return crowding == 0; }
+    };
+    /// Of the valid cells on the islands that may take the building, the one where it stands clearest of the others as
+    /// the player sees it, and of those the nearest to the cell under the stage point: where its art meets no other
+    /// building's art if there is such a cell, else where it meets the least. A building being upgraded or whose art
+    /// has not come yet counts with its footprint's whole area. Nothing when no cell takes the building.
+    std::optional<BuildingSpot> clearestBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
     /// Whether the building can stand anywhere on the islands that may take it, clear of the others or not.
     bool hasValidBuildingPlacement(const TileTag& tileTag) const;
     /// The screen area that a building's art keeps within, standing at that cell: as wide as its footprint, from the

@@ -27,6 +27,8 @@ constexpr int kNoCap = 2147483647;
 constexpr double kArtSampleStep = 4;
 /// Where two buildings' pads only touch, a point or two of the grid may fall on both.
 constexpr int kMostPointsDrawnByBoth = 2;
+/// More points than two buildings' art can share: the crowding that any valid cell beats.
+constexpr int kUncounted = std::numeric_limits<int>::max() / 2;
 
 bool covers(const Tile& island, int col, int row) {
     const int islandCol = island.pos.col();
@@ -147,15 +149,15 @@ private:
     mutable std::size_t m_Columns = 0;
 };
 
-/// The points of the grid where both are drawn, the first moved by `offset`.
-int pointsDrawnByBoth(const ArtMask& moved, Point offset, const ArtMask& standing) {
+/// The points of the grid where both are drawn, the first moved by `offset`; counting stops at `enough`.
+int pointsDrawnByBoth(const ArtMask& moved, Point offset, const ArtMask& standing, int enough = kUncounted) {
     const Rect shared = moved.box().translated(offset.x, offset.y).intersection(standing.box());
     if (shared.isEmpty()) return 0;
     const double step = ArtMask::sampleStep();
     int points = 0;
     for (double y = shared.top(); y < shared.bottom(); y += step) {
         for (double x = shared.left(); x < shared.right(); x += step) {
-            if (standing.at({x, y}) && moved.at({x - offset.x, y - offset.y})) ++points;
+            if (standing.at({x, y}) && moved.at({x - offset.x, y - offset.y}) && ++points >= enough) return points;
         }
     }
     return points;
@@ -351,19 +353,48 @@ std::optional<IsoVec> Playfield::nearestIslandCell(const TileTag& tileTag, const
     return best;
 }
 
-std::optional<IsoVec> Playfield::freeBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const {
+std::optional<Playfield::BuildingSpot> Playfield::clearestBuildingPlacement(const TileTag& tileTag, int screenX,
+                                                                            int screenY) const {
     std::vector<ArtMask> standing;
     if (const Ref<Player> player = Player::getInstance()) {
         for (const Ref<Tile>& building : player->getBuildingTiles()) standing.push_back(maskOf(building));
     }
     const ArtMask candidate = newBuildingMask(tileTag);
-    const auto isClear = [&](const IsoVec& cell) {
+    // The crowding at the cell, counted only as far as `enough`, which is all that the search needs to know.
+    const auto crowdingAt = [&](const IsoVec& cell, int enough) {
         const Point pivot{Iso::getX(cell), Iso::getY(cell)};
-        return std::none_of(standing.begin(), standing.end(), [&](const ArtMask& other) {
-            return pointsDrawnByBoth(candidate, pivot, other) > kMostPointsDrawnByBoth;
-        });
+        int crowding = 0;
+        for (const ArtMask& other : standing) {
+            const int points = pointsDrawnByBoth(candidate, pivot, other, enough - crowding + kMostPointsDrawnByBoth);
+            if (points > kMostPointsDrawnByBoth) crowding += points;
+            if (crowding >= enough) break;
+        }
+        return crowding;
     };
-    return nearestIslandCell(tileTag, screenToIso(screenX, screenY, true), isClear);
+    const IsoVec start = screenToIso(screenX, screenY, true);
+    const std::int64_t began = Clock::millis();
+    const Tiles& islands = m_ValidBuildingPlacementIslands ? *m_ValidBuildingPlacementIslands : m_PlayerIslands;
+    std::optional<BuildingSpot> best;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const Ref<Tile>& island : islands) {
+        if (isLocked(*island)) continue;
+        // Every cell of the island as the footprint's front corner: a cell wins with less crowding, or with as
+        // little and nearer the start.
+        for (int col = island->pos.col() - island->xTiles() + 1; col <= island->pos.col(); ++col) {
+            for (int row = island->pos.row() - island->yTiles() + 1; row <= island->pos.row(); ++row) {
+                const int distance = std::max(std::abs(col - start.col()), std::abs(row - start.row()));
+                const int toBeat = !best ? kUncounted : best->crowding + (distance < bestDistance ? 1 : 0);
+                const IsoVec cell{double(col), double(row), start.z};
+                if (toBeat == 0 || !validBuildingPlacement(tileTag, cell)) continue;
+                const int crowding = crowdingAt(cell, toBeat);
+                if (crowding >= toBeat) continue;
+                best = BuildingSpot{cell, crowding};
+                bestDistance = distance;
+            }
+            if (Clock::millis() - began >= kNearestValidBuildingMaxTimeToCheckMs) return best;
+        }
+    }
+    return best;
 }
 
 bool Playfield::hasValidBuildingPlacement(const TileTag& tileTag) const {

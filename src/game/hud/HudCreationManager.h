@@ -68,7 +68,10 @@ public:
 
     // Levels, missions, options and the account
 
+    /// A level gained while a battle's results are on screen waits for them to close, where the splash would come
+    /// and go unread behind the stars and the notices; the game screen shows it as it leaves them.
     static void showPlayerLevelUpSplash();
+    static void showLevelUpSplashHeldForBattleResults();
     static Ref<Dialog> levelUpDialog();
     static Ref<Dialog> completeMissionDialog(SkillPointTag& missionTag);
     static void closeAllCompleteMissionDialogs();

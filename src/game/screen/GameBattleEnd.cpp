@@ -268,6 +268,7 @@ void Game::endBattle(DialogResult result) {
         if (const auto callback = std::exchange(m_BattleEndCallback, {})) callback();
     }
     m_FirstTimeBossDefeated = false;
+    HudCreationManager::showLevelUpSplashHeldForBattleResults();
 }
 
 bool Game::tryAgain() {

@@ -118,15 +118,15 @@ void onValidBuyCancel() {
     finishTileBuy();
 }
 
-/// Where the placement of a bought tile starts. A building is offered a spot where it draws over no other building,
-/// on any island that may take it, so that one bought beside the others does not land in the crowd under the screen's
-/// middle. Without such a spot, and for a decoration or a tile placed again where the last copy went, it starts at the
-/// valid cell nearest the point.
+/// Where the placement of a bought tile starts. A building is offered the valid spot where it stands clearest of the
+/// other buildings, on any island that may take it, so that one bought beside the others does not land in the crowd
+/// under the screen's middle: where it draws over no other if there is such a spot, else where it meets the others
+/// least. A decoration, or a tile placed again where the last copy went, starts at the valid cell nearest the point.
 IsoVec suggestedCell(const Playfield& playfield, const TileTag& tile, Point start, bool placedAgain) {
     const int x = toInt(start.x);
     const int y = toInt(start.y);
     if (tile.itemType == TileTag::ITEM_TYPE_BUILDING && !placedAgain) {
-        if (const std::optional<IsoVec> free = playfield.freeBuildingPlacement(tile, x, y)) return *free;
+        if (const auto spot = playfield.clearestBuildingPlacement(tile, x, y)) return spot->cell;
     }
     return playfield.nearestValidBuildingPlacement(tile, x, y);
 }
@@ -202,14 +202,10 @@ StoreManager::BuildingRoom StoreManager::roomFor(const StoreItemVO& item) {
     }
     playfield->calcValidBuildingPlacementIslands(*tile);
     const Point centre = stageCentre();
-    BuildingRoom room = BuildingRoom::kNone;
-    if (playfield->freeBuildingPlacement(*tile, toInt(centre.x), toInt(centre.y))) {
-        room = BuildingRoom::kClear;
-    } else if (playfield->hasValidBuildingPlacement(*tile)) {
-        room = BuildingRoom::kCrowded;
-    }
+    const auto spot = playfield->clearestBuildingPlacement(*tile, toInt(centre.x), toInt(centre.y));
     playfield->resetValidBuildingPlacementIslands();
-    return room;
+    if (!spot) return BuildingRoom::kNone;
+    return spot->isClear() ? BuildingRoom::kClear : BuildingRoom::kCrowded;
 }
 
 void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete,

@@ -7,6 +7,7 @@
 #include "game/Globals.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
@@ -22,6 +23,11 @@ constexpr int kSplashMaxSeconds = 3;
 
 Ref<display::MovieClip> s_LevelUpDisplay;
 double s_LevelTriggerTime = 0;
+/// A level was gained while a battle's results were shown; its splash comes when they close.
+bool s_HeldForBattleResults = false;
+/// The levels that the splash stands for, and what a full storage lost of their payouts.
+int s_Levels = 0;
+int s_PayoutLost = 0;
 
 Ref<display::MovieClip> createSplash() {
     const auto splash = display::createSymbol("PlayerLevelUpMC");
@@ -37,14 +43,10 @@ Ref<display::MovieClip> createSplash() {
     return splash;
 }
 
-/// The levels that the splash stands for, and what a full storage lost of their payouts.
-int s_Levels = 0;
-int s_PayoutLost = 0;
-
 /// The lunar that each new level pays, which reaches the storage unseen otherwise, and what of it a full storage
-/// lost: a gain of several levels at once shows one splash for all of them.
-void showPayout(display::MovieClip& splash, int levels) {
-    const int payout = levels * Macro::currencyPayoutPerLevelUp();
+/// lost: levels gained while one splash stands or waits show on it together.
+void showPayout(display::MovieClip& splash) {
+    const int payout = s_Levels * Macro::currencyPayoutPerLevelUp();
     if (const auto gain = splash.getChildByName<display::TextField>("lunarGain")) {
         gain->setText("+" + Utils::numberWithCommas(std::max(payout - s_PayoutLost, 0)));
     }
@@ -65,6 +67,16 @@ void onTick() {
     if (TimeManager::timeSinceSTS(s_LevelTriggerTime) >= kSplashMaxSeconds) removeLevelUpSplash();
 }
 
+void putSplashOnScreen() {
+    if (isSplashShown()) return;
+    if (!s_LevelUpDisplay) s_LevelUpDisplay = createSplash();
+    showPayout(*s_LevelUpDisplay);
+    s_LevelTriggerTime = TimeManager::getServerTime();
+    Globals::nativeOverlay->addChild(s_LevelUpDisplay);
+    Globals::nativeStage->addEventListener(display::MouseEvent::kClick, &onClick);
+    TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, &onTick);
+}
+
 }  // namespace
 
 void removeLevelUpSplash() {
@@ -76,19 +88,24 @@ void removeLevelUpSplash() {
 
 void HudCreationManager::showPlayerLevelUpSplash() {
     const int lost = Player::player ? Player::player->lastLevelPayoutLost() : 0;
-    if (isSplashShown()) {
+    // A level that comes while a splash stands or waits joins it.
+    if (isSplashShown() || s_HeldForBattleResults) {
+        ++s_Levels;
         s_PayoutLost += lost;
-        showPayout(*s_LevelUpDisplay, ++s_Levels);
+        if (isSplashShown()) showPayout(*s_LevelUpDisplay);
         return;
     }
-    if (!s_LevelUpDisplay) s_LevelUpDisplay = createSplash();
-    s_PayoutLost = lost;
     s_Levels = 1;
-    showPayout(*s_LevelUpDisplay, s_Levels);
-    s_LevelTriggerTime = TimeManager::getServerTime();
-    Globals::nativeOverlay->addChild(s_LevelUpDisplay);
-    Globals::nativeStage->addEventListener(display::MouseEvent::kClick, &onClick);
-    TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, &onTick);
+    s_PayoutLost = lost;
+    if (Game::gameMode() == GAME_MODE_END_OF_BATTLE) {
+        s_HeldForBattleResults = true;
+        return;
+    }
+    putSplashOnScreen();
+}
+
+void HudCreationManager::showLevelUpSplashHeldForBattleResults() {
+    if (std::exchange(s_HeldForBattleResults, false)) putSplashOnScreen();
 }
 
 }  // namespace driftkin

@@ -39,6 +39,13 @@ Ref<CostVO> firstCost(const std::vector<Ref<CostVO>>& costs) {
     return costs.empty() ? nullptr : costs.front();
 }
 
+/// The text that names amounts of a game variable, or "" for a variable that a store card does not count out.
+std::string unitKey(const std::string& gameVar) {
+    if (gameVar == "currency" || gameVar == "currency2" || gameVar == "fuel") return gameVar;
+    if (gameVar == "dust") return "cosmicdust";
+    return "";
+}
+
 void info(const std::string& titleKey, const std::string& infoKey) {
     HudCreationManager::infoDialog(LocalizationManager::msg(titleKey), LocalizationManager::msg(infoKey));
 }
@@ -205,6 +212,13 @@ void StoreItemButton::updateDisplayInternal() {
         if (m_InfoButton) m_InfoButton->setVisible(false);
     } else if (reward && reward->m_Type == RewardTag::kRewardTypeLoot) {
         if (m_InfoButton) m_InfoButton->setVisible(false);
+    } else if (reward && reward->m_Type == RewardTag::kRewardTypeGameVar && !unitKey(reward->m_GameVar).empty()) {
+        // A crate of a currency, such as the challenge store's lunar, says how much it holds as a pack does; its
+        // name and picture alone do not.
+        if (fill) {
+            fill->setText(Utils::numberWithCommas(reward->getValue()) + " " +
+                          LocalizationManager::msgForCount(unitKey(reward->m_GameVar), reward->getValue()));
+        }
     }
 
     if (StoreManager::isUnlockedAndUnseen(item->id)) {

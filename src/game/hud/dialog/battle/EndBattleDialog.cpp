@@ -389,8 +389,10 @@ void EndBattleDialog::incubateHeldEgg(DialogResult found, DialogResult refused, 
 }
 
 void EndBattleDialog::onDoneEggResult(DialogResult result) {
-    if (result == kReturnTypeTrue) return answerWith(kReturnTypeTrue);
-    if (result != kReturnTypeFalse) return;  // dismissed: the dialog stays
+    // Closing the egg's question keeps it in the cargo, as its text says; asking again at every Done would leave the
+    // player nothing but to hatch or sell it to get out of the results.
+    if (result == kReturnTypeTrue || result == kReturnTypeExit) return answerWith(kReturnTypeTrue);
+    if (result != kReturnTypeFalse) return;
     incubateHeldEgg(kReturnTypeTrue, kReturnTypeExit, kReturnTypeTrue);
     if (!TutorialManager::tutorialComplete(kIncubationTutorial)) m_ReturnValue = kReturnTypeExit;
     close();
@@ -425,7 +427,8 @@ void EndBattleDialog::onDeclineClick() {
 }
 
 void EndBattleDialog::onRetryEggResult(DialogResult result) {
-    if (result == kReturnTypeTrue) {
+    // As after Done, an egg whose question is closed waits in the cargo, and the battle is fought again.
+    if (result == kReturnTypeTrue || result == kReturnTypeExit) {
         m_ReturnValue = kReturnTypeFalse;
         if (!offerFuelIfShort()) close();
     } else if (result == kReturnTypeFalse) {

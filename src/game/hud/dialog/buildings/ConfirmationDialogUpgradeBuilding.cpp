@@ -267,6 +267,8 @@ std::string ConfirmationDialogUpgradeBuilding::shortfallReason() const {
         }
     }
     const bool forge = m_TargetTile->tag() && m_TargetTile->tag()->id == BM::kTileTagIdCosmicForge;
+    // A broken building is mended, not upgraded, and its shortfall says so as the rest of the dialog does.
+    if (isRepair()) return LocalizationManager::msg(forge ? "building_repair_dust_info" : "building_repair_lunar_info");
     return LocalizationManager::msg(forge ? "buildingupgrade_18_info" : "buildingupgrade_0_info");
 }
 

@@ -109,8 +109,10 @@ void CraftItemsDialog::drawEntry(int index, Entry state) {
     const auto time = entry->findChild<HudText>(kQueueTime);
     switch (state) {
         case Entry::kFinished:
+            // A finished item stays in its place until a battle takes it; without a word, its picture alone would
+            // look like an item still to be made.
             setControlsVisible(*entry, false);
-            if (name) name->setText("");
+            if (name) name->setText(LocalizationManager::msg("laboratory_slot_ready"));
             break;
         case Entry::kWaiting:
         case Entry::kRunning:

@@ -31,6 +31,7 @@ constexpr char kCraftButton[] = "craftButton";
 constexpr char kCraftLabel[] = "txt";
 constexpr char kPicture[] = "talisman";
 constexpr char kMaterialsBg[] = "materialsBg";
+constexpr char kNoMaterialsText[] = "noMaterialsText";
 constexpr char kFilterButton[] = "FilterTalismanReverseMC";
 constexpr char kInfoButton[] = "InfoDialogButtonMC";
 constexpr int kTimeUnits = 2;
@@ -78,6 +79,7 @@ void CraftTalismansDialog::initVariablesInternal() {
     for (int i = 0; i < kMaterialCount; ++i) {
         if (const auto button = materialButton(i)) button->setVisible(false);
     }
+    showNoMaterialsText(false);
     Dialog::initVariablesInternal();
 }
 
@@ -159,8 +161,14 @@ void CraftTalismansDialog::onNewRecipe() {
     addVariable(ValueList{}, kValueTalismanList);
     if (const auto background = namedPart(*this, kMaterialsBg))
         background->setHeight(rarities.empty() ? kMaterialsBgHeightEmpty : kMaterialsBgHeight);
+    showNoMaterialsText(recipe && rarities.empty());
     runValidityCheck();
     if (const auto picture = findChild(kPicture)) picture->updateDisplay();
+}
+
+// The materials box of a recipe that asks for none would otherwise stand empty under its heading.
+void CraftTalismansDialog::showNoMaterialsText(bool shown) {
+    if (const auto text = findChild(kNoMaterialsText)) text->setVisible(shown);
 }
 
 // ---- Choosing materials ----
@@ -281,6 +289,8 @@ void CraftTalismansDialog::onCraft() {
         return;
     }
     const bool common = MonsterRarityManager::getRarityOrder(recipe->m_Rarity) == 0;
+    // Over a recipe without materials, the question would speak of materials shown where it shows none.
+    const char* info = askedRarities().empty() ? "talisman_craft_no_materials_info" : "talisman_craft_confirm_info";
     const auto materials = m_Materials;
     const Callback<void()> closeScreen = weakly(this, &CraftTalismansDialog::close);
     HudCreationManager::confirmationDialogSetTalisman(
@@ -288,7 +298,7 @@ void CraftTalismansDialog::onCraft() {
             BuildingManager::craftRecipeConfirmation(materials, *recipe, closeScreen, result);
         },
         {.title = LocalizationManager::msg(common ? "talisman_craft_common_title" : "talisman_craft_confirm_title"),
-         .info = LocalizationManager::msg("talisman_craft_confirm_info"),
+         .info = LocalizationManager::msg(info),
          .talismans = materials,
          .recipe = recipe,
          .fromDialog = Weak<Dialog>(this),

@@ -50,6 +50,7 @@ protected:
 
 private:
     void onNewRecipe();
+    void showNoMaterialsText(bool shown);
     void onStartingSelection(CustomEvent& event);
     void onEndingSelection();
     void onDimmingPress();

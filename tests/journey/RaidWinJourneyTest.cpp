@@ -1,0 +1,185 @@
+// What follows a won raid: the level that its experience brings, the egg that it brings into the cargo, and the raid
+// screen's choices before it (the battle style, what a search and an attack cost, the loot).
+
+#include "engine/objects/Pet.h"
+#include "engine/tags/MonsterTag.h"
+#include "engine/tags/RewardTag.h"
+#include "game/Globals.h"
+#include "game/battle/Battle.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/dialog/battle/EndBattleDialog.h"
+#include "game/hud/dialog/beasts/breeding/DealWithBattleEggDialog.h"
+#include "game/hud/dialog/missions/LevelUpDialog.h"
+#include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "managers/DialogManager.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/data/Macro.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "server/saves/SaveStore.h"
+#include "support/game/Journey.h"
+
+namespace driftkin::test {
+namespace {
+
+constexpr int kRaidLevel = 10;
+
+/// The lunar that the level-up splash shows, while it is on screen; empty otherwise.
+std::string splashPayout() {
+    const auto& overlay = *Globals::nativeOverlay;
+    for (int child = 0; child < overlay.numChildren(); ++child) {
+        const auto splash = refCast<display::MovieClip>(overlay.getChildAt(child));
+        if (!splash) continue;
+        if (const auto gain = splash->getChildByName<display::TextField>("lunarGain")) return gain->text();
+    }
+    return "";
+}
+
+class RaidWinJourney : public Journey {
+protected:
+    /// The player has grown enough to raid, and has a name that others see.
+    void growUp() {
+        const std::int64_t id = Player::player->playerID;
+        onServer([id](server::Context& context) {
+            context.saves.setFields(id, {}, ValueMap{{"level", kRaidLevel}});
+            context.players.setName(id, "Wren");
+        });
+        restart();
+    }
+
+    /// A party strong enough to win against any of the server's own players.
+    static void takeAStrongParty() {
+        Player& player = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            const int species = MonsterManager::tagsArray.at(0)->id;
+            player.setPartySlot(slot, player.newPetById(species, 40, "test")->getIndex());
+        }
+    }
+
+    /// Runs frames until the condition holds; a battle may take longer than `runUntil` waits.
+    static void runFrames(const std::function<bool()>& done) {
+        constexpr int kMaxFrames = 30 * 60 * 10;
+        for (int i = 0; i < kMaxFrames && !done(); ++i) frame();
+        ASSERT_TRUE(done());
+    }
+
+    static Ref<PvpPreBattleDialog> raidScreen() { return refCast<PvpPreBattleDialog>(DialogManager::getActive()); }
+
+    /// From the homeworld to a raid screen that holds an opponent.
+    void findAnOpponent() {
+        tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+        ASSERT_TRUE(raidScreen()) << "the raid screen opens from the map";
+        tap("searchButton");
+        runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    }
+
+    /// Starts the battle against the opponent held and fights it to its end in the given style.
+    void fightTheRaid(int style) {
+        tap("battleButton");
+        runUntil([] { return Game::getInstance()->m_Battle != nullptr; });
+        Game::getInstance()->setBattleStyle(style);
+        runFrames([] { return Game::gameMode() != GAME_MODE_BATTLE; });
+        runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    }
+
+    /// Brings the end-of-battle dialog in front, as a player who reads the notices before it does.
+    static Ref<EndBattleDialog> endDialogInFront() {
+        const auto end = DialogManager::getDialogByType<EndBattleDialog>();
+        for (int notice = 0; notice < 5 && end && !DialogManager::isActive(*end); ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(500);
+        }
+        return end;
+    }
+};
+
+/// Lunar as a figure on screen shows it, with its thousands separators.
+int figure(const std::string& shown) {
+    std::string digits;
+    for (const char c : shown) {
+        if (c >= '0' && c <= '9') digits += c;
+    }
+    return std::stoi(digits);
+}
+
+TEST_F(RaidWinJourney, ALevelReachedByARaidWinShowsItsSplashOnceTheVictoryClosesAndPaysOnce) {
+    start(Save::afterTutorial());
+    growUp();
+    takeAStrongParty();
+    Player& player = *Player::player;
+    // A few points short of the level, whatever the experience multiplier makes of each point.
+    while (player.getXPToGoBeforeLevelingUp() > 3) player.setXpTowardNextLevel(player.getXpTowardNextLevel() + 1);
+    ASSERT_EQ(player.level(), kRaidLevel);
+    findAnOpponent();
+    // The win brings no loot, so that nothing else asks for the player after Done.
+    Game::getInstance()->m_RandomRewardForBattle = nullptr;
+    const int lunarBefore = player.currency();
+    fightTheRaid(Player::kBattleStyleAuto);
+    ASSERT_TRUE(Game::getInstance()->m_Battle->isVictory());
+    ASSERT_EQ(player.level(), kRaidLevel + 1);
+    EXPECT_EQ(splashPayout(), "") << "the splash comes and goes behind the results";
+
+    const auto end = endDialogInFront();
+    ASSERT_TRUE(end);
+    runFor(4000);  // the stars light and the figures count up to their end
+    const int raided = figure(end->child<HudText>("lunarThatGotJacked").textField().text());
+    const int payout = Macro::currencyPayoutPerLevelUp();
+    ASSERT_LT(player.currency(), player.getMaxCurrency()) << "the storage took all of it";
+    EXPECT_EQ(player.currency(), lunarBefore + raided + payout) << "the raid and the level each paid once";
+    const int lunarAtTheResults = player.currency();
+    EXPECT_EQ(splashPayout(), "");
+
+    tap(*end, "DoneButtonMC");
+    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+    EXPECT_EQ(splashPayout(), "+" + std::to_string(payout)) << "the level shows as the victory closes";
+    savePicture("raid-win-level-up");
+    runFor(4000);
+    EXPECT_EQ(splashPayout(), "") << "the splash stays";
+    dismissDialogs();
+    runFor(4000);
+    EXPECT_EQ(splashPayout(), "") << "the level shows twice";
+    EXPECT_EQ(player.currency(), lunarAtTheResults) << "the level paid again";
+}
+
+TEST_F(RaidWinJourney, ClosingTheEggThatARaidWonLeavesItInTheCargoAndTheVictoryGoesOn) {
+    start(Save::afterTutorial());
+    growUp();
+    takeAStrongParty();
+    Player& player = *Player::player;
+    findAnOpponent();
+    // Opponents are searched until a win against one brings an egg.
+    const auto bringsAnEgg = [] {
+        const Ref<RewardTag> loot = Game::getInstance()->m_RandomRewardForBattle;
+        return loot && loot->m_Type == RewardTag::kRewardTypeEgg;
+    };
+    for (int search = 0; search < 8 && !bringsAnEgg(); ++search) {
+        player.adjustGameVar(Player::GAME_VAR_FUEL, 10, "test");
+        const std::int64_t last = raidScreen()->enemy()->playerID;
+        tap("searchButton");
+        runUntil([last] { return raidScreen() && raidScreen()->enemy() && raidScreen()->enemy()->playerID != last; });
+    }
+    ASSERT_TRUE(bringsAnEgg());
+    fightTheRaid(Player::kBattleStyleAuto);
+    ASSERT_TRUE(Game::getInstance()->m_Battle->isVictory());
+    ASSERT_TRUE(player.checkBattleEggQueueWithoutWindow()) << "the egg waits in the cargo";
+    const auto end = endDialogInFront();
+    ASSERT_TRUE(end);
+
+    tap(*end, "DoneButtonMC");
+    const auto egg = refCast<DealWithBattleEggDialog>(DialogManager::getActive());
+    ASSERT_TRUE(egg) << "Done asks what becomes of the egg";
+    tap(*egg, DealWithBattleEggDialog::kCloseButton);
+    runFor(1000);
+    EXPECT_TRUE(end->isClosed()) << "closing the egg leads back to the victory, whose Done asks again";
+    EXPECT_NE(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    EXPECT_FALSE(DialogManager::getDialogByType<DealWithBattleEggDialog>());
+    EXPECT_TRUE(player.checkBattleEggQueueWithoutWindow()) << "the egg stays in the cargo for later";
+}
+
+}  // namespace
+}  // namespace driftkin::test
