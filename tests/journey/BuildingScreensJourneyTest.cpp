@@ -265,5 +265,44 @@ TEST_F(BuildingScreens, AnItemCraftedInTheLaboratoryIsInTheSave) {
     EXPECT_TRUE(craft->isScheduled());
 }
 
+// The laboratory's introduction comes with its first opening and is seen for good once a craft has started: the game
+// loaded afresh on what the server kept opens the laboratory without it.
+TEST_F(BuildingScreens, TheLaboratorysIntroductionStaysSeenAfterARestart) {
+    startPlaying();
+    Player& player = *Player::player;
+    const int luid = GameObj::getNewBuildUID();
+    const auto data = player.createBuildingData(luid, Player::kHomeLevelId);
+    data->setTileId(kLaboratoryTileId);
+    const auto record = player.m_PlayerSaveData->m_Tiles.add();
+    record->setLuid(luid);
+    record->setTagId(kLaboratoryTileId);
+    const auto laboratory = Tile::io2Constructor(*record);
+    laboratory->levelID = Player::kHomeLevelId;
+    player.buildTable.push_back(laboratory);
+    player.checkTileItemUpgradeDatas(kLaboratoryTileId);
+
+    const auto dialog = HudCreationManager::craftItemsDialog(*laboratory);
+    runFor(1000);
+    const auto introduction = DialogManager::getActive();
+    ASSERT_TRUE(introduction && introduction != dialog) << "the introduction in front of the laboratory";
+    DialogManager::onAndroidBackButton();
+    runFor(500);
+    ASSERT_EQ(DialogManager::getActive(), dialog);
+    Journey::tap(dialog->child("item0"), "buyItemButton");
+    Journey::tap(*DialogManager::getActive(), "CraftThisItemButtonMC");
+    runFor(1000);
+    EXPECT_TRUE(TutorialManager::isTutorialDialogViewed(290));
+
+    restartServer();
+    reloadFromTheServer();
+    dismissDialogs();
+    EXPECT_TRUE(TutorialManager::isTutorialDialogViewed(290)) << "as the server kept it";
+    const Ref<Tile> again = Player::player->getTileFromBuildTable(luid);
+    ASSERT_TRUE(again);
+    const auto reopened = HudCreationManager::craftItemsDialog(*again);
+    runFor(1000);
+    EXPECT_EQ(DialogManager::getActive(), reopened);
+}
+
 }  // namespace
 }  // namespace driftkin::test

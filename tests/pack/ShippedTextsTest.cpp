@@ -71,6 +71,11 @@ TEST(ShippedTexts, ARarityAgreesWithTheNounThatItIsShownOn) {
          "rare",
          {{M::kRuneNoun, "Редкая"}, {M::kTalismanNoun, "Редкий"}, {M::kRecipeNoun, "Редкий"}}},
         {L::kLanguageRussian, "elite", {{M::kRarityNoun, "Элитная"}}},
+        // After a count the word takes the genitive plural, mid-sentence: "шесть элитных зверей".
+        {L::kLanguageRussian, "elite", {{M::kCountedBeastsNoun, "элитных"}}},
+        {L::kLanguageRussian, "common", {{M::kCountedBeastsNoun, "обычных"}}},
+        {L::kLanguageFrench, "common", {{M::kCountedBeastsNoun, "Commune"}}},
+        {L::kLanguageGerman, "rare", {{M::kCountedBeastsNoun, "Selten"}}},
         {L::kLanguageFrench, "common", {{M::kRarityNoun, "Commune"}}},
     };
     for (const auto& each : cases) {

@@ -19,6 +19,8 @@ public:
     static constexpr char kRecipeNoun[] = "recipe";
     /// The word "rarity" itself, for a text that names a rarity as a rarity ("of the rarity Elite").
     static constexpr char kRarityNoun[] = "rarity";
+    /// Beasts after a count, for a text that asks for a number of beasts of a rarity ("six level 25 Elite beasts").
+    static constexpr char kCountedBeastsNoun[] = "counted_beasts";
 
     static inline std::vector<std::string> s_RarityNamesInOrder;
 

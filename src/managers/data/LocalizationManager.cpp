@@ -54,9 +54,10 @@ std::string othersSuffix(int language) {
     return kOthersMayTakeMany.at(language) ? kManySuffix : "";
 }
 /// How many genders the nouns of each language have: none in English; masculine and feminine in French, Italian,
-/// Spanish and Portuguese; a neuter besides in German and Russian.
-constexpr std::array<std::size_t, kLanguageCount> kGenderCounts{0, 2, 2, 3, 2, 3, 2};
-constexpr std::array<const char*, 3> kGenderSuffixes{"_m", "_f", "_n"};
+/// Spanish and Portuguese; a neuter besides in German. Russian has a fourth form, "p": after a count ("six Elite
+/// beasts") a word takes the genitive plural, whatever the noun's gender.
+constexpr std::array<std::size_t, kLanguageCount> kGenderCounts{0, 2, 2, 3, 2, 4, 2};
+constexpr std::array<const char*, 4> kGenderSuffixes{"_m", "_f", "_n", "_p"};
 /// A noun's gender in a language is the text of its key followed by this: "m", "f" or "n".
 constexpr char kGenderKeySuffix[] = "_gender";
 

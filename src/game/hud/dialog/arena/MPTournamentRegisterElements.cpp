@@ -45,11 +45,11 @@ std::string eventTitle(const TournamentEvent& event) {
     return LocalizationManager::msg(restriction ? restriction->m_Name : "tournament_rarity_" + event.m_Rarity);
 }
 
-/// A text of the event's rules, which name the rarity of the beasts that it takes.
+/// A text of the event's rules, which ask for six beasts of the rarity that it takes.
 std::string ruleText(const TournamentEvent& event, const std::string& key) {
     const Ref<MonsterRarityTagVO> rarity = MonsterRarityManager::getRarity(event.m_RarityId);
     const std::string name =
-        rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kRarityNoun) : "";
+        rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kCountedBeastsNoun) : "";
     return LocalizationManager::msg(key, {name});
 }
 

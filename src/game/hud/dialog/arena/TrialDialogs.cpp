@@ -115,7 +115,10 @@ UnlockNextChallengeDifficultyDialog::UnlockNextChallengeDifficultyDialog(Tournam
     : Dialog(kSymbol, kFlags), m_Difficulty(difficulty) {
     const Ref<MonsterRarityTagVO> rarity = MonsterRarityManager::getRarity(ladder.m_Rarity);
     m_Title = LocalizationManager::msg("tournament_unlock_hard_title");
-    m_Text = LocalizationManager::msg("tournament_unlock_hard_info", {rarity ? rarity->m_Name : std::string()});
+    // The trials are named by the beasts that they take, and the rarity agrees with those.
+    const std::string name =
+        rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kCountedBeastsNoun) : "";
+    m_Text = LocalizationManager::msg("tournament_unlock_hard_info", {name});
 }
 
 void UnlockNextChallengeDifficultyDialog::describe(Members<UnlockNextChallengeDifficultyDialog>& m) {
