@@ -18,16 +18,20 @@ struct PortraitFrame {
     bool bindsSpecies = false;
 };
 constexpr PortraitFrame kFrames[] = {
-    {"PetProfileIconMC"},  // party, raid and trial slots, the beast lists' rows, breeding and talisman lists
-    {"BattleRecordPetMC"}, {"MascotSelectorMC"}, {"GiftPetIconMC"}, {"BeastJournalIconMC", true},
+    {"PetProfileIconMC"},          // raid and trial slots, the beast lists' rows, breeding and talisman lists
+    {"PetProfileIconDragableMC"},  // the party editor's slots, which are larger
+    {"BattleRecordPetMC"},         // the battle log's parties
+    {"MascotSelectorMC"},          // the mascot's choice
+    {"GiftPetIconMC"},             // gifts
+    {"BeastJournalIconMC", true},  // the bestiary
 };
 
 /// The thickest outline of a frame, and the air that a head needs below it so as not to look cut off.
 constexpr double kOutline = 3.5;
 constexpr double kAir = 2.5;
-/// The lowest that a close-up puts the face's chin, as a share of the picture's height from its top: a face lowered
-/// for a tall crest keeps this much free below it.
-constexpr double kLowestChin = 0.97;
+/// The lowest that a close-up puts the face's chin, as a share of the picture's height from its top: a face that a
+/// tall crest pushes down is drawn smaller instead of lower than this.
+constexpr double kLowestChin = 0.85;
 /// The part of a frame that lies over the foot of the picture.
 constexpr char kPowerBand[] = "powBg";
 /// How opaque a pixel must be to count as the beast's.

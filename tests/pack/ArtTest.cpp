@@ -199,6 +199,31 @@ TEST_F(Art, ACloseUpOfOneLayerKeepsWhatRisesAboveItInThePicture) {
     EXPECT_GE(face, 8) << "and the whole face";
 }
 
+// Under a crest three times its height, a face lowered all the way would end at the picture's foot, where a party
+// slot lays its Power band: the close-up is drawn smaller instead, so that a seventh of the picture stays below it.
+TEST_F(Art, ACloseUpUnderATallCrestKeepsRoomBelowTheFace) {
+    ASSERT_THAT(pack(R"(
+  - path: head
+    kit: kit
+    layers:
+      - {name: crest, layers: [block 0 -30 palette=cool, block 0 -20 palette=cool, block 0 -10 palette=cool]}
+      - {name: face, layers: [block]}
+    stills: {close: {size: [40, 40], focus: face, fill: 0.5}}
+)"),
+                ElementsAre());
+    const Image close = picture("head_close");
+    int crestTop = -1;
+    int faceBottom = -1;
+    for (int y = 0; y < close.height; ++y) {
+        if (crestTop < 0 && close.at(20, y) == 0xFF0000FF) crestTop = y;
+        if (close.at(20, y) == 0xFFFF0000) faceBottom = y;
+    }
+    ASSERT_GE(crestTop, 0) << "the crest shows";
+    ASSERT_GE(faceBottom, 0) << "the face shows";
+    EXPECT_GE(crestTop, 3) << "the crest keeps clear of the top";
+    EXPECT_LE(faceBottom + 1, close.height * 6 / 7) << "the face ends above the picture's foot";
+}
+
 TEST_F(Art, ADitheredStillSurvivesSixteenBitsAndKeepsItsColourOnAverage) {
     ASSERT_THAT(pack("  - {path: a, svg: '<rect width=\"8\" height=\"8\" fill=\"#808080\" stroke=\"none\"/>', "
                      "stills: {plain: {dither: true}}}"),

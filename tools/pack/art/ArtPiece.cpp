@@ -35,9 +35,10 @@ std::vector<double> readNumbers(const Node& list, std::size_t count) {
 
 /// The shares of a close-up's height kept free above the top of the head and below the chin. The room above is what
 /// the outline of a small frame, such as a party slot's, takes at the top of the picture, with some air to spare, so
-/// that a crest or the tips of the ears never run into it.
+/// that a crest or the tips of the ears never run into it. The room below keeps a face that a tall crest pushes down
+/// off the picture's foot, where the frames lay their Power band, so that the chin never seems cut off by it.
 constexpr double kRoomAbove = 0.1;
-constexpr double kRoomBelow = 0.03;
+constexpr double kRoomBelow = 0.15;
 
 struct Framing {
     double scale = 1;
@@ -124,6 +125,10 @@ std::string ArtPiece::fingerprint() const {
     addParts(*m_Rig);
     for (const Movie& movie : m_Movies) {
         if (movie.rig != m_Rig) addParts(*movie.rig);
+    }
+    // How a close-up is framed lies in no source, so a change to it must redraw the close-ups all the same.
+    for (const Node& still : m_Source["stills"].entries()) {
+        if (still && !still.text("focus", "").empty()) text += fmt::format("close-up {} {}\n", kRoomAbove, kRoomBelow);
     }
     return text;
 }
