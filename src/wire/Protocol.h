@@ -11,6 +11,10 @@ inline constexpr char kPlayerInfoPath[] = "php/get_player_info.php";
 /// The version of the battle record of a raid that the server settled with no game fighting it: the record names
 /// the two parties and holds no moves, so no game replays it.
 inline constexpr int kNoBattleRecordVersion = 0;
+/// The version of the battle record of a raid that its attacker's game never reported, killed or closed during the
+/// battle, and that was settled as a defence won: the record names the two parties as they set out, and no game
+/// replays it.
+inline constexpr int kUnfinishedBattleRecordVersion = -1;
 
 // The form fields of a batch.
 inline constexpr char kFieldSessionId[] = "phpSessId";

@@ -104,6 +104,27 @@ TEST_F(LeaderboardsDialogs, ARefreshWithALongerListKeepsTheRowsAndAppendsTheRest
     EXPECT_EQ(textOf(*players.rowWidget<LeaderboardPlayerObject>(*players.rows()[2]), "playerName"), "Cid");
 }
 
+// The lists come as the game loads and on a refresh; the player's own row shows the medals and the lunar taken that
+// the game holds now, in the place that they give it.
+TEST_F(LeaderboardsDialogs, ThePlayersOwnRowShowsTheFiguresOfNowInTheirPlace) {
+    const auto stale = ranked(player().playerID, "Me", 54, 0);
+    LeaderboardManager::s_TopPlayersMedals.push_back(stale);
+    LeaderboardManager::s_TopPlayersLunarJack.push_back(stale);
+    save().setMedals(1000);
+    save().setTotalLunarJacked(6000);
+    const auto dialog = open();
+    auto& players = list<LeaderboardsPlayerScrollCollection>(*dialog);
+    ASSERT_EQ(players.rowCount(), 3U);
+    auto& second = *players.rowWidget<LeaderboardPlayerObject>(*players.rows()[1]);
+    EXPECT_EQ(textOf(second, "playerName"), "Me") << "between Bob's 1,200 and Ann's 900";
+    EXPECT_EQ(textOf(second, "shownValue"), "1,000");
+
+    tap(*dialog, "LunarStolenButtonMC");
+    auto& top = *players.rowWidget<LeaderboardPlayerObject>(*players.rows()[0]);
+    EXPECT_EQ(textOf(top, "playerName"), "Me");
+    EXPECT_EQ(textOf(top, "shownValue"), "6,000");
+}
+
 TEST_F(LeaderboardsDialogs, ChallengePairsShowEachAllianceOnceAndTheModeChangeRebuildsTheRows) {
     const auto a = alliance(1, "A");
     const auto b = alliance(2, "B", a);

@@ -1,13 +1,19 @@
 #include "dialogs/DialogCase.h"
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
+#include "game/battle/BattleRecordData.h"
 #include "game/hud/HudCreationManager.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/codec/Amf3.h"
+#include "platform/codec/Deflate.h"
+#include "wire/FastBase64.h"
+#include "wire/Protocol.h"
 
 namespace driftkin::test {
 namespace {
@@ -33,6 +39,24 @@ Ref<BattleLogRecordVO> raidOnThePlayer(int id) {
     return record;
 }
 
+/// The record of a raid that its attacker's game never finished, as the server keeps it: the two parties as they set
+/// out, of several species, and nothing to replay.
+std::string unfinishedRecord() {
+    constexpr int kSpeciesApart = 7;
+    const auto record = make<BattleRecordData>();
+    record->m_Seed = 1;
+    record->m_BattleVersion = protocol::kUnfinishedBattleRecordVersion;
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        const auto beast = [slot](std::size_t offset) {
+            return Value(
+                ValueMap{{"tagId", MonsterManager::tagsArray.at((slot + offset) * kSpeciesApart)->id}, {"level", 8}});
+        };
+        record->m_PlayerMonsters.at(slot) = beast(0);
+        record->m_EnemyMonsters.at(slot) = beast(3);
+    }
+    return FastBase64::encode(deflateZlib(amf3::encode(Value(record))));
+}
+
 }  // namespace
 
 DRIFTKIN_DIALOG_CASE(PvpPreBattle) {
@@ -48,6 +72,23 @@ DRIFTKIN_DIALOG_CASE(PvpPreRevenge) {
 DRIFTKIN_DIALOG_CASE(BattleLog) {
     PvpManager::s_BattleLog = {raidOnThePlayer(1), raidOnThePlayer(2)};
     return HudCreationManager::inboxDialog();
+}
+
+// A raid whose attacker's game closed during the battle, settled as a defence won: the parties show, and the row says
+// why there is no replay.
+DRIFTKIN_DIALOG_CASE(BattleLogWithAnUnfinishedRaid) {
+    const Ref<BattleLogRecordVO> unfinished = raidOnThePlayer(6);
+    unfinished->m_StarRating = 0;
+    unfinished->m_LunarStolen = 0;
+    unfinished->m_AttackRecord = unfinishedRecord();
+    PvpManager::s_BattleLog = {unfinished, raidOnThePlayer(7)};
+    return HudCreationManager::inboxDialog();
+}
+
+// What the next start says of a raid whose game closed during the battle.
+DRIFTKIN_DIALOG_CASE(UnfinishedRaidNotice) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("raid_unfinished_title"),
+                                          LocalizationManager::msg("raid_unfinished_info", {"22"}));
 }
 
 DRIFTKIN_DIALOG_CASE(LoginBattleReport) {

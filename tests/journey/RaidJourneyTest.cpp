@@ -1,6 +1,7 @@
 // A raid as a player makes it: from the campaign map's raid button to a search that finds one of the server's own
 // players, the battle, and the battle log.
 
+#include "engine/objects/Monster.h"
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
@@ -339,6 +340,88 @@ TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarW
     // The results count what the raid took and paid; the notice said what of it was lost.
     EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(), Utils::numberWithCommas(taken + bonus));
     EXPECT_EQ(player.currency(), cap);
+}
+
+/// The notice that the next start gives of a raid whose game closed during the battle, if one is up.
+Ref<InfoDialog> unfinishedRaidNotice() {
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("raid_unfinished_title"))
+            return notice;
+    }
+    return nullptr;
+}
+
+// The game is killed in the middle of a raid on one of the server's own players. At the next start the player learns
+// that the raid counted as lost and what it cost, and the attack log shows the parties that met and why there is
+// nothing to replay.
+TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePartiesThatMet) {
+    constexpr int kMedals = 100;
+    Save::afterTutorial().prepare(*this);
+    std::int64_t me = 0;
+    onServer([&](server::Context& context) {
+        me = context.db
+                 .value("SELECT id FROM players WHERE id NOT IN (SELECT player_id FROM residents) ORDER BY id DESC")
+                 .asInt64();
+        context.saves.setFields(me, {}, ValueMap{{"level", kRaidLevel}, {"medals", kMedals}});
+        context.players.setName(me, "Wren");
+    });
+    ASSERT_GT(me, 0);
+    const std::string left = playEarlierStart([this] {
+        start();
+        tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+        tap("searchButton");
+        runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+        const int risk =
+            PvpManager::getRankChange(Player::player->getMedals(), raidScreen()->enemy()->getMedals(), false);
+        tap("battleButton");
+        runUntil([] { return Game::getInstance()->m_BattleId > 0; });
+        Game::getInstance()->setBattleStyle(Player::kBattleStyleNormal);
+        // What the game holds goes up meanwhile; then it is killed, the battle still running.
+        runFor(journey::kUploadMillis);
+        if (!Game::getInstance()->m_Battle) throw std::runtime_error("the raid ended before the game was killed");
+        return std::to_string(risk);
+    });
+    ASSERT_FALSE(left.empty());
+    const int risk = std::stoi(left);
+    ASSERT_LT(risk, 0);
+    // Five minutes on, the report can no longer come.
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - 301 WHERE attacker_id = ?", me);
+        context.db.run("DELETE FROM raid_views");
+    });
+
+    // The next start.
+    runUntil(&Journey::playing);
+    runFor(2000);
+    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "the raid counted as lost";
+    runUntil([] { return unfinishedRaidNotice() != nullptr; });
+    const Ref<InfoDialog> notice = unfinishedRaidNotice();
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("raid_unfinished_info", {std::to_string(-risk)}));
+    for (int front = 0; front < 8 && !DialogManager::isActive(*notice); ++front) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    ASSERT_TRUE(DialogManager::isActive(*notice));
+    savePicture("raid-unfinished-notice");
+    dismissDialogs();
+
+    HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateOffense);
+    runUntil([] {
+        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    });
+    runFor(1000);
+    savePicture("raid-unfinished-log");
+    const auto row =
+        DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    EXPECT_EQ(row->child<HudText>("winText").textField().text(),
+              LocalizationManager::msg("battle_record_defense_lost"));
+    EXPECT_TRUE(row->child<HudText>("replayNote").getDisplay()->visible());
+    EXPECT_EQ(row->child<HudText>("replayNote").textField().text(),
+              LocalizationManager::msg("battle_log_not_finished"));
+    EXPECT_FALSE(row->child<ButtonElement>("replayButton").m_ButtonEnabled);
+    EXPECT_TRUE(row->getObject<Monster>("pet0.pet")) << "the defender's party, as it stood";
 }
 
 TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSomebodyElse) {

@@ -97,6 +97,7 @@ TEST_F(MainPlayer, LoadingRepairsADamagedSave) {
     EXPECT_EQ(player().getBattleStyle(), Player::kBattleStyleNormal);
     EXPECT_EQ(player().getMedals(), 0);
     EXPECT_EQ(save().getPvpMedalRisk(), 0);
+    EXPECT_EQ(player().m_UnfinishedRaidMedalsLost, 3) << "for the notice that says what became of the raid";
 
     player().setHomeworldExpansion(45);
     EXPECT_THAT(save().m_ExpansionStoreItemIds.values(), testing::IsSupersetOf({31, 45}));

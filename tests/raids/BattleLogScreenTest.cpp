@@ -53,11 +53,16 @@ Ref<BattleLogRecordVO> battle(int id, int type, bool playerAttacked, std::uint32
     return record;
 }
 
-/// A battle record of that version, as a log row carries it.
-std::string recordText(int version) {
+/// A battle record of that version, as a log row carries it, with a beast of each side in the first slots.
+std::string recordText(int version, int beasts = 0) {
     const auto record = make<BattleRecordData>();
     record->m_Seed = 1;
     record->m_BattleVersion = version;
+    for (int slot = 0; slot < beasts; ++slot) {
+        const Value beast = ValueMap{{"tagId", 21}, {"level", 5}};
+        record->m_PlayerMonsters.at(static_cast<std::size_t>(slot)) = beast;
+        record->m_EnemyMonsters.at(static_cast<std::size_t>(slot)) = beast;
+    }
     return FastBase64::encode(deflateZlib(amf3::encode(Value(record))));
 }
 
@@ -80,6 +85,14 @@ protected:
         return row.getDisplayAsContainer()
             ->getChildByName<display::MovieClip>("star" + std::to_string(star))
             ->currentFrame();
+    }
+
+    /// How many of the row's six beast boxes have a beast to show.
+    static int beastsShown(BattleAttackRecord& row) {
+        int shownBeasts = 0;
+        for (int slot = 0; slot < BattleAttackRecord::kPartySlots; ++slot)
+            if (row.getObject<Monster>("pet" + std::to_string(slot) + ".pet")) ++shownBeasts;
+        return shownBeasts;
     }
 
     static std::string tabFrame(InboxDialog& inbox, const std::string& tab) {
@@ -118,6 +131,9 @@ TEST_F(BattleLogScreens, ARowShowsTheResultStarsAndRevengeAsTheSideThePlayerWasO
         for (int star = 0; star < 3; ++star) EXPECT_EQ(starFrame(row, star), cases[i].starFrames[star]) << star;
         EXPECT_EQ(shown(row, "revengeButton"), cases[i].revengeShown);
         EXPECT_EQ(textOf(row, "playerName"), "Tobin");
+        EXPECT_EQ(textOf(row, "playerMedals"), cases[i].record->m_AttackerId == kMainPlayer ? "320" : "300");
+        EXPECT_EQ(textOf(row, "medalsWhen"), LocalizationManager::msg("battle_log_medals_then"))
+            << "the medals of the battle, which the revenge screen shows as they are now";
         EXPECT_EQ(textOf(row, "lunarStolen"), "1,500") << "written in the game's number format";
         EXPECT_EQ(textOf(row, "medalsStolen"), std::to_string(PvpManager::getMedalsDeltaFromRecord(*cases[i].record)));
         EXPECT_FALSE(shown(row, "replayButton")) << "a battle without a record has no replay";
@@ -153,34 +169,39 @@ TEST_F(BattleLogScreens, ARowTellsTheTimeSinceTheBattleInItsTwoLargestUnitsAndAw
     ASSERT_TRUE(inbox);
     const auto shownRows = rows(*inbox);
     ASSERT_EQ(shownRows.size(), 1U);
-    EXPECT_EQ(textOf(*shownRows[0], "timeAgo"), TimeManager::secsToString(24 * 3600 + 3600, 2));
+    EXPECT_EQ(textOf(*shownRows[0], "timeAgo"), TimeManager::secsToString(24 * 3600 + 3600, 2) + " ago");
     EXPECT_TRUE(shown(*shownRows[0], "noReplayText"));
     for (int slot = 0; slot < 6; ++slot) EXPECT_FALSE(shown(*shownRows[0], "pet" + std::to_string(slot)));
 }
 
-// A replay button that cannot be tapped says why, beside the opponent; a battle not settled yet says so over the
-// party that it does not show.
+// A row without a replay to tap says why, beside the opponent; a battle not settled yet says so over the party that it
+// does not show. A raid that its attacker's game never finished shows the parties that set out.
 TEST_F(BattleLogScreens, ARowWithoutAReplayToTapSaysWhy) {
     struct Case {
         const char* what;
         bool finalized;
-        int version;
+        /// None: the row carries no record at all.
+        std::optional<int> version;
         const char* reason;
         bool replayEnabled;
         bool notReady;
+        int beasts = 0;
     };
     const std::vector<Case> cases = {
         {"a battle of this version", true, BattleRecordData::s_CurrentVersion, nullptr, true, false},
-        {"a raid that no game fought", true, protocol::kNoBattleRecordVersion, "battle_log_no_battle", false, false},
+        {"a raid that no game fought", true, protocol::kNoBattleRecordVersion, "battle_log_no_battle", false, false, 3},
         {"a battle of another version", true, BattleRecordData::s_CurrentVersion - 1, "battle_log_other_version", false,
          false},
         {"a battle not settled yet", false, BattleRecordData::s_CurrentVersion, nullptr, true, true},
+        {"a raid never finished", true, protocol::kUnfinishedBattleRecordVersion, "battle_log_not_finished", false,
+         false, 2},
+        {"a battle settled with nothing recorded", true, std::nullopt, "battle_log_no_record", false, false},
     };
     PvpManager::s_BattleLog.clear();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         auto record = battle(static_cast<int>(i) + 1, 1, false, 1);
         record->m_Finalized = cases[i].finalized;
-        record->m_AttackRecord = recordText(cases[i].version);
+        if (cases[i].version) record->m_AttackRecord = recordText(*cases[i].version, cases[i].beasts);
         PvpManager::s_BattleLog.push_back(record);
     }
     const auto inbox = openInbox();
@@ -191,11 +212,13 @@ TEST_F(BattleLogScreens, ARowWithoutAReplayToTapSaysWhy) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         BattleAttackRecord& row = *shownRows[i];
-        EXPECT_TRUE(shown(row, "replayButton"));
-        EXPECT_EQ(row.child<ButtonElement>("replayButton").m_ButtonEnabled, cases[i].replayEnabled);
+        EXPECT_EQ(shown(row, "replayButton"), cases[i].version.has_value());
+        if (cases[i].version)
+            EXPECT_EQ(row.child<ButtonElement>("replayButton").m_ButtonEnabled, cases[i].replayEnabled);
         EXPECT_EQ(shown(row, "replayNote"), cases[i].reason != nullptr);
         if (cases[i].reason) EXPECT_EQ(textOf(row, "replayNote"), LocalizationManager::msg(cases[i].reason));
         EXPECT_EQ(shown(row, "noReplayText"), cases[i].notReady);
+        EXPECT_EQ(beastsShown(row), cases[i].beasts);
     }
 }
 

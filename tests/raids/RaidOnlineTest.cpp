@@ -3,9 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include "game/battle/BattleRecordData.h"
 #include "support/game/Alliances.h"
 #include "support/game/OnlineTest.h"
 #include "wire/Medals.h"
+#include "wire/Protocol.h"
 
 namespace driftkin {
 namespace {
@@ -232,6 +234,10 @@ TEST_F(RaidOnline, ADefenderSettlesARaidThatItsAttackerNeverReportedOnceItsTimeI
     EXPECT_TRUE(finalize(defender, battle, 0, 0));
     EXPECT_FALSE(finalize(attacker, battle, 7, 5000, 5000)) << "a late report changes nothing";
     EXPECT_EQ(root(defender)["currency"].asNumber(), 10000);
+    const Ref<BattleRecordData> record =
+        BattleRecordData::toRecord(callAs(defender, "getBattleLog")[1][0]["record"].asText());
+    ASSERT_TRUE(record) << "the log's row names the parties that set out, not what the defender's game sent";
+    EXPECT_EQ(record->m_BattleVersion, protocol::kUnfinishedBattleRecordVersion);
 }
 
 }  // namespace

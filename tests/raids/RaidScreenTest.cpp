@@ -5,6 +5,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
 #include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
@@ -30,6 +31,7 @@ TEST_F(RaidScreen, ASearchShowsTheSpinnerAndKeepsTheStartAndTheSearchDisabledUnt
     EXPECT_EQ(textOf(*screen, "enemyName"), "");
     EXPECT_EQ(textOf(*screen, "enemyMedals"), "0");
     EXPECT_EQ(textOf(*screen, "validTimeCountdown"), "");
+    EXPECT_FALSE(screen->findChild<HudText>("medalsNote")) << "a search shows nobody's medals of another time";
     ASSERT_TRUE(player().canPvpBattle());
     tap(*screen, "searchButton");
     frames(2);
@@ -85,6 +87,9 @@ TEST_F(RaidScreen, TheRevengeScreenIsTitledRevengeAndCentresItsButtons) {
     buttons = buttons.united(screen->child<ButtonElement>("battleButton").getDisplay()->getBounds(space));
     const Rect middle = title->getBounds(space);
     EXPECT_NEAR(buttons.x + buttons.width / 2, middle.x + middle.width / 2, 1.0);
+    // The opponent's medals are those of now; the battle log's row shows those of the raid.
+    EXPECT_TRUE(shown(*screen, "medalsNote"));
+    EXPECT_EQ(textOf(*screen, "medalsNote"), LocalizationManager::msg("pvp_medals_now"));
     savePicture("revenge-waiting");
     DialogManager::onAndroidBackButton();
     frames();

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "game/battle/BattleRecordData.h"
 #include "managers/raids/PvpManager.h"
 #include "platform/io/HttpTransport.h"
 #include "server/alliances/Alliances.h"
@@ -10,6 +11,7 @@
 #include "support/game/OnlineTest.h"
 #include "wire/GameTexts.h"
 #include "wire/Medals.h"
+#include "wire/Protocol.h"
 
 namespace driftkin {
 namespace {
@@ -18,6 +20,7 @@ constexpr int kRaidLevel = 10;
 constexpr int kMedals = 30;
 constexpr double kLunar = 5000;
 constexpr std::int64_t kHourAgo = 60 * 60;
+constexpr int kKeepersSpecies = 21;
 
 class ResidentLife : public test::OnlineTest {
 protected:
@@ -30,6 +33,8 @@ protected:
                                                          {"currency", kLunar},
                                                          {"party", ValueList{0, -1, -1, -1, -1, -1}}});
         onServer([&](server::Context& context) {
+            context.saves.store(keeper, {.path = fmt::format("{}/pets/r0", keeper),
+                                         .data = ValueMap{{"index", 0}, {"tagId", kKeepersSpecies}, {"level", 5}}});
             const std::int64_t device = context.db.value("SELECT id FROM devices").asInt64();
             context.players.moveDevice(device, keeper);
         });
@@ -341,10 +346,20 @@ TEST_F(ResidentLife, ARaidOnOneOfThemThatItsAttackerNeverReportedIsSettledAsThei
         context.db.run("UPDATE raid_battles SET battle_time = battle_time - 301 WHERE id = ?", battleId);
         context.db.run("DELETE FROM raid_views");
     });
+    // The parties change meanwhile; the log shows them as they set out.
+    onServer([&](server::Context& context) {
+        context.saves.setFields(keeper, {}, ValueMap{{"party", ValueList{-1, -1, -1, -1, -1, -1}}});
+    });
     const Value settled = stored()[0];
     EXPECT_TRUE(settled["finalized"].asBool());
     EXPECT_EQ(settled["starRating"].asInt(), 0);
-    EXPECT_EQ(settled["record"].asText(), "") << "no replay is promised";
+    const Ref<BattleRecordData> record = BattleRecordData::toRecord(settled["record"].asText());
+    ASSERT_TRUE(record) << "the record names the parties that met";
+    EXPECT_EQ(record->m_BattleVersion, protocol::kUnfinishedBattleRecordVersion) << "and promises no replay";
+    ASSERT_EQ(record->m_PlayerMonsters.size(), 6U);
+    EXPECT_EQ(record->m_PlayerMonsters[0]["tagId"].asInt(), kKeepersSpecies) << "the keeper's beast, sent out";
+    EXPECT_TRUE(std::ranges::any_of(record->m_EnemyMonsters, [](const Value& slot) { return slot.isMap(); }))
+        << "and theirs";
     EXPECT_EQ(root(resident)["medals"].asInt(), theirMedals + medals::rankChange(theirMedals, kMedals, true));
     EXPECT_FALSE(callAs(keeper, "finalizeBattle",
                         listOf(ValueMap{{"battleId", battleId}, {"starRating", 5}, {"lunarStolen", 0}}))[1]
@@ -377,6 +392,36 @@ TEST_F(ResidentLife, TheyTalkNowAndThenInTheGlobalChatInItsLanguageAndOnTheirAll
     for (const Value& message : callAs(keeper, "getAllianceMessages", listOf(0))[1].list())
         spoke = spoke || (message["type"].asInt() == 1 && isResident(message["player_id"].asInt64()));
     EXPECT_TRUE(spoke) << "a resident member speaks on the board";
+}
+
+// A welcome is said to a newcomer: at the first look at the board after joining, and never again as one of the lines
+// that come round while the player plays on.
+TEST_F(ResidentLife, ANewMemberIsWelcomedOnceAndTheWelcomeNeverComesRoundWithTheirOtherLines) {
+    constexpr char kWelcome[] = "Welcome aboard! Ask if you need anything.";
+    const std::int64_t keeper = addKeeper();
+    const std::int64_t allianceId = residentAlliances(keeper)[0]["id"].asInt64();
+    ASSERT_TRUE(callAs(keeper, "joinAlliance", listOf(allianceId))[1]["success"].asBool());
+    const auto theirLines = [&] {
+        std::vector<std::string> lines;
+        for (const Value& message : callAs(keeper, "getAllianceMessages", listOf(0))[1].list()) {
+            if (message["type"].asInt() == 1 && isResident(message["player_id"].asInt64()))
+                lines.push_back(message["content"].asText());
+        }
+        return lines;
+    };
+    EXPECT_THAT(theirLines(), testing::ElementsAre(kWelcome));
+
+    // An hour and a half of play, with a look at the board every ten minutes.
+    for (int look = 0; look < 9; ++look) {
+        onServer([](server::Context& context) {
+            context.db.run("UPDATE alliance_messages SET created_at = created_at - 601");
+            context.db.run("UPDATE alliance_members SET since = since - 601");
+        });
+        theirLines();
+    }
+    const std::vector<std::string> lines = theirLines();
+    EXPECT_EQ(std::ranges::count(lines, std::string(kWelcome)), 1) << "welcomed once";
+    EXPECT_GE(lines.size(), 10U) << "and they go on talking";
 }
 
 }  // namespace

@@ -876,6 +876,9 @@ public:
     using BattleRecords = std::vector<Ref<BattleLogRecordVO>>;
 
     int m_UnseenReplaysCount = 0;
+    /// The medals that this load took for a raid that was never finished (its game closed during the battle), which
+    /// the homeworld then tells the player of; -1 when there was no such raid.
+    int m_UnfinishedRaidMedalsLost = -1;
 
     bool canPvP() const;
     /// The medals lost at the next load if the raid under way is never finished.

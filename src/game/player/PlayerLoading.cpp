@@ -125,8 +125,10 @@ void Player::loadPlayerHandler() {
 
     // A raid that was never finished counts as lost.
     if (const int risk = m_PlayerSaveData->getPvpMedalRisk(); risk != 0) {
+        const int before = getMedals();
         adjustMedals(risk);
         m_PlayerSaveData->setPvpMedalRisk(0);
+        if (isMainPlayer()) m_UnfinishedRaidMedalsLost = before - getMedals();
     }
     const double now = TimeManager::getServerTime();
     double lastActive = Globals::m_LastActiveTime;

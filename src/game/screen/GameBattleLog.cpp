@@ -2,6 +2,7 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/raids/PvpManager.h"
 
 namespace driftkin {
@@ -10,10 +11,21 @@ namespace {
 /// The players of a report are being fetched.
 bool s_ReportPending = false;
 
+/// A raid whose game closed during the battle was counted as lost when the player's data loaded again; the player
+/// learns of it once, with the medals that it cost.
+void tellOfUnfinishedRaid(Player& player) {
+    if (player.m_UnfinishedRaidMedalsLost < 0) return;
+    HudCreationManager::infoDialog(
+        LocalizationManager::msg("raid_unfinished_title"),
+        LocalizationManager::msg("raid_unfinished_info", {std::to_string(player.m_UnfinishedRaidMedalsLost)}));
+    player.m_UnfinishedRaidMedalsLost = -1;
+}
+
 }  // namespace
 
 void Game::showOfflinePvpLog() {
     Player& player = *Player::player;
+    tellOfUnfinishedRaid(player);
     player.m_UnseenReplaysCount = 0;
     if (player.m_LastLoggedInTime == 0) return;
     const PvpManager::Records records = PvpManager::getBattleRecordsAfterTime(player.m_LastLoggedInTime);

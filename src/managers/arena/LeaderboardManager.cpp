@@ -2,6 +2,7 @@
 
 #include "engine/tags/MonsterTag.h"
 #include "game/Debug.h"
+#include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/arena/LeaderboardAllianceVO.h"
 #include "managers/arena/MPTournamentManager.h"
@@ -111,6 +112,18 @@ void parse(const Value& reply) {
     LeaderboardManager::s_TopLegendaryPlayers = tournamentPlayersFrom(tournaments["legendary"]);
 }
 
+/// The lists are fetched as the game loads and again only on a refresh, while the main player's own medals and lunar
+/// taken move with every raid: the player's own row shows what the game knows now, and takes its place by it.
+void takeOwnFigures(const std::vector<Ref<PlayerInfoVO>>& list) {
+    const Ref<Player> self = Player::player;
+    if (!self) return;
+    for (const Ref<PlayerInfoVO>& row : list) {
+        if (row->m_Id != self->playerID) continue;
+        row->m_Medals = self->getMedals();
+        row->m_TotalLunarJacked = self->getTotalLunarJacked();
+    }
+}
+
 void onRefresh(const Value& reply) {
     parse(reply);
     if (const Callback<void()> callback = std::exchange(s_RefreshCallback, nullptr)) callback();
@@ -133,11 +146,13 @@ void LeaderboardManager::refreshLeaderboardData(Callback<void()> callback) {
 }
 
 const std::vector<Ref<PlayerInfoVO>>& LeaderboardManager::getTopPlayersByMedals() {
+    takeOwnFigures(s_TopPlayersMedals);
     sortBy(s_TopPlayersMedals, &PlayerInfoManager::playerInfoSortByMedals);
     return s_TopPlayersMedals;
 }
 
 const std::vector<Ref<PlayerInfoVO>>& LeaderboardManager::getTopPlayersByLunarJacked() {
+    takeOwnFigures(s_TopPlayersLunarJack);
     sortBy(s_TopPlayersLunarJack, &PlayerInfoManager::playerInfoSortByLunarJacked);
     return s_TopPlayersLunarJack;
 }

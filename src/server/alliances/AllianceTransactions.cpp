@@ -395,7 +395,7 @@ std::string languageOf(Call& call, std::int64_t playerId) {
 ValueList getAllianceMessages(Call& call, std::int64_t lastMessageId) {
     const auto own = memberOrNone(call, call.playerId);
     if (!own) return notMember();
-    residentsSpeakInAlliance(call, own->allianceId, languageOf(call, call.playerId));
+    residentsSpeakInAlliance(call, own->allianceId, call.playerId, languageOf(call, call.playerId));
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
 

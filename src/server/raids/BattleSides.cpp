@@ -57,8 +57,8 @@ std::optional<std::int64_t> opponentInBattle(Context& context, std::int64_t batt
     return std::nullopt;
 }
 
-std::string partiesRecord(Context& context, std::int64_t attackerId, std::int64_t defenderId) {
-    ValueMap record{{"m_BattleVersion", protocol::kNoBattleRecordVersion},
+std::string partiesRecord(Context& context, std::int64_t attackerId, std::int64_t defenderId, int version) {
+    ValueMap record{{"m_BattleVersion", version},
                     {"m_Seed", kSeed},
                     {"m_AiDifficulty", 0},
                     {"m_Outcome", 0},

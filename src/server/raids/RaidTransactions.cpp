@@ -7,6 +7,7 @@
 #include "server/alliances/Alliances.h"
 #include "server/raids/BattleRecords.h"
 #include "server/raids/LunarAtStake.h"
+#include "server/raids/Raids.h"
 #include "server/residents/Residents.h"
 #include "wire/Medals.h"
 
@@ -263,16 +264,21 @@ ValueList checkPvp(Call& call, std::int64_t playerId) {
 
 // ---- Registering a battle ----
 
-/// The battle's row, with both sides' medals as they stand at its start and the lunar that a raid has at stake.
+/// The battle's row, with both sides' medals as they stand at its start and the lunar that a raid has at stake. A
+/// raid also keeps the two parties as they set out, which its log row shows should its attacker never report it.
 std::int64_t registerBattle(Context& context, int type, std::int64_t attackerId, std::int64_t defenderId,
                             const Value& atStake) {
     const int attackerMedals = defenderOf(context, attackerId).medals;
     const int defenderMedals = context.players.exists(defenderId) ? defenderOf(context, defenderId).medals : 0;
+    const Value parties =
+        isRaid(type) ? Value(partiesRecord(context, attackerId, defenderId, protocol::kUnfinishedBattleRecordVersion))
+                     : Value();
     return context.db.insert(R"(
         INSERT INTO raid_battles (battle_type, attacker_id, defender_id, attacker_medals, defender_medals, battle_time,
-                                  lunar_at_stake)
-        VALUES (?, ?, ?, ?, ?, ?, ?))",
-                             type, attackerId, defenderId, attackerMedals, defenderMedals, context.now, atStake);
+                                  lunar_at_stake, parties)
+        VALUES (?, ?, ?, ?, ?, ?, ?, ?))",
+                             type, attackerId, defenderId, attackerMedals, defenderMedals, context.now, atStake,
+                             parties);
 }
 
 /// When the caller's hold on the player's homeworld began; null when the caller holds none.
@@ -382,9 +388,11 @@ void creditDefence(Context& call, const Value& battle) {
     call.saves.setFields(defenderId, {}, ValueMap{{"medals", std::max(0, save["medals"].asInt() + gain)}});
 }
 
-/// A raid that its attacker never reported, once the report can no longer come, counts as a defence won.
+/// A raid that its attacker never reported, once the report can no longer come, counts as a defence won. Its record
+/// is then the two parties as they set out, so that both sides' logs show whose beasts met and why nothing replays.
 void settleAsDefence(Context& context, const Value& battle) {
-    context.db.run("UPDATE raid_battles SET finalized = 1 WHERE id = ?", battle["id"]);
+    context.db.run("UPDATE raid_battles SET finalized = 1, record = COALESCE(parties, record) WHERE id = ?",
+                   battle["id"]);
     creditDefence(context, battle);
 }
 
@@ -549,7 +557,8 @@ void registerRaids(Registry& registry) {
             attacker_id INTEGER NOT NULL REFERENCES players,
             defender_id INTEGER NOT NULL REFERENCES players,
             PRIMARY KEY (attacker_id, defender_id));
-    )"});
+    )",
+                              "ALTER TABLE raid_battles ADD COLUMN parties TEXT;"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
     registry.add("getLastViewTime", &getLastViewTime);

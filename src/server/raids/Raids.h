@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "server/core/Call.h"
+#include "wire/Protocol.h"
 
 namespace driftkin::server {
 
@@ -15,8 +16,10 @@ std::optional<std::int64_t> opponentInBattle(Context& context, std::int64_t batt
 bool mayRaidNow(Context& context, std::int64_t attackerId, std::int64_t defenderId);
 
 /// A battle record that holds only the two parties as the saves keep them, in the form in which the game stores its
-/// battles: the defence log shows the attacker's party from it, and offers no replay of a battle that nobody fought.
-std::string partiesRecord(Context& context, std::int64_t attackerId, std::int64_t defenderId);
+/// battles: the log shows the opponent's party from it, and offers no replay of a battle that nobody fought (of the
+/// version `protocol::kNoBattleRecordVersion`) or that nobody finished (`protocol::kUnfinishedBattleRecordVersion`).
+std::string partiesRecord(Context& context, std::int64_t attackerId, std::int64_t defenderId,
+                          int version = protocol::kNoBattleRecordVersion);
 
 /// A raid that no game fights, as the server's own players make them: it is held, registered and settled at once
 /// from `report` (the keys of an attacker's "finalizeBattle"), as an attacker's own report settles a raid, and the

@@ -34,6 +34,37 @@ std::optional<Turn> nextTurn(const ValueList& lines, const std::vector<std::int6
     return Turn{lines[count % lines.size()].asText(), speakers[count % speakers.size()]};
 }
 
+/// A member who joined this recently, and whom none of them has spoken to since, is welcomed.
+constexpr std::int64_t kNewcomerSeconds = kBetweenLines;
+
+/// The welcome in the language, or in English when it has none.
+std::string welcomeIn(Context& context, const std::string& language) {
+    const Value welcome = context.data.file(kResidentsFile)["allianceWelcome"];
+    const std::string own = welcome[language].asText();
+    return own.empty() ? welcome[kDefaultLanguage].asText() : own;
+}
+
+/// A player who has just joined one of their alliances is welcomed on the board at their first look at it, once: the
+/// welcome is said to a newcomer, never as one of the lines that come round. Whether it was said.
+bool welcomeNewcomer(Context& context, std::int64_t allianceId, std::int64_t readerId, std::int64_t speaker,
+                     const std::string& language) {
+    if (isResident(context, readerId)) return false;
+    const Value since = context.db.value(
+        "SELECT since FROM alliance_members WHERE player_id = ? AND alliance_id = ? AND rank <= ? AND since > ?",
+        readerId, allianceId, int{kAllianceRankCadet}, context.now - kNewcomerSeconds);
+    if (since.isNull()) return false;
+    const bool spokenSince = !context.db
+                                  .value(
+                                      "SELECT 1 FROM alliance_messages WHERE alliance_id = ? AND type = ? "
+                                      "AND created_at >= ? AND player_id IN (SELECT player_id FROM residents)",
+                                      allianceId, int{kAllianceMessageChat}, since)
+                                  .isNull();
+    const std::string welcome = welcomeIn(context, language);
+    if (spokenSince || welcome.empty()) return false;
+    postAllianceMessage(context, allianceId, speaker, {.type = kAllianceMessageChat, .content = welcome});
+    return true;
+}
+
 }  // namespace
 
 void residentsSpeakInRoom(Context& context, const std::string& room) {
@@ -53,12 +84,14 @@ void residentsSpeakInRoom(Context& context, const std::string& room) {
         kMessageTypeChat, turn->speaker, turn->line, context.now);
 }
 
-void residentsSpeakInAlliance(Context& context, std::int64_t allianceId, const std::string& language) {
+void residentsSpeakInAlliance(Context& context, std::int64_t allianceId, std::int64_t readerId,
+                              const std::string& language) {
     if (!context.options.livelyResidents || !residentsKept(context)) return;
     std::vector<std::int64_t> speakers;
     for (const std::int64_t member : allianceMemberIds(context, allianceId))
         if (isResident(context, member)) speakers.push_back(member);
     if (speakers.empty()) return;
+    if (welcomeNewcomer(context, allianceId, readerId, speakers.front(), language)) return;
     const Value last = context.db.row(
         "SELECT COUNT(*) AS spoken, MAX(created_at) AS newest FROM alliance_messages "
         "WHERE alliance_id = ? AND type = ? AND player_id IN (SELECT player_id FROM residents)",

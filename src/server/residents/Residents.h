@@ -14,8 +14,10 @@ bool isResident(Context& context, std::int64_t playerId);
 
 /// Now and then one of them says something in that room of the global chat, in the room's language.
 void residentsSpeakInRoom(Context& context, const std::string& room);
-/// Now and then one of the alliance's members who is a resident says something on its board, in that language.
-void residentsSpeakInAlliance(Context& context, std::int64_t allianceId, const std::string& language);
+/// Now and then one of the alliance's members who is a resident says something on its board, in that language, as
+/// the reader looks at it; a reader who has just joined is welcomed first.
+void residentsSpeakInAlliance(Context& context, std::int64_t allianceId, std::int64_t readerId,
+                              const std::string& language);
 
 /// A request to join an alliance that one of them leads is taken at the player's next look at it.
 void residentsAnswerJoinRequest(Context& context, std::int64_t playerId);

@@ -36,7 +36,12 @@ constexpr char kLost[] = "battle_record_defense_lost";
 constexpr char kReplayNote[] = "replayNote";
 // Why a row's replay button cannot be tapped.
 constexpr char kNoBattleFought[] = "battle_log_no_battle";
+constexpr char kNotFinished[] = "battle_log_not_finished";
 constexpr char kOtherVersion[] = "battle_log_other_version";
+// Why a settled row shows no party.
+constexpr char kNothingRecorded[] = "battle_log_no_record";
+/// The time since a battle, as a phrase: "10min 52s ago".
+constexpr char kTimeAgo[] = "battle_log_time_ago";
 /// Display beasts are built without their animations.
 constexpr MobyOptions kMonsterOptions{.noAnims = true};
 /// The time since a battle shows at most its two largest units.
@@ -82,7 +87,8 @@ void BattleAttackRecord::updateDisplayInternal() {
     showResult(*shown);
     setChildText("medalsStolen", std::to_string(PvpManager::getMedalsDeltaFromRecord(*shown)));
     if (const auto timeAgo = findChild<HudText>("timeAgo")) {
-        const std::string text = TimeManager::secsToString(TimeManager::timeSinceSTS(shown->m_AttackTime), kTimeUnits);
+        const std::string text = LocalizationManager::msg(
+            kTimeAgo, {TimeManager::secsToString(TimeManager::timeSinceSTS(shown->m_AttackTime), kTimeUnits)});
         timeAgo->setText(text);
         TextUtils::selectWhichTextFormatForTextField(text, timeAgo->textField());
         TextUtils::resizeTextToTextfield(timeAgo->textField());
@@ -93,7 +99,7 @@ void BattleAttackRecord::updateDisplayInternal() {
     }
     showDisplayChild(kNoReplayText, !shown->m_Finalized);
     showParty(shown);
-    const char* reason = disabledReplayReason();
+    const char* reason = disabledReplayReason(*shown);
     showDisplayChild(kReplayNote, reason != nullptr);
     if (reason) setChildText(kReplayNote, LocalizationManager::msg(reason));
     if (m_ShareButton && !AllianceManager::isInAlliance()) m_ShareButton->setEnabled(false);
@@ -154,10 +160,16 @@ void BattleAttackRecord::showParty(const Ref<BattleLogRecordVO>& shown) {
 }
 
 /// A replay button that is shown but cannot be tapped says why: a raid that the server settled with no game fighting
-/// it has no moves to replay, and this game replays only the records of its own version.
-const char* BattleAttackRecord::disabledReplayReason() const {
-    if (!m_BattleRecord || m_BattleRecord->validVersion()) return nullptr;
-    return m_BattleRecord->m_BattleVersion == protocol::kNoBattleRecordVersion ? kNoBattleFought : kOtherVersion;
+/// it, or that its attacker's game never finished, has no moves to replay, and this game replays only the records of
+/// its own version. A settled battle of which nothing was kept shows neither party nor replay, and says so.
+const char* BattleAttackRecord::disabledReplayReason(const BattleLogRecordVO& record) const {
+    if (!m_BattleRecord) return record.m_Finalized && record.m_AttackRecord.empty() ? kNothingRecorded : nullptr;
+    if (m_BattleRecord->validVersion()) return nullptr;
+    switch (m_BattleRecord->m_BattleVersion) {
+        case protocol::kNoBattleRecordVersion: return kNoBattleFought;
+        case protocol::kUnfinishedBattleRecordVersion: return kNotFinished;
+        default: return kOtherVersion;
+    }
 }
 
 void BattleAttackRecord::releaseBeasts() {

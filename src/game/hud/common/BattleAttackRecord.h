@@ -35,8 +35,8 @@ private:
     void showOpponent(const BattleLogRecordVO& record);
     void showResult(const BattleLogRecordVO& record);
     void showParty(const Ref<BattleLogRecordVO>& shown);
-    /// The text that says why the shown replay button cannot be tapped; null when it can, or is not shown.
-    const char* disabledReplayReason() const;
+    /// The key of the text that says why the row offers no replay to tap; null when it does, or waits for one.
+    const char* disabledReplayReason(const BattleLogRecordVO& record) const;
     void releaseBeasts();
 
     void onReplayClick();
