@@ -97,7 +97,11 @@ TEST_F(NamesAgree, TheLunarCapsNoticeNamesTheShipsCapacityNotTheHabitatsStorage)
             notices.emplace_back(
                 fmt::format("reward_lunar_over_cap_info for {}", lost),
                 LocalizationManager::msgForCount("reward_lunar_over_cap_info", lost, {std::to_string(lost)}));
+            notices.emplace_back(fmt::format("reward_lunar_over_cap_part_info for {}", lost),
+                                 LocalizationManager::msgForCount("reward_lunar_over_cap_part_info", lost,
+                                                                  {std::to_string(lost), "2,000", "500"}));
         }
+        notices.emplace_back("pvp_lunar_full", LocalizationManager::msg("pvp_lunar_full"));
         for (const auto& [what, text] : notices) {
             const std::string notice = unicode::toLower(text);
             EXPECT_THAT(notice, testing::HasSubstr(capacity)) << what << ": " << text;

@@ -1,5 +1,7 @@
 #include "dialogs/DialogCase.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/creators/Creators.h"
+#include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 
@@ -42,6 +44,22 @@ DRIFTKIN_DIALOG_CASE(LevelUpThatOpensRaids) {
     constexpr int kRaidsLevel = 6;
     DialogTable::player().setLevel(kRaidsLevel);
     return HudCreationManager::levelUpDialog();
+}
+
+// A full storage lost the level's lunar, and the dialog that the level opens says so under its figure.
+DRIFTKIN_DIALOG_CASE(LevelUpWithAFullStorage) {
+    constexpr int kLevelWithAnItem = 8;
+    Player& player = DialogTable::player();
+    player.setLevel(kLevelWithAnItem - 1);
+    player.setCurrency(player.getMaxCurrency());
+    player.incLevel();
+    removeLevelUpSplash();
+    // The level brings a tutorial text too; the table looks at the level's own dialog.
+    const std::vector<Ref<Dialog>> open = DialogManager::queuedDialogs();
+    for (const Ref<Dialog>& other : open) {
+        if (!refCast<LevelUpDialog>(other)) DialogManager::closeDialog(other);
+    }
+    return DialogManager::getDialogByType<LevelUpDialog>();
 }
 
 DRIFTKIN_DIALOG_CASE(PlayerName) {

@@ -336,7 +336,9 @@ TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost)
               Utils::numberWithCommas(taken + otherLunar));
 }
 
-TEST_F(CampaignJourney, ALevelUpThatABattleWonAtFullStorageBringsJoinsTheBattlesSingleNotice) {
+// The battle's notice counts what the battle brought, as its results show it; the level's own lunar is told of by
+// the level-up where its figure stands.
+TEST_F(CampaignJourney, ALevelUpThatABattleWonAtFullStorageBringsLeavesTheBattlesNoticeToTheBattlesLunar) {
     prepare(kPlainBattle, 6, 25, kPlayerLevel);
     Player& player = *Player::player;
     player.incXP(player.calcXpForCurrentLevel() - 1, "test");
@@ -353,14 +355,14 @@ TEST_F(CampaignJourney, ALevelUpThatABattleWonAtFullStorageBringsJoinsTheBattles
         if (reward && reward->m_Type == RewardTag::kRewardTypeGameVar && reward->m_GameVar == Player::GAME_VAR_CURRENCY)
             rewardLunar += reward->getValue();
     }
-    const int levelUpLunar = Macro::currencyPayoutPerLevelUp();
     EXPECT_EQ(player.currency(), cap);
     const auto notices = storageNotices();
-    ASSERT_EQ(notices.size(), 1U) << "the level-up's lunar is told of with the battle's";
-    EXPECT_EQ(notices[0]->infoText(),
-              LocalizationManager::msg(
-                  "reward_lunar_over_cap_info",
-                  {Utils::numberWithCommas(battle().getLunarJacked(Battle::kSideEnemy) + rewardLunar + levelUpLunar)}));
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_EQ(
+        notices[0]->infoText(),
+        LocalizationManager::msg("reward_lunar_over_cap_info",
+                                 {Utils::numberWithCommas(battle().getLunarJacked(Battle::kSideEnemy) + rewardLunar)}));
+    EXPECT_EQ(player.lastLevelPayoutLost(), Macro::currencyPayoutPerLevelUp()) << "the level-up tells its own loss";
 }
 
 /// The shown text field under `root` that reads `text`, or null.

@@ -8,6 +8,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/PetCardRules.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
@@ -22,6 +23,7 @@
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
 #include "managers/loot/LootManager.h"
 #include "managers/store/StoreItemVO.h"
@@ -36,15 +38,21 @@ namespace {
 constexpr int kFirstLevel = 8;
 constexpr int kLastLevel = 12;
 
-/// The lunar that the level-up splash shows, while it is on screen; empty otherwise.
-std::string splashPayout() {
+/// A text of the level-up splash, while it is on screen; empty otherwise.
+std::string splashText(const std::string& field) {
     const auto& overlay = *Globals::nativeOverlay;
     for (int child = 0; child < overlay.numChildren(); ++child) {
         const auto splash = refCast<display::MovieClip>(overlay.getChildAt(child));
-        if (!splash) continue;
-        if (const auto gain = splash->getChildByName<display::TextField>("lunarGain")) return gain->text();
+        if (!splash || !splash->getChildByName<display::TextField>("lunarGain")) continue;
+        const auto text = splash->getChildByName<display::TextField>(field);
+        return text ? text->text() : "";
     }
     return "";
+}
+
+/// The lunar that the level-up splash shows, while it is on screen; empty otherwise.
+std::string splashPayout() {
+    return splashText("lunarGain");
 }
 
 /// The display object of that instance name at any depth below `root`, or null.
@@ -71,6 +79,16 @@ bool doneCoversTheUnlocks(const LevelUpDialog& dialog) {
 void gainALevel() {
     Player& player = *Player::player;
     player.incXP(player.getXPToGoBeforeLevelingUp(), "pve battle victory");
+}
+
+/// Whether a notice that lunar went beyond the storage's cap stands, in front or waiting.
+bool aStorageNoticeStands() {
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
+            return true;
+    }
+    return false;
 }
 
 class LevelUpJourney : public Journey {
@@ -243,6 +261,96 @@ TEST_F(LevelUpJourney, ALevelReachedByLevellingABeastToTheTopShowsItsDialogOnceI
     EXPECT_EQ(player.level(), kFirstLevel);
     EXPECT_EQ(levelUpDialogs, 1) << "the level-up dialog shows once, in front";
     EXPECT_FALSE(DialogManager::getDialogByType<LevelUpDialog>()) << "a level-up dialog waits unseen";
+}
+
+TEST_F(LevelUpJourney, LevellingABeastToTheTopWithAFullStorageTakesThePriceBeforeTheLevelPaysAndLosesNothing) {
+    // The storage is full, the runes are bought with stargems, and paying stargems brings the experience that makes
+    // the level: its lunar comes after the price has made room for it.
+    constexpr int kMostSteps = 16;
+    start(Save::afterTutorial().withLunar(1000).withStargems(5000));
+    upgradeBuilding(*newestBuilding(BuildingManager::kBuildingTypeSpaceShip));
+    Player& player = *Player::player;
+    while (player.level() < kFirstLevel - 1) gainALevel();
+    runFor(4000);
+    dismissDialogs();
+    tapBuilding(BuildingManager::kBuildingTypeHabitat).readNotices().tap("PetButtonMC");
+    const auto card = DialogManager::getDialogByType<PetInfoDialog>();
+    ASSERT_TRUE(card && card->shownPet());
+    const Ref<Pet> pet = card->shownPet();
+    ASSERT_FALSE(PetCardRules::levelToMaxPurchase(*pet).runes.empty()) << "runes are bought with stargems";
+    const PetCardRules::LevelToMaxPrice price = PetCardRules::levelToMaxPrice(*pet);
+    ASSERT_LE(price.total, player.getMaxCurrency());
+    while (player.getXPToGoBeforeLevelingUp() > 3) player.setXpTowardNextLevel(player.getXpTowardNextLevel() + 1);
+    player.setCurrency(player.getMaxCurrency());
+    const int cap = player.currency();
+    const int level = player.level();
+
+    tap(PetInfoDialog::kLevelToMaxButton);
+    bool told = false;
+    for (int step = 0; step < kMostSteps && !DialogManager::isActive(*card); ++step) {
+        told = told || aStorageNoticeStands();
+        const Ref<Dialog> front = DialogManager::getActive();
+        if (!front) break;
+        if (refCast<LevelUpDialog>(front)) {
+            tap(*front, LevelUpDialog::kDoneButton);
+        } else if (refCast<CompleteMissionDialog>(front)) {
+            tap(*front, CompleteMissionDialog::kDoneButton);
+        } else if (front->findChild<HudElement>(PetSkillsDialog::kConfirmButton)) {
+            tap(PetSkillsDialog::kConfirmButton);
+        } else if (front->findChild<HudElement>("PurchaseRemainingRunesButtonMC")) {
+            tap("PurchaseRemainingRunesButtonMC");
+        } else if (front->findChild<HudElement>("OkButtonMC")) {
+            tap("OkButtonMC");  // the price
+        } else {
+            readNotices();
+        }
+        wait(std::chrono::seconds(2));
+    }
+    ASSERT_EQ(pet->level(), Monster::MAX_LEVEL);
+    const int levels = player.level() - level;
+    ASSERT_GE(levels, 1) << "the purchase brought a level";
+    EXPECT_FALSE(told) << "lunar was lost beyond the cap";
+    EXPECT_EQ(player.currency(), cap - price.total + levels * Macro::currencyPayoutPerLevelUp())
+        << "each level paid its lunar once, after the price";
+}
+
+TEST_F(LevelUpJourney, ALevelReachedWithAFullStorageSaysWhereItsFigureStandsThatItsLunarWasLost) {
+    // Nobody can refuse a level: its lunar goes where it fits, and what the full storage cannot take is told at once,
+    // in place of the figure of the level, by the level-up dialog or, for a level without one, by the splash.
+    startBelow(kFirstLevel);
+    Player& player = *Player::player;
+    const int cap = player.getMaxCurrency();
+    const int payout = Macro::currencyPayoutPerLevelUp();
+    // Level 8 adds to the store and has its dialog; level 9 has only the splash.
+    for (const int room : {0, 40}) {
+        SCOPED_TRACE(room);
+        player.setCurrency(cap - room);
+        gainALevel();
+        runFor(500);
+        const std::string lost = LocalizationManager::msgForCount("reward_lunar_over_cap_info", payout - room,
+                                                                  {std::to_string(payout - room)});
+        EXPECT_EQ(player.currency(), cap);
+        EXPECT_FALSE(aStorageNoticeStands()) << "the level is told of twice";
+        const auto dialog = DialogManager::getDialogByType<LevelUpDialog>();
+        if (dialog) {
+            ASSERT_TRUE(DialogManager::isActive(*dialog));
+            HudManager::update();
+        }
+        const auto shown = [&dialog](const std::string& field) {
+            return dialog ? dialog->child<HudText>("info$" + field).textField().text() : splashText(field);
+        };
+        EXPECT_EQ(shown("lunarGain"), "+" + std::to_string(room));
+        EXPECT_EQ(shown("lunarLost"), lost);
+        savePicture("level-up-storage-full-" + std::to_string(room));
+        runFor(4000);
+        dismissDialogs();
+    }
+    // A level with room for its lunar says nothing of a loss.
+    player.setCurrency(0);
+    gainALevel();
+    runFor(500);
+    EXPECT_EQ(splashText("lunarLost"), "");
+    EXPECT_EQ(player.currency(), payout);
 }
 
 }  // namespace

@@ -80,6 +80,13 @@ protected:
 
     static std::string textOf(const std::string& name) { return raidScreen()->child<HudText>(name).textField().text(); }
 
+    /// A figure of the raid screen, without its thousands separators.
+    static int amountOn(const std::string& name) {
+        std::string digits = textOf(name);
+        std::erase(digits, ',');
+        return std::stoi(digits);
+    }
+
     static Ref<PvpPreBattleDialog> raidScreen() { return refCast<PvpPreBattleDialog>(DialogManager::getActive()); }
 
     /// The last of the server's own players, which raided the player `secondsAgo` and took lunar; gives its id.
@@ -326,8 +333,11 @@ TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarW
     EXPECT_EQ(player.currency(), cap) << "what did not fit is not stored";
     const auto notices = storageNotices();
     ASSERT_EQ(notices.size(), 1U) << "one notice for all that the raid brought";
+    // The notice names what the raid brought, as the results show it, and what of it fit.
     EXPECT_EQ(notices[0]->infoText(),
-              LocalizationManager::msg("reward_lunar_over_cap_info", {Utils::numberWithCommas(taken + bonus - kRoom)}));
+              LocalizationManager::msg("reward_lunar_over_cap_part_info",
+                                       {Utils::numberWithCommas(taken + bonus - kRoom),
+                                        Utils::numberWithCommas(taken + bonus), Utils::numberWithCommas(kRoom)}));
     runUntil([&] { return DialogManager::isActive(*notices[0]); });
     runFor(1000);
     savePicture("raid-victory-storage-full");
@@ -340,6 +350,38 @@ TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarW
     // The results count what the raid took and paid; the notice said what of it was lost.
     EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(), Utils::numberWithCommas(taken + bonus));
     EXPECT_EQ(player.currency(), cap);
+}
+
+// A win whose lunar the storage cannot take whole is told of on the raid screen, while the player may still leave the
+// opponent and spend first; the screen follows the balance as it changes.
+TEST_F(RaidJourney, TheRaidScreenSaysBeforeTheFightHowMuchOfAWinsLunarTheStorageHasRoomFor) {
+    start(Save::afterTutorial());
+    growUp();
+    Player& player = *Player::player;
+    tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+    ASSERT_TRUE(raidScreen());
+    tap("searchButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    const int win = powerBonus(player.getPartyPower(), raidScreen()->enemy()->getPartyPower()) + amountOn("gainLunar");
+    ASSERT_GT(win, 1);
+    const int cap = player.getMaxCurrency();
+    const auto& words = raidScreen()->child<HudText>("lunarRoom");
+    const struct {
+        int room;
+        std::string said;
+    } cases[] = {
+        {0, LocalizationManager::msg("pvp_lunar_full")},
+        {win - 1, LocalizationManager::msgForCount("pvp_lunar_room", win - 1, {Utils::numberWithCommas(win - 1)})},
+        {win, ""},
+    };
+    for (const auto& [room, said] : cases) {
+        SCOPED_TRACE(room);
+        player.setCurrency(cap - room);
+        runFor(1500);
+        EXPECT_EQ(words.getDisplay()->visible(), !said.empty());
+        if (!said.empty()) EXPECT_EQ(words.textField().text(), said);
+        if (room == 0) savePicture("raid-screen-storage-full");
+    }
 }
 
 /// The notice that the next start gives of a raid whose game closed during the battle, if one is up.

@@ -793,8 +793,11 @@ TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysWhatWouldBeLostBefor
     savePicture("storage-full-" + GetParam());
     EXPECT_NE(notice->infoText().find(Utils::numberWithCommas(lost)), std::string::npos)
         << "the notice names the lunar lost: " << notice->infoText();
+    // It names what the bundle brought and what of it fit, as well as the loss.
     EXPECT_EQ(notice->infoText(),
-              LocalizationManager::msg("reward_lunar_over_cap_info", {Utils::numberWithCommas(lost)}));
+              LocalizationManager::msgForCount("reward_lunar_over_cap_part_info", lost,
+                                               {Utils::numberWithCommas(lost), Utils::numberWithCommas(lunar),
+                                                Utils::numberWithCommas(cap - held)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndGerman, BundleNearTheCap, testing::Values("en", "de"),

@@ -244,11 +244,13 @@ TEST_F(MainPlayer, AGrantOfLunarOrDustBeyondTheCapSaysHowMuchDidNotFit) {
     };
     const Case cases[] = {
         {"currency", 5000, 8000, "store purchase",
-         "Your lunar capacity is full: 3,000 lunar did not fit and was lost."},
+         "Your lunar capacity is full: of 8,000 lunar, only 5,000 fit and 3,000 was lost."},
         {"currency", 100, 1500, "skill point reward",
-         "Your lunar capacity is full: 1,400 lunar did not fit and was lost."},
+         "Your lunar capacity is full: of 1,500 lunar, only 100 fit and 1,400 was lost."},
+        {"currency", 0, 400, "gift", "Your lunar capacity is full: 400 lunar did not fit and was lost."},
         {"currency", 8000, 8000, "skill point reward", nullptr},
-        {"dust", 50, 300, "store purchase", "250 cosmic dust did not fit in your storage and was lost."},
+        {"dust", 50, 300, "store purchase", "Of 300 cosmic dust, only 50 fit in your storage and 250 was lost."},
+        {"dust", 0, 30, "gift", "30 cosmic dust did not fit in your storage and was lost."},
         {"dust", 300, 300, "gift", nullptr},
     };
     for (const Case& each : cases) {
@@ -300,7 +302,8 @@ TEST_F(MainPlayer, WhatHeldGrantsLoseBeyondTheCapIsToldOnceForEachCurrencyWhenTh
     player().releaseOverCapNotices();
     EXPECT_THAT(notices(), IsEmpty());
     player().releaseOverCapNotices();
-    EXPECT_THAT(notices(), ElementsAre(HasSubstr("250 lunar did not fit"), HasSubstr("30 cosmic dust did not fit")));
+    EXPECT_THAT(notices(), ElementsAre(HasSubstr("of 350 lunar, only 100 fit and 250 was lost"),
+                                       HasSubstr("Of 40 cosmic dust, only 10 fit in your storage and 30 was lost")));
     EXPECT_EQ(player().currency(), player().getMaxCurrency());
 
     DialogManager::closeAll();
@@ -333,7 +336,7 @@ TEST_F(MainPlayer, LunarFromARewardARefundOrASaleBeyondTheCapIsToldOfOnce) {
         std::vector<std::string> texts;
         for (const auto& dialog : DialogManager::queuedDialogs()) {
             const auto info = refCast<InfoDialog>(dialog);
-            if (info && !info->isClosed() && info->infoText().find("did not fit") != std::string::npos)
+            if (info && !info->isClosed() && info->infoTitle() == "Lunar Capacity Reached")
                 texts.push_back(info->infoText());
         }
         return texts;
@@ -488,11 +491,19 @@ TEST_F(MainPlayer, LunarFromARewardARefundOrASaleBeyondTheCapIsToldOfOnce) {
         EXPECT_GT(brought, 0);
         const int lost = std::max(brought - below, 0);
         EXPECT_EQ(player().currency(), std::min(cap, cap - below + brought));
-        if (lost == 0) {
+        // A level tells of its own loss where it shows its payout, and leaves the notices to the rest.
+        if (std::string(each.grant) == "level up") {
             EXPECT_THAT(lostNotices(), IsEmpty());
-        } else {
+            EXPECT_EQ(player().lastLevelPayoutLost(), lost);
+        } else if (lost == 0) {
+            EXPECT_THAT(lostNotices(), IsEmpty());
+        } else if (lost == brought) {
             EXPECT_THAT(lostNotices(),
                         ElementsAre(HasSubstr(Utils::numberWithCommas(lost) + " lunar did not fit and was lost")));
+        } else {
+            EXPECT_THAT(lostNotices(), ElementsAre(HasSubstr(fmt::format(
+                                           "of {} lunar, only {} fit and {} was lost", Utils::numberWithCommas(brought),
+                                           Utils::numberWithCommas(brought - lost), Utils::numberWithCommas(lost)))));
         }
     }
 }

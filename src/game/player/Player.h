@@ -255,6 +255,8 @@ public:
     void setXpTowardNextLevel(int progress);
     void incXP(int xp, const std::string& source, const SourceInfo& info = {});
     void incLevel(int xpGain = 0);
+    /// The part of the last level's lunar that a full storage could not take, which the level-up shows.
+    int lastLevelPayoutLost() const { return m_LastLevelPayoutLost; }
     /// The total experience at which a level begins.
     static int calcXpForLevel(int level);
     /// The experience that it takes to reach a level from the one before.
@@ -308,12 +310,13 @@ public:
     bool onGameVarRewardHandler(UnclaimedRewardVO& reward);
     bool onLootRewardHandler(UnclaimedRewardVO& reward);
     bool onMiscRewardHandler(UnclaimedRewardVO& reward);
-    /// `adjustGameVar` for a gain: lunar or dust beyond the storage cap is lost, and the player is told how much.
-    /// Returns the amount lost.
+    /// `adjustGameVar` for a gain: lunar or dust beyond the storage cap is lost, and the player is told how much of
+    /// what came was kept and how much lost. Returns the amount lost.
     int grantGameVar(const std::string& name, int amount, const std::string& source, const SourceInfo& info = {});
     /// What a list of rewards would bring beyond the storage caps of lunar and dust, were it given now.
     StorageOverflow overflowOf(const std::vector<Ref<RewardTag>>& rewards) const;
-    /// While held, what grants lose beyond the cap adds up, and the player hears of it once, when the hold ends.
+    /// While held, what grants bring and lose beyond the cap adds up, and the player hears of it once, when the hold
+    /// ends.
     void holdOverCapNotices();
     void releaseOverCapNotices();
     /// Ends a hold as `releaseOverCapNotices` does, but without a word: for a granting that an error cut short.
@@ -1017,8 +1020,14 @@ private:
     int m_EvoRuneHandlerId = -1;
     int m_MiscHandlerId = -1;
     int m_OverCapHolds = 0;
-    int m_LunarOverCap = 0;
-    int m_DustOverCap = 0;
+    /// What grants brought while the notices are held, and what of it the storage could not take.
+    struct OverCapTally {
+        int brought = 0;
+        int lost = 0;
+    };
+    OverCapTally m_LunarOverCap;
+    OverCapTally m_DustOverCap;
+    int m_LastLevelPayoutLost = 0;
 
     int m_LastPromotionPurchased = 0;
     int m_LastFeaturedItem = -1;

@@ -1,5 +1,7 @@
 // Experience, levels and what a level-up brings.
 
+#include <algorithm>
+
 #include "engine/events/CustomEvent.h"
 #include "game/Debug.h"
 #include "game/hud/HudCreationManager.h"
@@ -103,7 +105,10 @@ void Player::incLevel(int xpGain) {
 
     setLevel(level() + 1);
     levelUpSTS = now;
-    grantGameVar(GAME_VAR_CURRENCY, payout, "player level up");
+    // What a full storage cannot take is lost, as with any lunar; the level-up's splash and dialog say so in place
+    // of their figure, so it joins no notice of lost lunar.
+    const int asked = adjustGameVar(GAME_VAR_CURRENCY, payout, "player level up");
+    m_LastLevelPayoutLost = std::clamp(asked - currency(), 0, payout);
     if (isMainPlayer()) announceLevelUp(*this);
     setFuel(getMaxFuel());
     if (isMainPlayer()) celebrateLevelUp(*this);

@@ -206,13 +206,18 @@ void grantFill(const UnclaimedRewardVO& offer) {
     Player::player->adjustGameVar(reward.m_GameVar, amount, offer.m_Source, offer.m_SourceInfo);
 }
 
-/// The notice for lunar or dust that went over the cap.
-void tellWhatDidNotFit(bool lunar, int lost) {
+/// The notice for lunar or dust that went over the cap. When some of it fit, it says how much, so that it agrees
+/// with the figure that the screen that brought it shows.
+void tellWhatDidNotFit(bool lunar, int brought, int lost) {
     if (lost <= 0) return;
+    const int kept = std::max(brought - lost, 0);
+    std::string key = lunar ? "reward_lunar_over_cap_info" : "reward_dust_over_cap_info";
+    if (kept > 0) key = lunar ? "reward_lunar_over_cap_part_info" : "reward_dust_over_cap_part_info";
     HudCreationManager::infoDialog(
         LocalizationManager::msg(lunar ? "collect_max_lunar_title" : "collect_max_dust_title"),
-        LocalizationManager::msgForCount(lunar ? "reward_lunar_over_cap_info" : "reward_dust_over_cap_info", lost,
-                                         {Utils::numberWithCommas(lost)}));
+        LocalizationManager::msgForCount(
+            key, lost,
+            {Utils::numberWithCommas(lost), Utils::numberWithCommas(lost + kept), Utils::numberWithCommas(kept)}));
 }
 
 void requireFuel(const RewardTag& reward) {
@@ -261,11 +266,13 @@ int Player::grantGameVar(const std::string& name, int amount, const std::string&
     const bool lunar = name == GAME_VAR_CURRENCY;
     if (amount <= 0 || (!lunar && name != kGameVarDust)) return 0;
     const int lost = std::clamp(asked - getGameVar(name), 0, amount);
-    if (lost == 0 || !isMainPlayer()) return lost;
+    if (!isMainPlayer()) return lost;
     if (m_OverCapHolds > 0) {
-        (lunar ? m_LunarOverCap : m_DustOverCap) += lost;
+        OverCapTally& tally = lunar ? m_LunarOverCap : m_DustOverCap;
+        tally.brought += amount;
+        tally.lost += lost;
     } else {
-        tellWhatDidNotFit(lunar, lost);
+        tellWhatDidNotFit(lunar, amount, lost);
     }
     return lost;
 }
@@ -277,16 +284,16 @@ void Player::holdOverCapNotices() {
 void Player::releaseOverCapNotices() {
     if (m_OverCapHolds == 0 || --m_OverCapHolds > 0) return;
     // Both totals are taken first, so that a notice that fails leaves nothing behind for the next hold.
-    const int lunar = std::exchange(m_LunarOverCap, 0);
-    const int dust = std::exchange(m_DustOverCap, 0);
-    tellWhatDidNotFit(true, lunar);
-    tellWhatDidNotFit(false, dust);
+    const OverCapTally lunar = std::exchange(m_LunarOverCap, {});
+    const OverCapTally dust = std::exchange(m_DustOverCap, {});
+    tellWhatDidNotFit(true, lunar.brought, lunar.lost);
+    tellWhatDidNotFit(false, dust.brought, dust.lost);
 }
 
 void Player::dropOverCapNotices() noexcept {
     if (m_OverCapHolds == 0 || --m_OverCapHolds > 0) return;
-    m_LunarOverCap = 0;
-    m_DustOverCap = 0;
+    m_LunarOverCap = {};
+    m_DustOverCap = {};
 }
 
 bool Player::onLootRewardHandler(UnclaimedRewardVO& offer) {

@@ -1,10 +1,15 @@
 #include "game/hud/creators/Creators.h"
 
+#include <algorithm>
+
 #include "engine/util/TextUtils.h"
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
+#include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
@@ -20,6 +25,9 @@ Ref<display::MovieClip> s_LevelUpDisplay;
 double s_LevelTriggerTime = 0;
 /// A level was gained while a battle's results were shown; its splash comes when they close.
 bool s_HeldForBattleResults = false;
+/// The levels that the splash stands for, and what a full storage lost of their payouts.
+int s_Levels = 0;
+int s_PayoutLost = 0;
 
 Ref<display::MovieClip> createSplash() {
     const auto splash = display::createSymbol("PlayerLevelUpMC");
@@ -35,10 +43,15 @@ Ref<display::MovieClip> createSplash() {
     return splash;
 }
 
-/// The lunar that each new level pays, which reaches the storage unseen otherwise.
+/// The lunar that each new level pays, which reaches the storage unseen otherwise, and what of it a full storage
+/// lost: levels gained while one splash stands or waits show on it together.
 void showPayout(display::MovieClip& splash) {
+    const int payout = s_Levels * Macro::currencyPayoutPerLevelUp();
     if (const auto gain = splash.getChildByName<display::TextField>("lunarGain")) {
-        gain->setText(LevelUpDialog::payoutText());
+        gain->setText("+" + Utils::numberWithCommas(std::max(payout - s_PayoutLost, 0)));
+    }
+    if (const auto lost = splash.getChildByName<display::TextField>("lunarLost")) {
+        lost->setText(LevelUpDialog::payoutLostText(s_PayoutLost));
     }
 }
 
@@ -74,6 +87,16 @@ void removeLevelUpSplash() {
 }
 
 void HudCreationManager::showPlayerLevelUpSplash() {
+    const int lost = Player::player ? Player::player->lastLevelPayoutLost() : 0;
+    // A level that comes while a splash stands or waits joins it.
+    if (isSplashShown() || s_HeldForBattleResults) {
+        ++s_Levels;
+        s_PayoutLost += lost;
+        if (isSplashShown()) showPayout(*s_LevelUpDisplay);
+        return;
+    }
+    s_Levels = 1;
+    s_PayoutLost = lost;
     if (Game::gameMode() == GAME_MODE_END_OF_BATTLE) {
         s_HeldForBattleResults = true;
         return;

@@ -42,6 +42,15 @@ int runePrice(const std::map<int, int>& runes) {
     return runes.empty() ? 0 : Macro::totalRunesToStarGems(runes);
 }
 
+void giveBoughtRunes(const LevelToMaxPurchase& purchase) {
+    if (purchase.runePrice == 0) return;
+    for (const auto& [rune, count] : purchase.runes) {
+        if (const Ref<LootTag> tag = LootManager::getTagById(rune)) {
+            LootManager::giveLoot(*tag, count, kSourceRuneLootToMax);
+        }
+    }
+}
+
 }  // namespace
 
 std::map<int, int> missingRunes(const std::vector<int>& requiredLootIds, const std::function<int(int)>& held) {
@@ -111,20 +120,16 @@ LevelToMaxPurchase levelToMaxPurchase(const Pet& pet) {
 bool payForMaximum(Pet& pet, const LevelToMaxPurchase& purchase) {
     Player& player = *pet.getOwner();
     const int stargems = discountedStargems(purchase.runePrice, purchase.lunarShortfall, player.level());
-    if (stargems != 0) {
-        const std::vector<Ref<CostVO>> cost = {make<CostVO>(CostVO::kCostTypeCurrency2, stargems)};
-        if (!StoreManager::hasCosts(cost)) return false;
-        StoreManager::payCosts(cost, kSourceRunesToMax);
-        if (purchase.runePrice != 0) {
-            for (const auto& [rune, count] : purchase.runes) {
-                if (const Ref<LootTag> tag = LootManager::getTagById(rune)) {
-                    LootManager::giveLoot(*tag, count, kSourceRuneLootToMax);
-                }
-            }
-        }
-    }
+    const std::vector<Ref<CostVO>> stargemCost = {make<CostVO>(CostVO::kCostTypeCurrency2, stargems)};
+    if (stargems != 0 && !StoreManager::hasCosts(stargemCost)) return false;
+    // The lunar goes first: the stargems and the training bring experience, and a level that it brings pays lunar,
+    // which a full storage would lose while the price still stood in it.
     const LevelToMaxPrice price = levelToMaxPrice(pet);
     player.adjustCurrencyByType(kLunar, -std::min(price.total, player.currency()), kSourceLunarToMax);
+    if (stargems != 0) {
+        StoreManager::payCosts(stargemCost, kSourceRunesToMax);
+        giveBoughtRunes(purchase);
+    }
     if (price.playerXp > 0) player.incXP(price.playerXp, kSourceTraining);
     player.adjustCurrencyByType(kLunar, price.evolutionCost, kSourceLunarToMax);
     return true;

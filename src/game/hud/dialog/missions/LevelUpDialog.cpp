@@ -1,5 +1,7 @@
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 
+#include <algorithm>
+
 #include "engine/util/Utils.h"
 #include "game/player/Player.h"
 #include "managers/data/LocalizationManager.h"
@@ -13,12 +15,14 @@ namespace driftkin {
 LevelUpDialog::LevelUpDialog() : Dialog(kSymbol, kFlags) {
     if (!Player::player) return;
     m_Level = Player::player->level();
+    m_PayoutLost = Player::player->lastLevelPayoutLost();
     m_Items = Player::player->getStoreItemsByLevel(m_Level);
 }
 
 void LevelUpDialog::describe(Members<LevelUpDialog>& m) {
     m.getter("newPlayerLevel", &LevelUpDialog::newPlayerLevel)
         .getter("lunarGain", &LevelUpDialog::lunarGain)
+        .getter("lunarLost", &LevelUpDialog::lunarLost)
         .getter("newStuff", &LevelUpDialog::newStuff);
 }
 
@@ -26,8 +30,13 @@ std::string LevelUpDialog::newPlayerLevel() const {
     return std::to_string(m_Level) + "!";
 }
 
-std::string LevelUpDialog::payoutText() {
-    return "+" + Utils::numberWithCommas(Macro::currencyPayoutPerLevelUp());
+std::string LevelUpDialog::payoutText(int lost) {
+    return "+" + Utils::numberWithCommas(std::max(Macro::currencyPayoutPerLevelUp() - lost, 0));
+}
+
+std::string LevelUpDialog::payoutLostText(int lost) {
+    if (lost <= 0) return "";
+    return LocalizationManager::msgForCount("reward_lunar_over_cap_info", lost, {Utils::numberWithCommas(lost)});
 }
 
 std::string LevelUpDialog::newStuff() const {

@@ -19,15 +19,19 @@ public:
     static constexpr std::uint32_t kFlags =
         kDialogFlagHomeworldOnly | kDialogFlagHaveBlackBackground | kDialogFlagAlwaysInFront;
 
-    /// Takes the player's level and what it unlocks now.
+    /// Takes the player's level, what its payout kept, and what it unlocks now.
     LevelUpDialog();
     static void describe(Members<LevelUpDialog>& m);
 
     /// "12!"
     std::string newPlayerLevel() const;
-    /// "+100": the lunar that every level pays, as the dialog and the level-up splash show it.
-    static std::string payoutText();
-    std::string lunarGain() const { return payoutText(); }
+    /// "+100": the lunar that a level paid into the storage, as the dialog and the level-up splash show it: the
+    /// payout less what a full storage lost of it.
+    static std::string payoutText(int lost = 0);
+    /// What a full storage lost of the payout, in words; empty when it took all of it.
+    static std::string payoutLostText(int lost);
+    std::string lunarGain() const { return payoutText(m_PayoutLost); }
+    std::string lunarLost() const { return payoutLostText(m_PayoutLost); }
     /// The unlocked items by name, and the raids when this level opens them.
     std::string newStuff() const;
     const std::vector<Ref<StoreItemVO>>& unlockedItems() const { return m_Items; }
@@ -44,6 +48,7 @@ private:
     void centrePictures();
 
     int m_Level = 0;
+    int m_PayoutLost = 0;
     std::vector<Ref<StoreItemVO>> m_Items;
     /// The item pictures, and the empty places after them.
     std::size_t m_Pictures = 0;

@@ -62,6 +62,7 @@ private:
     void onFiveSeconds();
     void onDefendersMoved();
     int lunarStealAmount();
+    void showStorageRoom(int winLunar);
 
     Ref<Player> m_Enemy;
     int m_EndViewTime = 0;
