@@ -40,7 +40,8 @@ void installMissions() {
         condition->m_ComparisonFunction = GameConditionVO::kCompareProgress;
         tag->m_CompleteConditions = {condition};
         tag->m_PrimaryAchievement = true;
-        tag->m_Rewards = {gameVar("currency2", 1500), gameVar("xp", 250)};
+        // Dust, whose word beside its amount is the longest in most languages; within a new keeper's storage.
+        tag->m_Rewards = {gameVar("dust", 300), gameVar("xp", 250)};
         tag->m_SkillPointTitle = "missions_title";
         tag->m_SkillPointDescription = "infodialog_27_info";
         tag->m_SkillPointExtendedDescription = "mission_complete_rewards";

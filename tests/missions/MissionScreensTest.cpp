@@ -1,5 +1,7 @@
 // The missions screen with its rows and tabs, and the dialog that announces a completed mission.
 
+#include <map>
+
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/SkillPointTag.h"
 #include "game/hud/dialog/InfoDialog.h"
@@ -16,6 +18,7 @@
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -103,6 +106,13 @@ protected:
         frames();
         const auto screens = queued<AchievementsDialog>();
         return screens.empty() ? nullptr : screens.front();
+    }
+
+    /// The word that stands beside the amount of the named reward icon, as a player reads it; "" when none shows.
+    static std::string wordBeside(HudElement& owner, const std::string& icon, const std::string& word) {
+        const auto clip = owner.getDisplayAsContainer()->getChildByName<display::DisplayObjectContainer>(icon);
+        const auto text = clip && clip->visible() ? clip->getChildByName<display::TextField>(word) : nullptr;
+        return text && text->visible() ? text->text() : "";
     }
 
     GameMode m_Mode = GAME_MODE_PLAY;
@@ -258,6 +268,32 @@ TEST_F(MissionScreens, AMainRewardAloneStandsMidwayBetweenTheTwoRowsOfRewards) {
     ASSERT_GT(xpRowY, iconY[7]);
     EXPECT_DOUBLE_EQ(iconY[8], (iconY[7] + xpRowY) / 2);
     EXPECT_GT(textY[8], textY[7]);
+}
+
+// An amount beside an icon that a new player has not learnt yet says nothing; the word of what it counts stands by it.
+TEST_F(MissionScreens, EveryRewardNamesWhatItsAmountCountsInTheRowsAndInTheCompletionDialog) {
+    const std::map<int, std::string> words = {{11, "cosmicdust"}, {12, "currency"}, {13, "currency2"}, {14, "fuel"}};
+    install({mission(11, 9, true, {gameVar("dust", 200), gameVar("xp", 30)}),
+             mission(12, 9, true, {gameVar("currency", 300)}), mission(13, 9, true, {gameVar("currency2", 10)}),
+             mission(14, 9, true, {gameVar("fuel", 5)}), mission(15, 2, true, {gameVar("dust", 300)})});
+    const auto complete = refCast<CompleteMissionDialog>(DialogManager::getActive());
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(textOf(*complete, "info$stargemReward"), "300");
+    EXPECT_EQ(wordBeside(*complete, "rewardIcon", "rewardWord"), LocalizationManager::msg("cosmicdust"));
+    savePicture("mission-complete-dust");
+    tap(*complete, CompleteMissionDialog::kDoneButton);
+    frames();
+
+    const auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    AchievementScrollCollection& list = screen->list();
+    for (std::size_t i = 0; i < list.rows().size(); ++i) {
+        const int id = list.missions()[i]->id;
+        if (!words.contains(id)) continue;
+        EXPECT_EQ(wordBeside(*row(list, i), "rewardIcon", "rewardWord"), LocalizationManager::msg(words.at(id))) << id;
+        EXPECT_EQ(wordBeside(*row(list, i), "xpIcon", "xpWord"), id == 11 ? LocalizationManager::msg("xp") : "") << id;
+    }
+    savePicture("missions-reward-words");
 }
 
 TEST_F(MissionScreens, OpeningTheScreenQueuesAnotherDialogForAMissionAlreadyWaiting) {

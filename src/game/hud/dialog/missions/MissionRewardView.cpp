@@ -3,12 +3,15 @@
 #include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/SkillPointTag.h"
+#include "engine/util/TextUtils.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudValueNames.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 
 namespace driftkin {
 namespace {
@@ -60,6 +63,17 @@ void MissionRewardView::showMainRewardIcon(HudElement& owner, const SkillPointTa
     if (!icon) return;
     const bool hasFrame = reward && !reward->m_GameVar.empty() && icon->hasLabel(reward->m_GameVar);
     icon->gotoAndStop(hasFrame ? reward->m_GameVar : std::string(kSpecialFrame));
+    localizeWord(*icon);
+}
+
+// A frame's parts are made as it is shown, after the widgets localized the symbol's texts.
+void MissionRewardView::localizeWord(display::MovieClip& icon) {
+    const auto word = icon.getChildByName<display::TextField>(kRewardWord);
+    if (!word || !LocalizationManager::hasMsg(word->text())) return;
+    word->setText(LocalizationManager::msg(word->text()));
+    word->setMouseEnabled(false);
+    TextUtils::selectWhichTextFormatForTextField(word->text(), *word);
+    TextUtils::resizeTextToTextfield(*word);
 }
 
 std::pair<bool, bool> MissionRewardView::hideMissingRewards(HudElement& owner, const SkillPointTag& mission) {

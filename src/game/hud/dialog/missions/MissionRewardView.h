@@ -5,6 +5,9 @@
 namespace driftkin {
 
 class HudElement;
+namespace display {
+class MovieClip;
+}
 struct RewardTag;
 struct SkillPointTag;
 
@@ -18,6 +21,8 @@ public:
     static constexpr char kBackdrop[] = "rewardsBackdrop";
     static constexpr char kSpecialFrame[] = "special";
     static constexpr char kExperienceVar[] = "xp";
+    /// The word of what an amount counts, in each of the icon's frames of a game variable.
+    static constexpr char kRewardWord[] = "rewardWord";
 
     /// The first reward that is not experience.
     static Ref<RewardTag> mainReward(const SkillPointTag& mission);
@@ -27,10 +32,14 @@ public:
     static std::string mainRewardText(const SkillPointTag& mission);
     static std::string experienceText(const SkillPointTag& mission);
 
-    /// Shows the main reward's frame in the icon, and publishes on `owner` the reward that the icon draws, if any.
+    /// Shows the main reward's frame in the icon, with the word of what its amount counts, and publishes on `owner` the
+    /// reward that the icon draws, if any.
     static void showMainRewardIcon(HudElement& owner, const SkillPointTag& mission);
     /// Hides the parts of a missing reward. Returns which of the two are shown.
     static std::pair<bool, bool> hideMissingRewards(HudElement& owner, const SkillPointTag& mission);
+
+private:
+    static void localizeWord(display::MovieClip& icon);
 };
 
 }  // namespace driftkin
