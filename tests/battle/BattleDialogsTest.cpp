@@ -505,6 +505,26 @@ TEST_F(BattleDialogs, TheResultsTakeOverAnAnnouncedEggAndCrystalAndDoneOffersThe
     takeProblems();  // the battle screen's own symbols
 }
 
+// Try again offers a waiting egg first as well; closing its question keeps the egg in the cargo and fights again.
+TEST_F(BattleDialogs, TryAgainPastAnEggWhoseQuestionIsClosedFightsAgainWithTheEggInTheCargo) {
+    CampaignBattleTag& tag = campaignBattle(2);
+    Battle& fought = winThePlainBattle();
+    const auto egg = player().addEggToBattleEggQueue(MonsterManager::tagsArray.at(0)->id);
+    ASSERT_TRUE(player().canPayFuel(planet().getBattleFuelCost()));
+    const auto items = make<EndBattleItemsVO>();
+    const auto dialog = openEnd(fought, *items, tag);
+    frames();
+    tap(*dialog, "TryAgainDialogButtonMC");
+    const auto eggChoice = DialogManager::getDialogByType<DealWithBattleEggDialog>();
+    ASSERT_TRUE(eggChoice) << "Try again asks what becomes of the egg";
+    tap(*eggChoice, DealWithBattleEggDialog::kCloseButton);
+    frames();
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeFalse)) << "the battle is fought again";
+    EXPECT_EQ(player().getFirstEggData(), egg);
+    takeProblems();  // the battle screen's own symbols
+}
+
 TEST_F(BattleDialogs, TheTipIsPickedOnceForTheDialogAndOnlyItCountsAsSeen) {
     Battle& fought = loseThePlainBattle();
     CampaignBattleTag& tag = campaignBattle(2);

@@ -1,5 +1,5 @@
-// What follows a won raid: the level that its experience brings, the egg that it brings into the cargo, and the raid
-// screen's choices before it (the battle style, what a search and an attack cost, the loot).
+// What follows a won raid: the level that its experience brings and the egg that it brings into the cargo; and what the
+// raid screen says a search and the battle cost before the player pays it.
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
