@@ -14,6 +14,7 @@
 #include "game/hud/dialog/arena/EndModeBattleDialogs.h"
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
+#include "game/hud/dialog/options/ConfirmationDialogExitAndroid.h"
 #include "game/hud/dialog/social/ChatPanels.h"
 #include "game/hud/dialog/social/ChatScrollCollection.h"
 #include "game/hud/dialog/social/ChatScrollItem.h"
@@ -23,6 +24,8 @@
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceMessageVO.h"
+#include "platform/desktop/Application.h"
+#include "platform/display/Events.h"
 #include "server/core/Call.h"
 #include "support/game/Alliances.h"
 #include "support/game/Journey.h"
@@ -315,6 +318,61 @@ TEST_F(ChallengeJourney, AnAttackGoesFromThePlanetThroughThePartyAndThePreBattle
     EXPECT_EQ(attack["attack_count"].asInt(), 1);
     EXPECT_EQ(battle["battle_type"].asInt(), 3);
     EXPECT_EQ(battle["finalized"].asInt(), 1) << "the battle and its replay are kept";
+    EXPECT_THAT(takeProblems(), testing::IsEmpty());
+}
+
+// The server counts a challenge battle's time on its own clock, so the quit question does not hold it: Escape in the
+// battle asks, the battle goes on behind the question to its end and its result reaches the server, and the question
+// waits for its answer; after a no the results show.
+TEST_F(ChallengeJourney, ABattleThatTheQuitQuestionComesDuringRunsOnBehindItAndItsResultReachesTheServer) {
+    startOnTheMap();
+    const std::vector<Ref<Pet>> beasts = AllianceManager::getAvailableChallengePets();
+    ASSERT_FALSE(beasts.empty());
+    Player::player->setPartySlot(0, beasts.front()->getIndex(), OccPreBattleDialog::kChallengeParty);
+    const auto [cell, middle] = visiblePlanet();
+    ASSERT_TRUE(cell);
+    tap(middle);
+    runUntil([] { return DialogManager::getDialogByType<ChallengePlanetInfoDialog>() != nullptr; });
+    tap(*DialogManager::getDialogByType<ChallengePlanetInfoDialog>(), ChallengePlanetInfoDialog::kBattleButton);
+    runUntil([] { return DialogManager::getDialogByType<SpaceshipDialog>() != nullptr; });
+    tap(*DialogManager::getDialogByType<SpaceshipDialog>(), "ConfirmButtonMC");
+    runUntil([] { return DialogManager::getDialogByType<OccPreBattleDialog>() != nullptr; });
+    tap(*DialogManager::getDialogByType<OccPreBattleDialog>(), OccPreBattleDialog::kStartButton);
+    runUntil([] { return Game::gameMode() == GameMode::GAME_MODE_BATTLE; });
+    const int planet = cell->m_ChallengePlanet->getId();
+    const auto attackOpen = [this, planet] {
+        int open = 0;
+        onServer([&](server::Context& context) {
+            open =
+                context.db
+                    .value("SELECT COUNT(*) FROM alliance_challenge_attacks WHERE open = 1 AND planet_id = ?", planet)
+                    .asInt();
+        });
+        return open == 1;
+    };
+    ASSERT_TRUE(attackOpen());
+
+    // Standing still loses, whether the question stands or not.
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleNormal);
+    Application& application = Application::current();
+    const auto pressEscape = [&application] {
+        application.keyDown({.keyCode = display::kKeyEscape});
+        application.keyUp({.keyCode = display::kKeyEscape});
+        runFor(1000);
+    };
+    pressEscape();
+    const auto question = refCast<ConfirmationDialogExitAndroid>(DialogManager::getActive());
+    ASSERT_TRUE(question) << "Escape asks";
+    for (int minute = 0; minute < 5 && Game::gameMode() == GameMode::GAME_MODE_BATTLE; ++minute) runFor(60 * 1000);
+    EXPECT_NE(Game::gameMode(), GameMode::GAME_MODE_BATTLE) << "the battle stood still behind the question";
+    EXPECT_TRUE(DialogManager::isActive(*question)) << "the question still waits for its answer";
+    settle();
+    EXPECT_FALSE(attackOpen()) << "the result did not reach the server behind the question";
+    savePicture("challenge-quit-question-after-the-battle");
+
+    pressEscape();
+    EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogExitAndroid>()) << "Escape again is a no";
+    runUntil([] { return DialogManager::getDialogByType<EndAllianceChallengeBattleDialog>() != nullptr; });
     EXPECT_THAT(takeProblems(), testing::IsEmpty());
 }
 

@@ -2,6 +2,7 @@
 // drawn with the server's own players, a battle fought to its end dialog, and the reward at the event's end.
 
 #include "engine/objects/Pet.h"
+#include "game/battle/Battle.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
@@ -14,6 +15,7 @@
 #include "game/hud/dialog/battle/PlayerPreBattleDialogs.h"
 #include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
+#include "game/hud/dialog/options/ConfirmationDialogExitAndroid.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -21,6 +23,8 @@
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
 #include "platform/core/Clock.h"
+#include "platform/desktop/Application.h"
+#include "platform/display/Events.h"
 #include "server/core/Database.h"
 #include "server/core/Players.h"
 #include "server/saves/SaveStore.h"
@@ -35,6 +39,14 @@ constexpr int kParty = 6;
 // As the server's tournament settings have them.
 constexpr int kStartTokens = 5;
 constexpr int kStartAttacks = 10;
+
+/// Escape, as the window's key path gives it.
+void pressEscape() {
+    Application& application = Application::current();
+    application.keyDown({.keyCode = display::kKeyEscape});
+    application.keyUp({.keyCode = display::kKeyEscape});
+    Journey::runFor(1000);
+}
 
 class TournamentJourney : public Journey {
 protected:
@@ -112,6 +124,104 @@ protected:
         }
     }
 
+    /// A step of the set-up that the test cannot go on without.
+    static void require(bool holds, const std::string& what) {
+        if (!holds) throw std::runtime_error("not so: " + what);
+    }
+
+    /// A player with a party of six at the tournament's level registers it for the next event of common beasts, by
+    /// taps in the arena's window; gives the event.
+    Value registerForACommonEvent() {
+        // Five of the starter's kin, housed as the habitats allow; the starter itself has grown to the tournament's
+        // level in the stored save, as the server's own tools would set it.
+        start(Save::afterTutorial().withLunar(40000).withStarterKin(kParty - 1, kTournamentLevel));
+        const std::int64_t me = Player::player->playerID;
+        const int starter = Player::player->pets.front()->getIndex();
+        onServer([me, starter](server::Context& context) {
+            for (const auto& [path, pet] : context.saves.elements(me, "pets"))
+                if (pet["index"].asInt() == starter)
+                    context.saves.setFields(me, path, ValueMap{{"level", kTournamentLevel}});
+            context.players.requireReload(me);
+        });
+        const Value event = waitForACommonEvent();
+        if (event.isNull()) ADD_FAILURE() << "a common event without a rule opens within the days";
+        if (event.isNull()) return event;
+        comeBackAt(event["registration_started_at"].asInt64());
+        // Registration: the window's register button asks for the party that will defend in the event.
+        openTheArena();
+        runFor(1000);
+        if (window()->mode() != TournamentDialog::kModeMultiplayer) tap(TournamentDialog::kMultiplayerButton);
+        // Others will see the player in the pool: the game asks for a name first.
+        if (DialogManager::getDialogByType<SetPlayerNameDialog>())
+            type(SetPlayerNameDialog::kInput, "Wren").tap(SetPlayerNameDialog::kConfirmButton);
+        settle();
+        runFor(1000);
+        savePicture("tournament-register");
+        tap(MPTournamentRegisterElements::kRegisterButton);
+        {
+            const auto party = editor();
+            fillTheParty(*party);
+            savePicture("tournament-register-party");
+            tap(*party, "ConfirmButtonMC");
+        }
+        settle();
+        runFor(1000);
+        EXPECT_TRUE(MPTournamentManager::isRegistered(event["id"].asInt()));
+        EXPECT_FALSE(callAs(me, "getTournamentRegistrationInfo")[1].list().empty()) << "the server holds the entry";
+        leaveTheWindow();
+        return event;
+    }
+
+    /// When that event starts, the player picks one of the server's own players in the pool and starts a battle
+    /// against it, with the same party; gives the opponent's id.
+    std::int64_t startABattleWithAResident(const Value& event) {
+        const std::int64_t me = Player::player->playerID;
+        // The event starts: the player is drawn into a pool with the server's own players.
+        comeBackAt(event["started_at"].asInt64());
+        openTheArena();
+        runFor(2000);
+        require(window()->mode() == TournamentDialog::kModeMultiplayer, "the window shows the multiplayer event");
+        auto& panel = window()->child<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol);
+        require(panel.getDisplay()->visible(), "the pool is shown");
+        auto& players = panel.child<MPTournamentScrollCollection>(MPTournamentScrollCollection::kSymbol);
+        require(players.rowCount() >= 2U, "the pool holds the player and residents");
+        savePicture("tournament-pool");
+        Ref<MPTournamentScrollItem> resident;
+        for (const auto& row : players.rows()) {
+            const auto item = players.rowWidget<MPTournamentScrollItem>(*row);
+            if (item && item->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId != me) {
+                resident = item;
+                break;
+            }
+        }
+        require(resident != nullptr, "a resident is in the pool");
+        const std::int64_t enemyId = resident->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId;
+        tap(*resident);
+        runUntil([] {
+            return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock()) != nullptr;
+        });
+        runFor(1000);
+        const auto card = refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
+        savePicture("tournament-card");
+        tap(*card, TournamentMultiplayerInfoDialog::kBattleButton);
+
+        // The party for the battle, then the pre-battle dialog, whose start charges the attack.
+        {
+            const auto party = editor();
+            fillTheParty(*party);
+            savePicture("tournament-battle-party");
+            tap(*party, "ConfirmButtonMC");
+        }
+        runUntil([] { return DialogManager::getDialogByType<MPPreBattleDialog>() != nullptr; });
+        const auto preBattle = DialogManager::getDialogByType<MPPreBattleDialog>();
+        runUntil([&] { return DialogManager::isActive(*preBattle); });
+        runFor(1000);
+        savePicture("tournament-pre-battle");
+        tap(*preBattle, MPPreBattleDialog::kStartButton);
+        runUntil([] { return Game::gameMode() == GameMode::GAME_MODE_BATTLE; });
+        return enemyId;
+    }
+
     static Ref<SpaceshipDialog> editor() {
         runUntil([] { return DialogManager::getDialogByType<SpaceshipDialog>() != nullptr; });
         const auto dialog = DialogManager::getDialogByType<SpaceshipDialog>();
@@ -121,89 +231,12 @@ protected:
 };
 
 TEST_F(TournamentJourney, APlayerRegistersFightsAResidentToTheEndDialogAndCollectsTheRewardOnce) {
-    // Five of the starter's kin, housed as the habitats allow; the starter itself has grown to the tournament's
-    // level in the stored save, as the server's own tools would set it.
-    start(Save::afterTutorial().withLunar(40000).withStarterKin(kParty - 1, kTournamentLevel));
-    const std::int64_t me = Player::player->playerID;
-    const int starter = Player::player->pets.front()->getIndex();
-    onServer([me, starter](server::Context& context) {
-        for (const auto& [path, pet] : context.saves.elements(me, "pets"))
-            if (pet["index"].asInt() == starter)
-                context.saves.setFields(me, path, ValueMap{{"level", kTournamentLevel}});
-        context.players.requireReload(me);
-    });
-    const Value event = waitForACommonEvent();
-    ASSERT_FALSE(event.isNull()) << "a common event without a rule opens within the days";
-    comeBackAt(event["registration_started_at"].asInt64());
-    // Registration: the window's register button asks for the party that will defend in the event.
-    openTheArena();
-    runFor(1000);
-    if (window()->mode() != TournamentDialog::kModeMultiplayer) tap(TournamentDialog::kMultiplayerButton);
-    // Others will see the player in the pool: the game asks for a name first.
-    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
-        type(SetPlayerNameDialog::kInput, "Wren").tap(SetPlayerNameDialog::kConfirmButton);
-    settle();
-    runFor(1000);
-    savePicture("tournament-register");
-    tap(MPTournamentRegisterElements::kRegisterButton);
-    {
-        const auto party = editor();
-        fillTheParty(*party);
-        savePicture("tournament-register-party");
-        tap(*party, "ConfirmButtonMC");
-    }
-    settle();
-    runFor(1000);
-    EXPECT_TRUE(MPTournamentManager::isRegistered(event["id"].asInt()));
-    EXPECT_FALSE(callAs(me, "getTournamentRegistrationInfo")[1].list().empty()) << "the server holds the entry";
-    leaveTheWindow();
-
-    // The event starts: the player is drawn into a pool with the server's own players.
-    comeBackAt(event["started_at"].asInt64());
-    openTheArena();
-    runFor(2000);
-    ASSERT_EQ(window()->mode(), TournamentDialog::kModeMultiplayer);
-    auto& panel = window()->child<MPTournamentPoolElements>(MPTournamentPoolElements::kSymbol);
-    ASSERT_TRUE(panel.getDisplay()->visible());
-    auto& players = panel.child<MPTournamentScrollCollection>(MPTournamentScrollCollection::kSymbol);
-    ASSERT_GE(players.rowCount(), 2U) << "the player and residents";
-    savePicture("tournament-pool");
-    Ref<MPTournamentScrollItem> resident;
-    for (const auto& row : players.rows()) {
-        const auto item = players.rowWidget<MPTournamentScrollItem>(*row);
-        if (item && item->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId != me) {
-            resident = item;
-            break;
-        }
-    }
-    ASSERT_TRUE(resident);
-    const std::int64_t enemyId = resident->getObject<TournamentPlayer>(HudValueNames::kValuePlayer)->m_PlayerId;
-    tap(*resident);
-    runUntil([] {
-        return refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock()) != nullptr;
-    });
-    runFor(1000);
-    const auto card = refCast<TournamentMultiplayerInfoDialog>(MPTournamentScrollItem::s_CurrentDialog.lock());
-    savePicture("tournament-card");
-    tap(*card, TournamentMultiplayerInfoDialog::kBattleButton);
-
-    // The party for the battle, then the pre-battle dialog, whose start charges the attack.
-    {
-        const auto party = editor();
-        fillTheParty(*party);
-        savePicture("tournament-battle-party");
-        tap(*party, "ConfirmButtonMC");
-    }
-    runUntil([] { return DialogManager::getDialogByType<MPPreBattleDialog>() != nullptr; });
-    const auto preBattle = DialogManager::getDialogByType<MPPreBattleDialog>();
-    runUntil([&] { return DialogManager::isActive(*preBattle); });
-    runFor(1000);
-    savePicture("tournament-pre-battle");
+    const Value event = registerForACommonEvent();
+    ASSERT_FALSE(event.isNull());
+    const std::int64_t enemyId = startABattleWithAResident(event);
     const int winElo = MPTournamentManager::s_WinElo;
     const int loseElo = MPTournamentManager::s_LoseElo;
     EXPECT_GT(winElo, 0);
-    tap(*preBattle, MPPreBattleDialog::kStartButton);
-    runUntil([] { return Game::gameMode() == GameMode::GAME_MODE_BATTLE; });
     EXPECT_EQ(ownRow()["attacks"].asInt(), kStartAttacks - 1) << "the start charged one attack";
     savePicture("tournament-battle");
 
@@ -264,6 +297,37 @@ TEST_F(TournamentJourney, APlayerRegistersFightsAResidentToTheEndDialogAndCollec
     wait(std::chrono::seconds(61));
     EXPECT_FALSE(DialogManager::getDialogByType<TournamentRewardDialog>()) << "collected once";
     EXPECT_EQ(Player::player->getGameVar("currency"), lunar + granted) << "granted once, and kept";
+}
+
+// The server counts a tournament battle's time on its own clock, so the quit question does not hold it: Escape in the
+// battle asks, the battle goes on behind the question to its end and is reported, and the question waits for its
+// answer; after a no the results show what the server banked.
+TEST_F(TournamentJourney, ABattleThatTheQuitQuestionComesDuringRunsOnBehindItAndIsBanked) {
+    const Value event = registerForACommonEvent();
+    ASSERT_FALSE(event.isNull());
+    startABattleWithAResident(event);
+    const int tokens = ownRow()["token"].asInt();
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
+    const Ref<Battle> battle = Game::getInstance()->m_Battle;
+    ASSERT_TRUE(battle);
+
+    pressEscape();
+    const auto question = refCast<ConfirmationDialogExitAndroid>(DialogManager::getActive());
+    ASSERT_TRUE(question) << "Escape asks";
+    for (int minute = 0; minute < 10 && Game::gameMode() == GameMode::GAME_MODE_BATTLE; ++minute) runFor(60 * 1000);
+    EXPECT_NE(Game::gameMode(), GameMode::GAME_MODE_BATTLE) << "the battle stood still behind the question";
+    EXPECT_TRUE(DialogManager::isActive(*question)) << "the question still waits for its answer";
+    settle();
+    const int banked = ownRow()["token"].asInt();
+    EXPECT_NE(banked, tokens) << "the battle's end was not reported behind the question";
+    savePicture("tournament-quit-question-after-the-battle");
+
+    pressEscape();
+    EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogExitAndroid>()) << "Escape again is a no";
+    runUntil([] { return DialogManager::getDialogByType<EndMPTournamentBattleDialog>() != nullptr; });
+    const auto end = DialogManager::getDialogByType<EndMPTournamentBattleDialog>();
+    EXPECT_EQ(banked, end->isVictory() ? tokens + 1 : tokens - 1) << "the results show what the server banked";
+    EXPECT_EQ(battle->isVictory(), end->isVictory());
 }
 
 }  // namespace

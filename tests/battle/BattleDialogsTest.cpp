@@ -412,6 +412,43 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     takeProblems();  // the battle screen's own symbols
 }
 
+/// The words that a reward box shows.
+std::string wordsIn(const display::DisplayObject& box) {
+    std::string words;
+    const auto container = dynamic_cast<const display::DisplayObjectContainer*>(&box);
+    for (int child = 0; container && child < container->numChildren(); ++child) {
+        const Ref<display::DisplayObject> part = container->getChildAt(child);
+        if (const auto text = refCast<display::TextField>(part)) words += text->text();
+        words += wordsIn(*part);
+    }
+    return words;
+}
+
+// A crystal's short description is its two figures and its element; in a box of its own each figure says what it is.
+TEST_F(BattleDialogs, ACrystalWonSaysWhichOfItsFiguresIsTheAttackAndWhichTheDefense) {
+    CampaignBattleTag& tag = campaignBattle(2);
+    Battle& fought = winThePlainBattle();
+    const auto crystal = make<CrystalDataVO>();
+    crystal->setElementId(ElementManager::nameToId("snow"));
+    crystal->setAttack(3);
+    crystal->setDefense(4);
+    const auto reward = make<RewardTag>();
+    reward->m_Type = RewardTag::kRewardTypeCrystal;
+    reward->m_CrystalData = crystal;
+    ASSERT_EQ(reward->describeReward(), "3 / 4 Snow");
+    const auto items = make<EndBattleItemsVO>();
+    items->m_Rewards = {reward};
+    const auto dialog = openEnd(fought, *items, tag);
+    frames();
+    const std::string words = wordsIn(*part(*dialog, "reward0"));
+    savePicture("end-battle-crystal");
+    EXPECT_THAT(words, testing::HasSubstr(LocalizationManager::msg("snow")));
+    EXPECT_THAT(words, testing::HasSubstr(LocalizationManager::msg("stat_attack") + " 3"));
+    EXPECT_THAT(words, testing::HasSubstr(LocalizationManager::msg("stat_defense") + " 4"));
+    dialog->close();
+    takeProblems();  // the battle screen's own symbols
+}
+
 TEST_F(BattleDialogs, TheResultsTakeOverAnAnnouncedEggAndCrystalAndDoneOffersTheEggFirstAndThenTheCrystal) {
     CampaignBattleTag& tag = campaignBattle(2);
     Battle& fought = winThePlainBattle();
@@ -465,6 +502,26 @@ TEST_F(BattleDialogs, TheResultsTakeOverAnAnnouncedEggAndCrystalAndDoneOffersThe
     EXPECT_TRUE(again->isClosed());
     EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeExit));
     EXPECT_TRUE(player().isCrystalInQueue(*queuedCrystal));
+    takeProblems();  // the battle screen's own symbols
+}
+
+// Try again offers a waiting egg first as well; closing its question keeps the egg in the cargo and fights again.
+TEST_F(BattleDialogs, TryAgainPastAnEggWhoseQuestionIsClosedFightsAgainWithTheEggInTheCargo) {
+    CampaignBattleTag& tag = campaignBattle(2);
+    Battle& fought = winThePlainBattle();
+    const auto egg = player().addEggToBattleEggQueue(MonsterManager::tagsArray.at(0)->id);
+    ASSERT_TRUE(player().canPayFuel(planet().getBattleFuelCost()));
+    const auto items = make<EndBattleItemsVO>();
+    const auto dialog = openEnd(fought, *items, tag);
+    frames();
+    tap(*dialog, "TryAgainDialogButtonMC");
+    const auto eggChoice = DialogManager::getDialogByType<DealWithBattleEggDialog>();
+    ASSERT_TRUE(eggChoice) << "Try again asks what becomes of the egg";
+    tap(*eggChoice, DealWithBattleEggDialog::kCloseButton);
+    frames();
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeFalse)) << "the battle is fought again";
+    EXPECT_EQ(player().getFirstEggData(), egg);
     takeProblems();  // the battle screen's own symbols
 }
 

@@ -144,5 +144,21 @@ TEST_F(NamesAgree, TheRaidScreensWinMedalsSayForHowManyStars) {
     });
 }
 
+// The battle style button shows the style that the battles are fought in, and a tap moves it on. A bare style name
+// reads as the action, so that a player taps "Auto battle" to turn it on and gets the next style: each face names
+// itself the mode, in the same words.
+TEST_F(NamesAgree, TheBattleStyleButtonSaysThatItShowsTheModeAndNotWhatATapDoes) {
+    inEveryLanguage([] {
+        const std::vector<std::string> faces = {LocalizationManager::msg("battle_style_normal"),
+                                                LocalizationManager::msg("battle_style_auto"),
+                                                LocalizationManager::msg("battle_style_total")};
+        const std::size_t colon = faces[0].find(':');
+        ASSERT_NE(colon, std::string::npos) << faces[0];
+        const std::string mode = withoutColon(faces[0].substr(0, colon + 1));
+        EXPECT_FALSE(mode.empty());
+        for (const std::string& face : faces) EXPECT_THAT(face, testing::StartsWith(faces[0].substr(0, colon + 1)));
+    });
+}
+
 }  // namespace
 }  // namespace driftkin

@@ -10,12 +10,14 @@
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "game/tracked/CrystalDataVO.h"
 #include "managers/arena/ChallengeManager.h"
 #include "managers/arena/ChallengeTag.h"
 #include "managers/arena/MPTournamentManager.h"
 #include "managers/arena/TournamentPool.h"
 #include "managers/arena/TournamentTag.h"
 #include "managers/assets/AssetManager.h"
+#include "managers/battle/ElementManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
@@ -208,6 +210,21 @@ DRIFTKIN_DIALOG_CASE(RaidWonWithABonus) {
     Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true, {}, kDefendersLunar);
     const auto items = make<EndBattleItemsVO>();
     items->m_LunarAwarded = kPowerBonus;
+    return battleEnd(kFirstPlainBattle, battle, *items);
+}
+
+// A win whose loot is a crystal: the box names its element and says which figure is its attack and which its defense.
+DRIFTKIN_DIALOG_CASE(BattleWonWithACrystal) {
+    Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true);
+    const auto crystal = make<CrystalDataVO>();
+    crystal->setElementId(ElementManager::nameToId("lightning"));
+    crystal->setAttack(12);
+    crystal->setDefense(10);
+    const auto reward = make<RewardTag>();
+    reward->m_Type = RewardTag::kRewardTypeCrystal;
+    reward->m_CrystalData = crystal;
+    const auto items = make<EndBattleItemsVO>();
+    items->m_Rewards = {reward};
     return battleEnd(kFirstPlainBattle, battle, *items);
 }
 

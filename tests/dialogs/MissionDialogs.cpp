@@ -71,6 +71,12 @@ DRIFTKIN_DIALOG_CASE(MissionComplete) {
     return DialogManager::getActive();
 }
 
+// A mission's longer words, as a tap on its row shows them: the breeding mission's, which say what an egg can hold.
+DRIFTKIN_DIALOG_CASE(MissionBreedingWords) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_30_title"),
+                                          LocalizationManager::msg("mission_174_more"));
+}
+
 // Before a mission's reward is collected that the full storage would cut: the player may keep it waiting.
 DRIFTKIN_DIALOG_CASE(MissionRewardOverflow) {
     DialogTable::player().setDust(DialogTable::player().getMaxDust());

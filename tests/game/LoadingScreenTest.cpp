@@ -4,8 +4,10 @@
 #include "game/hud/main/MainHud.h"
 #include "managers/DialogManager.h"
 #include "managers/InitManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TipsManager.h"
 #include "support/game/ScreenTest.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin::test {
 namespace {
@@ -86,6 +88,36 @@ TEST_F(LoadingScreens, OnceTheTipsAreReadyThePlainScreenShowsATipOnItsPlate) {
     EXPECT_TRUE(part(*screen, "bg")->visible());
     screen->close();
 }
+
+class LoadingTipInLanguage : public LoadingScreens, public testing::WithParamInterface<int> {};
+
+// The breeding tip, one of the longest loading tips, stands whole on its plate and no smaller than the theme allows.
+TEST_P(LoadingTipInLanguage, TheBreedingTipStandsWholeOnItsPlate) {
+    constexpr int kMostScreens = 400;
+    LocalizationManager::setLanguage(GetParam());
+    // The tips take their texts in the language of the moment.
+    TipsManager::init();
+    const std::string wanted = LocalizationManager::msg("tip_loading_breeding");
+    Ref<LoadingScreen> screen;
+    for (int attempt = 0; attempt < kMostScreens && !screen; ++attempt) {
+        const auto shown = showPlain();
+        frames(1);
+        if (shown->tip() == wanted)
+            screen = shown;
+        else
+            shown->close();
+    }
+    ASSERT_TRUE(screen) << "the breeding tip came up";
+    frames(1);
+    EXPECT_THAT(textFaults(*screen->getDisplay()), testing::IsEmpty());
+    EXPECT_THAT(smallTexts(*screen->getDisplay()), testing::IsEmpty());
+    savePicture(fmt::format("loading-tip-breeding-{}", GetParam()));
+    screen->close();
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LoadingTipInLanguage,
+                         testing::Range(LocalizationManager::kLanguageFirst, LocalizationManager::kLanguageMax));
 
 TEST_F(LoadingScreens, TheMainHudKeepsItsBarsAtTheRightOnANarrowStage) {
     useStage(960, 640);

@@ -328,6 +328,33 @@ TEST_F(TileActionBar, TheFinishPriceFollowsTheClockAndThePriceShownIsThePriceTak
     EXPECT_EQ(collector->buildingData()->upgrade(), 1);
 }
 
+// A question left open until its job ends has nothing left to sell: it goes, taking nothing, and the job is done as it
+// would have been without it.
+TEST_F(TileActionBar, AFinishQuestionWhoseJobEndsWhileItStandsGoesAndTakesNothing) {
+    const auto collector = addBuilding(BM::kBuildingTypeCosmicDustCollector);
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, 5000, "test");
+    ASSERT_EQ(BM::payForAndScheduleAppointment(*collector, BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotIdle),
+              BM::kAppointmentErrorNone);
+    player().setCurrency2(500);
+    openBar(*collector);
+    frames(TargetTileHud::kButtonSlideDurationIn + 1);
+    Ref<display::DisplayObject> finish;
+    for (const auto& button : bar->buttons()) {
+        if (button->linkageName() == "FinishUpgradeButtonMC") finish = button;
+    }
+    ASSERT_TRUE(finish);
+    tap(finish->getBounds(nullptr).center());
+    const auto question = refCast<ConfirmationDialogUseStarGems>(DialogManager::getActive());
+    ASSERT_TRUE(question);
+    const int before = stargems();
+    wait(std::chrono::minutes(61));
+    frames();
+    EXPECT_TRUE(question->isClosed()) << "the question still asks for " << question->starGemValue() << " stargems";
+    EXPECT_EQ(stargems(), before);
+    BM::checkTileUpdates();  // the building manager's tick, which hands a finished upgrade over
+    EXPECT_EQ(collector->buildingData()->upgrade(), 1) << "the upgrade ended by itself";
+}
+
 // The red of a price beyond the player's stargems follows the price as it falls: once the player can pay, it is red no
 // more.
 TEST_F(TileActionBar, AFinishPriceThatFallsWithinReachIsNoLongerRed) {

@@ -12,6 +12,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
+#include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -119,6 +120,29 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TutorialVictories, kWindowSizes, windowSizeName);
+
+TEST_F(Journey, TheTutorialsFirstFinishQuestionLeftStandingUntilTheEggHatchesGoesAndTakesNothing) {
+    // The first finish the tutorial points at is its egg's, which hatches a few seconds later by itself: a player who
+    // reads the question that long is not asked for stargems that nothing is left to buy.
+    Ref<ConfirmationDialogUseStarGems> question;
+    int stargems = -1;
+    bool closed = false;
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter, false, [&] {
+        const auto asking = refCast<ConfirmationDialogUseStarGems>(DialogManager::getActive());
+        if (question || !asking) return;
+        question = asking;
+        stargems = Player::player->getCurrency2();
+        ASSERT_EQ(question->starGemValue(), 1);
+        Journey::runFor(30'000);
+        closed = question->isClosed();
+        Journey::savePicture("tutorial-first-finish-after-the-hatch");
+        EXPECT_EQ(Player::player->getCurrency2(), stargems) << "the hatched egg cost stargems";
+    });
+    ASSERT_TRUE(question) << "the tutorial asked for no stargems";
+    EXPECT_TRUE(closed) << "the question still asks for " << question->starGemValue() << " once the egg has hatched";
+    expectTheTutorialDone(starter);
+}
 
 TEST_F(Journey, APlayerOutOfFuelInTheTutorialIsShownTheWayOn) {
     // The tank runs dry as the last lesson begins, as after a few lost battles.

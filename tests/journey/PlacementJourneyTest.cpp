@@ -113,6 +113,16 @@ void startAfterTheTutorialAt(Journey& journey, int level) {
     journey.restart();
 }
 
+/// Shows every building in the look of its last upgrade level, as the player will see it once each is upgraded to the
+/// top, and gives the looks time to load.
+void showTheLastLooks() {
+    for (const Ref<Tile>& building : Player::player->getBuildingTiles()) {
+        const int levels = int(building->tag()->upgrades.size());
+        if (levels > 0) building->gotoBuildingAnimation(levels - 1, Tile::kStageIdle);
+    }
+    Journey::runFor(2000);
+}
+
 TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverNone) {
     startAfterTheTutorialAt(*this, kEveryBuildingLevel);
     // A second island, open beside the main one.
@@ -138,6 +148,10 @@ TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverN
     }
     // Once the main island has no clear spot left, the new one has.
     EXPECT_GT(onTheNewIsland, 0) << "on the new island";
+    // Of the spots as near and as clear, the store takes the one where the looks that upgrades give them meet least:
+    // the incubator, which had such spots on either side of the first habitat, meets none once all are at the top.
+    showTheLastLooks();
+    EXPECT_THAT(artMeets(*newestBuilding(BuildingConstants::kBuildingTypeIncubation)), testing::IsEmpty());
 
     dismissDialogs();
     // The main island and the new one beside it, for the picture.

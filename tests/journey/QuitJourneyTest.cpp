@@ -21,6 +21,7 @@
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
+#include "platform/services/NativeAlert.h"
 #include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
 
@@ -90,27 +91,34 @@ std::vector<double> battleState(const Battle& battle) {
     return state;
 }
 
-TEST_F(Journey, EscapeInABattleHoldsTheBattleWhileItAsksAndNoLetsItGoOn) {
-    start(Save::afterTutorial());
+/// From the homeworld after the tutorial, the first battle of the first planet, which fights itself: it moves on every
+/// second without a tap.
+const Battle& startACampaignBattle() {
+    Journey& game = Journey::current();
+    game.start(Save::afterTutorial());
     Player::player->setFuel(Player::player->getMaxFuel());
-    tap("attackBtn");
-    runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
+    game.tap("attackBtn");
+    Journey::runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
     CampaignPlanetTag& planet = *CampaignManager::getCampaignPlanetTagById(kFirstPlanet);
     CampaignManager::showSelectedPlanet(planet);
-    runUntil([] { return CampaignManager::s_CampaignHud->getMissionMapActive(); });
-    runFor(1500);
+    Journey::runUntil([] { return CampaignManager::s_CampaignHud->getMissionMapActive(); });
+    Journey::runFor(1500);
     MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
     panel.showSelectedMission(planet.m_BattleIds.front(), *panel.markers().front());
-    runFor(500);
-    tap(panel, "StartBattleMC");
-    runUntil([] { return DialogManager::getDialogByType<PvePreBattleDialog>() != nullptr; });
-    runFor(1500);
-    tap(*DialogManager::getDialogByType<PvePreBattleDialog>(), "battleButton");
-    runUntil([] { return Game::gameMode() == GAME_MODE_BATTLE && Game::getInstance()->m_Battle->isStarted(); });
-    // A battle that fights itself moves on every second without a tap.
+    Journey::runFor(500);
+    Journey::tap(panel, "StartBattleMC");
+    Journey::runUntil([] { return DialogManager::getDialogByType<PvePreBattleDialog>() != nullptr; });
+    Journey::runFor(1500);
+    Journey::tap(*DialogManager::getDialogByType<PvePreBattleDialog>(), "battleButton");
+    Journey::runUntil(
+        [] { return Game::gameMode() == GAME_MODE_BATTLE && Game::getInstance()->m_Battle->isStarted(); });
     Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
-    runFor(1000);
-    const Battle& battle = *Game::getInstance()->m_Battle;
+    Journey::runFor(1000);
+    return *Game::getInstance()->m_Battle;
+}
+
+TEST_F(Journey, EscapeInABattleHoldsTheBattleWhileItAsksAndNoLetsItGoOn) {
+    const Battle& battle = startACampaignBattle();
 
     pressEscape();
     const auto question = refCast<ConfirmationDialog>(DialogManager::getActive());
@@ -120,6 +128,30 @@ TEST_F(Journey, EscapeInABattleHoldsTheBattleWhileItAsksAndNoLetsItGoOn) {
     runFor(4000);
     EXPECT_EQ(battleState(battle), asked) << "the battle went on behind the question";
     savePicture("journey-quit-question-in-battle");
+
+    pressEscape();
+    EXPECT_FALSE(DialogManager::hasDialog()) << "Escape again is a no";
+    runFor(4000);
+    EXPECT_NE(battleState(battle), asked) << "after a no the battle goes on";
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_BATTLE);
+}
+
+// A player who leaves the question standing, away from the desk, comes back to the battle the question held: the idle
+// time-out, which would load the game afresh and drop the battle with the fuel it cost, waits for the answer.
+TEST_F(Journey, ABattleHeldByTheQuitQuestionOutlastsTheIdleTimeOutAndGoesOnAfterNo) {
+    const Battle& battle = startACampaignBattle();
+    const Ref<Battle> fought = Game::getInstance()->m_Battle;
+    pressEscape();
+    const auto question = refCast<ConfirmationDialog>(DialogManager::getActive());
+    ASSERT_TRUE(question) << "Escape asks";
+    const std::vector<double> asked = battleState(battle);
+    runFor(static_cast<int>(Game::kIdleTimeMilliseconds) + 60'000);
+    const Ref<NativeAlert> alert = NativeAlert::current();
+    EXPECT_FALSE(alert) << "the game says: " << (alert ? alert->options().message : "");
+    EXPECT_EQ(Game::getInstance()->m_Battle, fought) << "the battle was dropped while the question stood";
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_BATTLE);
+    EXPECT_TRUE(DialogManager::isActive(*question)) << "something else came in front of the question";
+    savePicture("journey-quit-question-after-six-minutes");
 
     pressEscape();
     EXPECT_FALSE(DialogManager::hasDialog()) << "Escape again is a no";

@@ -489,8 +489,8 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
     EXPECT_EQ(heldBy, Player::player->playerID) << "the server holds the opponent for the player";
     const auto shown = [](const char* name) { return raidScreen()->child<HudText>(name).getDisplay()->visible(); };
     const bool loot =
-        static_cast<bool>(raidScreen()->child<HudText>("reward$describeReward").getObject<RewardTag>("reward"));
-    EXPECT_EQ(shown("reward$describeReward"), loot);
+        static_cast<bool>(raidScreen()->child<HudText>("reward$describeWithFigures").getObject<RewardTag>("reward"));
+    EXPECT_EQ(shown("reward$describeWithFigures"), loot);
     EXPECT_NE(shown("noLootText"), loot) << "the box says when a win brings no loot";
 
     wait(std::chrono::seconds(32));
@@ -498,7 +498,7 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
     EXPECT_FALSE(raidScreen()->enemy()) << "the hold has ended";
     EXPECT_FALSE(raidScreen()->child<ButtonElement>("battleButton").m_ButtonEnabled);
     EXPECT_EQ(textOf("enemyName"), "");
-    EXPECT_FALSE(shown("reward$describeReward")) << "nor does the loot's name stay";
+    EXPECT_FALSE(shown("reward$describeWithFigures")) << "nor does the loot's name stay";
     EXPECT_FALSE(shown("noLootText"));
     settle();
     onServer([&](server::Context& context) {

@@ -1,5 +1,5 @@
-// What follows a won raid: the level that its experience brings, the egg that it brings into the cargo, and the raid
-// screen's choices before it (the battle style, what a search and an attack cost, the loot).
+// What follows a won raid: the level that its experience brings and the egg that it brings into the cargo; and what the
+// raid screen says a search and the battle cost before the player pays it.
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
@@ -180,6 +180,34 @@ TEST_F(RaidWinJourney, ClosingTheEggThatARaidWonLeavesItInTheCargoAndTheVictoryG
     EXPECT_FALSE(DialogManager::getDialogByType<DealWithBattleEggDialog>());
     EXPECT_TRUE(player.checkBattleEggQueueWithoutWindow()) << "the egg stays in the cargo for later";
 }
+
+/// The raid screen in another language, where its labels are longest.
+class RaidScreenInLanguages : public RaidWinJourney, public testing::WithParamInterface<std::string> {
+protected:
+    RaidScreenInLanguages() { m_Language = GetParam(); }
+};
+
+TEST_P(RaidScreenInLanguages, TheRaidScreenSaysWhatASearchAndTheBattleCostAndASearchTakesThat) {
+    start(Save::afterTutorial());
+    growUp();
+    Player& player = *Player::player;
+    tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+    ASSERT_TRUE(raidScreen());
+    const auto shown = [](const char* name) { return raidScreen()->child<HudText>(name).textField().text(); };
+    ASSERT_GT(player.getPvpSearchCost(), 0);
+    EXPECT_EQ(shown("player$getPvpSearchCost"), std::to_string(player.getPvpSearchCost()));
+    EXPECT_EQ(shown("player$getPvpBattleCost"), std::to_string(player.getPvpBattleCost()));
+    savePicture("raid-costs-" + GetParam());
+
+    const double fuel = player.getFuel();
+    tap("searchButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    EXPECT_NEAR(fuel - player.getFuel(), player.getPvpSearchCost(), 0.05) << "the search took what the screen says";
+    runFor(1500);
+    savePicture("raid-costs-found-" + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(RaidWin, RaidScreenInLanguages, testing::Values("en", "de"));
 
 }  // namespace
 }  // namespace driftkin::test

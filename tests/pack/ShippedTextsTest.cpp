@@ -135,6 +135,40 @@ TEST(ShippedTexts, TheSignUpIntroductionSaysThatTheBeastsAreOfTheTournamentsRari
     }
 }
 
+// A bred egg takes neither parent's element nor one strong against them, so the tip and the mission that explain
+// breeding must not promise a beast of either parent's element or kind. The rows are the readings that did.
+TEST(ShippedTexts, TheBreedingTextsPromiseNoneOfTheParentsElements) {
+    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
+    Problems problems;
+    Texts texts;
+    texts.load(folder, problems);
+    using L = LocalizationManager;
+    const struct {
+        const char* key;
+        int language;
+        const char* misreading;
+    } cases[] = {
+        {"tip_loading_breeding", L::kLanguageEnglish, "a beast of either"},
+        {"tip_loading_breeding", L::kLanguageGerman, "des einen oder des anderen"},
+        {"tip_loading_breeding", L::kLanguageFrench, "de l'un ou de l'autre"},
+        {"tip_loading_breeding", L::kLanguageSpanish, "cualquiera de los dos"},
+        {"tip_loading_breeding", L::kLanguageItalian, "dell'uno o dell'altro"},
+        {"tip_loading_breeding", L::kLanguagePortugese, "qualquer um dos dois"},
+        {"tip_loading_breeding", L::kLanguageRussian, "любой из них"},
+        {"mission_174_more", L::kLanguageEnglish, "either parent's kind"},
+        {"mission_174_more", L::kLanguageGerman, "von der Art eines Elternteils"},
+        {"mission_174_more", L::kLanguageFrench, "de l'espèce de l'un ou de l'autre"},
+        {"mission_174_more", L::kLanguageSpanish, "de la especie de cualquiera"},
+        {"mission_174_more", L::kLanguageItalian, "della specie di uno dei due"},
+        {"mission_174_more", L::kLanguagePortugese, "da espécie de qualquer um"},
+        {"mission_174_more", L::kLanguageRussian, "вида любого из родителей"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_THAT(texts.all().at(each.key).at(each.language), testing::Not(testing::HasSubstr(each.misreading)))
+            << each.key << " " << each.language;
+    }
+}
+
 // A locked planet's card asks the player to beat the planet named under it first; a word for a lost battle there
 // says something else.
 TEST(ShippedTexts, TheLockedPlanetsCardAsksToBeatTheRequiredPlanetNotToLoseToIt) {

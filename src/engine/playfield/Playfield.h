@@ -302,9 +302,10 @@ public:
         bool isClear() const { return crowding == 0; }
     };
     /// Of the valid cells on the islands that may take the building, the one where it stands clearest of the others as
-    /// the player sees it, and of those the nearest to the cell under the stage point: where its art meets no other
-    /// building's art if there is such a cell, else where it meets the least. A building being upgraded or whose art
-    /// has not come yet counts with its footprint's whole area. Nothing when no cell takes the building.
+    /// the player sees it: where its art meets no other building's art if there is such a cell, else where it meets
+    /// the least; of those, the nearest to the cell under the stage point, and of those as near, the one where the
+    /// looks that their upgrades will give it and the others meet least. A building being upgraded or whose art has
+    /// not come yet counts with its footprint's whole area. Nothing when no cell takes the building.
     std::optional<BuildingSpot> clearestBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
     /// Whether the building can stand anywhere on the islands that may take it, clear of the others or not.
     bool hasValidBuildingPlacement(const TileTag& tileTag) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "engine/objects/Tile.h"
@@ -14,6 +15,7 @@
 #include "engine/tags/TileTag.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingConstants.h"
+#include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "platform/core/Clock.h"
@@ -113,38 +115,43 @@ bool insideConvex(const Polygon& polygon, Point point) {
 /// Where a building's art is drawn, sampled when first asked on a grid over the box it is drawn in.
 class ArtMask {
 public:
-    ArtMask(const Rect& box, std::function<bool(Point)> drawnAt) : m_Box(box), m_DrawnAt(std::move(drawnAt)) {}
+    /// Art drawn within the box where `drawnAt` says, and also wherever `under`, which keeps what it sampled, is drawn.
+    ArtMask(const Rect& box, std::function<bool(Point)> drawnAt, std::shared_ptr<const ArtMask> under = nullptr)
+        : m_Box(box),
+          m_Bounds(under ? box.united(under->box()) : box),
+          m_DrawnAt(std::move(drawnAt)),
+          m_Under(std::move(under)) {}
 
-    const Rect& box() const { return m_Box; }
+    /// The box that all of the art keeps within.
+    const Rect& box() const { return m_Bounds; }
 
     /// Whether the art covers the grid point at or before `point`.
     bool at(Point point) const {
+        if (m_Under && m_Under->at(point)) return true;
         if (!m_Box.contains(point)) return false;
-        if (m_Drawn.empty()) sample();
         const double step = sampleStep();
+        if (m_Drawn.empty()) {
+            m_Columns = static_cast<std::size_t>(std::ceil(m_Box.width / step));
+            m_Drawn.assign(m_Columns * static_cast<std::size_t>(std::ceil(m_Box.height / step)), kNotSampled);
+        }
         const auto column = static_cast<std::size_t>((point.x - m_Box.x) / step);
         const auto row = static_cast<std::size_t>((point.y - m_Box.y) / step);
         const std::size_t index = row * m_Columns + column;
-        return index < m_Drawn.size() && m_Drawn[index];
+        if (column >= m_Columns || index >= m_Drawn.size()) return false;
+        // Each point of the grid is sampled when first asked, since most searches ask for a few of them only.
+        if (m_Drawn[index] == kNotSampled) m_Drawn[index] = m_DrawnAt({m_Box.x + column * step, m_Box.y + row * step});
+        return m_Drawn[index] != 0;
     }
 
     static double sampleStep() { return kArtSampleStep * Iso::getScale(); }
 
 private:
-    void sample() const {
-        const double step = sampleStep();
-        m_Columns = static_cast<std::size_t>(std::ceil(m_Box.width / step));
-        const auto rows = static_cast<std::size_t>(std::ceil(m_Box.height / step));
-        m_Drawn.assign(m_Columns * rows, 0);
-        for (std::size_t row = 0; row < rows; ++row) {
-            for (std::size_t column = 0; column < m_Columns; ++column) {
-                m_Drawn[row * m_Columns + column] = m_DrawnAt({m_Box.x + column * step, m_Box.y + row * step});
-            }
-        }
-    }
+    static constexpr char kNotSampled = 2;
 
     Rect m_Box;
+    Rect m_Bounds;
     std::function<bool(Point)> m_DrawnAt;
+    std::shared_ptr<const ArtMask> m_Under;
     mutable std::vector<char> m_Drawn;
     mutable std::size_t m_Columns = 0;
 };
@@ -188,34 +195,102 @@ ArtMask areaMask(const IsoVec& pos, int xTiles, int yTiles) {
     return {area, [shape](Point point) { return insideConvex(shape, point); }};
 }
 
+/// Where a building's art is drawn: now, and in every look from now to its last upgrade's.
+struct ArtMasks {
+    std::shared_ptr<const ArtMask> now;
+    std::shared_ptr<const ArtMask> upgraded;
+};
+
+/// The upgrade level that the building shows, or will show once its construction is done.
+int levelOf(const Tile& building) {
+    const Ref<BuildingDataVO> data = building.buildingData();
+    return data ? data->upgrade() : 0;
+}
+
+/// The art of a building whose art is not known, as its footprint's area holds it, now and once upgraded.
+ArtMasks areaMasks(const Tile& building) {
+    const auto area = std::make_shared<const ArtMask>(areaMask(building.pos, building.xTiles(), building.yTiles()));
+    return {area, area};
+}
+
+/// The measured looks of those levels of the building's tag, standing at `pivot`, over what `under` draws; nothing
+/// while one of the looks is not measured.
+std::shared_ptr<const ArtMask> looksAt(const TileTag& tileTag, Point pivot, BuildingLevels looks,
+                                       std::shared_ptr<const ArtMask> under) {
+    const TileTag* tag = &tileTag;
+    const std::optional<Rect> box = BuildingArtBoxes::boxFromPivot(*tag, looks);
+    if (!box) return nullptr;
+    return std::make_shared<const ArtMask>(
+        box->translated(pivot.x, pivot.y),
+        [tag, pivot, looks](Point point) { return BuildingArtBoxes::drawnAt(*tag, point - pivot, looks); },
+        std::move(under));
+}
+
 /// Where a standing building's art is drawn on the playfield. While it is being built, also where its finished look
-/// will be; during an upgrade, whose next look is not known, or before its art has come, its footprint's area.
-ArtMask maskOf(const Ref<Tile>& building) {
+/// will be; during an upgrade, whose next look is not known, or before its art has come, its footprint's area. Once
+/// upgraded, also where the looks of its later levels will be.
+ArtMasks masksOf(const Ref<Tile>& building) {
     const Ref<TileTag> tag = building->tag();
     const std::optional<Rect> drawn = drawnBoxFromPivot(*building);
-    if (!tag || !drawn || isBeingUpgraded(*building))
-        return areaMask(building->pos, building->xTiles(), building->yTiles());
+    if (!tag || !drawn || isBeingUpgraded(*building)) return areaMasks(*building);
     const Point pivot{Iso::getX(building->pos), Iso::getY(building->pos)};
     const Ref<scene::Container> layer = building->m_Model->parent();
     const auto drawnNow = [building, layer](Point point) {
         const Point global = layer ? layer->localToGlobal(point) : point;
         return building->hitTest(toInt(global.x), toInt(global.y));
     };
-    if (!isBeingBuilt(*building)) return {drawn->translated(pivot.x, pivot.y), drawnNow};
-    const std::optional<Rect> finished = BuildingArtBoxes::boxFromPivot(*tag);
-    if (!finished) return areaMask(building->pos, building->xTiles(), building->yTiles());
-    return {drawn->united(*finished).translated(pivot.x, pivot.y), [drawnNow, tag, pivot](Point point) {
-                return drawnNow(point) || BuildingArtBoxes::drawnAt(*tag, point - pivot);
-            }};
+    std::shared_ptr<const ArtMask> now = std::make_shared<const ArtMask>(drawn->translated(pivot.x, pivot.y), drawnNow);
+    const int level = levelOf(*building);
+    const bool built = !isBeingBuilt(*building);
+    if (!built) now = looksAt(*tag, pivot, {level, level}, now);
+    if (!now) return areaMasks(*building);
+    const int firstLater = built ? level + 1 : level;
+    if (firstLater >= int(tag->upgrades.size())) return {now, now};
+    std::shared_ptr<const ArtMask> upgraded = looksAt(*tag, pivot, BuildingLevels::from(firstLater), now);
+    if (!upgraded) upgraded = areaMasks(*building).upgraded;
+    return {now, upgraded};
 }
 
-/// Where a new building of that tag will be drawn, from its pivot: as its art was measured, else its footprint's area.
-ArtMask newBuildingMask(const TileTag& tileTag) {
-    const std::optional<Rect> box = BuildingArtBoxes::boxFromPivot(tileTag);
-    if (!box) return areaMask({}, tileTag.xTiles, tileTag.yTiles);
-    const TileTag* tag = &tileTag;
-    return {*box, [tag](Point point) { return BuildingArtBoxes::drawnAt(*tag, point); }};
+/// Where a new building of that tag will be drawn, from its pivot, in its first look and in all its looks: as its art
+/// was measured, else its footprint's area.
+ArtMasks newBuildingMasks(const TileTag& tag) {
+    const auto area = [&tag] { return std::make_shared<const ArtMask>(areaMask({}, tag.xTiles, tag.yTiles)); };
+    const std::shared_ptr<const ArtMask> now = looksAt(tag, {}, {}, nullptr);
+    if (!now) return {area(), area()};
+    if (tag.upgrades.size() < 2) return {now, now};
+    const std::shared_ptr<const ArtMask> upgraded = looksAt(tag, {}, BuildingLevels::from(1), now);
+    return {now, upgraded ? upgraded : area()};
 }
+
+/// How much a new building's art would meet the standing buildings' art at a cell: in the points of the comparison
+/// grid drawn by both, less the few that pads which only touch share.
+class Crowd {
+public:
+    explicit Crowd(const TileTag& tileTag) : m_New(newBuildingMasks(tileTag)) {
+        if (const Ref<Player> player = Player::getInstance()) {
+            for (const Ref<Tile>& building : player->getBuildingTiles()) m_Standing.push_back(masksOf(building));
+        }
+    }
+
+    /// Now, or with every building in all the looks that its upgrades will give it; counted only as far as `enough`,
+    /// which is all that a search needs to know.
+    int at(const IsoVec& cell, bool upgraded, int enough) const {
+        const Point pivot{Iso::getX(cell), Iso::getY(cell)};
+        const ArtMask& mine = upgraded ? *m_New.upgraded : *m_New.now;
+        int crowding = 0;
+        for (const ArtMasks& other : m_Standing) {
+            const int points = pointsDrawnByBoth(mine, pivot, upgraded ? *other.upgraded : *other.now,
+                                                 enough - crowding + kMostPointsDrawnByBoth);
+            if (points > kMostPointsDrawnByBoth) crowding += points;
+            if (crowding >= enough) break;
+        }
+        return crowding;
+    }
+
+private:
+    ArtMasks m_New;
+    std::vector<ArtMasks> m_Standing;
+};
 
 }  // namespace
 
@@ -355,41 +430,44 @@ std::optional<IsoVec> Playfield::nearestIslandCell(const TileTag& tileTag, const
 
 std::optional<Playfield::BuildingSpot> Playfield::clearestBuildingPlacement(const TileTag& tileTag, int screenX,
                                                                             int screenY) const {
-    std::vector<ArtMask> standing;
-    if (const Ref<Player> player = Player::getInstance()) {
-        for (const Ref<Tile>& building : player->getBuildingTiles()) standing.push_back(maskOf(building));
-    }
-    const ArtMask candidate = newBuildingMask(tileTag);
-    // The crowding at the cell, counted only as far as `enough`, which is all that the search needs to know.
-    const auto crowdingAt = [&](const IsoVec& cell, int enough) {
-        const Point pivot{Iso::getX(cell), Iso::getY(cell)};
-        int crowding = 0;
-        for (const ArtMask& other : standing) {
-            const int points = pointsDrawnByBoth(candidate, pivot, other, enough - crowding + kMostPointsDrawnByBoth);
-            if (points > kMostPointsDrawnByBoth) crowding += points;
-            if (crowding >= enough) break;
-        }
-        return crowding;
-    };
+    const Crowd crowd(tileTag);
     const IsoVec start = screenToIso(screenX, screenY, true);
     const std::int64_t began = Clock::millis();
     const Tiles& islands = m_ValidBuildingPlacementIslands ? *m_ValidBuildingPlacementIslands : m_PlayerIslands;
     std::optional<BuildingSpot> best;
     int bestDistance = std::numeric_limits<int>::max();
+    // The best cell's crowding once upgraded, worked out only when a cell as clear and as near needs it.
+    std::optional<int> bestUpgraded;
+    // Whether the cell wins over the best so far: with less crowding now; with as much, nearer the start; as near,
+    // with less crowding once every building shows the looks that its upgrades will give it.
+    const auto wins = [&](const IsoVec& cell, int distance) {
+        const bool nearer = !best || distance < bestDistance;
+        const bool asNear = best && distance == bestDistance;
+        if (best && best->isClear() && (!(nearer || asNear) || (asNear && bestUpgraded == 0))) return false;
+        if (!validBuildingPlacement(tileTag, cell)) return false;
+        const int nowToBeat = best ? best->crowding + (nearer || asNear ? 1 : 0) : kUncounted;
+        const int now = crowd.at(cell, false, nowToBeat);
+        if (now >= nowToBeat) return false;
+        if (!best || now < best->crowding || nearer) {
+            best = BuildingSpot{cell, now};
+            bestUpgraded.reset();
+            return true;
+        }
+        if (!bestUpgraded) bestUpgraded = crowd.at(best->cell, true, kUncounted);
+        if (*bestUpgraded == 0) return false;
+        const int upgraded = crowd.at(cell, true, *bestUpgraded);
+        if (upgraded >= *bestUpgraded) return false;
+        best = BuildingSpot{cell, now};
+        bestUpgraded = upgraded;
+        return true;
+    };
     for (const Ref<Tile>& island : islands) {
         if (isLocked(*island)) continue;
-        // Every cell of the island as the footprint's front corner: a cell wins with less crowding, or with as
-        // little and nearer the start.
+        // Every cell of the island as the footprint's front corner.
         for (int col = island->pos.col() - island->xTiles() + 1; col <= island->pos.col(); ++col) {
             for (int row = island->pos.row() - island->yTiles() + 1; row <= island->pos.row(); ++row) {
                 const int distance = std::max(std::abs(col - start.col()), std::abs(row - start.row()));
-                const int toBeat = !best ? kUncounted : best->crowding + (distance < bestDistance ? 1 : 0);
-                const IsoVec cell{double(col), double(row), start.z};
-                if (toBeat == 0 || !validBuildingPlacement(tileTag, cell)) continue;
-                const int crowding = crowdingAt(cell, toBeat);
-                if (crowding >= toBeat) continue;
-                best = BuildingSpot{cell, crowding};
-                bestDistance = distance;
+                if (wins({double(col), double(row), start.z}, distance)) bestDistance = distance;
             }
             if (Clock::millis() - began >= kNearestValidBuildingMaxTimeToCheckMs) return best;
         }

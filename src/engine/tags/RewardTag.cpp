@@ -100,6 +100,13 @@ std::string describeLoot(int itemId, int count) {
     return count > 1 ? fmt::format("{} (x{})", item->localizedName(), count) : item->localizedName();
 }
 
+std::string describeCrystalWithFigures(const CrystalDataVO& crystal) {
+    const Ref<ElementVO> element = ElementManager::getElement(crystal.getElementId());
+    const std::string elementName = element ? LocalizationManager::msg(element->m_Name) : "";
+    return LocalizationManager::msg("reward_crystal_stats", {elementName, std::to_string(crystal.getAttack()),
+                                                             std::to_string(crystal.getDefense())});
+}
+
 }  // namespace
 
 bool RewardTag::isCurrency2(const RewardTag& reward) {
@@ -182,6 +189,11 @@ std::string RewardTag::describeReward() const {
     }
 }
 
+std::string RewardTag::describeWithFigures() const {
+    if (m_Type == kRewardTypeCrystal && m_CrystalData) return describeCrystalWithFigures(*m_CrystalData);
+    return describeReward();
+}
+
 void RewardTag::describe(Members<RewardTag>& m) {
     m.field("m_Type", &RewardTag::m_Type)
         .field("m_GameVar", &RewardTag::m_GameVar)
@@ -203,7 +215,8 @@ void RewardTag::describe(Members<RewardTag>& m) {
         .getter("getCount", &RewardTag::getCount)
         .getter("getIconPath", &RewardTag::getIconPath)
         .getter("getIcon", &RewardTag::getIcon)
-        .getter("describeReward", &RewardTag::describeReward);
+        .getter("describeReward", &RewardTag::describeReward)
+        .getter("describeWithFigures", &RewardTag::describeWithFigures);
 }
 
 }  // namespace driftkin

@@ -117,6 +117,9 @@ struct RewardTag : Object {
     /// A new symbol for an amount of lunar, stargems, tokens or fuel; else null.
     Ref<display::MovieClip> getIcon() const;
     std::string describeReward() const;
+    /// As `describeReward`, but with every figure labelled, for a box that shows the reward beside its picture: a
+    /// crystal's element over its attack and its defense, which the short form gives bare.
+    std::string describeWithFigures() const;
 
     static void describe(Members<RewardTag>& m);
 };

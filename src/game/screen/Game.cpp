@@ -246,8 +246,9 @@ void Game::updateMode(std::int64_t now) {
         case GAME_MODE_BATTLE:
             ModelManager::update(m_TimeElapsed);
             MobyClip::update(m_TimeElapsed);
-            // A player asked whether to leave finds the battle where it was when the question came.
-            if (isHeldByTheQuitQuestion(m_Battle)) return checkForIdle(now);
+            // A player asked whether to leave finds the battle where it was when the question came, however long
+            // the answer takes: going idle would load the game afresh and drop the battle that the question holds.
+            if (isHeldByTheQuitQuestion(m_Battle)) return;
             if (updateBattle()) checkForIdle(now);
             return;
         case GAME_MODE_END_OF_BATTLE: return checkForIdle(now);

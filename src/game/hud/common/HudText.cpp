@@ -229,7 +229,8 @@ HudText::InsufficientType HudText::insufficientTypeFor(const std::string& root, 
         return cost && cost->m_Type == CostVO::kCostTypeDust ? kInsufficientTypeDust : kInsufficientTypeCurrency;
     }
     if (root == kValueLunarCost) return kInsufficientTypeCurrency;
-    if (member == "getPvpBattleCost" || member == "getPlanetFuelCost" || member == "getFuelCampaignCost") {
+    if (member == "getPvpBattleCost" || member == "getPvpSearchCost" || member == "getPlanetFuelCost" ||
+        member == "getFuelCampaignCost") {
         return kInsufficientTypeFuel;
     }
     if (root == kStoreItem) {

@@ -49,7 +49,7 @@ struct SpendOptions {
     std::string info = {};
     int sound = -1;
     /// A price that changes while the question is open, as ending a running job costs less as it runs: the stargem
-    /// question shows what it answers each second.
+    /// question shows what it answers each second. 0 once the job has ended by itself, which closes the question.
     std::function<int()> livePrice = {};
 };
 

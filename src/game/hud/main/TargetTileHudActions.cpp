@@ -39,11 +39,14 @@ int speedUpStargems(const Tile& tile, BM::AppointmentType type, int slot) {
     return costs.empty() || !costs.front() ? 0 : static_cast<int>(costs.front()->value);
 }
 
-/// The price of ending the job at once, as it falls while the question about it is open.
+/// The price of ending the job at once, as it falls while the question about it is open; 0 once the job has ended or
+/// its building has gone.
 std::function<int()> livePrice(const Ref<Tile>& tile, BM::AppointmentType type, int slot) {
     return [weak = Weak<Tile>(tile), type, slot] {
         const Ref<Tile> alive = weak.lock();
-        return alive ? speedUpStargems(*alive, type, slot) : 0;
+        if (!alive || !BM::isAppointmentScheduled(*alive, type, slot) || BM::isAppointmentFinished(*alive, type, slot))
+            return 0;
+        return speedUpStargems(*alive, type, slot);
     };
 }
 
@@ -106,12 +109,13 @@ void TargetTileHud::onEggClick(ButtonMouseEvent& event) {
         handOverEndedJob(appointment->getType(), appointment->getSlot(), &TargetTileHud::completeFinishIncubation))
         return;
     m_TargetAppointment = appointment;
-    const int stargems = speedUpStargems(*tile, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotScheduled);
+    // The price is that of the egg tapped, which the answer pays for, whatever other eggs the incubator holds.
+    const int slot = appointment->getSlot();
+    const int stargems = speedUpStargems(*tile, BM::kAppointmentTypeIncubate, slot);
     HudCreationManager::confirmationDialogUseStarGems(
         completion(this,
                    [tile](TargetTileHud& bar, DialogResult result) { bar.completeFinishIncubation(tile, result); }),
-        {.stargems = stargems,
-         .livePrice = livePrice(tile, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotScheduled)});
+        {.stargems = stargems, .livePrice = livePrice(tile, BM::kAppointmentTypeIncubate, slot)});
 }
 
 void TargetTileHud::completeFinishConstruction(const Ref<Tile>& tile, DialogResult result) {

@@ -281,8 +281,13 @@ void CraftingItemDialogButton::onFinishUpgradeClick() {
          .stargems =
              BM::getStargemCostForSpeedUpAppointment(*m_Tile, BM::kAppointmentTypeUpgradeItem, upgrade->getSlot()),
          .livePrice = [tile = Weak<Tile>(m_Tile), slot = upgrade->getSlot()] {
+             // Nothing is left to pay for once the upgrade has ended or its laboratory has gone.
              const Ref<Tile> alive = tile.lock();
-             return alive ? BM::getStargemCostForSpeedUpAppointment(*alive, BM::kAppointmentTypeUpgradeItem, slot) : 0;
+             constexpr auto kType = BM::kAppointmentTypeUpgradeItem;
+             if (!alive || !BM::isAppointmentScheduled(*alive, kType, slot) ||
+                 BM::isAppointmentFinished(*alive, kType, slot))
+                 return 0;
+             return BM::getStargemCostForSpeedUpAppointment(*alive, kType, slot);
          }});
 }
 

@@ -31,7 +31,7 @@ constexpr char kDefenders[] = "defenders";
 constexpr char kRewardChild[] = "reward";
 constexpr char kPartyChild[] = "party";
 constexpr char kSpinnerSymbol[] = "SpinnerMC";
-constexpr char kRewardWords[] = "reward$describeReward";
+constexpr char kRewardWords[] = "reward$describeWithFigures";
 /// Says that a win against the opponent held brings no loot.
 constexpr char kNoLootText[] = "noLootText";
 /// Says, when the storage could not take all the lunar of a win, how much it has room for.

@@ -50,6 +50,11 @@ void ConfirmationDialogUseStarGems::start() {
 void ConfirmationDialogUseStarGems::onTick() {
     if (isClosed() || !m_Options.livePrice) return;
     const int price = m_Options.livePrice();
+    // The job has ended by itself: there is nothing left to buy, and the question goes as if declined.
+    if (price <= 0) {
+        answer(kReturnTypeFalse);
+        return;
+    }
     if (price == m_StarGemValue) return;
     m_StarGemValue = price;
     m_Options.stargems = price;
