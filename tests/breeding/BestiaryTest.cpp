@@ -138,6 +138,36 @@ TEST_F(Bestiary, PortraitsShowOwnedSeenAndUnknownStagesAndOnlyAnOwnedOneOpensIts
     EXPECT_TRUE(list->isScrollingEnabled());
 }
 
+// The species card leaves the journal in sight around it; one close button shows at a time, the card's while it stands.
+TEST_F(Bestiary, TheSpeciesCardOverTheJournalShowsOneCloseButtonAndTheJournalsComesBackAfterIt) {
+    const auto species = speciesOf("aquatic").front();
+    player().setMonsterEncounterDataOwned(species->id, 0);
+    const auto dialog = open();
+    const auto shownClose = [](Dialog& shown) {
+        const auto close = shown.getChildElementByDisplayType<ButtonElement>("CancelButtonMC");
+        return close && close->getDisplay()->visible() && close->getDisplay()->stage();
+    };
+    ASSERT_TRUE(shownClose(*dialog));
+    Ref<BeastJournalIcon> owned;
+    for (const auto& icon : shownPortraits(*dialog)) {
+        if (icon->species() == species && icon->status() == BeastJournalIcon::kStatusOwned) owned = icon;
+    }
+    ASSERT_TRUE(owned);
+    const Rect bounds = owned->getDisplay()->getBounds(stage);
+    tap(Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
+    settle(kEnoughFrames);
+    const auto card = queued<BeastInfoDialog>();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(shownClose(*card));
+    EXPECT_FALSE(shownClose(*dialog)) << "the journal's close button shows beside the card's";
+    savePicture("bestiary-species-card");
+    tap(*card, "CancelButtonMC");
+    settle(kEnoughFrames);
+    EXPECT_TRUE(card->isClosed());
+    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_TRUE(shownClose(*dialog));
+}
+
 TEST_F(Bestiary, APortraitWithoutAPictureStillLetsItsCategoryFinishLoading) {
     // A stage beyond the species' pictures has no portrait file at all.
     const auto species = speciesOf("flame").front();

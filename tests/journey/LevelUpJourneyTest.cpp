@@ -4,6 +4,7 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/LootTag.h"
+#include "engine/tags/MonsterTag.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -26,10 +27,12 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
 #include "managers/loot/LootManager.h"
+#include "managers/network/TimeManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -135,6 +138,49 @@ TEST_F(LevelUpJourney, EachLevelShowsItsPayoutPaysItOnceAndTellsWhatItUnlocks) {
         ASSERT_FALSE(DialogManager::hasDialog());
         EXPECT_EQ(Player::player->currency(), lunar + Macro::currencyPayoutPerLevelUp()) << "paid again";
     }
+}
+
+TEST_F(LevelUpJourney, ALevelGainedInTheTutorialShowsItsSplashWithItsPayout) {
+    // The tutorial's own steps bring the first levels; nothing in it holds a level back, so each shows as it comes.
+    int lastLevel = 0;
+    std::vector<int> levelsUnseen;
+    int levelsGained = 0;
+    playTheFirstTutorial(MonsterTag::STARTER_PET_IDS.front(), false, [&] {
+        const int level = Player::player->level();
+        if (lastLevel != 0 && level > lastLevel) {
+            ++levelsGained;
+            const bool shown = splashPayout() != "" || DialogManager::getDialogByType<LevelUpDialog>();
+            if (!shown) levelsUnseen.push_back(level);
+            if (levelsGained == 1) savePicture("level-up-in-the-tutorial");
+        }
+        lastLevel = level;
+    });
+    EXPECT_GE(levelsGained, 1) << "the tutorial brings a level";
+    EXPECT_THAT(levelsUnseen, testing::IsEmpty()) << "levels that came with nothing on screen";
+}
+
+TEST_F(LevelUpJourney, TheSplashStandsItsTimeWhenAReplySetsTheServersClockForward) {
+    // After a slow start the game's reckoning of the server's clock can lag by seconds until a reply sets it right, as
+    // the tutorial's first finishes do at its first level; the splash still stands its one to three seconds.
+    // A level that adds nothing to the store, so that no level-up dialog takes the splash's place.
+    startBelow(kFirstLevel);
+    while (!Player::player->getStoreItemsByLevel(Player::player->level() + 1).empty()) {
+        gainALevel();
+        runFor(4000);
+        dismissDialogs();
+        runFor(1000);
+        dismissDialogs();
+    }
+    const std::string payout = "+" + std::to_string(Macro::currencyPayoutPerLevelUp());
+    gainALevel();
+    frame();
+    ASSERT_FALSE(DialogManager::getDialogByType<LevelUpDialog>());
+    ASSERT_EQ(splashPayout(), payout);
+    TimeManager::setServerTime(TimeManager::getServerTime() + 2.5);
+    runFor(1200);
+    EXPECT_EQ(splashPayout(), payout) << "the splash went as the clock was set forward";
+    runFor(2500);
+    EXPECT_EQ(splashPayout(), "") << "the splash stays";
 }
 
 TEST_F(LevelUpJourney, ARestartBeforeTheLevelUpDialogIsReadKeepsTheLevelAndItsLunarOnce) {

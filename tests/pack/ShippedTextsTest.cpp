@@ -184,6 +184,25 @@ TEST(ShippedTexts, TheLockedPlanetsCardAsksToBeatTheRequiredPlanetNotToLoseToIt)
     }
 }
 
+// The end of a battle shows its defeat line and its level advice to a party whose beasts may all stand at their top
+// level already, so neither may send the player to train them: each says what holds for every party it meets.
+TEST(ShippedTexts, TheDefeatAndTheLevelAdviceAskNothingThatAPartyAtItsTopLevelCannotDo) {
+    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
+    Problems problems;
+    Texts texts;
+    texts.load(folder, problems);
+    const std::vector<std::string>& train = texts.all().at("button_train");
+    for (const char* key : {"battle_defeat_info", "conditionaltip_higher_level_beasts"}) {
+        const std::vector<std::string>& said = texts.all().at(key);
+        for (std::size_t language = LocalizationManager::kLanguageFirst; language < said.size(); ++language) {
+            // The verb's stem, as its imperative and its noun begin too ("Train", "Trainiere", "Тренируйте").
+            const std::string stem = unicode::substr(unicode::toLower(train.at(language)), 0, 5);
+            EXPECT_EQ(unicode::toLower(said[language]).find(stem), std::string::npos)
+                << key << " (" << language << "): " << said[language];
+        }
+    }
+}
+
 // Where a language writes a space between a number and its percent sign, the space is a no-break one: an ordinary
 // space lets a line end at "15" and the next begin with "%.". A space before a placeholder ("%1") may break.
 TEST(ShippedTexts, APercentSignStaysOnTheLineOfItsNumber) {

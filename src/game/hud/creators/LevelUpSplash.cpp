@@ -11,6 +11,7 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
+#include "platform/core/Numbers.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/display/TextField.h"
@@ -22,7 +23,9 @@ constexpr int kSplashMinSeconds = 1;
 constexpr int kSplashMaxSeconds = 3;
 
 Ref<display::MovieClip> s_LevelUpDisplay;
-double s_LevelTriggerTime = 0;
+/// When the splash came on screen, on the game's own clock: the server's clock can leap forward when a reply sets it
+/// right (as the first replies after a slow start do), which would end a splash that was hardly seen.
+std::int64_t s_LevelTriggerTime = 0;
 /// A level was gained while a battle's results were shown; its splash comes when they close.
 bool s_HeldForBattleResults = false;
 /// The levels that the splash stands for, and what a full storage lost of their payouts.
@@ -59,19 +62,25 @@ bool isSplashShown() {
     return s_LevelUpDisplay && s_LevelUpDisplay->parent();
 }
 
+/// Whole seconds, as the server's clock counts them, from the splash's start to now.
+int secondsShown() {
+    const auto wholeSeconds = [](std::int64_t millis) { return roundHalfUp(static_cast<double>(millis) / 1000); };
+    return toInt(wholeSeconds(TimeManager::getTime()) - wholeSeconds(s_LevelTriggerTime));
+}
+
 void onClick() {
-    if (TimeManager::timeSinceSTS(s_LevelTriggerTime) >= kSplashMinSeconds) removeLevelUpSplash();
+    if (secondsShown() >= kSplashMinSeconds) removeLevelUpSplash();
 }
 
 void onTick() {
-    if (TimeManager::timeSinceSTS(s_LevelTriggerTime) >= kSplashMaxSeconds) removeLevelUpSplash();
+    if (secondsShown() >= kSplashMaxSeconds) removeLevelUpSplash();
 }
 
 void putSplashOnScreen() {
     if (isSplashShown()) return;
     if (!s_LevelUpDisplay) s_LevelUpDisplay = createSplash();
     showPayout(*s_LevelUpDisplay);
-    s_LevelTriggerTime = TimeManager::getServerTime();
+    s_LevelTriggerTime = TimeManager::getTime();
     Globals::nativeOverlay->addChild(s_LevelUpDisplay);
     Globals::nativeStage->addEventListener(display::MouseEvent::kClick, &onClick);
     TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, &onTick);

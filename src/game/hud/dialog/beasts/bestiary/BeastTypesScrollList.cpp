@@ -6,6 +6,7 @@
 #include "game/hud/common/BasicFillBar.h"
 #include "game/hud/dialog/beasts/bestiary/BeastJournalIcon.h"
 #include "game/hud/dialog/beasts/bestiary/BeastsByType.h"
+#include "game/hud/dialog/beasts/bestiary/BestiaryDialog.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "platform/display/Stage.h"
@@ -134,6 +135,7 @@ void BeastTypesScrollList::onClick(display::MouseEvent& event) {
     const auto portrait = category->portraitAt({event.stageX, event.stageY});
     if (!portrait) return;
     disable();
+    if (const auto journal = getParentByType<BestiaryDialog>()) journal->setViewingSpecies(true);
     Globals::nativeStage->addEventListener(kFinishedViewingEvent, this, &BeastTypesScrollList::onFinishedViewing);
     portrait->onProfileClick();
 }
@@ -141,6 +143,7 @@ void BeastTypesScrollList::onClick(display::MouseEvent& event) {
 void BeastTypesScrollList::onFinishedViewing() {
     Globals::nativeStage->removeEventListener(kFinishedViewingEvent, this, &BeastTypesScrollList::onFinishedViewing);
     enable();
+    if (const auto journal = getParentByType<BestiaryDialog>()) journal->setViewingSpecies(false);
 }
 
 void BeastTypesScrollList::cleanupInternal() {

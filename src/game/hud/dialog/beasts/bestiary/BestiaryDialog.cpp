@@ -48,6 +48,10 @@ void BestiaryDialog::onElementClick(int index) {
     if (m_BeastList) m_BeastList->onFilterChanged();
 }
 
+void BestiaryDialog::setViewingSpecies(bool viewing) {
+    if (m_CloseButton && m_CloseButton->getDisplay()) m_CloseButton->getDisplay()->setVisible(!viewing);
+}
+
 void BestiaryDialog::setDialogFlags() {
     m_DialogFlag = kFlags;
 }

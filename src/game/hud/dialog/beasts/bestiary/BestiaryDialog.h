@@ -35,6 +35,9 @@ public:
     std::uint32_t selectedRarityMask() const { return m_SelectedBeastsMask; }
     int selectedElement() const { return m_SelectedBeastElement; }
     Ref<BeastTypesScrollList> beastList() const { return m_BeastList; }
+    /// A species card stands over the journal without hiding it; while one does, the journal's own close button
+    /// stands aside, so that the card's is the one close button in sight.
+    void setViewingSpecies(bool viewing);
 
 protected:
     void initVariablesInternal() override;
