@@ -87,16 +87,19 @@ TEST(ShippedTexts, ARarityAgreesWithTheNounThatItIsShownOn) {
 }
 
 // A notice that names a thing by its rarity says it in a phrase of the language ("New Rare Recipe!"), not as a label
-// and its value ("New recipe: Rare!", "New recipe (Rare)!").
+// and its value ("New recipe: Rare!", "New recipe (Rare)!"); and it says that the recipe is new.
 TEST(ShippedTexts, TheNewRecipeNoticeNamesItsRarityInAPhraseNotAsALabel) {
     useShippedTexts();
     using L = LocalizationManager;
+    // The word "new", in the form that agrees with the word for recipe.
+    const std::array<const char*, L::kLanguageMax> kNew{"New", "Nouvelle", "Nuova", "Neues", "Nueva", "Новый", "Nova"};
     for (int language = L::kLanguageFirst; language < L::kLanguageMax; ++language) {
         L::setLanguage(language);
         for (const char* rarity : rarities::kNamesInOrder) {
             const std::string name = L::msgForGender(rarity, MonsterRarityManager::kRecipeNoun);
             const std::string title = L::msg("talisman_new_recipe", {name});
             EXPECT_THAT(title, testing::HasSubstr(name)) << language;
+            EXPECT_THAT(title, testing::HasSubstr(kNew.at(language))) << language;
             EXPECT_THAT(title, testing::Not(testing::HasSubstr(": " + name))) << language;
             EXPECT_THAT(title, testing::Not(testing::HasSubstr("(" + name + ")"))) << language;
         }

@@ -53,6 +53,11 @@ std::string unitKey(const std::string& gameVar) {
     return "";
 }
 
+/// An amount with the word of what it counts ("1,500 Lunar").
+std::string amountText(const std::string& unitKey, int amount) {
+    return Utils::numberWithCommas(amount) + " " + LocalizationManager::msgForCount(unitKey, amount);
+}
+
 void info(const std::string& titleKey, const std::string& infoKey) {
     HudCreationManager::infoDialog(LocalizationManager::msg(titleKey), LocalizationManager::msg(infoKey));
 }
@@ -208,14 +213,10 @@ void StoreItemButton::updateDisplayInternal() {
     if (reward && reward->m_Type == RewardTag::kRewardTypeFill &&
         (reward->m_GameVar == "currency" || reward->m_GameVar == "dust")) {
         const int amount = LootManager::getFillAmount(reward->m_GameVar, reward->getValue() / 100.0);
-        const std::string unit = reward->m_GameVar == "currency" ? "currency" : "cosmicdust";
-        if (fill) fill->setText(Utils::numberWithCommas(amount) + " " + LocalizationManager::msgForCount(unit, amount));
+        if (fill) fill->setText(amountText(unitKey(reward->m_GameVar), amount));
         if (m_InfoButton) m_InfoButton->setVisible(false);
     } else if (cost && cost->m_Type == CostVO::kCostTypeIap) {
-        if (fill && reward) {
-            fill->setText(Utils::numberWithCommas(reward->getValue()) + " " +
-                          LocalizationManager::msgForCount("currency2", reward->getValue()));
-        }
+        if (fill && reward) fill->setText(amountText("currency2", reward->getValue()));
         showChild(kTimesTwo, StoreManager::getVipPromotionUnderway());
         if (m_InfoButton) m_InfoButton->setVisible(false);
     } else if (reward && reward->m_Type == RewardTag::kRewardTypeLoot) {
@@ -223,10 +224,7 @@ void StoreItemButton::updateDisplayInternal() {
     } else if (reward && reward->m_Type == RewardTag::kRewardTypeGameVar && !unitKey(reward->m_GameVar).empty()) {
         // A crate of a currency, such as the challenge store's lunar, says how much it holds as a pack does; its
         // name and picture alone do not.
-        if (fill) {
-            fill->setText(Utils::numberWithCommas(reward->getValue()) + " " +
-                          LocalizationManager::msgForCount(unitKey(reward->m_GameVar), reward->getValue()));
-        }
+        if (fill) fill->setText(amountText(unitKey(reward->m_GameVar), reward->getValue()));
     }
 
     if (StoreManager::isUnlockedAndUnseen(item->id)) {
