@@ -39,6 +39,13 @@ Ref<CostVO> firstCost(const std::vector<Ref<CostVO>>& costs) {
     return costs.empty() ? nullptr : costs.front();
 }
 
+/// A fill whose price has fallen to a stargem may still have a little room left: its card must not call it full.
+bool fillHasRoomLeft(const StoreItemVO& item) {
+    const Ref<RewardTag> reward = firstReward(item);
+    return reward && reward->m_Type == RewardTag::kRewardTypeFill &&
+           LootManager::getFillAmount(reward->m_GameVar, reward->m_Value / 100.0) > 0;
+}
+
 /// The text that names amounts of a game variable, or "" for a variable that a store card does not count out.
 std::string unitKey(const std::string& gameVar) {
     if (gameVar == "currency" || gameVar == "currency2" || gameVar == "fuel") return gameVar;
@@ -169,7 +176,8 @@ std::string StoreItemButton::lockReason(StoreItemVO& item) {
     }
     const Ref<CostVO> cost = firstCost(item.getCosts());
     if (cost && cost->m_Type != CostVO::kCostTypeIap && toInt(cost->value) <= 1) {
-        reason = LocalizationManager::msg("max_quantity_to_purchase");
+        reason =
+            LocalizationManager::msg(fillHasRoomLeft(item) ? "store_fill_nearly_full" : "max_quantity_to_purchase");
     }
     return reason;
 }
