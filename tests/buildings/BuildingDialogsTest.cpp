@@ -26,11 +26,13 @@
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingManagerState.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/network/TimeManager.h"
+#include "platform/core/Unicode.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -243,24 +245,71 @@ TEST_F(BuildingDialogs, ABuildingOutsideTheTableShowsWoodAndKeepsItsTexts) {
     EXPECT_EQ(textOf(*dialog, "unlock0"), "");
 }
 
-// A broken arena is repaired: when the lunar falls short, the cover speaks of the repair as the rest of the dialog
-// does.
-TEST_F(BuildingDialogs, WithoutTheLunarARepairsCoverSpeaksOfTheRepair) {
-    const auto arena = addBuilding(BM::kBuildingTypeArena);
-    ASSERT_LE(arena->getUpgradeCost()->value, player().getMaxCurrency()) << "a repair that the ship can hold";
-    player().adjustGameVar(Player::GAME_VAR_CURRENCY, -lunar(), "test");
-    for (const auto& [language, code] : {std::pair{LocalizationManager::kLanguageEnglish, "en"},
-                                         {LocalizationManager::kLanguageGerman, "de"},
-                                         {LocalizationManager::kLanguageRussian, "ru"}}) {
-        LocalizationManager::setLanguage(language);
-        const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = arena});
+// A tap on a collector whose dust cannot be stored tells the player what raises the store: building the forge while
+// there is none, upgrading it once there is one.
+TEST_F(BuildingDialogs, AFullDustStoreNamesTheForgeToBuildOrToUpgrade) {
+    const auto collector = addBuilding(BM::kBuildingTypeCosmicDustCollector);
+    ASSERT_EQ(BM::scheduleAppointment(*collector, BM::kAppointmentTypeConstruction), BM::kAppointmentErrorNone);
+    wait(std::chrono::hours(1));
+    BM::checkTileUpdates();
+    wait(std::chrono::hours(1));
+    ASSERT_TRUE(BM::isCosmicDustCollectorThresholdMet(*collector));
+    player().setDust(player().getMaxDust());
+    for (const auto& [forge, advice] :
+         {std::pair{false, "collect_max_dust_noforge_info"}, {true, "collect_max_dust_info"}}) {
+        if (forge) addBuilding(BM::kBuildingTypeCosmicForge);
+        buildings::state().m_maxDustDialogShown = false;  // the notice comes once a session
+        BM::handleBuildingClick(*collector);
         frames();
-        EXPECT_TRUE(part(*dialog, "cantBuyCover")->visible());
-        EXPECT_EQ(textOf(*dialog, "reasonForFailure"), LocalizationManager::msg("building_repair_lunar_info")) << code;
-        EXPECT_NE(textOf(*dialog, "reasonForFailure"), LocalizationManager::msg("buildingupgrade_0_info")) << code;
-        savePicture(fmt::format("building-repair-short-{}", code));
+        const auto notice = DialogManager::getDialogByType<InfoDialog>();
+        ASSERT_TRUE(notice) << "forge " << forge;
+        EXPECT_EQ(notice->infoText(), LocalizationManager::msg(advice)) << "forge " << forge;
         DialogManager::closeAll();
         frames();
+    }
+}
+
+// A full habitat offered to a new beast says so. Its upgrade dialog lists no room for beasts among what the next
+// level brings, so the notice does not send the player there for room.
+TEST_F(BuildingDialogs, AFullHabitatSaysWhereElseTheBeastCanLive) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    while (!BM::getAppointmentDatas(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle).empty()) {
+        ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                          {.petIndex = addPet()->getIndex()}),
+                  BM::kAppointmentErrorNone);
+    }
+    BM::invalidPetLocation(*habitat);
+    frames();
+    const auto notice = DialogManager::getDialogByType<InfoDialog>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->infoTitle(), "No Room");
+    EXPECT_THAT(notice->infoText(), testing::HasSubstr("build another habitat"));
+    EXPECT_THAT(unicode::toLower(notice->infoText()), testing::Not(testing::HasSubstr("upgrade")));
+}
+
+// A broken arena or comm tower is repaired: when the lunar falls short, the cover speaks of the repair as the rest of
+// the dialog does.
+TEST_F(BuildingDialogs, WithoutTheLunarARepairsCoverSpeaksOfTheRepair) {
+    for (const auto& [type, name] :
+         {std::pair{BM::kBuildingTypeArena, "arena"}, {BM::kBuildingTypeCommTower, "commtower"}}) {
+        const auto broken = addBuilding(type);
+        ASSERT_LE(broken->getUpgradeCost()->value, player().getMaxCurrency()) << "a repair that the ship can hold";
+        player().adjustGameVar(Player::GAME_VAR_CURRENCY, -lunar(), "test");
+        for (const auto& [language, code] : {std::pair{LocalizationManager::kLanguageEnglish, "en"},
+                                             {LocalizationManager::kLanguageGerman, "de"},
+                                             {LocalizationManager::kLanguageRussian, "ru"}}) {
+            LocalizationManager::setLanguage(language);
+            const auto dialog = HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = broken});
+            frames();
+            EXPECT_TRUE(part(*dialog, "cantBuyCover")->visible()) << type;
+            EXPECT_EQ(textOf(*dialog, "reasonForFailure"), LocalizationManager::msg("building_repair_lunar_info"))
+                << type << " " << code;
+            EXPECT_NE(textOf(*dialog, "reasonForFailure"), LocalizationManager::msg("buildingupgrade_0_info"))
+                << type << " " << code;
+            savePicture(fmt::format("building-repair-short-{}-{}", name, code));
+            DialogManager::closeAll();
+            frames();
+        }
     }
     LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
 }

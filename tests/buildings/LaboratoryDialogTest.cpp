@@ -291,6 +291,38 @@ TEST_F(Laboratory, AnItemsMarksShowItsLevelAndTheTopLevelOffersNoUpgrade) {
     EXPECT_EQ(textOf(*notice, "info$infoText"), LocalizationManager::msg("infodialog_28_info"));
 }
 
+// While its item is being crafted the upgrade button is grey and cannot be pressed; its marks still count the level
+// in colour, as they do when it can.
+TEST_F(Laboratory, AnItemsMarksKeepTheirColourWhileItsUpgradeButtonIsGreyedByACraft) {
+    const auto dialog = open();
+    auto& upgrade = dialog->child("item0").child<ButtonElement>("upgradeItemButton");
+    const auto greyed = [&upgrade](const display::DisplayObject& part) {
+        for (auto above = &part; above; above = above->parent().get()) {
+            if (std::ranges::find(above->filters(), display::Filter{ButtonElement::s_DesaturateFilter}) !=
+                above->filters().end())
+                return true;
+            if (above == upgrade.getDisplay().get()) break;
+        }
+        return false;
+    };
+    const auto mark = [&upgrade](int i) {
+        return upgrade.getDisplayAsContainer()->getChildByName<display::MovieClip>("star" + std::to_string(i));
+    };
+    const auto label = upgrade.getDisplayAsContainer()->getChildByName("upgradeText");
+    ASSERT_TRUE(mark(0) && label);
+    EXPECT_FALSE(greyed(*label));
+
+    craft(0);
+    dialog->updateDisplay();
+    frames();
+    savePicture("laboratory-marks-while-crafting");
+    EXPECT_FALSE(upgrade.m_ButtonEnabled);
+    EXPECT_TRUE(greyed(*label)) << "the button does not look disabled";
+    EXPECT_EQ(mark(0)->currentLabel(), "star");
+    EXPECT_FALSE(greyed(*mark(0))) << "the level's mark is grey";
+    EXPECT_FALSE(greyed(*mark(1)));
+}
+
 TEST_F(Laboratory, TheCraftAndUpgradeQuestionsTellWhatTheLevelGivesTakesAndCosts) {
     const auto dialog = open();
     const auto tag = LootManager::getTagById(item(0)->getItemId());

@@ -1,6 +1,8 @@
 // Where two screens speak of one thing they give it one name, and a label says what its figure counts, in every
 // language.
 
+#include <regex>
+
 #include "managers/data/LocalizationManager.h"
 #include "platform/core/Unicode.h"
 #include "support/game/RulesTest.h"
@@ -123,6 +125,31 @@ TEST_F(NamesAgree, TheIslandCapNoticesNameTheBuildingAsTheStoreDoes) {
                 << notice;
         }
     });
+}
+
+// German has a long and a short word for cosmic dust; a sentence that names it twice keeps to one, so that the
+// notice does not read as though two things were stored.
+TEST_F(NamesAgree, AGermanDustNoticeNamesTheDustOneWayInASentence) {
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageGerman);
+    const std::regex shortWord("(^|[^[:alpha:]])Staub($|[^[:alpha:]])");
+    const std::pair<const char*, std::vector<std::string>> kNotices[] = {
+        {"storage_overflow_dust", {"0", "300"}},
+        {"reward_dust_over_cap_info", {"300"}},
+        {"reward_dust_over_cap_part_info", {"200", "300", "100"}},
+        {"collect_max_dust_info", {}},
+        {"collect_max_dust_noforge_info", {}},
+    };
+    for (const auto& [key, values] : kNotices) {
+        const std::string text = LocalizationManager::msg(key, ValueList(values.begin(), values.end()));
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find_first_of(".?!", start), text.size());
+            const std::string sentence = text.substr(start, end - start);
+            EXPECT_FALSE(sentence.find("Sternenstaub") != std::string::npos && std::regex_search(sentence, shortWord))
+                << key << ": " << sentence;
+            start = end + 1;
+        }
+    }
 }
 
 // A referral code broken over two lines cannot be read out to a friend.

@@ -83,6 +83,18 @@ DRIFTKIN_DIALOG_CASE(LunarCapacityReached) {
                                           LocalizationManager::msg("collect_max_lunar_info"));
 }
 
+/// The notice of a dust collector tapped with the dust store full, before the player has a cosmic forge.
+DRIFTKIN_DIALOG_CASE(DustStoreFullWithoutAForge) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("collect_max_dust_title"),
+                                          LocalizationManager::msg("collect_max_dust_noforge_info"));
+}
+
+/// The notice of a full habitat offered to a new beast.
+DRIFTKIN_DIALOG_CASE(HabitatFull) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_23_title"),
+                                          LocalizationManager::msg("infodialog_3_info"));
+}
+
 DRIFTKIN_DIALOG_CASE(HabitatCard) {
     return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("habitat"));
 }

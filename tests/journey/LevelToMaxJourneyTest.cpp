@@ -7,8 +7,10 @@
 #include "engine/vo/MonsterRecords.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
+#include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "server/core/Players.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -63,6 +65,42 @@ TEST_F(Journey, ABeastTrainedToTheTopFromItsCardTakesEveryEvolutionAndIsSoAfterA
     ASSERT_NE(saved, beasts.end());
     EXPECT_EQ(saved->level, Monster::MAX_LEVEL);
     EXPECT_EQ(saved->evolutionStage, stage);
+}
+
+TEST_F(Journey, ASkillChoiceLeftOpenByAReloadIsOfferedAgainWhenTheBeastsCardOpens) {
+    // The server's own players may raid the homeworld while a choice stands, and the game reloads then; the choice is
+    // the beast's, kept in its save, and comes before its card once more.
+    start(Save::afterTutorial().withLunar(kLunar).withStargems(kStargems));
+    upgradeBuilding(*newestBuilding(BM::kBuildingTypeSpaceShip));
+    tapBuilding(BM::kBuildingTypeHabitat).readNotices().tap("PetButtonMC");
+    const auto card = DialogManager::getDialogByType<PetInfoDialog>();
+    ASSERT_TRUE(card && card->shownPet());
+    const int index = card->shownPet()->getIndex();
+
+    tap(PetInfoDialog::kLevelToMaxButton);
+    for (int step = 0; step < kMostSteps && !DialogManager::getDialogByType<PetSkillsDialog>(); ++step) {
+        const Ref<Dialog> front = DialogManager::getActive();
+        if (!front) break;
+        const auto next = std::ranges::find_if(
+            kGoingOn, [&front](const char* name) { return front->findChild<HudElement>(name) != nullptr; });
+        next == kGoingOn.end() ? readNotices() : tap(*next);
+        wait(std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(DialogManager::getDialogByType<PetSkillsDialog>()) << "the level to the top brings a skill choice";
+    wait(std::chrono::seconds(2));  // the price and the new level have gone to the server
+
+    const std::int64_t me = Player::player->playerID;
+    onServer([me](server::Context& context) { context.players.requireReload(me); });
+    reloadFromTheServer();
+    EXPECT_FALSE(DialogManager::getDialogByType<PetSkillsDialog>()) << "the reload keeps no dialog";
+    const auto pet = std::ranges::find(Player::player->pets, index, &Pet::getIndex);
+    ASSERT_NE(pet, Player::player->pets.end());
+    EXPECT_EQ((*pet)->level(), Monster::MAX_LEVEL);
+    EXPECT_TRUE(PetSkillsDialog::hasChoiceToMake(**pet)) << "the choice was lost with the reload";
+
+    tapBuilding(BM::kBuildingTypeHabitat).readNotices().tap("PetButtonMC");
+    EXPECT_TRUE(refCast<PetSkillsDialog>(DialogManager::getActive())) << "the card opens without the choice";
+    savePicture("skill-choice-after-a-reload");
 }
 
 }  // namespace

@@ -296,6 +296,33 @@ TEST_F(MissionScreens, EveryRewardNamesWhatItsAmountCountsInTheRowsAndInTheCompl
     savePicture("missions-reward-words");
 }
 
+// The word stands after its amount, so it takes the form that the count asks for: in Russian "10 самоцветов" and
+// "30 опыта", never the names "Самоцветы" and "Опыт" of the store and the counters.
+TEST_F(MissionScreens, TheWordBesideAnAmountTakesTheFormOfItsCount) {
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageRussian);
+    install({mission(21, 9, true, {gameVar("currency2", 10), gameVar("xp", 30)}),
+             mission(22, 2, true, {gameVar("dust", 300), gameVar("xp", 21)})});
+    const auto complete = refCast<CompleteMissionDialog>(DialogManager::getActive());
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(wordBeside(*complete, "rewardIcon", "rewardWord"), LocalizationManager::msgForCount("cosmicdust", 300));
+    EXPECT_EQ(wordBeside(*complete, "xpIcon", "xpWord"), LocalizationManager::msgForCount("xp", 21));
+    tap(*complete, CompleteMissionDialog::kDoneButton);
+    frames();
+
+    const auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    AchievementScrollCollection& list = screen->list();
+    bool listed = false;
+    for (std::size_t i = 0; i < list.rows().size(); ++i) {
+        if (list.missions()[i]->id != 21) continue;
+        listed = true;
+        EXPECT_EQ(wordBeside(*row(list, i), "rewardIcon", "rewardWord"), "самоцветов");
+        EXPECT_EQ(wordBeside(*row(list, i), "xpIcon", "xpWord"), "опыта");
+    }
+    EXPECT_TRUE(listed);
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
 TEST_F(MissionScreens, OpeningTheScreenQueuesAnotherDialogForAMissionAlreadyWaiting) {
     install({mission(6, 2, true, {gameVar("currency2", 10)})});
     ASSERT_EQ(queued<CompleteMissionDialog>().size(), 1U);

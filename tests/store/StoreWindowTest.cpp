@@ -349,13 +349,20 @@ TEST_F(StoreWindow, ItemsThatCannotBeBoughtNowAreGreyAndSayWhy) {
     EXPECT_EQ(textOf(*pouch, StoreItemButton::kFill), "100 Stargems");
     EXPECT_FALSE(pouch->selectedItem()->getFilename().empty());
 
+    // A tank two short costs a stargem at most, so it cannot be bought, but it is not called full.
+    for (const auto& [missing, reason] : {std::pair{2, "Nearly full"}, {0, "Already full"}}) {
+        player().setFuel(player().getMaxFuel() - missing);
+        store->updateDisplay();
+        frames();
+        const auto tank = buttonOf(*store, kFillFuel);
+        ASSERT_TRUE(tank);
+        EXPECT_EQ(tank->reasonShown(), reason) << missing << " fuel missing";
+        EXPECT_FALSE(tank->m_ButtonEnabled) << missing << " fuel missing";
+        savePicture(fmt::format("store-tank-{}-missing", missing));
+    }
+
     // A grey item still tells what it is.
-    player().setFuel(player().getMaxFuel());
-    store->updateDisplay();
-    frames();
     const auto tank = buttonOf(*store, kFillFuel);
-    ASSERT_TRUE(tank);
-    EXPECT_FALSE(tank->m_ButtonEnabled);
     tap(*tank, StoreItemButton::kInfoButtonSymbol);
     const auto about = refCast<InfoDialog>(topDialog());
     ASSERT_TRUE(about);

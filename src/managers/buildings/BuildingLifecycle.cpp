@@ -58,6 +58,14 @@ void showInfo(const char* title, const char* text) {
     HudCreationManager::infoDialog(LocalizationManager::msg(title), LocalizationManager::msg(text));
 }
 
+/// The dust store grows with the cosmic forge: a player who has none yet is told to build one, as there is nothing
+/// to upgrade.
+const char* fullDustStoreAdvice(const Player& player) {
+    return player.getBuildingTiles(BuildingConstants::kBuildingTypeCosmicForge).empty()
+               ? "collect_max_dust_noforge_info"
+               : "collect_max_dust_info";
+}
+
 }  // namespace
 
 // Start-up
@@ -318,7 +326,7 @@ void BuildingManager::handleBuildingClick(Tile& tile) {
             selectTile(tile);
             if (isCosmicDustCollectorThresholdMet(tile) && !state.m_maxDustDialogShown) {
                 state.m_maxDustDialogShown = true;
-                showInfo("collect_max_dust_title", "collect_max_dust_info");
+                showInfo("collect_max_dust_title", player ? fullDustStoreAdvice(*player) : "collect_max_dust_info");
             }
         }
     } else if (getAppointmentTypeDefaultForTile(tile) != kAppointmentTypeDefault && isAppointmentFinished(tile)) {

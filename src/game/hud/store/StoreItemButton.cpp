@@ -39,11 +39,23 @@ Ref<CostVO> firstCost(const std::vector<Ref<CostVO>>& costs) {
     return costs.empty() ? nullptr : costs.front();
 }
 
+/// A fill whose price has fallen to a stargem may still have a little room left: its card must not call it full.
+bool fillHasRoomLeft(const StoreItemVO& item) {
+    const Ref<RewardTag> reward = firstReward(item);
+    return reward && reward->m_Type == RewardTag::kRewardTypeFill &&
+           LootManager::getFillAmount(reward->m_GameVar, reward->m_Value / 100.0) > 0;
+}
+
 /// The text that names amounts of a game variable, or "" for a variable that a store card does not count out.
 std::string unitKey(const std::string& gameVar) {
     if (gameVar == "currency" || gameVar == "currency2" || gameVar == "fuel") return gameVar;
     if (gameVar == "dust") return "cosmicdust";
     return "";
+}
+
+/// An amount with the word of what it counts ("1,500 Lunar").
+std::string amountText(const std::string& unitKey, int amount) {
+    return Utils::numberWithCommas(amount) + " " + LocalizationManager::msgForCount(unitKey, amount);
 }
 
 void info(const std::string& titleKey, const std::string& infoKey) {
@@ -164,7 +176,8 @@ std::string StoreItemButton::lockReason(StoreItemVO& item) {
     }
     const Ref<CostVO> cost = firstCost(item.getCosts());
     if (cost && cost->m_Type != CostVO::kCostTypeIap && toInt(cost->value) <= 1) {
-        reason = LocalizationManager::msg("max_quantity_to_purchase");
+        reason =
+            LocalizationManager::msg(fillHasRoomLeft(item) ? "store_fill_nearly_full" : "max_quantity_to_purchase");
     }
     return reason;
 }
@@ -200,14 +213,10 @@ void StoreItemButton::updateDisplayInternal() {
     if (reward && reward->m_Type == RewardTag::kRewardTypeFill &&
         (reward->m_GameVar == "currency" || reward->m_GameVar == "dust")) {
         const int amount = LootManager::getFillAmount(reward->m_GameVar, reward->getValue() / 100.0);
-        const std::string unit = reward->m_GameVar == "currency" ? "currency" : "cosmicdust";
-        if (fill) fill->setText(Utils::numberWithCommas(amount) + " " + LocalizationManager::msgForCount(unit, amount));
+        if (fill) fill->setText(amountText(unitKey(reward->m_GameVar), amount));
         if (m_InfoButton) m_InfoButton->setVisible(false);
     } else if (cost && cost->m_Type == CostVO::kCostTypeIap) {
-        if (fill && reward) {
-            fill->setText(Utils::numberWithCommas(reward->getValue()) + " " +
-                          LocalizationManager::msgForCount("currency2", reward->getValue()));
-        }
+        if (fill && reward) fill->setText(amountText("currency2", reward->getValue()));
         showChild(kTimesTwo, StoreManager::getVipPromotionUnderway());
         if (m_InfoButton) m_InfoButton->setVisible(false);
     } else if (reward && reward->m_Type == RewardTag::kRewardTypeLoot) {
@@ -215,10 +224,7 @@ void StoreItemButton::updateDisplayInternal() {
     } else if (reward && reward->m_Type == RewardTag::kRewardTypeGameVar && !unitKey(reward->m_GameVar).empty()) {
         // A crate of a currency, such as the challenge store's lunar, says how much it holds as a pack does; its
         // name and picture alone do not.
-        if (fill) {
-            fill->setText(Utils::numberWithCommas(reward->getValue()) + " " +
-                          LocalizationManager::msgForCount(unitKey(reward->m_GameVar), reward->getValue()));
-        }
+        if (fill) fill->setText(amountText(unitKey(reward->m_GameVar), reward->getValue()));
     }
 
     if (StoreManager::isUnlockedAndUnseen(item->id)) {

@@ -43,6 +43,44 @@ int firstValue(const std::vector<Ref<CostVO>>& costs) {
     return costs.empty() || !costs.front() ? 0 : toInt(costs.front()->value);
 }
 
+/// Adds the grey look to the part's own filters, or takes it off, leaving the others as they are.
+void setGrey(display::DisplayObject& part, bool grey) {
+    display::FilterList filters = part.filters();
+    std::erase(filters, display::Filter{ButtonElement::s_DesaturateFilter});
+    if (grey) filters.emplace_back(ButtonElement::s_DesaturateFilter);
+    part.setFilters(std::move(filters));
+}
+
+bool isLevelMark(const display::DisplayObject& part) {
+    return part.name().starts_with("star") && dynamic_cast<const display::MovieClip*>(&part) != nullptr;
+}
+
+/// Greys what lies under `part` but the level marks, which keep their colour: the marks count the item's level,
+/// which stays what it is while the button cannot be pressed, and two grey stars beside a grey one read as none.
+/// Returns whether `part` holds a mark.
+bool greyAllButTheMarks(display::DisplayObject& part, bool grey) {
+    if (isLevelMark(part)) {
+        setGrey(part, false);
+        return true;
+    }
+    const auto container = dynamic_cast<display::DisplayObjectContainer*>(&part);
+    bool holdsAMark = false;
+    for (int child = 0; container && child < container->numChildren(); ++child) {
+        holdsAMark = greyAllButTheMarks(*container->getChildAt(child), grey) || holdsAMark;
+    }
+    if (holdsAMark) return true;
+    setGrey(part, grey);
+    return false;
+}
+
+/// The upgrade button drawn grey while it cannot be pressed, its level marks in colour.
+void greyTheUpgradeButton(ButtonElement& button, bool grey) {
+    const auto symbol = button.getDisplayAsContainer();
+    if (!symbol) return;
+    setGrey(*symbol, false);
+    for (int child = 0; child < symbol->numChildren(); ++child) greyAllButTheMarks(*symbol->getChildAt(child), grey);
+}
+
 /// The text of a direct child of the button, which is no widget of its own.
 Ref<HudText> textInside(const Ref<ButtonElement>& button, const std::string& name) {
     return button ? button->findChild<HudText>(name) : nullptr;
@@ -170,8 +208,10 @@ void CraftingItemDialogButton::updateDisplayInternal() {
         if (ownUpgradeText) ownUpgradeText->setVisible(false);
         listenToTimer(false);
         if (m_IsCraftable && m_UpgradeButton) {
-            m_UpgradeButton->setEnabled(!crafting &&
-                                        BM::getUpgradeLevel(*m_Tile) >= m_BuildingItem->getRequiredUpgrade(level));
+            const bool pressable =
+                !crafting && BM::getUpgradeLevel(*m_Tile) >= m_BuildingItem->getRequiredUpgrade(level);
+            m_UpgradeButton->setEnabled(pressable);
+            greyTheUpgradeButton(*m_UpgradeButton, !pressable);
             const auto button = m_UpgradeButton->getDisplayAsContainer();
             for (int i = 0; button && i < std::ssize(m_LootTag->battleUpgradeInfo); ++i) {
                 if (const auto star = button->getChildByName<display::MovieClip>("star" + std::to_string(i))) {

@@ -63,14 +63,23 @@ void MissionRewardView::showMainRewardIcon(HudElement& owner, const SkillPointTa
     if (!icon) return;
     const bool hasFrame = reward && !reward->m_GameVar.empty() && icon->hasLabel(reward->m_GameVar);
     icon->gotoAndStop(hasFrame ? reward->m_GameVar : std::string(kSpecialFrame));
-    localizeWord(*icon);
+    if (hasFrame) countWord(icon->getChildByName<display::TextField>(kRewardWord), unitKey(*reward), reward->m_Value);
+    const auto experience = experienceReward(mission);
+    const auto xpIcon = owner.getDisplayAsContainer()->getChildByName<display::DisplayObjectContainer>(kExperienceIcon);
+    if (experience && xpIcon)
+        countWord(xpIcon->getChildByName<display::TextField>(kExperienceWord), kExperienceVar, experience->m_Value);
 }
 
-// A frame's parts are made as it is shown, after the widgets localized the symbol's texts.
-void MissionRewardView::localizeWord(display::MovieClip& icon) {
-    const auto word = icon.getChildByName<display::TextField>(kRewardWord);
-    if (!word || !LocalizationManager::hasMsg(word->text())) return;
-    word->setText(LocalizationManager::msg(word->text()));
+// The word of what a game variable's amount counts ("cosmicdust" for the dust).
+std::string MissionRewardView::unitKey(const RewardTag& reward) {
+    return reward.m_GameVar == "dust" ? "cosmicdust" : reward.m_GameVar;
+}
+
+// The word stands after its amount and takes the form that the count asks for ("10 самоцветов", not "10 Самоцветы").
+// A frame's parts are made as it is shown, after the widgets localized the symbol's texts, so the word is set here.
+void MissionRewardView::countWord(const Ref<display::TextField>& word, const std::string& key, int amount) {
+    if (!word) return;
+    word->setText(LocalizationManager::msgForCount(key, amount));
     word->setMouseEnabled(false);
     TextUtils::selectWhichTextFormatForTextField(word->text(), *word);
     TextUtils::resizeTextToTextfield(*word);

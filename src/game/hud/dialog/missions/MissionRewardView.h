@@ -6,7 +6,7 @@ namespace driftkin {
 
 class HudElement;
 namespace display {
-class MovieClip;
+class TextField;
 }
 struct RewardTag;
 struct SkillPointTag;
@@ -23,6 +23,8 @@ public:
     static constexpr char kExperienceVar[] = "xp";
     /// The word of what an amount counts, in each of the icon's frames of a game variable.
     static constexpr char kRewardWord[] = "rewardWord";
+    /// The word beside the experience's amount.
+    static constexpr char kExperienceWord[] = "xpWord";
 
     /// The first reward that is not experience.
     static Ref<RewardTag> mainReward(const SkillPointTag& mission);
@@ -39,7 +41,8 @@ public:
     static std::pair<bool, bool> hideMissingRewards(HudElement& owner, const SkillPointTag& mission);
 
 private:
-    static void localizeWord(display::MovieClip& icon);
+    static std::string unitKey(const RewardTag& reward);
+    static void countWord(const Ref<display::TextField>& word, const std::string& key, int amount);
 };
 
 }  // namespace driftkin
