@@ -81,6 +81,12 @@ std::string reachedAt(Point point) {
     return names;
 }
 
+/// Whether a press at the point goes to the homeworld: the game hands the playfield only a press that nothing of the
+/// HUD in front takes.
+bool reachesThePlayfield(Point point) {
+    return Globals::nativeStage->targetAt(point).get() == Globals::nativeStage.get();
+}
+
 /// The middle of a building's footprint, where the game looks for it under a tap.
 IsoVec middleOf(const Tile& tile) {
     return {tile.pos.x - (tile.xTiles() - 1) / 2.0, tile.pos.y - (tile.yTiles() - 1) / 2.0, tile.pos.z};
@@ -229,10 +235,13 @@ Journey& Journey::tapInView(const Tile& tile) {
     const Point middle{m_StageWidth / 2.0, m_StageHeight / 2.0};
     for (int pan = 0;; ++pan) {
         waitOutTheLoadingScreen();
-        const Point at = playfield()->getScreenCoordsFromIso(middleOf(tile));
-        const Point off = at - middle;
+        Point off = playfield()->getScreenCoordsFromIso(middleOf(tile)) - middle;
         if (std::abs(off.x) <= m_StageWidth * kInViewShare && std::abs(off.y) <= m_StageHeight * kInViewShare) {
-            return tap(uncoveredPointOf(tile));
+            // Near the middle, the building may still lie under the HUD, such as another building's action bar,
+            // which takes the tap: the player drags the building out from under it.
+            const Point point = uncoveredPointOf(tile);
+            if (reachesThePlayfield(point)) return tap(point);
+            off = point - middle;
         }
         if (pan == kMostDrags) {
             throw std::runtime_error(
