@@ -81,10 +81,17 @@ std::string reachedAt(Point point) {
     return names;
 }
 
-/// Whether a press at the point goes to the homeworld: the game hands the playfield only a press that nothing of the
-/// HUD in front takes.
-bool reachesThePlayfield(Point point) {
-    return Globals::nativeStage->targetAt(point).get() == Globals::nativeStage.get();
+/// Whether the action bar of another building, still up, takes a press at the point: the game gives the bar such a
+/// press, not the building behind it. Marks that the HUD shows over a building itself are left alone, as they answer
+/// for it.
+bool underAnotherActionBar(Point point, const Tile& tile) {
+    const auto hud = mainHud();
+    if (!hud || !hud->targetTileHud() || hud->targetTileHud()->getTile().get() == &tile) return false;
+    const Ref<display::DisplayObject> bar = hud->targetTileHud()->getDisplay();
+    for (Ref<display::DisplayObject> at = Globals::nativeStage->targetAt(point); at; at = at->parent()) {
+        if (at == bar) return true;
+    }
+    return false;
 }
 
 /// The middle of a building's footprint, where the game looks for it under a tap.
@@ -237,10 +244,10 @@ Journey& Journey::tapInView(const Tile& tile) {
         waitOutTheLoadingScreen();
         Point off = playfield()->getScreenCoordsFromIso(middleOf(tile)) - middle;
         if (std::abs(off.x) <= m_StageWidth * kInViewShare && std::abs(off.y) <= m_StageHeight * kInViewShare) {
-            // Near the middle, the building may still lie under the HUD, such as another building's action bar,
-            // which takes the tap: the player drags the building out from under it.
+            // Near the middle, the building may still lie under another building's action bar, which takes the
+            // tap: the player drags the building out from under it.
             const Point point = uncoveredPointOf(tile);
-            if (reachesThePlayfield(point)) return tap(point);
+            if (!underAnotherActionBar(point, tile)) return tap(point);
             off = point - middle;
         }
         if (pan == kMostDrags) {
