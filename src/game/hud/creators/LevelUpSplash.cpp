@@ -62,14 +62,16 @@ bool isSplashShown() {
     return s_LevelUpDisplay && s_LevelUpDisplay->parent();
 }
 
-/// Whole seconds, as the server's clock counts them, from the splash's start to now.
+/// Whole seconds, rounded as the server's clock rounds them, from the splash's start to now.
 int secondsShown() {
     const auto wholeSeconds = [](std::int64_t millis) { return roundHalfUp(static_cast<double>(millis) / 1000); };
     return toInt(wholeSeconds(TimeManager::getTime()) - wholeSeconds(s_LevelTriggerTime));
 }
 
+/// A tap ends the splash once it has stood a full second. Counted in whole seconds, as the timeout is, a tap that
+/// fell just past the next half second would end it a moment after it came, as a player tapping along often does.
 void onClick() {
-    if (secondsShown() >= kSplashMinSeconds) removeLevelUpSplash();
+    if (TimeManager::timeSinceInSecs(s_LevelTriggerTime) >= kSplashMinSeconds) removeLevelUpSplash();
 }
 
 void onTick() {
