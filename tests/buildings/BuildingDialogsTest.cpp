@@ -32,7 +32,6 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/network/TimeManager.h"
-#include "platform/core/Unicode.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -269,22 +268,28 @@ TEST_F(BuildingDialogs, AFullDustStoreNamesTheForgeToBuildOrToUpgrade) {
     }
 }
 
-// A full habitat offered to a new beast says so. Its upgrade dialog lists no room for beasts among what the next
-// level brings, so the notice does not send the player there for room.
-TEST_F(BuildingDialogs, AFullHabitatSaysWhereElseTheBeastCanLive) {
-    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
-    while (!BM::getAppointmentDatas(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle).empty()) {
-        ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
-                                          {.petIndex = addPet()->getIndex()}),
-                  BM::kAppointmentErrorNone);
+// A full habitat offered to a new beast says so. Its upgrade dialog lists no room for beasts, so the notice says
+// whether an upgrade makes room: the first levels each house one more beast, the later ones none.
+TEST_F(BuildingDialogs, AFullHabitatSaysWhetherAnUpgradeMakesRoom) {
+    for (const auto& [level, upgradeMakesRoom] : {std::pair{0, true}, {1, true}, {2, false}, {5, false}}) {
+        const auto habitat = addBuilding(BM::kBuildingTypeHabitat, level);
+        ASSERT_EQ(habitat->getBeastCapacity(level + 1) > habitat->getBeastCapacity(level), upgradeMakesRoom) << level;
+        while (!BM::getAppointmentDatas(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle).empty()) {
+            ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
+                                              {.petIndex = addPet()->getIndex()}),
+                      BM::kAppointmentErrorNone);
+        }
+        BM::invalidPetLocation(*habitat);
+        frames();
+        const auto notice = DialogManager::getDialogByType<InfoDialog>();
+        ASSERT_TRUE(notice) << level;
+        EXPECT_EQ(notice->infoTitle(), "No Room");
+        EXPECT_THAT(notice->infoText(), testing::HasSubstr("build another habitat")) << level;
+        EXPECT_EQ(notice->infoText().find("Upgrade it to house one more beast") != std::string::npos, upgradeMakesRoom)
+            << level << ": " << notice->infoText();
+        DialogManager::closeAll();
+        frames();
     }
-    BM::invalidPetLocation(*habitat);
-    frames();
-    const auto notice = DialogManager::getDialogByType<InfoDialog>();
-    ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->infoTitle(), "No Room");
-    EXPECT_THAT(notice->infoText(), testing::HasSubstr("build another habitat"));
-    EXPECT_THAT(unicode::toLower(notice->infoText()), testing::Not(testing::HasSubstr("upgrade")));
 }
 
 // A broken arena or comm tower is repaired: when the lunar falls short, the cover speaks of the repair as the rest of

@@ -136,6 +136,8 @@ TEST_F(NamesAgree, AGermanDustNoticeNamesTheDustOneWayInASentence) {
         {"storage_overflow_dust", {"0", "300"}},
         {"reward_dust_over_cap_info", {"300"}},
         {"reward_dust_over_cap_part_info", {"200", "300", "100"}},
+        {"reward_dust_over_cap_noforge_info", {"300"}},
+        {"reward_dust_over_cap_part_noforge_info", {"200", "300", "100"}},
         {"collect_max_dust_info", {}},
         {"collect_max_dust_noforge_info", {}},
     };

@@ -89,10 +89,23 @@ DRIFTKIN_DIALOG_CASE(DustStoreFullWithoutAForge) {
                                           LocalizationManager::msg("collect_max_dust_noforge_info"));
 }
 
-/// The notice of a full habitat offered to a new beast.
+/// The notice of a full habitat offered to a new beast, while an upgrade would make room.
 DRIFTKIN_DIALOG_CASE(HabitatFull) {
     return HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_23_title"),
                                           LocalizationManager::msg("infodialog_3_info"));
+}
+
+/// The same notice once the habitat's upgrades make no more room.
+DRIFTKIN_DIALOG_CASE(HabitatFullAtItsLargest) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_23_title"),
+                                          LocalizationManager::msg("habitat_full_no_more_room_info"));
+}
+
+/// The notice of dust lost beyond the cap before the player has a cosmic forge.
+DRIFTKIN_DIALOG_CASE(DustLostWithoutAForge) {
+    return HudCreationManager::infoDialog(
+        LocalizationManager::msg("collect_max_dust_title"),
+        LocalizationManager::msgForCount("reward_dust_over_cap_part_noforge_info", 250, {"250", "300", "50"}));
 }
 
 DRIFTKIN_DIALOG_CASE(HabitatCard) {

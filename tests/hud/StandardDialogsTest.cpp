@@ -1,6 +1,9 @@
 #include "engine/util/Utils.h"
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/creators/Creators.h"
 #include "game/hud/social/ChatWindow.h"
+#include "game/screen/Game.h"
 #include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
 #include "platform/display/MovieClip.h"
@@ -90,6 +93,29 @@ TEST_F(StandardDialogs, TheLevelUpSplashIgnoresAnEarlyTapAndTimesOut) {
     frames(95);
     TimeManager::secondTimer().dispatchEventWith(TimeManager::kEventTimer);
     EXPECT_EQ(Globals::nativeOverlay->numChildren(), 0);
+}
+
+// A level gained while a battle's results stand waits for them to close. The game can leave the results without
+// closing them, as when it loads afresh after standing idle on them: the next level then shows, with the one that
+// waited, instead of waiting too.
+TEST_F(StandardDialogs, ALevelHeldForResultsThatTheGameLeftUnclosedShowsWithTheNextLevel) {
+    const GameMode before = Game::gameMode();
+    Game::setGameMode(GAME_MODE_END_OF_BATTLE);
+    HudCreationManager::showPlayerLevelUpSplash();
+    EXPECT_EQ(Globals::nativeOverlay->numChildren(), 0) << "the splash came over the results";
+    Game::setGameMode(GAME_MODE_PLAY);
+
+    HudCreationManager::showPlayerLevelUpSplash();
+    ASSERT_EQ(Globals::nativeOverlay->numChildren(), 1) << "the level waits for results that are gone";
+    const auto splash = refCast<display::MovieClip>(Globals::nativeOverlay->getChildAt(0));
+    ASSERT_TRUE(splash);
+    EXPECT_EQ(splash->getChildByName<display::TextField>("lunarGain")->text(),
+              "+" + Utils::numberWithCommas(2 * Macro::currencyPayoutPerLevelUp()));
+    removeLevelUpSplash();
+    // Nothing waits any more for the next results to close.
+    HudCreationManager::showLevelUpSplashHeldForBattleResults();
+    EXPECT_EQ(Globals::nativeOverlay->numChildren(), 0);
+    Game::setGameMode(before);
 }
 
 }  // namespace

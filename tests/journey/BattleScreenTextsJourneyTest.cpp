@@ -5,6 +5,7 @@
 
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
+#include "game/hud/dialog/battle/BattleStyleButton.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/hud/dialog/campaign/MissionMap.h"
@@ -100,6 +101,15 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     const auto preBattle = DialogManager::getDialogByType<PvePreBattleDialog>();
     readNoticesBefore(*preBattle);
     expectReadable("pre-battle");
+    // The battle style button shows the style it is in; each of its faces fits.
+    const int style = Player::player->getBattleStyle();
+    for (const int face : {Player::kBattleStyleNormal, Player::kBattleStyleAuto, Player::kBattleStyleTotalControl}) {
+        Player::player->setBattleStyle(face);
+        preBattle->findChild<BattleStyleButton>("autoButton")->updateDisplay();
+        runFor(300);
+        expectReadable(fmt::format("pre-battle-style-{}", face));
+    }
+    Player::player->setBattleStyle(style);
 
     tap(*preBattle, "battleButton");
     runUntil([] { return Game::gameMode() == GAME_MODE_BATTLE && Game::getInstance()->m_Battle->isStarted(); });

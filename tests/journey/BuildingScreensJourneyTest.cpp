@@ -93,6 +93,22 @@ protected:
         });
     }
     /// Taps the habitat, then its bar's upgrade button, then the dialog's buy button, as a player does.
+    /// The homeworld starts without a laboratory: one is put in the player's build table as the store's purchase
+    /// would.
+    static Ref<Tile> addLaboratory() {
+        Player& player = *Player::player;
+        const int luid = GameObj::getNewBuildUID();
+        const auto data = player.createBuildingData(luid, Player::kHomeLevelId);
+        data->setTileId(kLaboratoryTileId);
+        const auto record = player.m_PlayerSaveData->m_Tiles.add();
+        record->setLuid(luid);
+        record->setTagId(kLaboratoryTileId);
+        const auto laboratory = Tile::io2Constructor(*record);
+        laboratory->levelID = Player::kHomeLevelId;
+        player.buildTable.push_back(laboratory);
+        player.checkTileItemUpgradeDatas(kLaboratoryTileId);
+        return laboratory;
+    }
     static void buyTheUpgradeOf(Tile& habitat) {
         const Ref<Playfield> playfield = Game::getInstance()->playfield;
         Journey::tap(playfield->getScreenCoordsFromIso(habitat.pos));
@@ -227,18 +243,8 @@ TEST_F(BuildingScreens, AnUpgradeRefusedForWantOfLunarGoesOnOnceTheShortfallIsBo
 
 TEST_F(BuildingScreens, AnItemCraftedInTheLaboratoryIsInTheSave) {
     startPlaying();
-    // The homeworld starts without a laboratory: one is put in the player's build table as the store's purchase would.
-    Player& player = *Player::player;
-    const int luid = GameObj::getNewBuildUID();
-    const auto data = player.createBuildingData(luid, Player::kHomeLevelId);
-    data->setTileId(kLaboratoryTileId);
-    const auto record = player.m_PlayerSaveData->m_Tiles.add();
-    record->setLuid(luid);
-    record->setTagId(kLaboratoryTileId);
-    const auto laboratory = Tile::io2Constructor(*record);
-    laboratory->levelID = Player::kHomeLevelId;
-    player.buildTable.push_back(laboratory);
-    player.checkTileItemUpgradeDatas(kLaboratoryTileId);
+    const Ref<Tile> laboratory = addLaboratory();
+    const int luid = laboratory->luid();
     TutorialManager::setTutorialDialogViewed(290);
 
     const auto dialog = HudCreationManager::craftItemsDialog(*laboratory);
@@ -269,17 +275,8 @@ TEST_F(BuildingScreens, AnItemCraftedInTheLaboratoryIsInTheSave) {
 // loaded afresh on what the server kept opens the laboratory without it.
 TEST_F(BuildingScreens, TheLaboratorysIntroductionStaysSeenAfterARestart) {
     startPlaying();
-    Player& player = *Player::player;
-    const int luid = GameObj::getNewBuildUID();
-    const auto data = player.createBuildingData(luid, Player::kHomeLevelId);
-    data->setTileId(kLaboratoryTileId);
-    const auto record = player.m_PlayerSaveData->m_Tiles.add();
-    record->setLuid(luid);
-    record->setTagId(kLaboratoryTileId);
-    const auto laboratory = Tile::io2Constructor(*record);
-    laboratory->levelID = Player::kHomeLevelId;
-    player.buildTable.push_back(laboratory);
-    player.checkTileItemUpgradeDatas(kLaboratoryTileId);
+    const Ref<Tile> laboratory = addLaboratory();
+    const int luid = laboratory->luid();
 
     const auto dialog = HudCreationManager::craftItemsDialog(*laboratory);
     runFor(1000);

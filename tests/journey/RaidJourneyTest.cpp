@@ -35,12 +35,11 @@
 #include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/RaidSteps.h"
 #include "wire/Medals.h"
 
 namespace driftkin::test {
 namespace {
-
-constexpr int kRaidLevel = 10;
 
 /// Escape, as the window's key path gives it.
 void pressEscape() {
@@ -50,34 +49,8 @@ void pressEscape() {
     Journey::runFor(1000);
 }
 
-class RaidJourney : public Journey {
+class RaidJourney : public RaidJourneyBase {
 protected:
-    /// The player has grown enough to raid, and has a name that others see.
-    void growUp() {
-        const std::int64_t id = Player::player->playerID;
-        onServer([id](server::Context& context) {
-            context.saves.setFields(id, {}, ValueMap{{"level", kRaidLevel}});
-            context.players.setName(id, "Wren");
-        });
-        restart();
-    }
-
-    /// A party strong enough to win against any of the server's own players.
-    static void takeAStrongParty() {
-        Player& player = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            const int species = MonsterManager::tagsArray.at(0)->id;
-            player.setPartySlot(slot, player.newPetById(species, 40, "test")->getIndex());
-        }
-    }
-
-    /// Runs frames until the condition holds; a battle may take longer than `runUntil` waits.
-    static void runFrames(const std::function<bool()>& done) {
-        constexpr int kMaxFrames = 30 * 60 * 10;
-        for (int i = 0; i < kMaxFrames && !done(); ++i) frame();
-        ASSERT_TRUE(done());
-    }
-
     static std::string textOf(const std::string& name) { return raidScreen()->child<HudText>(name).textField().text(); }
 
     /// A figure of the raid screen, without its thousands separators.
@@ -86,8 +59,6 @@ protected:
         std::erase(digits, ',');
         return std::stoi(digits);
     }
-
-    static Ref<PvpPreBattleDialog> raidScreen() { return refCast<PvpPreBattleDialog>(DialogManager::getActive()); }
 
     /// The last of the server's own players, which raided the player `secondsAgo` and took lunar; gives its id.
     std::int64_t raidedByAResident(std::int64_t secondsAgo) {

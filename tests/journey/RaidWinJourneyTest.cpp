@@ -2,7 +2,6 @@
 // raid screen says a search and the battle cost before the player pays it.
 
 #include "engine/objects/Pet.h"
-#include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
@@ -16,18 +15,14 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
-#include "managers/beasts/MonsterManager.h"
 #include "managers/data/Macro.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "server/saves/SaveStore.h"
-#include "support/game/Journey.h"
+#include "support/game/RaidSteps.h"
 
 namespace driftkin::test {
 namespace {
-
-constexpr int kRaidLevel = 10;
 
 /// The lunar that the level-up splash shows, while it is on screen; empty otherwise.
 std::string splashPayout() {
@@ -40,36 +35,8 @@ std::string splashPayout() {
     return "";
 }
 
-class RaidWinJourney : public Journey {
+class RaidWinJourney : public RaidJourneyBase {
 protected:
-    /// The player has grown enough to raid, and has a name that others see.
-    void growUp() {
-        const std::int64_t id = Player::player->playerID;
-        onServer([id](server::Context& context) {
-            context.saves.setFields(id, {}, ValueMap{{"level", kRaidLevel}});
-            context.players.setName(id, "Wren");
-        });
-        restart();
-    }
-
-    /// A party strong enough to win against any of the server's own players.
-    static void takeAStrongParty() {
-        Player& player = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            const int species = MonsterManager::tagsArray.at(0)->id;
-            player.setPartySlot(slot, player.newPetById(species, 40, "test")->getIndex());
-        }
-    }
-
-    /// Runs frames until the condition holds; a battle may take longer than `runUntil` waits.
-    static void runFrames(const std::function<bool()>& done) {
-        constexpr int kMaxFrames = 30 * 60 * 10;
-        for (int i = 0; i < kMaxFrames && !done(); ++i) frame();
-        ASSERT_TRUE(done());
-    }
-
-    static Ref<PvpPreBattleDialog> raidScreen() { return refCast<PvpPreBattleDialog>(DialogManager::getActive()); }
-
     /// From the homeworld to a raid screen that holds an opponent.
     void findAnOpponent() {
         tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();

@@ -10,13 +10,18 @@
 namespace driftkin::pack {
 namespace {
 
-/// The game's texts are the shipped ones, as the packer reads them.
-void useShippedTexts() {
+/// The shipped texts, as the packer reads them from their files.
+Texts shippedTexts() {
     const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
     Problems problems;
     Texts texts;
     texts.load(folder, problems);
-    GlobalDataManager::setData(LocalizationManager::kMessagesKey, texts.messages());
+    return texts;
+}
+
+/// The game's texts are the shipped ones.
+void useShippedTexts() {
+    GlobalDataManager::setData(LocalizationManager::kMessagesKey, shippedTexts().messages());
     LocalizationManager::init();
 }
 
@@ -111,10 +116,7 @@ TEST(ShippedTexts, TheNewRecipeNoticeNamesItsRarityInAPhraseNotAsALabel) {
 // tournament takes one rarity and that the six beasts are of that one, as the sign-up page and its refusal do. The
 // misreadings are phrases that pointed the rarity at the keeper or at nothing.
 TEST(ShippedTexts, TheSignUpIntroductionSaysThatTheBeastsAreOfTheTournamentsRarity) {
-    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
-    Problems problems;
-    Texts texts;
-    texts.load(folder, problems);
+    const Texts texts = shippedTexts();
     const std::vector<std::string>& intro = texts.all().at("tutorial_dialog_tournament_signup_message");
     using L = LocalizationManager;
     const struct {
@@ -141,10 +143,7 @@ TEST(ShippedTexts, TheSignUpIntroductionSaysThatTheBeastsAreOfTheTournamentsRari
 // A bred egg takes neither parent's element nor one strong against them, so the tip and the mission that explain
 // breeding must not promise a beast of either parent's element or kind. The rows are the readings that did.
 TEST(ShippedTexts, TheBreedingTextsPromiseNoneOfTheParentsElements) {
-    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
-    Problems problems;
-    Texts texts;
-    texts.load(folder, problems);
+    const Texts texts = shippedTexts();
     using L = LocalizationManager;
     const struct {
         const char* key;
@@ -175,10 +174,7 @@ TEST(ShippedTexts, TheBreedingTextsPromiseNoneOfTheParentsElements) {
 // A locked planet's card asks the player to beat the planet named under it first; a word for a lost battle there
 // says something else.
 TEST(ShippedTexts, TheLockedPlanetsCardAsksToBeatTheRequiredPlanetNotToLoseToIt) {
-    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
-    Problems problems;
-    Texts texts;
-    texts.load(folder, problems);
+    const Texts texts = shippedTexts();
     const std::vector<std::string>& ask = texts.all().at("campaign_lock_defeat");
     const std::vector<std::string>& lost = texts.all().at("battle_defeat");
     for (std::size_t language = LocalizationManager::kLanguageFirst + 1; language < ask.size(); ++language) {
@@ -190,10 +186,7 @@ TEST(ShippedTexts, TheLockedPlanetsCardAsksToBeatTheRequiredPlanetNotToLoseToIt)
 // The end of a battle shows its defeat line and its level advice to a party whose beasts may all stand at their top
 // level already, so neither may send the player to train them: each says what holds for every party it meets.
 TEST(ShippedTexts, TheDefeatAndTheLevelAdviceAskNothingThatAPartyAtItsTopLevelCannotDo) {
-    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
-    Problems problems;
-    Texts texts;
-    texts.load(folder, problems);
+    const Texts texts = shippedTexts();
     const std::vector<std::string>& train = texts.all().at("button_train");
     for (const char* key : {"battle_defeat_info", "conditionaltip_higher_level_beasts"}) {
         const std::vector<std::string>& said = texts.all().at(key);
@@ -209,10 +202,7 @@ TEST(ShippedTexts, TheDefeatAndTheLevelAdviceAskNothingThatAPartyAtItsTopLevelCa
 // Where a language writes a space between a number and its percent sign, the space is a no-break one: an ordinary
 // space lets a line end at "15" and the next begin with "%.". A space before a placeholder ("%1") may break.
 TEST(ShippedTexts, APercentSignStaysOnTheLineOfItsNumber) {
-    const std::filesystem::path folder = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/text";
-    Problems problems;
-    Texts texts;
-    texts.load(folder, problems);
+    const Texts texts = shippedTexts();
     std::vector<std::string> breakable;
     for (const auto& [key, message] : texts.all()) {
         for (const std::string& text : message) {

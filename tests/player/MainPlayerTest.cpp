@@ -249,13 +249,19 @@ TEST_F(MainPlayer, AGrantOfLunarOrDustBeyondTheCapSaysHowMuchDidNotFit) {
          "Your lunar capacity is full: of 1,500 lunar, only 100 fit and 1,400 was lost."},
         {"currency", 0, 400, "gift", "Your lunar capacity is full: 400 lunar did not fit and was lost."},
         {"currency", 8000, 8000, "skill point reward", nullptr},
-        {"dust", 50, 300, "store purchase", "Of 300 cosmic dust, only 50 fit in your storage and 250 was lost."},
-        {"dust", 0, 30, "gift", "30 cosmic dust did not fit in your storage and was lost."},
+        // Without a cosmic forge the advice is to build one; once there is one, to upgrade it.
+        {"dust", 50, 300, "store purchase",
+         "Of 300 cosmic dust, only 50 fit in your storage and 250 was lost. Build a cosmic forge to hold more."},
+        {"dust", 0, 30, "gift", "30 cosmic dust did not fit in your storage and was lost. Build a cosmic forge"},
         {"dust", 300, 300, "gift", nullptr},
+        {"dust", 50, 300, "store purchase", "only 50 fit in your storage and 250 was lost. Upgrade your cosmic forge"},
+        {"dust", 0, 30, "gift", "30 cosmic dust did not fit in your storage and was lost. Upgrade your cosmic forge"},
     };
+    const Case* const withForge = &cases[std::size(cases) - 2];
     for (const Case& each : cases) {
         SCOPED_TRACE(std::string(each.gameVar) + " " + std::to_string(each.granted));
         DialogManager::closeAll();
+        if (&each == withForge) addBuilding(BuildingManager::kBuildingTypeCosmicForge);
         const bool lunar = std::string(each.gameVar) == "currency";
         const int cap = lunar ? player().getMaxCurrency() : player().getMaxDust();
         if (lunar) {

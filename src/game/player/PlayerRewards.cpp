@@ -206,13 +206,21 @@ void grantFill(const UnclaimedRewardVO& offer) {
     Player::player->adjustGameVar(reward.m_GameVar, amount, offer.m_Source, offer.m_SourceInfo);
 }
 
+/// The text of a notice of lost lunar or dust. Its advice names what raises the cap: the space ship for lunar; for
+/// dust the cosmic forge, which a player who has none yet must build rather than upgrade.
+std::string overCapNoticeKey(const Player& player, bool lunar, bool someFit) {
+    if (lunar) return someFit ? "reward_lunar_over_cap_part_info" : "reward_lunar_over_cap_info";
+    const bool noForge = !player.getCosmicForge();
+    if (someFit) return noForge ? "reward_dust_over_cap_part_noforge_info" : "reward_dust_over_cap_part_info";
+    return noForge ? "reward_dust_over_cap_noforge_info" : "reward_dust_over_cap_info";
+}
+
 /// The notice for lunar or dust that went over the cap. When some of it fit, it says how much, so that it agrees
 /// with the figure that the screen that brought it shows.
-void tellWhatDidNotFit(bool lunar, int brought, int lost) {
+void tellWhatDidNotFit(const Player& player, bool lunar, int brought, int lost) {
     if (lost <= 0) return;
     const int kept = std::max(brought - lost, 0);
-    std::string key = lunar ? "reward_lunar_over_cap_info" : "reward_dust_over_cap_info";
-    if (kept > 0) key = lunar ? "reward_lunar_over_cap_part_info" : "reward_dust_over_cap_part_info";
+    const std::string key = overCapNoticeKey(player, lunar, kept > 0);
     HudCreationManager::infoDialog(
         LocalizationManager::msg(lunar ? "collect_max_lunar_title" : "collect_max_dust_title"),
         LocalizationManager::msgForCount(
@@ -272,7 +280,7 @@ int Player::grantGameVar(const std::string& name, int amount, const std::string&
         tally.brought += amount;
         tally.lost += lost;
     } else {
-        tellWhatDidNotFit(lunar, amount, lost);
+        tellWhatDidNotFit(*this, lunar, amount, lost);
     }
     return lost;
 }
@@ -286,8 +294,8 @@ void Player::releaseOverCapNotices() {
     // Both totals are taken first, so that a notice that fails leaves nothing behind for the next hold.
     const OverCapTally lunar = std::exchange(m_LunarOverCap, {});
     const OverCapTally dust = std::exchange(m_DustOverCap, {});
-    tellWhatDidNotFit(true, lunar.brought, lunar.lost);
-    tellWhatDidNotFit(false, dust.brought, dust.lost);
+    tellWhatDidNotFit(*this, true, lunar.brought, lunar.lost);
+    tellWhatDidNotFit(*this, false, dust.brought, dust.lost);
 }
 
 void Player::dropOverCapNotices() noexcept {

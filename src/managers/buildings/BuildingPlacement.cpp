@@ -56,6 +56,14 @@ void showInfo(const char* title, const char* text) {
     HudCreationManager::infoDialog(LocalizationManager::msg(title), LocalizationManager::msg(text));
 }
 
+/// The notice of a full habitat. Its upgrade dialog lists no room for beasts, so the notice says whether an
+/// upgrade makes room: the first levels each house one more beast, the later ones none.
+const char* fullHabitatAdvice(const Tile& habitat) {
+    const int level = habitat.buildingData()->upgrade();
+    return habitat.getBeastCapacity(level + 1) > habitat.getBeastCapacity(level) ? "infodialog_3_info"
+                                                                                 : "habitat_full_no_more_room_info";
+}
+
 Ref<BuildingAppointmentDataVO> homeIn(const std::vector<Ref<Tile>>& tiles, BM::AppointmentType type, int petIndex) {
     for (const auto& tile : tiles) {
         for (const auto& home : BM::getAppointmentDatas(*tile, type, BM::kAppointmentSlotScheduled)) {
@@ -236,7 +244,7 @@ void BuildingManager::invalidPetLocation(const Tile& tile) {
         if (constructing) {
             showInfo("infodialog_23_title", "infodialog_57_info");
         } else if (getAppointmentDatas(tile, kAppointmentTypeFarm, kAppointmentSlotIdle).empty()) {
-            showInfo("infodialog_23_title", "infodialog_3_info");
+            showInfo("infodialog_23_title", fullHabitatAdvice(tile));
         } else {
             showInfo("infodialog_1_title", "infodialog_1_info");
         }

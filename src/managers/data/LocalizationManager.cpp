@@ -58,7 +58,7 @@ std::string othersSuffix(int language) {
 /// beasts") a word takes the genitive plural, whatever the noun's gender.
 constexpr std::array<std::size_t, kLanguageCount> kGenderCounts{0, 2, 2, 3, 2, 4, 2};
 constexpr std::array<const char*, 4> kGenderSuffixes{"_m", "_f", "_n", "_p"};
-/// A noun's gender in a language is the text of its key followed by this: "m", "f" or "n".
+/// A noun's gender in a language is the text of its key followed by this: "m", "f" or "n", or "p" in Russian.
 constexpr char kGenderKeySuffix[] = "_gender";
 
 // A message is a list of texts by language.

@@ -109,10 +109,12 @@ public:
     static std::string countSuffix(int language, double count);
     /// Every ending that `countSuffix` can give in a language.
     static std::vector<std::string> countSuffixes(int language);
-    /// "_m", "_f" and, where a language has a neuter, "_n": the endings of the keys of the forms that a text takes to
-    /// agree with a noun of each gender; none in a language whose words do not agree.
+    /// "_m", "_f" and, where a language has a neuter, "_n" (and in Russian "_p", the form after a count): the endings
+    /// of the keys of the forms that a text takes to agree with a noun of each gender; none in a language whose words
+    /// do not agree.
     static std::vector<std::string> genderSuffixes(int language);
-    /// The key whose text in a language is the gender of the noun that `nounKey` names ("m", "f" or "n").
+    /// The key whose text in a language is the gender of the noun that `nounKey` names ("m", "f" or "n", or "p" in
+    /// Russian).
     static std::string genderKey(const std::string& nounKey);
     /// One of `genderSuffixes` of the current language: the gender of the noun that the key names; empty where the
     /// language gives it none.

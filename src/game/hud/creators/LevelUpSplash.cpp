@@ -62,7 +62,7 @@ bool isSplashShown() {
     return s_LevelUpDisplay && s_LevelUpDisplay->parent();
 }
 
-/// Whole seconds, rounded as the server's clock rounds them, from the splash's start to now.
+/// Whole seconds on the game's own clock from the splash's start to now.
 int secondsShown() {
     const auto wholeSeconds = [](std::int64_t millis) { return roundHalfUp(static_cast<double>(millis) / 1000); };
     return toInt(wholeSeconds(TimeManager::getTime()) - wholeSeconds(s_LevelTriggerTime));
@@ -99,16 +99,20 @@ void removeLevelUpSplash() {
 
 void HudCreationManager::showPlayerLevelUpSplash() {
     const int lost = Player::player ? Player::player->lastLevelPayoutLost() : 0;
+    const bool atTheResults = Game::gameMode() == GAME_MODE_END_OF_BATTLE;
     // A level that comes while a splash stands or waits joins it.
     if (isSplashShown() || s_HeldForBattleResults) {
         ++s_Levels;
         s_PayoutLost += lost;
         if (isSplashShown()) showPayout(*s_LevelUpDisplay);
+        // The game can leave the results without closing them, as when it loads afresh after standing idle on them;
+        // a splash held for them would hold every later level's too, so it shows now, with this level.
+        if (s_HeldForBattleResults && !atTheResults) showLevelUpSplashHeldForBattleResults();
         return;
     }
     s_Levels = 1;
     s_PayoutLost = lost;
-    if (Game::gameMode() == GAME_MODE_END_OF_BATTLE) {
+    if (atTheResults) {
         s_HeldForBattleResults = true;
         return;
     }

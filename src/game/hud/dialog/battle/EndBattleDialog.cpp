@@ -389,8 +389,9 @@ void EndBattleDialog::incubateHeldEgg(DialogResult found, DialogResult refused, 
 }
 
 void EndBattleDialog::onDoneEggResult(DialogResult result) {
-    // Closing the egg's question keeps it in the cargo, as its text says; asking again at every Done would leave the
-    // player nothing but to hatch or sell it to get out of the results.
+    // The egg's question offers to keep the egg in the cargo for later, and having no cargo button, closing it is how
+    // the player takes that choice: Done goes on with the egg left in the cargo. Asking again at every Done would
+    // refuse the choice and leave only hatching, selling, or Home, which skips where Done leads.
     if (result == kReturnTypeTrue || result == kReturnTypeExit) return answerWith(kReturnTypeTrue);
     if (result != kReturnTypeFalse) return;
     incubateHeldEgg(kReturnTypeTrue, kReturnTypeExit, kReturnTypeTrue);
