@@ -41,14 +41,6 @@
 namespace driftkin::test {
 namespace {
 
-/// Escape, as the window's key path gives it.
-void pressEscape() {
-    Application& application = Application::current();
-    application.keyDown({.keyCode = display::kKeyEscape});
-    application.keyUp({.keyCode = display::kKeyEscape});
-    Journey::runFor(1000);
-}
-
 class RaidJourney : public RaidJourneyBase {
 protected:
     static std::string textOf(const std::string& name) { return raidScreen()->child<HudText>(name).textField().text(); }
@@ -162,6 +154,11 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     tap("searchButton");
     runUntil([] { return raidScreen() && raidScreen()->enemy(); });
     const int bonus = powerBonus(player.getPartyPower(), raidScreen()->enemy()->getPartyPower());
+    // The opponent's habitats were just harvested, and fill again while the player reads the screen.
+    raidScreen()->enemy()->setHabitatPercent(0);
+    runFor(500);
+    const int atStake = amountOn("gainLunar");
+    runFor(25000);
     tap("battleButton");
     runUntil([] { return Game::getInstance()->m_Battle != nullptr; });
     Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
@@ -169,6 +166,8 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     const Ref<Battle> battle = Game::getInstance()->m_Battle;
     ASSERT_TRUE(battle->isVictory());
     const int taken = battle->getLunarJacked(Battle::kSideEnemy);
+    ASSERT_DOUBLE_EQ(battle->getLunarJackPercent(Battle::kSideEnemy), 1.0) << "the raid took all there was";
+    EXPECT_EQ(taken, atStake) << "the battle holds the lunar that the raid screen put at stake";
 
     runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
     const auto end = DialogManager::getDialogByType<EndBattleDialog>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/input/InputManager.h"
 #include "engine/vo/QueuedFuncVO.h"
 #include "game/battle/StartBattleOptionsVO.h"
@@ -165,8 +167,9 @@ public:
     /// Prepares the enemies that `startBattleWithBattleTag` then uses.
     Monsters createMonstersWithBattleTagBeforeBattle(CampaignBattleTag& battleTag);
     bool startBattleWithBattleTag(CampaignPlanetTag& campaignPlanetTag, CampaignBattleTag& battleTag);
-    /// Type 1 (or -1) is a raid and 2 a revenge.
-    bool startBattleWithPlayer(Player& player, int battleType = -1);
+    /// Type 1 (or -1) is a raid and 2 a revenge. The lunar at stake is the figure that the raid screen showed;
+    /// without one it is worked out now.
+    bool startBattleWithPlayer(Player& player, int battleType = -1, std::optional<int> lunarAtStake = std::nullopt);
     bool startBattleWithSinglePlayerChallenge(ChallengeTag& challengeTag, int difficulty,
                                               const Monsters& challengeMonsters);
     bool startBattleWithChallengePlanet(ChallengePlanet& challengePlanet);

@@ -200,7 +200,7 @@ Ref<RewardTag> Game::rollRandomLootBeforePveBattle(CampaignBattleTag& battleTag)
 
 // ---- Raids and revenge ----
 
-bool Game::startBattleWithPlayer(Player& player, int battleType) {
+bool Game::startBattleWithPlayer(Player& player, int battleType, std::optional<int> lunarAtStake) {
     if (battleType == -1) battleType = PvpManager::kBattleTypePvp;
     Player& self = *Player::player;
     // Refused before anything is recorded, so that the running battle keeps its opponent.
@@ -214,7 +214,7 @@ bool Game::startBattleWithPlayer(Player& player, int battleType) {
     const Monsters enemies = player.createPartyAsMonsters();
     const auto options = make<StartBattleOptionsVO>();
     usePvpBackground(*options);
-    options->m_JackLoot = self.getLunarJackAmount(player);
+    options->m_JackLoot = lunarAtStake ? *lunarAtStake : self.getLunarJackAmount(player);
     if (!startBattle(enemies, Player::kPartyIdDefault, options)) {
         m_BattlePlayer = nullptr;
         m_PvpBattleType = 0;

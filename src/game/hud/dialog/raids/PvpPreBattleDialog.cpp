@@ -183,15 +183,18 @@ void PvpPreBattleDialog::startUnderCurtain() {
     if (isClosed() || !m_Enemy || !Player::player) return;
     if (TimeManager::timeUntilSTS(m_EndViewTime + kStartMargin) <= 0) return;
     const Ref<Player> enemy = m_Enemy;
+    // The figure shown, not one worked out again: the opponent's habitats go on filling while the screen is read.
+    const int lunarAtStake = lunarStealAmount();
     Player& player = *Player::player;
     close();
     if (!player.payBattleCosts(m_PvpBattleFuelCost)) return;
-    startBattle(*enemy);
+    startBattle(*enemy, lunarAtStake);
     if (const Ref<Game> game = Game::getInstance()) game->setBattleStyle(player.getBattleStyle());
 }
 
-void PvpPreBattleDialog::startBattle(Player& enemy) {
-    if (const Ref<Game> game = Game::getInstance()) game->startBattleWithPlayer(enemy, PvpManager::kBattleTypePvp);
+void PvpPreBattleDialog::startBattle(Player& enemy, int lunarAtStake) {
+    if (const Ref<Game> game = Game::getInstance())
+        game->startBattleWithPlayer(enemy, PvpManager::kBattleTypePvp, lunarAtStake);
 }
 
 void PvpPreBattleDialog::onBattleStyleClick() {
@@ -322,9 +325,10 @@ void PvpPreRevengeDialog::cleanupInternal() {
     PvpPreBattleDialog::cleanupInternal();
 }
 
-void PvpPreRevengeDialog::startBattle(Player& enemy) {
+void PvpPreRevengeDialog::startBattle(Player& enemy, int lunarAtStake) {
     if (Player::player) Player::player->markReplayRevenge(m_RevengeId);
-    if (const Ref<Game> game = Game::getInstance()) game->startBattleWithPlayer(enemy, PvpManager::kBattleTypeRevenge);
+    if (const Ref<Game> game = Game::getInstance())
+        game->startBattleWithPlayer(enemy, PvpManager::kBattleTypeRevenge, lunarAtStake);
 }
 
 }  // namespace driftkin

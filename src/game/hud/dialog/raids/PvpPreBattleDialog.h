@@ -37,7 +37,8 @@ protected:
     /// A screen of the same behaviour over a layout of its own.
     explicit PvpPreBattleDialog(const std::string& symbol);
 
-    virtual void startBattle(Player& enemy);
+    /// Starts the battle with the lunar at stake that the screen showed.
+    virtual void startBattle(Player& enemy, int lunarAtStake);
     void onGetPlayer(Player& player);
 
     void initVariablesInternal() override;
@@ -86,7 +87,7 @@ public:
     void start() override;
 
 protected:
-    void startBattle(Player& enemy) override;
+    void startBattle(Player& enemy, int lunarAtStake) override;
     void initVariablesInternal() override;
     void cleanupInternal() override;
 
