@@ -37,6 +37,7 @@
 #include "managers/store/StoreItemVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
@@ -120,6 +121,19 @@ protected:
         ASSERT_EQ(Player::player->level(), level - 1);
         ASSERT_FALSE(DialogManager::hasDialog());
     }
+
+    /// A player just below a level that adds nothing to the store, so that no level-up dialog takes the splash's
+    /// place.
+    void startBelowALevelWithoutOffers() {
+        startBelow(kFirstLevel);
+        while (!Player::player->getStoreItemsByLevel(Player::player->level() + 1).empty()) {
+            gainALevel();
+            runFor(4000);
+            dismissDialogs();
+            runFor(1000);
+            dismissDialogs();
+        }
+    }
 };
 
 TEST_F(LevelUpJourney, EachLevelShowsItsPayoutPaysItOnceAndTellsWhatItUnlocks) {
@@ -175,15 +189,7 @@ TEST_F(LevelUpJourney, ALevelGainedInTheTutorialShowsItsSplashWithItsPayout) {
 TEST_F(LevelUpJourney, TheSplashStandsItsTimeWhenAReplySetsTheServersClockForward) {
     // After a slow start the game's reckoning of the server's clock can lag by seconds until a reply sets it right, as
     // the tutorial's first finishes do at its first level; the splash still stands its one to three seconds.
-    // A level that adds nothing to the store, so that no level-up dialog takes the splash's place.
-    startBelow(kFirstLevel);
-    while (!Player::player->getStoreItemsByLevel(Player::player->level() + 1).empty()) {
-        gainALevel();
-        runFor(4000);
-        dismissDialogs();
-        runFor(1000);
-        dismissDialogs();
-    }
+    startBelowALevelWithoutOffers();
     const std::string payout = "+" + std::to_string(Macro::currencyPayoutPerLevelUp());
     gainALevel();
     frame();
@@ -194,6 +200,22 @@ TEST_F(LevelUpJourney, TheSplashStandsItsTimeWhenAReplySetsTheServersClockForwar
     EXPECT_EQ(splashPayout(), payout) << "the splash went as the clock was set forward";
     runFor(2500);
     EXPECT_EQ(splashPayout(), "") << "the splash stays";
+}
+
+TEST_F(LevelUpJourney, ATapEndsTheSplashOnlyOnceItHasStoodASecond) {
+    // The splash comes as a player taps along, in the tutorial above all; a tap a moment later, even one that falls
+    // on the next half second, leaves it standing, and a tap after a full second ends it.
+    startBelowALevelWithoutOffers();
+    while (TimeManager::getTime() % 1000 < 400 || TimeManager::getTime() % 1000 >= 450) frame();
+    gainALevel();
+    ASSERT_NE(splashPayout(), "");
+    const Point middle{Globals::nativeStage->stageWidth() / 2.0, Globals::nativeStage->stageHeight() / 2.0};
+    runFor(150);
+    tap(middle);
+    EXPECT_NE(splashPayout(), "") << "a tap a moment after the splash came ended it";
+    runFor(1000);
+    tap(middle);
+    EXPECT_EQ(splashPayout(), "") << "a tap after a second left the splash";
 }
 
 TEST_F(LevelUpJourney, ARestartBeforeTheLevelUpDialogIsReadKeepsTheLevelAndItsLunarOnce) {

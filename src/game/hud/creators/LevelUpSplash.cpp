@@ -87,8 +87,10 @@ int secondsShown() {
     return toInt(wholeSeconds(TimeManager::getTime()) - wholeSeconds(s_LevelTriggerTime));
 }
 
+/// A tap ends the splash once it has stood a full second. Counted in whole seconds, as the timeout is, a tap that
+/// fell just past the next half second would end it a moment after it came, as a player tapping along often does.
 void onClick() {
-    if (secondsShown() >= kSplashMinSeconds) removeLevelUpSplash();
+    if (TimeManager::timeSinceInSecs(s_LevelTriggerTime) >= kSplashMinSeconds) removeLevelUpSplash();
 }
 
 void onTick() {
