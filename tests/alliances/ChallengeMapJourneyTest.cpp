@@ -24,7 +24,6 @@
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceMessageVO.h"
-#include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
 #include "server/core/Call.h"
 #include "support/game/Alliances.h"
@@ -354,12 +353,6 @@ TEST_F(ChallengeJourney, ABattleThatTheQuitQuestionComesDuringRunsOnBehindItAndI
 
     // Standing still loses, whether the question stands or not.
     Game::getInstance()->setBattleStyle(Player::kBattleStyleNormal);
-    Application& application = Application::current();
-    const auto pressEscape = [&application] {
-        application.keyDown({.keyCode = display::kKeyEscape});
-        application.keyUp({.keyCode = display::kKeyEscape});
-        runFor(1000);
-    };
     pressEscape();
     const auto question = refCast<ConfirmationDialogExitAndroid>(DialogManager::getActive());
     ASSERT_TRUE(question) << "Escape asks";

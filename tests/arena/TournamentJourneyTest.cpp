@@ -23,7 +23,6 @@
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentPool.h"
 #include "platform/core/Clock.h"
-#include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
 #include "server/core/Database.h"
 #include "server/core/Players.h"
@@ -39,14 +38,6 @@ constexpr int kParty = 6;
 // As the server's tournament settings have them.
 constexpr int kStartTokens = 5;
 constexpr int kStartAttacks = 10;
-
-/// Escape, as the window's key path gives it.
-void pressEscape() {
-    Application& application = Application::current();
-    application.keyDown({.keyCode = display::kKeyEscape});
-    application.keyUp({.keyCode = display::kKeyEscape});
-    Journey::runFor(1000);
-}
 
 class TournamentJourney : public Journey {
 protected:

@@ -19,7 +19,6 @@
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
-#include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
 #include "platform/services/NativeAlert.h"
 #include "support/game/FirstTutorial.h"
@@ -29,13 +28,6 @@ namespace driftkin::test {
 namespace {
 
 constexpr int kFirstPlanet = 386;
-
-void pressEscape() {
-    Application& application = Application::current();
-    application.keyDown({.keyCode = display::kKeyEscape});
-    application.keyUp({.keyCode = display::kKeyEscape});
-    Journey::runFor(1000);
-}
 
 TEST_F(Journey, EscapeOnTheHomeworldAsksWhetherToQuitAndEscapeAgainGoesOnPlaying) {
     start(Save::afterTutorial());

@@ -41,14 +41,6 @@
 namespace driftkin::test {
 namespace {
 
-/// Escape, as the window's key path gives it.
-void pressEscape() {
-    Application& application = Application::current();
-    application.keyDown({.keyCode = display::kKeyEscape});
-    application.keyUp({.keyCode = display::kKeyEscape});
-    Journey::runFor(1000);
-}
-
 class RaidJourney : public RaidJourneyBase {
 protected:
     static std::string textOf(const std::string& name) { return raidScreen()->child<HudText>(name).textField().text(); }

@@ -123,6 +123,8 @@ public:
     /// Puts a building's action bar away with the back key, if one is up, so that the HUD's buttons that step aside
     /// under it come back.
     Journey& putTheActionBarAway();
+    /// Presses Escape, as the window's key path gives it, and lets a second pass for what it brings up.
+    static void pressEscape();
     /// Lets the time pass on the virtual clock; the message that an idle game shows is answered as a player would.
     Journey& wait(std::chrono::milliseconds duration);
     /// Lets the save go up and loads the player's data from the server afresh, as the next start of the game does,

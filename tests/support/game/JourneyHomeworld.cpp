@@ -228,14 +228,18 @@ Journey& Journey::tapTile(const Tile& tile) {
 Journey& Journey::putTheActionBarAway() {
     const Ref<MainHud> hud = mainHud();
     if (!hud || !hud->hasTargetTile()) return *this;
-    // The back key puts the bar away; a tap on its building might instead act on what the building holds.
+    // The back key puts the bar away; a tap on its building might instead act on what the building holds. The bar
+    // slides away within the second that the key's press lets pass, before it lets the building go.
+    pressEscape();
+    if (hud->hasTargetTile()) throw std::runtime_error("the back key leaves the action bar up");
+    return *this;
+}
+
+void Journey::pressEscape() {
     Application& application = Application::current();
     application.keyDown({.keyCode = display::kKeyEscape});
     application.keyUp({.keyCode = display::kKeyEscape});
-    // The bar slides away before it lets the building go.
     runFor(1000);
-    if (hud->hasTargetTile()) throw std::runtime_error("the back key leaves the action bar up");
-    return *this;
 }
 
 Journey& Journey::tapInView(const Tile& tile) {
