@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "managers/alliances/AllianceManager.h"
 #include "managers/arena/LeaderboardAllianceVO.h"
 #include "managers/arena/LeaderboardManager.h"
 #include "managers/arena/MPTournamentManager.h"
@@ -9,6 +10,7 @@
 #include "managers/social/PlayerInfoVO.h"
 #include "server/Features.h"
 #include "support/game/OnlineTest.h"
+#include "support/game/RulesTest.h"
 
 namespace driftkin {
 namespace {
@@ -65,6 +67,37 @@ TEST_F(Leaderboards, AlliancesRankByTrophiesAndANullOpponentIsNone) {
     EXPECT_THAT(LeaderboardManager::s_TopRarePlayers, ElementsAre(6));
     EXPECT_TRUE(LeaderboardManager::s_TopEpicPlayers.empty());
     EXPECT_TRUE(MPTournamentManager::getTournamentPlayer(6));
+}
+
+// The server sums each alliance's medals as it answers; the player's own alliance then moves with the player's medals,
+// and the next reply, which holds them, starts the count again.
+TEST_F(Leaderboards, TheOwnAllianceTotalFollowsThePlayersMedalsFromEachFetch) {
+    const ValueList alliances{alliance("Mine", 990, {{"id", 8}}), alliance("Other", 980, {{"id", 9}})};
+    start(listOf(ValueList(), ValueList(), alliances, ValueList(), ValueList(), ValueMap()));
+    test::makeMainPlayer();
+    AllianceManager::playerAllianceId = 8;
+    Player::player->m_PlayerSaveData->setMedals(664);
+    const auto lose = [](int medals) {
+        Player::player->m_PlayerSaveData->setMedals(Player::player->getMedals() - medals);
+    };
+    const auto fetch = [] {
+        LeaderboardManager::refreshLeaderboardData([] {});
+        settle();
+    };
+    using Shown = std::vector<std::pair<std::string, int>>;
+    const auto shown = [] {
+        Shown rows;
+        for (const auto& row : LeaderboardManager::getTopAlliancesByMedals())
+            rows.emplace_back(row->m_Name, row->m_Trophies);
+        return rows;
+    };
+    fetch();
+    lose(18);
+    EXPECT_EQ(shown(), (Shown{{"Other", 980}, {"Mine", 972}}));
+    EXPECT_EQ(shown(), (Shown{{"Other", 980}, {"Mine", 972}})) << "the change is taken once";
+    lose(10);
+    fetch();
+    EXPECT_EQ(shown(), (Shown{{"Mine", 990}, {"Other", 980}})) << "the new reply holds every medal of now";
 }
 
 TEST_F(Leaderboards, EmptyAbsentAndMalformedRepliesGiveEmptyListsAndStillAnswer) {

@@ -8,6 +8,7 @@
 #include "game/hud/dialog/arena/LeaderboardLists.h"
 #include "game/hud/dialog/arena/LeaderboardsDialog.h"
 #include "game/hud/dialog/arena/TournamentImages.h"
+#include "managers/alliances/AllianceManager.h"
 #include "managers/arena/LeaderboardAllianceVO.h"
 #include "managers/arena/LeaderboardManager.h"
 #include "managers/arena/MPTournamentManager.h"
@@ -35,6 +36,12 @@ Ref<LeaderboardAllianceVO> alliance(int id, const std::string& name, const Ref<L
     made->m_Id = id;
     made->m_Name = name;
     made->m_OpposingAlliance = opponent;
+    return made;
+}
+
+Ref<LeaderboardAllianceVO> alliance(int id, const std::string& name, int trophies) {
+    auto made = alliance(id, name);
+    made->m_Trophies = trophies;
     return made;
 }
 
@@ -123,6 +130,29 @@ TEST_F(LeaderboardsDialogs, ThePlayersOwnRowShowsTheFiguresOfNowInTheirPlace) {
     auto& top = *players.rowWidget<LeaderboardPlayerObject>(*players.rows()[0]);
     EXPECT_EQ(textOf(top, "playerName"), "Me");
     EXPECT_EQ(textOf(top, "shownValue"), "6,000");
+}
+
+// The alliance totals are summed by the server when the lists are fetched; the medals that the player lost in a raid
+// since then leave the player's own alliance, once, and it takes its place by what remains.
+TEST_F(LeaderboardsDialogs, TheOwnAllianceTotalTakesTheMedalsChangedSinceTheFetch) {
+    AllianceManager::playerAllianceId = 8;
+    LeaderboardManager::s_TopAlliancesMedals = {alliance(7, "G", 1000), alliance(8, "H", 990), alliance(9, "I", 980)};
+    LeaderboardManager::s_OwnMedalsAtFetch = 664;
+    save().setMedals(646);
+    const auto dialog = open();
+    tap(*dialog, "AlliancesButtonMC");
+    auto& alliances = list<LeaderboardsAllianceScrollCollection>(*dialog);
+    const auto rowText = [&](std::size_t at, const std::string& name) {
+        return textOf(*alliances.rowWidget<LeaderboardAllianceObject>(*alliances.rows()[at]), name);
+    };
+    ASSERT_EQ(alliances.rowCount(), 3U);
+    EXPECT_EQ(rowText(2, "allianceName"), "H") << "below I's 980";
+    EXPECT_EQ(rowText(2, "shownValue"), "972");
+    savePicture("leaderboards-alliances");
+
+    tap(dialog->child<LeaderboardAllianceInfos>(LeaderboardAllianceInfos::kSymbol), "TopAlliancesMC");
+    tap(dialog->child<LeaderboardAllianceInfos>(LeaderboardAllianceInfos::kSymbol), "WinsButtonMC");
+    EXPECT_EQ(rowText(2, "shownValue"), "972") << "the change is taken once";
 }
 
 TEST_F(LeaderboardsDialogs, ChallengePairsShowEachAllianceOnceAndTheModeChangeRebuildsTheRows) {

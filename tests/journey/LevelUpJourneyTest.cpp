@@ -1,6 +1,12 @@
 // What each new level of the player shows and pays, and that a restart neither pays it again nor loses it.
 
 #include <array>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/LootTag.h"
@@ -31,9 +37,12 @@
 #include "managers/store/StoreItemVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
+#include "support/game/TextChecks.h"
+#include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
 namespace {
@@ -41,16 +50,21 @@ namespace {
 constexpr int kFirstLevel = 8;
 constexpr int kLastLevel = 12;
 
-/// A text of the level-up splash, while it is on screen; empty otherwise.
-std::string splashText(const std::string& field) {
+/// The level-up splash, while it is on screen; null otherwise.
+Ref<display::MovieClip> shownSplash() {
     const auto& overlay = *Globals::nativeOverlay;
     for (int child = 0; child < overlay.numChildren(); ++child) {
         const auto splash = refCast<display::MovieClip>(overlay.getChildAt(child));
-        if (!splash || !splash->getChildByName<display::TextField>("lunarGain")) continue;
-        const auto text = splash->getChildByName<display::TextField>(field);
-        return text ? text->text() : "";
+        if (splash && splash->getChildByName<display::TextField>("lunarGain")) return splash;
     }
-    return "";
+    return nullptr;
+}
+
+/// A text of the level-up splash, while it is on screen; empty otherwise.
+std::string splashText(const std::string& field) {
+    const auto splash = shownSplash();
+    const auto text = splash ? splash->getChildByName<display::TextField>(field) : nullptr;
+    return text ? text->text() : "";
 }
 
 /// The lunar that the level-up splash shows, while it is on screen; empty otherwise.
@@ -107,6 +121,19 @@ protected:
         ASSERT_EQ(Player::player->level(), level - 1);
         ASSERT_FALSE(DialogManager::hasDialog());
     }
+
+    /// A player just below a level that adds nothing to the store, so that no level-up dialog takes the splash's
+    /// place.
+    void startBelowALevelWithoutOffers() {
+        startBelow(kFirstLevel);
+        while (!Player::player->getStoreItemsByLevel(Player::player->level() + 1).empty()) {
+            gainALevel();
+            runFor(4000);
+            dismissDialogs();
+            runFor(1000);
+            dismissDialogs();
+        }
+    }
 };
 
 TEST_F(LevelUpJourney, EachLevelShowsItsPayoutPaysItOnceAndTellsWhatItUnlocks) {
@@ -162,15 +189,7 @@ TEST_F(LevelUpJourney, ALevelGainedInTheTutorialShowsItsSplashWithItsPayout) {
 TEST_F(LevelUpJourney, TheSplashStandsItsTimeWhenAReplySetsTheServersClockForward) {
     // After a slow start the game's reckoning of the server's clock can lag by seconds until a reply sets it right, as
     // the tutorial's first finishes do at its first level; the splash still stands its one to three seconds.
-    // A level that adds nothing to the store, so that no level-up dialog takes the splash's place.
-    startBelow(kFirstLevel);
-    while (!Player::player->getStoreItemsByLevel(Player::player->level() + 1).empty()) {
-        gainALevel();
-        runFor(4000);
-        dismissDialogs();
-        runFor(1000);
-        dismissDialogs();
-    }
+    startBelowALevelWithoutOffers();
     const std::string payout = "+" + std::to_string(Macro::currencyPayoutPerLevelUp());
     gainALevel();
     frame();
@@ -181,6 +200,22 @@ TEST_F(LevelUpJourney, TheSplashStandsItsTimeWhenAReplySetsTheServersClockForwar
     EXPECT_EQ(splashPayout(), payout) << "the splash went as the clock was set forward";
     runFor(2500);
     EXPECT_EQ(splashPayout(), "") << "the splash stays";
+}
+
+TEST_F(LevelUpJourney, ATapEndsTheSplashOnlyOnceItHasStoodASecond) {
+    // The splash comes as a player taps along, in the tutorial above all; a tap a moment later, even one that falls
+    // on the next half second, leaves it standing, and a tap after a full second ends it.
+    startBelowALevelWithoutOffers();
+    while (TimeManager::getTime() % 1000 < 400 || TimeManager::getTime() % 1000 >= 450) frame();
+    gainALevel();
+    ASSERT_NE(splashPayout(), "");
+    const Point middle{Globals::nativeStage->stageWidth() / 2.0, Globals::nativeStage->stageHeight() / 2.0};
+    runFor(150);
+    tap(middle);
+    EXPECT_NE(splashPayout(), "") << "a tap a moment after the splash came ended it";
+    runFor(1000);
+    tap(middle);
+    EXPECT_EQ(splashPayout(), "") << "a tap after a second left the splash";
 }
 
 TEST_F(LevelUpJourney, ARestartBeforeTheLevelUpDialogIsReadKeepsTheLevelAndItsLunarOnce) {
@@ -360,9 +395,28 @@ TEST_F(LevelUpJourney, LevellingABeastToTheTopWithAFullStorageTakesThePriceBefor
         << "each level paid its lunar once, after the price";
 }
 
-TEST_F(LevelUpJourney, ALevelReachedWithAFullStorageSaysWhereItsFigureStandsThatItsLunarWasLost) {
-    // Nobody can refuse a level: its lunar goes where it fits, and what the full storage cannot take is told at once,
-    // in place of the figure of the level, by the level-up dialog or, for a level without one, by the splash.
+/// The notices that lunar went beyond the storage's cap, in front or waiting.
+std::vector<Ref<InfoDialog>> storageNoticeDialogs() {
+    std::vector<Ref<InfoDialog>> notices;
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
+            notices.push_back(notice);
+    }
+    return notices;
+}
+
+/// Their words.
+std::vector<std::string> storageNotices() {
+    std::vector<std::string> told;
+    for (const auto& notice : storageNoticeDialogs()) told.push_back(notice->infoText());
+    return told;
+}
+
+TEST_F(LevelUpJourney, ALevelReachedWithAFullStorageSaysItsLunarWasLostWhereThePlayerCanReadIt) {
+    // Nobody can refuse a level: its lunar goes where it fits. What the full storage cannot take is told where it
+    // stays until read: by the level-up dialog, or, for a level without one, by the notice of lost lunar that follows
+    // the splash, whose seconds are too few to read a loss by.
     startBelow(kFirstLevel);
     Player& player = *Player::player;
     const int cap = player.getMaxCurrency();
@@ -373,31 +427,97 @@ TEST_F(LevelUpJourney, ALevelReachedWithAFullStorageSaysWhereItsFigureStandsThat
         player.setCurrency(cap - room);
         gainALevel();
         runFor(500);
-        const std::string lost = LocalizationManager::msgForCount("reward_lunar_over_cap_info", payout - room,
-                                                                  {std::to_string(payout - room)});
         EXPECT_EQ(player.currency(), cap);
-        EXPECT_FALSE(aStorageNoticeStands()) << "the level is told of twice";
         const auto dialog = DialogManager::getDialogByType<LevelUpDialog>();
         if (dialog) {
             ASSERT_TRUE(DialogManager::isActive(*dialog));
             HudManager::update();
+            EXPECT_EQ(dialog->child<HudText>("info$lunarGain").textField().text(), "+" + std::to_string(room));
+            EXPECT_EQ(dialog->child<HudText>("info$lunarLost").textField().text(),
+                      LocalizationManager::msgForCount("reward_lunar_over_cap_info", payout - room,
+                                                       {std::to_string(payout - room)}));
+        } else {
+            EXPECT_EQ(splashPayout(), "+" + std::to_string(room));
         }
-        const auto shown = [&dialog](const std::string& field) {
-            return dialog ? dialog->child<HudText>("info$" + field).textField().text() : splashText(field);
-        };
-        EXPECT_EQ(shown("lunarGain"), "+" + std::to_string(room));
-        EXPECT_EQ(shown("lunarLost"), lost);
         savePicture("level-up-storage-full-" + std::to_string(room));
-        runFor(4000);
+        runFor(4000);  // past the splash's seconds
+        const std::vector<std::string> notices = storageNotices();
+        if (dialog) {
+            EXPECT_TRUE(notices.empty()) << "the dialog tells the loss; a notice would tell it twice";
+        } else {
+            EXPECT_EQ(splashPayout(), "") << "the splash has gone";
+            const std::vector<std::string> expected = {LocalizationManager::msgForCount(
+                "reward_lunar_over_cap_part_info", payout - room,
+                {std::to_string(payout - room), std::to_string(payout), std::to_string(room)})};
+            EXPECT_EQ(notices, expected) << "the level's loss alone, still there to be read";
+            savePicture("level-up-storage-full-notice");
+        }
         dismissDialogs();
     }
     // A level with room for its lunar says nothing of a loss.
     player.setCurrency(0);
     gainALevel();
-    runFor(500);
-    EXPECT_EQ(splashText("lunarLost"), "");
+    runFor(4500);
+    EXPECT_TRUE(storageNotices().empty());
     EXPECT_EQ(player.currency(), payout);
 }
+
+using Param = std::tuple<WindowSize, std::string>;
+
+/// A level without a dialog reached with a nearly full storage, in each window size and language.
+class LevelUpAtTheCap : public LevelUpJourney, public testing::WithParamInterface<Param> {
+public:
+    LevelUpAtTheCap() {
+        m_StageWidth = std::get<0>(GetParam()).width;
+        m_StageHeight = std::get<0>(GetParam()).height;
+        m_Language = std::get<1>(GetParam());
+    }
+
+protected:
+    /// Its texts whole and unclipped, with a picture of the screen.
+    void expectReadable(const display::DisplayObject& shown, const std::string& screen) {
+        EXPECT_THAT(textFaults(shown), testing::IsEmpty()) << screen;
+        savePicture(fmt::format("journey-{}-{}x{}-{}", screen, m_StageWidth, m_StageHeight, m_Language));
+    }
+};
+
+TEST_P(LevelUpAtTheCap, TheSplashAndTheNoticeOfItsLossReadInFull) {
+    startBelow(kFirstLevel + 1);
+    ASSERT_TRUE(Player::player->getStoreItemsByLevel(kFirstLevel + 1).empty()) << "the level has no dialog";
+    Player::player->setCurrency(Player::player->getMaxCurrency() - 40);
+    gainALevel();
+    runFor(500);
+    const auto splash = shownSplash();
+    ASSERT_TRUE(splash);
+    expectReadable(*splash, "level-up-splash-at-cap");
+    const Rect bounds = splash->getBounds(nullptr);
+    EXPECT_TRUE(bounds.x >= 0 && bounds.y >= 0 && bounds.x + bounds.width <= m_StageWidth &&
+                bounds.y + bounds.height <= m_StageHeight)
+        << "the splash stands out of the window";
+    runFor(4000);
+    const auto notices = storageNoticeDialogs();
+    ASSERT_EQ(notices.size(), 1U);
+    const Ref<InfoDialog> notice = notices.front();
+    // A notice that a level opens, such as the invitation, may stand in front of it.
+    for (int before = 0; before < 3 && !DialogManager::isActive(*notice); ++before) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    ASSERT_TRUE(DialogManager::isActive(*notice));
+    HudManager::update();
+    expectReadable(*notice->getDisplay(), "level-up-loss-notice");
+}
+
+std::string caseName(const testing::TestParamInfo<Param>& info) {
+    const WindowSize size = std::get<0>(info.param);
+    return fmt::format("{}x{}_{}", size.width, size.height, std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LevelUpAtTheCap,
+                         testing::Combine(testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}),
+                                          testing::ValuesIn(std::vector<std::string>{"en", "fr", "it", "de", "es", "ru",
+                                                                                     "pt"})),
+                         caseName);
 
 }  // namespace
 }  // namespace driftkin::test

@@ -15,6 +15,7 @@
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/main/MainHud.h"
+#include "game/player/OverCapNotice.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/tracked/CrystalDataVO.h"
@@ -235,6 +236,10 @@ void requireFuel(const RewardTag& reward) {
 }
 
 }  // namespace
+
+void tellLunarLost(const Player& player, int brought, int lost) {
+    if (player.isMainPlayer()) tellWhatDidNotFit(player, true, brought, lost);
+}
 
 void Player::registerLootHandler() {
     if (m_GameVarHandlerId != -1) return;

@@ -92,7 +92,14 @@ std::vector<std::int64_t> tournamentPlayersFrom(const Value& rows) {
     return ids;
 }
 
+/// The main player's medals as the server summed them into the alliance totals of this reply.
+std::optional<int> ownMedalsNow() {
+    if (const Ref<Player> self = Player::player) return self->getMedals();
+    return std::nullopt;
+}
+
 void parse(const Value& reply) {
+    LeaderboardManager::s_OwnMedalsAtFetch = ownMedalsNow();
     LeaderboardManager::s_TopPlayersLunarJack = PlayerInfoManager::playerInfosFromArray(reply[1]);
     sortBy(LeaderboardManager::s_TopPlayersLunarJack, &PlayerInfoManager::playerInfoSortByLunarJacked);
     LeaderboardManager::s_TopPlayersMedals = PlayerInfoManager::playerInfosFromArray(reply[2]);
@@ -122,6 +129,18 @@ void takeOwnFigures(const std::vector<Ref<PlayerInfoVO>>& list) {
         row->m_Medals = self->getMedals();
         row->m_TotalLunarJacked = self->getTotalLunarJacked();
     }
+}
+
+/// The player's own alliance total was summed by the server when the lists were fetched; the medals that the player
+/// won or lost since then are added to it, once, so that it agrees with the player's own row.
+void takeOwnMedalsChange(const std::vector<Ref<LeaderboardAllianceVO>>& list) {
+    const std::optional<int> now = ownMedalsNow();
+    std::optional<int>& counted = LeaderboardManager::s_OwnMedalsAtFetch;
+    if (!now || !counted || AllianceManager::playerAllianceId <= 0) return;
+    const int change = *now - *counted;
+    for (const Ref<LeaderboardAllianceVO>& row : list)
+        if (row->m_Id == AllianceManager::playerAllianceId) row->m_Trophies += change;
+    counted = now;
 }
 
 void onRefresh(const Value& reply) {
@@ -155,6 +174,12 @@ const std::vector<Ref<PlayerInfoVO>>& LeaderboardManager::getTopPlayersByLunarJa
     takeOwnFigures(s_TopPlayersLunarJack);
     sortBy(s_TopPlayersLunarJack, &PlayerInfoManager::playerInfoSortByLunarJacked);
     return s_TopPlayersLunarJack;
+}
+
+const std::vector<Ref<LeaderboardAllianceVO>>& LeaderboardManager::getTopAlliancesByMedals() {
+    takeOwnMedalsChange(s_TopAlliancesMedals);
+    sortBy(s_TopAlliancesMedals, &LeaderboardManager::leaderboardAllianceSortByMedals);
+    return s_TopAlliancesMedals;
 }
 
 int LeaderboardManager::leaderboardAllianceSortByMedals(const LeaderboardAllianceVO& x,

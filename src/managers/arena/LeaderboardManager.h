@@ -14,6 +14,8 @@ public:
     static inline std::vector<Ref<PlayerInfoVO>> s_TopPlayersLunarJack;
     static inline std::vector<Ref<LeaderboardAllianceVO>> s_TopAlliancesMedals;
     static inline std::vector<Ref<LeaderboardAllianceVO>> s_TopAlliancesOccupation;
+    /// The main player's medals that the totals of `s_TopAlliancesMedals` hold; none before the first reply.
+    static inline std::optional<int> s_OwnMedalsAtFetch;
     static inline std::vector<Ref<LeaderboardAllianceVO>> s_TopAlliancesChallenges;
 
     // Player ids, for `MPTournamentManager::getTournamentPlayers`.
@@ -30,6 +32,9 @@ public:
     /// Sorts again, since other replies update the records.
     static const std::vector<Ref<PlayerInfoVO>>& getTopPlayersByMedals();
     static const std::vector<Ref<PlayerInfoVO>>& getTopPlayersByLunarJacked();
+    /// `s_TopAlliancesMedals`, with the player's own alliance holding the medals that the player won or lost since
+    /// the fetch, sorted again.
+    static const std::vector<Ref<LeaderboardAllianceVO>>& getTopAlliancesByMedals();
 
     // -1 when `x` ranks higher.
     static int leaderboardAllianceSortByMedals(const LeaderboardAllianceVO& x, const LeaderboardAllianceVO& y);

@@ -81,6 +81,19 @@ std::string reachedAt(Point point) {
     return names;
 }
 
+/// Whether the action bar of another building, still up, takes a press at the point: the game gives the bar such a
+/// press, not the building behind it. Marks that the HUD shows over a building itself are left alone, as they answer
+/// for it.
+bool underAnotherActionBar(Point point, const Tile& tile) {
+    const auto hud = mainHud();
+    if (!hud || !hud->targetTileHud() || hud->targetTileHud()->getTile().get() == &tile) return false;
+    const Ref<display::DisplayObject> bar = hud->targetTileHud()->getDisplay();
+    for (Ref<display::DisplayObject> at = Globals::nativeStage->targetAt(point); at; at = at->parent()) {
+        if (at == bar) return true;
+    }
+    return false;
+}
+
 /// The middle of a building's footprint, where the game looks for it under a tap.
 IsoVec middleOf(const Tile& tile) {
     return {tile.pos.x - (tile.xTiles() - 1) / 2.0, tile.pos.y - (tile.yTiles() - 1) / 2.0, tile.pos.z};
@@ -233,10 +246,13 @@ Journey& Journey::tapInView(const Tile& tile) {
     const Point middle{m_StageWidth / 2.0, m_StageHeight / 2.0};
     for (int pan = 0;; ++pan) {
         waitOutTheLoadingScreen();
-        const Point at = playfield()->getScreenCoordsFromIso(middleOf(tile));
-        const Point off = at - middle;
+        Point off = playfield()->getScreenCoordsFromIso(middleOf(tile)) - middle;
         if (std::abs(off.x) <= m_StageWidth * kInViewShare && std::abs(off.y) <= m_StageHeight * kInViewShare) {
-            return tap(uncoveredPointOf(tile));
+            // Near the middle, the building may still lie under another building's action bar, which takes the
+            // tap: the player drags the building out from under it.
+            const Point point = uncoveredPointOf(tile);
+            if (!underAnotherActionBar(point, tile)) return tap(point);
+            off = point - middle;
         }
         if (pan == kMostDrags) {
             throw std::runtime_error(

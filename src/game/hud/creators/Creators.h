@@ -39,7 +39,10 @@ Ref<Dialog> openNotice(const std::string& titleKey, const std::string& infoKey);
 void clearSelectionHard();
 void clearSelectionSoft();
 
-/// Takes the level-up splash off the screen, if it is there.
+/// Takes the level-up splash off the screen, if it is there; then tells what its levels lost beyond the lunar cap
+/// that no level-up dialog tells.
 void removeLevelUpSplash();
+/// The last level's loss beyond the cap is told by its level-up dialog, so the splash leaves it out of its notice.
+void levelUpLossToldByDialog();
 
 }  // namespace driftkin

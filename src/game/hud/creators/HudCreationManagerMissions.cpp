@@ -14,6 +14,7 @@ std::vector<Weak<Dialog>> s_CompleteMissionDialogs;
 
 Ref<Dialog> HudCreationManager::levelUpDialog() {
     const Ref<Dialog> dialog = unshiftDialog<LevelUpDialog>();
+    levelUpLossToldByDialog();
     if (dialog->isActive()) removeLevelUpSplash();
     return dialog;
 }

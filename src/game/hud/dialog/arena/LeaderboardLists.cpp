@@ -276,7 +276,7 @@ void LeaderboardsAllianceScrollCollection::setupList() {
         case kPlayerLeaderboardStateChallengeStatus:
             m_allianceList = LeaderboardManager::s_TopAlliancesChallenges;
             break;
-        default: m_allianceList = LeaderboardManager::s_TopAlliancesMedals; break;
+        default: m_allianceList = LeaderboardManager::getTopAlliancesByMedals(); break;
     }
     if (m_allianceList.size() <= rowCount() || std::exchange(m_HardWipe, false)) clearRows();
     if (m_LeaderboardState == kPlayerLeaderboardStateChallengeStatus) {
