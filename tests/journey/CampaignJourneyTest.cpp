@@ -48,6 +48,7 @@
 #include "platform/display/TextField.h"
 #include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
+#include "support/game/TextChecks.h"
 #include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
@@ -420,6 +421,67 @@ TEST_P(ResultsWithANotice, TheFirstRuneNoticeStandsInFrontOfTheResultsAndClearOf
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ResultsWithANotice, kWindowSizes, windowSizeName);
+
+// Before the fight, the pre-battle dialog says when the storage could not take the lunar of the stars still to earn,
+// with the same words as the raid screen, and they fit in every language.
+class StorageRoomBeforeABattle : public CampaignJourney, public testing::WithParamInterface<std::string> {
+public:
+    StorageRoomBeforeABattle() { m_Language = GetParam(); }
+
+protected:
+    /// The battle's pre-battle dialog, opened afresh from its planet's panel.
+    static Ref<PvePreBattleDialog> reopen() {
+        if (const auto open = DialogManager::getDialogByType<PvePreBattleDialog>()) {
+            tapOn(open->child("cancelButton"));
+            runUntil([] { return DialogManager::getDialogByType<PvePreBattleDialog>() == nullptr; });
+        }
+        openPlanet();
+        pick(kPlainBattle);
+        tapStart();
+        runUntil([] { return DialogManager::getDialogByType<PvePreBattleDialog>() != nullptr; });
+        runFor(1000);
+        return DialogManager::getDialogByType<PvePreBattleDialog>();
+    }
+};
+
+TEST_P(StorageRoomBeforeABattle, ThePreBattleDialogSaysHowMuchOfTheStarsLunarTheStorageHasRoomFor) {
+    prepare(kPlainBattle, 0, 1, kPlayerLevel);
+    Player& player = *Player::player;
+    const RewardTag& first = *battleAt(kPlainBattle).m_FirstStarReward;
+    ASSERT_EQ(first.m_GameVar, Player::GAME_VAR_CURRENCY) << "the first star pays lunar";
+    const int stars = first.m_Value;
+    const int cap = player.getMaxCurrency();
+    const struct {
+        int room;
+        int earned;
+        std::string said;
+    } cases[] = {
+        {0, 0, LocalizationManager::msg("pvp_lunar_full")},
+        {stars - 1, 0,
+         LocalizationManager::msgForCount("pvp_lunar_room", stars - 1, {Utils::numberWithCommas(stars - 1)})},
+        {stars, 0, ""},
+        // The first star was earned before: it pays no more, and nothing of the battle's stars is lost.
+        {0, 1, ""},
+    };
+    for (const auto& [room, earned, said] : cases) {
+        SCOPED_TRACE(fmt::format("room {}, stars earned {}", room, earned));
+        player.setCampaignProgress(planet(), battleAt(kPlainBattle), earned);
+        player.setCurrency(cap - room);
+        const auto dialog = reopen();
+        ASSERT_TRUE(dialog);
+        const auto& words = dialog->child<HudText>("lunarRoom");
+        EXPECT_EQ(words.getDisplay()->visible(), !said.empty());
+        if (said.empty()) continue;
+        EXPECT_EQ(words.textField().text(), said);
+        std::vector<std::string> faults = textFaults(*Globals::nativeStage);
+        for (std::string& fault : smallTexts(*Globals::nativeStage)) faults.push_back(std::move(fault));
+        EXPECT_THAT(faults, testing::IsEmpty());
+        savePicture(fmt::format("journey-pre-battle-storage-{}-{}", room == 0 ? "full" : "room", GetParam()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StorageRoomBeforeABattle,
+                         testing::Values("en", "de", "fr", "it", "es", "pt", "ru"));
 
 TEST_F(CampaignJourney, ADefeatIsFoughtAgainAfterBuyingTheMissingFuel) {
     prepare(kBossBattle, 0, 1);

@@ -5,6 +5,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/battle/BattleStyleButton.h"
+#include "game/hud/dialog/battle/LunarRoomWords.h"
 #include "game/hud/dialog/battle/PartySetupCollection.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -31,6 +32,8 @@ constexpr char kRewardChild[] = "reward";
 constexpr char kStarChild[] = "star";
 constexpr char kClaimedChild[] = "claimed";
 constexpr char kEarnedStarFrame[] = "star";
+/// Says, when the storage could not take all the lunar of the stars still to earn, how much it has room for.
+constexpr char kStorageRoomText[] = "lunarRoom";
 /// The beasts of the player's party show none of their status marks here.
 constexpr int kNoStatusMarks = 15;
 
@@ -89,21 +92,42 @@ void PvePreBattleDialog::initVariablesInternal() {
     addVariable(kNoStatusMarks, kValuePetStatusOverrider, kAttackers);
     m_Defenders = findChild<PartySetupCollection>(kDefenders);
     if (m_Defenders) m_Defenders->setPartyPets(m_EnemyMonsters);
-    const std::array<Ref<RewardTag>, kStarCount> rewards = {
-        m_SelectedBattle->m_FirstStarReward, m_SelectedBattle->m_SecondStarReward, m_SelectedBattle->m_ThirdStarReward};
+    const auto rewards = starRewards();
     for (int i = 0; i < kStarCount; ++i) {
         addVariable(rewards[static_cast<std::size_t>(i)], kValueReward, kRewardChild + std::to_string(i));
     }
     showEarnedStars();
+    // Told before the fight, while the player may still spend lunar first.
+    showLunarRoom(*this, kStorageRoomText, unearnedStarLunar());
     Dialog::initVariablesInternal();
 }
 
-void PvePreBattleDialog::showEarnedStars() {
+int PvePreBattleDialog::earnedStars() const {
     // Never fought counts as no star.
-    const int rating =
-        Player::player
-            ? std::max(0, Player::player->getCampaignProgressStarRating(*m_SelectedPlanet, *m_SelectedBattle))
-            : 0;
+    return Player::player
+               ? std::max(0, Player::player->getCampaignProgressStarRating(*m_SelectedPlanet, *m_SelectedBattle))
+               : 0;
+}
+
+std::array<Ref<RewardTag>, PvePreBattleDialog::kStarCount> PvePreBattleDialog::starRewards() const {
+    return {m_SelectedBattle->m_FirstStarReward, m_SelectedBattle->m_SecondStarReward,
+            m_SelectedBattle->m_ThirdStarReward};
+}
+
+int PvePreBattleDialog::unearnedStarLunar() const {
+    const int rating = earnedStars();
+    const auto rewards = starRewards();
+    int lunar = 0;
+    for (int i = 0; i < kStarCount; ++i) {
+        const Ref<RewardTag>& reward = rewards[static_cast<std::size_t>(i)];
+        if ((rating & (1 << i)) != 0 || !reward || reward->m_Type != RewardTag::kRewardTypeGameVar) continue;
+        if (reward->m_GameVar == Player::GAME_VAR_CURRENCY) lunar += std::max(reward->m_Value, 0);
+    }
+    return lunar;
+}
+
+void PvePreBattleDialog::showEarnedStars() {
+    const int rating = earnedStars();
     for (int i = 0; i < kStarCount; ++i) {
         const std::string index = std::to_string(i);
         const auto claimed = displayChild(kClaimedChild + index);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "game/hud/dialog/Dialog.h"
 #include "platform/display/Effects.h"
 
@@ -11,6 +13,7 @@ class Monster;
 class PartySetupCollection;
 struct CampaignBattleTag;
 struct CampaignPlanetTag;
+struct RewardTag;
 
 /// Shown on the campaign map before a campaign battle: the player's party against the enemy's (or the boss), the
 /// battle's three star rewards with the stars already earned, and the battle style. Its start button pays the fuel
@@ -46,7 +49,13 @@ protected:
     void cleanupInternal() override;
 
 private:
+    /// The bit word of the stars earned in this battle, none when it was never fought.
+    int earnedStars() const;
+    /// The rewards of the first, second and third star.
+    std::array<Ref<RewardTag>, kStarCount> starRewards() const;
     void showEarnedStars();
+    /// The lunar that the stars not yet earned in this battle would bring.
+    int unearnedStarLunar() const;
     void setButtonStates();
     void onBattleStyleClick();
     void onStartClick();

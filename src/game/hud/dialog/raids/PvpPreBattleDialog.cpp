@@ -8,11 +8,11 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/BattleStyleButton.h"
+#include "game/hud/dialog/battle/LunarRoomWords.h"
 #include "game/hud/dialog/battle/PartySetupCollection.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/campaign/CampaignManager.h"
-#include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/raids/PvpManager.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -252,29 +252,15 @@ void PvpPreBattleDialog::updateDisplayInternal() {
     const int bonus =
         m_Enemy && self ? PvpManager::getPowerBonusLunar(self->getPartyPower(), m_Enemy->getPartyPower()) : 0;
     setChildText("bonusLunar", Utils::numberWithCommas(bonus));
-    showStorageRoom(m_Enemy ? lunarStealAmount() + bonus : 0);
+    // What a win brings beyond the room left in the storage is lost; the player hears of it here, while there is
+    // still time to spend lunar or to leave the opponent.
+    showLunarRoom(*this, kStorageRoomText, m_Enemy ? lunarStealAmount() + bonus : 0);
     setChildText("gainMedals",
                  std::to_string(m_Enemy ? PvpManager::getRankChange(playerMedals, enemyMedals, true) : 0));
     const int loss = m_Enemy ? std::min(-PvpManager::getRankChange(playerMedals, enemyMedals, false), playerMedals) : 0;
     setChildText("loseMedals", std::to_string(loss));
     const double left = m_Enemy ? std::max(0.0, TimeManager::timeUntilSTS(m_EndViewTime)) : 0;
     setChildText("validTimeCountdown", m_Enemy ? TimeManager::secsToString(left) : "");
-}
-
-/// What a win brings beyond the room left in the storage is lost; the player hears of it here, while there is still
-/// time to spend lunar or to leave the opponent.
-void PvpPreBattleDialog::showStorageRoom(int winLunar) {
-    const auto words = findChild<HudText>(kStorageRoomText);
-    if (!words) return;
-    const Player* self = Player::player.get();
-    const int cap = self ? self->getMaxCurrency() : 0;
-    const int room = cap > 0 ? std::max(cap - self->currency(), 0) : 0;
-    const bool cut = m_Enemy && cap > 0 && winLunar > room;
-    words->setVisible(cut);
-    if (!cut) return;
-    setChildText(kStorageRoomText,
-                 room == 0 ? LocalizationManager::msg("pvp_lunar_full")
-                           : LocalizationManager::msgForCount("pvp_lunar_room", room, {Utils::numberWithCommas(room)}));
 }
 
 void PvpPreBattleDialog::cleanupInternal() {

@@ -63,7 +63,6 @@ private:
     void onFiveSeconds();
     void onDefendersMoved();
     int lunarStealAmount();
-    void showStorageRoom(int winLunar);
 
     Ref<Player> m_Enemy;
     int m_EndViewTime = 0;
