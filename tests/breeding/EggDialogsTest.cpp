@@ -8,6 +8,7 @@
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
@@ -127,6 +128,33 @@ TEST_F(EggDialogs, ASoldEggPaysWhatTheQuestionSaidAndADeclinedSaleKeepsTheEgg) {
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_EQ(player().currency(), lunar + worth);
     EXPECT_FALSE(breeding()->isScheduled());
+}
+
+// What a sale pays beyond the room left in the lunar storage is lost; the question says so before the player sells.
+TEST_F(EggDialogs, TheSaleQuestionSaysWhatTheStorageCannotTake) {
+    addBuilding(BM::kBuildingTypeIncubation);
+    addPet();
+    const auto dialog = eggFromBreeder();
+    ASSERT_TRUE(dialog);
+    const int worth = dialog->getObject<EggDataVO>(HudValueNames::kValueEggData)->calcSellValue();
+    ASSERT_GT(worth, 10);
+    const std::string lost = LocalizationManager::msg("storage_overflow_lunar", {"10", std::to_string(worth - 10)});
+
+    tap(*dialog, NewEggDialog::kSellButton);
+    frames();
+    EXPECT_THAT(queued<ConfirmationDialogSellEgg>()->infoText(), testing::Not(testing::HasSubstr(lost)))
+        << "with room for the whole sale, nothing is said of a loss";
+    answerSale(false);
+
+    player().setCurrency(player().getMaxCurrency() - 10);
+    tap(*dialog, NewEggDialog::kSellButton);
+    frames();
+    const auto question = queued<ConfirmationDialogSellEgg>();
+    ASSERT_TRUE(question);
+    EXPECT_THAT(question->infoText(), testing::HasSubstr(lost));
+    savePicture("sell-egg-at-the-cap");
+    answerSale(false);
+    EXPECT_FALSE(dialog->isClosed()) << "the player may keep the egg";
 }
 
 TEST_F(EggDialogs, AnEggCannotBeSoldByAPlayerWithFewerThanThreeBeasts) {
