@@ -2,6 +2,7 @@
 
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
+#include "engine/util/Utils.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/social/AdminGiftInboxElement.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
@@ -124,6 +125,8 @@ TEST_F(FriendsDialogs, TheGiftsTabListsTheDailyBonusThenRewardGiftsNewestFirstTh
         rowWidget<HudElement>(*dialog, 4)->getDisplayAsContainer()->getChildByName<display::MovieClip>("rewardIcon");
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->currentLabel(), "currency");
+    const auto word = Utils::getChildByName(Utils::NativeObject(icon), "rewardWord");
+    EXPECT_FALSE(word && word->visible()) << "the description names the amount; no word stands beside the icon";
     savePicture("friends-gifts");
 
     // Claiming: the daily bonus, then the newest reward gift.
