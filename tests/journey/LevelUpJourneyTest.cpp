@@ -487,9 +487,11 @@ TEST_P(LevelUpAtTheCap, TheSplashAndTheNoticeOfItsLossReadInFull) {
     expectReadable(*notice->getDisplay(), "level-up-loss-notice");
 }
 
+/// The language first: the test run leaves out the journeys whose names end in a language, which it runs in groups
+/// of their own, and each of these cases starts the game by itself.
 std::string caseName(const testing::TestParamInfo<Param>& info) {
     const WindowSize size = std::get<0>(info.param);
-    return fmt::format("{}x{}_{}", size.width, size.height, std::get<1>(info.param));
+    return fmt::format("{}_{}x{}", std::get<1>(info.param), size.width, size.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LevelUpAtTheCap,
