@@ -5,6 +5,7 @@
 
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/BattleStyleButton.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
@@ -111,6 +112,8 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     }
     Player::player->setBattleStyle(style);
 
+    // The storage is full, so that the results also say what of their lunar was lost.
+    Player::player->setCurrency(Player::player->getMaxCurrency());
     tap(*preBattle, "battleButton");
     runUntil([] { return Game::gameMode() == GAME_MODE_BATTLE && Game::getInstance()->m_Battle->isStarted(); });
     // A battle that fights itself shows its speed button.
@@ -138,6 +141,7 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     readNoticesBefore(*results);
     // The stars light and the totals count up.
     runFor(3000);
+    EXPECT_TRUE(results->child<HudText>("lunarLost").getDisplay()->visible());
     expectReadable("results");
 }
 

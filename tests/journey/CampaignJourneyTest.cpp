@@ -335,6 +335,11 @@ TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost)
     runFor(4000);
     EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(),
               Utils::numberWithCommas(taken + otherLunar));
+    // Under it, the results say how much was lost, the star's lunar too, as the notice did.
+    const int lost = taken + starLunar + otherLunar;
+    EXPECT_EQ(end->child<HudText>("lunarLost").textField().text(),
+              LocalizationManager::msgForCount("battle_lunar_lost", lost, {Utils::numberWithCommas(lost)}));
+    savePicture("journey-battle-won-storage-full-results");
 }
 
 // With every star earned the chests still pay, so a player at the cap is told before the fight that their lunar would
