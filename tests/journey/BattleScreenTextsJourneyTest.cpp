@@ -96,11 +96,15 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     panel.showSelectedMission(planet.m_BattleIds.front(), *panel.markers().front());
     runFor(500);
 
+    // The storage is full, so that the pre-battle screen says that the battle's lunar would be lost, and the results
+    // what of it was.
+    Player::player->setCurrency(Player::player->getMaxCurrency());
     tap(*CampaignManager::s_CampaignHud->missionMap(), "StartBattleMC");
     runUntil([] { return DialogManager::getDialogByType<PvePreBattleDialog>() != nullptr; });
     runFor(1500);
     const auto preBattle = DialogManager::getDialogByType<PvePreBattleDialog>();
     readNoticesBefore(*preBattle);
+    EXPECT_TRUE(preBattle->child<HudText>("lunarRoom").getDisplay()->visible());
     expectReadable("pre-battle");
     // The battle style button shows the style it is in; each of its faces fits.
     const int style = Player::player->getBattleStyle();
@@ -112,8 +116,6 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     }
     Player::player->setBattleStyle(style);
 
-    // The storage is full, so that the results also say what of their lunar was lost.
-    Player::player->setCurrency(Player::player->getMaxCurrency());
     tap(*preBattle, "battleButton");
     runUntil([] { return Game::gameMode() == GAME_MODE_BATTLE && Game::getInstance()->m_Battle->isStarted(); });
     // A battle that fights itself shows its speed button.
