@@ -2,6 +2,8 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
+#include "game/player/Player.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
@@ -26,6 +28,15 @@ std::vector<Ref<Pet>> pets(int count) {
     return made;
 }
 
+/// The question before an egg is sold, as the egg dialogs ask it.
+Ref<Dialog> sellEggQuestion() {
+    const auto egg = battleEgg();
+    return HudCreationManager::confirmationDialogSellEgg(
+        {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
+             .info = eggdialogs::saleQuestion(*egg),
+             .eggData = egg});
+}
+
 }  // namespace
 
 DRIFTKIN_DIALOG_CASE(NewEgg) {
@@ -42,12 +53,15 @@ DRIFTKIN_DIALOG_CASE(DealWithBattleEgg) {
 }
 
 DRIFTKIN_DIALOG_CASE(SellEgg) {
-    const auto egg = battleEgg();
-    return HudCreationManager::confirmationDialogSellEgg(
-        {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = LocalizationManager::msgForCount("sell_egg_for_lunar", egg->calcSellValue(),
-                                                      ValueList{egg->calcSellValue()}),
-             .eggData = egg});
+    return sellEggQuestion();
+}
+
+// With a nearly full storage the question also says how much of the price would be lost: its longest words.
+DRIFTKIN_DIALOG_CASE(SellEggAtTheCap) {
+    constexpr int kRoom = 10;
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - kRoom);
+    return sellEggQuestion();
 }
 
 DRIFTKIN_DIALOG_CASE(CrystalGains) {

@@ -292,17 +292,6 @@ TEST_F(CampaignJourney, AWinByDraggingEarnsThreeStarsWhoseRewardsAreKeptAndNotPa
     EXPECT_EQ(Player::player->getCurrency2(), gemsBefore);
 }
 
-/// The unclosed notices that lunar went beyond the storage's cap.
-std::vector<Ref<InfoDialog>> storageNotices() {
-    std::vector<Ref<InfoDialog>> notices;
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        const auto notice = refCast<InfoDialog>(dialog);
-        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
-            notices.push_back(notice);
-    }
-    return notices;
-}
-
 TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost) {
     prepare(kPlainBattle, 6, 25, kPlayerLevel);
     Player& player = *Player::player;
@@ -323,7 +312,7 @@ TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost)
     ASSERT_GT(taken, 0) << "the chest held lunar";
     ASSERT_GT(starLunar, 0) << "a star paid lunar";
     EXPECT_EQ(player.currency(), cap);
-    const auto notices = storageNotices();
+    const auto notices = lunarLostNotices();
     ASSERT_EQ(notices.size(), 1U) << "the treasure and the star's lunar are told of together";
     EXPECT_EQ(notices[0]->infoText(),
               LocalizationManager::msg("reward_lunar_over_cap_info",
@@ -388,7 +377,7 @@ TEST_F(CampaignJourney, ALevelUpThatABattleWonAtFullStorageBringsLeavesTheBattle
             rewardLunar += reward->getValue();
     }
     EXPECT_EQ(player.currency(), cap);
-    const auto notices = storageNotices();
+    const auto notices = lunarLostNotices();
     ASSERT_EQ(notices.size(), 1U);
     EXPECT_EQ(
         notices[0]->infoText(),

@@ -266,17 +266,6 @@ TEST_F(RaidJourney, ARaidWonAsTheQuitQuestionComesIsBankedAsTheWinThatItShowsHow
         << "the attack log's medals are those that the player got";
 }
 
-/// The unclosed notices that lunar went beyond the storage's cap.
-std::vector<Ref<InfoDialog>> storageNotices() {
-    std::vector<Ref<InfoDialog>> notices;
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        const auto notice = refCast<InfoDialog>(dialog);
-        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
-            notices.push_back(notice);
-    }
-    return notices;
-}
-
 TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarWasLost) {
     start(Save::afterTutorial());
     growUp();
@@ -302,7 +291,7 @@ TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarW
 
     runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
     EXPECT_EQ(player.currency(), cap) << "what did not fit is not stored";
-    const auto notices = storageNotices();
+    const auto notices = lunarLostNotices();
     ASSERT_EQ(notices.size(), 1U) << "one notice for all that the raid brought";
     // The notice names what the raid brought, as the results show it, and what of it fit.
     EXPECT_EQ(notices[0]->infoText(),

@@ -106,8 +106,10 @@ void PvpPreBattleDialog::initCompletedInternal() {
 void PvpPreBattleDialog::onSearchClick() {
     if (!Player::player) return;
     if (Player::player->canPvpBattle()) return search();
+    // A search is refused without the fuel for the battle after it, so the words name both.
     HudCreationManager::purchaseFuelDialog(m_PvpSearchFuelCost + m_PvpBattleFuelCost,
-                                           completion(this, &PvpPreBattleDialog::onSearchFuelPurchased));
+                                           completion(this, &PvpPreBattleDialog::onSearchFuelPurchased),
+                                           HudCreationManager::FuelFor::kSearch);
 }
 
 void PvpPreBattleDialog::onSearchFuelPurchased(DialogResult result, double) {

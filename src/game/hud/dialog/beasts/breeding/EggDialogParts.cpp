@@ -58,11 +58,8 @@ void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElemen
     if (alternative) alternative->setVisible(!canTake);
 }
 
-namespace {
-
-/// The sale's question, and, when the storage cannot take all it pays, what it has room for and what would be lost,
-/// so that the player may spend first or keep the egg.
-std::string saleQuestion(int worth) {
+std::string saleQuestion(const EggDataVO& egg) {
+    const int worth = egg.calcSellValue();
     std::string text = LocalizationManager::msgForCount("sell_egg_for_lunar", worth, ValueList{worth});
     const Player* self = Player::player.get();
     if (!self) return text;
@@ -73,12 +70,10 @@ std::string saleQuestion(int worth) {
                                     {Utils::numberWithCommas(room), Utils::numberWithCommas(worth - room)});
 }
 
-}  // namespace
-
 void askToSell(Dialog& from, EggDataVO& egg, ConfirmationCallback callback) {
     HudCreationManager::confirmationDialogSellEgg(std::move(callback),
                                                   {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-                                                   .info = saleQuestion(egg.calcSellValue()),
+                                                   .info = saleQuestion(egg),
                                                    .eggData = Ref<EggDataVO>(egg),
                                                    .fromDialog = Weak<Dialog>(&from)});
 }
