@@ -45,9 +45,15 @@ std::string materialRarityName(int index) {
     return "requirementRarity" + std::to_string(index);
 }
 
+// The rarities' keys by order: a rarity's own name is its text in the player's language by now.
+constexpr std::array<const char*, MonsterRarityManager::kRarityCount> kRarityKeys = {"common", "uncommon", "rare",
+                                                                                     "elite",  "epic",     "legendary"};
+
 // The talisman of a rarity as the store and the rewards name it: "Common Talisman".
 std::string talismanOfRarity(int rarityId) {
-    return LocalizationManager::msg("talisman_" + MonsterRarityManager::idToName(rarityId));
+    const int order = MonsterRarityManager::getRarityOrder(rarityId);
+    if (order < 0 || order >= static_cast<int>(kRarityKeys.size())) return "";
+    return LocalizationManager::msg(std::string("talisman_") + kRarityKeys[order]);
 }
 
 }  // namespace
