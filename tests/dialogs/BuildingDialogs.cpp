@@ -200,6 +200,17 @@ DRIFTKIN_DIALOG_CASE(CancelCraft) {
     return HudCreationManager::confirmationDialogCancelItem({}, options);
 }
 
+// With a nearly full lunar storage the question also says how much of the refund would be lost.
+DRIFTKIN_DIALOG_CASE(CancelCraftAtTheCap) {
+    auto options = runningCraft();
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - 10);
+    options.title = LocalizationManager::msg("laboratory_craft_cancel");
+    options.info = withLostBeyondTheCaps(LocalizationManager::msg("laboratory_craft_cancel_info"),
+                                         BM::craftRefund(*options.tile, *options.appointment));
+    return HudCreationManager::confirmationDialogCancelItem({}, options);
+}
+
 DRIFTKIN_DIALOG_CASE(FinishCraftNow) {
     return HudCreationManager::confirmationDialogSpeedUpCraftItem({}, runningCraft());
 }
