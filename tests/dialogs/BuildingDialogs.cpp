@@ -78,7 +78,7 @@ DRIFTKIN_DIALOG_CASE(SellTileAtTheCap) {
     player.setCurrency(player.getMaxCurrency() - 10);
     return HudCreationManager::confirmationDialogSellTile(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_deco_for", 25, ValueList{25}), 25),
+             .info = saleQuestionFor("sell_deco_for", 25),
              .tile = DialogTable::addBuilding("habitat")});
 }
 

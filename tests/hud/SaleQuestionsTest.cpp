@@ -293,6 +293,8 @@ TEST_P(SaleQuestions, SayBeforehandWhatTheStorageCannotTakeOfThePayout) {
     ASSERT_TRUE(question) << "no question before the payout";
     const std::string withRoom = textOf(*question, path.words);
     EXPECT_THAT(withRoom, testing::Not(testing::HasSubstr(endOfALoss)));
+    // A price in the thousands is written as the lost amount beside it is.
+    if (sale.price >= 1000) EXPECT_THAT(withRoom, testing::HasSubstr(Utils::numberWithCommas(sale.price)));
     decline(*question);
 
     hold(cap - kRoom);
