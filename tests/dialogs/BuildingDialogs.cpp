@@ -2,6 +2,8 @@
 #include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/PayoutWords.h"
+#include "game/player/Player.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
@@ -69,12 +71,35 @@ DRIFTKIN_DIALOG_CASE(SellTile) {
              .tile = DialogTable::addBuilding("habitat")});
 }
 
+// The same question with a nearly full storage, which says how much of the price would be lost; a crystal from the
+// cargo is asked about in the same window.
+DRIFTKIN_DIALOG_CASE(SellTileAtTheCap) {
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - 10);
+    return HudCreationManager::confirmationDialogSellTile(
+        {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
+             .info = withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_deco_for", 25, ValueList{25}), 25),
+             .tile = DialogTable::addBuilding("habitat")});
+}
+
 DRIFTKIN_DIALOG_CASE(CancelUpgrade) {
     const auto habitat = DialogTable::addBuilding("habitat");
     return HudCreationManager::confirmationDialogCancelUpgrade(
         {}, {.title = LocalizationManager::msg("infodialog_28_title"),
              .info = LocalizationManager::msg("infodialog_58_info", ValueList{habitat->tileName()}),
              .tile = habitat});
+}
+
+// The forge's refund with a nearly full dust store: its longest words.
+DRIFTKIN_DIALOG_CASE(CancelForgeUpgradeAtTheCap) {
+    const auto forge = DialogTable::addBuilding(BM::kBuildingTypeCosmicForge);
+    Player& player = DialogTable::player();
+    player.setDust(player.getMaxDust() - 10);
+    return HudCreationManager::confirmationDialogCancelUpgrade(
+        {}, {.title = LocalizationManager::msg("infodialog_28_title"),
+             .info = withLostBeyondTheCaps(LocalizationManager::msg("infodialog_71_info", ValueList{forge->tileName()}),
+                                           0, 1250),
+             .tile = forge});
 }
 
 /// The notice of a habitat tapped while the player holds as much lunar as the space ship allows.
