@@ -78,7 +78,7 @@ DRIFTKIN_DIALOG_CASE(SellTileAtTheCap) {
     player.setCurrency(player.getMaxCurrency() - 10);
     return HudCreationManager::confirmationDialogSellTile(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_deco_for", 25, ValueList{25}), 25),
+             .info = saleQuestionFor("sell_deco_for", 25),
              .tile = DialogTable::addBuilding("habitat")});
 }
 
@@ -197,6 +197,17 @@ DRIFTKIN_DIALOG_CASE(CancelCraft) {
     auto options = runningCraft();
     options.title = LocalizationManager::msg("laboratory_craft_cancel");
     options.info = LocalizationManager::msg("laboratory_craft_cancel_info");
+    return HudCreationManager::confirmationDialogCancelItem({}, options);
+}
+
+// With a nearly full lunar storage the question also says how much of the refund would be lost.
+DRIFTKIN_DIALOG_CASE(CancelCraftAtTheCap) {
+    auto options = runningCraft();
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - 10);
+    options.title = LocalizationManager::msg("laboratory_craft_cancel");
+    options.info = withLostBeyondTheCaps(LocalizationManager::msg("laboratory_craft_cancel_info"),
+                                         BM::craftRefund(*options.tile, *options.appointment));
     return HudCreationManager::confirmationDialogCancelItem({}, options);
 }
 

@@ -358,8 +358,7 @@ void TargetTileHud::onSellClick(ButtonMouseEvent& event) {
     HudCreationManager::confirmationDialogSellTile(
         completion(this, [tile](TargetTileHud& bar, DialogResult result) { bar.completeSellDecoration(result, tile); }),
         {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-         .info =
-             withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_deco_for", price, ValueList{price}), price),
+         .info = saleQuestionFor("sell_deco_for", price),
          .tile = tile});
 }
 
