@@ -233,4 +233,13 @@ DRIFTKIN_DIALOG_CASE(QuantumBoost) {
              .tile = DialogTable::addBuilding("quantum lunar booster")});
 }
 
+/// The question of a booster that stands on an island without a habitat, which says first that it boosts none.
+DRIFTKIN_DIALOG_CASE(QuantumBoostWithoutAHabitat) {
+    return HudCreationManager::confirmationQuantumLunarBoost(
+        {}, {.title = LocalizationManager::msg("quantum_title"),
+             .info = LocalizationManager::msg("boosting_lunar_booster_no_habitat") + " " +
+                     LocalizationManager::msg("boosting_lunar_booster_desc"),
+             .tile = DialogTable::addBuilding("quantum lunar booster")});
+}
+
 }  // namespace driftkin::test
