@@ -21,6 +21,12 @@
 namespace driftkin {
 namespace {
 
+/// The languages besides English, each with the code that names its pictures.
+const std::vector<std::pair<int, const char*>> kOtherLanguages = {
+    {LocalizationManager::kLanguageGerman, "de"},  {LocalizationManager::kLanguageRussian, "ru"},
+    {LocalizationManager::kLanguageFrench, "fr"},  {LocalizationManager::kLanguageItalian, "it"},
+    {LocalizationManager::kLanguageSpanish, "es"}, {LocalizationManager::kLanguagePortugese, "pt"}};
+
 struct Answer {
     DialogResult result;
     std::string name;
@@ -104,12 +110,7 @@ TEST_F(RenameAndShare, TheLineUnderTheFieldSaysSoOnceTheNameIsAsLongAsItCanBe) {
     frames();
 
     // The line reads in full in every language.
-    for (const auto& [language, code] : {std::pair{LocalizationManager::kLanguageGerman, "de"},
-                                         {LocalizationManager::kLanguageRussian, "ru"},
-                                         {LocalizationManager::kLanguageFrench, "fr"},
-                                         {LocalizationManager::kLanguageItalian, "it"},
-                                         {LocalizationManager::kLanguageSpanish, "es"},
-                                         {LocalizationManager::kLanguagePortugese, "pt"}}) {
+    for (const auto& [language, code] : kOtherLanguages) {
         SCOPED_TRACE(code);
         LocalizationManager::setLanguage(language);
         const auto shown = openRename(*pet);
@@ -155,12 +156,7 @@ TEST_F(RenameAndShare, TheLineUnderThePlayersNameFieldSaysSoOnceTheNameIsAsLongA
     dialog->close();
     frames();
 
-    for (const auto& [language, code] : {std::pair{LocalizationManager::kLanguageGerman, "de"},
-                                         {LocalizationManager::kLanguageRussian, "ru"},
-                                         {LocalizationManager::kLanguageFrench, "fr"},
-                                         {LocalizationManager::kLanguageItalian, "it"},
-                                         {LocalizationManager::kLanguageSpanish, "es"},
-                                         {LocalizationManager::kLanguagePortugese, "pt"}}) {
+    for (const auto& [language, code] : kOtherLanguages) {
         SCOPED_TRACE(code);
         LocalizationManager::setLanguage(language);
         const auto shown = open();
