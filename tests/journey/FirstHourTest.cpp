@@ -174,5 +174,33 @@ TEST_F(Journey, APlayerOutOfFuelInTheTutorialIsShownTheWayOn) {
 
 INSTANTIATE_TEST_SUITE_P(EveryStarter, FirstHour, testing::ValuesIn(MonsterTag::STARTER_PET_IDS));
 
+/// The tutorial in another language, whose words are longer, in the smallest window and a wide one.
+class TutorialInLanguages : public Journey, public testing::WithParamInterface<std::tuple<WindowSize, std::string>> {
+public:
+    TutorialInLanguages() {
+        m_StageWidth = std::get<0>(GetParam()).width;
+        m_StageHeight = std::get<0>(GetParam()).height;
+        m_Language = std::get<1>(GetParam());
+    }
+};
+
+// The arrows and their texts leave the words that they point past readable (the tutorial's own checks).
+TEST_P(TutorialInLanguages, APlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter);
+    expectTheTutorialDone(starter);
+}
+
+std::string sizeAndLanguage(const testing::TestParamInfo<TutorialInLanguages::ParamType>& info) {
+    return fmt::format("{}x{}_{}", std::get<0>(info.param).width, std::get<0>(info.param).height,
+                       std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TutorialInLanguages,
+                         testing::Combine(testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}),
+                                          testing::ValuesIn(std::vector<std::string>{"fr", "it", "de", "es", "ru",
+                                                                                     "pt"})),
+                         sizeAndLanguage);
+
 }  // namespace
 }  // namespace driftkin::test

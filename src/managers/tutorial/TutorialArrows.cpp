@@ -12,6 +12,7 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrow.h"
 #include "game/tutorials/TutorialArrowText.h"
@@ -33,6 +34,8 @@ using T = TutorialTargets;
 constexpr double kParked = -10000;
 /// The gap, in design pixels, that a text box keeps below the bars along the top of the screen.
 constexpr double kTopHudClearance = 6;
+/// The gap, in design pixels, that a text box keeps above the action bar of a building that it does not point into.
+constexpr double kActionBarClearance = 6;
 /// The share of the screen's height, from its top, in which the bars along the top stand.
 constexpr double kTopHudBand = 0.25;
 
@@ -325,6 +328,23 @@ double dropBelowTopHud(const TutorialArrowText& arrow) {
     return drop;
 }
 
+/// How far the text box has to move up to leave uncovered the selected building's action bar when it points at
+/// something beside the bar, such as the Attack button: the bar's title says which building its buttons belong to.
+double liftAboveTheActionBar(const TutorialArrowText& arrow) {
+    const Ref<Game> game = Game::getInstance();
+    const Ref<TargetTileHud> bar = game && game->m_MainHud ? game->m_MainHud->targetTileHud() : nullptr;
+    const auto shown = bar ? bar->getDisplayAsContainer() : nullptr;
+    if (!shown || !shown->stage() || !shown->visible() || !Globals::nativeOverlay || DialogManager::hasDialog())
+        return 0;
+    // A box that points into the bar stands beside the button it means.
+    const auto target = refCast<display::DisplayObject>(shownPart(s_ActiveObject));
+    if (target && shown->contains(*target)) return 0;
+    const Rect box = arrow.boxBounds(Globals::nativeOverlay);
+    const Rect barArea = shown->getBounds(Globals::nativeOverlay);
+    if (barArea.isEmpty() || !box.intersects(barArea)) return 0;
+    return box.bottom() + kActionBarClearance * Globals::s_GlobalScale - barArea.y;
+}
+
 void onStageClick(scene::TouchEvent& event) {
     const bool ended = std::ranges::any_of(
         event.touches(), [](const scene::Touch& touch) { return touch.phase == scene::TouchPhase::kEnded; });
@@ -386,7 +406,10 @@ void TutorialManager::update() {
     const Point anchor = anchorOf(*box, entry.m_Direction);
     s_ActiveArrow->setPosition(anchor.x + entry.m_OffsetX * Globals::s_GlobalScale,
                                anchor.y + entry.m_OffsetY * Globals::s_GlobalScale);
-    if (s_ActiveArrow == s_TextArrow) s_ActiveArrow->setY(s_ActiveArrow->y() + dropBelowTopHud(*s_TextArrow));
+    if (s_ActiveArrow == s_TextArrow) {
+        s_ActiveArrow->setY(s_ActiveArrow->y() + dropBelowTopHud(*s_TextArrow));
+        s_ActiveArrow->setY(s_ActiveArrow->y() - liftAboveTheActionBar(*s_TextArrow));
+    }
 }
 
 void TutorialManager::startTouchHook() {
