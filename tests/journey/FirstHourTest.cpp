@@ -4,25 +4,37 @@
 #include <optional>
 
 #include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/util/Utils.h"
+#include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/core/Numbers.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
+#include "platform/scene/Container.h"
+#include "platform/scene/Stage.h"
 #include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
 #include "support/game/TextChecks.h"
 #include "support/game/WindowSizes.h"
 
@@ -169,6 +181,87 @@ TEST_F(Journey, APlayerOutOfFuelInTheTutorialIsShownTheWayOn) {
         Journey::runUntil([cost] { return Player::player->getFuelInt() >= cost; });
     });
     EXPECT_TRUE(offered) << "the fuel purchase was offered";
+    expectTheTutorialDone(starter);
+}
+
+/// The words of the tutorial's text box, while it shows one.
+std::string tutorialTextShown() {
+    std::string words;
+    for (const auto& arrow : tutorialArrowsShown())
+        visitTexts(*arrow, [&words](const display::TextField& field) { words += field.text(); });
+    return words;
+}
+
+/// Whether the arrow points at a button of the building's action bar, while the bar is up.
+bool arrowPointsIntoTheBarOf(const Tile& building) {
+    const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
+    const Ref<TargetTileHud> bar = journey::mainHud()->targetTileHud();
+    return target && bar && journey::isSelected(building) && bar->getDisplayAsContainer()->contains(*target);
+}
+
+/// A point where the tutorial's arrow is drawn over the building, on the building's art; none when it stands clear.
+std::optional<Point> pointWhereTheArrowStandsOn(const Tile& building) {
+    const auto box = TutorialManager::arrowTargetBox();
+    if (!box) return std::nullopt;
+    constexpr double kStep = 4;
+    for (double y = box->y; y < box->bottom(); y += kStep) {
+        for (double x = box->x; x < box->right(); x += kStep) {
+            const bool underTheArrow = std::ranges::any_of(
+                tutorialArrowsShown(), [x, y](const auto& arrow) { return arrow->hitTestPoint(x, y, true); });
+            if (underTheArrow && journey::playfield()->getObjectAtScreenCoords(toInt(x), toInt(y)).get() == &building)
+                return Point{x, y};
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(Journey, ABuildingBoughtWhileTheTutorialAsksForTheDenLeavesItsPlacementFreeAndIsNotTakenForTheDen) {
+    // As a player does who goes shopping once the den stands: the laboratory, with the lunar for it.
+    constexpr int kLaboratory = 44;
+    bool bought = false;
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter, false, [&] {
+        if (bought || TutorialManager::currentTutorialId() != TutorialManager::kTutorialFinishBreeding ||
+            DialogManager::hasDialog())
+            return;
+        const Ref<Tile> den = newestBuilding(BuildingManager::kBuildingTypeBreeding);
+        if (BuildingManager::isAppointmentScheduled(*den, BuildingManager::kAppointmentTypeConstruction)) return;
+        bought = true;
+        Player::player->setCurrency(Player::player->currency() + 2500);
+        Journey& game = current();
+        game.tapStoreItem(kLaboratory);
+        agreeToACrowdedSpot();
+        const Ref<Playfield> field = journey::playfield();
+        ASSERT_TRUE(field->isPlacementInProgress());
+        runFor(1000);
+        savePicture("tutorial-laboratory-placement");
+        for (const char* button : {"placementGui.ok", "placementGui.cancel"}) {
+            const Ref<scene::DisplayObject> shown = field->placementGui->getChildByName(button);
+            ASSERT_TRUE(shown && shown->visible()) << button;
+            const Rect box = shown->getBounds(Globals::stage.get());
+            for (const auto& arrow : tutorialArrowsShown())
+                EXPECT_FALSE(drawsOver(*arrow, box)) << "the tutorial's arrow stands on the placement's " << button;
+        }
+
+        game.confirmPlacement();
+        const Ref<Tile> lab = newestBuilding(BuildingManager::kBuildingTypeLaboratory);
+        ASSERT_TRUE(BuildingManager::isAppointmentScheduled(*lab, BuildingManager::kAppointmentTypeConstruction));
+        if (!journey::isSelected(*lab)) game.tapTile(*lab);
+        ASSERT_TRUE(journey::isSelected(*lab));
+        runFor(1000);
+        savePicture("tutorial-laboratory-being-built");
+        EXPECT_FALSE(arrowPointsIntoTheBarOf(*lab)) << "the step that waits for the den points at the laboratory";
+        EXPECT_NE(tutorialTextShown(), LocalizationManager::msg("tutorial_finish_construction"))
+            << "the laboratory is called the den";
+
+        // With the laboratory's bar up, the arrow stands on the den, which stands high on the screen: a tap on the
+        // arrow reaches the den under it.
+        const std::optional<Point> onTheArrow = pointWhereTheArrowStandsOn(*den);
+        ASSERT_TRUE(onTheArrow) << "the arrow stands beside the den";
+        Journey::tap(*onTheArrow);
+        EXPECT_TRUE(journey::isSelected(*den)) << "a tap on the arrow does not reach the den";
+    });
+    EXPECT_TRUE(bought);
     expectTheTutorialDone(starter);
 }
 

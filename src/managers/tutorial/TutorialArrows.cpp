@@ -66,6 +66,19 @@ bool onHomeworld() {
     return noDialog() && homeworldModes();
 }
 
+/// While a bought or moved building is being placed, a tap on the island is the placement's: its tick, its cross, or
+/// nothing. An arrow at another building would point at what a press cannot reach, and could stand on the cross, so
+/// that a tap on the arrow cancels the placement.
+bool placingABuilding() {
+    const Ref<Playfield> playfield = Playfield::getInstance();
+    return playfield && playfield->isPlacementInProgress() && playfield->placementEndOn == kPlacementEndOnButtons;
+}
+
+/// Whether an arrow may stand at a building on the island: on the homeworld, while no building is being placed.
+bool buildingInReach() {
+    return onHomeworld() && !placingABuilding();
+}
+
 Ref<Dialog> queuedDialogOf(std::string_view className) {
     for (const Ref<Dialog>& dialog : DialogManager::queuedDialogs()) {
         if (dialog && dialog->className() == className) return dialog;
@@ -143,6 +156,22 @@ bool coveredByTheFrontDialog(const Ref<Object>& target) {
     return false;
 }
 
+/// Whether the running step points, on the island, at the building whose action bar is up. Every building under
+/// construction offers the same finish button: the step means the one of the building that it led the player to,
+/// and its words name that building, not another one bought meanwhile.
+bool theBarIsOfTheStepsBuilding() {
+    const Ref<Game> game = Game::getInstance();
+    const Ref<TargetTileHud> bar = game && game->m_MainHud ? game->m_MainHud->targetTileHud() : nullptr;
+    const Ref<Tile> selected = bar ? bar->getTile() : nullptr;
+    const Ref<TutorialTag> step = TutorialManager::getTutorial(TutorialManager::currentTutorialId());
+    if (!selected || !step) return false;
+    return std::ranges::any_of(step->m_Targets, [&selected](const Ref<TutorialTarget>& entry) {
+        const auto found = entry ? s_Targets.find(entry->m_Target) : s_Targets.end();
+        const auto model = found != s_Targets.end() ? refCast<scene::DisplayObject>(found->second) : nullptr;
+        return model && GameObj::modelToGameObj(*model) == selected;
+    });
+}
+
 using Rule = bool (*)(const Ref<Object>& object);
 
 const std::map<std::string, Rule, std::less<>>& rules() {
@@ -150,7 +179,7 @@ const std::map<std::string, Rule, std::less<>>& rules() {
         {T::kTargetStoreButton, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetBreederButton, [](const Ref<Object>& o) { return notCovered("StoreDialog") && visibleUpwards(o); }},
         {T::kTargetConfirmBuyTileButton, [](const Ref<Object>& o) { return onHomeworld() && classicVisible(o); }},
-        {T::kTargetStartingHabitat, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetStartingHabitat, [](const Ref<Object>&) { return buildingInReach(); }},
         {T::kTargetHabitatBeastSlot1, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetTrainBeastButton, [](const Ref<Object>&) { return notCovered("PetInfoDialog"); }},
         {T::kTargetCampaignButton, [](const Ref<Object>&) { return onHomeworld(); }},
@@ -163,14 +192,15 @@ const std::map<std::string, Rule, std::less<>>& rules() {
          [](const Ref<Object>&) {
              return Game::gameMode() == GameMode::GAME_MODE_MAP && !queuedDialogOf("StoreDialog");
          }},
+        {T::kTargetFinishConstruction, [](const Ref<Object>&) { return theBarIsOfTheStepsBuilding(); }},
         {T::kTargetCloseDialog, [](const Ref<Object>& o) { return classicVisible(o); }},
-        {T::kTargetStartingIncubator, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetStartingIncubator, [](const Ref<Object>&) { return buildingInReach(); }},
         {T::kTargetIncubatorEggSlot1, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetPlaceBeastButton, [](const Ref<Object>&) { return notCovered("NewPetDialog"); }},
         {T::kTargetPlaceInHabitat, [](const Ref<Object>&) { return onHomeworld(); }},
-        {T::kTargetFirstBreeder, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetFirstBreeder, [](const Ref<Object>&) { return buildingInReach(); }},
         {T::kTargetSpeedUpBreeding, [](const Ref<Object>&) { return onHomeworld(); }},
-        {T::kTargetSpaceShip, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetSpaceShip, [](const Ref<Object>&) { return buildingInReach(); }},
         {T::kTargetBreedButton, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetSkillPointsButton, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetAutoBattleButton, [](const Ref<Object>&) { return notCovered("PvePreBattleDialog"); }},
@@ -303,8 +333,9 @@ Point anchorOf(const Rect& box, const std::string& direction) {
     return {x + w / 2, y + h / 2};
 }
 
-/// How far the text box has to move down to leave uncovered the parts of the homeworld HUD that begin above it: the
-/// bars along the top of the screen. A box that points at a building under them would otherwise hide them.
+/// How far the text box has to move down to leave uncovered the bars along the top of the screen. A box that points
+/// at a building under them would otherwise hide them, or stand partly above the screen's edge when the building
+/// stands high on it.
 double dropBelowTopHud(const TutorialArrowText& arrow) {
     const Ref<Game> game = Game::getInstance();
     const auto hud = game && game->m_MainHud ? game->m_MainHud->getDisplayAsContainer() : nullptr;
@@ -322,7 +353,7 @@ double dropBelowTopHud(const TutorialArrowText& arrow) {
         if (!part->visible()) continue;
         const Rect shown = part->getBounds(Globals::nativeOverlay);
         if (shown.isEmpty() || shown.bottom() > topBand) continue;
-        if (shown.y > box.y || shown.right() <= box.x || shown.x >= box.right()) continue;
+        if (shown.right() <= box.x || shown.x >= box.right()) continue;
         drop = std::max(drop, shown.bottom() + clearance - box.y);
     }
     return drop;

@@ -30,6 +30,27 @@
 #include "support/game/TextChecks.h"
 
 namespace driftkin::test {
+
+std::vector<Ref<display::DisplayObject>> tutorialArrowsShown() {
+    std::vector<Ref<display::DisplayObject>> arrows;
+    const auto layer = NativeDisplay::getInstance()->resolveClip(NativeDisplay::LAYER_TUTORIAL);
+    for (int index = 0; layer && index < layer->numChildren(); ++index) {
+        const Ref<display::DisplayObject> arrow = layer->getChildAt(index);
+        if (arrow->stage() && shown(*arrow)) arrows.push_back(arrow);
+    }
+    return arrows;
+}
+
+bool drawsOver(const display::DisplayObject& arrow, const Rect& area) {
+    constexpr double kStep = 2;
+    for (double y = area.y + kStep / 2; y < area.bottom(); y += kStep) {
+        for (double x = area.x + kStep / 2; x < area.right(); x += kStep) {
+            if (arrow.hitTestPoint(x, y, true)) return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 /// The buttons that go on, in the order that a player would try them; closing the dialog comes last.
@@ -76,28 +97,6 @@ void expectTheLessonsTextOnTheScreen(const BattleTutorial& lesson) {
                                           << " x " << box.height << ") leaves the screen";
 }
 
-/// The arrow and its text box on the screen; none while the tutorial shows neither.
-std::vector<Ref<display::DisplayObject>> shownArrows() {
-    std::vector<Ref<display::DisplayObject>> arrows;
-    const auto layer = NativeDisplay::getInstance()->resolveClip(NativeDisplay::LAYER_TUTORIAL);
-    for (int index = 0; layer && index < layer->numChildren(); ++index) {
-        const Ref<display::DisplayObject> arrow = layer->getChildAt(index);
-        if (arrow->stage() && shown(*arrow)) arrows.push_back(arrow);
-    }
-    return arrows;
-}
-
-/// Whether something that the arrow draws lies over the rectangle of the stage, tried on a grid of points.
-bool drawsOver(const display::DisplayObject& arrow, const Rect& area) {
-    constexpr double kStep = 2;
-    for (double y = area.y + kStep / 2; y < area.bottom(); y += kStep) {
-        for (double x = area.x + kStep / 2; x < area.right(); x += kStep) {
-            if (arrow.hitTestPoint(x, y, true)) return true;
-        }
-    }
-    return false;
-}
-
 /// The texts that the arrow covers, with the arrow standing so once, are told once.
 std::set<std::string> s_CoveredTexts;
 
@@ -113,7 +112,7 @@ void expectTheArrowToLeaveTheTextsReadable() {
     if (!front && game && game->m_MainHud) front = game->m_MainHud->getDisplay();
     if (!front || !front->stage()) return;
     const auto targetBox = TutorialManager::arrowTargetBox();
-    for (const Ref<display::DisplayObject>& arrow : shownArrows()) {
+    for (const Ref<display::DisplayObject>& arrow : tutorialArrowsShown()) {
         const bool textBox = refCast<TutorialArrowText>(arrow) != nullptr;
         // It is parked out of sight until the next frame places it.
         if ((textBox && dialog) || !arrow->getBounds(nullptr).intersects(front->getBounds(nullptr))) continue;

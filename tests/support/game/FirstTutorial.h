@@ -1,8 +1,22 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Ref.h"
+
+namespace driftkin::display {
+class DisplayObject;
+}  // namespace driftkin::display
 
 namespace driftkin::test {
+
+/// The tutorial's arrow and its text box, as far as they are on the screen.
+std::vector<Ref<display::DisplayObject>> tutorialArrowsShown();
+
+/// Whether something that the arrow draws lies over the rectangle of the stage, tried on a grid of points.
+bool drawsOver(const display::DisplayObject& arrow, const Rect& area);
 
 /// Plays the first-time tutorial to its end as a new player who only ever taps where the game points: the arrow's
 /// target when there is one, and otherwise the button that goes on in the dialog in front; in a battle it drags a

@@ -7,30 +7,37 @@
 namespace driftkin::display {
 
 InteractiveObject* Picker::target(DisplayObject& root, Point point) {
-    return pick(root, point).target;
+    return pick(root, point, Purpose::kInput).target;
 }
 
 bool Picker::covers(const DisplayObject& object, Point point) {
-    return pick(const_cast<DisplayObject&>(object), point).covered;
+    return pick(const_cast<DisplayObject&>(object), point, Purpose::kDrawing).covered;
 }
 
-Picker::Hit Picker::pick(DisplayObject& object, Point point) {
+Picker::Hit Picker::pick(DisplayObject& object, Point point, Purpose purpose) {
     bool covered = false;
-    if (DisplayObjectContainer* container = object.asContainer()) {
+    DisplayObjectContainer* container = object.asContainer();
+    // What takes input neither itself nor through its children lies over the others as a picture does on glass: a
+    // hit there goes on to what lies beneath, and never to its parent.
+    const auto* interactive = dynamic_cast<const InteractiveObject*>(&object);
+    if (purpose == Purpose::kInput && interactive && !interactive->mouseEnabled() && container &&
+        !container->mouseChildren())
+        return {};
+    if (container) {
         const auto& children = container->children();
         // Mere art does not shield a control that lies beneath it.
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
             const std::optional<Point> local = reach(**child, point);
             if (!local) continue;
-            const Hit hit = pick(**child, *local);
+            const Hit hit = pick(**child, *local, purpose);
             if (hit.target && container->mouseChildren()) return hit;
             covered = covered || hit.covered;
         }
     }
     if (!covered && !object.ownContentContains(point)) return {};
 
-    auto* interactive = dynamic_cast<InteractiveObject*>(&object);
-    return {interactive && interactive->mouseEnabled() ? interactive : nullptr, true};
+    auto* target = dynamic_cast<InteractiveObject*>(&object);
+    return {target && target->mouseEnabled() ? target : nullptr, true};
 }
 
 /// The point in a child's coordinates, unless the child cannot show there.
