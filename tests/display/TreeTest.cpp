@@ -128,20 +128,6 @@ TEST_F(Pointer, FindsTheTarget) {
     button->setMouseEnabled(false);
     EXPECT_EQ(targetAt({40, 15}), "backdrop");
 
-    // A layer of art over the others, which takes no input itself nor through its children, is not the target of
-    // its parent either.
-    const auto panel = make<display::Sprite>();
-    panel->setName("panel");
-    stage->addChild(panel);
-    const auto glass = addBox(*panel, "glass", {0, 0, 100, 100});
-    EXPECT_EQ(targetAt({90, 90}), "glass");
-    glass->setMouseEnabled(false);
-    EXPECT_EQ(targetAt({90, 90}), "panel") << "art that is not a control is its parent's";
-    glass->setMouseChildren(false);
-    EXPECT_EQ(targetAt({90, 90}), "backdrop");
-    EXPECT_TRUE(glass->hitTestPoint(90, 90, true)) << "it is drawn there all the same";
-    stage->removeChild(panel);
-
     backdrop->setMask(addBox(*stage, "mask", {50, 50, 100, 100}));
     EXPECT_EQ(targetAt({40, 15}), "stage");
     EXPECT_EQ(targetAt({60, 60}), "backdrop");

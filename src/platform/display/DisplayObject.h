@@ -157,8 +157,7 @@ private:
 /// A display object that can be the target of pointer and key events.
 class InteractiveObject : public DisplayObject {
 public:
-    /// When off, hits on this object go to what lies beneath it, or else to its parent; a container that lets none
-    /// through to its children either lets them all go on to what lies beneath.
+    /// When off, hits on this object go to what lies beneath it, or else to its parent.
     bool mouseEnabled() const { return m_MouseEnabled; }
     void setMouseEnabled(bool enabled) { m_MouseEnabled = enabled; }
     /// When on, the second of two quick clicks arrives as a double click instead.

@@ -7,37 +7,30 @@
 namespace driftkin::display {
 
 InteractiveObject* Picker::target(DisplayObject& root, Point point) {
-    return pick(root, point, Purpose::kInput).target;
+    return pick(root, point).target;
 }
 
 bool Picker::covers(const DisplayObject& object, Point point) {
-    return pick(const_cast<DisplayObject&>(object), point, Purpose::kDrawing).covered;
+    return pick(const_cast<DisplayObject&>(object), point).covered;
 }
 
-Picker::Hit Picker::pick(DisplayObject& object, Point point, Purpose purpose) {
+Picker::Hit Picker::pick(DisplayObject& object, Point point) {
     bool covered = false;
-    DisplayObjectContainer* container = object.asContainer();
-    // What takes input neither itself nor through its children lies over the others as a picture does on glass: a
-    // hit there goes on to what lies beneath, and never to its parent.
-    const auto* interactive = dynamic_cast<const InteractiveObject*>(&object);
-    if (purpose == Purpose::kInput && interactive && !interactive->mouseEnabled() && container &&
-        !container->mouseChildren())
-        return {};
-    if (container) {
+    if (DisplayObjectContainer* container = object.asContainer()) {
         const auto& children = container->children();
         // Mere art does not shield a control that lies beneath it.
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
             const std::optional<Point> local = reach(**child, point);
             if (!local) continue;
-            const Hit hit = pick(**child, *local, purpose);
+            const Hit hit = pick(**child, *local);
             if (hit.target && container->mouseChildren()) return hit;
             covered = covered || hit.covered;
         }
     }
     if (!covered && !object.ownContentContains(point)) return {};
 
-    auto* target = dynamic_cast<InteractiveObject*>(&object);
-    return {target && target->mouseEnabled() ? target : nullptr, true};
+    auto* interactive = dynamic_cast<InteractiveObject*>(&object);
+    return {interactive && interactive->mouseEnabled() ? interactive : nullptr, true};
 }
 
 /// The point in a child's coordinates, unless the child cannot show there.

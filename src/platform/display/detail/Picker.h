@@ -18,10 +18,7 @@ private:
         bool covered = false;  ///< Without a target, the hit goes to the nearest ancestor that takes input.
     };
 
-    /// Whether the pick is for pointer input, which passes through what takes none, or for what is drawn.
-    enum class Purpose { kInput, kDrawing };
-
-    static Hit pick(DisplayObject& object, Point point, Purpose purpose);
+    static Hit pick(DisplayObject& object, Point point);
     static std::optional<Point> reach(const DisplayObject& child, Point inParent);
 };
 
