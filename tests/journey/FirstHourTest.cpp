@@ -133,6 +133,21 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, TutorialVictories, kWindowSizes, windowSizeName);
 
+TEST_F(Journey, TheFirstVictoryPointsOnToItsEggWithDone) {
+    // Every screen of the tutorial shows where to go on; the first victory, whose Done leads to the won egg, too.
+    static constexpr int kFirstBattleStep = 11;
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    const std::vector<std::string> moves = playTheFirstTutorial(starter);
+    const auto atTheVictory = [](const std::string& move) {
+        return move.starts_with(fmt::format("tutorial {},", kFirstBattleStep)) &&
+               move.find("GAME_MODE_END_OF_BATTLE, dialogs: EndBattleDialog:") != std::string::npos;
+    };
+    const auto tap = std::ranges::find_if(moves, atTheVictory);
+    ASSERT_NE(tap, moves.end()) << "the first victory was not seen in front";
+    EXPECT_THAT(*tap, testing::HasSubstr("the arrow's target"));
+    expectTheTutorialDone(starter);
+}
+
 TEST_F(Journey, TheTutorialsFirstFinishQuestionLeftStandingUntilTheEggHatchesGoesAndTakesNothing) {
     // The first finish the tutorial points at is its egg's, which hatches a few seconds later by itself: a player who
     // reads the question that long is not asked for stargems that nothing is left to buy.

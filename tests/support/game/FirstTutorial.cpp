@@ -316,7 +316,8 @@ std::string situation() {
 
 }  // namespace
 
-void playTheFirstTutorial(int starter, bool restartEachStep, const std::function<void()>& beforeEachMove) {
+std::vector<std::string> playTheFirstTutorial(int starter, bool restartEachStep,
+                                              const std::function<void()>& beforeEachMove) {
     s_WantedStarter = starter;
     s_CoveredTexts.clear();
     s_ArrowsShown = 0;
@@ -369,6 +370,7 @@ void playTheFirstTutorial(int starter, bool restartEachStep, const std::function
         Journey::tap(tap->first);
     }
     Journey::savePicture(fmt::format("first-hour-{}-end", starter));
+    return steps;
 }
 
 }  // namespace driftkin::test

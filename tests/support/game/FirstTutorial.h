@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -24,7 +25,9 @@ bool drawsOver(const display::DisplayObject& arrow, const Rect& area);
 /// `restartEachStep`, the player's data is loaded from the server afresh whenever a new step begins, as if the game
 /// had been closed and started again. Throws, with the taps so far, at a dead end or when the player goes round in
 /// circles. `beforeEachMove`, when given, runs before every tap and drag, so that a journey can step in at a moment
-/// of its choosing.
-void playTheFirstTutorial(int starter, bool restartEachStep = false, const std::function<void()>& beforeEachMove = {});
+/// of its choosing. Gives back what the player did, one line a move: the step, the game mode and the dialogs, and what
+/// was tapped ("the arrow's target", or a dialog's own button when the arrow showed none) or dragged.
+std::vector<std::string> playTheFirstTutorial(int starter, bool restartEachStep = false,
+                                              const std::function<void()>& beforeEachMove = {});
 
 }  // namespace driftkin::test
