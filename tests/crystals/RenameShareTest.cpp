@@ -3,6 +3,7 @@
 #include "crystals/CrystalTest.h"
 #include "engine/vo/MonsterSkillVO.h"
 #include "game/Globals.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/beasts/crystals/PetCardSharing.h"
 #include "game/hud/dialog/beasts/crystals/PetShareCompleteDialog.h"
 #include "game/hud/dialog/beasts/crystals/SetPetNameDialog.h"
@@ -13,6 +14,7 @@
 #include "platform/desktop/ExternalAddress.h"
 #include "platform/display/TextField.h"
 #include "platform/scene/Events.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin {
 namespace {
@@ -60,6 +62,63 @@ TEST_F(RenameAndShare, TheInputStartsWithTheBeastsNameAndTakesSixteenAllowedChar
     retype(*dialog, "Щука-ÅÆß?x0123456789");
     EXPECT_EQ(dialog->input().getText(), "Щука-Æß?x0123456") << "no Å, and nothing past sixteen";
     savePicture("rename-pet");
+}
+
+TEST_F(RenameAndShare, TheLineUnderTheFieldSaysSoOnceTheNameIsAsLongAsItCanBe) {
+    const auto pet = addPet();
+    const auto dialog = openRename(*pet);
+    ASSERT_TRUE(dialog);
+    const HudText& rules = dialog->rules();
+    const std::uint32_t dim = rules.textField().textColor();
+    const std::string rulesText = LocalizationManager::msg(SetPetNameDialog::kRulesText);
+    const std::string fullText = LocalizationManager::msg(SetPetNameDialog::kFullText);
+    EXPECT_EQ(rules.textField().text(), rulesText);
+    struct Case {
+        std::string typed;
+        bool full;
+    };
+    // Fifteen letters, sixteen, more than fit (only sixteen are taken), then a shorter name again.
+    const std::vector<Case> cases = {
+        {"Glutfuchs Übermü", true}, {"Glutfuchs Überm", false}, {"Glutfuchs Übermütig", true}, {"Glut", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        retype(*dialog, c.typed);
+        EXPECT_EQ(rules.textField().text(), c.full ? fullText : rulesText);
+        EXPECT_EQ(rules.textField().textColor() == dim, !c.full) << "the full name's line stands out";
+        if (c.typed == "Glutfuchs Übermütig") savePicture("rename-pet-full");
+    }
+    dialog->close();
+    frames();
+
+    // A beast whose name is already full says so as the dialog opens; the field is emptied when tapped.
+    pet->getSaveData()->setName("Sixteen  letters");
+    const auto again = openRename(*pet);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->rules().textField().text(), fullText);
+    tap(*again, SetPetNameDialog::kInput);
+    frames();
+    EXPECT_EQ(again->rules().textField().text(), rulesText);
+    again->close();
+    frames();
+
+    // The line reads in full in every language.
+    for (const auto& [language, code] : {std::pair{LocalizationManager::kLanguageGerman, "de"},
+                                         {LocalizationManager::kLanguageRussian, "ru"},
+                                         {LocalizationManager::kLanguageFrench, "fr"},
+                                         {LocalizationManager::kLanguageItalian, "it"},
+                                         {LocalizationManager::kLanguageSpanish, "es"},
+                                         {LocalizationManager::kLanguagePortugese, "pt"}}) {
+        SCOPED_TRACE(code);
+        LocalizationManager::setLanguage(language);
+        const auto shown = openRename(*pet);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->rules().textField().text(), LocalizationManager::msg(SetPetNameDialog::kFullText));
+        EXPECT_THAT(test::textFaults(*shown->getDisplay()), testing::IsEmpty());
+        savePicture(std::string("rename-pet-full-") + code);
+        shown->close();
+        frames();
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
 }
 
 TEST_F(RenameAndShare, AcceptingSendsTheTrimmedNameAndNothingIsSentForBlanks) {

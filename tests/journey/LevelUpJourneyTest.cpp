@@ -98,16 +98,6 @@ void gainALevel() {
     player.incXP(player.getXPToGoBeforeLevelingUp(), "pve battle victory");
 }
 
-/// Whether a notice that lunar went beyond the storage's cap stands, in front or waiting.
-bool aStorageNoticeStands() {
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        const auto notice = refCast<InfoDialog>(dialog);
-        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
-            return true;
-    }
-    return false;
-}
-
 class LevelUpJourney : public Journey {
 protected:
     /// A player just below `level`, with room for the lunar that the levels pay and no dialog in the way.
@@ -369,7 +359,7 @@ TEST_F(LevelUpJourney, LevellingABeastToTheTopWithAFullStorageTakesThePriceBefor
     tap(PetInfoDialog::kLevelToMaxButton);
     bool told = false;
     for (int step = 0; step < kMostSteps && !DialogManager::isActive(*card); ++step) {
-        told = told || aStorageNoticeStands();
+        told = told || !lunarLostNotices().empty();
         const Ref<Dialog> front = DialogManager::getActive();
         if (!front) break;
         if (refCast<LevelUpDialog>(front)) {
@@ -395,21 +385,10 @@ TEST_F(LevelUpJourney, LevellingABeastToTheTopWithAFullStorageTakesThePriceBefor
         << "each level paid its lunar once, after the price";
 }
 
-/// The notices that lunar went beyond the storage's cap, in front or waiting.
-std::vector<Ref<InfoDialog>> storageNoticeDialogs() {
-    std::vector<Ref<InfoDialog>> notices;
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        const auto notice = refCast<InfoDialog>(dialog);
-        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
-            notices.push_back(notice);
-    }
-    return notices;
-}
-
-/// Their words.
+/// The words of the notices that lunar went beyond the storage's cap, in front or waiting.
 std::vector<std::string> storageNotices() {
     std::vector<std::string> told;
-    for (const auto& notice : storageNoticeDialogs()) told.push_back(notice->infoText());
+    for (const auto& notice : Journey::lunarLostNotices()) told.push_back(notice->infoText());
     return told;
 }
 
@@ -495,7 +474,7 @@ TEST_P(LevelUpAtTheCap, TheSplashAndTheNoticeOfItsLossReadInFull) {
                 bounds.y + bounds.height <= m_StageHeight)
         << "the splash stands out of the window";
     runFor(4000);
-    const auto notices = storageNoticeDialogs();
+    const auto notices = lunarLostNotices();
     ASSERT_EQ(notices.size(), 1U);
     const Ref<InfoDialog> notice = notices.front();
     // A notice that a level opens, such as the invitation, may stand in front of it.
@@ -508,9 +487,11 @@ TEST_P(LevelUpAtTheCap, TheSplashAndTheNoticeOfItsLossReadInFull) {
     expectReadable(*notice->getDisplay(), "level-up-loss-notice");
 }
 
+/// The language first: the test run leaves out the journeys whose names end in a language, which it runs in groups
+/// of their own, and each of these cases starts the game by itself.
 std::string caseName(const testing::TestParamInfo<Param>& info) {
     const WindowSize size = std::get<0>(info.param);
-    return fmt::format("{}x{}_{}", size.width, size.height, std::get<1>(info.param));
+    return fmt::format("{}_{}x{}", std::get<1>(info.param), size.width, size.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LevelUpAtTheCap,

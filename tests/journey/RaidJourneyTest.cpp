@@ -179,6 +179,7 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     savePicture("raid-victory");
     const std::string victory = end->child<HudText>("lunarThatGotJacked").textField().text();
     const std::string captured = end->child<HudText>("lunarCaptured").textField().text();
+    EXPECT_FALSE(end->child<HudText>("lunarLost").getDisplay()->visible()) << "the storage took it all";
     tap(*end, "DoneButtonMC");
     // The egg that the raid won asks where it goes; the player sends such questions away.
     for (int notice = 0; notice < 5 && Game::gameMode() == GAME_MODE_END_OF_BATTLE; ++notice) {
@@ -265,17 +266,6 @@ TEST_F(RaidJourney, ARaidWonAsTheQuitQuestionComesIsBankedAsTheWinThatItShowsHow
         << "the attack log's medals are those that the player got";
 }
 
-/// The unclosed notices that lunar went beyond the storage's cap.
-std::vector<Ref<InfoDialog>> storageNotices() {
-    std::vector<Ref<InfoDialog>> notices;
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        const auto notice = refCast<InfoDialog>(dialog);
-        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
-            notices.push_back(notice);
-    }
-    return notices;
-}
-
 TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarWasLost) {
     start(Save::afterTutorial());
     growUp();
@@ -301,7 +291,7 @@ TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarW
 
     runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
     EXPECT_EQ(player.currency(), cap) << "what did not fit is not stored";
-    const auto notices = storageNotices();
+    const auto notices = lunarLostNotices();
     ASSERT_EQ(notices.size(), 1U) << "one notice for all that the raid brought";
     // The notice names what the raid brought, as the results show it, and what of it fit.
     EXPECT_EQ(notices[0]->infoText(),
@@ -317,8 +307,14 @@ TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarW
         runFor(500);
     }
     runFor(4000);
-    // The results count what the raid took and paid; the notice said what of it was lost.
+    // The results count what the raid took and paid, and say under it what of it was lost, as the notice did.
+    savePicture("raid-victory-storage-full-results");
     EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(), Utils::numberWithCommas(taken + bonus));
+    const auto& lost = end->child<HudText>("lunarLost");
+    EXPECT_TRUE(lost.getDisplay()->visible());
+    EXPECT_EQ(lost.textField().text(),
+              LocalizationManager::msgForCount("battle_lunar_lost", taken + bonus - kRoom,
+                                               {Utils::numberWithCommas(taken + bonus - kRoom)}));
     EXPECT_EQ(player.currency(), cap);
 }
 

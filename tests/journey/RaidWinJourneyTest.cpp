@@ -12,14 +12,17 @@
 #include "game/hud/dialog/beasts/breeding/DealWithBattleEggDialog.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "support/game/RaidSteps.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin::test {
 namespace {
@@ -172,6 +175,24 @@ TEST_P(RaidScreenInLanguages, TheRaidScreenSaysWhatASearchAndTheBattleCostAndASe
     EXPECT_NEAR(fuel - player.getFuel(), player.getPvpSearchCost(), 0.05) << "the search took what the screen says";
     runFor(1500);
     savePicture("raid-costs-found-" + GetParam());
+}
+
+TEST_P(RaidScreenInLanguages, ASearchShortOfFuelAsksForTheFuelOfASearchAndItsBattle) {
+    start(Save::afterTutorial());
+    growUp();
+    Player& player = *Player::player;
+    tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+    ASSERT_TRUE(raidScreen());
+    player.setFuel(0);
+    tap("searchButton");
+    const auto question = refCast<PurchaseFuelDialog>(DialogManager::getActive());
+    ASSERT_TRUE(question) << "the search asks for fuel";
+    EXPECT_EQ(question->infoText(), LocalizationManager::msg(PurchaseFuelDialog::kSearchInfo));
+    EXPECT_EQ(question->child<HudText>("info$infoText").textField().text(), question->infoText())
+        << "the words shown are the search's";
+    EXPECT_EQ(question->battleAmount(), player.getPvpSearchCost() + player.getPvpBattleCost());
+    EXPECT_THAT(textFaults(*question->getDisplay()), testing::IsEmpty());
+    savePicture("raid-search-short-of-fuel-" + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(RaidWin, RaidScreenInLanguages, testing::Values("en", "de"));

@@ -715,15 +715,6 @@ protected:
     }
 };
 
-Ref<InfoDialog> storageNotice() {
-    for (const auto& dialog : DialogManager::queuedDialogs()) {
-        const auto notice = refCast<InfoDialog>(dialog);
-        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
-            return notice;
-    }
-    return nullptr;
-}
-
 /// The question that comes before a purchase or a collection whose lunar or dust the storage cannot take whole.
 Ref<ConfirmationDialog> overflowQuestion() {
     for (const auto& dialog : DialogManager::queuedDialogs()) {
@@ -786,8 +777,8 @@ TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysWhatWouldBeLostBefor
     runUntil([&] { return player.getCurrency2() > gems; });
     EXPECT_EQ(player.getGameVar(Player::GAME_VAR_CURRENCY), cap);
 
-    runUntil([] { return storageNotice() != nullptr; });
-    const Ref<InfoDialog> notice = storageNotice();
+    runUntil([] { return !lunarLostNotices().empty(); });
+    const Ref<InfoDialog> notice = lunarLostNotices().front();
     runUntil([&] { return DialogManager::isActive(*notice); });
     runFor(500);
     savePicture("storage-full-" + GetParam());

@@ -302,6 +302,26 @@ TEST_F(BattleLogScreens, TheReportCountsEveryRowThoughItShowsFewerAndHidesThoseI
     EXPECT_FALSE(shown(*shorter, "player1")) << "a row without a battle hides";
 }
 
+// A row that gave only the raider's name and a medal figure left the player to guess whether the homeworld held.
+TEST_F(BattleLogScreens, EachReportRowSaysWhetherTheHomeworldHeldAndHowMuchLunarWasTaken) {
+    const auto held = battle(30, 1, false, 0);
+    held->m_LunarStolen = 0;
+    const auto lost = battle(31, 1, false, 1 | 4);
+    lost->m_LunarStolen = 12345;
+    HudCreationManager::loginBattleReportDialog({held, lost});
+    frames(3);
+    const auto report = refCast<LoginBattleReportDialog>(DialogManager::getActive());
+    ASSERT_TRUE(report);
+    auto& first = report->child<LoginBattleReportObject>("player0");
+    auto& second = report->child<LoginBattleReportObject>("player1");
+    EXPECT_EQ(textOf(first, "info$result"), LocalizationManager::msg("battle_record_defense_won"));
+    EXPECT_EQ(textOf(first, "info$lunarTaken"), "0");
+    EXPECT_EQ(textOf(first, "info$medalDelta"), std::to_string(PvpManager::getMedalsDeltaFromRecord(*held)));
+    EXPECT_EQ(textOf(second, "info$result"), LocalizationManager::msg("battle_record_defense_lost"));
+    EXPECT_EQ(textOf(second, "info$lunarTaken"), "12,345");
+    savePicture("battle-report-results");
+}
+
 TEST_F(BattleLogScreens, TheStarDateStartsWithTheMonthAndTakesTheHourOfTwelve) {
     for (int round = 0; round < 20; ++round) {
         const std::string december = LoginBattleReportDialog::starDateAt(11, 23);

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "game/battle/BattleRecordData.h"
 #include "support/game/Alliances.h"
 #include "support/game/OnlineTest.h"
@@ -104,6 +106,34 @@ TEST_F(RaidOnline, OnceEveryoneWhoMayBeRaidedHasBeenShownTheOneShownLongestAgoCo
     EXPECT_FALSE(distinct.contains(shielded));
     EXPECT_EQ(next(), shown[0].asInt64()) << "then the one shown longest ago";
     EXPECT_EQ(next(), shown[1].asInt64()) << "and the first, shown again since, only after the second";
+}
+
+// Three players about as near in medals are each as fair a match; a search that always offered them in one order
+// would show a player the same faces in the same order at every raid screen.
+TEST_F(RaidOnline, OpponentsAboutAsNearInMedalsComeInNoFixedOrderAndOneFarOffOnlyAfterThem) {
+    const std::int64_t me = addRaider("Me", kHighMedals);
+    const std::set<std::int64_t> near = {addRaider("Near1", kHighMedals + 10), addRaider("Near2", kHighMedals + 20),
+                                         addRaider("Near3", kHighMedals + 30)};
+    const std::int64_t far = addRaider("Far", kHighMedals + 400);
+    std::set<std::int64_t> firsts;
+    std::set<std::vector<std::int64_t>> orders;
+    for (int screen = 0; screen < 12; ++screen) {
+        ValueList shown;
+        std::vector<std::int64_t> order;
+        for (int each = 0; each < 4; ++each) {
+            const std::int64_t found = search(me, shown);
+            callAs(me, "setFinishedViewTime", listOf(found));
+            shown.push_back(found);
+            order.push_back(found);
+        }
+        EXPECT_EQ(std::set<std::int64_t>(order.begin(), order.begin() + 3), near) << "the near three first";
+        EXPECT_EQ(order[3], far) << "then the one far off";
+        firsts.insert(order[0]);
+        orders.insert(order);
+        runFor(1000);
+    }
+    EXPECT_EQ(firsts, near) << "each of the near three comes first at some screen";
+    EXPECT_GE(orders.size(), 3U);
 }
 
 TEST_F(RaidOnline, ALonePlayerFindsOneOfTheServersOwnPlayersOnceRaidsAreOpenToIt) {

@@ -424,5 +424,61 @@ TEST_F(ResidentLife, ANewMemberIsWelcomedOnceAndTheWelcomeNeverComesRoundWithThe
     EXPECT_GE(lines.size(), 10U) << "and they go on talking";
 }
 
+// A place's lines come round only once the whole set has been said, so an hour of play never hears one twice; each
+// place has an order of its own, so that two rooms or two boards do not echo each other.
+TEST_F(ResidentLife, TheirLinesComeRoundOnlyOnceTheWholeSetHasBeenSaidInAnOrderOfEachPlacesOwn) {
+    const std::int64_t keeper = addKeeper();
+    std::size_t roomLines = 0;
+    std::size_t boardLines = 0;
+    onServer([&](server::Context& context) {
+        roomLines = context.data.file("residents")["chat"]["en"].size();
+        boardLines = context.data.file("residents")["allianceChat"]["en"].size();
+    });
+    const std::int64_t allianceId = residentAlliances(keeper)[0]["id"].asInt64();
+    ASSERT_TRUE(callAs(keeper, "joinAlliance", listOf(allianceId))[1]["success"].asBool());
+    const auto residentLines = [&](const ValueList& messages, const char* author) {
+        std::vector<std::string> lines;
+        for (const Value& message : messages)
+            if (isResident(message[author].asInt64())) lines.push_back(message["content"].asText());
+        return lines;
+    };
+    const auto room = [&](const char* name) {
+        std::vector<std::string> lines =
+            residentLines(callAs(keeper, "getGlobalChatMessages", listOf(0, name))[1].list(), "authorId");
+        std::ranges::reverse(lines);  // the newest come first
+        return lines;
+    };
+    const auto board = [&] {
+        return residentLines(callAs(keeper, "getAllianceMessages", listOf(0))[1].list(), "player_id");
+    };
+    // Two hours of play, with a look every ten minutes; the board's first line is the newcomer's welcome.
+    for (int look = 0; look < 12; ++look) {
+        room("en0");
+        room("en1");
+        board();
+        onServer([](server::Context& context) {
+            context.db.run("UPDATE alliance_messages SET created_at = created_at - 601");
+            context.db.run("UPDATE alliance_members SET since = since - 601");
+            context.db.run("UPDATE global_chat_messages SET created_at = created_at - 601");
+        });
+    }
+    const auto comeRoundOnlyWhenAllAreSaid = [](const std::vector<std::string>& lines, std::size_t setSize) {
+        for (std::size_t at = 0; at < lines.size(); ++at) {
+            for (std::size_t before = at > setSize - 1 ? at - (setSize - 1) : 0; before < at; ++before)
+                if (lines[before] == lines[at]) return testing::AssertionFailure() << lines[at] << " again at " << at;
+        }
+        return testing::AssertionSuccess();
+    };
+    const std::vector<std::string> en0 = room("en0");
+    const std::vector<std::string> saidOnTheBoard = board();
+    const std::vector<std::string> boardsLines(saidOnTheBoard.begin() + 1, saidOnTheBoard.end());
+    ASSERT_GE(en0.size(), 12U);
+    ASSERT_GE(boardsLines.size(), 11U);
+    EXPECT_GE(boardLines, 6U) << "an hour of looks every ten minutes hears six lines on the board";
+    EXPECT_TRUE(comeRoundOnlyWhenAllAreSaid(en0, roomLines));
+    EXPECT_TRUE(comeRoundOnlyWhenAllAreSaid(boardsLines, boardLines));
+    EXPECT_NE(en0, room("en1")) << "two rooms of one language speak in orders of their own";
+}
+
 }  // namespace
 }  // namespace driftkin

@@ -1,26 +1,36 @@
 // In the whole game, by taps: a gift from another player waits in the friends dialog, opens once into the player's
-// lunar, and the player's gift back reaches the giver, who opens it in turn.
+// lunar, and the player's gift back reaches the giver, who opens it in turn; a gift of any kind that the full storage
+// would cut asks first and waits.
 
 #include "engine/objects/Tile.h"
+#include "engine/tags/RewardTag.h"
 #include "game/Globals.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/FriendPanel.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/alliances/AllianceDialog.h"
 #include "game/hud/dialog/alliances/AllianceMemberOptions.h"
 #include "game/hud/dialog/alliances/AllianceMemberScrollCollection.h"
 #include "game/hud/dialog/alliances/AllianceScrollCollection.h"
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
+#include "game/hud/dialog/social/AdminGiftInboxElement.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
+#include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/hud/dialog/social/GiftInboxElement.h"
+#include "game/hud/dialog/social/GiftSpecialInboxElement.h"
 #include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/social/FriendsInfoVO.h"
+#include "managers/social/GiftInbox.h"
 #include "managers/social/GiftVO.h"
 #include "platform/services/NativeAlert.h"
 #include "platform/services/SocialShare.h"
+#include "server/admin/Admin.h"
 #include "support/game/AllianceSteps.h"
 #include "support/game/Alliances.h"
 #include "support/game/Journey.h"
@@ -165,6 +175,112 @@ TEST_F(Journey, AGiftFromAFriendsRowReachesTheFriend) {
     const Ref<ButtonElement> gift = row->findChild<ButtonElement>("GiftButtonMC");
     ASSERT_TRUE(gift);
     EXPECT_FALSE(gift->m_ButtonEnabled);
+}
+
+}  // namespace
+}  // namespace driftkin::test
+
+namespace driftkin::test {
+namespace {
+
+Ref<RewardTag> lunarReward(int amount) {
+    auto reward = make<RewardTag>();
+    reward->m_Type = RewardTag::kRewardTypeGameVar;
+    reward->m_GameVar = Player::GAME_VAR_CURRENCY;
+    reward->m_Value = amount;
+    return reward;
+}
+
+bool aPlayerGiftWaits(int type, int value) {
+    return std::ranges::any_of(GiftInbox::s_GiftsToGive, [&](const Ref<GiftVO>& gift) {
+        return gift->m_GiftType == type && gift->m_GiftValue == value &&
+               (gift->m_GiftStatus == GiftVO::kGiftStatusGiven || gift->m_GiftStatus == GiftVO::kGiftStatusAdmin);
+    });
+}
+
+/// The question in front, or null.
+Ref<ConfirmationDialogSimple> questionInFront() {
+    const auto question = DialogManager::getDialogByType<ConfirmationDialogSimple>();
+    return question && DialogManager::isActive(*question) ? question : nullptr;
+}
+
+TEST_F(Journey, AGiftThatTheStorageWouldCutAsksFirstAndWaitsUntilThePlayerSaysYes) {
+    // A gift of each kind brings lunar to a player whose storage is full.
+    const std::int64_t ida = addPlayer("Ida", {{"level", 3}});
+    const std::int64_t staff = addPlayer("Staff");
+    onServer([staff](server::Context& context) { server::setPlayerType(context, staff, server::kPlayerTypeAdmin); });
+    start(Save::afterTutorial());
+    ASSERT_EQ(callAs(ida, "queueThisGift", {Globals::playerID, GiftVO::kGiftTypeLunar, kGiftOfLunar})[1].asText(),
+              "okay");
+    ASSERT_TRUE(callAs(staff, "adminGift",
+                       {Globals::playerID, GiftVO::kGiftStatusAdmin, GiftVO::kGiftTypeLunar, 500, "sorry"})[1]
+                    .asBool());
+    Player::player->addRewardGift(kGiftSourceSpecialEvent, *lunarReward(250));
+    GiftInbox::setDailyBonusGift(lunarReward(400));
+    const int cap = Player::player->getMaxCurrency();
+    Player::player->setCurrency(cap);
+
+    struct Row {
+        const char* symbol;
+        int lunar;
+        std::function<bool()> waits;
+    };
+    const std::vector<Row> rows = {
+        {GiftSpecialInboxElement::kSymbol, 400, [] { return GiftInbox::getDailyBonus() != nullptr; }},
+        {GiftSpecialInboxElement::kRewardGiftSymbol, 250, [] { return GiftInbox::getRewardGiftCount() == 1; }},
+        {GiftInboxElement::kSymbol, kGiftOfLunar,
+         [] { return aPlayerGiftWaits(GiftVO::kGiftTypeLunar, kGiftOfLunar); }},
+        {AdminGiftInboxElement::kSymbol, 500, [] { return aPlayerGiftWaits(GiftVO::kGiftTypeLunar, 500); }},
+    };
+    const auto openTheGifts = [this] {
+        dismissDialogs();
+        tap("FriendsButtonMC").wait(std::chrono::seconds(2)).readNotices();
+        return DialogManager::getDialogByType<FriendsDialog>();
+    };
+    const auto tapTheRow = [](const FriendsDialog& dialog, const Row& row) {
+        const Ref<HudElement> widget = dialog.findChild<HudElement>(row.symbol);
+        if (widget) tap(*widget, "unboxButton").wait(std::chrono::seconds(1));
+        return widget;
+    };
+
+    // Each asks first, telling what would be lost; closing the question keeps the lunar as it was and the gift.
+    Ref<FriendsDialog> dialog = openTheGifts();
+    ASSERT_TRUE(dialog);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.symbol);
+        const Ref<HudElement> widget = tapTheRow(*dialog, row);
+        ASSERT_TRUE(widget) << "the gift waits in the gifts tab";
+        const auto question = questionInFront();
+        ASSERT_TRUE(question) << "the gift was opened without a word";
+        EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("storage_overflow_title"));
+        EXPECT_NE(question->infoText().find(std::to_string(row.lunar)), std::string::npos) << question->infoText();
+        if (&row == &rows.front()) savePicture("journey-gift-at-the-cap");
+        tap(*question, "CancelButtonMC").wait(std::chrono::seconds(1));
+        EXPECT_EQ(Player::player->currency(), cap);
+        EXPECT_TRUE(row.waits()) << "the gift waits";
+        EXPECT_TRUE(widget->child<ButtonElement>("unboxButton").m_ButtonEnabled) << "it can be opened later";
+    }
+
+    // They still wait when the gifts are looked at again; yes opens each, and the loss is told as the lunar comes.
+    dialog = openTheGifts();
+    ASSERT_TRUE(dialog);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.symbol);
+        ASSERT_TRUE(row.waits());
+        ASSERT_TRUE(tapTheRow(*dialog, row));
+        const auto question = questionInFront();
+        ASSERT_TRUE(question);
+        tap(*question, "OkButtonMC").wait(std::chrono::seconds(2));
+        const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+        ASSERT_TRUE(notice) << "the loss is told";
+        EXPECT_EQ(notice->infoTitle(), LocalizationManager::msg("collect_max_lunar_title"));
+        readNotices();
+        EXPECT_FALSE(row.waits()) << "the gift was opened";
+        EXPECT_EQ(Player::player->currency(), cap);
+    }
+    dialog = openTheGifts();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->list().getTotalGiftCount(), 0) << "the server holds none of them waiting";
 }
 
 }  // namespace

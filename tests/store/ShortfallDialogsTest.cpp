@@ -7,6 +7,7 @@
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
 #include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
 
@@ -190,6 +191,8 @@ TEST_F(ShortfallDialogs, FuelForTheBattleOrAFullTank) {
     EXPECT_EQ(textOf(dialog->child(PurchaseFuelDialog::kFillButton), "cost"),
               std::to_string(static_cast<int>(tank) - 3));
     EXPECT_EQ(textOf(dialog->child(PurchaseFuelDialog::kBattleButton), "reward"), "Enough to fight");
+    EXPECT_EQ(textOf(*dialog, "info$infoText"), LocalizationManager::msg(PurchaseFuelDialog::kBattleInfo))
+        << "the words speak of a battle";
     tap(*dialog, PurchaseFuelDialog::kBattleButton);
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_NEAR(player().getFuel(), 10.7, 1e-9);

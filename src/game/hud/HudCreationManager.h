@@ -247,8 +247,10 @@ public:
     static Ref<Dialog> storeDialog(const Ref<StoreItemVO>& item = nullptr);
     static Ref<Dialog> storeDialog(StoreTabVO& tab);
     static void showStargemThanksDialog(StoreItemVO& storeItemVO);
+    /// What the fuel is wanted for, which the dialog's words name.
+    enum class FuelFor { kBattle, kSearch };
     /// `fuel` is what the action needs.
-    static Ref<Dialog> purchaseFuelDialog(int fuel, FuelPurchaseCallback callback);
+    static Ref<Dialog> purchaseFuelDialog(int fuel, FuelPurchaseCallback callback, FuelFor use = FuelFor::kBattle);
     static Ref<Dialog> purchaseFuelFromBattleDialog(FuelPurchaseCallback callback, const BattleFuelOptions& options);
     /// Closes the other promotions first.
     static Ref<Dialog> promotionDialog(StoreItemVO& storeItemVOA, StoreItemVO& storeItemVOB);

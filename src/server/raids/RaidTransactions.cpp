@@ -10,6 +10,7 @@
 #include "server/raids/Raids.h"
 #include "server/residents/Residents.h"
 #include "wire/Medals.h"
+#include "wire/SeededDraw.h"
 
 namespace driftkin::server {
 namespace {
@@ -34,6 +35,12 @@ constexpr std::int64_t kLongestRaidSeconds = 300;
 constexpr std::int64_t kPlayingSeconds = 180;
 /// How many of the players nearest in medals are considered; those most recently active first.
 constexpr int kMostCandidates = 500;
+/// Players whose medals lie no further than this from the caller's are all as fair a match: one battle could put the
+/// caller above or below any of them. A search draws among those of them not shown yet; with none that near, among
+/// the nearest, however many are as near as one another.
+constexpr int kMedalsAsFair = medals::kMostPerBattle;
+/// Spreads the seeds of two callers who search at the same second.
+constexpr std::int64_t kSeedPerCaller = 7919;
 /// The rows of a battle log.
 constexpr int kLogRows = 50;
 /// The most battle records asked for at once.
@@ -141,21 +148,27 @@ void rememberShownOpponent(Call& call, std::int64_t defenderId) {
                 defenderId);
 }
 
+/// A player whom the search may offer, and how far the player's medals lie from the caller's.
+struct Candidate {
+    std::int64_t id = kNobody;
+    int distance = 0;
+};
+
 /// The most recently active players with a stored homeworld other than the caller, the nearest to those medals
 /// first, and of those as near the most recently active. The medals come from the figures that the saves keep, so
 /// that the search reads the records of the nearest few rather than of them all.
-std::vector<std::int64_t> candidates(Call& call, int medals) {
+std::vector<Candidate> candidates(Call& call, int medals) {
     const ValueList rows = call.db.rows(R"(
-        SELECT c.id FROM (
+        SELECT c.id, ABS(COALESCE(f.medals, 0) - ?) AS distance FROM (
             SELECT p.id, p.last_active FROM players p
             JOIN save_rows s ON s.player_id = p.id AND s.path = CAST(p.id AS TEXT)
             WHERE p.id <> ? ORDER BY p.last_active DESC, p.id LIMIT ?) c
         LEFT JOIN save_figures f ON f.player_id = c.id
-        ORDER BY ABS(COALESCE(f.medals, 0) - ?), c.last_active DESC, c.id)",
-                                        call.playerId, kMostCandidates, medals);
-    std::vector<std::int64_t> ids;
-    for (const Value& row : rows) ids.push_back(row["id"].asInt64());
-    return ids;
+        ORDER BY distance, c.last_active DESC, c.id)",
+                                        medals, call.playerId, kMostCandidates);
+    std::vector<Candidate> found;
+    for (const Value& row : rows) found.push_back({row["id"].asInt64(), row["distance"].asInt()});
+    return found;
 }
 
 /// The opponents that the search has shown the caller since its raid screen opened: as many as it has searched.
@@ -181,8 +194,20 @@ std::map<std::int64_t, std::size_t> shownAgo(Call& call, const Value& excluded) 
     return ago;
 }
 
-/// The opponent for the caller, held for it; `kNobody` when nobody may be raided now. Of those not shown yet, the one
-/// nearest in medals. Once every one who may be raided has been shown, the one shown longest ago comes round again,
+/// One of the opponents not shown yet, drawn from a seed of the caller, the time and how many it has been shown, so
+/// that a search is as repeatable as the clock and the same few players come in no fixed order.
+std::int64_t drawOne(Call& call, const std::vector<std::int64_t>& fair, std::size_t shownCount) {
+    const auto mixed =
+        (call.playerId * kSeedPerCaller + call.now + static_cast<std::int64_t>(shownCount)) % seeded::kModulus;
+    auto seed = static_cast<std::uint32_t>(mixed == 0 ? 1 : mixed);
+    for (int step = 0; step < seeded::kSpinSteps; ++step) seed = seeded::next(seed);
+    const int last = static_cast<int>(fair.size()) - 1;
+    return fair[static_cast<std::size_t>(seeded::inRange(seeded::toFraction(seed), 0, last))];
+}
+
+/// The opponent for the caller, held for it; `kNobody` when nobody may be raided now. A random one of those not
+/// shown yet that are as fair a match as the nearest of them, so that the same few players do not come in one fixed
+/// order. Once every one who may be raided has been shown, the one shown longest ago comes round again,
 /// so that a search never waits on a server whose few players have all been seen.
 ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& excludedIds) {
     const Value excluded = excludedIds.isList() ? excludedIds : Value(ValueList());
@@ -191,22 +216,23 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     // Raids open at a level; a level just reached may still be on its way up, and the game asks again.
     if (attacker.level < call.data.tuning(kPvpUnlockLevel)) return listOf(kNobody);
     const std::map<std::int64_t, std::size_t> ago = shownAgo(call, excluded);
-    std::int64_t best = kNobody;
+    std::vector<std::int64_t> fair;
+    int farthestFair = 0;
     std::int64_t again = kNobody;
     std::size_t longestAgo = 0;
-    for (const std::int64_t id : candidates(call, attacker.medals)) {
-        if (!canBeRaidedBy(call, id, attacker, defenderOf(call, id))) continue;
-        const auto shown = ago.find(id);
+    for (const Candidate& candidate : candidates(call, attacker.medals)) {
+        if (!fair.empty() && candidate.distance > farthestFair) break;
+        if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
+        const auto shown = ago.find(candidate.id);
         if (shown == ago.end()) {
-            best = id;
-            break;
-        }
-        if (again == kNobody || shown->second > longestAgo) {
-            again = id;
+            if (fair.empty()) farthestFair = std::max(candidate.distance, kMedalsAsFair);
+            fair.push_back(candidate.id);
+        } else if (again == kNobody || shown->second > longestAgo) {
+            again = candidate.id;
             longestAgo = shown->second;
         }
     }
-    if (best == kNobody) best = again;
+    const std::int64_t best = fair.empty() ? again : drawOne(call, fair, ago.size());
     if (best != kNobody) {
         hold(call, best);
         rememberShownOpponent(call, best);

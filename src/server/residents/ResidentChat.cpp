@@ -3,6 +3,8 @@
 
 #include "server/alliances/Alliances.h"
 #include "server/residents/Residents.h"
+#include "wire/Crc.h"
+#include "wire/SeededDraw.h"
 
 namespace driftkin::server {
 namespace {
@@ -21,17 +23,22 @@ ValueList linesIn(Context& context, const char* list, const std::string& languag
     return own.empty() ? lines[kDefaultLanguage].list() : own;
 }
 
-/// Which line and which speaker come next: the place's lines and the speakers taken in turn, so that the same
-/// words come round only after all the others.
+/// Which line and which speaker come next.
 struct Turn {
     std::string line;
     std::int64_t speaker = 0;
 };
 
-std::optional<Turn> nextTurn(const ValueList& lines, const std::vector<std::int64_t>& speakers, std::int64_t spoken) {
+/// The place's lines come in an order of its own, drawn once from the place's seed, and round again in that order, so
+/// that the same words come round only after all the others, and two places do not echo each other. The speakers are
+/// taken in turn.
+std::optional<Turn> nextTurn(const ValueList& lines, const std::vector<std::int64_t>& speakers, std::uint32_t place,
+                             std::int64_t spoken) {
     if (lines.empty() || speakers.empty()) return std::nullopt;
+    const std::uint32_t seed = place % seeded::kModulus == 0 ? 1 : place % seeded::kModulus;
+    const std::vector<std::size_t> order = seeded::shuffledPlaces(seed, seeded::kSpinSteps, lines.size());
     const auto count = static_cast<std::size_t>(spoken);
-    return Turn{lines[count % lines.size()].asText(), speakers[count % speakers.size()]};
+    return Turn{lines[order[count % order.size()]].asText(), speakers[count % speakers.size()]};
 }
 
 /// A member who joined this recently, and whom none of them has spoken to since, is welcomed.
@@ -77,7 +84,7 @@ void residentsSpeakInRoom(Context& context, const std::string& room) {
         room);
     if (last["spoken"].asInt() > 0 && last["newest"].asInt64() > context.now - kBetweenLines) return;
     const std::string language = room.substr(0, std::min(room.size(), kLanguageCodeLength));
-    const auto turn = nextTurn(linesIn(context, "chat", language), residents, last["spoken"].asInt64());
+    const auto turn = nextTurn(linesIn(context, "chat", language), residents, Crc::crc(room), last["spoken"].asInt64());
     if (!turn) return;
     context.db.run(
         "INSERT INTO global_chat_messages (room, type, author_id, content, created_at) VALUES (?, ?, ?, ?, ?)", room,
@@ -97,7 +104,8 @@ void residentsSpeakInAlliance(Context& context, std::int64_t allianceId, std::in
         "WHERE alliance_id = ? AND type = ? AND player_id IN (SELECT player_id FROM residents)",
         allianceId, int{kAllianceMessageChat});
     if (last["spoken"].asInt() > 0 && last["newest"].asInt64() > context.now - kBetweenLines) return;
-    const auto turn = nextTurn(linesIn(context, "allianceChat", language), speakers, last["spoken"].asInt64());
+    const auto turn = nextTurn(linesIn(context, "allianceChat", language), speakers,
+                               static_cast<std::uint32_t>(allianceId), last["spoken"].asInt64());
     if (!turn) return;
     postAllianceMessage(context, allianceId, turn->speaker, {.type = kAllianceMessageChat, .content = turn->line});
 }

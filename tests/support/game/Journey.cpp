@@ -201,6 +201,16 @@ std::optional<std::string> Journey::answerTheNotice() {
     return said;
 }
 
+std::vector<Ref<InfoDialog>> Journey::lunarLostNotices() {
+    std::vector<Ref<InfoDialog>> notices;
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("collect_max_lunar_title"))
+            notices.push_back(notice);
+    }
+    return notices;
+}
+
 void Journey::savePicture(const std::string& name) {
     const char* folder = std::getenv("DRIFTKIN_PICTURES");
     if (!folder) return;

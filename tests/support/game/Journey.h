@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
@@ -11,6 +12,7 @@
 
 namespace driftkin {
 class HudElement;
+class InfoDialog;
 class Tile;
 namespace display {
 class DisplayObject;
@@ -187,6 +189,8 @@ public:
     /// When the game shows a notice (that it went idle, lost the connection or reloads after a raid), answers it as a
     /// player does, waits until the game plays again and sends the dialogs in front away; gives back what it said.
     static std::optional<std::string> answerTheNotice();
+    /// The notices, in front or waiting, that lunar went beyond the storage's cap, first queued first.
+    static std::vector<Ref<InfoDialog>> lunarLostNotices();
     /// Writes NAME.png into the folder named by DRIFTKIN_PICTURES, if that is set.
     static void savePicture(const std::string& name);
     /// A finger down and up at a stage point, then time enough for what the tap starts and for the next button to take

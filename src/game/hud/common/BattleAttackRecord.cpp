@@ -230,7 +230,9 @@ LoginBattleReportObject::LoginBattleReportObject(display::DisplayObject& display
     : HudElement(display, parent) {}
 
 void LoginBattleReportObject::describe(Members<LoginBattleReportObject>& m) {
-    m.getter("medalDelta", &LoginBattleReportObject::medalDelta);
+    m.getter("medalDelta", &LoginBattleReportObject::medalDelta)
+        .getter("result", &LoginBattleReportObject::result)
+        .getter("lunarTaken", &LoginBattleReportObject::lunarTaken);
 }
 
 void LoginBattleReportObject::initVariablesInternal() {
@@ -242,6 +244,17 @@ int LoginBattleReportObject::medalDelta() const {
     const Ref<BattleLogRecordVO> shown = getObject<BattleLogRecordVO>(kValuePlayer);
     m_Display->setVisible(static_cast<bool>(shown));
     return shown ? PvpManager::getMedalsDeltaFromRecord(*shown) : 0;
+}
+
+std::string LoginBattleReportObject::result() const {
+    const Ref<BattleLogRecordVO> shown = getObject<BattleLogRecordVO>(kValuePlayer);
+    if (!shown) return {};
+    return LocalizationManager::msg(shown->m_StarRating == 0 ? kWon : kLost);
+}
+
+std::string LoginBattleReportObject::lunarTaken() const {
+    const Ref<BattleLogRecordVO> shown = getObject<BattleLogRecordVO>(kValuePlayer);
+    return shown ? Utils::numberWithCommas(shown->m_LunarStolen) : std::string();
 }
 
 }  // namespace driftkin

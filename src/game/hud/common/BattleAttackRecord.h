@@ -65,6 +65,10 @@ public:
 
     /// The main player's medal change in the bound battle; without one, the row hides and counts 0.
     int medalDelta() const;
+    /// Whether the main player, the defender, held the homeworld in the bound battle, as a word; empty without one.
+    std::string result() const;
+    /// The lunar that the raider took in the bound battle, with thousands marked; empty without one.
+    std::string lunarTaken() const;
 
 protected:
     void initVariablesInternal() override;

@@ -104,8 +104,9 @@ void HudCreationManager::showStargemThanksDialog(StoreItemVO& storeItemVO) {
     openDialog<StargemThanksDialog>(Ref<StoreItemVO>(&storeItemVO));
 }
 
-Ref<Dialog> HudCreationManager::purchaseFuelDialog(int fuel, FuelPurchaseCallback callback) {
-    return openDialog<PurchaseFuelDialog>(fuel, std::move(callback));
+Ref<Dialog> HudCreationManager::purchaseFuelDialog(int fuel, FuelPurchaseCallback callback, FuelFor use) {
+    const char* info = use == FuelFor::kSearch ? PurchaseFuelDialog::kSearchInfo : PurchaseFuelDialog::kBattleInfo;
+    return openDialog<PurchaseFuelDialog>(fuel, std::move(callback), info);
 }
 
 Ref<Dialog> HudCreationManager::purchaseFuelFromBattleDialog(FuelPurchaseCallback callback,

@@ -66,6 +66,12 @@ void AdminGiftInboxElement::updateDisplayInternal() {
 
 void AdminGiftInboxElement::onOpen() {
     if (!m_TheGift) return;
+    GiftRowParts::claimIfTheCapAllows(GiftRowParts::cappedContentsOf(*m_TheGift),
+                                      weakly(this, &AdminGiftInboxElement::open));
+}
+
+void AdminGiftInboxElement::open() {
+    if (isCleanedUp() || !m_TheGift) return;
     m_InFriendsList = GiftRowParts::friendsList(*this) != nullptr;
     GiftManager::giveThisGift(*m_TheGift, completion(this, &AdminGiftInboxElement::onVerified));
     m_UnboxButton->removeClickFunction();

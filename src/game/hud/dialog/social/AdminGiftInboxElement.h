@@ -27,6 +27,7 @@ protected:
 
 private:
     void onOpen();
+    void open();
     void onVerified(const std::string& result);
 
     Ref<ButtonElement> m_UnboxButton;

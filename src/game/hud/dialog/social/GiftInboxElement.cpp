@@ -54,6 +54,12 @@ void GiftInboxElement::updateDisplayInternal() {
 void GiftInboxElement::onOpen() {
     const auto held = gift();
     if (!held || held->m_GiftStatus != GiftVO::kGiftStatusGiven) return;
+    GiftRowParts::claimIfTheCapAllows(GiftRowParts::cappedContentsOf(*held), weakly(this, &GiftInboxElement::open));
+}
+
+void GiftInboxElement::open() {
+    const auto held = gift();
+    if (isCleanedUp() || !held || held->m_GiftStatus != GiftVO::kGiftStatusGiven) return;
     held->m_GiftStatus = GiftVO::kGiftStatusReceived;
     m_InFriendsList = GiftRowParts::friendsList(*this) != nullptr;
     GiftManager::giveThisGift(*held, completion(this, &GiftInboxElement::onVerified));

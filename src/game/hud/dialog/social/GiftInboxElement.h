@@ -25,6 +25,7 @@ private:
     /// Whether the player may give the giver a gift back.
     bool canGiveBack() const;
     void onOpen();
+    void open();
     void onGiveBack();
     void onVerified(const std::string& result);
 

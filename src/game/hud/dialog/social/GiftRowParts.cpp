@@ -1,8 +1,10 @@
 #include "game/hud/dialog/social/GiftRowParts.h"
 
 #include "engine/tags/RewardTag.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
+#include "game/player/Player.h"
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -22,6 +24,20 @@ Ref<RewardTag> GiftRowParts::lootReward(int id) {
     reward->m_Id = id;
     reward->m_Count = 1;
     return reward;
+}
+
+std::vector<Ref<RewardTag>> GiftRowParts::cappedContentsOf(const GiftVO& gift) {
+    if (gift.m_GiftType != GiftVO::kGiftTypeLunar) return {};
+    auto lunar = make<RewardTag>();
+    lunar->m_Type = RewardTag::kRewardTypeGameVar;
+    lunar->m_GameVar = Player::GAME_VAR_CURRENCY;
+    lunar->m_Value = gift.m_GiftValue;
+    return {lunar};
+}
+
+void GiftRowParts::claimIfTheCapAllows(const std::vector<Ref<RewardTag>>& rewards, Callback<void()> claim) {
+    // A gift that waits costs nothing, so the player may spend first and open it once it fits.
+    HudCreationManager::askAboutOverflow(rewards, HudCreationManager::OverflowQuestion::kCollect, std::move(claim));
 }
 
 void GiftRowParts::showGiftPicture(HudElement& row, const GiftVO* gift, Ref<RewardTag> (*picture)(const GiftVO&)) {

@@ -26,6 +26,11 @@ public:
     static void showIconFrame(HudElement& row, const std::string& label);
     /// A loot item of that id, as a gift's picture shows it.
     static Ref<RewardTag> lootReward(int id);
+    /// What of a gift between players the storage caps apply to: its lunar, as a reward; nothing for other gifts.
+    static std::vector<Ref<RewardTag>> cappedContentsOf(const GiftVO& gift);
+    /// Runs `claim` at once when the storage can take the lunar and dust that `rewards` bring. Otherwise the player
+    /// is told first what would be lost and `claim` runs only on yes; closing the question leaves the gift waiting.
+    static void claimIfTheCapAllows(const std::vector<Ref<RewardTag>>& rewards, Callback<void()> claim);
     /// Shows a gift of lunar or stargems by its currency's icon, any other by `picture(gift)` as its reward; a row
     /// without a gift shows the special frame and no reward.
     static void showGiftPicture(HudElement& row, const GiftVO* gift, Ref<RewardTag> (*picture)(const GiftVO&));

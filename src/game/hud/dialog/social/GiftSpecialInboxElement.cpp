@@ -59,6 +59,11 @@ void GiftSpecialInboxElement::updateDisplayInternal() {
 }
 
 void GiftSpecialInboxElement::onClaim() {
+    GiftRowParts::claimIfTheCapAllows({m_Reward}, weakly(this, &GiftSpecialInboxElement::claim));
+}
+
+void GiftSpecialInboxElement::claim() {
+    if (isCleanedUp()) return;
     if (const auto list = GiftRowParts::friendsList(*this)) {
         const std::string uniqueId = rewardGiftIdOf(m_Display->name());
         uniqueId.empty() ? list->claimDailyBonus() : list->claimRewardGift(uniqueId);

@@ -28,6 +28,7 @@ protected:
 
 private:
     void onClaim();
+    void claim();
 
     Ref<ButtonElement> m_UnboxButton;
     Ref<RewardTag> m_Reward;

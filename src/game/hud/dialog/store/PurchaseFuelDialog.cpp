@@ -12,8 +12,10 @@
 
 namespace driftkin {
 
-PurchaseFuelDialog::PurchaseFuelDialog(int neededFuel, FuelPurchaseCallback callback)
-    : ConfirmationDialog(kSymbol, kFlags, nullptr), m_NeededFuel(neededFuel), m_FuelCallback(std::move(callback)) {}
+PurchaseFuelDialog::PurchaseFuelDialog(int neededFuel, FuelPurchaseCallback callback, const std::string& infoKey)
+    : ConfirmationDialog(kSymbol, kFlags, nullptr, {.info = LocalizationManager::msg(infoKey)}),
+      m_NeededFuel(neededFuel),
+      m_FuelCallback(std::move(callback)) {}
 
 int PurchaseFuelDialog::battleAmount() const {
     return toInt(std::floor(m_NeededFuel - Player::player->getFuelInt()));

@@ -15,10 +15,14 @@ public:
     static constexpr char kFillButton[] = "fillerUp";
     /// The symbol of both buttons.
     static constexpr char kOfferSymbol[] = "FuelOfferButtonMC";
+    /// The words over the offers: fuel for a battle, or for a search and the battle after it.
+    static constexpr char kBattleInfo[] = "buy_fuel_info";
+    static constexpr char kSearchInfo[] = "buy_fuel_search_info";
     static constexpr std::uint32_t kFlags =
         kDialogFlagHaveBlackBackground | kDialogFlagNeverHide | kDialogFlagAlwaysInFront;
 
-    PurchaseFuelDialog(int neededFuel, FuelPurchaseCallback callback);
+    /// `infoKey` names the text that says what the fuel is for.
+    PurchaseFuelDialog(int neededFuel, FuelPurchaseCallback callback, const std::string& infoKey = kBattleInfo);
 
     /// What is missing for the battle, and to fill the tank, now.
     int battleAmount() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/hud/dialog/DialogCodes.h"
 
 // What the dialogs about a new egg have in common: the egg's bindings, the choice of incubator and the sale.
@@ -33,6 +35,9 @@ void publishEgg(HudElement& dialog, EggDataVO& egg);
 void showEggPicture(HudElement& holder, const EggDataVO* egg);
 /// Keeps the incubate button when the best incubator can take the egg now; otherwise it keeps the other one.
 void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative);
+/// The sale's question, and, when the lunar storage cannot take all that the egg pays, what it has room for and what
+/// would be lost, so that the player may spend first or keep the egg.
+std::string saleQuestion(const EggDataVO& egg);
 /// Asks whether to sell the egg for its worth; `callback` hears the answer.
 void askToSell(Dialog& from, EggDataVO& egg, ConfirmationCallback callback);
 void sendNewEggEvent(const std::string& funnel, const std::string& source, int speciesId);

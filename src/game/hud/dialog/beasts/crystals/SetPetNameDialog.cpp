@@ -5,6 +5,8 @@
 #include "game/Globals.h"
 #include "game/hud/common/HudText.h"
 #include "generated/io2/PetSaveData.h"
+#include "managers/data/LocalizationManager.h"
+#include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
 #include "platform/scene/Events.h"
@@ -20,6 +22,7 @@ void SetPetNameDialog::start() {
     ConfirmationDialog::start();
     m_Input = &child<HudText>(kInput);
     m_FauxInput = &child<HudText>(kFauxInput);
+    m_Rules = &child<HudText>(kRules);
     m_Input->setMaxLength(kMaxNameLength);
     m_Input->setAllowableCharacterSet(HudText::kCharacterSetNames);
     if (m_TargetPet) {
@@ -35,6 +38,7 @@ void SetPetNameDialog::start() {
     // that the beast has now.
     m_FauxInput->setText(m_Input->getText());
     m_FauxInput->setVisible(true);
+    showWhetherTheNameIsFull();
     if (Globals::s_DeviceType == Globals::kDeviceTypeAndroid) {
         Application::current().addEventListener(scene::KeyboardEvent::kKeyDown, this,
                                                 &SetPetNameDialog::onAndroidKeyDown);
@@ -48,18 +52,29 @@ void SetPetNameDialog::initButtons() {
 
 void SetPetNameDialog::onInputChanged() {
     m_FauxInput->setText(m_Input->getTrimmedText());
+    showWhetherTheNameIsFull();
+}
+
+void SetPetNameDialog::showWhetherTheNameIsFull() {
+    const bool full = unicode::length(m_Input->getText()) >= kMaxNameLength;
+    // Back to the rules' own size and colour first, since a text that had to shrink to fit stays small.
+    m_Rules->resetFormat();
+    m_Rules->setText(LocalizationManager::msg(full ? kFullText : kRulesText));
+    if (full) m_Rules->setColor(kFullColor);
 }
 
 void SetPetNameDialog::onFocusIn(Event&) {
     // The field has no selection to type over, so the name as it stands gives way to what is typed; leaving the
     // field with nothing typed brings it back.
     if (!m_StartName.empty() && m_Input->getText() == m_StartName) m_Input->setText("");
+    showWhetherTheNameIsFull();
     m_FauxInput->setVisible(false);
     m_Input->getDisplay()->setAlpha(1);
 }
 
 void SetPetNameDialog::onFocusOut(Event&) {
     if (m_Input->getText().empty()) m_Input->setText(m_StartName);
+    showWhetherTheNameIsFull();
     m_FauxInput->setText(m_Input->getTrimmedText());
     m_FauxInput->setVisible(true);
     m_Input->getDisplay()->setAlpha(0);

@@ -17,6 +17,12 @@ public:
     static constexpr char kInput[] = "input";
     /// A copy of the input, shown while the input is not being edited.
     static constexpr char kFauxInput[] = "fauxInput";
+    /// The line under the field that says what a name may hold, and says so again once the name is full.
+    static constexpr char kRules[] = "rules";
+    static constexpr char kRulesText[] = "set_pet_name_rules";
+    static constexpr char kFullText[] = "set_pet_name_full";
+    /// The theme's accent, which stands out from the dim rules.
+    static constexpr std::uint32_t kFullColor = 0xFFE06A;
     static constexpr int kMaxNameLength = 16;
     static constexpr int kEnterKeyCode = 13;
     static constexpr std::uint32_t kFlags = kDialogFlagHaveBlackBackground | kDialogFlagAlwaysInFront;
@@ -27,6 +33,7 @@ public:
 
     HudText& input() const { return *m_Input; }
     HudText& fauxInput() const { return *m_FauxInput; }
+    HudText& rules() const { return *m_Rules; }
 
 protected:
     void initButtons() override;
@@ -36,6 +43,8 @@ protected:
 
 private:
     void onInputChanged();
+    /// The field takes no letter past the last that fits, so the line under it says when that is reached.
+    void showWhetherTheNameIsFull();
     void onFocusIn(Event& event);
     void onFocusOut(Event& event);
     void onAndroidKeyDown(scene::KeyboardEvent& event);
@@ -47,6 +56,7 @@ private:
     std::string m_StartName;
     Ref<HudText> m_Input;
     Ref<HudText> m_FauxInput;
+    Ref<HudText> m_Rules;
     bool m_ListensForKeys = false;
 };
 
