@@ -2,7 +2,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
 #include "game/hud/HudCreationManager.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingItemVO.h"
@@ -78,7 +78,7 @@ DRIFTKIN_DIALOG_CASE(SellTileAtTheCap) {
     player.setCurrency(player.getMaxCurrency() - 10);
     return HudCreationManager::confirmationDialogSellTile(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = withLunarLostBySale(LocalizationManager::msgForCount("sell_deco_for", 25, ValueList{25}), 25),
+             .info = saleQuestionFor("sell_deco_for", 25),
              .tile = DialogTable::addBuilding("habitat")});
 }
 
@@ -88,6 +88,18 @@ DRIFTKIN_DIALOG_CASE(CancelUpgrade) {
         {}, {.title = LocalizationManager::msg("infodialog_28_title"),
              .info = LocalizationManager::msg("infodialog_58_info", ValueList{habitat->tileName()}),
              .tile = habitat});
+}
+
+// The forge's refund with a nearly full dust store: its longest words.
+DRIFTKIN_DIALOG_CASE(CancelForgeUpgradeAtTheCap) {
+    const auto forge = DialogTable::addBuilding(BM::kBuildingTypeCosmicForge);
+    Player& player = DialogTable::player();
+    player.setDust(player.getMaxDust() - 10);
+    return HudCreationManager::confirmationDialogCancelUpgrade(
+        {}, {.title = LocalizationManager::msg("infodialog_28_title"),
+             .info = withLostBeyondTheCaps(LocalizationManager::msg("infodialog_71_info", ValueList{forge->tileName()}),
+                                           0, 1250),
+             .tile = forge});
 }
 
 /// The notice of a habitat tapped while the player holds as much lunar as the space ship allows.
@@ -188,6 +200,17 @@ DRIFTKIN_DIALOG_CASE(CancelCraft) {
     return HudCreationManager::confirmationDialogCancelItem({}, options);
 }
 
+// With a nearly full lunar storage the question also says how much of the refund would be lost.
+DRIFTKIN_DIALOG_CASE(CancelCraftAtTheCap) {
+    auto options = runningCraft();
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - 10);
+    options.title = LocalizationManager::msg("laboratory_craft_cancel");
+    options.info = withLostBeyondTheCaps(LocalizationManager::msg("laboratory_craft_cancel_info"),
+                                         BM::craftRefund(*options.tile, *options.appointment));
+    return HudCreationManager::confirmationDialogCancelItem({}, options);
+}
+
 DRIFTKIN_DIALOG_CASE(FinishCraftNow) {
     return HudCreationManager::confirmationDialogSpeedUpCraftItem({}, runningCraft());
 }
@@ -207,6 +230,15 @@ DRIFTKIN_DIALOG_CASE(QuantumBoost) {
     return HudCreationManager::confirmationQuantumLunarBoost(
         {}, {.title = LocalizationManager::msg("quantum_title"),
              .info = LocalizationManager::msg("boosting_lunar_booster_desc"),
+             .tile = DialogTable::addBuilding("quantum lunar booster")});
+}
+
+/// The question of a booster that stands on an island without a habitat, which says first that it boosts none.
+DRIFTKIN_DIALOG_CASE(QuantumBoostWithoutAHabitat) {
+    return HudCreationManager::confirmationQuantumLunarBoost(
+        {}, {.title = LocalizationManager::msg("quantum_title"),
+             .info = LocalizationManager::msg("boosting_lunar_booster_no_habitat") + " " +
+                     LocalizationManager::msg("boosting_lunar_booster_desc"),
              .tile = DialogTable::addBuilding("quantum lunar booster")});
 }
 

@@ -70,7 +70,15 @@ DRIFTKIN_DIALOG_CASE(TalismanForgeWithoutMaterials) {
     return HudCreationManager::craftTalismansDialog();
 }
 
-// A recipe of the most materials that a rarity below the top asks for, each slot named under it.
+// Each material slot is named under it; the uncommon talisman's name is the longest of them.
+DRIFTKIN_DIALOG_CASE(TalismanForgeWithTwoMaterials) {
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogTalismanCraft);
+    TalismanManager::ownRecipe(kEliteRecipe);
+    return HudCreationManager::craftTalismansDialog();
+}
+
+// A recipe of the most materials that a rarity below the top asks for.
 DRIFTKIN_DIALOG_CASE(TalismanForgeWithThreeMaterials) {
     constexpr int kEpicRecipe = 5004;
     DialogTable::addBuilding(BuildingManager::kBuildingTypeCosmicForge);

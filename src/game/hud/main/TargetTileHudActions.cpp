@@ -3,17 +3,19 @@
 #include <cmath>
 
 #include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
 #include "engine/vo/CostVO.h"
 #include "game/Debug.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/DialogOptions.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/data/LocalizationManager.h"
@@ -56,6 +58,19 @@ int salePrice(const Tile& tile) {
     const auto item = StoreManager::getStoreItemFromTile(tile);
     const int lunar = item ? StoreManager::getCostByType(item->getCosts(), CostVO::kCostTypeCurrency) : 0;
     return static_cast<int>(std::floor(lunar * Macro::getVal("percentSellValue")));
+}
+
+/// What cancelling the tile's upgrade gives back: a share of its price, in dust for the forge and otherwise in lunar.
+struct UpgradeRefund {
+    bool dust = false;
+    int amount = 0;
+};
+
+UpgradeRefund upgradeRefund(const Tile& tile) {
+    const auto cost = tile.getUpgradeCost();
+    const double value = cost ? cost->value : 0;
+    return {.dust = isKind(tile, BM::kBuildingTypeCosmicForge),
+            .amount = static_cast<int>(std::trunc(value * Macro::getVal("CancelUpgradeReduction")))};
 }
 
 /// A job that ended while its confirmation was open is handed over without charge.
@@ -293,24 +308,26 @@ void TargetTileHud::onCancelUpgradeClick(ButtonMouseEvent& event) {
     } else if (isKind(*tile, BM::kBuildingTypeCosmicForge)) {
         info = "infodialog_71_info";
     }
+    // The refund stops at the storage's cap like any payout; the question says what of it would be lost.
+    const UpgradeRefund refund = upgradeRefund(*tile);
     HudCreationManager::confirmationDialogCancelUpgrade(
         completion(this,
                    [tile](TargetTileHud& bar, DialogResult result) { bar.onCancelUpgradeCallback(result, tile); }),
         {.title = LocalizationManager::msg(title),
-         .info = LocalizationManager::msg(info, ValueList{tile->tileName()}),
+         .info = withLostBeyondTheCaps(LocalizationManager::msg(info, ValueList{tile->tileName()}),
+                                       refund.dust ? 0 : refund.amount, refund.dust ? refund.amount : 0),
          .tile = tile});
 }
 
 void TargetTileHud::onCancelUpgradeCallback(DialogResult result, const Ref<Tile>& tile) {
     if (result != kReturnTypeTrue || !tile) return;
-    const auto cost = tile->getUpgradeCost();
-    const double value = cost ? cost->value : 0;
+    const UpgradeRefund refund = upgradeRefund(*tile);
     if (BM::cancelAppointment(*tile, BM::kAppointmentTypeUpgrade) != BM::kAppointmentErrorNone) return;
-    const int refund = static_cast<int>(std::trunc(value * Macro::getVal("CancelUpgradeReduction")));
     const auto player = Player::getInstance();
-    if (!player || refund == 0) return;
-    const char* var = isKind(*tile, BM::kBuildingTypeCosmicForge) ? "dust" : "currency";
-    player->adjustGameVar(var, refund, "building upgrade");
+    if (!player || refund.amount == 0) return;
+    // Granted, so that what the cap cuts off is told as for every other payout.
+    player->grantGameVar(refund.dust ? Player::kGameVarDust : Player::GAME_VAR_CURRENCY, refund.amount,
+                         "building upgrade");
 }
 
 void TargetTileHud::onCancelBreedClick(ButtonMouseEvent& event) {
@@ -341,7 +358,7 @@ void TargetTileHud::onSellClick(ButtonMouseEvent& event) {
     HudCreationManager::confirmationDialogSellTile(
         completion(this, [tile](TargetTileHud& bar, DialogResult result) { bar.completeSellDecoration(result, tile); }),
         {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-         .info = withLunarLostBySale(LocalizationManager::msgForCount("sell_deco_for", price, ValueList{price}), price),
+         .info = saleQuestionFor("sell_deco_for", price),
          .tile = tile});
 }
 
@@ -359,11 +376,15 @@ void TargetTileHud::completeSellDecoration(DialogResult result, const Ref<Tile>&
 void TargetTileHud::onSuperChargeClick(ButtonMouseEvent& event) {
     const Ref<Tile> tile = tileOf(event);
     if (!tile) return;
+    std::string info = LocalizationManager::msg("boosting_lunar_booster_desc");
+    // The boost raises the habitats on the booster's own island only: where none stands, the player hears of it
+    // before paying for a boost that would raise nothing.
+    const Ref<Playfield> playfield = Playfield::getInstance();
+    if (playfield && !playfield->getBuildingOnIsland(*tile, BuildingConstants::kBuildingTypeHabitat))
+        info = LocalizationManager::msg("boosting_lunar_booster_no_habitat") + " " + info;
     HudCreationManager::confirmationQuantumLunarBoost(
         completion(this, [tile](TargetTileHud& bar, DialogResult result) { bar.onSuperChargeCallback(result, tile); }),
-        {.title = LocalizationManager::msg("quantum_title"),
-         .info = LocalizationManager::msg("boosting_lunar_booster_desc"),
-         .tile = tile});
+        {.title = LocalizationManager::msg("quantum_title"), .info = info, .tile = tile});
 }
 
 void TargetTileHud::onSuperChargeCallback(DialogResult result, const Ref<Tile>& tile) {

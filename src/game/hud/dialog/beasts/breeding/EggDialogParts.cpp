@@ -7,7 +7,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/Dialog.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
@@ -58,7 +58,7 @@ void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElemen
 
 std::string saleQuestion(const EggDataVO& egg) {
     const int worth = egg.calcSellValue();
-    return withLunarLostBySale(LocalizationManager::msgForCount("sell_egg_for_lunar", worth, ValueList{worth}), worth);
+    return saleQuestionFor("sell_egg_for_lunar", worth);
 }
 
 void askToSell(Dialog& from, EggDataVO& egg, ConfirmationCallback callback) {
