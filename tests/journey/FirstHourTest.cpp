@@ -29,6 +29,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/scene/Container.h"
 #include "platform/scene/Stage.h"
@@ -214,17 +215,21 @@ bool arrowPointsIntoTheBarOf(const Tile& building) {
     return target && bar && journey::isSelected(building) && bar->getDisplayAsContainer()->contains(*target);
 }
 
-/// A point where the tutorial's arrow is drawn over the building, on the building's art; none when it stands clear.
-std::optional<Point> pointWhereTheArrowStandsOn(const Tile& building) {
-    const auto box = TutorialManager::arrowTargetBox();
-    if (!box) return std::nullopt;
+/// A point of the stage where the tutorial's arrow is drawn over the world, with nothing of the interface beneath it;
+/// none when the arrow stands over nothing but the interface.
+std::optional<Point> pointWhereTheArrowStandsOverTheWorld() {
+    const auto arrows = tutorialArrowsShown();
     constexpr double kStep = 4;
-    for (double y = box->y; y < box->bottom(); y += kStep) {
-        for (double x = box->x; x < box->right(); x += kStep) {
-            const bool underTheArrow = std::ranges::any_of(
-                tutorialArrowsShown(), [x, y](const auto& arrow) { return arrow->hitTestPoint(x, y, true); });
-            if (underTheArrow && journey::playfield()->getObjectAtScreenCoords(toInt(x), toInt(y)).get() == &building)
-                return Point{x, y};
+    for (const auto& arrow : arrows) {
+        const Rect bounds = arrow->getBounds(nullptr);
+        for (double y = bounds.y; y < bounds.bottom(); y += kStep) {
+            for (double x = bounds.x; x < bounds.right(); x += kStep) {
+                if (!arrow->hitTestPoint(x, y, true)) continue;
+                for (const auto& shown : arrows) shown->setVisible(false);
+                const bool world = Globals::nativeStage->targetAt({x, y}) == Globals::nativeStage;
+                for (const auto& shown : arrows) shown->setVisible(true);
+                if (world) return Point{x, y};
+            }
         }
     }
     return std::nullopt;
@@ -250,13 +255,9 @@ TEST_F(Journey, ABuildingBoughtWhileTheTutorialAsksForTheDenLeavesItsPlacementFr
         ASSERT_TRUE(field->isPlacementInProgress());
         runFor(1000);
         savePicture("tutorial-laboratory-placement");
-        for (const char* button : {"placementGui.ok", "placementGui.cancel"}) {
-            const Ref<scene::DisplayObject> shown = field->placementGui->getChildByName(button);
-            ASSERT_TRUE(shown && shown->visible()) << button;
-            const Rect box = shown->getBounds(Globals::stage.get());
-            for (const auto& arrow : tutorialArrowsShown())
-                EXPECT_FALSE(drawsOver(*arrow, box)) << "the tutorial's arrow stands on the placement's " << button;
-        }
+        // A tap on the island is the placement's now; an arrow at another building there would point at nothing
+        // that a tap reaches, and could stand on the placement's cross.
+        EXPECT_FALSE(TutorialManager::arrowTargetBox()) << "the arrow points at a building while another is placed";
 
         game.confirmPlacement();
         const Ref<Tile> lab = newestBuilding(BuildingManager::kBuildingTypeLaboratory);
@@ -269,12 +270,11 @@ TEST_F(Journey, ABuildingBoughtWhileTheTutorialAsksForTheDenLeavesItsPlacementFr
         EXPECT_NE(tutorialTextShown(), LocalizationManager::msg("tutorial_finish_construction"))
             << "the laboratory is called the den";
 
-        // With the laboratory's bar up, the arrow stands on the den, which stands high on the screen: a tap on the
-        // arrow reaches the den under it.
-        const std::optional<Point> onTheArrow = pointWhereTheArrowStandsOn(*den);
-        ASSERT_TRUE(onTheArrow) << "the arrow stands beside the den";
-        Journey::tap(*onTheArrow);
-        EXPECT_TRUE(journey::isSelected(*den)) << "a tap on the arrow does not reach the den";
+        // The arrow at the den takes no press: one on it goes on to the island beneath.
+        const std::optional<Point> onTheArrow = pointWhereTheArrowStandsOverTheWorld();
+        ASSERT_TRUE(onTheArrow) << "the arrow stands over the interface alone";
+        EXPECT_EQ(Globals::nativeStage->targetAt(*onTheArrow), Globals::nativeStage)
+            << "a press on the arrow stops at the interface";
     });
     EXPECT_TRUE(bought);
     expectTheTutorialDone(starter);
