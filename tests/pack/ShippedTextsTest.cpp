@@ -148,6 +148,9 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
          "Transmet 65" + nbsp + "% du bonus ATTAQUE de tout cristal serti."},
         {L::kLanguageFrench, [] { return L::msg("chat_time_just_now"); }, "à l'instant"},
         {L::kLanguageEnglish, [] { return L::msg("set_player_name_rules"); }, "2 to 16 letters, digits or spaces."},
+        // The booster's question names it as the store and the island do.
+        {L::kLanguageEnglish, [] { return L::msg("quantum_title"); }, "Lunar Booster"},
+        {L::kLanguageFrench, [] { return L::msg("quantum_title"); }, "Booster de lunar"},
         // The raid screen's figure is what a lost raid takes away, not what it earns.
         {L::kLanguageEnglish, [] { return L::msg("pvp_medals_lose"); }, "A loss costs"},
         {L::kLanguageFrench, [] { return L::msg("pvp_medals_lose"); }, "Une défaite coûte"},
