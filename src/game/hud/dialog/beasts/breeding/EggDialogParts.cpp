@@ -48,7 +48,7 @@ void showEggPicture(HudElement& holder, const EggDataVO* egg) {
     clip.hasLabel(element) ? clip.gotoAndStop(element) : clip.gotoAndStop(kMysteryFrame);
 }
 
-void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative) {
+bool chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative) {
     const AppointmentOptions options{.eggData = Ref<EggDataVO>(egg)};
     const auto best = BM::getBestIncubator(options);
     const bool canTake =
@@ -56,6 +56,12 @@ void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElemen
                     BM::kAppointmentErrorNone;
     if (incubate) incubate->setVisible(canTake);
     if (alternative) alternative->setVisible(!canTake);
+    return canTake;
+}
+
+std::string whyTheEggWaits() {
+    const bool anyIncubator = Player::player && !Player::player->getBuildingTiles(BM::kBuildingTypeIncubation).empty();
+    return LocalizationManager::msg(anyIncubator ? "battle_egg_no_room" : "battle_egg_no_incubator");
 }
 
 std::string saleQuestion(const EggDataVO& egg) {
