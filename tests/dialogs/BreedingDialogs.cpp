@@ -2,6 +2,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/SaleWords.h"
 #include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
 #include "game/player/Player.h"
 #include "game/tracked/CrystalDataVO.h"
@@ -84,6 +85,28 @@ DRIFTKIN_DIALOG_CASE(SellHatchedBeast) {
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
              .info = LocalizationManager::msgForCount("sell_pet_for_lunar", pet->calcSellValue(),
                                                       ValueList{pet->calcSellValue()}),
+             .pet = pet});
+}
+
+// A beast that defends the alliance's planet, sold with a nearly full storage: the longest words of the question.
+DRIFTKIN_DIALOG_CASE(SellBeastAtTheCap) {
+    const auto pet = DialogTable::addPet(10);
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - 10);
+    return HudCreationManager::confirmationDialogSellPet(
+        {}, {.info = withLunarLostBySale(LocalizationManager::msg("infodialog_67_info"), pet->calcSellValue()),
+             .pet = pet});
+}
+
+DRIFTKIN_DIALOG_CASE(SellHatchedBeastAtTheCap) {
+    const auto pet = DialogTable::addPet(1);
+    const int worth = pet->calcSellValue();
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - 10);
+    return HudCreationManager::confirmationDialogSellPetFromIncubation(
+        {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
+             .info = withLunarLostBySale(
+                 LocalizationManager::msgForCount("sell_pet_for_lunar", worth, ValueList{worth}), worth),
              .pet = pet});
 }
 

@@ -2,6 +2,8 @@
 #include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/SaleWords.h"
+#include "game/player/Player.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
@@ -66,6 +68,17 @@ DRIFTKIN_DIALOG_CASE(SellTile) {
     return HudCreationManager::confirmationDialogSellTile(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
              .info = LocalizationManager::msgForCount("sell_deco_for", 25, ValueList{25}),
+             .tile = DialogTable::addBuilding("habitat")});
+}
+
+// The same question with a nearly full storage, which says how much of the price would be lost; a crystal from the
+// cargo is asked about in the same window.
+DRIFTKIN_DIALOG_CASE(SellTileAtTheCap) {
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - 10);
+    return HudCreationManager::confirmationDialogSellTile(
+        {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
+             .info = withLunarLostBySale(LocalizationManager::msgForCount("sell_deco_for", 25, ValueList{25}), 25),
              .tile = DialogTable::addBuilding("habitat")});
 }
 

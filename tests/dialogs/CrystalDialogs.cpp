@@ -5,6 +5,7 @@
 #include "engine/vo/MonsterRecords.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
+#include "game/player/Player.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
@@ -54,6 +55,15 @@ DRIFTKIN_DIALOG_CASE(NewCrystalInCargo) {
 DRIFTKIN_DIALOG_CASE(SellStoredCrystal) {
     const auto crystallizer = crystallizerWithACrystal(*DialogTable::addPet(8));
     const auto stored = BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystalStorage, 0);
+    return HudCreationManager::sellCrystalDialog(*stored->getCrystalData());
+}
+
+// With a nearly full storage the question also says how much of the price would be lost.
+DRIFTKIN_DIALOG_CASE(SellStoredCrystalAtTheCap) {
+    const auto crystallizer = crystallizerWithACrystal(*DialogTable::addPet(8));
+    const auto stored = BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystalStorage, 0);
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - 10);
     return HudCreationManager::sellCrystalDialog(*stored->getCrystalData());
 }
 

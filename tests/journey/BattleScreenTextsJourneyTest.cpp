@@ -5,6 +5,7 @@
 
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/BattleStyleButton.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
@@ -95,11 +96,15 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     panel.showSelectedMission(planet.m_BattleIds.front(), *panel.markers().front());
     runFor(500);
 
+    // The storage is full, so that the pre-battle screen says that the battle's lunar would be lost, and the results
+    // what of it was.
+    Player::player->setCurrency(Player::player->getMaxCurrency());
     tap(*CampaignManager::s_CampaignHud->missionMap(), "StartBattleMC");
     runUntil([] { return DialogManager::getDialogByType<PvePreBattleDialog>() != nullptr; });
     runFor(1500);
     const auto preBattle = DialogManager::getDialogByType<PvePreBattleDialog>();
     readNoticesBefore(*preBattle);
+    EXPECT_TRUE(preBattle->child<HudText>("lunarRoom").getDisplay()->visible());
     expectReadable("pre-battle");
     // The battle style button shows the style it is in; each of its faces fits.
     const int style = Player::player->getBattleStyle();
@@ -138,6 +143,7 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     readNoticesBefore(*results);
     // The stars light and the totals count up.
     runFor(3000);
+    EXPECT_TRUE(results->child<HudText>("lunarLost").getDisplay()->visible());
     expectReadable("results");
 }
 

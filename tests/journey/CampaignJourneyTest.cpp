@@ -324,6 +324,37 @@ TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost)
     runFor(4000);
     EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(),
               Utils::numberWithCommas(taken + otherLunar));
+    // Under it, the results say how much was lost, the star's lunar too, as the notice did.
+    const int lost = taken + starLunar + otherLunar;
+    EXPECT_EQ(end->child<HudText>("lunarLost").textField().text(),
+              LocalizationManager::msgForCount("battle_lunar_lost", lost, {Utils::numberWithCommas(lost)}));
+    savePicture("journey-battle-won-storage-full-results");
+}
+
+// With every star earned the chests still pay, so a player at the cap is told before the fight that their lunar would
+// be lost, and the fight then loses it as told.
+TEST_F(CampaignJourney, WithEveryStarEarnedAFullStorageIsToldBeforeTheFightThatTheChestsLunarWouldBeLost) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    Player& player = *Player::player;
+    player.setCampaignProgress(planet(), battleAt(kPlainBattle), kAllStars);
+    const int cap = player.getMaxCurrency();
+    player.setCurrency(cap);
+    openPlanet();
+    pick(kPlainBattle);
+    tapStart();
+    const auto dialog = DialogManager::getDialogByType<PvePreBattleDialog>();
+    ASSERT_TRUE(dialog);
+    runFor(1000);
+    const auto& words = dialog->child<HudText>("lunarRoom");
+    EXPECT_TRUE(words.getDisplay()->visible());
+    EXPECT_EQ(words.textField().text(), LocalizationManager::msg("pvp_lunar_full"));
+    savePicture("journey-pre-battle-every-star-earned-storage-full");
+    fightFrom(*dialog);
+    fightByDragging();
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    ASSERT_TRUE(battle().isVictory());
+    EXPECT_GT(battle().getLunarJacked(Battle::kSideEnemy), 0) << "the chest paid";
+    EXPECT_EQ(player.currency(), cap) << "and its lunar was lost, as the dialog said";
 }
 
 // The battle's notice counts what the battle brought, as its results show it; the level's own lunar is told of by
@@ -411,8 +442,8 @@ TEST_P(ResultsWithANotice, TheFirstRuneNoticeStandsInFrontOfTheResultsAndClearOf
 
 INSTANTIATE_TEST_SUITE_P(Windows, ResultsWithANotice, kWindowSizes, windowSizeName);
 
-// Before the fight, the pre-battle dialog says when the storage could not take the lunar of the stars still to earn,
-// with the same words as the raid screen, and they fit in every language.
+// Before the fight, the pre-battle dialog says when the storage could not take the lunar that the battle may bring
+// (the stars still to earn and the chests), with the same words as the raid screen, and they fit in every language.
 class StorageRoomBeforeABattle : public CampaignJourney, public testing::WithParamInterface<std::string> {
 public:
     StorageRoomBeforeABattle() { m_Language = GetParam(); }
@@ -433,24 +464,30 @@ protected:
     }
 };
 
-TEST_P(StorageRoomBeforeABattle, ThePreBattleDialogSaysHowMuchOfTheStarsLunarTheStorageHasRoomFor) {
+TEST_P(StorageRoomBeforeABattle, ThePreBattleDialogSaysHowMuchOfTheBattlesLunarTheStorageHasRoomFor) {
     prepare(kPlainBattle, 0, 1, kPlayerLevel);
     Player& player = *Player::player;
     const RewardTag& first = *battleAt(kPlainBattle).m_FirstStarReward;
     ASSERT_EQ(first.m_GameVar, Player::GAME_VAR_CURRENCY) << "the first star pays lunar";
-    const int stars = first.m_Value;
+    const int chests = planet().getJackLoot();
+    ASSERT_GT(chests, 0) << "the battle's chests hold lunar";
+    const int stake = first.m_Value + chests;
     const int cap = player.getMaxCurrency();
+    const auto roomFor = [](int room) {
+        return LocalizationManager::msgForCount("pvp_lunar_room", room, {Utils::numberWithCommas(room)});
+    };
     const struct {
         int room;
         int earned;
         std::string said;
     } cases[] = {
         {0, 0, LocalizationManager::msg("pvp_lunar_full")},
-        {stars - 1, 0,
-         LocalizationManager::msgForCount("pvp_lunar_room", stars - 1, {Utils::numberWithCommas(stars - 1)})},
-        {stars, 0, ""},
-        // The first star was earned before: it pays no more, and nothing of the battle's stars is lost.
-        {0, 1, ""},
+        {stake - 1, 0, roomFor(stake - 1)},
+        {stake, 0, ""},
+        // The first star was earned before and pays no more, but the chests still pay.
+        {0, 1, LocalizationManager::msg("pvp_lunar_full")},
+        {chests - 1, 1, roomFor(chests - 1)},
+        {chests, 1, ""},
     };
     for (const auto& [room, earned, said] : cases) {
         SCOPED_TRACE(fmt::format("room {}, stars earned {}", room, earned));
@@ -465,7 +502,8 @@ TEST_P(StorageRoomBeforeABattle, ThePreBattleDialogSaysHowMuchOfTheStarsLunarThe
         std::vector<std::string> faults = textFaults(*Globals::nativeStage);
         for (std::string& fault : smallTexts(*Globals::nativeStage)) faults.push_back(std::move(fault));
         EXPECT_THAT(faults, testing::IsEmpty());
-        savePicture(fmt::format("journey-pre-battle-storage-{}-{}", room == 0 ? "full" : "room", GetParam()));
+        savePicture(
+            fmt::format("journey-pre-battle-storage-{}-{}-{}", room == 0 ? "full" : "room", earned, GetParam()));
     }
 }
 

@@ -179,6 +179,7 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     savePicture("raid-victory");
     const std::string victory = end->child<HudText>("lunarThatGotJacked").textField().text();
     const std::string captured = end->child<HudText>("lunarCaptured").textField().text();
+    EXPECT_FALSE(end->child<HudText>("lunarLost").getDisplay()->visible()) << "the storage took it all";
     tap(*end, "DoneButtonMC");
     // The egg that the raid won asks where it goes; the player sends such questions away.
     for (int notice = 0; notice < 5 && Game::gameMode() == GAME_MODE_END_OF_BATTLE; ++notice) {
@@ -306,8 +307,14 @@ TEST_F(RaidJourney, ARaidWonWithAlmostFullStorageKeepsTheCapAndSaysHowMuchLunarW
         runFor(500);
     }
     runFor(4000);
-    // The results count what the raid took and paid; the notice said what of it was lost.
+    // The results count what the raid took and paid, and say under it what of it was lost, as the notice did.
+    savePicture("raid-victory-storage-full-results");
     EXPECT_EQ(end->child<HudText>("lunarThatGotJacked").textField().text(), Utils::numberWithCommas(taken + bonus));
+    const auto& lost = end->child<HudText>("lunarLost");
+    EXPECT_TRUE(lost.getDisplay()->visible());
+    EXPECT_EQ(lost.textField().text(),
+              LocalizationManager::msgForCount("battle_lunar_lost", taken + bonus - kRoom,
+                                               {Utils::numberWithCommas(taken + bonus - kRoom)}));
     EXPECT_EQ(player.currency(), cap);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin {
 namespace {
@@ -65,6 +66,25 @@ TEST_F(RaidScreen, TheRaidAndTheRevengeScreenShowTheFuelThatTheRaidCosts) {
         DialogManager::onAndroidBackButton();
         frames();
     }
+}
+
+// A figure shrinks to fit its box, and a text field keeps the smaller size for the texts after it. The raid screen
+// fits each of its figures afresh, so that a victory bonus shown after a longer one (another opponent's) is drawn as
+// large as the lunar to take beside it.
+TEST_F(RaidScreen, AFigureIsDrawnAtTheSizeItFitsNotAtTheSizeOfALongerOneBeforeIt) {
+    const auto screen = open();
+    ASSERT_TRUE(screen);
+    const auto& atStake = screen->child<HudText>("gainLunar");
+    auto& bonus = screen->child<HudText>("bonusLunar");
+    bonus.setText("123,456");
+    ASSERT_LT(test::drawnTextSize(bonus.textField()), test::drawnTextSize(atStake.textField()));
+    screen->updateDisplay();
+    frames(2);
+    EXPECT_EQ(bonus.getText(), atStake.getText());
+    EXPECT_DOUBLE_EQ(test::drawnTextSize(bonus.textField()), test::drawnTextSize(atStake.textField()));
+    savePicture("raid-screen-figures");
+    DialogManager::onAndroidBackButton();
+    frames();
 }
 
 // The revenge screen has no search: it says what it is, and its two buttons stand in the middle of the window.

@@ -23,6 +23,9 @@ struct EndBattleItemsVO : Object {
     /// The bonus for a won raid.
     int m_LunarAwarded = 0;
     int m_MedalsDifference = 0;
+    /// The lunar that the battle brought beyond the storage's cap, which was lost; the results say so beside the
+    /// lunar they count, as the notice that comes with them does.
+    int m_LunarLost = 0;
     bool m_IsPvpBattle = false;
     /// `BattleReportStats` bits.
     std::uint32_t m_ConditionalTipFlag = 0;

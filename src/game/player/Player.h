@@ -319,6 +319,8 @@ public:
     /// ends.
     void holdOverCapNotices();
     void releaseOverCapNotices();
+    /// The lunar that grants have lost beyond the cap since the hold began.
+    int heldLunarLost() const { return m_LunarOverCap.lost; }
     /// Ends a hold as `releaseOverCapNotices` does, but without a word: for a granting that an error cut short.
     void dropOverCapNotices() noexcept;
 

@@ -224,6 +224,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
         LootManager::expandRewards(rewards, player);
     }
     giveBattleRewards(*results, won, rewards);
+    results->m_LunarLost = player.heldLunarLost();
     hold.release();
     results->m_ConditionalTipFlag = battle->report(player);
     return results;

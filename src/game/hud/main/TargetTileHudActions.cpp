@@ -9,6 +9,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/DialogOptions.h"
+#include "game/hud/dialog/SaleWords.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
@@ -340,10 +341,11 @@ void TargetTileHud::onSellClick(ButtonMouseEvent& event) {
         Debug::error("no store item for tile id " + std::to_string(tile->id()));
         return;
     }
+    const int price = salePrice(*tile);
     HudCreationManager::confirmationDialogSellTile(
         completion(this, [tile](TargetTileHud& bar, DialogResult result) { bar.completeSellDecoration(result, tile); }),
         {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-         .info = LocalizationManager::msgForCount("sell_deco_for", salePrice(*tile), ValueList{salePrice(*tile)}),
+         .info = withLunarLostBySale(LocalizationManager::msgForCount("sell_deco_for", price, ValueList{price}), price),
          .tile = tile});
 }
 

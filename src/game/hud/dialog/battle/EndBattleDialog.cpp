@@ -35,6 +35,7 @@ constexpr char kDefeatFrame[] = "defeat";
 constexpr std::array<const char*, EndBattleDialog::kStarCount> kStarClips = {"winStar", "lunarStar", "timeStar"};
 constexpr char kLunarCaptured[] = "lunarCaptured";
 constexpr char kLunarTotal[] = "lunarThatGotJacked";
+constexpr char kLunarLost[] = "lunarLost";
 constexpr char kXpTotal[] = "xpGained";
 constexpr char kThreeStarText[] = "threeStarText";
 constexpr char kRewardChild[] = "reward";
@@ -147,6 +148,7 @@ void EndBattleDialog::initVariablesInternal() {
     if (isVictory()) {
         if (const auto captured = findChild<HudText>(kLunarCaptured)) captured->setText(capturedText());
     }
+    showLunarLost();
     if (!m_GainedItems->m_Rewards.empty()) {
         for (const auto& reward : m_GainedItems->m_Rewards) {
             if (!reward) continue;
@@ -172,6 +174,17 @@ void EndBattleDialog::initVariablesInternal() {
         container->getChildByName(kRewardChild + std::to_string(i))->setVisible(false);
     }
     centreShownRewards();
+}
+
+// The total counts all the lunar that the battle brought; what of it went beyond the storage's cap is named
+// under it, so that the results and the notice of the loss read together.
+void EndBattleDialog::showLunarLost() {
+    const auto words = findChild<HudText>(kLunarLost);
+    if (!words) return;
+    const int lost = m_GainedItems->m_LunarLost;
+    words->setVisible(lost > 0);
+    if (lost > 0)
+        words->setText(LocalizationManager::msgForCount("battle_lunar_lost", lost, {Utils::numberWithCommas(lost)}));
 }
 
 void EndBattleDialog::bindNextReward(const Ref<RewardTag>& reward) {

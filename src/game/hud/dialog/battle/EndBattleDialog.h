@@ -60,6 +60,7 @@ private:
     bool isVictory() const;
     /// The victory's share of the defender's lunar, with what was taken and the bonus when a bonus was paid.
     std::string capturedText() const;
+    void showLunarLost();
     void onFrame();
     void bindNextReward(const Ref<RewardTag>& reward);
     void centreShownRewards();

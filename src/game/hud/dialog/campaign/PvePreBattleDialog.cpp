@@ -2,6 +2,7 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/RewardTag.h"
+#include "game/battle/BattleGrid.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/battle/BattleStyleButton.h"
@@ -32,13 +33,20 @@ constexpr char kRewardChild[] = "reward";
 constexpr char kStarChild[] = "star";
 constexpr char kClaimedChild[] = "claimed";
 constexpr char kEarnedStarFrame[] = "star";
-/// Says, when the storage could not take all the lunar of the stars still to earn, how much it has room for.
+/// Says, when the storage could not take all the lunar that the battle may bring, how much it has room for.
 constexpr char kStorageRoomText[] = "lunarRoom";
 /// The beasts of the player's party show none of their status marks here.
 constexpr int kNoStatusMarks = 15;
 
 std::vector<Ref<Monster>> asMonsters(const std::vector<Ref<Pet>>& pets) {
     return {pets.begin(), pets.end()};
+}
+
+/// The lunar that a reward pays; none for a reward of anything else.
+int lunarOf(const Ref<RewardTag>& reward) {
+    if (!reward || reward->m_Type != RewardTag::kRewardTypeGameVar || reward->m_GameVar != Player::GAME_VAR_CURRENCY)
+        return 0;
+    return std::max(reward->m_Value, 0);
 }
 
 }  // namespace
@@ -55,7 +63,7 @@ PvePreBattleDialog::PvePreBattleDialog(CampaignPlanetTag& planet, CampaignBattle
     }
     const auto game = Game::getInstance();
     // The game screen keeps both for the battle.
-    game->rollRandomLootBeforePveBattle(battle);
+    m_RolledReward = game->rollRandomLootBeforePveBattle(battle);
     m_EnemyMonsters = game->createMonstersWithBattleTagBeforeBattle(battle);
 }
 
@@ -98,7 +106,7 @@ void PvePreBattleDialog::initVariablesInternal() {
     }
     showEarnedStars();
     // Told before the fight, while the player may still spend lunar first.
-    showLunarRoom(*this, kStorageRoomText, unearnedStarLunar());
+    showLunarRoom(*this, kStorageRoomText, mostLunarAtStake());
     Dialog::initVariablesInternal();
 }
 
@@ -114,16 +122,25 @@ std::array<Ref<RewardTag>, PvePreBattleDialog::kStarCount> PvePreBattleDialog::s
             m_SelectedBattle->m_ThirdStarReward};
 }
 
-int PvePreBattleDialog::unearnedStarLunar() const {
+// The figure is the most that the battle can bring, so that a player is told whenever some of it could be lost.
+int PvePreBattleDialog::mostLunarAtStake() const {
     const int rating = earnedStars();
     const auto rewards = starRewards();
     int lunar = 0;
     for (int i = 0; i < kStarCount; ++i) {
-        const Ref<RewardTag>& reward = rewards[static_cast<std::size_t>(i)];
-        if ((rating & (1 << i)) != 0 || !reward || reward->m_Type != RewardTag::kRewardTypeGameVar) continue;
-        if (reward->m_GameVar == Player::GAME_VAR_CURRENCY) lunar += std::max(reward->m_Value, 0);
+        if ((rating & (1 << i)) == 0) lunar += lunarOf(rewards[static_cast<std::size_t>(i)]);
     }
-    return lunar;
+    // The chests pay what the party takes from them, all of the planet's chest lunar at most, and pay it whatever
+    // the outcome; a battle whose stars are all earned still brings it.
+    if (BattleGrid::chestCount(static_cast<int>(m_SelectedBattle->m_ChestFormation)) > 0)
+        lunar += std::max(m_SelectedPlanet->getJackLoot(), 0);
+    // A win may draw one reward of the battle's own list, and brings the one rolled as this dialog opened.
+    if (m_SelectedBattle->m_RewardProbability > 0) {
+        int richest = 0;
+        for (const Ref<RewardTag>& reward : m_SelectedBattle->m_Rewards) richest = std::max(richest, lunarOf(reward));
+        lunar += richest;
+    }
+    return lunar + lunarOf(m_RolledReward);
 }
 
 void PvePreBattleDialog::showEarnedStars() {
@@ -222,6 +239,7 @@ void PvePreBattleDialog::cleanupInternal() {
         if (monster) monster->cleanup();
     }
     m_EnemyMonsters.clear();
+    m_RolledReward = nullptr;
     m_StartButton = nullptr;
     m_BattleStyleButton = nullptr;
     m_Attackers = nullptr;

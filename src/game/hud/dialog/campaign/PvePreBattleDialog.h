@@ -54,8 +54,8 @@ private:
     /// The rewards of the first, second and third star.
     std::array<Ref<RewardTag>, kStarCount> starRewards() const;
     void showEarnedStars();
-    /// The lunar that the stars not yet earned in this battle would bring.
-    int unearnedStarLunar() const;
+    /// The most lunar that this battle can bring: the stars not yet earned, the chests and the rewards of a win.
+    int mostLunarAtStake() const;
     void setButtonStates();
     void onBattleStyleClick();
     void onStartClick();
@@ -67,6 +67,8 @@ private:
     Ref<CampaignPlanetTag> m_SelectedPlanet;
     Ref<CampaignBattleTag> m_SelectedBattle;
     std::vector<Ref<Monster>> m_EnemyMonsters;
+    /// The random reward that the game screen rolled for this battle as the dialog opened; it is not shown.
+    Ref<RewardTag> m_RolledReward;
     Ref<PartySetupCollection> m_Attackers;
     Ref<PartySetupCollection> m_Defenders;
 };

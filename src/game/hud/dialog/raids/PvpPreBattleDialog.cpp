@@ -248,21 +248,30 @@ void PvpPreBattleDialog::updateDisplayInternal() {
     const int enemyMedals = m_Enemy ? m_Enemy->getMedals() : 0;
     setChildText("enemyName", m_Enemy ? m_Enemy->getPlayerName() : "");
     setChildText("playerName", self ? self->getPlayerName() : "");
-    setChildText("enemyMedals", std::to_string(enemyMedals));
-    setChildText("playerMedals", Utils::numberWithCommas(playerMedals));
-    setChildText("gainLunar", Utils::numberWithCommas(m_Enemy ? lunarStealAmount() : 0));
+    showFigure("enemyMedals", std::to_string(enemyMedals));
+    showFigure("playerMedals", Utils::numberWithCommas(playerMedals));
+    showFigure("gainLunar", Utils::numberWithCommas(m_Enemy ? lunarStealAmount() : 0));
     const int bonus =
         m_Enemy && self ? PvpManager::getPowerBonusLunar(self->getPartyPower(), m_Enemy->getPartyPower()) : 0;
-    setChildText("bonusLunar", Utils::numberWithCommas(bonus));
+    showFigure("bonusLunar", Utils::numberWithCommas(bonus));
     // What a win brings beyond the room left in the storage is lost; the player hears of it here, while there is
     // still time to spend lunar or to leave the opponent.
     showLunarRoom(*this, kStorageRoomText, m_Enemy ? lunarStealAmount() + bonus : 0);
-    setChildText("gainMedals",
-                 std::to_string(m_Enemy ? PvpManager::getRankChange(playerMedals, enemyMedals, true) : 0));
+    showFigure("gainMedals", std::to_string(m_Enemy ? PvpManager::getRankChange(playerMedals, enemyMedals, true) : 0));
     const int loss = m_Enemy ? std::min(-PvpManager::getRankChange(playerMedals, enemyMedals, false), playerMedals) : 0;
-    setChildText("loseMedals", std::to_string(loss));
+    showFigure("loseMedals", std::to_string(loss));
     const double left = m_Enemy ? std::max(0.0, TimeManager::timeUntilSTS(m_EndViewTime)) : 0;
     setChildText("validTimeCountdown", m_Enemy ? TimeManager::secsToString(left) : "");
+}
+
+// A text field that shrank to fit a long text keeps the smaller size for the texts after it. The figures here change
+// with every opponent, and one drawn smaller than its neighbours for a longer figure shown before reads as a lesser
+// one, so each is fitted afresh from the size the layout gives it.
+void PvpPreBattleDialog::showFigure(const std::string& name, const std::string& figure) const {
+    const auto field = findChild<HudText>(name);
+    if (!field || field->getText() == figure) return;
+    field->resetFormat();
+    field->setText(figure);
 }
 
 void PvpPreBattleDialog::cleanupInternal() {

@@ -63,6 +63,8 @@ private:
     void onFiveSeconds();
     void onDefendersMoved();
     int lunarStealAmount();
+    /// Shows a figure in the text field of that name, drawn at the size at which it fits now.
+    void showFigure(const std::string& name, const std::string& figure) const;
 
     Ref<Player> m_Enemy;
     int m_EndViewTime = 0;

@@ -1,15 +1,13 @@
 #include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
-#include "engine/util/Utils.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/Dialog.h"
-#include "game/player/Player.h"
+#include "game/hud/dialog/SaleWords.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
@@ -66,14 +64,7 @@ std::string whyTheEggWaits() {
 
 std::string saleQuestion(const EggDataVO& egg) {
     const int worth = egg.calcSellValue();
-    std::string text = LocalizationManager::msgForCount("sell_egg_for_lunar", worth, ValueList{worth});
-    const Player* self = Player::player.get();
-    if (!self) return text;
-    const int room = std::max(self->getMaxCurrency() - self->currency(), 0);
-    if (worth <= room) return text;
-    return text + "\n" +
-           LocalizationManager::msg("storage_overflow_lunar",
-                                    {Utils::numberWithCommas(room), Utils::numberWithCommas(worth - room)});
+    return withLunarLostBySale(LocalizationManager::msgForCount("sell_egg_for_lunar", worth, ValueList{worth}), worth);
 }
 
 void askToSell(Dialog& from, EggDataVO& egg, ConfirmationCallback callback) {
