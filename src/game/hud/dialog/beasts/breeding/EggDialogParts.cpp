@@ -8,6 +8,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/SaleWords.h"
+#include "game/player/Player.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
