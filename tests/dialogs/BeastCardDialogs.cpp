@@ -25,6 +25,17 @@ DRIFTKIN_DIALOG_CASE(BeastCardWithItsTalismanButton) {
     return HudCreationManager::petInfoDialog(kPetInfoFull, *DialogTable::addPet(5));
 }
 
+// A beast that wears a talisman shows it in the card's talisman button.
+DRIFTKIN_DIALOG_CASE(BeastCardWearingATalisman) {
+    constexpr int kCommonTalismanRecipe = 5000;
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    const Ref<Pet> pet = DialogTable::addPet(5);
+    const auto talisman = TalismanManager::createTalismanDataFromRecipe(kCommonTalismanRecipe, true);
+    DialogTable::player().addTalismanData(*talisman);
+    pet->equipTalisman(*talisman);
+    return HudCreationManager::petInfoDialog(kPetInfoFull, *pet);
+}
+
 DRIFTKIN_DIALOG_CASE(BeastCardWithTraining) {
     return HudCreationManager::petInfoDialog(kPetInfoLightWithTraining, *DialogTable::addPet(5));
 }

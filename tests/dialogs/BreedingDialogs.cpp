@@ -2,7 +2,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "game/hud/HudCreationManager.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
 #include "game/player/Player.h"
 #include "game/tracked/CrystalDataVO.h"
@@ -94,7 +94,7 @@ DRIFTKIN_DIALOG_CASE(SellBeastAtTheCap) {
     Player& player = DialogTable::player();
     player.setCurrency(player.getMaxCurrency() - 10);
     return HudCreationManager::confirmationDialogSellPet(
-        {}, {.info = withLunarLostBySale(LocalizationManager::msg("infodialog_67_info"), pet->calcSellValue()),
+        {}, {.info = withLostBeyondTheCaps(LocalizationManager::msg("infodialog_67_info"), pet->calcSellValue()),
              .pet = pet});
 }
 
@@ -105,7 +105,7 @@ DRIFTKIN_DIALOG_CASE(SellHatchedBeastAtTheCap) {
     player.setCurrency(player.getMaxCurrency() - 10);
     return HudCreationManager::confirmationDialogSellPetFromIncubation(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = withLunarLostBySale(
+             .info = withLostBeyondTheCaps(
                  LocalizationManager::msgForCount("sell_pet_for_lunar", worth, ValueList{worth}), worth),
              .pet = pet});
 }

@@ -2,7 +2,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
 #include "game/hud/HudCreationManager.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingItemVO.h"
@@ -78,7 +78,7 @@ DRIFTKIN_DIALOG_CASE(SellTileAtTheCap) {
     player.setCurrency(player.getMaxCurrency() - 10);
     return HudCreationManager::confirmationDialogSellTile(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = withLunarLostBySale(LocalizationManager::msgForCount("sell_deco_for", 25, ValueList{25}), 25),
+             .info = withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_deco_for", 25, ValueList{25}), 25),
              .tile = DialogTable::addBuilding("habitat")});
 }
 
@@ -88,6 +88,18 @@ DRIFTKIN_DIALOG_CASE(CancelUpgrade) {
         {}, {.title = LocalizationManager::msg("infodialog_28_title"),
              .info = LocalizationManager::msg("infodialog_58_info", ValueList{habitat->tileName()}),
              .tile = habitat});
+}
+
+// The forge's refund with a nearly full dust store: its longest words.
+DRIFTKIN_DIALOG_CASE(CancelForgeUpgradeAtTheCap) {
+    const auto forge = DialogTable::addBuilding(BM::kBuildingTypeCosmicForge);
+    Player& player = DialogTable::player();
+    player.setDust(player.getMaxDust() - 10);
+    return HudCreationManager::confirmationDialogCancelUpgrade(
+        {}, {.title = LocalizationManager::msg("infodialog_28_title"),
+             .info = withLostBeyondTheCaps(LocalizationManager::msg("infodialog_71_info", ValueList{forge->tileName()}),
+                                           0, 1250),
+             .tile = forge});
 }
 
 /// The notice of a habitat tapped while the player holds as much lunar as the space ship allows.

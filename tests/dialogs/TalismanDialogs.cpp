@@ -70,6 +70,32 @@ DRIFTKIN_DIALOG_CASE(TalismanForgeWithoutMaterials) {
     return HudCreationManager::craftTalismansDialog();
 }
 
+// Each material slot is named under it; the uncommon talisman's name is the longest of them.
+DRIFTKIN_DIALOG_CASE(TalismanForgeWithTwoMaterials) {
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogTalismanCraft);
+    TalismanManager::ownRecipe(kEliteRecipe);
+    return HudCreationManager::craftTalismansDialog();
+}
+
+// A recipe of the most materials that a rarity below the top asks for.
+DRIFTKIN_DIALOG_CASE(TalismanForgeWithThreeMaterials) {
+    constexpr int kEpicRecipe = 5004;
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogTalismanCraft);
+    TalismanManager::ownRecipe(kEpicRecipe);
+    return HudCreationManager::craftTalismansDialog();
+}
+
+// The legendary recipe fills all four material slots.
+DRIFTKIN_DIALOG_CASE(TalismanForgeWithFourMaterials) {
+    constexpr int kLegendaryRecipe = 5005;
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogTalismanCraft);
+    TalismanManager::ownRecipe(kLegendaryRecipe);
+    return HudCreationManager::craftTalismansDialog();
+}
+
 DRIFTKIN_DIALOG_CASE(TalismanCraftQuestionWithoutMaterials) {
     prepareForge();
     return HudCreationManager::confirmationDialogSetTalisman(

@@ -1,5 +1,6 @@
-// Every sale asks first. Where the lunar storage cannot take the whole price, the question says how much room is left
-// and how much would be lost, so that the player may spend first or keep what they would sell.
+// Every sale asks first, and so does the cancelling of an upgrade, which gives back part of its price. Where the
+// storage cannot take the whole payout, the question says how much room is left and how much would be lost, so that the
+// player may spend first or keep what they would sell.
 
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
@@ -9,6 +10,7 @@
 #include "engine/vo/TimeLengthVO.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/ConfirmationDialogSellPet.h"
 #include "game/hud/dialog/beasts/NewPetDialog.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
@@ -39,11 +41,13 @@ namespace {
 using namespace std::chrono_literals;
 using BM = BuildingManager;
 
-/// One sale, made ready: how to ask its question again, what it pays, and whether what it sells is still the player's.
+/// One sale, made ready: how to ask its question again, what it pays, whether in dust rather than lunar, and whether
+/// what it gives up is still the player's.
 struct Sale {
     std::function<Ref<Dialog>()> ask;
     int price = 0;
     std::function<bool()> kept;
+    bool dust = false;
 };
 
 class SaleQuestions;
@@ -164,8 +168,32 @@ public:
                 .kept = [pine] { return std::ranges::count(Player::player->buildTable, pine) == 1; }};
     }
 
+    Sale habitatUpgrade() { return upgradeCancelled(BM::kBuildingTypeHabitat); }
+
+    Sale forgeUpgrade() { return upgradeCancelled(BM::kBuildingTypeCosmicForge); }
+
 protected:
     static constexpr int kRoom = 10;
+
+    /// A building of `type` with its upgrade under way, whose cancelling gives back a share of the price.
+    Sale upgradeCancelled(const std::string& type) {
+        const auto building = addBuilding(type);
+        const auto cost = building->getUpgradeCost();
+        if (!cost) return {};
+        const bool dust = cost->m_Type == CostVO::kCostTypeDust;
+        player().setCurrency(player().getMaxCurrency());
+        player().setDust(player().getMaxDust());
+        if (BM::payForAndScheduleAppointment(*building, BM::kAppointmentTypeUpgrade) != BM::kAppointmentErrorNone)
+            return {};
+        bar = make<TargetTileHud>(nullptr);
+        stage->addChild(bar->getDisplay());
+        bar->setTile(*building);
+        frames();
+        return {.ask = asking<ConfirmationDialogCancelUpgrade>(*bar, "CancelUpgradeButtonMC"),
+                .price = static_cast<int>(cost->value * Macro::getVal("CancelUpgradeReduction")),
+                .kept = [building] { return BM::isAppointmentScheduled(*building, BM::kAppointmentTypeUpgrade); },
+                .dust = dust};
+    }
 
     void TearDown() override {
         DialogManager::closeAll();
@@ -221,36 +249,57 @@ protected:
     Ref<TargetTileHud> bar;
 };
 
-TEST_P(SaleQuestions, SayBeforeTheSaleWhatTheLunarStorageCannotTakeOfThePrice) {
+TEST_P(SaleQuestions, SayBeforehandWhatTheStorageCannotTakeOfThePayout) {
     const SalePath& path = GetParam();
     const Sale sale = (this->*path.prepare)();
-    ASSERT_TRUE(sale.ask) << "the sale could not be prepared";
+    ASSERT_TRUE(sale.ask) << "the payout could not be prepared";
     ASSERT_GT(sale.price, kRoom);
-    const int cap = player().getMaxCurrency();
-    const std::string lost = LocalizationManager::msg(
-        "storage_overflow_lunar", {std::to_string(kRoom), Utils::numberWithCommas(sale.price - kRoom)});
+    const char* words = sale.dust ? "storage_overflow_dust" : "storage_overflow_lunar";
+    const int cap = sale.dust ? player().getMaxDust() : player().getMaxCurrency();
+    const auto hold = [&](int amount) { sale.dust ? player().setDust(amount) : player().setCurrency(amount); };
+    const auto held = [&] { return sale.dust ? player().getDust() : player().currency(); };
+    const std::string lost =
+        LocalizationManager::msg(words, {std::to_string(kRoom), Utils::numberWithCommas(sale.price - kRoom)});
     // What follows the lost amount in the words of a loss, whatever the amounts are.
-    const std::string anyLoss = LocalizationManager::msg("storage_overflow_lunar", {"1", "\x01"});
+    const std::string anyLoss = LocalizationManager::msg(words, {"1", "\x01"});
     const std::string endOfALoss = anyLoss.substr(anyLoss.find('\x01') + 1);
 
-    // Room for exactly the price: nothing is lost, and nothing is said of a loss.
-    player().setCurrency(cap - sale.price);
+    // Room for exactly the payout: nothing is lost, and nothing is said of a loss.
+    hold(cap - sale.price);
     Ref<Dialog> question = sale.ask();
-    ASSERT_TRUE(question) << "no question before the sale";
+    ASSERT_TRUE(question) << "no question before the payout";
     const std::string withRoom = textOf(*question, path.words);
     EXPECT_THAT(withRoom, testing::Not(testing::HasSubstr(endOfALoss)));
     decline(*question);
 
-    player().setCurrency(cap - kRoom);
+    hold(cap - kRoom);
     question = sale.ask();
-    ASSERT_TRUE(question) << "no question before the sale";
+    ASSERT_TRUE(question) << "no question before the payout";
     EXPECT_EQ(textOf(*question, path.words), withRoom.empty() ? lost : withRoom + "\n" + lost)
         << "the question, then what the storage cannot take";
     savePicture("sale-at-the-cap-" + path.name);
     decline(*question);
     EXPECT_TRUE(question->isClosed());
-    EXPECT_EQ(player().currency(), cap - kRoom) << "a declined sale pays nothing";
-    EXPECT_TRUE(sale.kept()) << "the player may keep what they would have sold";
+    EXPECT_EQ(held(), cap - kRoom) << "a declined question pays nothing";
+    EXPECT_TRUE(sale.kept()) << "the player may keep what they would have given up";
+}
+
+// The refund of a cancelled upgrade stops at the cap like any payout, and the player hears afterwards what was lost.
+TEST_F(SaleQuestions, ARefundThatTheCapCutsIsToldAfterTheCancel) {
+    const Sale cancel = habitatUpgrade();
+    ASSERT_TRUE(cancel.ask);
+    ASSERT_GT(cancel.price, kRoom);
+    const int cap = player().getMaxCurrency();
+    player().setCurrency(cap - kRoom);
+    const auto question = cancel.ask();
+    ASSERT_TRUE(question);
+    tap(*question, "OkButtonMC");
+    frames();
+    EXPECT_FALSE(cancel.kept()) << "the upgrade is cancelled";
+    EXPECT_EQ(player().currency(), cap);
+    const auto notice = queued<InfoDialog>();
+    ASSERT_TRUE(notice) << "nothing told of the lost lunar";
+    EXPECT_THAT(notice->infoText(), testing::HasSubstr(Utils::numberWithCommas(cancel.price - kRoom)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
         SalePath{"StoredCrystal", "info$sellValueText", "CancelButtonMC", &SaleQuestions::storedCrystal},
         SalePath{"BeastOnItsCard", "info$infoText", "NoThanksDialogButtonMC", &SaleQuestions::beastOnItsCard},
         SalePath{"BeastInTheCryoVault", "info$infoText", "NoThanksDialogButtonMC", &SaleQuestions::beastInTheCryoVault},
-        SalePath{"DecorationOnTheIsland", "info$infoText", "CancelButtonMC", &SaleQuestions::decorationOnTheIsland}),
+        SalePath{"DecorationOnTheIsland", "info$infoText", "CancelButtonMC", &SaleQuestions::decorationOnTheIsland},
+        SalePath{"CancelledHabitatUpgrade", "info$infoText", "CancelButtonMC", &SaleQuestions::habitatUpgrade},
+        SalePath{"CancelledForgeUpgrade", "info$infoText", "CancelButtonMC", &SaleQuestions::forgeUpgrade}),
     [](const testing::TestParamInfo<SalePath>& info) { return info.param.name; });
 
 }  // namespace

@@ -174,6 +174,32 @@ TEST(ShippedTexts, TheBreedingTextsPromiseNoneOfTheParentsElements) {
     }
 }
 
+// The equipping screen's introduction says what a talisman does: its wearer learns the talisman's skill, and the
+// crystals set into it add to attack and defense. A new talisman's slots are empty, so wearing one alone changes no
+// stat, and a beast wears only one.
+TEST(ShippedTexts, TheEquippingIntroductionSaysThatATalismanTeachesItsSkillAndItsCrystalsAddToTheStats) {
+    const Texts texts = shippedTexts();
+    using L = LocalizationManager;
+    const struct {
+        int language;
+        std::vector<const char*> said;
+        const char* misreading;
+    } cases[] = {
+        {L::kLanguageEnglish, {"skill", "crystals", "attack", "one talisman"}, "raise its stats"},
+        {L::kLanguageGerman, {"Fähigkeit", "Kristalle", "Angriff", "einen Talisman"}, "Werte zu steigern"},
+        {L::kLanguageFrench, {"talent", "cristaux", "attaque", "un seul talisman"}, "améliorer ses stats"},
+        {L::kLanguageSpanish, {"habilidad", "cristales", "ataque", "un solo talismán"}, "mejorar sus estadísticas"},
+        {L::kLanguageItalian, {"abilità", "cristalli", "attacco", "un solo talismano"}, "migliorarne le statistiche"},
+        {L::kLanguagePortugese, {"habilidade", "cristais", "ataque", "um só talismã"}, "aumentar os atributos"},
+        {L::kLanguageRussian, {"навык", "кристаллы", "атаку", "один талисман"}, "улучшить его характеристики"},
+    };
+    for (const auto& each : cases) {
+        const std::string& text = texts.all().at("tutorial_dialog_talisman_equip_message").at(each.language);
+        for (const char* word : each.said) EXPECT_THAT(text, testing::HasSubstr(word)) << each.language;
+        EXPECT_THAT(text, testing::Not(testing::HasSubstr(each.misreading))) << each.language;
+    }
+}
+
 // A locked planet's card asks the player to beat the planet named under it first; a word for a lost battle there
 // says something else.
 TEST(ShippedTexts, TheLockedPlanetsCardAsksToBeatTheRequiredPlanetNotToLoseToIt) {

@@ -247,6 +247,91 @@ TEST_F(Crafting, MissingMaterialsGiveANoticeAndNoQuestion) {
     EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogSetTalisman>());
 }
 
+// The faded talisman of a slot shows its rarity only by colour: each slot names the talisman it takes, and the refusal
+// names those still missing, in the player's language.
+TEST_F(Crafting, EachMaterialSlotNamesItsTalismanAndTheRefusalNamesThoseStillMissing) {
+    TalismanManager::ownRecipe(kEliteRecipe);  // a rare and an uncommon talisman
+    player().setDust(1000);
+    giveTalisman(kUncommonRecipe);
+    useStage(1280, 720);
+    for (const auto& [language, code, rare, uncommon, refusalBefore, refusalAfter] :
+         std::vector<std::tuple<int, std::string, std::string, std::string, std::string, std::string>>{
+             {LocalizationManager::kLanguageEnglish, "en", "Rare Talisman", "Uncommon Talisman",
+              "Still missing: Rare Talisman, Uncommon Talisman.", "Still missing: Rare Talisman."},
+             {LocalizationManager::kLanguageGerman, "de", "Seltener Talisman", "Ungewöhnlicher Talisman",
+              "Es fehlt noch: Seltener Talisman, Ungewöhnlicher Talisman.", "Es fehlt noch: Seltener Talisman."},
+         }) {
+        SCOPED_TRACE(code);
+        LocalizationManager::setLanguage(language);
+        const auto dialog = open();
+        EXPECT_EQ(textOf(*dialog, "requirementRarity0"), rare);
+        EXPECT_EQ(textOf(*dialog, "requirementRarity1"), uncommon);
+        EXPECT_FALSE(shown(*dialog, "requirementRarity2"));
+        EXPECT_FALSE(shown(*dialog, "requirementRarity3"));
+        savePicture("talisman-craft-material-names-" + code);
+
+        const auto refusal = [&] {
+            tap(*dialog, "craftButton");
+            frames(2);
+            const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+            if (!notice) return std::string("no notice");
+            std::string text = notice->infoText();
+            savePicture("talisman-craft-refusal-" + code);
+            notice->close();
+            frames(2);
+            return text;
+        };
+        EXPECT_THAT(refusal(), testing::StartsWith(refusalBefore));
+        // With the uncommon one chosen, only the rare one is missing.
+        chooseFirst(*dialog, 1);
+        EXPECT_THAT(refusal(), testing::StartsWith(refusalAfter));
+        dialog->close();
+        frames(2);
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
+// A tap on a card is how a player chooses; a drag is not the only way to bring a recipe to the line.
+TEST_F(Crafting, ATapOnAnotherRecipeBringsItToTheLineAndSelectsIt) {
+    TalismanManager::ownRecipe(kCommonRecipe);
+    TalismanManager::ownRecipe(kUncommonRecipe);
+    giveTalisman(kCommonRecipe);
+    const auto dialog = open();
+    ASSERT_EQ(dialog->centredRecipe()->id, kUncommonRecipe) << "rarest first";
+    chooseFirst(*dialog, 0);
+    ASSERT_EQ(dialog->chosenMaterials().size(), 1u);
+
+    auto& list = dialog->child<RecipeScrollCollection>("selectorLeft");
+    const auto entryOf = [&](int recipeId) -> HudElement& {
+        for (const auto& element : list.childElements()) {
+            const auto entry = refCast<RecipeScrollCollectionObject>(element);
+            if (entry && entry->getTalismanName() == TalismanManager::getRecipeTag(recipeId)->recipeName())
+                return *entry;
+        }
+        ADD_FAILURE() << "no entry for " << recipeId;
+        return list;
+    };
+    const auto middle = [](HudElement& entry) { return entry.getDisplay()->getBounds(nullptr).center(); };
+    const Point line = middle(entryOf(kUncommonRecipe));
+
+    tap(middle(entryOf(kCommonRecipe)));
+    frames(30);
+    EXPECT_EQ(dialog->centredRecipe()->id, kCommonRecipe);
+    EXPECT_NEAR(middle(entryOf(kCommonRecipe)).y, line.y, 1) << "the tapped card stands on the line";
+    EXPECT_EQ(list.getSelectedObject().get(), &entryOf(kCommonRecipe));
+    EXPECT_TRUE(dialog->chosenMaterials().empty()) << "as after a drag, the other recipe's choice goes";
+    EXPECT_TRUE(shown(*dialog, "noMaterialsText"));
+
+    // A tap on the card on the line changes nothing; one on the other card brings that back.
+    tap(middle(entryOf(kCommonRecipe)));
+    frames(30);
+    EXPECT_EQ(dialog->centredRecipe()->id, kCommonRecipe);
+    tap(middle(entryOf(kUncommonRecipe)));
+    frames(30);
+    EXPECT_EQ(dialog->centredRecipe()->id, kUncommonRecipe);
+    EXPECT_NEAR(middle(entryOf(kUncommonRecipe)).y, line.y, 1);
+}
+
 TEST_F(Crafting, AnAcceptedCraftSchedulesTheJobPaysTheDustAndUsesUpTheMaterials) {
     TalismanManager::ownRecipe(kUncommonRecipe);
     player().setDust(1000);

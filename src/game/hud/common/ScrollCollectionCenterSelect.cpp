@@ -131,6 +131,14 @@ void ScrollCollectionCenterSelect::scrollToObject(display::DisplayObject& item) 
     announceFinishScroll();
 }
 
+void ScrollCollectionCenterSelect::centreElement(const HudElement& element) {
+    const auto display = element.getDisplay();
+    if (!display || !hasScrollableObject(*display)) return;
+    scrollToObject(*display);
+    protrudeElementsFromCenter();
+    markItemAsSelected();
+}
+
 void ScrollCollectionCenterSelect::snapCollectionPosition() {
     if (m_SelectedObject) scrollToObject(*m_SelectedObject->getDisplay());
 }

@@ -51,6 +51,8 @@ public:
     void updateSelectedElement();
     /// Makes the elements anew, and selects the first.
     virtual void resetList();
+    /// Scrolls the element onto the line and selects it, as a drag that ended there would.
+    void centreElement(const HudElement& element);
 
 protected:
     void initVariablesInternal() override;

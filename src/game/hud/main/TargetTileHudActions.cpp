@@ -9,7 +9,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/DialogOptions.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
@@ -66,6 +66,19 @@ bool canPay(const CostVO& cost) {
                      : cost.m_Type == CostVO::kCostTypeDust    ? player->getDust()
                                                                : player->currency();
     return held >= cost.value;
+}
+
+/// What cancelling the tile's upgrade gives back: a share of its price, in dust for the forge and otherwise in lunar.
+struct UpgradeRefund {
+    bool dust = false;
+    int amount = 0;
+};
+
+UpgradeRefund upgradeRefund(const Tile& tile) {
+    const auto cost = tile.getUpgradeCost();
+    const double value = cost ? cost->value : 0;
+    return {.dust = isKind(tile, BM::kBuildingTypeCosmicForge),
+            .amount = static_cast<int>(std::trunc(value * Macro::getVal("CancelUpgradeReduction")))};
 }
 
 /// A job that ended while its confirmation was open is handed over without charge.
@@ -297,24 +310,26 @@ void TargetTileHud::onCancelUpgradeClick(ButtonMouseEvent& event) {
     } else if (isKind(*tile, BM::kBuildingTypeCosmicForge)) {
         info = "infodialog_71_info";
     }
+    // The refund stops at the storage's cap like any payout; the question says what of it would be lost.
+    const UpgradeRefund refund = upgradeRefund(*tile);
     HudCreationManager::confirmationDialogCancelUpgrade(
         completion(this,
                    [tile](TargetTileHud& bar, DialogResult result) { bar.onCancelUpgradeCallback(result, tile); }),
         {.title = LocalizationManager::msg(title),
-         .info = LocalizationManager::msg(info, ValueList{tile->tileName()}),
+         .info = withLostBeyondTheCaps(LocalizationManager::msg(info, ValueList{tile->tileName()}),
+                                       refund.dust ? 0 : refund.amount, refund.dust ? refund.amount : 0),
          .tile = tile});
 }
 
 void TargetTileHud::onCancelUpgradeCallback(DialogResult result, const Ref<Tile>& tile) {
     if (result != kReturnTypeTrue || !tile) return;
-    const auto cost = tile->getUpgradeCost();
-    const double value = cost ? cost->value : 0;
+    const UpgradeRefund refund = upgradeRefund(*tile);
     if (BM::cancelAppointment(*tile, BM::kAppointmentTypeUpgrade) != BM::kAppointmentErrorNone) return;
-    const int refund = static_cast<int>(std::trunc(value * Macro::getVal("CancelUpgradeReduction")));
     const auto player = Player::getInstance();
-    if (!player || refund == 0) return;
-    const char* var = isKind(*tile, BM::kBuildingTypeCosmicForge) ? "dust" : "currency";
-    player->adjustGameVar(var, refund, "building upgrade");
+    if (!player || refund.amount == 0) return;
+    // Granted, so that what the cap cuts off is told as for every other payout.
+    player->grantGameVar(refund.dust ? Player::kGameVarDust : Player::GAME_VAR_CURRENCY, refund.amount,
+                         "building upgrade");
 }
 
 void TargetTileHud::onCancelBreedClick(ButtonMouseEvent& event) {
@@ -345,7 +360,8 @@ void TargetTileHud::onSellClick(ButtonMouseEvent& event) {
     HudCreationManager::confirmationDialogSellTile(
         completion(this, [tile](TargetTileHud& bar, DialogResult result) { bar.completeSellDecoration(result, tile); }),
         {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-         .info = withLunarLostBySale(LocalizationManager::msgForCount("sell_deco_for", price, ValueList{price}), price),
+         .info =
+             withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_deco_for", price, ValueList{price}), price),
          .tile = tile});
 }
 

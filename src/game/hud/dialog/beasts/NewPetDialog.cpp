@@ -4,7 +4,7 @@
 #include "engine/tags/MonsterTag.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -75,7 +75,7 @@ void NewPetDialog::sell() {
     options.title = LocalizationManager::msg("confirmation_dialog_confirm");
     const int worth = newPet->calcSellValue();
     options.info =
-        withLunarLostBySale(LocalizationManager::msgForCount("sell_pet_for_lunar", worth, ValueList{worth}), worth);
+        withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_pet_for_lunar", worth, ValueList{worth}), worth);
     options.pet = newPet;
     options.fromDialog = this;
     HudCreationManager::confirmationDialogSellPetFromIncubation(weakly(this, &NewPetDialog::onSaleAccepted), options);

@@ -5,7 +5,7 @@
 #include "engine/playfield/Playfield.h"
 #include "engine/vo/CostVO.h"
 #include "game/hud/HudCreationManager.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/hud/dialog/beasts/PetCardRules.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/player/Player.h"
@@ -169,7 +169,7 @@ void PetInfoDialog::onSellClick() {
         options.info = LocalizationManager::msg("infodialog_67_info");
     }
     // The question shows no price; it says what the lunar storage would lose of it, where it would lose any.
-    options.info = withLunarLostBySale(options.info, m_PetInfo->calcSellValue());
+    options.info = withLostBeyondTheCaps(options.info, m_PetInfo->calcSellValue());
     options.pet = m_PetInfo;
     options.fromDialog = this;
     HudCreationManager::confirmationDialogSellPet(weakly(this, &PetInfoDialog::onSellAnswered), options);

@@ -40,6 +40,22 @@ std::string materialName(int index) {
     return "requirement" + std::to_string(index);
 }
 
+// The caption under a material button.
+std::string materialRarityName(int index) {
+    return "requirementRarity" + std::to_string(index);
+}
+
+// The rarities' keys by order: a rarity's own name is its text in the player's language by now.
+constexpr std::array<const char*, MonsterRarityManager::kRarityCount> kRarityKeys = {"common", "uncommon", "rare",
+                                                                                     "elite",  "epic",     "legendary"};
+
+// The talisman of a rarity as the store and the rewards name it: "Common Talisman".
+std::string talismanOfRarity(int rarityId) {
+    const int order = MonsterRarityManager::getRarityOrder(rarityId);
+    if (order < 0 || order >= static_cast<int>(kRarityKeys.size())) return "";
+    return LocalizationManager::msg(std::string("talisman_") + kRarityKeys[order]);
+}
+
 }  // namespace
 
 CraftTalismansDialog::CraftTalismansDialog() : Dialog(kSymbol, kFlags), m_Recipes(TalismanManager::getOwnedRecipes()) {}
@@ -80,6 +96,7 @@ void CraftTalismansDialog::initVariablesInternal() {
         if (const auto button = materialButton(i)) button->setVisible(false);
     }
     showNoMaterialsText(false);
+    showMaterialRarities({});
     Dialog::initVariablesInternal();
 }
 
@@ -162,6 +179,7 @@ void CraftTalismansDialog::onNewRecipe() {
     if (const auto background = namedPart(*this, kMaterialsBg))
         background->setHeight(rarities.empty() ? kMaterialsBgHeightEmpty : kMaterialsBgHeight);
     showNoMaterialsText(recipe && rarities.empty());
+    showMaterialRarities(rarities);
     runValidityCheck();
     if (const auto picture = findChild(kPicture)) picture->updateDisplay();
 }
@@ -169,6 +187,17 @@ void CraftTalismansDialog::onNewRecipe() {
 // The materials box of a recipe that asks for none would otherwise stand empty under its heading.
 void CraftTalismansDialog::showNoMaterialsText(bool shown) {
     if (const auto text = findChild(kNoMaterialsText)) text->setVisible(shown);
+}
+
+// The faded talisman of a button shows its rarity only by colour; the caption names the talisman that it takes.
+void CraftTalismansDialog::showMaterialRarities(const std::vector<int>& rarities) {
+    for (int i = 0; i < kMaterialCount; ++i) {
+        const auto caption = findChild<HudText>(materialRarityName(i));
+        if (!caption) continue;
+        const bool asked = i < static_cast<int>(rarities.size());
+        caption->setVisible(asked);
+        caption->setText(asked ? talismanOfRarity(rarities[i]) : "");
+    }
 }
 
 // ---- Choosing materials ----
@@ -254,6 +283,21 @@ bool CraftTalismansDialog::materialsMatch() const {
     return true;
 }
 
+// A refusal that only spoke of "the right rarity" left the player to guess which talisman, and where it goes.
+std::string CraftTalismansDialog::missingMaterialsText() const {
+    const auto rarities = askedRarities();
+    std::string missing;
+    for (int i = 0; i < static_cast<int>(rarities.size()); ++i) {
+        const auto button = materialButton(i);
+        const auto chosen = button ? button->chosenTalisman() : nullptr;
+        const auto recipe = chosen ? chosen->getRecipe() : nullptr;
+        if (recipe && recipe->m_Rarity == rarities[i]) continue;
+        if (!missing.empty()) missing += ", ";
+        missing += talismanOfRarity(rarities[i]);
+    }
+    return LocalizationManager::msg("talisman_craft_fail_info", {missing});
+}
+
 bool CraftTalismansDialog::isCraftValid() const {
     const auto recipe = centredRecipe();
     int dust = 0;
@@ -284,8 +328,7 @@ void CraftTalismansDialog::onCraft() {
     const auto recipe = centredRecipe();
     if (!recipe) return;
     if (!materialsMatch()) {
-        HudCreationManager::infoDialog(LocalizationManager::msg("talisman_craft_fail_title"),
-                                       LocalizationManager::msg("talisman_craft_fail_info"));
+        HudCreationManager::infoDialog(LocalizationManager::msg("talisman_craft_fail_title"), missingMaterialsText());
         return;
     }
     const bool common = MonsterRarityManager::getRarityOrder(recipe->m_Rarity) == 0;

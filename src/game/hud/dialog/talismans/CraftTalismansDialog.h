@@ -51,6 +51,9 @@ protected:
 private:
     void onNewRecipe();
     void showNoMaterialsText(bool shown);
+    void showMaterialRarities(const std::vector<int>& rarities);
+    /// What the refusal of a craft without its materials says: the talismans that the slots still lack.
+    std::string missingMaterialsText() const;
     void onStartingSelection(CustomEvent& event);
     void onEndingSelection();
     void onDimmingPress();

@@ -6,6 +6,7 @@
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/talismans/TalismanManager.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace driftkin {
 
@@ -21,6 +22,20 @@ bool RecipeScrollCollection::canShowElement(const Ref<Object>& entry) {
     const auto recipe = refCast<TalismanRecipeTag>(entry);
     if (!recipe) return false;
     return !m_GoodRarities || std::ranges::count(*m_GoodRarities, recipe->rarityName()) > 0;
+}
+
+// A tap on a recipe that is not on the line brings it there, so that choosing one does not take a drag.
+void RecipeScrollCollection::onClick(display::MouseEvent& event) {
+    if (m_FlickInterrupted) return;
+    const auto target = refCast<display::DisplayObject>(event.target());
+    if (!target) return;
+    for (const auto& element : m_SelectableObjects) {
+        const auto item = element->getDisplay();
+        const auto container = refCast<display::DisplayObjectContainer>(item);
+        if (item != target && !(container && container->contains(*target))) continue;
+        if (element != m_SelectedObject) centreElement(*element);
+        return;
+    }
 }
 
 Ref<TalismanRecipeTag> RecipeScrollCollection::centredRecipe() const {

@@ -20,6 +20,7 @@ public:
 
 protected:
     bool canShowElement(const Ref<Object>& entry) override;
+    void onClick(display::MouseEvent& event) override;
 
 private:
     std::uint32_t m_RarityFilter = 0;

@@ -7,7 +7,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/Dialog.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/player/Player.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/EggDataVO.h"
@@ -65,7 +65,8 @@ std::string whyTheEggWaits() {
 
 std::string saleQuestion(const EggDataVO& egg) {
     const int worth = egg.calcSellValue();
-    return withLunarLostBySale(LocalizationManager::msgForCount("sell_egg_for_lunar", worth, ValueList{worth}), worth);
+    return withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_egg_for_lunar", worth, ValueList{worth}),
+                                 worth);
 }
 
 void askToSell(Dialog& from, EggDataVO& egg, ConfirmationCallback callback) {

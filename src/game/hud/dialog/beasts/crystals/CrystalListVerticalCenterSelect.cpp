@@ -6,7 +6,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/hud/dialog/beasts/crystals/CrystalRules.h"
 #include "game/player/Player.h"
 #include "game/tracked/CrystalDataVO.h"
@@ -220,7 +220,8 @@ void SellCrystalDialog::describe(Members<SellCrystalDialog>& m) {
 
 std::string SellCrystalDialog::sellValueText() const {
     const int worth = sellValue();
-    return withLunarLostBySale(LocalizationManager::msgForCount("sell_crystal_for_lunar", worth, listOf(worth)), worth);
+    return withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_crystal_for_lunar", worth, listOf(worth)),
+                                 worth);
 }
 
 int SellCrystalDialog::sellValue() const {

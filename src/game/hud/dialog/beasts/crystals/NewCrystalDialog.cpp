@@ -3,7 +3,7 @@
 #include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
 #include "game/hud/HudCreationManager.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -86,7 +86,7 @@ void NewCrystalDialog::onSellClick() {
     ConfirmationOptions& options = saleOptions();
     const int worth = m_CrystalHold->getSellValue();
     options.info =
-        withLunarLostBySale(LocalizationManager::msgForCount("sell_crystal_for_lunar", worth, listOf(worth)), worth);
+        withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_crystal_for_lunar", worth, listOf(worth)), worth);
     HudCreationManager::confirmationDialogSimple(weakly(this, &NewCrystalDialog::onSellAnswered), options);
 }
 

@@ -8,7 +8,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/beasts/PetSelectorInfo.h"
-#include "game/hud/dialog/SaleWords.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/player/Player.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/arena/MPTournamentManager.h"
@@ -139,7 +139,7 @@ void ManageCryoPetsDialog::sellPet() {
     if (AllianceManager::getPetIsDefendingChallengePlanet(*pet))
         options.info = LocalizationManager::msg("infodialog_67_info");
     // The question shows no price; it says what the lunar storage would lose of it, where it would lose any.
-    options.info = withLunarLostBySale(options.info, pet->calcSellValue());
+    options.info = withLostBeyondTheCaps(options.info, pet->calcSellValue());
     options.pet = pet;
     options.fromDialog = this;
     const Weak<ManageCryoPetsDialog> self(this);

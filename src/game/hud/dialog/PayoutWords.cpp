@@ -1,0 +1,38 @@
+#include "game/hud/dialog/PayoutWords.h"
+
+#include <algorithm>
+
+#include "engine/util/Utils.h"
+#include "game/player/Player.h"
+#include "managers/data/LocalizationManager.h"
+
+namespace driftkin {
+
+namespace {
+
+/// The words for one storage of capacity `cap` that holds `held`, or nothing when it takes all of `amount`.
+std::string lostBeyond(const char* key, int cap, int held, int amount) {
+    if (cap <= 0 || amount <= 0) return "";
+    const int room = std::max(cap - held, 0);
+    if (amount <= room) return "";
+    return LocalizationManager::msg(key, {Utils::numberWithCommas(room), Utils::numberWithCommas(amount - room)});
+}
+
+std::string joined(const std::string& first, const std::string& second) {
+    if (first.empty() || second.empty()) return first + second;
+    return first + "\n" + second;
+}
+
+}  // namespace
+
+std::string lostBeyondTheCaps(const Player& player, int lunar, int dust) {
+    return joined(lostBeyond("storage_overflow_lunar", player.getMaxCurrency(), player.currency(), lunar),
+                  lostBeyond("storage_overflow_dust", player.getMaxDust(), player.getDust(), dust));
+}
+
+std::string withLostBeyondTheCaps(const std::string& question, int lunar, int dust) {
+    const Player* self = Player::player.get();
+    return joined(question, self ? lostBeyondTheCaps(*self, lunar, dust) : "");
+}
+
+}  // namespace driftkin

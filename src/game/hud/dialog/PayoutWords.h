@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace driftkin {
+
+class Player;
+
+/// What the storages of `player` cannot take of `lunar` and `dust` about to be paid to them, such as a sale's price or
+/// a refund: empty when they take it all (a storage without a cap takes everything), else how much room each has and
+/// how much would be lost, a line for each storage.
+std::string lostBeyondTheCaps(const Player& player, int lunar, int dust = 0);
+
+/// A question about a payout followed, on a line of its own, by what the main player's storages cannot take of it, so
+/// that the player may spend first or keep what they would sell. An empty question gives only those words.
+std::string withLostBeyondTheCaps(const std::string& question, int lunar, int dust = 0);
+
+}  // namespace driftkin
