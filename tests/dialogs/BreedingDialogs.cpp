@@ -105,8 +105,7 @@ DRIFTKIN_DIALOG_CASE(SellHatchedBeastAtTheCap) {
     player.setCurrency(player.getMaxCurrency() - 10);
     return HudCreationManager::confirmationDialogSellPetFromIncubation(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = withLostBeyondTheCaps(
-                 LocalizationManager::msgForCount("sell_pet_for_lunar", worth, ValueList{worth}), worth),
+             .info = saleQuestionFor("sell_pet_for_lunar", worth),
              .pet = pet});
 }
 

@@ -78,7 +78,7 @@ DRIFTKIN_DIALOG_CASE(SellTileAtTheCap) {
     player.setCurrency(player.getMaxCurrency() - 10);
     return HudCreationManager::confirmationDialogSellTile(
         {}, {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-             .info = withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_deco_for", 25, ValueList{25}), 25),
+             .info = saleQuestionFor("sell_deco_for", 25),
              .tile = DialogTable::addBuilding("habitat")});
 }
 
@@ -200,6 +200,17 @@ DRIFTKIN_DIALOG_CASE(CancelCraft) {
     return HudCreationManager::confirmationDialogCancelItem({}, options);
 }
 
+// With a nearly full lunar storage the question also says how much of the refund would be lost.
+DRIFTKIN_DIALOG_CASE(CancelCraftAtTheCap) {
+    auto options = runningCraft();
+    Player& player = DialogTable::player();
+    player.setCurrency(player.getMaxCurrency() - 10);
+    options.title = LocalizationManager::msg("laboratory_craft_cancel");
+    options.info = withLostBeyondTheCaps(LocalizationManager::msg("laboratory_craft_cancel_info"),
+                                         BM::craftRefund(*options.tile, *options.appointment));
+    return HudCreationManager::confirmationDialogCancelItem({}, options);
+}
+
 DRIFTKIN_DIALOG_CASE(FinishCraftNow) {
     return HudCreationManager::confirmationDialogSpeedUpCraftItem({}, runningCraft());
 }
@@ -219,6 +230,15 @@ DRIFTKIN_DIALOG_CASE(QuantumBoost) {
     return HudCreationManager::confirmationQuantumLunarBoost(
         {}, {.title = LocalizationManager::msg("quantum_title"),
              .info = LocalizationManager::msg("boosting_lunar_booster_desc"),
+             .tile = DialogTable::addBuilding("quantum lunar booster")});
+}
+
+/// The question of a booster that stands on an island without a habitat, which says first that it boosts none.
+DRIFTKIN_DIALOG_CASE(QuantumBoostWithoutAHabitat) {
+    return HudCreationManager::confirmationQuantumLunarBoost(
+        {}, {.title = LocalizationManager::msg("quantum_title"),
+             .info = LocalizationManager::msg("boosting_lunar_booster_no_habitat") + " " +
+                     LocalizationManager::msg("boosting_lunar_booster_desc"),
              .tile = DialogTable::addBuilding("quantum lunar booster")});
 }
 

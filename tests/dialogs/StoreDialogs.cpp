@@ -114,10 +114,18 @@ DRIFTKIN_DIALOG_CASE(PlaceAmongTheOthers) {
                                                       StoreManager::getItemById(kQuantumBooster)->getLocName());
 }
 
-/// The notice of a building that no spot on the player's islands can take.
+/// The same question where the cheapest expansion costs more than the player's storage holds: its longest advice.
+DRIFTKIN_DIALOG_CASE(PlaceAmongTheOthersWhereTheExpansionNeedsALargerStorage) {
+    constexpr int kQuantumBooster = 45;
+    for (const int expansion : {701, 702}) DialogTable::player().setHomeworldExpansion(expansion);
+    return HudCreationManager::placeAmongOthersDialog([](DialogResult) {},
+                                                      StoreManager::getItemById(kQuantumBooster)->getLocName());
+}
+
+/// The notice of a building that no spot on the player's islands can take, with what would make room.
 DRIFTKIN_DIALOG_CASE(NoRoomForABuilding) {
     return HudCreationManager::infoDialog(LocalizationManager::msg("Purchase Failed"),
-                                          LocalizationManager::msg("store_no_room_info"));
+                                          LocalizationManager::msg("store_no_room_info", {StoreManager::roomAdvice()}));
 }
 
 /// The notices of a purchase refused because every island holds as many of the building as it may.

@@ -18,6 +18,8 @@
 #include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
 #include "game/hud/dialog/beasts/crystals/NewCrystalDialog.h"
 #include "game/hud/dialog/beasts/lists/ManageCryoPetsDialog.h"
+#include "game/hud/dialog/buildings/CraftItemsDialog.h"
+#include "game/hud/dialog/buildings/LaboratoryConfirmations.h"
 #include "game/hud/dialog/buildings/TileConfirmations.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/tracked/CrystalDataVO.h"
@@ -28,7 +30,9 @@
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingItemVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -168,6 +172,25 @@ public:
                 .kept = [pine] { return std::ranges::count(Player::player->buildTable, pine) == 1; }};
     }
 
+    Sale cancelledCraft() {
+        TutorialManager::setTutorialDialogViewed(CraftItemsDialog::kTutorialDialog);
+        const auto laboratory = addBuilding(BM::kBuildingTypeLaboratory);
+        const auto dialog = refCast<CraftItemsDialog>(HudCreationManager::craftItemsDialog(*laboratory));
+        frames();
+        const auto item = laboratory->getBuildingTag()->items.at(0);
+        player().setCurrency(player().getMaxCurrency());
+        if (!dialog ||
+            BM::payForAndScheduleAppointment(*laboratory, BM::kAppointmentTypeCraftItem, BM::kAppointmentSlotIdle,
+                                             {.lootId = item->getItemId()}) != BM::kAppointmentErrorNone)
+            return {};
+        dialog->onCraftStarted(0, 0, kReturnTypeTrue);
+        frames();
+        return {
+            .ask = asking<ConfirmationDialogCancelItem>(dialog->child("queue0"), "queueCancel"),
+            .price = toInt(item->getBuildCost(0).front()->value) / 2,
+            .kept = [laboratory] { return BM::isAppointmentScheduled(*laboratory, BM::kAppointmentTypeCraftItem); }};
+    }
+
     Sale habitatUpgrade() { return upgradeCancelled(BM::kBuildingTypeHabitat); }
 
     Sale forgeUpgrade() { return upgradeCancelled(BM::kBuildingTypeCosmicForge); }
@@ -270,6 +293,8 @@ TEST_P(SaleQuestions, SayBeforehandWhatTheStorageCannotTakeOfThePayout) {
     ASSERT_TRUE(question) << "no question before the payout";
     const std::string withRoom = textOf(*question, path.words);
     EXPECT_THAT(withRoom, testing::Not(testing::HasSubstr(endOfALoss)));
+    // A price in the thousands is written as the lost amount beside it is.
+    if (sale.price >= 1000) EXPECT_THAT(withRoom, testing::HasSubstr(Utils::numberWithCommas(sale.price)));
     decline(*question);
 
     hold(cap - kRoom);
@@ -311,6 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
         SalePath{"BeastOnItsCard", "info$infoText", "NoThanksDialogButtonMC", &SaleQuestions::beastOnItsCard},
         SalePath{"BeastInTheCryoVault", "info$infoText", "NoThanksDialogButtonMC", &SaleQuestions::beastInTheCryoVault},
         SalePath{"DecorationOnTheIsland", "info$infoText", "CancelButtonMC", &SaleQuestions::decorationOnTheIsland},
+        SalePath{"CancelledCraft", "info$infoText", "CancelButtonMC", &SaleQuestions::cancelledCraft},
         SalePath{"CancelledHabitatUpgrade", "info$infoText", "CancelButtonMC", &SaleQuestions::habitatUpgrade},
         SalePath{"CancelledForgeUpgrade", "info$infoText", "CancelButtonMC", &SaleQuestions::forgeUpgrade}),
     [](const testing::TestParamInfo<SalePath>& info) { return info.param.name; });

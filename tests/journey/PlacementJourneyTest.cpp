@@ -12,8 +12,10 @@
 #include "engine/tags/TileTag.h"
 #include "engine/vo/CostVO.h"
 #include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/buildings/ConfirmationDialogQuantumLunarBoost.h"
 #include "game/hud/dialog/store/PlaceAmongOthersDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
+#include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -47,6 +49,7 @@ constexpr int kFirstExpansionIsland = 101;
 constexpr double kOverviewZoom = 0.45;
 const IsoVec kOverviewCell{-12, -4, 0};
 
+constexpr int kIncubator = 40;
 /// Bought one after the other: more than the main island has clear spots for.
 constexpr std::array kBuildings = {44 /* laboratory */, 42 /* crystallizer */, 47 /* dust collector */,
                                    40 /* incubator */,  46 /* arena */,        43 /* fusion */};
@@ -86,20 +89,22 @@ std::function<bool(int, int)> drawnBy(const Tile& building) {
     return [&building](int x, int y) { return building.hitTest(x, y); };
 }
 
-/// The other buildings whose art the picture meets, as "luid: points drawn by both".
+/// The other buildings whose art the picture meets, as "luid: points drawn by both"; only those of the luids `among`
+/// when it is given.
 std::vector<std::string> artMeets(const Rect& picture, const std::function<bool(int, int)>& drawn,
-                                  const Tile* except = nullptr) {
+                                  const Tile* except = nullptr, const std::optional<std::set<int>>& among = {}) {
     std::vector<std::string> others;
     for (const Ref<Tile>& other : Player::player->getBuildingTiles()) {
         if (other.get() == except || !other->m_Model || other->m_Model->bounds().isEmpty()) continue;
+        if (among && !among->contains(other->luid())) continue;
         const int points = pointsDrawnByBoth(picture.intersection(pictureOf(*other)), drawn, drawnBy(*other));
         if (points > 0) others.push_back(fmt::format("{}: {}", other->luid(), points));
     }
     return others;
 }
 
-std::vector<std::string> artMeets(const Tile& building) {
-    return artMeets(pictureOf(building), drawnBy(building), &building);
+std::vector<std::string> artMeets(const Tile& building, const std::optional<std::set<int>>& among = {}) {
+    return artMeets(pictureOf(building), drawnBy(building), &building, among);
 }
 
 /// Starts a player who has done the tutorial, holds lunar enough for any building and stands at that level.
@@ -132,11 +137,14 @@ TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverN
     ASSERT_TRUE(Player::player->hasHomeworldExpansion(kFirstExpansion));
 
     int onTheNewIsland = 0;
+    // The buildings that stood when the incubator was bought.
+    std::set<int> besideTheIncubator;
     for (const int item : kBuildings) {
         SCOPED_TRACE(fmt::format("store item {}", item));
         Player::player->setCurrency(kLunar);
         std::set<int> standing;
         for (const Ref<Tile>& building : Player::player->getBuildingTiles()) standing.insert(building->luid());
+        if (item == kIncubator) besideTheIncubator = standing;
         buyBuilding(item);
         Ref<Tile> bought;
         for (const Ref<Tile>& building : Player::player->getBuildingTiles()) {
@@ -148,10 +156,12 @@ TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverN
     }
     // Once the main island has no clear spot left, the new one has.
     EXPECT_GT(onTheNewIsland, 0) << "on the new island";
-    // Of the spots as near and as clear, the store takes the one where the looks that upgrades give them meet least:
-    // the incubator, which had such spots on either side of the first habitat, meets none once all are at the top.
+    // Of the spots as clear, as roomy and as near, the store takes the one where the looks that upgrades give them meet
+    // least: the incubator, which had such spots on either side of the first habitat, meets none of the buildings that
+    // stood then once all are at the top. Those bought after it looked for room first.
     showTheLastLooks();
-    EXPECT_THAT(artMeets(*newestBuilding(BuildingConstants::kBuildingTypeIncubation)), testing::IsEmpty());
+    EXPECT_THAT(artMeets(*newestBuilding(BuildingConstants::kBuildingTypeIncubation), besideTheIncubator),
+                testing::IsEmpty());
 
     dismissDialogs();
     // The main island and the new one beside it, for the picture.
@@ -214,7 +224,7 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
         tapStoreItem(item);
         if (const Ref<InfoDialog> notice = inFront<InfoDialog>()) {
             // No spot at all: told at once, and nothing is paid.
-            EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info"));
+            EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info", {StoreManager::roomAdvice()}));
             EXPECT_FALSE(playfield->isPlacementInProgress());
             EXPECT_EQ(Player::player->currency(), lunar) << "nothing is paid";
             EXPECT_EQ(buildingLuids(), standing);
@@ -227,7 +237,7 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
             EXPECT_FALSE(inFront<InsufficientFundsLunarDialog>()) << "no stargems for a building with no room";
             const Ref<InfoDialog> again = inFront<InfoDialog>();
             ASSERT_TRUE(again) << "told of no room when short of lunar";
-            EXPECT_EQ(again->infoText(), LocalizationManager::msg("store_no_room_info"));
+            EXPECT_EQ(again->infoText(), LocalizationManager::msg("store_no_room_info", {StoreManager::roomAdvice()}));
             EXPECT_EQ(Player::player->getCurrency2(), stargems);
             continue;
         }
@@ -423,16 +433,17 @@ TEST_F(Journey, AHabitatRefusedOnAFullIslandSaysThatNoSpotIsFree) {
     tapStoreItem(kHabitat);
     const Ref<InfoDialog> notice = inFront<InfoDialog>();
     ASSERT_TRUE(notice) << "the island had room for a habitat";
-    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info"));
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info", {StoreManager::roomAdvice()}));
     savePicture("journey-habitat-no-room");
 }
 
 /// What a new player buys right after the tutorial, one after another, on the homeworld that it left.
 constexpr int kEarlyLevel = 4;
-constexpr std::array kEarlyPurchases = {24 /* habitat */, 44 /* laboratory */, 42 /* crystallizer */,
-                                        47 /* dust collector */, 40 /* incubator */};
-/// The first three find a clear spot on the island that the tutorial leaves; then its buildings and trees fill it.
-constexpr std::size_t kClearOnTheStartIsland = 3;
+constexpr std::array kEarlyPurchases = {24 /* habitat */,      44 /* laboratory */,     41 /* cryo */,
+                                        42 /* crystallizer */, 47 /* dust collector */, 40 /* incubator */};
+/// The first four find a clear spot on the island that the tutorial leaves, beside its habitat, incubator and breeding
+/// den: seven buildings on the start island, each drawn clear of the others; then they fill it.
+constexpr std::size_t kClearOnTheStartIsland = 4;
 /// The island that the homeworld starts with.
 constexpr int kMainIsland = 1;
 
@@ -516,6 +527,7 @@ const std::array kGrownHomeworld = {
 /// Where that player's breeding den stood.
 const IsoVec kGrownDen{-9, -6, 0};
 constexpr int kLunarBooster = 45;
+constexpr int kFusion = 43;
 
 /// Builds that homeworld after the tutorial: the expansion given, the den moved and each building bought where it
 /// stood.
@@ -551,6 +563,10 @@ std::vector<IsoVec> validCellsOn(int islandLuid, const TileTag& tag) {
     return cells;
 }
 
+/// Spots that meet the others by so few points more or less are alike: the store compares the art on a grid of its own,
+/// coarser than this test's, where a few points of either count differently.
+constexpr int kPointsAlike = 20;
+
 /// The points of the placement's picture, where it stands now, that another building's picture draws too.
 int pointsOverOthers() {
     const Ref<Model> model = refCast<Model>(Game::getInstance()->playfield->placementModel);
@@ -575,7 +591,7 @@ TEST_F(Journey, OnAGrownHomeworldABuildingWithoutAClearSpotIsOfferedTheSpotWhere
     playfield->panToIsoPos(newestBuilding(BuildingConstants::kBuildingTypeCosmicDustCollector)->pos, 0);
     runFor(1000);
     Player::player->setCurrency(kLunar);
-    tapStoreItem(kLunarBooster);
+    tapStoreItem(kFusion);
     const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>();
     ASSERT_TRUE(question) << "a clear spot was left";
     tap(*question, PlaceAmongOthersDialog::kPlaceButton);
@@ -583,7 +599,7 @@ TEST_F(Journey, OnAGrownHomeworldABuildingWithoutAClearSpotIsOfferedTheSpotWhere
     runFor(2000);
     savePicture("journey-grown-homeworld-offered");
     const IsoVec offered = *playfield->placementIso;
-    const TileTag& booster = *StoreManager::getItemById(kLunarBooster)->getItemTag();
+    const TileTag& fusion = *StoreManager::getItemById(kFusion)->getItemTag();
     ASSERT_TRUE(playfield->isPlacementValid()) << "offered " << offered.col() << ", " << offered.row();
     const int offeredPoints = pointsOverOthers();
 
@@ -591,11 +607,11 @@ TEST_F(Journey, OnAGrownHomeworldABuildingWithoutAClearSpotIsOfferedTheSpotWhere
     // less than the one offered.
     std::map<std::string, int> lessCrowded;
     for (const int island : {kMainIsland, kThirdExpansionIsland}) {
-        for (const IsoVec& cell : validCellsOn(island, booster)) {
+        for (const IsoVec& cell : validCellsOn(island, fusion)) {
             dragPlacementTo(cell);
             ASSERT_EQ(*playfield->placementIso, cell);
             if (island == kThirdExpansionIsland) EXPECT_TRUE(playfield->isPlacementValid());
-            if (const int points = pointsOverOthers(); points < offeredPoints)
+            if (const int points = pointsOverOthers(); points < offeredPoints - kPointsAlike)
                 lessCrowded[fmt::format("{}, {}", cell.col(), cell.row())] = points;
         }
     }
@@ -608,10 +624,73 @@ TEST_F(Journey, OnAGrownHomeworldABuildingWithoutAClearSpotIsOfferedTheSpotWhere
     tapStoreItem(kHabitat);
     const Ref<InfoDialog> notice = inFront<InfoDialog>();
     ASSERT_TRUE(notice) << "the habitat found room";
-    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info"));
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("store_no_room_info", {StoreManager::roomAdvice()}));
     const TileTag& habitat = *StoreManager::getItemById(kHabitat)->getItemTag();
     EXPECT_THAT(validCellsOn(kMainIsland, habitat), testing::IsEmpty());
     EXPECT_THAT(validCellsOn(kThirdExpansionIsland, habitat), testing::IsEmpty());
+}
+
+/// The habitats' island, where the booster raises their lunar.
+bool onTheHabitatsIsland(const IsoVec& cell) {
+    const Ref<Tile> island = Game::getInstance()->playfield->tilesByLuid.at(kMainIsland);
+    return island->pos.col() - island->xTiles() < cell.col() && cell.col() <= island->pos.col() &&
+           island->pos.row() - island->yTiles() < cell.row() && cell.row() <= island->pos.row();
+}
+
+/// The text of the boost's question, asked from the booster's action bar.
+std::string boostQuestion(Journey& journey, Tile& booster) {
+    // Selected as a tap on it selects it, so that its action bar comes up.
+    Journey::dismissDialogs();
+    Game::getInstance()->m_MainHud->targetTile(booster);
+    Journey::runFor(1000);
+    journey.tap("SuperChargeButtonMC");
+    const Ref<ConfirmationDialogQuantumLunarBoost> question = inFront<ConfirmationDialogQuantumLunarBoost>();
+    if (!question) return "no question";
+    const std::string text = question->infoText();
+    Journey::dismissDialogs();
+    journey.putTheActionBarAway();
+    return text;
+}
+
+// A booster raises the lunar of the habitats on its own island only. On a homeworld whose habitats stand on the
+// crowded main island while a new island has free grass, the store offers it a spot among the habitats, not the grass
+// where it would boost nothing; and a booster that stands where no habitat does says so before a boost is paid for.
+TEST_F(Journey, TheBoosterIsOfferedASpotBesideTheHabitatsAndOneWithoutThemSaysThatItBoostsNone) {
+    growTheHomeworld(*this);
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    playfield->panToIsoPos(newestBuilding(BuildingConstants::kBuildingTypeCosmicDustCollector)->pos, 0);
+    runFor(1000);
+    Player::player->setCurrency(kLunar);
+    tapStoreItem(kLunarBooster);
+    if (const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>())
+        tap(*question, PlaceAmongOthersDialog::kPlaceButton);
+    ASSERT_TRUE(playfield->isPlacementInProgress());
+    const IsoVec offered = *playfield->placementIso;
+    EXPECT_TRUE(onTheHabitatsIsland(offered)) << "offered " << offered.col() << ", " << offered.row();
+    EXPECT_TRUE(playfield->isPlacementValid());
+    playfield->cancelPlacement();
+    runFor(500);
+
+    // One put at the front of the new island, where no habitat stands, and then moved beside the habitats.
+    const TileTag& tag = *StoreManager::getItemById(kLunarBooster)->getItemTag();
+    const std::vector<IsoVec> apart = validCellsOn(kThirdExpansionIsland, tag);
+    ASSERT_FALSE(apart.empty());
+    const std::set<int> standing = buildingLuids();
+    StoreManager::buyTile(*StoreManager::getItemById(kLunarBooster), apart.back());
+    runFor(500);
+    const Ref<Tile> booster = builtSince(standing);
+    ASSERT_TRUE(booster);
+    waitUntilBuilt(*booster);
+    const std::string noHabitat = LocalizationManager::msg("boosting_lunar_booster_no_habitat");
+    const std::string boost = LocalizationManager::msg("boosting_lunar_booster_desc");
+    EXPECT_EQ(boostQuestion(*this, *booster), noHabitat + " " + boost);
+    savePicture("journey-booster-without-habitats");
+
+    const std::vector<IsoVec> beside = validCellsOn(kMainIsland, tag);
+    ASSERT_FALSE(beside.empty());
+    playfield->moveTile(*booster, beside.front());
+    runFor(500);
+    EXPECT_EQ(boostQuestion(*this, *booster), boost);
 }
 
 using TutorialPlacement = SizedJourney;

@@ -11,6 +11,7 @@ namespace {
 const std::filesystem::path kContent = std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content";
 
 constexpr int kFloor = 0;
+constexpr int kDecoration = 11;
 constexpr int kMostExpansions = 16;
 constexpr int kSpaceShip = 36;
 constexpr int kCommTower = 412;
@@ -201,6 +202,28 @@ TEST(Homeworld, EverythingStandsWhollyOnOneIslandWithoutOverlapping) {
         const auto under = content().islandsAt({tile.col, tile.row});
         ASSERT_EQ(under.size(), 1u) << "tile " << tile.luid;
         for (const Cell cell : tile.cells()) EXPECT_TRUE(under[0]->covers(cell)) << "tile " << tile.luid;
+    }
+}
+
+TEST(Homeworld, DecorationsOnTheIslandsThatTakeBuildingsStandOnlyInTheirCorners) {
+    // A decoration's cell takes no building, and one along an edge cuts every footprint that would reach that edge: the
+    // start island, which holds the buildings of the first hours, would lose its outer ring of cells.
+    for (const Placed& island : content().placed) {
+        if (!island.isIsland()) continue;
+        const bool holdsShipOrTower = std::ranges::any_of(content().placed, [&](const Placed& tile) {
+            const int building = tile.def->buildingId;
+            return (building == kSpaceShip || building == kCommTower) && island.covers({tile.col, tile.row});
+        });
+        if (holdsShipOrTower) continue;
+        const int firstCol = island.col - island.def->xTiles + 1;
+        const int firstRow = island.row - island.def->yTiles + 1;
+        for (const Placed& tile : content().placed) {
+            if (tile.def->itemType != kDecoration || !island.covers({tile.col, tile.row})) continue;
+            const bool inACorner =
+                (tile.col == firstCol || tile.col == island.col) && (tile.row == firstRow || tile.row == island.row);
+            EXPECT_TRUE(inACorner) << "decoration " << tile.luid << " at " << tile.col << ", " << tile.row
+                                   << " on island " << island.luid;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/BuildingUpgradeVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/missions/EventManager.h"
 #include "managers/missions/GameConditionVO.h"
 #include "managers/store/StoreItemVO.h"
@@ -212,6 +213,41 @@ TEST_F(Store, AnExpansionBeyondTheSavesRoomIsRefusedBeforePaying) {
         *item, [&](StoreItemVO&, StoreManager::StartPurchaseResult code) { codes.push_back(code); });
     EXPECT_THAT(codes, testing::ElementsAre(StoreManager::kStartPurchaseResultInsufficientFunds));
     EXPECT_EQ(player().currency(), 400);
+}
+
+TEST_F(Store, TheAdviceOnMakingRoomNamesAnExpansionOnlyAsFarAsThePlayerCanBuyIt) {
+    finishStoreStart();
+    // The expansions cost 2,500, 10,000, 40,000 lunar and more; a player without a ship's upgrade holds 10,000.
+    ASSERT_EQ(player().getMaxCurrency(), 10'000);
+    const std::string cap = "10,000";
+    struct Case {
+        std::vector<int> owned;
+        int lunar;
+        std::string key;
+        ValueList values;
+        int price;
+    };
+    const std::vector<Case> cases{
+        {{}, 2'500, "store_room_advice_expansion", {"2,500"}, 2'500},
+        {{}, 2'499, "store_room_advice_expansion_later", {"2,500"}, 2'500},
+        {{701}, 9'999, "store_room_advice_expansion_later", {"10,000"}, 10'000},
+        {{701}, 10'000, "store_room_advice_expansion", {"10,000"}, 10'000},
+        {{701, 702}, 10'000, "store_room_advice_expansion_storage", {"40,000", cap}, 40'000},
+        {{701, 702, 703, 704, 705}, 10'000, "store_room_advice_move", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} expansions, {} lunar", c.owned.size(), c.lunar));
+        loadPlayer();
+        for (const int expansion : c.owned) player().setHomeworldExpansion(expansion);
+        player().setCurrency(c.lunar);
+        EXPECT_EQ(StoreManager::roomAdvice(), LocalizationManager::msgForCount(c.key, c.price, c.values));
+    }
+    // A save with no room for another expansion is told of moving buildings only.
+    loadPlayer();
+    const int room = save().m_ExpansionStoreItemIds.length();
+    for (int id = 1; id <= room; ++id) player().setHomeworldExpansion(id);
+    player().setCurrency(10'000);
+    EXPECT_EQ(StoreManager::roomAdvice(), LocalizationManager::msg("store_room_advice_move"));
 }
 
 Ref<GameConditionVO> fromLevel(int level) {

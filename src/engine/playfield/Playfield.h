@@ -302,11 +302,16 @@ public:
         bool isClear() const { return crowding == 0; }
     };
     /// Of the valid cells on the islands that may take the building, the one where it stands clearest of the others as
-    /// the player sees it: where its art meets no other building's art if there is such a cell, else where it meets
-    /// the least; of those, the nearest to the cell under the stage point, and of those as near, the one where the
-    /// looks that their upgrades will give it and the others meet least. A building being upgraded or whose art has
-    /// not come yet counts with its footprint's whole area. Nothing when no cell takes the building.
-    std::optional<BuildingSpot> clearestBuildingPlacement(const TileTag& tileTag, int screenX, int screenY) const;
+    /// the player sees it. Where its art meets no other building's art, of those cells the one that leaves the most
+    /// such cells for another of its kind; else the one where it meets the least, and of those the nearest to the cell
+    /// under the stage point. Of cells as good, the nearest, and of those as near, the one where the looks that their
+    /// upgrades will give it and the others meet least. A building being upgraded or whose art has not come yet counts
+    /// with its footprint's whole area. Nothing when no cell takes the building.
+    /// Searched on the islands `within` only, of those that may take it, when they are given.
+    std::optional<BuildingSpot> clearestBuildingPlacement(const TileTag& tileTag, int screenX, int screenY,
+                                                          const std::optional<Tiles>& within = {}) const;
+    /// The islands, of those that may take a building, on which one of the player's buildings of that type stands.
+    Tiles islandsHolding(const std::string& buildingType) const;
     /// Whether the building can stand anywhere on the islands that may take it, clear of the others or not.
     bool hasValidBuildingPlacement(const TileTag& tileTag) const;
     /// The screen area that a building's art keeps within, standing at that cell: as wide as its footprint, from the

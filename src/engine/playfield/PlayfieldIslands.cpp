@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -287,10 +288,59 @@ public:
         return crowding;
     }
 
+    /// Whether the new building's art, standing at a cell, would meet its own art standing that many columns and rows
+    /// further on: where two of it could not both stand clear.
+    bool meetsItselfAt(int columns, int rows) const {
+        const auto [known, inserted] = m_MeetsItself.try_emplace({columns, rows}, false);
+        if (!inserted) return known->second;
+        const IsoVec offset{double(columns), double(rows), 0};
+        const IsoVec origin{};
+        const Point pixels{Iso::getX(offset) - Iso::getX(origin), Iso::getY(offset) - Iso::getY(origin)};
+        known->second =
+            pointsDrawnByBoth(*m_New.now, pixels, *m_New.now, kMostPointsDrawnByBoth + 1) > kMostPointsDrawnByBoth;
+        return known->second;
+    }
+
 private:
     ArtMasks m_New;
     std::vector<ArtMasks> m_Standing;
+    mutable std::map<std::pair<int, int>, bool> m_MeetsItself;
 };
+
+/// Of the cells where the building would stand clear, how many would stay so with it standing at `cell`: those where
+/// a second one of it would neither take the same ground nor meet its art.
+int clearCellsLeftBeside(const Crowd& crowd, const TileTag& tileTag, const IsoVec& cell,
+                         const std::vector<IsoVec>& clearCells) {
+    int left = 0;
+    for (const IsoVec& other : clearCells) {
+        const int columns = other.col() - cell.col();
+        const int rows = other.row() - cell.row();
+        const bool sameGround = std::abs(columns) < tileTag.xTiles && std::abs(rows) < tileTag.yTiles;
+        if (!sameGround && !crowd.meetsItselfAt(columns, rows)) ++left;
+    }
+    return left;
+}
+
+/// The clear cell that leaves the most clear cells beside it, so that the free grass is not cut into pieces that the
+/// next buildings cannot use; of those, the nearest the start; of those as near, the one where the looks that every
+/// building's upgrades will give it meet least.
+IsoVec roomiestClearCell(const Crowd& crowd, const TileTag& tileTag, const std::vector<IsoVec>& clearCells,
+                         const std::function<int(const IsoVec&)>& distanceOf) {
+    std::vector<std::pair<int, int>> ranks;  // the cells left beside it, and less its distance: more is better
+    for (const IsoVec& cell : clearCells)
+        ranks.emplace_back(clearCellsLeftBeside(crowd, tileTag, cell, clearCells), -distanceOf(cell));
+    const std::pair<int, int> top = *std::ranges::max_element(ranks);
+    std::optional<IsoVec> best;
+    int bestUpgraded = kUncounted;
+    for (std::size_t i = 0; i < clearCells.size(); ++i) {
+        if (ranks[i] != top) continue;
+        const int upgraded = crowd.at(clearCells[i], true, bestUpgraded);
+        if (best && upgraded >= bestUpgraded) continue;
+        best = clearCells[i];
+        bestUpgraded = upgraded;
+    }
+    return *best;
+}
 
 }  // namespace
 
@@ -428,51 +478,67 @@ std::optional<IsoVec> Playfield::nearestIslandCell(const TileTag& tileTag, const
     return best;
 }
 
+Playfield::Tiles Playfield::islandsHolding(const std::string& buildingType) const {
+    const Tiles& islands = m_ValidBuildingPlacementIslands ? *m_ValidBuildingPlacementIslands : m_PlayerIslands;
+    const Ref<Player> player = Player::getInstance();
+    Tiles holding;
+    if (!player) return holding;
+    for (const Ref<Tile>& island : islands) {
+        const auto standsOnIt = [&](const Ref<Tile>& building) { return lastFloorUnder(building->pos) == island; };
+        if (std::ranges::any_of(player->getBuildingTiles(buildingType), standsOnIt)) holding.push_back(island);
+    }
+    return holding;
+}
+
 std::optional<Playfield::BuildingSpot> Playfield::clearestBuildingPlacement(const TileTag& tileTag, int screenX,
-                                                                            int screenY) const {
+                                                                            int screenY,
+                                                                            const std::optional<Tiles>& within) const {
     const Crowd crowd(tileTag);
     const IsoVec start = screenToIso(screenX, screenY, true);
     const std::int64_t began = Clock::millis();
-    const Tiles& islands = m_ValidBuildingPlacementIslands ? *m_ValidBuildingPlacementIslands : m_PlayerIslands;
-    std::optional<BuildingSpot> best;
-    int bestDistance = std::numeric_limits<int>::max();
-    // The best cell's crowding once upgraded, worked out only when a cell as clear and as near needs it.
-    std::optional<int> bestUpgraded;
-    // Whether the cell wins over the best so far: with less crowding now; with as much, nearer the start; as near,
-    // with less crowding once every building shows the looks that its upgrades will give it.
-    const auto wins = [&](const IsoVec& cell, int distance) {
-        const bool nearer = !best || distance < bestDistance;
-        const bool asNear = best && distance == bestDistance;
-        if (best && best->isClear() && (!(nearer || asNear) || (asNear && bestUpgraded == 0))) return false;
-        if (!validBuildingPlacement(tileTag, cell)) return false;
-        const int nowToBeat = best ? best->crowding + (nearer || asNear ? 1 : 0) : kUncounted;
-        const int now = crowd.at(cell, false, nowToBeat);
-        if (now >= nowToBeat) return false;
-        if (!best || now < best->crowding || nearer) {
-            best = BuildingSpot{cell, now};
-            bestUpgraded.reset();
-            return true;
-        }
-        if (!bestUpgraded) bestUpgraded = crowd.at(best->cell, true, kUncounted);
-        if (*bestUpgraded == 0) return false;
-        const int upgraded = crowd.at(cell, true, *bestUpgraded);
-        if (upgraded >= *bestUpgraded) return false;
-        best = BuildingSpot{cell, now};
-        bestUpgraded = upgraded;
-        return true;
+    const Tiles& valid = m_ValidBuildingPlacementIslands ? *m_ValidBuildingPlacementIslands : m_PlayerIslands;
+    Tiles islands;
+    for (const Ref<Tile>& island : valid) {
+        if (!within || std::ranges::find(*within, island) != within->end()) islands.push_back(island);
+    }
+    const auto distanceOf = [&start](const IsoVec& cell) {
+        return std::max(std::abs(cell.col() - start.col()), std::abs(cell.row() - start.row()));
     };
+    // Every cell where it stands clear; and while there is none, the one where it meets the others least.
+    std::vector<IsoVec> clearCells;
+    std::optional<BuildingSpot> leastCrowded;
+    // Whether the cell, valid and not clear, meets the others less than the least crowded so far: with less crowding
+    // now; with as much, nearer the start; as near, with less crowding once every building shows the looks that its
+    // upgrades will give it.
+    const auto meetsLess = [&](const IsoVec& cell, int now) {
+        if (!leastCrowded || now < leastCrowded->crowding) return true;
+        const int distance = distanceOf(cell);
+        const int bestDistance = distanceOf(leastCrowded->cell);
+        if (distance != bestDistance) return distance < bestDistance;
+        const int bestUpgraded = crowd.at(leastCrowded->cell, true, kUncounted);
+        return crowd.at(cell, true, bestUpgraded) < bestUpgraded;
+    };
+    const auto outOfTime = [began] { return Clock::millis() - began >= kNearestValidBuildingMaxTimeToCheckMs; };
     for (const Ref<Tile>& island : islands) {
         if (isLocked(*island)) continue;
         // Every cell of the island as the footprint's front corner.
-        for (int col = island->pos.col() - island->xTiles() + 1; col <= island->pos.col(); ++col) {
+        for (int col = island->pos.col() - island->xTiles() + 1; col <= island->pos.col() && !outOfTime(); ++col) {
             for (int row = island->pos.row() - island->yTiles() + 1; row <= island->pos.row(); ++row) {
-                const int distance = std::max(std::abs(col - start.col()), std::abs(row - start.row()));
-                if (wins({double(col), double(row), start.z}, distance)) bestDistance = distance;
+                const IsoVec cell{double(col), double(row), start.z};
+                if (!validBuildingPlacement(tileTag, cell)) continue;
+                // Once a clear cell is known, only clear cells count: a point drawn by both is enough to drop one.
+                const int enough = !clearCells.empty() ? 1 : leastCrowded ? leastCrowded->crowding + 1 : kUncounted;
+                const int now = crowd.at(cell, false, enough);
+                if (now == 0) {
+                    clearCells.push_back(cell);
+                } else if (now < enough && meetsLess(cell, now)) {
+                    leastCrowded = BuildingSpot{cell, now};
+                }
             }
-            if (Clock::millis() - began >= kNearestValidBuildingMaxTimeToCheckMs) return best;
         }
     }
-    return best;
+    if (clearCells.empty()) return leastCrowded;
+    return BuildingSpot{roomiestClearCell(crowd, tileTag, clearCells, distanceOf), 0};
 }
 
 bool Playfield::hasValidBuildingPlacement(const TileTag& tileTag) const {

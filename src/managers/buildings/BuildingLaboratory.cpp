@@ -116,13 +116,18 @@ void BuildingManager::beginUpgradingItemConfirmation(Tile& tile, BuildingItemVO&
     if (dialog.updateDisplay) dialog.updateDisplay();
 }
 
+int BuildingManager::craftRefund(const Tile& tile, const BuildingAppointmentDataVO& appointment) {
+    const auto item = appointment.getLaboratoryItemData();
+    if (!item) return 0;
+    return firstCostValue(getCostsForAppointment(tile, kAppointmentTypeCraftItem, kAppointmentSlotIdle,
+                                                 {.lootId = item->getLootId()})) /
+           2;
+}
+
 void BuildingManager::cancelItemCraftingCallBack(int result, Tile& tile, BuildingAppointmentDataVO& appointment,
                                                  const LaboratoryCallbacks& dialog, int queueIndex) {
     if (result != kReturnTypeTrue || !Player::player) return;
-    const int lootId = appointment.getLaboratoryItemData()->getLootId();
-    const auto costs =
-        getCostsForAppointment(tile, kAppointmentTypeCraftItem, kAppointmentSlotIdle, {.lootId = lootId});
-    Player::player->grantGameVar(Player::GAME_VAR_CURRENCY, firstCostValue(costs) / 2, kSourceCraftRefund);
+    Player::player->grantGameVar(Player::GAME_VAR_CURRENCY, craftRefund(tile, appointment), kSourceCraftRefund);
     cancelAppointment(tile, kAppointmentTypeCraftItem, appointment.getSlot());
     showInfo("infodialog_7_title", "infodialog_8_info");
     if (dialog.onCancelCraftingItem) dialog.onCancelCraftingItem(queueIndex);

@@ -256,6 +256,8 @@ public:
                                               int upgradeLevel, int result);
     static void beginUpgradingItemConfirmation(Tile& tile, BuildingItemVO& item, const LaboratoryCallbacks& dialog,
                                                int result);
+    /// The lunar that cancelling a craft gives back: half of its price.
+    static int craftRefund(const Tile& tile, const BuildingAppointmentDataVO& appointment);
     /// Refunds half the price.
     static void cancelItemCraftingCallBack(int result, Tile& tile, BuildingAppointmentDataVO& appointment,
                                            const LaboratoryCallbacks& dialog, int queueIndex);

@@ -132,6 +132,10 @@ public:
     };
     /// Told before any payment is asked, so that the player pays for nothing that then cannot be placed.
     static BuildingRoom roomFor(const StoreItemVO& item);
+    /// What makes room on the player's islands, in a sentence that holds for the player now: moving buildings, and an
+    /// island expansion while one is left, with what the cheapest one asks: nothing more when the player holds its
+    /// price, that much lunar when the storage can hold it, and a larger storage when it cannot.
+    static std::string roomAdvice();
     static void startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete = {},
                                    const std::optional<IsoVec>& placementPos = {});
     static void buyTile(StoreItemVO& item, const IsoVec& pos);

@@ -10,6 +10,7 @@
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TileTag.h"
 #include "engine/util/MathUtils.h"
+#include "engine/util/Utils.h"
 #include "engine/vo/CostVO.h"
 #include "engine/vo/FilenameTagVO.h"
 #include "engine/vo/TimeLengthVO.h"
@@ -20,7 +21,10 @@
 #include "game/screen/Game.h"
 #include "generated/io2/PromotionSaveData.h"
 #include "generated/io2/StoreItemSaveData.h"
+#include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/missions/EventManager.h"
 #include "managers/network/TimeManager.h"
@@ -118,6 +122,20 @@ void onValidBuyCancel() {
     finishTileBuy();
 }
 
+/// Where a bought building stands clearest. A booster raises the lunar of the habitats on its own island only, so it
+/// is offered a spot on an island that holds a habitat while one can take it, even where it meets other buildings
+/// there: a clear spot elsewhere would boost nothing.
+std::optional<Playfield::BuildingSpot> clearestSpot(const Playfield& playfield, const TileTag& tile, int x, int y) {
+    const Ref<BuildingTagVO> building = tile.buildingID != 0 ? BuildingManager::getTag(tile.buildingID) : nullptr;
+    if (building && building->type == BuildingConstants::kBuildingTypeQuantum) {
+        const Playfield::Tiles boosted = playfield.islandsHolding(BuildingConstants::kBuildingTypeHabitat);
+        if (!boosted.empty()) {
+            if (auto spot = playfield.clearestBuildingPlacement(tile, x, y, boosted)) return spot;
+        }
+    }
+    return playfield.clearestBuildingPlacement(tile, x, y);
+}
+
 /// Where the placement of a bought tile starts. A building is offered the valid spot where it stands clearest of the
 /// other buildings, on any island that may take it, so that one bought beside the others does not land in the crowd
 /// under the screen's middle: where it draws over no other if there is such a spot, else where it meets the others
@@ -126,7 +144,7 @@ IsoVec suggestedCell(const Playfield& playfield, const TileTag& tile, Point star
     const int x = toInt(start.x);
     const int y = toInt(start.y);
     if (tile.itemType == TileTag::ITEM_TYPE_BUILDING && !placedAgain) {
-        if (const auto spot = playfield.clearestBuildingPlacement(tile, x, y)) return spot->cell;
+        if (const auto spot = clearestSpot(playfield, tile, x, y)) return spot->cell;
     }
     return playfield.nearestValidBuildingPlacement(tile, x, y);
 }
@@ -202,10 +220,39 @@ StoreManager::BuildingRoom StoreManager::roomFor(const StoreItemVO& item) {
     }
     playfield->calcValidBuildingPlacementIslands(*tile);
     const Point centre = stageCentre();
-    const auto spot = playfield->clearestBuildingPlacement(*tile, toInt(centre.x), toInt(centre.y));
+    const auto spot = clearestSpot(*playfield, *tile, toInt(centre.x), toInt(centre.y));
     playfield->resetValidBuildingPlacementIslands();
     if (!spot) return BuildingRoom::kNone;
     return spot->isClear() ? BuildingRoom::kClear : BuildingRoom::kCrowded;
+}
+
+namespace {
+
+/// The lunar price of the cheapest island expansion that the player can still buy; nothing when none is left.
+std::optional<int> cheapestExpansionPrice(const Player& player) {
+    if (!player.canAddHomeworldExpansion()) return std::nullopt;
+    std::optional<int> cheapest;
+    for (const Ref<StoreItemVO>& item : store::state().items) {
+        if (!firstRewardIs(*item, RewardTag::kRewardTypeExpansion) || player.hasHomeworldExpansion(item->id)) continue;
+        const int price = StoreManager::getCostByType(item->getCosts(), CostVO::kCostTypeCurrency);
+        if (!cheapest || price < *cheapest) cheapest = price;
+    }
+    return cheapest;
+}
+
+}  // namespace
+
+std::string StoreManager::roomAdvice() {
+    const Ref<Player> player = Player::player;
+    const std::optional<int> price = player ? cheapestExpansionPrice(*player) : std::nullopt;
+    if (!price) return LocalizationManager::msg("store_room_advice_move");
+    const std::string shown = Utils::numberWithCommas(*price);
+    const auto advice = [&](const std::string& key, ValueList values) {
+        return LocalizationManager::msgForCount(key, *price, values);
+    };
+    if (*price <= player->currency()) return advice("store_room_advice_expansion", {shown});
+    if (*price <= player->getMaxCurrency()) return advice("store_room_advice_expansion_later", {shown});
+    return advice("store_room_advice_expansion_storage", {shown, Utils::numberWithCommas(player->getMaxCurrency())});
 }
 
 void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete,

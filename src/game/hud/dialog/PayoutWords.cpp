@@ -35,4 +35,9 @@ std::string withLostBeyondTheCaps(const std::string& question, int lunar, int du
     return joined(question, self ? lostBeyondTheCaps(*self, lunar, dust) : "");
 }
 
+std::string saleQuestionFor(const std::string& key, int price) {
+    return withLostBeyondTheCaps(
+        LocalizationManager::msgForCount(key, price, ValueList{Utils::numberWithCommas(price)}), price);
+}
+
 }  // namespace driftkin

@@ -15,4 +15,8 @@ std::string lostBeyondTheCaps(const Player& player, int lunar, int dust = 0);
 /// that the player may spend first or keep what they would sell. An empty question gives only those words.
 std::string withLostBeyondTheCaps(const std::string& question, int lunar, int dust = 0);
 
+/// The question of a sale, text `key` with the price as its figure, written as the figures of the storage's words are,
+/// followed by what the storage cannot take of the price.
+std::string saleQuestionFor(const std::string& key, int price);
+
 }  // namespace driftkin

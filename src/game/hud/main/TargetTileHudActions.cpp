@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
 #include "engine/vo/CostVO.h"
 #include "game/Debug.h"
 #include "game/hud/HudCreationManager.h"
@@ -14,6 +15,7 @@
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/data/LocalizationManager.h"
@@ -360,8 +362,7 @@ void TargetTileHud::onSellClick(ButtonMouseEvent& event) {
     HudCreationManager::confirmationDialogSellTile(
         completion(this, [tile](TargetTileHud& bar, DialogResult result) { bar.completeSellDecoration(result, tile); }),
         {.title = LocalizationManager::msg("confirmation_dialog_confirm"),
-         .info =
-             withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_deco_for", price, ValueList{price}), price),
+         .info = saleQuestionFor("sell_deco_for", price),
          .tile = tile});
 }
 
@@ -379,11 +380,15 @@ void TargetTileHud::completeSellDecoration(DialogResult result, const Ref<Tile>&
 void TargetTileHud::onSuperChargeClick(ButtonMouseEvent& event) {
     const Ref<Tile> tile = tileOf(event);
     if (!tile) return;
+    std::string info = LocalizationManager::msg("boosting_lunar_booster_desc");
+    // The boost raises the habitats on the booster's own island only: where none stands, the player hears of it
+    // before paying for a boost that would raise nothing.
+    const Ref<Playfield> playfield = Playfield::getInstance();
+    if (playfield && !playfield->getBuildingOnIsland(*tile, BuildingConstants::kBuildingTypeHabitat))
+        info = LocalizationManager::msg("boosting_lunar_booster_no_habitat") + " " + info;
     HudCreationManager::confirmationQuantumLunarBoost(
         completion(this, [tile](TargetTileHud& bar, DialogResult result) { bar.onSuperChargeCallback(result, tile); }),
-        {.title = LocalizationManager::msg("quantum_title"),
-         .info = LocalizationManager::msg("boosting_lunar_booster_desc"),
-         .tile = tile});
+        {.title = LocalizationManager::msg("quantum_title"), .info = info, .tile = tile});
 }
 
 void TargetTileHud::onSuperChargeCallback(DialogResult result, const Ref<Tile>& tile) {

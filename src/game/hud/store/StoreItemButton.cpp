@@ -62,6 +62,12 @@ void info(const std::string& titleKey, const std::string& infoKey) {
     HudCreationManager::infoDialog(LocalizationManager::msg(titleKey), LocalizationManager::msg(infoKey));
 }
 
+/// No island has a free spot for the building: the notice says what would make room for this player.
+void noRoom() {
+    HudCreationManager::infoDialog(LocalizationManager::msg("Purchase Failed"),
+                                   LocalizationManager::msg("store_no_room_info", {StoreManager::roomAdvice()}));
+}
+
 /// The children that keep their colours when the button turns grey.
 bool keepsColour(const std::string& name, bool includeFill) {
     return name == StoreItemButton::kReason || name == StoreItemButton::kCost ||
@@ -394,13 +400,13 @@ void StoreItemButton::completePurchaseItemCallback(StoreItemVO& item, StoreManag
             // The same result tells of islands at their cap and of islands with no free spot left: each its own text.
             const Ref<Playfield> playfield = Playfield::getInstance();
             if (playfield && playfield->canBuyTile(*tile) == Playfield::kPlayfieldCanBuyTileStatusOk) {
-                info("Purchase Failed", "store_no_room_info");
+                noRoom();
             } else if (building->type == "quantum lunar booster") {
                 info("Purchase Failed", "Max Quantums Per Island");
             } else if (building->type == "habitat") {
                 info("Purchase Failed", "Max Habitats Per Island");
             } else {
-                info("Purchase Failed", "store_no_room_info");
+                noRoom();
             }
             return;
         }

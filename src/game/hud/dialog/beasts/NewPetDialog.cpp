@@ -74,8 +74,7 @@ void NewPetDialog::sell() {
     ConfirmationOptions options;
     options.title = LocalizationManager::msg("confirmation_dialog_confirm");
     const int worth = newPet->calcSellValue();
-    options.info =
-        withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_pet_for_lunar", worth, ValueList{worth}), worth);
+    options.info = saleQuestionFor("sell_pet_for_lunar", worth);
     options.pet = newPet;
     options.fromDialog = this;
     HudCreationManager::confirmationDialogSellPetFromIncubation(weakly(this, &NewPetDialog::onSaleAccepted), options);

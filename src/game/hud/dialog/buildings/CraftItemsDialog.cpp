@@ -5,6 +5,7 @@
 #include "engine/util/TextUtils.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingItemVO.h"
@@ -270,7 +271,8 @@ void CraftItemsDialog::onQueueCancel(int index) {
             BM::cancelItemCraftingCallBack(result, *tile, *appointment, dialog, index);
         },
         {.title = LocalizationManager::msg("laboratory_craft_cancel"),
-         .info = LocalizationManager::msg("laboratory_craft_cancel_info"),
+         .info = withLostBeyondTheCaps(LocalizationManager::msg("laboratory_craft_cancel_info"),
+                                       BM::craftRefund(*m_ParentLaboratory, *appointment)),
          .tile = m_ParentLaboratory,
          .tag = m_AllQueueLootTags[index],
          .appointment = appointment,

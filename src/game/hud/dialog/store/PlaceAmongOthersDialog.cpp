@@ -1,6 +1,7 @@
 #include "game/hud/dialog/store/PlaceAmongOthersDialog.h"
 
 #include "managers/data/LocalizationManager.h"
+#include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
@@ -8,7 +9,8 @@ namespace driftkin {
 PlaceAmongOthersDialog::PlaceAmongOthersDialog(ConfirmationCallback callback, const std::string& buildingName)
     : ConfirmationDialog(kSymbol, kDialogFlagHaveBlackBackground | kDialogFlagAlwaysInFront, std::move(callback),
                          {.title = LocalizationManager::msg("store_no_clear_spot_title"),
-                          .info = LocalizationManager::msg("store_no_clear_spot_info", ValueList{buildingName})}) {}
+                          .info = LocalizationManager::msg("store_no_clear_spot_info",
+                                                           ValueList{buildingName, StoreManager::roomAdvice()})}) {}
 
 void PlaceAmongOthersDialog::initButtons() {
     m_AcceptButton = getChildElementByDisplayType<ButtonElement>(kPlaceButton);

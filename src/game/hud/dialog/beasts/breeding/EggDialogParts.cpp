@@ -65,8 +65,7 @@ std::string whyTheEggWaits() {
 
 std::string saleQuestion(const EggDataVO& egg) {
     const int worth = egg.calcSellValue();
-    return withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_egg_for_lunar", worth, ValueList{worth}),
-                                 worth);
+    return saleQuestionFor("sell_egg_for_lunar", worth);
 }
 
 void askToSell(Dialog& from, EggDataVO& egg, ConfirmationCallback callback) {

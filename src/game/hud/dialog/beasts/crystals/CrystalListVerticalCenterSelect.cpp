@@ -220,8 +220,7 @@ void SellCrystalDialog::describe(Members<SellCrystalDialog>& m) {
 
 std::string SellCrystalDialog::sellValueText() const {
     const int worth = sellValue();
-    return withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_crystal_for_lunar", worth, listOf(worth)),
-                                 worth);
+    return saleQuestionFor("sell_crystal_for_lunar", worth);
 }
 
 int SellCrystalDialog::sellValue() const {

@@ -85,8 +85,7 @@ void NewCrystalDialog::onToCrystalizerClick() {
 void NewCrystalDialog::onSellClick() {
     ConfirmationOptions& options = saleOptions();
     const int worth = m_CrystalHold->getSellValue();
-    options.info =
-        withLostBeyondTheCaps(LocalizationManager::msgForCount("sell_crystal_for_lunar", worth, listOf(worth)), worth);
+    options.info = saleQuestionFor("sell_crystal_for_lunar", worth);
     HudCreationManager::confirmationDialogSimple(weakly(this, &NewCrystalDialog::onSellAnswered), options);
 }
 
