@@ -11,10 +11,12 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/PetCardRules.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
@@ -35,6 +37,7 @@
 #include "managers/loot/LootManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
@@ -111,6 +114,9 @@ protected:
         ASSERT_EQ(Player::player->level(), level - 1);
         ASSERT_FALSE(DialogManager::hasDialog());
     }
+
+    /// The store's card of the lunar fill, on the currency tab of a store opened from the HUD.
+    Ref<StoreItemButton> openTheLunarFill();
 
     /// A player just below a level that adds nothing to the store, so that no level-up dialog takes the splash's
     /// place.
@@ -222,27 +228,32 @@ TEST_F(LevelUpJourney, ARestartBeforeTheLevelUpDialogIsReadKeepsTheLevelAndItsLu
     EXPECT_EQ(splashPayout(), "");
 }
 
-TEST_F(LevelUpJourney, ALevelGainedByAStorePurchaseShowsItsPayoutOverTheStore) {
-    // Lunar filled up with stargems brings experience; one point short of the level, the purchase brings the level.
+Ref<StoreItemButton> LevelUpJourney::openTheLunarFill() {
     constexpr int kFillLunar = 110;
-    startBelow(kLastLevel, 500);
-    Player& player = *Player::player;
-    player.setCurrency(0);
-    player.setXpTowardNextLevel(player.getXpTowardNextLevel() + player.getXPToGoBeforeLevelingUp() - 1);
-    ASSERT_EQ(player.level(), kLastLevel - 1);
     const auto shop = Game::getInstance()->m_MainHud->findChild("ShopButtonMC");
-    ASSERT_TRUE(shop);
+    if (!shop) throw std::runtime_error("the HUD has no store button");
     tap(*shop);
     runFor(500);
     const auto store = DialogManager::getDialogByType<StoreDialog>();
-    ASSERT_TRUE(store);
+    if (!store) throw std::runtime_error("the store did not open");
     tap(store->child("currency"));
     runFor(1500);
     Ref<StoreItemButton> fill;
     store->storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
         if (button.selectedItem() && button.selectedItem()->id == kFillLunar) fill = Ref<StoreItemButton>(&button);
     });
-    ASSERT_TRUE(fill);
+    if (!fill) throw std::runtime_error("the currency tab has no lunar fill");
+    return fill;
+}
+
+TEST_F(LevelUpJourney, ALevelGainedByAStorePurchaseShowsItsPayoutOverTheStore) {
+    // Lunar filled up with stargems brings experience; one point short of the level, the purchase brings the level.
+    startBelow(kLastLevel, 500);
+    Player& player = *Player::player;
+    player.setCurrency(0);
+    player.setXpTowardNextLevel(player.getXpTowardNextLevel() + player.getXPToGoBeforeLevelingUp() - 1);
+    ASSERT_EQ(player.level(), kLastLevel - 1);
+    const Ref<StoreItemButton> fill = openTheLunarFill();
     tap(*fill);
     const auto question = DialogManager::getDialogByType<ConfirmationDialogUseStarGems>();
     ASSERT_TRUE(question && DialogManager::isActive(*question));
@@ -252,6 +263,38 @@ TEST_F(LevelUpJourney, ALevelGainedByAStorePurchaseShowsItsPayoutOverTheStore) {
     savePicture("level-up-by-purchase");
     EXPECT_EQ(splashPayout(), "+" + std::to_string(Macro::currencyPayoutPerLevelUp()))
         << "the level's lunar is not shown";
+}
+
+TEST_F(LevelUpJourney, AFillWhosePriceBringsALevelLeavesRoomForTheLevelsLunarAndChargesOnlyForWhatItBrings) {
+    // The storage is half full, so the fill's share is exactly the room left; the stargems paid make the level,
+    // whose lunar comes first. The card, the price and the splash must all agree with what arrives.
+    startBelow(kLastLevel, 500);
+    Player& player = *Player::player;
+    const int cap = player.getMaxCurrency();
+    player.setCurrency(cap - cap / 2);
+    player.setXpTowardNextLevel(player.getXpTowardNextLevel() + player.getXPToGoBeforeLevelingUp() - 1);
+    const int before = player.currency();
+    const int stargems = player.getCurrency2();
+    const int payout = Macro::currencyPayoutPerLevelUp();
+    const Ref<StoreItemButton> fill = openTheLunarFill();
+    const int shown = StoreManager::getFillItemAmount(*fill->selectedItem());
+    EXPECT_EQ(shown, cap - before - payout) << "the fill offers the room that the level's lunar will take";
+    savePicture("lunar-fill-before-a-level");
+    EXPECT_THAT(fill->child<HudText>(StoreItemButton::kFill).getText(),
+                testing::HasSubstr(Utils::numberWithCommas(shown)));
+
+    tap(*fill);
+    EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogSimple>()) << "a loss is foretold where none comes";
+    const auto question = DialogManager::getDialogByType<ConfirmationDialogUseStarGems>();
+    ASSERT_TRUE(question && DialogManager::isActive(*question));
+    tap(*question, "OkButtonMC");
+    runFor(500);
+    ASSERT_EQ(player.level(), kLastLevel);
+    EXPECT_EQ(splashPayout(), "+" + std::to_string(payout));
+    EXPECT_EQ(player.currency(), cap);
+    EXPECT_EQ(player.currency() - before - payout, shown) << "the fill brought other than its card said";
+    EXPECT_EQ(stargems - player.getCurrency2(), LootManager::gameVarToStarGems("currency", shown))
+        << "the price is not that of what the fill brought";
 }
 
 TEST_F(LevelUpJourney, TheSplashStandsOverAMissionThatTheLevelCompletesAndTheLevelUpDialogWaitsForTheMission) {

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/tags/SkillPointTag.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
@@ -15,6 +17,7 @@
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/missions/SkillPointManager.h"
 #include "managers/social/FacebookManager.h"
 #include "managers/telemetry/StatEventVO.h"
@@ -130,6 +133,28 @@ Ref<CompleteMissionDialog> completionInFront(int mission) {
         return dialog && dialog->mission().id == mission && DialogManager::isActive(*dialog);
     });
     return DialogManager::getDialogByType<CompleteMissionDialog>();
+}
+
+TEST_F(Journey, AMissionWhoseExperienceMakesALevelCountsTheLevelsLunarBeforeItIsCollected) {
+    // The second habitat's mission pays 500 lunar and 50 XP; the storage has room for the 500 only, and the XP makes
+    // a level, whose lunar would then be lost.
+    constexpr int kSecondHabitatMission = 329;
+    constexpr int kReward = 500;
+    start(Save::afterTutorial());
+    closeEveryDialog();
+    Player& player = *Player::player;
+    player.setXpTowardNextLevel(player.getXpTowardNextLevel() + player.getXPToGoBeforeLevelingUp() - 1);
+    player.setCurrency(player.getMaxCurrency() - kReward);
+    SkillPointManager::forceSetSkillPointStatus(kSecondHabitatMission, SkillPointManager::kStatusComplete);
+    tap(*completionInFront(kSecondHabitatMission), CompleteMissionDialog::kDoneButton);
+    runFor(500);
+    const auto question = DialogManager::getDialogByType<ConfirmationDialogSimple>();
+    ASSERT_TRUE(question && DialogManager::isActive(*question)) << "the level's lunar would go without a word";
+    EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("storage_overflow_title"));
+    EXPECT_THAT(
+        question->infoText(),
+        testing::HasSubstr(LocalizationManager::msg(
+            "storage_overflow_lunar", {std::to_string(kReward), std::to_string(Macro::currencyPayoutPerLevelUp())})));
 }
 
 TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {

@@ -62,9 +62,10 @@ public:
     /// What the player is about to do with rewards that would bring lunar or dust beyond the storage caps.
     enum class OverflowQuestion { kBuy, kCollect };
     /// Runs `go` at once when the rewards fit. Otherwise asks first, telling what would be lost: `go` runs on yes,
-    /// `wait` on no. Returns the question, or null when none was needed.
+    /// `wait` on no. Returns the question, or null when none was needed. `xpFromPaying` is the experience that
+    /// the price brings, whose levels pay lunar too.
     static Ref<Dialog> askAboutOverflow(const std::vector<Ref<RewardTag>>& rewards, OverflowQuestion question,
-                                        Callback<void()> go, Callback<void()> wait = {});
+                                        Callback<void()> go, Callback<void()> wait = {}, int xpFromPaying = 0);
 
     // Levels, missions, options and the account
 

@@ -263,6 +263,8 @@ public:
     static int calcXpDeltaForLevel(int level);
     int calcXpForCurrentLevel() const;
     int getXPToGoBeforeLevelingUp() const;
+    /// The lunar that the levels which `xp` more experience would bring pay out.
+    int levelPayoutFor(int xp) const;
 
     // ---- Fuel, battle costs, tokens and the shield ----
 
@@ -314,7 +316,9 @@ public:
     /// what came was kept and how much lost. Returns the amount lost.
     int grantGameVar(const std::string& name, int amount, const std::string& source, const SourceInfo& info = {});
     /// What a list of rewards would bring beyond the storage caps of lunar and dust, were it given now.
-    StorageOverflow overflowOf(const std::vector<Ref<RewardTag>>& rewards) const;
+    /// What the rewards would bring beyond the caps. Experience among them, and `xpFromPaying` that the price
+    /// brings, count with the lunar of the levels they make.
+    StorageOverflow overflowOf(const std::vector<Ref<RewardTag>>& rewards, int xpFromPaying = 0) const;
     /// While held, what grants bring and lose beyond the cap adds up, and the player hears of it once, when the hold
     /// ends.
     void holdOverCapNotices();

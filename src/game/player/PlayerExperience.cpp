@@ -93,6 +93,18 @@ void Player::setXpTowardNextLevel(int progress) {
     dispatchEvent(CustomEvent(EVENT_XP_CHANGE, remaining));
 }
 
+int Player::levelPayoutFor(int xp) const {
+    if (xp <= 0) return 0;
+    // The same steps as `setXpTowardNextLevel`, counted instead of taken.
+    int remaining = getXpTowardNextLevel() + toInt(roundHalfUp(xp * getXpMultipler()));
+    int levels = 0;
+    while (level() + levels < kMaxPlayerLevel && remaining >= calcXpDeltaForLevel(level() + levels + 1)) {
+        remaining -= calcXpDeltaForLevel(level() + levels + 1);
+        ++levels;
+    }
+    return levels * Macro::currencyPayoutPerLevelUp();
+}
+
 void Player::incXP(int xp, const std::string& source, const SourceInfo& info) {
     adjustGameVar(GAME_VAR_XP, xp, source, info);
 }

@@ -257,14 +257,18 @@ bool Player::onGameVarRewardHandler(UnclaimedRewardVO& offer) {
     return true;
 }
 
-StorageOverflow Player::overflowOf(const std::vector<Ref<RewardTag>>& rewards) const {
+StorageOverflow Player::overflowOf(const std::vector<Ref<RewardTag>>& rewards, int xpFromPaying) const {
     int lunar = 0;
     int dust = 0;
+    int xp = xpFromPaying;
     for (const Ref<RewardTag>& reward : rewards) {
         if (!reward || reward->m_Type != RewardTag::kRewardTypeGameVar || reward->m_Value <= 0) continue;
         if (reward->m_GameVar == GAME_VAR_CURRENCY) lunar += reward->m_Value;
         if (reward->m_GameVar == kGameVarDust) dust += reward->m_Value;
+        if (reward->m_GameVar == GAME_VAR_XP) xp += reward->m_Value;
     }
+    // A level that the experience makes pays its lunar into the same storage, whichever comes first.
+    lunar += levelPayoutFor(xp);
     StorageOverflow overflow;
     overflow.lunarRoom = std::max(getMaxCurrency() - currency(), 0);
     overflow.dustRoom = std::max(getMaxDust() - getDust(), 0);

@@ -2,6 +2,8 @@
 
 #include "managers/store/StoreManager.h"
 
+#include <algorithm>
+
 #include "engine/events/CustomEvent.h"
 #include "engine/objects/Tile.h"
 #include "engine/tags/LootTag.h"
@@ -340,8 +342,30 @@ std::vector<Ref<CostVO>> StoreManager::getItemCosts(const StoreItemVO& item) {
 std::vector<Ref<CostVO>> StoreManager::getFillItemCosts(const StoreItemVO& item) {
     if (item.m_Rewards.empty() || item.m_Rewards.front()->m_Type != RewardTag::kRewardTypeFill) return {};
     const RewardTag& fill = *item.m_Rewards.front();
-    const int amount = LootManager::getFillAmount(fill.m_GameVar, fill.m_Value / 100.0);
+    const int amount = getFillItemAmount(item);
     return {make<CostVO>(CostVO::kCostTypeCurrency2, LootManager::gameVarToStarGems(fill.m_GameVar, amount))};
+}
+
+int StoreManager::getFillItemAmount(const StoreItemVO& item) {
+    if (item.m_Rewards.empty() || item.m_Rewards.front()->m_Type != RewardTag::kRewardTypeFill) return 0;
+    const RewardTag& fill = *item.m_Rewards.front();
+    const int amount = LootManager::getFillAmount(fill.m_GameVar, fill.m_Value / 100.0);
+    if (fill.m_GameVar != Player::GAME_VAR_CURRENCY || amount <= 0) return amount;
+    // The stargems paid bring experience, and a level that it makes pays its lunar before the fill is granted; the
+    // fill then finds that much less room. It leaves that room, so that the level's lunar is kept and the price is
+    // that of what the fill brings.
+    const CostVO price(CostVO::kCostTypeCurrency2, LootManager::gameVarToStarGems(fill.m_GameVar, amount));
+    const int payout = Player::player->levelPayoutFor(experienceForPaying(price));
+    const int room = Player::player->getMaxCurrency() - Player::player->currency();
+    return std::clamp(room - payout, 0, amount);
+}
+
+int StoreManager::experienceForBuying(const StoreItemVO& item) {
+    int xp = 0;
+    for (const Ref<CostVO>& cost : item.getCosts()) {
+        if (cost) xp += experienceForPaying(*cost);
+    }
+    return xp;
 }
 
 std::vector<Ref<GameConditionVO>> StoreManager::getItemConditions(const StoreItemVO& item) {

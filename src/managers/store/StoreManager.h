@@ -84,6 +84,11 @@ public:
 
     static std::vector<Ref<CostVO>> getItemCosts(const StoreItemVO& item);
     static std::vector<Ref<CostVO>> getFillItemCosts(const StoreItemVO& item);
+    /// What a fill item brings now: the room left, up to its share of the storage, less the lunar of a level that
+    /// paying for it brings.
+    static int getFillItemAmount(const StoreItemVO& item);
+    /// The experience that paying the item's current price brings.
+    static int experienceForBuying(const StoreItemVO& item);
     static std::vector<Ref<GameConditionVO>> getItemConditions(const StoreItemVO& item);
     static std::vector<Ref<GameConditionVO>> getItemMaximumConditions(const StoreItemVO& item);
     /// The stargems that the item grants.

@@ -66,8 +66,9 @@ std::string overflowText(const StorageOverflow& overflow, HudCreationManager::Ov
 }  // namespace
 
 Ref<Dialog> HudCreationManager::askAboutOverflow(const std::vector<Ref<RewardTag>>& rewards, OverflowQuestion question,
-                                                 Callback<void()> go, Callback<void()> wait) {
-    const StorageOverflow overflow = Player::player ? Player::player->overflowOf(rewards) : StorageOverflow{};
+                                                 Callback<void()> go, Callback<void()> wait, int xpFromPaying) {
+    const StorageOverflow overflow =
+        Player::player ? Player::player->overflowOf(rewards, xpFromPaying) : StorageOverflow{};
     if (!overflow.any()) {
         if (go) go();
         return nullptr;

@@ -42,8 +42,7 @@ Ref<CostVO> firstCost(const std::vector<Ref<CostVO>>& costs) {
 /// A fill whose price has fallen to a stargem may still have a little room left: its card must not call it full.
 bool fillHasRoomLeft(const StoreItemVO& item) {
     const Ref<RewardTag> reward = firstReward(item);
-    return reward && reward->m_Type == RewardTag::kRewardTypeFill &&
-           LootManager::getFillAmount(reward->m_GameVar, reward->m_Value / 100.0) > 0;
+    return reward && reward->m_Type == RewardTag::kRewardTypeFill && StoreManager::getFillItemAmount(item) > 0;
 }
 
 /// The text that names amounts of a game variable, or "" for a variable that a store card does not count out.
@@ -218,8 +217,7 @@ void StoreItemButton::updateDisplayInternal() {
     const auto fill = findChild<HudText>(kFill);
     if (reward && reward->m_Type == RewardTag::kRewardTypeFill &&
         (reward->m_GameVar == "currency" || reward->m_GameVar == "dust")) {
-        const int amount = LootManager::getFillAmount(reward->m_GameVar, reward->getValue() / 100.0);
-        if (fill) fill->setText(amountText(unitKey(reward->m_GameVar), amount));
+        if (fill) fill->setText(amountText(unitKey(reward->m_GameVar), StoreManager::getFillItemAmount(*item)));
         if (m_InfoButton) m_InfoButton->setVisible(false);
     } else if (cost && cost->m_Type == CostVO::kCostTypeIap) {
         if (fill && reward) fill->setText(amountText("currency2", reward->getValue()));
@@ -268,10 +266,12 @@ void StoreItemButton::deselect() {
 void StoreItemButton::onItemClick() {
     if (const auto item = getObject<StoreItemVO>(kValueStoreItem)) m_SelectedItem = item;
     if (!m_SelectedItem) return;
-    // Lunar or dust that the storage cannot take would be lost: the player hears of it before paying.
+    // Lunar or dust that the storage cannot take would be lost: the player hears of it before paying. The price's
+    // experience counts, since a level that it makes pays lunar too.
     const Ref<StoreItemButton> self(this);
-    HudCreationManager::askAboutOverflow(m_SelectedItem->m_Rewards, HudCreationManager::OverflowQuestion::kBuy,
-                                         [self] { self->chooseHowToBuy(); });
+    HudCreationManager::askAboutOverflow(
+        m_SelectedItem->m_Rewards, HudCreationManager::OverflowQuestion::kBuy, [self] { self->chooseHowToBuy(); }, {},
+        StoreManager::experienceForBuying(*m_SelectedItem));
 }
 
 void StoreItemButton::chooseHowToBuy() {
