@@ -4,25 +4,38 @@
 #include <optional>
 
 #include "engine/objects/Pet.h"
+#include "engine/objects/Tile.h"
+#include "engine/playfield/Playfield.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/util/Utils.h"
+#include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
+#include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/core/Numbers.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/scene/Container.h"
+#include "platform/scene/Stage.h"
 #include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
 #include "support/game/TextChecks.h"
 #include "support/game/WindowSizes.h"
 
@@ -121,6 +134,21 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, TutorialVictories, kWindowSizes, windowSizeName);
 
+TEST_F(Journey, TheFirstVictoryPointsOnToItsEggWithDone) {
+    // Every screen of the tutorial shows where to go on; the first victory, whose Done leads to the won egg, too.
+    static constexpr int kFirstBattleStep = 11;
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    const std::vector<std::string> moves = playTheFirstTutorial(starter);
+    const auto atTheVictory = [](const std::string& move) {
+        return move.starts_with(fmt::format("tutorial {},", kFirstBattleStep)) &&
+               move.find("GAME_MODE_END_OF_BATTLE, dialogs: EndBattleDialog:") != std::string::npos;
+    };
+    const auto tap = std::ranges::find_if(moves, atTheVictory);
+    ASSERT_NE(tap, moves.end()) << "the first victory was not seen in front";
+    EXPECT_THAT(*tap, testing::HasSubstr("the arrow's target"));
+    expectTheTutorialDone(starter);
+}
+
 TEST_F(Journey, TheTutorialsFirstFinishQuestionLeftStandingUntilTheEggHatchesGoesAndTakesNothing) {
     // The first finish the tutorial points at is its egg's, which hatches a few seconds later by itself: a player who
     // reads the question that long is not asked for stargems that nothing is left to buy.
@@ -172,7 +200,115 @@ TEST_F(Journey, APlayerOutOfFuelInTheTutorialIsShownTheWayOn) {
     expectTheTutorialDone(starter);
 }
 
+/// The words of the tutorial's text box, while it shows one.
+std::string tutorialTextShown() {
+    std::string words;
+    for (const auto& arrow : tutorialArrowsShown())
+        visitTexts(*arrow, [&words](const display::TextField& field) { words += field.text(); });
+    return words;
+}
+
+/// Whether the arrow points at a button of the building's action bar, while the bar is up.
+bool arrowPointsIntoTheBarOf(const Tile& building) {
+    const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
+    const Ref<TargetTileHud> bar = journey::mainHud()->targetTileHud();
+    return target && bar && journey::isSelected(building) && bar->getDisplayAsContainer()->contains(*target);
+}
+
+/// A point of the stage where the tutorial's arrow is drawn over the world, with nothing of the interface beneath it;
+/// none when the arrow stands over nothing but the interface.
+std::optional<Point> pointWhereTheArrowStandsOverTheWorld() {
+    const auto arrows = tutorialArrowsShown();
+    constexpr double kStep = 4;
+    for (const auto& arrow : arrows) {
+        const Rect bounds = arrow->getBounds(nullptr);
+        for (double y = bounds.y; y < bounds.bottom(); y += kStep) {
+            for (double x = bounds.x; x < bounds.right(); x += kStep) {
+                if (!arrow->hitTestPoint(x, y, true)) continue;
+                for (const auto& shown : arrows) shown->setVisible(false);
+                const bool world = Globals::nativeStage->targetAt({x, y}) == Globals::nativeStage;
+                for (const auto& shown : arrows) shown->setVisible(true);
+                if (world) return Point{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(Journey, ABuildingBoughtWhileTheTutorialAsksForTheDenLeavesItsPlacementFreeAndIsNotTakenForTheDen) {
+    // As a player does who goes shopping once the den stands: the laboratory, with the lunar for it.
+    constexpr int kLaboratory = 44;
+    bool bought = false;
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter, false, [&] {
+        if (bought || TutorialManager::currentTutorialId() != TutorialManager::kTutorialFinishBreeding ||
+            DialogManager::hasDialog())
+            return;
+        const Ref<Tile> den = newestBuilding(BuildingManager::kBuildingTypeBreeding);
+        if (BuildingManager::isAppointmentScheduled(*den, BuildingManager::kAppointmentTypeConstruction)) return;
+        bought = true;
+        Player::player->setCurrency(Player::player->currency() + 2500);
+        Journey& game = current();
+        game.tapStoreItem(kLaboratory);
+        agreeToACrowdedSpot();
+        const Ref<Playfield> field = journey::playfield();
+        ASSERT_TRUE(field->isPlacementInProgress());
+        runFor(1000);
+        savePicture("tutorial-laboratory-placement");
+        // A tap on the island is the placement's now; an arrow at another building there would point at nothing
+        // that a tap reaches, and could stand on the placement's cross.
+        EXPECT_FALSE(TutorialManager::arrowTargetBox()) << "the arrow points at a building while another is placed";
+
+        game.confirmPlacement();
+        const Ref<Tile> lab = newestBuilding(BuildingManager::kBuildingTypeLaboratory);
+        ASSERT_TRUE(BuildingManager::isAppointmentScheduled(*lab, BuildingManager::kAppointmentTypeConstruction));
+        if (!journey::isSelected(*lab)) game.tapTile(*lab);
+        ASSERT_TRUE(journey::isSelected(*lab));
+        runFor(1000);
+        savePicture("tutorial-laboratory-being-built");
+        EXPECT_FALSE(arrowPointsIntoTheBarOf(*lab)) << "the step that waits for the den points at the laboratory";
+        EXPECT_NE(tutorialTextShown(), LocalizationManager::msg("tutorial_finish_construction"))
+            << "the laboratory is called the den";
+
+        // The arrow at the den takes no press: one on it goes on to the island beneath.
+        const std::optional<Point> onTheArrow = pointWhereTheArrowStandsOverTheWorld();
+        ASSERT_TRUE(onTheArrow) << "the arrow stands over the interface alone";
+        EXPECT_EQ(Globals::nativeStage->targetAt(*onTheArrow), Globals::nativeStage)
+            << "a press on the arrow stops at the interface";
+    });
+    EXPECT_TRUE(bought);
+    expectTheTutorialDone(starter);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStarter, FirstHour, testing::ValuesIn(MonsterTag::STARTER_PET_IDS));
+
+/// The tutorial in another language, whose words are longer, in the smallest window and a wide one.
+class TutorialInLanguages : public Journey, public testing::WithParamInterface<std::tuple<WindowSize, std::string>> {
+public:
+    TutorialInLanguages() {
+        m_StageWidth = std::get<0>(GetParam()).width;
+        m_StageHeight = std::get<0>(GetParam()).height;
+        m_Language = std::get<1>(GetParam());
+    }
+};
+
+// The arrows and their texts leave the words that they point past readable (the tutorial's own checks).
+TEST_P(TutorialInLanguages, APlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter);
+    expectTheTutorialDone(starter);
+}
+
+std::string sizeAndLanguage(const testing::TestParamInfo<TutorialInLanguages::ParamType>& info) {
+    return fmt::format("{}x{}_{}", std::get<0>(info.param).width, std::get<0>(info.param).height,
+                       std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TutorialInLanguages,
+                         testing::Combine(testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}),
+                                          testing::ValuesIn(std::vector<std::string>{"fr", "it", "de", "es", "ru",
+                                                                                     "pt"})),
+                         sizeAndLanguage);
 
 }  // namespace
 }  // namespace driftkin::test

@@ -253,6 +253,9 @@ void Main::initStage() {
     GpuUtils::scene = Ref<scene::Scene>(&application.scene());
     Globals::setGlobalStageScale();
     m_NativeDisplay = make<NativeDisplay>();
+    // The stack itself takes no pointer input: a hit on what a layer draws goes to that layer, and one on the
+    // tutorial's arrows, whose layer takes none, goes on to the world beneath them, as a tap on a building does.
+    m_NativeDisplay->setMouseEnabled(false);
     m_NativeDisplay->addLayer(make<display::Sprite>(), NativeDisplay::kLayerLoadingUi);
     m_NativeDisplay->addLayer(make<display::Sprite>(), NativeDisplay::LAYER_DIALOGS);
     Globals::nativeOverlay->addChild(m_NativeDisplay);

@@ -12,6 +12,7 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/main/MainHud.h"
+#include "game/hud/main/TargetTileHud.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrow.h"
 #include "game/tutorials/TutorialArrowText.h"
@@ -33,6 +34,8 @@ using T = TutorialTargets;
 constexpr double kParked = -10000;
 /// The gap, in design pixels, that a text box keeps below the bars along the top of the screen.
 constexpr double kTopHudClearance = 6;
+/// The gap, in design pixels, that a text box keeps above the action bar of a building that it does not point into.
+constexpr double kActionBarClearance = 6;
 /// The share of the screen's height, from its top, in which the bars along the top stand.
 constexpr double kTopHudBand = 0.25;
 
@@ -61,6 +64,19 @@ bool homeworldModes() {
 
 bool onHomeworld() {
     return noDialog() && homeworldModes();
+}
+
+/// While a bought or moved building is being placed, a tap on the island is the placement's: its tick, its cross, or
+/// nothing. An arrow at another building would point at what a press cannot reach, and could stand on the cross, so
+/// that a tap on the arrow cancels the placement.
+bool placingABuilding() {
+    const Ref<Playfield> playfield = Playfield::getInstance();
+    return playfield && playfield->isPlacementInProgress() && playfield->placementEndOn == kPlacementEndOnButtons;
+}
+
+/// Whether an arrow may stand at a building on the island: on the homeworld, while no building is being placed.
+bool buildingInReach() {
+    return onHomeworld() && !placingABuilding();
 }
 
 Ref<Dialog> queuedDialogOf(std::string_view className) {
@@ -140,6 +156,22 @@ bool coveredByTheFrontDialog(const Ref<Object>& target) {
     return false;
 }
 
+/// Whether the running step points, on the island, at the building whose action bar is up. Every building under
+/// construction offers the same finish button: the step means the one of the building that it led the player to,
+/// and its words name that building, not another one bought meanwhile.
+bool theBarIsOfTheStepsBuilding() {
+    const Ref<Game> game = Game::getInstance();
+    const Ref<TargetTileHud> bar = game && game->m_MainHud ? game->m_MainHud->targetTileHud() : nullptr;
+    const Ref<Tile> selected = bar ? bar->getTile() : nullptr;
+    const Ref<TutorialTag> step = TutorialManager::getTutorial(TutorialManager::currentTutorialId());
+    if (!selected || !step) return false;
+    return std::ranges::any_of(step->m_Targets, [&selected](const Ref<TutorialTarget>& entry) {
+        const auto found = entry ? s_Targets.find(entry->m_Target) : s_Targets.end();
+        const auto model = found != s_Targets.end() ? refCast<scene::DisplayObject>(found->second) : nullptr;
+        return model && GameObj::modelToGameObj(*model) == selected;
+    });
+}
+
 using Rule = bool (*)(const Ref<Object>& object);
 
 const std::map<std::string, Rule, std::less<>>& rules() {
@@ -147,7 +179,7 @@ const std::map<std::string, Rule, std::less<>>& rules() {
         {T::kTargetStoreButton, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetBreederButton, [](const Ref<Object>& o) { return notCovered("StoreDialog") && visibleUpwards(o); }},
         {T::kTargetConfirmBuyTileButton, [](const Ref<Object>& o) { return onHomeworld() && classicVisible(o); }},
-        {T::kTargetStartingHabitat, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetStartingHabitat, [](const Ref<Object>&) { return buildingInReach(); }},
         {T::kTargetHabitatBeastSlot1, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetTrainBeastButton, [](const Ref<Object>&) { return notCovered("PetInfoDialog"); }},
         {T::kTargetCampaignButton, [](const Ref<Object>&) { return onHomeworld(); }},
@@ -160,14 +192,15 @@ const std::map<std::string, Rule, std::less<>>& rules() {
          [](const Ref<Object>&) {
              return Game::gameMode() == GameMode::GAME_MODE_MAP && !queuedDialogOf("StoreDialog");
          }},
+        {T::kTargetFinishConstruction, [](const Ref<Object>&) { return theBarIsOfTheStepsBuilding(); }},
         {T::kTargetCloseDialog, [](const Ref<Object>& o) { return classicVisible(o); }},
-        {T::kTargetStartingIncubator, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetStartingIncubator, [](const Ref<Object>&) { return buildingInReach(); }},
         {T::kTargetIncubatorEggSlot1, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetPlaceBeastButton, [](const Ref<Object>&) { return notCovered("NewPetDialog"); }},
         {T::kTargetPlaceInHabitat, [](const Ref<Object>&) { return onHomeworld(); }},
-        {T::kTargetFirstBreeder, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetFirstBreeder, [](const Ref<Object>&) { return buildingInReach(); }},
         {T::kTargetSpeedUpBreeding, [](const Ref<Object>&) { return onHomeworld(); }},
-        {T::kTargetSpaceShip, [](const Ref<Object>&) { return onHomeworld(); }},
+        {T::kTargetSpaceShip, [](const Ref<Object>&) { return buildingInReach(); }},
         {T::kTargetBreedButton, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetSkillPointsButton, [](const Ref<Object>&) { return onHomeworld(); }},
         {T::kTargetAutoBattleButton, [](const Ref<Object>&) { return notCovered("PvePreBattleDialog"); }},
@@ -300,8 +333,9 @@ Point anchorOf(const Rect& box, const std::string& direction) {
     return {x + w / 2, y + h / 2};
 }
 
-/// How far the text box has to move down to leave uncovered the parts of the homeworld HUD that begin above it: the
-/// bars along the top of the screen. A box that points at a building under them would otherwise hide them.
+/// How far the text box has to move down to leave uncovered the bars along the top of the screen. A box that points
+/// at a building under them would otherwise hide them, or stand partly above the screen's edge when the building
+/// stands high on it.
 double dropBelowTopHud(const TutorialArrowText& arrow) {
     const Ref<Game> game = Game::getInstance();
     const auto hud = game && game->m_MainHud ? game->m_MainHud->getDisplayAsContainer() : nullptr;
@@ -319,10 +353,27 @@ double dropBelowTopHud(const TutorialArrowText& arrow) {
         if (!part->visible()) continue;
         const Rect shown = part->getBounds(Globals::nativeOverlay);
         if (shown.isEmpty() || shown.bottom() > topBand) continue;
-        if (shown.y > box.y || shown.right() <= box.x || shown.x >= box.right()) continue;
+        if (shown.right() <= box.x || shown.x >= box.right()) continue;
         drop = std::max(drop, shown.bottom() + clearance - box.y);
     }
     return drop;
+}
+
+/// How far the text box has to move up to leave uncovered the selected building's action bar when it points at
+/// something beside the bar, such as the Attack button: the bar's title says which building its buttons belong to.
+double liftAboveTheActionBar(const TutorialArrowText& arrow) {
+    const Ref<Game> game = Game::getInstance();
+    const Ref<TargetTileHud> bar = game && game->m_MainHud ? game->m_MainHud->targetTileHud() : nullptr;
+    const auto shown = bar ? bar->getDisplayAsContainer() : nullptr;
+    if (!shown || !shown->stage() || !shown->visible() || !Globals::nativeOverlay || DialogManager::hasDialog())
+        return 0;
+    // A box that points into the bar stands beside the button it means.
+    const auto target = refCast<display::DisplayObject>(shownPart(s_ActiveObject));
+    if (target && shown->contains(*target)) return 0;
+    const Rect box = arrow.boxBounds(Globals::nativeOverlay);
+    const Rect barArea = shown->getBounds(Globals::nativeOverlay);
+    if (barArea.isEmpty() || !box.intersects(barArea)) return 0;
+    return box.bottom() + kActionBarClearance * Globals::s_GlobalScale - barArea.y;
 }
 
 void onStageClick(scene::TouchEvent& event) {
@@ -386,7 +437,10 @@ void TutorialManager::update() {
     const Point anchor = anchorOf(*box, entry.m_Direction);
     s_ActiveArrow->setPosition(anchor.x + entry.m_OffsetX * Globals::s_GlobalScale,
                                anchor.y + entry.m_OffsetY * Globals::s_GlobalScale);
-    if (s_ActiveArrow == s_TextArrow) s_ActiveArrow->setY(s_ActiveArrow->y() + dropBelowTopHud(*s_TextArrow));
+    if (s_ActiveArrow == s_TextArrow) {
+        s_ActiveArrow->setY(s_ActiveArrow->y() + dropBelowTopHud(*s_TextArrow));
+        s_ActiveArrow->setY(s_ActiveArrow->y() - liftAboveTheActionBar(*s_TextArrow));
+    }
 }
 
 void TutorialManager::startTouchHook() {

@@ -13,6 +13,7 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/tutorials/TutorialArrowText.h"
@@ -21,12 +22,35 @@
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin::test {
+
+std::vector<Ref<display::DisplayObject>> tutorialArrowsShown() {
+    std::vector<Ref<display::DisplayObject>> arrows;
+    const auto layer = NativeDisplay::getInstance()->resolveClip(NativeDisplay::LAYER_TUTORIAL);
+    for (int index = 0; layer && index < layer->numChildren(); ++index) {
+        const Ref<display::DisplayObject> arrow = layer->getChildAt(index);
+        if (arrow->stage() && shown(*arrow)) arrows.push_back(arrow);
+    }
+    return arrows;
+}
+
+bool drawsOver(const display::DisplayObject& arrow, const Rect& area) {
+    constexpr double kStep = 2;
+    for (double y = area.y + kStep / 2; y < area.bottom(); y += kStep) {
+        for (double x = area.x + kStep / 2; x < area.right(); x += kStep) {
+            if (arrow.hitTestPoint(x, y, true)) return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 /// The buttons that go on, in the order that a player would try them; closing the dialog comes last.
@@ -73,6 +97,45 @@ void expectTheLessonsTextOnTheScreen(const BattleTutorial& lesson) {
                                           << " x " << box.height << ") leaves the screen";
 }
 
+/// The texts that the arrow covers, with the arrow standing so once, are told once.
+std::set<std::string> s_CoveredTexts;
+
+/// The arrow points past the texts of the screen in front, and leaves them readable: those of the dialog in front,
+/// or without one those of the homeworld's HUD and the selected building's action bar. Only the texts of what it
+/// points at may lie under it: its tip reaches into a button. A text box on a dialog has to stand somewhere on it;
+/// it leaves its target in view (see above), and may stand over the dialog's other words.
+void expectTheArrowToLeaveTheTextsReadable() {
+    const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
+    const Ref<Dialog> dialog = DialogManager::getActive();
+    const Ref<Game> game = Game::getInstance();
+    Ref<display::DisplayObject> front = dialog ? dialog->getDisplay() : nullptr;
+    if (!front && game && game->m_MainHud) front = game->m_MainHud->getDisplay();
+    if (!front || !front->stage()) return;
+    const auto targetBox = TutorialManager::arrowTargetBox();
+    for (const Ref<display::DisplayObject>& arrow : tutorialArrowsShown()) {
+        const bool textBox = refCast<TutorialArrowText>(arrow) != nullptr;
+        // It is parked out of sight until the next frame places it.
+        if ((textBox && dialog) || !arrow->getBounds(nullptr).intersects(front->getBounds(nullptr))) continue;
+        visitTexts(*front, [&](const display::TextField& field) {
+            if (field.text().empty() || !shown(field) || !field.stage()) return;
+            if (const auto holder = refCast<display::DisplayObjectContainer>(target); holder && holder->contains(field))
+                return;
+            const Rect words = drawnWordsOf(field);
+            if (words.isEmpty() || !drawsOver(*arrow, words)) return;
+            const std::string seen =
+                fmt::format("\"{}\" ({}) under the {}", field.text(), placeOf(field), textBox ? "text box" : "arrow");
+            if (!s_CoveredTexts.insert(seen).second) return;
+            Journey::savePicture(fmt::format("tutorial-arrow-over-text-{}", s_CoveredTexts.size()));
+            ADD_FAILURE() << seen << " that points at " << (target ? target->name() : std::string("a building"))
+                          << (targetBox ? fmt::format(" at ({:.0f}, {:.0f} {:.0f}x{:.0f})", targetBox->x, targetBox->y,
+                                                      targetBox->width, targetBox->height)
+                                        : "")
+                          << "; the words at (" << words.x << ", " << words.y << " " << words.width << "x"
+                          << words.height << ") in tutorial " << TutorialManager::currentTutorialId();
+        });
+    }
+}
+
 /// The arrow must point at something that a press reaches, never at a control that a dialog in front covers. A
 /// splash that passes over it is waited out, as a player would.
 void expectTheTargetWithinReach() {
@@ -94,6 +157,7 @@ std::optional<Point> arrowTarget() {
     const auto box = TutorialManager::arrowTargetBox();
     if (!box || box->width <= 0 || box->height <= 0) return std::nullopt;
     expectTheTextBoxOnTheScreen();
+    expectTheArrowToLeaveTheTextsReadable();
     expectTheTargetWithinReach();
     return box->center();
 }
@@ -101,11 +165,26 @@ std::optional<Point> arrowTarget() {
 /// The species that the player takes for a starter.
 int s_WantedStarter = 0;
 
+/// The arrows shown so far, and the object that the last of them points at.
+int s_ArrowsShown = 0;
+Weak<Object> s_LastArrowTarget;
+
+/// A picture of each place that the arrow points at, as it first points there.
+void pictureEachNewArrow() {
+    const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
+    if (Ref<Object>(s_LastArrowTarget) == Ref<Object>(target)) return;
+    s_LastArrowTarget = target;
+    Journey::savePicture(fmt::format("first-hour-{}-arrow-{:02}", s_WantedStarter, ++s_ArrowsShown));
+}
+
 /// Where the player taps next, and what it is, for the record; none while there is nothing to tap. The player
 /// looks a moment for the arrow before trying the dialog's own buttons.
 std::optional<std::pair<Point, std::string>> nextTap() {
     for (int look = 0; look < kArrowLooks && !arrowTarget(); ++look) Journey::runFor(250);
-    if (const auto target = arrowTarget()) return std::pair{*target, std::string("the arrow's target")};
+    if (const auto target = arrowTarget()) {
+        pictureEachNewArrow();
+        return std::pair{*target, std::string("the arrow's target")};
+    }
     const Ref<Dialog> dialog = DialogManager::getActive();
     if (!dialog) return std::nullopt;
     // The one choice of the player's own: which starter.
@@ -237,8 +316,11 @@ std::string situation() {
 
 }  // namespace
 
-void playTheFirstTutorial(int starter, bool restartEachStep, const std::function<void()>& beforeEachMove) {
+std::vector<std::string> playTheFirstTutorial(int starter, bool restartEachStep,
+                                              const std::function<void()>& beforeEachMove) {
     s_WantedStarter = starter;
+    s_CoveredTexts.clear();
+    s_ArrowsShown = 0;
     Journey::runUntil(&Journey::playing);
     std::vector<std::string> steps;
     const auto lastSteps = [&steps] {
@@ -288,6 +370,7 @@ void playTheFirstTutorial(int starter, bool restartEachStep, const std::function
         Journey::tap(tap->first);
     }
     Journey::savePicture(fmt::format("first-hour-{}-end", starter));
+    return steps;
 }
 
 }  // namespace driftkin::test

@@ -177,6 +177,22 @@ Rect wordsOf(const display::TextField& field) {
     return {box.x, box.y, std::min(box.width, field.textWidth() * scale), box.height};
 }
 
+Rect drawnWordsOf(const display::TextField& field) {
+    const Rect box = field.getBounds(nullptr);
+    const double scaleX = field.width() > 0 ? box.width / field.width() : 1;
+    const double scaleY = field.height() > 0 ? box.height / field.height() : 1;
+    const double gutter = 2 * display::TextField::kGutter;
+    const double width = std::min(box.width, (field.textWidth() + gutter) * scaleX);
+    const double height = std::min(box.height, (field.textHeight() + gutter) * scaleY);
+    const display::TextAlign align = field.getTextFormat().align.value_or(display::kAlignLeft);
+    const double spareWidth = field.wordWrap() ? 0 : box.width - width;
+    const double x = box.x + spareWidth * (align == display::kAlignCenter  ? 0.5
+                                           : align == display::kAlignRight ? 1
+                                                                           : 0);
+    const double y = box.y + (field.centersVertically() ? (box.height - height) / 2 : 0);
+    return {field.wordWrap() ? box.x : x, y, field.wordWrap() ? box.width : width, height};
+}
+
 DrawnTexts::DrawnTexts() {
     GpuUtils::s_OnClassicDrawn = [this](const display::DisplayObject& object, const Ref<scene::Texture>& texture) {
         record(object, texture);

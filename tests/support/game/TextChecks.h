@@ -45,6 +45,9 @@ std::vector<std::string> smallTexts(const display::DisplayObject& root);
 
 /// Where the words of a left-aligned text lie on the stage: its box, cut to the width of its longest line.
 Rect wordsOf(const display::TextField& field);
+/// Where the words of any text lie on the stage: its box, cut to the width of its longest line on the side of its
+/// alignment, and to the height of its lines.
+Rect drawnWordsOf(const display::TextField& field);
 
 /// Keeps what the texts of every classic object drawn into a texture were, for as long as it lives.
 class DrawnTexts {

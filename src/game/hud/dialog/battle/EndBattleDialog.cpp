@@ -267,7 +267,11 @@ void EndBattleDialog::onFrame() {
 
 void EndBattleDialog::initButtons() {
     m_AcceptButton = findChild<ButtonElement>(kDoneButton);
-    if (m_AcceptButton) m_AcceptButton->addClickFunction(weakly(this, &EndBattleDialog::onAcceptClick));
+    if (m_AcceptButton) {
+        m_AcceptButton->addClickFunction(weakly(this, &EndBattleDialog::onAcceptClick));
+        // Done is this question's accept, which the tutorial points at as it does at any question's.
+        TutorialManager::addTarget(TutorialManager::kTargetConfirmButton, m_AcceptButton->getDisplay());
+    }
     m_ExitButton = findChild<ButtonElement>(kExitButton);
     if (m_ExitButton) m_ExitButton->addClickFunction(weakly(this, &EndBattleDialog::onExitClick));
     m_DeclineButton = findChild<ButtonElement>(kTryAgainButton);
