@@ -121,9 +121,6 @@ TEST_F(LevelToMax, APaidRunReachesTheTopLevelThroughEveryEvolutionAndSpendsExact
     EXPECT_EQ(pet->level(), Monster::MAX_LEVEL);
     EXPECT_EQ(pet->getEvolutionStage(), pet->getMaxEvolutionStage());
     EXPECT_EQ(lastStageCalls, 1);
-    ASSERT_GE(pet->getMaxEvolutionStage(), 2) << "the run passes through a middle form";
-    for (int stage = 1; stage < pet->getMaxEvolutionStage(); ++stage)
-        EXPECT_TRUE(player().hasOwnedMonsterByIdAndEvolution(pet->id(), stage)) << "the journal keeps form " << stage;
     EXPECT_EQ(player().currency(), 1000 + levelUpPayout(levelBefore));
     EXPECT_EQ(player().getEvoItemCount(rune(*pet, 0)), 0);
     EXPECT_TRUE(player().getXp() > xpBefore || player().level() > levelBefore);

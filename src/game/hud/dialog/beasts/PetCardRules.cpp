@@ -135,18 +135,6 @@ bool payForMaximum(Pet& pet, const LevelToMaxPurchase& purchase) {
     return true;
 }
 
-namespace {
-
-/// The journal counts a form as owned once the player had a beast in it. The last stage is recorded when its skills
-/// are chosen; a stage that the run passes through on the way offers no choice of its own, so it is recorded here.
-void recordStagePassedThrough(const Pet& pet) {
-    const Ref<Player> owner = pet.getOwner();
-    if (owner && !owner->hasOwnedMonsterByIdAndEvolution(pet.id(), pet.getEvolutionStage()))
-        owner->setMonsterEncounterDataOwned(pet.id(), pet.getEvolutionStage());
-}
-
-}  // namespace
-
 bool trainToMaximum(Pet& pet, const std::function<void()>& onLastStage) {
     // Each pass gains a level or an evolution, so a sound beast never meets this bound.
     const int passes = 2 * Monster::MAX_LEVEL;
@@ -156,11 +144,7 @@ bool trainToMaximum(Pet& pet, const std::function<void()>& onLastStage) {
             const int stage = pet.getEvolutionStage();
             pet.doEvolution();
             if (pet.getEvolutionStage() == stage) break;
-            if (pet.getEvolutionStage() == pet.getMaxEvolutionStage()) {
-                if (onLastStage) onLastStage();
-            } else {
-                recordStagePassedThrough(pet);
-            }
+            if (pet.getEvolutionStage() == pet.getMaxEvolutionStage() && onLastStage) onLastStage();
         } else if (pet.mustEvolve()) {
             break;
         }
