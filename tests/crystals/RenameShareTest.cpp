@@ -4,9 +4,11 @@
 #include "engine/vo/MonsterSkillVO.h"
 #include "game/Globals.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/common/NameRules.h"
 #include "game/hud/dialog/beasts/crystals/PetCardSharing.h"
 #include "game/hud/dialog/beasts/crystals/PetShareCompleteDialog.h"
 #include "game/hud/dialog/beasts/crystals/SetPetNameDialog.h"
+#include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "generated/io2/PetSaveData.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/FacebookManager.h"
@@ -18,6 +20,12 @@
 
 namespace driftkin {
 namespace {
+
+/// The languages besides English, each with the code that names its pictures.
+const std::vector<std::pair<int, const char*>> kOtherLanguages = {
+    {LocalizationManager::kLanguageGerman, "de"},  {LocalizationManager::kLanguageRussian, "ru"},
+    {LocalizationManager::kLanguageFrench, "fr"},  {LocalizationManager::kLanguageItalian, "it"},
+    {LocalizationManager::kLanguageSpanish, "es"}, {LocalizationManager::kLanguagePortugese, "pt"}};
 
 struct Answer {
     DialogResult result;
@@ -77,7 +85,7 @@ TEST_F(RenameAndShare, TheLineUnderTheFieldSaysSoOnceTheNameIsAsLongAsItCanBe) {
         std::string typed;
         bool full;
     };
-    // Fifteen letters, sixteen, more than fit (only sixteen are taken), then a shorter name again.
+    // Sixteen letters, fifteen, more than fit (only sixteen are taken), then a shorter name again.
     const std::vector<Case> cases = {
         {"Glutfuchs Übermü", true}, {"Glutfuchs Überm", false}, {"Glutfuchs Übermütig", true}, {"Glut", false}};
     for (const auto& c : cases) {
@@ -102,12 +110,7 @@ TEST_F(RenameAndShare, TheLineUnderTheFieldSaysSoOnceTheNameIsAsLongAsItCanBe) {
     frames();
 
     // The line reads in full in every language.
-    for (const auto& [language, code] : {std::pair{LocalizationManager::kLanguageGerman, "de"},
-                                         {LocalizationManager::kLanguageRussian, "ru"},
-                                         {LocalizationManager::kLanguageFrench, "fr"},
-                                         {LocalizationManager::kLanguageItalian, "it"},
-                                         {LocalizationManager::kLanguageSpanish, "es"},
-                                         {LocalizationManager::kLanguagePortugese, "pt"}}) {
+    for (const auto& [language, code] : kOtherLanguages) {
         SCOPED_TRACE(code);
         LocalizationManager::setLanguage(language);
         const auto shown = openRename(*pet);
@@ -115,6 +118,53 @@ TEST_F(RenameAndShare, TheLineUnderTheFieldSaysSoOnceTheNameIsAsLongAsItCanBe) {
         EXPECT_EQ(shown->rules().textField().text(), LocalizationManager::msg(SetPetNameDialog::kFullText));
         EXPECT_THAT(test::textFaults(*shown->getDisplay()), testing::IsEmpty());
         savePicture(std::string("rename-pet-full-") + code);
+        shown->close();
+        frames();
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
+// The player's own name is cut at sixteen letters as silently: its line says so too, in every language.
+TEST_F(RenameAndShare, TheLineUnderThePlayersNameFieldSaysSoOnceTheNameIsAsLongAsItCanBe) {
+    const auto open = [this] {
+        HudCreationManager::setPlayerNameDialog({});
+        frames();
+        return queued<SetPlayerNameDialog>();
+    };
+    const auto typeInto = [this](SetPlayerNameDialog& dialog, const std::string& text) {
+        if (stage->focus() != &dialog.input().textField()) tap(dialog, SetPlayerNameDialog::kInput);
+        dialog.input().setText("");
+        stage->textInput(text);
+        frames();
+    };
+    const std::string rulesText = LocalizationManager::msg(SetPlayerNameDialog::kRulesText);
+    const std::string fullText = LocalizationManager::msg(nameRules::kFullText);
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    const HudText& rules = dialog->rules();
+    const std::uint32_t dim = rules.textField().textColor();
+    EXPECT_EQ(rules.textField().text(), rulesText);
+    for (const auto& [typed, full] : {std::pair{"Gardienne Elodie", true},
+                                      {"Gardienne Elodi", false},
+                                      {"Gardienne Elodiex", true},
+                                      {"Ann", false}}) {
+        SCOPED_TRACE(typed);
+        typeInto(*dialog, typed);
+        EXPECT_EQ(rules.textField().text(), full ? fullText : rulesText);
+        EXPECT_EQ(rules.textField().textColor() == dim, !full) << "the full name's line stands out";
+    }
+    dialog->close();
+    frames();
+
+    for (const auto& [language, code] : kOtherLanguages) {
+        SCOPED_TRACE(code);
+        LocalizationManager::setLanguage(language);
+        const auto shown = open();
+        ASSERT_TRUE(shown);
+        typeInto(*shown, "Gardienne Elodiex");
+        EXPECT_EQ(shown->rules().textField().text(), LocalizationManager::msg(nameRules::kFullText));
+        EXPECT_THAT(test::textFaults(*shown->getDisplay()), testing::IsEmpty());
+        savePicture(std::string("player-name-full-") + code);
         shown->close();
         frames();
     }

@@ -84,6 +84,13 @@ DRIFTKIN_DIALOG_CASE(MissionRewardOverflow) {
         {gameVar("dust", 300), gameVar("xp", 100)}, HudCreationManager::OverflowQuestion::kCollect, [] {}, [] {});
 }
 
+// Before a gift is opened whose lunar the full storage would cut: the gift may wait in its row.
+DRIFTKIN_DIALOG_CASE(GiftOverflow) {
+    DialogTable::player().setCurrency(DialogTable::player().getMaxCurrency() - 200);
+    return HudCreationManager::askAboutOverflow(
+        {gameVar("currency", 1500)}, HudCreationManager::OverflowQuestion::kOpenGift, [] {}, [] {});
+}
+
 // A tutorial dialog with its picture: the first rune's, which must suit a rune of any element.
 DRIFTKIN_DIALOG_CASE(FirstRuneTutorial) {
     TutorialManager::showTutorialDialog(TutorialManager::kDialogFirstRune);

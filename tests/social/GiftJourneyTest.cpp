@@ -254,6 +254,8 @@ TEST_F(Journey, AGiftThatTheStorageWouldCutAsksFirstAndWaitsUntilThePlayerSaysYe
         ASSERT_TRUE(question) << "the gift was opened without a word";
         EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("storage_overflow_title"));
         EXPECT_NE(question->infoText().find(std::to_string(row.lunar)), std::string::npos) << question->infoText();
+        EXPECT_TRUE(question->infoText().ends_with(LocalizationManager::msg("storage_overflow_open_gift")))
+            << "it asks about opening a gift, not collecting a reward: " << question->infoText();
         if (&row == &rows.front()) savePicture("journey-gift-at-the-cap");
         tap(*question, "CancelButtonMC").wait(std::chrono::seconds(1));
         EXPECT_EQ(Player::player->currency(), cap);

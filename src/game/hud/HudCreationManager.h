@@ -59,8 +59,9 @@ public:
     static Ref<Dialog> insufficientFundsLunarDialog(ConfirmationCallback callback, const ShortfallOptions& options);
     static Ref<Dialog> insufficientFundsDustDialog(ConfirmationCallback callback, const ShortfallOptions& options);
     static Ref<Dialog> insufficientFundsStargemsDialog(const std::string& info);
-    /// What the player is about to do with rewards that would bring lunar or dust beyond the storage caps.
-    enum class OverflowQuestion { kBuy, kCollect };
+    /// What the player is about to do with rewards that would bring lunar or dust beyond the storage caps: buy them,
+    /// collect a reward, or open a gift.
+    enum class OverflowQuestion { kBuy, kCollect, kOpenGift };
     /// Runs `go` at once when the rewards fit. Otherwise asks first, telling what would be lost: `go` runs on yes,
     /// `wait` on no. Returns the question, or null when none was needed. `xpFromPaying` is the experience that
     /// the price brings, whose levels pay lunar too.

@@ -49,6 +49,16 @@ Ref<Dialog> HudCreationManager::insufficientFundsStargemsDialog(const std::strin
 
 namespace {
 
+/// What the player may do, in the words of what is bought, collected or opened.
+const char* overflowChoiceKey(HudCreationManager::OverflowQuestion question) {
+    switch (question) {
+        case HudCreationManager::OverflowQuestion::kBuy: return "storage_overflow_buy";
+        case HudCreationManager::OverflowQuestion::kCollect: return "storage_overflow_collect";
+        case HudCreationManager::OverflowQuestion::kOpenGift: return "storage_overflow_open_gift";
+    }
+    return "storage_overflow_collect";
+}
+
 /// The question's words: what each storage has room for and what would be lost, then what the player may do.
 std::string overflowText(const StorageOverflow& overflow, HudCreationManager::OverflowQuestion question) {
     std::string text;
@@ -59,8 +69,7 @@ std::string overflowText(const StorageOverflow& overflow, HudCreationManager::Ov
     };
     add("storage_overflow_lunar", overflow.lunarRoom, overflow.lunarLost);
     add("storage_overflow_dust", overflow.dustRoom, overflow.dustLost);
-    const bool buying = question == HudCreationManager::OverflowQuestion::kBuy;
-    return text + "\n" + LocalizationManager::msg(buying ? "storage_overflow_buy" : "storage_overflow_collect");
+    return text + "\n" + LocalizationManager::msg(overflowChoiceKey(question));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 
 #include "game/hud/common/HudText.h"
+#include "game/hud/common/NameRules.h"
 #include "game/player/Player.h"
 #include "managers/social/GameCenterManager.h"
 #include "platform/core/Unicode.h"
@@ -15,6 +16,7 @@ void SetPlayerNameDialog::start() {
     Dialog::start();
     m_Input = &child<HudText>(kInput);
     m_FauxInput = &child<HudText>(kFauxInput);
+    m_Rules = &child<HudText>(kRules);
     m_Input->setAllowableCharacterSet(HudText::kCharacterSetNames);
     m_Input->setMaxLength(Player::kMaxNameLength);
     if (const std::string known = GameCenterManager::getPlayerName(); !known.empty()) {
@@ -27,6 +29,7 @@ void SetPlayerNameDialog::start() {
     // A name is shown as the player typed it, never as markup.
     m_FauxInput->setText(m_Input->getText());
     showCopy(false);
+    showWhetherTheNameIsFull();
     m_Input->getDisplay()->setAlpha(0);
     m_ConfirmButton = &bindButton(kConfirmButton, &SetPlayerNameDialog::onConfirm);
 }
@@ -39,6 +42,11 @@ void SetPlayerNameDialog::onInputChanged() {
     const std::string trimmed = proposedName();
     m_FauxInput->setText(trimmed);
     m_FauxInput->setColor(unicode::length(trimmed) >= Player::kMinNameLength ? kValidColor : kInvalidColor);
+    showWhetherTheNameIsFull();
+}
+
+void SetPlayerNameDialog::showWhetherTheNameIsFull() {
+    nameRules::show(*m_Rules, *m_Input, Player::kMaxNameLength, kRulesText);
 }
 
 void SetPlayerNameDialog::onFocusIn(Event&) {

@@ -15,6 +15,9 @@ public:
     static constexpr char kInput[] = "input";
     /// A copy of the input, shown while the input does not have the focus.
     static constexpr char kFauxInput[] = "fauxInput";
+    /// The line under the field that says what a name may hold, and says so again once the name is full.
+    static constexpr char kRules[] = "rules";
+    static constexpr char kRulesText[] = "set_player_name_rules";
     static constexpr std::uint32_t kValidColor = 0xFFFFFF;
     static constexpr std::uint32_t kInvalidColor = 0xFF0000;
     static constexpr std::uint32_t kFlags = kDialogFlagHaveBlackBackground;
@@ -26,6 +29,7 @@ public:
     std::string proposedName() const;
     HudText& input() const { return *m_Input; }
     HudText& fauxInput() const { return *m_FauxInput; }
+    HudText& rules() const { return *m_Rules; }
 
 protected:
     void cleanupInternal() override;
@@ -36,11 +40,13 @@ private:
     void onFocusIn(Event& event);
     void onFocusOut(Event& event);
     void showCopy(bool shown);
+    void showWhetherTheNameIsFull();
 
     Callback<void()> m_Callback;
     Ref<ButtonElement> m_ConfirmButton;
     Ref<HudText> m_Input;
     Ref<HudText> m_FauxInput;
+    Ref<HudText> m_Rules;
 };
 
 }  // namespace driftkin

@@ -37,7 +37,7 @@ std::vector<Ref<RewardTag>> GiftRowParts::cappedContentsOf(const GiftVO& gift) {
 
 void GiftRowParts::claimIfTheCapAllows(const std::vector<Ref<RewardTag>>& rewards, Callback<void()> claim) {
     // A gift that waits costs nothing, so the player may spend first and open it once it fits.
-    HudCreationManager::askAboutOverflow(rewards, HudCreationManager::OverflowQuestion::kCollect, std::move(claim));
+    HudCreationManager::askAboutOverflow(rewards, HudCreationManager::OverflowQuestion::kOpenGift, std::move(claim));
 }
 
 void GiftRowParts::showGiftPicture(HudElement& row, const GiftVO* gift, Ref<RewardTag> (*picture)(const GiftVO&)) {

@@ -4,9 +4,8 @@
 #include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/common/NameRules.h"
 #include "generated/io2/PetSaveData.h"
-#include "managers/data/LocalizationManager.h"
-#include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
 #include "platform/scene/Events.h"
@@ -56,11 +55,7 @@ void SetPetNameDialog::onInputChanged() {
 }
 
 void SetPetNameDialog::showWhetherTheNameIsFull() {
-    const bool full = unicode::length(m_Input->getText()) >= kMaxNameLength;
-    // Back to the rules' own size and colour first, since a text that had to shrink to fit stays small.
-    m_Rules->resetFormat();
-    m_Rules->setText(LocalizationManager::msg(full ? kFullText : kRulesText));
-    if (full) m_Rules->setColor(kFullColor);
+    nameRules::show(*m_Rules, *m_Input, kMaxNameLength, kRulesText);
 }
 
 void SetPetNameDialog::onFocusIn(Event&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/hud/common/NameRules.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 
 namespace driftkin {
@@ -20,9 +21,8 @@ public:
     /// The line under the field that says what a name may hold, and says so again once the name is full.
     static constexpr char kRules[] = "rules";
     static constexpr char kRulesText[] = "set_pet_name_rules";
-    static constexpr char kFullText[] = "set_pet_name_full";
-    /// The theme's accent, which stands out from the dim rules.
-    static constexpr std::uint32_t kFullColor = 0xFFE06A;
+    static constexpr const char* kFullText = nameRules::kFullText;
+    static constexpr std::uint32_t kFullColor = nameRules::kFullColor;
     static constexpr int kMaxNameLength = 16;
     static constexpr int kEnterKeyCode = 13;
     static constexpr std::uint32_t kFlags = kDialogFlagHaveBlackBackground | kDialogFlagAlwaysInFront;
@@ -43,7 +43,6 @@ protected:
 
 private:
     void onInputChanged();
-    /// The field takes no letter past the last that fits, so the line under it says when that is reached.
     void showWhetherTheNameIsFull();
     void onFocusIn(Event& event);
     void onFocusOut(Event& event);
