@@ -1,5 +1,8 @@
 // The texts that the game ships: every language has every text of English.
 
+#include <map>
+#include <set>
+
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -101,13 +104,59 @@ TEST(ShippedTexts, TheNewRecipeNoticeNamesItsRarityInAPhraseNotAsALabel) {
     for (int language = L::kLanguageFirst; language < L::kLanguageMax; ++language) {
         L::setLanguage(language);
         for (const char* rarity : rarities::kNamesInOrder) {
-            const std::string name = L::msgForGender(rarity, MonsterRarityManager::kRecipeNoun);
+            const std::string name = L::labelInPhrase(L::msgForGender(rarity, MonsterRarityManager::kRecipeNoun));
             const std::string title = L::msg("talisman_new_recipe", {name});
             EXPECT_THAT(title, testing::HasSubstr(name)) << language;
             EXPECT_THAT(title, testing::HasSubstr(kNew.at(language))) << language;
             EXPECT_THAT(title, testing::Not(testing::HasSubstr(": " + name))) << language;
             EXPECT_THAT(title, testing::Not(testing::HasSubstr("(" + name + ")"))) << language;
         }
+    }
+    L::setLanguage(L::kLanguageEnglish);
+}
+
+// Texts as a reader of each language reads them: a rarity or a currency inside a sentence in the case that the
+// language writes there, idioms of the language, and labels that say which way a figure goes.
+TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
+    useShippedTexts();
+    using L = LocalizationManager;
+    const auto recipeTitle = [](const char* rarity) {
+        return L::msg("talisman_new_recipe",
+                      {L::labelInPhrase(L::msgForGender(rarity, MonsterRarityManager::kRecipeNoun))});
+    };
+    const auto counted = [](const char* key, int count) {
+        return std::to_string(count) + " " + L::msgForCount(key, count);
+    };
+    const struct {
+        int language;
+        std::function<std::string()> text;
+        std::string expected;
+    } cases[] = {
+        {L::kLanguageFrench, [&] { return recipeTitle("common"); }, "Nouvelle recette commune !"},
+        {L::kLanguageFrench, [&] { return recipeTitle("elite"); }, "Nouvelle recette élite !"},
+        {L::kLanguageSpanish, [&] { return recipeTitle("common"); }, "¡Nueva receta común!"},
+        {L::kLanguageRussian, [&] { return recipeTitle("rare"); }, "Новый редкий рецепт!"},
+        {L::kLanguageEnglish, [&] { return recipeTitle("common"); }, "New Common Recipe!"},
+        {L::kLanguageGerman, [&] { return recipeTitle("rare"); }, "Neues Rezept der Seltenheit „Selten“!"},
+        {L::kLanguageFrench, [&] { return counted("cosmicdust", 200); }, "200 poussière cosmique"},
+        {L::kLanguageFrench, [&] { return counted("currency", 500); }, "500 lunar"},
+        {L::kLanguageFrench, [&] { return counted("fuel", 5); }, "5 carburant"},
+        {L::kLanguageFrench, [] { return L::msg("battle_log_medals_then"); }, "à ce moment-là"},
+        {L::kLanguageFrench, [] { return L::msg("tournament_rarity_elite"); }, "Tournoi d'élite"},
+        {L::kLanguageFrench, [] { return L::msg("trials_common"); }, "Épreuves communes"},
+        {L::kLanguageItalian, [] { return L::msg("tournament_rarity_rare"); }, "Torneo raro"},
+        {L::kLanguageFrench, [] { return L::msg("chat_time_just_now"); }, "à l'instant"},
+        {L::kLanguageEnglish, [] { return L::msg("set_player_name_rules"); }, "2 to 16 letters, digits or spaces."},
+        // The booster's question names it as the store and the island do.
+        {L::kLanguageEnglish, [] { return L::msg("quantum_title"); }, "Lunar Booster"},
+        {L::kLanguageFrench, [] { return L::msg("quantum_title"); }, "Booster de lunar"},
+        // The raid screen's figure is what a lost raid takes away, not what it earns.
+        {L::kLanguageEnglish, [] { return L::msg("pvp_medals_lose"); }, "A loss costs"},
+        {L::kLanguageFrench, [] { return L::msg("pvp_medals_lose"); }, "Une défaite coûte"},
+    };
+    for (const auto& each : cases) {
+        L::setLanguage(each.language);
+        EXPECT_EQ(each.text(), each.expected) << each.language;
     }
     L::setLanguage(L::kLanguageEnglish);
 }
@@ -239,6 +288,81 @@ TEST(ShippedTexts, APercentSignStaysOnTheLineOfItsNumber) {
         }
     }
     EXPECT_THAT(breakable, testing::IsEmpty());
+}
+
+// English words that none of the other languages uses. A text of another language that holds one has an English phrase
+// left in it: "Home sweet home" for a mission's title.
+constexpr std::array<std::string_view, 8> kEnglishOnlyWords{"the",  "your", "you",   "and",
+                                                            "with", "home", "sweet", "please"};
+
+/// The lower-case words of a text, split at every character that is not a letter of the Latin alphabet.
+std::vector<std::string> latinWords(const std::string& text) {
+    std::vector<std::string> words(1);
+    for (const char c : text) {
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!words.back().empty()) {
+            words.emplace_back();
+        }
+    }
+    return words;
+}
+
+/// Texts that name something of the game's own world, which keep their English form in every language.
+bool isAName(const std::string& key) {
+    for (const std::string_view prefix :
+         {"beast_", "campaign_planet_", "campaign_battle_", "campaign_boss_", "challenge_planet_", "faq_url"}) {
+        if (key.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+/// A title, label, button or menu entry: a few words that read alike in English and another language only when the
+/// language has them too.
+bool isATitleOrLabel(const std::string& key) {
+    for (const std::string_view prefix : {"button_", "hud_", "options_", "tilebar_"}) {
+        if (key.starts_with(prefix)) return true;
+    }
+    return key.ends_with("_title") || key.ends_with("_label");
+}
+
+TEST(ShippedTexts, NoOtherLanguageLeavesATitleOrAPhraseInEnglish) {
+    // The titles and labels that each language writes as English does, because they are its own words too.
+    const std::map<std::string, std::set<std::string>> kSharedWords{
+        {"fr",
+         {"Alliance", "Alliances", "Chat", "Constellation", "Fusion", "Mission", "Missions", "Options", "Raid", "Runes",
+          "Talismans"}},
+        {"it", {"Arena", "Boost", "Chat", "Info", "Motto", "Raid", "Social network"}},
+        {"de", {"Arena", "Chat", "Filter", "Fusion", "Info", "Mission", "Motto", "Name", "News", "Veteran"}},
+        {"es", {"Arena", "Chat", "Info"}},
+        {"ru", {}},
+        {"pt", {"Arena", "Chat", "Info", "Rankings"}},
+    };
+    constexpr std::array<const char*, LocalizationManager::kLanguageMax> kCodes{"en", "fr", "it", "de",
+                                                                                "es", "ru", "pt"};
+    const Texts texts = shippedTexts();
+    std::vector<std::string> english;
+    for (const auto& [key, message] : texts.all()) {
+        if (isAName(key) || texts.isOwnForm(key) || message.empty()) continue;
+        for (int language = LocalizationManager::kLanguageFirst + 1; language < std::ssize(message); ++language) {
+            const std::string& text = message[language];
+            const char* code = kCodes.at(language);
+            const std::vector<std::string> words = latinWords(text);
+            // "OK" and a blank are no words of any one language.
+            const bool hasAWord = std::ranges::any_of(words, [](const std::string& word) { return word.size() > 2; });
+            const bool sameAsEnglish = text == message.front() && isATitleOrLabel(key) && hasAWord;
+            if (sameAsEnglish && !kSharedWords.at(code).contains(text)) {
+                english.push_back(fmt::format("{}: {}: \"{}\" as in English", code, key, text));
+            }
+            std::set<std::string> englishWords;
+            for (const std::string& word : words) {
+                if (std::ranges::find(kEnglishOnlyWords, word) != kEnglishOnlyWords.end()) englishWords.insert(word);
+            }
+            for (const std::string& word : englishWords)
+                english.push_back(fmt::format("{}: {}: \"{}\" has the English \"{}\"", code, key, text, word));
+        }
+    }
+    EXPECT_THAT(english, testing::IsEmpty());
 }
 
 }  // namespace
