@@ -7,6 +7,7 @@
 #include "managers/raids/PvpManager.h"
 #include "platform/io/HttpTransport.h"
 #include "server/alliances/Alliances.h"
+#include "server/residents/Residents.h"
 #include "support/game/CallCounter.h"
 #include "support/game/OnlineTest.h"
 #include "wire/GameTexts.h"
@@ -84,6 +85,45 @@ protected:
         for (const Value& alliance : callAs(playerId, "getAlliances", listOf("join", 30))[1].list())
             if (alliance["member_count"].asInt() > 0) found.push_back(alliance);
         return found;
+    }
+
+    /// How many English lines the file has for the global chat and for the boards.
+    std::pair<std::size_t, std::size_t> setSizes() {
+        std::pair<std::size_t, std::size_t> sizes;
+        onServer([&](server::Context& context) {
+            sizes = {context.data.file("residents")["chat"]["en"].size(),
+                     context.data.file("residents")["allianceChat"]["en"].size()};
+        });
+        return sizes;
+    }
+
+    std::vector<std::string> residentLines(const ValueList& messages, const char* author) {
+        std::vector<std::string> lines;
+        for (const Value& message : messages)
+            if (isResident(message[author].asInt64())) lines.push_back(message["content"].asText());
+        return lines;
+    }
+
+    /// What they have said in the room, oldest first, as the player's look at it brings it up to the present.
+    std::vector<std::string> room(std::int64_t reader, const char* name) {
+        std::vector<std::string> lines =
+            residentLines(callAs(reader, "getGlobalChatMessages", listOf(0, name))[1].list(), "authorId");
+        std::ranges::reverse(lines);  // the newest come first
+        return lines;
+    }
+
+    /// Likewise on the board of the reader's alliance.
+    std::vector<std::string> board(std::int64_t reader) {
+        return residentLines(callAs(reader, "getAllianceMessages", listOf(0))[1].list(), "player_id");
+    }
+
+    /// Ten minutes and a second pass for everything said and for the memberships.
+    void tenMinutesPass() {
+        onServer([](server::Context& context) {
+            context.db.run("UPDATE alliance_messages SET created_at = created_at - 601");
+            context.db.run("UPDATE alliance_members SET since = since - 601");
+            context.db.run("UPDATE global_chat_messages SET created_at = created_at - 601");
+        });
     }
 };
 
@@ -424,60 +464,85 @@ TEST_F(ResidentLife, ANewMemberIsWelcomedOnceAndTheWelcomeNeverComesRoundWithThe
     EXPECT_GE(lines.size(), 10U) << "and they go on talking";
 }
 
+/// Whether each line comes again only after all the others of a set of that size have been said since.
+testing::AssertionResult comeRoundOnlyWhenAllAreSaid(const std::vector<std::string>& lines, std::size_t setSize) {
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        for (std::size_t before = at > setSize - 1 ? at - (setSize - 1) : 0; before < at; ++before)
+            if (lines[before] == lines[at]) return testing::AssertionFailure() << lines[at] << " again at " << at;
+    }
+    return testing::AssertionSuccess();
+}
+
 // A place's lines come round only once the whole set has been said, so an hour of play never hears one twice; each
 // place has an order of its own, so that two rooms or two boards do not echo each other.
 TEST_F(ResidentLife, TheirLinesComeRoundOnlyOnceTheWholeSetHasBeenSaidInAnOrderOfEachPlacesOwn) {
     const std::int64_t keeper = addKeeper();
-    std::size_t roomLines = 0;
-    std::size_t boardLines = 0;
-    onServer([&](server::Context& context) {
-        roomLines = context.data.file("residents")["chat"]["en"].size();
-        boardLines = context.data.file("residents")["allianceChat"]["en"].size();
-    });
+    const auto [roomLines, boardLines] = setSizes();
     const std::int64_t allianceId = residentAlliances(keeper)[0]["id"].asInt64();
     ASSERT_TRUE(callAs(keeper, "joinAlliance", listOf(allianceId))[1]["success"].asBool());
-    const auto residentLines = [&](const ValueList& messages, const char* author) {
-        std::vector<std::string> lines;
-        for (const Value& message : messages)
-            if (isResident(message[author].asInt64())) lines.push_back(message["content"].asText());
-        return lines;
-    };
-    const auto room = [&](const char* name) {
-        std::vector<std::string> lines =
-            residentLines(callAs(keeper, "getGlobalChatMessages", listOf(0, name))[1].list(), "authorId");
-        std::ranges::reverse(lines);  // the newest come first
-        return lines;
-    };
-    const auto board = [&] {
-        return residentLines(callAs(keeper, "getAllianceMessages", listOf(0))[1].list(), "player_id");
-    };
     // Two hours of play, with a look every ten minutes; the board's first line is the newcomer's welcome.
     for (int look = 0; look < 12; ++look) {
-        room("en0");
-        room("en1");
-        board();
-        onServer([](server::Context& context) {
-            context.db.run("UPDATE alliance_messages SET created_at = created_at - 601");
-            context.db.run("UPDATE alliance_members SET since = since - 601");
-            context.db.run("UPDATE global_chat_messages SET created_at = created_at - 601");
-        });
+        room(keeper, "en0");
+        room(keeper, "en1");
+        board(keeper);
+        tenMinutesPass();
     }
-    const auto comeRoundOnlyWhenAllAreSaid = [](const std::vector<std::string>& lines, std::size_t setSize) {
-        for (std::size_t at = 0; at < lines.size(); ++at) {
-            for (std::size_t before = at > setSize - 1 ? at - (setSize - 1) : 0; before < at; ++before)
-                if (lines[before] == lines[at]) return testing::AssertionFailure() << lines[at] << " again at " << at;
-        }
-        return testing::AssertionSuccess();
-    };
-    const std::vector<std::string> en0 = room("en0");
-    const std::vector<std::string> saidOnTheBoard = board();
+    const std::vector<std::string> en0 = room(keeper, "en0");
+    const std::vector<std::string> saidOnTheBoard = board(keeper);
     const std::vector<std::string> boardsLines(saidOnTheBoard.begin() + 1, saidOnTheBoard.end());
     ASSERT_GE(en0.size(), 12U);
     ASSERT_GE(boardsLines.size(), 11U);
-    EXPECT_GE(boardLines, 6U) << "an hour of looks every ten minutes hears six lines on the board";
+    EXPECT_GE(roomLines, 7U) << "an hour of looks every ten minutes hears seven lines in a room";
+    EXPECT_GE(boardLines, 6U) << "and six on the board, after the welcome";
     EXPECT_TRUE(comeRoundOnlyWhenAllAreSaid(en0, roomLines));
     EXPECT_TRUE(comeRoundOnlyWhenAllAreSaid(boardsLines, boardLines));
-    EXPECT_NE(en0, room("en1")) << "two rooms of one language speak in orders of their own";
+    EXPECT_NE(en0, room(keeper, "en1")) << "two rooms of one language speak in orders of their own";
+}
+
+// What a place heard is what counts, whoever said it and whenever: lines said there by an older server, in an order
+// of its own, and a restart in the middle of play bring no line back before the others have all been said.
+TEST_F(ResidentLife, LinesSaidBeforeARestartOrByAnOlderServerInAnotherOrderComeAgainOnlyAfterAllTheOthers) {
+    const std::int64_t keeper = addKeeper();
+    const auto [roomLines, boardLines] = setSizes();
+    const std::int64_t allianceId = residentAlliances(keeper)[0]["id"].asInt64();
+    ASSERT_TRUE(callAs(keeper, "joinAlliance", listOf(allianceId))[1]["success"].asBool());
+    board(keeper);  // the welcome
+    // An older server said the first half of each list, in the file's order, each line by the next resident.
+    onServer([&](server::Context& context) {
+        const Value file = context.data.file("residents");
+        const std::vector<std::int64_t> residents = server::residentIds(context);
+        std::vector<std::int64_t> members;
+        for (const std::int64_t member : server::allianceMemberIds(context, allianceId))
+            if (server::isResident(context, member)) members.push_back(member);
+        for (std::size_t line = 0; line < roomLines / 2; ++line) {
+            context.db.run(
+                "INSERT INTO global_chat_messages (room, type, author_id, content, created_at) VALUES (?, 1, ?, ?, ?)",
+                "en0", residents[line % residents.size()], file["chat"]["en"][line],
+                context.now - static_cast<std::int64_t>((roomLines / 2 - line) * 600));
+        }
+        for (std::size_t line = 0; line < boardLines / 2; ++line) {
+            server::postAllianceMessage(
+                context, allianceId, members[line % members.size()],
+                {.type = server::kAllianceMessageChat, .content = file["allianceChat"]["en"][line].asText()});
+        }
+    });
+    // Two hours of play, with a look every ten minutes and a restart of the server after the first hour.
+    for (int look = 0; look < 12; ++look) {
+        if (look == 6) {
+            stopServer();
+            startServer();
+        }
+        room(keeper, "en0");
+        board(keeper);
+        tenMinutesPass();
+    }
+    const std::vector<std::string> en0 = room(keeper, "en0");
+    const std::vector<std::string> saidOnTheBoard = board(keeper);
+    const std::vector<std::string> boardsLines(saidOnTheBoard.begin() + 1, saidOnTheBoard.end());
+    ASSERT_GE(en0.size(), roomLines / 2 + 12);
+    ASSERT_GE(boardsLines.size(), boardLines / 2 + 11);
+    EXPECT_TRUE(comeRoundOnlyWhenAllAreSaid(en0, roomLines));
+    EXPECT_TRUE(comeRoundOnlyWhenAllAreSaid(boardsLines, boardLines));
 }
 
 }  // namespace

@@ -29,16 +29,43 @@ struct Turn {
     std::int64_t speaker = 0;
 };
 
-/// The place's lines come in an order of its own, drawn once from the place's seed, and round again in that order, so
-/// that the same words come round only after all the others, and two places do not echo each other. The speakers are
-/// taken in turn.
+/// How many of their newest messages in a place are read to find the lines said lately, for each line of the set: the
+/// alliance welcome and lines that an edit of the file dropped stand among them.
+constexpr std::size_t kLookBackPerLine = 4;
+
+/// Which lines of the set were said lately in a place, newest first, as places in `lines`: the newest
+/// `lines.size() - 1` of them, from the place's newest messages of theirs (rows with a `content`), newest first.
+std::vector<std::size_t> saidLately(const ValueList& lines, const ValueList& newestFirst) {
+    std::vector<std::size_t> said;
+    for (const Value& row : newestFirst) {
+        if (said.size() + 1 >= lines.size()) break;
+        const std::string content = row["content"].asText();
+        const auto at = std::ranges::find_if(lines, [&](const Value& line) { return line.asText() == content; });
+        if (at != lines.end()) said.push_back(static_cast<std::size_t>(at - lines.begin()));
+    }
+    return said;
+}
+
+/// A place's next line is one not among the last lines of the set said there, so that none comes again before all the
+/// others have been said: any run of as many lines as the set holds says each once. What was said is read from the
+/// place itself, so this holds across speakers, across restarts, and after an edit of the list or a change of the
+/// order. Of the lines free to be said, the next in the place's own order after the newest one said comes, the order
+/// being drawn once from the place's seed, so that two places do not echo each other. The speakers are taken in turn.
 std::optional<Turn> nextTurn(const ValueList& lines, const std::vector<std::int64_t>& speakers, std::uint32_t place,
-                             std::int64_t spoken) {
+                             std::int64_t spoken, const ValueList& newestFirst) {
     if (lines.empty() || speakers.empty()) return std::nullopt;
     const std::uint32_t seed = place % seeded::kModulus == 0 ? 1 : place % seeded::kModulus;
     const std::vector<std::size_t> order = seeded::shuffledPlaces(seed, seeded::kSpinSteps, lines.size());
-    const auto count = static_cast<std::size_t>(spoken);
-    return Turn{lines[order[count % order.size()]].asText(), speakers[count % speakers.size()]};
+    const std::vector<std::size_t> said = saidLately(lines, newestFirst);
+    std::size_t from = 0;
+    if (!said.empty()) from = static_cast<std::size_t>(std::ranges::find(order, said.front()) - order.begin()) + 1;
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        const std::size_t line = order[(from + step) % order.size()];
+        if (std::ranges::find(said, line) != said.end()) continue;
+        const auto count = static_cast<std::size_t>(spoken);
+        return Turn{lines[line].asText(), speakers[count % speakers.size()]};
+    }
+    return std::nullopt;  // not reached: fewer lines are said lately than the set holds
 }
 
 /// A member who joined this recently, and whom none of them has spoken to since, is welcomed.
@@ -84,7 +111,12 @@ void residentsSpeakInRoom(Context& context, const std::string& room) {
         room);
     if (last["spoken"].asInt() > 0 && last["newest"].asInt64() > context.now - kBetweenLines) return;
     const std::string language = room.substr(0, std::min(room.size(), kLanguageCodeLength));
-    const auto turn = nextTurn(linesIn(context, "chat", language), residents, Crc::crc(room), last["spoken"].asInt64());
+    const ValueList lines = linesIn(context, "chat", language);
+    const ValueList newest = context.db.rows(
+        "SELECT content FROM global_chat_messages WHERE room = ? AND author_id IN (SELECT player_id FROM residents) "
+        "ORDER BY id DESC LIMIT ?",
+        room, static_cast<std::int64_t>(lines.size() * kLookBackPerLine));
+    const auto turn = nextTurn(lines, residents, Crc::crc(room), last["spoken"].asInt64(), newest);
     if (!turn) return;
     context.db.run(
         "INSERT INTO global_chat_messages (room, type, author_id, content, created_at) VALUES (?, ?, ?, ?, ?)", room,
@@ -104,8 +136,13 @@ void residentsSpeakInAlliance(Context& context, std::int64_t allianceId, std::in
         "WHERE alliance_id = ? AND type = ? AND player_id IN (SELECT player_id FROM residents)",
         allianceId, int{kAllianceMessageChat});
     if (last["spoken"].asInt() > 0 && last["newest"].asInt64() > context.now - kBetweenLines) return;
-    const auto turn = nextTurn(linesIn(context, "allianceChat", language), speakers,
-                               static_cast<std::uint32_t>(allianceId), last["spoken"].asInt64());
+    const ValueList lines = linesIn(context, "allianceChat", language);
+    const ValueList newest = context.db.rows(
+        "SELECT content FROM alliance_messages WHERE alliance_id = ? AND type = ? "
+        "AND player_id IN (SELECT player_id FROM residents) ORDER BY id DESC LIMIT ?",
+        allianceId, int{kAllianceMessageChat}, static_cast<std::int64_t>(lines.size() * kLookBackPerLine));
+    const auto turn =
+        nextTurn(lines, speakers, static_cast<std::uint32_t>(allianceId), last["spoken"].asInt64(), newest);
     if (!turn) return;
     postAllianceMessage(context, allianceId, turn->speaker, {.type = kAllianceMessageChat, .content = turn->line});
 }
