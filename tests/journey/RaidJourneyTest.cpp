@@ -67,6 +67,10 @@ protected:
         return raider;
     }
 
+    /// Kills the game of a player with these medals in the middle of a raid, starts it again, and follows what the
+    /// player is told of the raid. The server's own players have `theirMedals` when it is given.
+    void killARaidAndStartAgain(int medals, std::optional<int> theirMedals = std::nullopt);
+
     Value battlesOfThePlayer() {
         Value rows;
         const std::int64_t id = Player::player->playerID;
@@ -364,18 +368,20 @@ Ref<InfoDialog> unfinishedRaidNotice() {
 }
 
 // The game is killed in the middle of a raid on one of the server's own players. At the next start the player learns
-// that the raid counted as lost and what it cost; once the raid's report can no longer come, the attack log, opened
-// again in that session, shows the parties that met and why there is nothing to replay.
-TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePartiesThatMet) {
-    constexpr int kMedals = 100;
+// that the raid counted as lost and what it cost, also when it cost nothing; once the raid's report can no longer
+// come, the attack log, opened again in that session, shows the parties that met and why there is nothing to replay.
+void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMedals) {
     Save::afterTutorial().prepare(*this);
     std::int64_t me = 0;
     onServer([&](server::Context& context) {
         me = context.db
                  .value("SELECT id FROM players WHERE id NOT IN (SELECT player_id FROM residents) ORDER BY id DESC")
                  .asInt64();
-        context.saves.setFields(me, {}, ValueMap{{"level", kRaidLevel}, {"medals", kMedals}});
+        context.saves.setFields(me, {}, ValueMap{{"level", kRaidLevel}, {"medals", medals}});
         context.players.setName(me, "Wren");
+        if (!theirMedals) return;
+        for (const Value& resident : context.db.rows("SELECT player_id FROM residents"))
+            context.saves.setFields(resident["player_id"].asInt64(), {}, ValueMap{{"medals", *theirMedals}});
     });
     ASSERT_GT(me, 0);
     const std::string left = playEarlierStart([this] {
@@ -395,13 +401,17 @@ TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePa
     });
     ASSERT_FALSE(left.empty());
     const int risk = std::stoi(left);
-    ASSERT_LT(risk, 0);
+    if (theirMedals) {
+        ASSERT_EQ(risk, 0) << "a loss to one so far above costs nothing";
+    } else {
+        ASSERT_LT(risk, 0);
+    }
     onServer([](server::Context& context) { context.db.run("DELETE FROM raid_views"); });
 
     // The next start, at once.
     runUntil(&Journey::playing);
     runFor(2000);
-    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "the raid counted as lost";
+    EXPECT_EQ(Player::player->getMedals(), medals + risk) << "the raid counted as lost";
     runUntil([] { return unfinishedRaidNotice() != nullptr; });
     const Ref<InfoDialog> notice = unfinishedRaidNotice();
     EXPECT_EQ(notice->infoText(), LocalizationManager::msg("raid_unfinished_info", {std::to_string(-risk)}));
@@ -410,7 +420,7 @@ TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePa
         runFor(500);
     }
     ASSERT_TRUE(DialogManager::isActive(*notice));
-    savePicture("raid-unfinished-notice");
+    savePicture(fmt::format("raid-unfinished-notice-{}", medals));
     dismissDialogs();
 
     const auto openAttackLog = [] {
@@ -435,7 +445,7 @@ TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePa
         context.db.run("UPDATE raid_battles SET battle_time = battle_time - 301 WHERE attacker_id = ?", me);
     });
     const auto row = openAttackLog();
-    savePicture("raid-unfinished-log");
+    savePicture(fmt::format("raid-unfinished-log-{}", medals));
     EXPECT_FALSE(waitsForAReplay(*row));
     EXPECT_EQ(row->child<HudText>("winText").textField().text(),
               LocalizationManager::msg("battle_record_defense_lost"));
@@ -443,7 +453,18 @@ TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePa
     EXPECT_EQ(row->child<HudText>("replayNote").textField().text(),
               LocalizationManager::msg("battle_log_not_finished"));
     EXPECT_FALSE(row->child<ButtonElement>("replayButton").m_ButtonEnabled);
-    EXPECT_TRUE(row->getObject<Monster>("pet0.pet")) << "the defender's party, as it stood";
+    bool partyShown = false;
+    for (int slot = 0; slot < 6; ++slot)
+        partyShown = partyShown || row->getObject<Monster>(fmt::format("pet{}.pet", slot));
+    EXPECT_TRUE(partyShown) << "the defender's party, as it stood";
+}
+
+TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePartiesThatMet) {
+    killARaidAndStartAgain(100);
+}
+
+TEST_F(RaidJourney, ARaidKilledDuringItsBattleWhoseLossCostsNoMedalsIsStillToldOfAtTheNextStart) {
+    killARaidAndStartAgain(0, 1000);
 }
 
 TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSomebodyElse) {

@@ -895,6 +895,8 @@ public:
     bool canPvP() const;
     /// The medals lost at the next load if the raid under way is never finished.
     void setPvpMedalRisk(int medals);
+    /// Whether a raid or revenge battle is under way, so that the next load tells of one never finished.
+    void setPvpBattleOpen(bool open);
     void addOffensiveRecord(int battleId);
     /// The player's own raids, newest first, fetched where needed.
     void getOffensiveRecords(Callback<void(const BattleRecords&)> onLoaded);

@@ -26,6 +26,10 @@ void Player::setPvpMedalRisk(int medals) {
     m_PlayerSaveData->setPvpMedalRisk(medals);
 }
 
+void Player::setPvpBattleOpen(bool open) {
+    m_PlayerSaveData->setPvpBattleOpen(open);
+}
+
 void Player::addOffensiveRecord(int battleId) {
     auto& battles = m_PlayerSaveData->m_OffensiveBattles;
     clearReplay(battles[battles.length() - 1]);

@@ -123,11 +123,13 @@ void Player::loadPlayerHandler() {
     Debug::log(fmt::format("Player.loadPlayerHandler: {}", fmt::ptr(this)));
     loadSavedData();
 
-    // A raid that was never finished counts as lost.
-    if (const int risk = m_PlayerSaveData->getPvpMedalRisk(); risk != 0) {
+    // A raid that was never finished counts as lost. The player is told of it also when the loss cost no medals, which
+    // the risk alone cannot tell from no raid at all.
+    if (const int risk = m_PlayerSaveData->getPvpMedalRisk(); risk != 0 || m_PlayerSaveData->getPvpBattleOpen()) {
         const int before = getMedals();
         adjustMedals(risk);
         m_PlayerSaveData->setPvpMedalRisk(0);
+        m_PlayerSaveData->setPvpBattleOpen(false);
         if (isMainPlayer()) m_UnfinishedRaidMedalsLost = before - getMedals();
     }
     const double now = TimeManager::getServerTime();

@@ -176,6 +176,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
     const std::string source = raid ? kRaidSource : kCampaignSource;
     if (won) battle->calculateStarRating();
     player.setPvpMedalRisk(0);
+    player.setPvpBattleOpen(false);
     // Lunar that does not fit in the storage is lost; the player hears once of all that the battle brought.
     OverCapHold hold(player);
     const int lunar = battle->getLunarJacked(Battle::kSideEnemy);

@@ -227,6 +227,7 @@ bool Game::startBattleWithPlayer(Player& player, int battleType, std::optional<i
         battle->setServerTimeout(PlayerBattle::kPvpServerTimeout);
     }
     self.setPvpMedalRisk(PvpManager::getRankChange(self.getMedals(), player.getMedals(), false));
+    self.setPvpBattleOpen(true);
     m_BattleId = -1;
     PvpManager::initBattle(self.playerID, player.playerID, static_cast<PvpManager::BattleType>(battleType),
                            completion(this, &Game::onInitBattleReply, m_Battle, true, std::shared_ptr<int>()));
