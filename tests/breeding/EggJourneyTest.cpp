@@ -1,7 +1,9 @@
-// In the whole game: an egg won in battle goes from the ship's cargo into the homeworld's incubator.
+// In the whole game: an egg won in battle goes from the ship's cargo into the homeworld's incubator, and one that no
+// incubator can take yet waits there without standing between the player and the campaign.
 
 #include "engine/objects/Tile.h"
 #include "engine/tags/MonsterTag.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
 #include "game/player/Player.h"
@@ -9,6 +11,8 @@
 #include "managers/beasts/EggDataVO.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "platform/desktop/Application.h"
 #include "support/game/Journey.h"
 
@@ -59,6 +63,52 @@ TEST_F(Journey, ABattleEggWaitingInTheCargoIsIncubatedOnTheHomeworld) {
         EXPECT_EQ(problem.find("not available"), std::string::npos) << problem;
     }
 }
+
+/// A player in the device's language of the test's parameter.
+class EggWaitingInTheCargo : public Journey, public testing::WithParamInterface<std::string> {
+protected:
+    EggWaitingInTheCargo() { m_Language = GetParam(); }
+
+    /// Puts a new battle egg in the cargo and waits for the dialog that announces it, in front.
+    static Ref<NewBattleEggDialog> winAnEgg() {
+        Player::player->addEggToBattleEggQueue(MonsterTag::STARTER_PET_IDS.front());
+        EXPECT_TRUE(Player::player->checkBattleEggQueue());
+        return dialogInFront();
+    }
+    static Ref<NewBattleEggDialog> dialogInFront() {
+        runFor(500);
+        const auto dialog = DialogManager::getDialogByType<NewBattleEggDialog>();
+        if (dialog) bringForward(*dialog);
+        return dialog;
+    }
+};
+
+TEST_P(EggWaitingInTheCargo, SaysWhatFreesAnIncubatorAndTheAttackButtonStillLeadsToBattle) {
+    start(Save::afterTutorial());
+    // The tutorial leaves its second egg hatching in the only incubator, which has no room for another.
+    const auto egg = winAnEgg();
+    ASSERT_TRUE(egg);
+    ASSERT_FALSE(egg->child("IncubateDialogButtonMC").getDisplay()->visible());
+    EXPECT_EQ(egg->child<HudText>("eggInfo").getText(), LocalizationManager::msg("battle_egg_no_room"));
+    savePicture("egg-waiting-for-an-incubator-" + GetParam());
+    tap("SendToCargoButtonMC");
+    ASSERT_TRUE(egg->isClosed());
+    ASSERT_TRUE(Player::player->hasBattleEgg());
+
+    // The attack button shows the cargo first; keeping the egg there goes on to the campaign's map.
+    tap("AttackButtonMC");
+    const auto again = dialogInFront();
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->child("IncubateDialogButtonMC").getDisplay()->visible());
+    tap("SendToCargoButtonMC");
+    runFor(1500);
+    EXPECT_TRUE(again->isClosed());
+    EXPECT_TRUE(Player::player->hasBattleEgg()) << "the egg still waits in the cargo";
+    EXPECT_TRUE(CampaignManager::s_CampaignHud) << "the campaign's map is up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EggWaitingInTheCargo, testing::Values("en", "fr", "de"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace driftkin::test

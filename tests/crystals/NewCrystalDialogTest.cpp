@@ -62,6 +62,29 @@ TEST_F(NewCrystal, WithEveryStorageSlotTakenACargoCrystalOffersSellAndCargoAndSt
     EXPECT_EQ(storedCount(), full);
 }
 
+// The campaign button shows a waiting crystal first; what the player meant to do comes after it only once the crystal
+// is kept in the cargo, so that a crystal with no slot never stands between the player and battle.
+TEST_F(NewCrystal, ACrystalFromTheCargoGoesOnOnlyOnceItIsKeptThere) {
+    fillStorage();
+    const auto crystal = queuedCrystal();
+    int goneOn = 0;
+    ASSERT_TRUE(player().checkBattleCrystalQueue([&goneOn] { ++goneOn; }));
+    frames();
+    auto dialog = queued<NewCrystalDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->onAndroidBackButton();
+    frames();
+    EXPECT_EQ(goneOn, 0) << "the back key is no choice to keep it";
+
+    ASSERT_TRUE(player().checkBattleCrystalQueue([&goneOn] { ++goneOn; }));
+    frames();
+    dialog = queued<NewCrystalDialog>();
+    ASSERT_TRUE(dialog);
+    tap(*dialog, NewCrystalDialog::kCargoButton);
+    EXPECT_EQ(goneOn, 1);
+    EXPECT_TRUE(player().isCrystalInQueue(*crystal));
+}
+
 TEST_F(NewCrystal, ACargoCrystalGoesIntoASlotThatHasBecomeFreeWhenTheDialogCloses) {
     const auto crystal = queuedCrystal();
     const auto dialog = open(*crystal);

@@ -278,6 +278,40 @@ TEST_F(TileActionBar, AFinishPriceThePlayerCannotPayIsRed) {
     EXPECT_EQ(finishCostColor(), TargetTileHud::kInsufficientFundsTextFormat);
 }
 
+// A purchase, a collection or a payment that changes the balance while the bar is up turns its prices red or back at
+// once: the bar is not built again for it.
+TEST_F(TileActionBar, ThePricesFollowTheBalanceWhileTheBarIsUp) {
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, kHabitatUpgradePrice - 1 - player().currency(), "test");
+    openBar(*habitat);
+    const auto upgradeColor = [&] {
+        for (const auto& button : bar->buttons()) {
+            if (button->linkageName() == "UpgradeButtonMC")
+                return refCast<display::DisplayObjectContainer>(button)
+                    ->getChildByName<display::TextField>("tile$getUpgradeCost$value")
+                    ->textColor();
+        }
+        ADD_FAILURE() << "no upgrade button";
+        return 0u;
+    };
+    ASSERT_EQ(upgradeColor(), TargetTileHud::kInsufficientFundsTextFormat) << "one lunar short";
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, 1, "test");
+    EXPECT_NE(upgradeColor(), TargetTileHud::kInsufficientFundsTextFormat) << "the price is held now";
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY, -1, "test");
+    EXPECT_EQ(upgradeColor(), TargetTileHud::kInsufficientFundsTextFormat) << "and short again";
+
+    bar->cleanupHard();
+    scheduleHabitatUpgrade(*habitat);
+    openBar(*habitat);
+    const std::uint32_t affordable = finishCostColor();
+    ASSERT_NE(affordable, TargetTileHud::kInsufficientFundsTextFormat);
+    const int gems = stargems();
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY2, -gems, "test");
+    EXPECT_EQ(finishCostColor(), TargetTileHud::kInsufficientFundsTextFormat) << "the stargems were spent";
+    player().adjustGameVar(Player::GAME_VAR_CURRENCY2, gems, "test");
+    EXPECT_EQ(finishCostColor(), affordable) << "in the symbol's own colour again";
+}
+
 // A bar or a question left open while the job runs on keeps its price to the minute, so that what the player reads is
 // what is taken.
 TEST_F(TileActionBar, TheFinishPriceFollowsTheClockAndThePriceShownIsThePriceTaken) {

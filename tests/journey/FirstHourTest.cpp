@@ -1,6 +1,7 @@
 // A new player who only ever taps where the game points must reach the end of the tutorial, the first planet won,
 // without a dead end.
 
+#include <map>
 #include <optional>
 
 #include "engine/objects/Pet.h"
@@ -22,6 +23,7 @@
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
@@ -133,6 +135,31 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TutorialVictories, kWindowSizes, windowSizeName);
+
+// The planet's markers show the stars that its battles' victory screens lit, no more: each battle keeps the stars of
+// all its victories together.
+TEST_F(Journey, ThePlanetKeepsTheStarsThatTheTutorialsVictoriesLit) {
+    std::map<int, std::uint32_t> lit;
+    std::map<int, Ref<CampaignPlanetTag>> planets;
+    std::map<int, Ref<CampaignBattleTag>> battles;
+    const Battle* seen = nullptr;
+    playTheFirstTutorial(MonsterTag::STARTER_PET_IDS.front(), false, [&] {
+        const auto game = Game::getInstance();
+        const auto end = DialogManager::getDialogByType<EndBattleDialog>();
+        if (!game || !end || !game->m_Battle || game->m_Battle.get() == seen || !game->m_CurrentBattleTag) return;
+        seen = game->m_Battle.get();
+        const int id = game->m_CurrentBattleTag->id;
+        lit[id] |= game->m_Battle->getStarRating();
+        planets[id] = game->m_CurrentCampaignTag;
+        battles[id] = game->m_CurrentBattleTag;
+    });
+    ASSERT_GE(lit.size(), 3U) << "the tutorial's battles were seen to end";
+    for (const auto& [id, stars] : lit) {
+        SCOPED_TRACE(battles[id]->getLocName());
+        ASSERT_TRUE(planets[id]);
+        EXPECT_EQ(Player::player->getCampaignProgressStarRating(*planets[id], *battles[id]), static_cast<int>(stars));
+    }
+}
 
 TEST_F(Journey, TheFirstVictoryPointsOnToItsEggWithDone) {
     // Every screen of the tutorial shows where to go on; the first victory, whose Done leads to the won egg, too.

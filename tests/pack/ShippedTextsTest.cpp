@@ -1,5 +1,8 @@
 // The texts that the game ships: every language has every text of English.
 
+#include <map>
+#include <set>
+
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -239,6 +242,81 @@ TEST(ShippedTexts, APercentSignStaysOnTheLineOfItsNumber) {
         }
     }
     EXPECT_THAT(breakable, testing::IsEmpty());
+}
+
+// English words that none of the other languages uses. A text of another language that holds one has an English phrase
+// left in it: "Home sweet home" for a mission's title.
+constexpr std::array<std::string_view, 8> kEnglishOnlyWords{"the",  "your", "you",   "and",
+                                                            "with", "home", "sweet", "please"};
+
+/// The lower-case words of a text, split at every character that is not a letter of the Latin alphabet.
+std::vector<std::string> latinWords(const std::string& text) {
+    std::vector<std::string> words(1);
+    for (const char c : text) {
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!words.back().empty()) {
+            words.emplace_back();
+        }
+    }
+    return words;
+}
+
+/// Texts that name something of the game's own world, which keep their English form in every language.
+bool isAName(const std::string& key) {
+    for (const std::string_view prefix :
+         {"beast_", "campaign_planet_", "campaign_battle_", "campaign_boss_", "challenge_planet_", "faq_url"}) {
+        if (key.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+/// A title, label, button or menu entry: a few words that read alike in English and another language only when the
+/// language has them too.
+bool isATitleOrLabel(const std::string& key) {
+    for (const std::string_view prefix : {"button_", "hud_", "options_", "tilebar_"}) {
+        if (key.starts_with(prefix)) return true;
+    }
+    return key.ends_with("_title") || key.ends_with("_label");
+}
+
+TEST(ShippedTexts, NoOtherLanguageLeavesATitleOrAPhraseInEnglish) {
+    // The titles and labels that each language writes as English does, because they are its own words too.
+    const std::map<std::string, std::set<std::string>> kSharedWords{
+        {"fr",
+         {"Alliance", "Alliances", "Chat", "Constellation", "Fusion", "Mission", "Missions", "Options", "Raid", "Runes",
+          "Talismans"}},
+        {"it", {"Arena", "Boost", "Chat", "Info", "Motto", "Raid", "Social network"}},
+        {"de", {"Arena", "Chat", "Filter", "Fusion", "Info", "Mission", "Motto", "Name", "News", "Veteran"}},
+        {"es", {"Arena", "Chat", "Info"}},
+        {"ru", {}},
+        {"pt", {"Arena", "Chat", "Info", "Rankings"}},
+    };
+    constexpr std::array<const char*, LocalizationManager::kLanguageMax> kCodes{"en", "fr", "it", "de",
+                                                                                "es", "ru", "pt"};
+    const Texts texts = shippedTexts();
+    std::vector<std::string> english;
+    for (const auto& [key, message] : texts.all()) {
+        if (isAName(key) || texts.isOwnForm(key) || message.empty()) continue;
+        for (int language = LocalizationManager::kLanguageFirst + 1; language < std::ssize(message); ++language) {
+            const std::string& text = message[language];
+            const char* code = kCodes.at(language);
+            const std::vector<std::string> words = latinWords(text);
+            // "OK" and a blank are no words of any one language.
+            const bool hasAWord = std::ranges::any_of(words, [](const std::string& word) { return word.size() > 2; });
+            const bool sameAsEnglish = text == message.front() && isATitleOrLabel(key) && hasAWord;
+            if (sameAsEnglish && !kSharedWords.at(code).contains(text)) {
+                english.push_back(fmt::format("{}: {}: \"{}\" as in English", code, key, text));
+            }
+            std::set<std::string> englishWords;
+            for (const std::string& word : words) {
+                if (std::ranges::find(kEnglishOnlyWords, word) != kEnglishOnlyWords.end()) englishWords.insert(word);
+            }
+            for (const std::string& word : englishWords)
+                english.push_back(fmt::format("{}: {}: \"{}\" has the English \"{}\"", code, key, text, word));
+        }
+    }
+    EXPECT_THAT(english, testing::IsEmpty());
 }
 
 }  // namespace

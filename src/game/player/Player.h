@@ -659,8 +659,9 @@ public:
 
     Ref<EggDataVO> addEggToBattleEggQueue(int monsterId);
     Ref<EggDataVO> getFirstEggData() const;
-    /// Offers the waiting egg in a dialog; false when there is none.
-    bool checkBattleEggQueue();
+    /// Offers the waiting egg in a dialog; false when there is none. `afterKeeping` runs when the player keeps it in
+    /// the cargo.
+    bool checkBattleEggQueue(Callback<void()> afterKeeping = {});
     bool checkBattleEggQueueWithoutWindow() const;
     bool hasBattleEgg() const;
     void removeEggFromBattleEggQueue(EggDataVO& egg);
@@ -670,8 +671,9 @@ public:
 
     Ref<CrystalDataVO> addCrystalToBattleQueue(const CrystalDataVO& crystal);
     Ref<CrystalDataVO> getFirstCrystalData() const;
-    /// Offers the waiting crystal in a dialog; false when there is none.
-    bool checkBattleCrystalQueue();
+    /// Offers the waiting crystal in a dialog; false when there is none. `afterKeeping` runs when the player keeps it
+    /// in the cargo.
+    bool checkBattleCrystalQueue(Callback<void()> afterKeeping = {});
     bool isCrystalInQueue(const CrystalDataVO& crystal) const;
     bool hasBattleCrystal() const;
     void removeCrystalFromBattleEggQueue(CrystalDataVO& crystal);

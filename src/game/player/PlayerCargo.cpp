@@ -4,6 +4,8 @@
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
+#include "game/hud/dialog/beasts/crystals/NewCrystalDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -53,11 +55,12 @@ Ref<EggDataVO> Player::getFirstEggData() const {
     return lastOccupied(m_BattleEggQueue);
 }
 
-bool Player::checkBattleEggQueue() {
+bool Player::checkBattleEggQueue(Callback<void()> afterKeeping) {
     const auto egg = getFirstEggData();
     if (!egg) return false;
-    HudCreationManager::newBattleEggDialog(
+    const auto dialog = HudCreationManager::newBattleEggDialog(
         *egg, "wild battle victory", [owner = Ref<Player>(this), egg] { owner->removeEggFromBattleEggQueue(*egg); });
+    if (const auto eggDialog = refCast<NewBattleEggDialog>(dialog)) eggDialog->setAfterKeeping(std::move(afterKeeping));
     if (!BuildingManager::getBestIncubator({.eggData = egg})) {
         TutorialManager::showTutorialDialog(kNoIncubatorTutorialDialog);
         TutorialManager::setTutorialDialogViewed(kNoIncubatorTutorialDialog);
@@ -101,10 +104,13 @@ Ref<CrystalDataVO> Player::getFirstCrystalData() const {
     return lastOccupied(m_BattleCrystalQueue);
 }
 
-bool Player::checkBattleCrystalQueue() {
+bool Player::checkBattleCrystalQueue(Callback<void()> afterKeeping) {
     const auto crystal = getFirstCrystalData();
-    if (crystal) HudCreationManager::newCrystalDialog(*crystal);
-    return crystal != nullptr;
+    if (!crystal) return false;
+    HudCreationManager::newCrystalDialog(*crystal, [afterKeeping = std::move(afterKeeping)](DialogResult result) {
+        if (result == NewCrystalDialog::kReturnTypeCargo && afterKeeping) afterKeeping();
+    });
+    return true;
 }
 
 bool Player::isCrystalInQueue(const CrystalDataVO& crystal) const {

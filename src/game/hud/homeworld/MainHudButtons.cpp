@@ -132,14 +132,17 @@ void AttackButton::start() {
 }
 
 void AttackButton::onTap() {
+    // The map opens on no planet, and leaves the raid screen behind.
+    const auto openMap = [] { CampaignManager::showMap(nullptr, nullptr, true); };
+    // What waits in the cargo comes up first. Keeping it there goes on to the map, or an egg that no incubator can
+    // take, or a crystal with no storage slot, would stand between the player and every battle.
     const Ref<Player> player = Player::player;
     if (player && player->hasBattleEgg()) {
-        player->checkBattleEggQueue();
+        player->checkBattleEggQueue(openMap);
     } else if (player && player->hasBattleCrystal()) {
-        player->checkBattleCrystalQueue();
+        player->checkBattleCrystalQueue(openMap);
     } else {
-        // The map opens on no planet, and leaves the raid screen behind.
-        CampaignManager::showMap(nullptr, nullptr, true);
+        openMap();
     }
 }
 

@@ -140,6 +140,7 @@ void TargetTileHud::updateDisplayInternal() {
         m_ListeningToSeconds = false;
     }
     stopWatchingJobs();
+    stopFollowingBalance();
     m_Container->removeChildren();
     m_AllButtons.clear();
     m_EggButtons.clear();
@@ -183,6 +184,8 @@ void TargetTileHud::updateDisplayInternal() {
         child->updateDisplay();
         child->initCompleted();
     }
+    // The bound prices have just drawn their own colours; the bar's word on what the player can pay stands last.
+    recolourPrices();
 }
 
 Ref<display::DisplayObject> TargetTileHud::addButton(const std::string& symbol) {
@@ -348,15 +351,42 @@ void TargetTileHud::bindSpeedUpCost(const Ref<display::DisplayObject>& button, T
     }
 }
 
-/// Red when the player's stargems are below the bound speed-up cost.
+/// Red while the player's stargems are below the bound speed-up cost, which falls as the job runs.
 void TargetTileHud::markUnaffordable(const Ref<display::DisplayObject>& button) {
     const auto widget = getChildElementByDisplay(*button);
     if (!widget) return;
     const auto text = widget->findChild<HudText>("cost$value");
-    const auto costRecord = widget->getObject<CostVO>("cost");
-    if (!text || !costRecord) return;
-    const auto player = Player::getInstance();
-    if (player && player->getCurrency2() < costRecord->value) text->setColor(kInsufficientFundsTextFormat);
+    if (!text || !widget->getObject<CostVO>("cost")) return;
+    showPrice(*text, [widget] {
+        const auto cost = widget->getObject<CostVO>("cost");
+        const auto player = Player::getInstance();
+        return !cost || !player || player->getCurrency2() >= cost->value;
+    });
+}
+
+void TargetTileHud::showPrice(HudText& text, Callback<bool()> affordable) {
+    m_ShownPrices.push_back(
+        {.text = Ref<HudText>(&text), .ownColour = text.textField().textColor(), .affordable = std::move(affordable)});
+    if (const auto player = Player::getInstance(); player && !m_Payer) {
+        m_Payer = player;
+        for (const char* event :
+             {Player::EVENT_CURRENCY_CHANGE, Player::EVENT_CURRENCY2_CHANGE, Player::kEventDustChange})
+            player->addEventListener(event, this, &TargetTileHud::recolourPrices);
+    }
+    recolourPrices();
+}
+
+void TargetTileHud::recolourPrices() {
+    for (const ShownPrice& price : m_ShownPrices)
+        price.text->setColor(price.affordable() ? price.ownColour : kInsufficientFundsTextFormat);
+}
+
+void TargetTileHud::stopFollowingBalance() {
+    m_ShownPrices.clear();
+    const auto player = std::exchange(m_Payer, nullptr);
+    if (!player) return;
+    for (const char* event : {Player::EVENT_CURRENCY_CHANGE, Player::EVENT_CURRENCY2_CHANGE, Player::kEventDustChange})
+        player->removeEventListener(event, this, &TargetTileHud::recolourPrices);
 }
 
 // ---- Name label ----
@@ -534,6 +564,7 @@ void TargetTileHud::activateSlideDownAnimation() {
 }
 
 void TargetTileHud::empty() {
+    stopFollowingBalance();
     m_Container->removeChildren();
     m_AllButtons.clear();
     m_EggButtons.clear();
@@ -569,6 +600,7 @@ void TargetTileHud::cleanupInternal() {
                                                        &TargetTileHud::refreshCollectLunar);
     }
     stopWatchingJobs();
+    stopFollowingBalance();
     stopFrames();
     HudElement::cleanupInternal();
 }

@@ -7,12 +7,15 @@
 namespace driftkin {
 
 class BuildingAppointmentDataVO;
+class HudText;
 class MainHud;
 class Pet;
+class Player;
 class Tile;
 
 /// The row of buttons that rises from the lower edge of the screen for the selected tile, with the tile's name above
-/// it. Its contents are a snapshot taken when it is built; a redraw builds it anew.
+/// it. Its contents are a snapshot taken when it is built, save the colour of its prices, which follows the balance;
+/// a redraw builds it anew.
 class TargetTileHud : public HudElement {
 public:
     static constexpr char kFinishedTileSlideOut[] = "FinishedTileSlideOut";
@@ -152,6 +155,12 @@ private:
     void bindSpeedUpCost(const Ref<display::DisplayObject>& button, Tile& tile, AppointmentType type, int slot);
     void markUnaffordable(const Ref<display::DisplayObject>& button);
     void setUpUpgradeButton(Tile& tile);
+
+    // Prices that follow the balance: a lunar, stargem or dust change while the bar is up (a purchase that arrives,
+    // a collection, a payment) turns a price red or back at once.
+    void showPrice(HudText& text, Callback<bool()> affordable);
+    void recolourPrices();
+    void stopFollowingBalance();
     void layOut();
     void createNameLabel(Tile& tile);
     void wireButtons();
@@ -201,6 +210,15 @@ private:
     bool m_Framing = false;
     bool m_ListeningToSeconds = false;
     std::vector<WatchedJob> m_WatchedJobs;
+    /// A price on the bar, red while the player cannot pay it and in its symbol's own colour otherwise.
+    struct ShownPrice {
+        Ref<HudText> text;
+        std::uint32_t ownColour;
+        Callback<bool()> affordable;
+    };
+    std::vector<ShownPrice> m_ShownPrices;
+    /// The player whose balance the prices follow, while they do.
+    Ref<Player> m_Payer;
     bool m_WatchingJobs = false;
     bool m_EverFinishBreeding = false;
     bool m_EverCreateParty = false;

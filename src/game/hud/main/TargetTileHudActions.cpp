@@ -60,6 +60,16 @@ int salePrice(const Tile& tile) {
     return static_cast<int>(std::floor(lunar * Macro::getVal("percentSellValue")));
 }
 
+/// Whether the player holds the price in its currency: stargems, dust, or otherwise lunar.
+bool canPay(const CostVO& cost) {
+    const auto player = Player::getInstance();
+    if (!player) return true;
+    const int held = cost.m_Type == CostVO::kCostTypeCurrency2 ? player->getCurrency2()
+                     : cost.m_Type == CostVO::kCostTypeDust    ? player->getDust()
+                                                               : player->currency();
+    return held >= cost.value;
+}
+
 /// What cancelling the tile's upgrade gives back: a share of its price, in dust for the forge and otherwise in lunar.
 struct UpgradeRefund {
     bool dust = false;
@@ -253,13 +263,7 @@ void TargetTileHud::setUpUpgradeButton(Tile& tile) {
             const int type = cost ? static_cast<int>(cost->m_Type) : static_cast<int>(CostVO::kCostTypeNone);
             if (const auto text = widget->findChild<HudText>("tile$getUpgradeCost$value")) {
                 text->setAbbrieviatedText(0);
-                const auto player = Player::getInstance();
-                if (cost && player) {
-                    const int held = type == CostVO::kCostTypeCurrency2 ? player->getCurrency2()
-                                     : type == CostVO::kCostTypeDust    ? player->getDust()
-                                                                        : player->currency();
-                    if (held < cost->value) text->setColor(kInsufficientFundsTextFormat);
-                }
+                if (cost) showPrice(*text, [cost] { return canPay(*cost); });
             }
             const auto hideIcons = [&](const char* prefix) {
                 const auto container = widget->getDisplayAsContainer();

@@ -81,6 +81,7 @@ void TargetTileHud::checkWatchedJobs() {
         }
     }
     refreshSpeedUpPrices(*tile);
+    recolourPrices();
 }
 
 void TargetTileHud::refreshSpeedUpPrices(Tile& tile) {

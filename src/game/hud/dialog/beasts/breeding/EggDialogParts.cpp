@@ -8,6 +8,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/PayoutWords.h"
+#include "game/player/Player.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
@@ -46,7 +47,7 @@ void showEggPicture(HudElement& holder, const EggDataVO* egg) {
     clip.hasLabel(element) ? clip.gotoAndStop(element) : clip.gotoAndStop(kMysteryFrame);
 }
 
-void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative) {
+bool chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative) {
     const AppointmentOptions options{.eggData = Ref<EggDataVO>(egg)};
     const auto best = BM::getBestIncubator(options);
     const bool canTake =
@@ -54,6 +55,12 @@ void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElemen
                     BM::kAppointmentErrorNone;
     if (incubate) incubate->setVisible(canTake);
     if (alternative) alternative->setVisible(!canTake);
+    return canTake;
+}
+
+std::string whyTheEggWaits() {
+    const bool anyIncubator = Player::player && !Player::player->getBuildingTiles(BM::kBuildingTypeIncubation).empty();
+    return LocalizationManager::msg(anyIncubator ? "battle_egg_no_room" : "battle_egg_no_incubator");
 }
 
 std::string saleQuestion(const EggDataVO& egg) {

@@ -33,8 +33,12 @@ void publishEgg(HudElement& dialog, EggDataVO& egg);
 /// Turns the "eggPicture" under `holder`, where there is one, to the egg of the element of `egg`, or to the mystery
 /// egg without an egg or when the element has no egg of its own.
 void showEggPicture(HudElement& holder, const EggDataVO* egg);
-/// Keeps the incubate button when the best incubator can take the egg now; otherwise it keeps the other one.
-void chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative);
+/// Keeps the incubate button when the best incubator can take the egg now; otherwise it keeps the other one. Answers
+/// whether the egg can be incubated now.
+bool chooseIncubatorButton(EggDataVO& egg, ButtonElement* incubate, ButtonElement* alternative);
+/// Why an egg that no incubator can take now waits in the cargo, and what lets it out: building an incubator when
+/// there is none, else a busy one's beast hatching and moving to a habitat.
+std::string whyTheEggWaits();
 /// The sale's question, and, when the lunar storage cannot take all that the egg pays, what it has room for and what
 /// would be lost, so that the player may spend first or keep the egg.
 std::string saleQuestion(const EggDataVO& egg);

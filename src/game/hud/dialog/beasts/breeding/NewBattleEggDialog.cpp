@@ -28,9 +28,19 @@ void NewBattleEggDialog::start() {
     m_SellButton->setEnabled(Player::player && Player::player->canSellEgg());
     m_IncubateButton = &bindButton(eggdialogs::kIncubateButton, &NewBattleEggDialog::incubate);
     TutorialManager::addTarget(TutorialManager::kTargetIncubateButton, m_IncubateButton->getDisplay());
+    m_SendToCargoButton = &bindButton(kSendToCargoButton, &NewBattleEggDialog::keepInCargo);
+    const bool canIncubate =
+        eggdialogs::chooseIncubatorButton(*m_NewEgg, m_IncubateButton.get(), m_SendToCargoButton.get());
+    // Without the incubate button the player would not know what ever lets the egg out of the cargo.
+    if (!canIncubate) setChildText(kInfoText, eggdialogs::whyTheEggWaits());
+}
+
+void NewBattleEggDialog::keepInCargo() {
+    if (isClosed()) return;
     // The egg simply stays in the cargo.
-    m_SendToCargoButton = &bindButton(kSendToCargoButton, &NewBattleEggDialog::close);
-    eggdialogs::chooseIncubatorButton(*m_NewEgg, m_IncubateButton.get(), m_SendToCargoButton.get());
+    const auto afterKeeping = std::exchange(m_AfterKeeping, nullptr);
+    close();
+    if (afterKeeping) afterKeeping();
 }
 
 void NewBattleEggDialog::incubate() {
@@ -71,6 +81,7 @@ void NewBattleEggDialog::cleanupInternal() {
         TutorialManager::removeTarget(TutorialManager::kTargetIncubateButton, m_IncubateButton->getDisplay());
     }
     m_Callback = nullptr;
+    m_AfterKeeping = nullptr;
     m_NewEgg = nullptr;
     Dialog::cleanupInternal();
 }
