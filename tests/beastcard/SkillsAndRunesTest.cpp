@@ -86,6 +86,20 @@ TEST_F(SkillChoice, ADecidedStageIsDimmedAndOnlyTheOpenOneIsStored) {
     EXPECT_EQ(pet->getEvolutionSkillOption(2), Monster::kEvolutionSkillOptionB);
 }
 
+// Levelling to the top passes through the middle form without stopping there: its skills are chosen with the last
+// form's, and the journal keeps both forms as owned.
+TEST_F(SkillChoice, ChoosingTheSkillsOfAFormPassedThroughRecordsItAsOwned) {
+    const Ref<Pet> pet = housedPet(1);
+    for (int stage = 1; stage <= 2; ++stage) pet->setEvolutionStage(stage);
+    ASSERT_FALSE(player().hasOwnedMonsterByIdAndEvolution(pet->id(), 1));
+    const auto skills = refCast<PetSkillsDialog>(HudCreationManager::createPetSkillsDialog(*pet));
+    frames();
+    tap(*skills, "ConfirmButtonMC");
+    EXPECT_EQ(pet->getEvolutionSkillOption(1), Monster::kEvolutionSkillOptionA);
+    for (int stage = 1; stage <= 2; ++stage)
+        EXPECT_TRUE(player().hasOwnedMonsterByIdAndEvolution(pet->id(), stage)) << "form " << stage;
+}
+
 TEST_F(SkillChoice, TheBackKeyAsksAgainAndADialogWithNothingLeftToChooseLetsThePlayerGo) {
     const Ref<Pet> pet = evolvedTo(1);
     const auto first = refCast<PetSkillsDialog>(HudCreationManager::petInfoDialog(kPetInfoFull, *pet));

@@ -82,6 +82,19 @@ TEST_F(NamesAgree, TheStoresNameIsNoWordOfLoading) {
     });
 }
 
+// The party editor's undo button puts the party back as it was and leaves the editor open; worded as the game's cancel
+// buttons are, it reads as a way out that does nothing when nothing was changed.
+TEST_F(NamesAgree, ThePartyEditorsUndoIsNotWordedAsCancel) {
+    static const char* const kCancels[] = {"hud_cancel", "tilebar_cancel", "button_cancel_repair"};
+    inEveryLanguage([] {
+        for (const char* cancel : kCancels) {
+            EXPECT_NE(unicode::toLower(LocalizationManager::msg("button_revert")),
+                      unicode::toLower(LocalizationManager::msg(cancel)))
+                << cancel;
+        }
+    });
+}
+
 // The cap that stops a collection or a reward is the space ship's lunar capacity, not the storage of the habitat being
 // collected from: the notices name it as the ship's upgrade does, so that the player knows which building to upgrade.
 // The notice of lunar lost beyond the cap has a form for each count where the language needs one.

@@ -17,6 +17,8 @@ TEST_F(Widgets, ATextShowsEachKindOfValue) {
         {"named", ValueMap{{"getLocName", "Emberkit"}}, "Emberkit"},
         {"typed", "<font size='90'>Hi</font>", "<font size='90'>Hi</font>"},
         {"rich", make<Markup>("<font color='#ff0000'>" + Markup::escape("<b>") + "</font>"), "<b>"},
+        {"secondsAgo", 0, "just now"},
+        {"secondsAgo", 10, "10 s ago"},
         {"secondsAgo", 59, "59 s ago"},
         {"secondsAgo", 119, "1 minute ago"},
         {"secondsAgo", 86399, "23 hours ago"},

@@ -361,8 +361,8 @@ Ref<InfoDialog> unfinishedRaidNotice() {
 }
 
 // The game is killed in the middle of a raid on one of the server's own players. At the next start the player learns
-// that the raid counted as lost and what it cost, and the attack log shows the parties that met and why there is
-// nothing to replay.
+// that the raid counted as lost and what it cost; once the raid's report can no longer come, the attack log, opened
+// again in that session, shows the parties that met and why there is nothing to replay.
 TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePartiesThatMet) {
     constexpr int kMedals = 100;
     Save::afterTutorial().prepare(*this);
@@ -393,13 +393,9 @@ TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePa
     ASSERT_FALSE(left.empty());
     const int risk = std::stoi(left);
     ASSERT_LT(risk, 0);
-    // Five minutes on, the report can no longer come.
-    onServer([&](server::Context& context) {
-        context.db.run("UPDATE raid_battles SET battle_time = battle_time - 301 WHERE attacker_id = ?", me);
-        context.db.run("DELETE FROM raid_views");
-    });
+    onServer([](server::Context& context) { context.db.run("DELETE FROM raid_views"); });
 
-    // The next start.
+    // The next start, at once.
     runUntil(&Journey::playing);
     runFor(2000);
     EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "the raid counted as lost";
@@ -414,15 +410,30 @@ TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePa
     savePicture("raid-unfinished-notice");
     dismissDialogs();
 
-    HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateOffense);
-    runUntil([] {
-        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
-        return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    const auto openAttackLog = [] {
+        HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateOffense);
+        runUntil([] {
+            const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+            return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+        });
+        runFor(1000);
+        return DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(
+            BattleAttackRecord::kSymbol);
+    };
+    const auto waitsForAReplay = [](BattleAttackRecord& row) {
+        const auto note = Utils::getChildByName(row.getDisplay(), "noReplayText");
+        return note && note->visible();
+    };
+    // While the report might still come, the row waits for it.
+    EXPECT_TRUE(waitsForAReplay(*openAttackLog()));
+    dismissDialogs();
+    // Five minutes on, the report can no longer come, and the same session's log shows it settled.
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - 301 WHERE attacker_id = ?", me);
     });
-    runFor(1000);
+    const auto row = openAttackLog();
     savePicture("raid-unfinished-log");
-    const auto row =
-        DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+    EXPECT_FALSE(waitsForAReplay(*row));
     EXPECT_EQ(row->child<HudText>("winText").textField().text(),
               LocalizationManager::msg("battle_record_defense_lost"));
     EXPECT_TRUE(row->child<HudText>("replayNote").getDisplay()->visible());

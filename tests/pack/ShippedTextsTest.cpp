@@ -104,13 +104,59 @@ TEST(ShippedTexts, TheNewRecipeNoticeNamesItsRarityInAPhraseNotAsALabel) {
     for (int language = L::kLanguageFirst; language < L::kLanguageMax; ++language) {
         L::setLanguage(language);
         for (const char* rarity : rarities::kNamesInOrder) {
-            const std::string name = L::msgForGender(rarity, MonsterRarityManager::kRecipeNoun);
+            const std::string name = L::labelInPhrase(L::msgForGender(rarity, MonsterRarityManager::kRecipeNoun));
             const std::string title = L::msg("talisman_new_recipe", {name});
             EXPECT_THAT(title, testing::HasSubstr(name)) << language;
             EXPECT_THAT(title, testing::HasSubstr(kNew.at(language))) << language;
             EXPECT_THAT(title, testing::Not(testing::HasSubstr(": " + name))) << language;
             EXPECT_THAT(title, testing::Not(testing::HasSubstr("(" + name + ")"))) << language;
         }
+    }
+    L::setLanguage(L::kLanguageEnglish);
+}
+
+// Texts as a reader of each language reads them: a rarity or a currency inside a sentence in the case that the
+// language writes there, idioms of the language, and labels that say which way a figure goes.
+TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
+    useShippedTexts();
+    using L = LocalizationManager;
+    const auto recipeTitle = [](const char* rarity) {
+        return L::msg("talisman_new_recipe",
+                      {L::labelInPhrase(L::msgForGender(rarity, MonsterRarityManager::kRecipeNoun))});
+    };
+    const auto counted = [](const char* key, int count) {
+        return std::to_string(count) + " " + L::msgForCount(key, count);
+    };
+    const struct {
+        int language;
+        std::function<std::string()> text;
+        std::string expected;
+    } cases[] = {
+        {L::kLanguageFrench, [&] { return recipeTitle("common"); }, "Nouvelle recette commune !"},
+        {L::kLanguageFrench, [&] { return recipeTitle("elite"); }, "Nouvelle recette élite !"},
+        {L::kLanguageSpanish, [&] { return recipeTitle("common"); }, "¡Nueva receta común!"},
+        {L::kLanguageRussian, [&] { return recipeTitle("rare"); }, "Новый редкий рецепт!"},
+        {L::kLanguageEnglish, [&] { return recipeTitle("common"); }, "New Common Recipe!"},
+        {L::kLanguageGerman, [&] { return recipeTitle("rare"); }, "Neues Rezept der Seltenheit „Selten“!"},
+        {L::kLanguageFrench, [&] { return counted("cosmicdust", 200); }, "200 poussière cosmique"},
+        {L::kLanguageFrench, [&] { return counted("currency", 500); }, "500 lunar"},
+        {L::kLanguageFrench, [&] { return counted("fuel", 5); }, "5 carburant"},
+        {L::kLanguageFrench, [] { return L::msg("battle_log_medals_then"); }, "à ce moment-là"},
+        {L::kLanguageFrench, [] { return L::msg("tournament_rarity_elite"); }, "Tournoi d'élite"},
+        {L::kLanguageFrench, [] { return L::msg("trials_common"); }, "Épreuves communes"},
+        {L::kLanguageItalian, [] { return L::msg("tournament_rarity_rare"); }, "Torneo raro"},
+        {L::kLanguageFrench, [] { return L::msg("chat_time_just_now"); }, "à l'instant"},
+        {L::kLanguageEnglish, [] { return L::msg("set_player_name_rules"); }, "2 to 16 letters, digits or spaces."},
+        // The booster's question names it as the store and the island do.
+        {L::kLanguageEnglish, [] { return L::msg("quantum_title"); }, "Lunar Booster"},
+        {L::kLanguageFrench, [] { return L::msg("quantum_title"); }, "Booster de lunar"},
+        // The raid screen's figure is what a lost raid takes away, not what it earns.
+        {L::kLanguageEnglish, [] { return L::msg("pvp_medals_lose"); }, "A loss costs"},
+        {L::kLanguageFrench, [] { return L::msg("pvp_medals_lose"); }, "Une défaite coûte"},
+    };
+    for (const auto& each : cases) {
+        L::setLanguage(each.language);
+        EXPECT_EQ(each.text(), each.expected) << each.language;
     }
     L::setLanguage(L::kLanguageEnglish);
 }

@@ -7,6 +7,8 @@
 #include "game/hud/talismans/TalismanForge.h"
 #include "game/hud/talismans/TalismanScrollCollection.h"
 #include "game/hud/talismans/TalismanSelectButton.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "talismans/TalismanTest.h"
@@ -249,6 +251,29 @@ TEST_F(Crafting, MissingMaterialsGiveANoticeAndNoQuestion) {
 
 // The faded talisman of a slot shows its rarity only by colour: each slot names the talisman it takes, and the refusal
 // names those still missing, in the player's language.
+/// Names the rarities in `language`, as a game started in it does, and names them in English again afterwards.
+class RarityNamesIn {
+public:
+    explicit RarityNamesIn(int language) {
+        for (const int id : MonsterRarityManager::getAllIds()) {
+            const auto rarity = MonsterRarityManager::getRarity(id);
+            m_Names.emplace_back(rarity, rarity->m_Name);
+        }
+        LocalizationManager::setLanguage(language);
+        MonsterRarityManager::init();
+    }
+    ~RarityNamesIn() {
+        for (const auto& [rarity, name] : m_Names) rarity->m_Name = name;
+        LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+        MonsterRarityManager::init();
+    }
+    RarityNamesIn(const RarityNamesIn&) = delete;
+    RarityNamesIn& operator=(const RarityNamesIn&) = delete;
+
+private:
+    std::vector<std::pair<Ref<MonsterRarityTagVO>, std::string>> m_Names;
+};
+
 TEST_F(Crafting, EachMaterialSlotNamesItsTalismanAndTheRefusalNamesThoseStillMissing) {
     TalismanManager::ownRecipe(kEliteRecipe);  // a rare and an uncommon talisman
     player().setDust(1000);
@@ -262,7 +287,7 @@ TEST_F(Crafting, EachMaterialSlotNamesItsTalismanAndTheRefusalNamesThoseStillMis
               "Es fehlt noch: Seltener Talisman, Ungewöhnlicher Talisman.", "Es fehlt noch: Seltener Talisman."},
          }) {
         SCOPED_TRACE(code);
-        LocalizationManager::setLanguage(language);
+        const RarityNamesIn names(language);
         const auto dialog = open();
         EXPECT_EQ(textOf(*dialog, "requirementRarity0"), rare);
         EXPECT_EQ(textOf(*dialog, "requirementRarity1"), uncommon);

@@ -33,10 +33,13 @@ void Player::addOffensiveRecord(int battleId) {
     battles.set(0, battleId);
 }
 
+/// A record that the server had not settled when it was loaded is asked for again: a raid left unreported is settled
+/// only once its report can no longer come, and its row would otherwise wait for a replay for the rest of the session.
 void Player::getOffensiveRecords(Callback<void(const BattleRecords&)> onLoaded) {
     std::vector<int> missing;
     for (const int id : m_PlayerSaveData->m_OffensiveBattles.values()) {
-        if (id != 0 && !getOffensiveRecord(id) && std::ranges::count(missing, id) == 0) missing.push_back(id);
+        const Ref<BattleLogRecordVO> known = id != 0 ? getOffensiveRecord(id) : nullptr;
+        if (id != 0 && (!known || !known->m_Finalized) && std::ranges::count(missing, id) == 0) missing.push_back(id);
     }
     if (missing.empty()) return onLoaded(m_OffensiveRecords);
     m_OffensiveSearchCallback = std::move(onLoaded);
@@ -45,7 +48,10 @@ void Player::getOffensiveRecords(Callback<void(const BattleRecords&)> onLoaded) 
 
 void Player::onRecordsLoaded(const BattleRecords& records) {
     for (const auto& record : records) {
-        if (getOffensiveRecord(record->m_Id)) continue;
+        if (const Ref<BattleLogRecordVO> known = getOffensiveRecord(record->m_Id)) {
+            if (!known->m_Finalized) std::ranges::replace(m_OffensiveRecords, known, record);
+            continue;
+        }
         const auto earlier = std::ranges::find_if(
             m_OffensiveRecords, [&](const auto& other) { return other->m_AttackTime < record->m_AttackTime; });
         m_OffensiveRecords.insert(earlier, record);

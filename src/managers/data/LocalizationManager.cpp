@@ -57,6 +57,7 @@ std::string othersSuffix(int language) {
 /// Spanish and Portuguese; a neuter besides in German. Russian has a fourth form, "p": after a count ("six Elite
 /// beasts") a word takes the genitive plural, whatever the noun's gender.
 constexpr std::array<std::size_t, kLanguageCount> kGenderCounts{0, 2, 2, 3, 2, 4, 2};
+constexpr char kLabelInPhraseKey[] = "label_in_phrase";
 constexpr std::array<const char*, 4> kGenderSuffixes{"_m", "_f", "_n", "_p"};
 /// A noun's gender in a language is the text of its key followed by this: "m", "f" or "n", or "p" in Russian.
 constexpr char kGenderKeySuffix[] = "_gender";
@@ -348,6 +349,10 @@ std::string LocalizationManager::genderOf(const std::string& nounKey) {
     if (nounKey.empty() || !hasMsg(key)) return "";
     const std::string suffix = "_" + msg(key);
     return std::ranges::count(genderSuffixes(s_Language), suffix) > 0 ? suffix : "";
+}
+
+std::string LocalizationManager::labelInPhrase(const std::string& label) {
+    return hasMsg(kLabelInPhraseKey) && msg(kLabelInPhraseKey) == "lower" ? unicode::toLower(label) : label;
 }
 
 std::string LocalizationManager::keyForGender(const std::string& key, const std::string& nounKey) {

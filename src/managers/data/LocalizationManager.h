@@ -124,6 +124,9 @@ public:
     /// otherwise. For texts that the game puts beside a noun or that speak of it: a rarity on a beast or an egg, "New"
     /// on a building.
     static std::string msgForGender(const std::string& key, const std::string& nounKey, const ValueList& vals = {});
+    /// A label such as a rarity, written as it stands inside a sentence: languages that write such words in lower
+    /// case there say so in their text "label_in_phrase" ("lower"); the others keep the label's own capitals.
+    static std::string labelInPhrase(const std::string& label);
     /// The key whose text `msgForGender` gives: for a text field that looks its key up itself.
     static std::string keyForGender(const std::string& key, const std::string& nounKey);
     /// Whether `msg` has a text for the key in the current language.

@@ -116,16 +116,28 @@ void PetSkillsDialog::confirmEvoSkillOption() {
         close();
         return;
     }
+    std::vector<int> stagesChosen;
     for (const auto& choice : {m_SelectedOptionOne, m_SelectedOptionTwo}) {
         if (!choice) continue;
         const std::string name = choice->getDisplay()->name();
         if (name.size() < 3) continue;
         m_Pet->setEvolutionSkillOption(name[2] - '0', name.substr(0, 1));
+        stagesChosen.push_back(name[2] - '0');
     }
-    if (Player::player && !Player::player->hasOwnedMonsterByIdAndEvolution(m_Pet->id(), m_Pet->getEvolutionStage())) {
-        Player::player->setMonsterEncounterDataOwned(m_Pet->id(), m_Pet->getEvolutionStage());
-    }
+    stagesChosen.push_back(m_Pet->getEvolutionStage());
+    recordStagesOwned(stagesChosen);
     close();
+}
+
+/// The journal counts a form as owned once the player had a beast in it. Levelling to the top passes through a middle
+/// form without a choice of its own, so its skills are chosen here with the last form's, and it is recorded with them.
+void PetSkillsDialog::recordStagesOwned(const std::vector<int>& stages) const {
+    if (!Player::player) return;
+    for (const int stage : stages) {
+        if (stage < 0 || stage > m_Pet->getEvolutionStage()) continue;
+        if (!Player::player->hasOwnedMonsterByIdAndEvolution(m_Pet->id(), stage))
+            Player::player->setMonsterEncounterDataOwned(m_Pet->id(), stage);
+    }
 }
 
 void PetSkillsDialog::cleanupInternal() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/hud/dialog/Dialog.h"
 
 namespace driftkin {
@@ -32,6 +34,7 @@ private:
     Ref<ButtonElement>& choiceOf(int stage);
     void onButtonClicked(ButtonMouseEvent& event);
     void confirmEvoSkillOption();
+    void recordStagesOwned(const std::vector<int>& stages) const;
 
     Ref<Pet> m_Pet;
     Ref<ButtonElement> m_SelectedOptionOne;

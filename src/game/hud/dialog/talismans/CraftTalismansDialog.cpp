@@ -22,6 +22,7 @@
 #include "managers/talismans/TalismanManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/Stage.h"
+#include "wire/Rarities.h"
 
 namespace driftkin {
 namespace {
@@ -45,15 +46,12 @@ std::string materialRarityName(int index) {
     return "requirementRarity" + std::to_string(index);
 }
 
-// The rarities' keys by order: a rarity's own name is its text in the player's language by now.
-constexpr std::array<const char*, MonsterRarityManager::kRarityCount> kRarityKeys = {"common", "uncommon", "rare",
-                                                                                     "elite",  "epic",     "legendary"};
-
-// The talisman of a rarity as the store and the rewards name it: "Common Talisman".
+// The talisman of a rarity as the store and the rewards name it: "Common Talisman". The key comes from the rarity's
+// order, for a rarity's own name is its text in the player's language by now.
 std::string talismanOfRarity(int rarityId) {
     const int order = MonsterRarityManager::getRarityOrder(rarityId);
-    if (order < 0 || order >= static_cast<int>(kRarityKeys.size())) return "";
-    return LocalizationManager::msg(std::string("talisman_") + kRarityKeys[order]);
+    if (order < 0 || order >= static_cast<int>(rarities::kNamesInOrder.size())) return "";
+    return LocalizationManager::msg(std::string("talisman_") + rarities::kNamesInOrder[order]);
 }
 
 }  // namespace

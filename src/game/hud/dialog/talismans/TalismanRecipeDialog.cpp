@@ -23,7 +23,8 @@ void TalismanRecipeDialog::initVariablesInternal() {
     const auto rarity = MonsterRarityManager::getRarity(m_Recipe->m_Rarity);
     const std::string rarityName =
         rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kRecipeNoun) : "";
-    child<HudText>("title").setText(LocalizationManager::msg("talisman_new_recipe", {rarityName}));
+    child<HudText>("title").setText(
+        LocalizationManager::msg("talisman_new_recipe", {LocalizationManager::labelInPhrase(rarityName)}));
     Dialog::initVariablesInternal();
 }
 
