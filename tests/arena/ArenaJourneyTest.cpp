@@ -24,7 +24,7 @@ constexpr int kArenaLunar = 9000;
 
 TEST_F(Journey, BesideTheThreeHabitatsThatTheStoreSellsTheArenaFindsRoomOnTheMainIsland) {
     // Five more beasts after the tutorial fill the first habitat and make the player buy the store's other two.
-    start(Save::afterTutorial().withLunar(40000).withStarterKin(5, 25));
+    start(Save::afterTutorial().withLunar(10000).withStarterKin(5, 25));
     ASSERT_EQ(Player::player->getBuildingTiles(BuildingConstants::kBuildingTypeHabitat).size(), 3U);
     const std::int64_t me = Player::player->playerID;
     onServer([me](server::Context& context) {

@@ -125,7 +125,7 @@ protected:
     Value registerForACommonEvent() {
         // Five of the starter's kin, housed as the habitats allow; the starter itself has grown to the tournament's
         // level in the stored save, as the server's own tools would set it.
-        start(Save::afterTutorial().withLunar(40000).withStarterKin(kParty - 1, kTournamentLevel));
+        start(Save::afterTutorial().withLunar(10000).withStarterKin(kParty - 1, kTournamentLevel));
         const std::int64_t me = Player::player->playerID;
         const int starter = Player::player->pets.front()->getIndex();
         onServer([me, starter](server::Context& context) {

@@ -202,6 +202,15 @@ DRIFTKIN_DIALOG_CASE(BattleWon) {
     return battleEnd(kFirstPlainBattle, battle, *items);
 }
 
+// A win of which the storage could not take all the lunar: the line that says so stands under the total.
+DRIFTKIN_DIALOG_CASE(BattleWonWithLunarLost) {
+    Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true);
+    const auto items = make<EndBattleItemsVO>();
+    items->m_XpGained = 44;
+    items->m_LunarLost = 330;
+    return battleEnd(kFirstPlainBattle, battle, *items);
+}
+
 // A won raid: the lunar line names what was taken, its share and the bonus for the power, all of them long figures.
 DRIFTKIN_DIALOG_CASE(RaidWonWithABonus) {
     constexpr int kDefendersLunar = 14483;

@@ -144,6 +144,9 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     // The stars light and the totals count up.
     runFor(3000);
     EXPECT_TRUE(results->child<HudText>("lunarLost").getDisplay()->visible());
+    const Rect lost = results->child<HudText>("lunarLost").getDisplay()->getBounds(nullptr);
+    EXPECT_GE(results->child<HudText>("xpGained").getDisplay()->getBounds(nullptr).y, lost.y + lost.height)
+        << "the experience total stands under the line of the lunar lost";
     expectReadable("results");
 }
 

@@ -617,7 +617,7 @@ TEST_F(CampaignJourney, AReloadInMidBattleLeavesTheBattleAndTheNextOneRuns) {
 
 TEST_F(CampaignJourney, AnItemDraggedOntoABeastInBattleIsUsedUpAndGoneFromTheSaveAfterARestart) {
     // The laboratory and its first craft are paid in lunar.
-    start(Save::afterTutorial().withLunar(20'000));
+    start(Save::afterTutorial().withLunar(10'000));
     buyBuilding(kLaboratoryStoreItem);
     const Ref<Tile> laboratory = newestBuilding(BuildingConstants::kBuildingTypeLaboratory);
     ASSERT_TRUE(laboratory);

@@ -23,6 +23,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -479,7 +480,10 @@ TEST_F(Journey, TheEarlyGamesPurchasesFindAClearSpotWhileOneIsLeft) {
     for (std::size_t i = 0; i < kEarlyPurchases.size(); ++i) {
         const int item = kEarlyPurchases[i];
         SCOPED_TRACE(fmt::format("store item {}", item));
-        Player::player->setCurrency(kLunar);
+        // A purchase here may bring a level: the storage keeps room for its lunar, so that the store does not first
+        // ask about lunar that it would lose.
+        Player::player->setCurrency(
+            std::min(kLunar, Player::player->getMaxCurrency() - Macro::currencyPayoutPerLevelUp()));
         const std::set<int> standing = buildingLuids();
         tapStoreItem(item);
         const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>();

@@ -180,6 +180,9 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     const std::string victory = end->child<HudText>("lunarThatGotJacked").textField().text();
     const std::string captured = end->child<HudText>("lunarCaptured").textField().text();
     EXPECT_FALSE(end->child<HudText>("lunarLost").getDisplay()->visible()) << "the storage took it all";
+    EXPECT_NEAR(end->child<HudText>("xpGained").getDisplay()->getBounds(nullptr).y,
+                end->child<HudText>("lunarLost").getDisplay()->getBounds(nullptr).y, 1)
+        << "the experience total moves up into the room of the hidden line, so no gap stands between the totals";
     tap(*end, "DoneButtonMC");
     // The egg that the raid won asks where it goes; the player sends such questions away.
     for (int notice = 0; notice < 5 && Game::gameMode() == GAME_MODE_END_OF_BATTLE; ++notice) {

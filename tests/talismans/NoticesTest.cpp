@@ -69,7 +69,7 @@ TEST_F(TalismanNotices, ARecipesNameAndRarityReadInTheOrderAndFormOfEachLanguage
     } cases[] = {
         {LocalizationManager::kLanguageEnglish, "{} Recipe", "New Rare Recipe!"},
         {LocalizationManager::kLanguageGerman, "Rezept: {}", "Neues Rezept der Seltenheit „Selten“!"},
-        {LocalizationManager::kLanguagePortugese, "Receita de {}", "Nova receita Rara!"},
+        {LocalizationManager::kLanguagePortugese, "Receita de {}", "Nova receita rara!"},
     };
     for (const auto& each : cases) {
         LocalizationManager::setLanguage(each.language);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/hud/dialog/DialogOptions.h"
+#include "game/player/PaidFirst.h"
 
 namespace driftkin {
 
@@ -63,10 +64,10 @@ public:
     /// collect a reward, or open a gift.
     enum class OverflowQuestion { kBuy, kCollect, kOpenGift };
     /// Runs `go` at once when the rewards fit. Otherwise asks first, telling what would be lost: `go` runs on yes,
-    /// `wait` on no. Returns the question, or null when none was needed. `xpFromPaying` is the experience that
-    /// the price brings, whose levels pay lunar too.
+    /// `wait` on no. Returns the question, or null when none was needed. `paid` is what the price does first: the
+    /// experience it brings, whose levels pay lunar too, and the lunar it takes.
     static Ref<Dialog> askAboutOverflow(const std::vector<Ref<RewardTag>>& rewards, OverflowQuestion question,
-                                        Callback<void()> go, Callback<void()> wait = {}, int xpFromPaying = 0);
+                                        Callback<void()> go, Callback<void()> wait = {}, PaidFirst paid = {});
 
     // Levels, missions, options and the account
 

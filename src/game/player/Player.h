@@ -6,6 +6,7 @@
 
 #include "engine/objects/GameObjStateVO.h"
 #include "engine/playfield/IsoVec.h"
+#include "game/player/PaidFirst.h"
 #include "game/player/PlayerEvents.h"
 #include "game/player/SourceInfo.h"
 #include "platform/core/Core.h"
@@ -315,10 +316,10 @@ public:
     /// `adjustGameVar` for a gain: lunar or dust beyond the storage cap is lost, and the player is told how much of
     /// what came was kept and how much lost. Returns the amount lost.
     int grantGameVar(const std::string& name, int amount, const std::string& source, const SourceInfo& info = {});
-    /// What a list of rewards would bring beyond the storage caps of lunar and dust, were it given now.
-    /// What the rewards would bring beyond the caps. Experience among them, and `xpFromPaying` that the price
-    /// brings, count with the lunar of the levels they make.
-    StorageOverflow overflowOf(const std::vector<Ref<RewardTag>>& rewards, int xpFromPaying = 0) const;
+    /// What a list of rewards would bring beyond the storage caps of lunar and dust, were it given now, after its price
+    /// is paid. Experience among them, and that which the price brings, count with the lunar of the levels they make;
+    /// the lunar that the price takes leaves that much more room.
+    StorageOverflow overflowOf(const std::vector<Ref<RewardTag>>& rewards, PaidFirst paid = {}) const;
     /// While held, what grants bring and lose beyond the cap adds up, and the player hears of it once, when the hold
     /// ends.
     void holdOverCapNotices();

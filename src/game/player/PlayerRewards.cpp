@@ -257,10 +257,10 @@ bool Player::onGameVarRewardHandler(UnclaimedRewardVO& offer) {
     return true;
 }
 
-StorageOverflow Player::overflowOf(const std::vector<Ref<RewardTag>>& rewards, int xpFromPaying) const {
+StorageOverflow Player::overflowOf(const std::vector<Ref<RewardTag>>& rewards, PaidFirst paid) const {
     int lunar = 0;
     int dust = 0;
-    int xp = xpFromPaying;
+    int xp = paid.xp;
     for (const Ref<RewardTag>& reward : rewards) {
         if (!reward || reward->m_Type != RewardTag::kRewardTypeGameVar || reward->m_Value <= 0) continue;
         if (reward->m_GameVar == GAME_VAR_CURRENCY) lunar += reward->m_Value;
@@ -270,7 +270,7 @@ StorageOverflow Player::overflowOf(const std::vector<Ref<RewardTag>>& rewards, i
     // A level that the experience makes pays its lunar into the same storage, whichever comes first.
     lunar += levelPayoutFor(xp);
     StorageOverflow overflow;
-    overflow.lunarRoom = std::max(getMaxCurrency() - currency(), 0);
+    overflow.lunarRoom = std::max(getMaxCurrency() - currency() + std::max(paid.lunar, 0), 0);
     overflow.dustRoom = std::max(getMaxDust() - getDust(), 0);
     overflow.lunarLost = std::max(lunar - overflow.lunarRoom, 0);
     overflow.dustLost = std::max(dust - overflow.dustRoom, 0);

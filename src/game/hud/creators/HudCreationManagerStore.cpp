@@ -75,9 +75,8 @@ std::string overflowText(const StorageOverflow& overflow, HudCreationManager::Ov
 }  // namespace
 
 Ref<Dialog> HudCreationManager::askAboutOverflow(const std::vector<Ref<RewardTag>>& rewards, OverflowQuestion question,
-                                                 Callback<void()> go, Callback<void()> wait, int xpFromPaying) {
-    const StorageOverflow overflow =
-        Player::player ? Player::player->overflowOf(rewards, xpFromPaying) : StorageOverflow{};
+                                                 Callback<void()> go, Callback<void()> wait, PaidFirst paid) {
+    const StorageOverflow overflow = Player::player ? Player::player->overflowOf(rewards, paid) : StorageOverflow{};
     if (!overflow.any()) {
         if (go) go();
         return nullptr;

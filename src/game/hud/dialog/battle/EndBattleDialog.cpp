@@ -37,6 +37,7 @@ constexpr char kLunarCaptured[] = "lunarCaptured";
 constexpr char kLunarTotal[] = "lunarThatGotJacked";
 constexpr char kLunarLost[] = "lunarLost";
 constexpr char kXpTotal[] = "xpGained";
+constexpr char kBattleTip[] = "info$getBattleTip";
 constexpr char kThreeStarText[] = "threeStarText";
 constexpr char kRewardChild[] = "reward";
 constexpr char kDoneButton[] = "DoneButtonMC";
@@ -183,8 +184,30 @@ void EndBattleDialog::showLunarLost() {
     if (!words) return;
     const int lost = m_GainedItems->m_LunarLost;
     words->setVisible(lost > 0);
-    if (lost > 0)
+    if (lost > 0) {
         words->setText(LocalizationManager::msgForCount("battle_lunar_lost", lost, {Utils::numberWithCommas(lost)}));
+    } else {
+        closeUpUnder(*words->getDisplay());
+    }
+}
+
+// The rows from the experience total down to the tip move up into the room of a line that is hidden, so that no gap
+// stands between the two totals; the buttons keep their place at the bottom of the window.
+void EndBattleDialog::closeUpUnder(const display::DisplayObject& hidden) {
+    const auto container = getDisplayAsContainer();
+    const auto next = findChild<HudText>(kXpTotal);
+    const auto last = findChild<HudText>(kBattleTip);
+    if (!container || !next || !last) return;
+    const double top = hidden.getBounds(container.get()).y;
+    const double shift = next->getDisplay()->getBounds(container.get()).y - top;
+    const Rect end = last->getDisplay()->getBounds(container.get());
+    const double bottom = end.y + end.height;
+    if (shift <= 0) return;
+    for (const auto& child : container->children()) {
+        const Rect box = child->getBounds(container.get());
+        if (child.get() == &hidden || box.y < top + shift || box.y + box.height > bottom) continue;
+        child->setY(child->y() - shift);
+    }
 }
 
 void EndBattleDialog::bindNextReward(const Ref<RewardTag>& reward) {

@@ -6,6 +6,10 @@
 
 namespace driftkin {
 
+namespace display {
+class DisplayObject;
+}
+
 class Battle;
 class HudText;
 struct CampaignPlanetTag;
@@ -61,6 +65,7 @@ private:
     /// The victory's share of the defender's lunar, with what was taken and the bonus when a bonus was paid.
     std::string capturedText() const;
     void showLunarLost();
+    void closeUpUnder(const display::DisplayObject& hidden);
     void onFrame();
     void bindNextReward(const Ref<RewardTag>& reward);
     void centreShownRewards();
