@@ -246,6 +246,35 @@ TEST(ShippedTexts, TheEquippingIntroductionSaysThatATalismanTeachesItsSkillAndIt
     }
 }
 
+// A species has one description, and its page shows it for every form, the last as well as the first; so none calls
+// the beast a young one. The words are each language's for a young beast or a little one, as a description would use
+// them of the beast itself.
+TEST(ShippedTexts, ASpeciesDescriptionFitsEveryFormAndCallsNoneOfThemYoung) {
+    const Texts texts = shippedTexts();
+    using L = LocalizationManager;
+    const std::map<int, std::vector<std::string>> youngWords{
+        {L::kLanguageEnglish, {"cub", "little", "baby", "tiny"}},
+        {L::kLanguageFrench, {"un petit ", "bébé", "ourson"}},
+        {L::kLanguageGerman, {"junges", "baby", "winzig"}},
+        {L::kLanguageSpanish, {"cachorro", "bebé", "pequeñín"}},
+        {L::kLanguageItalian, {"cucciolo", "piccolino", "bebè"}},
+        {L::kLanguagePortugese, {"filhote", "bebê", "pequenino"}},
+        {L::kLanguageRussian, {"малыш", "детёныш", "крошка"}},
+    };
+    std::vector<std::string> young;
+    for (const auto& [key, message] : texts.all()) {
+        if (!key.starts_with("beast_") || !key.ends_with("_info")) continue;
+        for (const auto& [language, words] : youngWords) {
+            const std::string text = unicode::toLower(message.at(language));
+            for (const std::string& word : words) {
+                if (text.find(word) != std::string::npos)
+                    young.push_back(fmt::format("{} ({}): {}", key, language, word));
+            }
+        }
+    }
+    EXPECT_THAT(young, testing::IsEmpty());
+}
+
 // A locked planet's card asks the player to beat the planet named under it first; a word for a lost battle there
 // says something else.
 TEST(ShippedTexts, TheLockedPlanetsCardAsksToBeatTheRequiredPlanetNotToLoseToIt) {
