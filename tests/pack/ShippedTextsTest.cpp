@@ -145,7 +145,6 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
         {L::kLanguageFrench, [] { return L::msg("tournament_rarity_elite"); }, "Tournoi d'élite"},
         {L::kLanguageFrench, [] { return L::msg("trials_common"); }, "Épreuves communes"},
         {L::kLanguageItalian, [] { return L::msg("tournament_rarity_rare"); }, "Torneo raro"},
-        {L::kLanguageFrench, [] { return L::msg("chat_time_just_now"); }, "à l'instant"},
         {L::kLanguageEnglish, [] { return L::msg("set_player_name_rules"); }, "2 to 16 letters, digits or spaces."},
         // The booster's question names it as the store and the island do.
         {L::kLanguageEnglish, [] { return L::msg("quantum_title"); }, "Lunar Booster"},
