@@ -308,7 +308,7 @@ TEST_F(AllianceScreens, TheMemberListPutsTheMostMedalsFirstAndOffersWhatTheRankA
     EXPECT_EQ(list.getChildElementByDisplay<HudElement>(*rows[2])
                   ->child<HudText>(AllianceMemberScrollCollectionItem::kLastActive)
                   .getText(),
-              LocalizationManager::msg("chat_time_just_now"));
+              LocalizationManager::msg("chat_time_ago_seconds", {0}));
     EXPECT_EQ(list.getChildElementByDisplay<HudElement>(*rows[3])->child<HudText>(HudValueNames::kValueIndex).getText(),
               "4")
         << "the player's own row has no options button and shows its place where the button would be";
