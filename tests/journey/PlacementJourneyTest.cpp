@@ -24,7 +24,6 @@
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
-#include "managers/raids/PvpManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -534,9 +533,6 @@ const IsoVec kGrownDen{-9, -6, 0};
 constexpr int kLunarBooster = 45;
 constexpr int kFusion = 43;
 
-/// Time enough for the question of a raid to reach the server and its answer to come back.
-constexpr std::int64_t kRaidAnswerMillis = 5000;
-
 /// Builds that homeworld after the tutorial: the expansion given, the den moved and each building bought where it
 /// stood.
 void growTheHomeworld(Journey& journey) {
@@ -692,10 +688,7 @@ TEST_F(Journey, TheBoosterIsOfferedASpotBesideTheHabitatsAndOneWithoutThemSaysTh
     // So long a spell of building makes the player due a raid of one of the server's own players. The game asks
     // whether one comes only while nothing is under way on the homeworld: it comes here, while the homeworld stands
     // idle, rather than between two steps below. Its notice is read, and the save loads again.
-    dismissDialogs();
-    putTheActionBarAway();
-    runFor(PvpManager::kResidentRaidAskMillis + kRaidAnswerMillis);
-    answerTheNotice();
+    letADueRaidOfTheResidentsCome();
     const Ref<Tile> booster = newestBuilding(BuildingConstants::kBuildingTypeQuantum);
     ASSERT_TRUE(booster);
     const std::string noHabitat = LocalizationManager::msg("boosting_lunar_booster_no_habitat");
