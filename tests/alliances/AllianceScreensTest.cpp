@@ -19,6 +19,7 @@
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
 #include "game/hud/social/ChatWindow.h"
+#include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/AllianceVO.h"
@@ -34,6 +35,7 @@
 #include "support/game/Alliances.h"
 #include "support/game/OnlineTest.h"
 #include "support/game/RulesTest.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin {
 namespace {
@@ -286,6 +288,49 @@ TEST_F(AllianceScreens, ACaptainEditsAllButTheNameAndTheMotto) {
     EXPECT_EQ(queued<AllianceInfoDialog>()->infoText(), LocalizationManager::msg("alliance_edit_success"));
 }
 
+// However long a member's name, up to the longest that the game allows, it is drawn at the size of a short one and at
+// the same height in its row, on another alliance's page and on the player's own.
+TEST_F(AllianceScreens, EveryMembersNameIsDrawnAtOneSizeAndHeightUpToTheLongestNameAllowed) {
+    const std::string longest = "Wilhelmina Mayer";
+    ASSERT_EQ(longest.size(), static_cast<std::size_t>(Player::kMaxNameLength));
+    const std::int64_t leader = m_Server.addPlayer("Isolde Varga", {{"medals", 140}});
+    const int allianceId = found(leader, "Lantern Keepers");
+    member(leader, allianceId, "Noor Castellane", 420, kCadet);
+    member(leader, allianceId, longest, 29, kCadet);
+    const auto namesLookAlike = [](const AllianceMemberScrollCollection& list) {
+        const auto& rows = list.rows();
+        ASSERT_EQ(rows.size(), list.memberList().size());
+        ASSERT_GE(rows.size(), 3U);
+        const auto name = [&](std::size_t row) {
+            return &list.getChildElementByDisplay<HudElement>(*rows[row])->child<HudText>("friend$name").textField();
+        };
+        const auto heightInRow = [&](std::size_t row) {
+            return test::drawnWordsOf(*name(row)).y - rows[row]->getBounds(nullptr).y;
+        };
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            SCOPED_TRACE(name(row)->text());
+            EXPECT_DOUBLE_EQ(test::drawnTextSize(*name(row)), test::drawnTextSize(*name(0)));
+            EXPECT_NEAR(heightInRow(row), heightInRow(0), 0.5);
+            EXPECT_THAT(test::textFaults(*rows[row]), testing::IsEmpty());
+        }
+    };
+
+    const auto other = open(allianceId);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->alliancePage().visible());
+    namesLookAlike(other->alliancePage().memberList());
+    savePicture("alliance-page-long-names-other");
+    DialogManager::closeAll();
+
+    m_Server.callAs(Globals::playerID, "joinAlliance", listOf(allianceId));
+    m_Server.onServer([&](server::Context& context) { context.players.markActive(leader); });
+    refresh();
+    const auto own = open();
+    ASSERT_TRUE(own);
+    namesLookAlike(own->alliancePage().memberList());
+    savePicture("alliance-page-long-names-own");
+}
+
 TEST_F(AllianceScreens, TheMemberListPutsTheMostMedalsFirstAndOffersWhatTheRankAllows) {
     const auto ids = ownAlliance(kCaptain);
     m_Server.callAs(ids[0], "setAlliancePrivate", listOf(1));  // so that a request waits
@@ -308,7 +353,7 @@ TEST_F(AllianceScreens, TheMemberListPutsTheMostMedalsFirstAndOffersWhatTheRankA
     EXPECT_EQ(list.getChildElementByDisplay<HudElement>(*rows[2])
                   ->child<HudText>(AllianceMemberScrollCollectionItem::kLastActive)
                   .getText(),
-              LocalizationManager::msg("chat_time_just_now"));
+              LocalizationManager::msg("chat_time_ago_seconds", {0}));
     EXPECT_EQ(list.getChildElementByDisplay<HudElement>(*rows[3])->child<HudText>(HudValueNames::kValueIndex).getText(),
               "4")
         << "the player's own row has no options button and shows its place where the button would be";

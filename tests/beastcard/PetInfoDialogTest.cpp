@@ -4,6 +4,7 @@
 #include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/common/HudImage.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/ConfirmationDialogSellPet.h"
@@ -17,6 +18,7 @@
 #include "managers/talismans/TalismanManager.h"
 #include "managers/tutorial/TutorialTag.h"
 #include "platform/display/TextField.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin {
 namespace {
@@ -288,6 +290,28 @@ TEST_F(PetCard, TheSalesWarningStandsUnderTheRune) {
     EXPECT_GE(text.y, name.bottom() - 1) << "below the rune's name";
     EXPECT_GE(text.x, rune.right()) << "beside the rune's picture";
     savePicture("beastcard-sale-warning");
+    sale->close();
+}
+
+// Without a warning the rune's two lines stand in the middle beside its picture, with no empty band under them.
+TEST_F(PetCard, ASaleWithoutAWarningCentresTheRunesLinesBesideItsPicture) {
+    const Ref<Pet> pet = housedPet(5);
+    const auto sale = HudCreationManager::confirmationDialogSellPet({}, {.pet = pet});
+    frames();
+    ASSERT_TRUE(sale);
+    const auto part = [&](const std::string& name) { return Utils::getChildByName(sale->getDisplay(), name); };
+    const auto words = [&](const std::string& name) {
+        const auto field = refCast<display::TextField>(part(name));
+        return field ? test::drawnWordsOf(*field) : Rect{};
+    };
+    ASSERT_TRUE(part("info$infoText"));
+    EXPECT_FALSE(test::shown(*part("info$infoText"))) << "no warning to show";
+    // The picture is not loaded here: its middle is that of the box that the picture is fitted into.
+    const auto& rune = sale->child<HudImage>("info$runePicture");
+    const Point runeMiddle = rune.getDisplay()->localToGlobal({rune.m_Width / 2, rune.m_Height / 2});
+    const Rect lines = words("runeLabel").united(words("loot$name"));
+    EXPECT_NEAR(lines.y + lines.height / 2, runeMiddle.y, 2.0);
+    savePicture("beastcard-sale-without-warning");
     sale->close();
 }
 

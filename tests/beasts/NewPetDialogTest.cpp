@@ -3,7 +3,6 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
-#include "engine/vo/TimeLengthVO.h"
 #include "game/hud/dialog/beasts/ConfirmationDialogSellPet.h"
 #include "game/hud/dialog/beasts/NewPetDialog.h"
 #include "game/hud/dialog/beasts/NewPetStatsDialog.h"
@@ -11,7 +10,6 @@
 #include "game/tracked/CrystalDataVO.h"
 #include "generated/io2/PetSaveData.h"
 #include "managers/battle/CombatManager.h"
-#include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/beasts/PreviousPetStatsVO.h"
@@ -25,7 +23,6 @@
 namespace driftkin {
 namespace {
 
-using namespace std::chrono_literals;
 using BM = BuildingManager;
 
 class NewPet : public test::RulesTest {
@@ -33,18 +30,12 @@ protected:
     void SetUp() override {
         RulesTest::SetUp();
         species = MonsterManager::tagsArray.at(0);
-        species->rarity()->m_IncubationTime = make<TimeLengthVO>(10.0);
         incubator = addBuilding(BM::kBuildingTypeIncubation);
     }
 
     /// Lays an egg in the incubator, lets it finish, and taps the incubator.
     Ref<NewPetDialog> hatch() {
-        auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
-        egg->setMonsterId(species->id);
-        EXPECT_EQ(BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle,
-                                          {.eggData = egg}),
-                  BM::kAppointmentErrorNone);
-        wait(11s);
+        incubateEgg(*incubator, *species);
         return tapIncubator();
     }
 

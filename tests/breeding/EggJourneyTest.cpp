@@ -107,7 +107,7 @@ TEST_P(EggWaitingInTheCargo, SaysWhatFreesAnIncubatorAndTheAttackButtonStillLead
     EXPECT_TRUE(CampaignManager::s_CampaignHud) << "the campaign's map is up";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, EggWaitingInTheCargo, testing::Values("en", "fr", "de"),
+INSTANTIATE_TEST_SUITE_P(Languages, EggWaitingInTheCargo, testing::Values("en", "fr", "de", "ru"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/beasts/PreviousPetStatsVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/core/Unicode.h"
 
 namespace driftkin::test {
 namespace {
@@ -20,6 +23,21 @@ using BM = BuildingManager;
 
 Ref<EggDataVO> battleEgg() {
     return DialogTable::player().addEggToBattleEggQueue(MonsterManager::tagsArray.at(0)->id);
+}
+
+/// An egg of the species whose rarity the language names with the most letters, as the egg's pill writes it.
+Ref<EggDataVO> eggOfTheLongestRarityName() {
+    const MonsterTag* longest = nullptr;
+    std::size_t letters = 0;
+    for (const Ref<MonsterTag>& species : MonsterManager::tagsArray) {
+        const Ref<MonsterRarityTagVO> rarity = species->rarity();
+        if (!rarity) continue;
+        const std::string name = MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kEggNoun);
+        if (unicode::decode(name).size() <= letters) continue;
+        letters = unicode::decode(name).size();
+        longest = species.get();
+    }
+    return DialogTable::player().addEggToBattleEggQueue(longest ? longest->id : MonsterManager::tagsArray.at(0)->id);
 }
 
 /// Beasts of the first species, without a home.
@@ -43,6 +61,14 @@ Ref<Dialog> sellEggQuestion() {
 DRIFTKIN_DIALOG_CASE(NewEgg) {
     DialogTable::addBuilding(BM::kBuildingTypeIncubation);
     return HudCreationManager::newEggDialog(*battleEgg(), "building interaction", {});
+}
+
+// The rarity's pill holds the longest rarity name of the language ("Peu commun", "Ungewöhnlich").
+DRIFTKIN_DIALOG_CASE(NewEggOfTheLongestRarityName) {
+    DialogTable::addBuilding(BM::kBuildingTypeIncubation);
+    // The first egg above common explains itself once, in a dialog of its own.
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogUncommonEgg);
+    return HudCreationManager::newEggDialog(*eggOfTheLongestRarityName(), "building interaction", {});
 }
 
 DRIFTKIN_DIALOG_CASE(NewBattleEgg) {

@@ -91,8 +91,12 @@ DRIFTKIN_DIALOG_CASE(UnfinishedRaidNotice) {
                                           LocalizationManager::msg("raid_unfinished_info", {"22"}));
 }
 
+// One raid the homeworld held and one it lost, so that both of the rows' words are drawn.
 DRIFTKIN_DIALOG_CASE(LoginBattleReport) {
-    return HudCreationManager::loginBattleReportDialog({raidOnThePlayer(3), raidOnThePlayer(4)});
+    const Ref<BattleLogRecordVO> held = raidOnThePlayer(3);
+    held->m_StarRating = 0;
+    held->m_LunarStolen = 0;
+    return HudCreationManager::loginBattleReportDialog({held, raidOnThePlayer(4)});
 }
 
 DRIFTKIN_DIALOG_CASE(ShareReplayMessage) {

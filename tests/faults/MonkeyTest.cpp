@@ -304,8 +304,9 @@ protected:
             Player::player->setCurrency(kGrownLunar);
             if (BuildingManager::hasUpgrade(*building)) upgradeBuilding(*building);
         }
-        putTheActionBarAway();
-        dismissDialogs();
+        // The repairs' hours make the player due a raid of one of the server's own players, which reloads the game:
+        // it comes now rather than in the middle of a check.
+        letADueRaidOfTheResidentsCome();
     }
 
     /// Plays `actions` random actions from the seed, checking after each.

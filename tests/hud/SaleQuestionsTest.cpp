@@ -7,7 +7,6 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
 #include "engine/vo/CostVO.h"
-#include "engine/vo/TimeLengthVO.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
@@ -26,7 +25,6 @@
 #include "generated/io2/TileSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/battle/ElementManager.h"
-#include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
@@ -42,7 +40,6 @@
 namespace driftkin {
 namespace {
 
-using namespace std::chrono_literals;
 using BM = BuildingManager;
 
 /// One sale, made ready: how to ask its question again, what it pays, whether in dust rather than lunar, and whether
@@ -69,15 +66,8 @@ public:
     Sale hatchedBeast() {
         // A hatched beast may be sold only by a player who keeps three more.
         for (int i = 0; i < 3; ++i) addPet(3);
-        const auto species = MonsterManager::tagsArray.at(0);
-        species->rarity()->m_IncubationTime = make<TimeLengthVO>(10.0);
         const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
-        auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
-        egg->setMonsterId(species->id);
-        EXPECT_EQ(BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle,
-                                          {.eggData = egg}),
-                  BM::kAppointmentErrorNone);
-        wait(11s);
+        incubateEgg(*incubator, *MonsterManager::tagsArray.at(0));
         BM::handleBuildingClick(*incubator);
         frames();
         const auto dialog = queued<NewPetDialog>();

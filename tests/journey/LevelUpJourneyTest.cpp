@@ -12,6 +12,7 @@
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
+#include "engine/vo/CostVO.h"
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -295,6 +296,32 @@ TEST_F(LevelUpJourney, AFillWhosePriceBringsALevelLeavesRoomForTheLevelsLunarAnd
     EXPECT_EQ(player.currency() - before - payout, shown) << "the fill brought other than its card said";
     EXPECT_EQ(stargems - player.getCurrency2(), LootManager::gameVarToStarGems("currency", shown))
         << "the price is not that of what the fill brought";
+}
+
+TEST_F(LevelUpJourney, ABuildingBoughtWithLunarAtAFullStorageAsksNothingSinceItsPriceMakesRoomForTheLevelsLunar) {
+    // The lunar spent brings the experience that makes the level; the price leaves the storage before the level's
+    // lunar comes, so nothing is lost and the store must not say that something would be.
+    constexpr int kCryoVaultStoreItem = 41;
+    start(Save::afterTutorial().withLunar(1000));
+    dismissDialogs();
+    Player& player = *Player::player;
+    const Ref<StoreItemVO> vault = StoreManager::getItemById(kCryoVaultStoreItem);
+    ASSERT_TRUE(vault);
+    const int price = StoreManager::getCostByType(vault->getCosts(), CostVO::kCostTypeCurrency);
+    ASSERT_GE(price, Macro::currencyPayoutPerLevelUp()) << "the price makes room for a level's lunar";
+    ASSERT_GE(StoreManager::experienceForBuying(*vault), 1);
+    player.setXpTowardNextLevel(player.getXpTowardNextLevel() + player.getXPToGoBeforeLevelingUp() - 1);
+    player.setCurrency(player.getMaxCurrency());
+    const int cap = player.currency();
+    const int level = player.level();
+
+    tapStoreItem(kCryoVaultStoreItem);
+    EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogSimple>()) << "a loss is foretold where none comes";
+    agreeToACrowdedSpot();
+    confirmPlacement();
+    ASSERT_EQ(player.level(), level + 1);
+    EXPECT_TRUE(lunarLostNotices().empty()) << "lunar was lost beyond the cap";
+    EXPECT_EQ(player.currency(), cap - price + Macro::currencyPayoutPerLevelUp());
 }
 
 TEST_F(LevelUpJourney, TheSplashStandsOverAMissionThatTheLevelCompletesAndTheLevelUpDialogWaitsForTheMission) {

@@ -682,9 +682,15 @@ TEST_F(Journey, TheBoosterIsOfferedASpotBesideTheHabitatsAndOneWithoutThemSaysTh
     const std::set<int> standing = buildingLuids();
     StoreManager::buyTile(*StoreManager::getItemById(kLunarBooster), apart.back());
     runFor(500);
-    const Ref<Tile> booster = builtSince(standing);
+    const Ref<Tile> bought = builtSince(standing);
+    ASSERT_TRUE(bought);
+    waitUntilBuilt(*bought);
+    // So long a spell of building makes the player due a raid of one of the server's own players. The game asks
+    // whether one comes only while nothing is under way on the homeworld: it comes here, while the homeworld stands
+    // idle, rather than between two steps below. Its notice is read, and the save loads again.
+    letADueRaidOfTheResidentsCome();
+    const Ref<Tile> booster = newestBuilding(BuildingConstants::kBuildingTypeQuantum);
     ASSERT_TRUE(booster);
-    waitUntilBuilt(*booster);
     const std::string noHabitat = LocalizationManager::msg("boosting_lunar_booster_no_habitat");
     const std::string boost = LocalizationManager::msg("boosting_lunar_booster_desc");
     EXPECT_EQ(boostQuestion(*this, *booster), noHabitat + " " + boost);

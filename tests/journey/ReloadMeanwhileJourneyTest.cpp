@@ -2,16 +2,21 @@
 
 #include <atomic>
 
+#include "engine/playfield/Playfield.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
+#include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
 #include "platform/io/HttpTransport.h"
 #include "platform/services/NativeAlert.h"
 #include "server/Features.h"
@@ -30,6 +35,9 @@ namespace {
 constexpr int kStargemPouch = 101;
 constexpr double kPouchStargems = 100;
 constexpr int kSpentStargems = 10;
+// The laboratory of the packed store, and lunar enough to buy it.
+constexpr int kLaboratory = 44;
+constexpr int kLunarForALaboratory = 5000;
 
 /// Stands for a game whose save changes whenever a batch leaves.
 void touchTheSave() {
@@ -219,6 +227,36 @@ TEST_F(RaidedWhilePlaying, AStaleSessionAfterARaidsReloadCameAnotherWayIsNotCall
     runUntil([] { return NativeAlert::current() != nullptr; });
     EXPECT_EQ(NativeAlert::current()->options().message,
               LocalizationManager::msg(TransactionManager::kSessionKeyMismatchTag));
+}
+
+// A raid's reload drops whatever the player is in the middle of: a building being placed went, unpaid, with nothing
+// said. The game asks whether a raid comes only while nothing is under way on the homeworld, and asks again once the
+// player has finished.
+TEST_F(RaidedWhilePlaying, TheGameAsksWhetherARaidComesOnlyWhileNothingIsUnderWayOnTheHomeworld) {
+    start(Save::afterTutorial().withLunar(kLunarForALaboratory));
+    const auto askedMeanwhile = [&] {
+        s_RaidNow = true;
+        wait(std::chrono::milliseconds(PvpManager::kResidentRaidAskMillis + 5000));
+        return !s_RaidNow.load();
+    };
+    const int laboratories = StoreManager::getItemById(kLaboratory)->getTileCount();
+    tapStoreItem(kLaboratory);
+    agreeToACrowdedSpot();
+    ASSERT_TRUE(Game::getInstance()->playfield->isPlacementInProgress());
+    EXPECT_FALSE(askedMeanwhile()) << "asked while a building was being placed";
+    confirmPlacement();
+    EXPECT_EQ(StoreManager::getItemById(kLaboratory)->getTileCount(), laboratories + 1) << "the laboratory stands";
+
+    tapBuilding(BuildingManager::kBuildingTypeHabitat);
+    ASSERT_TRUE(Game::getInstance()->m_MainHud->hasTargetTile());
+    EXPECT_FALSE(askedMeanwhile()) << "asked while a building's action bar was up";
+    tap("PetButtonMC");
+    ASSERT_TRUE(DialogManager::getDialogByType<PetInfoDialog>());
+    EXPECT_FALSE(askedMeanwhile()) << "asked while a dialog was open";
+
+    dismissDialogs();
+    putTheActionBarAway();
+    EXPECT_TRUE(askedMeanwhile()) << "the homeworld is idle again";
 }
 
 }  // namespace

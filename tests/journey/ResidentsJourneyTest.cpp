@@ -191,6 +191,9 @@ TEST_F(ResidentsJourney, ANewPlayerWhoPlaysAnHourWithoutLeavingIsRaidedMeanwhile
         return count;
     };
     ASSERT_EQ(raidsOnMe(), 0) << "the start made no raid: the player has not been away";
+    // The game asks whether a raid comes only while nothing stands open on the homeworld: the player reads what the
+    // start shows first.
+    dismissDialogs();
 
     // The hand on the mouse keeps the game from going idle; the notice of the reload that the raid brings is read.
     std::vector<std::string> notices;

@@ -1,12 +1,15 @@
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
 #include "game/GameLoader.h"
+#include "game/Globals.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/Stage.h"
 #include "support/game/Journey.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin::test {
 namespace {
@@ -66,6 +69,43 @@ TEST_F(Journey, ANewPlayerTapsAStarterConfirmsItAndStillOwnsItAfterTheSaveIsLoad
     EXPECT_EQ(speciesOf(Player::player->pets.front()), wanted);
     EXPECT_EQ(starterDialog(), nullptr) << "a player with a beast is not asked again";
 }
+
+/// The game in the device's language of the parameter.
+class StarterInLanguage : public Journey, public testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        m_Language = GetParam();
+        Journey::SetUp();
+    }
+};
+
+// The choice shows the description of each starter as it is tapped, in as many lines as it has room for: a longer
+// one would be drawn too small to read.
+TEST_P(StarterInLanguage, EachStartersDescriptionIsDrawnWholeAndLargeEnoughToRead) {
+    runUntil(&Journey::playing);
+    runUntil([] { return starterDialog() != nullptr; });
+    const Ref<SelectFirstPetDialog> dialog = starterDialog();
+    for (int notice = 0; notice < 5 && !DialogManager::isActive(*dialog); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(300);
+    }
+    ASSERT_TRUE(DialogManager::isActive(*dialog));
+    for (const auto& button : dialog->petButtons()) {
+        const auto species = button->getObject<MonsterTag>(HudValueNames::kValueMonsterTag);
+        ASSERT_TRUE(species);
+        SCOPED_TRACE(species->debugName);
+        Journey::tap(*button);
+        runFor(300);
+        EXPECT_FALSE(dialog->selectedPetDescription().empty());
+        std::vector<std::string> faults = textFaults(*Globals::nativeStage);
+        for (std::string& fault : smallTexts(*Globals::nativeStage)) faults.push_back(std::move(fault));
+        EXPECT_THAT(faults, testing::IsEmpty());
+        savePicture(fmt::format("journey-starter-{}-{}", species->debugName, GetParam()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, StarterInLanguage, testing::Values("en", "fr", "it", "de", "es", "ru", "pt"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace driftkin::test

@@ -145,7 +145,6 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
         {L::kLanguageFrench, [] { return L::msg("tournament_rarity_elite"); }, "Tournoi d'élite"},
         {L::kLanguageFrench, [] { return L::msg("trials_common"); }, "Épreuves communes"},
         {L::kLanguageItalian, [] { return L::msg("tournament_rarity_rare"); }, "Torneo raro"},
-        {L::kLanguageFrench, [] { return L::msg("chat_time_just_now"); }, "à l'instant"},
         {L::kLanguageEnglish, [] { return L::msg("set_player_name_rules"); }, "2 to 16 letters, digits or spaces."},
         // The booster's question names it as the store and the island do.
         {L::kLanguageEnglish, [] { return L::msg("quantum_title"); }, "Lunar Booster"},
@@ -244,6 +243,35 @@ TEST(ShippedTexts, TheEquippingIntroductionSaysThatATalismanTeachesItsSkillAndIt
         for (const char* word : each.said) EXPECT_THAT(text, testing::HasSubstr(word)) << each.language;
         EXPECT_THAT(text, testing::Not(testing::HasSubstr(each.misreading))) << each.language;
     }
+}
+
+// A species has one description, and its page shows it for every form, the last as well as the first; so none calls
+// the beast a young one. The words are each language's for a young beast or a little one, as a description would use
+// them of the beast itself.
+TEST(ShippedTexts, ASpeciesDescriptionFitsEveryFormAndCallsNoneOfThemYoung) {
+    const Texts texts = shippedTexts();
+    using L = LocalizationManager;
+    const std::map<int, std::vector<std::string>> youngWords{
+        {L::kLanguageEnglish, {"cub", "little", "baby", "tiny"}},
+        {L::kLanguageFrench, {"un petit ", "bébé", "ourson"}},
+        {L::kLanguageGerman, {"junges", "baby", "winzig"}},
+        {L::kLanguageSpanish, {"cachorro", "bebé", "pequeñín"}},
+        {L::kLanguageItalian, {"cucciolo", "piccolino", "bebè"}},
+        {L::kLanguagePortugese, {"filhote", "bebê", "pequenino"}},
+        {L::kLanguageRussian, {"малыш", "детёныш", "крошка"}},
+    };
+    std::vector<std::string> young;
+    for (const auto& [key, message] : texts.all()) {
+        if (!key.starts_with("beast_") || !key.ends_with("_info")) continue;
+        for (const auto& [language, words] : youngWords) {
+            const std::string text = unicode::toLower(message.at(language));
+            for (const std::string& word : words) {
+                if (text.find(word) != std::string::npos)
+                    young.push_back(fmt::format("{} ({}): {}", key, language, word));
+            }
+        }
+    }
+    EXPECT_THAT(young, testing::IsEmpty());
 }
 
 // A locked planet's card asks the player to beat the planet named under it first; a word for a lost battle there

@@ -314,10 +314,10 @@ TEST_F(BattleLogScreens, EachReportRowSaysWhetherTheHomeworldHeldAndHowMuchLunar
     ASSERT_TRUE(report);
     auto& first = report->child<LoginBattleReportObject>("player0");
     auto& second = report->child<LoginBattleReportObject>("player1");
-    EXPECT_EQ(textOf(first, "info$result"), LocalizationManager::msg("battle_record_defense_won"));
+    EXPECT_EQ(textOf(first, "info$result"), LocalizationManager::msg("battle_report_held"));
     EXPECT_EQ(textOf(first, "info$lunarTaken"), "0");
     EXPECT_EQ(textOf(first, "info$medalDelta"), std::to_string(PvpManager::getMedalsDeltaFromRecord(*held)));
-    EXPECT_EQ(textOf(second, "info$result"), LocalizationManager::msg("battle_record_defense_lost"));
+    EXPECT_EQ(textOf(second, "info$result"), LocalizationManager::msg("battle_report_lost"));
     EXPECT_EQ(textOf(second, "info$lunarTaken"), "12,345");
     savePicture("battle-report-results");
 }

@@ -1,10 +1,14 @@
 // The raid screen before anybody is found: the search waits with its spinner, and the start waits for an opponent.
 
+#include "engine/tags/RewardTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/HudValueNames.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "game/tracked/CrystalDataVO.h"
 #include "managers/DialogManager.h"
+#include "managers/battle/ElementManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -83,6 +87,37 @@ TEST_F(RaidScreen, AFigureIsDrawnAtTheSizeItFitsNotAtTheSizeOfALongerOneBeforeIt
     EXPECT_EQ(bonus.getText(), atStake.getText());
     EXPECT_DOUBLE_EQ(test::drawnTextSize(bonus.textField()), test::drawnTextSize(atStake.textField()));
     savePicture("raid-screen-figures");
+    DialogManager::onAndroidBackButton();
+    frames();
+}
+
+// A crystal that a win would bring takes three lines in the loot box: its element, its attack and its defense. They
+// stand inside the box, clear of its edge, as the loot box is drawn on the raid screen.
+TEST_F(RaidScreen, ACrystalsThreeLinesStandInsideTheLootBoxClearOfItsEdge) {
+    const auto screen = open();
+    ASSERT_TRUE(screen);
+    const auto crystal = make<CrystalDataVO>();
+    crystal->setElementId(ElementManager::nameToId("lightning"));
+    crystal->setAttack(3);
+    crystal->setDefense(3);
+    const auto loot = make<RewardTag>();
+    loot->m_Type = RewardTag::kRewardTypeCrystal;
+    loot->m_CrystalData = crystal;
+    auto& box = screen->child<HudElement>("reward");
+    box.addVariable(loot, HudValueNames::kValueReward);
+    auto& words = box.child<HudText>("reward$describeWithFigures");
+    words.setVisible(true);
+    box.updateDisplay();
+    frames();
+    ASSERT_EQ(words.textField().numLines(), 3) << words.getText();
+    // The box's edge is an ink line 3 pixels thick; the words keep 2 pixels from it.
+    constexpr double kEdge = 3 + 2;
+    const Rect frame = box.getDisplay()->getBounds(stage);
+    const Rect drawn = test::drawnWordsOf(words.textField());
+    EXPECT_GE(drawn.y, frame.y + kEdge) << "the first line on the box's top edge";
+    EXPECT_LE(drawn.bottom(), frame.bottom() - kEdge) << "the last line on the box's bottom edge";
+    EXPECT_THAT(test::textFaults(*box.getDisplay()), testing::IsEmpty());
+    savePicture("raid-screen-crystal-loot");
     DialogManager::onAndroidBackButton();
     frames();
 }

@@ -20,20 +20,14 @@
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "support/game/RewardTags.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
 namespace {
 
 using FS = FriendsScrollCollection;
-
-Ref<RewardTag> lunar(int amount) {
-    auto reward = make<RewardTag>();
-    reward->m_Type = RewardTag::kRewardTypeGameVar;
-    reward->m_GameVar = Player::GAME_VAR_CURRENCY;
-    reward->m_Value = amount;
-    return reward;
-}
+using test::lunarReward;
 
 Ref<GiftVO> gift(int type, int value, int status, std::int64_t giverId) {
     auto made = make<GiftVO>();
@@ -86,12 +80,12 @@ protected:
 };
 
 TEST_F(FriendsDialogs, TheGiftsTabListsTheDailyBonusThenRewardGiftsNewestFirstThenPlayerGifts) {
-    GiftInbox::setDailyBonusGift(lunar(100));
+    GiftInbox::setDailyBonusGift(lunarReward(100));
     // Added at 1000 with sub-sort orders 0 and 1, and at 2000.
-    GiftInbox::addRewardGift("first", kGiftSourceAdmin, *lunar(10), "", 0 - 100 * 1000);
-    GiftInbox::addRewardGift("second", kGiftSourceAdmin, *lunar(20), "referral_gift_giver", 1 - 100 * 1000);
-    GiftInbox::addRewardGift("third", kGiftSourceSpecialEvent, *lunar(30), "", 0 - 100 * 2000);
-    GiftInbox::addRewardGift("third", kGiftSourceSpecialEvent, *lunar(99), "", 0);
+    GiftInbox::addRewardGift("first", kGiftSourceAdmin, *lunarReward(10), "", 0 - 100 * 1000);
+    GiftInbox::addRewardGift("second", kGiftSourceAdmin, *lunarReward(20), "referral_gift_giver", 1 - 100 * 1000);
+    GiftInbox::addRewardGift("third", kGiftSourceSpecialEvent, *lunarReward(30), "", 0 - 100 * 2000);
+    GiftInbox::addRewardGift("third", kGiftSourceSpecialEvent, *lunarReward(99), "", 0);
     GiftInbox::s_GiftsToGive = {gift(GiftVO::kGiftTypeLunar, 1500, GiftVO::kGiftStatusGiven, 41),
                                 gift(GiftVO::kGiftTypeLunar, 1500, GiftVO::kGiftStatusAdmin, 1)};
     const auto dialog = open();
@@ -244,8 +238,8 @@ TEST_F(FriendsDialogs, EveryTabWorksWithNothingToShow) {
 
 TEST_F(FriendsDialogs, WaitingGiftsBelongToTheAccountThatLoadedThem) {
     GiftInbox::openFor(kPlayerId);
-    GiftInbox::setDailyBonusGift(lunar(100));
-    GiftInbox::addRewardGift("held", kGiftSourceAdmin, *lunar(10), "", 0);
+    GiftInbox::setDailyBonusGift(lunarReward(100));
+    GiftInbox::addRewardGift("held", kGiftSourceAdmin, *lunarReward(10), "", 0);
     GiftInbox::s_GiftsToGive = {gift(GiftVO::kGiftTypeLunar, 5, GiftVO::kGiftStatusGiven, 41)};
     const auto holds = [](const std::string& uniqueId) {
         return std::ranges::any_of(GiftInbox::s_RewardGifts,
@@ -253,7 +247,7 @@ TEST_F(FriendsDialogs, WaitingGiftsBelongToTheAccountThatLoadedThem) {
     };
 
     // The player's save is read again for the same account: what waits stays.
-    player().addRewardGift(kGiftSourceAdmin, *lunar(20));
+    player().addRewardGift(kGiftSourceAdmin, *lunarReward(20));
     EXPECT_TRUE(holds("held"));
     EXPECT_TRUE(GiftInbox::getDailyBonus());
     EXPECT_EQ(GiftInbox::s_GiftsToGive.size(), 1U);
@@ -261,7 +255,7 @@ TEST_F(FriendsDialogs, WaitingGiftsBelongToTheAccountThatLoadedThem) {
 
     // Another account's save: only its own reward gifts are left.
     player().playerID = kPlayerId + 1;
-    player().addRewardGift(kGiftSourceSpecialEvent, *lunar(30));
+    player().addRewardGift(kGiftSourceSpecialEvent, *lunarReward(30));
     player().playerID = kPlayerId;
     EXPECT_FALSE(holds("held"));
     EXPECT_FALSE(GiftInbox::getDailyBonus());

@@ -35,6 +35,7 @@
 #include "support/game/Alliances.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/RewardTags.h"
 
 namespace driftkin::test {
 namespace {
@@ -182,14 +183,6 @@ TEST_F(Journey, AGiftFromAFriendsRowReachesTheFriend) {
 
 namespace driftkin::test {
 namespace {
-
-Ref<RewardTag> lunarReward(int amount) {
-    auto reward = make<RewardTag>();
-    reward->m_Type = RewardTag::kRewardTypeGameVar;
-    reward->m_GameVar = Player::GAME_VAR_CURRENCY;
-    reward->m_Value = amount;
-    return reward;
-}
 
 bool aPlayerGiftWaits(int type, int value) {
     return std::ranges::any_of(GiftInbox::s_GiftsToGive, [&](const Ref<GiftVO>& gift) {

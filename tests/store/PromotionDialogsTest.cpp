@@ -5,11 +5,13 @@
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/screen/Game.h"
 #include "generated/io2/PromotionSaveData.h"
 #include "managers/data/GlobalDataManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/store/PromotionManager.h"
 #include "managers/store/StoreIapVO.h"
@@ -19,6 +21,7 @@
 #include "platform/services/Billing.h"
 #include "platform/services/NativeAlert.h"
 #include "platform/services/Trackers.h"
+#include "support/game/RewardTags.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -187,6 +190,26 @@ TEST_F(PromotionDialogs, AStargemBeastIsPaidForAndArrivesOnlyWhenThePlayerHasThe
     takeProblems();
     EXPECT_EQ(player().getCurrency2(), 25) << "too few gems left for a second one";
     EXPECT_EQ(beastsOfOffer(), 1);
+}
+
+TEST_F(PromotionDialogs, AStargemOfferWhosePriceMakesALevelCountsTheLevelsLunarBeforeItIsBought) {
+    // The stargems paid bring the experience that makes the level; the offer's lunar fills the storage to the brim,
+    // and the level's lunar would then be lost.
+    constexpr int kOfferLunar = 1500;
+    player().setLevel(9);
+    const auto item = offer(4901, CostVO::kCostTypeCurrency2, 20, 50);
+    item->m_Rewards = {test::lunarReward(kOfferLunar)};
+    ASSERT_GE(StoreManager::experienceForBuying(*item), 1);
+    player().setCurrency2(100);
+    player().setXpTowardNextLevel(player().getXpTowardNextLevel() + player().getXPToGoBeforeLevelingUp() - 1);
+    player().setCurrency(player().getMaxCurrency() - kOfferLunar);
+    const auto dialog = openSingle(item);
+    tap(*dialog, PromotionDialog::kBuyButton);
+    frames();
+    const auto question = queued<ConfirmationDialogSimple>();
+    ASSERT_TRUE(question) << "the level's lunar would go without a word";
+    EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("storage_overflow_title"));
+    EXPECT_EQ(player().getCurrency2(), 100) << "nothing is paid before the answer";
 }
 
 TEST_F(PromotionDialogs, AFailedPurchaseInMoneyKeepsTheDialogOpenAndGivesNothing) {

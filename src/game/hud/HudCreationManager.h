@@ -98,7 +98,9 @@ public:
 
     static Ref<Dialog> newEggDialog(EggDataVO& egg, const std::string& source, Callback<void()> callback,
                                     const Ref<Tile>& tile = nullptr);
-    static Ref<Dialog> newBattleEggDialog(EggDataVO& egg, const std::string& source, Callback<void()> callback);
+    /// `afterKeeping` runs once the player keeps the egg in the cargo.
+    static Ref<Dialog> newBattleEggDialog(EggDataVO& egg, const std::string& source, Callback<void()> callback,
+                                          Callback<void()> afterKeeping = {});
     /// Answers true for sold, false for incubate, and exit for no choice.
     static Ref<Dialog> dealWithBattleEggDialog(EggDataVO& egg, const std::string& source,
                                                ConfirmationCallback callback);

@@ -4,8 +4,7 @@
 #include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
 #include "game/hud/HudCreationManager.h"
-#include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
-#include "game/hud/dialog/beasts/crystals/NewCrystalDialog.h"
+#include "game/hud/dialog/DialogCodes.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -58,9 +57,9 @@ Ref<EggDataVO> Player::getFirstEggData() const {
 bool Player::checkBattleEggQueue(Callback<void()> afterKeeping) {
     const auto egg = getFirstEggData();
     if (!egg) return false;
-    const auto dialog = HudCreationManager::newBattleEggDialog(
-        *egg, "wild battle victory", [owner = Ref<Player>(this), egg] { owner->removeEggFromBattleEggQueue(*egg); });
-    if (const auto eggDialog = refCast<NewBattleEggDialog>(dialog)) eggDialog->setAfterKeeping(std::move(afterKeeping));
+    HudCreationManager::newBattleEggDialog(
+        *egg, "wild battle victory", [owner = Ref<Player>(this), egg] { owner->removeEggFromBattleEggQueue(*egg); },
+        std::move(afterKeeping));
     if (!BuildingManager::getBestIncubator({.eggData = egg})) {
         TutorialManager::showTutorialDialog(kNoIncubatorTutorialDialog);
         TutorialManager::setTutorialDialogViewed(kNoIncubatorTutorialDialog);
@@ -108,7 +107,7 @@ bool Player::checkBattleCrystalQueue(Callback<void()> afterKeeping) {
     const auto crystal = getFirstCrystalData();
     if (!crystal) return false;
     HudCreationManager::newCrystalDialog(*crystal, [afterKeeping = std::move(afterKeeping)](DialogResult result) {
-        if (result == NewCrystalDialog::kReturnTypeCargo && afterKeeping) afterKeeping();
+        if (result == kReturnTypeCargo && afterKeeping) afterKeeping();
     });
     return true;
 }

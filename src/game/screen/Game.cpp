@@ -12,6 +12,7 @@
 #include "game/battle/PlayerBattle.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/assets/AssetManager.h"
@@ -271,9 +272,19 @@ void Game::updatePlay(std::int64_t now) {
     checkForIdle(now);
 }
 
+bool Game::homeworldIsIdle() const {
+    if (playfield && (playfield->isPlacementInProgress() || playfield->isTileSelectInProgress())) return false;
+    if (m_MainHud && (m_MainHud->hasTargetTile() || m_MainHud->targetTileHud() || m_MainHud->isChatWindowOpen())) {
+        return false;
+    }
+    // A purchase shows its waiting dialog until the store answers.
+    return !DialogManager::hasDialog();
+}
+
 void Game::updateResidentRaids(std::int64_t now) {
-    // Only the homeworld in play outside the tutorial may take the reload that such a raid forces.
-    if (s_Mode == GAME_MODE_PLAY && onHomeWorld() && TutorialManager::finishedTutorial()) {
+    // Only the homeworld in play outside the tutorial may take the reload that such a raid forces, and only while the
+    // player is in the middle of nothing there: the reload drops a placement, a dialog or a purchase on its way.
+    if (s_Mode == GAME_MODE_PLAY && onHomeWorld() && TutorialManager::finishedTutorial() && homeworldIsIdle()) {
         PvpManager::updateResidentRaids(now);
     } else {
         PvpManager::holdResidentRaids();

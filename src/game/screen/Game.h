@@ -261,6 +261,9 @@ private:
     void updatePlay(std::int64_t now);
     /// Asks now and then whether one of the server's own players raids the homeworld, or holds the question back.
     void updateResidentRaids(std::int64_t now);
+    /// Whether nothing is under way on the homeworld that a reload would drop: no placement or choice of a building,
+    /// no dialog, action bar or chat window open.
+    bool homeworldIsIdle() const;
 
     // The steps of loading, in order. One that waits returns without changing the mode.
     void updateLoading();

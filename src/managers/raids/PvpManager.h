@@ -51,9 +51,10 @@ public:
     /// How often the game asks whether one of the server's own players raids the homeworld now.
     static constexpr std::int64_t kResidentRaidAskMillis = 60'000;
 
-    /// Called by every frame of play on the homeworld outside the tutorial, where a reload that a raid forces takes
-    /// nothing from the player: now and then it asks the server, which decides and settles the raid. The session is
-    /// stale after one, and the game loads the save again at once.
+    /// Called by every frame of play on the homeworld outside the tutorial while nothing is under way there (no
+    /// placement, dialog, action bar or chat window), where a reload that a raid forces takes nothing from the
+    /// player: now and then it asks the server, which decides and settles the raid. The session is stale after one,
+    /// and the game loads the save again at once.
     static void updateResidentRaids(std::int64_t now);
     /// Called by every other frame: a question that has not left yet is withdrawn, and asked again on the homeworld.
     static void holdResidentRaids();

@@ -368,6 +368,10 @@ int StoreManager::experienceForBuying(const StoreItemVO& item) {
     return xp;
 }
 
+PaidFirst StoreManager::paidFirst(const StoreItemVO& item) {
+    return {.xp = experienceForBuying(item), .lunar = getCostByType(item.getCosts(), CostVO::kCostTypeCurrency)};
+}
+
 std::vector<Ref<GameConditionVO>> StoreManager::getItemConditions(const StoreItemVO& item) {
     if (!isSingleReward(item, RewardTag::kRewardTypeTile) || !item.getItemTag()) return item.m_Conditions;
     const int tier = tierIndex(item, item.m_TieredConditions.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/player/PaidFirst.h"
 #include "game/player/SourceInfo.h"
 #include "platform/core/Core.h"
 
@@ -89,6 +90,9 @@ public:
     static int getFillItemAmount(const StoreItemVO& item);
     /// The experience that paying the item's current price brings.
     static int experienceForBuying(const StoreItemVO& item);
+    /// What paying the item's current price does before its rewards land: for the question about lunar or dust that
+    /// the storage could not take.
+    static PaidFirst paidFirst(const StoreItemVO& item);
     static std::vector<Ref<GameConditionVO>> getItemConditions(const StoreItemVO& item);
     static std::vector<Ref<GameConditionVO>> getItemMaximumConditions(const StoreItemVO& item);
     /// The stargems that the item grants.

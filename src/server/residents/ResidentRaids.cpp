@@ -1,7 +1,8 @@
 // Raids of the server's own players, so that a player alone on the server meets the defence log, the report of a
 // raid, and revenge. Nothing runs on a timer: a raid is made when its defender's game logs in or resumes after a time
 // away, before it loads anything, or when a game in play asks whether one comes now (it asks only on the homeworld,
-// outside battles and the tutorial). Either is settled as a game's own report settles a raid.
+// outside battles and the tutorial, while the player has nothing under way there). Either is settled as a game's own
+// report settles a raid.
 
 #include "platform/core/Log.h"
 #include "server/raids/LunarAtStake.h"

@@ -125,6 +125,10 @@ public:
     /// Puts a building's action bar away with the back key, if one is up, so that the HUD's buttons that step aside
     /// under it come back.
     Journey& putTheActionBarAway();
+    /// Leaves the homeworld idle for as long as the game takes to ask whether one of the server's own players raids it,
+    /// and answers the notice of a raid that came, after which the save has loaded again. A journey whose long spells
+    /// of building make the player due such a raid lets it come here rather than between two of its later steps.
+    Journey& letADueRaidOfTheResidentsCome();
     /// Presses Escape, as the window's key path gives it, and lets a second pass for what it brings up.
     static void pressEscape();
     /// Lets the time pass on the virtual clock; the message that an idle game shows is answered as a player would.

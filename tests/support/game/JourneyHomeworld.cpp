@@ -19,6 +19,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingManagerState.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/raids/PvpManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "platform/core/Numbers.h"
@@ -48,6 +49,8 @@ constexpr int kMostSecondsPastTimer = 30;
 /// How often, and for how long at most, the player waits for the loading screen to make way for the homeworld.
 constexpr int kLoadingLookMillis = 250;
 constexpr std::int64_t kLongestLoadingMillis = 60'000;
+/// Time enough for the question whether a raid came to reach the server and its answer to come back.
+constexpr std::int64_t kRaidAnswerMillis = 5000;
 
 /// The loading screen, which stands over the homeworld while a level loads, as on the way back from a battle, or behind
 /// a notice of the game (a lost connection, a reload after a raid), takes the presses that would drag the homeworld:
@@ -232,6 +235,14 @@ Journey& Journey::putTheActionBarAway() {
     // slides away within the second that the key's press lets pass, before it lets the building go.
     pressEscape();
     if (hud->hasTargetTile()) throw std::runtime_error("the back key leaves the action bar up");
+    return *this;
+}
+
+Journey& Journey::letADueRaidOfTheResidentsCome() {
+    dismissDialogs();
+    putTheActionBarAway();
+    runFor(PvpManager::kResidentRaidAskMillis + kRaidAnswerMillis);
+    answerTheNotice();
     return *this;
 }
 

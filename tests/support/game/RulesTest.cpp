@@ -7,12 +7,15 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/TileTag.h"
 #include "engine/vo/FilenameTagVO.h"
+#include "engine/vo/TimeLengthVO.h"
 #include "game/Globals.h"
 #include "managers/arena/ChallengeManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/BreedingManager.h"
+#include "managers/beasts/EggDataVO.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
@@ -167,6 +170,18 @@ Ref<Tile> RulesTest::addBuilding(const std::string& buildingType, int upgrade) {
 
 Ref<Pet> RulesTest::addPet(int level, std::optional<int> speciesId) {
     return player().newPetById(speciesId.value_or(MonsterManager::tagsArray.at(0)->id), level, "test");
+}
+
+void RulesTest::incubateEgg(Tile& incubator, MonsterTag& species) {
+    using namespace std::chrono_literals;
+    constexpr auto kIncubation = 10s;
+    species.rarity()->m_IncubationTime = make<TimeLengthVO>(static_cast<double>(kIncubation.count()));
+    const auto egg = make<EggDataVO>(save().m_BattleEggQueue.add());
+    egg->setMonsterId(species.id);
+    EXPECT_EQ(BuildingManager::scheduleAppointment(incubator, BuildingManager::kAppointmentTypeIncubate,
+                                                   BuildingManager::kAppointmentSlotIdle, {.eggData = egg}),
+              BuildingManager::kAppointmentErrorNone);
+    wait(kIncubation + 1s);
 }
 
 double RulesTest::now() {

@@ -6,6 +6,11 @@
 #include "managers/data/Macro.h"
 #include "support/game/ScreenTest.h"
 
+namespace driftkin {
+class MonsterTag;
+class Tile;
+}  // namespace driftkin
+
 namespace driftkin::test {
 
 /// Starts every manager that holds rules or definitions. The global data and the texts must be loaded.
@@ -52,6 +57,9 @@ protected:
     static Ref<Tile> addBuilding(const std::string& buildingType, int upgrade = 0);
     /// A beast without a home, of the first species unless one is given.
     static Ref<Pet> addPet(int level = 1, std::optional<int> speciesId = {});
+    /// Lays an egg of the species in the incubator and lets it finish, the rarity's incubation made ten seconds long;
+    /// a tap on the incubator then shows the beast hatched.
+    static void incubateEgg(Tile& incubator, MonsterTag& species);
 
     static double now();
     /// Moves the local and the server's clock on, and runs the ticks that are then due, once each.

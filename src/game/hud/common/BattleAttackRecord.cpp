@@ -33,6 +33,10 @@ constexpr char kNoReplayText[] = "noReplayText";
 constexpr char kPetPart[] = "pet";
 constexpr char kWon[] = "battle_record_defense_won";
 constexpr char kLost[] = "battle_record_defense_lost";
+// The report's rows stand beside the raider's name, where "Victory" could be read as the raider's: they speak for
+// the defender.
+constexpr char kReportHeld[] = "battle_report_held";
+constexpr char kReportLost[] = "battle_report_lost";
 constexpr char kReplayNote[] = "replayNote";
 // Why a row's replay button cannot be tapped.
 constexpr char kNoBattleFought[] = "battle_log_no_battle";
@@ -249,7 +253,7 @@ int LoginBattleReportObject::medalDelta() const {
 std::string LoginBattleReportObject::result() const {
     const Ref<BattleLogRecordVO> shown = getObject<BattleLogRecordVO>(kValuePlayer);
     if (!shown) return {};
-    return LocalizationManager::msg(shown->m_StarRating == 0 ? kWon : kLost);
+    return LocalizationManager::msg(shown->m_StarRating == 0 ? kReportHeld : kReportLost);
 }
 
 std::string LoginBattleReportObject::lunarTaken() const {

@@ -45,9 +45,6 @@ std::pair<std::string, std::string> splitRootAndMember(const std::string& name) 
 }
 
 std::string timeAgoText(int count) {
-    // A line of a few seconds reads as just written; "0 s ago" reads as a figure that failed.
-    constexpr int kJustNowSeconds = 10;
-    if (count < kJustNowSeconds) return LocalizationManager::msg("chat_time_just_now");
     struct Unit {
         int size;
         const char* one;

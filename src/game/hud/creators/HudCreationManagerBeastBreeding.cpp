@@ -42,9 +42,11 @@ Ref<Dialog> HudCreationManager::newEggDialog(EggDataVO& egg, const std::string& 
     return dialog;
 }
 
-Ref<Dialog> HudCreationManager::newBattleEggDialog(EggDataVO& egg, const std::string& source,
-                                                   Callback<void()> callback) {
-    return openDialog<NewBattleEggDialog>(egg, source, std::move(callback));
+Ref<Dialog> HudCreationManager::newBattleEggDialog(EggDataVO& egg, const std::string& source, Callback<void()> callback,
+                                                   Callback<void()> afterKeeping) {
+    const auto dialog = openDialog<NewBattleEggDialog>(egg, source, std::move(callback));
+    dialog->setAfterKeeping(std::move(afterKeeping));
+    return dialog;
 }
 
 Ref<Dialog> HudCreationManager::dealWithBattleEggDialog(EggDataVO& egg, const std::string& source,

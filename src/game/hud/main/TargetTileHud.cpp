@@ -339,56 +339,6 @@ void TargetTileHud::createAllianceChallengeGroup() {
     }
 }
 
-void TargetTileHud::bindSpeedUpCost(const Ref<display::DisplayObject>& button, Tile& tile, AppointmentType type,
-                                    int slot) {
-    const auto costs = BM::getCostsForSpeedUpAppointment(tile, type, slot);
-    addVariable(costs.empty() ? Value() : Value(costs.front()), "cost", button->name());
-    watchJob(button, tile, type, slot);
-    const std::string symbol = button->linkageName();
-    if (symbol == "FinishNowButtonMC" || symbol == "FinishUpgradeButtonMC" || symbol == "FinishBreedingButtonMC") {
-        if (std::find(m_CostButtons.begin(), m_CostButtons.end(), button) == m_CostButtons.end())
-            m_CostButtons.push_back(button);
-    }
-}
-
-/// Red while the player's stargems are below the bound speed-up cost, which falls as the job runs.
-void TargetTileHud::markUnaffordable(const Ref<display::DisplayObject>& button) {
-    const auto widget = getChildElementByDisplay(*button);
-    if (!widget) return;
-    const auto text = widget->findChild<HudText>("cost$value");
-    if (!text || !widget->getObject<CostVO>("cost")) return;
-    showPrice(*text, [widget] {
-        const auto cost = widget->getObject<CostVO>("cost");
-        const auto player = Player::getInstance();
-        return !cost || !player || player->getCurrency2() >= cost->value;
-    });
-}
-
-void TargetTileHud::showPrice(HudText& text, Callback<bool()> affordable) {
-    m_ShownPrices.push_back(
-        {.text = Ref<HudText>(&text), .ownColour = text.textField().textColor(), .affordable = std::move(affordable)});
-    if (const auto player = Player::getInstance(); player && !m_Payer) {
-        m_Payer = player;
-        for (const char* event :
-             {Player::EVENT_CURRENCY_CHANGE, Player::EVENT_CURRENCY2_CHANGE, Player::kEventDustChange})
-            player->addEventListener(event, this, &TargetTileHud::recolourPrices);
-    }
-    recolourPrices();
-}
-
-void TargetTileHud::recolourPrices() {
-    for (const ShownPrice& price : m_ShownPrices)
-        price.text->setColor(price.affordable() ? price.ownColour : kInsufficientFundsTextFormat);
-}
-
-void TargetTileHud::stopFollowingBalance() {
-    m_ShownPrices.clear();
-    const auto player = std::exchange(m_Payer, nullptr);
-    if (!player) return;
-    for (const char* event : {Player::EVENT_CURRENCY_CHANGE, Player::EVENT_CURRENCY2_CHANGE, Player::kEventDustChange})
-        player->removeEventListener(event, this, &TargetTileHud::recolourPrices);
-}
-
 // ---- Name label ----
 
 std::string TargetTileHud::labelText(const Tile& tile) {

@@ -1,11 +1,12 @@
-// The bar's watch over the jobs whose price it shows: once one ends or is handed over, the bar is built again, so that
-// it never offers to buy the end of a job that has already ended.
+// The bar's prices, and its watch over the jobs whose price it shows: once one ends or is handed over, the bar is built
+// again, so that it never offers to buy the end of a job that has already ended.
 
 #include "engine/objects/Tile.h"
 #include "engine/vo/CostVO.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
+#include "game/player/Player.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/network/TimeManager.h"
@@ -84,19 +85,6 @@ void TargetTileHud::checkWatchedJobs() {
     recolourPrices();
 }
 
-void TargetTileHud::refreshSpeedUpPrices(Tile& tile) {
-    for (const WatchedJob& job : m_WatchedJobs) {
-        if (job.state != kJobRunning || !job.button) continue;
-        const auto costs = BM::getCostsForSpeedUpAppointment(tile, job.type, job.slot);
-        if (costs.empty() || !costs.front()) continue;
-        const auto bound = getChildElementByDisplay(*job.button);
-        const auto shown = bound ? bound->getObject<CostVO>("cost") : nullptr;
-        if (shown && shown->value == costs.front()->value) continue;
-        addVariable(Value(costs.front()), "cost", job.button->name());
-        if (const auto text = bound ? bound->findChild<HudText>("cost$value") : nullptr) text->updateDisplay();
-    }
-}
-
 bool TargetTileHud::handOverEndedJob(AppointmentType type, int slot, CompleteFinish complete) {
     const Ref<Tile> tile = m_Tile;
     if (!tile || jobState(*tile, type, slot) != kJobEnded) return false;
@@ -109,6 +97,71 @@ bool TargetTileHud::handOverEndedJob(AppointmentType type, int slot, CompleteFin
     if (const auto hud = mainHud()) hud->clearTargetTile();
     BM::handleBuildingClick(*tile);
     return true;
+}
+
+// ---- Prices ----
+
+void TargetTileHud::bindSpeedUpCost(const Ref<display::DisplayObject>& button, Tile& tile, AppointmentType type,
+                                    int slot) {
+    const auto costs = BM::getCostsForSpeedUpAppointment(tile, type, slot);
+    addVariable(costs.empty() ? Value() : Value(costs.front()), "cost", button->name());
+    watchJob(button, tile, type, slot);
+    const std::string symbol = button->linkageName();
+    if (symbol == "FinishNowButtonMC" || symbol == "FinishUpgradeButtonMC" || symbol == "FinishBreedingButtonMC") {
+        if (std::find(m_CostButtons.begin(), m_CostButtons.end(), button) == m_CostButtons.end())
+            m_CostButtons.push_back(button);
+    }
+}
+
+/// Red while the player's stargems are below the bound speed-up cost, which falls as the job runs.
+void TargetTileHud::markUnaffordable(const Ref<display::DisplayObject>& button) {
+    const auto widget = getChildElementByDisplay(*button);
+    if (!widget) return;
+    const auto text = widget->findChild<HudText>("cost$value");
+    if (!text || !widget->getObject<CostVO>("cost")) return;
+    showPrice(*text, [widget] {
+        const auto cost = widget->getObject<CostVO>("cost");
+        const auto player = Player::getInstance();
+        return !cost || !player || player->getCurrency2() >= cost->value;
+    });
+}
+
+void TargetTileHud::showPrice(HudText& text, Callback<bool()> affordable) {
+    m_ShownPrices.push_back(
+        {.text = Ref<HudText>(&text), .ownColour = text.textField().textColor(), .affordable = std::move(affordable)});
+    if (const auto player = Player::getInstance(); player && !m_Payer) {
+        m_Payer = player;
+        for (const char* event :
+             {Player::EVENT_CURRENCY_CHANGE, Player::EVENT_CURRENCY2_CHANGE, Player::kEventDustChange})
+            player->addEventListener(event, this, &TargetTileHud::recolourPrices);
+    }
+    recolourPrices();
+}
+
+void TargetTileHud::recolourPrices() {
+    for (const ShownPrice& price : m_ShownPrices)
+        price.text->setColor(price.affordable() ? price.ownColour : kInsufficientFundsTextFormat);
+}
+
+void TargetTileHud::stopFollowingBalance() {
+    m_ShownPrices.clear();
+    const auto player = std::exchange(m_Payer, nullptr);
+    if (!player) return;
+    for (const char* event : {Player::EVENT_CURRENCY_CHANGE, Player::EVENT_CURRENCY2_CHANGE, Player::kEventDustChange})
+        player->removeEventListener(event, this, &TargetTileHud::recolourPrices);
+}
+
+void TargetTileHud::refreshSpeedUpPrices(Tile& tile) {
+    for (const WatchedJob& job : m_WatchedJobs) {
+        if (job.state != kJobRunning || !job.button) continue;
+        const auto costs = BM::getCostsForSpeedUpAppointment(tile, job.type, job.slot);
+        if (costs.empty() || !costs.front()) continue;
+        const auto bound = getChildElementByDisplay(*job.button);
+        const auto shown = bound ? bound->getObject<CostVO>("cost") : nullptr;
+        if (shown && shown->value == costs.front()->value) continue;
+        addVariable(Value(costs.front()), "cost", job.button->name());
+        if (const auto text = bound ? bound->findChild<HudText>("cost$value") : nullptr) text->updateDisplay();
+    }
 }
 
 }  // namespace driftkin

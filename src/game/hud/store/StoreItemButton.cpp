@@ -269,11 +269,9 @@ void StoreItemButton::onItemClick() {
     // Lunar or dust that the storage cannot take would be lost: the player hears of it before paying. The price is
     // paid first: its experience counts, since a level that it makes pays lunar too, and the lunar it takes makes room.
     const Ref<StoreItemButton> self(this);
-    const PaidFirst paid{.xp = StoreManager::experienceForBuying(*m_SelectedItem),
-                         .lunar = StoreManager::getCostByType(m_SelectedItem->getCosts(), CostVO::kCostTypeCurrency)};
     HudCreationManager::askAboutOverflow(
         m_SelectedItem->m_Rewards, HudCreationManager::OverflowQuestion::kBuy, [self] { self->chooseHowToBuy(); }, {},
-        paid);
+        StoreManager::paidFirst(*m_SelectedItem));
 }
 
 void StoreItemButton::chooseHowToBuy() {

@@ -23,6 +23,26 @@ ConfirmationDialogSellPet::ConfirmationDialogSellPet(std::uint32_t flags, Confir
     }
 }
 
+void ConfirmationDialogSellPet::start() {
+    ConfirmationDialog::start();
+    centreTheRuneWithoutAWarning();
+}
+
+// The warning's lines stand under the rune's name, and the layout keeps room for them. A sale without a warning hides
+// that room and brings the rune's two lines down into the middle of it, beside the rune's picture, so that no empty
+// band stays under them.
+void ConfirmationDialogSellPet::centreTheRuneWithoutAWarning() {
+    if (!m_InfoText.empty()) return;
+    const auto container = getDisplayAsContainer();
+    const auto warning = displayChild(kWarning);
+    const auto label = displayChild(kRuneLabel);
+    const auto name = displayChild(kRuneName);
+    if (!container || !warning || !label || !name) return;
+    warning->setVisible(false);
+    const double shift = (warning->getBounds(container).bottom() - name->getBounds(container).bottom()) / 2;
+    for (const auto& line : {label, name}) line->setY(line->y() + shift);
+}
+
 void ConfirmationDialogSellPet::describe(Members<ConfirmationDialogSellPet>& m) {
     m.include<ConfirmationDialog>()
         .getter("infoTitle", &ConfirmationDialogSellPet::infoTitle)

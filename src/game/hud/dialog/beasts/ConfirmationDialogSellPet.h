@@ -12,10 +12,14 @@ public:
     static constexpr char kSellButton[] = "SellPetDialogButtonMC";
     static constexpr char kNoThanksButton[] = "NoThanksDialogButtonMC";
     static constexpr char kSellTitle[] = "Sell";
+    static constexpr char kRuneLabel[] = "runeLabel";
+    static constexpr char kRuneName[] = "loot$name";
+    static constexpr char kWarning[] = "info$infoText";
     static constexpr std::uint32_t kFlags = kDialogFlagOnlyShowThisOne | kDialogFlagHaveBlackBackground;
 
     /// Reads "info", "pet" and "fromDialog" of the options; a title is ignored, as the beast's name makes it.
     ConfirmationDialogSellPet(ConfirmationCallback callback, const ConfirmationOptions& options);
+    void start() override;
     static void describe(Members<ConfirmationDialogSellPet>& m);
 
     /// "Sell" and the beast's name, as a question.
@@ -35,6 +39,8 @@ protected:
     Ref<LootTag> m_Rune;
 
 private:
+    void centreTheRuneWithoutAWarning();
+
     std::uint32_t m_Flags;
 };
 

@@ -121,8 +121,9 @@ void PetSkillsDialog::confirmEvoSkillOption() {
         if (!choice) continue;
         const std::string name = choice->getDisplay()->name();
         if (name.size() < 3) continue;
-        m_Pet->setEvolutionSkillOption(name[2] - '0', name.substr(0, 1));
-        stagesChosen.push_back(name[2] - '0');
+        const int stage = name[2] - '0';
+        m_Pet->setEvolutionSkillOption(stage, name.substr(0, 1));
+        stagesChosen.push_back(stage);
     }
     stagesChosen.push_back(m_Pet->getEvolutionStage());
     recordStagesOwned(stagesChosen);

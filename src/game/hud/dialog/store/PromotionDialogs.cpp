@@ -11,6 +11,7 @@
 #include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
 #include "managers/telemetry/AppTrackerManager.h"
 #include "managers/telemetry/StatsManager.h"
 
@@ -121,9 +122,11 @@ void PromotionDialog::onButtonClicked(ButtonMouseEvent& event) {
     const Ref<ButtonElement> button = event.targetButton();
     const Ref<StoreItemVO> offer = button ? button->getObject<StoreItemVO>(kValuePromotion) : nullptr;
     if (!offer) return;
-    // Lunar or dust that the storage cannot take would be lost: the player hears of it before paying.
+    // Lunar or dust that the storage cannot take would be lost: the player hears of it before paying, counting what
+    // the price does first, as the store's cards do.
     HudCreationManager::askAboutOverflow(offer->m_Rewards, HudCreationManager::OverflowQuestion::kBuy,
-                                         completion(this, &PromotionDialog::buy, offer));
+                                         completion(this, &PromotionDialog::buy, offer), {},
+                                         StoreManager::paidFirst(*offer));
 }
 
 void PromotionDialog::buy(const Ref<StoreItemVO>& offer) {
