@@ -39,6 +39,7 @@
 #include "platform/display/TextField.h"
 #include "platform/scene/Stage.h"
 #include "support/game/BattleScreenTest.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin {
 namespace {
@@ -440,11 +441,21 @@ TEST_F(BattleDialogs, ACrystalWonSaysWhichOfItsFiguresIsTheAttackAndWhichTheDefe
     items->m_Rewards = {reward};
     const auto dialog = openEnd(fought, *items, tag);
     frames();
-    const std::string words = wordsIn(*part(*dialog, "reward0"));
+    const Ref<display::DisplayObject> box = part(*dialog, "reward0");
+    const std::string words = wordsIn(*box);
     savePicture("end-battle-crystal");
     EXPECT_THAT(words, testing::HasSubstr(LocalizationManager::msg("snow")));
     EXPECT_THAT(words, testing::HasSubstr(LocalizationManager::msg("stat_attack") + " 3"));
     EXPECT_THAT(words, testing::HasSubstr(LocalizationManager::msg("stat_defense") + " 4"));
+    // The three lines stand inside the box, clear of its ink edge (3 pixels thick) by 2 pixels more.
+    const auto lines = refCast<display::TextField>(Utils::getChildByName(box, "reward$describeWithFigures"));
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->numLines(), 3) << lines->text();
+    constexpr double kEdge = 3 + 2;
+    const Rect frame = box->getBounds(stage);
+    const Rect drawn = test::drawnWordsOf(*lines);
+    EXPECT_GE(drawn.y, frame.y + kEdge) << "the first line on the box's top edge";
+    EXPECT_LE(drawn.bottom(), frame.bottom() - kEdge) << "the last line on the box's bottom edge";
     dialog->close();
     takeProblems();  // the battle screen's own symbols
 }

@@ -237,6 +237,35 @@ DRIFTKIN_DIALOG_CASE(BattleWonWithACrystal) {
     return battleEnd(kFirstPlainBattle, battle, *items);
 }
 
+// A win with a reward in each of the results' boxes, each of another kind and with long words: the row stands within
+// the window, and the words in their boxes.
+DRIFTKIN_DIALOG_CASE(BattleWonWithFourRewards) {
+    constexpr int kUncommonAquaticRune = 2031;
+    constexpr int kUncommonAquaticEgg = 3015;
+    Battle& battle = fightABattle(kFirstPlainBattle, 6, 25, true);
+    const auto item = [](int id) {
+        const auto reward = make<RewardTag>();
+        reward->m_Type = RewardTag::kRewardTypeLoot;
+        reward->m_Id = id;
+        reward->m_Count = 1;
+        return reward;
+    };
+    const auto crystal = make<RewardTag>();
+    crystal->m_Type = RewardTag::kRewardTypeCrystal;
+    crystal->m_CrystalData = make<CrystalDataVO>();
+    crystal->m_CrystalData->setElementId(ElementManager::nameToId("aquatic"));
+    crystal->m_CrystalData->setAttack(31);
+    crystal->m_CrystalData->setDefense(28);
+    const auto fuel = make<RewardTag>();
+    fuel->m_Type = RewardTag::kRewardTypeGameVar;
+    fuel->m_GameVar = "fuel";
+    fuel->m_Value = 17;
+    const auto items = make<EndBattleItemsVO>();
+    items->m_XpGained = 77;
+    items->m_Rewards = {item(kUncommonAquaticRune), item(kUncommonAquaticEgg), crystal, fuel};
+    return battleEnd(kFirstPlainBattle, battle, *items);
+}
+
 /// A full party of that party's own, which an arena battle's end shows in place of the campaign's.
 void aFullPartyOf(int partyId) {
     for (int slot = 0; slot < 6; ++slot) {

@@ -186,8 +186,10 @@ void AllianceMemberOptions::onRankConfirmed(DialogResult result, const Ref<Frien
 // ---- The profile ----
 
 void AllianceMemberOptions::showProfile(const FriendsInfoVO& shown) {
-    HudManager::startLoading(kLoadingKey);
+    // The chat is held open before the loading indicator comes up: the indicator is a dialog, and a dialog that
+    // becomes active slides away a chat window that nothing holds, so the profile would open over an empty homeworld.
     ChatWindow::keepExtended(true);
+    HudManager::startLoading(kLoadingKey);
     m_ProfilePending = true;
     m_PlayerHold = nullptr;
     m_MadePlayer = Player::getPlayerIndex(shown.friendID) == -1;

@@ -21,8 +21,8 @@ namespace {
 constexpr const char* kPartsOfTheirOwn[] = {"ReplayButtonMC", "ConfirmButtonSmallMC", "CancelButtonMC"};
 /// Below this rank the player is no member, and has no options on others.
 constexpr int kLowestMemberRank = 5;
-/// Between the pop-up and the list's bottom.
-constexpr double kOptionsBottomGap = 3;
+/// Between the pop-up and the list's bottom, and its right edge.
+constexpr double kOptionsGap = 3;
 
 std::string rowName(int messageId) {
     return "allianceChatRow" + std::to_string(messageId);
@@ -134,9 +134,22 @@ void ChatScrollCollection::showMemberOptions(const Ref<FriendsInfoVO>& member) {
 void ChatScrollCollection::repositionMemberOptions() {
     if (m_MemberOptionsId == -1 || !m_MemberOptions) return;
     const auto background = m_MemberOptions->background();
-    const double height = background ? background->height() : m_MemberOptions->getDisplay()->height();
-    if (m_TouchY + height > m_ScreenBottom) m_TouchY -= m_TouchY + height - m_ScreenBottom + kOptionsBottomGap;
+    const auto& shown = background ? *background : *m_MemberOptions->getDisplay();
+    if (m_TouchY + shown.height() > m_ScreenBottom)
+        m_TouchY -= m_TouchY + shown.height() - m_ScreenBottom + kOptionsGap;
     m_MemberOptions->getDisplay()->setY(m_TouchY);
+    m_MemberOptions->getDisplay()->setX(memberOptionsX(shown.width()));
+}
+
+// The options first stand at a third of the stage's width, which on most windows lies past the list's right edge. A
+// button inside a list counts only a press that the list itself accepted, and the list accepts only presses inside
+// its window: out there the options were seen but their buttons never answered. So they are pulled in far enough to
+// end inside the window, where they are seen and tapped.
+double ChatScrollCollection::memberOptionsX(double width) const {
+    const double third = Globals::nativeStage ? Globals::nativeStage->stageWidth() / 3.0 : 0;
+    if (!m_MaskObject) return third;
+    const Rect window = m_MaskObject->getBounds(m_Display);
+    return std::max(window.left(), std::min(third, window.right() - width - kOptionsGap));
 }
 
 void ChatScrollCollection::hideMemberOptions() {

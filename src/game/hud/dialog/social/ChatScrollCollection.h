@@ -45,6 +45,8 @@ private:
     Ref<FriendsInfoVO> boundAuthorOfRow(const display::DisplayObject& row) const;
     /// The alliance's own record of the row's author, when the author is a member.
     Ref<FriendsInfoVO> authorOfRow(const display::DisplayObject& row) const;
+    /// Where the options of a member stand across the list, for options that wide.
+    double memberOptionsX(double width) const;
     void forOtherAuthorsRows(const std::function<void(display::DisplayObject&)>& work) const;
     void onStageTouch(display::MouseEvent& event) override;
     void onMemberOptionsComplete();
