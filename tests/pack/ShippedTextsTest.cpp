@@ -152,6 +152,7 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
         // The raid screen's figure is what a lost raid takes away, not what it earns.
         {L::kLanguageEnglish, [] { return L::msg("pvp_medals_lose"); }, "A loss costs"},
         {L::kLanguageFrench, [] { return L::msg("pvp_medals_lose"); }, "Une défaite coûte"},
+        {L::kLanguageGerman, [] { return L::msg("pvp_medals_lose"); }, "Niederlage kostet"},
     };
     for (const auto& each : cases) {
         L::setLanguage(each.language);
