@@ -221,14 +221,18 @@ TEST_F(BattleDialogs, EveryStarRewardHasAPictureAnEggAsWellAsFuelAndStargems) {
 
 TEST_F(BattleDialogs, ShowingTheStarRewardsTakesNothingFromTheChancesOfTheRules) {
     partyOf(1, 5);
-    // Which of the eggs alike stands for an egg reward is only a look. Were it drawn from the rules' stream, each
-    // redraw of the dialog would change the battle and the breeding that follow it.
+    // Which of the eggs alike stands for an egg reward, in its picture and in its words, is only a look. Were it drawn
+    // from the rules' stream, each redraw of the dialog would change the battle and the breeding that follow it.
     const auto dialog = openPreBattle(campaignBattle(0));
     Random::seed(kSeed);
     const double unchanged = Random::next();
     Random::seed(kSeed);
     loadPictures();
-    for (int i = 0; i < 3; ++i) dialog->child("reward" + std::to_string(i)).child<HudImage>("reward").updateDisplay();
+    for (int i = 0; i < 3; ++i) {
+        HudElement& box = dialog->child("reward" + std::to_string(i));
+        box.child<HudImage>("reward").updateDisplay();
+        box.child<HudText>("reward$describeWithFigures").updateDisplay();
+    }
     frames();
     EXPECT_EQ(Random::next(), unchanged);
     dialog->close();

@@ -309,7 +309,7 @@ TEST_F(Journey, ABuildingBoughtWhileTheTutorialAsksForTheDenLeavesItsPlacementFr
 
 INSTANTIATE_TEST_SUITE_P(EveryStarter, FirstHour, testing::ValuesIn(MonsterTag::STARTER_PET_IDS));
 
-/// The tutorial in another language, whose words are longer, in the smallest window and a wide one.
+/// The tutorial in each language, whose words differ in length, in the smallest window and a wide one.
 class TutorialInLanguages : public Journey, public testing::WithParamInterface<std::tuple<WindowSize, std::string>> {
 public:
     TutorialInLanguages() {
@@ -333,7 +333,7 @@ std::string sizeAndLanguage(const testing::TestParamInfo<TutorialInLanguages::Pa
 
 INSTANTIATE_TEST_SUITE_P(Windows, TutorialInLanguages,
                          testing::Combine(testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}),
-                                          testing::ValuesIn(std::vector<std::string>{"fr", "it", "de", "es", "ru",
+                                          testing::ValuesIn(std::vector<std::string>{"en", "fr", "it", "de", "es", "ru",
                                                                                      "pt"})),
                          sizeAndLanguage);
 

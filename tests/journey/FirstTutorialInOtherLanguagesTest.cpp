@@ -103,7 +103,7 @@ TEST_P(FirstTutorialInLanguage, ANewPlayerPlaysTheFirstTutorialToItsEndInTheDevi
     // The steps' own texts, and the dialogs that open and close the tutorial, were all read on the way.
     EXPECT_THAT(seen.arrowTexts,
                 testing::IsSupersetOf({"tutorial_open_habitat", "tutorial_train", "tutorial_first_battle",
-                                       "tutorial_open_store", "tutorial_auto_battle"}));
+                                       "tutorial_buy_breeder", "tutorial_auto_battle"}));
     EXPECT_FALSE(seen.dialogs.empty()) << "a tutorial dialog was read";
     Journey::savePicture(fmt::format("tutorial-{}-end", GetParam()));
 }

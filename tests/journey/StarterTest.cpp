@@ -25,16 +25,22 @@ int speciesOf(const Ref<Pet>& pet) {
     return pet && pet->tag ? pet->tag->id : -1;
 }
 
-TEST_F(Journey, ANewPlayerTapsAStarterConfirmsItAndStillOwnsItAfterTheSaveIsLoadedAgain) {
-    runUntil(&Journey::playing);
-    runUntil([] { return starterDialog() != nullptr; });
+/// Waits for a new player's choice of a first beast and brings it to the front: notices that came first stand in front
+/// of it, and the player sends them away with the back key.
+Ref<SelectFirstPetDialog> theStarterChoiceInFront() {
+    Journey::runUntil(&Journey::playing);
+    Journey::runUntil([] { return starterDialog() != nullptr; });
     const Ref<SelectFirstPetDialog> dialog = starterDialog();
-    // Notices that came first stand in front of it; the player sends them away with the back key.
     for (int notice = 0; notice < 5 && !DialogManager::isActive(*dialog); ++notice) {
         DialogManager::onAndroidBackButton();
-        runFor(300);
+        Journey::runFor(300);
     }
-    ASSERT_TRUE(DialogManager::isActive(*dialog));
+    return DialogManager::isActive(*dialog) ? dialog : nullptr;
+}
+
+TEST_F(Journey, ANewPlayerTapsAStarterConfirmsItAndStillOwnsItAfterTheSaveIsLoadedAgain) {
+    const Ref<SelectFirstPetDialog> dialog = theStarterChoiceInFront();
+    ASSERT_TRUE(dialog);
     runFor(500);
     savePicture("journey-starter-choice");
     ASSERT_EQ(dialog->petButtons().size(), MonsterTag::STARTER_PET_IDS.size());
@@ -82,14 +88,8 @@ protected:
 // The choice shows the description of each starter as it is tapped, in as many lines as it has room for: a longer
 // one would be drawn too small to read.
 TEST_P(StarterInLanguage, EachStartersDescriptionIsDrawnWholeAndLargeEnoughToRead) {
-    runUntil(&Journey::playing);
-    runUntil([] { return starterDialog() != nullptr; });
-    const Ref<SelectFirstPetDialog> dialog = starterDialog();
-    for (int notice = 0; notice < 5 && !DialogManager::isActive(*dialog); ++notice) {
-        DialogManager::onAndroidBackButton();
-        runFor(300);
-    }
-    ASSERT_TRUE(DialogManager::isActive(*dialog));
+    const Ref<SelectFirstPetDialog> dialog = theStarterChoiceInFront();
+    ASSERT_TRUE(dialog);
     for (const auto& button : dialog->petButtons()) {
         const auto species = button->getObject<MonsterTag>(HudValueNames::kValueMonsterTag);
         ASSERT_TRUE(species);

@@ -184,7 +184,9 @@ std::string RewardTag::describeReward() const {
         case kRewardTypeGameVar: return describeGameVar(*this);
         case kRewardTypeCrystal: return m_CrystalData ? describeCrystal(*m_CrystalData) : "";
         case kRewardTypeLoot: return describeLoot(m_Id, m_Count);
-        case kRewardTypeEgg: return m_SpawnInfoVO ? describeLoot(CampaignManager::getEggLootId(*m_SpawnInfoVO), 1) : "";
+        // Words, like the picture, take no number from the rules' stream.
+        case kRewardTypeEgg:
+            return m_SpawnInfoVO ? describeLoot(CampaignManager::getEggLootId(*m_SpawnInfoVO, &Random::look), 1) : "";
         default: return "";
     }
 }

@@ -9,6 +9,8 @@
 #include "game/battle/tutorial/BattleTutorial.h"
 #include "game/battle/tutorial/BattleTutorialThree.h"
 #include "game/battle/view/BattleView.h"
+#include "game/hud/FingerReach.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
@@ -97,41 +99,79 @@ void expectTheLessonsTextOnTheScreen(const BattleTutorial& lesson) {
                                           << " x " << box.height << ") leaves the screen";
 }
 
-/// The texts that the arrow covers, with the arrow standing so once, are told once.
-std::set<std::string> s_CoveredTexts;
+/// What the arrow covers, with the arrow standing so once, is told once.
+std::set<std::string> s_Covered;
 
-/// The arrow points past the texts of the screen in front, and leaves them readable: those of the dialog in front,
-/// or without one those of the homeworld's HUD and the selected building's action bar. Only the texts of what it
-/// points at may lie under it: its tip reaches into a button. A text box on a dialog has to stand somewhere on it;
-/// it leaves its target in view (see above), and may stand over the dialog's other words.
-void expectTheArrowToLeaveTheTextsReadable() {
+/// Whether that part of the screen belongs to what the arrow points at, or holds it: the tip reaches into a button,
+/// whose words may lie under it.
+bool partOfTheTarget(const display::DisplayObject& part, const Ref<display::DisplayObject>& target) {
+    if (!target) return false;
+    if (&part == target.get()) return true;
+    const auto holder = refCast<display::DisplayObjectContainer>(target);
+    if (holder && holder->contains(part)) return true;
+    const auto* around = dynamic_cast<const display::DisplayObjectContainer*>(&part);
+    return around && around->contains(*target);
+}
+
+void reportCover(const std::string& seen, const Rect& covered) {
+    if (!s_Covered.insert(seen).second) return;
+    const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
+    const auto targetBox = TutorialManager::arrowTargetBox();
+    Journey::savePicture(fmt::format("tutorial-arrow-over-{}", s_Covered.size()));
+    ADD_FAILURE() << seen << " that points at " << (target ? target->name() : std::string("a building"))
+                  << (targetBox ? fmt::format(" at ({:.0f}, {:.0f} {:.0f}x{:.0f})", targetBox->x, targetBox->y,
+                                              targetBox->width, targetBox->height)
+                                : "")
+                  << "; covered at (" << covered.x << ", " << covered.y << " " << covered.width << "x" << covered.height
+                  << ") in tutorial " << TutorialManager::currentTutorialId();
+}
+
+/// The buttons shown on the screens in front, whether or not they take a press now: a greyed button's words and
+/// picture say what it will do.
+std::vector<Ref<ButtonElement>> buttonsInFront() {
+    std::vector<Ref<ButtonElement>> found;
+    std::vector<Ref<HudElement>> pending = journey::frontScreens();
+    while (!pending.empty()) {
+        const Ref<HudElement> element = pending.back();
+        pending.pop_back();
+        if (!shown(*element->getDisplay())) continue;
+        if (const auto button = refCast<ButtonElement>(element)) found.push_back(button);
+        pending.insert(pending.end(), element->childElements().begin(), element->childElements().end());
+    }
+    return found;
+}
+
+/// Whether the text is a button's: its label, or a figure on it such as a store card's price and count.
+bool onAButton(const display::TextField& field, const std::vector<Ref<ButtonElement>>& buttons) {
+    return std::ranges::any_of(buttons, [&field](const Ref<ButtonElement>& button) {
+        const auto shownButton = refCast<display::DisplayObjectContainer>(button->getDisplay());
+        return shownButton && shownButton->contains(field);
+    });
+}
+
+/// The arrow and its text box point past the screen in front and leave it readable and usable: the words of the
+/// dialog in front, or without one those of the homeworld's HUD and the selected building's action bar. Only what it
+/// points at may lie under it: its tip reaches into a button. A text box on a dialog has to stand somewhere on it, and
+/// may stand over its other words, but never over a button's.
+void expectTheArrowToLeaveTheScreenClear() {
     const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
     const Ref<Dialog> dialog = DialogManager::getActive();
     const Ref<Game> game = Game::getInstance();
     Ref<display::DisplayObject> front = dialog ? dialog->getDisplay() : nullptr;
     if (!front && game && game->m_MainHud) front = game->m_MainHud->getDisplay();
     if (!front || !front->stage()) return;
-    const auto targetBox = TutorialManager::arrowTargetBox();
+    const std::vector<Ref<ButtonElement>> buttons = buttonsInFront();
     for (const Ref<display::DisplayObject>& arrow : tutorialArrowsShown()) {
         const bool textBox = refCast<TutorialArrowText>(arrow) != nullptr;
+        const char* kind = textBox ? "text box" : "arrow";
         // It is parked out of sight until the next frame places it.
-        if ((textBox && dialog) || !arrow->getBounds(nullptr).intersects(front->getBounds(nullptr))) continue;
+        if (!arrow->getBounds(nullptr).intersects(front->getBounds(nullptr))) continue;
         visitTexts(*front, [&](const display::TextField& field) {
-            if (field.text().empty() || !shown(field) || !field.stage()) return;
-            if (const auto holder = refCast<display::DisplayObjectContainer>(target); holder && holder->contains(field))
-                return;
+            if (field.text().empty() || !shown(field) || !field.stage() || partOfTheTarget(field, target)) return;
+            if (textBox && dialog && !onAButton(field, buttons)) return;
             const Rect words = drawnWordsOf(field);
             if (words.isEmpty() || !drawsOver(*arrow, words)) return;
-            const std::string seen =
-                fmt::format("\"{}\" ({}) under the {}", field.text(), placeOf(field), textBox ? "text box" : "arrow");
-            if (!s_CoveredTexts.insert(seen).second) return;
-            Journey::savePicture(fmt::format("tutorial-arrow-over-text-{}", s_CoveredTexts.size()));
-            ADD_FAILURE() << seen << " that points at " << (target ? target->name() : std::string("a building"))
-                          << (targetBox ? fmt::format(" at ({:.0f}, {:.0f} {:.0f}x{:.0f})", targetBox->x, targetBox->y,
-                                                      targetBox->width, targetBox->height)
-                                        : "")
-                          << "; the words at (" << words.x << ", " << words.y << " " << words.width << "x"
-                          << words.height << ") in tutorial " << TutorialManager::currentTutorialId();
+            reportCover(fmt::format("\"{}\" ({}) under the {}", field.text(), placeOf(field), kind), words);
         });
     }
 }
@@ -157,7 +197,7 @@ std::optional<Point> arrowTarget() {
     const auto box = TutorialManager::arrowTargetBox();
     if (!box || box->width <= 0 || box->height <= 0) return std::nullopt;
     expectTheTextBoxOnTheScreen();
-    expectTheArrowToLeaveTheTextsReadable();
+    expectTheArrowToLeaveTheScreenClear();
     expectTheTargetWithinReach();
     return box->center();
 }
@@ -319,7 +359,7 @@ std::string situation() {
 std::vector<std::string> playTheFirstTutorial(int starter, bool restartEachStep,
                                               const std::function<void()>& beforeEachMove) {
     s_WantedStarter = starter;
-    s_CoveredTexts.clear();
+    s_Covered.clear();
     s_ArrowsShown = 0;
     Journey::runUntil(&Journey::playing);
     std::vector<std::string> steps;
