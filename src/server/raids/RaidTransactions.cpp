@@ -26,8 +26,8 @@ enum CheckPvpResult : int { kCheckPvpOk = 0, kCheckPvpAttacked = 1, kCheckPvpPla
 constexpr int kNobody = 0;
 /// Seconds that a viewed homeworld stays held for its viewer, and its owner waits before logging in.
 constexpr std::int64_t kViewSeconds = 150;
-/// How long a raid holds its defender from its start: the battle's own limit of 120 seconds, its results, and a
-/// report whose answers are lost, sent and waited for up to 50 seconds more than once. Until then no other raid may
+/// How long a raid holds its defender from its start: the battle's own limit of 120 seconds, its results, and the
+/// first sends of a report whose answers are lost, each waited for up to 50 seconds. Until then no other raid may
 /// start on the defender, and the defender cannot settle the raid. A report that a failing connection holds back
 /// longer still counts while neither has happened.
 constexpr std::int64_t kLongestRaidSeconds = 300;
