@@ -193,11 +193,33 @@ void expectTheTargetWithinReach() {
     }
 }
 
+/// On a dialog, the tip of the arrow, or of its text box's pointer, lies inside the button it means: one that stops
+/// short of it leaves the player to guess between the buttons beside it.
+void expectTheTipInsideItsButton() {
+    const Ref<Dialog> dialog = DialogManager::getActive();
+    const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
+    const auto box = TutorialManager::arrowTargetBox();
+    const auto shownDialog = dialog ? refCast<display::DisplayObjectContainer>(dialog->getDisplay()) : nullptr;
+    if (!shownDialog || !target || !box || !shownDialog->contains(*target) || !Globals::nativeOverlay) return;
+    for (const Ref<display::DisplayObject>& arrow : tutorialArrowsShown()) {
+        // It is parked out of sight until the next frame places it.
+        if (!arrow->getBounds(nullptr).intersects(shownDialog->getBounds(nullptr))) continue;
+        // Both turn about their tip, which is where they stand.
+        const Point tip = Globals::nativeOverlay->globalToLocal(arrow->localToGlobal({0, 0}));
+        const std::string seen = fmt::format("the tip at ({:.0f}, {:.0f}) outside {}", tip.x, tip.y, target->name());
+        // A tip on the button's edge, as at the corner of a close button, is on it too.
+        constexpr double kEdge = 1;
+        const Rect button{box->x - kEdge, box->y - kEdge, box->width + 2 * kEdge, box->height + 2 * kEdge};
+        if (!button.contains(tip)) reportCover(seen, *box);
+    }
+}
+
 std::optional<Point> arrowTarget() {
     const auto box = TutorialManager::arrowTargetBox();
     if (!box || box->width <= 0 || box->height <= 0) return std::nullopt;
     expectTheTextBoxOnTheScreen();
     expectTheArrowToLeaveTheScreenClear();
+    expectTheTipInsideItsButton();
     expectTheTargetWithinReach();
     return box->center();
 }
