@@ -13,6 +13,7 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/EndBattleItemsVO.h"
+#include "game/battle/tutorial/BattleTutorial.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
@@ -85,6 +86,7 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
     // The screen's lunar figure leaves out a star's lunar, which stands beside it as a reward of its own.
     struct Seen {
         int before = 0;
+        std::string name;
         std::string shown;
         std::vector<std::string> faults;
         int starLunar = 0;
@@ -97,11 +99,19 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
     const int starter = MonsterTag::STARTER_PET_IDS.front();
     playTheFirstTutorial(starter, false, [&] {
         const auto game = Game::getInstance();
-        if (game && game->m_Battle && game->m_Battle.get() != current) {
+        const bool inBattle = game && game->m_Battle && !DialogManager::getDialogByType<EndBattleDialog>();
+        // A battle may take the place of the one before it in memory.
+        if (inBattle && (game->m_Battle.get() != current || recorded)) {
             current = game->m_Battle.get();
             recorded = false;
-            victories.push_back({.before = Player::player->currency()});
+            const std::string name = game->m_CurrentBattleTag ? game->m_CurrentBattleTag->name : "";
+            victories.push_back({.before = Player::player->currency(), .name = name});
         }
+        // An automatic battle without a lesson ends while the player looks for something to tap, and Done is the
+        // next tap: the player watches it to its end.
+        if (inBattle && game->m_Battle->isStarted() && !refCast<BattleTutorial>(game->m_Battle) &&
+            Player::player->getBattleStyle() == Player::kBattleStyleAuto)
+            Journey::runUntil([] { return Game::gameMode() == GAME_MODE_END_OF_BATTLE; });
         const auto end = DialogManager::getDialogByType<EndBattleDialog>();
         if (recorded || !end || victories.empty()) return;
         recorded = true;
@@ -124,9 +134,13 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
     });
     // A battle left before its end (the tutorial's own lesson may stop one) has no screen to compare.
     std::erase_if(victories, [](const Seen& seen) { return !seen.ended; });
-    ASSERT_GE(victories.size(), 3U) << "the tutorial's victories were seen";
+    std::vector<std::string> names;
+    for (const Seen& seen : victories) names.push_back(seen.name);
+    // The automatic one among them.
+    EXPECT_THAT(names, testing::ElementsAre("flame_1", "flame_2", "flame_3", "flame_4", "flame_5"))
+        << "the victories of the first planet's five battles were seen";
     for (std::size_t i = 0; i < victories.size(); ++i) {
-        SCOPED_TRACE(fmt::format("victory {}", i + 1));
+        SCOPED_TRACE(fmt::format("victory {}, {}", i + 1, victories[i].name));
         const Seen& seen = victories[i];
         EXPECT_EQ(seen.shown, Utils::numberWithCommas(seen.after - seen.before - seen.starLunar))
             << "the victory's lunar and its star's lunar are what the balance gained";
