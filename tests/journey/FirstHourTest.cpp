@@ -16,6 +16,9 @@
 #include "game/battle/tutorial/BattleTutorial.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
+#include "game/hud/dialog/beasts/NewPetDialog.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
+#include "game/hud/dialog/beasts/bestiary/BeastInfoDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/hud/main/MainHud.h"
@@ -337,6 +340,32 @@ public:
 TEST_P(TutorialInLanguages, APlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
     const int starter = MonsterTag::STARTER_PET_IDS.front();
     playTheFirstTutorial(starter);
+    expectTheTutorialDone(starter);
+}
+
+// A player who opens the species page of a beast card that the tutorial shows, the trained starter's or the hatched
+// beast's, is led back out by the page's close button, and the arrow there leaves the page's words and figures
+// readable (the tutorial's own checks).
+TEST_P(TutorialInLanguages, ASpeciesPageOpenedOnTheWayPointsAtItsCloseAndLeavesItsFiguresReadable) {
+    std::vector<std::string> opened;
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter, false, [&opened] {
+        const Ref<Dialog> card = DialogManager::getActive();
+        if (!refCast<PetInfoDialog>(card) && !refCast<NewPetDialog>(card)) return;
+        if (!TutorialManager::tutorialComplete(TutorialManager::kTutorialTrainBeastEnd)) return;
+        if (std::ranges::find(opened, card->className()) != opened.end()) return;
+        opened.push_back(card->className());
+        current().tap(PetInfoDialog::kBeastInfoButton);
+        const auto page = refCast<BeastInfoDialog>(DialogManager::getActive());
+        ASSERT_TRUE(page) << "the species page opens in front of " << card->className();
+        runFor(500);
+        savePicture(fmt::format("tutorial-species-page-over-{}", card->className()));
+        const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
+        const auto close = page->findChild<ButtonElement>("CancelButtonMC");
+        ASSERT_TRUE(close);
+        EXPECT_EQ(target, close->getDisplay()) << "the arrow points at the way out of the page";
+    });
+    EXPECT_THAT(opened, testing::ElementsAre("PetInfoDialog", "NewPetDialog"));
     expectTheTutorialDone(starter);
 }
 
