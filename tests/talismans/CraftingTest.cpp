@@ -1,5 +1,8 @@
 // The cosmic forge's crafting screen: recipes, materials chosen in pickers, the check, and the start of a craft.
 
+#include <fmt/format.h>
+
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/talismans/ConfirmationDialogSetTalisman.h"
 #include "game/hud/dialog/talismans/CraftTalismansDialog.h"
@@ -11,6 +14,7 @@
 #include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/display/TextField.h"
 #include "talismans/TalismanTest.h"
 
 namespace driftkin {
@@ -249,8 +253,6 @@ TEST_F(Crafting, MissingMaterialsGiveANoticeAndNoQuestion) {
     EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogSetTalisman>());
 }
 
-// The faded talisman of a slot shows its rarity only by colour: each slot names the talisman it takes, and the refusal
-// names those still missing, in the player's language.
 /// Names the rarities in `language`, as a game started in it does, and names them in English again afterwards.
 class RarityNamesIn {
 public:
@@ -274,6 +276,8 @@ private:
     std::vector<std::pair<Ref<MonsterRarityTagVO>, std::string>> m_Names;
 };
 
+// The faded talisman of a slot shows its rarity only by colour: each slot names the talisman it takes, and the refusal
+// names those still missing, in the player's language.
 TEST_F(Crafting, EachMaterialSlotNamesItsTalismanAndTheRefusalNamesThoseStillMissing) {
     TalismanManager::ownRecipe(kEliteRecipe);  // a rare and an uncommon talisman
     player().setDust(1000);
@@ -314,6 +318,41 @@ TEST_F(Crafting, EachMaterialSlotNamesItsTalismanAndTheRefusalNamesThoseStillMis
         frames(2);
     }
     LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
+// The names under the material slots stand in a row; two neighbours' names must read as two, not run into one another
+// ("Seltener Talisman Seltener Talisman"), in every language and with as many slots as a recipe fills.
+TEST_F(Crafting, TheNamesOfNeighbouringMaterialSlotsStandApart) {
+    // More than the width of a space between two words of one name.
+    constexpr double kLeastGap = 8;
+    useStage(1024, 768);
+    // Each recipe owned is the rarest so far, which the list centres first.
+    for (const int recipe : {kEliteRecipe, kEliteRecipe + 1, kEliteRecipe + 2}) {
+        TalismanManager::ownRecipe(recipe);
+        for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax;
+             ++language) {
+            SCOPED_TRACE(fmt::format("language {}, recipe {}", language, recipe));
+            const RarityNamesIn names(language);
+            const auto dialog = open();
+            ASSERT_EQ(dialog->centredRecipe()->id, recipe);
+            // Each line of a name is centred under its slot; the widest line reaches furthest towards the neighbours.
+            std::vector<std::pair<double, double>> inked;
+            for (int i = 0; i < CraftTalismansDialog::kMaterialCount; ++i) {
+                const auto& caption = dialog->child<HudText>("requirementRarity" + std::to_string(i));
+                if (!caption.getDisplay()->visible()) continue;
+                const display::TextField& field = caption.textField();
+                const Rect box = field.getBounds(nullptr);
+                const double half = field.textWidth() * box.width / field.width() / 2;
+                inked.emplace_back(box.center().x - half, box.center().x + half);
+            }
+            ASSERT_GE(inked.size(), 2u);
+            for (std::size_t i = 1; i < inked.size(); ++i)
+                EXPECT_GE(inked[i].first - inked[i - 1].second, kLeastGap) << "between names " << i - 1 << " and " << i;
+            savePicture(fmt::format("talisman-craft-material-names-{}-{}", recipe, language));
+            dialog->close();
+            frames(2);
+        }
+    }
 }
 
 // A tap on a card is how a player chooses; a drag is not the only way to bring a recipe to the line.
