@@ -52,9 +52,10 @@ protected:
         return std::stoi(digits);
     }
 
-    /// The last of the server's own players, which raided the player `secondsAgo` and took lunar; gives its id.
-    std::int64_t raidedByAResident(std::int64_t secondsAgo) {
-        const std::int64_t me = Player::player->playerID;
+    /// The last of the server's own players, which raided the player `secondsAgo` and took lunar; gives its id. The
+    /// player is the one playing unless another is named.
+    std::int64_t raidedByAResident(std::int64_t secondsAgo, std::int64_t me = 0) {
+        if (me == 0) me = Player::player->playerID;
         std::int64_t raider = 0;
         onServer([&](server::Context& context) {
             raider = context.db.value("SELECT player_id FROM residents ORDER BY player_id DESC").asInt64();
@@ -68,8 +69,9 @@ protected:
     }
 
     /// Kills the game of a player with these medals in the middle of a raid, starts it again, and follows what the
-    /// player is told of the raid. The server's own players have `theirMedals` when it is given.
-    void killARaidAndStartAgain(int medals, std::optional<int> theirMedals = std::nullopt);
+    /// player is told of the raid. The server's own players have `theirMedals` when it is given. A revenge answers a
+    /// raid of one of the server's own players, where a raid starts from a search.
+    void killARaidAndStartAgain(int medals, std::optional<int> theirMedals = std::nullopt, bool revenge = false);
 
     Value battlesOfThePlayer() {
         Value rows;
@@ -368,9 +370,9 @@ Ref<InfoDialog> unfinishedRaidNotice() {
 }
 
 // The game is killed in the middle of a raid on one of the server's own players. At the next start the player learns
-// that the raid counted as lost and what it cost, also when it cost nothing; once the raid's report can no longer
-// come, the attack log, opened again in that session, shows the parties that met and why there is nothing to replay.
-void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMedals) {
+// that the raid counted as lost and what it cost, also when it cost nothing, and the attack log shows it settled at
+// once: the parties that met and why there is nothing to replay.
+void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMedals, bool revenge) {
     Save::afterTutorial().prepare(*this);
     std::int64_t me = 0;
     onServer([&](server::Context& context) {
@@ -384,10 +386,23 @@ void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMed
             context.saves.setFields(resident["player_id"].asInt64(), {}, ValueMap{{"medals", *theirMedals}});
     });
     ASSERT_GT(me, 0);
-    const std::string left = playEarlierStart([this] {
+    if (revenge) raidedByAResident(60, me);
+    const std::string left = playEarlierStart([this, revenge] {
         start();
-        tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
-        tap("searchButton");
+        if (revenge) {
+            HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateDefense);
+            runUntil([] {
+                const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+                return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+            });
+            runFor(500);
+            tap(*DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(
+                    BattleAttackRecord::kSymbol),
+                "revengeButton");
+        } else {
+            tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+            tap("searchButton");
+        }
         runUntil([] { return raidScreen() && raidScreen()->enemy(); });
         const int risk =
             PvpManager::getRankChange(Player::player->getMedals(), raidScreen()->enemy()->getMedals(), false);
@@ -403,7 +418,7 @@ void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMed
     const int risk = std::stoi(left);
     if (theirMedals) {
         ASSERT_EQ(risk, 0) << "a loss to one so far above costs nothing";
-    } else {
+    } else if (!revenge) {
         ASSERT_LT(risk, 0);
     }
     onServer([](server::Context& context) { context.db.run("DELETE FROM raid_views"); });
@@ -420,7 +435,7 @@ void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMed
         runFor(500);
     }
     ASSERT_TRUE(DialogManager::isActive(*notice));
-    savePicture(fmt::format("raid-unfinished-notice-{}", medals));
+    savePicture(fmt::format("raid-unfinished-notice-{}{}", medals, revenge ? "-revenge" : ""));
     dismissDialogs();
 
     const auto openAttackLog = [] {
@@ -437,15 +452,9 @@ void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMed
         const auto note = Utils::getChildByName(row.getDisplay(), "noReplayText");
         return note && note->visible();
     };
-    // While the report might still come, the row waits for it.
-    EXPECT_TRUE(waitsForAReplay(*openAttackLog()));
-    dismissDialogs();
-    // Five minutes on, the report can no longer come, and the same session's log shows it settled.
-    onServer([&](server::Context& context) {
-        context.db.run("UPDATE raid_battles SET battle_time = battle_time - 301 WHERE attacker_id = ?", me);
-    });
+    // The game that fought it is gone, so the row is settled at once, as the notice said, with no wait for a report.
     const auto row = openAttackLog();
-    savePicture(fmt::format("raid-unfinished-log-{}", medals));
+    savePicture(fmt::format("raid-unfinished-log-{}{}", medals, revenge ? "-revenge" : ""));
     EXPECT_FALSE(waitsForAReplay(*row));
     EXPECT_EQ(row->child<HudText>("winText").textField().text(),
               LocalizationManager::msg("battle_record_defense_lost"));
@@ -465,6 +474,10 @@ TEST_F(RaidJourney, ARaidKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePa
 
 TEST_F(RaidJourney, ARaidKilledDuringItsBattleWhoseLossCostsNoMedalsIsStillToldOfAtTheNextStart) {
     killARaidAndStartAgain(0, 1000);
+}
+
+TEST_F(RaidJourney, ARevengeKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePartiesThatMet) {
+    killARaidAndStartAgain(100, std::nullopt, true);
 }
 
 TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSomebodyElse) {
