@@ -367,6 +367,18 @@ TEST_F(BattleDialogs, StartWithoutFuelOffersFuelAndStaysOpen) {
 
 // ---- After the battle ----
 
+/// The words that a reward box shows.
+std::string wordsIn(const display::DisplayObject& box) {
+    std::string words;
+    const auto container = dynamic_cast<const display::DisplayObjectContainer*>(&box);
+    for (int child = 0; container && child < container->numChildren(); ++child) {
+        const Ref<display::DisplayObject> part = container->getChildAt(child);
+        if (const auto text = refCast<display::TextField>(part)) words += text->text();
+        words += wordsIn(*part);
+    }
+    return words;
+}
+
 TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     CampaignBattleTag& tag = campaignBattle(2);
     Battle& fought = winThePlainBattle();
@@ -400,6 +412,8 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     EXPECT_EQ(dialog->child("reward1").getObject<RewardTag>(HudValueNames::kValueReward), items->m_Rewards[1])
         << "the star's reward shows as its star lights";
     EXPECT_TRUE(part(*dialog, "reward1")->visible());
+    EXPECT_THAT(wordsIn(*part(*dialog, "reward1")), testing::HasSubstr("500"))
+        << "the box that the star brings shows its reward in the frame that it appears, never empty";
     EXPECT_FALSE(part(*dialog, "reward2")->visible());
     EXPECT_NEAR(middleOfRewards(2), middle, 1);
     frames(22);
@@ -415,18 +429,6 @@ TEST_F(BattleDialogs, AVictoryLightsItsStarsInTurnAndCountsUpToTheTotals) {
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_THAT(answers, testing::ElementsAre(kReturnTypeTrue));
     takeProblems();  // the battle screen's own symbols
-}
-
-/// The words that a reward box shows.
-std::string wordsIn(const display::DisplayObject& box) {
-    std::string words;
-    const auto container = dynamic_cast<const display::DisplayObjectContainer*>(&box);
-    for (int child = 0; container && child < container->numChildren(); ++child) {
-        const Ref<display::DisplayObject> part = container->getChildAt(child);
-        if (const auto text = refCast<display::TextField>(part)) words += text->text();
-        words += wordsIn(*part);
-    }
-    return words;
 }
 
 // A crystal's short description is its two figures and its element; in a box of its own each figure says what it is.

@@ -13,8 +13,12 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/EndBattleItemsVO.h"
+#include "game/battle/tutorial/BattleTutorial.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
+#include "game/hud/dialog/beasts/NewPetDialog.h"
+#include "game/hud/dialog/beasts/PetInfoDialog.h"
+#include "game/hud/dialog/beasts/bestiary/BeastInfoDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/hud/main/MainHud.h"
@@ -85,6 +89,7 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
     // The screen's lunar figure leaves out a star's lunar, which stands beside it as a reward of its own.
     struct Seen {
         int before = 0;
+        std::string name;
         std::string shown;
         std::vector<std::string> faults;
         int starLunar = 0;
@@ -97,11 +102,19 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
     const int starter = MonsterTag::STARTER_PET_IDS.front();
     playTheFirstTutorial(starter, false, [&] {
         const auto game = Game::getInstance();
-        if (game && game->m_Battle && game->m_Battle.get() != current) {
+        const bool inBattle = game && game->m_Battle && !DialogManager::getDialogByType<EndBattleDialog>();
+        // A battle may take the place of the one before it in memory.
+        if (inBattle && (game->m_Battle.get() != current || recorded)) {
             current = game->m_Battle.get();
             recorded = false;
-            victories.push_back({.before = Player::player->currency()});
+            const std::string name = game->m_CurrentBattleTag ? game->m_CurrentBattleTag->name : "";
+            victories.push_back({.before = Player::player->currency(), .name = name});
         }
+        // An automatic battle without a lesson ends while the player looks for something to tap, and Done is the
+        // next tap: the player watches it to its end.
+        if (inBattle && game->m_Battle->isStarted() && !refCast<BattleTutorial>(game->m_Battle) &&
+            Player::player->getBattleStyle() == Player::kBattleStyleAuto)
+            Journey::runUntil([] { return Game::gameMode() == GAME_MODE_END_OF_BATTLE; });
         const auto end = DialogManager::getDialogByType<EndBattleDialog>();
         if (recorded || !end || victories.empty()) return;
         recorded = true;
@@ -124,9 +137,13 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
     });
     // A battle left before its end (the tutorial's own lesson may stop one) has no screen to compare.
     std::erase_if(victories, [](const Seen& seen) { return !seen.ended; });
-    ASSERT_GE(victories.size(), 3U) << "the tutorial's victories were seen";
+    std::vector<std::string> names;
+    for (const Seen& seen : victories) names.push_back(seen.name);
+    // The automatic one among them.
+    EXPECT_THAT(names, testing::ElementsAre("flame_1", "flame_2", "flame_3", "flame_4", "flame_5"))
+        << "the victories of the first planet's five battles were seen";
     for (std::size_t i = 0; i < victories.size(); ++i) {
-        SCOPED_TRACE(fmt::format("victory {}", i + 1));
+        SCOPED_TRACE(fmt::format("victory {}, {}", i + 1, victories[i].name));
         const Seen& seen = victories[i];
         EXPECT_EQ(seen.shown, Utils::numberWithCommas(seen.after - seen.before - seen.starLunar))
             << "the victory's lunar and its star's lunar are what the balance gained";
@@ -323,6 +340,32 @@ public:
 TEST_P(TutorialInLanguages, APlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
     const int starter = MonsterTag::STARTER_PET_IDS.front();
     playTheFirstTutorial(starter);
+    expectTheTutorialDone(starter);
+}
+
+// A player who opens the species page of a beast card that the tutorial shows, the trained starter's or the hatched
+// beast's, is led back out by the page's close button, and the arrow there leaves the page's words and figures
+// readable (the tutorial's own checks).
+TEST_P(TutorialInLanguages, ASpeciesPageOpenedOnTheWayPointsAtItsCloseAndLeavesItsFiguresReadable) {
+    std::vector<std::string> opened;
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter, false, [&opened] {
+        const Ref<Dialog> card = DialogManager::getActive();
+        if (!refCast<PetInfoDialog>(card) && !refCast<NewPetDialog>(card)) return;
+        if (!TutorialManager::tutorialComplete(TutorialManager::kTutorialTrainBeastEnd)) return;
+        if (std::ranges::find(opened, card->className()) != opened.end()) return;
+        opened.push_back(card->className());
+        current().tap(PetInfoDialog::kBeastInfoButton);
+        const auto page = refCast<BeastInfoDialog>(DialogManager::getActive());
+        ASSERT_TRUE(page) << "the species page opens in front of " << card->className();
+        runFor(500);
+        savePicture(fmt::format("tutorial-species-page-over-{}", card->className()));
+        const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
+        const auto close = page->findChild<ButtonElement>("CancelButtonMC");
+        ASSERT_TRUE(close);
+        EXPECT_EQ(target, close->getDisplay()) << "the arrow points at the way out of the page";
+    });
+    EXPECT_THAT(opened, testing::ElementsAre("PetInfoDialog", "NewPetDialog"));
     expectTheTutorialDone(starter);
 }
 

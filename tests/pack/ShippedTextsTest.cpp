@@ -146,6 +146,9 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
         {L::kLanguageFrench, [] { return L::msg("trials_common"); }, "Épreuves communes"},
         {L::kLanguageItalian, [] { return L::msg("tournament_rarity_rare"); }, "Torneo raro"},
         {L::kLanguageEnglish, [] { return L::msg("set_player_name_rules"); }, "2 to 16 letters, digits or spaces."},
+        // A slot's stat in brackets names what the crystal passes on, after the crystal.
+        {L::kLanguageFrench, [] { return L::msg("talisman_elemental_slot", {"FLAMME", "ATTAQUE", 65}); },
+         "Transmet 65\u00a0% d'un cristal FLAMME (ATTAQUE)."},
         // The booster's question names it as the store and the island do.
         {L::kLanguageEnglish, [] { return L::msg("quantum_title"); }, "Lunar Booster"},
         {L::kLanguageFrench, [] { return L::msg("quantum_title"); }, "Booster de lunar"},

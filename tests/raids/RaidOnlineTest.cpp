@@ -270,5 +270,31 @@ TEST_F(RaidOnline, ADefenderSettlesARaidThatItsAttackerNeverReportedOnceItsTimeI
     EXPECT_EQ(record->m_BattleVersion, protocol::kUnfinishedBattleRecordVersion);
 }
 
+// A report that comes after the longest raid would have ended was held back or stood still: it would be staked on the
+// vaults as they are by then, on a defender whom others may have raided since. It changes nothing, and the raid is
+// settled as one never reported.
+TEST_F(RaidOnline, AnAttackersReportThatComesAfterTheLongestRaidChangesNothingAndTheRaidCountsAsADefenceWon) {
+    const std::int64_t attacker = addRaider("Attacker", kHighMedals);
+    const std::int64_t defender = addRaider("Defender", kHighMedals);
+    ASSERT_EQ(search(attacker), defender);
+    const int battle = initBattle(attacker, defender);
+    ASSERT_GT(battle, 0);
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - 300 WHERE id = ?", battle);
+        // Meanwhile the defender's vaults have grown.
+        context.saves.setFields(defender, {}, ValueMap{{"currency", 20000.0}});
+    });
+    EXPECT_FALSE(finalize(attacker, battle, 1 | 4, 900, 900)) << "the report came too late to count";
+    EXPECT_EQ(root(defender)["currency"].asNumber(), 20000);
+    EXPECT_EQ(root(defender)["medals"].asInt(), kHighMedals);
+    EXPECT_EQ(callAs(defender, "getBattleLog")[1][0]["finalized"].asInt(), 0);
+
+    EXPECT_TRUE(finalize(defender, battle, 0, 0)) << "the defender's game settles it as a defence won";
+    const Value row = callAs(defender, "getBattleLog")[1][0];
+    EXPECT_EQ(row["starRating"].asInt(), 0);
+    EXPECT_EQ(row["lunarStolen"].asInt(), 0);
+    EXPECT_EQ(root(defender)["medals"].asInt(), kHighMedals + medals::rankChange(kHighMedals, kHighMedals, true));
+}
+
 }  // namespace
 }  // namespace driftkin

@@ -63,6 +63,33 @@ TEST(GameData, TablesFirstAskedForAfterTheStashWasReplacedComeFromTheReadingBefo
               packedData().find("BuildingManager.allTags", "type", "habitat"));
 }
 
+// The residents speak in the words that each language's game texts use for the same things: its word for a raid and
+// a beast, its party and habitat, and Brazilian forms in Portuguese. The rows are readings that were heard.
+TEST(GameData, TheResidentsLinesUseTheWordsOfTheGamesTexts) {
+    GameData data = packedData();
+    const Value residents = data.file("residents");
+    ASSERT_FALSE(residents.isNull());
+    const struct {
+        const char* language;
+        std::vector<std::string> foreign;
+    } cases[] = {
+        {"it", {"razzi", "bestia", "bestie"}},
+        {"pt", {"assalt", "vossa", "vosso", "equipa", "desejem-me"}},
+        {"de", {"Truppe"}},
+        {"ru", {"жилищ"}},
+    };
+    for (const auto& each : cases) {
+        for (const char* set : {"chat", "allianceChat"}) {
+            const Value& lines = residents[set][each.language];
+            ASSERT_FALSE(lines.list().empty()) << set << " " << each.language;
+            for (const Value& line : lines.list()) {
+                for (const std::string& word : each.foreign)
+                    EXPECT_THAT(line.asText(), testing::Not(testing::HasSubstr(word))) << set << " " << each.language;
+            }
+        }
+    }
+}
+
 TEST(GameData, AFolderWithoutPackedContentHasEmptyTables) {
     GameData data{std::filesystem::path()};
     EXPECT_TRUE(data.table("Macro.s_AllTags").isNull());

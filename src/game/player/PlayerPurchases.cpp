@@ -27,37 +27,44 @@ constexpr double kVipMinDaysApart = 10;
 constexpr double kVipMaxDaysApart = 21;
 constexpr double kCentsPerDollar = 100;
 
-/// What became of one purchase of the server's list.
-struct PurchaseOutcome {
-    /// Granted now, or granted before: either way the server may stop offering it.
-    bool confirm = false;
-    /// The dollars paid, for a purchase granted now.
-    double dollars = 0;
-};
+constexpr char kApplyPurchases[] = "applyPurchases";
 
-PurchaseOutcome grantPurchase(const Value& purchase) {
-    const std::string transactionId = purchase["transactionId"].asText();
-    const int itemId = purchase["itemId"].asInt();
-    const auto item = StoreManager::getItemById(itemId);
-    if (!item) {
-        // Paid for, so it stays open on the server until a client that knows the item grants it.
-        Debug::logIapF("GetPurchase FAIL: questionable transactionId: % itemId: %", transactionId, itemId);
-        return {};
-    }
-    if (!Player::player->addProcessedFinancialTransactionId(transactionId, itemId)) {
-        // Granted before, but the server never heard that it was: confirmed again, so that it stops coming back.
-        Debug::logIapF("GetPurchase FAIL: Repeat financial transaction ID found in purchase callback, skipping it.");
-        return {.confirm = true};
-    }
+/// Whether the save already holds that transaction as granted.
+bool wasGranted(const std::string& transactionId) {
+    return Player::player->m_PlayerSaveData->m_IapSaveData->m_FinalizedTransactions.indexOf(transactionId) >= 0;
+}
 
-    Debug::logIapF("GetPurchase SUCCESS: Completed purchase of transactionId: % itemId: %", transactionId, itemId);
-    StoreManager::buyOtherComplete(*item);
-    if (std::ranges::all_of(item->m_Rewards, [](const auto& reward) { return RewardTag::isCurrency2(*reward); })) {
-        HudCreationManager::showStargemThanksDialog(*item);
-    }
-    const double dollars = StoreManager::getUsdByProductId(purchase["productId"].asText());
-    AppTrackerManager::trackRevenue(item, dollars * kCentsPerDollar);
-    return {.confirm = true, .dollars = dollars};
+/// Whether the grant of that transaction waits for the upload that holds it, which marks it granted on the server.
+bool awaitsItsUpload(const std::string& transactionId) {
+    return SaveDataManager::awaitsConfirmation(kApplyPurchases, [&](const ValueList& params) {
+        return !params.empty() && params[0].isList() && params[0].size() > 0 && params[0][0].asText() == transactionId;
+    });
+}
+
+/// Grants one purchase of the server's list. The call that tells the server it was granted goes up inside the upload
+/// that holds the grant, so that the server counts it granted exactly when that save is stored: an upload that is
+/// refused, with a kill before it goes up again, leaves the purchase waiting for the next start. A call on its own
+/// beside the upload would mark it granted even when the upload stored nothing, and the purchase would be lost.
+/// `addDollars` adds what was paid to the player's total bought.
+void grantPurchase(const std::string& transactionId, const Ref<StoreItemVO>& held, const std::string& productId,
+                   const std::function<void(double)>& addDollars) {
+    SaveDataManager::grant(
+        [transactionId, held, productId, addDollars] {
+            Player& player = *Player::player;
+            player.addProcessedFinancialTransactionId(transactionId, held->id);
+            Debug::logIapF("GetPurchase SUCCESS: Completed purchase of transactionId: % itemId: %", transactionId,
+                           held->id);
+            StoreManager::buyOtherComplete(*held);
+            if (std::ranges::all_of(held->m_Rewards,
+                                    [](const auto& reward) { return RewardTag::isCurrency2(*reward); })) {
+                HudCreationManager::showStargemThanksDialog(*held);
+            }
+            const double dollars = StoreManager::getUsdByProductId(productId);
+            AppTrackerManager::trackRevenue(held, dollars * kCentsPerDollar);
+            player.m_PlayerSaveData->setHasMonetized(true);
+            if (dollars > 0) addDollars(dollars);
+        },
+        kApplyPurchases, ValueList{Value(ValueList{transactionId})});
 }
 
 void refreshPromotionButtons() {
@@ -82,24 +89,36 @@ void Player::getPurchasesCallback(const Value& reply) {
         return;
     }
     Debug::log("Processing purchase callback.");
-    ValueList confirmedIds;
-    double total = 0;
-    std::unordered_set<std::string> confirmed;
+    // Granted before, but the server never heard that it was: confirmed again, so that it stops coming back.
+    ValueList grantedBefore;
+    bool granted = false;
+    std::unordered_set<std::string> seen;
     for (const Value& purchase : reply[1].list()) {
-        const PurchaseOutcome outcome = grantPurchase(purchase);
         const std::string transactionId = purchase["transactionId"].asText();
-        // A transaction that the list names twice is confirmed once.
-        if (!outcome.confirm || !confirmed.insert(transactionId).second) continue;
-        confirmedIds.emplace_back(transactionId);
-        total += outcome.dollars;
+        const int itemId = purchase["itemId"].asInt();
+        // A transaction that the list names twice is taken once; one whose upload is on its way is granted already.
+        if (!seen.insert(transactionId).second || awaitsItsUpload(transactionId)) continue;
+        const auto item = StoreManager::getItemById(itemId);
+        if (!item) {
+            // Paid for, so it stays open on the server until a client that knows the item grants it.
+            Debug::logIapF("GetPurchase FAIL: questionable transactionId: % itemId: %", transactionId, itemId);
+            continue;
+        }
+        if (wasGranted(transactionId)) {
+            Debug::logIapF(
+                "GetPurchase FAIL: Repeat financial transaction ID found in purchase callback, skipping it.");
+            grantedBefore.emplace_back(transactionId);
+            continue;
+        }
+        grantPurchase(transactionId, item, purchase["productId"].asText(),
+                      [](double dollars) { player->incUsdBought(dollars); });
+        granted = true;
     }
-    if (!confirmedIds.empty()) {
-        player->m_PlayerSaveData->setHasMonetized(true);
-        if (total > 0) player->incUsdBought(total);
+    if (!grantedBefore.empty()) {
         SaveDataManager::exec();
-        TransactionManager::queue("applyPurchases", nullptr, std::move(confirmedIds));
-        TransactionManager::flush();
+        TransactionManager::queue(kApplyPurchases, nullptr, std::move(grantedBefore));
     }
+    if (granted || !grantedBefore.empty()) TransactionManager::flush();
     refreshPromotionButtons();
     player->m_InvokedPurchaseCallbackOnce = true;
 }

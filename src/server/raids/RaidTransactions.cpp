@@ -437,8 +437,9 @@ Result settleByAttacker(Context& context, const Value& battle, const Value& repo
     return result;
 }
 
-/// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
-/// the longest raid would have ended, as a defence won. The reply is whether the result was taken.
+/// One result for each battle. Its attacker reports it, a raid within the time that the longest raid takes; the
+/// defender may settle a raid whose attacker never did, once that time is over, as a defence won. The reply is whether
+/// the result was taken.
 ValueList finalizeBattle(Call& call, const Value& report) {
     const Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", report["battleId"].asInt64());
     if (battle.isNull()) throw Refusal("no such battle");
@@ -446,11 +447,16 @@ ValueList finalizeBattle(Call& call, const Value& report) {
     const bool byAttacker = battle["attacker_id"].asInt64() == call.playerId;
     const bool byDefender = battle["defender_id"].asInt64() == call.playerId;
     if (!byAttacker && !byDefender) throw Refusal("only a side of a battle reports it");
+    const bool timeIsOver = battle["battle_time"].asInt64() + kLongestRaidSeconds <= call.now;
     if (!byAttacker) {
-        if (battle["battle_time"].asInt64() + kLongestRaidSeconds > call.now) return listOf(false);
+        if (!timeIsOver) return listOf(false);
         settleAsDefence(call, battle);
         return listOf(true);
     }
+    // A raid's report counts only for as long as a raid can take. One that comes later was held back or stood still,
+    // and would be staked on the defender's vaults as they are by then, when others may have raided them since; the
+    // raid is left to be settled as one never reported.
+    if (timeIsOver && isRaid(battle["battle_type"].asInt())) return listOf(false);
 
     settleByAttacker(call, battle, report);
     return listOf(true);

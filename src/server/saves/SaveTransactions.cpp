@@ -18,10 +18,10 @@ constexpr char kBeastName[] = "name";
 
 /// The calls that mark a reward that the server holds as given. The game sends them inside the upload that holds the
 /// reward, and they run in the upload's own step: the reward counts as given exactly when the save that holds it is
-/// stored. A game of an earlier version sends the first four on their own.
-constexpr std::array<std::string_view, 6> kConfirmations = {"confirmGiftReceived",  "claimTournamentRewards",
-                                                            "applyAdminActions",    "claimChallengeReward",
-                                                            "claimReferringReward", "confirmReferral"};
+/// stored. A game of an earlier version sends the first four, and the purchases' call, on their own.
+constexpr std::array<std::string_view, 7> kConfirmations = {
+    "confirmGiftReceived",  "claimTournamentRewards", "applyAdminActions", "claimChallengeReward",
+    "claimReferringReward", "confirmReferral",        "applyPurchases"};
 
 /// The rewards' calls of an upload that marked nothing. However many there are, the log has one line for the upload.
 class Unmarked {

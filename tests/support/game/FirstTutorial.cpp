@@ -149,10 +149,25 @@ bool onAButton(const display::TextField& field, const std::vector<Ref<ButtonElem
     });
 }
 
+/// The pointer that reaches from a text box to what it points at, while one shows.
+Ref<display::DisplayObject> pointerOf(const display::DisplayObject& box) {
+    static constexpr std::array kPointers = {"topLeft",    "topCenter",    "topRight",
+                                             "bottomLeft", "bottomCenter", "bottomRight"};
+    const auto* holder = dynamic_cast<const display::DisplayObjectContainer*>(&box);
+    for (int index = 0; holder && index < holder->numChildren(); ++index) {
+        const Ref<display::DisplayObject> part = holder->getChildAt(index);
+        if (!part->visible()) continue;
+        if (std::ranges::find(kPointers, part->name()) != kPointers.end()) return part;
+        if (const auto found = pointerOf(*part)) return found;
+    }
+    return nullptr;
+}
+
 /// The arrow and its text box point past the screen in front and leave it readable and usable: the words of the
 /// dialog in front, or without one those of the homeworld's HUD and the selected building's action bar. Only what it
 /// points at may lie under it: its tip reaches into a button. A text box on a dialog has to stand somewhere on it, and
-/// may stand over its other words, but never over a button's.
+/// may stand over its other words, but never over a button's; its pointer reaches past them as the arrow does, and
+/// leaves them all readable.
 void expectTheArrowToLeaveTheScreenClear() {
     const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
     const Ref<Dialog> dialog = DialogManager::getActive();
@@ -166,12 +181,16 @@ void expectTheArrowToLeaveTheScreenClear() {
         const char* kind = textBox ? "text box" : "arrow";
         // It is parked out of sight until the next frame places it.
         if (!arrow->getBounds(nullptr).intersects(front->getBounds(nullptr))) continue;
+        const Ref<display::DisplayObject> pointer = textBox ? pointerOf(*arrow) : nullptr;
         visitTexts(*front, [&](const display::TextField& field) {
             if (field.text().empty() || !shown(field) || !field.stage() || partOfTheTarget(field, target)) return;
-            if (textBox && dialog && !onAButton(field, buttons)) return;
+            const bool pointerOnly = textBox && dialog && !onAButton(field, buttons);
+            if (pointerOnly && !pointer) return;
             const Rect words = drawnWordsOf(field);
-            if (words.isEmpty() || !drawsOver(*arrow, words)) return;
-            reportCover(fmt::format("\"{}\" ({}) under the {}", field.text(), placeOf(field), kind), words);
+            if (words.isEmpty() || !drawsOver(pointerOnly ? *pointer : *arrow, words)) return;
+            reportCover(fmt::format("\"{}\" ({}) under the {}", field.text(), placeOf(field),
+                                    pointerOnly ? "text box's pointer" : kind),
+                        words);
         });
     }
 }
@@ -193,11 +212,33 @@ void expectTheTargetWithinReach() {
     }
 }
 
+/// On a dialog, the tip of the arrow, or of its text box's pointer, lies inside the button it means: one that stops
+/// short of it leaves the player to guess between the buttons beside it.
+void expectTheTipInsideItsButton() {
+    const Ref<Dialog> dialog = DialogManager::getActive();
+    const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
+    const auto box = TutorialManager::arrowTargetBox();
+    const auto shownDialog = dialog ? refCast<display::DisplayObjectContainer>(dialog->getDisplay()) : nullptr;
+    if (!shownDialog || !target || !box || !shownDialog->contains(*target) || !Globals::nativeOverlay) return;
+    for (const Ref<display::DisplayObject>& arrow : tutorialArrowsShown()) {
+        // It is parked out of sight until the next frame places it.
+        if (!arrow->getBounds(nullptr).intersects(shownDialog->getBounds(nullptr))) continue;
+        // Both turn about their tip, which is where they stand.
+        const Point tip = Globals::nativeOverlay->globalToLocal(arrow->localToGlobal({0, 0}));
+        const std::string seen = fmt::format("the tip at ({:.0f}, {:.0f}) outside {}", tip.x, tip.y, target->name());
+        // A tip on the button's edge, as at the corner of a close button, is on it too.
+        constexpr double kEdge = 1;
+        const Rect button{box->x - kEdge, box->y - kEdge, box->width + 2 * kEdge, box->height + 2 * kEdge};
+        if (!button.contains(tip)) reportCover(seen, *box);
+    }
+}
+
 std::optional<Point> arrowTarget() {
     const auto box = TutorialManager::arrowTargetBox();
     if (!box || box->width <= 0 || box->height <= 0) return std::nullopt;
     expectTheTextBoxOnTheScreen();
     expectTheArrowToLeaveTheScreenClear();
+    expectTheTipInsideItsButton();
     expectTheTargetWithinReach();
     return box->center();
 }

@@ -10,6 +10,7 @@
 #include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudEvent.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
 #include "game/hud/dialog/beasts/crystals/NewCrystalDialog.h"
@@ -260,6 +261,9 @@ void EndBattleDialog::onFrame() {
                         SoundManager::playIgnoreSoundCheck(kRewardSound);
                     }
                     updateDisplay();
+                    // The widgets drew this frame before the stars moved on; the box that has just come into view
+                    // draws its reward now, or it would show empty until the next frame.
+                    HudManager::update();
                 }
                 m_FrameCounter = 0;
                 if (++m_SpecificStarPosition > kStarCount - 1) m_CurrentAnimationState = kShowValuesIncreasing;
