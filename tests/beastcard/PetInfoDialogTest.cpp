@@ -12,6 +12,8 @@
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
 #include "game/hud/dialog/talismans/TalismanInfoDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
+#include "game/tracked/CrystalDataVO.h"
+#include "game/tracked/TalismanCrystalDataVO.h"
 #include "game/tracked/TalismanDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -356,11 +358,19 @@ TEST_F(PetCard, TheTalismanButtonIsLabelledAndShowsTheEquipSignOrTheWornTalisman
     EXPECT_TRUE(shown(button, "equipButton"));
     EXPECT_FALSE(shown(button, "talisman"));
 
+    const std::string attackBefore = textOf(*card, "pet$attack");
     const auto talisman = TalismanManager::createTalismanDataFromRecipe(kCommonTalismanRecipe, true);
+    ASSERT_FALSE(talisman->m_CrystalSlots.empty());
+    talisman->m_CrystalSlots[0]->setType(TalismanManager::kCrystalTypePower);
+    const auto crystal = make<CrystalDataVO>();
+    crystal->setAttack(11);
+    talisman->m_CrystalSlots[0]->setCrystalData(*crystal);
     player().addTalismanData(*talisman);
     pet->equipTalisman(*talisman);
     card->updateDisplay();
     frames();
+    // What the worn talisman's crystals add stands in the card's stats; its skill is on the talisman's own card.
+    EXPECT_EQ(std::stoi(textOf(*card, "pet$attack")), std::stoi(attackBefore) + 11);
     EXPECT_EQ(textOf(button, "talismanLabel"), LocalizationManager::msg("beast_card_talisman"));
     EXPECT_FALSE(shown(button, "equipButton"));
     EXPECT_TRUE(shown(button, "talisman"));

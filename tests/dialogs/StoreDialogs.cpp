@@ -128,6 +128,21 @@ DRIFTKIN_DIALOG_CASE(NoRoomForABuilding) {
                                           LocalizationManager::msg("store_no_room_info", {StoreManager::roomAdvice()}));
 }
 
+/// The same notice where the player can buy the cheapest expansion now, with one of the longest words for where its
+/// flag stands.
+DRIFTKIN_DIALOG_CASE(NoRoomForABuildingSayingWhereTheExpansionLies) {
+    const std::string advice = LocalizationManager::msgForCount(
+        "store_room_advice_expansion", 2'500, {"2,500", LocalizationManager::msg("store_room_where_down_right")});
+    return HudCreationManager::infoDialog(LocalizationManager::msg("Purchase Failed"),
+                                          LocalizationManager::msg("store_no_room_info", {advice}));
+}
+
+/// The question before an epic egg is bought that none of the player's habitats can house.
+DRIFTKIN_DIALOG_CASE(EggWithoutAHome) {
+    constexpr int kEpicFlameEgg = 340;
+    return HudCreationManager::askAboutEggsWithoutAHome(StoreManager::getItemById(kEpicFlameEgg)->m_Rewards, {});
+}
+
 /// The notices of a purchase refused because every island holds as many of the building as it may.
 DRIFTKIN_DIALOG_CASE(EveryIslandHoldsItsHabitats) {
     return HudCreationManager::infoDialog(LocalizationManager::msg("Purchase Failed"),

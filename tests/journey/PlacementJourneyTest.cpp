@@ -5,14 +5,17 @@
 #include "engine/models/Model.h"
 #include "engine/models/ModelManager.h"
 #include "engine/objects/Tile.h"
+#include "engine/objects/TileGameDataVO.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/IsoVec.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/TileTag.h"
+#include "engine/util/Utils.h"
 #include "engine/vo/CostVO.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/buildings/ConfirmationDialogQuantumLunarBoost.h"
+#include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
 #include "game/hud/dialog/store/PlaceAmongOthersDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/main/MainHud.h"
@@ -418,17 +421,22 @@ constexpr int kHabitat = 24;
 
 // A habitat refused for want of a free spot says so, and not that the island holds as many habitats as it may: the
 // player has one, where an island takes three.
-TEST_F(Journey, AHabitatRefusedOnAFullIslandSaysThatNoSpotIsFree) {
-    startAfterTheTutorialAt(*this, kGrownLevel);
+/// Buys the fillers one after another, among the others where the store asks, until the island takes no more.
+void fillTheStartIsland(Journey& journey) {
     for (const int item : kIslandFillers) {
         Player::player->setCurrency(kLunar);
-        tapStoreItem(item);
+        journey.tapStoreItem(item);
         if (inFront<InfoDialog>()) break;
         if (const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>())
-            tap(*question, PlaceAmongOthersDialog::kPlaceButton);
-        if (Game::getInstance()->playfield->isPlacementInProgress()) confirmPlacement();
+            journey.tap(*question, PlaceAmongOthersDialog::kPlaceButton);
+        if (Game::getInstance()->playfield->isPlacementInProgress()) journey.confirmPlacement();
     }
-    dismissDialogs();
+    journey.dismissDialogs();
+}
+
+TEST_F(Journey, AHabitatRefusedOnAFullIslandSaysThatNoSpotIsFree) {
+    startAfterTheTutorialAt(*this, kGrownLevel);
+    fillTheStartIsland(*this);
     ASSERT_EQ(Player::player->getBuildingTiles("habitat").size(), 1U);
     Player::player->setCurrency(kLunar);
     tapStoreItem(kHabitat);
@@ -469,6 +477,72 @@ std::vector<std::string> clearSpotsByDragging(const TileTag& tag) {
         }
     }
     return clear;
+}
+
+/// The middle of an island on the stage, where an expansion's flag stands.
+Point middleOnStage(const Tile& island) {
+    const IsoVec middle{island.pos.x - (island.tag()->xTiles - 1) / 2.0,
+                        island.pos.y - (island.tag()->yTiles - 1) / 2.0};
+    return Game::getInstance()->playfield->getScreenCoordsFromIso(middle);
+}
+
+/// The grey island that the expansion opens.
+Ref<Tile> islandOf(int expansion) {
+    for (const auto& [luid, tile] : Game::getInstance()->playfield->tilesByLuid) {
+        const auto data = tile->tileGameData();
+        if (data && data->storeItemId == expansion) return tile;
+    }
+    return nullptr;
+}
+
+// The flags carry no price and the cheapest may stand outside the view, so the advice says where its island lies
+// from the main island, as the homeworld draws them: the first expansion's up and to the left, the second's down and
+// to the left, where both stand on the screen.
+TEST_F(Journey, TheNoRoomNoticeSaysWhereTheFlagOfTheCheapestExpansionStands) {
+    startAfterTheTutorialAt(*this, kGrownLevel);
+    fillTheStartIsland(*this);
+    const struct {
+        int expansion;
+        const char* where;
+        int across;
+        int down;
+    } expansions[] = {{701, "store_room_where_up_left", -1, -1}, {702, "store_room_where_down_left", -1, 1}};
+    const Ref<Tile> mainIsland = Game::getInstance()->playfield->tilesByLuid.at(kMainIsland);
+    for (const auto& each : expansions) {
+        SCOPED_TRACE(each.expansion);
+        const int price = toInt(StoreManager::getItemById(each.expansion)->getCosts().front()->value);
+        Player::player->setCurrency(price);
+        tapStoreItem(kHabitat);
+        if (each.expansion == expansions[0].expansion) {
+            const Ref<InfoDialog> notice = inFront<InfoDialog>();
+            ASSERT_TRUE(notice) << "the island had room for a habitat";
+            EXPECT_THAT(notice->infoText(), testing::HasSubstr(LocalizationManager::msg(each.where)));
+            savePicture("journey-no-room-where");
+        }
+        EXPECT_EQ(StoreManager::roomAdvice(), LocalizationManager::msgForCount("store_room_advice_expansion", price,
+                                                                               {Utils::numberWithCommas(price),
+                                                                                LocalizationManager::msg(each.where)}));
+        dismissDialogs();
+        const Ref<Tile> island = islandOf(each.expansion);
+        ASSERT_TRUE(island);
+        const Point flag = middleOnStage(*island);
+        const Point main = middleOnStage(*mainIsland);
+        EXPECT_EQ(flag.x < main.x ? -1 : 1, each.across);
+        EXPECT_EQ(flag.y < main.y ? -1 : 1, each.down);
+        // The player goes there and buys it at its flag; the next advice names the next one.
+        Game::getInstance()->playfield->panToScreenPos(toInt(flag.x - Game::getInstance()->playfield->x()),
+                                                       toInt(flag.y - Game::getInstance()->playfield->y()), 0);
+        runFor(1000);
+        const Point foot = middleOnStage(*island);
+        for (int lift = 0; lift <= 120 && !DialogManager::getDialogByType<ExpansionPurchaseDialog>(); lift += 10) {
+            tap(foot - Point{0, static_cast<double>(lift)});
+        }
+        const auto offer = DialogManager::getDialogByType<ExpansionPurchaseDialog>();
+        ASSERT_TRUE(offer) << "no flag where the advice said";
+        tap(offer->child("BuyDialogButtonMC"));
+        runFor(1000);
+        ASSERT_TRUE(Player::player->hasHomeworldExpansion(each.expansion));
+    }
 }
 
 // What the player sees decides: a building whose art would meet none of the others' is placed without a word, and

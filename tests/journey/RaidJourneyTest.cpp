@@ -52,9 +52,10 @@ protected:
         return std::stoi(digits);
     }
 
-    /// The last of the server's own players, which raided the player `secondsAgo` and took lunar; gives its id.
-    std::int64_t raidedByAResident(std::int64_t secondsAgo) {
-        const std::int64_t me = Player::player->playerID;
+    /// The last of the server's own players, which raided the player `secondsAgo` and took lunar; gives its id. The
+    /// player is the one playing unless another is named.
+    std::int64_t raidedByAResident(std::int64_t secondsAgo, std::int64_t me = 0) {
+        if (me == 0) me = Player::player->playerID;
         std::int64_t raider = 0;
         onServer([&](server::Context& context) {
             raider = context.db.value("SELECT player_id FROM residents ORDER BY player_id DESC").asInt64();
@@ -68,8 +69,9 @@ protected:
     }
 
     /// Kills the game of a player with these medals in the middle of a raid, starts it again, and follows what the
-    /// player is told of the raid. The server's own players have `theirMedals` when it is given.
-    void killARaidAndStartAgain(int medals, std::optional<int> theirMedals = std::nullopt);
+    /// player is told of the raid. The server's own players have `theirMedals` when it is given. A revenge answers a
+    /// raid of one of the server's own players, where a raid starts from a search.
+    void killARaidAndStartAgain(int medals, std::optional<int> theirMedals = std::nullopt, bool revenge = false);
 
     Value battlesOfThePlayer() {
         Value rows;
@@ -368,9 +370,9 @@ Ref<InfoDialog> unfinishedRaidNotice() {
 }
 
 // The game is killed in the middle of a raid on one of the server's own players. At the next start the player learns
-// that the raid counted as lost and what it cost, also when it cost nothing; once the raid's report can no longer
-// come, the attack log, opened again in that session, shows the parties that met and why there is nothing to replay.
-void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMedals) {
+// that the raid counted as lost and what it cost, also when it cost nothing, and the attack log shows it settled at
+// once: the parties that met and why there is nothing to replay.
+void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMedals, bool revenge) {
     Save::afterTutorial().prepare(*this);
     std::int64_t me = 0;
     onServer([&](server::Context& context) {
@@ -384,10 +386,23 @@ void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMed
             context.saves.setFields(resident["player_id"].asInt64(), {}, ValueMap{{"medals", *theirMedals}});
     });
     ASSERT_GT(me, 0);
-    const std::string left = playEarlierStart([this] {
+    if (revenge) raidedByAResident(60, me);
+    const std::string left = playEarlierStart([this, revenge] {
         start();
-        tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
-        tap("searchButton");
+        if (revenge) {
+            HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateDefense);
+            runUntil([] {
+                const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+                return inbox && inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol);
+            });
+            runFor(500);
+            tap(*DialogManager::getDialogByType<InboxDialog>()->findChild<BattleAttackRecord>(
+                    BattleAttackRecord::kSymbol),
+                "revengeButton");
+        } else {
+            tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+            tap("searchButton");
+        }
         runUntil([] { return raidScreen() && raidScreen()->enemy(); });
         const int risk =
             PvpManager::getRankChange(Player::player->getMedals(), raidScreen()->enemy()->getMedals(), false);
@@ -403,7 +418,7 @@ void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMed
     const int risk = std::stoi(left);
     if (theirMedals) {
         ASSERT_EQ(risk, 0) << "a loss to one so far above costs nothing";
-    } else {
+    } else if (!revenge) {
         ASSERT_LT(risk, 0);
     }
     onServer([](server::Context& context) { context.db.run("DELETE FROM raid_views"); });
@@ -420,7 +435,7 @@ void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMed
         runFor(500);
     }
     ASSERT_TRUE(DialogManager::isActive(*notice));
-    savePicture(fmt::format("raid-unfinished-notice-{}", medals));
+    savePicture(fmt::format("raid-unfinished-notice-{}{}", medals, revenge ? "-revenge" : ""));
     dismissDialogs();
 
     const auto openAttackLog = [] {
@@ -437,15 +452,9 @@ void RaidJourney::killARaidAndStartAgain(int medals, std::optional<int> theirMed
         const auto note = Utils::getChildByName(row.getDisplay(), "noReplayText");
         return note && note->visible();
     };
-    // While the report might still come, the row waits for it.
-    EXPECT_TRUE(waitsForAReplay(*openAttackLog()));
-    dismissDialogs();
-    // Five minutes on, the report can no longer come, and the same session's log shows it settled.
-    onServer([&](server::Context& context) {
-        context.db.run("UPDATE raid_battles SET battle_time = battle_time - 301 WHERE attacker_id = ?", me);
-    });
+    // The game that fought it is gone, so the row is settled at once, as the notice said, with no wait for a report.
     const auto row = openAttackLog();
-    savePicture(fmt::format("raid-unfinished-log-{}", medals));
+    savePicture(fmt::format("raid-unfinished-log-{}{}", medals, revenge ? "-revenge" : ""));
     EXPECT_FALSE(waitsForAReplay(*row));
     EXPECT_EQ(row->child<HudText>("winText").textField().text(),
               LocalizationManager::msg("battle_record_defense_lost"));
@@ -467,6 +476,10 @@ TEST_F(RaidJourney, ARaidKilledDuringItsBattleWhoseLossCostsNoMedalsIsStillToldO
     killARaidAndStartAgain(0, 1000);
 }
 
+TEST_F(RaidJourney, ARevengeKilledDuringItsBattleIsToldOfAtTheNextStartAndLogsThePartiesThatMet) {
+    killARaidAndStartAgain(100, std::nullopt, true);
+}
+
 TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSomebodyElse) {
     start(Save::afterTutorial());
     growUp();
@@ -479,8 +492,11 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
         EXPECT_FALSE(raidScreen()->child<ButtonElement>("searchButton").m_ButtonEnabled) << "while it searches";
         savePicture("raid-searching");
     }
+    const auto shown = [](const char* name) { return raidScreen()->child<HudText>(name).getDisplay()->visible(); };
     runUntil([] { return raidScreen() && raidScreen()->enemy(); });
     const std::int64_t first = raidScreen()->enemy()->playerID;
+    const std::string firstName = raidScreen()->enemy()->getPlayerName();
+    EXPECT_FALSE(shown("holdEnded")) << "nothing has run out yet";
     EXPECT_TRUE(raidScreen()->child<ButtonElement>("battleButton").m_ButtonEnabled);
     EXPECT_TRUE(raidScreen()->child<ButtonElement>("searchButton").m_ButtonEnabled);
     std::int64_t heldBy = 0;
@@ -488,7 +504,6 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
         heldBy = context.db.value("SELECT attacker_id FROM raid_views WHERE defender_id = ?", first).asInt64();
     });
     EXPECT_EQ(heldBy, Player::player->playerID) << "the server holds the opponent for the player";
-    const auto shown = [](const char* name) { return raidScreen()->child<HudText>(name).getDisplay()->visible(); };
     const bool loot =
         static_cast<bool>(raidScreen()->child<HudText>("reward$describeWithFigures").getObject<RewardTag>("reward"));
     EXPECT_EQ(shown("reward$describeWithFigures"), loot);
@@ -501,6 +516,10 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
     EXPECT_EQ(textOf("enemyName"), "");
     EXPECT_FALSE(shown("reward$describeWithFigures")) << "nor does the loot's name stay";
     EXPECT_FALSE(shown("noLootText"));
+    // The opponent did not vanish without a word: the screen says who went and what to do now.
+    EXPECT_TRUE(shown("holdEnded"));
+    EXPECT_EQ(textOf("holdEnded"), LocalizationManager::msg("pvp_hold_ended", {firstName}));
+    savePicture("raid-hold-ended");
     settle();
     onServer([&](server::Context& context) {
         EXPECT_TRUE(context.db.value("SELECT 1 FROM raid_views WHERE defender_id = ?", first).isNull())
@@ -510,6 +529,7 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
     tap("searchButton");
     runUntil([] { return raidScreen() && raidScreen()->enemy(); });
     EXPECT_NE(raidScreen()->enemy()->playerID, first) << "those already shown are left out";
+    EXPECT_FALSE(shown("holdEnded")) << "a new opponent is held";
     EXPECT_EQ(raidScreen()->foundPlayers().size(), 2U);
 }
 
@@ -587,6 +607,39 @@ TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
     EXPECT_EQ(battlesOfThePlayer()[0]["battle_type"].asInt(), 2);
     EXPECT_TRUE(Player::player->isReplayRevenged(battlesOfThePlayer()[0]["id"].asInt() - 1))
         << "the row of the raid is marked revenged";
+}
+
+TEST_F(RaidJourney, ARevengeWhoseHoldRunsOutSaysSoAndTheBattleLogStillOffersIt) {
+    start(Save::afterTutorial());
+    const std::int64_t raider = raidedByAResident(60);
+    growUp();
+    HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateDefense);
+    const auto rowOf = [] {
+        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+        return inbox ? inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol) : nullptr;
+    };
+    runUntil([&rowOf] { return rowOf() != nullptr; });
+    runFor(500);
+    tap(*rowOf(), "revengeButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    const std::string name = raidScreen()->enemy()->getPlayerName();
+    wait(std::chrono::seconds(32));
+    ASSERT_TRUE(raidScreen());
+    EXPECT_FALSE(raidScreen()->enemy());
+    const auto& words = raidScreen()->child<HudText>("holdEnded");
+    EXPECT_TRUE(words.getDisplay()->visible());
+    EXPECT_EQ(textOf("holdEnded"), LocalizationManager::msg("pvp_revenge_hold_ended", {name}));
+    savePicture("revenge-hold-ended");
+
+    // What the words promise holds: the battle log, opened again, still offers the revenge, and it finds the raider.
+    tap("cancelButton");
+    runUntil([] { return !raidScreen(); });
+    HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateDefense);
+    runUntil([&rowOf] { return rowOf() != nullptr; });
+    runFor(500);
+    tap(*rowOf(), "revengeButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    EXPECT_EQ(raidScreen()->enemy()->playerID, raider);
 }
 
 TEST_F(RaidJourney, ARevengeWithoutFuelBuysItOnlyOnceTheServerAllowsIt) {

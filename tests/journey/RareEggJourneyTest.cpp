@@ -7,9 +7,11 @@
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tags/MonsterTag.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/NewPetDialog.h"
 #include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
+#include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/hud/dialog/store/StoreDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/store/StoreItemButton.h"
@@ -36,6 +38,10 @@ using BM = BuildingManager;
 
 constexpr int kEpicFlameEgg = 340;
 constexpr int kEpicEggsTab = 205;
+constexpr int kCommonFlameEgg = 300;
+constexpr int kCommonEggsTab = 201;
+/// What it costs, all that the player holds.
+constexpr int kCommonEggPrice = 300;
 /// The habitat's step from the elite level to the epic one.
 constexpr int kEpicStep = 25'000;
 /// For the epic egg and for finishing the habitat's last upgrade at once.
@@ -65,8 +71,8 @@ protected:
         restart();
     }
 
-    /// Opens the store from the HUD, goes to the epic eggs and buys the flame one, accepting its stargem price.
-    void buyTheEpicEgg() {
+    /// Opens the store from the HUD, goes to the page of eggs and taps the egg.
+    void tapTheEgg(int page, int item) {
         dismissDialogs();
         putTheActionBarAway();
         Journey::tap(*Game::getInstance()->m_MainHud->findChild("ShopButtonMC"));
@@ -75,22 +81,29 @@ protected:
         if (!store) throw std::runtime_error("the store did not open");
         Journey::tap(store->child(StoreManager::kTabEggs));
         runFor(500);
-        Ref<StoreTabButton> epic;
+        Ref<StoreTabButton> eggs;
         store->storeItems()->forEachChildElementByType<StoreTabButton>([&](StoreTabButton& cell) {
             const auto tab = cell.getObject<StoreTabVO>(StoreItems::kValueStoreTab);
-            if (tab && tab->id == kEpicEggsTab) epic = Ref<StoreTabButton>(&cell);
+            if (tab && tab->id == page) eggs = Ref<StoreTabButton>(&cell);
         });
-        if (!epic) throw std::runtime_error("no page of epic eggs");
-        Journey::tap(*epic);
+        if (!eggs) throw std::runtime_error("no such page of eggs");
+        Journey::tap(*eggs);
         runFor(500);
         Ref<StoreItemButton> egg;
         store->storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
-            if (button.selectedItem() && button.selectedItem()->id == kEpicFlameEgg)
-                egg = Ref<StoreItemButton>(&button);
+            if (button.selectedItem() && button.selectedItem()->id == item) egg = Ref<StoreItemButton>(&button);
         });
-        if (!egg) throw std::runtime_error("no epic flame egg in the store");
+        if (!egg) throw std::runtime_error("no such egg in the store");
         Journey::tap(*egg);
         runFor(500);
+    }
+
+    void tapTheEpicEgg() { tapTheEgg(kEpicEggsTab, kEpicFlameEgg); }
+
+    /// Buys the epic flame egg from the store, though no habitat houses its beast yet, accepting its stargem price.
+    void buyTheEpicEgg() {
+        tapTheEpicEgg();
+        tap(*journey::frontDialog<ConfirmationDialogSimple>("the question of the egg's home"), "OkButtonMC");
         tap("OkButtonMC");
     }
 };
@@ -164,6 +177,46 @@ TEST_F(RareEgg, AnEpicEggsBeastWaitsUntilAHabitatIsRaisedToItsRarityAndThenLives
     ASSERT_NE(kept, saved.end());
     EXPECT_EQ(kept->habitat, luid) << "the epic beast lives in the raised habitat";
     EXPECT_FALSE(kept->inIncubation);
+}
+
+// A habitat houses an epic beast only once raised to level 5: the player hears so before any stargem is asked, and
+// may go back, or buy the egg all the same.
+TEST_F(RareEgg, TheStoreSaysBeforeThePurchaseThatNoHabitatHousesTheEggsBeastYet) {
+    startWithRaisedBuildings();
+    const int stargems = Player::player->getCurrency2();
+    const std::size_t eggs = Player::player->m_BattleEggQueue.size();
+    tapTheEpicEgg();
+    const auto question = journey::frontDialog<ConfirmationDialogSimple>("the question of the egg's home");
+    EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("egg_without_home_title"));
+    EXPECT_EQ(question->infoText(), LocalizationManager::msg("egg_without_home_info", {kEliteLevel + 2}));
+    EXPECT_NE(question->infoText().find("5"), std::string::npos) << "the level as the habitat's card shows it";
+    savePicture("journey-rare-egg-question");
+    tap(*question, "CancelButtonMC");
+    runFor(500);
+    EXPECT_FALSE(refCast<ConfirmationDialogUseStarGems>(DialogManager::getActive())) << "going back asked the price";
+    EXPECT_EQ(Player::player->getCurrency2(), stargems);
+    EXPECT_EQ(Player::player->m_BattleEggQueue.size(), eggs);
+
+    // Asked again, the player buys it all the same: the stargem price is asked next.
+    dismissDialogs();
+    tapTheEpicEgg();
+    tap(*journey::frontDialog<ConfirmationDialogSimple>("the question of the egg's home"), "OkButtonMC");
+    journey::frontDialog<ConfirmationDialogUseStarGems>("the egg's price");
+    tap("OkButtonMC");
+    EXPECT_LT(Player::player->getCurrency2(), stargems);
+}
+
+// An egg whose beast the first habitat houses is sold as before, without the question.
+TEST_F(RareEgg, AnEggWhoseBeastAHabitatHousesIsSoldWithoutTheQuestion) {
+    start(Save::afterTutorial().withLunar(kCommonEggPrice));
+    tapTheEgg(kCommonEggsTab, kCommonFlameEgg);
+    runFor(1000);
+
+    for (const auto& dialog : DialogManager::queuedDialogs()) {
+        const auto question = refCast<ConfirmationDialogSimple>(dialog);
+        EXPECT_FALSE(question && question->infoTitle() == LocalizationManager::msg("egg_without_home_title"));
+    }
+    EXPECT_TRUE(DialogManager::getDialogByType<NewBattleEggDialog>()) << "the egg was not bought";
 }
 
 }  // namespace

@@ -794,6 +794,52 @@ TEST_P(BundleNearTheCap, ABundleWhoseLunarGoesOverTheCapSaysWhatWouldBeLostBefor
 INSTANTIATE_TEST_SUITE_P(EnglishAndGerman, BundleNearTheCap, testing::Values("en", "de"),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+constexpr int kBreedersBundle = 4912;
+
+// The breeder's bundle is offered from the end of the tutorial, and its epic egg hatches into a beast that only a
+// habitat raised to level 5 houses: before the payment the player hears so, and may go back.
+TEST_P(BundleNearTheCap, TheBreedersBundleSaysBeforeThePaymentThatNoHabitatHousesItsEggsBeastYet) {
+    start(Save::afterTutorial());
+    dismissDialogs();
+    runFor(1000);
+    tap("PromoAnnoyButtonMC");
+    runUntil([] { return openOffer() != nullptr; });
+    const Ref<PromotionDialog> offer = openOffer();
+    ASSERT_TRUE(offers(*offer, kBreedersBundle)) << "the pair after the tutorial holds the breeder's bundle";
+    const char* side = offer->offerA()->id == kBreedersBundle ? PromotionDialog::kOfferA : PromotionDialog::kOfferB;
+    const int gems = Player::player->getCurrency2();
+    const auto homeQuestion = [] {
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            const auto question = refCast<ConfirmationDialog>(dialog);
+            if (question && !question->isClosed() &&
+                question->infoTitle() == LocalizationManager::msg("egg_without_home_title"))
+                return question;
+        }
+        return Ref<ConfirmationDialog>();
+    };
+
+    tap(offer->child(side).child(PromotionDialog::kBuyButton));
+    Ref<ConfirmationDialog> question = homeQuestion();
+    ASSERT_TRUE(question) << "the payment came without a word of the egg's home";
+    runUntil([&] { return DialogManager::isActive(*question); });
+    savePicture("breeders-bundle-question-" + GetParam());
+    EXPECT_EQ(question->infoText(), LocalizationManager::msg("egg_without_home_info", {5}));
+    tap(*question, "CancelButtonMC");
+    runFor(1000);
+    EXPECT_EQ(NativeAlert::current(), nullptr) << "going back still asked for the payment";
+    EXPECT_EQ(Player::player->getCurrency2(), gems);
+
+    tap(offer->child(side).child(PromotionDialog::kBuyButton));
+    question = homeQuestion();
+    ASSERT_TRUE(question);
+    runUntil([&] { return DialogManager::isActive(*question); });
+    tap(*question, "OkButtonMC");
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(Billing::kButtonBuy);
+    settle();
+    runUntil([&] { return Player::player->getCurrency2() > gems; });
+}
+
 /// A player whose device speaks German.
 class GermanStoreJourney : public StoreJourney {
 public:

@@ -149,6 +149,49 @@ TEST_F(BattleLogScreens, ARowShowsTheResultStarsAndRevengeAsTheSideThePlayerWasO
     EXPECT_TRUE(shownRows[3]->child<ButtonElement>("revengeButton").m_ButtonEnabled);
 }
 
+// Beside the opponent's medals, the log row says they are those of the raid and the revenge screen says they are those
+// of now; each word stands after the figure and has to read there, as "20 damals" does not.
+TEST_F(BattleLogScreens, TheMedalsBesideAnOpponentSayWhenTheyWereCountedInEachLanguage) {
+    const struct {
+        int language;
+        const char* then;
+        const char* now;
+    } cases[] = {
+        {LocalizationManager::kLanguageEnglish, "at the time", "now"},
+        {LocalizationManager::kLanguageFrench, "à ce moment-là", "maintenant"},
+        {LocalizationManager::kLanguageItalian, "in quel momento", "adesso"},
+        {LocalizationManager::kLanguageGerman, "(damals)", "(jetzt)"},
+        {LocalizationManager::kLanguageSpanish, "(entonces)", "ahora"},
+        {LocalizationManager::kLanguageRussian, "на тот момент", "сейчас"},
+        {LocalizationManager::kLanguagePortugese, "na época", "agora"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.language);
+        LocalizationManager::setLanguage(each.language);
+        PvpManager::s_BattleLog = {battle(1, 1, false, 1)};
+        const auto inbox = openInbox();
+        ASSERT_TRUE(inbox);
+        const auto shownRows = rows(*inbox);
+        ASSERT_EQ(shownRows.size(), 1U);
+        EXPECT_EQ(textOf(*shownRows[0], "medalsWhen"), each.then);
+        const bool pictured = each.language == LocalizationManager::kLanguageEnglish ||
+                              each.language == LocalizationManager::kLanguageGerman;
+        if (pictured) savePicture(fmt::format("battle-log-medals-then-{}", each.language));
+        inbox->close();
+        frames();
+
+        HudCreationManager::pvpPreRevengeDialog(kMainPlayer, kOpponent);
+        frames(3);
+        const auto revenge = DialogManager::getActive();
+        ASSERT_TRUE(revenge);
+        EXPECT_EQ(textOf(*revenge, "medalsNote"), each.now);
+        if (pictured) savePicture(fmt::format("revenge-medals-now-{}", each.language));
+        DialogManager::onAndroidBackButton();
+        frames();
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
 TEST_F(BattleLogScreens, TheBeastsOfARecordAreBuiltWithoutTheirAnimations) {
     const Value stored = ValueMap{{"tagId", 21}, {"level", 12}, {"evolutionStage", 1}};
     const Ref<Monster> shown = Monster::objectConstructor(stored, {.noAnims = true});

@@ -228,10 +228,19 @@ TEST_F(Store, TheAdviceOnMakingRoomNamesAnExpansionOnlyAsFarAsThePlayerCanBuyIt)
         int price;
     };
     const std::vector<Case> cases{
-        {{}, 2'500, "store_room_advice_expansion", {"2,500"}, 2'500},
+        // Without a homeworld on the screen, the advice cannot say where the island lies.
+        {{},
+         2'500,
+         "store_room_advice_expansion",
+         {"2,500", LocalizationManager::msg("store_room_where_unseen")},
+         2'500},
         {{}, 2'499, "store_room_advice_expansion_later", {"2,500"}, 2'500},
         {{701}, 9'999, "store_room_advice_expansion_later", {"10,000"}, 10'000},
-        {{701}, 10'000, "store_room_advice_expansion", {"10,000"}, 10'000},
+        {{701},
+         10'000,
+         "store_room_advice_expansion",
+         {"10,000", LocalizationManager::msg("store_room_where_unseen")},
+         10'000},
         {{701, 702}, 10'000, "store_room_advice_expansion_storage", {"40,000", cap}, 40'000},
         {{701, 702, 703, 704, 705}, 10'000, "store_room_advice_move", {}, 0},
     };

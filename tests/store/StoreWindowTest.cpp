@@ -12,6 +12,7 @@
 #include "engine/vo/CostVO.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
@@ -20,6 +21,7 @@
 #include "game/hud/store/StoreWidgets.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/missions/EventManager.h"
 #include "managers/missions/GameConditionVO.h"
 #include "managers/store/StoreItemVO.h"
@@ -301,6 +303,12 @@ TEST_F(StoreWindow, AStargemItemAsksFirstAndLeadsToTheStargemPackWhenShort) {
     const auto egg = buttonOf(*store, kEliteFlameEgg);
     ASSERT_TRUE(egg);
     tapButton(*egg);
+    frames();
+    // No habitat of the fixture's houses an elite beast: that is said first.
+    const auto home = refCast<ConfirmationDialogSimple>(topDialog());
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->infoTitle(), LocalizationManager::msg("egg_without_home_title"));
+    tap(*home, "OkButtonMC");
     frames();
     const auto question = refCast<ConfirmationDialogUseStarGems>(topDialog());
     ASSERT_TRUE(question);

@@ -326,6 +326,15 @@ public:
     CanBuyTileStatus canBuyTile(const TileTag& tileTag);
     Ref<Tile> getBuildingOnIsland(const Tile& tile, const std::string& buildingType) const;
     void unlockTiles(int storeItemId);
+    /// Where an island lies from another as the player sees them: -1 to the left or above, 1 to the right or below, 0
+    /// where it lies about level with the other on that axis.
+    struct ScreenSide {
+        int across = 0;
+        int down = 0;
+    };
+    /// Where the locked island that the expansion opens lies from the largest open island the player builds on;
+    /// nothing when the shown level has no such island.
+    std::optional<ScreenSide> whereExpansionLies(int storeItemId) const;
 
     // Collision
 

@@ -560,6 +560,42 @@ Ref<Tile> Playfield::getBuildingOnIsland(const Tile& tile, const std::string& bu
     return nullptr;
 }
 
+namespace {
+
+/// How far off one axis a direction may lean and still count as lying along it: about 14 degrees.
+constexpr double kAlongAxis = 0.25;
+
+int sideOf(double along, double across) {
+    if (std::abs(along) < kAlongAxis * std::abs(across)) return 0;
+    return along < 0 ? -1 : 1;
+}
+
+Point screenMiddle(const Tile& island) {
+    const IsoVec middle = islandCenter(island);
+    return {Iso::screenX(middle.x, middle.y), Iso::screenY(middle.x, middle.y)};
+}
+
+}  // namespace
+
+std::optional<Playfield::ScreenSide> Playfield::whereExpansionLies(int storeItemId) const {
+    Ref<Tile> expansion;
+    Ref<Tile> largest;
+    for (const Ref<Tile>& island : m_PlayerIslands) {
+        if (isLocked(*island)) {
+            const Ref<TileGameDataVO> data = island->tileGameData();
+            if (data && data->storeItemId == storeItemId) expansion = island;
+        } else if (!largest || island->xTiles() * island->yTiles() > largest->xTiles() * largest->yTiles()) {
+            largest = island;
+        }
+    }
+    if (!expansion || !largest) return std::nullopt;
+    const Point from = screenMiddle(*largest);
+    const Point to = screenMiddle(*expansion);
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    return ScreenSide{.across = sideOf(dx, dy), .down = sideOf(dy, dx)};
+}
+
 void Playfield::unlockTiles(int storeItemId) {
     for (const Ref<Tile>& tile : regionTiles[curRegion]) {
         const Ref<TileGameDataVO> data = tile->tileGameData();

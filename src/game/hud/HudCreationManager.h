@@ -68,6 +68,10 @@ public:
     /// experience it brings, whose levels pay lunar too, and the lunar it takes.
     static Ref<Dialog> askAboutOverflow(const std::vector<Ref<RewardTag>>& rewards, OverflowQuestion question,
                                         Callback<void()> go, Callback<void()> wait = {}, PaidFirst paid = {});
+    /// Runs `go` at once unless an egg among the rewards hatches into a beast that none of the player's habitats can
+    /// house yet. Then asks first, naming the habitat level that houses it: `go` runs on yes. Returns the question, or
+    /// null when none was needed.
+    static Ref<Dialog> askAboutEggsWithoutAHome(const std::vector<Ref<RewardTag>>& rewards, Callback<void()> go);
 
     // Levels, missions, options and the account
 

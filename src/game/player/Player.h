@@ -898,6 +898,7 @@ public:
     /// Whether a raid or revenge battle is under way, so that the next load tells of one never finished.
     void setPvpBattleOpen(bool open);
     void addOffensiveRecord(int battleId);
+    void reportUnfinishedRaid();
     /// The player's own raids, newest first, fetched where needed.
     void getOffensiveRecords(Callback<void(const BattleRecords&)> onLoaded);
     Ref<BattleLogRecordVO> getOffensiveRecord(int battleId) const;

@@ -37,6 +37,14 @@ void Player::addOffensiveRecord(int battleId) {
     battles.set(0, battleId);
 }
 
+/// The game that ran a raid closed during its battle, so its report will never come: this start reports the raid
+/// lost, without a record, and the server settles it at once with the parties that met, as the player is told.
+/// Until the reply to the raid's registration came, the newest id is an earlier raid's, which is settled already.
+void Player::reportUnfinishedRaid() {
+    const int battleId = m_PlayerSaveData->m_OffensiveBattles[0];
+    if (battleId > 0) PvpManager::finalizeBattle(0, battleId, 0, 0, nullptr, {});
+}
+
 /// A record that the server had not settled when it was loaded is asked for again: a raid left unreported is settled
 /// only once its report can no longer come, and its row would otherwise wait for a replay for the rest of the session.
 void Player::getOffensiveRecords(Callback<void(const BattleRecords&)> onLoaded) {

@@ -130,7 +130,10 @@ void Player::loadPlayerHandler() {
         adjustMedals(risk);
         m_PlayerSaveData->setPvpMedalRisk(0);
         m_PlayerSaveData->setPvpBattleOpen(false);
-        if (isMainPlayer()) m_UnfinishedRaidMedalsLost = before - getMedals();
+        if (isMainPlayer()) {
+            m_UnfinishedRaidMedalsLost = before - getMedals();
+            reportUnfinishedRaid();
+        }
     }
     const double now = TimeManager::getServerTime();
     double lastActive = Globals::m_LastActiveTime;

@@ -15,6 +15,7 @@ class StoreItemSaveData;
 class Tile;
 struct CostVO;
 struct GameConditionVO;
+struct RewardTag;
 struct StoreIapVO;
 struct StoreItemVO;
 struct StoreTabVO;
@@ -145,6 +146,9 @@ public:
     /// island expansion while one is left, with what the cheapest one asks: nothing more when the player holds its
     /// price, that much lunar when the storage can hold it, and a larger storage when it cannot.
     static std::string roomAdvice();
+    /// The level, as the player sees it, that a habitat needs to house the rarest beast that an egg among the rewards
+    /// hatches into, when none of the player's habitats can house that beast yet; nothing when each has a home.
+    static std::optional<int> habitatLevelLackingForEggs(const std::vector<Ref<RewardTag>>& rewards);
     static void startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete = {},
                                    const std::optional<IsoVec>& placementPos = {});
     static void buyTile(StoreItemVO& item, const IsoVec& pos);

@@ -1,5 +1,6 @@
 // Buying store items with the game's currencies, placing bought tiles, and what every completed purchase records.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/models/Model.h"
@@ -7,6 +8,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/playfield/Iso.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tags/LootTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/TileTag.h"
 #include "engine/util/MathUtils.h"
@@ -21,6 +23,7 @@
 #include "game/screen/Game.h"
 #include "generated/io2/PromotionSaveData.h"
 #include "generated/io2/StoreItemSaveData.h"
+#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
@@ -228,31 +231,73 @@ StoreManager::BuildingRoom StoreManager::roomFor(const StoreItemVO& item) {
 
 namespace {
 
-/// The lunar price of the cheapest island expansion that the player can still buy; nothing when none is left.
-std::optional<int> cheapestExpansionPrice(const Player& player) {
+/// The island expansion that the player can still buy for the least lunar.
+struct Expansion {
+    int id = 0;
+    int price = 0;
+};
+
+/// The cheapest expansion that the player can still buy; nothing when none is left.
+std::optional<Expansion> cheapestExpansion(const Player& player) {
     if (!player.canAddHomeworldExpansion()) return std::nullopt;
-    std::optional<int> cheapest;
+    std::optional<Expansion> cheapest;
     for (const Ref<StoreItemVO>& item : store::state().items) {
         if (!firstRewardIs(*item, RewardTag::kRewardTypeExpansion) || player.hasHomeworldExpansion(item->id)) continue;
         const int price = StoreManager::getCostByType(item->getCosts(), CostVO::kCostTypeCurrency);
-        if (!cheapest || price < *cheapest) cheapest = price;
+        if (!cheapest || price < cheapest->price) cheapest = Expansion{item->id, price};
     }
     return cheapest;
+}
+
+/// Where the expansion's flag stands, in words: flags carry no price, and the grey island may lie outside the view.
+std::string whereItsFlagStands(int expansionId) {
+    const Ref<Playfield> playfield = Playfield::getInstance();
+    const auto side = playfield ? playfield->whereExpansionLies(expansionId) : std::nullopt;
+    if (!side) return LocalizationManager::msg("store_room_where_unseen");
+    static constexpr std::array<std::array<const char*, 3>, 3> kKeys{{
+        {"store_room_where_up_left", "store_room_where_up", "store_room_where_up_right"},
+        {"store_room_where_left", "store_room_where_unseen", "store_room_where_right"},
+        {"store_room_where_down_left", "store_room_where_down", "store_room_where_down_right"},
+    }};
+    return LocalizationManager::msg(kKeys.at(side->down + 1).at(side->across + 1));
 }
 
 }  // namespace
 
 std::string StoreManager::roomAdvice() {
     const Ref<Player> player = Player::player;
-    const std::optional<int> price = player ? cheapestExpansionPrice(*player) : std::nullopt;
-    if (!price) return LocalizationManager::msg("store_room_advice_move");
-    const std::string shown = Utils::numberWithCommas(*price);
+    const std::optional<Expansion> cheapest = player ? cheapestExpansion(*player) : std::nullopt;
+    if (!cheapest) return LocalizationManager::msg("store_room_advice_move");
+    const int price = cheapest->price;
+    const std::string shown = Utils::numberWithCommas(price);
     const auto advice = [&](const std::string& key, ValueList values) {
-        return LocalizationManager::msgForCount(key, *price, values);
+        return LocalizationManager::msgForCount(key, price, values);
     };
-    if (*price <= player->currency()) return advice("store_room_advice_expansion", {shown});
-    if (*price <= player->getMaxCurrency()) return advice("store_room_advice_expansion_later", {shown});
+    if (price <= player->currency()) {
+        return advice("store_room_advice_expansion", {shown, whereItsFlagStands(cheapest->id)});
+    }
+    if (price <= player->getMaxCurrency()) return advice("store_room_advice_expansion_later", {shown});
     return advice("store_room_advice_expansion_storage", {shown, Utils::numberWithCommas(player->getMaxCurrency())});
+}
+
+std::optional<int> StoreManager::habitatLevelLackingForEggs(const std::vector<Ref<RewardTag>>& rewards) {
+    const Ref<Player> player = Player::player;
+    if (!player) return std::nullopt;
+    int rarest = -1;
+    for (const Ref<RewardTag>& reward : rewards) {
+        if (!reward || reward->m_Type != RewardTag::kRewardTypeLoot) continue;
+        const Ref<LootTag> loot = LootManager::getTagById(reward->m_Id);
+        if (loot && loot->invenType == LootTag::kInvenTypeEgg) {
+            rarest = std::max(rarest, MonsterRarityManager::getRarityOrder(loot->eggRarityTypeId));
+        }
+    }
+    // A habitat houses beasts up to the rarity whose place in the order is its upgrade level.
+    int housed = -1;
+    for (const Ref<Tile>& habitat : player->getBuildingTiles(BuildingConstants::kBuildingTypeHabitat)) {
+        housed = std::max(housed, BuildingManager::getUpgradeLevel(*habitat));
+    }
+    if (rarest <= housed) return std::nullopt;
+    return rarest + 1;
 }
 
 void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete,

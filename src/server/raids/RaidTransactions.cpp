@@ -423,13 +423,22 @@ void settleAsDefence(Context& context, const Value& battle) {
 }
 
 /// The attacker's report settles the battle: its result is kept, and a raid moves what it took and the defender's
-/// medals. Gives the result taken.
+/// medals. A report without a record is that of a raid whose game closed during the battle, given by its next start:
+/// its record is then the two parties as they set out, as for a raid that was never reported. Gives the result taken.
 Result settleByAttacker(Context& context, const Value& battle, const Value& report) {
     const Result result = readReport(context, battle, report);
-    std::string record = report["recordString"].asText();
-    if (record.size() > kMostRecordLength) record.clear();
-    context.db.run("UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = ?, finalized = 1 WHERE id = ?",
-                   result.stars, result.lunarStolen, record, battle["id"]);
+    if (!report.has("recordString")) {
+        context.db.run(
+            "UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = COALESCE(parties, record), "
+            "finalized = 1 WHERE id = ?",
+            result.stars, result.lunarStolen, battle["id"]);
+    } else {
+        std::string record = report["recordString"].asText();
+        if (record.size() > kMostRecordLength) record.clear();
+        context.db.run(
+            "UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = ?, finalized = 1 WHERE id = ?",
+            result.stars, result.lunarStolen, record, battle["id"]);
+    }
     if (isRaid(battle["battle_type"].asInt())) {
         takeFromDefender(context, battle, result);
         release(context, battle["defender_id"].asInt64(), battle["attacker_id"].asInt64());

@@ -22,6 +22,8 @@
 #include "managers/DialogManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/codec/Image.h"
+#include "platform/core/Numbers.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -64,6 +66,8 @@ constexpr std::size_t kMaxSteps = 1000;
 constexpr int kArrowLooks = 12;
 /// Virtual time that the player may spend waiting for something to tap before the tutorial counts as stuck.
 constexpr std::int64_t kMaxWaitMillis = 3 * 60 * 1000;
+/// The frame round a button's edge, in design pixels.
+constexpr double kButtonRim = 12;
 /// Virtual time that something may pass over the arrow's target before it counts as covered.
 constexpr std::int64_t kLongestCover = 3000;
 
@@ -141,6 +145,69 @@ std::vector<Ref<ButtonElement>> buttonsInFront() {
     return found;
 }
 
+/// Where a button shows its picture and words: inside the frame round its edge, over whose corner an arrow may pass
+/// on its way to the button beside it.
+Rect faceOf(const display::DisplayObject& button) {
+    const Rect bounds = button.getBounds(nullptr);
+    const double rim = kButtonRim * Globals::s_GlobalScale;
+    if (bounds.width <= 2 * rim || bounds.height <= 2 * rim) return {};
+    return {bounds.x + rim, bounds.y + rim, bounds.width - 2 * rim, bounds.height - 2 * rim};
+}
+
+/// Where an arrow draws on the stage: the pixels that change when it is hidden. Its hit area is the whole rectangle
+/// of each picture that it is made of, which reaches past the arrow's shape, so it only says where to look.
+class ArrowInk {
+public:
+    explicit ArrowInk(display::DisplayObject& arrow) : m_Arrow(arrow) {}
+
+    /// Whether the arrow draws a pixel within that rectangle of the stage.
+    bool over(const Rect& area) {
+        if (!drawsOver(m_Arrow, area)) return false;
+        if (m_Drawn.empty()) look();
+        const double scale = Globals::nativeStage ? m_Width / Globals::nativeStage->stageWidth() : 1;
+        const int left = std::max(0, toInt(area.x * scale));
+        const int top = std::max(0, toInt(area.y * scale));
+        const int right = std::min(m_Width, toInt(area.right() * scale));
+        const int bottom = std::min(m_Height, toInt(area.bottom() * scale));
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (m_Drawn[static_cast<std::size_t>(y) * m_Width + x]) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    /// A channel that changes by less is the blending of the arrow's soft edge, or noise.
+    static constexpr int kLeastChange = 24;
+
+    static bool differ(std::uint32_t one, std::uint32_t other) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int a = static_cast<int>((one >> shift) & 0xff);
+            const int b = static_cast<int>((other >> shift) & 0xff);
+            if (std::abs(a - b) >= kLeastChange) return true;
+        }
+        return false;
+    }
+
+    void look() {
+        const Image with = Application::current().screenshot();
+        m_Arrow.setVisible(false);
+        const Image without = Application::current().screenshot();
+        m_Arrow.setVisible(true);
+        m_Width = with.width;
+        m_Height = with.height;
+        m_Drawn.resize(with.pixels.size());
+        for (std::size_t index = 0; index < with.pixels.size(); ++index)
+            m_Drawn[index] = differ(with.pixels[index], without.pixels[index]);
+    }
+
+    display::DisplayObject& m_Arrow;
+    std::vector<bool> m_Drawn;
+    int m_Width = 0;
+    int m_Height = 0;
+};
+
 /// Whether the text is a button's: its label, or a figure on it such as a store card's price and count.
 bool onAButton(const display::TextField& field, const std::vector<Ref<ButtonElement>>& buttons) {
     return std::ranges::any_of(buttons, [&field](const Ref<ButtonElement>& button) {
@@ -164,10 +231,11 @@ Ref<display::DisplayObject> pointerOf(const display::DisplayObject& box) {
 }
 
 /// The arrow and its text box point past the screen in front and leave it readable and usable: the words of the
-/// dialog in front, or without one those of the homeworld's HUD and the selected building's action bar. Only what it
-/// points at may lie under it: its tip reaches into a button. A text box on a dialog has to stand somewhere on it, and
-/// may stand over its other words, but never over a button's; its pointer reaches past them as the arrow does, and
-/// leaves them all readable.
+/// dialog in front, or without one those of the homeworld's HUD and the selected building's action bar, and the
+/// picture of every other button there, greyed ones too, so that it never seems to point at one of them. Only what
+/// it points at may lie under it: its tip reaches into a button. A text box on a dialog has to stand somewhere on it,
+/// and may stand over its other words, but never over a button's; its pointer reaches past them as the arrow does,
+/// and leaves them all readable.
 void expectTheArrowToLeaveTheScreenClear() {
     const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
     const Ref<Dialog> dialog = DialogManager::getActive();
@@ -181,17 +249,28 @@ void expectTheArrowToLeaveTheScreenClear() {
         const char* kind = textBox ? "text box" : "arrow";
         // It is parked out of sight until the next frame places it.
         if (!arrow->getBounds(nullptr).intersects(front->getBounds(nullptr))) continue;
+        ArrowInk ink(*arrow);
         const Ref<display::DisplayObject> pointer = textBox ? pointerOf(*arrow) : nullptr;
+        std::optional<ArrowInk> pointerInk;
+        if (pointer) pointerInk.emplace(*pointer);
         visitTexts(*front, [&](const display::TextField& field) {
             if (field.text().empty() || !shown(field) || !field.stage() || partOfTheTarget(field, target)) return;
             const bool pointerOnly = textBox && dialog && !onAButton(field, buttons);
             if (pointerOnly && !pointer) return;
             const Rect words = drawnWordsOf(field);
-            if (words.isEmpty() || !drawsOver(pointerOnly ? *pointer : *arrow, words)) return;
+            if (words.isEmpty() || !(pointerOnly ? pointerInk->over(words) : ink.over(words))) return;
             reportCover(fmt::format("\"{}\" ({}) under the {}", field.text(), placeOf(field),
                                     pointerOnly ? "text box's pointer" : kind),
                         words);
         });
+        for (const Ref<ButtonElement>& button : buttons) {
+            const display::DisplayObject& shownButton = *button->getDisplay();
+            if (partOfTheTarget(shownButton, target)) continue;
+            const Rect face = faceOf(shownButton);
+            if (face.isEmpty() || !ink.over(face)) continue;
+            reportCover(fmt::format("the button {} ({}) under the {}", shownButton.name(), placeOf(shownButton), kind),
+                        face);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/player/Player.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
 #include "managers/store/StoreTabVO.h"
 
 namespace driftkin {
@@ -88,6 +89,21 @@ Ref<Dialog> HudCreationManager::askAboutOverflow(const std::vector<Ref<RewardTag
     return unshiftDialog<ConfirmationDialogSimple>(
         answer, ConfirmationOptions{.title = LocalizationManager::msg("storage_overflow_title"),
                                     .info = overflowText(overflow, question)});
+}
+
+Ref<Dialog> HudCreationManager::askAboutEggsWithoutAHome(const std::vector<Ref<RewardTag>>& rewards,
+                                                         Callback<void()> go) {
+    const std::optional<int> level = StoreManager::habitatLevelLackingForEggs(rewards);
+    if (!level) {
+        if (go) go();
+        return nullptr;
+    }
+    const auto answer = [go](DialogResult result) {
+        if (result == kReturnTypeTrue && go) go();
+    };
+    return unshiftDialog<ConfirmationDialogSimple>(
+        answer, ConfirmationOptions{.title = LocalizationManager::msg("egg_without_home_title"),
+                                    .info = LocalizationManager::msg("egg_without_home_info", {*level})});
 }
 
 Ref<Dialog> HudCreationManager::storeDialog(const Ref<StoreItemVO>& item) {

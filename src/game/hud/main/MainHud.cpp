@@ -99,6 +99,7 @@ void MainHud::start() {
                                                  &MainHud::onDialogSetActive);
     DialogManager::dispatcher().addEventListener(DialogManager::kEventTypeAllDialogClose, this,
                                                  &MainHud::onAllDialogsClosed);
+    getDisplay()->addEventListener(Event::ENTER_FRAME, this, &MainHud::onFrame);
 }
 
 void MainHud::anchorToStage() {
@@ -419,6 +420,7 @@ void MainHud::cleanupInternal() {
     DialogManager::dispatcher().removeEventListener(DialogManager::kEventTypeAllDialogClose, this,
                                                     &MainHud::onAllDialogsClosed);
     if (m_AchievementsButton) TutorialManager::removeTarget(kSkillPointsTarget, m_AchievementsButton->getDisplay());
+    if (const auto display = getDisplay()) display->removeEventListener(Event::ENTER_FRAME, this, &MainHud::onFrame);
     HudElement::cleanupInternal();
 }
 

@@ -97,6 +97,8 @@ private:
     void retractChat();
     void layOutDustBar();
     void assignTargetHud(Tile& tile);
+    void onFrame();
+    void hideBuildTimersUnderTheCounters();
     void onTargetTileHudSlidOut();
     void bringBackCoveredButtons();
 

@@ -266,12 +266,20 @@ void StoreItemButton::deselect() {
 void StoreItemButton::onItemClick() {
     if (const auto item = getObject<StoreItemVO>(kValueStoreItem)) m_SelectedItem = item;
     if (!m_SelectedItem) return;
+    // An egg whose beast no habitat can house yet leaves it waiting in the incubator: the player hears of it first.
+    const Ref<StoreItemButton> self(this);
+    HudCreationManager::askAboutEggsWithoutAHome(m_SelectedItem->m_Rewards, [self] { self->askAboutStorage(); });
+}
+
+void StoreItemButton::askAboutStorage() {
+    const Ref<StoreItemVO> item = m_SelectedItem;
+    if (!item) return;
     // Lunar or dust that the storage cannot take would be lost: the player hears of it before paying. The price is
     // paid first: its experience counts, since a level that it makes pays lunar too, and the lunar it takes makes room.
     const Ref<StoreItemButton> self(this);
     HudCreationManager::askAboutOverflow(
-        m_SelectedItem->m_Rewards, HudCreationManager::OverflowQuestion::kBuy, [self] { self->chooseHowToBuy(); }, {},
-        StoreManager::paidFirst(*m_SelectedItem));
+        item->m_Rewards, HudCreationManager::OverflowQuestion::kBuy, [self] { self->chooseHowToBuy(); }, {},
+        StoreManager::paidFirst(*item));
 }
 
 void StoreItemButton::chooseHowToBuy() {

@@ -56,6 +56,8 @@ protected:
 
 private:
     void onItemClick();
+    /// What the storage would lose of the rewards, asked before anything else is; then `chooseHowToBuy`.
+    void askAboutStorage();
     /// For a building, what the islands have room for first; then `chooseHowToPay`.
     void chooseHowToBuy();
     /// The confirmation, placement or shortfall dialog that fits the item, or the purchase at once.

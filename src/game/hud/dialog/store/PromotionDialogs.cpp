@@ -122,11 +122,14 @@ void PromotionDialog::onButtonClicked(ButtonMouseEvent& event) {
     const Ref<ButtonElement> button = event.targetButton();
     const Ref<StoreItemVO> offer = button ? button->getObject<StoreItemVO>(kValuePromotion) : nullptr;
     if (!offer) return;
-    // Lunar or dust that the storage cannot take would be lost: the player hears of it before paying, counting what
-    // the price does first, as the store's cards do.
-    HudCreationManager::askAboutOverflow(offer->m_Rewards, HudCreationManager::OverflowQuestion::kBuy,
-                                         completion(this, &PromotionDialog::buy, offer), {},
-                                         StoreManager::paidFirst(*offer));
+    // An egg whose beast no habitat can house yet, and lunar or dust that the storage cannot take: the player hears
+    // of either before paying, counting what the price does first, as the store's cards do.
+    const Ref<PromotionDialog> self(this);
+    HudCreationManager::askAboutEggsWithoutAHome(offer->m_Rewards, [self, offer] {
+        HudCreationManager::askAboutOverflow(offer->m_Rewards, HudCreationManager::OverflowQuestion::kBuy,
+                                             completion(self, &PromotionDialog::buy, offer), {},
+                                             StoreManager::paidFirst(*offer));
+    });
 }
 
 void PromotionDialog::buy(const Ref<StoreItemVO>& offer) {
