@@ -13,6 +13,7 @@
 #include "managers/arena/LeaderboardManager.h"
 #include "managers/arena/MPTournamentManager.h"
 #include "managers/arena/TournamentPlayer.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/social/PlayerTitle.h"
 #include "managers/social/PlayerTitleManager.h"
@@ -186,8 +187,12 @@ TEST_F(LeaderboardsDialogs, TheTournamentsTabShowsOneRarityAtATime) {
     const auto dialog = open();
     tap(*dialog, "TournamentsButtonMC");
     auto& tournaments = list<LeaderboardsTournamentScrollCollection>(*dialog);
+    const auto& emptyNote = dialog->child<HudText>("emptyText");
     EXPECT_EQ(tournaments.rowCount(), 0U) << "nobody leads the common tournaments";
+    EXPECT_TRUE(emptyNote.getDisplay()->visible()) << "the empty list says why it is empty";
+    EXPECT_EQ(emptyNote.textField().text(), LocalizationManager::msg("leaderboard_tournaments_empty"));
     EXPECT_EQ(tabFrame(*dialog, "common"), "selected");
+    savePicture("leaderboards-tournaments-empty");
 
     tap(*dialog, "rare");
     EXPECT_EQ(tabFrame(*dialog, "rare"), "selected");
@@ -196,10 +201,12 @@ TEST_F(LeaderboardsDialogs, TheTournamentsTabShowsOneRarityAtATime) {
     auto& row = *tournaments.rowWidget<LeaderboardTournamentObject>(*tournaments.rows()[0]);
     EXPECT_EQ(textOf(row, "info$playerName"), "Eve");
     EXPECT_EQ(textOf(row, "info$medals"), "650");
+    EXPECT_FALSE(emptyNote.getDisplay()->visible()) << "nor does it stand behind a list";
     savePicture("leaderboards-tournaments");
 
     tap(*dialog, "legendary");
     EXPECT_EQ(tournaments.rowCount(), 0U);
+    EXPECT_TRUE(emptyNote.getDisplay()->visible());
 }
 
 /// A title that tints the row it is shown in, or one that does not; fails the test when the content has none.

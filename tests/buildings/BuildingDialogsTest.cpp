@@ -279,7 +279,7 @@ TEST_F(BuildingDialogs, AFullHabitatSaysWhetherAnUpgradeMakesRoom) {
                                               {.petIndex = addPet()->getIndex()}),
                       BM::kAppointmentErrorNone);
         }
-        BM::invalidPetLocation(*habitat);
+        BM::invalidPetLocation(*habitat, *addPet());
         frames();
         const auto notice = DialogManager::getDialogByType<InfoDialog>();
         ASSERT_TRUE(notice) << level;
@@ -287,6 +287,40 @@ TEST_F(BuildingDialogs, AFullHabitatSaysWhetherAnUpgradeMakesRoom) {
         EXPECT_THAT(notice->infoText(), testing::HasSubstr("build another habitat")) << level;
         EXPECT_EQ(notice->infoText().find("Upgrade it to house one more beast") != std::string::npos, upgradeMakesRoom)
             << level << ": " << notice->infoText();
+        DialogManager::closeAll();
+        frames();
+    }
+}
+
+// A habitat with room that refuses a beast for its rarity says from which level a habitat houses it: the level at
+// which the habitat would take the beast, and not the one below.
+TEST_F(BuildingDialogs, ATooRareBeastIsToldFromWhichHabitatLevelItIsHoused) {
+    // Rarities by their place in the order, from common at 0.
+    const struct {
+        int rarity;
+        int level;
+    } cases[] = {{1, 2}, {2, 3}, {4, 5}, {5, 6}};
+    for (const auto& [rarity, level] : cases) {
+        const auto species = std::ranges::find_if(MonsterManager::tagsArray, [&](const auto& tag) {
+            return MonsterRarityManager::getRarityOrder(tag->rarityId) == rarity;
+        });
+        ASSERT_NE(species, MonsterManager::tagsArray.end()) << rarity;
+        const auto beast = addPet(1, (*species)->id);
+        const auto housing = addBuilding(BM::kBuildingTypeHabitat, level - 1);
+        const auto below = addBuilding(BM::kBuildingTypeHabitat, level - 2);
+        const AppointmentOptions options{.petIndex = beast->getIndex()};
+        ASSERT_EQ(BM::canScheduleAppointment(*housing, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, options),
+                  BM::kAppointmentErrorNone)
+            << rarity;
+        ASSERT_NE(BM::canScheduleAppointment(*below, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, options),
+                  BM::kAppointmentErrorNone)
+            << rarity;
+        BM::invalidPetLocation(*below, *beast);
+        frames();
+        const auto notice = DialogManager::getDialogByType<InfoDialog>();
+        ASSERT_TRUE(notice) << rarity;
+        EXPECT_EQ(notice->infoTitle(), "Too Rare");
+        EXPECT_THAT(notice->infoText(), testing::HasSubstr("level " + std::to_string(level))) << notice->infoText();
         DialogManager::closeAll();
         frames();
     }

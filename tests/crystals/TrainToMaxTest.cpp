@@ -1,12 +1,16 @@
 // The dialogs before and for the purchase of what training a beast to its top level still needs.
 
 #include "crystals/CrystalTest.h"
+#include "engine/tags/LootTag.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/util/Utils.h"
 #include "engine/vo/MonsterRecords.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/dialog/beasts/crystals/TrainToMaxDialogs.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/loot/LootManager.h"
 #include "platform/display/SymbolLibrary.h"
+#include "platform/display/TextField.h"
 
 namespace driftkin {
 namespace {
@@ -24,6 +28,15 @@ protected:
     static double authoredX(const std::string& symbol, const std::string& name) {
         return Utils::getChildByName(display::createSymbol(symbol), name)->x();
     }
+
+    /// The name shown with the rune image `image`.
+    static std::string nameBeside(HudElement& dialog, const std::string& image) {
+        HudManager::update();
+        const auto field = refCast<display::TextField>(Utils::getChildByName(part(dialog, image), kRuneName));
+        return field ? field->text() : "no name beside " + image;
+    }
+
+    static constexpr char kRuneName[] = "loot$localizedName";
 
     static int runeId(const Pet& pet) { return pet.tag->m_Evos.at(0)->m_RequiredLootIds.at(0); }
 
@@ -104,6 +117,9 @@ TEST_F(TrainToMax, WithNoLunarMissingTheRowsMoveUpOnceAndTheCountsFollowTheRunes
     EXPECT_EQ(part(*dialog, Purchase::kRuneTwoImage)->y(), second);
     EXPECT_EQ(textOf(*dialog, Purchase::kRuneOneCount), "3");
     EXPECT_EQ(textOf(*dialog, Purchase::kRuneTwoCount), "1") << "a third kind is priced, not shown";
+    // Each rune is named beside its count, so that the player knows which runes the stargems buy.
+    EXPECT_EQ(nameBeside(*dialog, Purchase::kRuneOneImage), LootManager::getTagById(rune)->localizedName());
+    EXPECT_EQ(nameBeside(*dialog, Purchase::kRuneTwoImage), LootManager::getTagById(rune + 1)->localizedName());
     EXPECT_EQ(textOf(*dialog, "cost$remainingRunesToStargems"), "77");
     EXPECT_EQ(textOf(*dialog, "info$infoTitle"), LocalizationManager::msg("Not_Enough_For_Max_Level"));
     savePicture("train-to-max-runes");

@@ -287,6 +287,15 @@ TEST_P(SaleQuestions, SayBeforehandWhatTheStorageCannotTakeOfThePayout) {
     if (sale.price >= 1000) EXPECT_THAT(withRoom, testing::HasSubstr(Utils::numberWithCommas(sale.price)));
     decline(*question);
 
+    // A full storage is said to be full, not to have room for 0 more.
+    hold(cap);
+    question = sale.ask();
+    ASSERT_TRUE(question) << "no question before the payout";
+    const std::string full =
+        LocalizationManager::msg(std::string(words) + "_full", {Utils::numberWithCommas(sale.price)});
+    EXPECT_EQ(textOf(*question, path.words), withRoom.empty() ? full : withRoom + "\n" + full);
+    decline(*question);
+
     hold(cap - kRoom);
     question = sale.ask();
     ASSERT_TRUE(question) << "no question before the payout";

@@ -8,14 +8,20 @@
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
 #include "engine/playfield/Playfield.h"
+#include "engine/tags/LootTag.h"
+#include "engine/util/Utils.h"
 #include "engine/vo/MonsterRecords.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/HudManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
 #include "game/hud/dialog/beasts/PetSkillsDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
+#include "game/hud/dialog/beasts/crystals/TrainToMaxDialogs.h"
 #include "game/hud/dialog/beasts/fusion/ConfirmationDialogFusePets.h"
 #include "game/hud/dialog/beasts/fusion/FusePetsTogetherDialog.h"
+#include "game/hud/dialog/tutorial/TutorialDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -24,9 +30,14 @@
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
+#include "managers/loot/LootManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialTag.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/TextField.h"
 #include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
 
 namespace driftkin::test {
 namespace {
@@ -174,6 +185,50 @@ Ref<Pet> housedPet(int species, int level) {
     });
     if (!housed) throw std::runtime_error("no room for another beast");
     return pet;
+}
+
+// A beast ready to evolve but for its rune: the card's question names the rune that the stargems buy, and the
+// introduction of the first rune, which the purchase brings, does not say that the rune was found.
+TEST_F(Journey, AnEvolutionsMissingRuneIsNamedBeforeItIsBoughtAndNotSaidToBeFound) {
+    constexpr int kStargems = 100;
+    start(Save::afterTutorial().withStargems(kStargems));
+    dismissNotices();
+    const Ref<Pet> pet = Player::player->pets.front();
+    const Ref<LootTag> rune = LootManager::getTagById(pet->getEvolution(0)->m_RequiredLootIds.at(0));
+    ASSERT_TRUE(rune);
+    ASSERT_EQ(Player::player->getEvoItemCount(rune->id), 0);
+    // A player who has never held a rune, whom the first one's introduction has not met yet.
+    const std::uint32_t introduced =
+        1U << TutorialManager::getTutorialDialog(TutorialManager::kDialogFirstRune)->m_SaveIndex;
+    Player::player->setTutorialDialogs(Player::player->getTutorialDialogs() & ~introduced);
+    Player::player->setCurrency(Player::player->getMaxCurrency());
+    pet->setLevel(pet->getMaxLevelForEvolutionStage());
+    pet->setTrainingXp(Pet::kTrainingXpPerLevel);
+    HudCreationManager::petInfoDialog(kPetInfoFull, *pet);
+    runFor(1000);
+    const Ref<PetInfoDialog> card = DialogManager::getDialogByType<PetInfoDialog>();
+    ASSERT_TRUE(card);
+    dismissNotices(card);
+
+    tap(card->child(PetInfoDialog::kEvolveButton));
+    const auto question = journey::frontDialog<PurchaseTrainToMaxDialog>("the purchase of the missing rune");
+    HudManager::update();
+    const auto name = refCast<display::TextField>(Utils::getChildByName(
+        Utils::getChildByName(question->getDisplay(), PurchaseTrainToMaxDialog::kRuneOneImage), "loot$localizedName"));
+    ASSERT_TRUE(name) << "the rune is not named";
+    EXPECT_EQ(name->text(), rune->localizedName());
+    savePicture("journey-evolve-missing-rune");
+
+    tap(question->child("PurchaseRemainingRunesButtonMC"));
+    runFor(1000);
+    EXPECT_EQ(pet->getEvolutionStage(), 1) << "the bought rune made the beast evolve";
+    const auto notice = DialogManager::getDialogByType<TutorialDialog>();
+    ASSERT_TRUE(notice && notice->tag()->m_Id == TutorialManager::kDialogFirstRune) << "the first rune is introduced";
+    const std::string introduction = notice->child<HudText>(TutorialDialog::kDescription).textField().text();
+    EXPECT_EQ(introduction, LocalizationManager::msg("tutorial_dialog_first_rune_message"));
+    EXPECT_THAT(introduction, testing::Not(testing::HasSubstr("found"))) << "the rune was bought";
+    runFor(3000);  // past the level's banner that the evolution's experience brings
+    savePicture("journey-first-rune-bought");
 }
 
 TEST_F(Journey, ABeastMovedFromItsCardIntoCryoStorageIsStillFrozenAfterTheNextStart) {

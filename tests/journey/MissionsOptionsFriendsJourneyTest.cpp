@@ -172,7 +172,9 @@ TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {
     const auto question = DialogManager::getDialogByType<ConfirmationDialogSimple>();
     ASSERT_TRUE(question && DialogManager::isActive(*question)) << "the reward was collected without a word";
     EXPECT_EQ(question->infoTitle(), LocalizationManager::msg("storage_overflow_title"));
-    EXPECT_NE(question->infoText().find(std::to_string(kReward)), std::string::npos) << question->infoText();
+    EXPECT_THAT(question->infoText(),
+                testing::HasSubstr(LocalizationManager::msg("storage_overflow_dust_full", {std::to_string(kReward)})))
+        << "a full storage is said to be full";
     savePicture("storage-overflow-collect");
     tap(*question, "CancelButtonMC");
     runFor(500);

@@ -492,8 +492,11 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
         EXPECT_FALSE(raidScreen()->child<ButtonElement>("searchButton").m_ButtonEnabled) << "while it searches";
         savePicture("raid-searching");
     }
+    const auto shown = [](const char* name) { return raidScreen()->child<HudText>(name).getDisplay()->visible(); };
     runUntil([] { return raidScreen() && raidScreen()->enemy(); });
     const std::int64_t first = raidScreen()->enemy()->playerID;
+    const std::string firstName = raidScreen()->enemy()->getPlayerName();
+    EXPECT_FALSE(shown("holdEnded")) << "nothing has run out yet";
     EXPECT_TRUE(raidScreen()->child<ButtonElement>("battleButton").m_ButtonEnabled);
     EXPECT_TRUE(raidScreen()->child<ButtonElement>("searchButton").m_ButtonEnabled);
     std::int64_t heldBy = 0;
@@ -501,7 +504,6 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
         heldBy = context.db.value("SELECT attacker_id FROM raid_views WHERE defender_id = ?", first).asInt64();
     });
     EXPECT_EQ(heldBy, Player::player->playerID) << "the server holds the opponent for the player";
-    const auto shown = [](const char* name) { return raidScreen()->child<HudText>(name).getDisplay()->visible(); };
     const bool loot =
         static_cast<bool>(raidScreen()->child<HudText>("reward$describeWithFigures").getObject<RewardTag>("reward"));
     EXPECT_EQ(shown("reward$describeWithFigures"), loot);
@@ -514,6 +516,10 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
     EXPECT_EQ(textOf("enemyName"), "");
     EXPECT_FALSE(shown("reward$describeWithFigures")) << "nor does the loot's name stay";
     EXPECT_FALSE(shown("noLootText"));
+    // The opponent did not vanish without a word: the screen says who went and what to do now.
+    EXPECT_TRUE(shown("holdEnded"));
+    EXPECT_EQ(textOf("holdEnded"), LocalizationManager::msg("pvp_hold_ended", {firstName}));
+    savePicture("raid-hold-ended");
     settle();
     onServer([&](server::Context& context) {
         EXPECT_TRUE(context.db.value("SELECT 1 FROM raid_views WHERE defender_id = ?", first).isNull())
@@ -523,6 +529,7 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
     tap("searchButton");
     runUntil([] { return raidScreen() && raidScreen()->enemy(); });
     EXPECT_NE(raidScreen()->enemy()->playerID, first) << "those already shown are left out";
+    EXPECT_FALSE(shown("holdEnded")) << "a new opponent is held";
     EXPECT_EQ(raidScreen()->foundPlayers().size(), 2U);
 }
 
@@ -600,6 +607,39 @@ TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
     EXPECT_EQ(battlesOfThePlayer()[0]["battle_type"].asInt(), 2);
     EXPECT_TRUE(Player::player->isReplayRevenged(battlesOfThePlayer()[0]["id"].asInt() - 1))
         << "the row of the raid is marked revenged";
+}
+
+TEST_F(RaidJourney, ARevengeWhoseHoldRunsOutSaysSoAndTheBattleLogStillOffersIt) {
+    start(Save::afterTutorial());
+    const std::int64_t raider = raidedByAResident(60);
+    growUp();
+    HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateDefense);
+    const auto rowOf = [] {
+        const auto inbox = DialogManager::getDialogByType<InboxDialog>();
+        return inbox ? inbox->findChild<BattleAttackRecord>(BattleAttackRecord::kSymbol) : nullptr;
+    };
+    runUntil([&rowOf] { return rowOf() != nullptr; });
+    runFor(500);
+    tap(*rowOf(), "revengeButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    const std::string name = raidScreen()->enemy()->getPlayerName();
+    wait(std::chrono::seconds(32));
+    ASSERT_TRUE(raidScreen());
+    EXPECT_FALSE(raidScreen()->enemy());
+    const auto& words = raidScreen()->child<HudText>("holdEnded");
+    EXPECT_TRUE(words.getDisplay()->visible());
+    EXPECT_EQ(textOf("holdEnded"), LocalizationManager::msg("pvp_revenge_hold_ended", {name}));
+    savePicture("revenge-hold-ended");
+
+    // What the words promise holds: the battle log, opened again, still offers the revenge, and it finds the raider.
+    tap("cancelButton");
+    runUntil([] { return !raidScreen(); });
+    HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateDefense);
+    runUntil([&rowOf] { return rowOf() != nullptr; });
+    runFor(500);
+    tap(*rowOf(), "revengeButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    EXPECT_EQ(raidScreen()->enemy()->playerID, raider);
 }
 
 TEST_F(RaidJourney, ARevengeWithoutFuelBuysItOnlyOnceTheServerAllowsIt) {

@@ -146,6 +146,11 @@ TEST_F(RareEgg, AnEpicEggsBeastWaitsUntilAHabitatIsRaisedToItsRarityAndThenLives
     tapTile(habitat());
     const auto why = journey::frontDialog<InfoDialog>("why the habitat refuses");
     EXPECT_EQ(why->infoTitle(), LocalizationManager::msg("infodialog_1_title"));
+    // Levels are shown counted from 1, so the upgrade after the elite one, which houses epic beasts, is shown as the
+    // elite upgrade plus two.
+    EXPECT_EQ(why->infoText(), LocalizationManager::msg("infodialog_1_info", {std::to_string(kEliteLevel + 2)}))
+        << "the notice says from which level a habitat houses the beast";
+    savePicture("journey-rare-egg-too-rare");
     why->close();
     runFor(500);
     Journey::tap(*Game::getInstance()->m_MainHud->findChild("CancelPlacementButtonMC"));

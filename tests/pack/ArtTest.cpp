@@ -224,6 +224,36 @@ TEST_F(Art, ACloseUpUnderATallCrestKeepsRoomBelowTheFace) {
     EXPECT_LE(faceBottom + 1, close.height * 6 / 7) << "the face ends above the picture's foot";
 }
 
+// A body far wider than the face runs past both sides of the close-up: cut off there it would end in a hard edge
+// wherever a frame shows the picture narrower than itself, so it fades out towards the sides.
+TEST_F(Art, WhatRunsPastTheSidesOfACloseUpFadesOutTowardsThem) {
+    ASSERT_THAT(pack(R"(
+  - path: beast
+    kit: kit
+    layers:
+      - {name: body, layers: [block -40 0 palette=cool, block -20 0 palette=cool, block 0 0 palette=cool, block 20 0 palette=cool, block 40 0 palette=cool]}
+      - {name: face, layers: [block 0 -10]}
+    stills: {close: {size: [80, 40], focus: face, fill: 0.5}}
+)"),
+                ElementsAre());
+    const Image close = picture("beast_close");
+    int bodyRow = -1;
+    for (int y = 0; y < close.height && bodyRow < 0; ++y) {
+        if (close.at(close.width / 2, y) == 0xFF0000FF) bodyRow = y;
+    }
+    ASSERT_GE(bodyRow, 0) << "the body shows in the middle";
+    const auto alpha = [&](int x) { return close.at(x, bodyRow) >> 24; };
+    for (const int side : {0, close.width - 1}) EXPECT_LE(alpha(side), 0x20U) << "column " << side;
+    for (int x = 1; x < close.width / 2; ++x) {
+        EXPECT_GE(alpha(x), alpha(x - 1)) << "column " << x;
+        EXPECT_GE(alpha(close.width - 1 - x), alpha(close.width - x)) << "column " << close.width - 1 - x;
+    }
+    EXPECT_EQ(alpha(close.width / 4), 0xFFU) << "inside the bands the body is whole";
+    int face = 0;
+    for (int x = 0; x < close.width; ++x) face += close.at(x, bodyRow - 2) == 0xFFFF0000 ? 1 : 0;
+    EXPECT_GE(face, 18) << "the face keeps its colour";
+}
+
 TEST_F(Art, ADitheredStillSurvivesSixteenBitsAndKeepsItsColourOnAverage) {
     ASSERT_THAT(pack("  - {path: a, svg: '<rect width=\"8\" height=\"8\" fill=\"#808080\" stroke=\"none\"/>', "
                      "stills: {plain: {dither: true}}}"),

@@ -223,6 +223,26 @@ TEST(ShippedTexts, TheBreedingTextsPromiseNoneOfTheParentsElements) {
     }
 }
 
+// The introduction of the first evolution rune comes whenever the first one reaches the player, and the beast card
+// sells the runes that an evolution lacks, so the introduction may not say that the rune was found.
+TEST(ShippedTexts, TheFirstRuneIntroductionDoesNotSayThatTheRuneWasFound) {
+    const Texts texts = shippedTexts();
+    using L = LocalizationManager;
+    const struct {
+        int language;
+        const char* misreading;
+    } cases[] = {
+        {L::kLanguageEnglish, "found"},      {L::kLanguageGerman, "gefunden"}, {L::kLanguageFrench, "trouvé"},
+        {L::kLanguageSpanish, "encontrado"}, {L::kLanguageItalian, "trovato"}, {L::kLanguagePortugese, "encontrou"},
+        {L::kLanguageRussian, "нашли"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_THAT(texts.all().at("tutorial_dialog_first_rune_message").at(each.language),
+                    testing::Not(testing::HasSubstr(each.misreading)))
+            << each.language;
+    }
+}
+
 // The equipping screen's introduction says what a talisman does: its wearer learns the talisman's skill, and the
 // crystals set into it add to attack and defense. A new talisman's slots are empty, so wearing one alone changes no
 // stat, and a beast wears only one.

@@ -161,7 +161,7 @@ TEST_F(BattleLogScreens, TheMedalsBesideAnOpponentSayWhenTheyWereCountedInEachLa
         {LocalizationManager::kLanguageFrench, "à ce moment-là", "maintenant"},
         {LocalizationManager::kLanguageItalian, "in quel momento", "adesso"},
         {LocalizationManager::kLanguageGerman, "(damals)", "(jetzt)"},
-        {LocalizationManager::kLanguageSpanish, "en aquel momento", "ahora"},
+        {LocalizationManager::kLanguageSpanish, "(entonces)", "ahora"},
         {LocalizationManager::kLanguageRussian, "на тот момент", "сейчас"},
         {LocalizationManager::kLanguagePortugese, "na época", "agora"},
     };

@@ -230,8 +230,10 @@ public:
                                          const TileSelectOptions& options = {});
     static TileSelectResult validPetPlacementLocation(int petIndex, const Tile& tile);
     static TileSelectResult validPetPlacementLocation(Monster& monster, const Tile& tile);
-    /// Tells the player why the building refuses.
-    static void invalidPetLocation(const Tile& tile);
+    /// Tells the player why the building refuses `beast`.
+    static void invalidPetLocation(const Tile& tile, const Monster& beast);
+    /// The level, counted from 1 as the player sees it, from which a habitat houses beasts of the rarity.
+    static int habitatLevelHousing(int rarityId);
     /// Moves a housed beast.
     static void finalizePlacePet(Tile& fromTile, BuildingAppointmentDataVO& home, Tile& toTile);
     static bool hasValidPetLocation(const Pet& pet);

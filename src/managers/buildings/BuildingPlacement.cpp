@@ -11,6 +11,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterRarityManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
@@ -156,7 +157,12 @@ void BuildingManager::startPetPlacement(int petIndex, Callback<void()> onPlaced,
     if (!playfield) return;
     playfield->startTileSelect([petIndex](Tile& tile) { return validPetPlacementLocation(petIndex, tile); },
                                [petIndex, onPlaced](Tile& tile) { completePetPlacement(petIndex, onPlaced, tile); },
-                               std::move(onCancelled), [](Tile& tile) { invalidPetLocation(tile); },
+                               std::move(onCancelled),
+                               [petIndex](Tile& tile) {
+                                   if (const auto pet = Player::player->getPetByPetIndex(petIndex)) {
+                                       invalidPetLocation(tile, *pet);
+                                   }
+                               },
                                Playfield::LAYER_FOREGROUND, options);
 }
 
@@ -196,7 +202,8 @@ void BuildingManager::startMonsterPlacement(Monster& monster, Callback<void(Tile
     auto held = Ref<Monster>(monster);
     playfield->startTileSelect([held](Tile& tile) { return validPetPlacementLocation(*held, tile); },
                                [held, onPlaced](Tile& tile) { completeMonsterPlacement(*held, onPlaced, tile); }, {},
-                               [](Tile& tile) { invalidPetLocation(tile); }, Playfield::LAYER_FOREGROUND, options);
+                               [held](Tile& tile) { invalidPetLocation(tile, *held); }, Playfield::LAYER_FOREGROUND,
+                               options);
 }
 
 void BuildingManager::completeMonsterPlacement(Monster& monster, const Callback<void(Tile&)>& onPlaced, Tile& tile) {
@@ -230,7 +237,12 @@ TileSelectResult BuildingManager::validPetPlacementLocation(Monster& monster, co
     return verdict(nullptr, Ref<Monster>(monster), tile);
 }
 
-void BuildingManager::invalidPetLocation(const Tile& tile) {
+int BuildingManager::habitatLevelHousing(int rarityId) {
+    // A habitat's quality is the rarity whose place in the order is its upgrade level, and levels count from 1.
+    return MonsterRarityManager::getRarityOrder(rarityId) + 1;
+}
+
+void BuildingManager::invalidPetLocation(const Tile& tile, const Monster& beast) {
     const bool constructing = isAppointmentScheduled(tile, kAppointmentTypeConstruction);
     if (buildings::isBuildingType(tile, kBuildingTypeCryo)) {
         if (constructing) {
@@ -246,7 +258,9 @@ void BuildingManager::invalidPetLocation(const Tile& tile) {
         } else if (getAppointmentDatas(tile, kAppointmentTypeFarm, kAppointmentSlotIdle).empty()) {
             showInfo("infodialog_23_title", fullHabitatAdvice(tile));
         } else {
-            showInfo("infodialog_1_title", "infodialog_1_info");
+            const int level = beast.tag ? habitatLevelHousing(beast.tag->rarityId) : 1;
+            HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_1_title"),
+                                           LocalizationManager::msg("infodialog_1_info", {std::to_string(level)}));
         }
     }
 }

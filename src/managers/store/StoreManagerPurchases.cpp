@@ -283,21 +283,21 @@ std::string StoreManager::roomAdvice() {
 std::optional<int> StoreManager::habitatLevelLackingForEggs(const std::vector<Ref<RewardTag>>& rewards) {
     const Ref<Player> player = Player::player;
     if (!player) return std::nullopt;
-    int rarest = -1;
+    std::optional<int> needed;
     for (const Ref<RewardTag>& reward : rewards) {
         if (!reward || reward->m_Type != RewardTag::kRewardTypeLoot) continue;
         const Ref<LootTag> loot = LootManager::getTagById(reward->m_Id);
         if (loot && loot->invenType == LootTag::kInvenTypeEgg) {
-            rarest = std::max(rarest, MonsterRarityManager::getRarityOrder(loot->eggRarityTypeId));
+            needed = std::max(needed.value_or(0), BuildingManager::habitatLevelHousing(loot->eggRarityTypeId));
         }
     }
-    // A habitat houses beasts up to the rarity whose place in the order is its upgrade level.
-    int housed = -1;
+    // The highest habitat level the player has; levels count from 1, a building's upgrades from 0.
+    int housed = 0;
     for (const Ref<Tile>& habitat : player->getBuildingTiles(BuildingConstants::kBuildingTypeHabitat)) {
-        housed = std::max(housed, BuildingManager::getUpgradeLevel(*habitat));
+        housed = std::max(housed, BuildingManager::getUpgradeLevel(*habitat) + 1);
     }
-    if (rarest <= housed) return std::nullopt;
-    return rarest + 1;
+    if (!needed || *needed <= housed) return std::nullopt;
+    return needed;
 }
 
 void StoreManager::startPurchaseAsync(StoreItemVO& item, PurchaseCallback onComplete,

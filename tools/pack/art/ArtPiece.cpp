@@ -63,6 +63,29 @@ Framing frameStill(const Node& still, const Rig& rig, const Motion& motion, int 
     return {scale, {center.x - size.x / 2, std::min(center.y - size.y / 2, headTop), size.x, size.y}};
 }
 
+/// The share of a close-up's width, at each side, over which what runs past the side fades out.
+constexpr double kSideFade = 0.08;
+
+/// A close-up is framed on a face, so a body or a tail that runs on past its left or right side is cut there. A frame
+/// that shows the picture narrower than itself would show that cut as a hard edge in its middle, so whatever reaches
+/// the sides fades out towards them instead. The face itself keeps clear of the bands.
+void fadeSides(Image& image) {
+    const double band = kSideFade * image.width;
+    if (band < 1) return;
+    for (int x = 0; x < image.width; ++x) {
+        const double t = std::min(x + 0.5, image.width - x - 0.5) / band;
+        if (t >= 1) continue;
+        const double keep = t * t * (3 - 2 * t);
+        for (int y = 0; y < image.height; ++y) {
+            std::uint32_t& pixel = image.at(x, y);
+            // The pixels are premultiplied, so every channel shrinks with the alpha.
+            std::uint32_t faded = 0;
+            for (int shift = 0; shift < 32; shift += 8) faded |= toUint((pixel >> shift & 0xFF) * keep) << shift;
+            pixel = faded;
+        }
+    }
+}
+
 /// Rounds each colour to what a texture of 16 bits keeps (5 bits of red and blue, 6 of green), up or down by an even
 /// pattern, so that a soft gradient shows no steps once the game has stored it so.
 void ditherTo565(Image& image) {
@@ -128,7 +151,8 @@ std::string ArtPiece::fingerprint() const {
     }
     // How a close-up is framed lies in no source, so a change to it must redraw the close-ups all the same.
     for (const Node& still : m_Source["stills"].entries()) {
-        if (still && !still.text("focus", "").empty()) text += fmt::format("close-up {} {}\n", kRoomAbove, kRoomBelow);
+        if (still && !still.text("focus", "").empty())
+            text += fmt::format("close-up {} {} {}\n", kRoomAbove, kRoomBelow, kSideFade);
     }
     return text;
 }
@@ -148,7 +172,9 @@ Image ArtPiece::paintPose(const Node& still) const {
     if (still["size"]) {
         const std::vector<double> size = readNumbers(still["size"], 2);
         const Framing framing = frameStill(still, *movie.rig, movie.motion, frame, {size[0], size[1]});
-        return paintArea(moved(strokes, framing.scale), framing.area, still.where);
+        Image image = paintArea(moved(strokes, framing.scale), framing.area, still.where);
+        if (!still.text("focus", "").empty()) fadeSides(image);
+        return image;
     }
     const double scale = evaluateOr(still["scale"], 1);
     if (!still["area"]) return paintCutout(moved(strokes, scale), still.where).image;

@@ -1,6 +1,6 @@
-#include "engine/util/Utils.h"
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
+#include "game/hud/dialog/PayoutWords.h"
 #include "game/hud/dialog/store/PlaceAmongOthersDialog.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
@@ -66,7 +66,7 @@ std::string overflowText(const StorageOverflow& overflow, HudCreationManager::Ov
     const auto add = [&text](const char* key, int room, int lost) {
         if (lost <= 0) return;
         if (!text.empty()) text += "\n";
-        text += LocalizationManager::msg(key, {Utils::numberWithCommas(room), Utils::numberWithCommas(lost)});
+        text += storageLossWords(key, room, lost);
     };
     add("storage_overflow_lunar", overflow.lunarRoom, overflow.lunarLost);
     add("storage_overflow_dust", overflow.dustRoom, overflow.dustLost);

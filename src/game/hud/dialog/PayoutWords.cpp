@@ -15,7 +15,7 @@ std::string lostBeyond(const char* key, int cap, int held, int amount) {
     if (cap <= 0 || amount <= 0) return "";
     const int room = std::max(cap - held, 0);
     if (amount <= room) return "";
-    return LocalizationManager::msg(key, {Utils::numberWithCommas(room), Utils::numberWithCommas(amount - room)});
+    return storageLossWords(key, room, amount - room);
 }
 
 std::string joined(const std::string& first, const std::string& second) {
@@ -24,6 +24,12 @@ std::string joined(const std::string& first, const std::string& second) {
 }
 
 }  // namespace
+
+std::string storageLossWords(const std::string& key, int room, int lost) {
+    // "Room for 0 more" reads as a fault: a full storage is said to be full.
+    if (room <= 0) return LocalizationManager::msg(key + "_full", {Utils::numberWithCommas(lost)});
+    return LocalizationManager::msg(key, {Utils::numberWithCommas(room), Utils::numberWithCommas(lost)});
+}
 
 std::string lostBeyondTheCaps(const Player& player, int lunar, int dust) {
     return joined(lostBeyond("storage_overflow_lunar", player.getMaxCurrency(), player.currency(), lunar),

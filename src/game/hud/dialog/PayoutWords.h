@@ -6,6 +6,10 @@ namespace driftkin {
 
 class Player;
 
+/// The words of one storage that would lose `lost` of a payout, `key` naming its words ("storage_overflow_lunar" or
+/// "storage_overflow_dust"): how much room is left, or that there is none.
+std::string storageLossWords(const std::string& key, int room, int lost);
+
 /// What the storages of `player` cannot take of `lunar` and `dust` about to be paid to them, such as a sale's price or
 /// a refund: empty when they take it all (a storage without a cap takes everything), else how much room each has and
 /// how much would be lost, a line for each storage.

@@ -1,6 +1,7 @@
 #include "game/hud/dialog/arena/LeaderboardsDialog.h"
 
 #include "game/hud/HudManager.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/arena/LeaderboardLists.h"
 #include "game/hud/dialog/arena/TournamentImages.h"
 #include "managers/arena/LeaderboardManager.h"
@@ -15,6 +16,8 @@ constexpr char kSelected[] = "selected";
 constexpr char kDeselected[] = "deselected";
 constexpr char kImage[] = "image";
 constexpr char kState[] = "state";
+/// Says that nobody has medals yet in the tournaments of the rarity shown.
+constexpr char kEmptyNote[] = "emptyText";
 
 void showBackground(const HudElement& owner, const std::string& button, bool selected) {
     const auto widget = owner.findChild<ButtonElement>(button);
@@ -171,6 +174,7 @@ void LeaderboardTournamentInfos::initCompletedInternal() {
             if (state == kTournamentLeaderboardStateCommon) button->selected();
         }
     }
+    showEmptyNote();
 }
 
 void LeaderboardTournamentInfos::onRarity(const Weak<LeaderboardsTournamentButton>& button) {
@@ -178,6 +182,11 @@ void LeaderboardTournamentInfos::onRarity(const Weak<LeaderboardsTournamentButto
     if (!tapped) return;
     if (m_List) m_List->setState(tapped->getState());
     tapped->selected();
+    showEmptyNote();
+}
+
+void LeaderboardTournamentInfos::showEmptyNote() {
+    if (const auto note = findChild<HudText>(kEmptyNote)) note->setVisible(m_List && m_List->currentList.empty());
 }
 
 void LeaderboardTournamentInfos::selectTournamentInfos() {
@@ -192,6 +201,7 @@ void LeaderboardTournamentInfos::deselectTournamentInfos() {
 
 void LeaderboardTournamentInfos::refreshList() {
     if (m_List) m_List->refreshList();
+    showEmptyNote();
 }
 
 // ---- The dialog ----

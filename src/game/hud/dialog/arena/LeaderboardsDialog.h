@@ -93,6 +93,8 @@ protected:
 
 private:
     void onRarity(const Weak<LeaderboardsTournamentButton>& button);
+    /// Shows the note behind the list exactly when the rarity shown has nobody to list.
+    void showEmptyNote();
     Ref<LeaderboardsTournamentScrollCollection> m_List;
 };
 

@@ -198,7 +198,7 @@ void PetInfoDialog::onPlaceClick() {
         playfield->startTileSelect(
             [petIndex](Tile& tile) { return BuildingManager::validPetPlacementLocation(petIndex, tile); },
             [from, home](Tile& tile) { BuildingManager::finalizePlacePet(*from, *home, tile); }, {},
-            [](Tile& tile) { BuildingManager::invalidPetLocation(tile); });
+            [pet = m_PetInfo](Tile& tile) { BuildingManager::invalidPetLocation(tile, *pet); });
     } else {
         // A beast without a home is housed as a new one would be.
         BuildingManager::startPetPlacement(m_PetInfo->getIndex(), {});

@@ -13,6 +13,7 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/campaign/CampaignManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/raids/PvpManager.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -36,6 +37,8 @@ constexpr char kRewardWords[] = "reward$describeWithFigures";
 constexpr char kNoLootText[] = "noLootText";
 /// Says, when the storage could not take all the lunar of a win, how much it has room for.
 constexpr char kStorageRoomText[] = "lunarRoom";
+/// Says, once the hold of an opponent has run out, that the opponent is gone and what to do now.
+constexpr char kHoldEndedText[] = "holdEnded";
 /// The beasts of the player's party show none of their status marks here.
 constexpr int kNoStatusMarks = 15;
 /// The start must come this long before the hold ends.
@@ -119,6 +122,7 @@ void PvpPreBattleDialog::onSearchFuelPurchased(DialogResult result, double) {
 
 void PvpPreBattleDialog::search() {
     releaseEnemy();
+    m_LostOpponentName.clear();
     PvpManager::getPvpOpponent(weakly(this, &PvpPreBattleDialog::onGetPlayer), m_FoundPlayerList);
     if (m_SearchButton) m_SearchButton->setEnabled(false);
     m_Searching = true;
@@ -160,6 +164,8 @@ void PvpPreBattleDialog::releaseEnemy() {
 void PvpPreBattleDialog::onSecond() {
     if (!m_Enemy) return;
     if (TimeManager::timeUntilSTS(m_EndViewTime) <= 0) {
+        // The opponent leaves the screen, and the search fuel paid for it is spent: the player is told why.
+        m_LostOpponentName = m_Enemy->getPlayerName();
         releaseEnemy();
         m_Searching = false;
     }
@@ -262,6 +268,19 @@ void PvpPreBattleDialog::updateDisplayInternal() {
     showFigure("loseMedals", std::to_string(loss));
     const double left = m_Enemy ? std::max(0.0, TimeManager::timeUntilSTS(m_EndViewTime)) : 0;
     setChildText("validTimeCountdown", m_Enemy ? TimeManager::secsToString(left) : "");
+    showHoldEnded();
+}
+
+std::string PvpPreBattleDialog::holdEndedWordsKey() const {
+    return "pvp_hold_ended";
+}
+
+void PvpPreBattleDialog::showHoldEnded() const {
+    const auto words = findChild<HudText>(kHoldEndedText);
+    if (!words) return;
+    const bool ended = !m_Enemy && !m_Searching && !m_LostOpponentName.empty();
+    words->setVisible(ended);
+    if (ended) words->setText(LocalizationManager::msg(holdEndedWordsKey(), {m_LostOpponentName}));
 }
 
 // A text field that shrank to fit a long text keeps the smaller size for the texts after it. The figures here change
@@ -320,6 +339,11 @@ void PvpPreRevengeDialog::cleanupInternal() {
         PvpManager::endViewOfPlayer(m_PlayerId);
     }
     PvpPreBattleDialog::cleanupInternal();
+}
+
+// No search here: the revenge is taken again from the battle log, whose row keeps it until a battle starts.
+std::string PvpPreRevengeDialog::holdEndedWordsKey() const {
+    return "pvp_revenge_hold_ended";
 }
 
 void PvpPreRevengeDialog::startBattle(Player& enemy, int lunarAtStake) {

@@ -31,11 +31,16 @@ public:
     // For the tests, as the player sees them.
     const Ref<Player>& enemy() const { return m_Enemy; }
     bool isSearching() const { return m_Searching; }
+    /// Whose hold ran out since the last search; empty while somebody is held or searched for.
+    const std::string& lostOpponent() const { return m_LostOpponentName; }
     const std::vector<std::int64_t>& foundPlayers() const { return m_FoundPlayerList; }
 
 protected:
     /// A screen of the same behaviour over a layout of its own.
     explicit PvpPreBattleDialog(const std::string& symbol);
+
+    /// What the screen says once the hold of an opponent, whose name fills it, has run out: what the player can do now.
+    virtual std::string holdEndedWordsKey() const;
 
     /// Starts the battle with the lunar at stake that the screen showed.
     virtual void startBattle(Player& enemy, int lunarAtStake);
@@ -65,8 +70,11 @@ private:
     int lunarStealAmount();
     /// Shows a figure in the text field of that name, drawn at the size at which it fits now.
     void showFigure(const std::string& name, const std::string& figure) const;
+    /// Says, once a hold has run out and until the next search, whom the player lost and what to do now.
+    void showHoldEnded() const;
 
     Ref<Player> m_Enemy;
+    std::string m_LostOpponentName;
     int m_EndViewTime = 0;
     bool m_Searching = false;
     std::vector<std::int64_t> m_FoundPlayerList;
@@ -88,6 +96,7 @@ public:
     void start() override;
 
 protected:
+    std::string holdEndedWordsKey() const override;
     void startBattle(Player& enemy, int lunarAtStake) override;
     void initVariablesInternal() override;
     void cleanupInternal() override;

@@ -110,7 +110,7 @@ void ManageCryoPetsDialog::placePet() {
         playfield->startTileSelect(
             [petIndex](Tile& candidate) { return BM::validPetPlacementLocation(petIndex, candidate); },
             [tile, appointment](Tile& chosen) { BM::finalizePlacePet(*tile, *appointment, chosen); }, {},
-            [](Tile& chosen) { BM::invalidPetLocation(chosen); });
+            [pet](Tile& chosen) { BM::invalidPetLocation(chosen, *pet); });
     }
     close();
 }
