@@ -290,12 +290,14 @@ TEST_P(HudSizes, WhereverTheWheelLeavesTheMapEachPlanetsLabelIsWhollyInViewOrOut
             EXPECT_DOUBLE_EQ(map.scrollPosition(), 0) << "the wheel goes back to the top";
             continue;
         }
-        // Down the map the wheel may stop a little short of the end, but with the last planet in full view.
+        // Down the map the wheel may stop a little short of the end, but with all of the last planet's label in view.
         const Ref<CampaignPlanetSprite> last = CampaignPlanetsScrollMap::s_PreloadedMaps.back();
-        const std::optional<Rect> shown = map.planetArea(last->m_CampaignPlanetTag->id);
-        ASSERT_TRUE(shown);
-        EXPECT_GE(shown->y, area.y) << describe("the last planet", *shown);
-        EXPECT_LE(shown->bottom(), area.bottom()) << describe("the last planet", *shown);
+        const std::vector<Rect> labels = map.labelAreas(last->m_CampaignPlanetTag->id);
+        EXPECT_FALSE(labels.empty());
+        for (const Rect& label : labels) {
+            EXPECT_GE(label.y, area.y) << describe("the last planet's label", label);
+            EXPECT_LE(label.bottom(), area.bottom()) << describe("the last planet's label", label);
+        }
         savePicture("journey-campaign-map-wheel-end-" + sizeAndLanguage());
     }
 }
