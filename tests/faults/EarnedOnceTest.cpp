@@ -465,32 +465,13 @@ Earned challengeRewardWhoseUploadIsRefused(EarnedOnce& test) {
     return stargemsEarned(test, player, earned);
 }
 
-/// The stargem pouch of the store, sold for real money, and what it brings.
-constexpr int kStargemPouch = 101;
-constexpr int kPouchStargems = 100;
-
-/// The player's paid purchases that the server holds as not yet granted.
-int purchasesWaiting(EarnedOnce& test, std::int64_t player) {
-    int waiting = 0;
-    test.onServer([&](server::Context& context) {
-        waiting =
-            context.db.value("SELECT COUNT(*) FROM purchases WHERE player_id = ? AND applied = 0", player).asInt();
-    });
-    return waiting;
-}
-
 // A paid purchase waits on the server, the start grants it, and the server refuses the upload that holds it; the game
 // is killed before that upload goes up again. The server counts the purchase granted only with the save that holds it,
 // so the next start grants it again, once: a purchase paid for is never lost.
 Earned purchaseWhoseUploadIsRefused(EarnedOnce& test) {
     const std::int64_t player = test.ownPlayer();
-    const int earned = test.storedStargemsOf(player) + kPouchStargems;
-    test.onServer([player](server::Context& context) {
-        context.db.run(
-            "INSERT INTO purchases (order_id, player_id, item_id, product_id, price, locale, bought_at, applied) "
-            "VALUES ('GPA.REFUSED', ?, ?, 'stargems_pouch', '4.99', 'USD', 0, 0)",
-            player, kStargemPouch);
-    });
+    const int earned = test.storedStargemsOf(player) + rewards::kPouchStargems;
+    rewards::payForAPouch(test, player, "GPA.REFUSED");
     const int shown = test.killedStart(
         [&test] {
             seeTheRefusal(test);
@@ -501,7 +482,7 @@ Earned purchaseWhoseUploadIsRefused(EarnedOnce& test) {
     test.startAgain();
     EarnedOnce::runFor(SaveDataManager::kSaveInterval);
     EarnedOnce::reloadFromTheServer();
-    EXPECT_EQ(purchasesWaiting(test, player), 0) << "granted at last";
+    EXPECT_EQ(rewards::purchasesWaiting(test, player), 0) << "granted at last";
     return stargemsEarned(test, player, earned);
 }
 

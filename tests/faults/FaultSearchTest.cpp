@@ -1,13 +1,12 @@
 // A search for the faults that nobody thought of: a reward given twice or not at all, a raid's theft undone, or a
 // change of the player's own lost while later ones stand. Each seed makes one schedule: a player with every kind of
 // reward that the server holds waiting for them (two gifts, a tournament's reward, an alliance challenge's reward, an
-// administrator's grant, a referral tier as the player who referred and one as the player referred), a raider, and
-// the device's other account; random actions of the player and of the others; a random fault for every batch; and an
-// end at a random moment or just after a refusal, by a kill, by an error that nothing catches, or as the player closes
-// the window. A new
-// start then takes whatever still waits, and the server's rows and the save's figures must equal what the schedule
-// earned and spent, each reward and the raid counted once. The search keeps its own ledger of what the player's own
-// actions changed; what a kill may lose of those is only a run of the last ones.
+// administrator's grant, a paid purchase, a referral tier as the player who referred and one as the player referred), a
+// raider, and the device's other account; random actions of the player and of the others; a random fault for every
+// batch; and an end at a random moment or just after a refusal, by a kill, by an error that nothing catches, or as the
+// player closes the window. A new start then takes whatever still waits, and the server's rows and the save's figures
+// must equal what the schedule earned and spent, each reward and the raid counted once. The search keeps its own ledger
+// of what the player's own actions changed; what a kill may lose of those is only a run of the last ones.
 //
 // A failure prints its schedule. To play one seed again, or a range of them:
 //
@@ -131,6 +130,7 @@ protected:
         rewards::endATournament(*this, m_Player);
         rewards::endAChallenge(*this, m_Player);
         rewards::grantStargems(*this, m_Player);
+        rewards::payForAPouch(*this, m_Player, "GPA.SEARCH");
         onServer([&](server::Context& context) {
             const Value root = context.saves.record(m_Player);
             m_Lunar = root["currency"].asInt();
@@ -387,6 +387,7 @@ protected:
         EXPECT_EQ(rewards::tournamentRewardCollected(*this, m_Player), 1);
         EXPECT_EQ(rewards::challengeRewardClaimed(*this, m_Player), 1);
         EXPECT_EQ(rewards::adminActionsWaiting(*this, m_Player), 0);
+        EXPECT_EQ(rewards::purchasesWaiting(*this, m_Player), 0) << "the paid purchase waits";
         int lastRewardLevel = 0;
         std::int64_t referring = 0;
         int storedLunar = 0;
@@ -413,7 +414,7 @@ protected:
         // the report), and the player's own changes up to some moment: all of them unless the start was killed.
         const int lunar = m_Lunar + kGiftOfLunar + found.tournamentLunar - stolen;
         const int stargems = m_Stargems + kGiftOfStargems + rewards::kChallengeStargems + rewards::kAdminStargems +
-                             found.tournamentStargems;
+                             rewards::kPouchStargems + found.tournamentStargems;
         std::vector<std::pair<int, int>> kept{{lunar, stargems}};
         for (const auto& [ownLunar, ownStargems] : ledger.own)
             kept.emplace_back(kept.back().first + ownLunar, kept.back().second + ownStargems);

@@ -270,10 +270,31 @@ TEST_F(RaidOnline, ADefenderSettlesARaidThatItsAttackerNeverReportedOnceItsTimeI
     EXPECT_EQ(record->m_BattleVersion, protocol::kUnfinishedBattleRecordVersion);
 }
 
-// A report that comes after the longest raid would have ended was held back or stood still: it would be staked on the
-// vaults as they are by then, on a defender whom others may have raided since. It changes nothing, and the raid is
-// settled as one never reported.
-TEST_F(RaidOnline, AnAttackersReportThatComesAfterTheLongestRaidChangesNothingAndTheRaidCountsAsADefenceWon) {
+// A report that a failing connection held back past the raid's time still counts: the attacker's game has kept what
+// the raid took, and the defender's vaults give it up as they would have in time.
+TEST_F(RaidOnline, AnAttackersReportHeldBackPastTheRaidsTimeStillCountsWhileNobodyElseRaidsTheDefender) {
+    const std::int64_t attacker = addRaider("Attacker", kHighMedals);
+    const std::int64_t defender = addRaider("Defender", kHighMedals);
+    ASSERT_EQ(search(attacker), defender);
+    const int battle = initBattle(attacker, defender);
+    ASSERT_GT(battle, 0);
+    int atStake = 0;
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - 600 WHERE id = ?", battle);
+        atStake = context.db.value("SELECT lunar_at_stake FROM raid_battles WHERE id = ?", battle).asInt();
+    });
+    ASSERT_GT(atStake, 0);
+    EXPECT_TRUE(finalize(attacker, battle, 1 | 4, atStake, atStake));
+    EXPECT_EQ(root(defender)["currency"].asNumber(), 10000 - atStake);
+    EXPECT_EQ(root(defender)["medals"].asInt(),
+              kHighMedals + medals::battleDelta(kHighMedals, kHighMedals, 1 | 4, false));
+    EXPECT_FALSE(finalize(defender, battle, 0, 0)) << "settled once";
+    EXPECT_EQ(callAs(defender, "getBattleLog")[1][0]["lunarStolen"].asInt(), atStake);
+}
+
+// Once another raid has started on the defender, a report held back past the raid's time would be staked on the lunar
+// that the new raid has at stake: it changes nothing, and the raid is settled as one never reported.
+TEST_F(RaidOnline, AnAttackersReportPastTheRaidsTimeChangesNothingOnceAnotherRaidHasStartedOnTheDefender) {
     const std::int64_t attacker = addRaider("Attacker", kHighMedals);
     const std::int64_t defender = addRaider("Defender", kHighMedals);
     ASSERT_EQ(search(attacker), defender);
@@ -281,19 +302,25 @@ TEST_F(RaidOnline, AnAttackersReportThatComesAfterTheLongestRaidChangesNothingAn
     ASSERT_GT(battle, 0);
     onServer([&](server::Context& context) {
         context.db.run("UPDATE raid_battles SET battle_time = battle_time - 300 WHERE id = ?", battle);
-        // Meanwhile the defender's vaults have grown.
-        context.saves.setFields(defender, {}, ValueMap{{"currency", 20000.0}});
+        context.db.run("UPDATE raid_views SET viewed_at = viewed_at - 300");
     });
+    const std::int64_t next = addRaider("Next", kHighMedals);
+    ASSERT_EQ(search(next), defender) << "the first raid no longer holds the defender";
+    const int nextBattle = initBattle(next, defender);
+    ASSERT_GT(nextBattle, 0);
+
     EXPECT_FALSE(finalize(attacker, battle, 1 | 4, 900, 900)) << "the report came too late to count";
-    EXPECT_EQ(root(defender)["currency"].asNumber(), 20000);
+    EXPECT_EQ(root(defender)["currency"].asNumber(), 10000);
     EXPECT_EQ(root(defender)["medals"].asInt(), kHighMedals);
-    EXPECT_EQ(callAs(defender, "getBattleLog")[1][0]["finalized"].asInt(), 0);
 
     EXPECT_TRUE(finalize(defender, battle, 0, 0)) << "the defender's game settles it as a defence won";
-    const Value row = callAs(defender, "getBattleLog")[1][0];
-    EXPECT_EQ(row["starRating"].asInt(), 0);
-    EXPECT_EQ(row["lunarStolen"].asInt(), 0);
+    const ValueList log = callAs(defender, "getBattleLog")[1].list();
+    const auto row = std::ranges::find_if(log, [&](const Value& r) { return r["battleId"].asInt() == battle; });
+    ASSERT_NE(row, log.end());
+    EXPECT_EQ((*row)["starRating"].asInt(), 0);
+    EXPECT_EQ((*row)["lunarStolen"].asInt(), 0);
     EXPECT_EQ(root(defender)["medals"].asInt(), kHighMedals + medals::rankChange(kHighMedals, kHighMedals, true));
+    EXPECT_TRUE(finalize(next, nextBattle, 1, 100, 100)) << "the raid that started since is reported as usual";
 }
 
 }  // namespace

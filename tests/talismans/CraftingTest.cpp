@@ -325,32 +325,36 @@ TEST_F(Crafting, EachMaterialSlotNamesItsTalismanAndTheRefusalNamesThoseStillMis
 TEST_F(Crafting, TheNamesOfNeighbouringMaterialSlotsStandApart) {
     // More than the width of a space between two words of one name.
     constexpr double kLeastGap = 8;
-    useStage(1024, 768);
     // Each recipe owned is the rarest so far, which the list centres first.
     for (const int recipe : {kEliteRecipe, kEliteRecipe + 1, kEliteRecipe + 2}) {
         TalismanManager::ownRecipe(recipe);
-        for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax;
-             ++language) {
-            SCOPED_TRACE(fmt::format("language {}, recipe {}", language, recipe));
-            const RarityNamesIn names(language);
-            const auto dialog = open();
-            ASSERT_EQ(dialog->centredRecipe()->id, recipe);
-            // Each line of a name is centred under its slot; the widest line reaches furthest towards the neighbours.
-            std::vector<std::pair<double, double>> inked;
-            for (int i = 0; i < CraftTalismansDialog::kMaterialCount; ++i) {
-                const auto& caption = dialog->child<HudText>("requirementRarity" + std::to_string(i));
-                if (!caption.getDisplay()->visible()) continue;
-                const display::TextField& field = caption.textField();
-                const Rect box = field.getBounds(nullptr);
-                const double half = field.textWidth() * box.width / field.width() / 2;
-                inked.emplace_back(box.center().x - half, box.center().x + half);
+        for (const auto& [width, height] : {std::pair(1024, 768), std::pair(1280, 720)}) {
+            useStage(width, height);
+            for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax;
+                 ++language) {
+                SCOPED_TRACE(fmt::format("{}x{}, language {}, recipe {}", width, height, language, recipe));
+                const RarityNamesIn names(language);
+                const auto dialog = open();
+                ASSERT_EQ(dialog->centredRecipe()->id, recipe);
+                // Each line of a name is centred under its slot; the widest line reaches furthest towards the
+                // neighbours.
+                std::vector<std::pair<double, double>> inked;
+                for (int i = 0; i < CraftTalismansDialog::kMaterialCount; ++i) {
+                    const auto& caption = dialog->child<HudText>("requirementRarity" + std::to_string(i));
+                    if (!caption.getDisplay()->visible()) continue;
+                    const display::TextField& field = caption.textField();
+                    const Rect box = field.getBounds(nullptr);
+                    const double half = field.textWidth() * box.width / field.width() / 2;
+                    inked.emplace_back(box.center().x - half, box.center().x + half);
+                }
+                ASSERT_GE(inked.size(), 2u);
+                for (std::size_t i = 1; i < inked.size(); ++i)
+                    EXPECT_GE(inked[i].first - inked[i - 1].second, kLeastGap)
+                        << "between names " << i - 1 << " and " << i;
+                savePicture(fmt::format("talisman-craft-material-names-{}-{}x{}-{}", recipe, width, height, language));
+                dialog->close();
+                frames(2);
             }
-            ASSERT_GE(inked.size(), 2u);
-            for (std::size_t i = 1; i < inked.size(); ++i)
-                EXPECT_GE(inked[i].first - inked[i - 1].second, kLeastGap) << "between names " << i - 1 << " and " << i;
-            savePicture(fmt::format("talisman-craft-material-names-{}-{}", recipe, language));
-            dialog->close();
-            frames(2);
         }
     }
 }

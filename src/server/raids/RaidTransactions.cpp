@@ -26,9 +26,10 @@ enum CheckPvpResult : int { kCheckPvpOk = 0, kCheckPvpAttacked = 1, kCheckPvpPla
 constexpr int kNobody = 0;
 /// Seconds that a viewed homeworld stays held for its viewer, and its owner waits before logging in.
 constexpr std::int64_t kViewSeconds = 150;
-/// The longest that a raid can take from its start to its attacker's report: the battle's own limit of 120 seconds,
-/// its results, and the three tries of a report whose answers are lost, each waited for up to 50 seconds. Until then
-/// the attacker's report counts, and the defender cannot settle the raid.
+/// How long a raid holds its defender from its start: the battle's own limit of 120 seconds, its results, and the
+/// first sends of a report whose answers are lost, each waited for up to 50 seconds. Until then no other raid may
+/// start on the defender, and the defender cannot settle the raid. A report that a failing connection holds back
+/// longer still counts while neither has happened.
 constexpr std::int64_t kLongestRaidSeconds = 300;
 /// A player whose game has spoken to the server this recently is playing, and cannot be raided meanwhile. The
 /// players that the server keeps itself never are.
@@ -446,9 +447,16 @@ Result settleByAttacker(Context& context, const Value& battle, const Value& repo
     return result;
 }
 
-/// One result for each battle. Its attacker reports it, a raid within the time that the longest raid takes; the
-/// defender may settle a raid whose attacker never did, once that time is over, as a defence won. The reply is whether
-/// the result was taken.
+/// Whether another raid on the raid's defender has started since it began, and so was staked on the same lunar.
+bool anotherRaidStartedSince(Context& context, const Value& battle) {
+    return !context.db
+                .value("SELECT 1 FROM raid_battles WHERE defender_id = ? AND battle_type IN (?, ?) AND id > ?",
+                       battle["defender_id"], int{kBattleTypePvp}, int{kBattleTypeRevenge}, battle["id"])
+                .isNull();
+}
+
+/// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
+/// the longest raid would have ended, as a defence won. The reply is whether the result was taken.
 ValueList finalizeBattle(Call& call, const Value& report) {
     const Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", report["battleId"].asInt64());
     if (battle.isNull()) throw Refusal("no such battle");
@@ -462,10 +470,12 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         settleAsDefence(call, battle);
         return listOf(true);
     }
-    // A raid's report counts only for as long as a raid can take. One that comes later was held back or stood still,
-    // and would be staked on the defender's vaults as they are by then, when others may have raided them since; the
-    // raid is left to be settled as one never reported.
-    if (timeIsOver && isRaid(battle["battle_type"].asInt())) return listOf(false);
+    // A report that a failing connection held back past the raid's time still counts, since the attacker's game has
+    // kept what the raid took. Once another raid has started on the defender, that one is staked on the same lunar,
+    // and this raid is left to be settled as one never reported.
+    if (timeIsOver && isRaid(battle["battle_type"].asInt()) && anotherRaidStartedSince(call, battle)) {
+        return listOf(false);
+    }
 
     settleByAttacker(call, battle, report);
     return listOf(true);

@@ -53,6 +53,24 @@ int adminActionsWaiting(OnlineTest& test, std::int64_t player) {
     return waiting;
 }
 
+void payForAPouch(OnlineTest& test, std::int64_t player, const std::string& orderId) {
+    test.onServer([&](server::Context& context) {
+        context.db.run(
+            "INSERT INTO purchases (order_id, player_id, item_id, product_id, price, locale, bought_at, applied) "
+            "VALUES (?, ?, ?, 'stargems_pouch', '4.99', 'USD', 0, 0)",
+            orderId, player, kStargemPouch);
+    });
+}
+
+int purchasesWaiting(OnlineTest& test, std::int64_t player) {
+    int waiting = 0;
+    test.onServer([&](server::Context& context) {
+        waiting =
+            context.db.value("SELECT COUNT(*) FROM purchases WHERE player_id = ? AND applied = 0", player).asInt();
+    });
+    return waiting;
+}
+
 void endATournament(OnlineTest& test, std::int64_t player) {
     test.onServer([player](server::Context& context) {
         const std::int64_t ended = context.now - kDay;

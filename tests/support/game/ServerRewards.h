@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
@@ -38,6 +39,15 @@ int giftsWaiting(OnlineTest& test, std::int64_t player);
 /// An administrator grants the player that many stargems, which the game applies as it starts.
 void grantStargems(OnlineTest& test, std::int64_t player, int amount = kAdminStargems);
 int adminActionsWaiting(OnlineTest& test, std::int64_t player);
+
+/// The stargem pouch of the store, sold for real money, and what it brings, as the packed content has them.
+constexpr int kStargemPouch = 101;
+constexpr int kPouchStargems = 100;
+
+/// The player has paid for a stargem pouch, and the server holds the purchase until the game grants it as it starts.
+void payForAPouch(OnlineTest& test, std::int64_t player, const std::string& orderId);
+/// The player's paid purchases that the server holds as not yet granted.
+int purchasesWaiting(OnlineTest& test, std::int64_t player);
 
 /// A tournament in which the player had a pool alone ended a day ago; its reward waits to be collected.
 void endATournament(OnlineTest& test, std::int64_t player);
