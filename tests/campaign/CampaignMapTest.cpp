@@ -317,7 +317,9 @@ TEST_F(CampaignMap, AVictoryRedrawsThePlanetAndOpensTheNextOne) {
     EXPECT_EQ(pieceOf(kFirstPlanet)->m_LoadedPlanets.size(), 1U);
     EXPECT_EQ(pieceOf(kSecondPlanet)->m_LoadedPlanets.size(), 1U);
     EXPECT_EQ(pieceOf(kFirstPlanet)->numChildren(), 1);
-    EXPECT_EQ(CampaignPlanetsScrollMap::s_LastUnlockedPlanet->id, kFirstPlanet);
+    // The map opens next on the planet that the win opened.
+    ASSERT_TRUE(CampaignManager::isUnlocked(*Player::player, planet(kSecondPlanet)));
+    EXPECT_EQ(CampaignPlanetsScrollMap::s_LastUnlockedPlanet->id, kSecondPlanet);
 }
 
 // Planets may wait for one that lies anywhere on the map; a rebuild, too, keeps one piece per planet.

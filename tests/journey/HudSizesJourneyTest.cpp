@@ -145,8 +145,9 @@ void readCampaignNotices() {
 }
 
 /// Each planet's label (its name with its stars, and its lock or "new" mark) stands wholly in the planets' area, clear
-/// of the lower band with its notice and buttons, or wholly out of it; at least two planets are in view.
-void expectEachPlanetsLabelWhollyOrNotAtAll() {
+/// of the lower band with its notice and buttons, or wholly out of it; unless told otherwise, at least two planets are
+/// in view.
+void expectEachPlanetsLabelWhollyOrNotAtAll(bool twoInView = true) {
     ASSERT_TRUE(CampaignHud::s_PvePlanetClickArea);
     const Rect area = *CampaignHud::s_PvePlanetClickArea;
     const CampaignHud& hud = *CampaignManager::s_CampaignHud;
@@ -172,7 +173,16 @@ void expectEachPlanetsLabelWhollyOrNotAtAll() {
                 EXPECT_FALSE(label.intersects(box)) << describe(part, box) << " covers " << what;
         }
     }
-    EXPECT_GE(planetsInView, 2) << "the next planet's name is in view";
+    if (twoInView) EXPECT_GE(planetsInView, 2) << "the next planet's name is in view";
+}
+
+/// Wins every battle of the planet with the given id, as the game's own after-battle step records it.
+void winEveryBattleOf(int planetId) {
+    const Ref<CampaignPlanetTag> planet = CampaignManager::getCampaignPlanetTagById(planetId);
+    ASSERT_TRUE(planet);
+    for (const int battle : planet->m_BattleIds)
+        Player::player->setCampaignProgress(*planet, *CampaignManager::getBattleTagById(battle), Battle::kStarVictory);
+    CampaignPlanetsScrollMap::reloadSelectedPlanet(planet);
 }
 
 // The map opens on the newest planet near its top, with the next, closed planet's name in view.
@@ -224,6 +234,72 @@ TEST_P(HudSizes, BackFromABattleOnAnOlderPlanetTheMapShowsEachPlanetsLabelWholly
     ASSERT_TRUE(next && CampaignManager::isUnlocked(*Player::player, *next));
     savePicture("journey-campaign-map-back-" + sizeAndLanguage());
     expectEachPlanetsLabelWhollyOrNotAtAll();
+}
+
+// Freeing a planet opens the next one, and the map, back from that first win over the boss, stands on the newly opened
+// planet with all of it in view, the second time as the first.
+TEST_P(HudSizes, AfterEachFreedPlanetTheMapOpensOnTheNextOneInFullView) {
+    start(Save::afterTutorial());
+    for (const auto& [freed, next] : {std::pair{386, 387}, std::pair{387, 388}}) {
+        SCOPED_TRACE(fmt::format("freed {}", freed));
+        winEveryBattleOf(freed);
+        const Ref<CampaignPlanetTag> planet = CampaignManager::getCampaignPlanetTagById(freed);
+        ASSERT_TRUE(CampaignManager::isUnlocked(*Player::player, *CampaignManager::getCampaignPlanetTagById(next)));
+        CampaignManager::showMap(planet, CampaignManager::getBattleTagById(planet->m_BattleIds.back()), false, true);
+        runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
+        runFor(2000);
+        readCampaignNotices();
+        ASSERT_FALSE(CampaignManager::s_CampaignHud->getMissionMapActive()) << "no planet's battles are shown";
+        savePicture(fmt::format("journey-campaign-map-freed-{}-{}", freed, sizeAndLanguage()));
+        const Rect area = *CampaignHud::s_PvePlanetClickArea;
+        const std::optional<Rect> shown = CampaignManager::s_CampaignPlanets->planetArea(next);
+        ASSERT_TRUE(shown);
+        EXPECT_GE(shown->y, area.y) << describe("the next planet", *shown) << " is cut at the top";
+        EXPECT_LE(shown->bottom(), area.bottom())
+            << describe("the next planet", *shown) << " runs under the lower band";
+        expectEachPlanetsLabelWhollyOrNotAtAll(false);
+        CampaignManager::initHideMap();
+        runFor(1000);
+    }
+}
+
+// The wheel moves the map in steps that a player cannot fine-tune, so wherever it rests each planet's name, stars and
+// lock are read whole, under neither band, all the way down the map and back up.
+TEST_P(HudSizes, WhereverTheWheelLeavesTheMapEachPlanetsLabelIsWhollyInViewOrOut) {
+    start(Save::afterTutorial());
+    tap("attackBtn");
+    runUntil([] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignPlanets; });
+    runFor(2000);
+    readCampaignNotices();
+    const CampaignPlanetsScrollMap& map = *CampaignManager::s_CampaignPlanets;
+    const Rect area = *CampaignHud::s_PvePlanetClickArea;
+    const Point middle{area.x + area.width / 2, area.y + area.height / 2};
+    int turns = 0;
+    for (const int notch : {-1, 1}) {
+        for (double before = map.scrollPosition() + 1; before != map.scrollPosition() && turns < 60; ++turns) {
+            before = map.scrollPosition();
+            wheel(middle, notch);
+            SCOPED_TRACE(fmt::format("scrolled to {}", map.scrollPosition()));
+            expectEachPlanetsLabelWhollyOrNotAtAll(false);
+            if (HasFailure()) {
+                savePicture("journey-campaign-map-wheel-" + sizeAndLanguage());
+                return;
+            }
+        }
+        if (notch > 0) {
+            EXPECT_DOUBLE_EQ(map.scrollPosition(), 0) << "the wheel goes back to the top";
+            continue;
+        }
+        // Down the map the wheel may stop a little short of the end, but with all of the last planet's label in view.
+        const Ref<CampaignPlanetSprite> last = CampaignPlanetsScrollMap::s_PreloadedMaps.back();
+        const std::vector<Rect> labels = map.labelAreas(last->m_CampaignPlanetTag->id);
+        EXPECT_FALSE(labels.empty());
+        for (const Rect& label : labels) {
+            EXPECT_GE(label.y, area.y) << describe("the last planet's label", label);
+            EXPECT_LE(label.bottom(), area.bottom()) << describe("the last planet's label", label);
+        }
+        savePicture("journey-campaign-map-wheel-end-" + sizeAndLanguage());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudSizes,

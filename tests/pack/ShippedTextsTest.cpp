@@ -417,5 +417,42 @@ TEST(ShippedTexts, NoOtherLanguageLeavesATitleOrAPhraseInEnglish) {
     EXPECT_THAT(english, testing::IsEmpty());
 }
 
+// The friends list's gift-upgrade button opens the store at the upgrade, so it reads as buying, not as gifts waiting.
+// The crystallizer warns about any beast among the player's ten strongest, which is every beast of a player who owns
+// fewer than ten: the warning says only what holds then too. The stargem question names no item in any language.
+TEST(ShippedTexts, TheStoreAndCrystallizerQuestionsSayWhatHolds) {
+    const Texts texts = shippedTexts();
+    using L = LocalizationManager;
+    const struct {
+        const char* key;
+        int language;
+        const char* needed;      // null when nothing in particular must be said
+        const char* misreading;  // null when nothing in particular must be left out
+    } cases[] = {
+        {"friends_gift_upgrade", L::kLanguageEnglish, "Buy", nullptr},
+        {"friends_gift_upgrade", L::kLanguageGerman, "kaufen", nullptr},
+        {"friends_gift_upgrade", L::kLanguageFrench, "Acheter", nullptr},
+        {"friends_gift_upgrade", L::kLanguageSpanish, "Comprar", nullptr},
+        {"friends_gift_upgrade", L::kLanguageItalian, "Compra", nullptr},
+        {"friends_gift_upgrade", L::kLanguagePortugese, "Comprar", nullptr},
+        {"friends_gift_upgrade", L::kLanguageRussian, "Купить", nullptr},
+        {"tutorial_dialog_119_desc", L::kLanguageEnglish, nullptr, "ten"},
+        {"tutorial_dialog_119_desc", L::kLanguageGerman, nullptr, "zehn"},
+        {"tutorial_dialog_119_desc", L::kLanguageFrench, nullptr, "dix"},
+        {"tutorial_dialog_119_desc", L::kLanguageSpanish, nullptr, "diez"},
+        {"tutorial_dialog_119_desc", L::kLanguageItalian, nullptr, "dieci"},
+        {"tutorial_dialog_119_desc", L::kLanguagePortugese, nullptr, "dez"},
+        {"tutorial_dialog_119_desc", L::kLanguageRussian, nullptr, "десят"},
+        {"infodialog_51_info", L::kLanguageGerman, "Für %1 Sternjuwelen kaufen?", "Das "},
+        {"infodialog_51_info_one", L::kLanguageGerman, "Für %1 Sternjuwel kaufen?", "Das "},
+        {"tutorial_dialog_daily_bonus_message", L::kLanguageGerman, "Öffne ihn, um ihn abzuholen.", nullptr},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(fmt::format("{} in language {}", each.key, each.language));
+        const std::string& text = texts.all().at(each.key).at(each.language);
+        if (each.needed) EXPECT_THAT(text, testing::HasSubstr(each.needed));
+        if (each.misreading) EXPECT_THAT(text, testing::Not(testing::HasSubstr(each.misreading)));
+    }
+}
 }  // namespace
 }  // namespace driftkin::pack

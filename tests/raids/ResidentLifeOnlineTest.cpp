@@ -160,6 +160,36 @@ TEST_F(ResidentLife, APlayerBackAfterATimeAwayFindsThatOneOfThemRaidedTheHomewor
     EXPECT_TRUE(isResident(raidsOn(keeper)[1]["attacker_id"].asInt64()));
 }
 
+TEST_F(ResidentLife, WhatTheyTakeInTheirRaidsCountsAsTheirLunarTakenOnTheBoards) {
+    const std::int64_t keeper = addKeeper();
+    const auto lunarTaken = [&] {
+        std::map<std::int64_t, double> taken;
+        for (const Value& row : callAs(keeper, "getLeaderboardTopPlayersAndAlliances", listOf(false))[1].list())
+            taken[row["player_id"].asInt64()] = row["lunarJacked"].asNumber();
+        return taken;
+    };
+    const std::map<std::int64_t, double> before = lunarTaken();
+    // A raid may be lost; they come again until one of them takes something.
+    constexpr int kMostRaids = 12;
+    for (int raid = 0; raid < kMostRaids; ++raid) {
+        comeBackAfter(keeper, kHourAgo);
+        if (raidsOn(keeper).list().back()["lunar_stolen"].asInt() > 0) break;
+        ageRaids(keeper, kHourAgo);
+    }
+    std::map<std::int64_t, int> stolen;
+    for (const Value& raid : raidsOn(keeper).list())
+        stolen[raid["attacker_id"].asInt64()] += raid["lunar_stolen"].asInt();
+    ASSERT_GT(raidsOn(keeper).list().back()["lunar_stolen"].asInt(), 0) << "no raid of theirs was won";
+
+    const std::map<std::int64_t, double> after = lunarTaken();
+    for (const auto& [raider, lunar] : stolen) {
+        ASSERT_TRUE(after.contains(raider)) << raider;
+        const double had = before.contains(raider) ? before.at(raider) : 0;
+        EXPECT_EQ(after.at(raider), had + lunar) << raider;
+        EXPECT_EQ(root(raider)["totalLunarJacked"].asNumber(), had + lunar) << "their save keeps the same figure";
+    }
+}
+
 TEST_F(ResidentLife, NobodyRaidsAPlayerWhomTheRaidsRulesProtect) {
     const std::int64_t keeper = addKeeper();
     struct Case {

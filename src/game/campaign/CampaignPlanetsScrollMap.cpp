@@ -45,8 +45,12 @@ void CampaignPlanetsScrollMap::reloadSelectedPlanet(const Ref<CampaignPlanetTag>
         if (s_PreloadedMaps[i]->hasPlanet(*planet) != 0) continue;
         redraw[i] = true;
         if (i + 1 < s_PreloadedMaps.size()) redraw[i + 1] = true;
-        if (CampaignManager::isUnlocked(*Player::player, *planet)) s_LastUnlockedPlanet = planet;
     }
+    // The map opens on the newest open planet, as it does after a game load: a win that opened the next planet leads
+    // to that one, not back to the planet just fought.
+    for (const Ref<CampaignPlanetSprite>& piece : s_PreloadedMaps)
+        if (CampaignManager::isUnlocked(*Player::player, *piece->m_CampaignPlanetTag))
+            s_LastUnlockedPlanet = piece->m_CampaignPlanetTag;
     // A win may open planets that do not follow it on the map; each loses its lock.
     for (std::size_t i = 0; i < s_PreloadedMaps.size(); ++i) {
         const CampaignPlanetSprite& piece = *s_PreloadedMaps[i];
@@ -166,6 +170,61 @@ void CampaignPlanetsScrollMap::scrollBy(double step) {
 }
 
 // ---- Input ----
+
+// A drag leaves the map where the finger leaves it, but the wheel moves it in steps the player cannot fine-tune: each
+// turn comes to rest where every planet's name, stars and lock or "new" mark lie wholly inside the planets' area or
+// wholly outside it, so that neither band cuts one. Of the two nearest such places, the one nearer to the wheel's own
+// step is taken, as long as it still moves the map the way the wheel turned; near an end, where the limit itself cuts
+// a label, the wheel stops at the last place that cuts none.
+double CampaignPlanetsScrollMap::wheelStep(double step) const {
+    // How far a label must reach across an edge to count as cut, and how far clear of it a rest leaves it.
+    constexpr double kSlack = 0.1;
+    constexpr double kClearance = 0.25;
+    const double low = -std::max(0.0, m_FinalObjectPosition);
+    const double high = m_InitialObjectPosition;
+    const double now = m_ScrollObjectRelativePosition;
+    const double target = std::clamp(now - step, low, high);
+    if (target == now) return step;
+
+    // The scroll positions, open at both ends, at which a label would stand across the area's top or bottom edge.
+    std::vector<std::pair<double, double>> cuts;
+    const Rect& area = m_ClickAreaRectangle;
+    for (const Ref<CampaignPlanetSprite>& piece : s_PreloadedMaps) {
+        if (piece->parent().get() != this) continue;
+        for (const Rect& box : piece->labelBoxes()) {
+            const double top = y() + piece->y() + box.y * piece->scaleY() - now;
+            const double bottom = top + box.height * piece->scaleY();
+            for (const double edge : {area.y, area.bottom()}) cuts.emplace_back(edge - bottom, edge - top);
+        }
+    }
+    // From `from`, out of every stretch that holds it, in the direction `sign`.
+    const auto clear = [&](double from, double sign) {
+        double at = from;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [first, last] : cuts) {
+                if (at > first + kSlack && at < last - kSlack) {
+                    at = sign < 0 ? first - kClearance : last + kClearance;
+                    moved = true;
+                }
+            }
+        }
+        return at;
+    };
+    const double forward = target < now ? -1.0 : 1.0;
+    const double further = clear(target, forward);
+    const double back = clear(target, -forward);
+    const bool furtherFits = further >= low && further <= high;
+    const bool backMoves = (back - now) * forward > 1 && back >= low && back <= high;
+    double rest = target;
+    if (backMoves && (!furtherFits || std::abs(back - target) <= std::abs(further - target)))
+        rest = back;
+    else if (furtherFits)
+        rest = further;
+    else
+        rest = now;  // the end of the map would cut a label: the wheel goes no further, a drag still can
+    return now - rest;
+}
 
 Rect CampaignPlanetsScrollMap::onStage(const PlanetRectangle& area) const {
     const double scale = Globals::s_GlobalScale;

@@ -52,6 +52,8 @@ private:
     void stopWaitingForNoBattleSelected();
     void onNoBattleSelected();
     void onTap(Point point) override;
+    /// Lengthens or shortens the wheel's step so that no planet's label rests across an edge of the planets' area.
+    double wheelStep(double step) const override;
     Rect onStage(const PlanetRectangle& area) const;
     Ref<scene::DisplayObject> background() const;
     double backgroundRate() const;

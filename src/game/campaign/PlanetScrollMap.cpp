@@ -76,7 +76,7 @@ void PlanetScrollMap::onMouseWheel(display::MouseEvent& event) {
 bool PlanetScrollMap::onWheel(Point point, int notches) {
     if (!m_Enabled || notches == 0 || !containsWithEdges(m_ClickAreaRectangle, point)) return false;
     stopGlide();
-    scrollBy(-notches * kWheelStep);
+    scrollBy(wheelStep(-notches * kWheelStep));
     return true;
 }
 

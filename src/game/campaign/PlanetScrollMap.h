@@ -58,6 +58,8 @@ protected:
     static bool containsWithEdges(const Rect& rect, Point point);
 
     virtual void onTap(Point point) = 0;
+    /// The step that a turn of the wheel asking for `step` takes, so that the map comes to rest where it should.
+    virtual double wheelStep(double step) const { return step; }
     /// The map is going: it listens no more and cannot be enabled again.
     void closeInput();
 

@@ -564,11 +564,14 @@ std::int64_t raidAtOnce(Context& context, std::int64_t attackerId, std::int64_t 
     const std::int64_t battleId = registerBattle(context, kBattleTypePvp, attackerId, defenderId, atStake);
     const Value battle = context.db.row("SELECT * FROM raid_battles WHERE id = ?", battleId);
     const Result result = settleByAttacker(context, battle, report);
-    // No game of the attacker's applies its own side of the medals.
+    // No game of the attacker's applies its own side of the medals, nor counts the lunar taken into the total by which
+    // the boards rank raiders.
     const int gain =
         medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), result.stars, true);
+    const double taken = context.saves.record(attackerId)["totalLunarJacked"].asNumber();
     context.saves.setFields(attackerId, {},
-                            ValueMap{{"medals", std::max(0, defenderOf(context, attackerId).medals + gain)}});
+                            ValueMap{{"medals", std::max(0, defenderOf(context, attackerId).medals + gain)},
+                                     {"totalLunarJacked", (std::isfinite(taken) ? taken : 0.0) + result.lunarStolen}});
     return battleId;
 }
 

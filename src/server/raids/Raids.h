@@ -23,7 +23,7 @@ std::string partiesRecord(Context& context, std::int64_t attackerId, std::int64_
 
 /// A raid that no game fights, as the server's own players make them: it is held, registered and settled at once
 /// from `report` (the keys of an attacker's "finalizeBattle"), as an attacker's own report settles a raid, and the
-/// attacker's medals move too. Gives the battle's id.
+/// attacker's medals move too, and what it took counts into its total of lunar taken. Gives the battle's id.
 std::int64_t raidAtOnce(Context& context, std::int64_t attackerId, std::int64_t defenderId, const Value& report);
 
 }  // namespace driftkin::server
