@@ -76,15 +76,18 @@ TEST_F(Journey, TheWheelScrollsTheCampaignMapBetweenItsEnds) {
     runFor(1500);
     ASSERT_EQ(map->scrollPosition(), 0);
 
+    // A turn moves the map by about a step: it comes to rest where neither band cuts a planet's label.
+    const double step = CampaignPlanetsScrollMap::kWheelStep;
     Journey::wheel(middle, -1);
-    EXPECT_EQ(map->scrollPosition(), -CampaignPlanetsScrollMap::kWheelStep)
-        << "a turn towards the player shows the planets further down";
+    EXPECT_LT(map->scrollPosition(), 0) << "a turn towards the player shows the planets further down";
+    EXPECT_NEAR(map->scrollPosition(), -step, step / 2);
     Journey::wheel(middle, 1);
     EXPECT_EQ(map->scrollPosition(), 0);
     Journey::wheel(middle, 1);
     EXPECT_EQ(map->scrollPosition(), 0) << "the top of the map stays where it is";
     Journey::wheel(middle, -1000);
-    EXPECT_EQ(map->scrollPosition(), -map->bottomLimit());
+    EXPECT_GE(map->scrollPosition(), -map->bottomLimit()) << "the wheel goes no further than the map's end";
+    EXPECT_NEAR(map->scrollPosition(), -map->bottomLimit(), step) << "and comes to rest near it";
 }
 
 }  // namespace
