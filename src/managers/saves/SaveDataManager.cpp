@@ -518,6 +518,11 @@ void SaveDataManager::grant(const std::function<void()>& apply, const std::strin
     exec();
 }
 
+bool SaveDataManager::awaitsARewardsAnswer() {
+    return std::ranges::any_of(
+        s_Grants, [](const Grant& grant) { return grant.playerId == Globals::playerID && grant.carriedBy != 0; });
+}
+
 bool SaveDataManager::awaitsConfirmation(const std::string& confirmation,
                                          const std::function<bool(const ValueList& params)>& matches) {
     return std::ranges::any_of(
