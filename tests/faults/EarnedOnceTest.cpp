@@ -1242,6 +1242,34 @@ Earned refusedGiftNotPaidWithTheNext(EarnedOnce& test) {
     return lunarOnceTheGiftIsTakenBack(test, player, lunar + kSecondGiftOfLunar);
 }
 
+// The inbox holds as many staff gifts as the player may open, and the player opens the oldest just as the list is asked
+// for again, one gift more having come meanwhile: the list's answer comes ahead of the gift's check. The gift that is
+// being checked is not one that the limit expires, so it opens, and the server keeps it given.
+Earned giftCheckedAsTheListComesAgain(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    test.startAgain();
+    EarnedOnce::settle();
+    const int limit = Player::getGiftsToRecieveCount();
+    for (int gift = 1; gift <= limit; ++gift) giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, gift * 100);
+    const std::vector<Ref<GiftVO>> gifts = waitingGifts();
+    EXPECT_EQ(int(gifts.size()), limit);
+    const Ref<GiftVO> oldest = gifts.front();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, (limit + 1) * 100);
+    const int earned = EarnedOnce::lunar() + oldest->m_GiftValue;
+    auto listed = std::make_shared<std::vector<Ref<GiftVO>>>();
+    GiftManager::getGiftsToClaim([listed](const std::vector<Ref<GiftVO>>& waiting) { *listed = waiting; });
+    auto verdict = std::make_shared<std::string>();
+    GiftManager::giveThisGift(*oldest, [verdict](const std::string& result) { *verdict = result; });
+    EarnedOnce::runUntil([verdict] { return !verdict->empty(); });
+    EXPECT_EQ(*verdict, "okay");
+    EXPECT_EQ(int(listed->size()), limit) << "the gift being checked is not listed";
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(giftsWaiting(test, player), limit) << "the others wait";
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 /// The reward gifts of that source in the save that the game holds, and in the one that the server stores.
 int rewardGiftsFrom(int source) {
     const auto& gifts = Player::player->m_PlayerSaveData->m_RewardGifts;
@@ -1513,6 +1541,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
                     Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
                     Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
+                    Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
                     Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
                     Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
                     Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},
