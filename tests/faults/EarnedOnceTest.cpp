@@ -6,8 +6,11 @@
 #include "engine/saves/VEZObject.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
+#include "game/hud/dialog/social/FriendsDialog.h"
+#include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
@@ -1369,6 +1372,42 @@ Earned referredTiersJustBeforeAKill(EarnedOnce& test) {
             .earned = double(earned)};
 }
 
+// The player enters the code of the player who brought them, and the upload that holds the referred tiers is held up;
+// meanwhile another device of the player's has entered the same code and counted the referral, so the server refuses
+// this one. The tier that the player opens meanwhile does not open before the server has stored its save: the tiers
+// are taken back whole, and their stargems are not the player's.
+Earned referredTierOpenedBeforeItsReferralIsStored(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t referrer = test.addPlayer("Referrer");
+    const std::string code = test.callAs(referrer, "fetchReferralCode")[1]["referralCode"].asText();
+    test.startAgain();
+    Player::player->setLevel(2 * kFirstReferringTier);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    const int stargems = EarnedOnce::stargems();
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "confirmReferral");
+    EXPECT_EQ(enterTheCode(code), referrer);
+    test.callAs(player, "addReferral", {code});
+    EarnedOnce::dismissDialogs();
+    const auto dialog = refCast<FriendsDialog>(HudCreationManager::friendsDialog());
+    EarnedOnce::runFor(500);
+    EXPECT_TRUE(dialog);
+    int tiers = 0;
+    for (const auto& gift : Player::player->m_PlayerSaveData->m_RewardGifts.values()) {
+        if (!dialog || gift->getGiftSource() != kGiftSourceReferred) continue;
+        ++tiers;
+        dialog->list().claimRewardGift(gift->getUniqueId());
+    }
+    EXPECT_GT(tiers, 0) << "the tiers were there to open";
+    EarnedOnce::waitForTheForcedReload(player);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(rewardGiftsFrom(kGiftSourceReferred), 0) << "the tiers were counted on the other device";
+    return stargemsEarned(test, player, stargems);
+}
+
 /// A raid has been started on the player of this device, and lasts past the hold; a staff gift of lunar waits. The
 /// player plays, with the last upload stored; gives the lunar that the server then stores.
 int raidedWhilePlaying(EarnedOnce& test, std::int64_t defender, std::int64_t attacker, std::int64_t& battle) {
@@ -1542,6 +1581,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
                     Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
                     Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
+                    Row{"AReferredTierOpenedBeforeItsReferralIsStored", &referredTierOpenedBeforeItsReferralIsStored},
                     Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
                     Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
                     Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},

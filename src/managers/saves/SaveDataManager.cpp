@@ -555,6 +555,11 @@ bool SaveDataManager::awaitsConfirmation(const std::string& confirmation,
         s_Grants, [&](const Grant& grant) { return grant.confirmation == confirmation && matches(grant.params); });
 }
 
+bool SaveDataManager::awaitsConfirmation(const VEZObject& record) {
+    return std::ranges::any_of(
+        s_Grants, [&](const Grant& grant) { return grant.playerId == Globals::playerID && grant.holds(record); });
+}
+
 void SaveDataManager::onIo2BadBlobs(const Value&) {
     Debug::log("SaveDataManager.onIo2BadBlobs");
 }
