@@ -1245,6 +1245,34 @@ Earned refusedGiftNotPaidWithTheNext(EarnedOnce& test) {
     return lunarOnceTheGiftIsTakenBack(test, player, lunar + kSecondGiftOfLunar);
 }
 
+// A paid pouch is granted, and its upload is held up; meanwhile another device of the player's spends stargems and the
+// server makes this game's session stale. The reload finds the server's stargems changed, so the pouch waits on the
+// server to be granted once more, and the game takes it back, its purchase's id too: the list of purchases that comes
+// while the reload goes on grants it again, rather than confirm it as granted already without its stargems.
+Earned purchaseTakenBackAsTheListComesAgain(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    test.startAgain();
+    EarnedOnce::settle();
+    const int stargems = EarnedOnce::stargems();
+    payForAPouch(test, player, "GPA.AGAIN");
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "GPA.AGAIN");
+    transport.beforeBatchWith = saveFormat::kLoadMain;
+    transport.beforeThatBatch = [] { Player::player->getPurchases(); };
+    Player::player->getPurchases();
+    EarnedOnce::runUntil(
+        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+    test.onServer([player, stargems](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"currency2", stargems - kSpentStargems}});
+        context.players.requireReload(player);
+    });
+    EarnedOnce::waitForTheForcedReload(player);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the pouch is granted";
+    return stargemsEarned(test, player, stargems - kSpentStargems + kPouchStargems);
+}
+
 // The inbox holds as many staff gifts as the player may open, and the player opens the oldest just as the list is asked
 // for again, one gift more having come meanwhile: the list's answer comes ahead of the gift's check. The gift that is
 // being checked is not one that the limit expires, so it opens, and the server keeps it given.
@@ -1580,6 +1608,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
                     Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
                     Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
+                    Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},
                     Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
                     Row{"AReferredTierOpenedBeforeItsReferralIsStored", &referredTierOpenedBeforeItsReferralIsStored},
                     Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
