@@ -556,6 +556,8 @@ public:
     bool canSellPet() const;
     /// Enough beasts would stay at work without this one.
     bool canRemovePet(const Ref<Pet>& pet = nullptr) const;
+    /// The beasts that must stay in the habitats and incubators when one is given up.
+    static constexpr int kPetsKeptAtWork = 3;
     /// Unless `strict`, the first beast stands in when no starter species is owned.
     Ref<Pet> getStarterPet(bool strict = false) const;
     std::string starterPetName() const;
