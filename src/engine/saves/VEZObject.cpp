@@ -350,6 +350,13 @@ void VEZObject::takeBack(const Value& before, const Value& after, const ChangeBi
             takenBack(now, *was, *became, SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label));
         if (!back) continue;
         std::visit([&](auto* storage) { applyField(storage, *back); }, field.storage);
+        const Value taken = std::visit([](const auto* storage) { return readField(storage); }, field.storage);
+        if (sameStoredValue(&taken, m_StoredFields.find(field.label))) {
+            // Back to what the server holds: nothing of the field is left to send.
+            m_ModifiedBits.reset(field.changeNumber);
+            m_WritePendingBits.reset(field.changeNumber);
+            continue;
+        }
         raiseFlags(field.changeNumber);
         queueForUpload();
     }

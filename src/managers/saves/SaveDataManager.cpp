@@ -182,6 +182,7 @@ void takeBack(const Grant& grant, const std::unordered_map<const VEZObject*, VEZ
         const auto found = overtaken.find(record.get());
         record->takeBack(*share->before, share->after,
                          found == overtaken.end() ? VEZObject::ChangeBits() : found->second);
+        if (!record->hasChanges()) s_DirtyObjects.remove(*record);
     }
 }
 
