@@ -59,12 +59,15 @@ int playerMedals(Context& context, std::int64_t playerId) {
 }
 
 int allianceMedals(Context& context, std::int64_t allianceId) {
-    return context.db
-        .value(
-            "SELECT COALESCE(SUM(f.medals), 0) FROM alliance_members m JOIN save_figures f "
-            "ON f.player_id = m.player_id WHERE m.alliance_id = ? AND m.rank BETWEEN ? AND ?",
-            allianceId, int{kAllianceRankLeader}, int{kAllianceRankCadet})
-        .asInt();
+    // The database sums in 64 bits; the figure that the game reads holds 32, so a sum beyond it stands at its most.
+    const std::int64_t sum = context.db
+                                 .value(
+                                     "SELECT COALESCE(SUM(f.medals), 0) FROM alliance_members m JOIN save_figures f "
+                                     "ON f.player_id = m.player_id WHERE m.alliance_id = ? AND m.rank BETWEEN ? AND ?",
+                                     allianceId, int{kAllianceRankLeader}, int{kAllianceRankCadet})
+                                 .asInt64();
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string boardParam(const std::string& text) {
