@@ -8,8 +8,9 @@
 // common, some uncommon, now and then a rare) of any element, each at a level near the party's own, evolved as far as
 // the level asks, with either skill at each stage. The raider attacks on its own, as the battle style "auto" does; the
 // defence is played by the game's AI at the raid's difficulty, with the defender's lunar in a chest on its side. For a
-// ratio r, the raider's party power is r times the defender's, within a twentieth. A fight that lasts longer than the
-// raid's time limit is lost by the raider.
+// ratio r, the raider's figure is r times the defender's, within a twentieth: its party power (the sum of its beasts'
+// power times their number), or with `--figure shown` the sum that the pre-battle dialogs show. A fight that lasts
+// longer than the raid's time limit is lost by the raider.
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -94,7 +95,10 @@ int stageForLevel(const MonsterTag& species, int level) {
 
 struct Party {
     std::vector<Beast> beasts;
+    /// The party's power: the sum of its beasts' power times their number.
     double power = 0;
+    /// What the party strips of the pre-battle dialogs show: the sum of the beasts' power.
+    double shown = 0;
 };
 
 class PartyMaker {
@@ -120,6 +124,7 @@ public:
         std::vector<Ref<Monster>> monsters;
         for (const Beast& beast : party.beasts) monsters.push_back(makeBeast(beast));
         party.power = MonsterManager::calculatePartyPower(monsters);
+        for (const auto& monster : monsters) party.shown += monster->power();
         return party;
     }
 
@@ -159,10 +164,13 @@ bool raiderWins(const Party& raider, const Party& defender, int difficulty) {
     return simulation->isBattleEnded() && simulation->isVictory();
 }
 
-/// A party of the pool whose power is within the tolerance of `power`, drawn among those; none when none comes close.
-const Party* partyOfPower(const std::vector<Party>& pool, double power, std::mt19937& draw) {
-    const auto low = std::ranges::lower_bound(pool, power * (1 - kPowerTolerance), {}, &Party::power);
-    const auto high = std::ranges::upper_bound(pool, power * (1 + kPowerTolerance), {}, &Party::power);
+using Figure = double Party::*;
+
+/// A party of the pool, sorted by the figure, whose figure is within the tolerance of `power`, drawn among those; none
+/// when none comes close.
+const Party* partyOfPower(const std::vector<Party>& pool, Figure figure, double power, std::mt19937& draw) {
+    const auto low = std::ranges::lower_bound(pool, power * (1 - kPowerTolerance), {}, figure);
+    const auto high = std::ranges::upper_bound(pool, power * (1 + kPowerTolerance), {}, figure);
     if (low >= high) return nullptr;
     return &*(low + std::uniform_int_distribution<long>(0, high - low - 1)(draw));
 }
@@ -178,14 +186,20 @@ int run(int argc, char** argv) {
     app.add_option("--difficulty", difficulty, "the defence AI's difficulty, to try another")
         ->check(CLI::Range(0, 100));
     app.add_option("--ratios", ratioTexts, "the raider's power over the defender's, joined by commas");
+    std::string figureName = "party";
+    app.add_option("--figure", figureName,
+                   "the power compared: party (the sum times the number of beasts) or shown (the sum that the "
+                   "pre-battle dialogs show)")
+        ->check(CLI::IsMember({"party", "shown"}));
     CLI11_PARSE(app, argc, argv);
+    const Figure figure = figureName == "shown" ? &Party::shown : &Party::power;
 
     loadTheGame();
     Random::seed(static_cast<std::uint64_t>(seed));
     PartyMaker maker(static_cast<std::uint32_t>(seed));
     std::vector<Party> pool;
     for (int each = 0; each < kPartiesInThePool; ++each) pool.push_back(maker.next());
-    std::ranges::stable_sort(pool, {}, &Party::power);
+    std::ranges::stable_sort(pool, {}, figure);
     Object::collect();
 
     std::mt19937 draw(static_cast<std::uint32_t>(seed));
@@ -196,7 +210,7 @@ int run(int argc, char** argv) {
         int won = 0;
         for (int tries = 0; fought < fights && tries < fights * 100; ++tries) {
             const Party& defender = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(draw)];
-            const Party* raider = partyOfPower(pool, defender.power * ratio, draw);
+            const Party* raider = partyOfPower(pool, figure, defender.*figure * ratio, draw);
             if (!raider) continue;
             ++fought;
             won += raiderWins(*raider, defender, difficulty) ? 1 : 0;
