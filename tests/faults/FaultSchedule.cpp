@@ -32,6 +32,31 @@ constexpr ActionKind kActions[] = {
     {Action::kForcedReload, "the server forces a reload", 4},
     {Action::kMove, "move to the other account and back", 3},
     {Action::kUncaughtError, "an error that nothing catches", 2},
+    {Action::kLogInElsewhere, "the player logs in elsewhere", 0},
+};
+
+/// The actions of a schedule for two, each with the devices that may take it.
+struct TwoDeviceKind {
+    Action action;
+    int weight;
+    bool onTheOther;
+};
+
+constexpr TwoDeviceKind kTwoDeviceActions[] = {
+    {Action::kOpenFromTheInbox, 10, true},
+    {Action::kOpenFromTheFriendsList, 6, true},
+    {Action::kCollect, 6, true},
+    {Action::kClaim, 6, true},
+    {Action::kEnterTheCode, 4, true},
+    {Action::kFindLunar, 10, true},
+    {Action::kSpendLunar, 6, true},
+    {Action::kUpload, 8, true},
+    {Action::kWait, 5, true},
+    {Action::kRaid, 4, false},
+    {Action::kForcedReload, 4, true},
+    {Action::kMove, 2, false},
+    {Action::kLogInElsewhere, 4, true},
+    {Action::kUncaughtError, 1, false},
 };
 
 struct FaultKind {
@@ -47,8 +72,30 @@ constexpr FaultKind kFaults[] = {
     {FaultyTransport::kNoReply, "no answer, sent again"},
     {FaultyTransport::kDelay, "delayed"},
     {FaultyTransport::kRepeat, "sent twice"},
+    {FaultyTransport::kGarbage, "garbage for an answer"},
+    {FaultyTransport::kWrongCheckValue, "a wrong check value"},
 };
 
+/// The faults of a schedule for two, with how often each comes: a batch held back or refused late, while the other
+/// device acts, most of all.
+struct WeightedFault {
+    FaultyTransport::Fault fault;
+    int weight;
+};
+
+constexpr WeightedFault kTwoDeviceFaults[] = {
+    {FaultyTransport::kDropRequest, 2},    {FaultyTransport::kDropReply, 2}, {FaultyTransport::kRefuseCall, 2},
+    {FaultyTransport::kRefuseCallLate, 4}, {FaultyTransport::kNoReply, 2},   {FaultyTransport::kDelay, 6},
+    {FaultyTransport::kRepeat, 2},         {FaultyTransport::kGarbage, 1},   {FaultyTransport::kWrongCheckValue, 1},
+};
+/// A batch of a schedule for two is spoiled once in this many.
+constexpr int kTwoDeviceFaultOdds = 3;
+/// Out of this many rewards that a device takes, the other takes the same at once this often.
+constexpr int kRaceOdds = 2;
+constexpr int kLongestRacePauseMillis = 1500;
+
+/// A schedule for one device draws from the first of these, as it always has, so that its seeds keep their schedules.
+constexpr int kOneDeviceFaults = 7;
 constexpr int kFewestActions = 4;
 constexpr int kMoreActions = 12;
 /// A batch is spoiled once in this many.
@@ -89,11 +136,66 @@ Schedule scheduleOf(std::uint32_t seed) {
         if (kind->action == Action::kUncaughtError) break;
     }
     for (int batch = 0; batch < kScheduledBatches; ++batch) {
-        schedule.faults.push_back(below(kFaultOdds) == 0 ? kFaults[below(std::size(kFaults))].fault
+        schedule.faults.push_back(below(kFaultOdds) == 0 ? kFaults[below(kOneDeviceFaults)].fault
                                                          : FaultyTransport::kPass);
     }
     const bool quits = below(kQuitOdds) == 0;
     if (!quits) schedule.killAfterMillis = below(kLongestKillDelayMillis);
+    return schedule;
+}
+
+Schedule twoDeviceScheduleOf(std::uint32_t seed) {
+    // Apart from the schedules for one, so that no seed of one device draws the same as one for two.
+    std::mt19937 random(seed ^ 0x2de71ce5U);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    int total = 0;
+    for (const TwoDeviceKind& kind : kTwoDeviceActions) total += kind.weight;
+    int faultTotal = 0;
+    for (const WeightedFault& each : kTwoDeviceFaults) faultTotal += each.weight;
+    const auto aFault = [&] {
+        if (below(kTwoDeviceFaultOdds) != 0) return FaultyTransport::kPass;
+        int roll = below(faultTotal);
+        for (const WeightedFault& each : kTwoDeviceFaults) {
+            if ((roll -= each.weight) < 0) return each.fault;
+        }
+        return FaultyTransport::kPass;
+    };
+
+    Schedule schedule{.seed = seed, .twoDevices = true};
+    std::set<Action> once;
+    for (int count = kFewestActions + below(kMoreActions), done = 0; done < count; ++done) {
+        int roll = below(total);
+        const TwoDeviceKind* kind = &kTwoDeviceActions[0];
+        for (const TwoDeviceKind& each : kTwoDeviceActions) {
+            if ((roll -= each.weight) < 0) {
+                kind = &each;
+                break;
+            }
+        }
+        const bool single =
+            kind->action == Action::kRaid || kind->action == Action::kMove || kind->action == Action::kUncaughtError;
+        if (single && !once.insert(kind->action).second) continue;
+        const int device = kind->onTheOther && below(2) == 0 ? kOtherDevice : kThisDevice;
+        Step step{.action = kind->action,
+                  .amount = 1 + below(kMostOwnChange),
+                  .pauseMillis = below(kLongestPauseMillis),
+                  .device = device};
+        const bool aReward = step.action == Action::kOpenFromTheInbox ||
+                             step.action == Action::kOpenFromTheFriendsList || step.action == Action::kCollect ||
+                             step.action == Action::kClaim || step.action == Action::kEnterTheCode;
+        if (aReward && below(kRaceOdds) == 0) {
+            step.pauseMillis = below(kLongestRacePauseMillis);
+            schedule.steps.push_back(step);
+            step.device = kOtherDevice - device;
+            step.pauseMillis = below(kLongestPauseMillis);
+        }
+        schedule.steps.push_back(step);
+        if (kind->action == Action::kUncaughtError) break;
+    }
+    for (int batch = 0; batch < kScheduledBatches; ++batch) schedule.faults.push_back(aFault());
+    for (int batch = 0; batch < kScheduledBatches; ++batch) schedule.otherFaults.push_back(aFault());
+    if (below(kQuitOdds) != 0) schedule.killAfterMillis = below(kLongestKillDelayMillis);
+    if (below(kQuitOdds) != 0) schedule.otherKillAfterMillis = below(kLongestKillDelayMillis);
     return schedule;
 }
 
@@ -112,9 +214,11 @@ bool endsInAnError(const Schedule& schedule) {
 std::string describe(const Schedule& schedule) {
     std::string text = fmt::format("seed {}:", schedule.seed);
     for (const Step& step : schedule.steps) {
-        text += fmt::format(" {} ({}){}, {} ms;", kindOf(step.action).name, step.amount,
-                            theServerChangesTheSaveAsTheMoveLeaves(step) ? ", the session made stale as it leaves" : "",
-                            step.pauseMillis);
+        text +=
+            fmt::format(" {}{} ({}){}, {} ms;", schedule.twoDevices ? (step.device == kThisDevice ? "A: " : "B: ") : "",
+                        kindOf(step.action).name, step.amount,
+                        theServerChangesTheSaveAsTheMoveLeaves(step) ? ", the session made stale as it leaves" : "",
+                        step.pauseMillis);
     }
     if (endsInAnError(schedule)) {
         text += " the program ends;";
@@ -126,7 +230,26 @@ std::string describe(const Schedule& schedule) {
     } else {
         text += " the window is closed;";
     }
-    text += " batches:";
+    if (schedule.twoDevices) {
+        text += schedule.otherKillAfterMillis
+                    ? fmt::format(" B killed {} ms after its last step;", *schedule.otherKillAfterMillis)
+                    : std::string(" B's window is closed;");
+    }
+    const auto faultsOf = [&text](const std::vector<FaultyTransport::Fault>& faults) {
+        // Only the first batches, which a schedule's start sends.
+        for (std::size_t batch = 0; batch < std::min<std::size_t>(faults.size(), 60); ++batch) {
+            if (faults[batch] == FaultyTransport::kPass) continue;
+            text +=
+                fmt::format(" {} {},", batch + 1, std::ranges::find(kFaults, faults[batch], &FaultKind::fault)->name);
+        }
+    };
+    text += schedule.twoDevices ? " A's batches:" : " batches:";
+    if (schedule.twoDevices) {
+        faultsOf(schedule.faults);
+        text += " B's batches:";
+        faultsOf(schedule.otherFaults);
+        return text;
+    }
     for (std::size_t batch = 0; batch < schedule.faults.size(); ++batch) {
         if (schedule.faults[batch] == FaultyTransport::kPass) continue;
         text += fmt::format(" {} {},", batch + 1,

@@ -28,9 +28,11 @@
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/arena/TournamentReward.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
+#include "game/hud/dialog/options/ConfirmationDialogSelectWhichGameCenterSave.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/network/PlatformManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/GameCenterManager.h"
@@ -68,6 +70,7 @@ using namespace search;
 
 constexpr char kOtherAccount[] = "the other player's account";
 constexpr char kOtherProof[] = "other proof";
+constexpr char kOtherDevicesUuid[] = "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
 /// The call that moves the device to the save of the account that it signed in to.
 constexpr char kMovesTheDevice[] = "reassocGameCenterId";
 constexpr int kGiftOfLunar = 500;
@@ -139,17 +142,40 @@ protected:
         keep();
     }
 
+    /// As `prepare`, and the player's other device as well: a copy of this one, signed in to the same account, whose
+    /// own id the server leads to the player's save, as a move of that device to the save of its account leaves it.
+    /// The rewards wait as they did.
+    void prepareTwoDevices() {
+        prepare();
+        fs::copy(Files::inStorage(""), m_OtherStorage.path(), fs::copy_options::recursive);
+        const fs::path ids = m_OtherStorage.path() / PlatformManager::kUserGuidPath;
+        const std::string thisUuid =
+            json::parse(Files::readText(Files::inStorage(PlatformManager::kUserGuidPath)))["uuids"][0]["uuid"].asText();
+        std::string text = Files::readText(ids.string());
+        text.replace(text.find(thisUuid), thisUuid.size(), kOtherDevicesUuid);
+        Files::writeText(ids.string(), text);
+        onServer([&](server::Context& context) {
+            context.players.moveDevice(context.players.findOrAddDevice(kOtherDevicesUuid).id, m_Player);
+        });
+        keep();
+    }
+
     void keep() {
         stopServer();
+        for (const fs::path& kept : {m_KeptServer.path(), m_KeptStorage.path(), m_KeptOtherStorage.path()}) {
+            for (const auto& entry : fs::directory_iterator(kept)) fs::remove_all(entry.path());
+        }
         fs::copy(serverFolder(), m_KeptServer.path(), fs::copy_options::recursive);
         fs::copy(Files::inStorage(""), m_KeptStorage.path(), fs::copy_options::recursive);
+        fs::copy(m_OtherStorage.path(), m_KeptOtherStorage.path(), fs::copy_options::recursive);
         startServer();
     }
 
     void restore() {
         stopServer();
         for (const auto& [kept, live] : {std::pair(m_KeptServer.path(), serverFolder()),
-                                         std::pair(m_KeptStorage.path(), fs::path(Files::inStorage("")))}) {
+                                         std::pair(m_KeptStorage.path(), fs::path(Files::inStorage(""))),
+                                         std::pair(m_KeptOtherStorage.path(), m_OtherStorage.path())}) {
             for (const auto& entry : fs::directory_iterator(live)) fs::remove_all(entry.path());
             fs::copy(kept, live, fs::copy_options::recursive);
         }
@@ -176,6 +202,41 @@ protected:
         m_Batches += ledger.batches;
         m_Faults += static_cast<int>(std::count_if(schedule.faults.begin(), schedule.faults.begin() + ledger.batches,
                                                    [](auto fault) { return fault != FaultyTransport::kPass; }));
+    }
+
+    /// Plays the seed's schedule for two devices, the start after it on this device, and checks what the server and
+    /// the game then hold.
+    void searchTwo(std::uint32_t seed) {
+        const Schedule schedule = twoDeviceScheduleOf(seed);
+        SCOPED_TRACE(describe(schedule));
+        restore();
+        const std::int64_t battle = rewards::startRaid(*this, m_Raider, m_Player);
+        Clock::advance(kPastTheHoldMillis);
+        m_Battle = battle;
+        // Each device starts in a turn of its own, this one first; then each step is its device's turn.
+        std::vector<int> turns{kThisDevice, kOtherDevice};
+        for (const Step& step : schedule.steps) turns.push_back(step.device);
+        const std::vector<std::string> played =
+            playStartsTogether({[&] { return playOn(schedule, kThisDevice).write(); },
+                                [&] {
+                                    Files::setStorageDirectory(m_OtherStorage.path().string());
+                                    return playOn(schedule, kOtherDevice).write();
+                                }},
+                               turns);
+        const Ledger ledger = Ledger::read(played[kThisDevice]);
+        const Ledger otherLedger = Ledger::read(played[kOtherDevice]);
+        reportTheRaid();
+        Found found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
+        if (found.cameBack) found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
+        check(schedule, ledger, found, &otherLedger);
+        ++m_Searched;
+        m_Steps += static_cast<int>(schedule.steps.size());
+        m_Batches += ledger.batches + otherLedger.batches;
+        for (const auto& [faults, ledgerOf] :
+             {std::pair(&schedule.faults, &ledger), std::pair(&schedule.otherFaults, &otherLedger)}) {
+            m_Faults += static_cast<int>(std::count_if(faults->begin(), faults->begin() + ledgerOf->batches,
+                                                       [](auto fault) { return fault != FaultyTransport::kPass; }));
+        }
     }
 
     /// What the seeds so far covered.
@@ -216,6 +277,44 @@ protected:
         }
         if (ledger.batches == 0) ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
         noteProblems("the schedule's start");
+        return ledger;
+    }
+
+    /// One device's part of a schedule for two: its start in its first turn, then its steps, each in its turn, and
+    /// its end once no turn of it is left.
+    Ledger playOn(const Schedule& schedule, int device) {
+        Ledger ledger;
+        if (!nextTurn()) return ledger;
+        startToPlay();
+        auto transport = std::make_unique<FaultyTransport>(gameServer().port());
+        const auto& faults = device == kThisDevice ? schedule.faults : schedule.otherFaults;
+        transport->faults.assign(faults.begin(), faults.end());
+        FaultyTransport& faulty = *transport;
+        m_Transport = &faulty;
+        HttpTransport::replace(std::move(transport));
+        // The turns before the steps are the two starts.
+        constexpr int kStarts = 2;
+        while (const std::optional<int> turn = nextTurn()) {
+            if (Application::current().exitCode()) continue;
+            const Step& step = schedule.steps.at(*turn - kStarts);
+            act(step, ledger);
+            playOn(step.pauseMillis);
+        }
+        const std::optional<std::int64_t> kill =
+            device == kThisDevice ? schedule.killAfterMillis : schedule.otherKillAfterMillis;
+        const bool ended = Application::current().exitCode().has_value();
+        if (ended) {
+            // The program has ended on its own.
+        } else if (kill) {
+            playOn(*kill);
+        } else {
+            ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
+            faulty.faults.clear();
+            playOnUntil("the answers", &TransactionManager::isIdle);
+            closeTheWindow();
+        }
+        if (ledger.batches == 0) ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
+        noteProblems(device == kThisDevice ? "device A" : "device B");
         return ledger;
     }
 
@@ -283,6 +382,7 @@ protected:
                 playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
                 m_Transport->beforeThatBatch = nullptr;
                 return;
+            case Action::kLogInElsewhere: logInElsewhere(); return;
             case Action::kUncaughtError: {
                 RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
                 Application& application = Application::current();
@@ -382,7 +482,9 @@ protected:
 
     // What the server and the game hold
 
-    void check(const Schedule& schedule, const Ledger& ledger, const Found& found) {
+    /// With two devices, `otherLedger` holds what the other device's own actions changed.
+    void check(const Schedule& schedule, const Ledger& ledger, const Found& found,
+               const Ledger* otherLedger = nullptr) {
         EXPECT_EQ(rewards::giftsWaiting(*this, m_Player), 0) << "gifts still wait";
         EXPECT_EQ(rewards::tournamentRewardCollected(*this, m_Player), 1);
         EXPECT_EQ(rewards::challengeRewardClaimed(*this, m_Player), 1);
@@ -419,6 +521,25 @@ protected:
         for (const auto& [ownLunar, ownStargems] : ledger.own)
             kept.emplace_back(kept.back().first + ownLunar, kept.back().second + ownStargems);
         const std::pair<int, int> held{found.lunar, found.stargems};
+        if (otherLedger) {
+            // Each device's own changes up to some step of its own, or all of them when its window was closed; the
+            // saves of the two add up lunar.
+            const bool thisCut = schedule.killAfterMillis || endsInAnError(schedule);
+            const auto prefixes = [](const Ledger& of, bool cut) {
+                std::vector<int> sums{0};
+                for (const auto& [ownLunar, ownStargems] : of.own) sums.push_back(sums.back() + ownLunar);
+                return cut ? sums : std::vector<int>{sums.back()};
+            };
+            std::vector<std::pair<int, int>> either;
+            for (const int mine : prefixes(ledger, thisCut)) {
+                for (const int theirs : prefixes(*otherLedger, schedule.otherKillAfterMillis.has_value()))
+                    either.emplace_back(lunar + mine + theirs, stargems);
+            }
+            EXPECT_THAT(either, testing::Contains(held))
+                << "lunar as both devices' own changes left it, and the stargems of the rewards; the ledgers: "
+                << ledger.write() << " and " << otherLedger->write() << "; found: " << found.write();
+            return;
+        }
         if (schedule.killAfterMillis || endsInAnError(schedule)) {
             EXPECT_THAT(kept, testing::Contains(held))
                 << "lunar and stargems as they stood after some step; the ledger: " << ledger.write()
@@ -505,6 +626,9 @@ protected:
     int m_Stargems = 0;
     TempFolder m_KeptServer;
     TempFolder m_KeptStorage;
+    /// The storage of the player's other device, and what it held once prepared.
+    TempFolder m_OtherStorage;
+    TempFolder m_KeptOtherStorage;
     int m_Searched = 0;
     int m_Steps = 0;
     int m_Batches = 0;
@@ -521,6 +645,36 @@ TEST_P(ShortFaultSearch, GivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortFaultSearch, testing::Values(1U, 2U, 3U, 5U, 7U, 11U));
+
+class ShortTwoDeviceFaultSearch : public FaultSearch, public testing::WithParamInterface<std::uint32_t> {};
+
+/// A fixed set of seeds for two devices of one account, for every test run.
+TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThePlayersOwnChanges) {
+    prepareTwoDevices();
+    searchTwo(GetParam());
+    printFigures();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 3U, 4U, 5U, 6U));
+
+/// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
+TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
+    const char* chosen = std::getenv("DRIFTKIN_SEARCH_SEEDS");
+    const std::vector<std::uint32_t> seeds = seedsOf(chosen ? chosen : "1-5000");
+    if (std::getenv("DRIFTKIN_SEARCH_PRINT")) {
+        for (const std::uint32_t seed : seeds) fmt::print("{}\n", describe(twoDeviceScheduleOf(seed)));
+        return;
+    }
+    prepareTwoDevices();
+    for (const std::uint32_t seed : seeds) {
+        const int steps = m_Steps, batches = m_Batches, faults = m_Faults;
+        searchTwo(seed);
+        fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}\n", seed, m_Steps - steps, m_Batches - batches,
+                   m_Faults - faults, HasFailure() ? "; failures so far" : "");
+        std::fflush(stdout);
+    }
+    printFigures();
+}
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names, 1-5000 unless told. With DRIFTKIN_SEARCH_PRINT set, their schedules are
 /// printed and not played.
