@@ -88,6 +88,23 @@ constexpr WeightedFault kTwoDeviceFaults[] = {
     {FaultyTransport::kRefuseCallLate, 4}, {FaultyTransport::kNoReply, 2},   {FaultyTransport::kDelay, 6},
     {FaultyTransport::kRepeat, 2},         {FaultyTransport::kGarbage, 1},   {FaultyTransport::kWrongCheckValue, 1},
 };
+/// What may befall a log-in or a resume, once in so many of them.
+constexpr FaultKind kSessionFaults[] = {
+    {FaultyTransport::kDropRequest, "log-in lost"},
+    {FaultyTransport::kDropReply, "log-in's answer lost"},
+    {FaultyTransport::kGarbage, "garbage for the log-in's answer"},
+    {FaultyTransport::kNoReply, "no answer to the log-in"},
+    {FaultyTransport::kDelay, "log-in delayed"},
+    {FaultyTransport::kRepeat, "log-in sent twice"},
+};
+constexpr int kSessionFaultOdds = 4;
+constexpr int kScheduledSessionRequests = 40;
+/// One schedule in this many has a device whose calendar runs ahead of the server's, by up to this much.
+constexpr int kSkewOdds = 3;
+constexpr int kLongestSkewMillis = 120'000;
+/// One schedule in this many kills the start after it too, within its first seconds, while it recovers.
+constexpr int kSecondKillOdds = 4;
+constexpr int kLongestNextStartKillMillis = 12'000;
 /// A batch of a schedule for two is spoiled once in this many.
 constexpr int kTwoDeviceFaultOdds = 3;
 /// Out of this many rewards that a device takes, the other takes the same at once this often.
@@ -196,6 +213,19 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
     for (int batch = 0; batch < kScheduledBatches; ++batch) schedule.otherFaults.push_back(aFault());
     if (below(kQuitOdds) != 0) schedule.killAfterMillis = below(kLongestKillDelayMillis);
     if (below(kQuitOdds) != 0) schedule.otherKillAfterMillis = below(kLongestKillDelayMillis);
+    const auto aSessionFault = [&] {
+        return below(kSessionFaultOdds) == 0 ? kSessionFaults[below(std::size(kSessionFaults))].fault
+                                             : FaultyTransport::kPass;
+    };
+    for (int request = 0; request < kScheduledSessionRequests; ++request) {
+        schedule.sessionFaults.push_back(aSessionFault());
+        schedule.otherSessionFaults.push_back(aSessionFault());
+    }
+    if (below(kSkewOdds) == 0) {
+        schedule.skewMillis = 1 + below(kLongestSkewMillis);
+        schedule.skewedDevice = below(2);
+    }
+    if (below(kSecondKillOdds) == 0) schedule.killTheNextStartAfterMillis = below(kLongestNextStartKillMillis);
     return schedule;
 }
 
@@ -248,6 +278,22 @@ std::string describe(const Schedule& schedule) {
         faultsOf(schedule.faults);
         text += " B's batches:";
         faultsOf(schedule.otherFaults);
+        const auto sessionFaultsOf = [&text](const char* device, const std::vector<FaultyTransport::Fault>& faults) {
+            text += fmt::format(" {}'s log-ins:", device);
+            for (std::size_t request = 0; request < faults.size(); ++request) {
+                if (faults[request] == FaultyTransport::kPass) continue;
+                text += fmt::format(" {} {},", request + 1,
+                                    std::ranges::find(kSessionFaults, faults[request], &FaultKind::fault)->name);
+            }
+        };
+        sessionFaultsOf("A", schedule.sessionFaults);
+        sessionFaultsOf("B", schedule.otherSessionFaults);
+        if (schedule.skewMillis > 0) {
+            text += fmt::format(" {}'s calendar runs {} ms ahead of the server's;",
+                                schedule.skewedDevice == kThisDevice ? "A" : "B", schedule.skewMillis);
+        }
+        if (schedule.killTheNextStartAfterMillis)
+            text += fmt::format(" the next start is killed after {} ms;", *schedule.killTheNextStartAfterMillis);
         return text;
     }
     for (std::size_t batch = 0; batch < schedule.faults.size(); ++batch) {
@@ -277,8 +323,9 @@ std::string Ledger::write() const {
 }
 
 std::string Found::write() const {
-    return fmt::format("{} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts, referringGifts,
-                       tournamentLunar, tournamentStargems);
+    return fmt::format("{} {} {} {} {} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts,
+                       referringGifts, tournamentLunar, tournamentStargems, medals, rewardChallengeId, centsBought,
+                       purchaseRecords);
 }
 
 Ledger Ledger::read(const std::string& text) {
@@ -296,7 +343,8 @@ Found Found::read(const std::string& text) {
     Found found;
     int cameBack = 0;
     std::istringstream(text) >> cameBack >> found.lunar >> found.stargems >> found.referredGifts >>
-        found.referringGifts >> found.tournamentLunar >> found.tournamentStargems;
+        found.referringGifts >> found.tournamentLunar >> found.tournamentStargems >> found.medals >>
+        found.rewardChallengeId >> found.centsBought >> found.purchaseRecords;
     found.cameBack = cameBack == 1;
     return found;
 }

@@ -50,6 +50,8 @@ struct Step {
     std::int64_t pauseMillis = 0;
     /// The device that takes the step, in a schedule for two.
     int device = kThisDevice;
+    /// The fault of the device's next batch that carries a reward's call, or `kPass`: set as the step begins.
+    FaultyTransport::Fault rewardsFault = FaultyTransport::kPass;
 };
 
 /// What a seed makes: the steps, a fault or none for each batch, and the end.
@@ -64,6 +66,15 @@ struct Schedule {
     bool twoDevices = false;
     std::vector<FaultyTransport::Fault> otherFaults;
     std::optional<std::int64_t> otherKillAfterMillis;
+    /// The faults of each device's log-in and resume requests, its start's among them.
+    std::vector<FaultyTransport::Fault> sessionFaults;
+    std::vector<FaultyTransport::Fault> otherSessionFaults;
+    /// How far the calendar of a device runs ahead of the server's: the device of `skewedDevice`.
+    std::int64_t skewMillis = 0;
+    int skewedDevice = kThisDevice;
+    /// When set, the start after the schedule is killed this long after it began, before it has taken what waits,
+    /// and one more start takes it.
+    std::optional<std::int64_t> killTheNextStartAfterMillis;
 };
 
 /// The schedule that the seed alone makes.
@@ -110,6 +121,12 @@ struct Found {
     int referringGifts = 0;
     int tournamentLunar = 0;
     int tournamentStargems = 0;
+    int medals = 0;
+    /// The alliance challenge whose reward the save holds as taken.
+    int rewardChallengeId = 0;
+    /// What the player has paid in all, in cents, and the records of the paid purchase's order.
+    int centsBought = 0;
+    int purchaseRecords = 0;
 
     std::string write() const;
     static Found read(const std::string& text);

@@ -30,6 +30,9 @@
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/options/ConfirmationDialogSelectWhichGameCenterSave.h"
 #include "game/player/Player.h"
+#include "generated/io2/IapSaveData.h"
+#include "generated/io2/PlayerChallengeSaveData.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/network/PlatformManager.h"
@@ -58,6 +61,7 @@
 #include "support/game/JourneyScreen.h"
 #include "support/game/ServerRewards.h"
 #include "wire/Crc.h"
+#include "wire/Medals.h"
 
 namespace driftkin::test {
 namespace {
@@ -74,6 +78,9 @@ constexpr char kOtherDevicesUuid[] = "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
 /// The call that moves the device to the save of the account that it signed in to.
 constexpr char kMovesTheDevice[] = "reassocGameCenterId";
 constexpr int kGiftOfLunar = 500;
+/// The paid purchase's order, and what was paid for it, in cents.
+constexpr char kOrder[] = "GPA.SEARCH";
+constexpr int kPouchCents = 499;
 constexpr int kGiftOfStargems = 30;
 /// The level of the player and of the player whom they referred: that of the first referral tier.
 constexpr int kReferralLevel = 5;
@@ -133,11 +140,12 @@ protected:
         rewards::endATournament(*this, m_Player);
         rewards::endAChallenge(*this, m_Player);
         rewards::grantStargems(*this, m_Player);
-        rewards::payForAPouch(*this, m_Player, "GPA.SEARCH");
+        rewards::payForAPouch(*this, m_Player, kOrder);
         onServer([&](server::Context& context) {
             const Value root = context.saves.record(m_Player);
             m_Lunar = root["currency"].asInt();
             m_Stargems = root["currency2"].asInt();
+            m_Medals = root["medals"].asInt();
         });
         keep();
     }
@@ -226,6 +234,13 @@ protected:
         const Ledger ledger = Ledger::read(played[kThisDevice]);
         const Ledger otherLedger = Ledger::read(played[kOtherDevice]);
         reportTheRaid();
+        if (schedule.killTheNextStartAfterMillis) {
+            playEarlierStart([&] {
+                playOn(*schedule.killTheNextStartAfterMillis);
+                noteProblems("the start that was killed too");
+                return std::string();
+            });
+        }
         Found found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
         if (found.cameBack) found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
         check(schedule, ledger, found, &otherLedger);
@@ -284,19 +299,24 @@ protected:
     /// its end once no turn of it is left.
     Ledger playOn(const Schedule& schedule, int device) {
         Ledger ledger;
+        if (schedule.skewedDevice == device) s_CalendarAheadMillis = schedule.skewMillis;
         if (!nextTurn()) return ledger;
-        startToPlay();
+        // The faults begin with the start, which must recover from them.
         auto transport = std::make_unique<FaultyTransport>(gameServer().port());
         const auto& faults = device == kThisDevice ? schedule.faults : schedule.otherFaults;
+        const auto& sessionFaults = device == kThisDevice ? schedule.sessionFaults : schedule.otherSessionFaults;
         transport->faults.assign(faults.begin(), faults.end());
+        transport->sessionFaults.assign(sessionFaults.begin(), sessionFaults.end());
         FaultyTransport& faulty = *transport;
         m_Transport = &faulty;
         HttpTransport::replace(std::move(transport));
+        startToPlay();
         // The turns before the steps are the two starts.
         constexpr int kStarts = 2;
         while (const std::optional<int> turn = nextTurn()) {
             if (Application::current().exitCode()) continue;
             const Step& step = schedule.steps.at(*turn - kStarts);
+            if (step.rewardsFault != FaultyTransport::kPass) faulty.rewardsFault = step.rewardsFault;
             act(step, ledger);
             playOn(step.pauseMillis);
         }
@@ -440,7 +460,14 @@ protected:
         reloadFromTheServer();
         noteProblems("the start after the schedule");
 
-        Found found{.lunar = lunar(), .stargems = stargems()};
+        Found found{.lunar = lunar(),
+                    .stargems = stargems(),
+                    .medals = Player::player->getMedals(),
+                    .rewardChallengeId = Player::player->m_PlayerSaveData->m_ChallengeSaveData->getRewardChallengeId(),
+                    .centsBought = static_cast<int>(std::lround(Player::player->getUsdBought() * 100))};
+        for (const std::string& order :
+             Player::player->m_PlayerSaveData->m_IapSaveData->m_FinalizedTransactions.values())
+            found.purchaseRecords += order == kOrder ? 1 : 0;
         for (const auto& gift : GiftInbox::s_RewardGifts) {
             found.referredGifts += gift->m_GiftSource == kGiftSourceReferred ? 1 : 0;
             found.referringGifts += gift->m_GiftSource == kGiftSourceReferring ? 1 : 0;
@@ -495,8 +522,22 @@ protected:
         int storedLunar = 0;
         int storedStargems = 0;
         int stolen = 0;
+        int stars = 0;
+        bool finalized = false;
+        int attackerMedals = 0;
+        int defenderMedals = 0;
+        int storedMedals = 0;
         onServer([&](server::Context& context) {
-            stolen = context.db.value("SELECT lunar_stolen FROM raid_battles WHERE id = ?", m_Battle).asInt();
+            const Value battle = context.db.row(
+                "SELECT lunar_stolen, star_rating, finalized, attacker_medals, defender_medals FROM raid_battles "
+                "WHERE id = ?",
+                m_Battle);
+            stolen = battle["lunar_stolen"].asInt();
+            stars = battle["star_rating"].asInt();
+            finalized = battle["finalized"].asInt() != 0;
+            attackerMedals = battle["attacker_medals"].asInt();
+            defenderMedals = battle["defender_medals"].asInt();
+            storedMedals = context.saves.record(m_Player)["medals"].asInt();
             lastRewardLevel =
                 context.db.value("SELECT last_reward_level FROM referrals WHERE referred_player_id = ?", m_Referred)
                     .asInt();
@@ -511,6 +552,15 @@ protected:
         EXPECT_EQ(found.referringGifts, 1) << "the referring tier's gifts";
         EXPECT_EQ(storedLunar, found.lunar) << "the next start shows what the server stores";
         EXPECT_EQ(storedStargems, found.stargems) << "the next start shows what the server stores";
+        EXPECT_EQ(storedMedals, found.medals) << "the next start shows what the server stores";
+        // The raid's medals once: as reported won, or as a defence settled, or none while it stands.
+        const int raidMedals = stars > 0   ? medals::battleDelta(attackerMedals, defenderMedals, stars, false)
+                               : finalized ? medals::rankChange(defenderMedals, attackerMedals, true)
+                                           : 0;
+        EXPECT_EQ(found.medals, std::max(0, m_Medals + raidMedals)) << "the raid's medals, once";
+        EXPECT_EQ(found.rewardChallengeId, rewards::kChallenge) << "the challenge's reward, held as taken";
+        EXPECT_EQ(found.centsBought, kPouchCents) << "the paid purchase, counted once";
+        EXPECT_EQ(found.purchaseRecords, 1) << "the paid purchase's record";
 
         // Every reward and the raid once (what the server settled it with: nothing, if the raid lasted too long for
         // the report), and the player's own changes up to some moment: all of them unless the start was killed.
@@ -624,6 +674,7 @@ protected:
     FaultyTransport* m_Transport = nullptr;
     int m_Lunar = 0;
     int m_Stargems = 0;
+    int m_Medals = 0;
     TempFolder m_KeptServer;
     TempFolder m_KeptStorage;
     /// The storage of the player's other device, and what it held once prepared.

@@ -383,9 +383,9 @@ std::optional<int> Journey::nextTurn() {
     std::int32_t turn = -1;
     if (::read(s_Together.turnsIn, &turn, sizeof turn) != sizeof turn || turn < 0) return std::nullopt;
     s_Together.inTurn = true;
-    if (const std::int64_t behind = latestOf(s_Together.clocks, s_Together.count) - Clock::epochMillis(); behind > 0)
-        Clock::advance(behind);
-    if (s_ClockMirror) s_ClockMirror->store(Clock::epochMillis());
+    const std::int64_t latest = latestOf(s_Together.clocks, s_Together.count) + s_CalendarAheadMillis;
+    if (const std::int64_t behind = latest - Clock::epochMillis(); behind > 0) Clock::advance(behind);
+    if (s_ClockMirror) s_ClockMirror->store(Clock::epochMillis() - s_CalendarAheadMillis);
     return turn;
 }
 
