@@ -299,6 +299,9 @@ protected:
     /// its end once no turn of it is left.
     Ledger playOn(const Schedule& schedule, int device) {
         Ledger ledger;
+        // A device whose session the other has just made stale opens a gift only once it is back: it waits for the
+        // verdict, so that the other device meets the gift open.
+        m_AwaitVerdicts = true;
         if (schedule.skewedDevice == device) s_CalendarAheadMillis = schedule.skewMillis;
         if (!nextTurn()) return ledger;
         // The faults begin with the start, which must recover from them.
@@ -316,6 +319,7 @@ protected:
         while (const std::optional<int> turn = nextTurn()) {
             if (Application::current().exitCode()) continue;
             const Step& step = schedule.steps.at(*turn - kStarts);
+            comeBack();
             if (step.rewardsFault != FaultyTransport::kPass) faulty.rewardsFault = step.rewardsFault;
             act(step, ledger);
             playOn(step.pauseMillis);
@@ -338,19 +342,37 @@ protected:
         return ledger;
     }
 
+    /// A device that takes its turn after the other has played learns whether its session went stale meanwhile, as
+    /// it does with its next call, and is back in a session of its own before it acts; what it sent before (a batch
+    /// held back, say) has its answer by then.
+    void comeBack() {
+        if (!playingAsThePlayer()) return;
+        TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, Player::player->playerID);
+        playOn(kComeBackPatienceMillis, [this] { return TransactionManager::isIdle() && playingAsThePlayer(); });
+    }
+
     void act(const Step& step, Ledger& ledger) {
         switch (step.action) {
-            case Action::kOpenFromTheInbox:
-                GiftManager::getGiftsToClaim([](const std::vector<Ref<GiftVO>>& gifts) {
-                    if (!gifts.empty()) GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+            case Action::kOpenFromTheInbox: {
+                auto answered = std::make_shared<bool>(false);
+                GiftManager::getGiftsToClaim([answered](const std::vector<Ref<GiftVO>>& gifts) {
+                    *answered = gifts.empty();
+                    if (!gifts.empty())
+                        GiftManager::giveThisGift(*gifts.front(), [answered](const std::string&) { *answered = true; });
                 });
+                if (m_AwaitVerdicts) playOn(kVerdictPatienceMillis, [answered] { return *answered; });
                 return;
+            }
             case Action::kOpenFromTheFriendsList:
                 // The list shows what the start fetched until its own fetch answers, and drops a gift once opened.
                 if (!GiftInbox::s_GiftsToGive.empty()) {
                     const Ref<GiftVO> gift = GiftInbox::s_GiftsToGive.front();
-                    GiftManager::giveThisGift(
-                        *gift, [gift](const std::string&) { std::erase(GiftInbox::s_GiftsToGive, gift); });
+                    auto answered = std::make_shared<bool>(false);
+                    GiftManager::giveThisGift(*gift, [gift, answered](const std::string&) {
+                        std::erase(GiftInbox::s_GiftsToGive, gift);
+                        *answered = true;
+                    });
+                    if (m_AwaitVerdicts) playOn(kVerdictPatienceMillis, [answered] { return *answered; });
                 }
                 return;
             case Action::kCollect:
@@ -670,6 +692,10 @@ protected:
     std::int64_t m_Raider = 0;
     std::int64_t m_Referred = 0;
     std::int64_t m_Battle = 0;
+    /// Whether opening a gift waits for the verdict (as each device of a schedule for two does), at most this long.
+    bool m_AwaitVerdicts = false;
+    static constexpr std::int64_t kVerdictPatienceMillis = 15'000;
+    static constexpr std::int64_t kComeBackPatienceMillis = 30'000;
     /// The transport of the schedule's start.
     FaultyTransport* m_Transport = nullptr;
     int m_Lunar = 0;
