@@ -33,6 +33,7 @@ constexpr ActionKind kActions[] = {
     {Action::kMove, "move to the other account and back", 3},
     {Action::kUncaughtError, "an error that nothing catches", 2},
     {Action::kLogInElsewhere, "the player logs in elsewhere", 0},
+    {Action::kReloadToItsLastRound, "a reload while the save changes on every batch", 0},
 };
 
 /// The actions of a schedule for two, each with the devices that may take it.
@@ -56,6 +57,7 @@ constexpr TwoDeviceKind kTwoDeviceActions[] = {
     {Action::kForcedReload, 4, true},
     {Action::kMove, 2, false},
     {Action::kLogInElsewhere, 4, true},
+    {Action::kReloadToItsLastRound, 3, true},
     {Action::kUncaughtError, 1, false},
 };
 

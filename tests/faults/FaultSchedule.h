@@ -28,6 +28,9 @@ enum class Action {
     kUncaughtError,
     /// The player logs in on yet another device, which makes the sessions of both stale.
     kLogInElsewhere,
+    /// The server forces a reload, and the save changes as each batch leaves until the reload is over, which drives
+    /// the reload to its last round.
+    kReloadToItsLastRound,
 };
 
 /// The devices of a schedule for two: the one whose storage the test keeps, and the player's other device.

@@ -425,6 +425,15 @@ protected:
                 m_Transport->beforeThatBatch = nullptr;
                 return;
             case Action::kLogInElsewhere: logInElsewhere(); return;
+            case Action::kReloadToItsLastRound:
+                if (!playingAsThePlayer()) return;
+                TransactionManager::addPreTransactionCallback(&touchTheSave);
+                GameLoader::forceReload();
+                playOn(kUploadMillis, [] { return !playing(); });
+                playOn(kComeBackPatienceMillis,
+                       [] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+                TransactionManager::removePreTransactionCallback(&touchTheSave);
+                return;
             case Action::kUncaughtError: {
                 RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
                 Application& application = Application::current();
@@ -453,6 +462,13 @@ protected:
         change();
         if (lunar() != lunarBefore || stargems() != stargemsBefore)
             ledger.own.emplace_back(lunar() - lunarBefore, stargems() - stargemsBefore);
+    }
+
+    /// Stands for a game whose save changes whenever a batch leaves.
+    static void touchTheSave() {
+        if (!Player::player || !Player::player->m_PlayerDataLoaded) return;
+        PlayerSaveData& save = *Player::player->m_PlayerSaveData;
+        save.setLastPlayTime(save.getLastPlayTime() + 1);
     }
 
     static void changeLunar(int amount, const char* source) {
