@@ -238,7 +238,7 @@ bool HttpListener::holdsItsReplies(const std::string& address) {
     const std::scoped_lock hold(m_Lock);
     const auto found = m_ByAddress.find(address);
     return m_ReplyBytes >= m_Limits.replyBudget ||
-           (found != m_ByAddress.end() && found->second.replyBytes >= m_ReplyBytesPerAddress);
+           (found != m_ByAddress.end() && 2 * found->second.replyBytes >= m_ReplyBytesPerAddress);
 }
 
 void HttpListener::stop() {

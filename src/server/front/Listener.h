@@ -99,8 +99,8 @@ public:
     /// Takes bytes from the budget for replies, on the address's share; false when too few are left.
     bool reserveReply(const std::string& address, std::size_t size);
     void releaseReply(const std::string& address, std::size_t size);
-    /// Whether the replies that the address's clients have not taken fill its share, so that another request of theirs
-    /// is not worth answering.
+    /// Whether the replies that the address's clients have not taken hold half its share or more (or the budget is
+    /// full), so that another request of theirs is refused before it is answered: the reply would most likely not fit.
     bool holdsItsReplies(const std::string& address);
     /// Called as a connection is destroyed.
     void forget(Connection* connection, const std::string& address);
