@@ -326,7 +326,7 @@ TEST_F(PetCard, OneOfTheStrongestBeastsIsAskedAboutTwiceAndDecliningTheFirstQues
     tap(*card, "CrystalizePetInfoButtonMC");
     const auto question = queued<ConfirmationDialog>();
     ASSERT_TRUE(question);
-    EXPECT_EQ(textOf(*question, "info$infoText"), LocalizationManager::msg("tutorial_dialog_119_desc"));
+    EXPECT_EQ(textOf(*question, "info$infoText"), LocalizationManager::msg("tutorial_dialog_119_desc", {10}));
     tap(*question, "CancelButtonMC");
     frames();
     EXPECT_FALSE(queued<ConfirmationDialog>()) << "declining ends the flow";

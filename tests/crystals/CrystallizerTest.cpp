@@ -107,7 +107,7 @@ TEST_F(Crystallizer, ItRefusesTheLastBeastsAtWorkOneTooRareAndACrystalOfAnotherE
     Ref<Pet> only;
     for (int i = 0; i < kBeastsKeptAtWork; ++i) only = housedPet();
     EXPECT_EQ(CrystalRules::crystallizeRefusal(*crystallizer, *only),
-              (Refusal{"infodialog_11_title", "infodialog_12_info"}))
+              (Refusal{"infodialog_11_title", "infodialog_12_info", {kBeastsKeptAtWork}}))
         << "the player keeps a few beasts at work";
 
     housedPet();

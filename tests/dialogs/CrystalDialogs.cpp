@@ -86,7 +86,7 @@ DRIFTKIN_DIALOG_CASE(CrystallizeOneOfTheBest) {
     const auto pet = DialogTable::addPet(12);
     return HudCreationManager::confirmationDialogCrystalPetTheBest(
         {}, {.title = LocalizationManager::msg("tutorial_dialog_496_title"),
-             .info = LocalizationManager::msg("tutorial_dialog_119_desc"),
+             .info = LocalizationManager::msg("tutorial_dialog_119_desc", {10}),
              .pet = pet});
 }
 

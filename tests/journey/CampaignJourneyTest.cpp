@@ -331,6 +331,59 @@ TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost)
     savePicture("journey-battle-won-storage-full-results");
 }
 
+// The tank stops at its cap as the storage does: a star's fuel that a full tank cannot take is lost, and the player is
+// told so, in the words of the notices of lost lunar.
+TEST_F(CampaignJourney, AStarsFuelWonWithAFullTankIsToldAsLost) {
+    prepare(kPlainBattle, 6, 25, kPlayerLevel);
+    Player& player = *Player::player;
+    const RewardTag& star = *battleAt(kPlainBattle).m_SecondStarReward;
+    ASSERT_EQ(star.m_GameVar, Player::GAME_VAR_FUEL) << "the second star pays fuel";
+    const int cap = toInt(player.getMaxFuel());
+    enterBattle();
+    const auto fuelNotices = [] {
+        std::vector<Ref<InfoDialog>> notices;
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            const auto notice = refCast<InfoDialog>(dialog);
+            if (notice && !notice->isClosed() &&
+                notice->infoTitle() == LocalizationManager::msg("reward_fuel_over_cap_title"))
+                notices.push_back(notice);
+        }
+        return notices;
+    };
+    const struct {
+        int room;
+        std::string said;
+    } cases[] = {
+        {0, LocalizationManager::msg("reward_fuel_over_cap_info", {star.m_Value})},
+        {2, LocalizationManager::msg("reward_fuel_over_cap_part_info", {star.m_Value - 2, star.m_Value, 2})},
+        {star.m_Value, ""},
+    };
+    for (const auto& [room, said] : cases) {
+        SCOPED_TRACE(fmt::format("room {}", room));
+        player.setCampaignProgress(planet(), battleAt(kPlainBattle), 0);
+        if (Game::gameMode() != GAME_MODE_BATTLE) enterBattleAt(kPlainBattle);
+        // The tank has filled again while the battle ran, as it does by itself.
+        player.setFuel(cap - room);
+        fightByDragging();
+        runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+        ASSERT_TRUE(battle().isVictory());
+        ASSERT_TRUE(battle().getStarRating() & 2U) << "the fuel's star was lit";
+        EXPECT_EQ(player.getFuelInt(), std::min(cap, cap - room + star.m_Value));
+        const auto notices = fuelNotices();
+        if (said.empty()) {
+            EXPECT_THAT(notices, testing::IsEmpty());
+        } else {
+            ASSERT_EQ(notices.size(), 1U);
+            EXPECT_EQ(notices[0]->infoText(), said);
+            runUntil([&] { return DialogManager::isActive(*notices[0]); });
+            runFor(1000);
+            savePicture(fmt::format("journey-battle-won-tank-full-{}", room));
+        }
+        tapOn(endDialog()->child("DoneButtonMC"));
+        runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+    }
+}
+
 // With every star earned the chests still pay, so a player at the cap is told before the fight that their lunar would
 // be lost, and the fight then loses it as told.
 TEST_F(CampaignJourney, WithEveryStarEarnedAFullStorageIsToldBeforeTheFightThatTheChestsLunarWouldBeLost) {

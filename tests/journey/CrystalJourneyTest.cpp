@@ -3,12 +3,18 @@
 
 #include <algorithm>
 
+#include <gmock/gmock.h>
+
 #include "engine/objects/Pet.h"
 #include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/beasts/PetSelectorInfo.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/beasts/crystals/CrystalPetConfirmations.h"
 #include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
+#include "game/player/Player.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -87,6 +93,43 @@ TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherIsKeptAfterARestart) {
     EXPECT_FALSE(find(beasts, sacrifice)) << "the crystallized beast is gone";
     ASSERT_TRUE(find(beasts, raised));
     EXPECT_EQ(find(beasts, raised)->crystalEnhancement, before + 1);
+}
+
+// The refusal names the rule that it applies: so many beasts must stay at home, not "at least one".
+TEST_F(Journey, TheCrystallizerRefusesABeastWithTheNumberOfBeastsThatMustStay) {
+    start(Save::afterTutorial().withLunar(kLunar));
+    buyBuilding(kCrystallizerStoreItem);
+    ASSERT_LE(Player::player->pets.size(), static_cast<std::size_t>(Player::kPetsKeptAtWork))
+        << "too few beasts to give one up";
+    tapBuilding(BM::kBuildingTypeCrystallizer).tap("CrystalizePetButtonMC").readNotices();
+    ASSERT_TRUE(DialogManager::getDialogByType<CrystalizePetDialog>());
+    tap(CrystalizePetDialog::kCrystalizeButton);
+    const auto refusal = refCast<InfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->infoText(), LocalizationManager::msg("infodialog_12_info", {Player::kPetsKeptAtWork}));
+    EXPECT_THAT(refusal->infoText(), testing::HasSubstr(std::to_string(Player::kPetsKeptAtWork)));
+    savePicture("journey-crystallizer-too-few");
+}
+
+// With fewer than ten beasts every one of them is among the ten strongest, the weakest too: the warning says just that.
+TEST_F(Journey, TheCrystallizersWarningAboutAStrongBeastSaysWhatItMeasures) {
+    start(Save::afterTutorial().withLunar(kLunar).withStarterKin(2, 1));
+    buyBuilding(kCrystallizerStoreItem);
+    ASSERT_LT(Player::player->pets.size(), static_cast<std::size_t>(CrystalizePetDialog::kTopBeastCount));
+    tapBuilding(BM::kBuildingTypeCrystallizer).tap("CrystalizePetButtonMC").readNotices();
+    auto dialog = DialogManager::getDialogByType<CrystalizePetDialog>();
+    ASSERT_TRUE(dialog);
+    // The list puts the strongest first: the player picks the last.
+    const auto& entries = dialog->child<PetListVerticalCenterSelect>(CrystalizePetDialog::kPetList).entries();
+    ASSERT_GT(entries.size(), 1U);
+    pickFromList(CrystalizePetDialog::kPetList, static_cast<int>(entries.size()) - 1);
+    tap(CrystalizePetDialog::kCrystalizeButton);
+    const auto warning = refCast<ConfirmationDialogCrystalPetTheBest>(DialogManager::getActive());
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->infoText(),
+              LocalizationManager::msg("tutorial_dialog_119_desc", {CrystalizePetDialog::kTopBeastCount}));
+    EXPECT_THAT(warning->infoText(), testing::HasSubstr(std::to_string(CrystalizePetDialog::kTopBeastCount)));
+    savePicture("journey-crystallizer-strong-beast");
 }
 
 }  // namespace

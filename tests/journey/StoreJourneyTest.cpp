@@ -9,6 +9,7 @@
 #include "engine/vo/CostVO.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "game/GameLoader.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
@@ -27,8 +28,11 @@
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
+#include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
+#include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
@@ -47,6 +51,9 @@ namespace {
 constexpr int kHabitatItem = 24;
 constexpr int kStargemPouch = 101;
 constexpr int kFillLunar = 110;
+constexpr int kArenaItem = 46;
+/// The store sells the arena from this level on.
+constexpr int kArenaLevel = 6;
 
 int habitats() {
     return static_cast<int>(Player::player->getBuildingTiles("habitat").size());
@@ -162,6 +169,55 @@ protected:
         EXPECT_TRUE(store->isClosed()) << "the store makes way for the choice";
     }
 };
+
+// The arena arrives broken and its repair is a second price: its card says what the repair takes beside its price, and
+// once the arena is bought the card says no more of it.
+TEST_F(StoreJourney, TheArenasCardSaysWhatItsRepairCostsBesideItsPrice) {
+    startPlaying();
+    Player& player = *Player::player;
+    player.setLevel(kArenaLevel);
+    runFor(4000);
+    for (int notice = 0; notice < 8 && DialogManager::hasDialog(); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    player.setCurrency(player.getMaxCurrency());
+    const Ref<TileTag> tile = StoreManager::getItemById(kArenaItem)->getItemTag();
+    ASSERT_TRUE(tile);
+    const BuildingUpgradeVO& repair = *BuildingManager::getTag(tile->buildingID)->upgrades.at(0);
+    const int lunar = toInt(repair.costs.at(0)->value);
+    const std::string said = LocalizationManager::msg(
+        "store_repair_cost",
+        {Utils::numberWithCommas(lunar) + " " + LocalizationManager::msgForCount("currency", lunar),
+         TimeManager::secsToString(repair.m_UpgradeTime->getTotalSeconds(), 1)});
+
+    auto store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    Journey::tap(store->child(StoreManager::kTabBuildings));
+    runFor(1500);
+    // The arena stands among the last cards: the player drags the list to its end.
+    const Rect window = store->storeItems()->getMaskRectangle();
+    const Point from{window.right() - 20, window.y + window.height / 2};
+    for (int pull = 0; pull < 4; ++pull) drag(from, {window.x + 20, from.y});
+    runFor(1000);
+    auto arena = buttonOf(*store, kArenaItem);
+    ASSERT_TRUE(arena);
+    EXPECT_EQ(arena->child<HudText>(StoreItemButton::kFill).textField().text(), said);
+    savePicture("journey-store-arena");
+
+    // Bought and placed, the arena is at its limit: its own action bar offers the repair now.
+    Journey::tap(*arena);
+    agreeToACrowdedSpot();
+    confirmPlacement();
+    ASSERT_EQ(player.getBuildingTiles(BuildingManager::kBuildingTypeArena).size(), 1U);
+    store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    Journey::tap(store->child(StoreManager::kTabBuildings));
+    runFor(1500);
+    arena = buttonOf(*store, kArenaItem);
+    ASSERT_TRUE(arena);
+    EXPECT_EQ(arena->child<HudText>(StoreItemButton::kFill).textField().text(), "");
+}
 
 TEST_F(StoreJourney, AHabitatIsBoughtInTheStorePlacedAndBuiltOnTheIsland) {
     startPlaying();

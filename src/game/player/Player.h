@@ -313,8 +313,8 @@ public:
     bool onGameVarRewardHandler(UnclaimedRewardVO& reward);
     bool onLootRewardHandler(UnclaimedRewardVO& reward);
     bool onMiscRewardHandler(UnclaimedRewardVO& reward);
-    /// `adjustGameVar` for a gain: lunar or dust beyond the storage cap is lost, and the player is told how much of
-    /// what came was kept and how much lost. Returns the amount lost.
+    /// `adjustGameVar` for a gain: lunar or dust beyond the storage cap, or fuel beyond the tank's, is lost, and the
+    /// player is told how much of what came was kept and how much lost. Returns the amount lost.
     int grantGameVar(const std::string& name, int amount, const std::string& source, const SourceInfo& info = {});
     /// What a list of rewards would bring beyond the storage caps of lunar and dust, were it given now, after its price
     /// is paid. Experience among them, and that which the price brings, count with the lunar of the levels they make;
@@ -556,6 +556,8 @@ public:
     bool canSellPet() const;
     /// Enough beasts would stay at work without this one.
     bool canRemovePet(const Ref<Pet>& pet = nullptr) const;
+    /// The beasts that must stay in the habitats and incubators when one is given up.
+    static constexpr int kPetsKeptAtWork = 3;
     /// Unless `strict`, the first beast stands in when no starter species is owned.
     Ref<Pet> getStarterPet(bool strict = false) const;
     std::string starterPetName() const;
@@ -1039,6 +1041,7 @@ private:
     };
     OverCapTally m_LunarOverCap;
     OverCapTally m_DustOverCap;
+    OverCapTally m_FuelOverCap;
     int m_LastLevelPayoutLost = 0;
 
     int m_LastPromotionPurchased = 0;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr std::size_t kFewestPetsToSellOne = 4;
 /// A beast may be taken out of service while more than these are at work.
-constexpr int kPetsKeptAtWork = 3;
 constexpr char kSellSource[] = "sell pet";
 
 struct PreloadedPet {

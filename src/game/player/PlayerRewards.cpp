@@ -207,23 +207,41 @@ void grantFill(const UnclaimedRewardVO& offer) {
     Player::player->adjustGameVar(reward.m_GameVar, amount, offer.m_Source, offer.m_SourceInfo);
 }
 
-/// The text of a notice of lost lunar or dust. Its advice names what raises the cap: the space ship for lunar; for
-/// dust the cosmic forge, which a player who has none yet must build rather than upgrade.
-std::string overCapNoticeKey(const Player& player, bool lunar, bool someFit) {
-    if (lunar) return someFit ? "reward_lunar_over_cap_part_info" : "reward_lunar_over_cap_info";
+/// The game variables whose gains stop at a cap, and whose loss beyond it the player hears of.
+enum class Capped { kNone, kLunar, kDust, kFuel };
+
+Capped cappedKind(const std::string& name) {
+    if (name == Player::GAME_VAR_CURRENCY) return Capped::kLunar;
+    if (name == Player::kGameVarDust) return Capped::kDust;
+    if (name == Player::GAME_VAR_FUEL) return Capped::kFuel;
+    return Capped::kNone;
+}
+
+/// The text of a notice of lost lunar, dust or fuel. Its advice names what raises the cap: the space ship for lunar;
+/// for dust the cosmic forge, which a player who has none yet must build rather than upgrade. The tank's notice gives
+/// none: its cap grows with the ship and with an upgrade of the tank's own.
+std::string overCapNoticeKey(const Player& player, Capped kind, bool someFit) {
+    if (kind == Capped::kLunar) return someFit ? "reward_lunar_over_cap_part_info" : "reward_lunar_over_cap_info";
+    if (kind == Capped::kFuel) return someFit ? "reward_fuel_over_cap_part_info" : "reward_fuel_over_cap_info";
     const bool noForge = !player.getCosmicForge();
     if (someFit) return noForge ? "reward_dust_over_cap_part_noforge_info" : "reward_dust_over_cap_part_info";
     return noForge ? "reward_dust_over_cap_noforge_info" : "reward_dust_over_cap_info";
 }
 
-/// The notice for lunar or dust that went over the cap. When some of it fit, it says how much, so that it agrees
-/// with the figure that the screen that brought it shows.
-void tellWhatDidNotFit(const Player& player, bool lunar, int brought, int lost) {
-    if (lost <= 0) return;
+std::string overCapTitleKey(Capped kind) {
+    if (kind == Capped::kLunar) return "collect_max_lunar_title";
+    if (kind == Capped::kFuel) return "reward_fuel_over_cap_title";
+    return "collect_max_dust_title";
+}
+
+/// The notice for lunar, dust or fuel that went over the cap. When some of it fit, it says how much, so that it
+/// agrees with the figure that the screen that brought it shows.
+void tellWhatDidNotFit(const Player& player, Capped kind, int brought, int lost) {
+    if (lost <= 0 || kind == Capped::kNone) return;
     const int kept = std::max(brought - lost, 0);
-    const std::string key = overCapNoticeKey(player, lunar, kept > 0);
+    const std::string key = overCapNoticeKey(player, kind, kept > 0);
     HudCreationManager::infoDialog(
-        LocalizationManager::msg(lunar ? "collect_max_lunar_title" : "collect_max_dust_title"),
+        LocalizationManager::msg(overCapTitleKey(kind)),
         LocalizationManager::msgForCount(
             key, lost,
             {Utils::numberWithCommas(lost), Utils::numberWithCommas(lost + kept), Utils::numberWithCommas(kept)}));
@@ -238,7 +256,7 @@ void requireFuel(const RewardTag& reward) {
 }  // namespace
 
 void tellLunarLost(const Player& player, int brought, int lost) {
-    if (player.isMainPlayer()) tellWhatDidNotFit(player, true, brought, lost);
+    if (player.isMainPlayer()) tellWhatDidNotFit(player, Capped::kLunar, brought, lost);
 }
 
 void Player::registerLootHandler() {
@@ -279,17 +297,19 @@ StorageOverflow Player::overflowOf(const std::vector<Ref<RewardTag>>& rewards, P
 
 int Player::grantGameVar(const std::string& name, int amount, const std::string& source, const SourceInfo& info) {
     const int asked = adjustGameVar(name, amount, source, info);
-    // Lunar and dust stop at the storage's cap; whatever a grant brings beyond it is gone, and the player is told.
-    const bool lunar = name == GAME_VAR_CURRENCY;
-    if (amount <= 0 || (!lunar && name != kGameVarDust)) return 0;
+    // Lunar, dust and fuel stop at their caps; whatever a grant brings beyond one is gone, and the player is told.
+    const Capped kind = cappedKind(name);
+    if (amount <= 0 || kind == Capped::kNone) return 0;
     const int lost = std::clamp(asked - getGameVar(name), 0, amount);
     if (!isMainPlayer()) return lost;
     if (m_OverCapHolds > 0) {
-        OverCapTally& tally = lunar ? m_LunarOverCap : m_DustOverCap;
+        OverCapTally& tally = kind == Capped::kLunar  ? m_LunarOverCap
+                              : kind == Capped::kDust ? m_DustOverCap
+                                                      : m_FuelOverCap;
         tally.brought += amount;
         tally.lost += lost;
     } else {
-        tellWhatDidNotFit(*this, lunar, amount, lost);
+        tellWhatDidNotFit(*this, kind, amount, lost);
     }
     return lost;
 }
@@ -300,17 +320,20 @@ void Player::holdOverCapNotices() {
 
 void Player::releaseOverCapNotices() {
     if (m_OverCapHolds == 0 || --m_OverCapHolds > 0) return;
-    // Both totals are taken first, so that a notice that fails leaves nothing behind for the next hold.
+    // Every total is taken first, so that a notice that fails leaves nothing behind for the next hold.
     const OverCapTally lunar = std::exchange(m_LunarOverCap, {});
     const OverCapTally dust = std::exchange(m_DustOverCap, {});
-    tellWhatDidNotFit(*this, true, lunar.brought, lunar.lost);
-    tellWhatDidNotFit(*this, false, dust.brought, dust.lost);
+    const OverCapTally fuel = std::exchange(m_FuelOverCap, {});
+    tellWhatDidNotFit(*this, Capped::kLunar, lunar.brought, lunar.lost);
+    tellWhatDidNotFit(*this, Capped::kDust, dust.brought, dust.lost);
+    tellWhatDidNotFit(*this, Capped::kFuel, fuel.brought, fuel.lost);
 }
 
 void Player::dropOverCapNotices() noexcept {
     if (m_OverCapHolds == 0 || --m_OverCapHolds > 0) return;
     m_LunarOverCap = {};
     m_DustOverCap = {};
+    m_FuelOverCap = {};
 }
 
 bool Player::onLootRewardHandler(UnclaimedRewardVO& offer) {

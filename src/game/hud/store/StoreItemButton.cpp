@@ -15,6 +15,7 @@
 #include "managers/beasts/MonsterManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
+#include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/missions/EventManager.h"
@@ -55,6 +56,29 @@ std::string unitKey(const std::string& gameVar) {
 /// An amount with the word of what it counts ("1,500 Lunar").
 std::string amountText(const std::string& unitKey, int amount) {
     return Utils::numberWithCommas(amount) + " " + LocalizationManager::msgForCount(unitKey, amount);
+}
+
+/// A building that arrives broken, the arena or the comm tower, costs its repair besides its price: the card says what
+/// the repair takes, next to the price, so that the second cost is no surprise. "" for any other item.
+std::string repairCost(const StoreItemVO& item) {
+    const Ref<TileTag> tile = item.getItemTag();
+    const Ref<BuildingTagVO> building = tile ? BuildingManager::getTag(tile->buildingID) : nullptr;
+    if (!building || building->upgrades.empty()) return "";
+    // Once bought, the building's own action bar offers the repair.
+    if (item.m_Limit != -1 && item.getTileCount() >= item.m_Limit) return "";
+    if (building->type != BuildingManager::kBuildingTypeArena &&
+        building->type != BuildingManager::kBuildingTypeCommTower)
+        return "";
+    const BuildingUpgradeVO& repair = *building->upgrades.front();
+    const Ref<CostVO> cost = firstCost(repair.costs);
+    if (!cost) return "";
+    const std::string unit = cost->m_Type == CostVO::kCostTypeCurrency ? "currency"
+                             : cost->m_Type == CostVO::kCostTypeDust   ? "cosmicdust"
+                                                                       : "";
+    if (unit.empty() || !repair.m_UpgradeTime) return "";
+    return LocalizationManager::msg(
+        "store_repair_cost",
+        {amountText(unit, toInt(cost->value)), TimeManager::secsToString(repair.m_UpgradeTime->getTotalSeconds(), 1)});
 }
 
 void info(const std::string& titleKey, const std::string& infoKey) {
@@ -229,6 +253,8 @@ void StoreItemButton::updateDisplayInternal() {
         // A crate of a currency, such as the challenge store's lunar, says how much it holds as a pack does; its
         // name and picture alone do not.
         if (fill) fill->setText(amountText(unitKey(reward->m_GameVar), reward->getValue()));
+    } else if (const std::string repair = repairCost(*item); fill && !repair.empty()) {
+        fill->setText(repair);
     }
 
     if (StoreManager::isUnlockedAndUnseen(item->id)) {

@@ -13,10 +13,11 @@ struct MonsterSkillVO;
 /// What the beast card works out before it asks or acts: prices, shortfalls and the reasons it refuses.
 namespace PetCardRules {
 
-/// The title key and the text key of an info dialog.
+/// The title key and the text key of an info dialog, with the values that fill the text.
 struct Refusal {
     std::string title;
     std::string info;
+    ValueList values{};
 
     bool operator==(const Refusal&) const = default;
 };

@@ -30,7 +30,8 @@ constexpr char kCrystallizerType[] = "crystallizer";
 constexpr int kTopBeasts = 10;
 
 void showRefusal(const PetCardRules::Refusal& refusal) {
-    HudCreationManager::infoDialog(LocalizationManager::msg(refusal.title), LocalizationManager::msg(refusal.info));
+    HudCreationManager::infoDialog(LocalizationManager::msg(refusal.title),
+                                   LocalizationManager::msg(refusal.info, refusal.values));
 }
 
 Ref<Tile> firstCrystallizer() {
@@ -104,7 +105,8 @@ void PetInfoDialog::evolveAndChooseSkills() {
 void PetInfoDialog::onCrystalizeClick() {
     SoundManager::playById(UIManager::getDefaultButtonSound());
     if (!m_PetInfo) return;
-    if (const auto refusal = PetCardRules::giveUpRefusal(*m_PetInfo, {"infodialog_11_title", "infodialog_12_info"})) {
+    if (const auto refusal = PetCardRules::giveUpRefusal(
+            *m_PetInfo, {"infodialog_11_title", "infodialog_12_info", {Player::kPetsKeptAtWork}})) {
         showRefusal(*refusal);
         return;
     }
@@ -123,7 +125,7 @@ void PetInfoDialog::onCrystalizeClick() {
     if (Player::player->isTopBeast(*m_PetInfo, kTopBeasts)) {
         ConfirmationOptions options;
         options.title = LocalizationManager::msg("tutorial_dialog_496_title");
-        options.info = LocalizationManager::msg("tutorial_dialog_119_desc");
+        options.info = LocalizationManager::msg("tutorial_dialog_119_desc", {kTopBeasts});
         HudCreationManager::confirmationDialogSimple(weakly(this, &PetInfoDialog::doubleCheckPlayerCrystalize),
                                                      options);
         return;

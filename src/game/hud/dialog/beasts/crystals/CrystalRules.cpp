@@ -50,7 +50,9 @@ std::optional<PetCardRules::Refusal> CrystalRules::crystallizeRefusal(const Tile
         return PetCardRules::Refusal{"infodialog_8_title", "tournament_pet_error"};
     }
     const Ref<Player> owner = pet.getOwner();
-    if (!owner || !owner->canRemovePet(&pet)) return PetCardRules::Refusal{"infodialog_11_title", "infodialog_12_info"};
+    if (!owner || !owner->canRemovePet(&pet)) {
+        return PetCardRules::Refusal{"infodialog_11_title", "infodialog_12_info", {Player::kPetsKeptAtWork}};
+    }
     if (isTooRare(crystallizer, pet)) return PetCardRules::Refusal{"infodialog_11_title", "infodialog_55_info"};
     return std::nullopt;
 }

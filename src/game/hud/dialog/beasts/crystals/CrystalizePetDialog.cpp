@@ -199,12 +199,13 @@ void CrystalizePetDialog::onCrystallizeClick() {
     const auto pet = getObject<Pet>(kValuePet);
     if (!pet || !Player::player) return;
     if (const auto refusal = CrystalRules::crystallizeRefusal(*m_ParentCrystallizer, *pet)) {
-        openNotice(refusal->title, refusal->info);
+        HudCreationManager::infoDialog(LocalizationManager::msg(refusal->title),
+                                       LocalizationManager::msg(refusal->info, refusal->values));
     } else if (Player::player->isTopBeast(*pet, kTopBeastCount)) {
         HudCreationManager::confirmationDialogCrystalPetTheBest(
             weakly(this, &CrystalizePetDialog::onTheBestAnswered, pet, m_ParentCrystallizer),
             {.title = LocalizationManager::msg("tutorial_dialog_496_title"),
-             .info = LocalizationManager::msg("tutorial_dialog_119_desc"),
+             .info = LocalizationManager::msg("tutorial_dialog_119_desc", {kTopBeastCount}),
              .pet = pet,
              .tile = m_ParentCrystallizer,
              .fromDialog = this});
