@@ -180,20 +180,40 @@ void HttpListener::tidy(const std::string& address) {
     const auto found = m_ByAddress.find(address);
     if (found == m_ByAddress.end()) return;
     const Holding& holding = found->second;
-    if (holding.connections == 0 && holding.bodyBytes == 0 && holding.replyBytes == 0) m_ByAddress.erase(found);
+    if (holding.connections == 0 && holding.bodyBytes == 0 && holding.replyBytes == 0 && !holding.isAnswered &&
+        holding.waiting.empty()) {
+        m_ByAddress.erase(found);
+    }
 }
 
-bool HttpListener::beginRequest() {
+HttpListener::Begun HttpListener::beginRequest(const std::shared_ptr<Connection>& connection,
+                                               const std::string& address) {
     const std::scoped_lock hold(m_Lock);
-    if (m_IsStopping) return false;
+    if (m_IsStopping) return Begun::never;
+    Holding& holding = m_ByAddress[address];
+    if (holding.isAnswered) {
+        holding.waiting.push_back(connection);
+        return Begun::later;
+    }
+    holding.isAnswered = true;
     ++m_RequestsUnderWay;
-    return true;
+    return Begun::now;
 }
 
-void HttpListener::endRequest() {
-    const std::scoped_lock hold(m_Lock);
-    --m_RequestsUnderWay;
-    m_Changed.notify_all();
+void HttpListener::endRequest(const std::string& address) {
+    std::deque<std::shared_ptr<Connection>> waiting;
+    {
+        const std::scoped_lock hold(m_Lock);
+        --m_RequestsUnderWay;
+        Holding& holding = m_ByAddress[address];
+        holding.isAnswered = false;
+        // All of them try again, in their order: the first to begin takes the turn, and the others wait again, unless
+        // they are refused meanwhile.
+        if (!m_IsStopping) waiting.swap(holding.waiting);
+        tidy(address);
+        m_Changed.notify_all();
+    }
+    for (const auto& connection : waiting) connection->resume();
 }
 
 bool HttpListener::reserveBody(const std::string& address, std::size_t size) {
@@ -249,6 +269,8 @@ void HttpListener::stop() {
         for (const auto& [address, connection] : m_Open) {
             if (auto living = connection.lock()) open.push_back(std::move(living));
         }
+        // Those that wait for their turn are closed with the others.
+        for (auto& [address, holding] : m_ByAddress) holding.waiting.clear();
     }
     asio::post(m_AcceptStrand, [this] {
         ErrorCode ignored;

@@ -7,6 +7,7 @@
 #include <boost/beast/http.hpp>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -90,9 +91,13 @@ public:
     const HttpLimits& limits() const { return m_Limits; }
     const HttpRoutes& routes() const { return m_Routes; }
     asio::thread_pool& workers() { return m_Workers; }
-    /// False once the front stops: the request is then not taken.
-    bool beginRequest();
-    void endRequest();
+    enum class Begun { now, later, never };
+    /// Whether the connection's request may be answered now. The clients of one address have one request answered at a
+    /// time, so that they never take more than one worker and their turns at the server's lock come one by one: a
+    /// request that finds another of its address under way waits (`later`), and the connection's `answer` is called
+    /// again once that one ends. `never` once the front stops: the request is then not taken.
+    Begun beginRequest(const std::shared_ptr<Connection>& connection, const std::string& address);
+    void endRequest(const std::string& address);
     /// Takes bytes from the budget for bodies, on the address's share; false when too few are left.
     bool reserveBody(const std::string& address, std::size_t size);
     void releaseBody(const std::string& address, std::size_t size);
@@ -119,6 +124,8 @@ private:
         std::size_t connections = 0;
         std::size_t bodyBytes = 0;
         std::size_t replyBytes = 0;
+        bool isAnswered = false;
+        std::deque<std::shared_ptr<Connection>> waiting;
     };
     /// Forgets an address that holds nothing any more. Takes the lock held.
     void tidy(const std::string& address);
@@ -160,6 +167,8 @@ public:
     ~Connection();
 
     void start();
+    /// Answers the request that waited for its turn.
+    void resume();
     /// Closes the connection at once when it waits for a request, and after its reply when it is being answered.
     void stop();
 
@@ -168,8 +177,10 @@ private:
     void onHead(ErrorCode error);
     void readBody();
     void onBody(ErrorCode error);
+    /// Hands the request that has come whole to a worker, unless it has to wait for its turn.
     void answer();
-    void reply(HttpReply reply);
+    /// `fits`: whether the reply has its room in the budget for replies.
+    void reply(HttpReply reply, bool fits);
     void onWritten(ErrorCode error, bool keepsOpen);
     /// Answers and closes, without reading what the client may still send; `refusal` is the reply's text.
     void refuse(http::status status, const std::string& refusal);
