@@ -61,35 +61,39 @@ TEST_F(Server, TheResendOfABatchThatEndedItsOwnSessionIsAnsweredAgain) {
     EXPECT_EQ(later[1].asText().substr(0, 8), "80000001");
 }
 
-// A log-in elsewhere makes the session stale and forgets its answers. The resend of a batch whose answer was lost is
-// told to reload, as any later batch is, and not refused as another batch: the game would resend that for ever.
-TEST_F(Server, TheResendOfABatchAfterALogInElsewhereIsToldToReload) {
-    const Login login = logIn("device-1");
-    const Value calls = listOf(call("statEvent", listOf("lost answer")));
-    ASSERT_TRUE(batch(login, calls, 1)[0].asBool());
-    logIn("device-1");
+// The session goes stale after a batch ran and before its resend: the server changed the save (a raid settled), or the
+// player logged in elsewhere. The resend, its answer lost on the way, is answered as it was, so that the game knows
+// what was stored before it loads the save again; the next batch is told to reload.
+TEST_F(Server, TheResendOfABatchAfterTheSessionWentStaleIsAnsweredAsItWas) {
+    const struct {
+        const char* name;
+        std::function<void(const Login&)> makeStale;
+    } cases[] = {
+        {"the server changed the save",
+         [&](const Login& login) {
+             server->backend().with([&](Context& context) { context.players.requireReload(login.playerId); });
+         }},
+        {"a log-in elsewhere", [&](const Login&) { logIn("device-1"); }},
+    };
+    int sent = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Login login = logIn("device-1");
+        const Value calls = listOf(call("statEvent", listOf("lost answer")));
+        const Value first = batch(login, calls, 1);
+        ASSERT_TRUE(first[0].asBool());
+        ++sent;
+        each.makeStale(login);
 
-    const Value again = batch(login, calls, 1);
-    ASSERT_TRUE(again.isList()) << "HTTP " << again.asInt();
-    EXPECT_FALSE(again[0].asBool());
-    EXPECT_EQ(again[1].asText().substr(0, 8), "80000001");
-    EXPECT_EQ(storedEvents(), 1) << "nothing ran again";
-}
-
-// The server changes the save (a raid settles) after a batch ran and before its resend: the resend, its answer lost
-// on the way, is answered as it was, so that the game knows what was stored before it loads the save again; the
-// next batch is told to reload.
-TEST_F(Server, TheResendOfABatchAfterTheServerChangedTheSaveIsAnsweredAsItWas) {
-    const Login login = logIn("device-1");
-    const Value calls = listOf(call("statEvent", listOf("lost answer")));
-    ASSERT_TRUE(batch(login, calls, 1)[0].asBool());
-    server->backend().with([&](Context& context) { context.players.requireReload(login.playerId); });
-
-    EXPECT_TRUE(batch(login, calls, 1)[0].asBool()) << "answered as it was";
-    EXPECT_EQ(storedEvents(), 1) << "nothing ran again";
-    const Value next = batch(login, calls, 2);
-    ASSERT_TRUE(next.isList()) << "HTTP " << next.asInt();
-    EXPECT_EQ(next[1].asText().substr(0, 8), "80000001");
+        const Value again = batch(login, calls, 1);
+        ASSERT_TRUE(again.isList()) << "HTTP " << again.asInt();
+        EXPECT_TRUE(again[0].asBool()) << "answered as it was";
+        EXPECT_EQ(again[1], first[1]);
+        EXPECT_EQ(storedEvents(), sent) << "nothing ran again";
+        const Value next = batch(login, calls, 2);
+        ASSERT_TRUE(next.isList()) << "HTTP " << next.asInt();
+        EXPECT_EQ(next[1].asText().substr(0, 8), "80000001");
+    }
 }
 
 TEST_F(Server, AnUploadMarksTheRewardsThatItCarriesGivenInTheStepThatStoresIt) {

@@ -189,7 +189,7 @@ ValueList answerBatch(const Registry& registry, Context& context, const ReadBatc
 
     if (number && *number < session->lastBatch) throw BadRequest("a later batch has been run");
     if (isResend) {
-        // A log-in elsewhere forgets the answers along with the session: the game has to reload what the batch did.
+        // Answers stored by a server of an earlier version may have been forgotten with a log-in elsewhere.
         const Value earlier = sessions.lastAnswers(*session);
         if (earlier.isNull()) return errorReply(kErrorSessionKeyMismatch, "session key mismatch");
         return successReply(context, repeatAnswers(earlier.list(), read));
