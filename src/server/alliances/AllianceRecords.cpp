@@ -35,6 +35,10 @@ Value memberObject(Context& context, const Value& row) {
     return member;
 }
 
+/// A board that an older server let grow sheds what it holds beyond what a reply gives a little at each post, so that
+/// no post takes long.
+constexpr int kMostPrunedPerPost = 100;
+
 /// A board keeps only what a reader can still get: a reply gives the newest messages, whatever it asks after. Of the
 /// shared replays it keeps as many again, since a reader who still has one in its list may ask for the battle; the
 /// residents' own lines stay, since what they said there decides what they say next.
@@ -44,12 +48,15 @@ void pruneBoard(Context& context, std::int64_t allianceId) {
                          allianceId, kMostMessagesPerReply - 1);
     if (oldestShown.isNull()) return;
     const Value oldestReplayKept = context.db.value(
-        "SELECT id FROM alliance_messages WHERE alliance_id = ? AND type = ? ORDER BY id DESC LIMIT 1 OFFSET ?",
+        "SELECT id FROM alliance_messages INDEXED BY alliance_messages_by_kind WHERE alliance_id = ? AND type = ? "
+        "ORDER BY id DESC LIMIT 1 OFFSET ?",
         allianceId, int{kAllianceMessageReplay}, kMostMessagesPerReply - 1);
     context.db.run(
-        "DELETE FROM alliance_messages WHERE alliance_id = ? AND id < ? AND (type <> ? OR id < ?) AND player_id NOT IN "
-        "(SELECT player_id FROM residents)",
-        allianceId, oldestShown, int{kAllianceMessageReplay}, oldestReplayKept.isNull() ? Value(0) : oldestReplayKept);
+        "DELETE FROM alliance_messages WHERE id IN (SELECT id FROM alliance_messages INDEXED BY "
+        "alliance_messages_by_alliance WHERE alliance_id = ? AND id < ? "
+        "AND (type <> ? OR id < ?) AND player_id NOT IN (SELECT player_id FROM residents) ORDER BY id LIMIT ?)",
+        allianceId, oldestShown, int{kAllianceMessageReplay}, oldestReplayKept.isNull() ? Value(0) : oldestReplayKept,
+        kMostPrunedPerPost);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/core/Log.h"
 #include "server/Features.h"
 #include "server/core/Digest.h"
+#include "server/core/PlayerLog.h"
 #include "wire/NameCharacters.h"
 #include "wire/SaveFormat.h"
 
@@ -37,7 +38,8 @@ public:
 
     void log(const Call& call, std::size_t calls) const {
         if (m_Count == 0) return;
-        Log::line(
+        PlayerLog::line(
+            call.playerId, "unmarked rewards",
             fmt::format("Server: {} of the {} rewards' calls in an upload of player {} marked nothing; the first, {}",
                         m_Count, calls, call.playerId, m_First));
     }
@@ -77,7 +79,8 @@ void confirmUntokened(Call& call, const std::string& name, Call& confirming, Unm
 /// Refuses the whole upload; the game reads the token from the refusal.
 [[noreturn]] void refuseReward(const Call& call, const std::string& name, const std::string& token,
                                const std::exception& error) {
-    Log::line(
+    PlayerLog::line(
+        call.playerId, "refused reward",
         fmt::format("Server: {} in an upload of player {} marked nothing: {}", name, call.playerId, error.what()));
     throw Refusal(kRewardRefused + token);
 }

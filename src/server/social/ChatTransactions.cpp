@@ -102,24 +102,32 @@ ValueList getGlobalChatMessages(Call& call, int lastReceivedId, const std::strin
     return listOf(std::move(messages));
 }
 
+/// A room that an older server let grow sheds what it holds beyond what a fetch gives a little at each post, so that
+/// no post takes long.
+constexpr int kMostPrunedPerPost = 100;
+
 /// A room keeps of its players' messages only those that a fetch can still give: the newest that it shows, since a
 /// fetch gives the newest whatever it asks after. The residents' own lines stay, since what they said there decides
 /// what they say next.
 void pruneRoom(Call& call, const std::string& room) {
     const Value oldestShown = call.db.value(
-        "SELECT id FROM global_chat_messages WHERE room = ? AND deleted = 0 ORDER BY id DESC LIMIT 1 "
-        "OFFSET ?",
-        room, kMostMessagesPerFetch - 1);
+        "SELECT id FROM global_chat_messages WHERE room = ? AND deleted = 0 ORDER BY id DESC LIMIT 1 OFFSET ?", room,
+        kMostMessagesPerFetch - 1);
     if (oldestShown.isNull()) return;
+    const ValueList pruned = call.db.rows(
+        "SELECT id FROM global_chat_messages WHERE room = ? AND id < ? AND author_id NOT IN (SELECT player_id FROM "
+        "residents) ORDER BY id LIMIT ?",
+        room, oldestShown, kMostPrunedPerPost);
+    if (pruned.empty()) return;
+    const Value last = pruned.back()["id"];
     call.db.run(
         "DELETE FROM global_chat_flags WHERE message_id IN (SELECT id FROM global_chat_messages WHERE room = ? AND id "
-        "< "
-        "? AND author_id NOT IN (SELECT player_id FROM residents))",
-        room, oldestShown);
+        "<= ? AND author_id NOT IN (SELECT player_id FROM residents))",
+        room, last);
     call.db.run(
-        "DELETE FROM global_chat_messages WHERE room = ? AND id < ? AND author_id NOT IN (SELECT player_id FROM "
+        "DELETE FROM global_chat_messages WHERE room = ? AND id <= ? AND author_id NOT IN (SELECT player_id FROM "
         "residents)",
-        room, oldestShown);
+        room, last);
 }
 
 ValueList sendGlobalChatMessage(Call& call, const std::string& text) {
