@@ -293,7 +293,7 @@ server_run() {
     # It runs in a subshell of its own, whose end stops the server whatever happens.
     trap 'kill "$server_pid" 2>/dev/null || true' EXIT
     for _ in $(seq 100); do
-        url=$(awk '/^listening on / {print $3}' "$out/$name.log")
+        url=$(awk '/^listening on / {print $3}' "$out/$name.log" 2>/dev/null)
         [ -n "$url" ] && break
         sleep 0.1
     done

@@ -86,6 +86,7 @@ HttpListener::HttpListener(HttpLimits limits, HttpRoutes routes)
     m_ConnectionsPerAddress = std::max<std::size_t>(1, m_Limits.maxConnections * m_Limits.addressShare / 100);
     m_BodyBytesPerAddress = std::max(m_Limits.maxBodySize, shareOf(m_Limits.bodyBudget));
     m_ReplyBytesPerAddress = shareOf(m_Limits.replyBudget);
+    m_RequestsPerAddress = std::max<std::size_t>(1, kWorkers * m_Limits.addressShare / 100);
 }
 
 HttpListener::~HttpListener() {
@@ -180,7 +181,7 @@ void HttpListener::tidy(const std::string& address) {
     const auto found = m_ByAddress.find(address);
     if (found == m_ByAddress.end()) return;
     const Holding& holding = found->second;
-    if (holding.connections == 0 && holding.bodyBytes == 0 && holding.replyBytes == 0 && !holding.isAnswered &&
+    if (holding.connections == 0 && holding.bodyBytes == 0 && holding.replyBytes == 0 && holding.answered == 0 &&
         holding.waiting.empty()) {
         m_ByAddress.erase(found);
     }
@@ -191,11 +192,11 @@ HttpListener::Begun HttpListener::beginRequest(const std::shared_ptr<Connection>
     const std::scoped_lock hold(m_Lock);
     if (m_IsStopping) return Begun::never;
     Holding& holding = m_ByAddress[address];
-    if (holding.isAnswered) {
+    if (holding.answered >= m_RequestsPerAddress) {
         holding.waiting.push_back(connection);
         return Begun::later;
     }
-    holding.isAnswered = true;
+    ++holding.answered;
     ++m_RequestsUnderWay;
     return Begun::now;
 }
@@ -206,7 +207,7 @@ void HttpListener::endRequest(const std::string& address) {
         const std::scoped_lock hold(m_Lock);
         --m_RequestsUnderWay;
         Holding& holding = m_ByAddress[address];
-        holding.isAnswered = false;
+        --holding.answered;
         // All of them try again, in their order: the first to begin takes the turn, and the others wait again, unless
         // they are refused meanwhile.
         if (!m_IsStopping) waiting.swap(holding.waiting);

@@ -92,10 +92,10 @@ public:
     const HttpRoutes& routes() const { return m_Routes; }
     asio::thread_pool& workers() { return m_Workers; }
     enum class Begun { now, later, never };
-    /// Whether the connection's request may be answered now. The clients of one address have one request answered at a
-    /// time, so that they never take more than one worker and their turns at the server's lock come one by one: a
-    /// request that finds another of its address under way waits (`later`), and the connection's `answer` is called
-    /// again once that one ends. `never` once the front stops: the request is then not taken.
+    /// Whether the connection's request may be answered now. The clients of one address have no more of the workers
+    /// than their share, and never less than one, so that their turns at the server's lock come one by one: a request
+    /// that finds its address's share under way waits (`later`), and the connection's `answer` is called again once
+    /// one of those ends. `never` once the front stops: the request is then not taken.
     Begun beginRequest(const std::shared_ptr<Connection>& connection, const std::string& address);
     void endRequest(const std::string& address);
     /// Takes bytes from the budget for bodies, on the address's share; false when too few are left.
@@ -124,7 +124,7 @@ private:
         std::size_t connections = 0;
         std::size_t bodyBytes = 0;
         std::size_t replyBytes = 0;
-        bool isAnswered = false;
+        std::size_t answered = 0;
         std::deque<std::shared_ptr<Connection>> waiting;
     };
     /// Forgets an address that holds nothing any more. Takes the lock held.
@@ -144,6 +144,7 @@ private:
     std::size_t m_ConnectionsPerAddress = 0;
     std::size_t m_BodyBytesPerAddress = 0;
     std::size_t m_ReplyBytesPerAddress = 0;
+    std::size_t m_RequestsPerAddress = 0;
     bool m_IsStopping = false;
     /// Set while the bound holds accepting back.
     bool m_IsFull = false;
