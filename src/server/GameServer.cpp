@@ -8,8 +8,6 @@ namespace {
 /// A type that no client or proxy on the way takes for text to convert or compress.
 constexpr char kContentType[] = "application/octet-stream";
 constexpr std::size_t kMaxPathLength = 1024;
-/// Enough for sixteen of the largest saves at once, and for thousands of the usual ones.
-constexpr std::size_t kBodyBudget = std::size_t{256} << 20;
 
 /// The path below the server's root. A client puts the number of its build in front, and all builds are served alike.
 std::string relativePath(const std::string& path) {
@@ -45,7 +43,9 @@ HttpLimits limitsOf(const ServerOptions& options) {
     return {.maxBodySize = GameServer::kMaxBodySize,
             .requestTime = options.requestTimeLimit,
             .maxConnections = options.maxConnections,
-            .bodyBudget = kBodyBudget};
+            .bodyBudget = GameServer::kBodyBudget,
+            .replyBudget = GameServer::kReplyBudget,
+            .addressShare = options.addressShare};
 }
 
 }  // namespace

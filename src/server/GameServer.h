@@ -11,6 +11,10 @@ class HttpFront;
 class GameServer {
 public:
     static constexpr std::size_t kMaxBodySize = std::size_t{16} << 20;
+    /// The bodies of the requests being read and answered at once: sixteen of the largest, thousands of the usual.
+    static constexpr std::size_t kBodyBudget = std::size_t{256} << 20;
+    /// The replies being written at once that their clients have not taken yet.
+    static constexpr std::size_t kReplyBudget = std::size_t{256} << 20;
 
     /// Throws `StartError`, for instance when another server has the folder or the port.
     explicit GameServer(const ServerOptions& options, Registry registry = allFeatures());

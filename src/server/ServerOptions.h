@@ -28,6 +28,10 @@ struct ServerOptions {
     std::chrono::milliseconds requestTimeLimit = std::chrono::seconds(30);
     /// Connections beyond these wait to be accepted until others close.
     std::size_t maxConnections = 10000;
+    /// The percentage of the connections, and of the memory for the requests read and the replies written at once,
+    /// that the clients of one address may hold together, so that one address never keeps the others out. Behind a
+    /// proxy every client has the proxy's address, and this is 100.
+    std::size_t addressShare = 10;
     /// Whether the server's own players keep their alliances and talk in the chats, as a player alone on the server
     /// needs. A test of another feature among players of its own leaves them quiet.
     bool livelyResidents = true;

@@ -1,7 +1,10 @@
 // The packed tournament tables: rewards for every cup, place and tier, the cups and tiers that the packed medal
 // thresholds give, and the party rules as they admit the player's beasts.
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <numeric>
 
 #include "engine/objects/Pet.h"
 #include "engine/tags/MonsterTag.h"
@@ -10,8 +13,13 @@
 #include "managers/arena/TournamentPlayer.h"
 #include "managers/arena/TournamentRestrictionTag.h"
 #include "managers/arena/TournamentRewardTag.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "server/core/GameData.h"
+#include "support/game/ContentFolder.h"
 #include "support/game/RulesTest.h"
 
 namespace driftkin {
@@ -120,6 +128,41 @@ TEST_F(TournamentContent, EachRuleAdmitsOnlyTheBeastsItNames) {
     }
     EXPECT_TRUE(MPTournamentManager::getTournamentRestriction(4)->m_TwoOfThree);
     EXPECT_EQ(MPTournamentManager::getRandomIds(commonEvent(4)).size(), 3U);
+}
+
+// The server opens one event a day, taking the rarities and the party rules of its settings in turn.
+TEST_F(TournamentContent, EveryEventOfTheScheduleCanBeEnteredAndEveryOtherIsOfCommonBeasts) {
+    server::GameData data(test::packedContentFolder());
+    const Value settings = data.file("tournaments");
+    const ValueList& rarities = settings["rarities"].list();
+    const ValueList& rules = settings["restrictions"].list();
+    ASSERT_FALSE(rarities.empty());
+    ASSERT_FALSE(rules.empty());
+    const std::size_t cycle = std::lcm(rarities.size(), rules.size());
+    for (std::size_t day = 0; day < cycle; ++day) {
+        const std::string rarity = rarities[day % rarities.size()].asText();
+        const int restriction = rules[day % rules.size()].asInt();
+        SCOPED_TRACE(fmt::format("day {}: {} beasts, rule {}", day, rarity, restriction));
+        const auto rarityTag = MonsterRarityManager::getRarityByNameCaseless(rarity);
+        ASSERT_TRUE(rarityTag);
+        const TournamentEvent event(ValueMap{{"id", 40}, {"rarity", rarity}, {"restrict_id", restriction}});
+        const Ref<TournamentRestrictionTag> rule = MPTournamentManager::getTournamentRestriction(event);
+        // A player enters with beasts of the rarity that the rule admits: of its elements or its species.
+        int admitted = 0;
+        for (const Ref<MonsterTag>& species : MonsterManager::getMonstersWithRarity(rarityTag->m_Id)) {
+            const bool anyBeast = !rule || (rule->m_SpecificElements.empty() && rule->m_SpecificPets.empty());
+            const auto names = [](const std::vector<int>& list, int id) {
+                return std::ranges::find(list, id) != list.end();
+            };
+            admitted += anyBeast || names(rule->m_SpecificElements, species->elementId) ||
+                                names(rule->m_SpecificPets, species->id)
+                            ? 1
+                            : 0;
+        }
+        EXPECT_GT(admitted, 0) << "no beast can enter";
+        const std::string next = rarities[(day + 1) % rarities.size()].asText();
+        EXPECT_TRUE(rarity == "common" || next == "common") << "two days without an event for common beasts";
+    }
 }
 
 }  // namespace

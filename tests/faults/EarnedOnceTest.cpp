@@ -6,8 +6,11 @@
 #include "engine/saves/VEZObject.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
+#include "game/hud/dialog/social/FriendsDialog.h"
+#include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
@@ -21,6 +24,7 @@
 #include "managers/social/GiftInbox.h"
 #include "managers/social/GiftManager.h"
 #include "managers/social/GiftVO.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "managers/social/ReferralManager.h"
 #include "platform/codec/Json.h"
 #include "platform/codec/Md5.h"
@@ -36,6 +40,7 @@
 #include "support/game/JourneyScreen.h"
 #include "support/game/ServerRewards.h"
 #include "wire/Crc.h"
+#include "wire/SaveFormat.h"
 
 namespace driftkin::test {
 namespace {
@@ -1066,6 +1071,236 @@ Earned giftThatTheServerNoLongerHolds(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(lunar)};
 }
 
+/// A second staff gift, of another amount of lunar, so that the two can be told apart.
+constexpr int kSecondGiftOfLunar = 300;
+constexpr int kFoundLunar = 10;
+
+/// Another device of the player's has opened the gift of lunar of that amount: the server counts it given.
+void openedElsewhere(EarnedOnce& test, std::int64_t player, int amount) {
+    test.onServer([player, amount](server::Context& context) {
+        context.db.run("UPDATE gifts SET status = ? WHERE receiver_id = ? AND value = ?",
+                       int{GiftVO::kGiftStatusReceived}, player, amount);
+    });
+}
+
+/// The waiting gift of that amount, as the inbox lists it.
+Ref<GiftVO> waitingGiftOf(int amount) {
+    for (const Ref<GiftVO>& gift : waitingGifts()) {
+        if (gift->m_GiftValue == amount) return gift;
+    }
+    throw std::runtime_error(fmt::format("no gift of {} waits", amount));
+}
+
+/// Opens both gifts, one verdict after the other, without waiting in between: their uploads leave together.
+void openBoth(const Ref<GiftVO>& first, const Ref<GiftVO>& second) {
+    auto verdicts = std::make_shared<std::vector<std::string>>();
+    for (const Ref<GiftVO>& gift : {first, second}) {
+        GiftManager::giveThisGift(*gift, [verdicts](const std::string& result) { verdicts->push_back(result); });
+    }
+    EarnedOnce::runUntil([verdicts] { return verdicts->size() == 2; });
+    EXPECT_THAT(*verdicts, testing::ElementsAre("okay", "okay"));
+}
+
+/// The server refused the gift and the game loaded the save again; then the next start, as the rows end.
+Earned lunarOnceTheGiftIsTakenBack(EarnedOnce& test, std::int64_t player, int earned) {
+    EarnedOnce::waitForTheForcedReload(player);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The player opens a staff gift of lunar, its upload is held up, and the player finds a little lunar meanwhile; then
+// another device of the player's opens the same gift. The server refuses the upload, and the game takes the gift back
+// by its amount: the lunar found stays, and goes up.
+Earned ownLunarFoundBeforeAGiftIsTakenBack(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int lunar = EarnedOnce::lunar();
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+    EXPECT_EQ(EarnedOnce::openTheGift(), "okay");
+    EarnedOnce::addLunar(kFoundLunar);
+    openedElsewhere(test, player, kGiftOfLunar);
+    return lunarOnceTheGiftIsTakenBack(test, player, lunar + kFoundLunar);
+}
+
+// Two staff gifts of lunar are opened, and their uploads leave in one batch, which is held up; another device of the
+// player's opens the first. The server refuses the uploads, and the game takes back only that gift: the second goes up
+// again, and counts.
+Earned secondGiftOfTheSameUploadKept(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kSecondGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int lunar = EarnedOnce::lunar();
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+    openBoth(waitingGiftOf(kGiftOfLunar), waitingGiftOf(kSecondGiftOfLunar));
+    openedElsewhere(test, player, kGiftOfLunar);
+    const Earned earned = lunarOnceTheGiftIsTakenBack(test, player, lunar + kSecondGiftOfLunar);
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "the second gift is given, and the first was given elsewhere";
+    return earned;
+}
+
+// A staff gift of stargems is opened and a paid pouch granted, and their uploads leave in one held-up batch; another
+// device of the player's opens the gift. The game takes back the gift alone: the pouch's stargems stay, with the
+// purchase marked granted.
+Earned purchaseBesideAGiftTakenBack(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeStargem, kGiftOfStargems);
+    payForAPouch(test, player, "GPA.BESIDE");
+    test.startAgain();
+    EarnedOnce::settle();
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the start granted the pouch";
+    // The pouch that the start granted is the player's; a second one is paid for, and granted with the gift.
+    payForAPouch(test, player, "GPA.BESIDE2");
+    const int stargems = EarnedOnce::stargems();
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+    const Ref<GiftVO> gift = waitingGifts().front();
+    auto verdict = std::make_shared<std::string>();
+    GiftManager::giveThisGift(*gift, [verdict](const std::string& result) { *verdict = result; });
+    Player::player->getPurchases();
+    EarnedOnce::runUntil([verdict] { return !verdict->empty(); });
+    EXPECT_EQ(*verdict, "okay");
+    test.onServer([player](server::Context& context) {
+        context.db.run("UPDATE gifts SET status = ? WHERE receiver_id = ?", int{GiftVO::kGiftStatusReceived}, player);
+    });
+    EarnedOnce::waitForTheForcedReload(player);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the pouch is granted";
+    return stargemsEarned(test, player, stargems + kPouchStargems);
+}
+
+// As two gifts' uploads leave in one held-up batch, another device of the player's logs in for real, opens the first
+// gift and stores its save with it. This game's session is then stale; it loads the save again, adds its own changes
+// to the other device's lunar, and finds the first gift given elsewhere: only that gift is taken back, and the second
+// counts on top of the other device's save.
+Earned giftOpenedOnASecondDeviceThatLogsIn(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kSecondGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int lunar = EarnedOnce::lunar();
+    const Ref<GiftVO> first = waitingGiftOf(kGiftOfLunar);
+    const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+    openBoth(first, waitingGiftOf(kSecondGiftOfLunar));
+    // The other device: it logs in, checks the gift, and stores the save that holds it with the call that marks it.
+    EarnedOnce::logInElsewhere();
+    const ValueList gift =
+        listOf(first->m_TheGiver->m_Id, player, first->m_TimeGiven, first->m_GiftType, first->m_GiftValue);
+    ValueList check = gift;
+    check.emplace_back(true);
+    EXPECT_EQ(test.callAs(player, "verifyGiftReceived", check)[1].asText(), "okay");
+    const ValueMap entry{{saveFormat::kEntryPath, save->getFieldSpecification()},
+                         {saveFormat::kEntryPathHash, save->getFieldSpecificationHash()},
+                         {saveFormat::kEntryClassNameHash, save->getClassNameHash()},
+                         {saveFormat::kEntryType, saveFormat::kTypeUpdate},
+                         {saveFormat::kEntryData, ValueMap{{"currency", lunar + kGiftOfLunar}}}};
+    test.callAs(player, saveFormat::kSave,
+                {0, SaveDataManager::kVersion, ValueList{entry},
+                 ValueList{Value(listOf(kConfirmGift, gift, "the other device's opening"))}});
+    EXPECT_EQ(test.storedLunar(), lunar + kGiftOfLunar) << "the other device's save is stored";
+    EarnedOnce::waitForTheForcedReload(player);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "both gifts are given";
+    return {.stored = double(test.storedLunar()),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar + kGiftOfLunar + kSecondGiftOfLunar)};
+}
+
+// The player opens a staff gift of lunar, and as its verdict comes opens a second, whose check rides in the batch of
+// the first gift's upload; that batch is held up, and another device of the player's opens the first gift. The
+// refusal takes the first gift's lunar out of the figure in memory at once, so the second gift's upload, which leaves
+// before the save is loaded again, does not store it.
+Earned refusedGiftNotPaidWithTheNext(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kSecondGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int lunar = EarnedOnce::lunar();
+    const Ref<GiftVO> first = waitingGiftOf(kGiftOfLunar);
+    const Ref<GiftVO> second = waitingGiftOf(kSecondGiftOfLunar);
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+    auto verdicts = std::make_shared<std::vector<std::string>>();
+    GiftManager::giveThisGift(*first, [verdicts, second](const std::string& result) {
+        verdicts->push_back(result);
+        GiftManager::giveThisGift(*second, [verdicts](const std::string& again) { verdicts->push_back(again); });
+    });
+    EarnedOnce::runUntil([verdicts] { return !verdicts->empty(); });
+    openedElsewhere(test, player, kGiftOfLunar);
+    EarnedOnce::runUntil([verdicts] { return verdicts->size() == 2; });
+    EXPECT_THAT(*verdicts, testing::ElementsAre("okay", "okay"));
+    return lunarOnceTheGiftIsTakenBack(test, player, lunar + kSecondGiftOfLunar);
+}
+
+// A paid pouch is granted, and its upload is held up; meanwhile another device of the player's spends stargems and the
+// server makes this game's session stale. The reload finds the server's stargems changed, so the pouch waits on the
+// server to be granted once more, and the game takes it back, its purchase's id too: the list of purchases that comes
+// while the reload goes on grants it again, rather than confirm it as granted already without its stargems.
+Earned purchaseTakenBackAsTheListComesAgain(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    test.startAgain();
+    EarnedOnce::settle();
+    const int stargems = EarnedOnce::stargems();
+    payForAPouch(test, player, "GPA.AGAIN");
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "GPA.AGAIN");
+    transport.beforeBatchWith = saveFormat::kLoadMain;
+    transport.beforeThatBatch = [] { Player::player->getPurchases(); };
+    Player::player->getPurchases();
+    EarnedOnce::runUntil(
+        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+    test.onServer([player, stargems](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"currency2", stargems - kSpentStargems}});
+        context.players.requireReload(player);
+    });
+    EarnedOnce::waitForTheForcedReload(player);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the pouch is granted";
+    return stargemsEarned(test, player, stargems - kSpentStargems + kPouchStargems);
+}
+
+// The inbox holds as many staff gifts as the player may open, and the player opens the oldest just as the list is asked
+// for again, one gift more having come meanwhile: the list's answer comes ahead of the gift's check. The gift that is
+// being checked is not one that the limit expires, so it opens, and the server keeps it given.
+Earned giftCheckedAsTheListComesAgain(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    test.startAgain();
+    EarnedOnce::settle();
+    const int limit = Player::getGiftsToRecieveCount();
+    for (int gift = 1; gift <= limit; ++gift) giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, gift * 100);
+    const std::vector<Ref<GiftVO>> gifts = waitingGifts();
+    EXPECT_EQ(int(gifts.size()), limit);
+    const Ref<GiftVO> oldest = gifts.front();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, (limit + 1) * 100);
+    const int earned = EarnedOnce::lunar() + oldest->m_GiftValue;
+    auto listed = std::make_shared<std::vector<Ref<GiftVO>>>();
+    GiftManager::getGiftsToClaim([listed](const std::vector<Ref<GiftVO>>& waiting) { *listed = waiting; });
+    auto verdict = std::make_shared<std::string>();
+    GiftManager::giveThisGift(*oldest, [verdict](const std::string& result) { *verdict = result; });
+    EarnedOnce::runUntil([verdict] { return !verdict->empty(); });
+    EXPECT_EQ(*verdict, "okay");
+    EXPECT_EQ(int(listed->size()), limit) << "the gift being checked is not listed";
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(giftsWaiting(test, player), limit) << "the others wait";
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 /// The reward gifts of that source in the save that the game holds, and in the one that the server stores.
 int rewardGiftsFrom(int source) {
     const auto& gifts = Player::player->m_PlayerSaveData->m_RewardGifts;
@@ -1163,6 +1398,42 @@ Earned referredTiersJustBeforeAKill(EarnedOnce& test) {
     return {.stored = double(storedRewardGiftsFrom(test, player, kGiftSourceReferred)),
             .shown = double(rewardGiftsFrom(kGiftSourceReferred)),
             .earned = double(earned)};
+}
+
+// The player enters the code of the player who brought them, and the upload that holds the referred tiers is held up;
+// meanwhile another device of the player's has entered the same code and counted the referral, so the server refuses
+// this one. The tier that the player opens meanwhile does not open before the server has stored its save: the tiers
+// are taken back whole, and their stargems are not the player's.
+Earned referredTierOpenedBeforeItsReferralIsStored(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t referrer = test.addPlayer("Referrer");
+    const std::string code = test.callAs(referrer, "fetchReferralCode")[1]["referralCode"].asText();
+    test.startAgain();
+    Player::player->setLevel(2 * kFirstReferringTier);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    const int stargems = EarnedOnce::stargems();
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "confirmReferral");
+    EXPECT_EQ(enterTheCode(code), referrer);
+    test.callAs(player, "addReferral", {code});
+    EarnedOnce::dismissDialogs();
+    const auto dialog = refCast<FriendsDialog>(HudCreationManager::friendsDialog());
+    EarnedOnce::runFor(500);
+    EXPECT_TRUE(dialog);
+    int tiers = 0;
+    for (const auto& gift : Player::player->m_PlayerSaveData->m_RewardGifts.values()) {
+        if (!dialog || gift->getGiftSource() != kGiftSourceReferred) continue;
+        ++tiers;
+        dialog->list().claimRewardGift(gift->getUniqueId());
+    }
+    EXPECT_GT(tiers, 0) << "the tiers were there to open";
+    EarnedOnce::waitForTheForcedReload(player);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(rewardGiftsFrom(kGiftSourceReferred), 0) << "the tiers were counted on the other device";
+    return stargemsEarned(test, player, stargems);
 }
 
 /// A raid has been started on the player of this device, and lasts past the hold; a staff gift of lunar waits. The
@@ -1332,6 +1603,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
                     Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
                     Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
+                    Row{"OwnLunarFoundBeforeAGiftIsTakenBack", &ownLunarFoundBeforeAGiftIsTakenBack},
+                    Row{"ASecondGiftOfTheSameUploadKept", &secondGiftOfTheSameUploadKept},
+                    Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
+                    Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
+                    Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
+                    Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},
+                    Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
+                    Row{"AReferredTierOpenedBeforeItsReferralIsStored", &referredTierOpenedBeforeItsReferralIsStored},
                     Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
                     Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
                     Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},

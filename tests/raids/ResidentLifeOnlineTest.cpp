@@ -5,8 +5,10 @@
 
 #include "game/battle/BattleRecordData.h"
 #include "managers/raids/PvpManager.h"
+#include "platform/core/Clock.h"
 #include "platform/io/HttpTransport.h"
 #include "server/alliances/Alliances.h"
+#include "server/residents/PartyPower.h"
 #include "server/residents/Residents.h"
 #include "support/game/CallCounter.h"
 #include "support/game/OnlineTest.h"
@@ -40,6 +42,24 @@ protected:
             context.players.moveDevice(device, keeper);
         });
         return keeper;
+    }
+
+    /// The player's party becomes these beasts, by species and level, slot by slot; a species of 0 leaves the slot
+    /// empty.
+    void giveParty(std::int64_t playerId, const std::vector<std::pair<int, int>>& beasts) {
+        onServer([&](server::Context& context) {
+            ValueList party;
+            for (std::size_t slot = 0; slot < beasts.size(); ++slot) {
+                const auto [species, level] = beasts[slot];
+                party.emplace_back(species ? static_cast<int>(slot) : -1);
+                if (!species) continue;
+                context.saves.store(
+                    playerId,
+                    {.path = fmt::format("{}/pets/r{}", playerId, slot),
+                     .data = ValueMap{{"index", static_cast<int>(slot)}, {"tagId", species}, {"level", level}}});
+            }
+            context.saves.setFields(playerId, "", {{"party", party}});
+        });
     }
 
     /// The player's game was last heard from that long ago, and now logs in.
@@ -158,6 +178,57 @@ TEST_F(ResidentLife, APlayerBackAfterATimeAwayFindsThatOneOfThemRaidedTheHomewor
     ASSERT_EQ(raidsOn(keeper).size(), 2U);
     EXPECT_NE(raidsOn(keeper)[1]["attacker_id"].asInt64(), raider);
     EXPECT_TRUE(isResident(raidsOn(keeper)[1]["attacker_id"].asInt64()));
+}
+
+// A common emberkit (attack 115, defense 87, speed 20) and an uncommon cindermoth (110, 104, 25): at level 25 a beast
+// has its whole attack and defense, at level 5 three fifths; health is 60 for a common beast and 72 for an uncommon.
+// Power is 0.0001 x attack x 30 / (80 / speed) x defense x health, cut to a whole number; a party's is the sum times
+// the number of beasts.
+constexpr int kEmberkit = 21;
+constexpr int kCindermoth = 1011;
+
+TEST_F(ResidentLife, ThePowerOfAPartyIsThatWhichTheGameShows) {
+    const std::int64_t keeper = addKeeper();
+    const struct {
+        std::vector<std::pair<int, int>> party;
+        double power;
+    } cases[] = {
+        {{{kEmberkit, 5}}, 162},     // 0.0001 x 69 x 7.5 x 52.2 x 60 = 162.08
+        {{{kEmberkit, 25}}, 450},    // 0.0001 x 115 x 7.5 x 87 x 60 = 450.2
+        {{{kCindermoth, 25}}, 772},  // 0.0001 x 110 x 9.375 x 104 x 72 = 772.2
+        {{{kEmberkit, 25}, {0, 0}, {kEmberkit, 5}}, (450 + 162) * 2},
+        {{{kEmberkit, 25}, {9999999, 25}}, (450 + 0) * 2},  // a species that the game data lacks counts nothing
+    };
+    for (const auto& c : cases) {
+        giveParty(keeper, c.party);
+        double power = 0;
+        onServer([&](server::Context& context) { power = server::partyPower(context, keeper); });
+        EXPECT_EQ(power, c.power) << c.party.size() << " slots";
+    }
+}
+
+TEST_F(ResidentLife, TheirRaidsGoByThePowerOfTheTwoPartiesNotByTheMedals) {
+    // The odds follow what raids fought with the game's rules give a raider on automatic.
+    const struct {
+        double raider, defender, chance;
+    } odds[] = {{100, 100, 0.41}, {150, 100, 0.79}, {200, 100, 0.93}, {100, 200, 0.037}, {0, 100, 0}, {100, 0, 1}};
+    for (const auto& c : odds)
+        EXPECT_NEAR(server::raidWinChanceByPower(c.raider, c.defender), c.chance, 0.005)
+            << c.raider << " " << c.defender;
+
+    // The residents nearest in medals field three beasts at levels 4 and 5; a keeper of six uncommon beasts at the top
+    // level holds every raid of theirs, though the medals alone gave them even odds.
+    const std::int64_t keeper = addKeeper();
+    giveParty(keeper, std::vector<std::pair<int, int>>(6, {kCindermoth, 25}));
+    constexpr int kRaids = 8;
+    for (int each = 0; each < kRaids; ++each) {
+        comeBackAfter(keeper, kHourAgo);
+        // An hour and a few seconds later each time, so that each raid draws anew.
+        Clock::advance((kHourAgo + each) * 1000);
+    }
+    ASSERT_EQ(raidsOn(keeper).size(), static_cast<std::size_t>(kRaids));
+    for (const Value& raid : raidsOn(keeper).list()) EXPECT_EQ(raid["star_rating"].asUint(), 0U);
+    EXPECT_EQ(root(keeper)["currency"].asNumber(), kLunar);
 }
 
 TEST_F(ResidentLife, WhatTheyTakeInTheirRaidsCountsAsTheirLunarTakenOnTheBoards) {

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "RawConnection.h"
 #include "platform/codec/Form.h"
 #include "platform/codec/Json.h"
 #include "server/GameServer.h"
@@ -36,6 +37,8 @@ constexpr auto kAnswerBound = 2s;
 constexpr auto kLargestAnswerBound = 30s;
 constexpr auto kRequestTimeLimit = 4s;
 constexpr auto kTrickleInterval = 3s;
+/// The address of a client that takes all that it can, beside the players, who come from 127.0.0.1.
+constexpr char kGreedy[] = "127.0.0.2";
 
 std::string logInForm(const std::string& device) {
     return encodeForm(
@@ -43,90 +46,15 @@ std::string logInForm(const std::string& device) {
 }
 
 /// Whether a log-in by a client of its own was answered, within `kAnswerBound` or not at all.
-bool logsIn(int port, const std::string& device) {
+bool logsIn(int port, const std::string& device, const std::string& from = "127.0.0.1") {
     httplib::Client client("127.0.0.1", port);
+    client.set_interface(from);
     client.set_connection_timeout(kAnswerBound);
     client.set_read_timeout(kAnswerBound);
     client.set_write_timeout(kAnswerBound);
     const auto result = client.Post(fmt::format("/{}", protocol::kPlayerInfoPath), logInForm(device),
                                     "application/x-www-form-urlencoded");
     return result && result->status == Backend::kOk && json::parse(result->body)["success"].asBool();
-}
-
-/// A socket that sends what it is told, byte for byte, and notices when the server closes it.
-class RawConnection {
-public:
-    explicit RawConnection(int port) : m_Socket(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            throw std::runtime_error("cannot connect");
-        }
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-    ~RawConnection() { close(m_Socket); }
-
-    void send(std::string_view bytes) const { ::send(m_Socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-
-    /// Whether the server has ended the connection, after waiting for it up to `wait`.
-    bool isClosed(std::chrono::milliseconds wait = 0ms) const {
-        pollfd watched{.fd = m_Socket, .events = POLLIN, .revents = 0};
-        if (poll(&watched, 1, static_cast<int>(wait.count())) <= 0) return false;
-        char byte = 0;
-        return recv(m_Socket, &byte, 1, MSG_DONTWAIT | MSG_PEEK) <= 0;
-    }
-
-    /// Whether the server has answered or closed the connection within `wait`.
-    bool isAnswered(std::chrono::milliseconds wait) const {
-        pollfd watched{.fd = m_Socket, .events = POLLIN, .revents = 0};
-        return poll(&watched, 1, static_cast<int>(wait.count())) > 0;
-    }
-
-    struct Received {
-        std::string bytes;
-        bool isClosed = false;
-    };
-
-    /// What comes until the server closes the connection or, once something came, until nothing more does for a
-    /// moment; nothing when nothing came within `bound`.
-    Received receive(std::chrono::milliseconds bound = kAnswerBound) const {
-        Received received;
-        const SteadyClock::time_point end = SteadyClock::now() + bound;
-        while (SteadyClock::now() < end) {
-            pollfd watched{.fd = m_Socket, .events = POLLIN, .revents = 0};
-            if (poll(&watched, 1, received.bytes.empty() ? 50 : 300) <= 0) {
-                if (received.bytes.empty()) continue;
-                break;
-            }
-            char chunk[4096];
-            const ssize_t size = recv(m_Socket, chunk, sizeof chunk, 0);
-            if (size <= 0) {
-                received.isClosed = true;
-                break;
-            }
-            received.bytes.append(chunk, static_cast<std::size_t>(size));
-        }
-        return received;
-    }
-
-    const SteadyClock::time_point opened = SteadyClock::now();
-
-private:
-    int m_Socket;
-};
-
-/// The status lines of the replies in what came, such as "HTTP/1.1 404".
-std::vector<std::string> statusLinesOf(const std::string& bytes) {
-    static const std::regex statusLine("HTTP/1\\.[01] [0-9]{3}");
-    std::vector<std::string> found;
-    for (auto match = std::sregex_iterator(bytes.begin(), bytes.end(), statusLine); match != std::sregex_iterator();
-         ++match) {
-        found.push_back(match->str());
-    }
-    return found;
 }
 
 /// Clients that hold connections open without ever finishing a request: some send a header line every few seconds,
@@ -232,6 +160,9 @@ std::string announcing(std::size_t bodySize) {
     return fmt::format("POST /php/transactions.php HTTP/1.1\r\nContent-Length: {}\r\n\r\n", bodySize);
 }
 
+/// The head of a request whose body is to come in chunks, of a length that nobody knows yet.
+constexpr char kAnnouncingChunks[] = "POST /php/transactions.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+
 /// The number that the process's next file will have: the lowest that none of its open files has.
 int nextFileNumber(pid_t pid) {
     std::set<int> taken;
@@ -295,7 +226,9 @@ TEST_F(Connections, OthersAreAnsweredWhileSlowAndIdleConnectionsAndAFloodAreOpen
 TEST_F(Connections, ConnectionsBeyondTheBoundWaitUntilOthersClose) {
     start({.maxConnections = 4});
     std::vector<std::unique_ptr<RawConnection>> held;
-    for (int index = 0; index < 4; ++index) held.push_back(std::make_unique<RawConnection>(port()));
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        held.push_back(std::make_unique<RawConnection>(port(), from));
+    }
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(logsIn(port(), "device-1")) << "a fifth connection was served";
 
@@ -303,23 +236,28 @@ TEST_F(Connections, ConnectionsBeyondTheBoundWaitUntilOthersClose) {
     EXPECT_TRUE(logsIn(port(), "device-1"));
 }
 
-// The bodies of the requests being read and answered at once may take 256 MiB together. Clients that announce the
-// largest bodies and never send them fill it; a body beyond is refused at once, a smaller one that fits is answered,
-// and once a large body has ended, a large one is taken again.
+// The bodies of the requests being read and answered at once may take 256 MiB together, counted as their bytes come.
+// Clients that send all but the last byte of the largest bodies fill it; a body that grows beyond is refused, a smaller
+// one that fits is answered, and once a large body has ended, a large one is taken again. Here one address may take it
+// all, as behind a proxy.
 TEST_F(Connections, BodiesBeyondTheirSharedBudgetAreRefusedWhileOthersAreAnsweredUntilTheBudgetComesBack) {
-    start({});
+    start({.addressShare = 100});
     constexpr std::size_t kLargest = GameServer::kMaxBodySize;
-    constexpr std::size_t kBudget = std::size_t{256} << 20;
+    constexpr std::size_t kBudget = GameServer::kBodyBudget;
     constexpr std::size_t kRoomLeft = 64 << 10;
     std::vector<std::unique_ptr<RawConnection>> large;
     for (std::size_t held = 0; held < kBudget - kRoomLeft; held += kLargest) {
+        const std::size_t size = std::min(kLargest, kBudget - kRoomLeft - held);
         large.push_back(std::make_unique<RawConnection>(port()));
-        large.back()->send(announcing(std::min(kLargest, kBudget - kRoomLeft - held)));
+        large.back()->send(announcing(size) + std::string(size - 1, 'a'));
     }
-    std::this_thread::sleep_for(300ms);
+    for (const auto& connection : large) {
+        EXPECT_TRUE(connection->isTaken(kLargestAnswerBound));
+        EXPECT_FALSE(connection->isAnswered(0ms));
+    }
 
     const RawConnection beyond(port());
-    beyond.send(announcing(kRoomLeft + 1));
+    beyond.send(announcing(4 * kRoomLeft) + std::string(4 * kRoomLeft, 'a'));
     const RawConnection::Received refused = beyond.receive();
     EXPECT_EQ(statusLinesOf(refused.bytes), std::vector<std::string>{"HTTP/1.1 503"});
     EXPECT_TRUE(refused.isClosed);
@@ -328,28 +266,93 @@ TEST_F(Connections, BodiesBeyondTheirSharedBudgetAreRefusedWhileOthersAreAnswere
     page.send("GET /assets/none HTTP/1.1\r\n\r\n");
     EXPECT_EQ(statusLinesOf(page.receive().bytes), std::vector<std::string>{"HTTP/1.1 404"}) << "a request without one";
 
-    // One large body comes whole and is answered; another gives up half-way. Each hands its share back.
-    large[0]->send(std::string(kLargest, 'a'));
+    // One large body comes whole and is answered; another gives up before its end. Each hands its share back.
+    large[0]->send("a");
     EXPECT_EQ(statusLinesOf(large[0]->receive(kLargestAnswerBound).bytes), std::vector<std::string>{"HTTP/1.1 400"});
-    large[1]->send(std::string(kLargest / 2, 'a'));
     large.erase(large.begin() + 1);
     // The shares come back as the server notices that the bodies ended, which a busy machine delays: two large bodies
-    // are announced again until neither is refused.
-    std::vector<std::unique_ptr<RawConnection>> taken;
-    for (const auto deadline = SteadyClock::now() + kLargestAnswerBound; taken.size() < 2;) {
-        taken.clear();
+    // are sent again until neither is refused.
+    for (const auto deadline = SteadyClock::now() + kLargestAnswerBound;;) {
+        std::vector<std::unique_ptr<RawConnection>> taken;
         for (int body = 0; body < 2; ++body) {
             taken.push_back(std::make_unique<RawConnection>(port()));
-            taken.back()->send(announcing(kLargest));
+            taken.back()->send(announcing(kLargest) + std::string(kLargest - 1, 'a'));
         }
-        if (std::ranges::none_of(taken, [](const auto& connection) { return connection->isAnswered(500ms); })) break;
-        taken.clear();
+        if (std::ranges::none_of(taken, [](const auto& connection) { return connection->isAnswered(500ms); })) {
+            for (const auto& connection : taken) {
+                connection->send("a");
+                EXPECT_EQ(statusLinesOf(connection->receive(kLargestAnswerBound).bytes),
+                          std::vector<std::string>{"HTTP/1.1 400"});
+            }
+            break;
+        }
         ASSERT_LT(SteadyClock::now(), deadline) << "two large bodies are never taken again";
     }
-    for (const auto& connection : taken) {
-        connection->send(std::string(kLargest, 'a'));
-        EXPECT_EQ(statusLinesOf(connection->receive(kLargestAnswerBound).bytes),
-                  std::vector<std::string>{"HTTP/1.1 400"});
+}
+
+// Clients that announce the largest bodies, by their length or in chunks, and send nothing hold nothing of the budget
+// for bodies: everybody else is answered beside them, however many they are, and each is closed at its deadline. What
+// the clients of one address do send counts against their share, beyond which their bodies are refused.
+TEST_F(Connections, BodiesAnnouncedButNeverSentHoldNothingAndOneAddressTakesNoMoreThanItsShareOfTheBudget) {
+    start({.requestTimeLimit = kRequestTimeLimit});
+    constexpr std::size_t kLargest = GameServer::kMaxBodySize;
+    std::vector<std::unique_ptr<RawConnection>> announced;
+    for (int index = 0; index < 32; ++index) {
+        announced.push_back(std::make_unique<RawConnection>(port(), kGreedy));
+        announced.back()->send(index % 2 == 0 ? announcing(kLargest) : std::string(kAnnouncingChunks));
+    }
+    std::this_thread::sleep_for(300ms);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        EXPECT_TRUE(logsIn(port(), fmt::format("player-{}", attempt))) << "log-in " << attempt;
+    }
+
+    // A tenth of the budget is less than two of the largest bodies.
+    const RawConnection first(port(), kGreedy);
+    first.send(announcing(kLargest) + std::string(kLargest - 1, 'a'));
+    ASSERT_TRUE(first.isTaken(kLargestAnswerBound));
+    const RawConnection second(port(), kGreedy);
+    second.send(announcing(kLargest) + std::string(kLargest - 1, 'a'));
+    EXPECT_EQ(statusLinesOf(second.receive(kLargestAnswerBound).bytes), std::vector<std::string>{"HTTP/1.1 503"});
+    EXPECT_FALSE(first.isAnswered(0ms));
+    EXPECT_TRUE(logsIn(port(), "player-beside"));
+
+    for (const auto& connection : announced) {
+        const auto closedAt = connection->opened + kRequestTimeLimit + 1500ms;
+        EXPECT_TRUE(connection->isClosed(std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::max(closedAt - SteadyClock::now(), SteadyClock::duration::zero()))));
+    }
+}
+
+// The clients of one address hold no more than a tenth of the connections that the server takes: each one beyond is
+// told so and closed at once, and the server goes on taking the connections of others. Once one of the address's own
+// closes, the address may open another.
+TEST_F(Connections, OneAddressHoldsNoMoreThanItsShareOfTheConnectionsAndOthersAreAnswered) {
+    start({.maxConnections = 40});
+    std::vector<std::unique_ptr<RawConnection>> greedy;
+    for (int index = 0; index < 40; ++index) greedy.push_back(std::make_unique<RawConnection>(port(), kGreedy));
+    std::this_thread::sleep_for(300ms);
+    int refused = 0;
+    for (const auto& connection : greedy) {
+        if (!connection->isAnswered(0ms)) continue;
+        const RawConnection::Received received = connection->receive();
+        EXPECT_THAT(received.bytes, testing::StartsWith("HTTP/1.1 503"));
+        EXPECT_THAT(received.bytes, testing::EndsWith("too many connections from one address"));
+        refused += received.isClosed ? 1 : 0;
+    }
+    EXPECT_EQ(refused, 36);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_TRUE(logsIn(port(), fmt::format("player-{}", attempt))) << "log-in " << attempt;
+    }
+
+    // The refused ones have ended, and one of the four that the server holds closes.
+    std::erase_if(greedy, [](const auto& connection) { return connection->isAnswered(0ms); });
+    ASSERT_EQ(greedy.size(), 4U);
+    greedy.pop_back();
+    for (const auto deadline = SteadyClock::now() + kAnswerBound;;) {
+        const RawConnection again(port(), kGreedy);
+        again.send(logInRequest("greedy"));
+        if (statusLinesOf(again.receive().bytes) == std::vector<std::string>{"HTTP/1.1 200"}) break;
+        ASSERT_LT(SteadyClock::now(), deadline) << "the address never gets a connection again";
     }
 }
 

@@ -366,9 +366,17 @@ TEST_F(Server, RowsReportedAsBadStayAndReportsAreCutToTheirLimit) {
 TEST_F(Server, ASaveOfOneMegabytePassesAndABodyOverTheLimitDoesNot) {
     const Login login = logIn("device-1");
     const std::string root = std::to_string(login.playerId);
-    const std::string big(std::size_t{1} << 20, 'x');
-    EXPECT_TRUE(batch(login, listOf(save(listOf(update(root, ValueMap{{"name", big}})))))[0].asBool());
-    EXPECT_EQ(load(login).at(root)["name"].asText().size(), big.size());
+    // In rows of a fifth of a megabyte, each within what a row may hold, and each of other letters, so that the
+    // upload's body holds them all.
+    ValueList rows;
+    for (char letter = 'a'; letter < 'f'; ++letter) {
+        rows.push_back(
+            update(fmt::format("{}/bulk/{}", root, letter), ValueMap{{"name", std::string(200'000, letter)}}));
+    }
+    EXPECT_TRUE(batch(login, listOf(save(std::move(rows))))[0].asBool());
+    const auto stored = load(login);
+    ASSERT_EQ(stored.size(), 5U);
+    EXPECT_EQ(stored.at(root + "/bulk/c")["name"].asText(), std::string(200'000, 'c'));
 
     const auto huge = post(kTransactionsPath, std::string(GameServer::kMaxBodySize + 1, 'a'));
     ASSERT_TRUE(huge);

@@ -93,6 +93,36 @@ Value VEZArrayObject::writeToObjectInternal() {
     return m_Data;
 }
 
+Value VEZArrayObject::figures() {
+    if (m_Fixed || holdsRecords()) return Value();
+    return m_Data;
+}
+
+void VEZArrayObject::takeBack(const Value& before, const Value& after, const ChangeBits& /*overtaken*/) {
+    if (m_Fixed || holdsRecords() || !before.isList() || !after.isList()) return;
+    // What the reward added, and what it took out, counted value by value.
+    ValueList added = after.list();
+    ValueList takenOut;
+    for (const Value& value : before.list()) {
+        const auto found = std::ranges::find_if(added, [&](const Value& held) { return looselyEqual(held, value); });
+        if (found != added.end()) {
+            added.erase(found);
+        } else {
+            takenOut.push_back(value);
+        }
+    }
+    VEZArray proxy = getProxyInterface();
+    for (const Value& value : added) {
+        // The latest of equal values is the reward's.
+        for (int index = length() - 1; index >= 0; --index) {
+            if (!looselyEqual(m_Data[index], value)) continue;
+            proxy.splice(index, 1);
+            break;
+        }
+    }
+    for (const Value& value : takenOut) proxy.pushValue(value);
+}
+
 void VEZArrayObject::checkIndex(int index) const {
     if (!hasIndex(index)) throw std::out_of_range(kInvalidIndex);
 }

@@ -49,6 +49,10 @@ public:
 
     void unregister() override;
     Value writeToObjectInternal() override;
+    /// A growing array of values: its values. Those of the other arrays are their owners' figures, or records.
+    Value figures() override;
+    /// A growing array of values loses the values that the reward added, and gets back those that it took out.
+    void takeBack(const Value& before, const Value& after, const ChangeBits& overtaken) override;
 
 private:
     void applyObject(const Value& object) override;

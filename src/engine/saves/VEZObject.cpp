@@ -1,6 +1,7 @@
 #include "engine/saves/VEZObject.h"
 
 #include "engine/saves/VEZArray.h"
+#include "engine/saves/VEZArrayObject.h"
 #include "engine/util/Utils.h"
 #include "managers/saves/SaveDataManager.h"
 #include "platform/core/Log.h"
@@ -293,6 +294,74 @@ bool VEZObject::mergeServerChange(const InlineField& field, const Value* stored)
 void VEZObject::noteSameChangeOnTheServer(const std::string& label, double amount) {
     const Value* known = m_StoredFields.find(label);
     m_StoredFields.set(label, (known && !known->isNull() ? known->asNumber() : 0) + amount);
+}
+
+// Rewards taken back
+
+Value VEZObject::figures() {
+    ValueMap values;
+    for (const InlineField& field : inlineFields()) {
+        values.set(field.label, std::visit([](const auto* storage) { return readField(storage); }, field.storage));
+    }
+    return values;
+}
+
+namespace {
+
+/// The value of a field once a reward's change from `before` to `after` is taken back from `now`; none when the
+/// field keeps what it holds. A number loses the reward's amount (limited by `merge`, when the field has one); a
+/// fixed array is taken back slot by slot; anything else returns to `before` only if nothing changed it since.
+std::optional<Value> takenBack(const Value& now, const Value& before, const Value& after,
+                               SaveDataManager::MergeFunction merge) {
+    if (sameStoredValue(&before, &after)) return std::nullopt;
+    const bool numbers = now.isNumber() && (before.isNumber() || before.isNull()) && after.isNumber();
+    if (numbers) {
+        const double amount = after.asNumber() - (before.isNull() ? 0 : before.asNumber());
+        return merge ? merge(now.asNumber(), -amount) : now.asNumber() - amount;
+    }
+    if (now.isList() && before.isList() && after.isList() && now.size() == before.size() &&
+        now.size() == after.size()) {
+        ValueList slots = now.list();
+        bool changed = false;
+        for (std::size_t index = 0; index < slots.size(); ++index) {
+            if (std::optional<Value> slot = takenBack(slots[index], before[index], after[index], nullptr)) {
+                slots[index] = std::move(*slot);
+                changed = true;
+            }
+        }
+        return changed ? std::optional<Value>(Value(std::move(slots))) : std::nullopt;
+    }
+    if (now == after) return before;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void VEZObject::takeBack(const Value& before, const Value& after, const ChangeBits& overtaken) {
+    if (!before.isMap() || !after.isMap()) return;
+    for (const InlineField& field : inlineFields()) {
+        if (overtaken.test(field.changeNumber)) continue;
+        const Value* was = before.map().find(field.label);
+        const Value* became = after.map().find(field.label);
+        if (!was || !became) continue;
+        const Value now = std::visit([](const auto* storage) { return readField(storage); }, field.storage);
+        const std::optional<Value> back =
+            takenBack(now, *was, *became, SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label));
+        if (!back) continue;
+        std::visit([&](auto* storage) { applyField(storage, *back); }, field.storage);
+        raiseFlags(field.changeNumber);
+        queueForUpload();
+    }
+}
+
+void VEZObject::takeBackCreation() {
+    if (m_Deleted) return;
+    if (const Ref<VEZObject> owner = m_Parent.lock()) {
+        if (auto* array = dynamic_cast<VEZArrayObject*>(owner.get()); array && array->holdsRecords()) {
+            if (const int index = array->indexOf(Value(*this)); index >= 0) array->getProxyInterface().splice(index, 1);
+        }
+    }
+    destroy();
 }
 
 void VEZObject::setVerboseLogging(bool verbose) {

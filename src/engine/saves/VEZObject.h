@@ -103,11 +103,6 @@ public:
     ChangeBits unwrittenChanges() const { return m_WritePendingBits; }
     /// What waits for an upload, or for its confirmation.
     ChangeBits changes() const { return m_ModifiedBits; }
-    /// Those changes are not to go up: the fields keep their values here, and the server keeps its own.
-    void dropChanges(const ChangeBits& changes) {
-        m_ModifiedBits &= ~changes;
-        m_WritePendingBits &= ~changes;
-    }
     /// The upload was confirmed: only what changed after the write is still modified.
     void clearPendingBits();
     /// The answer to the upload of that number has come: what it wrote of this record is stored, unless it was refused,
@@ -126,6 +121,19 @@ public:
     /// The server has changed its own copy of a field by that amount as well, by the same rule as this game, which
     /// uploads the same figure: that part of this game's change is not its own (a defence that both sides credit).
     void noteSameChangeOnTheServer(const std::string& label, double amount);
+
+    // Rewards taken back
+
+    /// What a reward can change of this record, to tell later what it changed: the fields that travel in the
+    /// record's own entry, by label.
+    virtual Value figures();
+    /// A reward that changed this record from the figures `before` to `after` is taken back by its amounts: a number
+    /// loses what the reward added to it and keeps what anything else changed since; another field returns to what
+    /// it held before, if it still holds what the reward left. The fields whose change numbers are in `overtaken`
+    /// keep the server's value, which stands. What is taken back goes up with the next upload.
+    virtual void takeBack(const Value& before, const Value& after, const ChangeBits& overtaken);
+    /// A reward that made this record is taken back: it leaves its array and its stored copy is deleted.
+    void takeBackCreation();
 
 protected:
     /// A field that travels in its record's own entry: a scalar or a fixed array.

@@ -76,6 +76,14 @@ struct Grant {
     std::int64_t playerId = 0;
     /// What the reward changed, record by record.
     std::vector<std::pair<Weak<VEZObject>, VEZObject::ChangeBits>> changes;
+    /// The same records' figures as the reward found them (none for a record that it made) and as it left them, so
+    /// that a reward that is not given can be taken back by its amounts, whatever else changed the records since.
+    struct Share {
+        Weak<VEZObject> record;
+        std::optional<Value> before;
+        Value after;
+    };
+    std::vector<Share> shares;
     /// The number of the latest upload that carries the call; 0 while it waits for the next one.
     int carriedBy = 0;
 
@@ -160,6 +168,23 @@ bool holdsFiguresOf(int upload, const Grant& grant) {
     });
 }
 
+/// Takes the reward back by its amounts: what it added leaves the figures, and whatever else changed them since (the
+/// player's own play, other rewards of the same upload) stays, to go up with the next upload. The fields that the
+/// server's values overtook keep those values. A reward of a tree that has been dropped is gone with that tree.
+void takeBack(const Grant& grant, const std::unordered_map<const VEZObject*, VEZObject::ChangeBits>& overtaken = {}) {
+    for (auto share = grant.shares.rbegin(); share != grant.shares.rend(); ++share) {
+        const Ref<VEZObject> record = share->record.lock();
+        if (!record || record->isUnregistered() || record->getIsDeleted()) continue;
+        if (!share->before) {
+            record->takeBackCreation();
+            continue;
+        }
+        const auto found = overtaken.find(record.get());
+        record->takeBack(*share->before, share->after,
+                         found == overtaken.end() ? VEZObject::ChangeBits() : found->second);
+    }
+}
+
 bool waitsForRecords(const Grant& grant) {
     return std::ranges::any_of(grant.changes, [](const auto& change) {
         const Ref<VEZObject> record = change.first.lock();
@@ -218,33 +243,29 @@ void dropRefusedGrant(const std::string& token) {
     const auto refused = std::ranges::find(s_Grants, token, &Grant::token);
     if (refused == s_Grants.end()) return;
     Debug::logError(fmt::format("the server did not give the reward of {}: it is taken back", refused->confirmation));
-    for (const auto& [record, changes] : refused->changes) {
-        const Ref<VEZObject> held = record.lock();
-        if (!held) continue;
-        held->dropChanges(changes);
-        if (!held->hasChanges() && !held->getIsDeleted()) s_DirtyObjects.remove(*held);
-    }
+    const Grant taken = std::move(*refused);
     s_Grants.erase(refused);
+    takeBack(taken);
     GameLoader::forceReload();
 }
 
 /// The reload that the server forced dropped these changes, the server having made its own: a reward that changed
-/// any of them is dropped whole, with its call. The calls of the others go up with the next upload. A field whose
-/// changes add up keeps the reward's change within its merged value, so no reward that changes only such fields (as
-/// lunar is, when a raid takes some) is dropped.
+/// any of them is dropped whole, with its call, and taken back by its amounts from its other fields, so that the
+/// player's own changes of those stay. The calls of the others go up with the next upload. A field whose changes add
+/// up keeps the reward's change within its merged value, so no reward that changes only such fields (as lunar is,
+/// when a raid takes some) is dropped.
 void keepIntactGrants(const std::unordered_map<const VEZObject*, VEZObject::ChangeBits>& overtaken) {
+    std::vector<Grant> dropped;
     std::erase_if(s_Grants, [&](Grant& grant) {
         grant.carriedBy = 0;
         const bool wasOvertaken = std::ranges::any_of(grant.changes, [&](const auto& change) {
             const auto found = overtaken.find(change.first.get());
             return found != overtaken.end() && (found->second & change.second).any();
         });
-        if (!wasOvertaken) return false;
-        for (const auto& [record, changes] : grant.changes) {
-            if (const Ref<VEZObject> held = record.lock()) held->dropChanges(changes);
-        }
-        return true;
+        if (wasOvertaken) dropped.push_back(std::move(grant));
+        return wasOvertaken;
     });
+    for (auto grant = dropped.rbegin(); grant != dropped.rend(); ++grant) takeBack(*grant, overtaken);
 }
 
 /// The record's entry, or nothing when its write throws; the error is reported.
@@ -506,13 +527,23 @@ int SaveDataManager::refusedUploads() {
 void SaveDataManager::grant(const std::function<void()>& apply, const std::string& confirmation, ValueList params) {
     // What changed before goes up on its own, so that what is left to write is the reward's alone.
     exec();
+    // The figures as the reward finds them, so that it can be taken back by its amounts should it not be given.
+    std::unordered_map<const VEZObject*, Value> before;
+    for (const Ref<VEZObject>& record : registeredRecords()) {
+        if (record->isReadWrite()) before.emplace(record.get(), record->figures());
+    }
     if (apply) apply();
     Grant granted{.confirmation = confirmation,
                   .params = std::move(params),
                   .token = Utils::createUid(),
                   .playerId = Globals::playerID};
     for (const Ref<VEZObject>& record : s_DirtyObjects.records()) {
-        if (record->isReadWrite()) granted.changes.emplace_back(record, record->unwrittenChanges());
+        if (!record->isReadWrite()) continue;
+        granted.changes.emplace_back(record, record->unwrittenChanges());
+        const auto found = before.find(record.get());
+        granted.shares.push_back({.record = record,
+                                  .before = found == before.end() ? std::nullopt : std::optional(found->second),
+                                  .after = record->figures()});
     }
     s_Grants.push_back(std::move(granted));
     exec();
@@ -522,6 +553,11 @@ bool SaveDataManager::awaitsConfirmation(const std::string& confirmation,
                                          const std::function<bool(const ValueList& params)>& matches) {
     return std::ranges::any_of(
         s_Grants, [&](const Grant& grant) { return grant.confirmation == confirmation && matches(grant.params); });
+}
+
+bool SaveDataManager::awaitsConfirmation(const VEZObject& record) {
+    return std::ranges::any_of(
+        s_Grants, [&](const Grant& grant) { return grant.playerId == Globals::playerID && grant.holds(record); });
 }
 
 void SaveDataManager::onIo2BadBlobs(const Value&) {

@@ -87,6 +87,8 @@ public:
     /// Whether a reward whose call has that name, and parameters that match, waits for the server to store it.
     static bool awaitsConfirmation(const std::string& confirmation,
                                    const std::function<bool(const ValueList& params)>& matches);
+    /// Whether a reward that changed that record waits for the server to store it, and so may still be taken back.
+    static bool awaitsConfirmation(const VEZObject& record);
 
     // Loading. The player's root record must exist by the time the reply arrives.
 

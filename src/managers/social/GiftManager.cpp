@@ -53,6 +53,24 @@ bool isBeingOpened(const GiftVO& gift, std::int64_t receiverId) {
         kConfirmGift, [&](const ValueList& params) { return Value(params) == Value(expected); });
 }
 
+/// The gifts whose check is on its way, each with the channel's count of purges when it was asked: a purge since then
+/// dropped the check, and its answer never comes.
+std::vector<std::pair<Value, int>> s_GiftsBeingChecked;
+
+bool isBeingChecked(const GiftVO& gift, std::int64_t receiverId) {
+    const Value gifted(confirmationOf(gift.m_TheGiver ? gift.m_TheGiver->m_Id : 0, receiverId, gift));
+    return std::ranges::any_of(s_GiftsBeingChecked, [&](const auto& checked) {
+        return checked.second == TransactionManager::s_PurgeAllCount && checked.first == gifted;
+    });
+}
+
+void checkAnswered(const Value& gifted) {
+    const auto found = std::ranges::find(s_GiftsBeingChecked, gifted, &std::pair<Value, int>::first);
+    if (found != s_GiftsBeingChecked.end()) s_GiftsBeingChecked.erase(found);
+    std::erase_if(s_GiftsBeingChecked,
+                  [](const auto& checked) { return checked.second != TransactionManager::s_PurgeAllCount; });
+}
+
 std::uint32_t s_LastGiftPollT = 0;
 bool s_Polling = false;
 
@@ -213,7 +231,11 @@ void GiftManager::getGiftsToClaim(Callback<void(const std::vector<Ref<GiftVO>>&)
                 return;
             }
             const std::int64_t receiverId = Player::player->playerID;
-            std::erase_if(gifts, [receiverId](const Ref<GiftVO>& gift) { return isBeingOpened(*gift, receiverId); });
+            // A gift that is being opened, or whose check is on its way, is not offered again, nor expired by the
+            // limits below: it is about to be the player's.
+            std::erase_if(gifts, [receiverId](const Ref<GiftVO>& gift) {
+                return isBeingOpened(*gift, receiverId) || isBeingChecked(*gift, receiverId);
+            });
             applyReceiveLimits(gifts, *Player::player);
             if (callback) callback(gifts);
         },
@@ -234,9 +256,12 @@ void GiftManager::giveThisGift(GiftVO& gift, Callback<void(const std::string& re
     const Ref<GiftVO> held = &gift;
     const std::int64_t giverId = gift.m_TheGiver ? gift.m_TheGiver->m_Id : 0;
     const std::int64_t receiverId = Player::player ? Player::player->playerID : 0;
+    const Value gifted(confirmationOf(giverId, receiverId, gift));
+    s_GiftsBeingChecked.emplace_back(gifted, TransactionManager::s_PurgeAllCount);
     TransactionManager::queue(
         "verifyGiftReceived",
-        [held, giverId, receiverId, callback = std::move(callback)](const Value& reply) {
+        [held, giverId, receiverId, gifted, callback = std::move(callback)](const Value& reply) {
+            checkAnswered(gifted);
             std::string result = reply[1].asText();
             // The same gift opened from another list first: the server answers both opens alike until the save that
             // holds the first is stored, and it is given once.

@@ -35,13 +35,13 @@ std::string pathOf(std::string_view target) {
     return path;
 }
 
-HttpRequest headOf(const http::request<http::string_body>& message) {
+HttpRequest headOf(const RequestMessage& message) {
     HttpRequest request{std::string(message.method_string()), pathOf(message.target()), {}, {}};
     for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
     return request;
 }
 
-bool expectsContinue(const http::request<http::string_body>& message) {
+bool expectsContinue(const RequestMessage& message) {
     return beast::iequals(message[http::field::expect], "100-continue");
 }
 
@@ -53,14 +53,16 @@ bool isMalformed(const ErrorCode& error) {
 
 }  // namespace
 
-Connection::Connection(tcp::socket socket, HttpListener& listener) : m_Listener(listener), m_Stream(std::move(socket)) {
+Connection::Connection(tcp::socket socket, std::string address, HttpListener& listener)
+    : m_Listener(listener), m_Address(std::move(address)), m_Stream(std::move(socket)) {
     ErrorCode ignored;
     m_Stream.socket().set_option(tcp::no_delay(true), ignored);
 }
 
 Connection::~Connection() {
     releaseBody();
-    m_Listener.forget(this);
+    releaseReply();
+    m_Listener.forget(this, m_Address);
 }
 
 void Connection::start() {
@@ -95,12 +97,8 @@ void Connection::onHead(ErrorCode error) {
     m_Version = message.version();
     m_KeepsOpen = message.keep_alive();
     if (!m_Listener.routes().isServed(m_Request)) return refuse(http::status::not_found, "not found");
-
-    // A body of unknown length may grow to the limit.
-    const std::size_t bodySize =
-        m_Parser->content_length().value_or(message.chunked() ? m_Listener.limits().maxBodySize : 0);
-    if (!m_Listener.reserveBody(bodySize)) return refuse(http::status::service_unavailable, "the server is busy");
-    m_ReservedBody = bodySize;
+    // The body's bytes are taken from the budget as they come, so that one announced but never sent holds nothing.
+    if (!reserveBody()) return refuse(http::status::service_unavailable, "the server is busy");
 
     if (!expectsContinue(message) || m_Parser->is_done()) return readBody();
     m_Continue = {http::status::continue_, m_Version};
@@ -112,18 +110,21 @@ void Connection::onHead(ErrorCode error) {
 
 void Connection::readBody() {
     if (m_Parser->is_done()) return answer();
-    http::async_read(m_Stream, m_Buffer, *m_Parser,
-                     [self = shared_from_this()](ErrorCode error, std::size_t) { self->onBody(error); });
+    http::async_read_some(m_Stream, m_Buffer, *m_Parser,
+                          [self = shared_from_this()](ErrorCode error, std::size_t) { self->onBody(error); });
 }
 
 void Connection::onBody(ErrorCode error) {
     if (error == http::error::body_limit) return refuse(http::status::payload_too_large, "the request is too large");
     if (isMalformed(error)) return refuse(http::status::bad_request, "malformed request");
     if (error) return close();
-    answer();
+    if (!reserveBody()) return refuse(http::status::service_unavailable, "the server is busy");
+    readBody();
 }
 
 void Connection::answer() {
+    // A client whose replies wait unread gets no more of them until it takes those.
+    if (m_Listener.holdsItsReplies(m_Address)) return refuse(http::status::service_unavailable, "the server is busy");
     if (m_IsStopping || !m_Listener.beginRequest()) return close();
     m_Request.body = std::move(m_Parser->get().body());
     m_Parser.reset();
@@ -144,11 +145,17 @@ void Connection::answer() {
 }
 
 void Connection::reply(HttpReply reply) {
+    const bool isHead = m_Request.method == "HEAD";
+    // What the reply holds until its client has taken it is counted against the budget for replies.
+    if (!isHead && !m_Listener.reserveReply(m_Address, reply.body.size())) {
+        return refuse(http::status::service_unavailable, "the server is busy");
+    }
+    m_ReservedReply = isHead ? 0 : reply.body.size();
     const bool keepsOpen = m_KeepsOpen && !m_IsStopping;
     m_Response = {static_cast<http::status>(reply.status), m_Version};
     m_Response.set(http::field::content_type, reply.contentType);
     m_Response.keep_alive(keepsOpen);
-    if (m_Request.method == "HEAD") {
+    if (isHead) {
         m_Response.content_length(reply.body.size());
     } else {
         m_Response.body() = std::move(reply.body);
@@ -163,6 +170,7 @@ void Connection::reply(HttpReply reply) {
 void Connection::onWritten(ErrorCode error, bool keepsOpen) {
     m_IsAnswering = false;
     m_Response = {};
+    releaseReply();
     m_Request = {};
     if (error || !keepsOpen || m_IsStopping) return close();
     // An idle connection keeps no more than it must.
@@ -202,10 +210,24 @@ void Connection::close() {
     m_Stream.close();
 }
 
+bool Connection::reserveBody() {
+    const std::size_t size = m_Parser->get().body().capacity();
+    if (size <= m_ReservedBody) return true;
+    if (!m_Listener.reserveBody(m_Address, size - m_ReservedBody)) return false;
+    m_ReservedBody = size;
+    return true;
+}
+
 void Connection::releaseBody() {
     if (m_ReservedBody == 0) return;
-    m_Listener.releaseBody(m_ReservedBody);
+    m_Listener.releaseBody(m_Address, m_ReservedBody);
     m_ReservedBody = 0;
+}
+
+void Connection::releaseReply() {
+    if (m_ReservedReply == 0) return;
+    m_Listener.releaseReply(m_Address, m_ReservedReply);
+    m_ReservedReply = 0;
 }
 
 }  // namespace driftkin::server

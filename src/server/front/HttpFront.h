@@ -38,9 +38,15 @@ struct HttpLimits {
     std::chrono::milliseconds requestTime{};
     /// Connections beyond these wait in the system's queue until others close.
     std::size_t maxConnections = 0;
-    /// The bodies of all the requests being read and answered at once; a request whose body would go beyond is
-    /// answered 503, and its client tries again later.
+    /// The bodies of all the requests being read and answered at once, counted as their bytes arrive; a request whose
+    /// body goes beyond is answered 503, and its client tries again later.
     std::size_t bodyBudget = 0;
+    /// The replies written at once that their clients have not taken yet. A reply beyond is answered 503 instead.
+    std::size_t replyBudget = 0;
+    /// The percentage of the connections, and of each budget, that the clients of one address may hold together, so
+    /// that one of them never keeps the others out. A connection beyond is refused at once with 503, and so are a body
+    /// and a reply beyond; a share is never smaller than one connection or the largest body.
+    std::size_t addressShare = 100;
 };
 
 /// What the front asks of the server behind it.

@@ -42,6 +42,26 @@ bool isOutOfResources(const ErrorCode& error) {
            error == asio::error::no_memory || error == boost::system::errc::too_many_files_open_in_system;
 }
 
+/// The address that a client's share is counted by: an IPv4 address that comes as IPv6 is its IPv4 self.
+std::string addressOf(const asio::ip::address& address) {
+    if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
+    }
+    return address.to_string();
+}
+
+/// Says so to a client whose address holds its share of the connections, and closes, without spending more on it.
+void refuseAtOnce(tcp::socket& socket) {
+    static constexpr std::string_view kRefusal =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 37\r\n"
+        "Connection: close\r\n\r\ntoo many connections from one address";
+    ErrorCode ignored;
+    socket.non_blocking(true, ignored);
+    socket.write_some(asio::buffer(kRefusal), ignored);
+    socket.shutdown(tcp::socket::shutdown_send, ignored);
+    socket.close(ignored);
+}
+
 }  // namespace
 
 std::string HttpRequest::header(std::string_view name) const {
@@ -62,6 +82,10 @@ int HttpFront::listen(const std::string& host, int port) {
 HttpListener::HttpListener(HttpLimits limits, HttpRoutes routes)
     : m_Limits(limits), m_Routes(std::move(routes)), m_Workers(kWorkers) {
     m_Limits.maxConnections = connectionsThatFit(m_Limits.maxConnections);
+    const auto shareOf = [&](std::size_t whole) { return whole / 100 * m_Limits.addressShare; };
+    m_ConnectionsPerAddress = std::max<std::size_t>(1, m_Limits.maxConnections * m_Limits.addressShare / 100);
+    m_BodyBytesPerAddress = std::max(m_Limits.maxBodySize, shareOf(m_Limits.bodyBudget));
+    m_ReplyBytesPerAddress = shareOf(m_Limits.replyBudget);
 }
 
 HttpListener::~HttpListener() {
@@ -105,32 +129,58 @@ void HttpListener::onAccepted(ErrorCode error, tcp::socket socket) {
         return;
     }
     bool hasRoom = true;
-    if (!error) {
-        const auto connection = std::make_shared<Connection>(std::move(socket), *this);
-        if (!admit(connection, hasRoom)) return;
-        connection->start();
-    }
     // Otherwise the connection already ended on the client's side, and the next one is taken.
+    if (!error && !admit(socket, hasRoom)) return;
     if (hasRoom) accept();
 }
 
-bool HttpListener::admit(const std::shared_ptr<Connection>& connection, bool& hasRoom) {
-    const std::scoped_lock hold(m_Lock);
-    if (m_IsStopping) return false;
-    m_Open.emplace(connection.get(), connection);
-    hasRoom = m_Open.size() < m_Limits.maxConnections;
-    m_IsFull = !hasRoom;
+bool HttpListener::admit(tcp::socket& socket, bool& hasRoom) {
+    ErrorCode gone;
+    const tcp::endpoint peer = socket.remote_endpoint(gone);
+    if (gone) return true;
+    const std::string address = addressOf(peer.address());
+    std::shared_ptr<Connection> connection;
+    {
+        const std::scoped_lock hold(m_Lock);
+        if (m_IsStopping) return false;
+        Holding& holding = m_ByAddress[address];
+        if (holding.connections < m_ConnectionsPerAddress) {
+            ++holding.connections;
+            connection = std::make_shared<Connection>(std::move(socket), address, *this);
+            m_Open.emplace(connection.get(), connection);
+        } else {
+            tidy(address);
+        }
+        hasRoom = m_Open.size() < m_Limits.maxConnections;
+        m_IsFull = !hasRoom;
+    }
+    if (connection) {
+        connection->start();
+    } else {
+        refuseAtOnce(socket);
+    }
     return true;
 }
 
-void HttpListener::forget(Connection* connection) {
+void HttpListener::forget(Connection* connection, const std::string& address) {
     const std::scoped_lock hold(m_Lock);
     m_Open.erase(connection);
+    if (const auto found = m_ByAddress.find(address); found != m_ByAddress.end()) {
+        --found->second.connections;
+        tidy(address);
+    }
     m_Changed.notify_all();
     if (m_IsFull && !m_IsStopping && m_Open.size() < m_Limits.maxConnections) {
         m_IsFull = false;
         asio::post(m_AcceptStrand, [this] { accept(); });
     }
+}
+
+void HttpListener::tidy(const std::string& address) {
+    const auto found = m_ByAddress.find(address);
+    if (found == m_ByAddress.end()) return;
+    const Holding& holding = found->second;
+    if (holding.connections == 0 && holding.bodyBytes == 0 && holding.replyBytes == 0) m_ByAddress.erase(found);
 }
 
 bool HttpListener::beginRequest() {
@@ -146,16 +196,49 @@ void HttpListener::endRequest() {
     m_Changed.notify_all();
 }
 
-bool HttpListener::reserveBody(std::size_t size) {
+bool HttpListener::reserveBody(const std::string& address, std::size_t size) {
     const std::scoped_lock hold(m_Lock);
-    if (m_BodyBytes + size > m_Limits.bodyBudget) return false;
+    Holding& holding = m_ByAddress[address];
+    if (m_BodyBytes + size > m_Limits.bodyBudget || holding.bodyBytes + size > m_BodyBytesPerAddress) {
+        tidy(address);
+        return false;
+    }
     m_BodyBytes += size;
+    holding.bodyBytes += size;
     return true;
 }
 
-void HttpListener::releaseBody(std::size_t size) {
+void HttpListener::releaseBody(const std::string& address, std::size_t size) {
     const std::scoped_lock hold(m_Lock);
     m_BodyBytes -= size;
+    m_ByAddress[address].bodyBytes -= size;
+    tidy(address);
+}
+
+bool HttpListener::reserveReply(const std::string& address, std::size_t size) {
+    const std::scoped_lock hold(m_Lock);
+    Holding& holding = m_ByAddress[address];
+    if (m_ReplyBytes + size > m_Limits.replyBudget || holding.replyBytes + size > m_ReplyBytesPerAddress) {
+        tidy(address);
+        return false;
+    }
+    m_ReplyBytes += size;
+    holding.replyBytes += size;
+    return true;
+}
+
+void HttpListener::releaseReply(const std::string& address, std::size_t size) {
+    const std::scoped_lock hold(m_Lock);
+    m_ReplyBytes -= size;
+    m_ByAddress[address].replyBytes -= size;
+    tidy(address);
+}
+
+bool HttpListener::holdsItsReplies(const std::string& address) {
+    const std::scoped_lock hold(m_Lock);
+    const auto found = m_ByAddress.find(address);
+    return m_ReplyBytes >= m_Limits.replyBudget ||
+           (found != m_ByAddress.end() && found->second.replyBytes >= m_ReplyBytesPerAddress);
 }
 
 void HttpListener::stop() {

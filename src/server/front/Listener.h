@@ -24,6 +24,56 @@ using ErrorCode = boost::system::error_code;
 
 class Connection;
 
+/// A body that takes memory as its bytes arrive, rather than all that its request announces as soon as the headers
+/// have come.
+struct GrowingBody {
+    using value_type = std::string;
+
+    static std::uint64_t size(const value_type& body) { return body.size(); }
+
+    class reader {
+    public:
+        template <bool isRequest, class Fields>
+        reader(http::header<isRequest, Fields>&, value_type& body) : m_Body(body) {}
+
+        void init(const boost::optional<std::uint64_t>& length, ErrorCode& error) {
+            m_Announced = length.value_or(0);
+            error = {};
+        }
+
+        template <class Buffers>
+        std::size_t put(const Buffers& buffers, ErrorCode& error) {
+            const std::size_t size = asio::buffer_size(buffers);
+            const std::size_t at = m_Body.size();
+            // Grows by doubling, but never beyond the length that the request announced. A string that grows to less
+            // than twice its room takes twice all the same, so the last step moves the bytes to a string of the
+            // announced size instead.
+            if (at + size > m_Body.capacity()) {
+                const std::size_t doubled = std::max<std::size_t>(2 * m_Body.capacity(), at + size);
+                if (m_Announced >= at + size && doubled > m_Announced) {
+                    std::string exact;
+                    exact.reserve(m_Announced);
+                    exact.append(m_Body);
+                    m_Body.swap(exact);
+                } else {
+                    m_Body.reserve(doubled);
+                }
+            }
+            m_Body.resize(at + size);
+            error = {};
+            return asio::buffer_copy(asio::buffer(m_Body.data() + at, size), buffers);
+        }
+
+        void finish(ErrorCode& error) { error = {}; }
+
+    private:
+        value_type& m_Body;
+        std::uint64_t m_Announced = 0;
+    };
+};
+
+using RequestMessage = http::request<GrowingBody>;
+
 /// Accepts connections up to the bound, and keeps what they share: the workers, the budget for bodies and the count of
 /// requests under way, which an orderly stop waits for.
 class HttpListener {
@@ -43,19 +93,35 @@ public:
     /// False once the front stops: the request is then not taken.
     bool beginRequest();
     void endRequest();
-    /// Takes bytes from the budget for a body; false when too few are left.
-    bool reserveBody(std::size_t size);
-    void releaseBody(std::size_t size);
+    /// Takes bytes from the budget for bodies, on the address's share; false when too few are left.
+    bool reserveBody(const std::string& address, std::size_t size);
+    void releaseBody(const std::string& address, std::size_t size);
+    /// Takes bytes from the budget for replies, on the address's share; false when too few are left.
+    bool reserveReply(const std::string& address, std::size_t size);
+    void releaseReply(const std::string& address, std::size_t size);
+    /// Whether the replies that the address's clients have not taken fill its share, so that another request of theirs
+    /// is not worth answering.
+    bool holdsItsReplies(const std::string& address);
     /// Called as a connection is destroyed.
-    void forget(Connection* connection);
+    void forget(Connection* connection, const std::string& address);
 
 private:
     void bind(const std::string& host, int port);
     void accept();
     void onAccepted(ErrorCode error, tcp::socket socket);
-    /// Registers the connection unless the front stops; gives whether there is room for more.
-    bool admit(const std::shared_ptr<Connection>& connection, bool& hasRoom);
+    /// Registers the connection unless the front stops or its address holds its share; gives whether there is room
+    /// for more.
+    bool admit(tcp::socket& socket, bool& hasRoom);
     void stop();
+
+    /// What the clients of one address hold.
+    struct Holding {
+        std::size_t connections = 0;
+        std::size_t bodyBytes = 0;
+        std::size_t replyBytes = 0;
+    };
+    /// Forgets an address that holds nothing any more. Takes the lock held.
+    void tidy(const std::string& address);
 
     HttpLimits m_Limits;
     HttpRoutes m_Routes;
@@ -66,6 +132,11 @@ private:
     std::unordered_map<Connection*, std::weak_ptr<Connection>> m_Open;
     std::size_t m_RequestsUnderWay = 0;
     std::size_t m_BodyBytes = 0;
+    std::size_t m_ReplyBytes = 0;
+    std::unordered_map<std::string, Holding> m_ByAddress;
+    std::size_t m_ConnectionsPerAddress = 0;
+    std::size_t m_BodyBytesPerAddress = 0;
+    std::size_t m_ReplyBytesPerAddress = 0;
     bool m_IsStopping = false;
     /// Set while the bound holds accepting back.
     bool m_IsFull = false;
@@ -83,7 +154,7 @@ private:
 /// reply before it reads the next request.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, HttpListener& listener);
+    Connection(tcp::socket socket, std::string address, HttpListener& listener);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();
@@ -106,16 +177,22 @@ private:
     /// before the client has read it.
     void drain();
     void close();
+    /// Takes what the body has grown to from the budget; false when it does not fit.
+    bool reserveBody();
     void releaseBody();
+    void releaseReply();
 
     HttpListener& m_Listener;
+    /// The client's address, which its share of the server is counted by.
+    const std::string m_Address;
     beast::tcp_stream m_Stream;
     beast::flat_buffer m_Buffer;
-    std::optional<http::request_parser<http::string_body>> m_Parser;
+    std::optional<http::request_parser<GrowingBody>> m_Parser;
     HttpRequest m_Request;
     unsigned m_Version = 11;
     bool m_KeepsOpen = false;
     std::size_t m_ReservedBody = 0;
+    std::size_t m_ReservedReply = 0;
     http::response<http::empty_body> m_Continue;
     http::response<http::string_body> m_Response;
     /// From the hand-over of a whole request until its reply is written.

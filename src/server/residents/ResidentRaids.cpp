@@ -7,8 +7,8 @@
 #include "platform/core/Log.h"
 #include "server/raids/LunarAtStake.h"
 #include "server/raids/Raids.h"
+#include "server/residents/PartyPower.h"
 #include "server/residents/Residents.h"
-#include "wire/Medals.h"
 #include "wire/SeededDraw.h"
 
 namespace driftkin::server {
@@ -33,12 +33,14 @@ int medalsOf(Context& context, std::int64_t playerId) {
     return context.saves.record(playerId)["medals"].asInt();
 }
 
-/// Whether the raider wins: drawn with the odds that the medals give, from a seed of the defender and the time.
+/// Whether the raider wins: drawn with the odds that the two parties' power gives, as a battle between them would go,
+/// from a seed of the defender and the time. (Medals say how a player has fared, not what the parties can do.)
 bool raiderWins(Context& context, std::int64_t raiderId, std::int64_t defenderId) {
     auto seed = static_cast<std::uint32_t>((defenderId * kSeedPerPlayer + context.now) % seeded::kModulus);
     if (seed == 0) seed = 1;
     for (int step = 0; step < seeded::kSpinSteps; ++step) seed = seeded::next(seed);
-    return seeded::toFraction(seed) < medals::winChance(medalsOf(context, raiderId), medalsOf(context, defenderId));
+    return seeded::toFraction(seed) <
+           raidWinChanceByPower(partyPower(context, raiderId), partyPower(context, defenderId));
 }
 
 /// The newest raid of a resident on the player, if any.

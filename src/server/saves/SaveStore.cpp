@@ -108,8 +108,9 @@ bool SaveStore::belongsTo(std::int64_t playerId, const std::string& wholePath) {
     return wholePath == root || wholePath.starts_with(root + '/');
 }
 
-void SaveStore::store(std::int64_t playerId, const Entry& entry) {
+std::size_t SaveStore::store(std::int64_t playerId, const Entry& entry) {
     const Value data = merged(dataAt(playerId, entry.path), entry.data);
+    const Bytes encoded = amf3::encode(data);
     // Rows are found by path, so one that was stored under an old hash simply takes the new one.
     m_Db.run(R"(
         INSERT INTO save_rows (player_id, path, path_hash, class_hash, version, app_version, data)
@@ -117,9 +118,14 @@ void SaveStore::store(std::int64_t playerId, const Entry& entry) {
         ON CONFLICT (player_id, path) DO UPDATE SET
             path_hash = excluded.path_hash, class_hash = COALESCE(excluded.class_hash, class_hash),
             version = excluded.version, app_version = excluded.app_version, data = excluded.data)",
-             playerId, entry.path, entry.pathHash, entry.classNameHash, entry.version, entry.appVersion,
-             amf3::encode(data));
+             playerId, entry.path, entry.pathHash, entry.classNameHash, entry.version, entry.appVersion, encoded);
     if (isRootPath(playerId, entry.path)) keepFigures(playerId, data);
+    return encoded.size();
+}
+
+std::size_t SaveStore::storedBytes(std::int64_t playerId) {
+    return static_cast<std::size_t>(
+        m_Db.value("SELECT COALESCE(SUM(LENGTH(data)), 0) FROM save_rows WHERE player_id = ?", playerId).asInt64());
 }
 
 void SaveStore::remove(std::int64_t playerId, const std::string& wholePath) {
@@ -132,6 +138,7 @@ ValueList SaveStore::rows(std::int64_t playerId, const std::vector<int>& version
     ValueList rows;
     for (const Value& row : m_Db.rows("SELECT * FROM save_rows WHERE player_id = ? ORDER BY id", playerId)) {
         if (std::ranges::count(versions, row["version"].asInt()) == 0) continue;
+        *m_LoadedBytes += row["data"].bytes().size();
         rows.emplace_back(ValueMap{
             {kRowPath, row["path"]},
             {kRowPathHash, row["path_hash"]},

@@ -28,6 +28,14 @@ public:
         std::uint32_t appVersion = 0;
     };
 
+    /// The most that one row may hold, and all the rows of a player together, encoded as they are stored. An upload
+    /// beyond either is refused.
+    static constexpr std::size_t kMostRowBytes = std::size_t{256} << 10;
+    static constexpr std::size_t kMostSaveBytes = std::size_t{2} << 20;
+    /// The most that the loads of one piece of work may read together: four of the largest saves. A load beyond is
+    /// refused, so that no batch of loads makes a reply larger than one client's share of the memory for replies.
+    static constexpr std::size_t kMostLoadedBytes = 4 * kMostSaveBytes;
+
     static void registerTables(Registry& registry);
 
     explicit SaveStore(Database& db) : m_Db(db) {}
@@ -47,11 +55,15 @@ public:
     // For uploads and loads
 
     static bool belongsTo(std::int64_t playerId, const std::string& wholePath);
-    /// A map is merged into the stored one, and anything else replaces it.
-    void store(std::int64_t playerId, const Entry& entry);
+    /// A map is merged into the stored one, and anything else replaces it. Gives the size of the row as stored.
+    std::size_t store(std::int64_t playerId, const Entry& entry);
+    /// The size of all the player's rows as stored.
+    std::size_t storedBytes(std::int64_t playerId);
     void remove(std::int64_t playerId, const std::string& wholePath);
     /// The rows of a load reply, in order of creation.
     ValueList rows(std::int64_t playerId, const std::vector<int>& versions);
+    /// What `rows` has read in this piece of work, by this store and its copies.
+    std::size_t loadedBytes() const { return *m_LoadedBytes; }
 
 private:
     static void fillFigures(Context& context);
@@ -60,6 +72,7 @@ private:
     Value dataAt(std::int64_t playerId, const std::string& wholePath);
 
     Database& m_Db;
+    std::shared_ptr<std::size_t> m_LoadedBytes = std::make_shared<std::size_t>(0);
 };
 
 }  // namespace driftkin::server

@@ -13,6 +13,9 @@ constexpr std::size_t kMaxTokenLength = 64;
 /// The most rewards' calls that one upload may carry. The game's carry those given since the upload before: the
 /// gifts opened, at most the 50 that the inbox lists, and a few others.
 constexpr std::size_t kMostRewardCallsPerUpload = 1000;
+/// Why an upload is refused that would make a row, or the whole save, larger than the game ever makes them.
+constexpr char kRowTooLarge[] = "a row of the save would be larger than a row may be";
+constexpr char kSaveTooLarge[] = "the save would be larger than a player's save may be";
 /// The one text of the records that other players read: the beasts' names, which they meet in battles.
 constexpr char kBeastName[] = "name";
 
@@ -124,21 +127,26 @@ void save(Call& call, std::uint32_t appVersion, int version, const ValueList& en
         if (entry[kEntryType] == kTypeDelete) {
             call.saves.remove(call.playerId, path);
         } else if (entry[kEntryType] == kTypeUpdate && (data.isMap() || data.isList())) {
-            call.saves.store(call.playerId, {.path = path,
-                                             .pathHash = std::to_string(entry[kEntryPathHash].asUint()),
-                                             .classNameHash = classHash.isNull() ? Value() : Value(classHash.asUint()),
-                                             .data = data,
-                                             .version = version,
-                                             .appVersion = appVersion});
+            const std::size_t size = call.saves.store(
+                call.playerId, {.path = path,
+                                .pathHash = std::to_string(entry[kEntryPathHash].asUint()),
+                                .classNameHash = classHash.isNull() ? Value() : Value(classHash.asUint()),
+                                .data = data,
+                                .version = version,
+                                .appVersion = appVersion});
+            if (size > SaveStore::kMostRowBytes) throw Refusal(kRowTooLarge);
         } else {
             throw Refusal("an entry is neither an update nor a delete");
         }
     }
+    if (call.saves.storedBytes(call.playerId) > SaveStore::kMostSaveBytes) throw Refusal(kSaveTooLarge);
     if (confirmations) confirm(call, *confirmations);
 }
 
 ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& versions) {
-    return listOf(call.saves.rows(playerId, versions), playerId);
+    ValueList rows = call.saves.rows(playerId, versions);
+    if (call.saves.loadedBytes() > SaveStore::kMostLoadedBytes) throw Refusal("the batch loads too many saves");
+    return listOf(std::move(rows), playerId);
 }
 
 ValueList loadMain(Call& call, const std::vector<int>& versions) {

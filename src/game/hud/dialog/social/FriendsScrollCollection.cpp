@@ -6,10 +6,13 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/player/Player.h"
+#include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/RewardGiftSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/loot/LootManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/social/FacebookManager.h"
 #include "managers/social/GameCenterManager.h"
 #include "managers/social/GiftInbox.h"
@@ -186,6 +189,11 @@ void FriendsScrollCollection::claimRewardGift(const std::string& uniqueId) {
         std::ranges::find_if(GiftInbox::s_RewardGifts, [&](const auto& gift) { return gift->m_UniqueId == uniqueId; });
     if (found == GiftInbox::s_RewardGifts.end()) return;
     const Ref<RewardGiftVO> gift = *found;
+    // A reward gift that a reward brought (a referral's tier) opens once the server has stored the save that holds
+    // that reward: until then the server may still refuse the reward, and the game take it back, tier and all.
+    const Ref<RewardGiftSaveData> record = Player::player->m_PlayerSaveData->m_RewardGifts.find(
+        [&](const RewardGiftSaveData& held) { return held.getUniqueId() == uniqueId; });
+    if (record && SaveDataManager::awaitsConfirmation(*record)) return;
     const std::string source = giftSourceStatsGainSource(gift->m_GiftSource);
     const auto remove = [uniqueId] {
         std::erase_if(GiftInbox::s_RewardGifts, [&](const auto& each) { return each->m_UniqueId == uniqueId; });
