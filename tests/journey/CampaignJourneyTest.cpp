@@ -480,6 +480,8 @@ TEST_P(ResultsWithANotice, TheFirstRuneNoticeStandsInFrontOfTheResultsAndClearOf
     prepare(kPlainBattle, 6, 25, kPlayerLevel);
     battleAt(kPlainBattle).m_RewardProbability = 1;  // the win surely brings one of the battle's runes
     enterBattle();
+    // The tank has room for the star's fuel: the rune's notice is the one that comes.
+    Player::player->setFuel(Player::player->getMaxFuel() - kRoomForAStarsFuel);
     fightByDragging();
     runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
     const auto notice = DialogManager::getDialogByType<TutorialDialog>();
