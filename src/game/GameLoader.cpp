@@ -209,8 +209,11 @@ void takeTheSave(const Value& result, int attempt, int refusals) {
     // up again, as often as the server refuses them (every third refusal tells the player), without using up a round.
     const bool refused = SaveDataManager::refusedUploads() != refusals;
     // A save that changes on every round is taken as it is at last, rather than never; what changed on the way of
-    // the last load is lost.
-    if ((refused || attempt < kMostLoadsPerReload) && SaveDataManager::keepOwnChanges(result[1].list())) {
+    // the last load is lost. A reward is not: while an upload that carries one awaits its answer, the server may
+    // store it and count it given, so the round is not the last, and that reward goes up ahead of the next load. Such
+    // a round ends with the reward answered, and only a reward given meanwhile brings another.
+    const bool lastRound = attempt >= kMostLoadsPerReload && !SaveDataManager::awaitsARewardsAnswer();
+    if ((refused || !lastRound) && SaveDataManager::keepOwnChanges(result[1].list())) {
         return askForTheSave(refused ? attempt : attempt + 1, false);
     }
     playerDataReloadResponse(result);

@@ -35,6 +35,7 @@
 #include "platform/io/HttpTransport.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/NativeAlert.h"
+#include "support/game/CallCounter.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
@@ -1570,6 +1571,84 @@ Earned windowClosedJustAfterTheSessionGoesStale(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+/// Stands for a game whose save changes whenever a batch leaves.
+void touchTheSave() {
+    PlayerSaveData& save = *Player::player->m_PlayerSaveData;
+    save.setLastPlayTime(save.getLastPlayTime() + 1);
+}
+
+// The save changes whenever a batch leaves, so a reload asks for it again on every round, up to its last. A staff
+// gift of lunar is opened while the third load is on its way, and its verdict comes with the fourth load, the last:
+// the gift's upload leaves after that load's answer. The reload does not end on a save that lacks the gift while the
+// server stores it and counts it given; and the lunar found after the reload goes up on top of the gift.
+Earned giftOpenedAsAReloadReachesItsLastRound(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    const std::vector<Ref<GiftVO>> gifts = waitingGifts();
+    EXPECT_EQ(gifts.size(), 1U);
+    const int lunar = EarnedOnce::lunar();
+
+    auto faulty = std::make_unique<FaultyTransport>(test.gameServer().port());
+    faulty->faults = {FaultyTransport::kPass, FaultyTransport::kPass, FaultyTransport::kDelay};
+    faulty->beginWith = saveFormat::kLoadMain;
+    auto transport = std::make_unique<CallCounter>(std::move(faulty));
+    const CallCounter& counter = *transport;
+    HttpTransport::replace(std::move(transport));
+    TransactionManager::addPreTransactionCallback(&touchTheSave);
+    GameLoader::forceReload();
+    EarnedOnce::runUntil([&counter] { return counter.count(saveFormat::kLoadMain) == 3; });
+    GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+    EarnedOnce::runUntil([] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && EarnedOnce::playing(); });
+    TransactionManager::removePreTransactionCallback(&touchTheSave);
+    EXPECT_GE(counter.count(saveFormat::kLoadMain), 4) << "the reload came to its last round";
+
+    EarnedOnce::settle();
+    EXPECT_EQ(giftStatus(test, player), GiftVO::kGiftStatusReceived);
+    EarnedOnce::addLunar(10);
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunar()),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar + kGiftOfLunar + 10)};
+}
+
+/// The answer to the first batch that holds that text is lost, and the account logs in on another device just after
+/// the server ran it, which makes this game's session stale before the game sends the batch again. Plays on until
+/// the batch has gone again, and then reloads as the next start does.
+void answerLostAsTheAccountLogsInElsewhere(const std::string& beginWith, const std::function<void()>& change) {
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDropReply}, "io2Save", beginWith);
+    transport.afterServerRan = &Journey::logInElsewhere;
+    change();
+    EarnedOnce::runUntil([&transport] { return transport.faults.empty(); });
+    EarnedOnce::reloadFromTheServer();
+}
+
+// The player finds lunar, and the answer to its upload is lost; the account logs in elsewhere before the game sends
+// the upload again. The server stored it, and answers the resend so: the reload that the stale session brings does
+// not count the lunar a second time.
+Earned ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere(EarnedOnce& test) {
+    test.startAgain();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    const int earned = EarnedOnce::lunar() + 10;
+    answerLostAsTheAccountLogsInElsewhere(saveFormat::kSave, [] { EarnedOnce::addLunar(10); });
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// As the row before, with a staff gift of lunar opened in place of the lunar found: the gift is paid once, and the
+// server counts it given.
+Earned giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int earned = EarnedOnce::lunar() + kGiftOfLunar;
+    answerLostAsTheAccountLogsInElsewhere(kConfirmGift, [] { EXPECT_EQ(EarnedOnce::openTheGift(), "okay"); });
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
+    EXPECT_EQ(giftStatus(test, player), GiftVO::kGiftStatusReceived);
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -1623,7 +1702,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
                     Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
                         &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
-                    Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale}),
+                    Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
+                    Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
+                    Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
+                        &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
+                    Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
+                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

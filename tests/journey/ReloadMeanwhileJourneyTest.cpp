@@ -98,8 +98,9 @@ TEST_F(ReloadMeanwhile, APurchaseGrantedWhileTheReloadsLoadIsOnItsWayIsKept) {
 }
 
 // The answer to an upload is lost, and before the game sends it again the player logs in on another device, which
-// makes this game's session stale. The resend is told so: the game says that the session has ended, loads the save
-// that the server holds, and goes on. It must not send the batch again and again on its loading screen.
+// makes this game's session stale. The resend is answered as it was, and the next batch is told that the session has
+// ended: the game says so, loads the save that the server holds, and goes on. It must not send the batch again and
+// again on its loading screen.
 TEST_F(ReloadMeanwhile, AnUploadResentAfterALogInElsewhereReloadsTheGameWhichGoesOn) {
     start();
     settle();

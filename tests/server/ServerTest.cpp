@@ -61,35 +61,39 @@ TEST_F(Server, TheResendOfABatchThatEndedItsOwnSessionIsAnsweredAgain) {
     EXPECT_EQ(later[1].asText().substr(0, 8), "80000001");
 }
 
-// A log-in elsewhere makes the session stale and forgets its answers. The resend of a batch whose answer was lost is
-// told to reload, as any later batch is, and not refused as another batch: the game would resend that for ever.
-TEST_F(Server, TheResendOfABatchAfterALogInElsewhereIsToldToReload) {
-    const Login login = logIn("device-1");
-    const Value calls = listOf(call("statEvent", listOf("lost answer")));
-    ASSERT_TRUE(batch(login, calls, 1)[0].asBool());
-    logIn("device-1");
+// The session goes stale after a batch ran and before its resend: the server changed the save (a raid settled), or the
+// player logged in elsewhere. The resend, its answer lost on the way, is answered as it was, so that the game knows
+// what was stored before it loads the save again; the next batch is told to reload.
+TEST_F(Server, TheResendOfABatchAfterTheSessionWentStaleIsAnsweredAsItWas) {
+    const struct {
+        const char* name;
+        std::function<void(const Login&)> makeStale;
+    } cases[] = {
+        {"the server changed the save",
+         [&](const Login& login) {
+             server->backend().with([&](Context& context) { context.players.requireReload(login.playerId); });
+         }},
+        {"a log-in elsewhere", [&](const Login&) { logIn("device-1"); }},
+    };
+    int sent = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Login login = logIn("device-1");
+        const Value calls = listOf(call("statEvent", listOf("lost answer")));
+        const Value first = batch(login, calls, 1);
+        ASSERT_TRUE(first[0].asBool());
+        ++sent;
+        each.makeStale(login);
 
-    const Value again = batch(login, calls, 1);
-    ASSERT_TRUE(again.isList()) << "HTTP " << again.asInt();
-    EXPECT_FALSE(again[0].asBool());
-    EXPECT_EQ(again[1].asText().substr(0, 8), "80000001");
-    EXPECT_EQ(storedEvents(), 1) << "nothing ran again";
-}
-
-// The server changes the save (a raid settles) after a batch ran and before its resend: the resend, its answer lost
-// on the way, is answered as it was, so that the game knows what was stored before it loads the save again; the
-// next batch is told to reload.
-TEST_F(Server, TheResendOfABatchAfterTheServerChangedTheSaveIsAnsweredAsItWas) {
-    const Login login = logIn("device-1");
-    const Value calls = listOf(call("statEvent", listOf("lost answer")));
-    ASSERT_TRUE(batch(login, calls, 1)[0].asBool());
-    server->backend().with([&](Context& context) { context.players.requireReload(login.playerId); });
-
-    EXPECT_TRUE(batch(login, calls, 1)[0].asBool()) << "answered as it was";
-    EXPECT_EQ(storedEvents(), 1) << "nothing ran again";
-    const Value next = batch(login, calls, 2);
-    ASSERT_TRUE(next.isList()) << "HTTP " << next.asInt();
-    EXPECT_EQ(next[1].asText().substr(0, 8), "80000001");
+        const Value again = batch(login, calls, 1);
+        ASSERT_TRUE(again.isList()) << "HTTP " << again.asInt();
+        EXPECT_TRUE(again[0].asBool()) << "answered as it was";
+        EXPECT_EQ(again[1], first[1]);
+        EXPECT_EQ(storedEvents(), sent) << "nothing ran again";
+        const Value next = batch(login, calls, 2);
+        ASSERT_TRUE(next.isList()) << "HTTP " << next.asInt();
+        EXPECT_EQ(next[1].asText().substr(0, 8), "80000001");
+    }
 }
 
 TEST_F(Server, AnUploadMarksTheRewardsThatItCarriesGivenInTheStepThatStoresIt) {
@@ -135,15 +139,17 @@ TEST_F(Server, AnUploadHoldsOnlyRewardsThatTheServerGivesIt) {
     const Login login = logIn("device-1");
     const std::int64_t giver = logIn("device-2").playerId;
     server->backend().with([&](Context& context) {
-        context.db.run(
-            "INSERT INTO gifts (giver_id, receiver_id, status, type, value, time_given) VALUES (?, ?, 1, 3, 500, "
-            "'100')",
-            giver, login.playerId);
+        for (const char* given : {"100", "200"}) {
+            context.db.run(
+                "INSERT INTO gifts (giver_id, receiver_id, status, type, value, time_given) VALUES (?, ?, 1, 3, 500, "
+                "?)",
+                giver, login.playerId, given);
+        }
     });
-    const auto uploadOf = [&](int level, const std::string& token) {
+    const auto uploadOf = [&](int level, const std::string& token, const char* given = "100") {
         ValueList entries = listOf(update(std::to_string(login.playerId), ValueMap{{"level", level}}));
         entries.form = ValueList::kArray;
-        ValueList gift = listOf(giver, login.playerId, "100", 3, 500);
+        ValueList gift = listOf(giver, login.playerId, given, 3, 500);
         gift.form = ValueList::kArray;
         ValueList confirmations = listOf(listOf("confirmGiftReceived", gift, token));
         confirmations.form = ValueList::kArray;
@@ -160,10 +166,22 @@ TEST_F(Server, AnUploadHoldsOnlyRewardsThatTheServerGivesIt) {
     EXPECT_EQ(refusedWhy(uploadOf(4, "second")), Value(std::string(kRewardRefused) + "second"))
         << "the gift given once already";
     EXPECT_EQ(load(login)[own]["level"], Value(3)) << "nothing of that upload stands";
-    int opened = 0;
-    server->backend().with(
-        [&](Context& context) { opened = context.db.value("SELECT COUNT(*) FROM gifts WHERE status = 2").asInt(); });
-    EXPECT_EQ(opened, 1);
+    const auto opened = [&] {
+        int count = 0;
+        server->backend().with(
+            [&](Context& context) { count = context.db.value("SELECT COUNT(*) FROM gifts WHERE status = 2").asInt(); });
+        return count;
+    };
+    EXPECT_EQ(opened(), 1);
+
+    // A token marks the one reward that it was given for.
+    EXPECT_EQ(refusedWhy(uploadOf(5, "first", "200")), Value(std::string(kRewardRefused) + "first"))
+        << "another gift under the first one's token";
+    EXPECT_EQ(load(login)[own]["level"], Value(3));
+    EXPECT_EQ(opened(), 1) << "the other gift still waits";
+    EXPECT_TRUE(refusedWhy(uploadOf(6, "third", "200")).isNull()) << "and is given once, under a token of its own";
+    EXPECT_EQ(opened(), 2);
+    EXPECT_EQ(refusedWhy(uploadOf(7, "fourth", "200")), Value(std::string(kRewardRefused) + "fourth"));
 }
 
 /// A reward that the server holds, made waiting for a player; gives the parameters of the call that marks it given.

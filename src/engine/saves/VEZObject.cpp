@@ -264,11 +264,12 @@ VEZObject::ChangeBits VEZObject::takeChangesTheServerMade(const Value& storedObj
 }
 
 // The player's own change is counted from the value that the server was last known to store. An upload that still
-// awaits its answer here stored nothing: the server answers the resend of a batch that ran before it changed the save,
-// and refuses one that did not run. A field that the server had never stored when this game last knew it reads there
-// as 0, which is what the server's own arithmetic started from (a raid reads an absent figure as 0): the server's
-// change from 0 is added to the player's value. A field that the server holds no figure of now was changed by no
-// amount there, and the player's value goes up as it is; it keeps counting from what was known, not from 0.
+// awaits its answer here stored nothing: the server answers the resend of a batch that ran before the session went
+// stale (it changed the save, or the account logged in elsewhere), and refuses one that did not run. A field that the
+// server had never stored when this game last knew it reads there as 0, which is what the server's own arithmetic
+// started from (a raid reads an absent figure as 0): the server's change from 0 is added to the player's value. A field
+// that the server holds no figure of now was changed by no amount there, and the player's value goes up as it is; it
+// keeps counting from what was known, not from 0.
 bool VEZObject::mergeServerChange(const InlineField& field, const Value* stored) {
     const SaveDataManager::MergeFunction merge = SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label);
     if (!merge) return false;
@@ -349,6 +350,13 @@ void VEZObject::takeBack(const Value& before, const Value& after, const ChangeBi
             takenBack(now, *was, *became, SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label));
         if (!back) continue;
         std::visit([&](auto* storage) { applyField(storage, *back); }, field.storage);
+        const Value taken = std::visit([](const auto* storage) { return readField(storage); }, field.storage);
+        if (sameStoredValue(&taken, m_StoredFields.find(field.label))) {
+            // Back to what the server holds: nothing of the field is left to send.
+            m_ModifiedBits.reset(field.changeNumber);
+            m_WritePendingBits.reset(field.changeNumber);
+            continue;
+        }
         raiseFlags(field.changeNumber);
         queueForUpload();
     }

@@ -182,6 +182,7 @@ void takeBack(const Grant& grant, const std::unordered_map<const VEZObject*, VEZ
         const auto found = overtaken.find(record.get());
         record->takeBack(*share->before, share->after,
                          found == overtaken.end() ? VEZObject::ChangeBits() : found->second);
+        if (!record->hasChanges()) s_DirtyObjects.remove(*record);
     }
 }
 
@@ -547,6 +548,11 @@ void SaveDataManager::grant(const std::function<void()>& apply, const std::strin
     }
     s_Grants.push_back(std::move(granted));
     exec();
+}
+
+bool SaveDataManager::awaitsARewardsAnswer() {
+    return std::ranges::any_of(
+        s_Grants, [](const Grant& grant) { return grant.playerId == Globals::playerID && grant.carriedBy != 0; });
 }
 
 bool SaveDataManager::awaitsConfirmation(const std::string& confirmation,

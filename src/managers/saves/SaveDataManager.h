@@ -84,6 +84,9 @@ public:
     /// lunar that a gift brought), and the call goes up with it. A reward that changed a field whose server value
     /// stands alone is dropped whole with its call instead: it waits on the server, to be given once at the next start.
     static void grant(const std::function<void()>& apply, const std::string& confirmation, ValueList params);
+    /// Whether an upload that carries the call of a reward of the session's save has been written and awaits its
+    /// answer: a save loaded meanwhile may lack the reward while the server stores it.
+    static bool awaitsARewardsAnswer();
     /// Whether a reward whose call has that name, and parameters that match, waits for the server to store it.
     static bool awaitsConfirmation(const std::string& confirmation,
                                    const std::function<bool(const ValueList& params)>& matches);

@@ -36,7 +36,7 @@ void Sessions::registerTables(Registry& registry) {
 }
 
 Sessions::Secrets Sessions::open(const Players::Device& device) {
-    makeStale(device.playerId);
+    requireReload(device.playerId);
     const std::string sessionId = Random::secretHex(kSecretDigits);
     const std::int64_t session = m_Db.insert("INSERT INTO sessions (digest, player_id, device_id) VALUES (?, ?, ?)",
                                              digestOf(sessionId), device.playerId, device.id);
@@ -68,18 +68,13 @@ std::optional<Session> Sessions::find(const std::string& sessionId, const std::s
 std::string Sessions::resume(const Session& session, std::int64_t playerId) {
     if (session.keyState == Session::kStale || session.playerId != playerId) {
         m_Db.run("UPDATE sessions SET player_id = ? WHERE id = ?", playerId, session.id);
-        makeStale(playerId);
+        requireReload(playerId);
     }
     // The key that was shown stays, since the reply with the new one may never arrive.
     m_Db.run(R"(DELETE FROM session_keys WHERE id != ? AND id IN
                 (SELECT id FROM session_keys WHERE session_id = ? ORDER BY id DESC LIMIT -1 OFFSET ?))",
              session.keyId, session.id, kKeysPerSession);
     return issueKey(session.id);
-}
-
-void Sessions::makeStale(std::int64_t playerId) {
-    requireReload(playerId);
-    m_Db.run("UPDATE sessions SET last_answers = NULL WHERE player_id = ?", playerId);
 }
 
 void Sessions::requireReload(std::int64_t playerId) {

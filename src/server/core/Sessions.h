@@ -41,11 +41,10 @@ public:
     std::optional<Session> find(const std::string& sessionId, const std::string& key);
     /// Makes it the current session of the player, and gives its new key.
     std::string resume(const Session& session, std::int64_t playerId);
-    /// Makes the player's sessions stale, and forgets their answers: the player has logged in or resumed elsewhere.
-    void makeStale(std::int64_t playerId);
-    /// Makes the player's sessions stale, since the server has changed the save, and keeps their answers: the resend of
-    /// a batch that ran before the change, its answer lost on the way, is answered as it was, so that the game knows
-    /// what the server stored of it before it loads the save again.
+    /// Makes the player's sessions stale: the server has changed the save, or the player has logged in or resumed
+    /// elsewhere. Their answers stay: the resend of a batch that ran before, its answer lost on the way, is answered
+    /// as it was, so that the game knows what the server stored of it before it loads the save again. Told to reload
+    /// instead, the game would take what that batch stored for a change of its own still to be made.
     void requireReload(std::int64_t playerId);
 
     /// What the latest batch was answered, for the case that it is sent again.

@@ -1,0 +1,145 @@
+#include "support/game/RaidOdds.h"
+
+#include <algorithm>
+
+#include "engine/tags/MonsterTag.h"
+#include "engine/vo/MonsterRecords.h"
+#include "game/battle/BattleGrid.h"
+#include "game/battle/PlayerBattle.h"
+#include "game/battle/entities/BattleMonster.h"
+#include "game/battle/entities/BattleTreasure.h"
+#include "game/battle/simulation/PlayerControlledSimulation.h"
+#include "game/player/Player.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+
+namespace driftkin::test::odds {
+namespace {
+
+/// The lunar of the defender's chest; what it holds does not change how the battle goes.
+constexpr int kChestLunar = 1000;
+/// How close a raider's figure must come to the one that the ratio asks for.
+constexpr double kPowerTolerance = 0.05;
+constexpr int kTopLevel = 25;
+/// The levels of one party's beasts lie this far at most from the party's own.
+constexpr int kLevelSpread = 4;
+constexpr std::array kShipPlaces = {3, 5, 7, 10};
+/// The rarities of bred beasts in the first days, in percent: common, uncommon, rare.
+constexpr std::array kRarityWeights = {60, 30, 10};
+/// A pool too thin for a ratio gives up after this many draws a raid.
+constexpr int kDrawsARaid = 100;
+
+/// The species that eggs and breeding give, by rarity order.
+std::vector<std::vector<Ref<MonsterTag>>> bredSpecies() {
+    std::vector<std::vector<Ref<MonsterTag>>> byOrder(kRarityWeights.size());
+    for (const auto& tag : MonsterManager::tagsArray) {
+        const int order = MonsterRarityManager::getRarityOrder(tag->rarityId);
+        if (!tag->isLive || tag->getBreedingScarcity() < 0 || order < 0 || order >= std::ssize(byOrder)) continue;
+        byOrder[static_cast<std::size_t>(order)].push_back(tag);
+    }
+    for (const auto& species : byOrder) {
+        if (species.empty()) throw std::runtime_error("a rarity of the first days has no bred species");
+    }
+    return byOrder;
+}
+
+int stageForLevel(const MonsterTag& species, int level) {
+    const auto& stages = species.m_Evos;
+    for (int stage = 0; stage < std::ssize(stages); ++stage) {
+        if (stages[static_cast<std::size_t>(stage)]->m_MaxLevel >= level) return stage;
+    }
+    return std::max(0, static_cast<int>(std::ssize(stages)) - 1);
+}
+
+void addParty(PlayerControlledSimulation& simulation, const Party& party, int side) {
+    for (int position = 0; position < std::ssize(party.beasts); ++position) {
+        const auto fighter = make<BattleMonster>(*makeBeast(party.beasts[static_cast<std::size_t>(position)]));
+        fighter->setSide(side);
+        fighter->setPosition(position);
+        simulation.addEntity(*fighter);
+    }
+}
+
+/// A party of the pool, sorted by the figure, whose figure is within the tolerance of `power`, drawn among those; none
+/// when none comes close.
+const Party* partyOfPower(const std::vector<Party>& pool, Figure figure, double power, std::mt19937& draw) {
+    const auto low = std::ranges::lower_bound(pool, power * (1 - kPowerTolerance), {}, figure);
+    const auto high = std::ranges::upper_bound(pool, power * (1 + kPowerTolerance), {}, figure);
+    if (low >= high) return nullptr;
+    return &*(low + std::uniform_int_distribution<long>(0, high - low - 1)(draw));
+}
+
+}  // namespace
+
+PartyMaker::PartyMaker(std::uint32_t seed) : m_Draw(seed), m_Species(bredSpecies()) {}
+
+Party PartyMaker::next() {
+    Party party;
+    const int partyLevel = uniform(1, kTopLevel);
+    int places = kShipPlaces[static_cast<std::size_t>(uniform(0, std::ssize(kShipPlaces) - 1))];
+    while (std::ssize(party.beasts) < Player::kMaxPetsInParty) {
+        const std::size_t order = rarityOrder();
+        const auto& species = m_Species[order];
+        const Ref<MonsterTag> tag = species[static_cast<std::size_t>(uniform(0, std::ssize(species) - 1))];
+        if (tag->spaceShipSlots() > places) break;
+        places -= tag->spaceShipSlots();
+        const int level = std::clamp(partyLevel + uniform(-kLevelSpread, kLevelSpread), 1, kTopLevel);
+        const int stage = stageForLevel(*tag, level);
+        std::string options;
+        for (int each = 0; each < stage; ++each) options += uniform(0, 1) ? 'b' : 'a';
+        party.beasts.push_back({tag, level, stage, options});
+    }
+    std::vector<Ref<Monster>> monsters;
+    for (const Beast& beast : party.beasts) monsters.push_back(makeBeast(beast));
+    party.power = MonsterManager::calculatePartyPower(monsters);
+    for (const auto& monster : monsters) party.shown += monster->power();
+    return party;
+}
+
+int PartyMaker::uniform(long low, long high) {
+    return static_cast<int>(std::uniform_int_distribution(low, high)(m_Draw));
+}
+
+std::size_t PartyMaker::rarityOrder() {
+    std::discrete_distribution<std::size_t> weights(kRarityWeights.begin(), kRarityWeights.end());
+    return weights(m_Draw);
+}
+
+std::vector<Party> partyPool(int count, std::uint32_t seed, Figure figure) {
+    PartyMaker maker(seed);
+    std::vector<Party> pool;
+    for (int each = 0; each < count; ++each) pool.push_back(maker.next());
+    std::ranges::stable_sort(pool, {}, figure);
+    Object::collect();
+    return pool;
+}
+
+bool raiderWins(const Party& raider, const Party& defender, int difficulty) {
+    const auto simulation = make<PlayerControlledSimulation>(-1);
+    addParty(*simulation, raider, BattleGrid::kSidePlayer);
+    addParty(*simulation, defender, BattleGrid::kSideEnemy);
+    simulation->setLunarJackAmount(BattleGrid::kSideEnemy, *make<BattleTreasureSource>(kChestLunar, 0));
+    simulation->setEnemyDifficulty(difficulty);
+    simulation->setPlayerAutoAttack(true);
+    simulation->startBattle();
+    while (!simulation->isBattleEnded() && simulation->getBattleTime() < PlayerBattle::kPvpClientTimeout) {
+        simulation->updateInternal();
+    }
+    return simulation->isBattleEnded() && simulation->isVictory();
+}
+
+RaidShare raidsAtRatio(const std::vector<Party>& pool, Figure figure, double ratio, int raids, std::mt19937& draw,
+                       int difficulty) {
+    RaidShare share;
+    for (int tries = 0; share.fought < raids && tries < raids * kDrawsARaid && !pool.empty(); ++tries) {
+        const Party& defender = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(draw)];
+        const Party* raider = partyOfPower(pool, figure, defender.*figure * ratio, draw);
+        if (!raider) continue;
+        ++share.fought;
+        share.won += raiderWins(*raider, defender, difficulty) ? 1 : 0;
+        Object::collect();
+    }
+    return share;
+}
+
+}  // namespace driftkin::test::odds

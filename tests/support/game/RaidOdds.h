@@ -1,0 +1,58 @@
+#pragma once
+
+#include <random>
+
+#include "support/game/CampaignOdds.h"
+
+/// Raids between parties built as players build them, fought with the game's battle rules on the loaded content: how
+/// well the power that players compare predicts a raid. The content and the rule managers must be loaded.
+namespace driftkin::test::odds {
+
+/// The difficulty at which the game's AI plays a raided homeworld's defence.
+constexpr int kDefenceDifficulty = 75;
+
+struct Party {
+    std::vector<Beast> beasts;
+    /// The party's power: the sum of its beasts' power times their number.
+    double power = 0;
+    /// What the party strips of the pre-battle dialogs show: the sum of the beasts' power.
+    double shown = 0;
+};
+
+/// Which of a party's figures is compared.
+using Figure = double Party::*;
+
+/// Parties as a player builds them: a ship of 3, 5, 7 or 10 places, filled with bred beasts (mostly common, some
+/// uncommon, now and then a rare) of any element, each within a few levels of the party's own, evolved as far as the
+/// level asks, with either skill at each stage.
+class PartyMaker {
+public:
+    explicit PartyMaker(std::uint32_t seed);
+    Party next();
+
+private:
+    int uniform(long low, long high);
+    std::size_t rarityOrder();
+
+    std::mt19937 m_Draw;
+    std::vector<std::vector<Ref<MonsterTag>>> m_Species;
+};
+
+/// That many parties, sorted by the figure.
+std::vector<Party> partyPool(int count, std::uint32_t seed, Figure figure);
+
+/// Whether the raider wins one raid on automatic, as the battle style "auto" fights, against the defence of the game's
+/// AI at that difficulty, with a chest of lunar on its side. A raid that outlasts the raid's time limit is lost.
+bool raiderWins(const Party& raider, const Party& defender, int difficulty = kDefenceDifficulty);
+
+struct RaidShare {
+    int fought = 0;
+    int won = 0;
+};
+
+/// Raids between a defender drawn from the pool (sorted by the figure) and a raider whose figure is `ratio` times the
+/// defender's, within a twentieth; fewer than `raids` when the pool has too few such pairs.
+RaidShare raidsAtRatio(const std::vector<Party>& pool, Figure figure, double ratio, int raids, std::mt19937& draw,
+                       int difficulty = kDefenceDifficulty);
+
+}  // namespace driftkin::test::odds
