@@ -45,6 +45,8 @@ public:
     Save withLunar(int amount) &&;
     /// And this many stargems.
     Save withStargems(int amount) &&;
+    /// And this much fuel in the tank, as it stood when the tutorial ended.
+    Save withFuel(int amount) &&;
     /// Then, in a start of the game after that, the player gets `count` beasts of the starter's species at `level`,
     /// made as an egg's beast is, and houses them; while the habitats are full, another is bought in the store with
     /// that lunar, or one is upgraded once the store sells no more.
@@ -57,6 +59,7 @@ private:
     static constexpr int kFirstStarter = 21;
 
     std::optional<int> m_Starter;
+    std::optional<int> m_Fuel;
     std::optional<int> m_Lunar;
     std::optional<int> m_Stargems;
     int m_KinCount = 0;
