@@ -33,6 +33,8 @@ constexpr int kEnoughForAHabitat = 5000;
 constexpr int kEnoughForTheLongestBarAndAHabitat = kEnoughForAHabitat + 2500;
 /// The building manager hands a finished upgrade over within a second.
 constexpr int kHandOverMillis = 1500;
+/// A clock told in whole seconds may be up to this late.
+constexpr int kWholeSecondMillis = 1000;
 
 Ref<TargetTileHud> actionBar() {
     return Game::getInstance()->m_MainHud->targetTileHud();
@@ -119,7 +121,8 @@ TEST_F(Journey, ABreedingAndAHatchingThatEndWhileTheirBarsAreUpAreHandedOverWith
     const auto egg = barButton("EggButtonMC");
     ASSERT_TRUE(egg);
     EXPECT_TRUE(showsPrice(*egg));
-    runFor(toInt(double(hatching.count())));
+    // The time left is told in whole seconds; the hatching may end within the second after it.
+    runFor(toInt(double(hatching.count())) + kWholeSecondMillis);
     ASSERT_FALSE(DialogManager::hasDialog());
     ASSERT_EQ(actionBar(), incubatorBar);
     const auto hatched = barButton("EggButtonMC");
