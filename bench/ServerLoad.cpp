@@ -1,8 +1,9 @@
 // server_load: many players saving at once against a running driftkin-server, over loopback as real clients reach it.
 //
-//   server_load URL [PLAYERS] [SECONDS] [PERIOD_MS] [--slow N] [--flood]
+//   server_load URL [PLAYERS] [SECONDS] [PERIOD_MS] [--slow N] [--flood] [--attack 1|2|3|6|7]
 //
-// Every player logs in with a device of its own, then sends a batch with one save every PERIOD_MS on a connection
+// Every player comes from an address of its own on the loopback network (127.1.X.Y), logs in with a device of its own,
+// then sends a batch with one save every PERIOD_MS on a connection
 // that it keeps open, the first ones spread evenly over one period so that the requests do not arrive in lockstep.
 // A save changes the player's level, fuel and lunar and rewrites one beast's record, about what a client sends after
 // a training or a feeding. The time of each save is taken from sending the request to having its whole reply; the
@@ -11,6 +12,14 @@
 // With --slow N, N more connections never finish a request meanwhile: three in four send a header line every 3 s, the
 // rest nothing at all, and each one that the server closes is opened again. With --flood, one more client logs in on
 // one connection again and again, as fast as the server answers.
+//
+// With --attack, one client of an address of its own (127.0.0.200) attacks the server meanwhile, in one of these ways:
+//   1  16 connections that announce the largest body, by its length or in chunks, and send nothing more;
+//   2  10,100 connections that send nothing;
+//   3  16 connections that ask for four saves as large as a save may be, as one batch, and never read the reply;
+//   6  batches of 1,000 chat messages and 1,000 messages on an alliance's board, one after the other;
+//   7  batches of 1,000 reads of the global chat, one after the other.
+// Each connection that the server closes is opened again. At the end the program prints what the attack got.
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -52,6 +61,12 @@ constexpr double kWithinMs = 50.0;
 constexpr int kHttpOk = 200;
 constexpr int kBeastFields = 16;
 constexpr auto kTrickleInterval = std::chrono::seconds(3);
+constexpr char kAttackerAddress[] = "127.0.0.200";
+constexpr int kAttackBatch = 1000;
+constexpr std::size_t kLargestBody = std::size_t{16} << 20;
+/// Rows of a bulky save, each within what a row may hold, as many as a save may hold.
+constexpr std::size_t kBulkyRow = 250'000;
+constexpr int kBulkyRows = 8;
 
 struct Address {
     std::string host;
@@ -83,9 +98,15 @@ std::string projectId() {
     return std::to_string(Crc::crc("k7"));
 }
 
-/// A player's connection, kept from one request to the next.
-std::unique_ptr<httplib::Client> connect(const Address& address) {
+/// The address of a player's own: 127.1.X.Y.
+std::string playerAddress(int player) {
+    return fmt::format("127.1.{}.{}", player / 250, player % 250 + 1);
+}
+
+/// A player's connection, kept from one request to the next, from the address given.
+std::unique_ptr<httplib::Client> connect(const Address& address, const std::string& from) {
     auto client = std::make_unique<httplib::Client>(address.host, address.port);
+    client->set_interface(from);
     client->set_keep_alive(true);
     // As the game's own client does; without it a request's body waits for the acknowledgement of its headers.
     client->set_tcp_nodelay(true);
@@ -103,8 +124,8 @@ std::string logInBody(const std::string& device) {
     return encodeForm({{"uuids", json::stringify(listOf(device))}, {kFieldProjectId, projectId()}});
 }
 
-std::optional<Session> logIn(httplib::Client& client, const Address& address, int player) {
-    const auto result = post(client, address, kPlayerInfoPath, logInBody("server-load-" + std::to_string(player)));
+std::optional<Session> logIn(httplib::Client& client, const Address& address, const std::string& device) {
+    const auto result = post(client, address, kPlayerInfoPath, logInBody(device));
     if (!result || result->status != kHttpOk) return std::nullopt;
     const Value reply = json::parse(result->body);
     if (!reply["success"].asBool()) return std::nullopt;
@@ -178,8 +199,8 @@ struct Start {
 
 void play(const Address& address, int player, int players, std::chrono::milliseconds period, int seconds, Start& start,
           Results& results) {
-    const std::unique_ptr<httplib::Client> client = connect(address);
-    const std::optional<Session> session = logIn(*client, address, player);
+    const std::unique_ptr<httplib::Client> client = connect(address, playerAddress(player));
+    const std::optional<Session> session = logIn(*client, address, "server-load-" + std::to_string(player));
     start.loggedIn.arrive_and_wait();
     if (!session) {
         const std::scoped_lock hold(results.lock);
@@ -269,7 +290,7 @@ int holdSlowConnections(const Address& address, int count, const std::atomic<boo
 
 /// Logs one device in again and again on one connection until `stop`; gives how many were answered.
 int flood(const Address& address, const std::atomic<bool>& stop) {
-    const std::unique_ptr<httplib::Client> client = connect(address);
+    const std::unique_ptr<httplib::Client> client = connect(address, "127.0.0.1");
     const std::string body = logInBody("server-load-flood");
     int answered = 0;
     while (!stop) {
@@ -277,6 +298,179 @@ int flood(const Address& address, const std::atomic<bool>& stop) {
         if (result && result->status == kHttpOk) ++answered;
     }
     return answered;
+}
+
+/// Sockets from the attacker's address, each sent `request` once it is open, and opened again when the server closes
+/// it; none is ever read but to notice that.
+class HeldSockets {
+public:
+    HeldSockets(const Address& address, int count, std::string request, int receiveBuffer = 0)
+        : m_Address(address), m_Request(std::move(request)), m_ReceiveBuffer(receiveBuffer) {
+        for (int index = 0; index < count; ++index) m_Sockets.push_back(open());
+    }
+    HeldSockets(const HeldSockets&) = delete;
+    HeldSockets& operator=(const HeldSockets&) = delete;
+    ~HeldSockets() {
+        for (const int socket : m_Sockets) close(socket);
+    }
+
+    /// Reopens those that the server has closed, until `stop`; gives how many it closed.
+    int holdUntil(const std::atomic<bool>& stop) {
+        int closed = 0;
+        std::vector<pollfd> watched(m_Sockets.size());
+        while (!stop) {
+            for (std::size_t index = 0; index < m_Sockets.size(); ++index) {
+                watched[index] = {.fd = m_Sockets[index], .events = POLLIN, .revents = 0};
+            }
+            if (poll(watched.data(), watched.size(), 20) <= 0) continue;
+            for (std::size_t index = 0; index < m_Sockets.size(); ++index) {
+                if (watched[index].revents == 0 || !isClosed(m_Sockets[index])) continue;
+                close(m_Sockets[index]);
+                m_Sockets[index] = open();
+                ++closed;
+            }
+        }
+        return closed;
+    }
+
+private:
+    /// Peeks at what came: the connection counts as closed once the server has ended it or refused it.
+    static bool isClosed(int socket) {
+        char head[12];
+        const ssize_t size = recv(socket, head, sizeof head, MSG_DONTWAIT | MSG_PEEK);
+        return size <= 0 ? size == 0 || errno != EAGAIN : std::string_view(head, size).starts_with("HTTP/1.1 5");
+    }
+
+    int open() const {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_ReceiveBuffer > 0) setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &m_ReceiveBuffer, sizeof m_ReceiveBuffer);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, kAttackerAddress, &local.sin_addr);
+        bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        sockaddr_in peer{};
+        peer.sin_family = AF_INET;
+        peer.sin_port = htons(static_cast<std::uint16_t>(m_Address.port));
+        inet_pton(AF_INET, m_Address.host == "localhost" ? "127.0.0.1" : m_Address.host.c_str(), &peer.sin_addr);
+        if (connect(socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0 && !m_Request.empty()) {
+            send(socket, m_Request.data(), m_Request.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        return socket;
+    }
+
+    const Address& m_Address;
+    std::string m_Request;
+    int m_ReceiveBuffer;
+    std::vector<int> m_Sockets;
+};
+
+std::string rawPost(const Address& address, const char* path, const std::string& body) {
+    return fmt::format(
+        "POST {}{} HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: {}\r\n"
+        "\r\n{}",
+        address.prefix, path, body.size(), body);
+}
+
+Value call(const char* name, ValueList params) {
+    params.form = ValueList::kArray;
+    return listOf(name, params);
+}
+
+/// A row of letters that no other row has in that order, so that no reply can send it as a reference to another.
+std::string bulkyText(std::uint32_t seed) {
+    std::string text(kBulkyRow, ' ');
+    std::uint32_t state = seed * 2654435761U + 1;
+    for (char& letter : text) {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        letter = static_cast<char>('a' + state % 26);
+    }
+    return text;
+}
+
+/// A batch of `kAttackBatch` calls; gives whether the server answered it at all.
+bool sendBatch(httplib::Client& client, const Address& address, const Session& session, ValueList calls) {
+    calls.form = ValueList::kArray;
+    const auto result = post(client, address, kTransactionsPath, batchBody(session, calls));
+    return result && result->status == kHttpOk;
+}
+
+/// Runs attack `kind` until `stop`, and says what it got.
+std::string attack(const Address& address, int kind, const std::atomic<bool>& stop) {
+    const std::unique_ptr<httplib::Client> client = connect(address, kAttackerAddress);
+    client->set_read_timeout(std::chrono::seconds(60));
+    if (kind == 1) {
+        const std::string lengthHead = fmt::format("POST {}{} HTTP/1.1\r\nContent-Length: {}\r\n\r\n", address.prefix,
+                                                   kTransactionsPath, kLargestBody);
+        const std::string chunkedHead =
+            fmt::format("POST {}{} HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", address.prefix, kTransactionsPath);
+        HeldSockets byLength(address, 8, lengthHead);
+        HeldSockets inChunks(address, 8, chunkedHead);
+        std::thread other([&] { inChunks.holdUntil(stop); });
+        const int closed = byLength.holdUntil(stop);
+        other.join();
+        return fmt::format("16 connections that announce 16 MiB; the server closed {} of those by their length",
+                           closed);
+    }
+    if (kind == 2) {
+        HeldSockets idle(address, 10100, "");
+        return fmt::format("10,100 idle connections; the server closed or refused {}", idle.holdUntil(stop));
+    }
+    if (kind == 3) {
+        // Four players' saves, as large as a save may be; then a batch that loads them all.
+        ValueList loads;
+        for (int account = 0; account < 4; ++account) {
+            const auto owner = logIn(*client, address, "server-load-bulky-" + std::to_string(account));
+            if (!owner) return "the attacker could not log in";
+            const std::string root = std::to_string(owner->playerId);
+            for (int row = 0; row < kBulkyRows; ++row) {
+                ValueList entries = listOf(
+                    update(fmt::format("{}/bulk/{}", root, row), ValueMap{{"blob", bulkyText(account * 100 + row)}}));
+                entries.form = ValueList::kArray;
+                sendBatch(*client, address, *owner, listOf(call(kSave, listOf(0, 1003, entries))));
+            }
+            loads.push_back(call(kLoadPvp, listOf(owner->playerId, listOf(1002, 1003))));
+        }
+        const auto reader = logIn(*client, address, "server-load-reader");
+        if (!reader) return "the attacker could not log in";
+        loads.form = ValueList::kArray;
+        HeldSockets unread(address, 16, rawPost(address, kTransactionsPath, batchBody(*reader, loads)), 16 << 10);
+        return fmt::format(
+            "16 connections that never read the loads of four full saves; the server closed or refused "
+            "{}",
+            unread.holdUntil(stop));
+    }
+    const auto session = logIn(*client, address, "server-load-attacker");
+    if (!session) return "the attacker could not log in";
+    int batches = 0;
+    int answered = 0;
+    if (kind == 6) {
+        // One of the server's own players' alliances is open to anybody.
+        for (int alliance = 1; alliance <= 8; ++alliance) {
+            sendBatch(*client, address, *session, listOf(call("joinAlliance", listOf(alliance))));
+        }
+        for (int round = 0; !stop; ++round) {
+            ValueList chat;
+            ValueList board;
+            for (int index = 0; index < kAttackBatch; ++index) {
+                chat.push_back(
+                    call("sendGlobalChatMessage", listOf(fmt::format("buy cheap lunar {} {}", round, index))));
+                board.push_back(call("sendAllianceMessage", listOf(1, fmt::format("join us {} {}", round, index), 0)));
+            }
+            answered += sendBatch(*client, address, *session, std::move(chat)) ? 1 : 0;
+            answered += sendBatch(*client, address, *session, std::move(board)) ? 1 : 0;
+            batches += 2;
+        }
+        return fmt::format("{} batches of 1,000 chat or board messages, {} answered", batches, answered);
+    }
+    while (!stop) {
+        ValueList reads;
+        for (int index = 0; index < kAttackBatch; ++index) {
+            reads.push_back(call("getGlobalChatMessages", listOf(0, "en0")));
+        }
+        answered += sendBatch(*client, address, *session, std::move(reads)) ? 1 : 0;
+        ++batches;
+    }
+    return fmt::format("{} batches of 1,000 reads, {} answered", batches, answered);
 }
 
 /// The players' threads and connections, and the slow ones, need more files than a shell's usual limit.
@@ -298,6 +492,7 @@ struct Options {
     std::chrono::milliseconds period{kDefaultPeriodMs};
     int slowConnections = 0;
     bool floods = false;
+    int attack = 0;
 };
 
 std::optional<Options> parseOptions(int argc, char** argv) {
@@ -309,6 +504,12 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.floods = true;
         } else if (argument == "--slow" && index + 1 < argc) {
             options.slowConnections = std::stoi(argv[++index]);
+        } else if (argument == "--attack" && index + 1 < argc) {
+            options.attack = std::stoi(argv[++index]);
+            if (options.attack != 1 && options.attack != 2 && options.attack != 3 && options.attack != 6 &&
+                options.attack != 7) {
+                return std::nullopt;
+            }
         } else if (!argument.starts_with("--")) {
             numbers.push_back(std::stoi(std::string(argument)));
         } else {
@@ -338,7 +539,9 @@ void printResults(Results& results, const Options& options) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = argc < 2 ? std::nullopt : parseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: server_load URL [PLAYERS] [SECONDS] [PERIOD_MS] [--slow N] [--flood]\n");
+        std::fprintf(stderr,
+                     "usage: server_load URL [PLAYERS] [SECONDS] [PERIOD_MS] [--slow N] [--flood] "
+                     "[--attack 1|2|3|6|7]\n");
         return 2;
     }
     raiseFileLimit();
@@ -354,6 +557,12 @@ int main(int argc, char** argv) {
             [&] { closedSlowConnections = holdSlowConnections(address, options->slowConnections, playersAreDone); });
     }
     if (options->floods) others.emplace_back([&] { floodAnswered = flood(address, playersAreDone); });
+    std::string attacked;
+    if (options->attack > 0) {
+        others.emplace_back([&] { attacked = attack(address, options->attack, playersAreDone); });
+        // The attack is under way before the players come.
+        std::this_thread::sleep_for(std::chrono::seconds(options->attack == 3 ? 5 : 2));
+    }
 
     Results results;
     Start start(options->players);
@@ -377,6 +586,7 @@ int main(int argc, char** argv) {
                     closedSlowConnections);
     }
     if (options->floods) std::printf("; the flood's log-ins answered: %d", floodAnswered);
+    if (options->attack > 0) std::printf("; the attack: %s", attacked.c_str());
     std::printf("\n");
     return 0;
 }

@@ -5,11 +5,12 @@
 # the real server. Everything goes to build/release/bench/. Run from the project's root: bench/run.sh (--no-build to
 # use the builds as they stand; --save FOLDER to take a full homeworld's save made before, the data folder of an
 # earlier run, instead of making one; --display :N to run the virtual X server on that display instead of a random
-# one).
+# one; --server to run only the standalone server's rows).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 
 build=yes
+servers_only=no
 save=
 display=:$((100 + RANDOM % 800))
 while [ $# -gt 0 ]; do
@@ -17,11 +18,15 @@ while [ $# -gt 0 ]; do
         --no-build) build=no ;;
         --save) save=$(readlink -f "$2"); shift ;;
         --display) display=$2; shift ;;
-        *) echo "usage: bench/run.sh [--no-build] [--save FOLDER] [--display :N]" >&2; exit 2 ;;
+        --server) servers_only=yes ;;
+        *) echo "usage: bench/run.sh [--no-build] [--save FOLDER] [--display :N] [--server]" >&2; exit 2 ;;
     esac
     shift
 done
-if [ $build = yes ]; then
+if [ $build = yes ] && [ $servers_only = yes ]; then
+    cmake --preset release >/dev/null
+    cmake --build build/release -j3 --target driftkin-server server_load content >/dev/null
+elif [ $build = yes ]; then
     cmake --preset release >/dev/null
     cmake --build build/release -j3 --target driftkin driftkin-server battle_bench server_load frame_bench content \
         >/dev/null
@@ -36,6 +41,8 @@ out=build/release/bench
 rm -rf "$out"
 mkdir -p "$out"
 data=$out/data
+
+if [ $servers_only = no ]; then
 
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
 xvfb=$!
@@ -268,11 +275,16 @@ print(f"{1e6 / run['ticks']:.1f} us a battle tick ({run['ticks'] / 1000:.0f} tho
 EOF
 )
 
-# The standalone server, each player saving every 2.5 s for 30 s over loopback: 500 players, 6,000, and 6,000 while 40
-# connections never finish a request and one client logs in without pause. Each run has a new server on an empty
-# folder. server_run NAME PLAYERS [OPTION...] prints the figures of one run.
+fi
+
+# The standalone server, each player saving every 2.5 s for 30 s over loopback, each from an address of its own: 500
+# players, 6,000, 6,000 while 40 connections never finish a request and one client logs in without pause, and 6,000
+# while one client attacks in each of the ways that server_load knows. Each run has a new server on an empty folder.
+# server_run NAME PLAYERS [OPTION...] prints the figures of one run and the server's peak memory.
 server_run() {
-    local name=$1 players=$2 url= server_pid
+    local name=$1 players=$2 url=
+    # Not local: the trap below reads it when the subshell ends, after the function has returned.
+    server_pid=
     shift 2
     mkdir -p "$out/$name"
     build/release/bin/driftkin-server --data-dir "$out/$name" --app-dir build/release/app --port 0 \
@@ -281,20 +293,36 @@ server_run() {
     # It runs in a subshell of its own, whose end stops the server whatever happens.
     trap 'kill "$server_pid" 2>/dev/null || true' EXIT
     for _ in $(seq 100); do
-        url=$(awk '/^listening on / {print $3}' "$out/$name.log")
+        url=$(awk '/^listening on / {print $3}' "$out/$name.log" 2>/dev/null)
         [ -n "$url" ] && break
         sleep 0.1
     done
-    build/release/bin/server_load "$url" "$players" 30 2500 "$@" 2>"$out/${name}_load.log" ||
+    build/release/bin/server_load "$url" "$players" 30 2500 "$@" 2>"$out/${name}_load.log" | tr -d '\n' ||
         echo "failed, see $out/${name}_load.log"
+    awk '/VmHWM/ {printf "; the server'"'"'s peak memory %.0f MiB\n", $2 / 1024}' "/proc/$server_pid/status"
     kill -TERM "$server_pid"
     wait "$server_pid" || true
 }
 server=$(server_run server 500)
 crowd=$(server_run crowd 6000)
 attacked=$(server_run attacked 6000 --slow 40 --flood)
+attacks=
+for kind in 1 2 3 6 7; do
+    attacks="$attacks${attacks:+; }attack $kind: $(server_run "attack$kind" 6000 --attack "$kind")"
+done
 
 echo "Load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg), on $(nproc) cores"
+if [ $servers_only = yes ]; then
+    cat <<EOF
+| what | must reach | measured |
+|---|---|---|
+| the standalone server with 500 players saving every 2.5 s, on loopback | 99 % of replies within 50 ms | $server |
+| the same with 6,000 players | 99 % of replies within 50 ms | $crowd |
+| the same with 6,000 players, 40 slow connections and a flooding client | 99 % of replies within 50 ms | $attacked |
+| 6,000 players while one client attacks | 99 % of replies within 50 ms; the server's peak memory within its bound (docs/server.md) | $attacks |
+EOF
+    exit 0
+fi
 cat <<EOF
 | what | must reach | measured |
 |---|---|---|
@@ -307,5 +335,6 @@ cat <<EOF
 | the standalone server with 500 players saving every 2.5 s, on loopback | 99 % of replies within 50 ms | $server |
 | the same with 6,000 players | 99 % of replies within 50 ms | $crowd |
 | the same with 6,000 players, 40 slow connections and a flooding client | 99 % of replies within 50 ms | $attacked |
+| 6,000 players while one client attacks | 99 % of replies within 50 ms; the server's peak memory within its bound (docs/server.md) | $attacks |
 | clean build on 8 cores: dev; release | 4 minutes; 8 minutes | by hand, see docs/performance.md |
 EOF

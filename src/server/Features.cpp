@@ -25,6 +25,7 @@ Registry allFeatures() {
     registerSaves(registry);
     registerSocialNetwork(registry);
     registerSharedBeasts(registry);
+    registerHelpPages(registry);
     registerSpecialOffers(registry);
     registerPurchases(registry);
     registerResidents(registry);

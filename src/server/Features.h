@@ -25,6 +25,7 @@ void registerReports(Registry& registry);
 void registerSaves(Registry& registry);
 void registerSocialNetwork(Registry& registry);
 void registerSharedBeasts(Registry& registry);
+void registerHelpPages(Registry& registry);
 void registerSpecialOffers(Registry& registry);
 void registerPurchases(Registry& registry);
 void registerResidents(Registry& registry);

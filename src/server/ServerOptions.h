@@ -35,6 +35,11 @@ struct ServerOptions {
     /// Whether the server's own players keep their alliances and talk in the chats, as a player alone on the server
     /// needs. A test of another feature among players of its own leaves them quiet.
     bool livelyResidents = true;
+    /// Each player's batches hold the server's lock for this share of its time on average, for this much at once at
+    /// the most, and a batch for this long at the most (`LockShares`).
+    double lockSharePerSecond = 0.02;
+    std::chrono::milliseconds lockAllowance = std::chrono::seconds(1);
+    std::chrono::milliseconds batchLockLimit = std::chrono::milliseconds(100);
 };
 
 /// The server cannot start; the message is meant for the user.

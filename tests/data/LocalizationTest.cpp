@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "data/DataFixtures.h"
 #include "game/Globals.h"
 #include "platform/codec/XmlNode.h"
@@ -129,6 +131,30 @@ TEST(Localization, BuiltInMessagesServeOnlyUntilTheDataArrives) {
     EXPECT_EQ(Texts::msg("done"), "Fertig");
     Texts::init();
     EXPECT_EQ(Texts::msg("done"), "done");
+}
+
+// The notice that the download waits for wifi comes before the data, in the player's language: its two buttons too,
+// and the notice names them as they read.
+TEST(Localization, TheBuiltInWifiNoticeNamesItsOwnButtonsInEveryLanguage) {
+    const auto labelsIn = [](int language) {
+        Texts::setLanguage(language);
+        std::vector<std::string> labels;
+        std::istringstream list(Texts::msg("wifiDisabledButtons"));
+        for (std::string label; std::getline(list, label, ',');) labels.push_back(label);
+        return labels;
+    };
+    const std::vector<std::string> english = labelsIn(Texts::kLanguageEnglish);
+    ASSERT_THAT(english, testing::ElementsAre("Proceed", "Settings"));
+    for (int language = Texts::kLanguageFirst; language < Texts::kLanguageMax; ++language) {
+        const std::vector<std::string> labels = labelsIn(language);
+        ASSERT_EQ(labels.size(), 2u) << language;
+        const std::string notice = Texts::msg("wifiIsDisabled");
+        for (std::size_t button = 0; button < labels.size(); ++button) {
+            EXPECT_THAT(notice, testing::HasSubstr(labels[button])) << language;
+            if (language != Texts::kLanguageEnglish) EXPECT_NE(labels[button], english[button]) << language;
+        }
+    }
+    Texts::setLanguage(Texts::kLanguageEnglish);
 }
 
 TEST(Localization, NamesACountInTheFormThatEachLanguageGivesIt) {

@@ -32,6 +32,33 @@ constexpr ActionKind kActions[] = {
     {Action::kForcedReload, "the server forces a reload", 4},
     {Action::kMove, "move to the other account and back", 3},
     {Action::kUncaughtError, "an error that nothing catches", 2},
+    {Action::kLogInElsewhere, "the player logs in elsewhere", 0},
+    {Action::kReloadToItsLastRound, "a reload while the save changes on every batch", 0},
+};
+
+/// The actions of a schedule for two, each with the devices that may take it.
+struct TwoDeviceKind {
+    Action action;
+    int weight;
+    bool onTheOther;
+};
+
+constexpr TwoDeviceKind kTwoDeviceActions[] = {
+    {Action::kOpenFromTheInbox, 10, true},
+    {Action::kOpenFromTheFriendsList, 6, true},
+    {Action::kCollect, 6, true},
+    {Action::kClaim, 6, true},
+    {Action::kEnterTheCode, 4, true},
+    {Action::kFindLunar, 10, true},
+    {Action::kSpendLunar, 6, true},
+    {Action::kUpload, 8, true},
+    {Action::kWait, 5, true},
+    {Action::kRaid, 4, false},
+    {Action::kForcedReload, 4, true},
+    {Action::kMove, 2, false},
+    {Action::kLogInElsewhere, 4, true},
+    {Action::kReloadToItsLastRound, 3, true},
+    {Action::kUncaughtError, 1, false},
 };
 
 struct FaultKind {
@@ -47,8 +74,47 @@ constexpr FaultKind kFaults[] = {
     {FaultyTransport::kNoReply, "no answer, sent again"},
     {FaultyTransport::kDelay, "delayed"},
     {FaultyTransport::kRepeat, "sent twice"},
+    {FaultyTransport::kGarbage, "garbage for an answer"},
+    {FaultyTransport::kWrongCheckValue, "a wrong check value"},
 };
 
+/// The faults of a schedule for two, with how often each comes: a batch held back or refused late, while the other
+/// device acts, most of all.
+struct WeightedFault {
+    FaultyTransport::Fault fault;
+    int weight;
+};
+
+constexpr WeightedFault kTwoDeviceFaults[] = {
+    {FaultyTransport::kDropRequest, 2},    {FaultyTransport::kDropReply, 2}, {FaultyTransport::kRefuseCall, 2},
+    {FaultyTransport::kRefuseCallLate, 4}, {FaultyTransport::kNoReply, 2},   {FaultyTransport::kDelay, 6},
+    {FaultyTransport::kRepeat, 2},         {FaultyTransport::kGarbage, 1},   {FaultyTransport::kWrongCheckValue, 1},
+};
+/// What may befall a log-in or a resume, once in so many of them.
+constexpr FaultKind kSessionFaults[] = {
+    {FaultyTransport::kDropRequest, "log-in lost"},
+    {FaultyTransport::kDropReply, "log-in's answer lost"},
+    {FaultyTransport::kGarbage, "garbage for the log-in's answer"},
+    {FaultyTransport::kNoReply, "no answer to the log-in"},
+    {FaultyTransport::kDelay, "log-in delayed"},
+    {FaultyTransport::kRepeat, "log-in sent twice"},
+};
+constexpr int kSessionFaultOdds = 4;
+constexpr int kScheduledSessionRequests = 40;
+/// One schedule in this many has a device whose calendar runs ahead of the server's, by up to this much.
+constexpr int kSkewOdds = 3;
+constexpr int kLongestSkewMillis = 120'000;
+/// One schedule in this many kills the start after it too, within its first seconds, while it recovers.
+constexpr int kSecondKillOdds = 4;
+constexpr int kLongestNextStartKillMillis = 12'000;
+/// A batch of a schedule for two is spoiled once in this many.
+constexpr int kTwoDeviceFaultOdds = 3;
+/// Out of this many rewards that a device takes, the other takes the same at once this often.
+constexpr int kRaceOdds = 2;
+constexpr int kLongestRacePauseMillis = 1500;
+
+/// A schedule for one device draws from the first of these, as it always has, so that its seeds keep their schedules.
+constexpr int kOneDeviceFaults = 7;
 constexpr int kFewestActions = 4;
 constexpr int kMoreActions = 12;
 /// A batch is spoiled once in this many.
@@ -89,11 +155,79 @@ Schedule scheduleOf(std::uint32_t seed) {
         if (kind->action == Action::kUncaughtError) break;
     }
     for (int batch = 0; batch < kScheduledBatches; ++batch) {
-        schedule.faults.push_back(below(kFaultOdds) == 0 ? kFaults[below(std::size(kFaults))].fault
+        schedule.faults.push_back(below(kFaultOdds) == 0 ? kFaults[below(kOneDeviceFaults)].fault
                                                          : FaultyTransport::kPass);
     }
     const bool quits = below(kQuitOdds) == 0;
     if (!quits) schedule.killAfterMillis = below(kLongestKillDelayMillis);
+    return schedule;
+}
+
+Schedule twoDeviceScheduleOf(std::uint32_t seed) {
+    // Apart from the schedules for one, so that no seed of one device draws the same as one for two.
+    std::mt19937 random(seed ^ 0x2de71ce5U);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    int total = 0;
+    for (const TwoDeviceKind& kind : kTwoDeviceActions) total += kind.weight;
+    int faultTotal = 0;
+    for (const WeightedFault& each : kTwoDeviceFaults) faultTotal += each.weight;
+    const auto aFault = [&] {
+        if (below(kTwoDeviceFaultOdds) != 0) return FaultyTransport::kPass;
+        int roll = below(faultTotal);
+        for (const WeightedFault& each : kTwoDeviceFaults) {
+            if ((roll -= each.weight) < 0) return each.fault;
+        }
+        return FaultyTransport::kPass;
+    };
+
+    Schedule schedule{.seed = seed, .twoDevices = true};
+    std::set<Action> once;
+    for (int count = kFewestActions + below(kMoreActions), done = 0; done < count; ++done) {
+        int roll = below(total);
+        const TwoDeviceKind* kind = &kTwoDeviceActions[0];
+        for (const TwoDeviceKind& each : kTwoDeviceActions) {
+            if ((roll -= each.weight) < 0) {
+                kind = &each;
+                break;
+            }
+        }
+        const bool single =
+            kind->action == Action::kRaid || kind->action == Action::kMove || kind->action == Action::kUncaughtError;
+        if (single && !once.insert(kind->action).second) continue;
+        const int device = kind->onTheOther && below(2) == 0 ? kOtherDevice : kThisDevice;
+        Step step{.action = kind->action,
+                  .amount = 1 + below(kMostOwnChange),
+                  .pauseMillis = below(kLongestPauseMillis),
+                  .device = device};
+        const bool aReward = step.action == Action::kOpenFromTheInbox ||
+                             step.action == Action::kOpenFromTheFriendsList || step.action == Action::kCollect ||
+                             step.action == Action::kClaim || step.action == Action::kEnterTheCode;
+        if (aReward && below(kRaceOdds) == 0) {
+            step.pauseMillis = below(kLongestRacePauseMillis);
+            schedule.steps.push_back(step);
+            step.device = kOtherDevice - device;
+            step.pauseMillis = below(kLongestPauseMillis);
+        }
+        schedule.steps.push_back(step);
+        if (kind->action == Action::kUncaughtError) break;
+    }
+    for (int batch = 0; batch < kScheduledBatches; ++batch) schedule.faults.push_back(aFault());
+    for (int batch = 0; batch < kScheduledBatches; ++batch) schedule.otherFaults.push_back(aFault());
+    if (below(kQuitOdds) != 0) schedule.killAfterMillis = below(kLongestKillDelayMillis);
+    if (below(kQuitOdds) != 0) schedule.otherKillAfterMillis = below(kLongestKillDelayMillis);
+    const auto aSessionFault = [&] {
+        return below(kSessionFaultOdds) == 0 ? kSessionFaults[below(std::size(kSessionFaults))].fault
+                                             : FaultyTransport::kPass;
+    };
+    for (int request = 0; request < kScheduledSessionRequests; ++request) {
+        schedule.sessionFaults.push_back(aSessionFault());
+        schedule.otherSessionFaults.push_back(aSessionFault());
+    }
+    if (below(kSkewOdds) == 0) {
+        schedule.skewMillis = 1 + below(kLongestSkewMillis);
+        schedule.skewedDevice = below(2);
+    }
+    if (below(kSecondKillOdds) == 0) schedule.killTheNextStartAfterMillis = below(kLongestNextStartKillMillis);
     return schedule;
 }
 
@@ -112,9 +246,11 @@ bool endsInAnError(const Schedule& schedule) {
 std::string describe(const Schedule& schedule) {
     std::string text = fmt::format("seed {}:", schedule.seed);
     for (const Step& step : schedule.steps) {
-        text += fmt::format(" {} ({}){}, {} ms;", kindOf(step.action).name, step.amount,
-                            theServerChangesTheSaveAsTheMoveLeaves(step) ? ", the session made stale as it leaves" : "",
-                            step.pauseMillis);
+        text +=
+            fmt::format(" {}{} ({}){}, {} ms;", schedule.twoDevices ? (step.device == kThisDevice ? "A: " : "B: ") : "",
+                        kindOf(step.action).name, step.amount,
+                        theServerChangesTheSaveAsTheMoveLeaves(step) ? ", the session made stale as it leaves" : "",
+                        step.pauseMillis);
     }
     if (endsInAnError(schedule)) {
         text += " the program ends;";
@@ -126,7 +262,42 @@ std::string describe(const Schedule& schedule) {
     } else {
         text += " the window is closed;";
     }
-    text += " batches:";
+    if (schedule.twoDevices) {
+        text += schedule.otherKillAfterMillis
+                    ? fmt::format(" B killed {} ms after its last step;", *schedule.otherKillAfterMillis)
+                    : std::string(" B's window is closed;");
+    }
+    const auto faultsOf = [&text](const std::vector<FaultyTransport::Fault>& faults) {
+        // Only the first batches, which a schedule's start sends.
+        for (std::size_t batch = 0; batch < std::min<std::size_t>(faults.size(), 60); ++batch) {
+            if (faults[batch] == FaultyTransport::kPass) continue;
+            text +=
+                fmt::format(" {} {},", batch + 1, std::ranges::find(kFaults, faults[batch], &FaultKind::fault)->name);
+        }
+    };
+    text += schedule.twoDevices ? " A's batches:" : " batches:";
+    if (schedule.twoDevices) {
+        faultsOf(schedule.faults);
+        text += " B's batches:";
+        faultsOf(schedule.otherFaults);
+        const auto sessionFaultsOf = [&text](const char* device, const std::vector<FaultyTransport::Fault>& faults) {
+            text += fmt::format(" {}'s log-ins:", device);
+            for (std::size_t request = 0; request < faults.size(); ++request) {
+                if (faults[request] == FaultyTransport::kPass) continue;
+                text += fmt::format(" {} {},", request + 1,
+                                    std::ranges::find(kSessionFaults, faults[request], &FaultKind::fault)->name);
+            }
+        };
+        sessionFaultsOf("A", schedule.sessionFaults);
+        sessionFaultsOf("B", schedule.otherSessionFaults);
+        if (schedule.skewMillis > 0) {
+            text += fmt::format(" {}'s calendar runs {} ms ahead of the server's;",
+                                schedule.skewedDevice == kThisDevice ? "A" : "B", schedule.skewMillis);
+        }
+        if (schedule.killTheNextStartAfterMillis)
+            text += fmt::format(" the next start is killed after {} ms;", *schedule.killTheNextStartAfterMillis);
+        return text;
+    }
     for (std::size_t batch = 0; batch < schedule.faults.size(); ++batch) {
         if (schedule.faults[batch] == FaultyTransport::kPass) continue;
         text += fmt::format(" {} {},", batch + 1,
@@ -154,8 +325,9 @@ std::string Ledger::write() const {
 }
 
 std::string Found::write() const {
-    return fmt::format("{} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts, referringGifts,
-                       tournamentLunar, tournamentStargems);
+    return fmt::format("{} {} {} {} {} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts,
+                       referringGifts, tournamentLunar, tournamentStargems, medals, rewardChallengeId, centsBought,
+                       purchaseRecords);
 }
 
 Ledger Ledger::read(const std::string& text) {
@@ -173,7 +345,8 @@ Found Found::read(const std::string& text) {
     Found found;
     int cameBack = 0;
     std::istringstream(text) >> cameBack >> found.lunar >> found.stargems >> found.referredGifts >>
-        found.referringGifts >> found.tournamentLunar >> found.tournamentStargems;
+        found.referringGifts >> found.tournamentLunar >> found.tournamentStargems >> found.medals >>
+        found.rewardChallengeId >> found.centsBought >> found.purchaseRecords;
     found.cameBack = cameBack == 1;
     return found;
 }

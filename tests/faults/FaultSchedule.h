@@ -26,7 +26,16 @@ enum class Action {
     kForcedReload,
     kMove,
     kUncaughtError,
+    /// The player logs in on yet another device, which makes the sessions of both stale.
+    kLogInElsewhere,
+    /// The server forces a reload, and the save changes as each batch leaves until the reload is over, which drives
+    /// the reload to its last round.
+    kReloadToItsLastRound,
 };
+
+/// The devices of a schedule for two: the one whose storage the test keeps, and the player's other device.
+constexpr int kThisDevice = 0;
+constexpr int kOtherDevice = 1;
 
 /// More batches than a start sends in a schedule.
 constexpr int kScheduledBatches = 400;
@@ -42,6 +51,10 @@ struct Step {
     Action action;
     int amount = 0;
     std::int64_t pauseMillis = 0;
+    /// The device that takes the step, in a schedule for two.
+    int device = kThisDevice;
+    /// The fault of the device's next batch that carries a reward's call, or `kPass`: set as the step begins.
+    FaultyTransport::Fault rewardsFault = FaultyTransport::kPass;
 };
 
 /// What a seed makes: the steps, a fault or none for each batch, and the end.
@@ -51,10 +64,29 @@ struct Schedule {
     std::vector<FaultyTransport::Fault> faults;
     /// How long play goes on after the last step before the kill; nothing when the player closes the window.
     std::optional<std::int64_t> killAfterMillis;
+    /// Whether the player plays on two devices of the account at once, taking turns step by step; the other's faults
+    /// and its end then follow.
+    bool twoDevices = false;
+    std::vector<FaultyTransport::Fault> otherFaults;
+    std::optional<std::int64_t> otherKillAfterMillis;
+    /// The faults of each device's log-in and resume requests, its start's among them.
+    std::vector<FaultyTransport::Fault> sessionFaults;
+    std::vector<FaultyTransport::Fault> otherSessionFaults;
+    /// How far the calendar of a device runs ahead of the server's: the device of `skewedDevice`.
+    std::int64_t skewMillis = 0;
+    int skewedDevice = kThisDevice;
+    /// When set, the start after the schedule is killed this long after it began, before it has taken what waits,
+    /// and one more start takes it.
+    std::optional<std::int64_t> killTheNextStartAfterMillis;
 };
 
 /// The schedule that the seed alone makes.
 Schedule scheduleOf(std::uint32_t seed);
+/// The schedule for two devices of one account that the seed alone makes. It is weighted toward the moments where
+/// the two meet: a device's batches are held back or refused late more often, and a reward that one device takes is
+/// often taken by the other at once, while the first one's batch may still be on its way. Neither spends stargems,
+/// which the saves of two devices do not add up, so that every change of them is a reward's.
+Schedule twoDeviceScheduleOf(std::uint32_t seed);
 /// Whether the step is a move whose call finds the session stale, the server having changed the save (as a raid does)
 /// just as the call leaves; every other move goes undisturbed.
 bool theServerChangesTheSaveAsTheMoveLeaves(const Step& step);
@@ -92,6 +124,12 @@ struct Found {
     int referringGifts = 0;
     int tournamentLunar = 0;
     int tournamentStargems = 0;
+    int medals = 0;
+    /// The alliance challenge whose reward the save holds as taken.
+    int rewardChallengeId = 0;
+    /// What the player has paid in all, in cents, and the records of the paid purchase's order.
+    int centsBought = 0;
+    int purchaseRecords = 0;
 
     std::string write() const;
     static Found read(const std::string& text);

@@ -28,9 +28,14 @@
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/arena/TournamentReward.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
+#include "game/hud/dialog/options/ConfirmationDialogSelectWhichGameCenterSave.h"
 #include "game/player/Player.h"
+#include "generated/io2/IapSaveData.h"
+#include "generated/io2/PlayerChallengeSaveData.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/network/PlatformManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/GameCenterManager.h"
@@ -56,6 +61,7 @@
 #include "support/game/JourneyScreen.h"
 #include "support/game/ServerRewards.h"
 #include "wire/Crc.h"
+#include "wire/Medals.h"
 
 namespace driftkin::test {
 namespace {
@@ -68,9 +74,13 @@ using namespace search;
 
 constexpr char kOtherAccount[] = "the other player's account";
 constexpr char kOtherProof[] = "other proof";
+constexpr char kOtherDevicesUuid[] = "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
 /// The call that moves the device to the save of the account that it signed in to.
 constexpr char kMovesTheDevice[] = "reassocGameCenterId";
 constexpr int kGiftOfLunar = 500;
+/// The paid purchase's order, and what was paid for it, in cents.
+constexpr char kOrder[] = "GPA.SEARCH";
+constexpr int kPouchCents = 499;
 constexpr int kGiftOfStargems = 30;
 /// The level of the player and of the player whom they referred: that of the first referral tier.
 constexpr int kReferralLevel = 5;
@@ -130,26 +140,50 @@ protected:
         rewards::endATournament(*this, m_Player);
         rewards::endAChallenge(*this, m_Player);
         rewards::grantStargems(*this, m_Player);
-        rewards::payForAPouch(*this, m_Player, "GPA.SEARCH");
+        rewards::payForAPouch(*this, m_Player, kOrder);
         onServer([&](server::Context& context) {
             const Value root = context.saves.record(m_Player);
             m_Lunar = root["currency"].asInt();
             m_Stargems = root["currency2"].asInt();
+            m_Medals = root["medals"].asInt();
+        });
+        keep();
+    }
+
+    /// As `prepare`, and the player's other device as well: a copy of this one, signed in to the same account, whose
+    /// own id the server leads to the player's save, as a move of that device to the save of its account leaves it.
+    /// The rewards wait as they did.
+    void prepareTwoDevices() {
+        prepare();
+        fs::copy(Files::inStorage(""), m_OtherStorage.path(), fs::copy_options::recursive);
+        const fs::path ids = m_OtherStorage.path() / PlatformManager::kUserGuidPath;
+        const std::string thisUuid =
+            json::parse(Files::readText(Files::inStorage(PlatformManager::kUserGuidPath)))["uuids"][0]["uuid"].asText();
+        std::string text = Files::readText(ids.string());
+        text.replace(text.find(thisUuid), thisUuid.size(), kOtherDevicesUuid);
+        Files::writeText(ids.string(), text);
+        onServer([&](server::Context& context) {
+            context.players.moveDevice(context.players.findOrAddDevice(kOtherDevicesUuid).id, m_Player);
         });
         keep();
     }
 
     void keep() {
         stopServer();
+        for (const fs::path& kept : {m_KeptServer.path(), m_KeptStorage.path(), m_KeptOtherStorage.path()}) {
+            for (const auto& entry : fs::directory_iterator(kept)) fs::remove_all(entry.path());
+        }
         fs::copy(serverFolder(), m_KeptServer.path(), fs::copy_options::recursive);
         fs::copy(Files::inStorage(""), m_KeptStorage.path(), fs::copy_options::recursive);
+        fs::copy(m_OtherStorage.path(), m_KeptOtherStorage.path(), fs::copy_options::recursive);
         startServer();
     }
 
     void restore() {
         stopServer();
         for (const auto& [kept, live] : {std::pair(m_KeptServer.path(), serverFolder()),
-                                         std::pair(m_KeptStorage.path(), fs::path(Files::inStorage("")))}) {
+                                         std::pair(m_KeptStorage.path(), fs::path(Files::inStorage(""))),
+                                         std::pair(m_KeptOtherStorage.path(), m_OtherStorage.path())}) {
             for (const auto& entry : fs::directory_iterator(live)) fs::remove_all(entry.path());
             fs::copy(kept, live, fs::copy_options::recursive);
         }
@@ -176,6 +210,48 @@ protected:
         m_Batches += ledger.batches;
         m_Faults += static_cast<int>(std::count_if(schedule.faults.begin(), schedule.faults.begin() + ledger.batches,
                                                    [](auto fault) { return fault != FaultyTransport::kPass; }));
+    }
+
+    /// Plays the seed's schedule for two devices, the start after it on this device, and checks what the server and
+    /// the game then hold.
+    void searchTwo(std::uint32_t seed) {
+        const Schedule schedule = twoDeviceScheduleOf(seed);
+        SCOPED_TRACE(describe(schedule));
+        restore();
+        const std::int64_t battle = rewards::startRaid(*this, m_Raider, m_Player);
+        Clock::advance(kPastTheHoldMillis);
+        m_Battle = battle;
+        // Each device starts in a turn of its own, this one first; then each step is its device's turn.
+        std::vector<int> turns{kThisDevice, kOtherDevice};
+        for (const Step& step : schedule.steps) turns.push_back(step.device);
+        const std::vector<std::string> played =
+            playStartsTogether({[&] { return playOn(schedule, kThisDevice).write(); },
+                                [&] {
+                                    Files::setStorageDirectory(m_OtherStorage.path().string());
+                                    return playOn(schedule, kOtherDevice).write();
+                                }},
+                               turns);
+        const Ledger ledger = Ledger::read(played[kThisDevice]);
+        const Ledger otherLedger = Ledger::read(played[kOtherDevice]);
+        reportTheRaid();
+        if (schedule.killTheNextStartAfterMillis) {
+            playEarlierStart([&] {
+                playOn(*schedule.killTheNextStartAfterMillis);
+                noteProblems("the start that was killed too");
+                return std::string();
+            });
+        }
+        Found found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
+        if (found.cameBack) found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
+        check(schedule, ledger, found, &otherLedger);
+        ++m_Searched;
+        m_Steps += static_cast<int>(schedule.steps.size());
+        m_Batches += ledger.batches + otherLedger.batches;
+        for (const auto& [faults, ledgerOf] :
+             {std::pair(&schedule.faults, &ledger), std::pair(&schedule.otherFaults, &otherLedger)}) {
+            m_Faults += static_cast<int>(std::count_if(faults->begin(), faults->begin() + ledgerOf->batches,
+                                                       [](auto fault) { return fault != FaultyTransport::kPass; }));
+        }
     }
 
     /// What the seeds so far covered.
@@ -219,19 +295,84 @@ protected:
         return ledger;
     }
 
+    /// One device's part of a schedule for two: its start in its first turn, then its steps, each in its turn, and
+    /// its end once no turn of it is left.
+    Ledger playOn(const Schedule& schedule, int device) {
+        Ledger ledger;
+        // A device whose session the other has just made stale opens a gift only once it is back: it waits for the
+        // verdict, so that the other device meets the gift open.
+        m_AwaitVerdicts = true;
+        if (schedule.skewedDevice == device) s_CalendarAheadMillis = schedule.skewMillis;
+        if (!nextTurn()) return ledger;
+        // The faults begin with the start, which must recover from them.
+        auto transport = std::make_unique<FaultyTransport>(gameServer().port());
+        const auto& faults = device == kThisDevice ? schedule.faults : schedule.otherFaults;
+        const auto& sessionFaults = device == kThisDevice ? schedule.sessionFaults : schedule.otherSessionFaults;
+        transport->faults.assign(faults.begin(), faults.end());
+        transport->sessionFaults.assign(sessionFaults.begin(), sessionFaults.end());
+        FaultyTransport& faulty = *transport;
+        m_Transport = &faulty;
+        HttpTransport::replace(std::move(transport));
+        startToPlay();
+        // The turns before the steps are the two starts.
+        constexpr int kStarts = 2;
+        while (const std::optional<int> turn = nextTurn()) {
+            if (Application::current().exitCode()) continue;
+            const Step& step = schedule.steps.at(*turn - kStarts);
+            comeBack();
+            if (step.rewardsFault != FaultyTransport::kPass) faulty.rewardsFault = step.rewardsFault;
+            act(step, ledger);
+            playOn(step.pauseMillis);
+        }
+        const std::optional<std::int64_t> kill =
+            device == kThisDevice ? schedule.killAfterMillis : schedule.otherKillAfterMillis;
+        const bool ended = Application::current().exitCode().has_value();
+        if (ended) {
+            // The program has ended on its own.
+        } else if (kill) {
+            playOn(*kill);
+        } else {
+            ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
+            faulty.faults.clear();
+            playOnUntil("the answers", &TransactionManager::isIdle);
+            closeTheWindow();
+        }
+        if (ledger.batches == 0) ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
+        noteProblems(device == kThisDevice ? "device A" : "device B");
+        return ledger;
+    }
+
+    /// A device that takes its turn after the other has played learns whether its session went stale meanwhile, as
+    /// it does with its next call, and is back in a session of its own before it acts; what it sent before (a batch
+    /// held back, say) has its answer by then.
+    void comeBack() {
+        if (!playingAsThePlayer()) return;
+        TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, Player::player->playerID);
+        playOn(kComeBackPatienceMillis, [this] { return TransactionManager::isIdle() && playingAsThePlayer(); });
+    }
+
     void act(const Step& step, Ledger& ledger) {
         switch (step.action) {
-            case Action::kOpenFromTheInbox:
-                GiftManager::getGiftsToClaim([](const std::vector<Ref<GiftVO>>& gifts) {
-                    if (!gifts.empty()) GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+            case Action::kOpenFromTheInbox: {
+                auto answered = std::make_shared<bool>(false);
+                GiftManager::getGiftsToClaim([answered](const std::vector<Ref<GiftVO>>& gifts) {
+                    *answered = gifts.empty();
+                    if (!gifts.empty())
+                        GiftManager::giveThisGift(*gifts.front(), [answered](const std::string&) { *answered = true; });
                 });
+                if (m_AwaitVerdicts) playOn(kVerdictPatienceMillis, [answered] { return *answered; });
                 return;
+            }
             case Action::kOpenFromTheFriendsList:
                 // The list shows what the start fetched until its own fetch answers, and drops a gift once opened.
                 if (!GiftInbox::s_GiftsToGive.empty()) {
                     const Ref<GiftVO> gift = GiftInbox::s_GiftsToGive.front();
-                    GiftManager::giveThisGift(
-                        *gift, [gift](const std::string&) { std::erase(GiftInbox::s_GiftsToGive, gift); });
+                    auto answered = std::make_shared<bool>(false);
+                    GiftManager::giveThisGift(*gift, [gift, answered](const std::string&) {
+                        std::erase(GiftInbox::s_GiftsToGive, gift);
+                        *answered = true;
+                    });
+                    if (m_AwaitVerdicts) playOn(kVerdictPatienceMillis, [answered] { return *answered; });
                 }
                 return;
             case Action::kCollect:
@@ -283,6 +424,16 @@ protected:
                 playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
                 m_Transport->beforeThatBatch = nullptr;
                 return;
+            case Action::kLogInElsewhere: logInElsewhere(); return;
+            case Action::kReloadToItsLastRound:
+                if (!playingAsThePlayer()) return;
+                TransactionManager::addPreTransactionCallback(&touchTheSave);
+                GameLoader::forceReload();
+                playOn(kUploadMillis, [] { return !playing(); });
+                playOn(kComeBackPatienceMillis,
+                       [] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+                TransactionManager::removePreTransactionCallback(&touchTheSave);
+                return;
             case Action::kUncaughtError: {
                 RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
                 Application& application = Application::current();
@@ -313,6 +464,13 @@ protected:
             ledger.own.emplace_back(lunar() - lunarBefore, stargems() - stargemsBefore);
     }
 
+    /// Stands for a game whose save changes whenever a batch leaves.
+    static void touchTheSave() {
+        if (!Player::player || !Player::player->m_PlayerDataLoaded) return;
+        PlayerSaveData& save = *Player::player->m_PlayerSaveData;
+        save.setLastPlayTime(save.getLastPlayTime() + 1);
+    }
+
     static void changeLunar(int amount, const char* source) {
         if (lunar() + amount >= 0) Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY, amount, source);
     }
@@ -340,7 +498,14 @@ protected:
         reloadFromTheServer();
         noteProblems("the start after the schedule");
 
-        Found found{.lunar = lunar(), .stargems = stargems()};
+        Found found{.lunar = lunar(),
+                    .stargems = stargems(),
+                    .medals = Player::player->getMedals(),
+                    .rewardChallengeId = Player::player->m_PlayerSaveData->m_ChallengeSaveData->getRewardChallengeId(),
+                    .centsBought = static_cast<int>(std::lround(Player::player->getUsdBought() * 100))};
+        for (const std::string& order :
+             Player::player->m_PlayerSaveData->m_IapSaveData->m_FinalizedTransactions.values())
+            found.purchaseRecords += order == kOrder ? 1 : 0;
         for (const auto& gift : GiftInbox::s_RewardGifts) {
             found.referredGifts += gift->m_GiftSource == kGiftSourceReferred ? 1 : 0;
             found.referringGifts += gift->m_GiftSource == kGiftSourceReferring ? 1 : 0;
@@ -382,7 +547,9 @@ protected:
 
     // What the server and the game hold
 
-    void check(const Schedule& schedule, const Ledger& ledger, const Found& found) {
+    /// With two devices, `otherLedger` holds what the other device's own actions changed.
+    void check(const Schedule& schedule, const Ledger& ledger, const Found& found,
+               const Ledger* otherLedger = nullptr) {
         EXPECT_EQ(rewards::giftsWaiting(*this, m_Player), 0) << "gifts still wait";
         EXPECT_EQ(rewards::tournamentRewardCollected(*this, m_Player), 1);
         EXPECT_EQ(rewards::challengeRewardClaimed(*this, m_Player), 1);
@@ -393,8 +560,22 @@ protected:
         int storedLunar = 0;
         int storedStargems = 0;
         int stolen = 0;
+        int stars = 0;
+        bool finalized = false;
+        int attackerMedals = 0;
+        int defenderMedals = 0;
+        int storedMedals = 0;
         onServer([&](server::Context& context) {
-            stolen = context.db.value("SELECT lunar_stolen FROM raid_battles WHERE id = ?", m_Battle).asInt();
+            const Value battle = context.db.row(
+                "SELECT lunar_stolen, star_rating, finalized, attacker_medals, defender_medals FROM raid_battles "
+                "WHERE id = ?",
+                m_Battle);
+            stolen = battle["lunar_stolen"].asInt();
+            stars = battle["star_rating"].asInt();
+            finalized = battle["finalized"].asInt() != 0;
+            attackerMedals = battle["attacker_medals"].asInt();
+            defenderMedals = battle["defender_medals"].asInt();
+            storedMedals = context.saves.record(m_Player)["medals"].asInt();
             lastRewardLevel =
                 context.db.value("SELECT last_reward_level FROM referrals WHERE referred_player_id = ?", m_Referred)
                     .asInt();
@@ -409,6 +590,15 @@ protected:
         EXPECT_EQ(found.referringGifts, 1) << "the referring tier's gifts";
         EXPECT_EQ(storedLunar, found.lunar) << "the next start shows what the server stores";
         EXPECT_EQ(storedStargems, found.stargems) << "the next start shows what the server stores";
+        EXPECT_EQ(storedMedals, found.medals) << "the next start shows what the server stores";
+        // The raid's medals once: as reported won, or as a defence settled, or none while it stands.
+        const int raidMedals = stars > 0   ? medals::battleDelta(attackerMedals, defenderMedals, stars, false)
+                               : finalized ? medals::rankChange(defenderMedals, attackerMedals, true)
+                                           : 0;
+        EXPECT_EQ(found.medals, std::max(0, m_Medals + raidMedals)) << "the raid's medals, once";
+        EXPECT_EQ(found.rewardChallengeId, rewards::kChallenge) << "the challenge's reward, held as taken";
+        EXPECT_EQ(found.centsBought, kPouchCents) << "the paid purchase, counted once";
+        EXPECT_EQ(found.purchaseRecords, 1) << "the paid purchase's record";
 
         // Every reward and the raid once (what the server settled it with: nothing, if the raid lasted too long for
         // the report), and the player's own changes up to some moment: all of them unless the start was killed.
@@ -419,6 +609,25 @@ protected:
         for (const auto& [ownLunar, ownStargems] : ledger.own)
             kept.emplace_back(kept.back().first + ownLunar, kept.back().second + ownStargems);
         const std::pair<int, int> held{found.lunar, found.stargems};
+        if (otherLedger) {
+            // Each device's own changes up to some step of its own, or all of them when its window was closed; the
+            // saves of the two add up lunar.
+            const bool thisCut = schedule.killAfterMillis || endsInAnError(schedule);
+            const auto prefixes = [](const Ledger& of, bool cut) {
+                std::vector<int> sums{0};
+                for (const auto& [ownLunar, ownStargems] : of.own) sums.push_back(sums.back() + ownLunar);
+                return cut ? sums : std::vector<int>{sums.back()};
+            };
+            std::vector<std::pair<int, int>> either;
+            for (const int mine : prefixes(ledger, thisCut)) {
+                for (const int theirs : prefixes(*otherLedger, schedule.otherKillAfterMillis.has_value()))
+                    either.emplace_back(lunar + mine + theirs, stargems);
+            }
+            EXPECT_THAT(either, testing::Contains(held))
+                << "lunar as both devices' own changes left it, and the stargems of the rewards; the ledgers: "
+                << ledger.write() << " and " << otherLedger->write() << "; found: " << found.write();
+            return;
+        }
         if (schedule.killAfterMillis || endsInAnError(schedule)) {
             EXPECT_THAT(kept, testing::Contains(held))
                 << "lunar and stargems as they stood after some step; the ledger: " << ledger.write()
@@ -499,12 +708,20 @@ protected:
     std::int64_t m_Raider = 0;
     std::int64_t m_Referred = 0;
     std::int64_t m_Battle = 0;
+    /// Whether opening a gift waits for the verdict (as each device of a schedule for two does), at most this long.
+    bool m_AwaitVerdicts = false;
+    static constexpr std::int64_t kVerdictPatienceMillis = 15'000;
+    static constexpr std::int64_t kComeBackPatienceMillis = 30'000;
     /// The transport of the schedule's start.
     FaultyTransport* m_Transport = nullptr;
     int m_Lunar = 0;
     int m_Stargems = 0;
+    int m_Medals = 0;
     TempFolder m_KeptServer;
     TempFolder m_KeptStorage;
+    /// The storage of the player's other device, and what it held once prepared.
+    TempFolder m_OtherStorage;
+    TempFolder m_KeptOtherStorage;
     int m_Searched = 0;
     int m_Steps = 0;
     int m_Batches = 0;
@@ -521,6 +738,36 @@ TEST_P(ShortFaultSearch, GivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortFaultSearch, testing::Values(1U, 2U, 3U, 5U, 7U, 11U));
+
+class ShortTwoDeviceFaultSearch : public FaultSearch, public testing::WithParamInterface<std::uint32_t> {};
+
+/// A fixed set of seeds for two devices of one account, for every test run.
+TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThePlayersOwnChanges) {
+    prepareTwoDevices();
+    searchTwo(GetParam());
+    printFigures();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 35U, 42U, 52U, 71U, 110U));
+
+/// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
+TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
+    const char* chosen = std::getenv("DRIFTKIN_SEARCH_SEEDS");
+    const std::vector<std::uint32_t> seeds = seedsOf(chosen ? chosen : "1-5000");
+    if (std::getenv("DRIFTKIN_SEARCH_PRINT")) {
+        for (const std::uint32_t seed : seeds) fmt::print("{}\n", describe(twoDeviceScheduleOf(seed)));
+        return;
+    }
+    prepareTwoDevices();
+    for (const std::uint32_t seed : seeds) {
+        const int steps = m_Steps, batches = m_Batches, faults = m_Faults;
+        searchTwo(seed);
+        fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}\n", seed, m_Steps - steps, m_Batches - batches,
+                   m_Faults - faults, HasFailure() ? "; failures so far" : "");
+        std::fflush(stdout);
+    }
+    printFigures();
+}
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names, 1-5000 unless told. With DRIFTKIN_SEARCH_PRINT set, their schedules are
 /// printed and not played.

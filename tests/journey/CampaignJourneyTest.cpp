@@ -65,6 +65,8 @@ constexpr int kPlayerLevel = 6;
 /// Far longer than any battle of the content lasts, in frames.
 constexpr int kMaxFrames = 30 * 60 * 5;
 constexpr int kLaboratoryStoreItem = 44;
+/// More than any star of the first planet brings.
+constexpr int kRoomForAStarsFuel = 10;
 
 CampaignPlanetTag& planet() {
     return *CampaignManager::getCampaignPlanetTagById(kFirstPlanet);
@@ -298,6 +300,8 @@ TEST_F(CampaignJourney, ABattleWonAtFullStorageSaysOnceHowMuchOfItsLunarWasLost)
     const int cap = player.getMaxCurrency();
     player.setCurrency(cap);
     enterBattle();
+    // The tank has room for the star's fuel: only lunar is lost.
+    player.setFuel(player.getMaxFuel() - kRoomForAStarsFuel);
     fightByDragging();
     runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
     ASSERT_TRUE(battle().isVictory());
@@ -476,6 +480,8 @@ TEST_P(ResultsWithANotice, TheFirstRuneNoticeStandsInFrontOfTheResultsAndClearOf
     prepare(kPlainBattle, 6, 25, kPlayerLevel);
     battleAt(kPlainBattle).m_RewardProbability = 1;  // the win surely brings one of the battle's runes
     enterBattle();
+    // The tank has room for the star's fuel: the rune's notice is the one that comes.
+    Player::player->setFuel(Player::player->getMaxFuel() - kRoomForAStarsFuel);
     fightByDragging();
     runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
     const auto notice = DialogManager::getDialogByType<TutorialDialog>();
@@ -723,6 +729,8 @@ TEST_F(CampaignJourney, TwentyBattlesInARowLeaveNoMoreLivingObjectsThanOneBeside
         Player::player->setFuel(Player::player->getMaxFuel());
         // The panel opens on the next battle, a tutorial once this one is won.
         enterBattleAt(kPlainBattle);
+        // The tank has room for what a star brings, so that no notice of lost fuel comes into the count.
+        Player::player->setFuel(Player::player->getMaxFuel() - kRoomForAStarsFuel);
         fightByDragging();
         tapOn(endDialog()->child("DoneButtonMC"));
         runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });

@@ -17,10 +17,12 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
+#include "platform/display/TextField.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/TextChecks.h"
 #include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
@@ -88,6 +90,25 @@ TEST_P(HudSizes, EveryPartOfTheHudLiesOnTheScreenAndNoneCoversAnother) {
         }
     }
     savePicture("journey-hud-" + sizeAndLanguage());
+    EXPECT_THAT(textFaults(*hud), testing::IsEmpty());
+    EXPECT_THAT(smallTexts(*hud), testing::IsEmpty()) << "texts of the HUD too small to read";
+}
+
+// After the tutorial every button of the HUD shows; with the tank not full, the time until it is stands under the fuel
+// bar. It and every other text of the HUD are read at the theme's smallest size or larger.
+TEST_P(HudSizes, EveryTextOfTheHudAfterTheTutorialIsDrawnAtTheSmallestTextSizeOrLarger) {
+    start(Save::afterTutorial().withFuel(1));
+    runFor(2000);
+    readNotices();
+    const auto hud = refCast<display::DisplayObjectContainer>(Game::getInstance()->m_MainHud->getDisplay());
+    ASSERT_TRUE(hud);
+    const auto fuel = refCast<display::DisplayObjectContainer>(hud->getChildByName("fuelbar"));
+    ASSERT_TRUE(fuel);
+    const auto recharge = fuel->getChildByName<display::TextField>("fuelRechargeText");
+    ASSERT_TRUE(recharge && journey::shown(*recharge) && !recharge->text().empty()) << "the tank fills again";
+    savePicture("journey-hud-after-tutorial-" + sizeAndLanguage());
+    EXPECT_THAT(textFaults(*hud), testing::IsEmpty());
+    EXPECT_THAT(smallTexts(*hud), testing::IsEmpty()) << "texts of the HUD too small to read";
 }
 
 // A new player's first text box points down at the habitat, which the camera has brought to the middle of the screen.

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <httplib.h>
 
 #include "engine/tags/SkillPointTag.h"
 #include "game/Globals.h"
@@ -29,6 +30,7 @@
 #include "platform/display/TextField.h"
 #include "platform/services/NativeAlert.h"
 #include "platform/services/SocialShare.h"
+#include "server/GameServer.h"
 #include "server/core/Database.h"
 #include "server/core/Players.h"
 #include "support/game/Journey.h"
@@ -453,6 +455,47 @@ TEST_F(GermanJourney, TheSocialNetworksLogInAndTheMailNoticeSpeakThePlayersLangu
     NativeAlert::current()->press(SocialShare::kButtonCancel);
     settle();
 }
+
+}  // namespace
+}  // namespace driftkin::test
+
+namespace driftkin::test {
+namespace {
+
+class HelpInEachLanguage : public Journey, public testing::WithParamInterface<std::string> {
+public:
+    HelpInEachLanguage() { m_Language = GetParam(); }
+};
+
+// The options' Help opens in the browser the game server's help page of the player's language, which the server has.
+TEST_P(HelpInEachLanguage, OpensTheServersHelpPageOfThePlayersLanguage) {
+    start(Save::afterTutorial());
+    closeEveryDialog();
+    std::vector<std::string> opened;
+    ExternalAddress::setOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    tap("OptionsButtonMC");
+    runFor(1000);
+    tap(GameOptionsDialog::kHelpButton);
+    ExternalAddress::setOpener({});
+    ASSERT_EQ(opened.size(), 1U);
+    const std::string root = gameServer().url();
+    ASSERT_TRUE(opened[0].starts_with(root)) << opened[0];
+    EXPECT_TRUE(opened[0].ends_with("/help/" + GetParam())) << opened[0];
+
+    httplib::Client browser(root.substr(0, root.size() - 1));
+    const auto page = browser.Get("/" + opened[0].substr(root.size()));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type").rfind("text/html", 0), 0U);
+    EXPECT_THAT(page->body, testing::HasSubstr(fmt::format("<html lang=\"{}\">", GetParam())));
+    EXPECT_THAT(page->body, testing::HasSubstr("<h2>")) << "the page has its sections";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpInEachLanguage, testing::Values("en", "fr", "it", "de", "es", "ru", "pt"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace driftkin::test

@@ -26,6 +26,7 @@
 #include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
+#include "managers/network/TimeManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "platform/desktop/Application.h"
@@ -561,7 +562,15 @@ TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {
     start(Save::afterTutorial());
     growUp();
     // One of the server's own players raided the homeworld while the player was away.
-    const std::int64_t raider = raidedByAResident(0);
+    // The report names only raids after the last second that the game stamped as played before it went, by its own
+    // reckoning of the server's clock, which may run a few seconds ahead of the server's; the stamps go on until the
+    // save goes up. The raid is dated after them.
+    constexpr std::int64_t kStampsBeforeTheReload = 10;
+    std::int64_t serverNow = 0;
+    onServer([&serverNow](server::Context& context) { serverNow = context.now; });
+    const auto stamped = static_cast<std::int64_t>(TimeManager::getServerTime());
+    const std::int64_t raider =
+        raidedByAResident(std::min<std::int64_t>(0, serverNow - stamped - kStampsBeforeTheReload));
     // The report comes as the homeworld loads, so nothing is sent away this time.
     reloadFromTheServer();
     runUntil([] { return DialogManager::getDialogByType<LoginBattleReportDialog>() != nullptr; });

@@ -17,6 +17,7 @@
 #include "platform/display/TextField.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/TextChecks.h"
 #include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
@@ -32,6 +33,8 @@ constexpr int kEnoughForAHabitat = 5000;
 constexpr int kEnoughForTheLongestBarAndAHabitat = kEnoughForAHabitat + 2500;
 /// The building manager hands a finished upgrade over within a second.
 constexpr int kHandOverMillis = 1500;
+/// A clock told in whole seconds may be up to this late.
+constexpr int kWholeSecondMillis = 1000;
 
 Ref<TargetTileHud> actionBar() {
     return Game::getInstance()->m_MainHud->targetTileHud();
@@ -118,7 +121,8 @@ TEST_F(Journey, ABreedingAndAHatchingThatEndWhileTheirBarsAreUpAreHandedOverWith
     const auto egg = barButton("EggButtonMC");
     ASSERT_TRUE(egg);
     EXPECT_TRUE(showsPrice(*egg));
-    runFor(toInt(double(hatching.count())));
+    // The time left is told in whole seconds; the hatching may end within the second after it.
+    runFor(toInt(double(hatching.count())) + kWholeSecondMillis);
     ASSERT_FALSE(DialogManager::hasDialog());
     ASSERT_EQ(actionBar(), incubatorBar);
     const auto hatched = barButton("EggButtonMC");
@@ -273,6 +277,58 @@ TEST_P(ActionBarSizes, TheRunesOfTheShipKeepTheirButtonsOffTheHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ActionBarSizes, kWindowSizes, windowSizeName);
+
+/// In the window sizes of the dialog table, and in each of the game's languages.
+class ActionBarWords : public Journey, public testing::WithParamInterface<std::tuple<WindowSize, std::string>> {
+public:
+    ActionBarWords() {
+        m_StageWidth = std::get<0>(GetParam()).width;
+        m_StageHeight = std::get<0>(GetParam()).height;
+        m_Language = std::get<1>(GetParam());
+    }
+
+protected:
+    /// The texts of the bar that is up, once it has risen: none is cut off, shows a key or is drawn small.
+    void expectReadableBar(const std::string& what) {
+        runFor(1000);
+        const Ref<TargetTileHud> bar = actionBar();
+        ASSERT_TRUE(bar) << what;
+        savePicture(fmt::format("journey-bar-words-{}-{}x{}_{}", what, m_StageWidth, m_StageHeight, m_Language));
+        EXPECT_THAT(textFaults(*bar->getDisplay()), testing::IsEmpty()) << what;
+        EXPECT_THAT(smallTexts(*bar->getDisplay()), testing::IsEmpty()) << what;
+    }
+};
+
+// A caption stands beside a price or over a picture in a button of fixed size; a longer word in another language takes
+// a shorter wording, never a smaller font. The bars: the broken comm tower that offers its repair, and a habitat of
+// four places in the middle of an upgrade that it can finish at once for stargems or call off.
+TEST_P(ActionBarWords, EveryCaptionOfTheBarsIsDrawnAtTheSmallestTextSizeOrLarger) {
+    start(Save::afterTutorial().withLunar(kEnoughForAHabitat + 1000));
+    tapTile(*newestBuilding(BM::kBuildingTypeCommTower));
+    ASSERT_TRUE(barButton("UpgradeButtonMC")) << "the tower offers its repair";
+    expectReadableBar("comm-tower");
+    Application::current().keyDown({.keyCode = display::kKeyEscape});
+    runFor(1000);
+
+    const Ref<Tile> habitat = newestBuilding(BM::kBuildingTypeHabitat);
+    upgradeBuilding(*habitat);
+    tapTile(*habitat).tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
+    ASSERT_TRUE(BM::isAppointmentScheduled(*habitat, BM::kAppointmentTypeUpgrade));
+    if (!actionBar() || actionBar()->getTile() != habitat) tapTile(*habitat);
+    ASSERT_TRUE(barButton("FinishUpgradeButtonMC"));
+    ASSERT_TRUE(barButton("CancelUpgradeButtonMC"));
+    expectReadableBar("habitat");
+}
+
+std::string barWordsName(const testing::TestParamInfo<ActionBarWords::ParamType>& info) {
+    const auto& [size, language] = info.param;
+    return fmt::format("{}x{}{}", size.width, size.height, language == "en" ? "" : "_" + language);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ActionBarWords,
+                         testing::Combine(testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}),
+                                          testing::Values("en", "fr", "it", "de", "es", "ru", "pt")),
+                         barWordsName);
 
 }  // namespace
 }  // namespace driftkin::test

@@ -1,6 +1,8 @@
 // The texts that the game ships: every language has every text of English.
 
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "managers/beasts/MonsterRarityManager.h"
@@ -138,7 +140,7 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
         {L::kLanguageRussian, [&] { return recipeTitle("rare"); }, "Новый редкий рецепт!"},
         {L::kLanguageEnglish, [&] { return recipeTitle("common"); }, "New Common Recipe!"},
         {L::kLanguageGerman, [&] { return recipeTitle("rare"); }, "Neues Rezept der Seltenheit „Selten“!"},
-        {L::kLanguageFrench, [&] { return counted("cosmicdust", 200); }, "200 poussière cosmique"},
+        {L::kLanguageFrench, [&] { return counted("cosmicdust", 200); }, "200 poussières cosmiques"},
         {L::kLanguageFrench, [&] { return counted("currency", 500); }, "500 lunar"},
         {L::kLanguageFrench, [&] { return counted("fuel", 5); }, "5 carburant"},
         {L::kLanguageFrench, [] { return L::msg("battle_log_medals_then"); }, "à ce moment-là"},
@@ -162,6 +164,67 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
         EXPECT_EQ(each.text(), each.expected) << each.language;
     }
     L::setLanguage(L::kLanguageEnglish);
+}
+
+// The words that the game writes after an amount ("200 Cosmic Dust", a reward chip, a store pack, a mission's reward)
+// are titles where they stand alone ("Poussière cosmique"). A language that writes a noun in lower case inside a
+// phrase gives each a form for every count that it tells apart, so that no chip reads "200 Polvere cosmica". German
+// writes every noun with a capital, and English counts them as it names them.
+TEST(ShippedTexts, AWordWrittenAfterAnAmountHasAFormForEveryCountOfItsLanguage) {
+    const Texts texts = shippedTexts();
+    using L = LocalizationManager;
+    const std::vector<std::string> counted{"currency",   "currency2", "token", "loot_item_497_name",
+                                           "cosmicdust", "xp",        "fuel"};
+    std::vector<std::string> missing;
+    for (const int language :
+         {L::kLanguageFrench, L::kLanguageItalian, L::kLanguageSpanish, L::kLanguageRussian, L::kLanguagePortugese}) {
+        for (const std::string& key : counted) {
+            const std::string& title = texts.all().at(key).at(language);
+            // An abbreviation such as "XP" is the same after any count.
+            if (title == unicode::toUpper(title)) continue;
+            for (const std::string& suffix : L::countSuffixes(language)) {
+                const auto form = texts.all().find(key + suffix);
+                if (form == texts.all().end() || form->second.at(language).empty())
+                    missing.push_back(fmt::format("{} in language {}", key + suffix, language));
+            }
+        }
+    }
+    EXPECT_THAT(missing, testing::IsEmpty());
+}
+
+// One thing has one word in each language's file: a player who hides another in the chat reads the same word on the
+// option, on the hidden player's line and beside the name; the space ship is the same ship in every text.
+TEST(ShippedTexts, EachLanguageCallsOneThingByOneWordThroughout) {
+    const Texts texts = shippedTexts();
+    using L = LocalizationManager;
+    const struct {
+        int language;
+        const char* thing;
+        const char* word;
+        std::vector<const char*> keys;
+        const char* otherWord;
+    } cases[] = {
+        {L::kLanguageEnglish, "mute", "mute", {"chat_option_mute", "mute_player", "muted_player"}, nullptr},
+        {L::kLanguageFrench, "mute", "masqu", {"chat_option_mute", "mute_player", "muted_player"}, "muet"},
+        {L::kLanguageGerman, "mute", "blend", {"chat_option_mute", "mute_player", "muted_player"}, "stumm"},
+        {L::kLanguageItalian, "mute", "silenzia", {"chat_option_mute", "mute_player", "muted_player"}, nullptr},
+        {L::kLanguageSpanish, "mute", "silencia", {"chat_option_mute", "mute_player", "muted_player"}, nullptr},
+        {L::kLanguagePortugese, "mute", "silencia", {"chat_option_mute", "mute_player", "muted_player"}, nullptr},
+        {L::kLanguageRussian, "mute", "скры", {"chat_option_mute", "mute_player", "muted_player"}, "без звука"},
+        {L::kLanguageRussian, "ship", "звездол", {"building_space_ship", "mission_13_title"}, "корабл"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(fmt::format("{} in language {}", each.thing, each.language));
+        for (const char* key : each.keys)
+            EXPECT_THAT(unicode::toLower(texts.all().at(key).at(each.language)), testing::HasSubstr(each.word)) << key;
+        if (!each.otherWord) continue;
+        std::vector<std::string> other;
+        for (const auto& [key, message] : texts.all()) {
+            if (unicode::toLower(message.at(each.language)).find(each.otherWord) != std::string::npos)
+                other.push_back(key + ": " + message.at(each.language));
+        }
+        EXPECT_THAT(other, testing::IsEmpty());
+    }
 }
 
 // The tournament sign-up introduction opens for every event at once, so it names no rarity; it says that each
@@ -369,26 +432,48 @@ bool isAName(const std::string& key) {
     return false;
 }
 
-/// A title, label, button or menu entry: a few words that read alike in English and another language only when the
-/// language has them too.
+/// The keys that the layouts show as a title, a button's or a tab's word, a badge or a label.
+const std::set<std::string>& keysOfTheLayouts() {
+    static const std::set<std::string> keys = [] {
+        static const std::regex shown(
+            R"re(\b(?:badge|button|label|title|tab|onLabel|offLabel|window|screen|text|optionToggle)\s*:\s*"?([a-z][a-z0-9_]+)"?)re");
+        std::set<std::string> found;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content/ui")) {
+            if (entry.path().extension() != ".yaml") continue;
+            std::ifstream file(entry.path());
+            const std::string source{std::istreambuf_iterator<char>(file), {}};
+            for (auto match = std::sregex_iterator(source.begin(), source.end(), shown);
+                 match != std::sregex_iterator(); ++match)
+                found.insert((*match)[1].str());
+        }
+        return found;
+    }();
+    return keys;
+}
+
+/// A title, label, button, badge, skill or menu entry: a few words that read alike in English and another language
+/// only when the language has them too.
 bool isATitleOrLabel(const std::string& key) {
-    for (const std::string_view prefix : {"button_", "hud_", "options_", "tilebar_"}) {
+    for (const std::string_view prefix : {"button_", "hud_", "options_", "tilebar_", "skill_", "lunar_boost_"}) {
         if (key.starts_with(prefix)) return true;
     }
-    return key.ends_with("_title") || key.ends_with("_label");
+    return key.ends_with("_title") || key.ends_with("_label") || keysOfTheLayouts().contains(key);
 }
 
 TEST(ShippedTexts, NoOtherLanguageLeavesATitleOrAPhraseInEnglish) {
     // The titles and labels that each language writes as English does, because they are its own words too.
     const std::map<std::string, std::set<std::string>> kSharedWords{
         {"fr",
-         {"Alliance", "Alliances", "Chat", "Constellation", "Fusion", "Mission", "Missions", "Options", "Raid", "Runes",
-          "Talismans"}},
-        {"it", {"Arena", "Boost", "Chat", "Info", "Motto", "Raid", "Social network"}},
-        {"de", {"Arena", "Chat", "Filter", "Fusion", "Info", "Mission", "Motto", "Name", "News", "Veteran"}},
-        {"es", {"Arena", "Chat", "Info"}},
+         {"Alliance", "Alliances", "Boost", "Champion", "Chat", "Constellation", "Fusion", "Lieutenant", "Mission",
+          "Missions", "Options", "Patience", "Raid", "Riposte", "Runes", "Siphon", "Talisman", "Talismans"}},
+        {"it", {"Arena", "Boost", "Chat", "Info", "Motto", "Raid"}},
+        {"de",
+         {"Arena", "Boost", "Champion", "Chat", "Filter", "Fusion", "Info", "Mission", "Motto", "Name", "Riposte",
+          "Talisman", "Veteran"}},
+        {"es", {"Arena", "Chat", "Conductor", "Info"}},
         {"ru", {}},
-        {"pt", {"Arena", "Chat", "Info", "Rankings"}},
+        {"pt", {"Arena", "Chat", "Info", "Rankings", "Tremor"}},
     };
     constexpr std::array<const char*, LocalizationManager::kLanguageMax> kCodes{"en", "fr", "it", "de",
                                                                                 "es", "ru", "pt"};

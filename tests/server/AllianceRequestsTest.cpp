@@ -59,9 +59,14 @@ TEST_F(AllianceRequests, ARequestSentAgainWhileItStandsIsTheSameRequest) {
 /// Boards and rooms as long as years of talk, or a flood, make them; the server's own players among their speakers.
 class LongBoards : public AllianceRequests {
 protected:
+    // The batches here are far heavier than any game's, to time what one call costs on a board that an older server
+    // let grow: the players' shares of the server's time would refuse them.
     void SetUp() override {
-        server = std::make_unique<GameServer>(
-            ServerOptions{.dataDir = folder.path(), .appDir = std::filesystem::path(DRIFTKIN_BINARY_DIR) / "app"});
+        server =
+            std::make_unique<GameServer>(ServerOptions{.dataDir = folder.path(),
+                                                       .appDir = std::filesystem::path(DRIFTKIN_BINARY_DIR) / "app",
+                                                       .lockAllowance = std::chrono::seconds(30),
+                                                       .batchLockLimit = std::chrono::seconds(30)});
         port = server->port();
         foundTheAlliance();
     }

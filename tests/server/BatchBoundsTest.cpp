@@ -215,7 +215,9 @@ TEST_F(BatchBounds, ALongListOfPlayersToLeaveOutCostsTheSearchLittle) {
 // held the server's lock for seconds while it was decoded; another player's batches go on meanwhile now.
 TEST_F(BatchBounds, ALargeBatchIsReadWhileOtherPlayersAreAnswered) {
     const Login large = logIn("large");
-    const Login other = logIn("other");
+    // Another player's game, which comes from another address.
+    Login other = logIn("other");
+    other.from = "127.0.0.3";
     ValueList ids;
     for (std::int64_t id = 1; id <= 1'000'000; ++id) ids.push_back(id);
     const Value carrying = listOf(call("statEvent", listOf("list", ids)));

@@ -14,6 +14,9 @@ namespace {
 constexpr std::int64_t kAwhileMillis = 10 * 60 * 1000;
 constexpr int kHomeLevelId = 244;
 constexpr int kHabitatTile = 101;
+/// A species of the first rarity, whose beasts make 300 lunar an hour in a habitat.
+constexpr int kCommonSpecies = 21;
+constexpr int kAppointmentTypeFarm = 3;
 
 /// What a player's stored homeworld holds here.
 struct Homeworld {
@@ -24,6 +27,8 @@ struct Homeworld {
     int habitatUpgrade = -1;
     /// The alliance that the save names, whatever the player is in.
     int lastAllianceId = -1;
+    /// How long ago the habitat's one beast began to fill it; none works there when negative.
+    double habitatFilledSecondsAgo = -1;
 };
 
 class RaidReports : public Server {
@@ -61,6 +66,15 @@ protected:
                                                                            {"tileId", kHabitatTile},
                                                                            {"luid", 24},
                                                                            {"upgrade", home.habitatUpgrade}}));
+        }
+        if (home.habitatFilledSecondsAgo >= 0) {
+            entries.push_back(update(root + "/pets/p0", ValueMap{{"index", 0}, {"tagId", kCommonSpecies}}));
+            entries.push_back(update(root + "/buildingTable/b24/appointmentDatas/a0",
+                                     ValueMap{{"type", kAppointmentTypeFarm},
+                                              {"slot", 0},
+                                              {"startTime", static_cast<double>(now()) - home.habitatFilledSecondsAgo},
+                                              {"duration", 1e9},
+                                              {"petIndex", 0}}));
         }
         EXPECT_FALSE(batch(login, listOf(save(std::move(entries))))[1][0][0].has(kItemError));
         return login;
@@ -146,6 +160,49 @@ TEST_F(RaidReports, AHaulIsHeldToTheGamesRuleOnTheDefendersStoredHomeworld) {
             EXPECT_TRUE(reply[0].has(kItemError)) << c.reported;
             EXPECT_EQ(defender["currency"].asNumber(), c.lunar) << c.reported;
             EXPECT_EQ(defender["medals"].asInt(), medals) << c.reported;
+        }
+    }
+}
+
+// The game takes a raid's lunar from the habitats first, and leaves them at what they held less what it took. A full
+// first habitat holds 1,000; one whose beast began to fill it 50 minutes before the raid's search, 10 minutes later
+// holds at least 300.
+TEST_F(RaidReports, TheHabitatsAreLeftWithWhatTheReportDidNotTakeFromThem) {
+    struct Case {
+        double filledSecondsAgo;
+        double lunarStolen;
+        double shipStolen;
+        double habitatPercent;
+        bool taken;
+    };
+    int medals = 1000;
+    for (const Case& c : {Case{36000, 3, 0, 0, false},
+                          {36000, 3, 0, 0.5, false},
+                          {36000, 103, 100, 0, false},
+                          {36000, 10, 0, 1, false},
+                          {36000, 3, 0, 0.997, true},
+                          {36000, 300, 0, 0.7, true},
+                          {36000, 1100, 100, 0, true},
+                          {3000, 3, 0, 0.2, false},
+                          {3000, 3, 0, 0.297, true},
+                          {3000, 300, 0, 0, true}}) {
+        medals += 500;
+        const Raid raid = raidOn(
+            {.medals = medals},
+            {.medals = medals, .lunar = 9000, .habitatUpgrade = 0, .habitatFilledSecondsAgo = c.filledSecondsAgo});
+        const Value reply = finalize(
+            raid, report(raid, c.lunarStolen).set("shipStolen", c.shipStolen).set("habitatPercent", c.habitatPercent));
+        const Value defender = storedHomeworld(raid.defenderId);
+        const std::string shown = fmt::format("{} taken, {} from the vaults, left at {}, after {} s", c.lunarStolen,
+                                              c.shipStolen, c.habitatPercent, c.filledSecondsAgo);
+        if (c.taken) {
+            EXPECT_TRUE(reply[1].asBool()) << shown;
+            EXPECT_EQ(defender["habitatPercent"].asNumber(), c.habitatPercent) << shown;
+            EXPECT_EQ(defender["currency"].asNumber(), 9000 - c.shipStolen) << shown;
+        } else {
+            EXPECT_TRUE(reply[0].has(kItemError)) << shown;
+            EXPECT_TRUE(defender["habitatPercent"].isNull()) << shown;
+            EXPECT_EQ(defender["currency"].asNumber(), 9000) << shown;
         }
     }
 }

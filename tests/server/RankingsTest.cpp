@@ -100,6 +100,27 @@ TEST_F(Rankings, TheBoardsFollowEveryChangeOfTheStoredSaves) {
     EXPECT_EQ(rowOf(board[2], "id", alliance)["trophies"].asInt(), 5);
 }
 
+// Members' medals together may pass what 32 bits hold: the sum does not wrap round to a small or negative figure,
+// and stands at the most that the game's figure holds.
+TEST_F(Rankings, AnAlliancesMedalsDoNotWrap) {
+    const Login ann = logIn("ann");
+    const Login bob = logIn("bob");
+    const Login cyd = logIn("cyd");
+    const std::int64_t big = addAlliance("Big", {ann.playerId, bob.playerId});
+    const std::int64_t small = addAlliance("Small", {cyd.playerId});
+    upload(ann, {{"medals", 2'000'000'000}});
+    upload(bob, {{"medals", 2'000'000'000}});
+    upload(cyd, {{"medals", 10}});
+
+    const Value board = boards(cyd)[2];
+    ASSERT_GE(board.size(), 2U);
+    EXPECT_EQ(board[0]["id"].asInt64(), big);
+    EXPECT_EQ(board[0]["trophies"].asNumber(), std::numeric_limits<int>::max());
+    EXPECT_EQ(rowOf(board, "id", small)["trophies"].asNumber(), 10);
+    const Value page = batch(cyd, listOf(call("getAlliance", listOf(big, false))));
+    EXPECT_EQ(page[1][0][1]["trophies"].asNumber(), std::numeric_limits<int>::max());
+}
+
 TEST_F(Rankings, ADatabaseWrittenBeforeTheFiguresWereKeptGetsThemFromItsSavesAtStart) {
     const Login ann = logIn("ann");
     const Login bob = logIn("bob");

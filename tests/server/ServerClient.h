@@ -22,6 +22,8 @@ struct Login {
     std::string sessionId;
     std::string key;
     std::int64_t playerId = 0;
+    /// The address of the loopback network that the client's batches come from.
+    std::string from = "127.0.0.1";
 };
 
 /// Speaks to a real server over loopback, as a client does, but one request at a time and without the channel's help.
@@ -36,8 +38,10 @@ protected:
 
     /// Waits as long as the server may take over a request: a batch of a body's length takes seconds under the address
     /// checker, more than the HTTP library waits by itself.
-    httplib::Result post(const std::string& path, const std::string& body, const httplib::Headers& headers = {}) {
+    httplib::Result post(const std::string& path, const std::string& body, const httplib::Headers& headers = {},
+                         const std::string& from = "127.0.0.1") {
         httplib::Client client("127.0.0.1", port);
+        client.set_interface(from);
         client.set_read_timeout(ServerOptions{}.requestTimeLimit);
         client.set_write_timeout(ServerOptions{}.requestTimeLimit);
         return client.Post("/" + path, headers, body, "application/x-www-form-urlencoded");
@@ -65,10 +69,10 @@ protected:
     }
 
     /// The decoded reply, or the HTTP status as a number when there is none.
-    Value send(const FormFields& form, int batchNumber = 0) {
+    Value send(const FormFields& form, int batchNumber = 0, const std::string& from = "127.0.0.1") {
         httplib::Headers headers;
         if (batchNumber > 0) headers.emplace(kBatchNumberHeader, std::to_string(batchNumber));
-        const auto result = post(kTransactionsPath, encodeForm(form), headers);
+        const auto result = post(kTransactionsPath, encodeForm(form), headers, from);
         if (!result || result->status != Backend::kOk) return result ? result->status : -1;
         const std::string& body = result->body;
         const std::size_t start = body.find(kStartTag) + std::string_view(kStartTag).size();
@@ -76,7 +80,7 @@ protected:
     }
 
     Value batch(const Login& login, const Value& calls, int batchNumber = 0) {
-        return send(batchForm(login, calls), batchNumber);
+        return send(batchForm(login, calls), batchNumber, login.from);
     }
 
     static std::string projectId() { return std::to_string(Crc::crc("k7")); }

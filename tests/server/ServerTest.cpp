@@ -194,15 +194,17 @@ TEST_F(Server, AnUploadHoldsOnlyRewardsThatTheServerGivesIt) {
     const Login login = logIn("device-1");
     const std::int64_t giver = logIn("device-2").playerId;
     server->backend().with([&](Context& context) {
-        context.db.run(
-            "INSERT INTO gifts (giver_id, receiver_id, status, type, value, time_given) VALUES (?, ?, 1, 3, 500, "
-            "'100')",
-            giver, login.playerId);
+        for (const char* given : {"100", "200"}) {
+            context.db.run(
+                "INSERT INTO gifts (giver_id, receiver_id, status, type, value, time_given) VALUES (?, ?, 1, 3, 500, "
+                "?)",
+                giver, login.playerId, given);
+        }
     });
-    const auto uploadOf = [&](int level, const std::string& token) {
+    const auto uploadOf = [&](int level, const std::string& token, const char* given = "100") {
         ValueList entries = listOf(update(std::to_string(login.playerId), ValueMap{{"level", level}}));
         entries.form = ValueList::kArray;
-        ValueList gift = listOf(giver, login.playerId, "100", 3, 500);
+        ValueList gift = listOf(giver, login.playerId, given, 3, 500);
         gift.form = ValueList::kArray;
         ValueList confirmations = listOf(listOf("confirmGiftReceived", gift, token));
         confirmations.form = ValueList::kArray;
@@ -219,10 +221,22 @@ TEST_F(Server, AnUploadHoldsOnlyRewardsThatTheServerGivesIt) {
     EXPECT_EQ(refusedWhy(uploadOf(4, "second")), Value(std::string(kRewardRefused) + "second"))
         << "the gift given once already";
     EXPECT_EQ(load(login)[own]["level"], Value(3)) << "nothing of that upload stands";
-    int opened = 0;
-    server->backend().with(
-        [&](Context& context) { opened = context.db.value("SELECT COUNT(*) FROM gifts WHERE status = 2").asInt(); });
-    EXPECT_EQ(opened, 1);
+    const auto opened = [&] {
+        int count = 0;
+        server->backend().with(
+            [&](Context& context) { count = context.db.value("SELECT COUNT(*) FROM gifts WHERE status = 2").asInt(); });
+        return count;
+    };
+    EXPECT_EQ(opened(), 1);
+
+    // A token marks the one reward that it was given for.
+    EXPECT_EQ(refusedWhy(uploadOf(5, "first", "200")), Value(std::string(kRewardRefused) + "first"))
+        << "another gift under the first one's token";
+    EXPECT_EQ(load(login)[own]["level"], Value(3));
+    EXPECT_EQ(opened(), 1) << "the other gift still waits";
+    EXPECT_TRUE(refusedWhy(uploadOf(6, "third", "200")).isNull()) << "and is given once, under a token of its own";
+    EXPECT_EQ(opened(), 2);
+    EXPECT_EQ(refusedWhy(uploadOf(7, "fourth", "200")), Value(std::string(kRewardRefused) + "fourth"));
 }
 
 /// A reward that the server holds, made waiting for a player; gives the parameters of the call that marks it given.

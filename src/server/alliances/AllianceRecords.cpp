@@ -35,6 +35,30 @@ Value memberObject(Context& context, const Value& row) {
     return member;
 }
 
+/// A board that an older server let grow sheds what it holds beyond what a reply gives a little at each post, so that
+/// no post takes long.
+constexpr int kMostPrunedPerPost = 100;
+
+/// A board keeps only what a reader can still get: a reply gives the newest messages, whatever it asks after. Of the
+/// shared replays it keeps as many again, since a reader who still has one in its list may ask for the battle; the
+/// residents' own lines stay, since what they said there decides what they say next.
+void pruneBoard(Context& context, std::int64_t allianceId) {
+    const Value oldestShown =
+        context.db.value("SELECT id FROM alliance_messages WHERE alliance_id = ? ORDER BY id DESC LIMIT 1 OFFSET ?",
+                         allianceId, kMostMessagesPerReply - 1);
+    if (oldestShown.isNull()) return;
+    const Value oldestReplayKept = context.db.value(
+        "SELECT id FROM alliance_messages INDEXED BY alliance_messages_by_kind WHERE alliance_id = ? AND type = ? "
+        "ORDER BY id DESC LIMIT 1 OFFSET ?",
+        allianceId, int{kAllianceMessageReplay}, kMostMessagesPerReply - 1);
+    context.db.run(
+        "DELETE FROM alliance_messages WHERE id IN (SELECT id FROM alliance_messages INDEXED BY "
+        "alliance_messages_by_alliance WHERE alliance_id = ? AND id < ? "
+        "AND (type <> ? OR id < ?) AND player_id NOT IN (SELECT player_id FROM residents) ORDER BY id LIMIT ?)",
+        allianceId, oldestShown, int{kAllianceMessageReplay}, oldestReplayKept.isNull() ? Value(0) : oldestReplayKept,
+        kMostPrunedPerPost);
+}
+
 }  // namespace
 
 int playerMedals(Context& context, std::int64_t playerId) {
@@ -42,12 +66,15 @@ int playerMedals(Context& context, std::int64_t playerId) {
 }
 
 int allianceMedals(Context& context, std::int64_t allianceId) {
-    return context.db
-        .value(
-            "SELECT COALESCE(SUM(f.medals), 0) FROM alliance_members m JOIN save_figures f "
-            "ON f.player_id = m.player_id WHERE m.alliance_id = ? AND m.rank BETWEEN ? AND ?",
-            allianceId, int{kAllianceRankLeader}, int{kAllianceRankCadet})
-        .asInt();
+    // The database sums in 64 bits; the figure that the game reads holds 32, so a sum beyond it stands at its most.
+    const std::int64_t sum = context.db
+                                 .value(
+                                     "SELECT COALESCE(SUM(f.medals), 0) FROM alliance_members m JOIN save_figures f "
+                                     "ON f.player_id = m.player_id WHERE m.alliance_id = ? AND m.rank BETWEEN ? AND ?",
+                                     allianceId, int{kAllianceRankLeader}, int{kAllianceRankCadet})
+                                 .asInt64();
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string boardParam(const std::string& text) {
@@ -98,11 +125,13 @@ std::int64_t postAllianceMessage(Context& context, std::int64_t allianceId, std:
         if (i > 0) locParams += kParamGlue;
         locParams += message.locParams[i];
     }
-    return context.db.insert(
+    const std::int64_t id = context.db.insert(
         "INSERT INTO alliance_messages (alliance_id, player_id, type, sub_type, content, loc_params, other_id, params, "
         "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         allianceId, authorId, message.type, message.subType, message.content, locParams, message.otherId,
         message.params, context.now);
+    pruneBoard(context, allianceId);
+    return id;
 }
 
 Value allianceObject(Context& context, std::int64_t allianceId, bool withMembers) {

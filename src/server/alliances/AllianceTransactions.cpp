@@ -18,6 +18,9 @@ constexpr std::size_t kNameMaxLength = 16;
 constexpr std::size_t kDescriptionMaxLength = 26;
 constexpr std::size_t kJoinMessageMaxLength = 120;
 constexpr std::size_t kChatMessageMaxLength = 140;
+/// The most messages and replays that one member may post on the board in a minute, which nobody who types them meets.
+constexpr int kMostPostsPerMinute = 20;
+constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr int kMedalStep = 50;
 constexpr int kMostAlliancesListed = 50;
 constexpr int kNoRank = -1;
@@ -399,6 +402,17 @@ ValueList getAllianceMessages(Call& call, std::int64_t lastMessageId) {
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
 
+/// Whether the player has posted as much on boards in the last minute as anybody may.
+bool postsTooFast(Call& call) {
+    return call.db
+               .value(
+                   "SELECT COUNT(*) FROM alliance_messages WHERE player_id = ? AND type IN (?, ?, ?) AND created_at > "
+                   "?",
+                   call.playerId, int{kAllianceMessageChat}, int{kAllianceMessageSticky}, int{kAllianceMessageReplay},
+                   call.now - kSecondsPerMinute)
+               .asInt() >= kMostPostsPerMinute;
+}
+
 /// Sticky messages are the leader's and the captains'. The chat sends what was typed, spaces alone included, and is
 /// told that there was nothing to post.
 ValueList sendAllianceMessage(Call& call, int type, const std::string& content, std::int64_t lastMessageId) {
@@ -409,6 +423,7 @@ ValueList sendAllianceMessage(Call& call, int type, const std::string& content, 
     const auto own = memberOrNone(call, call.playerId);
     if (!own) return notMember();
     if (type == kAllianceMessageSticky && own->rank > kAllianceRankCaptain) throw Refusal("not allowed to pin");
+    if (postsTooFast(call)) return listOf(failure("toofast"));
     postAllianceMessage(call, own->allianceId, call.playerId, {.type = type, .content = text});
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
@@ -432,6 +447,7 @@ ValueList sendAllianceReplay(Call& call, const std::string& content, const std::
     const std::int64_t opponent = params["opponent"].asInt64();
     // Only a battle of the sender's own, against the opponent it names, goes on the board under the sender's name.
     if (opponentInBattle(call, battleId, call.playerId) != opponent) throw Refusal("not a battle of the sender's");
+    if (postsTooFast(call)) return listOf(failure("toofast"));
     const ValueMap kept{{"replay", battleId}, {"opponent", opponent}};
     postAllianceMessage(call, own->allianceId, call.playerId,
                         {.type = kAllianceMessageReplay, .content = text, .params = json::stringify(kept)});

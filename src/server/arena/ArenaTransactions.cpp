@@ -60,12 +60,13 @@ bool alliancesKept(Call& call) {
 }
 
 /// The alliances that stand, by their medals (`kByMedals`) or by the challenges they won, the highest first and then
-/// by id. An alliance's medals are its members' together, as `allianceMedals` counts them; the challenges keep who won
-/// them.
+/// by id. An alliance's medals are its members' together, as `allianceMedals` counts them, summed in 64 bits and
+/// given within the 32 bits that the game reads; the challenges keep who won them.
 constexpr int kByMedals = 0;
 constexpr Sql kTopAlliances =
     "SELECT a.id, a.name, a.description, COALESCE(won.count, 0) AS challenges_won, a.icon_id, a.icon_evo_id, "
-    "a.icon_skin_id AS iconSkinId, COALESCE(medals.sum, 0) AS trophies FROM alliances a "
+    "a.icon_skin_id AS iconSkinId, MAX(MIN(COALESCE(medals.sum, 0), 2147483647), -2147483648) AS trophies "
+    "FROM alliances a "
     "LEFT JOIN (SELECT winner_id, COUNT(*) AS count FROM alliance_challenges WHERE ended = 1 GROUP BY winner_id) won "
     "ON won.winner_id = a.id "
     "LEFT JOIN (SELECT m.alliance_id, SUM(f.medals) AS sum FROM alliance_members m JOIN save_figures f "

@@ -31,7 +31,10 @@ Backend::Backend(ServerOptions options, Registry registry) try
       m_Registry(std::move(registry)),
       m_Lock(m_Options.dataDir),
       m_Db(m_Options.dataDir / kDatabaseFile),
-      m_Data(m_Options.appDir) {
+      m_Data(m_Options.appDir),
+      m_Shares({.sharePerSecond = m_Options.lockSharePerSecond,
+                .allowance = m_Options.lockAllowance,
+                .mostPerBatch = m_Options.batchLockLimit}) {
     with([&](Context& context) { m_Registry.start(context); });
 } catch (const StartError&) {
     throw;
@@ -53,7 +56,7 @@ Backend::Reply Backend::transactions(std::string_view body, const std::string& b
         // requests go on meanwhile.
         const ReadBatch read(form);
         ValueList reply;
-        with([&](Context& context) { reply = answerBatch(m_Registry, context, read, form, batchNumber); });
+        with([&](Context& context) { reply = answerBatch(m_Registry, context, read, form, batchNumber, m_Shares); });
         return framedReply(reply);
     });
 }
@@ -107,6 +110,8 @@ Backend::Reply Backend::answerOrRefuse(std::string_view body, const Endpoint& en
         return {kOk, endpoint(form)};
     } catch (const TooLarge& error) {
         return {kTooLarge, error.what()};
+    } catch (const OverShare& error) {
+        return {kTooManyRequests, error.what()};
     } catch (const BadRequest& error) {
         return {kBadRequest, error.what()};
     } catch (const DecodeError&) {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "server/core/FolderLock.h"
+#include "server/core/LockShares.h"
 #include "server/core/Registry.h"
 
 namespace driftkin::server {
@@ -24,6 +25,7 @@ public:
     static constexpr int kBadRequest = 400;
     static constexpr int kNotFound = 404;
     static constexpr int kTooLarge = 413;
+    static constexpr int kTooManyRequests = 429;
     static constexpr int kServerError = 500;
 
     /// Throws `StartError`.
@@ -57,6 +59,8 @@ private:
     FolderLock m_Lock;
     Database m_Db;
     GameData m_Data;
+    /// Kept under the lock.
+    LockShares m_Shares;
     std::mutex m_Mutex;
 };
 

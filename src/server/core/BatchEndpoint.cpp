@@ -7,6 +7,7 @@
 #include "platform/core/Unicode.h"
 #include "server/core/Digest.h"
 #include "server/core/Endpoints.h"
+#include "server/core/PlayerLog.h"
 #include "server/core/Sessions.h"
 
 namespace driftkin::server {
@@ -71,8 +72,9 @@ public:
 
     void log(const Session& session, std::size_t calls) const {
         if (m_Count == 0) return;
-        Log::line(fmt::format("Server: {} of the {} calls of a batch of player {} failed; the first, {}", m_Count,
-                              calls, session.playerId, m_First));
+        PlayerLog::line(session.playerId, "failed calls",
+                        fmt::format("Server: {} of the {} calls of a batch of player {} failed; the first, {}", m_Count,
+                                    calls, session.playerId, m_First));
     }
 
 private:
@@ -107,13 +109,22 @@ ValueList runCall(const Registry& registry, const Context& context, const Sessio
     }
 }
 
-ValueList runBatch(const Registry& registry, const Context& context, const Session& session, const ReadBatch& read) {
+/// Gives the batch up once it has held the lock past the deadline: what it ran is undone with the rest of the request.
+ValueList runBatch(const Registry& registry, const Context& context, const Session& session, const ReadBatch& read,
+                   LockShares::Clock::time_point deadline) {
     const ValueList& calls = read.calls().list();
     ValueList answers;
     Failures failures;
     std::map<std::string, int> calledSoFar;
     std::map<std::string, Value> firstItems;
     for (std::size_t index = 0; index < calls.size(); ++index) {
+        if (LockShares::Clock::now() > deadline) {
+            PlayerLog::line(session.playerId, "over share",
+                            fmt::format("Server: a batch of player {} was given up after {} of its {} calls, as it "
+                                        "held the server for longer than its share",
+                                        session.playerId, index, calls.size()));
+            throw OverShare("the batch held the server for too long");
+        }
         const Value& call = calls[index];
         const std::string& name = call[0].asText();
         ValueList items;
@@ -173,7 +184,7 @@ std::string framedReply(const ValueList& reply) {
 }
 
 ValueList answerBatch(const Registry& registry, Context& context, const ReadBatch& read, const PostedForm& form,
-                      const std::string& batchNumber) {
+                      const std::string& batchNumber, LockShares& shares) {
     const std::optional<std::int64_t> number = parseBatchNumber(batchNumber);
     Sessions sessions(context.db);
     const std::optional<Session> session = sessions.find(form[kFieldSessionId], form[kFieldSessionKey]);
@@ -195,7 +206,27 @@ ValueList answerBatch(const Registry& registry, Context& context, const ReadBatc
         return successReply(context, repeatAnswers(earlier.list(), read));
     }
 
-    const ValueList answers = runBatch(registry, context, *session, read);
+    // What the batch held the lock for counts against its player's share, whether it ran to its end or was given up.
+    const auto start = LockShares::Clock::now();
+    const LockShares::Millis mayHold = shares.mayHold(session->playerId, start);
+    if (mayHold <= LockShares::Millis(0)) {
+        PlayerLog::line(session->playerId, "over share",
+                        fmt::format("Server: the batches of player {} took more than their share of the server, and "
+                                    "are refused for a while",
+                                    session->playerId));
+        throw OverShare("the player's batches took more than their share");
+    }
+    struct Charge {
+        LockShares& shares;
+        std::int64_t playerId;
+        LockShares::Clock::time_point start;
+        ~Charge() {
+            const auto end = LockShares::Clock::now();
+            shares.charge(playerId, end - start, end);
+        }
+    } charge{shares, session->playerId, start};
+    const ValueList answers = runBatch(registry, context, *session, read,
+                                       start + std::chrono::duration_cast<LockShares::Clock::duration>(mayHold));
     if (number) sessions.rememberBatch(*session, *number, answers);
     context.players.markActive(session->playerId);
     return successReply(context, answers);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/codec/Form.h"
+#include "server/core/LockShares.h"
 #include "server/core/Registry.h"
 
 namespace driftkin::server {
@@ -12,6 +13,12 @@ struct BadRequest : std::runtime_error {
 
 /// A request beyond what the server takes from anybody. It is answered with HTTP 413 and changes nothing.
 struct TooLarge : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// A player whose batches have held the server's lock for more than their share, or a batch that held it too long.
+/// It is answered with HTTP 429 and changes nothing; the client sends the batch again a little later.
+struct OverShare : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -62,7 +69,7 @@ private:
 
 /// The reply to a batch, before `framedReply` makes its body. A batch without a number is never taken for a resend.
 ValueList answerBatch(const Registry& registry, Context& context, const ReadBatch& read, const PostedForm& form,
-                      const std::string& batchNumber);
+                      const std::string& batchNumber, LockShares& shares);
 /// The body of a batch's reply, which needs no database either.
 std::string framedReply(const ValueList& reply);
 

@@ -69,6 +69,10 @@ void Connection::start() {
     asio::dispatch(m_Stream.get_executor(), [self = shared_from_this()] { self->readHead(); });
 }
 
+void Connection::resume() {
+    asio::post(m_Stream.get_executor(), [self = shared_from_this()] { self->answer(); });
+}
+
 void Connection::stop() {
     asio::post(m_Stream.get_executor(), [self = shared_from_this()] {
         self->m_IsStopping = true;
@@ -125,7 +129,12 @@ void Connection::onBody(ErrorCode error) {
 void Connection::answer() {
     // A client whose replies wait unread gets no more of them until it takes those.
     if (m_Listener.holdsItsReplies(m_Address)) return refuse(http::status::service_unavailable, "the server is busy");
-    if (m_IsStopping || !m_Listener.beginRequest()) return close();
+    if (m_IsStopping) return close();
+    switch (m_Listener.beginRequest(shared_from_this(), m_Address)) {
+        case HttpListener::Begun::never: return close();
+        case HttpListener::Begun::later: return;
+        case HttpListener::Begun::now: break;
+    }
     m_Request.body = std::move(m_Parser->get().body());
     m_Parser.reset();
     m_IsAnswering = true;
@@ -138,19 +147,20 @@ void Connection::answer() {
         }
         self->m_Request.body = {};
         self->releaseBody();
+        // Counted before the address's next request is let in, which is not answered while its replies wait unread.
+        const bool isHead = self->m_Request.method == "HEAD";
+        const bool fits = isHead || self->m_Listener.reserveReply(self->m_Address, answered.body.size());
+        self->m_ReservedReply = fits && !isHead ? answered.body.size() : 0;
         asio::post(self->m_Stream.get_executor(),
-                   [self, answered = std::move(answered)]() mutable { self->reply(std::move(answered)); });
-        self->m_Listener.endRequest();
+                   [self, answered = std::move(answered), fits]() mutable { self->reply(std::move(answered), fits); });
+        self->m_Listener.endRequest(self->m_Address);
     });
 }
 
-void Connection::reply(HttpReply reply) {
-    const bool isHead = m_Request.method == "HEAD";
+void Connection::reply(HttpReply reply, bool fits) {
     // What the reply holds until its client has taken it is counted against the budget for replies.
-    if (!isHead && !m_Listener.reserveReply(m_Address, reply.body.size())) {
-        return refuse(http::status::service_unavailable, "the server is busy");
-    }
-    m_ReservedReply = isHead ? 0 : reply.body.size();
+    if (!fits) return refuse(http::status::service_unavailable, "the server is busy");
+    const bool isHead = m_Request.method == "HEAD";
     const bool keepsOpen = m_KeepsOpen && !m_IsStopping;
     m_Response = {static_cast<http::status>(reply.status), m_Version};
     m_Response.set(http::field::content_type, reply.contentType);

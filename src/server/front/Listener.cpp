@@ -86,6 +86,7 @@ HttpListener::HttpListener(HttpLimits limits, HttpRoutes routes)
     m_ConnectionsPerAddress = std::max<std::size_t>(1, m_Limits.maxConnections * m_Limits.addressShare / 100);
     m_BodyBytesPerAddress = std::max(m_Limits.maxBodySize, shareOf(m_Limits.bodyBudget));
     m_ReplyBytesPerAddress = shareOf(m_Limits.replyBudget);
+    m_RequestsPerAddress = std::max<std::size_t>(1, kWorkers * m_Limits.addressShare / 100);
 }
 
 HttpListener::~HttpListener() {
@@ -180,20 +181,40 @@ void HttpListener::tidy(const std::string& address) {
     const auto found = m_ByAddress.find(address);
     if (found == m_ByAddress.end()) return;
     const Holding& holding = found->second;
-    if (holding.connections == 0 && holding.bodyBytes == 0 && holding.replyBytes == 0) m_ByAddress.erase(found);
+    if (holding.connections == 0 && holding.bodyBytes == 0 && holding.replyBytes == 0 && holding.answered == 0 &&
+        holding.waiting.empty()) {
+        m_ByAddress.erase(found);
+    }
 }
 
-bool HttpListener::beginRequest() {
+HttpListener::Begun HttpListener::beginRequest(const std::shared_ptr<Connection>& connection,
+                                               const std::string& address) {
     const std::scoped_lock hold(m_Lock);
-    if (m_IsStopping) return false;
+    if (m_IsStopping) return Begun::never;
+    Holding& holding = m_ByAddress[address];
+    if (holding.answered >= m_RequestsPerAddress) {
+        holding.waiting.push_back(connection);
+        return Begun::later;
+    }
+    ++holding.answered;
     ++m_RequestsUnderWay;
-    return true;
+    return Begun::now;
 }
 
-void HttpListener::endRequest() {
-    const std::scoped_lock hold(m_Lock);
-    --m_RequestsUnderWay;
-    m_Changed.notify_all();
+void HttpListener::endRequest(const std::string& address) {
+    std::deque<std::shared_ptr<Connection>> waiting;
+    {
+        const std::scoped_lock hold(m_Lock);
+        --m_RequestsUnderWay;
+        Holding& holding = m_ByAddress[address];
+        --holding.answered;
+        // All of them try again, in their order: the first to begin takes the turn, and the others wait again, unless
+        // they are refused meanwhile.
+        if (!m_IsStopping) waiting.swap(holding.waiting);
+        tidy(address);
+        m_Changed.notify_all();
+    }
+    for (const auto& connection : waiting) connection->resume();
 }
 
 bool HttpListener::reserveBody(const std::string& address, std::size_t size) {
@@ -238,7 +259,7 @@ bool HttpListener::holdsItsReplies(const std::string& address) {
     const std::scoped_lock hold(m_Lock);
     const auto found = m_ByAddress.find(address);
     return m_ReplyBytes >= m_Limits.replyBudget ||
-           (found != m_ByAddress.end() && found->second.replyBytes >= m_ReplyBytesPerAddress);
+           (found != m_ByAddress.end() && 2 * found->second.replyBytes >= m_ReplyBytesPerAddress);
 }
 
 void HttpListener::stop() {
@@ -249,6 +270,8 @@ void HttpListener::stop() {
         for (const auto& [address, connection] : m_Open) {
             if (auto living = connection.lock()) open.push_back(std::move(living));
         }
+        // Those that wait for their turn are closed with the others.
+        for (auto& [address, holding] : m_ByAddress) holding.waiting.clear();
     }
     asio::post(m_AcceptStrand, [this] {
         ErrorCode ignored;

@@ -7,6 +7,7 @@
 #include <boost/beast/http.hpp>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -90,17 +91,21 @@ public:
     const HttpLimits& limits() const { return m_Limits; }
     const HttpRoutes& routes() const { return m_Routes; }
     asio::thread_pool& workers() { return m_Workers; }
-    /// False once the front stops: the request is then not taken.
-    bool beginRequest();
-    void endRequest();
+    enum class Begun { now, later, never };
+    /// Whether the connection's request may be answered now. The clients of one address have no more of the workers
+    /// than their share, and never less than one, so that their turns at the server's lock come one by one: a request
+    /// that finds its address's share under way waits (`later`), and the connection's `answer` is called again once
+    /// one of those ends. `never` once the front stops: the request is then not taken.
+    Begun beginRequest(const std::shared_ptr<Connection>& connection, const std::string& address);
+    void endRequest(const std::string& address);
     /// Takes bytes from the budget for bodies, on the address's share; false when too few are left.
     bool reserveBody(const std::string& address, std::size_t size);
     void releaseBody(const std::string& address, std::size_t size);
     /// Takes bytes from the budget for replies, on the address's share; false when too few are left.
     bool reserveReply(const std::string& address, std::size_t size);
     void releaseReply(const std::string& address, std::size_t size);
-    /// Whether the replies that the address's clients have not taken fill its share, so that another request of theirs
-    /// is not worth answering.
+    /// Whether the replies that the address's clients have not taken hold half its share or more (or the budget is
+    /// full), so that another request of theirs is refused before it is answered: the reply would most likely not fit.
     bool holdsItsReplies(const std::string& address);
     /// Called as a connection is destroyed.
     void forget(Connection* connection, const std::string& address);
@@ -119,6 +124,8 @@ private:
         std::size_t connections = 0;
         std::size_t bodyBytes = 0;
         std::size_t replyBytes = 0;
+        std::size_t answered = 0;
+        std::deque<std::shared_ptr<Connection>> waiting;
     };
     /// Forgets an address that holds nothing any more. Takes the lock held.
     void tidy(const std::string& address);
@@ -137,6 +144,7 @@ private:
     std::size_t m_ConnectionsPerAddress = 0;
     std::size_t m_BodyBytesPerAddress = 0;
     std::size_t m_ReplyBytesPerAddress = 0;
+    std::size_t m_RequestsPerAddress = 0;
     bool m_IsStopping = false;
     /// Set while the bound holds accepting back.
     bool m_IsFull = false;
@@ -160,6 +168,8 @@ public:
     ~Connection();
 
     void start();
+    /// Answers the request that waited for its turn.
+    void resume();
     /// Closes the connection at once when it waits for a request, and after its reply when it is being answered.
     void stop();
 
@@ -168,8 +178,10 @@ private:
     void onHead(ErrorCode error);
     void readBody();
     void onBody(ErrorCode error);
+    /// Hands the request that has come whole to a worker, unless it has to wait for its turn.
     void answer();
-    void reply(HttpReply reply);
+    /// `fits`: whether the reply has its room in the budget for replies.
+    void reply(HttpReply reply, bool fits);
     void onWritten(ErrorCode error, bool keepsOpen);
     /// Answers and closes, without reading what the client may still send; `refusal` is the reply's text.
     void refuse(http::status status, const std::string& refusal);

@@ -16,4 +16,16 @@ int mostLunarAtStake(Context& context, std::int64_t attackerId, std::int64_t def
 /// strength.
 int lunarFromVaultsAtStake(Context& context, std::int64_t attackerId, std::int64_t defenderId);
 
+/// The defender's habitats as a raid finds them.
+struct HabitatLunar {
+    /// What they can hold together.
+    int capacity = 0;
+    /// What they held at the least at the time asked about, by the harvest that the stored save gives without the
+    /// boosts and levels that only raise it.
+    double lunar = 0;
+    int habitats = 0;
+};
+
+HabitatLunar habitatLunarAtLeast(Context& context, std::int64_t defenderId, std::int64_t time);
+
 }  // namespace driftkin::server

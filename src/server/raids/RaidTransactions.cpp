@@ -370,6 +370,27 @@ int lunarAtStake(Context& call, const Value& battle) {
     return std::max(battle["lunar_at_stake"].asInt(), now);
 }
 
+/// Lunar by which the game's own count of a habitat's harvest, whole for each habitat, may differ from the server's.
+constexpr double kHabitatRoundingLunar = 2;
+
+/// The game takes a raid's lunar from the habitats first and the rest from the vaults, and leaves every habitat at
+/// one share of its capacity: what they held less what came from them. What they held lies between what their
+/// beasts have made at the least by the raid's start and their capacity, so the share that a report leaves them at
+/// must lie between those, less the lunar that the report takes from them.
+void requireHabitatsAsLeft(Context& call, const Value& battle, const Result& result) {
+    const HabitatLunar habitats =
+        habitatLunarAtLeast(call, battle["defender_id"].asInt64(), battle["battle_time"].asInt64());
+    const double fromHabitats = result.lunarStolen - result.shipStolen;
+    const double slack = kHabitatRoundingLunar * (habitats.habitats + 1);
+    const double left = result.habitatPercent * habitats.capacity;
+    // A report that takes nothing from the habitats leaves them as they are.
+    if (fromHabitats <= 0) return;
+    if (left + fromHabitats > habitats.capacity + slack) throw Refusal("the habitats left fuller than they can be");
+    if (left + fromHabitats < habitats.lunar - slack) {
+        throw Refusal("the habitats left emptier than what the raid took from them");
+    }
+}
+
 Result readReport(Context& call, const Value& battle, const Value& report) {
     constexpr double kMostCounted = std::numeric_limits<int>::max();
     Result result;
@@ -382,6 +403,7 @@ Result readReport(Context& call, const Value& battle, const Value& report) {
     if (!isRaid(battle["battle_type"].asInt())) return result;
     if (lunarStolen > lunarAtStake(call, battle)) throw Refusal("more lunar than the raid had at stake");
     result.lunarStolen = static_cast<int>(lunarStolen);
+    requireHabitatsAsLeft(call, battle, result);
     return result;
 }
 
@@ -396,7 +418,8 @@ void takeFromDefender(Context& call, const Value& battle, const Result& result) 
         medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), result.stars, false);
     ValueMap changes{{"medals", std::max(0, save["medals"].asInt() + medalChange)}};
     if (fromVaults > 0) changes.set("currency", vaults - fromVaults);
-    if (result.lunarStolen > fromVaults) {
+    // The habitats take the report's own share of the haul, whatever the vaults still held.
+    if (result.lunarStolen > result.shipStolen) {
         changes.set("habitatPercent", result.habitatPercent);
         changes.set("habitatTimestamp", static_cast<int>(call.now));
     }

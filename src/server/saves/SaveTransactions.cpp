@@ -1,5 +1,8 @@
+#include "platform/codec/Amf3.h"
 #include "platform/core/Log.h"
 #include "server/Features.h"
+#include "server/core/Digest.h"
+#include "server/core/PlayerLog.h"
 #include "wire/NameCharacters.h"
 #include "wire/SaveFormat.h"
 
@@ -35,7 +38,8 @@ public:
 
     void log(const Call& call, std::size_t calls) const {
         if (m_Count == 0) return;
-        Log::line(
+        PlayerLog::line(
+            call.playerId, "unmarked rewards",
             fmt::format("Server: {} of the {} rewards' calls in an upload of player {} marked nothing; the first, {}",
                         m_Count, calls, call.playerId, m_First));
     }
@@ -45,9 +49,18 @@ private:
     std::string m_First;
 };
 
-bool isMarked(Call& call, const std::string& token) {
-    return call.db.value("SELECT COUNT(*) FROM reward_marks WHERE player_id = ? AND token = ?", call.playerId, token)
-               .asInt() > 0;
+/// What a mark records of the reward that it was given for: the digest of the call's name and parameters, which every
+/// upload that holds the reward carries alike.
+Bytes rewardOf(const std::string& name, const Value& params) {
+    return digestOf(amf3::encode(listOf(name, params)));
+}
+
+/// The reward that the token marked, when it marked one. Marks made before they recorded it hold null.
+std::optional<Value> markedUnder(Call& call, const std::string& token) {
+    const Value mark =
+        call.db.row("SELECT reward FROM reward_marks WHERE player_id = ? AND token = ?", call.playerId, token);
+    if (mark.isNull()) return std::nullopt;
+    return mark["reward"];
 }
 
 /// Runs the call of an earlier version's game. Such a game sends its calls without a token, and its upload stands
@@ -66,7 +79,8 @@ void confirmUntokened(Call& call, const std::string& name, Call& confirming, Unm
 /// Refuses the whole upload; the game reads the token from the refusal.
 [[noreturn]] void refuseReward(const Call& call, const std::string& name, const std::string& token,
                                const std::exception& error) {
-    Log::line(
+    PlayerLog::line(
+        call.playerId, "refused reward",
         fmt::format("Server: {} in an upload of player {} marked nothing: {}", name, call.playerId, error.what()));
     throw Refusal(kRewardRefused + token);
 }
@@ -76,7 +90,14 @@ void confirmUntokened(Call& call, const std::string& name, Call& confirming, Unm
 /// (the reward was given by another upload, or is gone) refuses the whole upload, so that the save never holds a
 /// reward that the server did not give.
 void confirmTokened(Call& call, const std::string& name, Call& confirming, const std::string& token) {
-    if (isMarked(call, token)) return;
+    const Bytes reward = rewardOf(name, Value(confirming.params()));
+    if (const auto marked = markedUnder(call, token)) {
+        // A token marks the one reward that it was given for: under it, another reward would go unmarked.
+        if (!marked->isNull() && marked->bytes() != reward) {
+            refuseReward(call, name, token, Refusal("the token marked another reward"));
+        }
+        return;
+    }
     try {
         call.registry->run(name, confirming);
     } catch (const Refusal& error) {
@@ -84,7 +105,7 @@ void confirmTokened(Call& call, const std::string& name, Call& confirming, const
     } catch (const ValueError& error) {
         refuseReward(call, name, token, error);
     }
-    call.db.run("INSERT INTO reward_marks (player_id, token) VALUES (?, ?)", call.playerId, token);
+    call.db.run("INSERT INTO reward_marks (player_id, token, reward) VALUES (?, ?, ?)", call.playerId, token, reward);
 }
 
 void confirm(Call& call, const ValueList& confirmations) {
@@ -165,7 +186,8 @@ void registerSaves(Registry& registry) {
             player_id INTEGER NOT NULL REFERENCES players,
             token TEXT NOT NULL,
             PRIMARY KEY (player_id, token));
-    )"});
+    )",
+                                     "ALTER TABLE reward_marks ADD COLUMN reward BLOB;"});
     registry.add(kSave, &save);
     registry.add(kLoadMain, &loadMain);
     registry.add(kLoadPvp, &loadPlayer);

@@ -21,6 +21,10 @@ constexpr std::size_t kShortestAuthorName = 2;
 /// A fetch gives at most this many of the newest messages, as many as the chat list shows.
 constexpr int kMostMessagesPerFetch = 50;
 constexpr std::int64_t kSilenceSeconds = 24 * 60 * 60;
+/// The most messages that one player may post in a minute, which nobody who types them meets. Beyond it the chat says
+/// to wait, so that one player cannot push the others' words out of what a fetch gives.
+constexpr int kMostMessagesPerMinute = 20;
+constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr int kMessageTypeChat = 1;
 constexpr int kNoTitle = -1;
 constexpr char kTitlesTable[] = "PlayerTitleManager.s_PlayerTitles";
@@ -98,6 +102,34 @@ ValueList getGlobalChatMessages(Call& call, int lastReceivedId, const std::strin
     return listOf(std::move(messages));
 }
 
+/// A room that an older server let grow sheds what it holds beyond what a fetch gives a little at each post, so that
+/// no post takes long.
+constexpr int kMostPrunedPerPost = 100;
+
+/// A room keeps of its players' messages only those that a fetch can still give: the newest that it shows, since a
+/// fetch gives the newest whatever it asks after. The residents' own lines stay, since what they said there decides
+/// what they say next.
+void pruneRoom(Call& call, const std::string& room) {
+    const Value oldestShown = call.db.value(
+        "SELECT id FROM global_chat_messages WHERE room = ? AND deleted = 0 ORDER BY id DESC LIMIT 1 OFFSET ?", room,
+        kMostMessagesPerFetch - 1);
+    if (oldestShown.isNull()) return;
+    const ValueList pruned = call.db.rows(
+        "SELECT id FROM global_chat_messages WHERE room = ? AND id < ? AND author_id NOT IN (SELECT player_id FROM "
+        "residents) ORDER BY id LIMIT ?",
+        room, oldestShown, kMostPrunedPerPost);
+    if (pruned.empty()) return;
+    const Value last = pruned.back()["id"];
+    call.db.run(
+        "DELETE FROM global_chat_flags WHERE message_id IN (SELECT id FROM global_chat_messages WHERE room = ? AND id "
+        "<= ? AND author_id NOT IN (SELECT player_id FROM residents))",
+        room, last);
+    call.db.run(
+        "DELETE FROM global_chat_messages WHERE room = ? AND id <= ? AND author_id NOT IN (SELECT player_id FROM "
+        "residents)",
+        room, last);
+}
+
 ValueList sendGlobalChatMessage(Call& call, const std::string& text) {
     if (!NameCharacters::isPlainText(text)) throw Refusal("not a plain text");
     if (unicode::trim(text).empty()) return listOf(sendError("global_chat_send_error_empty"));
@@ -106,9 +138,18 @@ ValueList sendGlobalChatMessage(Call& call, const std::string& text) {
         return listOf(sendError("global_chat_send_error_no_name"));
     const Value until = call.db.value("SELECT until FROM chat_silences WHERE player_id = ?", call.playerId);
     if (!until.isNull() && until.asInt64() > call.now) return listOf(sendError("global_chat_send_error_silenced"));
+    const int lastMinute =
+        call.db
+            .value("SELECT COUNT(*) FROM global_chat_messages WHERE author_id = ? AND created_at > ?", call.playerId,
+                   call.now - kSecondsPerMinute)
+            .asInt();
+    if (lastMinute >= kMostMessagesPerMinute) return listOf(sendError("global_chat_send_error_too_fast"));
+    const std::string room = roomOf(call, call.playerId);
     const std::int64_t id = call.db.insert(
-        "INSERT INTO global_chat_messages (room, type, author_id, content, created_at) VALUES (?, ?, ?, ?, ?)",
-        roomOf(call, call.playerId), kMessageTypeChat, call.playerId, text, call.now);
+        "INSERT INTO global_chat_messages (room, type, author_id, content, created_at) VALUES (?, ?, ?, "
+        "?, ?)",
+        room, kMessageTypeChat, call.playerId, text, call.now);
+    pruneRoom(call, room);
     return listOf(ValueMap{{"success", true}, {"id", id}});
 }
 

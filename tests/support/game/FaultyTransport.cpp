@@ -74,6 +74,15 @@ std::optional<HttpRequest> withRefusedCalls(const HttpRequest& request, const st
     return spoiled;
 }
 
+/// Whether an upload of the batch carries the calls of rewards, which follow its records.
+bool carriesAReward(HttpRequest request) {
+    const Value batch =
+        amf3::decode(FastBase64::decode(formField(request, protocol::kFieldBatch)), {.typedAsMaps = true});
+    return std::ranges::any_of(batch.list(), [](const Value& call) {
+        return call[0].asText() == "io2Save" && call[1].size() > 3 && call[1][3].isList() && call[1][3].size() > 0;
+    });
+}
+
 /// Whether the batch's calls hold the text, as a name or in their parameters.
 bool batchHolds(HttpRequest request, const std::string& text) {
     return holds(amf3::decode(FastBase64::decode(formField(request, protocol::kFieldBatch)), {.typedAsMaps = true}),
@@ -86,11 +95,25 @@ std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request)
     if (beforeThatBatch && request.url.ends_with(protocol::kTransactionsPath) && batchHolds(request, beforeBatchWith)) {
         std::exchange(beforeThatBatch, nullptr)();
     }
+    if (request.url.ends_with(protocol::kPlayerInfoPath) && !sessionFaults.empty()) {
+        const Fault fault = sessionFaults.front();
+        sessionFaults.pop_front();
+        switch (fault) {
+            case kDropRequest: return answer(request, HttpResponse{.error = "connection refused"});
+            case kDropReply: forward(request); return answer(request, HttpResponse{.error = "connection reset"});
+            case kGarbage: forward(request); return answer(request, HttpResponse{.status = 200, .body = {'?', '!'}});
+            case kNoReply: forward(request); return answer(request, std::nullopt);
+            case kDelay: return std::make_unique<DelayedTransfer>(m_Network, request, Clock::millis() + kDelayMillis);
+            case kRepeat: forward(request); return m_Network->start(request);
+            default: return m_Network->start(request);
+        }
+    }
     if (faults.empty() || !request.url.ends_with(protocol::kTransactionsPath)) return m_Network->start(request);
     if (!beginWith.empty() && !m_Begun) {
         if (!batchHolds(request, beginWith)) return m_Network->start(request);
         m_Begun = true;
     }
+    if (rewardsFault != kPass && carriesAReward(request)) faults.front() = std::exchange(rewardsFault, kPass);
     if (faults.front() == kRefuseCall || faults.front() == kRefuseCallLate) {
         const std::optional<HttpRequest> spoiled = withRefusedCalls(request, refusedCall);
         if (!spoiled) return m_Network->start(request);
@@ -124,10 +147,12 @@ std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request)
 void FaultyTransport::forward(const HttpRequest& request) const {
     httplib::Client client("127.0.0.1", m_Port);
     httplib::Headers headers(request.headers.begin(), request.headers.end());
-    const auto result = client.Post("/" + std::string(protocol::kTransactionsPath), headers, request.body(),
-                                    "application/x-www-form-urlencoded");
-    if (!result || result->status != 200) throw std::runtime_error("the server did not take the batch");
-    if (afterServerRan) afterServerRan();
+    const char* path =
+        request.url.ends_with(protocol::kPlayerInfoPath) ? protocol::kPlayerInfoPath : protocol::kTransactionsPath;
+    const auto result =
+        client.Post("/" + std::string(path), headers, request.body(), "application/x-www-form-urlencoded");
+    if (!result || result->status != 200) throw std::runtime_error("the server did not take the request");
+    if (afterServerRan && path == protocol::kTransactionsPath) afterServerRan();
 }
 
 }  // namespace driftkin::test

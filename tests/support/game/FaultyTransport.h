@@ -39,8 +39,14 @@ public:
     explicit FaultyTransport(int port) : m_Port(port) {}
 
     std::deque<Fault> faults;
+    /// The faults of the log-in and resume requests, one for each in turn, as `faults` are for the batches; the
+    /// refusals and a wrong check value, which belong to batches, pass them untouched.
+    std::deque<Fault> sessionFaults;
     /// The name of the calls that `kRefuseCall` and `kRefuseCallLate` spoil.
     std::string refusedCall = "io2Save";
+    /// When not `kPass`, the next batch whose upload carries a reward's call has this fault rather than its own (which
+    /// is passed over all the same): a reward's batch delayed, or refused late, say, while another device acts.
+    Fault rewardsFault = kPass;
     /// When set, the faults begin with the first batch whose calls hold this text (the name of a call, or of a
     /// reward's call that an upload carries); the batches before it pass.
     std::string beginWith;

@@ -352,6 +352,146 @@ std::string Journey::playEarlierStart(const std::function<std::string()>& sessio
     return answer;
 }
 
+namespace {
+
+/// What a session of `playStartsTogether` holds of the others: where its turns come from and go, and the times that
+/// every session has reached.
+struct TogetherSession {
+    int turnsIn = -1;
+    int turnsOut = -1;
+    bool inTurn = false;
+    std::atomic<std::int64_t>* clocks = nullptr;
+    std::size_t count = 0;
+};
+TogetherSession s_Together;
+
+std::int64_t latestOf(const std::atomic<std::int64_t>* clocks, std::size_t count) {
+    std::int64_t latest = 0;
+    for (std::size_t each = 0; each < count; ++each) latest = std::max(latest, clocks[each].load());
+    return latest;
+}
+
+}  // namespace
+
+std::optional<int> Journey::nextTurn() {
+    if (s_Together.turnsIn < 0) throw std::logic_error("no starts are played together");
+    std::fflush(nullptr);
+    if (std::exchange(s_Together.inTurn, false)) {
+        const char done = 'd';
+        if (::write(s_Together.turnsOut, &done, 1) != 1) throw std::runtime_error("the turn cannot be handed back");
+    }
+    std::int32_t turn = -1;
+    if (::read(s_Together.turnsIn, &turn, sizeof turn) != sizeof turn || turn < 0) return std::nullopt;
+    s_Together.inTurn = true;
+    const std::int64_t latest = latestOf(s_Together.clocks, s_Together.count) + s_CalendarAheadMillis;
+    if (const std::int64_t behind = latest - Clock::epochMillis(); behind > 0) Clock::advance(behind);
+    if (s_ClockMirror) s_ClockMirror->store(Clock::epochMillis() - s_CalendarAheadMillis);
+    return turn;
+}
+
+std::vector<std::string> Journey::playStartsTogether(const std::vector<std::function<std::string()>>& sessions,
+                                                     const std::vector<int>& turns) {
+    const std::size_t count = sessions.size();
+    const std::size_t size = count * sizeof(std::atomic<std::int64_t>);
+    void* shared = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) throw std::runtime_error("no shared clocks for the starts");
+    auto* clocks = static_cast<std::atomic<std::int64_t>*>(shared);
+    for (std::size_t each = 0; each < count; ++each)
+        new (&clocks[each]) std::atomic<std::int64_t>(Clock::epochMillis());
+    const int failuresBefore = failedParts();
+    struct Child {
+        pid_t pid = -1;
+        int turnsIn = -1;
+        int fromChild = -1;
+    };
+    std::vector<Child> children;
+    for (std::size_t each = 0; each < count; ++each) {
+        int toChild[2] = {-1, -1};
+        int fromChild[2] = {-1, -1};
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) throw std::runtime_error("no pipes for the starts");
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child < 0) throw std::runtime_error("the start cannot be forked");
+        if (child == 0) {
+            for (const Child& other : children) {
+                ::close(other.turnsIn);
+                ::close(other.fromChild);
+            }
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            ::alarm(kEarlierStartSeconds);
+            s_ClockMirror = &clocks[each];
+            s_Together = {.turnsIn = toChild[0], .turnsOut = fromChild[1], .clocks = clocks, .count = count};
+            int code = 0;
+            try {
+                const std::string answer = sessions[each]();
+                std::fflush(nullptr);
+                const char last = 'a';
+                if (::write(fromChild[1], &last, 1) != 1 ||
+                    ::write(fromChild[1], answer.data(), answer.size()) != std::ssize(answer))
+                    code = 1;
+            } catch (const std::exception& error) {
+                fmt::print(stderr, "Start {} failed: {}\n", each + 1, error.what());
+                code = 1;
+            }
+            for (const std::string& problem : takeProblems()) {
+                fmt::print(stderr, "Start {} saw: {}\n", each + 1, problem);
+                code = 1;
+            }
+            if (failedParts() > failuresBefore) code = 1;
+            std::fflush(nullptr);
+            ::_exit(code);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        children.push_back({.pid = child, .turnsIn = toChild[1], .fromChild = fromChild[0]});
+    }
+    // The server here follows the latest time that a start has reached.
+    const auto follow = [&] {
+        if (const std::int64_t ahead = latestOf(clocks, count) - Clock::epochMillis(); ahead > 0) Clock::advance(ahead);
+    };
+    std::vector<std::string> answers(count);
+    std::vector<bool> ended(count, false);
+    // Reads what the child sends until its turn ends ('d'), or until its end, when all that follows is its answer.
+    const auto awaitTheChild = [&](std::size_t each) {
+        std::array<char, 256> buffer{};
+        bool answering = false;
+        for (;;) {
+            pollfd ready{.fd = children[each].fromChild, .events = POLLIN, .revents = 0};
+            const int polled = ::poll(&ready, 1, 1);
+            follow();
+            if (polled <= 0) continue;
+            const ssize_t got = ::read(children[each].fromChild, buffer.data(), answering ? buffer.size() : 1);
+            if (got <= 0) break;
+            if (answering) {
+                answers[each].append(buffer.data(), got);
+            } else if (buffer[0] == 'a') {
+                answering = true;
+            } else {
+                return;
+            }
+        }
+        ended[each] = true;
+    };
+    const auto hand = [&](std::size_t each, std::int32_t turn) {
+        if (ended[each]) return;
+        if (::write(children[each].turnsIn, &turn, sizeof turn) != sizeof turn) ended[each] = true;
+        awaitTheChild(each);
+    };
+    for (std::size_t turn = 0; turn < turns.size(); ++turn) hand(turns[turn], static_cast<std::int32_t>(turn));
+    for (std::size_t each = 0; each < count; ++each) {
+        hand(each, -1);
+        ::close(children[each].turnsIn);
+        ::close(children[each].fromChild);
+        int status = 0;
+        ::waitpid(children[each].pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "start " << each + 1 << " failed";
+    }
+    follow();
+    ::munmap(shared, size);
+    return answers;
+}
+
 std::vector<std::string> Journey::takeProblems() {
     return std::exchange(*m_Problems, {});
 }

@@ -45,6 +45,8 @@ public:
     Save withLunar(int amount) &&;
     /// And this many stargems.
     Save withStargems(int amount) &&;
+    /// And this much fuel in the tank, as it stood when the tutorial ended.
+    Save withFuel(int amount) &&;
     /// Then, in a start of the game after that, the player gets `count` beasts of the starter's species at `level`,
     /// made as an egg's beast is, and houses them; while the habitats are full, another is bought in the store with
     /// that lunar, or one is upgraded once the store sells no more.
@@ -57,6 +59,7 @@ private:
     static constexpr int kFirstStarter = 21;
 
     std::optional<int> m_Starter;
+    std::optional<int> m_Fuel;
     std::optional<int> m_Lunar;
     std::optional<int> m_Stargems;
     int m_KinCount = 0;
@@ -223,6 +226,17 @@ public:
     /// run, against the same server and storage; the test's own game then starts as the next one. Gives back what the
     /// session gave back. A failure, a problem or an exception in the session fails the test.
     std::string playEarlierStart(const std::function<std::string()>& session);
+
+    /// Plays several starts of the game at once, each a session in a copy of this process as `playEarlierStart` makes
+    /// them, against the same server: the devices of one player, say. They take turns, so that a seed plays them in
+    /// one order every time: `turns` names, in order, the session whose turn comes. A session does nothing before its
+    /// first call of `nextTurn`, which ends its turn (from the second call on) and waits for its next, giving the
+    /// turn's place in `turns`, or nothing once no turn of it is left, after which the session ends. Each session
+    /// begins its turn at the latest time that any of them has reached. Gives back what each session gave back.
+    std::vector<std::string> playStartsTogether(const std::vector<std::function<std::string()>>& sessions,
+                                                const std::vector<int>& turns);
+    /// In a session of `playStartsTogether`: ends the turn and waits for the next.
+    static std::optional<int> nextTurn();
 
     /// The problems seen so far, which the test then no longer fails on.
     std::vector<std::string> takeProblems();

@@ -84,6 +84,11 @@ Save Save::withStargems(int amount) && {
     return std::move(*this);
 }
 
+Save Save::withFuel(int amount) && {
+    m_Fuel = amount;
+    return std::move(*this);
+}
+
 Save Save::withStarterKin(int count, int level) && {
     m_KinCount = count;
     m_KinLevel = level;
@@ -103,6 +108,7 @@ void Save::prepare(Journey& journey) const {
     ValueMap fields;
     if (m_Lunar) fields.set("currency", *m_Lunar);
     if (m_Stargems) fields.set("currency2", *m_Stargems);
+    if (m_Fuel) fields.set("fuel", *m_Fuel);
     if (!fields.empty()) {
         journey.onServer([&](server::Context& context) { context.saves.setFields(playerId, {}, fields); });
     }

@@ -98,7 +98,7 @@ void OnlineTest::frame() {
     TransactionManager::flush();
     finishTransfers();
     Clock::advance(kFrameMillis);
-    if (s_ClockMirror) s_ClockMirror->store(Clock::epochMillis());
+    if (s_ClockMirror) s_ClockMirror->store(Clock::epochMillis() - s_CalendarAheadMillis);
     Application::current().runFrame();
     // As the window does once the picture is shown: undrawn pixels and freed memory go back.
     Application::current().afterFrame();

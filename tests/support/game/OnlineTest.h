@@ -54,6 +54,9 @@ public:
     /// Where each frame also writes the virtual date, in milliseconds since 1970, when it is set: another process that
     /// serves this one follows its clock from there.
     static inline std::atomic<std::int64_t>* s_ClockMirror = nullptr;
+    /// How far this process's calendar runs ahead of the date that it writes there, which the server follows: a
+    /// device whose clock is set wrong.
+    static inline std::int64_t s_CalendarAheadMillis = 0;
 
     /// Sends one call through the channel and gives its reply item.
     template <class... Params>

@@ -100,8 +100,15 @@ void GameOptionsDialog::onAchievements() {
     });
 }
 
-void GameOptionsDialog::onHelp() {
+/// The help page's address. One without a scheme is a page of the game server, which serves the help of each language.
+std::string GameOptionsDialog::helpAddress() {
     const std::string address = LocalizationManager::msg(kHelpAddress);
+    if (address.find(':') != std::string::npos) return address;
+    return Globals::SERVER_ROOT_PATH + address;
+}
+
+void GameOptionsDialog::onHelp() {
+    const std::string address = helpAddress();
     if (ExternalAddress::open(address)) return;
     Debug::log("There is no such FAQ url: " + address);
     // Without a browser the tap would seem to do nothing; the player is given the address instead.

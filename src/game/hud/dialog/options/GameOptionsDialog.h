@@ -38,6 +38,7 @@ private:
     void onSound();
     void onSupport();
     void onAchievements();
+    static std::string helpAddress();
     void onHelp();
     void onSocial();
 

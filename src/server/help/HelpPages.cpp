@@ -1,0 +1,60 @@
+// The help pages that the game's Help button opens in the player's browser: one for each language of the game, from
+// content/server/help.yaml, at "help/" followed by the language's code.
+
+#include "server/Features.h"
+
+namespace driftkin::server {
+namespace {
+
+constexpr char kFolder[] = "help/";
+constexpr char kFallbackLanguage[] = "en";
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string document(const std::string& language, const Value& page) {
+    std::string body;
+    for (const Value& section : page["sections"].list()) {
+        body += fmt::format("<h2>{}</h2><p>{}</p>", escaped(section["heading"].asText()),
+                            escaped(section["text"].asText()));
+    }
+    const std::string title = escaped(page["title"].asText());
+    return fmt::format(
+        "<!doctype html><html lang=\"{}\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width\"><title>{}</title></head><body><h1>{}</h1>{}</body>"
+        "</html>",
+        escaped(language), title, title, body);
+}
+
+/// The page of the language that the address names; a language that the game does not speak gets the English one.
+std::optional<std::string> helpPage(Context& context, const std::string& path) {
+    if (!path.starts_with(kFolder)) return std::nullopt;
+    const Value pages = context.data.file("help");
+    if (!pages.isMap()) return std::nullopt;
+    const std::string language = path.substr(std::string_view(kFolder).size());
+    const bool known = !language.empty() && pages.map().contains(language);
+    const std::string shown = known ? language : kFallbackLanguage;
+    const Value page = pages[shown];
+    if (!page.isMap()) return std::nullopt;
+    return document(shown, page);
+}
+
+}  // namespace
+
+void registerHelpPages(Registry& registry) {
+    registry.onPage(kFolder, &helpPage);
+}
+
+}  // namespace driftkin::server
