@@ -1688,6 +1688,70 @@ Earned giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+/// The answer to the first batch that holds that text is lost, and just after the server ran it `makeStale` makes the
+/// session stale. Before the game sends the batch again, it resumes the session, as it does on its return from the
+/// background or after an idle time-out; the resume requires a reload. Plays on until that reload is over, and then
+/// reloads as the next start does.
+void answerLostAsAStaleSessionIsResumed(const std::string& beginWith, std::function<void()> makeStale,
+                                        const std::function<void()>& change) {
+    const Ref<Player> before = Player::player;
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDropReply}, "io2Save", beginWith);
+    transport.afterServerRan = [makeStale = std::move(makeStale)] {
+        makeStale();
+        GameLoader::reestablishSession();
+    };
+    change();
+    EarnedOnce::runUntil([&transport] { return transport.faults.empty(); });
+    EarnedOnce::runUntil([&before] { return Player::player != before && EarnedOnce::playing(); });
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+}
+
+// The player finds lunar, and the answer to its upload is lost; the account logs in elsewhere, and the game resumes
+// its session before it sends the upload again. The resume requires a reload, and the reload learns first what the
+// server stored of that upload: it does not count the lunar a second time.
+Earned ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed(EarnedOnce& test) {
+    test.startAgain();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    const int earned = EarnedOnce::lunar() + 10;
+    answerLostAsAStaleSessionIsResumed(saveFormat::kSave, &Journey::logInElsewhere, [] { EarnedOnce::addLunar(10); });
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// As the row before, with a raid that lands in place of the log-in elsewhere: the reload keeps the theft and the
+// lunar found, once.
+Earned ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    std::int64_t battle = 0;
+    const int lunar = raidedWhilePlaying(test, defender, attacker, battle);
+    answerLostAsAStaleSessionIsResumed(
+        saveFormat::kSave,
+        [&test, attacker, battle] {
+            EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool());
+        },
+        [] { EarnedOnce::addLunar(10); });
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kStolenLunar + 10)};
+}
+
+// As the first of these rows, with a staff gift of lunar opened in place of the lunar found: the gift is paid once,
+// and the server counts it given.
+Earned giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int earned = EarnedOnce::lunar() + kGiftOfLunar;
+    answerLostAsAStaleSessionIsResumed(kConfirmGift, &Journey::logInElsewhere,
+                                       [] { EXPECT_EQ(EarnedOnce::openTheGift(), "okay"); });
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
+    EXPECT_EQ(giftStatus(test, player), GiftVO::kGiftStatusReceived);
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -1747,7 +1811,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
                         &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
                     Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
-                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere}),
+                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
+                    Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
+                        &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
+                    Row{"OwnLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed",
+                        &ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed},
+                    Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
+                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
