@@ -1255,6 +1255,45 @@ Earned giftOpenedOnASecondDeviceThatLogsIn(EarnedOnce& test) {
             .earned = double(lunar + kGiftOfLunar + kSecondGiftOfLunar)};
 }
 
+// A paid pouch is granted, and its upload is held up; meanwhile another device of the player's logs in for real, grants
+// the same pouch, spends the hundred stargems that it brought, and stores its save with the call that marks the
+// purchase granted. This game's session is then stale, and its reload finds the stargems where it last knew them, so
+// its own grant goes up on top of them with its call: the server refuses it as given elsewhere, and the game takes
+// the pouch back. The pouch counts once, on the other device.
+Earned purchaseGrantedOnASecondDeviceThatLogsIn(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    test.startAgain();
+    EarnedOnce::settle();
+    const int stargems = EarnedOnce::stargems();
+    const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
+    payForAPouch(test, player, "GPA.TWICE");
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "GPA.TWICE");
+    Player::player->getPurchases();
+    EarnedOnce::runUntil(
+        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+    EXPECT_EQ(EarnedOnce::stargems(), stargems + kPouchStargems) << "granted here";
+    // The other device: it logs in, grants the pouch, spends its stargems, and stores that with the call.
+    EarnedOnce::logInElsewhere();
+    const ValueMap entry{{saveFormat::kEntryPath, save->getFieldSpecification()},
+                         {saveFormat::kEntryPathHash, save->getFieldSpecificationHash()},
+                         {saveFormat::kEntryClassNameHash, save->getClassNameHash()},
+                         {saveFormat::kEntryType, saveFormat::kTypeUpdate},
+                         // The pouch's stargems, granted and spent.
+                         {saveFormat::kEntryData, ValueMap{{"currency2", stargems}}}};
+    const ValueList orders = listOf(Value(listOf("GPA.TWICE")));
+    test.callAs(player, saveFormat::kSave,
+                {0, SaveDataManager::kVersion, ValueList{entry},
+                 ValueList{Value(listOf("applyPurchases", orders, "the other device's grant"))}});
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the other device's save is stored";
+    EarnedOnce::waitForTheForcedReload(player);
+    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(purchasesWaiting(test, player), 0);
+    return stargemsEarned(test, player, stargems);
+}
+
 // The player opens a staff gift of lunar, and as its verdict comes opens a second, whose check rides in the batch of
 // the first gift's upload; that batch is held up, and another device of the player's opens the first gift. The
 // refusal takes the first gift's lunar out of the figure in memory at once, so the second gift's upload, which leaves
@@ -1722,6 +1761,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"ASecondGiftOfTheSameUploadKept", &secondGiftOfTheSameUploadKept},
                     Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
                     Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
+                    Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
                     Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
                     Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},
                     Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},

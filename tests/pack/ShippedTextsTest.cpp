@@ -134,8 +134,8 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
         std::function<std::string()> text;
         std::string expected;
     } cases[] = {
-        {L::kLanguageFrench, [&] { return recipeTitle("common"); }, "Nouvelle recette commune !"},
-        {L::kLanguageFrench, [&] { return recipeTitle("elite"); }, "Nouvelle recette élite !"},
+        {L::kLanguageFrench, [&] { return recipeTitle("common"); }, "Nouvelle recette commune\u00a0!"},
+        {L::kLanguageFrench, [&] { return recipeTitle("elite"); }, "Nouvelle recette élite\u00a0!"},
         {L::kLanguageSpanish, [&] { return recipeTitle("common"); }, "¡Nueva receta común!"},
         {L::kLanguageRussian, [&] { return recipeTitle("rare"); }, "Новый редкий рецепт!"},
         {L::kLanguageEnglish, [&] { return recipeTitle("common"); }, "New Common Recipe!"},

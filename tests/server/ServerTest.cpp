@@ -219,6 +219,16 @@ ValueList anAdministratorsAction(Context& context, std::int64_t playerId) {
     return listOf(ids);
 }
 
+ValueList aPaidPurchase(Context& context, std::int64_t playerId) {
+    context.db.run(
+        "INSERT INTO purchases (order_id, player_id, item_id, product_id, price, locale, bought_at, applied) "
+        "VALUES ('GPA.1', ?, 101, 'stargems_pouch', '4.99', 'USD', 0, 0)",
+        playerId);
+    ValueList ids = listOf("GPA.1");
+    ids.form = ValueList::kArray;
+    return listOf(ids);
+}
+
 class HeldRewards : public Server, public testing::WithParamInterface<HeldReward> {};
 
 // The server gives each reward once whatever the game sends. Under a new token, a call for a reward that is given
@@ -257,8 +267,98 @@ TEST_P(HeldRewards, AreGivenOnceWhateverTheGameSends) {
 INSTANTIATE_TEST_SUITE_P(Rewards, HeldRewards,
                          testing::Values(HeldReward{"claimTournamentRewards", &anEndedTournament},
                                          HeldReward{"claimChallengeReward", &anEndedChallenge},
-                                         HeldReward{"applyAdminActions", &anAdministratorsAction}),
+                                         HeldReward{"applyAdminActions", &anAdministratorsAction},
+                                         HeldReward{"applyPurchases", &aPaidPurchase}),
                          [](const testing::TestParamInfo<HeldReward>& info) { return std::string(info.param.name); });
+
+// A purchase is granted only to the player who paid for it: an upload that confirms another player's purchase, or one
+// that the server never took, is refused whole and marks nothing, while an older game's upload still stands.
+TEST_F(Server, AnUploadCannotConfirmAPurchaseThatIsNotThePlayers) {
+    const Login login = logIn("device-1");
+    const std::int64_t payer = logIn("device-2").playerId;
+    server->backend().with([&](Context& context) {
+        context.db.run(
+            "INSERT INTO purchases (order_id, player_id, item_id, product_id, price, locale, bought_at, applied) "
+            "VALUES ('GPA.2', ?, 101, 'stargems_pouch', '4.99', 'USD', 0, 0)",
+            payer);
+    });
+    const auto uploadOf = [&](int level, const std::string& orderId, const Value& token) {
+        ValueList entries = listOf(update(std::to_string(login.playerId), ValueMap{{"level", level}}));
+        entries.form = ValueList::kArray;
+        ValueList ids = listOf(orderId);
+        ids.form = ValueList::kArray;
+        ValueList params = listOf(ids);
+        params.form = ValueList::kArray;
+        ValueList confirmation = listOf("applyPurchases", params);
+        if (!token.isNull()) confirmation.push_back(token);
+        ValueList confirmations = listOf(confirmation);
+        confirmations.form = ValueList::kArray;
+        return call(kSave, listOf(0, 1003, entries, confirmations));
+    };
+    const auto refusedWhy = [&](const Value& upload) { return batch(login, listOf(upload))[1][0][0][kItemError]; };
+    const auto level = [&] { return load(login)[std::to_string(login.playerId)]["level"]; };
+    const auto applied = [&] {
+        int count = 0;
+        server->backend().with([&](Context& context) {
+            count = context.db.value("SELECT COUNT(*) FROM purchases WHERE applied = 1").asInt();
+        });
+        return count;
+    };
+
+    for (const char* orderId : {"GPA.2", "GPA.NEVER"}) {
+        SCOPED_TRACE(orderId);
+        const std::string token = std::string("grant of ") + orderId;
+        EXPECT_EQ(refusedWhy(uploadOf(2, orderId, token)), Value(std::string(kRewardRefused) + token));
+        EXPECT_TRUE(level().isNull()) << "nothing of that upload stands";
+    }
+    EXPECT_TRUE(refusedWhy(uploadOf(3, "GPA.2", nullptr)).isNull()) << "an older game's upload";
+    EXPECT_EQ(level(), Value(3));
+    EXPECT_TRUE(refusedWhy(call("applyPurchases", listOf(listOf("GPA.2")))).isText()) << "the call on its own";
+    EXPECT_EQ(applied(), 0) << "the payer's purchase still waits for the payer";
+}
+
+// The game turns away the gifts that it will not open, each named by its record: giver, time given, kind, value and
+// status. An administrator's gifts share their giver and their second; only those named expire, one for each record.
+TEST_F(Server, OnlyTheGiftsThatTheGameTurnsAwayExpire) {
+    const Login login = logIn("device-1");
+    const std::int64_t giver = logIn("device-2").playerId;
+    struct Gift {
+        int type;
+        int value;
+        int status;
+    };
+    // In the order in which the server lists them; the first two lunar gifts are alike in all that the game sees.
+    const std::vector<Gift> waiting = {{3, 500, 4}, {2, 30, 4}, {3, 500, 4}, {3, 700, 4}, {3, 900, 1}};
+    server->backend().with([&](Context& context) {
+        for (const Gift& gift : waiting) {
+            context.db.run(
+                "INSERT INTO gifts (giver_id, receiver_id, status, type, value, time_given) VALUES (?, ?, ?, ?, ?, "
+                "'100')",
+                giver, login.playerId, gift.status, gift.type, gift.value);
+        }
+    });
+    const auto record = [&](const Gift& gift) {
+        return Value(ValueMap{{"m_GiftType", gift.type},
+                              {"m_GiftValue", gift.value},
+                              {"m_GiftStatus", gift.status},
+                              {"m_TheGiver", ValueMap{{"m_Id", giver}}},
+                              {"m_TimeGiven", "100"}});
+    };
+    // The stargems over the day's cap, one of the two alike, and two records that describe no waiting gift: the
+    // first by its status, the second by its value.
+    ValueList turnedAway = listOf(record({2, 30, 4}), record({3, 500, 4}), record({3, 700, 1}), record({3, 800, 1}));
+    turnedAway.form = ValueList::kArray;
+    const Value reply = batch(login, listOf(call("nullifyGiftsReceived", listOf(turnedAway))));
+    ASSERT_TRUE(reply[1][0][0][kItemError].isNull()) << reply[1][0][0][kItemError].asText();
+
+    std::vector<int> statuses;
+    server->backend().with([&](Context& context) {
+        for (const Value& row : context.db.rows("SELECT status FROM gifts ORDER BY id")) {
+            statuses.push_back(row["status"].asInt());
+        }
+    });
+    EXPECT_THAT(statuses, testing::ElementsAre(3, 3, 4, 4, 1));
+}
 
 TEST_F(Server, WhatBreaksTheProtocolChangesNothingAndTheServerGoesOn) {
     const Login login = logIn("device-1");

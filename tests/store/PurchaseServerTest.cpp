@@ -111,9 +111,12 @@ TEST_F(PurchaseServer, ReceiptsThatProveNothingAreRefused) {
     EXPECT_TRUE(finalize(ann, receiptFor("stargems_pouch", "TEST.7")));
     EXPECT_FALSE(finalize(bob, receiptFor("stargems_pouch", "TEST.7")));
     EXPECT_THAT(unconfirmed(bob), IsEmpty());
-    // Nor does a player confirm another's purchase.
-    ask(bob, "applyPurchases", ValueList{"TEST.7"});
+    // Nor does a player confirm another's purchase, or one confirmed already.
+    EXPECT_THROW(ask(bob, "applyPurchases", ValueList{"TEST.7"}), Refusal);
     EXPECT_THAT(unconfirmed(ann), testing::ElementsAre("TEST.7"));
+    ask(ann, "applyPurchases", ValueList{"TEST.7"});
+    EXPECT_THROW(ask(ann, "applyPurchases", ValueList{"TEST.7"}), Refusal);
+    EXPECT_THAT(unconfirmed(ann), IsEmpty());
 }
 
 TEST_F(PurchaseServer, AServerThatWasNotToldToTakesNoTestReceipt) {

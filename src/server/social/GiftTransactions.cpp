@@ -133,16 +133,20 @@ ValueList getGiftsForPlayerId(Call& call, std::int64_t playerId) {
     return listOf(std::move(gifts));
 }
 
-/// Gifts that the receiver's game will not open, such as those beyond its daily limit.
+/// Gifts that the receiver's game will not open, such as those beyond its daily limit. Each record names one waiting
+/// gift by all that the game knows of it: giver, time given, kind, value and status. One giver's gifts can share their
+/// time (an administrator's, sent in the same second), so each record expires only the oldest gift that it fits, as
+/// the list that the game was given holds them, and never a gift that it does not describe.
 void nullifyGiftsReceived(Call& call, const Value& gifts) {
     if (!gifts.isList()) throw Refusal("the gifts are not a list");
     for (const Value& gift : gifts.list()) {
         const Value giver = gift["m_TheGiver"];
         const std::int64_t giverId = giver.isObject() || giver.isMap() ? giver["m_Id"].asInt64() : 0;
         call.db.run(
-            "UPDATE gifts SET status = ? WHERE receiver_id = ? AND giver_id = ? AND time_given = ? AND "
-            "status IN (1, 4)",
-            int{kExpired}, call.playerId, giverId, gift["m_TimeGiven"].asText());
+            "UPDATE gifts SET status = ? WHERE id = (SELECT id FROM gifts WHERE receiver_id = ? AND giver_id = ? AND "
+            "time_given = ? AND type = ? AND value = ? AND status = ? AND status IN (1, 4) ORDER BY id LIMIT 1)",
+            int{kExpired}, call.playerId, giverId, gift["m_TimeGiven"].asText(), gift["m_GiftType"].asInt(),
+            gift["m_GiftValue"].asInt(), gift["m_GiftStatus"].asInt());
     }
 }
 

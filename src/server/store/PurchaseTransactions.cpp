@@ -66,11 +66,19 @@ ValueList getPurchases(Call& call) {
                      call.playerId));
 }
 
-/// The client has granted these and stored that it did.
+/// The client has granted these and stored that it did. Each must be one of the caller's purchases that waits: one
+/// granted already (by another device of the account, say), or one that is not the caller's, refuses the call and
+/// marks nothing, so that an upload holding a second grant of it is not stored.
 void applyPurchases(Call& call, const ValueList& transactionIds) {
     for (const Value& id : transactionIds) {
-        call.db.run("UPDATE purchases SET applied = 1 WHERE player_id = ? AND order_id = ?", call.playerId,
-                    id.asText());
+        const Value purchase = call.db.row("SELECT player_id, applied FROM purchases WHERE order_id = ?", id.asText());
+        if (purchase.isNull() || purchase["player_id"].asInt64() != call.playerId) {
+            throw Refusal("a purchase is not the player's");
+        }
+        if (purchase["applied"].asInt() != 0) throw Refusal("a purchase was granted already");
+    }
+    for (const Value& id : transactionIds) {
+        call.db.run("UPDATE purchases SET applied = 1 WHERE order_id = ?", id.asText());
     }
 }
 
