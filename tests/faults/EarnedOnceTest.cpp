@@ -12,6 +12,7 @@
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
+#include "generated/io2/PlayerChallengeSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
 #include "managers/DialogManager.h"
@@ -469,6 +470,40 @@ Earned challengeRewardWhoseUploadIsRefused(EarnedOnce& test) {
     EarnedOnce::reloadFromTheServer();
     EXPECT_EQ(challengeRewardClaimed(test, player), 1) << "claimed at last";
     return stargemsEarned(test, player, earned);
+}
+
+// An alliance challenge has ended, and the game takes its reward at the start; the batch that holds it is held up, and
+// the lunar that the player finds meanwhile goes up in the next upload, which carries the reward's call again. The
+// server stores the first, and counts the reward claimed; the second is held up too, and meanwhile another device of
+// the player's logs in and stores stargems of its own. This game's session is then stale, and it loads the save again,
+// whose stargems are the other device's: the reward was given by this game's first upload, so the save keeps it taken.
+Earned challengeRewardStoredByTheFirstOfItsUploads(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    endAChallenge(test, player);
+    EarnedOnce::spoil({FaultyTransport::kDelay, FaultyTransport::kRefuseCallLate}, "io2Save", kClaimChallenge);
+    test.startAgain();
+    EarnedOnce::addLunar(10);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::runUntil([&test, player] { return challengeRewardClaimed(test, player) == 1; });
+    // The first upload's answer comes; the next batch is held up.
+    EarnedOnce::runFor(1000);
+    const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
+    const int stargems = test.storedStargemsOf(player) - kSpentStargems;
+    EarnedOnce::logInElsewhere();
+    const ValueMap entry{{saveFormat::kEntryPath, save->getFieldSpecification()},
+                         {saveFormat::kEntryPathHash, save->getFieldSpecificationHash()},
+                         {saveFormat::kEntryClassNameHash, save->getClassNameHash()},
+                         {saveFormat::kEntryType, saveFormat::kTypeUpdate},
+                         {saveFormat::kEntryData, ValueMap{{"currency2", stargems}}}};
+    test.callAs(player, saveFormat::kSave, {0, SaveDataManager::kVersion, ValueList{entry}});
+    EarnedOnce::waitForTheForcedReload(player);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(challengeRewardClaimed(test, player), 1);
+    EXPECT_EQ(Player::player->m_PlayerSaveData->m_ChallengeSaveData->getRewardChallengeId(), kChallenge)
+        << "the save holds the reward as taken";
+    return stargemsEarned(test, player, stargems);
 }
 
 // A paid purchase waits on the server, the start grants it, and the server refuses the upload that holds it; the game
@@ -1767,6 +1802,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
                     Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
                     Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
+                    Row{"AChallengeRewardStoredByTheFirstOfItsUploads", &challengeRewardStoredByTheFirstOfItsUploads},
                     Row{"APurchaseWhoseUploadIsRefused", &purchaseWhoseUploadIsRefused},
                     Row{"ATournamentRewardCollectedJustBeforeAKill", &tournamentRewardCollectedJustBeforeAKill},
                     Row{"ATournamentRewardWhoseUploadIsRefused", &tournamentRewardWhoseUploadIsRefused},
