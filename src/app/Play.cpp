@@ -19,7 +19,9 @@ std::unique_ptr<server::GameServer> startLocalServer(const LaunchOptions& option
     const server::ServerOptions serverOptions{.dataDir = options.dataDir / kServerFolderName,
                                               .appDir = Files::applicationDirectory(),
                                               .port = 0,
-                                              .acceptTestReceipts = true};
+                                              .acceptTestReceipts = true,
+                                              .lockAllowance = server::ServerOptions::kLockUnshared,
+                                              .batchLockLimit = server::ServerOptions::kLockUnshared};
     try {
         return std::make_unique<server::GameServer>(serverOptions);
     } catch (const server::StartError& error) {

@@ -40,6 +40,10 @@ struct ServerOptions {
     double lockSharePerSecond = 0.02;
     std::chrono::milliseconds lockAllowance = std::chrono::seconds(1);
     std::chrono::milliseconds batchLockLimit = std::chrono::milliseconds(100);
+
+    /// The lock limits of a server that only one player reaches, such as the one that the game starts for itself: it
+    /// shares the lock with nobody, and a slow machine must not have that player's own batches given up.
+    static constexpr std::chrono::milliseconds kLockUnshared = std::chrono::hours(1);
 };
 
 /// The server cannot start; the message is meant for the user.

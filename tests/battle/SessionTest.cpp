@@ -219,6 +219,17 @@ TEST_F(Sessions, TheReportCountsRefusedAttacksAndOutlivesARestart) {
     EXPECT_EQ(battle->report(player()) & ~Stats::kPartyEfficient, taught | Stats::kHigherLevelBeasts);
 }
 
+TEST_F(Sessions, ABattleThatFoughtItselfGivesNoAdviceOnChoosingTargets) {
+    // Nothing has attacked yet: a battle steered by hand lacks the targets, one on automatic chose them itself.
+    const auto advised = [&] { return (battle->report(player()) & BattleReportStats::kBeastAssignedTarget) == 0; };
+    build(PlayerBattle::kBattleStyleNormal);
+    EXPECT_TRUE(advised());
+    battle->setBattleStyle(PlayerBattle::kBattleStyleAuto);
+    EXPECT_FALSE(advised());
+    battle->setBattleStyle(PlayerBattle::kBattleStyleTotalControl);
+    EXPECT_TRUE(advised()) << "switched back to steering by hand";
+}
+
 TEST_F(Sessions, APartyIsEfficientWhenFullOrWhenNoIdleBeastWouldFit) {
     build(PlayerBattle::kBattleStyleNormal);
     const auto efficient = [&] { return (battle->report(player()) & BattleReportStats::kPartyEfficient) != 0; };

@@ -224,6 +224,29 @@ TEST_F(BattleEggDialogs, TheEndOfBattleChoiceAnswersSoldIncubateOrNoChoice) {
     }
 }
 
+TEST_F(BattleEggDialogs, TheEndOfBattleChoiceSaysWhyTheEggWaitsWhileNoIncubatorCanTakeIt) {
+    // Its words say what the cargo says: not "put it in an incubator" while every incubator is busy.
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
+    const auto words = [this] {
+        const auto egg = battleEgg();
+        const auto dialog = HudCreationManager::dealWithBattleEggDialog(*egg, "wild battle victory", nullptr);
+        frames();
+        const std::string text = textOf(*dialog, DealWithBattleEggDialog::kInfoText);
+        dialog->close();
+        frames();
+        return text;
+    };
+    EXPECT_EQ(words(), LocalizationManager::msg("battle_egg_info"));
+    for (int slot = 0; slot < BM::getAppointmentCapacity(*incubator, BM::kAppointmentTypeIncubate); ++slot) {
+        auto waiting = make<EggDataVO>(save().m_BattleEggQueue.add());
+        waiting->setMonsterId(MonsterManager::tagsArray.at(0)->id);
+        ASSERT_EQ(BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle,
+                                          {.eggData = waiting}),
+                  BM::kAppointmentErrorNone);
+    }
+    EXPECT_EQ(words(), LocalizationManager::msg("battle_egg_no_room"));
+}
+
 TEST_F(BattleEggDialogs, AnEggKeptInTheCargoWaitsThereAndAnIncubatedOneLeavesIt) {
     const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
     const auto egg = battleEgg();

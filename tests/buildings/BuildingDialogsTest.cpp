@@ -271,7 +271,7 @@ TEST_F(BuildingDialogs, AFullDustStoreNamesTheForgeToBuildOrToUpgrade) {
 // A full habitat offered to a new beast says so. Its upgrade dialog lists no room for beasts, so the notice says
 // whether an upgrade makes room: the first levels each house one more beast, the later ones none.
 TEST_F(BuildingDialogs, AFullHabitatSaysWhetherAnUpgradeMakesRoom) {
-    for (const auto& [level, upgradeMakesRoom] : {std::pair{0, true}, {1, true}, {2, false}, {5, false}}) {
+    for (const auto& [level, upgradeMakesRoom] : {std::pair{0, true}, {1, false}, {2, false}, {5, false}}) {
         const auto habitat = addBuilding(BM::kBuildingTypeHabitat, level);
         ASSERT_EQ(habitat->getBeastCapacity(level + 1) > habitat->getBeastCapacity(level), upgradeMakesRoom) << level;
         while (!BM::getAppointmentDatas(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle).empty()) {

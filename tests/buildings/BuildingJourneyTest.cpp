@@ -321,7 +321,7 @@ TEST_F(Buildings, AnUpgradeIsPaidPausesTheHabitatAndCompletesByItself) {
     BM::checkTileUpdates();
     EXPECT_EQ(habitat->buildingData()->upgrade(), 1);
     EXPECT_FALSE(farm->isPaused());
-    EXPECT_EQ(BM::getAppointmentCapacity(*habitat, BM::kAppointmentTypeFarm), 3);
+    EXPECT_EQ(BM::getAppointmentCapacity(*habitat, BM::kAppointmentTypeFarm), 4);
 }
 
 TEST_F(Buildings, SellingABeastCollectsAndFreesItsHome) {
@@ -440,19 +440,21 @@ TEST_F(Buildings, AnItemUpgradeCompletesByItselfAndStopsAtLevelFour) {
 TEST_F(Buildings, BeastsWithoutAHomeFillTheHabitatsFirstThenTheCryoVault) {
     const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
     const auto cryo = addBuilding(BM::kBuildingTypeCryo);
-    while (player().pets.size() < 3) addPet();
+    const int room = BM::getAppointmentCapacity(*habitat, BM::kAppointmentTypeFarm);
+    while (std::ssize(player().pets) < room + 1) addPet();
     const auto pets = player().pets;
     BM::findHomesForWaywardPets();
 
-    EXPECT_EQ(slot(*habitat, BM::kAppointmentTypeFarm, 0)->getPetIndex(), pets[0]->getIndex());
-    EXPECT_EQ(slot(*habitat, BM::kAppointmentTypeFarm, 1)->getPetIndex(), pets[1]->getIndex());
+    for (int place = 0; place < room; ++place)
+        EXPECT_EQ(slot(*habitat, BM::kAppointmentTypeFarm, place)->getPetIndex(), pets[place]->getIndex()) << place;
     const auto frozen = slot(*cryo, BM::kAppointmentTypeFreeze, 0);
-    EXPECT_EQ(frozen->getPetIndex(), pets[2]->getIndex());
-    EXPECT_TRUE(pets[2]->inCryo());
+    const Ref<Pet> last = pets[room];
+    EXPECT_EQ(frozen->getPetIndex(), last->getIndex());
+    EXPECT_TRUE(last->inCryo());
 
     BM::cancelAppointment(*cryo, BM::kAppointmentTypeFreeze, 0);
-    EXPECT_FALSE(pets[2]->inCryo());
-    EXPECT_FALSE(BM::getPetHome(*pets[2]));
+    EXPECT_FALSE(last->inCryo());
+    EXPECT_FALSE(BM::getPetHome(*last));
 }
 
 TEST_F(Buildings, BreedingPausesTheParentsHomesUntilItEnds) {

@@ -12,6 +12,7 @@
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
+#include "generated/io2/PlayerChallengeSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
 #include "managers/DialogManager.h"
@@ -469,6 +470,40 @@ Earned challengeRewardWhoseUploadIsRefused(EarnedOnce& test) {
     EarnedOnce::reloadFromTheServer();
     EXPECT_EQ(challengeRewardClaimed(test, player), 1) << "claimed at last";
     return stargemsEarned(test, player, earned);
+}
+
+// An alliance challenge has ended, and the game takes its reward at the start; the batch that holds it is held up, and
+// the lunar that the player finds meanwhile goes up in the next upload, which carries the reward's call again. The
+// server stores the first, and counts the reward claimed; the second is held up too, and meanwhile another device of
+// the player's logs in and stores stargems of its own. This game's session is then stale, and it loads the save again,
+// whose stargems are the other device's: the reward was given by this game's first upload, so the save keeps it taken.
+Earned challengeRewardStoredByTheFirstOfItsUploads(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    endAChallenge(test, player);
+    EarnedOnce::spoil({FaultyTransport::kDelay, FaultyTransport::kRefuseCallLate}, "io2Save", kClaimChallenge);
+    test.startAgain();
+    EarnedOnce::addLunar(10);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::runUntil([&test, player] { return challengeRewardClaimed(test, player) == 1; });
+    // The first upload's answer comes; the next batch is held up.
+    EarnedOnce::runFor(1000);
+    const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
+    const int stargems = test.storedStargemsOf(player) - kSpentStargems;
+    EarnedOnce::logInElsewhere();
+    const ValueMap entry{{saveFormat::kEntryPath, save->getFieldSpecification()},
+                         {saveFormat::kEntryPathHash, save->getFieldSpecificationHash()},
+                         {saveFormat::kEntryClassNameHash, save->getClassNameHash()},
+                         {saveFormat::kEntryType, saveFormat::kTypeUpdate},
+                         {saveFormat::kEntryData, ValueMap{{"currency2", stargems}}}};
+    test.callAs(player, saveFormat::kSave, {0, SaveDataManager::kVersion, ValueList{entry}});
+    EarnedOnce::waitForTheForcedReload(player);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(challengeRewardClaimed(test, player), 1);
+    EXPECT_EQ(Player::player->m_PlayerSaveData->m_ChallengeSaveData->getRewardChallengeId(), kChallenge)
+        << "the save holds the reward as taken";
+    return stargemsEarned(test, player, stargems);
 }
 
 // A paid purchase waits on the server, the start grants it, and the server refuses the upload that holds it; the game
@@ -1688,6 +1723,70 @@ Earned giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+/// The answer to the first batch that holds that text is lost, and just after the server ran it `makeStale` makes the
+/// session stale. Before the game sends the batch again, it resumes the session, as it does on its return from the
+/// background or after an idle time-out; the resume requires a reload. Plays on until that reload is over, and then
+/// reloads as the next start does.
+void answerLostAsAStaleSessionIsResumed(const std::string& beginWith, std::function<void()> makeStale,
+                                        const std::function<void()>& change) {
+    const Ref<Player> before = Player::player;
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDropReply}, "io2Save", beginWith);
+    transport.afterServerRan = [makeStale = std::move(makeStale)] {
+        makeStale();
+        GameLoader::reestablishSession();
+    };
+    change();
+    EarnedOnce::runUntil([&transport] { return transport.faults.empty(); });
+    EarnedOnce::runUntil([&before] { return Player::player != before && EarnedOnce::playing(); });
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+}
+
+// The player finds lunar, and the answer to its upload is lost; the account logs in elsewhere, and the game resumes
+// its session before it sends the upload again. The resume requires a reload, and the reload learns first what the
+// server stored of that upload: it does not count the lunar a second time.
+Earned ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed(EarnedOnce& test) {
+    test.startAgain();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    const int earned = EarnedOnce::lunar() + 10;
+    answerLostAsAStaleSessionIsResumed(saveFormat::kSave, &Journey::logInElsewhere, [] { EarnedOnce::addLunar(10); });
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// As the row before, with a raid that lands in place of the log-in elsewhere: the reload keeps the theft and the
+// lunar found, once.
+Earned ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    std::int64_t battle = 0;
+    const int lunar = raidedWhilePlaying(test, defender, attacker, battle);
+    answerLostAsAStaleSessionIsResumed(
+        saveFormat::kSave,
+        [&test, attacker, battle] {
+            EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool());
+        },
+        [] { EarnedOnce::addLunar(10); });
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kStolenLunar + 10)};
+}
+
+// As the first of these rows, with a staff gift of lunar opened in place of the lunar found: the gift is paid once,
+// and the server counts it given.
+Earned giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int earned = EarnedOnce::lunar() + kGiftOfLunar;
+    answerLostAsAStaleSessionIsResumed(kConfirmGift, &Journey::logInElsewhere,
+                                       [] { EXPECT_EQ(EarnedOnce::openTheGift(), "okay"); });
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
+    EXPECT_EQ(giftStatus(test, player), GiftVO::kGiftStatusReceived);
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -1703,6 +1802,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
                     Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
                     Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
+                    Row{"AChallengeRewardStoredByTheFirstOfItsUploads", &challengeRewardStoredByTheFirstOfItsUploads},
                     Row{"APurchaseWhoseUploadIsRefused", &purchaseWhoseUploadIsRefused},
                     Row{"ATournamentRewardCollectedJustBeforeAKill", &tournamentRewardCollectedJustBeforeAKill},
                     Row{"ATournamentRewardWhoseUploadIsRefused", &tournamentRewardWhoseUploadIsRefused},
@@ -1747,7 +1847,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
                         &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
                     Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
-                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere}),
+                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
+                    Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
+                        &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
+                    Row{"OwnLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed",
+                        &ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed},
+                    Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
+                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -178,6 +178,21 @@ TEST_F(Journey, ThePlanetKeepsTheStarsThatTheTutorialsVictoriesLit) {
     }
 }
 
+TEST_F(Journey, TheBeastBredInTheTutorialHatchesIntoAHomeOfItsOwn) {
+    // The starter and the won egg's beast fill the first habitat; the tutorial's breeding makes a third beast, which
+    // must find room somewhere once it hatches, with no upgrade (the tutorial keeps upgrades locked).
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter);
+    expectTheTutorialDone(starter);
+    Journey& game = current();
+    game.readNotices();
+    game.waitUntilDone(BuildingManager::kBuildingTypeIncubation);
+    game.hatchAndPlace();
+    ASSERT_EQ(Player::player->pets.size(), 3U) << "the starter, the won egg's beast and the bred beast";
+    for (const auto& pet : Player::player->pets)
+        EXPECT_TRUE(BuildingManager::getPetHome(*pet)) << pet->tag->name << " lives nowhere";
+}
+
 TEST_F(Journey, TheFirstVictoryPointsOnToItsEggWithDone) {
     // Every screen of the tutorial shows where to go on; the first victory, whose Done leads to the won egg, too.
     static constexpr int kFirstBattleStep = 11;

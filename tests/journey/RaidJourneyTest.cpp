@@ -158,11 +158,20 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
     Player& player = *Player::player;
     tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
     ASSERT_TRUE(raidScreen());
+    // The opponents' habitats were just harvested, and fill again while the player reads the screen.
+    onServer([](server::Context& context) {
+        for (const Value& resident : context.db.rows("SELECT player_id FROM residents")) {
+            const std::int64_t id = resident["player_id"].asInt64();
+            for (const auto& [building, data] : context.saves.elements(id, "buildingTable")) {
+                for (const auto& [job, farm] : context.saves.elements(id, building + "/appointmentDatas")) {
+                    context.saves.setFields(id, job, ValueMap{{"startTime", static_cast<double>(context.now)}});
+                }
+            }
+        }
+    });
     tap("searchButton");
     runUntil([] { return raidScreen() && raidScreen()->enemy(); });
     const int bonus = powerBonus(player.getPartyPower(), raidScreen()->enemy()->getPartyPower());
-    // The opponent's habitats were just harvested, and fill again while the player reads the screen.
-    raidScreen()->enemy()->setHabitatPercent(0);
     runFor(500);
     const int atStake = amountOn("gainLunar");
     runFor(25000);

@@ -34,7 +34,14 @@ protected:
     void SetUp() override {
         Files::setStorageDirectory(storage.path().string());
         HttpTransport::replace(std::make_unique<DirectTransport>([this](const HttpRequest& request) {
-            if (request.url.ends_with(protocol::kTransactionsPath)) return std::optional(echo(request));
+            if (request.url.ends_with(protocol::kTransactionsPath)) {
+                const auto number = std::ranges::find(request.headers, std::string(protocol::kBatchNumberHeader),
+                                                      &std::pair<std::string, std::string>::first);
+                if (number != request.headers.end()) lastBatch = std::stoll(number->second);
+                HttpResponse answer = echo(request);
+                if (answersToLose > 0 && answersToLose--) return std::optional<HttpResponse>();
+                return std::optional(std::move(answer));
+            }
             const bool isResume =
                 std::ranges::count(request.form, std::pair<std::string, std::string>("resume", "true"));
             if (!isResume) return std::optional(json(logInReply()));
@@ -108,6 +115,10 @@ protected:
     test::TempFolder storage;
     std::deque<Value> resumeReplies;
     int resumes = 0;
+    /// So many batches run, and their answers never come.
+    int answersToLose = 0;
+    /// The number of the latest batch sent.
+    std::int64_t lastBatch = 0;
     /// The resumes and the calls, in the order in which they reached the server.
     std::vector<std::string> events;
 };
@@ -152,6 +163,51 @@ TEST_F(Session, OneFlagIsServedAtATimeAndARetestOfTheChannelWaitsForTheSession) 
     NativeAlert::current()->press(0);
     runUntil([&] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError; });
     EXPECT_THAT(events, testing::ElementsAre("resume", TransactionManager::kNopServiceName));
+}
+
+// A batch runs and its answer is lost; the game then resumes its session, and the resume requires a reload. A server
+// that names that batch as the last that the session ran gets it again, and its callback hears the answer; a server of
+// an earlier version names none, and the batch is dropped with the rest of the channel, as is a batch that the server
+// says it did not run.
+TEST_F(Session, AResumeThatRequiresAReloadSendsTheBatchThatRanAgainOnlyWhenTheServerNamesIt) {
+    const struct {
+        const char* server;
+        std::optional<std::int64_t> lastBatch;
+        bool sentAgain;
+    } cases[] = {
+        {"names the batch", 0, true},
+        {"names none", std::nullopt, false},
+        {"names the one before", -1, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.server);
+        events.clear();
+        answersToLose = 1;
+        int answers = 0;
+        TransactionManager::queue("work", [&answers](const Value&) { ++answers; });
+        TransactionManager::flush();
+        runUntil([&] { return answersToLose == 0; });
+        TransactionManager::queue("later", [&answers](const Value&) { ++answers; });
+
+        ValueMap reply{{"success", true},
+                       {"time", 1'800'000'100},
+                       {"uuid", Globals::getUuid()},
+                       {"sessionKey", "renewed key"},
+                       {"reloadRequired", true}};
+        if (each.lastBatch) reply.set("lastBatch", lastBatch + *each.lastBatch);
+        resumeReplies = {reply};
+        GameLoader::reestablishSession();
+        const int resumesBefore = resumes;
+        // Without a game screen, nothing else sends.
+        runUntil([&] {
+            TransactionManager::flush();
+            return resumes > resumesBefore && TransactionManager::isIdle();
+        });
+        const std::vector<std::string> expected = each.sentAgain ? std::vector<std::string>{"work", "resume", "work"}
+                                                                 : std::vector<std::string>{"work", "resume"};
+        EXPECT_EQ(events, expected) << "the later call was made before the reload, and goes with the purge";
+        EXPECT_EQ(answers, each.sentAgain ? 1 : 0);
+    }
 }
 
 }  // namespace

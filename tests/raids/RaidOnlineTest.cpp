@@ -51,7 +51,7 @@ protected:
                                       {"starRating", stars},
                                       {"lunarStolen", lunar},
                                       {"shipStolen", fromVaults},
-                                      {"habitatPercent", 0.25},
+                                      {"habitatPercent", 0},
                                       {"recordString", "replay"}}))[1]
             .asBool();
     }
@@ -160,16 +160,16 @@ TEST_F(RaidOnline, ARaidNeedsItsDefenderHeldAndItsResultMovesMedalsAndLunarOnce)
     ASSERT_GT(battle, 0);
     EXPECT_THROW(finalize(addRaider("Stranger", 0), battle, 1, 0), std::exception);
     // At level 10, from 10,000 in the vaults and no habitats, a raid can take 980, and half of that from a defender who
-    // has been away, as one that never played has.
-    ASSERT_TRUE(finalize(attacker, battle, 1 | 4, 400, 300));
+    // has been away, as one that never played has. Without habitats it all comes from the vaults.
+    ASSERT_TRUE(finalize(attacker, battle, 1 | 4, 400, 400));
     EXPECT_FALSE(finalize(attacker, battle, 7, 490, 490)) << "one result for each battle";
 
     const Value save = root(defender);
     const int lost = medals::battleDelta(kHighMedals, kHighMedals + 20, 5, false);
     EXPECT_LT(lost, 0);
     EXPECT_EQ(save["medals"].asInt(), kHighMedals + 20 + lost);
-    EXPECT_EQ(save["currency"].asNumber(), 9700) << "what came from the vaults";
-    EXPECT_EQ(save["habitatPercent"].asNumber(), 0.25) << "and the rest from the habitats";
+    EXPECT_EQ(save["currency"].asNumber(), 9600) << "what came from the vaults";
+    EXPECT_TRUE(save["habitatPercent"].isNull()) << "and no share of habitats that it has none of";
     EXPECT_EQ(callAs(defender, "getLastViewTime")[1].asInt64(), 0) << "the hold ends with the battle";
 
     const Value log = callAs(defender, "getBattleLog")[1];

@@ -29,6 +29,13 @@ struct Homeworld {
     int lastAllianceId = -1;
     /// How long ago the habitat's one beast began to fill it; none works there when negative.
     double habitatFilledSecondsAgo = -1;
+    /// The habitat is being upgraded, which holds its beast's work where it stood.
+    bool habitatUpgrading = false;
+    /// A second habitat, being upgraded, whose beast had filled it this long when its work was held; none when
+    /// negative.
+    double upgradingHabitatFilledSeconds = -1;
+    /// The share of the habitats' capacity that a raid left them at just now; none when negative.
+    double habitatsLeftAt = -1;
 };
 
 class RaidReports : public Server {
@@ -60,6 +67,10 @@ protected:
                                                 {"planetId", kHomeLevelId},
                                                 {"lastAllianceId", home.lastAllianceId},
                                                 {"lastPlayTime", static_cast<double>(now())}})};
+        if (home.habitatsLeftAt >= 0) {
+            entries.push_back(update(root, ValueMap{{"habitatPercent", home.habitatsLeftAt},
+                                                    {"habitatTimestamp", static_cast<int>(now())}}));
+        }
         if (home.habitatUpgrade >= 0) {
             entries.push_back(update(root + "/tiles/t24", ValueMap{{"luid", 24}, {"tagId", kHabitatTile}}));
             entries.push_back(update(root + "/buildingTable/b24", ValueMap{{"level", kHomeLevelId},
@@ -69,12 +80,30 @@ protected:
         }
         if (home.habitatFilledSecondsAgo >= 0) {
             entries.push_back(update(root + "/pets/p0", ValueMap{{"index", 0}, {"tagId", kCommonSpecies}}));
+            // A held job keeps, in place of its start, how long it had run.
+            const double start = home.habitatUpgrading ? -home.habitatFilledSecondsAgo
+                                                       : static_cast<double>(now()) - home.habitatFilledSecondsAgo;
             entries.push_back(update(root + "/buildingTable/b24/appointmentDatas/a0",
                                      ValueMap{{"type", kAppointmentTypeFarm},
                                               {"slot", 0},
-                                              {"startTime", static_cast<double>(now()) - home.habitatFilledSecondsAgo},
+                                              {"startTime", start},
                                               {"duration", 1e9},
+                                              {"pauseCount", home.habitatUpgrading ? 1 : 0},
                                               {"petIndex", 0}}));
+        }
+        if (home.upgradingHabitatFilledSeconds >= 0) {
+            entries.push_back(update(root + "/tiles/t25", ValueMap{{"luid", 25}, {"tagId", kHabitatTile}}));
+            entries.push_back(
+                update(root + "/buildingTable/b25",
+                       ValueMap{{"level", kHomeLevelId}, {"tileId", kHabitatTile}, {"luid", 25}, {"upgrade", 0}}));
+            entries.push_back(update(root + "/pets/p1", ValueMap{{"index", 1}, {"tagId", kCommonSpecies}}));
+            entries.push_back(update(root + "/buildingTable/b25/appointmentDatas/a0",
+                                     ValueMap{{"type", kAppointmentTypeFarm},
+                                              {"slot", 0},
+                                              {"startTime", -home.upgradingHabitatFilledSeconds},
+                                              {"duration", 1e9},
+                                              {"pauseCount", 1},
+                                              {"petIndex", 1}}));
         }
         EXPECT_FALSE(batch(login, listOf(save(std::move(entries))))[1][0][0].has(kItemError));
         return login;
@@ -164,9 +193,11 @@ TEST_F(RaidReports, AHaulIsHeldToTheGamesRuleOnTheDefendersStoredHomeworld) {
     }
 }
 
-// The game takes a raid's lunar from the habitats first, and leaves them at what they held less what it took. A full
-// first habitat holds 1,000; one whose beast began to fill it 50 minutes before the raid's search, 10 minutes later
-// holds at least 300.
+// The game takes a raid's lunar from the habitats first, and leaves them at what they held less what it took, as a
+// share of the capacity of those whose beasts are at work. A full first habitat holds 1,000; one whose beast began to
+// fill it 50 minutes before the raid's search, 10 minutes later holds at least 300. A habitat under upgrade keeps what
+// it held when the upgrade began, and its capacity is not in the share's whole; a share that a raid before left is
+// shared out among the working beasts, which go on filling the habitat from there.
 TEST_F(RaidReports, TheHabitatsAreLeftWithWhatTheReportDidNotTakeFromThem) {
     struct Case {
         double filledSecondsAgo;
@@ -174,6 +205,9 @@ TEST_F(RaidReports, TheHabitatsAreLeftWithWhatTheReportDidNotTakeFromThem) {
         double shipStolen;
         double habitatPercent;
         bool taken;
+        bool upgrading = false;
+        double upgradingHabitatFilledSeconds = -1;
+        double leftAt = -1;
     };
     int medals = 1000;
     for (const Case& c : {Case{36000, 3, 0, 0, false},
@@ -185,23 +219,45 @@ TEST_F(RaidReports, TheHabitatsAreLeftWithWhatTheReportDidNotTakeFromThem) {
                           {36000, 1100, 100, 0, true},
                           {3000, 3, 0, 0.2, false},
                           {3000, 3, 0, 0.297, true},
-                          {3000, 300, 0, 0, true}}) {
+                          {3000, 300, 0, 0, true},
+                          // The one habitat is under upgrade: none works, and the game reports no share.
+                          {36000, 300, 0, 0, true, true},
+                          {36000, 3, 0, 0, true, true},
+                          {36000, 300, 0, 0.7, false, true},
+                          {36000, 1100, 100, 0, true, true},
+                          // A full habitat at work beside a full one under upgrade: 2,000 held, a whole of 1,000.
+                          {36000, 300, 0, 1.7, true, false, 36000},
+                          {36000, 300, 0, 1.71, false, false, 36000},
+                          // Left at a half 10 minutes ago, 550 by now, beside 250 under upgrade: 800 held.
+                          {36000, 1100, 300, 0, true, false, 3000, 0.5},
+                          {36000, 300, 0, 0.5, true, false, 3000, 0.5},
+                          {36000, 1100, 400, 0, false, false, 3000, 0.5},
+                          {36000, 300, 0, 0.4, false, false, 3000, 0.5}}) {
         medals += 500;
-        const Raid raid = raidOn(
-            {.medals = medals},
-            {.medals = medals, .lunar = 9000, .habitatUpgrade = 0, .habitatFilledSecondsAgo = c.filledSecondsAgo});
+        const Raid raid = raidOn({.medals = medals}, {.medals = medals,
+                                                      .lunar = 9000,
+                                                      .habitatUpgrade = 0,
+                                                      .habitatFilledSecondsAgo = c.filledSecondsAgo,
+                                                      .habitatUpgrading = c.upgrading,
+                                                      .upgradingHabitatFilledSeconds = c.upgradingHabitatFilledSeconds,
+                                                      .habitatsLeftAt = c.leftAt});
         const Value reply = finalize(
             raid, report(raid, c.lunarStolen).set("shipStolen", c.shipStolen).set("habitatPercent", c.habitatPercent));
         const Value defender = storedHomeworld(raid.defenderId);
-        const std::string shown = fmt::format("{} taken, {} from the vaults, left at {}, after {} s", c.lunarStolen,
-                                              c.shipStolen, c.habitatPercent, c.filledSecondsAgo);
+        const std::string shown = fmt::format(
+            "{} taken, {} from the vaults, left at {}, after {} s, upgrading {}, {} s upgrading, left at {}",
+            c.lunarStolen, c.shipStolen, c.habitatPercent, c.filledSecondsAgo, c.upgrading,
+            c.upgradingHabitatFilledSeconds, c.leftAt);
         if (c.taken) {
             EXPECT_TRUE(reply[1].asBool()) << shown;
             EXPECT_EQ(defender["habitatPercent"].asNumber(), c.habitatPercent) << shown;
             EXPECT_EQ(defender["currency"].asNumber(), 9000 - c.shipStolen) << shown;
         } else {
             EXPECT_TRUE(reply[0].has(kItemError)) << shown;
-            EXPECT_TRUE(defender["habitatPercent"].isNull()) << shown;
+            if (c.leftAt < 0)
+                EXPECT_TRUE(defender["habitatPercent"].isNull()) << shown;
+            else
+                EXPECT_EQ(defender["habitatPercent"].asNumber(), c.leftAt) << shown;
             EXPECT_EQ(defender["currency"].asNumber(), 9000) << shown;
         }
     }

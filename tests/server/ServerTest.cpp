@@ -96,6 +96,61 @@ TEST_F(Server, TheResendOfABatchAfterTheSessionWentStaleIsAnsweredAsItWas) {
     }
 }
 
+// The game resumes a stale session while it holds a batch whose answer was lost: the resume names the last batch that
+// the session ran, and the resend of that batch with the new key is answered as it was, without running again. A
+// session that ran no batch names none.
+TEST_F(Server, AResumeOfAStaleSessionNamesItsLastBatchWhoseResendIsAnsweredAsItWas) {
+    const auto resume = [&](const std::string& uuid, const Login& login) {
+        const auto result = post(kPlayerInfoPath, encodeForm({{"uuid", uuid},
+                                                              {"sessionKey", login.key},
+                                                              {"phpSessionId", login.sessionId},
+                                                              {kFieldProjectId, projectId()},
+                                                              {"resume", "true"}}));
+        EXPECT_TRUE(result);
+        return result ? json::parse(result->body) : Value();
+    };
+    const struct {
+        const char* name;
+        std::function<void(const Login&)> makeStale;
+    } cases[] = {
+        {"the server changed the save",
+         [&](const Login& login) {
+             server->backend().with([&](Context& context) { context.players.requireReload(login.playerId); });
+         }},
+        {"a log-in elsewhere", [&](const Login&) { logIn("device-1"); }},
+    };
+    int sent = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Login fresh = logIn("device-1");
+        each.makeStale(fresh);
+        const Value none = resume("device-1", fresh);
+        EXPECT_TRUE(none["reloadRequired"].asBool());
+        EXPECT_FALSE(none.has("lastBatch")) << "no batch ran";
+
+        const Login login = logIn("device-1");
+        const Value calls = listOf(call("statEvent", listOf("lost answer")));
+        batch(login, listOf(call("statEvent", listOf("answered"))), 1);
+        const Value first = batch(login, calls, 2);
+        ASSERT_TRUE(first[0].asBool());
+        sent += 2;
+        each.makeStale(login);
+
+        const Value resumed = resume("device-1", login);
+        ASSERT_TRUE(resumed["success"].asBool()) << json::stringify(resumed);
+        EXPECT_TRUE(resumed["reloadRequired"].asBool());
+        EXPECT_EQ(resumed["lastBatch"].asInt64(), 2);
+        const Login renewed{login.sessionId, resumed["sessionKey"].asText(), login.playerId};
+        const Value again = batch(renewed, calls, 2);
+        ASSERT_TRUE(again.isList()) << "HTTP " << again.asInt();
+        EXPECT_TRUE(again[0].asBool()) << "answered as it was";
+        EXPECT_EQ(again[1], first[1]);
+        EXPECT_EQ(storedEvents(), sent) << "nothing ran again";
+        EXPECT_TRUE(batch(renewed, calls, 3)[0].asBool()) << "the session goes on";
+        ++sent;
+    }
+}
+
 TEST_F(Server, AnUploadMarksTheRewardsThatItCarriesGivenInTheStepThatStoresIt) {
     const Login login = logIn("device-1");
     server->backend().with([&](Context& context) { queueAdminAction(context, login.playerId, {.function = 7}); });

@@ -267,7 +267,11 @@ bool applyResume(const Value& reply) {
                            reply["reloadRequiredReason"].asText()));
     Globals::setSessionKey(required(reply, "sessionKey").asText());
     PlatformManager::s_ReloadRequired = reply["reloadRequired"].asBool();
-    if (PlatformManager::s_ReloadRequired) TransactionManager::purgeAll();
+    // The batch in flight may have run before the session went stale, its answer lost; then the server names it, and
+    // it goes again to learn what it stored. A server that does not name it leaves the channel to be purged whole.
+    if (PlatformManager::s_ReloadRequired) {
+        TransactionManager::purgeAllButTheBatchThatRan(valueOr(reply, "lastBatch", std::int64_t{0}));
+    }
     TransactionManager::onSessionResumed();
 
     PvpManager::setLastViewTime(reply["lastViewTimeResult"].asInt());

@@ -203,6 +203,17 @@ void TransactionManager::purgeAll() {
     ++s_PurgeAllCount;
 }
 
+void TransactionManager::purgeAllButTheBatchThatRan(std::int64_t batchThatRan) {
+    if (s_RetryQueue.empty() || batchThatRan != s_BatchNumber) return purgeAll();
+    // The answer that may still come to the open request is not read: the resend's is. The calls of the batch are
+    // still answered, so the count of purges moves only when unsent calls go.
+    abandonRequest();
+    if (!s_PromiseQueue.empty()) ++s_PurgeAllCount;
+    removeAllCalls(s_PromiseQueue);
+    s_RetryCount = 0;
+    s_LastSendTime = TimeManager::getTime();
+}
+
 void TransactionManager::resetErrorState() {
     s_RetryCount = 0;
     s_LastSendTime = TimeManager::getTime();

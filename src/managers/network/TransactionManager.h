@@ -24,7 +24,7 @@ public:
     static constexpr int kTransactionResultTimeoutInSecs = 50;
     static constexpr int kMaxRetriesBeforeReload = 3;
 
-    /// How many times `purgeAll` has run.
+    /// How many purges have dropped calls: a call queued before the count changed may never be answered.
     static inline int s_PurgeAllCount = 0;
 
     static void init();
@@ -62,6 +62,10 @@ public:
 
     /// Forgets everything queued and in flight.
     static void purgeAll();
+    /// As `purgeAll`, except for the batch in flight when the server says that it ran it (it names the last batch of
+    /// the session that it ran; 0 for none): that batch goes again, with its callbacks, and the server answers the
+    /// resend as it answered the batch. So what the batch stored is known before the save is loaded again.
+    static void purgeAllButTheBatchThatRan(std::int64_t batchThatRan);
 
     /// Restarts the count of resends, drops the pending issue reports and gives up on a reply that is overdue.
     static void resetErrorState();

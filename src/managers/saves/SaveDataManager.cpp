@@ -86,6 +86,9 @@ struct Grant {
     std::vector<Share> shares;
     /// The number of the latest upload that carries the call; 0 while it waits for the next one.
     int carriedBy = 0;
+    /// Every upload that carries the call and has not been answered yet. Each holds the whole reward, so the first of
+    /// them that the server stores gives it, even when a later one carries the call again.
+    std::vector<int> carriers;
 
     bool holds(const VEZObject& record) const {
         return std::ranges::any_of(changes, [&](const auto& change) { return change.first.get() == &record; });
@@ -221,6 +224,7 @@ ValueList writeConfirmations(int upload) {
         const bool carried = grant.carriedBy == 0 ? !waitsForRecords(grant) : holdsFiguresOf(upload, grant);
         if (!carried) continue;
         grant.carriedBy = upload;
+        if (std::ranges::find(grant.carriers, upload) == grant.carriers.end()) grant.carriers.push_back(upload);
         calls.emplace_back(listOf(grant.confirmation, grant.params, grant.token));
     }
     return calls;
@@ -463,10 +467,13 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
     // A record that a later upload carries again waits for that one's answer; what this one stored of it is known now,
     // for a reload that the server forces before that answer comes.
     for (const Ref<VEZObject>& record : s_PendingWriteObjects.records()) record->settleWrites(upload, !refused);
-    // A reward's call goes the way of the latest upload that carried it.
+    // A reward is given once any upload that carried its call is stored, though a later one carries the call again:
+    // that one finds the reward marked. Until then, the call goes the way of the latest upload that carried it.
     std::erase_if(s_Grants, [&](Grant& grant) {
+        const bool carried = std::ranges::find(grant.carriers, upload) != grant.carriers.end();
+        std::erase_if(grant.carriers, [upload](int carrier) { return carrier <= upload; });
+        if (!refused && carried) return true;
         if (grant.carriedBy == 0 || grant.carriedBy > upload) return false;
-        if (!refused && grant.carriedBy == upload) return true;
         grant.carriedBy = 0;
         return false;
     });

@@ -105,6 +105,9 @@ ValueMap resume(const Registry& registry, Context& context, const PostedForm& fo
     reply.set("abTestId", reply["abTestID"]).set("abTestGroupId", reply["abTestGroupID"]);
     reply.set("reloadRequired", mustReload).set("reloadRequiredReason", mustReload ? "the save has changed" : "");
     reply.set("uuid", form["uuid"]).set("sessionKey", sessions.resume(session, device->playerId));
+    // The game may hold that batch, its answer lost, and be about to drop it for the reload: it sends it again instead,
+    // to be answered as it was, and then knows what it stored. Only a batch whose answers are kept is named.
+    if (session.lastBatch > 0 && !sessions.lastAnswers(session).isNull()) reply.set("lastBatch", session.lastBatch);
     context.players.markActive(device->playerId);
     return reply;
 }

@@ -128,8 +128,15 @@ void Connection::onBody(ErrorCode error) {
 
 void Connection::answer() {
     // A client whose replies wait unread gets no more of them until it takes those.
-    if (m_Listener.holdsItsReplies(m_Address)) return refuse(http::status::service_unavailable, "the server is busy");
-    if (m_IsStopping) return close();
+    // A request that does not begin hands the address's turn on to the next one that waits for it.
+    if (m_Listener.holdsItsReplies(m_Address)) {
+        m_Listener.passTurn(m_Address);
+        return refuse(http::status::service_unavailable, "the server is busy");
+    }
+    if (m_IsStopping) {
+        m_Listener.passTurn(m_Address);
+        return close();
+    }
     switch (m_Listener.beginRequest(shared_from_this(), m_Address)) {
         case HttpListener::Begun::never: return close();
         case HttpListener::Begun::later: return;

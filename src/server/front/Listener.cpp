@@ -202,19 +202,39 @@ HttpListener::Begun HttpListener::beginRequest(const std::shared_ptr<Connection>
 }
 
 void HttpListener::endRequest(const std::string& address) {
-    std::deque<std::shared_ptr<Connection>> waiting;
+    std::shared_ptr<Connection> next;
     {
         const std::scoped_lock hold(m_Lock);
         --m_RequestsUnderWay;
-        Holding& holding = m_ByAddress[address];
-        --holding.answered;
-        // All of them try again, in their order: the first to begin takes the turn, and the others wait again, unless
-        // they are refused meanwhile.
-        if (!m_IsStopping) waiting.swap(holding.waiting);
-        tidy(address);
+        --m_ByAddress[address].answered;
+        next = nextWaiting(address);
         m_Changed.notify_all();
     }
-    for (const auto& connection : waiting) connection->resume();
+    if (next) next->resume();
+}
+
+void HttpListener::passTurn(const std::string& address) {
+    std::shared_ptr<Connection> next;
+    {
+        const std::scoped_lock hold(m_Lock);
+        next = nextWaiting(address);
+    }
+    if (next) next->resume();
+}
+
+std::shared_ptr<Connection> HttpListener::nextWaiting(const std::string& address) {
+    const auto found = m_ByAddress.find(address);
+    if (found == m_ByAddress.end()) return nullptr;
+    Holding& holding = found->second;
+    std::shared_ptr<Connection> next;
+    // Only as many try as there are turns free: waking every one that waits at each turn would cost the front as
+    // much as all the address's connections at every request of theirs.
+    if (!m_IsStopping && holding.answered < m_RequestsPerAddress && !holding.waiting.empty()) {
+        next = std::move(holding.waiting.front());
+        holding.waiting.pop_front();
+    }
+    tidy(address);
+    return next;
 }
 
 bool HttpListener::reserveBody(const std::string& address, std::size_t size) {

@@ -98,6 +98,9 @@ public:
     /// one of those ends. `never` once the front stops: the request is then not taken.
     Begun beginRequest(const std::shared_ptr<Connection>& connection, const std::string& address);
     void endRequest(const std::string& address);
+    /// Lets the next connection of the address that waits for its turn try again, when a turn is free: called by one
+    /// that was let try but does not begin.
+    void passTurn(const std::string& address);
     /// Takes bytes from the budget for bodies, on the address's share; false when too few are left.
     bool reserveBody(const std::string& address, std::size_t size);
     void releaseBody(const std::string& address, std::size_t size);
@@ -129,6 +132,8 @@ private:
     };
     /// Forgets an address that holds nothing any more. Takes the lock held.
     void tidy(const std::string& address);
+    /// Takes the first connection that waits for a turn of the address, when one is free. Takes the lock held.
+    std::shared_ptr<Connection> nextWaiting(const std::string& address);
 
     HttpLimits m_Limits;
     HttpRoutes m_Routes;

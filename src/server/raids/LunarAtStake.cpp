@@ -3,6 +3,9 @@
 #include "wire/RaidHaul.h"
 #include "wire/Rarities.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace driftkin::server {
 namespace {
 
@@ -97,24 +100,57 @@ double secondsRun(const Value& job, double time) {
     return std::max(0.0, job["pauseCount"].asInt() > 0 ? -start : time - start);
 }
 
-/// What a habitat held at that time at the least: its beasts' harvest since each began, or the share of its capacity
-/// that a raid before left it at, which the defender's game has not taken yet.
-double habitatHoldsAtLeast(Context& context, std::int64_t playerId, const Habitat& habitat,
-                           const std::map<int, Value>& pets, double leftShare, double time) {
-    int jobs = 0;
-    int harvesting = 0;
-    double harvest = 0;
+/// A habitat's job as the game counts it: scheduled, and working when it has started, is not paused (as while the
+/// habitat is built or upgraded) and has not run its whole length.
+struct FarmJob {
+    const Value* pet = nullptr;
+    double perSecond = 0;
+    bool working = false;
+    double secondsRun = 0;
+};
+
+std::vector<FarmJob> farmJobsOf(Context& context, std::int64_t playerId, const Habitat& habitat,
+                                const std::map<int, Value>& pets, double time) {
+    std::vector<FarmJob> found;
     for (const auto& [path, job] : context.saves.elements(playerId, habitat.buildingPath + "/appointmentDatas")) {
         const double duration = job["duration"].isNull() ? -1 : job["duration"].asNumber();
         if (job["type"].asInt() != kAppointmentTypeFarm || !(duration > -1)) continue;
-        ++jobs;
+        const double start = job["startTime"].asNumber();
+        const bool paused = job["pauseCount"].asInt() > 0;
         const auto pet = pets.find(job["petIndex"].isNull() ? -1 : job["petIndex"].asInt());
-        const double perSecond = pet == pets.end() ? 0 : leastLunarPerSecond(context, pet->second);
-        if (perSecond <= 0) continue;
-        ++harvesting;
-        harvest += secondsRun(job, time) * perSecond;
+        FarmJob farm{.pet = pet == pets.end() ? nullptr : &pet->second,
+                     .working = !paused && std::isfinite(start) && start <= time && start + duration - time >= 0.001,
+                     .secondsRun = secondsRun(job, time)};
+        if (farm.pet) farm.perSecond = leastLunarPerSecond(context, *farm.pet);
+        found.push_back(farm);
     }
-    if (leftShare >= 0) harvest = jobs == 0 ? 0 : habitat.capacity * leftShare * harvesting / jobs;
+    return found;
+}
+
+/// A raid before this one left the habitats at a share of their capacity as of a time, which the defender's game
+/// takes at its next load, and so does the attacker's game that shows them.
+struct LeftShare {
+    double share = 0;
+    double time = 0;
+};
+
+/// What a habitat held at that time at the least: its beasts' harvest since each began. A share that a raid before
+/// left is shared out among the habitat's working jobs as the game does it, each one's whole part of it, from which
+/// each job's beast has gone on harvesting since; a job whose beast is gone then stops. A habitat without a working
+/// job keeps what it holds.
+double habitatHoldsAtLeast(const Habitat& habitat, const std::vector<FarmJob>& jobs,
+                           const std::optional<LeftShare>& left, double time) {
+    const auto working = std::ranges::count_if(jobs, [](const FarmJob& job) { return job.working; });
+    const bool isShared = left && working > 0;
+    const double part = isShared ? std::trunc(habitat.capacity * left->share / static_cast<double>(working)) : 0;
+    double harvest = 0;
+    for (const FarmJob& job : jobs) {
+        if (job.perSecond <= 0) continue;
+        // The game sets the job back by the whole seconds that its part takes, so it holds that part once a
+        // second has passed; no honest raid starts within the second in which the one before was settled.
+        harvest += isShared && job.working ? part + std::max(0.0, time - left->time - 1) * job.perSecond
+                                           : job.secondsRun * job.perSecond;
+    }
     return std::min(harvest, static_cast<double>(habitat.capacity));
 }
 
@@ -162,15 +198,21 @@ HabitatLunar habitatLunarAtLeast(Context& context, std::int64_t defenderId, std:
     for (const auto& [path, pet] : context.saves.elements(defenderId, "pets")) {
         if (!pet["index"].isNull()) pets.emplace(pet["index"].asInt(), pet);
     }
-    // A raid before this one left the habitats at a share of their capacity, which the defender's game takes at its
-    // next load, and so does the attacker's game that shows them.
-    const double left = defender["habitatPercent"].isNull() ? -1 : defender["habitatPercent"].asNumber();
-    const bool isLeft = left >= 0 && left <= 1 && !defender["habitatTimestamp"].isNull() &&
-                        defender["habitatTimestamp"].asNumber() >= 0;
+    const double share = defender["habitatPercent"].isNull() ? -1 : defender["habitatPercent"].asNumber();
+    const double shareTime = defender["habitatTimestamp"].isNull() ? -1 : defender["habitatTimestamp"].asNumber();
+    std::optional<LeftShare> left;
+    // The game reads a share beyond the whole as the whole.
+    if (std::isfinite(share) && share >= 0 && std::isfinite(shareTime) && shareTime >= 0) {
+        left = LeftShare{.share = std::min(share, 1.0), .time = shareTime};
+    }
     for (const Habitat& habitat : habitatsOf(context, defenderId, defender)) {
+        const std::vector<FarmJob> jobs = farmJobsOf(context, defenderId, habitat, pets, static_cast<double>(time));
+        // Applying a share sets a job whose beast is gone back to idle.
+        const bool works = std::ranges::any_of(
+            jobs, [&left](const FarmJob& job) { return job.working && (job.pet != nullptr || !left); });
         found.capacity += habitat.capacity;
-        found.lunar +=
-            habitatHoldsAtLeast(context, defenderId, habitat, pets, isLeft ? left : -1, static_cast<double>(time));
+        if (works) found.workingCapacity += habitat.capacity;
+        found.lunar += habitatHoldsAtLeast(habitat, jobs, left, static_cast<double>(time));
         ++found.habitats;
     }
     return found;

@@ -20,6 +20,10 @@ int lunarFromVaultsAtStake(Context& context, std::int64_t attackerId, std::int64
 struct HabitatLunar {
     /// What they can hold together.
     int capacity = 0;
+    /// What those of them with a beast at work can hold together: the whole of which the game reckons the share
+    /// that a raid leaves them at. A habitat that is being built or upgraded has its beasts' work paused, and keeps
+    /// what it holds.
+    int workingCapacity = 0;
     /// What they held at the least at the time asked about, by the harvest that the stored save gives without the
     /// boosts and levels that only raise it.
     double lunar = 0;

@@ -373,20 +373,27 @@ int lunarAtStake(Context& call, const Value& battle) {
 /// Lunar by which the game's own count of a habitat's harvest, whole for each habitat, may differ from the server's.
 constexpr double kHabitatRoundingLunar = 2;
 
-/// The game takes a raid's lunar from the habitats first and the rest from the vaults, and leaves every habitat at
-/// one share of its capacity: what they held less what came from them. What they held lies between what their
-/// beasts have made at the least by the raid's start and their capacity, so the share that a report leaves them at
-/// must lie between those, less the lunar that the report takes from them.
+/// The game takes a raid's lunar from the habitats first and the rest from the vaults. A raid that took from the
+/// vaults took all that the habitats held and reports no share; otherwise it reports what the habitats hold after it as
+/// a share of the capacity of those with a beast at work, none when none has. A habitat whose beasts' work is paused
+/// counts in what they hold but not in that capacity, so the share may lie beyond the whole. What the habitats held
+/// lies between what their beasts have made at the least by the raid's start and their capacity.
 void requireHabitatsAsLeft(Context& call, const Value& battle, const Result& result) {
     const HabitatLunar habitats =
         habitatLunarAtLeast(call, battle["defender_id"].asInt64(), battle["battle_time"].asInt64());
     const double fromHabitats = result.lunarStolen - result.shipStolen;
     const double slack = kHabitatRoundingLunar * (habitats.habitats + 1);
-    const double left = result.habitatPercent * habitats.capacity;
+    if (result.habitatPercent > 0 && (result.shipStolen > 0 || habitats.workingCapacity == 0)) {
+        throw Refusal("a share of the habitats that the raid cannot have left");
+    }
+    // What the habitats held before the raid, by the report; with no share it is more than the raid took from them
+    // only when none was taken from the vaults.
+    const double held = result.habitatPercent * habitats.workingCapacity + fromHabitats;
+    if (held > habitats.capacity + slack) throw Refusal("the habitats left fuller than they can be");
     // A report that takes nothing from the habitats leaves them as they are.
     if (fromHabitats <= 0) return;
-    if (left + fromHabitats > habitats.capacity + slack) throw Refusal("the habitats left fuller than they can be");
-    if (left + fromHabitats < habitats.lunar - slack) {
+    const bool heldIsKnown = result.shipStolen > 0 || habitats.workingCapacity > 0;
+    if (heldIsKnown && held < habitats.lunar - slack) {
         throw Refusal("the habitats left emptier than what the raid took from them");
     }
 }
@@ -398,7 +405,7 @@ Result readReport(Context& call, const Value& battle, const Value& report) {
     if (!medals::isPossibleRating(result.stars)) throw Refusal("no battle ends with those stars");
     const double lunarStolen = figure(report, "lunarStolen", 0, kMostCounted, true);
     result.shipStolen = figure(report, "shipStolen", 0, lunarStolen, true);
-    result.habitatPercent = figure(report, "habitatPercent", 0, 1, false);
+    result.habitatPercent = figure(report, "habitatPercent", 0, kMostCounted, false);
     figure(report, "lunarPercent", 0, 1, false);
     if (!isRaid(battle["battle_type"].asInt())) return result;
     if (lunarStolen > lunarAtStake(call, battle)) throw Refusal("more lunar than the raid had at stake");

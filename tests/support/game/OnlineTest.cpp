@@ -44,7 +44,12 @@ void OnlineTest::startServer(server::Registry features) {
                                         .appDir = packedContentFolder(),
                                         .port = m_Port,
                                         .acceptTestReceipts = true,
-                                        .livelyResidents = m_LivelyResidents};
+                                        .livelyResidents = m_LivelyResidents,
+                                        // The journeys play one player at a time on a machine that runs many of them
+                                        // at once, often under the sanitizers: the time a batch holds the lock is
+                                        // measured there, not bounded (see docs/server.md for what honest play takes).
+                                        .lockAllowance = server::ServerOptions::kLockUnshared,
+                                        .batchLockLimit = server::ServerOptions::kLockUnshared};
     m_Server = std::make_unique<server::GameServer>(options, std::move(features));
     m_Port = m_Server->port();
 }

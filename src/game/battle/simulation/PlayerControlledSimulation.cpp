@@ -175,7 +175,8 @@ std::uint32_t PlayerControlledSimulation::report(const Player& player) {
         m_SimpleBattleStats |= BattleReportStats::kHigherLevelBeasts;
     }
     if (everyBeastAttacked()) m_SimpleBattleStats |= BattleReportStats::kBeastAssignedTarget;
-    return m_SimpleBattleStats;
+    // A battle on automatic chooses its own targets: the advice to tap an enemy is for one steered by hand.
+    return m_AutoAttack ? m_SimpleBattleStats | BattleReportStats::kBeastAssignedTarget : m_SimpleBattleStats;
 }
 
 }  // namespace driftkin

@@ -23,6 +23,10 @@ void DealWithBattleEggDialog::initButtons() {
     m_AcceptButton = &bindButton(kSellButton, &DealWithBattleEggDialog::onAcceptClick);
     m_AcceptButton->setEnabled(Player::player && Player::player->canSellEgg());
     if (const auto cargo = findChild(kSendToCargoButton)) cargo->setVisible(false);
+    // The choice to incubate stays, and leads to the busy incubator; the words say why the egg waits in the cargo
+    // rather than telling the player to put it in an incubator.
+    if (m_EggHold && !eggdialogs::chooseIncubatorButton(*m_EggHold, nullptr, nullptr))
+        setChildText(kInfoText, eggdialogs::whyTheEggWaits());
 }
 
 void DealWithBattleEggDialog::initClose() {

@@ -12,6 +12,7 @@ public:
     static constexpr char kSellButton[] = "SellDialogButtonMC";
     static constexpr char kCloseButton[] = "CancelButtonMC";
     static constexpr char kSendToCargoButton[] = "SendToCargoButtonMC";
+    static constexpr char kInfoText[] = "eggInfo";
     static constexpr std::uint32_t kFlags = kDialogFlagHaveBlackBackground;
 
     DealWithBattleEggDialog(EggDataVO& egg, const std::string& source, ConfirmationCallback callback);
