@@ -297,7 +297,7 @@ TEST_F(MissionScreens, EveryRewardNamesWhatItsAmountCountsInTheRowsAndInTheCompl
 }
 
 // The word stands after its amount, so it takes the form that the count asks for: in Russian "10 самоцветов" and
-// "30 опыта", never the names "Самоцветы" and "Опыт" of the store and the counters.
+// "30 ед. опыта", never the names "Самоцветы" and "Опыт" of the store and the counters.
 TEST_F(MissionScreens, TheWordBesideAnAmountTakesTheFormOfItsCount) {
     LocalizationManager::setLanguage(LocalizationManager::kLanguageRussian);
     install({mission(21, 9, true, {gameVar("currency2", 10), gameVar("xp", 30)}),
@@ -317,7 +317,7 @@ TEST_F(MissionScreens, TheWordBesideAnAmountTakesTheFormOfItsCount) {
         if (list.missions()[i]->id != 21) continue;
         listed = true;
         EXPECT_EQ(wordBeside(*row(list, i), "rewardIcon", "rewardWord"), "самоцветов");
-        EXPECT_EQ(wordBeside(*row(list, i), "xpIcon", "xpWord"), "опыта");
+        EXPECT_EQ(wordBeside(*row(list, i), "xpIcon", "xpWord"), "ед. опыта");
     }
     EXPECT_TRUE(listed);
     LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);

@@ -64,7 +64,9 @@ TEST_F(OptionsDialogs, TheMusicToggleShowsAndSavesTheChoice) {
               FacebookManager::s_CanAccessFacebook);
 
     tap(*dialog, GameOptionsDialog::kHelpButton);
-    EXPECT_THAT(m_Opened, testing::ElementsAre(LocalizationManager::msg("faq_url_linkage")));
+    // The help is a page of the game server, in the player's language.
+    EXPECT_THAT(m_Opened,
+                testing::ElementsAre(Globals::SERVER_ROOT_PATH + LocalizationManager::msg("faq_url_linkage")));
     DialogManager::onAndroidBackButton();
     frames();
     EXPECT_FALSE(DialogManager::hasDialog());
