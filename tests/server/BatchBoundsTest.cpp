@@ -47,6 +47,15 @@ Value calls(int count, const Value& call) {
 
 class BatchBounds : public Server {
 protected:
+    // These are the heaviest batches that the server takes, timed for what their calls cost, which the address checker
+    // stretches past a player's share of the server's time: that share is another bound, tried in FairShareTest.
+    void SetUp() override {
+        server = std::make_unique<GameServer>(ServerOptions{.dataDir = folder.path(),
+                                                            .lockAllowance = ServerOptions::kLockUnshared,
+                                                            .batchLockLimit = ServerOptions::kLockUnshared});
+        port = server->port();
+    }
+
     /// An upload of the root record that carries that many calls of rewards, none of which marks anything.
     static Value uploadWithRewardCalls(const Login& login, int count) {
         ValueList entries = listOf(update(std::to_string(login.playerId), ValueMap{{"level", 3}}));
