@@ -2,6 +2,7 @@
 // content/server/help.yaml, at "help/" followed by the language's code.
 
 #include "server/Features.h"
+#include "server/core/Html.h"
 
 namespace driftkin::server {
 namespace {
@@ -9,33 +10,18 @@ namespace {
 constexpr char kFolder[] = "help/";
 constexpr char kFallbackLanguage[] = "en";
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c; break;
-        }
-    }
-    return out;
-}
-
 std::string document(const std::string& language, const Value& page) {
     std::string body;
     for (const Value& section : page["sections"].list()) {
-        body += fmt::format("<h2>{}</h2><p>{}</p>", escaped(section["heading"].asText()),
-                            escaped(section["text"].asText()));
+        body += fmt::format("<h2>{}</h2><p>{}</p>", htmlEscaped(section["heading"].asText()),
+                            htmlEscaped(section["text"].asText()));
     }
-    const std::string title = escaped(page["title"].asText());
+    const std::string title = htmlEscaped(page["title"].asText());
     return fmt::format(
         "<!doctype html><html lang=\"{}\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width\"><title>{}</title></head><body><h1>{}</h1>{}</body>"
         "</html>",
-        escaped(language), title, title, body);
+        htmlEscaped(language), title, title, body);
 }
 
 /// The page of the language that the address names; a language that the game does not speak gets the English one.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Unicode.h"
 #include "server/Features.h"
+#include "server/core/Html.h"
 #include "wire/NameCharacters.h"
 
 namespace driftkin::server {
@@ -28,22 +29,6 @@ std::string cut(const std::string& text) {
 std::string webAddress(const std::string& url) {
     const bool web = url.starts_with("https://") || url.starts_with("http://");
     return web ? cut(url) : "";
-}
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 /// The card as the client sends it: the player's name, then the beast's name, index, picture, element, echelon,
@@ -78,10 +63,11 @@ ValueList shareBeast(Call& call) {
 std::string card(const Value& beast) {
     std::string html = "<section class=\"card\">";
     if (const std::string picture = beast["picture"].asText(); !picture.empty()) {
-        html += fmt::format("<img src=\"{}\" alt=\"\">", escaped(picture));
+        html += fmt::format("<img src=\"{}\" alt=\"\">", htmlEscaped(picture));
     }
-    html += fmt::format("<h2>{}</h2><p>{} · {} · level {}</p>", escaped(beast["name"].asText()),
-                        escaped(beast["rarity"].asText()), escaped(beast["element"].asText()), beast["level"].asInt());
+    html += fmt::format("<h2>{}</h2><p>{} · {} · level {}</p>", htmlEscaped(beast["name"].asText()),
+                        htmlEscaped(beast["rarity"].asText()), htmlEscaped(beast["element"].asText()),
+                        beast["level"].asInt());
     html += fmt::format(
         "<table><tr><th>Power</th><td>{}</td></tr><tr><th>Attack</th><td>{}</td></tr><tr><th>Defense</th><td>{}</td>"
         "</tr><tr><th>Speed</th><td>{}</td></tr><tr><th>Health</th><td>{}</td></tr><tr><th>Fusion</th><td>{}</td></tr>"
@@ -91,8 +77,8 @@ std::string card(const Value& beast) {
     for (const char* skill : {"skill_one", "skill_two"}) {
         const std::string name = beast[skill].asText();
         if (!name.empty()) {
-            html += fmt::format("<p><b>{}</b> {}</p>", escaped(name),
-                                escaped(beast[std::string(skill) + "_text"].asText()));
+            html += fmt::format("<p><b>{}</b> {}</p>", htmlEscaped(name),
+                                htmlEscaped(beast[std::string(skill) + "_text"].asText()));
         }
     }
     return html + "</section>";
@@ -102,7 +88,7 @@ std::string document(const std::string& title, const std::string& body) {
     return fmt::format(
         "<!doctype html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
         "<title>{0}</title></head><body><h1>{0}</h1>{1}</body></html>",
-        escaped(title), body);
+        htmlEscaped(title), body);
 }
 
 std::optional<std::int64_t> idAfter(const std::string& path, const std::string& folder) {
