@@ -55,6 +55,15 @@ struct Step {
     int device = kThisDevice;
     /// The fault of the device's next batch that carries a reward's call, or `kPass`: set as the step begins.
     FaultyTransport::Fault rewardsFault = FaultyTransport::kPass;
+    /// The faults of the device's next batches, set as the step begins over those that the schedule drew: a raid's
+    /// report followed by batches lost or held back while the device loads the save that the raid changed, say.
+    std::vector<FaultyTransport::Fault> nextFaults;
+    /// For a reload driven to its last round: a gift that waits is opened as the third batch of the reload leaves,
+    /// so that its verdict comes with the last load.
+    bool aGiftOpensOnTheWay = false;
+    /// For a move: the device is killed this long after the move began, while it is under way; its later steps are
+    /// never taken.
+    std::optional<std::int64_t> killedAfterMillis;
 };
 
 /// What a seed makes: the steps, a fault or none for each batch, and the end.
@@ -99,6 +108,8 @@ bool killedJustAfterARefusal(const Schedule& schedule);
 constexpr std::int64_t kLongestWaitForARefusalMillis = FaultyTransport::kDelayMillis + 2000;
 /// Whether its last step is an error that nothing catches, which ends the start.
 bool endsInAnError(const Schedule& schedule);
+/// Whether the device is killed in the middle of a move of a schedule for two.
+bool killedDuringAMove(const Schedule& schedule, int device);
 /// The schedule in words, with the batches that it spoils.
 std::string describe(const Schedule& schedule);
 /// The seeds of a list such as "7" or "1-5000" or "12,40-45".
@@ -130,6 +141,10 @@ struct Found {
     /// What the player has paid in all, in cents, and the records of the paid purchase's order.
     int centsBought = 0;
     int purchaseRecords = 0;
+    /// The alliance challenge's tokens, which its reward adds to, and the stargems received in gifts in the current
+    /// period, which a gift of stargems adds to.
+    int challengeTokens = 0;
+    int stargemsFromGifts = 0;
 
     std::string write() const;
     static Found read(const std::string& text);
