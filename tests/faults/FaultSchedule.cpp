@@ -148,6 +148,8 @@ constexpr FaultyTransport::Fault kAfterARaidFaults[] = {FaultyTransport::kDelay,
 constexpr int kBatchesAfterARaid = 3;
 constexpr int kLongestMoveKillMillis = 8000;
 constexpr int kShortPauseMillis = 1200;
+/// Longer than an upload's interval.
+constexpr int kPauseAfterTheReloadMillis = 3000;
 
 /// Makes the schedule for two meet the edges where the promise is hardest to keep, more often than steps and faults
 /// drawn each on their own would: the first device's upload of a reward that both take is held back, lost or refused
@@ -192,14 +194,32 @@ void addTheEdges(Schedule& schedule) {
         if (aReward(step.action) && below(4) == 0) step.rewardsFault = aRewardsFault();
         if (step.action == Action::kRaid) {
             if (below(2) == 0) steps.push_back(findLunar(step.device));
+            // By its amount, which a raid does not use otherwise, so that the draws of the other edges stay.
+            step.aGiftOpensOnTheWay = step.amount % 2 == 0;
+            if (step.amount % 4 < 2) {
+                step.findsLunarJustAfter = true;
+                step.nextSessionFaults = {FaultyTransport::kDelay};
+            }
             for (int batch = 0; batch < kBatchesAfterARaid; ++batch) {
                 step.nextFaults.push_back(below(2) == 0 ? kAfterARaidFaults[below(std::size(kAfterARaidFaults))]
                                                         : FaultyTransport::kPass);
             }
         }
         if (step.action == Action::kReloadToItsLastRound) step.aGiftOpensOnTheWay = below(2) == 0;
+        // Such a reload's batches pass, so that it comes to its last round with the gift's verdict, as a refusal on
+        // the way would give it one more.
+        constexpr int kBatchesOfAReload = 8;
+        const bool aGiftAtTheLastRound = step.action == Action::kReloadToItsLastRound && step.aGiftOpensOnTheWay;
+        if (aGiftAtTheLastRound) step.nextFaults.assign(kBatchesOfAReload, FaultyTransport::kPass);
         if (step.action == Action::kMove && below(3) == 0) step.killedAfterMillis = below(kLongestMoveKillMillis);
         steps.push_back(step);
+        // Lunar found after such a reload goes up from the figures that it ended with, which must hold the gift.
+        if (aGiftAtTheLastRound) {
+            steps.push_back(Step{.action = Action::kFindLunar,
+                                 .amount = step.amount,
+                                 .pauseMillis = kPauseAfterTheReloadMillis,
+                                 .device = step.device});
+        }
     }
     schedule.steps = std::move(steps);
 }
@@ -345,7 +365,15 @@ std::string describe(const Schedule& schedule) {
                         fmt::format(", the batch {} after it {}", batch + 1,
                                     std::ranges::find(kFaults, step.nextFaults[batch], &FaultKind::fault)->name));
         }
-        if (step.aGiftOpensOnTheWay) text.insert(text.size() - 1, ", a gift opened as its third batch leaves");
+        if (step.aGiftOpensOnTheWay) {
+            text.insert(text.size() - 1, step.action == Action::kRaid
+                                             ? ", a gift opened just after it"
+                                             : ", its batches untouched, a gift opened as its third load leaves");
+        }
+        if (step.findsLunarJustAfter) {
+            text.insert(text.size() - 1,
+                        fmt::format(", lunar found ({}) just after it and the next resume delayed", step.amount));
+        }
         if (step.killedAfterMillis)
             text.insert(text.size() - 1, fmt::format(", killed {} ms into the move", *step.killedAfterMillis));
     }

@@ -58,9 +58,16 @@ struct Step {
     /// The faults of the device's next batches, set as the step begins over those that the schedule drew: a raid's
     /// report followed by batches lost or held back while the device loads the save that the raid changed, say.
     std::vector<FaultyTransport::Fault> nextFaults;
-    /// For a reload driven to its last round: a gift that waits is opened as the third batch of the reload leaves,
-    /// so that its verdict comes with the last load.
+    /// For a reload driven to its last round: a gift that waits is opened as the third load of the reload leaves,
+    /// so that its verdict comes with the last load. For a raid's report: a gift that waits is opened just after it,
+    /// so that its verdict comes while the device loads the save that the raid changed.
     bool aGiftOpensOnTheWay = false;
+    /// The faults of the device's next log-in and resume requests, set as the step begins over those that the schedule
+    /// drew.
+    std::vector<FaultyTransport::Fault> nextSessionFaults;
+    /// For a raid's report: the player finds lunar just after it, before the device learns that its session went
+    /// stale, so that the change waits while the device resumes its session and loads the save that the raid changed.
+    bool findsLunarJustAfter = false;
     /// For a move: the device is killed this long after the move began, while it is under way; its later steps are
     /// never taken.
     std::optional<std::int64_t> killedAfterMillis;

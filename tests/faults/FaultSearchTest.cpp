@@ -56,12 +56,14 @@
 #include "server/core/Players.h"
 #include "server/saves/SaveStore.h"
 #include "support/TempFolder.h"
+#include "support/game/CallCounter.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 #include "support/game/ServerRewards.h"
 #include "wire/Crc.h"
 #include "wire/Medals.h"
+#include "wire/SaveFormat.h"
 
 namespace driftkin::test {
 namespace {
@@ -272,7 +274,9 @@ protected:
         transport->faults.assign(schedule.faults.begin(), schedule.faults.end());
         FaultyTransport& faulty = *transport;
         m_Transport = &faulty;
-        HttpTransport::replace(std::move(transport));
+        auto counter = std::make_unique<CallCounter>(std::move(transport));
+        m_Calls = counter.get();
+        HttpTransport::replace(std::move(counter));
         for (const Step& step : schedule.steps) {
             act(step, ledger);
             playOn(step.pauseMillis);
@@ -315,7 +319,9 @@ protected:
         transport->sessionFaults.assign(sessionFaults.begin(), sessionFaults.end());
         FaultyTransport& faulty = *transport;
         m_Transport = &faulty;
-        HttpTransport::replace(std::move(transport));
+        auto counter = std::make_unique<CallCounter>(std::move(transport));
+        m_Calls = counter.get();
+        HttpTransport::replace(std::move(counter));
         startToPlay();
         // The turns before the steps are the two starts.
         constexpr int kStarts = 2;
@@ -327,6 +333,9 @@ protected:
             if (step.rewardsFault != FaultyTransport::kPass) faulty.rewardsFault = step.rewardsFault;
             for (std::size_t batch = 0; batch < step.nextFaults.size() && batch < faulty.faults.size(); ++batch)
                 faulty.faults[batch] = step.nextFaults[batch];
+            for (std::size_t request = 0;
+                 request < step.nextSessionFaults.size() && request < faulty.sessionFaults.size(); ++request)
+                faulty.sessionFaults[request] = step.nextSessionFaults[request];
             act(step, ledger);
             if (m_KilledDuringTheMove) continue;
             playOn(step.pauseMillis);
@@ -411,7 +420,15 @@ protected:
                 });
             case Action::kUpload: playOn(SaveDataManager::kSaveInterval + kFrameMillis); return;
             case Action::kWait: playOn(step.amount * kLongestWaitMillis / kMostOwnChange); return;
-            case Action::kRaid: reportTheRaid(); return;
+            case Action::kRaid: {
+                // The gift to open just after the report, from the inbox as it stands before it.
+                const std::vector<Ref<GiftVO>> gifts =
+                    step.aGiftOpensOnTheWay && playingAsThePlayer() ? waitingGifts() : std::vector<Ref<GiftVO>>();
+                reportTheRaid();
+                if (!gifts.empty()) GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+                if (step.findsLunarJustAfter) own(ledger, [&] { changeLunar(step.amount, "found on the ground"); });
+                return;
+            }
             case Action::kForcedReload:
                 onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
                 return;
@@ -443,24 +460,25 @@ protected:
                 // The gift to open on the way, from the inbox as it stands before the reload.
                 auto gifts = std::make_shared<std::vector<Ref<GiftVO>>>();
                 if (step.aGiftOpensOnTheWay) {
-                    auto answered = std::make_shared<bool>(false);
-                    GiftManager::getGiftsToClaim([gifts, answered](const std::vector<Ref<GiftVO>>& waiting) {
-                        *gifts = waiting;
-                        *answered = true;
-                    });
-                    playOn(kVerdictPatienceMillis, [answered] { return *answered; });
+                    *gifts = waitingGifts();
                     if (!playingAsThePlayer()) return;
                 }
-                s_BatchesOfTheReload = 0;
+                // Opened once the third load of the reload has left, so that its verdict comes with the fourth.
+                constexpr int kGiftOpensAfterLoads = 3;
+                const long loadsDue = m_Calls->count(saveFormat::kLoadMain) + kGiftOpensAfterLoads;
+                const auto openTheGiftWhenDue = [this, gifts, loadsDue] {
+                    if (gifts->empty() || m_Calls->count(saveFormat::kLoadMain) < loadsDue) return;
+                    GiftManager::giveThisGift(*gifts->front(), [](const std::string&) {});
+                    gifts->clear();
+                };
                 TransactionManager::addPreTransactionCallback(&touchTheSave);
                 GameLoader::forceReload();
-                playOn(kUploadMillis, [] { return !playing(); });
-                constexpr int kGiftOpensAfterBatches = 3;
-                playOn(kComeBackPatienceMillis, [gifts] {
-                    if (!gifts->empty() && s_BatchesOfTheReload >= kGiftOpensAfterBatches) {
-                        GiftManager::giveThisGift(*gifts->front(), [](const std::string&) {});
-                        gifts->clear();
-                    }
+                playOn(kUploadMillis, [&openTheGiftWhenDue] {
+                    openTheGiftWhenDue();
+                    return !playing();
+                });
+                playOn(kComeBackPatienceMillis, [&openTheGiftWhenDue] {
+                    openTheGiftWhenDue();
                     return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
                 });
                 TransactionManager::removePreTransactionCallback(&touchTheSave);
@@ -473,6 +491,18 @@ protected:
                 return;
             }
         }
+    }
+
+    /// The gifts that wait in the inbox, as the server lists them; none if the list does not come soon.
+    std::vector<Ref<GiftVO>> waitingGifts() {
+        auto gifts = std::make_shared<std::vector<Ref<GiftVO>>>();
+        auto answered = std::make_shared<bool>(false);
+        GiftManager::getGiftsToClaim([gifts, answered](const std::vector<Ref<GiftVO>>& waiting) {
+            *gifts = waiting;
+            *answered = true;
+        });
+        playOn(kVerdictPatienceMillis, [answered] { return *answered; });
+        return *gifts;
     }
 
     /// The raider reports the raid won; whether the server took the report.
@@ -498,7 +528,6 @@ protected:
 
     /// Stands for a game whose save changes whenever a batch leaves.
     static void touchTheSave() {
-        ++s_BatchesOfTheReload;
         if (!Player::player || !Player::player->m_PlayerDataLoaded) return;
         PlayerSaveData& save = *Player::player->m_PlayerSaveData;
         save.setLastPlayTime(save.getLastPlayTime() + 1);
@@ -762,8 +791,8 @@ protected:
     int m_ChallengeTokens = 0;
     /// The device was killed in the middle of a move: the rest of its steps are never taken.
     bool m_KilledDuringTheMove = false;
-    /// The batches that left since the reload of the step began.
-    static inline int s_BatchesOfTheReload = 0;
+    /// Counts the calls that the transport of the schedule's start carries.
+    CallCounter* m_Calls = nullptr;
     TempFolder m_KeptServer;
     TempFolder m_KeptStorage;
     /// The storage of the player's other device, and what it held once prepared.
