@@ -100,7 +100,8 @@ struct Schedule {
 Schedule scheduleOf(std::uint32_t seed);
 /// The schedule for two devices of one account that the seed alone makes. It is weighted toward the moments where
 /// the two meet: a device's batches are held back or refused late more often, and a reward that one device takes is
-/// often taken by the other at once, while the first one's batch may still be on its way. Neither spends stargems,
+/// often taken by the other at once, while the first one's batch may still be on its way; on top of that, the edges
+/// where the promise is hardest to keep come more often (see FaultSchedule.cpp). Neither spends stargems,
 /// which the saves of two devices do not add up, so that every change of them is a reward's.
 Schedule twoDeviceScheduleOf(std::uint32_t seed);
 /// Whether the step is a move whose call finds the session stale, the server having changed the save (as a raid does)

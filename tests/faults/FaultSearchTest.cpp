@@ -824,9 +824,19 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
     printFigures();
 }
 
-// The seeds pass on the game as it is. With the edges that the schedules for two now draw, seed 42 no longer passes
-// (a change of the player's own lost after a reward refused), and it left the list.
-INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 35U, 52U, 71U, 110U));
+// The seeds pass on the game as it is, and each mend below, broken on its own, is found by the seeds that it names
+// (each failed on a copy of the game with that break, and passes on the game):
+//
+//   a reload's last round waiting for a reward's upload (ended after four loads whatever waits): seed 9
+//   the merge of lunar and medals by amounts (no merge registered): seed 10
+//   the server's answers kept across a log-in elsewhere (cleared as the new session opens): seed 10
+//   a refused reward taken back by its amounts (its fields' change flags cleared instead): seed 40
+//   a reward's call in every upload that holds its figures (carried by the first upload only): seeds 52 and 71
+//
+// No seed finds `holdUploads` made to do nothing: in none of the schedules tried did the game write an upload while
+// uploads were held. The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change
+// of the drawing changes what each seed plays, and the list must be found again.
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 9U, 10U, 40U, 52U, 71U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
