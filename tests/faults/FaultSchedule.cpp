@@ -356,7 +356,7 @@ std::string describe(const Schedule& schedule) {
                         step.pauseMillis);
         if (step.rewardsFault != FaultyTransport::kPass) {
             text.insert(text.size() - 1,
-                        fmt::format(", its reward's upload {}",
+                        fmt::format(", the upload of its reward: {}",
                                     std::ranges::find(kFaults, step.rewardsFault, &FaultKind::fault)->name));
         }
         for (std::size_t batch = 0; batch < step.nextFaults.size(); ++batch) {
@@ -377,7 +377,9 @@ std::string describe(const Schedule& schedule) {
         if (step.killedAfterMillis)
             text.insert(text.size() - 1, fmt::format(", killed {} ms into the move", *step.killedAfterMillis));
     }
-    if (endsInAnError(schedule)) {
+    if (schedule.twoDevices && killedDuringAMove(schedule, kThisDevice)) {
+        text += " A is killed during its move;";
+    } else if (endsInAnError(schedule)) {
         text += " the program ends;";
     } else if (killedJustAfterARefusal(schedule)) {
         text += fmt::format(" killed {} ms after the next refusal of an upload, if one comes soon;",
