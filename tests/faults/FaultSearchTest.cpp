@@ -828,7 +828,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 // (each failed on a copy of the game with that break, and passes on the game):
 //
 //   a reload's last round waiting for a reward's upload (ended after four loads whatever waits): seed 9
-//   the merge of lunar and medals by amounts (no merge registered): seed 10
+//   the merge of lunar and medals by amounts (no merge registered): seeds 10 and 40
 //   the server's answers kept across a log-in elsewhere (cleared as the new session opens): seed 10
 //   a refused reward taken back by its amounts (its fields' change flags cleared instead): seed 40
 //   a reward's call in every upload that holds its figures (carried by the first upload only): seeds 52 and 71
