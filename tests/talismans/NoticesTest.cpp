@@ -49,8 +49,7 @@ protected:
 TEST_F(TalismanNotices, ANewRecipeNamesItsRarityAndClosesWithoutExit) {
     const auto dialog = HudCreationManager::talismanRecipeDialog(*TalismanManager::getRecipeTag(kRareRecipe));
     frames(2);
-    EXPECT_EQ(textOf(*dialog, "title"),
-              LocalizationManager::msg("talisman_new_recipe", {LocalizationManager::msg("rare")}));
+    EXPECT_EQ(textOf(*dialog, "title"), LocalizationManager::msg("talisman_new_recipe_rare"));
     EXPECT_TRUE(dialog->doesDialogHaveFlag(kDialogFlagEndBattleItem));
     savePicture("talisman-new-recipe");
     const auto exit = exitOf(*dialog);
