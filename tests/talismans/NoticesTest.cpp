@@ -59,7 +59,7 @@ TEST_F(TalismanNotices, ANewRecipeNamesItsRarityAndClosesWithoutExit) {
 }
 
 // A recipe's name is a joined text: each language places the skill in its own order, and the notice's rarity agrees
-// with the word for a recipe where that language's words agree.
+// with the word for a recipe where that language's words agree, as the adjective that it is there.
 TEST_F(TalismanNotices, ARecipesNameAndRarityReadInTheOrderAndFormOfEachLanguage) {
     const auto recipe = TalismanManager::getRecipeTag(kRareRecipe);
     const struct {
@@ -67,7 +67,7 @@ TEST_F(TalismanNotices, ARecipesNameAndRarityReadInTheOrderAndFormOfEachLanguage
         std::string name, title;
     } cases[] = {
         {LocalizationManager::kLanguageEnglish, "{} Recipe", "New Rare Recipe!"},
-        {LocalizationManager::kLanguageGerman, "Rezept: {}", "Neues Rezept der Seltenheit „Selten“!"},
+        {LocalizationManager::kLanguageGerman, "Rezept: {}", "Neues seltenes Rezept!"},
         {LocalizationManager::kLanguagePortugese, "Receita de {}", "Nova receita rara!"},
     };
     for (const auto& each : cases) {
