@@ -32,6 +32,7 @@
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Numbers.h"
 #include "platform/display/DisplayObject.h"
@@ -219,11 +220,12 @@ TEST_F(Journey, WithAnEggInTheCargoTheTutorialsWayToThePlanetGoesThroughCargo) {
         if (said || TutorialManager::currentTutorialId() != kFinishFirstPlanetStep ||
             Game::gameMode() != GAME_MODE_PLAY || DialogManager::hasDialog())
             return;
+        // The egg comes while the store is open, as a purchase brings it.
+        Journey::current().tap("ShopButtonMC").tap(StoreManager::kTabBuildings);
         Player::player->addEggToBattleEggQueue(starter);
         Game::getInstance()->m_MainHud->checkCargo();
+        Journey::current().tap("CancelButtonMC");
         Journey::runFor(1000);
-        TutorialManager::checkArrowDisplay();
-        Journey::runFor(500);
         Journey::savePicture("tutorial-to-the-planet-through-cargo");
         said = tutorialArrowTexts();
     });

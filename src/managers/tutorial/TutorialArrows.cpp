@@ -408,9 +408,7 @@ void TutorialManager::checkArrowDisplay() {
             if (candidate) entry = *it;
         }
     }
-    // Two entries may name one control, such as the button that reads Attack or Cargo: a change of entry shows the
-    // new one's direction and text.
-    if (candidate == s_ActiveObject && entry == s_ActiveEntry) return;
+    if (candidate == s_ActiveObject) return;
     s_ActiveObject = candidate;
     s_ActiveEntry = entry;
     if (candidate) {
