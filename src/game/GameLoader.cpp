@@ -333,6 +333,13 @@ void GameLoader::update() {
     if (s_Game) s_Game->update();
 }
 
+bool GameLoader::recoverWhileClosing() {
+    if (s_UserModal.raised) s_UserModal.finish();
+    // A move to another save that waits is the player's to finish at the next start, not the closing game's.
+    if (!s_SessionData.raised && !s_ChannelTest.raised && !s_PlayerData.raised) return false;
+    return serveFirstError();
+}
+
 int GameLoader::errorFlags() {
     const auto bit = [](const Recovery& step, ErrorFlag flag) { return step.raised ? flag : kFlagsNoError; };
     return bit(s_UserModal, kFlagsUserModal) | bit(s_SessionData, kFlagsNeedSessionData) |

@@ -1499,9 +1499,12 @@ Earned referredTierOpenedBeforeItsReferralIsStored(EarnedOnce& test) {
     for (const auto& gift : Player::player->m_PlayerSaveData->m_RewardGifts.values()) {
         if (!dialog || gift->getGiftSource() != kGiftSourceReferred) continue;
         ++tiers;
-        dialog->list().claimRewardGift(gift->getUniqueId());
+        EXPECT_FALSE(dialog->list().claimRewardGift(gift->getUniqueId())) << "the tier cannot be opened yet";
     }
     EXPECT_GT(tiers, 0) << "the tiers were there to open";
+    const Ref<InfoDialog> notice = DialogManager::getDialogByType<InfoDialog>();
+    EXPECT_TRUE(notice && notice->infoText() == LocalizationManager::msg("reward_gift_not_ready_info"))
+        << "the player is told to open it again in a moment";
     EarnedOnce::waitForTheForcedReload(player);
     EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
     EarnedOnce::runFor(SaveDataManager::kSaveInterval);
@@ -1626,8 +1629,8 @@ Earned referredTiersWhoseUploadIsRefusedAsTheProgramEnds(EarnedOnce& test) {
 }
 
 // The player found lunar, which the server stored, and the server makes the session stale, as a raid does, just
-// before the player closes the window: the batch that the closing game sends is refused whole, and its answer never
-// comes. The game ends all the same, at once, and the lunar stands.
+// before the player closes the window: the batch that the closing game sends is refused whole. The closing game logs
+// in again and finds nothing left to send: it ends within the second, and the lunar stands.
 Earned windowClosedJustAfterTheSessionGoesStale(EarnedOnce& test) {
     const std::int64_t player = test.ownPlayer();
     const int earned = test.killedStart([&test, player] {
@@ -1639,6 +1642,23 @@ Earned windowClosedJustAfterTheSessionGoesStale(EarnedOnce& test) {
         const std::int64_t closed = Clock::millis();
         EarnedOnce::closeTheWindow();
         EXPECT_LT(Clock::millis() - closed, 1000) << "the game waited for an answer that could not come";
+        return EarnedOnce::lunar();
+    });
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The player finds lunar and closes the window before the next upload, just after the account logged in on another
+// device, which made this game's session stale: the batch that the closing game sends is refused whole. The closing
+// game logs in again, loads the save and sends the lunar on top of it, as a running game does, before it ends.
+Earned lunarFoundAsTheWindowClosesOnAStaleSession(EarnedOnce& test) {
+    const int earned = test.killedStart([] {
+        EarnedOnce::settle();
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        Journey::logInElsewhere();
+        EarnedOnce::closeTheWindow();
         return EarnedOnce::lunar();
     });
     test.startAgain();
@@ -1843,6 +1863,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
                         &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
                     Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
+                    Row{"LunarFoundAsTheWindowClosesOnAStaleSession", &lunarFoundAsTheWindowClosesOnAStaleSession},
                     Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
                     Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
                         &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
