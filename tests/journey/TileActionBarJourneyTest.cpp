@@ -29,6 +29,9 @@ constexpr int kFirstHabitatLuid = 24;
 constexpr int kHabitatStoreItem = 24;
 /// A second habitat and its first upgrade, and some.
 constexpr int kEnoughForAHabitat = 5000;
+constexpr int kCrystallizerStoreItem = 42;
+/// More than the crystallizer costs in the store.
+constexpr int kCrystallizerPrice = 5000;
 /// Two upgrades of the first habitat, then a second habitat.
 constexpr int kEnoughForTheLongestBarAndAHabitat = kEnoughForAHabitat + 2500;
 /// The building manager hands a finished upgrade over within a second.
@@ -173,20 +176,20 @@ TEST_F(Journey, ACornerButtonThatShowsWhileALongBarStandsStaysAsideUntilTheBarGo
     const Ref<Tile> habitat = newestBuilding(BM::kBuildingTypeHabitat);
     upgradeBuilding(*habitat).upgradeBuilding(*habitat);
     const auto hud = Game::getInstance()->m_MainHud->getDisplayAsContainer();
-    const auto rankings = hud->getChildByName("leaderboardBtn");
-    ASSERT_TRUE(rankings);
-    rankings->setVisible(false);
+    const auto store = hud->getChildByName("shopBtn");
+    ASSERT_TRUE(store);
+    store->setVisible(false);
     tapTile(*habitat);
     runFor(1000);
     ASSERT_TRUE(actionBar());
-    rankings->setVisible(true);
+    store->setVisible(true);
     runFor(1000);
-    EXPECT_EQ(rankings->alpha(), 0) << "it shows under the bar";
-    EXPECT_FALSE(journey::isUnder(*rankings, journey::centreOf(*rankings)));
+    EXPECT_EQ(store->alpha(), 0) << "it shows under the bar";
+    EXPECT_FALSE(journey::isUnder(*store, journey::centreOf(*store)));
     Application::current().keyDown({.keyCode = display::kKeyEscape});
     runFor(1000);
     ASSERT_FALSE(actionBar());
-    EXPECT_EQ(rankings->alpha(), 1);
+    EXPECT_EQ(store->alpha(), 1);
 }
 
 class ActionBarSizes : public SizedJourney {};
@@ -224,7 +227,9 @@ TEST_P(ActionBarSizes, EveryButtonOfAHabitatsLongestBarLiesOnTheScreenAndTakesAT
         EXPECT_FALSE(journey::isUnder(*child, journey::centreOf(*child)));
         underTheBar.push_back(child);
     }
-    EXPECT_FALSE(underTheBar.empty()) << "the row reaches the HUD's corner buttons";
+    // On a stage as wide as the design's the row reaches the corner buttons; a wider stage has room beside it.
+    if (m_StageWidth * 3 == m_StageHeight * 4)
+        EXPECT_FALSE(underTheBar.empty()) << "the row reaches the corner buttons";
     savePicture(fmt::format("journey-longest-bar-{}x{}", m_StageWidth, m_StageHeight));
     Application::current().keyDown({.keyCode = display::kKeyEscape});
     runFor(1000);
@@ -233,6 +238,37 @@ TEST_P(ActionBarSizes, EveryButtonOfAHabitatsLongestBarLiesOnTheScreenAndTakesAT
         SCOPED_TRACE(child->name());
         EXPECT_EQ(child->alpha(), 1);
         EXPECT_TRUE(journey::isUnder(*child, journey::centreOf(*child)));
+    }
+}
+
+// Rankings and Friends stand above the row of a bar of six buttons, and of the longest, in every window: the bar
+// neither covers them nor makes them step aside.
+TEST_P(ActionBarSizes, RankingsAndFriendsStayInViewWhileABarOfSixButtonsOrMoreStands) {
+    start(Save::afterTutorial().withLunar(kEnoughForAHabitat + 1000));
+    const Ref<Tile> habitat = newestBuilding(BM::kBuildingTypeHabitat);
+    const auto hud = Game::getInstance()->m_MainHud->getDisplayAsContainer();
+    for (const std::size_t buttons : {6U, 7U}) {
+        SCOPED_TRACE(buttons);
+        if (buttons > 6) upgradeBuilding(*habitat);
+        tapTile(*habitat);
+        runFor(1000);
+        const Ref<TargetTileHud> bar = actionBar();
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(bar->buttons().size(), buttons);
+        Rect row = bar->buttons().front()->getBounds(&*Globals::nativeStage);
+        for (const auto& button : bar->buttons()) row = row.united(button->getBounds(&*Globals::nativeStage));
+        for (const char* name : {"leaderboardBtn", "friendsBtn"}) {
+            SCOPED_TRACE(name);
+            const auto shown = hud->getChildByName(name);
+            ASSERT_TRUE(shown && shown->visible());
+            EXPECT_FALSE(shown->getBounds(&*Globals::nativeStage).intersects(row));
+            EXPECT_EQ(shown->alpha(), 1);
+            EXPECT_TRUE(journey::isUnder(*shown, journey::centreOf(*shown))) << "something covers it";
+        }
+        savePicture(fmt::format("journey-bar-of-{}-{}x{}", buttons, m_StageWidth, m_StageHeight));
+        Application::current().keyDown({.keyCode = display::kKeyEscape});
+        runFor(1000);
+        ASSERT_FALSE(actionBar());
     }
 }
 
@@ -296,17 +332,26 @@ protected:
         savePicture(fmt::format("journey-bar-words-{}-{}x{}_{}", what, m_StageWidth, m_StageHeight, m_Language));
         EXPECT_THAT(textFaults(*bar->getDisplay()), testing::IsEmpty()) << what;
         EXPECT_THAT(smallTexts(*bar->getDisplay()), testing::IsEmpty()) << what;
+        EXPECT_THAT(shrunkTextsSmallOnScreen(*bar->getDisplay()), testing::IsEmpty()) << what;
     }
 };
 
-// A caption stands beside a price or over a picture in a button of fixed size; a longer word in another language takes
-// a shorter wording, never a smaller font. The bars: the broken comm tower that offers its repair, and a habitat of
-// four places in the middle of an upgrade that it can finish at once for stargems or call off.
+// A caption stands beside a price or over a picture; a longer word in another language takes a wider button, never a
+// smaller font or a shorter word in its stead. The bars: the broken comm tower that offers its repair, the
+// crystallizer with the longest verb of the bar ("Kristallisieren", "Кристаллизовать"), and a habitat of four places in
+// the middle of an upgrade that it can finish at once for stargems or call off.
 TEST_P(ActionBarWords, EveryCaptionOfTheBarsIsDrawnAtTheSmallestTextSizeOrLarger) {
-    start(Save::afterTutorial().withLunar(kEnoughForAHabitat + 1000));
+    start(Save::afterTutorial().withLunar(kEnoughForAHabitat + kCrystallizerPrice + 1000));
     tapTile(*newestBuilding(BM::kBuildingTypeCommTower));
     ASSERT_TRUE(barButton("UpgradeButtonMC")) << "the tower offers its repair";
     expectReadableBar("comm-tower");
+    Application::current().keyDown({.keyCode = display::kKeyEscape});
+    runFor(1000);
+
+    buyBuilding(kCrystallizerStoreItem);
+    tapTile(*newestBuilding(BM::kBuildingTypeCrystallizer));
+    ASSERT_TRUE(barButton("CrystalizePetButtonMC"));
+    expectReadableBar("crystallizer");
     Application::current().keyDown({.keyCode = display::kKeyEscape});
     runFor(1000);
 
