@@ -384,7 +384,17 @@ TEST_F(Journey, AfterTheTutorialTheOptionsShowThePlayersOwnReferralCode) {
 namespace driftkin::test {
 namespace {
 
+/// For as long as it lives, the installation names a support address (DRIFTKIN_SUPPORT_EMAIL).
+struct SupportAddress {
+    SupportAddress() { setenv("DRIFTKIN_SUPPORT_EMAIL", "help@reef.example", 1); }
+    ~SupportAddress() { unsetenv("DRIFTKIN_SUPPORT_EMAIL"); }
+    SupportAddress(const SupportAddress&) = delete;
+    SupportAddress& operator=(const SupportAddress&) = delete;
+};
+
 TEST_F(Journey, TheRateQuestionReportsEachClickAndItsFeedbackMailNamesThePlayerNotTheDevice) {
+    // An installation that names a support address; without one the feedback goes to the server's help page.
+    const SupportAddress address;
     runUntil(&Journey::playing);
     runFor(2000);
     closeEveryDialog();
@@ -463,6 +473,7 @@ TEST_F(GermanJourney, TheSocialNetworksLogInAndTheMailNoticeSpeakThePlayersLangu
     EXPECT_FALSE(FacebookManager::s_LoggedIn);
 
     ExternalAddress::setOpener([](const std::string&) { return false; });
+    const SupportAddress address;
     tap(GameOptionsDialog::kSupportButton);
     runUntil([] { return NativeAlert::current() != nullptr; });
     ExternalAddress::setOpener({});
