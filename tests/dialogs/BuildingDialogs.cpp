@@ -195,6 +195,16 @@ DRIFTKIN_DIALOG_CASE(LaboratoryWithAReadyItem) {
     return HudCreationManager::craftItemsDialog(*options.tile);
 }
 
+// The second item's level rises while the first is crafted: its slot shows the time left under its cover.
+DRIFTKIN_DIALOG_CASE(LaboratoryWithAnItemUpgrading) {
+    const auto options = runningCraft();
+    const auto item = options.tile->getBuildingTag()->items.at(1);
+    const int scheduled = BM::payForAndScheduleAppointment(*options.tile, BM::kAppointmentTypeUpgradeItem,
+                                                           BM::kAppointmentSlotIdle, {.lootId = item->getItemId()});
+    if (scheduled < 0 || !BM::getUpgradeItemAppointmentById(*options.tile, item->getItemId())) return nullptr;
+    return HudCreationManager::craftItemsDialog(*options.tile);
+}
+
 DRIFTKIN_DIALOG_CASE(CraftItem) {
     auto options = runningCraft();
     options.title = options.tag->localizedName();
