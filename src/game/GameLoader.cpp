@@ -333,6 +333,11 @@ void GameLoader::update() {
     if (s_Game) s_Game->update();
 }
 
+bool GameLoader::recoverWhileClosing() {
+    if (s_UserModal.raised) s_UserModal.finish();
+    return serveFirstError();
+}
+
 int GameLoader::errorFlags() {
     const auto bit = [](const Recovery& step, ErrorFlag flag) { return step.raised ? flag : kFlagsNoError; };
     return bit(s_UserModal, kFlagsUserModal) | bit(s_SessionData, kFlagsNeedSessionData) |

@@ -1626,8 +1626,8 @@ Earned referredTiersWhoseUploadIsRefusedAsTheProgramEnds(EarnedOnce& test) {
 }
 
 // The player found lunar, which the server stored, and the server makes the session stale, as a raid does, just
-// before the player closes the window: the batch that the closing game sends is refused whole, and its answer never
-// comes. The game ends all the same, at once, and the lunar stands.
+// before the player closes the window: the batch that the closing game sends is refused whole. The closing game logs
+// in again and finds nothing left to send: it ends within the second, and the lunar stands.
 Earned windowClosedJustAfterTheSessionGoesStale(EarnedOnce& test) {
     const std::int64_t player = test.ownPlayer();
     const int earned = test.killedStart([&test, player] {
@@ -1787,6 +1787,23 @@ Earned giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed(Ea
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+// The player finds lunar and closes the window before the next upload, just after the account logged in on another
+// device, which made this game's session stale: the batch that the closing game sends is refused whole. The closing
+// game logs in again, loads the save and sends the lunar on top of it, as a running game does, before it ends.
+Earned lunarFoundJustBeforeAWindowClosesOnAStaleSession(EarnedOnce& test) {
+    const int earned = test.killedStart([] {
+        EarnedOnce::settle();
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        Journey::logInElsewhere();
+        EarnedOnce::closeTheWindow();
+        return EarnedOnce::lunar();
+    });
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -1796,64 +1813,65 @@ TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, EarnedOnce,
-    testing::Values(Row{"AnUncaughtError", &uncaughtError},
-                    Row{"AnUncaughtErrorWithARecordThatCannotBeWritten", &uncaughtErrorWithARecordThatCannotBeWritten},
-                    Row{"ARefusedUpload", &refusedUpload}, Row{"ASwitchToAnotherSave", &switchToAnotherSave},
-                    Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
-                    Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
-                    Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
-                    Row{"AChallengeRewardStoredByTheFirstOfItsUploads", &challengeRewardStoredByTheFirstOfItsUploads},
-                    Row{"APurchaseWhoseUploadIsRefused", &purchaseWhoseUploadIsRefused},
-                    Row{"ATournamentRewardCollectedJustBeforeAKill", &tournamentRewardCollectedJustBeforeAKill},
-                    Row{"ATournamentRewardWhoseUploadIsRefused", &tournamentRewardWhoseUploadIsRefused},
-                    Row{"ATournamentRewardWhoseBatchAReloadDrops", &tournamentRewardWhoseBatchAReloadDrops},
-                    Row{"AnAdministratorsGrantJustBeforeAKill", &adminGrantJustBeforeAKill},
-                    Row{"AnAdministratorsGrantWhoseBatchAReloadDrops", &adminGrantWhoseBatchAReloadDrops},
-                    Row{"AGiftWhoseBatchAReloadDrops", &giftWhoseBatchAReloadDrops},
-                    Row{"AGiftOfLunarThatARaidOvertakes", &giftOfLunarThatARaidOvertakes},
-                    Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
-                    Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
-                    Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
-                    Row{"AMoveThereAndBackInOneRun", &moveThereAndBackInOneRun},
-                    Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
-                    Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
-                    Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill},
-                    Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
-                    Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
-                    Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
-                    Row{"OwnLunarFoundBeforeAGiftIsTakenBack", &ownLunarFoundBeforeAGiftIsTakenBack},
-                    Row{"ASecondGiftOfTheSameUploadKept", &secondGiftOfTheSameUploadKept},
-                    Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
-                    Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
-                    Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
-                    Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
-                    Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},
-                    Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
-                    Row{"AReferredTierOpenedBeforeItsReferralIsStored", &referredTierOpenedBeforeItsReferralIsStored},
-                    Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
-                    Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
-                    Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},
-                    Row{"ADefenceSettledJustBeforeARaidLands", &defenceSettledJustBeforeARaidLands},
-                    Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
-                    Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
-                    Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload},
-                    Row{"AGiftOpenedWhileAForcedReloadIsOnItsWay", &giftOpenedWhileAForcedReloadIsOnItsWay},
-                    Row{"ARaidWhileTheSessionIsResumed", &raidWhileTheSessionIsResumed},
-                    Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
-                    Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
-                        &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
-                    Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
-                    Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
-                    Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
-                        &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
-                    Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
-                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
-                    Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
-                        &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
-                    Row{"OwnLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed",
-                        &ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed},
-                    Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
-                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed}),
+    testing::Values(
+        Row{"AnUncaughtError", &uncaughtError},
+        Row{"AnUncaughtErrorWithARecordThatCannotBeWritten", &uncaughtErrorWithARecordThatCannotBeWritten},
+        Row{"ARefusedUpload", &refusedUpload}, Row{"ASwitchToAnotherSave", &switchToAnotherSave},
+        Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
+        Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
+        Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
+        Row{"AChallengeRewardStoredByTheFirstOfItsUploads", &challengeRewardStoredByTheFirstOfItsUploads},
+        Row{"APurchaseWhoseUploadIsRefused", &purchaseWhoseUploadIsRefused},
+        Row{"ATournamentRewardCollectedJustBeforeAKill", &tournamentRewardCollectedJustBeforeAKill},
+        Row{"ATournamentRewardWhoseUploadIsRefused", &tournamentRewardWhoseUploadIsRefused},
+        Row{"ATournamentRewardWhoseBatchAReloadDrops", &tournamentRewardWhoseBatchAReloadDrops},
+        Row{"AnAdministratorsGrantJustBeforeAKill", &adminGrantJustBeforeAKill},
+        Row{"AnAdministratorsGrantWhoseBatchAReloadDrops", &adminGrantWhoseBatchAReloadDrops},
+        Row{"AGiftWhoseBatchAReloadDrops", &giftWhoseBatchAReloadDrops},
+        Row{"AGiftOfLunarThatARaidOvertakes", &giftOfLunarThatARaidOvertakes},
+        Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
+        Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
+        Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
+        Row{"AMoveThereAndBackInOneRun", &moveThereAndBackInOneRun},
+        Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
+        Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
+        Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill},
+        Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
+        Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
+        Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
+        Row{"OwnLunarFoundBeforeAGiftIsTakenBack", &ownLunarFoundBeforeAGiftIsTakenBack},
+        Row{"ASecondGiftOfTheSameUploadKept", &secondGiftOfTheSameUploadKept},
+        Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
+        Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
+        Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
+        Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
+        Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},
+        Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
+        Row{"AReferredTierOpenedBeforeItsReferralIsStored", &referredTierOpenedBeforeItsReferralIsStored},
+        Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
+        Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
+        Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},
+        Row{"ADefenceSettledJustBeforeARaidLands", &defenceSettledJustBeforeARaidLands},
+        Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
+        Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
+        Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload},
+        Row{"AGiftOpenedWhileAForcedReloadIsOnItsWay", &giftOpenedWhileAForcedReloadIsOnItsWay},
+        Row{"ARaidWhileTheSessionIsResumed", &raidWhileTheSessionIsResumed},
+        Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
+        Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
+            &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
+        Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
+        Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
+        Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
+            &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
+        Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhere", &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
+        Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
+            &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
+        Row{"OwnLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed",
+            &ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed},
+        Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
+            &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
+        Row{"LunarFoundJustBeforeAWindowClosesOnAStaleSession", &lunarFoundJustBeforeAWindowClosesOnAStaleSession}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -105,6 +105,55 @@ TEST_F(Records, AnUploadIsConfirmedOnlyByItsOwnAnswer) {
     }
 }
 
+// A reward that the server refused is taken back from what the records hold now. An amount loses what the reward
+// added and keeps what changed it since; a time or an id goes back to what it was only when nothing set it since, for
+// subtracting the reward's step from a later time would make a time that nobody set.
+TEST_F(Records, ARewardTakenBackLosesItsAmountsAndPutsBackOnlyWhatNothingChangedSince) {
+    IapSaveData& iap = *save->m_IapSaveData;
+    PlayerStatsSaveData& stats = *save->m_PlayerStatsSaveData;
+    struct Case {
+        const char* name;
+        std::function<void()> reward, since;
+        double currency2;
+        std::uint32_t lastTransactionSts;
+        int hatchedCommon, partyFirst;
+    };
+    const auto reward = [&] {
+        save->setCurrency2(save->getCurrency2() + 100);
+        iap.setLastTransactionSts(2000);
+        stats.m_TotalHatchByRarity.set(0, stats.m_TotalHatchByRarity[0] + 1);
+        save->m_Party.set(0, 4);
+    };
+    for (const Case& each : {
+             Case{"nothing changed since", reward, [] {}, 10, 1000, 3, 2},
+             Case{"the player spent, and a later pouch set the time", reward,
+                  [&] {
+                      save->setCurrency2(save->getCurrency2() - 5 + 40);
+                      iap.setLastTransactionSts(3000);
+                      stats.m_TotalHatchByRarity.set(0, stats.m_TotalHatchByRarity[0] + 2);
+                      save->m_Party.set(0, 6);
+                  },
+                  45, 3000, 5, 6},
+         }) {
+        SCOPED_TRACE(each.name);
+        save->setCurrency2(10);
+        iap.setLastTransactionSts(1000);
+        stats.m_TotalHatchByRarity.set(0, 3);
+        save->m_Party.set(0, 2);
+        const Value saveBefore = save->figures(), iapBefore = iap.figures(), statsBefore = stats.figures();
+        each.reward();
+        const Value saveAfter = save->figures(), iapAfter = iap.figures(), statsAfter = stats.figures();
+        each.since();
+        save->takeBack(saveBefore, saveAfter, {});
+        iap.takeBack(iapBefore, iapAfter, {});
+        stats.takeBack(statsBefore, statsAfter, {});
+        EXPECT_EQ(save->getCurrency2(), each.currency2);
+        EXPECT_EQ(iap.getLastTransactionSts(), each.lastTransactionSts);
+        EXPECT_EQ(stats.m_TotalHatchByRarity[0], each.hatchedCommon);
+        EXPECT_EQ(save->m_Party[0], each.partyFirst);
+    }
+}
+
 /// A record whose change cannot be written until it is mended.
 class BrokenRecord final : public VEZObject {
 public:

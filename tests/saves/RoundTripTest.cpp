@@ -34,7 +34,7 @@ using Schema = std::map<std::string, std::vector<SchemaField>>;
 /// Read from the schema itself, so that a field added there is covered here too.
 Schema readSchema() {
     static const std::regex record(R"(record (\w+).*)");
-    static const std::regex field(R"((\w+)(\[(\d*)\])? +(\w+).*)");
+    static const std::regex field(R"((?:amount +)?(\w+)(\[(\d*)\])? +(\w+).*)");
     Schema schema;
     std::vector<SchemaField>* fields = nullptr;
     std::ifstream file(DRIFTKIN_SOURCE_DIR "/src/generated/io2/records.schema");

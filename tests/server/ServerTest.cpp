@@ -243,6 +243,8 @@ TEST_F(Server, AnUploadHoldsOnlyRewardsThatTheServerGivesIt) {
 struct HeldReward {
     const char* name;
     ValueList (*make)(Context& context, std::int64_t playerId);
+    /// An older game's call on its own, for a reward that it gave already, is answered as the first was.
+    bool confirmedAgainOnItsOwn = false;
 };
 
 ValueList anEndedTournament(Context& context, std::int64_t playerId) {
@@ -288,7 +290,8 @@ class HeldRewards : public Server, public testing::WithParamInterface<HeldReward
 
 // The server gives each reward once whatever the game sends. Under a new token, a call for a reward that is given
 // already refuses the whole upload that carries it; an older game, whose calls carry no token, still has its upload
-// stored, and a call of its own is answered with the refusal.
+// stored, and a call of its own is answered with the refusal, except a purchase's confirmation, which the player's
+// game may send again for a purchase that it granted already.
 TEST_P(HeldRewards, AreGivenOnceWhateverTheGameSends) {
     const Login login = logIn("device-1");
     ValueList params;
@@ -315,15 +318,20 @@ TEST_P(HeldRewards, AreGivenOnceWhateverTheGameSends) {
 
     EXPECT_TRUE(refusedWhy(uploadOf(5, nullptr)).isNull()) << "an older game's upload";
     EXPECT_EQ(level(), Value(5));
-    EXPECT_THAT(refusedWhy(call(GetParam().name, params)).asText(), HasSubstr("already"))
-        << "an older game's call on its own";
+    const Value onItsOwn = refusedWhy(call(GetParam().name, params));
+    if (GetParam().confirmedAgainOnItsOwn) {
+        EXPECT_TRUE(onItsOwn.isNull()) << "an older game's call on its own";
+        EXPECT_EQ(refusedWhy(uploadOf(6, "third")), Value(std::string(kRewardRefused) + "third")) << "still given once";
+    } else {
+        EXPECT_THAT(onItsOwn.asText(), HasSubstr("already")) << "an older game's call on its own";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewards, HeldRewards,
                          testing::Values(HeldReward{"claimTournamentRewards", &anEndedTournament},
                                          HeldReward{"claimChallengeReward", &anEndedChallenge},
                                          HeldReward{"applyAdminActions", &anAdministratorsAction},
-                                         HeldReward{"applyPurchases", &aPaidPurchase}),
+                                         HeldReward{"applyPurchases", &aPaidPurchase, true}),
                          [](const testing::TestParamInfo<HeldReward>& info) { return std::string(info.param.name); });
 
 // A purchase is granted only to the player who paid for it: an upload that confirms another player's purchase, or one

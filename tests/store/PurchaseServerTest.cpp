@@ -111,11 +111,13 @@ TEST_F(PurchaseServer, ReceiptsThatProveNothingAreRefused) {
     EXPECT_TRUE(finalize(ann, receiptFor("stargems_pouch", "TEST.7")));
     EXPECT_FALSE(finalize(bob, receiptFor("stargems_pouch", "TEST.7")));
     EXPECT_THAT(unconfirmed(bob), IsEmpty());
-    // Nor does a player confirm another's purchase, or one confirmed already.
+    // Nor does a player confirm another's purchase. The payer's game may confirm its own again, as a game whose
+    // confirmation went up with its save does, and is answered as the first time.
     EXPECT_THROW(ask(bob, "applyPurchases", ValueList{"TEST.7"}), Refusal);
     EXPECT_THAT(unconfirmed(ann), testing::ElementsAre("TEST.7"));
     ask(ann, "applyPurchases", ValueList{"TEST.7"});
-    EXPECT_THROW(ask(ann, "applyPurchases", ValueList{"TEST.7"}), Refusal);
+    EXPECT_NO_THROW(ask(ann, "applyPurchases", ValueList{"TEST.7"}));
+    EXPECT_THROW(ask(bob, "applyPurchases", ValueList{"TEST.7"}), Refusal);
     EXPECT_THAT(unconfirmed(ann), IsEmpty());
 }
 

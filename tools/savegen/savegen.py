@@ -20,7 +20,8 @@ SCALARS = {
 }
 
 RECORD_LINE = re.compile(r"record (\w+)(?: version (\d+))?( root)?")
-FIELD_LINE = re.compile(r"(\w+)(\[(\d*)\])? +(\w+)(?: *= *(\S+))?")
+FIELD_LINE = re.compile(r"(amount +)?(\w+)(\[(\d*)\])? +(\w+)(?: *= *(\S+))?")
+NUMBERS = {"int", "uint", "long", "double"}
 BANNER = "// Generated from src/generated/io2/records.schema. Change that file, not this one.\n"
 
 
@@ -40,6 +41,7 @@ class Field:
     length: int
     default: str | None
     comment: str
+    is_amount: bool = False
 
     @property
     def name(self):
@@ -92,8 +94,10 @@ def parse_field(code, comment):
     match = FIELD_LINE.fullmatch(code)
     if not match:
         raise SchemaError("expected a type and a label")
-    type_name, brackets, length, label, default = match.groups()
-    parsed = Field(label, type_name, bool(brackets), int(length or 0), default, comment)
+    amount, type_name, brackets, length, label, default = match.groups()
+    parsed = Field(label, type_name, bool(brackets), int(length or 0), default, comment, bool(amount))
+    if parsed.is_amount and (type_name not in NUMBERS or not parsed.is_inline):
+        raise SchemaError("only a number, or a fixed array of numbers, is an amount")
     if parsed.holds_records and parsed.length:
         raise SchemaError("an array of records has no fixed length")
     if default and not parsed.is_inline:
@@ -212,7 +216,8 @@ def definitions(record):
     lines += [f"std::vector<VEZObject::InlineField> {name}::inlineFields() {{", "    return {"]
     for each in record.fields:
         if each.is_inline:
-            lines.append(f"        {{kModifiedBit{each.name}, kFieldLabel{each.name}, &m_{each.name}}},")
+            amount = ", true" if each.is_amount else ""
+            lines.append(f"        {{kModifiedBit{each.name}, kFieldLabel{each.name}, &m_{each.name}{amount}}},")
     return lines + ["    };", "}", ""]
 
 

@@ -310,29 +310,30 @@ Value VEZObject::figures() {
 namespace {
 
 /// The value of a field once a reward's change from `before` to `after` is taken back from `now`; none when the
-/// field keeps what it holds. A number loses the reward's amount (limited by `merge`, when the field has one); a
-/// fixed array is taken back slot by slot; anything else returns to `before` only if nothing changed it since.
-std::optional<Value> takenBack(const Value& now, const Value& before, const Value& after,
+/// field keeps what it holds. An amount loses the reward's share (limited by `merge`, when the field has one); a fixed
+/// array is taken back slot by slot; anything else, a time or an id among them, returns to `before` only if nothing
+/// changed it since.
+std::optional<Value> takenBack(const Value& now, const Value& before, const Value& after, bool amount,
                                SaveDataManager::MergeFunction merge) {
     if (sameStoredValue(&before, &after)) return std::nullopt;
     const bool numbers = now.isNumber() && (before.isNumber() || before.isNull()) && after.isNumber();
-    if (numbers) {
-        const double amount = after.asNumber() - (before.isNull() ? 0 : before.asNumber());
-        return merge ? merge(now.asNumber(), -amount) : now.asNumber() - amount;
+    if (amount && numbers) {
+        const double share = after.asNumber() - (before.isNull() ? 0 : before.asNumber());
+        return merge ? merge(now.asNumber(), -share) : now.asNumber() - share;
     }
     if (now.isList() && before.isList() && after.isList() && now.size() == before.size() &&
         now.size() == after.size()) {
         ValueList slots = now.list();
         bool changed = false;
         for (std::size_t index = 0; index < slots.size(); ++index) {
-            if (std::optional<Value> slot = takenBack(slots[index], before[index], after[index], nullptr)) {
+            if (std::optional<Value> slot = takenBack(slots[index], before[index], after[index], amount, nullptr)) {
                 slots[index] = std::move(*slot);
                 changed = true;
             }
         }
         return changed ? std::optional<Value>(Value(std::move(slots))) : std::nullopt;
     }
-    if (now == after) return before;
+    if (sameStoredValue(&now, &after)) return before;
     return std::nullopt;
 }
 
@@ -346,8 +347,8 @@ void VEZObject::takeBack(const Value& before, const Value& after, const ChangeBi
         const Value* became = after.map().find(field.label);
         if (!was || !became) continue;
         const Value now = std::visit([](const auto* storage) { return readField(storage); }, field.storage);
-        const std::optional<Value> back =
-            takenBack(now, *was, *became, SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label));
+        const std::optional<Value> back = takenBack(
+            now, *was, *became, field.amount, SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label));
         if (!back) continue;
         std::visit([&](auto* storage) { applyField(storage, *back); }, field.storage);
         const Value taken = std::visit([](const auto* storage) { return readField(storage); }, field.storage);

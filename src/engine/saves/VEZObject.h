@@ -127,10 +127,10 @@ public:
     /// What a reward can change of this record, to tell later what it changed: the fields that travel in the
     /// record's own entry, by label.
     virtual Value figures();
-    /// A reward that changed this record from the figures `before` to `after` is taken back by its amounts: a number
-    /// loses what the reward added to it and keeps what anything else changed since; another field returns to what
-    /// it held before, if it still holds what the reward left. The fields whose change numbers are in `overtaken`
-    /// keep the server's value, which stands. What is taken back goes up with the next upload.
+    /// A reward that changed this record from the figures `before` to `after` is taken back by its amounts: a field
+    /// that holds an amount loses what the reward added to it and keeps what anything else changed since; another
+    /// field returns to what it held before, if it still holds what the reward left. The fields whose change numbers
+    /// are in `overtaken` keep the server's value, which stands. What is taken back goes up with the next upload.
     virtual void takeBack(const Value& before, const Value& after, const ChangeBits& overtaken);
     /// A reward that made this record is taken back: it leaves its array and its stored copy is deleted.
     void takeBackCreation();
@@ -141,6 +141,9 @@ protected:
         int changeNumber;
         const char* label;
         std::variant<int*, std::uint32_t*, std::int64_t*, double*, bool*, std::string*, VEZArray*> storage;
+        /// A quantity that changes by amounts (currency, a count, a total), which a reward taken back loses its share
+        /// of. Any other number (a time, an id, a level) is only put back when nothing changed it since.
+        bool amount = false;
     };
 
     virtual bool canBeRoot() const { return false; }

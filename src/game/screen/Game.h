@@ -294,6 +294,8 @@ private:
     /// Lets the device sleep and the app stop running in the background, as once the last answer has come.
     static void stopHoldingTheApp();
     void flushWhileAway();
+    /// While the closing game's frames run: recovers the session, should it have been lost, and sends the rest.
+    void finishWhileClosing();
     void stopFlushingWhileAway();
 
     // Battles
@@ -349,6 +351,8 @@ private:
 
     bool m_IsSuspended = false;
     bool m_SuspendHandlersAdded = false;
+    /// The closing game recovered its session: what is left goes up again, with a ping whose answer ends the wait.
+    bool m_ResendOnClose = false;
 };
 
 }  // namespace driftkin

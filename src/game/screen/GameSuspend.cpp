@@ -67,10 +67,29 @@ void Game::onDeactivateHandler() {
 }
 
 void Game::flushWhileAway() {
+    Application& application = Application::current();
+    if (application.exitCode()) return finishWhileClosing();
     // A session that must be established again, as when the server refused the batch that held the ping whole, is
     // only established once the app is back in front, since the frame driver rests meanwhile: nothing more can be
     // written until then, and the ping, dropped with its batch or held back, is not answered while away.
     if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedSessionData) != 0) return stopHoldingTheApp();
+    TransactionManager::flush();
+}
+
+// A game that is closing still runs its frames for a few seconds. When its session must be established again (another
+// device of the account logged in, or the server changed the save), the closing game does that as a running one does:
+// it logs in again, loads the save, and sends what the player changed on top of it, so that the last changes are not
+// lost with the refused batch. Once nothing is left to recover and every answer has come, the game may end; a batch
+// that went in the recovery's place asks again whether anything is left.
+void Game::finishWhileClosing() {
+    if (GameLoader::recoverWhileClosing()) {
+        m_ResendOnClose = true;
+        return TransactionManager::flush();
+    }
+    if (std::exchange(m_ResendOnClose, false)) {
+        SaveDataManager::exec();
+        TransactionManager::queue(TransactionManager::kNopServiceName, [](const Value&) { onSuspendWritten(); });
+    }
     TransactionManager::flush();
 }
 

@@ -40,6 +40,9 @@ public:
     const std::int64_t playerId;
     /// The row of the table `devices` that logged in.
     const std::int64_t deviceId;
+    /// A reward's call that runs inside an upload under a token, which names one giving of the reward: a reward given
+    /// already refuses it, so that a second giving (by another device of the account) is not stored.
+    bool underToken = false;
 
     const ValueList& params() const { return m_Params; }
 

@@ -98,6 +98,7 @@ void confirmTokened(Call& call, const std::string& name, Call& confirming, const
         }
         return;
     }
+    confirming.underToken = true;
     try {
         call.registry->run(name, confirming);
     } catch (const Refusal& error) {

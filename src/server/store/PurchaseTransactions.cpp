@@ -66,16 +66,18 @@ ValueList getPurchases(Call& call) {
                      call.playerId));
 }
 
-/// The client has granted these and stored that it did. Each must be one of the caller's purchases that waits: one
-/// granted already (by another device of the account, say), or one that is not the caller's, refuses the call and
-/// marks nothing, so that an upload holding a second grant of it is not stored.
+/// The client has granted these and stored that it did. Each must be one of the caller's purchases: one that is not
+/// the caller's refuses the call and marks nothing. Inside an upload, under the token of one grant, a purchase granted
+/// already (by another device of the account, say) refuses it too, so that an upload holding a second grant of it is
+/// not stored. A call of the caller's own that confirms again a purchase confirmed already, as a game does whose
+/// earlier confirmation went up with its save or whose answer was lost, is answered as the first was.
 void applyPurchases(Call& call, const ValueList& transactionIds) {
     for (const Value& id : transactionIds) {
         const Value purchase = call.db.row("SELECT player_id, applied FROM purchases WHERE order_id = ?", id.asText());
         if (purchase.isNull() || purchase["player_id"].asInt64() != call.playerId) {
             throw Refusal("a purchase is not the player's");
         }
-        if (purchase["applied"].asInt() != 0) throw Refusal("a purchase was granted already");
+        if (call.underToken && purchase["applied"].asInt() != 0) throw Refusal("a purchase was granted already");
     }
     for (const Value& id : transactionIds) {
         call.db.run("UPDATE purchases SET applied = 1 WHERE order_id = ?", id.asText());
