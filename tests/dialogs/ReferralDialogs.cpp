@@ -14,4 +14,10 @@ DRIFTKIN_DIALOG_CASE(ReferralInstructions) {
                                           LocalizationManager::msg("referral_instructions", {"7QK-X2M-PL4"}));
 }
 
+/// The notice of a reward gift, a referral's tier, that the player opens before the save that holds the tier is stored.
+DRIFTKIN_DIALOG_CASE(RewardGiftNotReady) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("reward_gift_not_ready_title"),
+                                          LocalizationManager::msg("reward_gift_not_ready_info"));
+}
+
 }  // namespace driftkin::test

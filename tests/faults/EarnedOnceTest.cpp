@@ -1499,9 +1499,12 @@ Earned referredTierOpenedBeforeItsReferralIsStored(EarnedOnce& test) {
     for (const auto& gift : Player::player->m_PlayerSaveData->m_RewardGifts.values()) {
         if (!dialog || gift->getGiftSource() != kGiftSourceReferred) continue;
         ++tiers;
-        dialog->list().claimRewardGift(gift->getUniqueId());
+        EXPECT_FALSE(dialog->list().claimRewardGift(gift->getUniqueId())) << "the tier cannot be opened yet";
     }
     EXPECT_GT(tiers, 0) << "the tiers were there to open";
+    const Ref<InfoDialog> notice = DialogManager::getDialogByType<InfoDialog>();
+    EXPECT_TRUE(notice && notice->infoText() == LocalizationManager::msg("reward_gift_not_ready_info"))
+        << "the player is told to open it again in a moment";
     EarnedOnce::waitForTheForcedReload(player);
     EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
     EarnedOnce::runFor(SaveDataManager::kSaveInterval);

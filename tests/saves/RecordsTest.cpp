@@ -154,6 +154,31 @@ TEST_F(Records, ARewardTakenBackLosesItsAmountsAndPutsBackOnlyWhatNothingChanged
     }
 }
 
+// A growing array whose values go in pairs and in order, the timed fuel speeds: a reward that replaced a pair in the
+// middle is taken back with the pair where it stood, whether or not a later change added a pair since.
+TEST_F(Records, ARewardTakenBackFromAGrowingArrayPutsItsValuesBackWhereTheyStood) {
+    auto& later = save->m_FuelSpeedUpgradeLater;
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> since, expected;
+    };
+    for (const Case& each : {Case{"nothing changed since", {}, {5, 300, 3, 400, 2, 500}},
+                             Case{"a pair added since", {1, 600}, {5, 300, 3, 400, 2, 500, 1, 600}}}) {
+        SCOPED_TRACE(each.name);
+        later.splice(0, later.length());
+        for (const std::uint32_t value : {5, 300, 3, 400, 2, 500}) later.push(value);
+        VEZArrayObject& array = later.arrayObject();
+        const Value before = array.figures();
+        // As a reward's step that outlasts the one of level 3 takes its place.
+        later.splice(2, 2);
+        later.spliceValues(2, 0, listOf(3, 450));
+        const Value after = array.figures();
+        for (const std::uint32_t value : each.since) later.push(value);
+        array.takeBack(before, after, {});
+        EXPECT_EQ(later.values(), each.expected);
+    }
+}
+
 /// A record whose change cannot be written until it is mended.
 class BrokenRecord final : public VEZObject {
 public:

@@ -100,18 +100,25 @@ Value VEZArrayObject::figures() {
 
 void VEZArrayObject::takeBack(const Value& before, const Value& after, const ChangeBits& /*overtaken*/) {
     if (m_Fixed || holdsRecords() || !before.isList() || !after.isList()) return;
-    // What the reward added, and what it took out, counted value by value.
+    VEZArray proxy = getProxyInterface();
+    // Nothing changed the array since: it is what it was, in its order. Its values may make up pairs or steps in
+    // order (the timed fuel speeds), which a value put back elsewhere would break.
+    if (std::ranges::equal(m_Data, after.list(), looselyEqual)) {
+        if (!std::ranges::equal(m_Data, before.list(), looselyEqual)) proxy.spliceValues(0, length(), before.list());
+        return;
+    }
+    // What the reward added, and what it took out with where it stood, counted value by value.
     ValueList added = after.list();
-    ValueList takenOut;
-    for (const Value& value : before.list()) {
+    std::vector<std::pair<int, Value>> takenOut;
+    for (int index = 0; index < static_cast<int>(before.size()); ++index) {
+        const Value& value = before[index];
         const auto found = std::ranges::find_if(added, [&](const Value& held) { return looselyEqual(held, value); });
         if (found != added.end()) {
             added.erase(found);
         } else {
-            takenOut.push_back(value);
+            takenOut.emplace_back(index, value);
         }
     }
-    VEZArray proxy = getProxyInterface();
     for (const Value& value : added) {
         // The latest of equal values is the reward's.
         for (int index = length() - 1; index >= 0; --index) {
@@ -120,7 +127,8 @@ void VEZArrayObject::takeBack(const Value& before, const Value& after, const Cha
             break;
         }
     }
-    for (const Value& value : takenOut) proxy.pushValue(value);
+    // Each goes back where it stood, as near as what changed since allows.
+    for (const auto& [index, value] : takenOut) proxy.spliceValues(std::min(index, length()), 0, listOf(value));
 }
 
 void VEZArrayObject::checkIndex(int index) const {

@@ -3,6 +3,7 @@
 #include "engine/events/CustomEvent.h"
 #include "engine/objects/Monster.h"
 #include "engine/tags/RewardTag.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/player/Player.h"
@@ -11,6 +12,7 @@
 #include "managers/DialogManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/FacebookManager.h"
@@ -184,16 +186,20 @@ void FriendsScrollCollection::claimDailyBonus() {
     Player::player->dispatchEvent(CustomEvent(Player::kEventRecievedGift));
 }
 
-void FriendsScrollCollection::claimRewardGift(const std::string& uniqueId) {
+bool FriendsScrollCollection::claimRewardGift(const std::string& uniqueId) {
     const auto found =
         std::ranges::find_if(GiftInbox::s_RewardGifts, [&](const auto& gift) { return gift->m_UniqueId == uniqueId; });
-    if (found == GiftInbox::s_RewardGifts.end()) return;
+    if (found == GiftInbox::s_RewardGifts.end()) return true;
     const Ref<RewardGiftVO> gift = *found;
     // A reward gift that a reward brought (a referral's tier) opens once the server has stored the save that holds
     // that reward: until then the server may still refuse the reward, and the game take it back, tier and all.
     const Ref<RewardGiftSaveData> record = Player::player->m_PlayerSaveData->m_RewardGifts.find(
         [&](const RewardGiftSaveData& held) { return held.getUniqueId() == uniqueId; });
-    if (record && SaveDataManager::awaitsConfirmation(*record)) return;
+    if (record && SaveDataManager::awaitsConfirmation(*record)) {
+        HudCreationManager::infoDialog(LocalizationManager::msg("reward_gift_not_ready_title"),
+                                       LocalizationManager::msg("reward_gift_not_ready_info"));
+        return false;
+    }
     const std::string source = giftSourceStatsGainSource(gift->m_GiftSource);
     const auto remove = [uniqueId] {
         std::erase_if(GiftInbox::s_RewardGifts, [&](const auto& each) { return each->m_UniqueId == uniqueId; });
@@ -206,10 +212,11 @@ void FriendsScrollCollection::claimRewardGift(const std::string& uniqueId) {
             BuildingManager::startNewMonsterPlacement(*beast, source, remove);
             DialogManager::closeAll();
         }
-        return;
+        return true;
     }
     LootManager::giveReward(reward, source);
     remove();
+    return true;
 }
 
 void FriendsScrollCollection::cleanupInternal() {

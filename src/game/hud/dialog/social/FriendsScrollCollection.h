@@ -52,7 +52,9 @@ public:
     /// The same, for a row whose list has gone by the time the server answers.
     static void removeGiftFromStore(const GiftVO& gift);
     void claimDailyBonus();
-    void claimRewardGift(const std::string& uniqueId);
+    /// False when the gift cannot be opened yet: one that a reward brought (a referral's tier) waits until the server
+    /// has stored the save that holds that reward, and the player is told to open it again in a moment.
+    bool claimRewardGift(const std::string& uniqueId);
 
     int m_FriendsDialogState = kStateGifts;
 

@@ -66,7 +66,12 @@ void GiftSpecialInboxElement::claim() {
     if (isCleanedUp()) return;
     if (const auto list = GiftRowParts::friendsList(*this)) {
         const std::string uniqueId = rewardGiftIdOf(m_Display->name());
-        uniqueId.empty() ? list->claimDailyBonus() : list->claimRewardGift(uniqueId);
+        if (uniqueId.empty()) {
+            list->claimDailyBonus();
+        } else if (!list->claimRewardGift(uniqueId)) {
+            // It cannot be opened yet: the player, told why, may press again.
+            return;
+        }
     }
     if (isCleanedUp()) return;
     m_UnboxButton->removeClickFunction();
