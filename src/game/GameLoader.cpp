@@ -335,6 +335,8 @@ void GameLoader::update() {
 
 bool GameLoader::recoverWhileClosing() {
     if (s_UserModal.raised) s_UserModal.finish();
+    // A move to another save that waits is the player's to finish at the next start, not the closing game's.
+    if (!s_SessionData.raised && !s_ChannelTest.raised && !s_PlayerData.raised) return false;
     return serveFirstError();
 }
 

@@ -38,7 +38,8 @@ public:
     /// The flags that are raised.
     static int errorFlags();
     /// For a game whose window has closed, whose frames still run for a few seconds while the scene rests: serves
-    /// the next error as a frame does, but shows no alert, since nobody is left to answer it. Whether there was one.
+    /// the session, the channel and the reload as a frame does, but shows no alert, since nobody is left to answer
+    /// it, and leaves a waiting move alone. Whether there was one to serve.
     static bool recoverWhileClosing();
 
     // Raising flags. An alert shows the text of `descKey` alone, because alerts carry no title.

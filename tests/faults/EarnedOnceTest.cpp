@@ -1648,6 +1648,23 @@ Earned windowClosedJustAfterTheSessionGoesStale(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+// The player finds lunar and closes the window before the next upload, just after the account logged in on another
+// device, which made this game's session stale: the batch that the closing game sends is refused whole. The closing
+// game logs in again, loads the save and sends the lunar on top of it, as a running game does, before it ends.
+Earned lunarFoundAsTheWindowClosesOnAStaleSession(EarnedOnce& test) {
+    const int earned = test.killedStart([] {
+        EarnedOnce::settle();
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        EarnedOnce::addLunar(10);
+        Journey::logInElsewhere();
+        EarnedOnce::closeTheWindow();
+        return EarnedOnce::lunar();
+    });
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 /// Stands for a game whose save changes whenever a batch leaves.
 void touchTheSave() {
     PlayerSaveData& save = *Player::player->m_PlayerSaveData;
@@ -1790,23 +1807,6 @@ Earned giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed(Ea
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
-// The player finds lunar and closes the window before the next upload, just after the account logged in on another
-// device, which made this game's session stale: the batch that the closing game sends is refused whole. The closing
-// game logs in again, loads the save and sends the lunar on top of it, as a running game does, before it ends.
-Earned lunarFoundJustBeforeAWindowClosesOnAStaleSession(EarnedOnce& test) {
-    const int earned = test.killedStart([] {
-        EarnedOnce::settle();
-        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
-        EarnedOnce::settle();
-        EarnedOnce::addLunar(10);
-        Journey::logInElsewhere();
-        EarnedOnce::closeTheWindow();
-        return EarnedOnce::lunar();
-    });
-    test.startAgain();
-    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
-}
-
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -1816,65 +1816,65 @@ TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, EarnedOnce,
-    testing::Values(
-        Row{"AnUncaughtError", &uncaughtError},
-        Row{"AnUncaughtErrorWithARecordThatCannotBeWritten", &uncaughtErrorWithARecordThatCannotBeWritten},
-        Row{"ARefusedUpload", &refusedUpload}, Row{"ASwitchToAnotherSave", &switchToAnotherSave},
-        Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
-        Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
-        Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
-        Row{"AChallengeRewardStoredByTheFirstOfItsUploads", &challengeRewardStoredByTheFirstOfItsUploads},
-        Row{"APurchaseWhoseUploadIsRefused", &purchaseWhoseUploadIsRefused},
-        Row{"ATournamentRewardCollectedJustBeforeAKill", &tournamentRewardCollectedJustBeforeAKill},
-        Row{"ATournamentRewardWhoseUploadIsRefused", &tournamentRewardWhoseUploadIsRefused},
-        Row{"ATournamentRewardWhoseBatchAReloadDrops", &tournamentRewardWhoseBatchAReloadDrops},
-        Row{"AnAdministratorsGrantJustBeforeAKill", &adminGrantJustBeforeAKill},
-        Row{"AnAdministratorsGrantWhoseBatchAReloadDrops", &adminGrantWhoseBatchAReloadDrops},
-        Row{"AGiftWhoseBatchAReloadDrops", &giftWhoseBatchAReloadDrops},
-        Row{"AGiftOfLunarThatARaidOvertakes", &giftOfLunarThatARaidOvertakes},
-        Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
-        Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
-        Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
-        Row{"AMoveThereAndBackInOneRun", &moveThereAndBackInOneRun},
-        Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
-        Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
-        Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill},
-        Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
-        Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
-        Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
-        Row{"OwnLunarFoundBeforeAGiftIsTakenBack", &ownLunarFoundBeforeAGiftIsTakenBack},
-        Row{"ASecondGiftOfTheSameUploadKept", &secondGiftOfTheSameUploadKept},
-        Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
-        Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
-        Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
-        Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
-        Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},
-        Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
-        Row{"AReferredTierOpenedBeforeItsReferralIsStored", &referredTierOpenedBeforeItsReferralIsStored},
-        Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
-        Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
-        Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},
-        Row{"ADefenceSettledJustBeforeARaidLands", &defenceSettledJustBeforeARaidLands},
-        Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
-        Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
-        Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload},
-        Row{"AGiftOpenedWhileAForcedReloadIsOnItsWay", &giftOpenedWhileAForcedReloadIsOnItsWay},
-        Row{"ARaidWhileTheSessionIsResumed", &raidWhileTheSessionIsResumed},
-        Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
-        Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
-            &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
-        Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
-        Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
-        Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
-            &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
-        Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhere", &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
-        Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
-            &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
-        Row{"OwnLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed",
-            &ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed},
-        Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
-            &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
-        Row{"LunarFoundJustBeforeAWindowClosesOnAStaleSession", &lunarFoundJustBeforeAWindowClosesOnAStaleSession}),
+    testing::Values(Row{"AnUncaughtError", &uncaughtError},
+                    Row{"AnUncaughtErrorWithARecordThatCannotBeWritten", &uncaughtErrorWithARecordThatCannotBeWritten},
+                    Row{"ARefusedUpload", &refusedUpload}, Row{"ASwitchToAnotherSave", &switchToAnotherSave},
+                    Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
+                    Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
+                    Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
+                    Row{"AChallengeRewardStoredByTheFirstOfItsUploads", &challengeRewardStoredByTheFirstOfItsUploads},
+                    Row{"APurchaseWhoseUploadIsRefused", &purchaseWhoseUploadIsRefused},
+                    Row{"ATournamentRewardCollectedJustBeforeAKill", &tournamentRewardCollectedJustBeforeAKill},
+                    Row{"ATournamentRewardWhoseUploadIsRefused", &tournamentRewardWhoseUploadIsRefused},
+                    Row{"ATournamentRewardWhoseBatchAReloadDrops", &tournamentRewardWhoseBatchAReloadDrops},
+                    Row{"AnAdministratorsGrantJustBeforeAKill", &adminGrantJustBeforeAKill},
+                    Row{"AnAdministratorsGrantWhoseBatchAReloadDrops", &adminGrantWhoseBatchAReloadDrops},
+                    Row{"AGiftWhoseBatchAReloadDrops", &giftWhoseBatchAReloadDrops},
+                    Row{"AGiftOfLunarThatARaidOvertakes", &giftOfLunarThatARaidOvertakes},
+                    Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
+                    Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
+                    Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
+                    Row{"AMoveThereAndBackInOneRun", &moveThereAndBackInOneRun},
+                    Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
+                    Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
+                    Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill},
+                    Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
+                    Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
+                    Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
+                    Row{"OwnLunarFoundBeforeAGiftIsTakenBack", &ownLunarFoundBeforeAGiftIsTakenBack},
+                    Row{"ASecondGiftOfTheSameUploadKept", &secondGiftOfTheSameUploadKept},
+                    Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
+                    Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
+                    Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
+                    Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
+                    Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},
+                    Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
+                    Row{"AReferredTierOpenedBeforeItsReferralIsStored", &referredTierOpenedBeforeItsReferralIsStored},
+                    Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
+                    Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
+                    Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},
+                    Row{"ADefenceSettledJustBeforeARaidLands", &defenceSettledJustBeforeARaidLands},
+                    Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
+                    Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
+                    Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload},
+                    Row{"AGiftOpenedWhileAForcedReloadIsOnItsWay", &giftOpenedWhileAForcedReloadIsOnItsWay},
+                    Row{"ARaidWhileTheSessionIsResumed", &raidWhileTheSessionIsResumed},
+                    Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
+                    Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
+                        &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
+                    Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
+                    Row{"LunarFoundAsTheWindowClosesOnAStaleSession", &lunarFoundAsTheWindowClosesOnAStaleSession},
+                    Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
+                    Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
+                        &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
+                    Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
+                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
+                    Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
+                        &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
+                    Row{"OwnLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed",
+                        &ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed},
+                    Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
+                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
