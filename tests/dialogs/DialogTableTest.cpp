@@ -10,6 +10,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/ScrollCollection.h"
 #include "game/hud/dialog/battle/PartySetupCollection.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
@@ -207,7 +208,12 @@ void buttonsOffTheStage(const HudElement& element, const display::Stage& stage, 
         // A part taken off the stage, such as a chat window slid away, is not on the screen at all.
         if (!display || !display->stage() || !shown(*display)) continue;
         if (refCast<ButtonElement>(child)) {
-            const Rect box = display->getBounds(Ref<display::DisplayObject>(const_cast<display::Stage*>(&stage)));
+            Rect box = display->getBounds(Ref<display::DisplayObject>(const_cast<display::Stage*>(&stage)));
+            // A card that a list shows cut at its window's edge, to tell that the list goes on, shows only within it.
+            if (const Ref<ScrollCollection> list = child->getParentByType<ScrollCollection>()) {
+                box = box.intersection(list->getMaskRectangle());
+                if (box.isEmpty()) continue;
+            }
             constexpr double kSlack = 1;
             if (box.x < -kSlack || box.y < -kSlack || box.x + box.width > stage.stageWidth() + kSlack ||
                 box.y + box.height > stage.stageHeight() + kSlack) {

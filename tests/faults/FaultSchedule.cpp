@@ -128,6 +128,102 @@ const ActionKind& kindOf(Action action) {
     return *std::ranges::find(kActions, action, &ActionKind::action);
 }
 
+bool aReward(Action action) {
+    return action == Action::kOpenFromTheInbox || action == Action::kOpenFromTheFriendsList ||
+           action == Action::kCollect || action == Action::kClaim || action == Action::kEnterTheCode;
+}
+
+/// The faults that hold a reward's upload back past the moment when the other device takes the same reward, or that
+/// leave the device unsure whether it was stored.
+constexpr WeightedFault kRewardsFaults[] = {
+    {FaultyTransport::kDelay, 4},
+    {FaultyTransport::kRefuseCallLate, 2},
+    {FaultyTransport::kNoReply, 1},
+    {FaultyTransport::kDropReply, 1},
+};
+/// The faults of the batches just after a raid's report, while the device finds its session stale and loads the
+/// save that the raid changed: each takes longer than an upload's interval.
+constexpr FaultyTransport::Fault kAfterARaidFaults[] = {FaultyTransport::kDelay, FaultyTransport::kDropRequest,
+                                                        FaultyTransport::kNoReply, FaultyTransport::kDropReply};
+constexpr int kBatchesAfterARaid = 3;
+constexpr int kLongestMoveKillMillis = 8000;
+constexpr int kShortPauseMillis = 1200;
+/// Longer than an upload's interval.
+constexpr int kPauseAfterTheReloadMillis = 3000;
+
+/// Makes the schedule for two meet the edges where the promise is hardest to keep, more often than steps and faults
+/// drawn each on their own would: the first device's upload of a reward that both take is held back, lost or refused
+/// late, and the device finds lunar meanwhile, which must stay when the server refuses that reward; the player finds
+/// lunar just before a raid's report, and the batches after it are held back or lost while the device loads the save
+/// that the raid changed; a gift is opened while a reload is driven to its last round, so that its verdict comes with
+/// the last load; and the device is killed in the middle of a move.
+///
+/// The edges are drawn apart from the steps and faults, from a generator of their own, so that a seed keeps the
+/// steps and faults that it drew before there were edges; its schedule as a whole changed with them all the same, and
+/// so did what a range of seeds of the long run covers.
+void addTheEdges(Schedule& schedule) {
+    std::mt19937 random(schedule.seed ^ 0x6e0d9a1bU);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    int rewardsTotal = 0;
+    for (const WeightedFault& each : kRewardsFaults) rewardsTotal += each.weight;
+    const auto aRewardsFault = [&] {
+        int roll = below(rewardsTotal);
+        for (const WeightedFault& each : kRewardsFaults) {
+            if ((roll -= each.weight) < 0) return each.fault;
+        }
+        return FaultyTransport::kDelay;
+    };
+    const auto findLunar = [&](int device) {
+        return Step{.action = Action::kFindLunar,
+                    .amount = 1 + below(kMostOwnChange),
+                    .pauseMillis = below(kShortPauseMillis),
+                    .device = device};
+    };
+    std::vector<Step> steps;
+    for (std::size_t index = 0; index < schedule.steps.size(); ++index) {
+        Step step = schedule.steps[index];
+        const bool raced = index + 1 < schedule.steps.size() && aReward(step.action) &&
+                           schedule.steps[index + 1].action == step.action &&
+                           schedule.steps[index + 1].device != step.device;
+        if (raced && below(4) != 0) {
+            step.rewardsFault = aRewardsFault();
+            steps.push_back(step);
+            if (below(2) == 0) steps.push_back(findLunar(step.device));
+            continue;
+        }
+        if (aReward(step.action) && below(4) == 0) step.rewardsFault = aRewardsFault();
+        if (step.action == Action::kRaid) {
+            if (below(2) == 0) steps.push_back(findLunar(step.device));
+            // By its amount, which a raid does not use otherwise, so that the draws of the other edges stay.
+            step.aGiftOpensOnTheWay = step.amount % 2 == 0;
+            if (step.amount % 4 < 2) {
+                step.findsLunarJustAfter = true;
+                step.nextSessionFaults = {FaultyTransport::kDelay};
+            }
+            for (int batch = 0; batch < kBatchesAfterARaid; ++batch) {
+                step.nextFaults.push_back(below(2) == 0 ? kAfterARaidFaults[below(std::size(kAfterARaidFaults))]
+                                                        : FaultyTransport::kPass);
+            }
+        }
+        if (step.action == Action::kReloadToItsLastRound) step.aGiftOpensOnTheWay = below(2) == 0;
+        // Such a reload's batches pass, so that it comes to its last round with the gift's verdict, as a refusal on
+        // the way would give it one more.
+        constexpr int kBatchesOfAReload = 8;
+        const bool aGiftAtTheLastRound = step.action == Action::kReloadToItsLastRound && step.aGiftOpensOnTheWay;
+        if (aGiftAtTheLastRound) step.nextFaults.assign(kBatchesOfAReload, FaultyTransport::kPass);
+        if (step.action == Action::kMove && below(3) == 0) step.killedAfterMillis = below(kLongestMoveKillMillis);
+        steps.push_back(step);
+        // Lunar found after such a reload goes up from the figures that it ended with, which must hold the gift.
+        if (aGiftAtTheLastRound) {
+            steps.push_back(Step{.action = Action::kFindLunar,
+                                 .amount = step.amount,
+                                 .pauseMillis = kPauseAfterTheReloadMillis,
+                                 .device = step.device});
+        }
+    }
+    schedule.steps = std::move(steps);
+}
+
 }  // namespace
 
 Schedule scheduleOf(std::uint32_t seed) {
@@ -228,6 +324,7 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
         schedule.skewedDevice = below(2);
     }
     if (below(kSecondKillOdds) == 0) schedule.killTheNextStartAfterMillis = below(kLongestNextStartKillMillis);
+    addTheEdges(schedule);
     return schedule;
 }
 
@@ -243,6 +340,12 @@ bool endsInAnError(const Schedule& schedule) {
     return !schedule.steps.empty() && schedule.steps.back().action == Action::kUncaughtError;
 }
 
+bool killedDuringAMove(const Schedule& schedule, int device) {
+    return std::ranges::any_of(schedule.steps, [device](const Step& step) {
+        return step.device == device && step.action == Action::kMove && step.killedAfterMillis.has_value();
+    });
+}
+
 std::string describe(const Schedule& schedule) {
     std::string text = fmt::format("seed {}:", schedule.seed);
     for (const Step& step : schedule.steps) {
@@ -251,8 +354,32 @@ std::string describe(const Schedule& schedule) {
                         kindOf(step.action).name, step.amount,
                         theServerChangesTheSaveAsTheMoveLeaves(step) ? ", the session made stale as it leaves" : "",
                         step.pauseMillis);
+        if (step.rewardsFault != FaultyTransport::kPass) {
+            text.insert(text.size() - 1,
+                        fmt::format(", the upload of its reward: {}",
+                                    std::ranges::find(kFaults, step.rewardsFault, &FaultKind::fault)->name));
+        }
+        for (std::size_t batch = 0; batch < step.nextFaults.size(); ++batch) {
+            if (step.nextFaults[batch] == FaultyTransport::kPass) continue;
+            text.insert(text.size() - 1,
+                        fmt::format(", the batch {} after it {}", batch + 1,
+                                    std::ranges::find(kFaults, step.nextFaults[batch], &FaultKind::fault)->name));
+        }
+        if (step.aGiftOpensOnTheWay) {
+            text.insert(text.size() - 1, step.action == Action::kRaid
+                                             ? ", a gift opened just after it"
+                                             : ", its batches untouched, a gift opened as its third load leaves");
+        }
+        if (step.findsLunarJustAfter) {
+            text.insert(text.size() - 1,
+                        fmt::format(", lunar found ({}) just after it and the next resume delayed", step.amount));
+        }
+        if (step.killedAfterMillis)
+            text.insert(text.size() - 1, fmt::format(", killed {} ms into the move", *step.killedAfterMillis));
     }
-    if (endsInAnError(schedule)) {
+    if (schedule.twoDevices && killedDuringAMove(schedule, kThisDevice)) {
+        text += " A is killed during its move;";
+    } else if (endsInAnError(schedule)) {
         text += " the program ends;";
     } else if (killedJustAfterARefusal(schedule)) {
         text += fmt::format(" killed {} ms after the next refusal of an upload, if one comes soon;",
@@ -325,9 +452,9 @@ std::string Ledger::write() const {
 }
 
 std::string Found::write() const {
-    return fmt::format("{} {} {} {} {} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts,
+    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts,
                        referringGifts, tournamentLunar, tournamentStargems, medals, rewardChallengeId, centsBought,
-                       purchaseRecords);
+                       purchaseRecords, challengeTokens, stargemsFromGifts);
 }
 
 Ledger Ledger::read(const std::string& text) {
@@ -346,7 +473,8 @@ Found Found::read(const std::string& text) {
     int cameBack = 0;
     std::istringstream(text) >> cameBack >> found.lunar >> found.stargems >> found.referredGifts >>
         found.referringGifts >> found.tournamentLunar >> found.tournamentStargems >> found.medals >>
-        found.rewardChallengeId >> found.centsBought >> found.purchaseRecords;
+        found.rewardChallengeId >> found.centsBought >> found.purchaseRecords >> found.challengeTokens >>
+        found.stargemsFromGifts;
     found.cameBack = cameBack == 1;
     return found;
 }

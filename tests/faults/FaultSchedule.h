@@ -55,6 +55,22 @@ struct Step {
     int device = kThisDevice;
     /// The fault of the device's next batch that carries a reward's call, or `kPass`: set as the step begins.
     FaultyTransport::Fault rewardsFault = FaultyTransport::kPass;
+    /// The faults of the device's next batches, set as the step begins over those that the schedule drew: a raid's
+    /// report followed by batches lost or held back while the device loads the save that the raid changed, say.
+    std::vector<FaultyTransport::Fault> nextFaults;
+    /// For a reload driven to its last round: a gift that waits is opened as the third load of the reload leaves,
+    /// so that its verdict comes with the last load. For a raid's report: a gift that waits is opened just after it,
+    /// so that its verdict comes while the device loads the save that the raid changed.
+    bool aGiftOpensOnTheWay = false;
+    /// The faults of the device's next log-in and resume requests, set as the step begins over those that the schedule
+    /// drew.
+    std::vector<FaultyTransport::Fault> nextSessionFaults;
+    /// For a raid's report: the player finds lunar just after it, before the device learns that its session went
+    /// stale, so that the change waits while the device resumes its session and loads the save that the raid changed.
+    bool findsLunarJustAfter = false;
+    /// For a move: the device is killed this long after the move began, while it is under way; its later steps are
+    /// never taken.
+    std::optional<std::int64_t> killedAfterMillis;
 };
 
 /// What a seed makes: the steps, a fault or none for each batch, and the end.
@@ -84,7 +100,8 @@ struct Schedule {
 Schedule scheduleOf(std::uint32_t seed);
 /// The schedule for two devices of one account that the seed alone makes. It is weighted toward the moments where
 /// the two meet: a device's batches are held back or refused late more often, and a reward that one device takes is
-/// often taken by the other at once, while the first one's batch may still be on its way. Neither spends stargems,
+/// often taken by the other at once, while the first one's batch may still be on its way; on top of that, the edges
+/// where the promise is hardest to keep come more often (see FaultSchedule.cpp). Neither spends stargems,
 /// which the saves of two devices do not add up, so that every change of them is a reward's.
 Schedule twoDeviceScheduleOf(std::uint32_t seed);
 /// Whether the step is a move whose call finds the session stale, the server having changed the save (as a raid does)
@@ -99,6 +116,8 @@ bool killedJustAfterARefusal(const Schedule& schedule);
 constexpr std::int64_t kLongestWaitForARefusalMillis = FaultyTransport::kDelayMillis + 2000;
 /// Whether its last step is an error that nothing catches, which ends the start.
 bool endsInAnError(const Schedule& schedule);
+/// Whether the device is killed in the middle of a move of a schedule for two.
+bool killedDuringAMove(const Schedule& schedule, int device);
 /// The schedule in words, with the batches that it spoils.
 std::string describe(const Schedule& schedule);
 /// The seeds of a list such as "7" or "1-5000" or "12,40-45".
@@ -130,6 +149,10 @@ struct Found {
     /// What the player has paid in all, in cents, and the records of the paid purchase's order.
     int centsBought = 0;
     int purchaseRecords = 0;
+    /// The alliance challenge's tokens, which its reward adds to, and the stargems received in gifts in the current
+    /// period, which a gift of stargems adds to.
+    int challengeTokens = 0;
+    int stargemsFromGifts = 0;
 
     std::string write() const;
     static Found read(const std::string& text);

@@ -56,6 +56,7 @@
 #include "server/core/Players.h"
 #include "server/saves/SaveStore.h"
 #include "support/TempFolder.h"
+#include "support/game/CallCounter.h"
 #include "support/game/ContentFolder.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
@@ -63,6 +64,7 @@
 #include "support/game/ServerRewards.h"
 #include "wire/Crc.h"
 #include "wire/Medals.h"
+#include "wire/SaveFormat.h"
 
 namespace driftkin::test {
 namespace {
@@ -147,6 +149,9 @@ protected:
             m_Lunar = root["currency"].asInt();
             m_Stargems = root["currency2"].asInt();
             m_Medals = root["medals"].asInt();
+            m_StargemsFromGifts = root["maxStargemsFromGiftsPerDay"].asInt();
+            m_ChallengeTokens =
+                static_cast<int>(context.saves.record(m_Player, "challengeSaveData")["challengeTokens"].asNumber());
         });
         keep();
     }
@@ -270,7 +275,9 @@ protected:
         transport->faults.assign(schedule.faults.begin(), schedule.faults.end());
         FaultyTransport& faulty = *transport;
         m_Transport = &faulty;
-        HttpTransport::replace(std::move(transport));
+        auto counter = std::make_unique<CallCounter>(std::move(transport));
+        m_Calls = counter.get();
+        HttpTransport::replace(std::move(counter));
         for (const Step& step : schedule.steps) {
             act(step, ledger);
             playOn(step.pauseMillis);
@@ -313,21 +320,30 @@ protected:
         transport->sessionFaults.assign(sessionFaults.begin(), sessionFaults.end());
         FaultyTransport& faulty = *transport;
         m_Transport = &faulty;
-        HttpTransport::replace(std::move(transport));
+        auto counter = std::make_unique<CallCounter>(std::move(transport));
+        m_Calls = counter.get();
+        HttpTransport::replace(std::move(counter));
         startToPlay();
         // The turns before the steps are the two starts.
         constexpr int kStarts = 2;
+        m_KilledDuringTheMove = false;
         while (const std::optional<int> turn = nextTurn()) {
-            if (Application::current().exitCode()) continue;
+            if (Application::current().exitCode() || m_KilledDuringTheMove) continue;
             const Step& step = schedule.steps.at(*turn - kStarts);
             comeBack();
             if (step.rewardsFault != FaultyTransport::kPass) faulty.rewardsFault = step.rewardsFault;
+            for (std::size_t batch = 0; batch < step.nextFaults.size() && batch < faulty.faults.size(); ++batch)
+                faulty.faults[batch] = step.nextFaults[batch];
+            for (std::size_t request = 0;
+                 request < step.nextSessionFaults.size() && request < faulty.sessionFaults.size(); ++request)
+                faulty.sessionFaults[request] = step.nextSessionFaults[request];
             act(step, ledger);
+            if (m_KilledDuringTheMove) continue;
             playOn(step.pauseMillis);
         }
         const std::optional<std::int64_t> kill =
             device == kThisDevice ? schedule.killAfterMillis : schedule.otherKillAfterMillis;
-        const bool ended = Application::current().exitCode().has_value();
+        const bool ended = Application::current().exitCode().has_value() || m_KilledDuringTheMove;
         if (ended) {
             // The program has ended on its own.
         } else if (kill) {
@@ -405,7 +421,15 @@ protected:
                 });
             case Action::kUpload: playOn(SaveDataManager::kSaveInterval + kFrameMillis); return;
             case Action::kWait: playOn(step.amount * kLongestWaitMillis / kMostOwnChange); return;
-            case Action::kRaid: reportTheRaid(); return;
+            case Action::kRaid: {
+                // The gift to open just after the report, from the inbox as it stands before it.
+                const std::vector<Ref<GiftVO>> gifts =
+                    step.aGiftOpensOnTheWay && playingAsThePlayer() ? waitingGifts() : std::vector<Ref<GiftVO>>();
+                reportTheRaid();
+                if (!gifts.empty()) GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+                if (step.findsLunarJustAfter) own(ledger, [&] { changeLunar(step.amount, "found on the ground"); });
+                return;
+            }
             case Action::kForcedReload:
                 onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
                 return;
@@ -417,6 +441,12 @@ protected:
                     };
                 }
                 signInTo(kOtherAccount, kOtherProof);
+                if (step.killedAfterMillis) {
+                    // Killed while the move is under way: the start ends here, as a kill ends it.
+                    playOn(*step.killedAfterMillis);
+                    m_KilledDuringTheMove = true;
+                    return;
+                }
                 playOnUntil("the other save", [this] { return playingAs(m_Other); });
                 // The other save's start shows its notices, which the player reads first.
                 playOn(2000);
@@ -426,15 +456,35 @@ protected:
                 m_Transport->beforeThatBatch = nullptr;
                 return;
             case Action::kLogInElsewhere: logInElsewhere(); return;
-            case Action::kReloadToItsLastRound:
+            case Action::kReloadToItsLastRound: {
                 if (!playingAsThePlayer()) return;
+                // The gift to open on the way, from the inbox as it stands before the reload.
+                auto gifts = std::make_shared<std::vector<Ref<GiftVO>>>();
+                if (step.aGiftOpensOnTheWay) {
+                    *gifts = waitingGifts();
+                    if (!playingAsThePlayer()) return;
+                }
+                // Opened once the third load of the reload has left, so that its verdict comes with the fourth.
+                constexpr int kGiftOpensAfterLoads = 3;
+                const long loadsDue = m_Calls->count(saveFormat::kLoadMain) + kGiftOpensAfterLoads;
+                const auto openTheGiftWhenDue = [this, gifts, loadsDue] {
+                    if (gifts->empty() || m_Calls->count(saveFormat::kLoadMain) < loadsDue) return;
+                    GiftManager::giveThisGift(*gifts->front(), [](const std::string&) {});
+                    gifts->clear();
+                };
                 TransactionManager::addPreTransactionCallback(&touchTheSave);
                 GameLoader::forceReload();
-                playOn(kUploadMillis, [] { return !playing(); });
-                playOn(kComeBackPatienceMillis,
-                       [] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+                playOn(kUploadMillis, [&openTheGiftWhenDue] {
+                    openTheGiftWhenDue();
+                    return !playing();
+                });
+                playOn(kComeBackPatienceMillis, [&openTheGiftWhenDue] {
+                    openTheGiftWhenDue();
+                    return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
+                });
                 TransactionManager::removePreTransactionCallback(&touchTheSave);
                 return;
+            }
             case Action::kUncaughtError: {
                 RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
                 Application& application = Application::current();
@@ -442,6 +492,18 @@ protected:
                 return;
             }
         }
+    }
+
+    /// The gifts that wait in the inbox, as the server lists them; none if the list does not come soon.
+    std::vector<Ref<GiftVO>> waitingGifts() {
+        auto gifts = std::make_shared<std::vector<Ref<GiftVO>>>();
+        auto answered = std::make_shared<bool>(false);
+        GiftManager::getGiftsToClaim([gifts, answered](const std::vector<Ref<GiftVO>>& waiting) {
+            *gifts = waiting;
+            *answered = true;
+        });
+        playOn(kVerdictPatienceMillis, [answered] { return *answered; });
+        return *gifts;
     }
 
     /// The raider reports the raid won; whether the server took the report.
@@ -503,7 +565,9 @@ protected:
                     .stargems = stargems(),
                     .medals = Player::player->getMedals(),
                     .rewardChallengeId = Player::player->m_PlayerSaveData->m_ChallengeSaveData->getRewardChallengeId(),
-                    .centsBought = static_cast<int>(std::lround(Player::player->getUsdBought() * 100))};
+                    .centsBought = static_cast<int>(std::lround(Player::player->getUsdBought() * 100)),
+                    .challengeTokens = Player::player->getChallengeTokens(),
+                    .stargemsFromGifts = Player::player->m_PlayerSaveData->getMaxStargemsFromGiftsPerDay()};
         for (const std::string& order :
              Player::player->m_PlayerSaveData->m_IapSaveData->m_FinalizedTransactions.values())
             found.purchaseRecords += order == kOrder ? 1 : 0;
@@ -600,6 +664,10 @@ protected:
         EXPECT_EQ(found.rewardChallengeId, rewards::kChallenge) << "the challenge's reward, held as taken";
         EXPECT_EQ(found.centsBought, kPouchCents) << "the paid purchase, counted once";
         EXPECT_EQ(found.purchaseRecords, 1) << "the paid purchase's record";
+        EXPECT_EQ(found.challengeTokens, m_ChallengeTokens + rewards::kChallengeTokens)
+            << "the challenge's tokens, once";
+        EXPECT_EQ(found.stargemsFromGifts, m_StargemsFromGifts + kGiftOfStargems)
+            << "the stargems received in gifts, the gift's once";
 
         // Every reward and the raid once (what the server settled it with: nothing, if the raid lasted too long for
         // the report), and the player's own changes up to some moment: all of them unless the start was killed.
@@ -613,7 +681,8 @@ protected:
         if (otherLedger) {
             // Each device's own changes up to some step of its own, or all of them when its window was closed; the
             // saves of the two add up lunar.
-            const bool thisCut = schedule.killAfterMillis || endsInAnError(schedule);
+            const bool thisCut =
+                schedule.killAfterMillis || endsInAnError(schedule) || killedDuringAMove(schedule, kThisDevice);
             const auto prefixes = [](const Ledger& of, bool cut) {
                 std::vector<int> sums{0};
                 for (const auto& [ownLunar, ownStargems] : of.own) sums.push_back(sums.back() + ownLunar);
@@ -621,7 +690,8 @@ protected:
             };
             std::vector<std::pair<int, int>> either;
             for (const int mine : prefixes(ledger, thisCut)) {
-                for (const int theirs : prefixes(*otherLedger, schedule.otherKillAfterMillis.has_value()))
+                for (const int theirs :
+                     prefixes(*otherLedger, schedule.otherKillAfterMillis || killedDuringAMove(schedule, kOtherDevice)))
                     either.emplace_back(lunar + mine + theirs, stargems);
             }
             EXPECT_THAT(either, testing::Contains(held))
@@ -718,6 +788,12 @@ protected:
     int m_Lunar = 0;
     int m_Stargems = 0;
     int m_Medals = 0;
+    int m_StargemsFromGifts = 0;
+    int m_ChallengeTokens = 0;
+    /// The device was killed in the middle of a move: the rest of its steps are never taken.
+    bool m_KilledDuringTheMove = false;
+    /// Counts the calls that the transport of the schedule's start carries.
+    CallCounter* m_Calls = nullptr;
     TempFolder m_KeptServer;
     TempFolder m_KeptStorage;
     /// The storage of the player's other device, and what it held once prepared.
@@ -749,7 +825,19 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
     printFigures();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 35U, 42U, 52U, 71U, 110U));
+// The seeds pass on the game as it is, and each mend below, broken on its own, is found by the seeds that it names
+// (each failed on a copy of the game with that break, and passes on the game):
+//
+//   a reload's last round waiting for a reward's upload (ended after four loads whatever waits): seed 9
+//   the merge of lunar and medals by amounts (no merge registered): seeds 10 and 40
+//   the server's answers kept across a log-in elsewhere (cleared as the new session opens): seed 10
+//   a refused reward taken back by its amounts (its fields' change flags cleared instead): seed 40
+//   a reward's call in every upload that holds its figures (carried by the first upload only): seeds 52 and 71
+//
+// No seed finds `holdUploads` made to do nothing: in none of the schedules tried did the game write an upload while
+// uploads were held. The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change
+// of the drawing changes what each seed plays, and the list must be found again.
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 9U, 10U, 40U, 52U, 71U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

@@ -439,6 +439,18 @@ TEST_F(TileActionBar, TheSlideOutEmptiesTheBarAfterEightFrames) {
     bar->getDisplay()->removeEventListeners(TargetTileHud::kFinishedTileSlideOut);
 }
 
+// The crystallizer and the fusion chamber name the rarest beasts that they take; in Russian the rarity after "до"
+// takes the genitive plural of beasts ("до обычных"), not the name as a label ("до Обычный").
+TEST_F(TileActionBar, TheCrystallizerAndTheFusionChamberNameTheRarestBeastsTheyTakeInTheCaseOfTheirSentence) {
+    const auto crystallizer = addBuilding(BM::kBuildingTypeCrystallizer);
+    const auto fusion = addBuilding(BM::kBuildingTypeFusion);
+    EXPECT_THAT(TargetTileHud::labelText(*crystallizer), testing::EndsWith("[up to Common]"));
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageRussian);
+    EXPECT_THAT(TargetTileHud::labelText(*crystallizer), testing::EndsWith("[до обычных]"));
+    EXPECT_THAT(TargetTileHud::labelText(*fusion), testing::EndsWith("[до обычных]"));
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
 TEST_F(TileActionBar, FusionPairsAreJudgedBySpeciesEchelonAndCryo) {
     const auto lab = addBuilding(BM::kBuildingTypeFusion);
     EXPECT_EQ(TargetTileHud::doesFusionPairExist(lab), TargetTileHud::kFusionFailureNoMatch);

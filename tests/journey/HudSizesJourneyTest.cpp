@@ -95,7 +95,8 @@ TEST_P(HudSizes, EveryPartOfTheHudLiesOnTheScreenAndNoneCoversAnother) {
 }
 
 // After the tutorial every button of the HUD shows; with the tank not full, the time until it is stands under the fuel
-// bar. It and every other text of the HUD are read at the theme's smallest size or larger.
+// bar. It and every other text of the HUD are read at the theme's smallest size or larger, and a word that the HUD
+// shrinks to fit its button keeps that size in pixels of the window, where a lower window draws the stage smaller.
 TEST_P(HudSizes, EveryTextOfTheHudAfterTheTutorialIsDrawnAtTheSmallestTextSizeOrLarger) {
     start(Save::afterTutorial().withFuel(1));
     runFor(2000);
@@ -109,6 +110,7 @@ TEST_P(HudSizes, EveryTextOfTheHudAfterTheTutorialIsDrawnAtTheSmallestTextSizeOr
     savePicture("journey-hud-after-tutorial-" + sizeAndLanguage());
     EXPECT_THAT(textFaults(*hud), testing::IsEmpty());
     EXPECT_THAT(smallTexts(*hud), testing::IsEmpty()) << "texts of the HUD too small to read";
+    EXPECT_THAT(shrunkTextsSmallOnScreen(*hud), testing::IsEmpty()) << "words of the HUD shrunk too small to read";
 }
 
 // A new player's first text box points down at the habitat, which the camera has brought to the middle of the screen.

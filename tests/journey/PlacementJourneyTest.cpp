@@ -215,6 +215,29 @@ Ref<Tile> builtSince(const std::set<int>& standing) {
     return nullptr;
 }
 
+/// The cells that a building's footprint takes: back from its front corner, as many columns and rows as its tile has.
+std::set<std::pair<int, int>> groundOf(const Tile& building) {
+    std::set<std::pair<int, int>> cells;
+    for (int i = 0; i < building.tag()->xTiles; ++i) {
+        for (int j = 0; j < building.tag()->yTiles; ++j) cells.emplace(building.pos.col() - i, building.pos.row() - j);
+    }
+    return cells;
+}
+
+/// The pairs of buildings whose footprints share a cell, as "luid & luid".
+std::vector<std::string> groundShared() {
+    std::vector<std::string> pairs;
+    const auto buildings = Player::player->getBuildingTiles();
+    for (std::size_t a = 0; a < buildings.size(); ++a) {
+        for (std::size_t b = a + 1; b < buildings.size(); ++b) {
+            std::vector<std::pair<int, int>> shared;
+            std::ranges::set_intersection(groundOf(*buildings[a]), groundOf(*buildings[b]), std::back_inserter(shared));
+            if (!shared.empty()) pairs.push_back(fmt::format("{} & {}", buildings[a]->luid(), buildings[b]->luid()));
+        }
+    }
+    return pairs;
+}
+
 TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother) {
     startAfterTheTutorialAt(*this, kGrownLevel);
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
@@ -281,6 +304,8 @@ TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother)
         confirmPlacement();
         const Ref<Tile> bought = builtSince(standing);
         ASSERT_TRUE(bought);
+        // Among the others or clear of them, it stands on ground of its own.
+        EXPECT_THAT(groundShared(), testing::IsEmpty()) << "at " << bought->pos.col() << ", " << bought->pos.row();
         if (question) continue;
         waitUntilDone(*bought);
         ASSERT_TRUE(bought->m_Model && !pictureOf(*bought).isEmpty());

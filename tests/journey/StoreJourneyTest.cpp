@@ -10,11 +10,13 @@
 #include "engine/vo/TimeLengthVO.h"
 #include "game/GameLoader.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/common/ScrollCollection.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
 #include "game/hud/dialog/buildings/ExpansionPurchaseDialog.h"
 #include "game/hud/dialog/buildings/TileConfirmations.h"
+#include "game/hud/dialog/store/PlaceAmongOthersDialog.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
@@ -27,6 +29,7 @@
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingAppointmentDataVO.h"
+#include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/BuildingUpgradeVO.h"
@@ -43,7 +46,10 @@
 #include "platform/services/Billing.h"
 #include "platform/services/NativeAlert.h"
 #include "server/core/Database.h"
+#include "server/core/Players.h"
+#include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
+#include "support/game/JourneyScreen.h"
 
 namespace driftkin::test {
 namespace {
@@ -217,6 +223,138 @@ TEST_F(StoreJourney, TheArenasCardSaysWhatItsRepairCostsBesideItsPrice) {
     arena = buttonOf(*store, kArenaItem);
     ASSERT_TRUE(arena);
     EXPECT_EQ(arena->child<HudText>(StoreItemButton::kFill).textField().text(), "");
+}
+
+/// Gives the experience that the next level needs, and lets the level-up's dialogs come.
+void levelUp() {
+    Player::player->incXP(Player::calcXpForLevel(Player::player->getLevel() + 1) - Player::player->getXp(), "battle");
+    Journey::runFor(3000);
+}
+
+/// The buildings' cards: the crystallizer, the cryo vault beside it in the next column, and the dust collector, which
+/// the store sells from level 4 on.
+constexpr int kCrystallizerItem = 42;
+constexpr int kCryoItem = 41;
+constexpr int kDustCollectorItem = 47;
+constexpr int kDustCollectorLevel = 4;
+
+/// The store's buildings tab, opened from the HUD as a player does.
+Ref<StoreDialog> openTheBuildingsTab(Journey& journey) {
+    journey.dismissDialogs();
+    journey.putTheActionBarAway();
+    journey.tap("ShopButtonMC");
+    const auto store = DialogManager::getDialogByType<StoreDialog>();
+    if (!store) return nullptr;
+    Journey::tap(store->child(StoreManager::kTabBuildings));
+    Journey::runFor(1500);
+    return store;
+}
+
+/// Where each card of the list stands on the stage, by item.
+std::map<int, Point> cardPlaces(const StoreDialog& store) {
+    std::map<int, Point> places;
+    store.storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
+        if (const auto item = button.getObject<StoreItemVO>(StoreItemButton::kValueStoreItem))
+            places[item->id] = journey::centreOf(*button.getDisplay());
+    });
+    return places;
+}
+
+/// A player at level 3 who has done the tutorial and holds lunar enough for any building.
+void startAtLevelThree(Journey& journey) {
+    journey.start(Save::afterTutorial().withLunar(20'000));
+    const std::int64_t me = Player::player->playerID;
+    journey.onServer([me](server::Context& context) {
+        context.saves.setFields(me, {}, ValueMap{{"level", kDustCollectorLevel - 1}});
+        context.players.requireReload(me);
+    });
+    journey.restart();
+}
+
+// A level-up that unlocks a card which the grid shows already leaves every card where it stood: the player, who knows
+// where the crystallizer stands, taps its place and buys the crystallizer, not the cryo vault of the next column.
+TEST_F(StoreJourney, AfterALevelUpEveryBuildingsCardStandsWhereItStood) {
+    startAtLevelThree(*this);
+    auto store = openTheBuildingsTab(*this);
+    ASSERT_TRUE(store);
+    const std::map<int, Point> before = cardPlaces(*store);
+    ASSERT_TRUE(before.contains(kCrystallizerItem) && before.contains(kCryoItem) &&
+                before.contains(kDustCollectorItem));
+    const Rect window = store->storeItems()->getMaskRectangle();
+    ASSERT_TRUE(window.contains(before.at(kCrystallizerItem))) << "the crystallizer is in view";
+    ASSERT_TRUE(window.contains(before.at(kDustCollectorItem))) << "the dust collector is in view";
+    Journey::tap(*store, "CancelButtonMC");
+
+    levelUp();
+    ASSERT_EQ(Player::player->getLevel(), kDustCollectorLevel);
+    ASSERT_TRUE(StoreManager::isUnlockedAndUnseen(kDustCollectorItem)) << "the level-up unlocked the dust collector";
+    store = openTheBuildingsTab(*this);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(cardPlaces(*store), before);
+    savePicture("journey-store-after-level-up");
+
+    const int lunar = Player::player->currency();
+    tap(before.at(kCrystallizerItem));
+    agreeToACrowdedSpot();
+    confirmPlacement();
+    EXPECT_EQ(Player::player->getBuildingTiles(BuildingConstants::kBuildingTypeCrystallizer).size(), 1U);
+    EXPECT_TRUE(Player::player->getBuildingTiles(BuildingConstants::kBuildingTypeCryo).empty())
+        << "bought the cryo vault";
+    EXPECT_EQ(Player::player->currency(),
+              lunar - toInt(StoreManager::getItemById(kCrystallizerItem)->getCosts().front()->value));
+}
+
+// The grid shows that it goes on: a card stands cut at its right edge. A tap that lands while the grid still coasts
+// after a flick only stops it, and buys nothing; a tap once it stands buys.
+TEST_F(StoreJourney, TheBuildingsGridShowsThatItScrollsAndATapThatStopsItsFlickBuysNothing) {
+    startAtLevelThree(*this);
+    const auto store = openTheBuildingsTab(*this);
+    ASSERT_TRUE(store);
+    const Rect window = store->storeItems()->getMaskRectangle();
+    int cut = 0;
+    store->storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
+        const Ref<display::DisplayObject> display = button.getDisplay();
+        const Rect own = display->getBounds(display);
+        const Rect card =
+            Rect::fromEdges(display->localToGlobal(own.topLeft()).x, 0, display->localToGlobal(own.bottomRight()).x, 1);
+        if (button.getDisplay()->visible() && card.left() < window.right() && card.right() > window.right()) ++cut;
+    });
+    EXPECT_GT(cut, 0) << "no card is cut at the edge of the grid";
+    savePicture("journey-store-buildings-grid");
+
+    // A quick flick to the left, released while the finger still moves.
+    Application& application = Application::current();
+    const Point from{window.right() - 40, window.y + window.height / 2};
+    application.pointerDown(from);
+    frame();
+    for (int step = 1; step <= 4; ++step) {
+        application.pointerMove(from - Point{30.0 * step, 0});
+        frame();
+    }
+    application.pointerUp(from - Point{120, 0});
+    frame();
+    const Ref<ScrollCollection> list = store->storeItems();
+    ASSERT_TRUE(list->m_IsInFlickingState) << "the grid coasts";
+
+    // The finger comes down on the middle of the card that passes the middle of the window.
+    const Point middle = window.center();
+    std::optional<Point> card;
+    for (const auto& [item, place] : cardPlaces(*store)) {
+        if (place.y < middle.y && (!card || std::abs(place.x - middle.x) < std::abs(card->x - middle.x))) card = place;
+    }
+    ASSERT_TRUE(card);
+    const int lunar = Player::player->currency();
+    tap(*card);
+    EXPECT_FALSE(store->isClosed()) << "a tap on the coasting grid bought something";
+    EXPECT_FALSE(Game::getInstance()->playfield->isPlacementInProgress());
+    EXPECT_FALSE(DialogManager::getDialogByType<PlaceAmongOthersDialog>());
+    EXPECT_EQ(Player::player->currency(), lunar);
+
+    // Standing, the grid sells.
+    runFor(1000);
+    tap(*card);
+    EXPECT_TRUE(store->isClosed() || DialogManager::getDialogByType<PlaceAmongOthersDialog>())
+        << "a tap on a standing card starts its purchase";
 }
 
 TEST_F(StoreJourney, AHabitatIsBoughtInTheStorePlacedAndBuiltOnTheIsland) {
@@ -722,12 +860,6 @@ void payInTheTestStore(int stargemsBought) {
     Journey::runUntil([=] { return Player::player->getCurrency2() >= gems + stargemsBought; });
     Journey::dismissDialogs();
     Journey::runFor(1000);
-}
-
-/// Gives the experience that the next level needs, and lets the level-up's dialogs come.
-void levelUp() {
-    Player::player->incXP(Player::calcXpForLevel(Player::player->getLevel() + 1) - Player::player->getXp(), "battle");
-    Journey::runFor(3000);
 }
 
 TEST_F(Journey, ABundleBoughtFromTheOfferIsNotOfferedAgainAtTheNextLevelUp) {

@@ -1,5 +1,5 @@
-// The store's list of cards as a desktop player meets it: it opens with whole cards, and a drag moves the cards as far
-// as the pointer moves.
+// The store's list of cards as a desktop player meets it: it opens with whole cards and the edge of the next column,
+// which tells that it goes on, and a drag moves the cards as far as the pointer moves.
 
 #include "game/Globals.h"
 #include "game/hud/dialog/store/StoreDialog.h"
@@ -50,15 +50,33 @@ std::string describe(const Rect& box) {
     return fmt::format("{:.0f},{:.0f} {:.0f}x{:.0f}", box.x, box.y, box.width, box.height);
 }
 
-/// Every card shown lies wholly in the list's window and on the screen.
-void expectWholeCards(const ScrollCollection& list, const Rect& screen, const std::string& when) {
+/// The edge of the window at which a card may show cut, telling that the list goes on that way.
+enum class CutEdge { kRight, kLeft };
+
+/// Every card shown lies wholly in the list's window, and on the screen, except one column cut by the window's edge on
+/// that side, where the list goes on.
+void expectWholeCardsButAtTheEdge(const ScrollCollection& list, const Rect& screen, const std::string& when,
+                                  CutEdge edge) {
     const Rect window = list.getMaskRectangle();
+    const Rect area = window.intersection(screen).inflated(1, 1);
     const std::vector<Rect> cards = shownCards(list);
-    EXPECT_GE(cards.size(), 4U) << "two columns of cards at least, " << when;
+    int whole = 0;
+    int cut = 0;
     for (const Rect& card : cards) {
-        EXPECT_TRUE(window.inflated(1, 1).containsRect(card) && screen.inflated(1, 1).containsRect(card))
-            << when << ", a card at " << describe(card) << " is cut by the list's window " << describe(window);
+        if (area.containsRect(card)) {
+            ++whole;
+            continue;
+        }
+        const double across = edge == CutEdge::kRight ? window.right() : window.left();
+        const bool cutThere =
+            card.left() < across && card.right() > across && card.top() >= area.top() && card.bottom() <= area.bottom();
+        EXPECT_TRUE(cutThere) << when << ", a card at " << describe(card) << " is cut by the list's window "
+                              << describe(window) << " elsewhere than at its "
+                              << (edge == CutEdge::kRight ? "right" : "left") << " edge";
+        ++cut;
     }
+    EXPECT_GE(whole, 4) << "two columns of whole cards at least, " << when;
+    EXPECT_GT(cut, 0) << "no card shows that the list goes on, " << when;
 }
 
 /// Whether the card placed last is shown, wholly, in the window.
@@ -70,12 +88,12 @@ bool lastCardShown(const ScrollCollection& list) {
            list.getMaskRectangle().inflated(1, 1).containsRect(card->getBounds(&*Globals::nativeStage));
 }
 
-TEST_P(StoreList, ShowsWholeCardsAtItsStartAndAtItsEnd) {
+TEST_P(StoreList, ShowsWholeCardsAndTheEdgeOfTheNextAtItsStartAndAtItsEnd) {
     const StoreItems& list = openCurrencies();
     runFor(1000);
     savePicture(fmt::format("journey-store-open-{}x{}", m_StageWidth, m_StageHeight));
     const Rect screen{0, 0, double(m_StageWidth), double(m_StageHeight)};
-    expectWholeCards(list, screen, "as the tab opens");
+    expectWholeCardsButAtTheEdge(list, screen, "as the tab opens", CutEdge::kRight);
 
     // Dragged as far as it goes, the list ends with its last card at the window's edge.
     const Rect window = list.getMaskRectangle();
@@ -83,7 +101,7 @@ TEST_P(StoreList, ShowsWholeCardsAtItsStartAndAtItsEnd) {
     for (int pull = 0; pull < 4; ++pull) drag(from, {window.x + 20, from.y});
     savePicture(fmt::format("journey-store-end-{}x{}", m_StageWidth, m_StageHeight));
     EXPECT_TRUE(lastCardShown(list)) << "the last card can be brought into view";
-    expectWholeCards(list, screen, "at the end of the list");
+    expectWholeCardsButAtTheEdge(list, screen, "at the end of the list", CutEdge::kLeft);
 }
 
 TEST_P(StoreList, ADragMovesTheCardsAsFarAsThePointer) {

@@ -29,6 +29,9 @@ constexpr int kFirstHabitatLuid = 24;
 constexpr int kHabitatStoreItem = 24;
 /// A second habitat and its first upgrade, and some.
 constexpr int kEnoughForAHabitat = 5000;
+constexpr int kCrystallizerStoreItem = 42;
+/// More than the crystallizer costs in the store.
+constexpr int kCrystallizerPrice = 5000;
 /// Two upgrades of the first habitat, then a second habitat.
 constexpr int kEnoughForTheLongestBarAndAHabitat = kEnoughForAHabitat + 2500;
 /// The building manager hands a finished upgrade over within a second.
@@ -296,17 +299,26 @@ protected:
         savePicture(fmt::format("journey-bar-words-{}-{}x{}_{}", what, m_StageWidth, m_StageHeight, m_Language));
         EXPECT_THAT(textFaults(*bar->getDisplay()), testing::IsEmpty()) << what;
         EXPECT_THAT(smallTexts(*bar->getDisplay()), testing::IsEmpty()) << what;
+        EXPECT_THAT(shrunkTextsSmallOnScreen(*bar->getDisplay()), testing::IsEmpty()) << what;
     }
 };
 
-// A caption stands beside a price or over a picture in a button of fixed size; a longer word in another language takes
-// a shorter wording, never a smaller font. The bars: the broken comm tower that offers its repair, and a habitat of
-// four places in the middle of an upgrade that it can finish at once for stargems or call off.
+// A caption stands beside a price or over a picture; a longer word in another language takes a wider button, never a
+// smaller font or a shorter word in its stead. The bars: the broken comm tower that offers its repair, the
+// crystallizer with the longest verb of the bar ("Kristallisieren", "Кристаллизовать"), and a habitat of four places in
+// the middle of an upgrade that it can finish at once for stargems or call off.
 TEST_P(ActionBarWords, EveryCaptionOfTheBarsIsDrawnAtTheSmallestTextSizeOrLarger) {
-    start(Save::afterTutorial().withLunar(kEnoughForAHabitat + 1000));
+    start(Save::afterTutorial().withLunar(kEnoughForAHabitat + kCrystallizerPrice + 1000));
     tapTile(*newestBuilding(BM::kBuildingTypeCommTower));
     ASSERT_TRUE(barButton("UpgradeButtonMC")) << "the tower offers its repair";
     expectReadableBar("comm-tower");
+    Application::current().keyDown({.keyCode = display::kKeyEscape});
+    runFor(1000);
+
+    buyBuilding(kCrystallizerStoreItem);
+    tapTile(*newestBuilding(BM::kBuildingTypeCrystallizer));
+    ASSERT_TRUE(barButton("CrystalizePetButtonMC"));
+    expectReadableBar("crystallizer");
     Application::current().keyDown({.keyCode = display::kKeyEscape});
     runFor(1000);
 

@@ -24,6 +24,13 @@ Texts shippedTexts() {
     return texts;
 }
 
+/// The rarities are named in the current language, as the game names them once it has loaded its data in it.
+void nameRarities() {
+    MonsterRarityManager::s_RarityNamesInOrder.clear();
+    for (const char* key : rarities::kNamesInOrder)
+        MonsterRarityManager::s_RarityNamesInOrder.push_back(LocalizationManager::msg(key));
+}
+
 /// The game's texts are the shipped ones.
 void useShippedTexts() {
     GlobalDataManager::setData(LocalizationManager::kMessagesKey, shippedTexts().messages());
@@ -97,7 +104,8 @@ TEST(ShippedTexts, ARarityAgreesWithTheNounThatItIsShownOn) {
 }
 
 // A notice that names a thing by its rarity says it in a phrase of the language ("New Rare Recipe!"), not as a label
-// and its value ("New recipe: Rare!", "New recipe (Rare)!"); and it says that the recipe is new.
+// and its value ("New recipe: Rare!", "New recipe (Rare)!", "Neues Rezept der Seltenheit „Selten“!"); it says that the
+// recipe is new, and each rarity gives its own sentence, in which the rarity stands as the adjective it is.
 TEST(ShippedTexts, TheNewRecipeNoticeNamesItsRarityInAPhraseNotAsALabel) {
     useShippedTexts();
     using L = LocalizationManager;
@@ -105,14 +113,21 @@ TEST(ShippedTexts, TheNewRecipeNoticeNamesItsRarityInAPhraseNotAsALabel) {
     const std::array<const char*, L::kLanguageMax> kNew{"New", "Nouvelle", "Nuova", "Neues", "Nueva", "Новый", "Nova"};
     for (int language = L::kLanguageFirst; language < L::kLanguageMax; ++language) {
         L::setLanguage(language);
+        nameRarities();
+        std::set<std::string> titles;
         for (const char* rarity : rarities::kNamesInOrder) {
-            const std::string name = L::labelInPhrase(L::msgForGender(rarity, MonsterRarityManager::kRecipeNoun));
-            const std::string title = L::msg("talisman_new_recipe", {name});
-            EXPECT_THAT(title, testing::HasSubstr(name)) << language;
+            const std::string name = L::msg(rarity);
+            const std::string title =
+                MonsterRarityManager::sentenceNaming("talisman_new_recipe", name, MonsterRarityManager::kRecipeNoun);
+            titles.insert(title);
             EXPECT_THAT(title, testing::HasSubstr(kNew.at(language))) << language;
-            EXPECT_THAT(title, testing::Not(testing::HasSubstr(": " + name))) << language;
-            EXPECT_THAT(title, testing::Not(testing::HasSubstr("(" + name + ")"))) << language;
+            for (const char* labelled : {": ", "(", "„", "«", "\"", "%"})
+                EXPECT_THAT(title, testing::Not(testing::HasSubstr(labelled))) << title;
+            // Written as an adjective, the rarity is not the label with its capital after the first word.
+            if (language != L::kLanguageEnglish)
+                EXPECT_THAT(title.substr(title.find(' ')), testing::Not(testing::HasSubstr(" " + name + " "))) << title;
         }
+        EXPECT_EQ(titles.size(), rarities::kNamesInOrder.size()) << language;
     }
     L::setLanguage(L::kLanguageEnglish);
 }
@@ -123,8 +138,9 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
     useShippedTexts();
     using L = LocalizationManager;
     const auto recipeTitle = [](const char* rarity) {
-        return L::msg("talisman_new_recipe",
-                      {L::labelInPhrase(L::msgForGender(rarity, MonsterRarityManager::kRecipeNoun))});
+        nameRarities();
+        return MonsterRarityManager::sentenceNaming("talisman_new_recipe", L::msg(rarity),
+                                                    MonsterRarityManager::kRecipeNoun);
     };
     const auto counted = [](const char* key, int count) {
         return std::to_string(count) + " " + L::msgForCount(key, count);
@@ -135,11 +151,13 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
         std::string expected;
     } cases[] = {
         {L::kLanguageFrench, [&] { return recipeTitle("common"); }, "Nouvelle recette commune\u00a0!"},
-        {L::kLanguageFrench, [&] { return recipeTitle("elite"); }, "Nouvelle recette élite\u00a0!"},
+        {L::kLanguageFrench, [&] { return recipeTitle("elite"); }, "Nouvelle recette d'élite\u00a0!"},
+        {L::kLanguageItalian, [&] { return recipeTitle("elite"); }, "Nuova ricetta d'élite!"},
         {L::kLanguageSpanish, [&] { return recipeTitle("common"); }, "¡Nueva receta común!"},
         {L::kLanguageRussian, [&] { return recipeTitle("rare"); }, "Новый редкий рецепт!"},
         {L::kLanguageEnglish, [&] { return recipeTitle("common"); }, "New Common Recipe!"},
-        {L::kLanguageGerman, [&] { return recipeTitle("rare"); }, "Neues Rezept der Seltenheit „Selten“!"},
+        {L::kLanguageGerman, [&] { return recipeTitle("rare"); }, "Neues seltenes Rezept!"},
+        {L::kLanguageGerman, [&] { return recipeTitle("elite"); }, "Neues Elite-Rezept!"},
         {L::kLanguageFrench, [&] { return counted("cosmicdust", 200); }, "200 poussières cosmiques"},
         {L::kLanguageFrench, [&] { return counted("currency", 500); }, "500 lunar"},
         {L::kLanguageFrench, [&] { return counted("fuel", 5); }, "5 carburant"},

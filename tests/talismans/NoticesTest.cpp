@@ -49,8 +49,7 @@ protected:
 TEST_F(TalismanNotices, ANewRecipeNamesItsRarityAndClosesWithoutExit) {
     const auto dialog = HudCreationManager::talismanRecipeDialog(*TalismanManager::getRecipeTag(kRareRecipe));
     frames(2);
-    EXPECT_EQ(textOf(*dialog, "title"),
-              LocalizationManager::msg("talisman_new_recipe", {LocalizationManager::msg("rare")}));
+    EXPECT_EQ(textOf(*dialog, "title"), LocalizationManager::msg("talisman_new_recipe_rare"));
     EXPECT_TRUE(dialog->doesDialogHaveFlag(kDialogFlagEndBattleItem));
     savePicture("talisman-new-recipe");
     const auto exit = exitOf(*dialog);
@@ -60,7 +59,7 @@ TEST_F(TalismanNotices, ANewRecipeNamesItsRarityAndClosesWithoutExit) {
 }
 
 // A recipe's name is a joined text: each language places the skill in its own order, and the notice's rarity agrees
-// with the word for a recipe where that language's words agree.
+// with the word for a recipe where that language's words agree, as the adjective that it is there.
 TEST_F(TalismanNotices, ARecipesNameAndRarityReadInTheOrderAndFormOfEachLanguage) {
     const auto recipe = TalismanManager::getRecipeTag(kRareRecipe);
     const struct {
@@ -68,7 +67,7 @@ TEST_F(TalismanNotices, ARecipesNameAndRarityReadInTheOrderAndFormOfEachLanguage
         std::string name, title;
     } cases[] = {
         {LocalizationManager::kLanguageEnglish, "{} Recipe", "New Rare Recipe!"},
-        {LocalizationManager::kLanguageGerman, "Rezept: {}", "Neues Rezept der Seltenheit „Selten“!"},
+        {LocalizationManager::kLanguageGerman, "Rezept: {}", "Neues seltenes Rezept!"},
         {LocalizationManager::kLanguagePortugese, "Receita de {}", "Nova receita rara!"},
     };
     for (const auto& each : cases) {

@@ -142,6 +142,16 @@ std::string MonsterRarityManager::nameAgreeingWith(const std::string& name, cons
     return form == key ? name : LocalizationManager::msg(form);
 }
 
+std::string MonsterRarityManager::sentenceNaming(const std::string& key, const std::string& name,
+                                                 const std::string& nounKey) {
+    const int order = getRarityOrder(name);
+    if (order >= 0 && order < std::ssize(rarities::kNamesInOrder)) {
+        const std::string whole = key + "_" + rarities::kNamesInOrder[order];
+        if (LocalizationManager::hasMsg(whole)) return LocalizationManager::msg(whole);
+    }
+    return LocalizationManager::msg(key, {LocalizationManager::labelInPhrase(nameAgreeingWith(name, nounKey))});
+}
+
 int MonsterRarityManager::getRarityIndex(const MonsterRarityTagVO& rarity) {
     return getRarityOrder(rarity) + 1;
 }

@@ -58,6 +58,11 @@ public:
     /// A rarity's name, as `getRarityName` and the records give it, in the form that agrees with the noun that
     /// `nounKey` names ("Commune" for a beast in French); the name itself where the language gives no such form.
     static std::string nameAgreeingWith(const std::string& name, const std::string& nounKey);
+    /// The text of `key`, a sentence that names the rarity beside the noun that `nounKey` names. A sentence in which
+    /// the languages inflect the rarity each in their own way has a text for each rarity, the key followed by "_" and
+    /// the rarity's key ("talisman_new_recipe_elite"); otherwise the key's own text, its first value the rarity's
+    /// name as it stands inside a sentence.
+    static std::string sentenceNaming(const std::string& key, const std::string& name, const std::string& nounKey);
     static int getRarityIndex(const MonsterRarityTagVO& rarity);
     static int getRarityIndex(int id);
     static int getRarityIndex(const std::string& name);

@@ -106,8 +106,8 @@ void endAChallenge(OnlineTest& test, std::int64_t player) {
             kChallenge);
         context.db.run(
             "INSERT INTO alliance_challenge_players (challenge_id, player_id, alliance_id, reward_stargems, "
-            "reward_tokens) VALUES (?, ?, 1, ?, 3)",
-            kChallenge, player, kChallengeStargems);
+            "reward_tokens) VALUES (?, ?, 1, ?, ?)",
+            kChallenge, player, kChallengeStargems, kChallengeTokens);
     });
 }
 

@@ -23,6 +23,7 @@ namespace rewards {
 constexpr std::int64_t kTournament = 900001;
 constexpr int kChallenge = 1;
 constexpr int kChallengeStargems = 40;
+constexpr int kChallengeTokens = 3;
 /// The administrator's action that adds stargems.
 constexpr int kAddStargemsAction = 7;
 constexpr int kAdminStargems = 40;

@@ -171,6 +171,24 @@ std::vector<std::string> smallTexts(const display::DisplayObject& root) {
     return faults;
 }
 
+std::vector<std::string> shrunkTextsSmallOnScreen(const display::DisplayObject& root) {
+    std::vector<std::string> faults;
+    visitTexts(root, [&](const display::TextField& field) {
+        if (field.text().empty() || !shown(field)) return;
+        const double size = field.getTextFormat().size.value_or(0);
+        const double authored = field.defaultTextFormat().size.value_or(0);
+        if (size <= 0 || size >= authored) return;
+        const double onScreen = size * verticalScale(field.concatenatedMatrix());
+        if (onScreen < kSmallestTextSize - kSizeRounding) {
+            faults.push_back(
+                fmt::format("shrunk from {:.0f} to {:.0f}, drawn at {:.1f} px of the window, below the "
+                            "smallest size {:.0f}: {}",
+                            authored, size, onScreen, kSmallestTextSize, described(field)));
+        }
+    });
+    return faults;
+}
+
 Rect wordsOf(const display::TextField& field) {
     const Rect box = field.getBounds(nullptr);
     const double scale = field.width() > 0 ? box.width / field.width() : 1;

@@ -43,6 +43,12 @@ double drawnTextSize(const display::TextField& field, const display::DisplayObje
 /// The shown texts that are drawn smaller than the theme's smallest size.
 std::vector<std::string> smallTexts(const display::DisplayObject& root);
 
+/// The shown texts that the game shrank to fit their boxes and that come out smaller than the theme's smallest size
+/// in pixels of the window, as the player sees them. A window lower than the design stage draws the stage smaller
+/// (1280 x 720 at 720 / 768 of it), so there a word that the game shrinks must keep a larger size than on the design
+/// stage; a text that the theme sets at its smallest size is not shrunk and is left to `smallTexts`.
+std::vector<std::string> shrunkTextsSmallOnScreen(const display::DisplayObject& root);
+
 /// Where the words of a left-aligned text lie on the stage: its box, cut to the width of its longest line.
 Rect wordsOf(const display::TextField& field);
 /// Where the words of any text lie on the stage: its box, cut to the width of its longest line on the side of its

@@ -367,8 +367,11 @@ std::string TargetTileHud::labelText(const Tile& tile) {
     if (kind == BM::kBuildingTypeFusion || kind == BM::kBuildingTypeCrystallizer) {
         const auto quality = BM::getCurrentQuality(Ref<Tile>(const_cast<Tile*>(&tile)));
         const char* key = kind == BM::kBuildingTypeFusion ? "max_fuse_level" : "max_crystal_level";
+        // "Up to" the rarest beasts it takes: where a language inflects a rarity standing for beasts after a word
+        // such as "до", the form after a count is the one that the phrase takes.
         const std::string rarest =
-            quality ? MonsterRarityManager::nameAgreeingWith(quality->m_Name, MonsterRarityManager::kBeastNoun) : "";
+            quality ? MonsterRarityManager::nameAgreeingWith(quality->m_Name, MonsterRarityManager::kCountedBeastsNoun)
+                    : "";
         return bracketed(name, LocalizationManager::msg(key, ValueList{rarest}));
     }
     return bracketed(name, LocalizationManager::msg("building_level", ValueList{level + 1}));

@@ -9,6 +9,7 @@
 #include "engine/vo/TimeLengthVO.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/common/ScrollCollection.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/player/Player.h"
 #include "generated/io2/StoreItemSaveData.h"
@@ -290,6 +291,9 @@ void StoreItemButton::deselect() {
 }
 
 void StoreItemButton::onItemClick() {
+    // A tap that stops the list while it coasts after a flick lands on whichever card was passing under the finger:
+    // it only stops the list, and buys nothing.
+    if (const Ref<ScrollCollection> list = m_ParentScrollCollection; list && list->m_FlickInterrupted) return;
     if (const auto item = getObject<StoreItemVO>(kValueStoreItem)) m_SelectedItem = item;
     if (!m_SelectedItem) return;
     // An egg whose beast no habitat can house yet leaves it waiting in the incubator: the player hears of it first.

@@ -244,7 +244,18 @@ void StoreItems::updateDisplayInternal() {
             if (unseen && !firstNew) firstNew = clip;
         }
     }
-    if (firstNew) scrollToObject(*firstNew);
+    // The list goes to the first new card only when that card is out of view: one that shows already leaves every
+    // card where the player saw it last, so that a tap from memory buys what it did before.
+    if (firstNew && !liesInWindow(*firstNew)) scrollToObject(*firstNew);
+}
+
+bool StoreItems::liesInWindow(const display::DisplayObject& cell) const {
+    if (!m_DragObject) return true;
+    const double origin = m_MaskObject ? m_MaskObject->x() : 0;
+    const double window =
+        m_MaskObject ? m_MaskObject->width() : Globals::nativeStage->stageWidth() / Globals::s_GlobalScale;
+    const double left = m_DragObject->x() + cell.x() - origin;
+    return left >= 0 && left + cell.width() <= window;
 }
 
 void StoreItems::onStoreTabClicked(ButtonMouseEvent& event) {

@@ -82,6 +82,8 @@ private:
     static bool isShown(StoreItemVO& item);
     static bool isAtLimit(const StoreItemVO& item);
     void clearCells();
+    /// Whether the whole cell shows in the list's window at the list's present scroll.
+    bool liesInWindow(const display::DisplayObject& cell) const;
     Ref<display::MovieClip> placeCell(const std::string& symbol, const Value& value, const std::string& name, int n);
     void onStoreTabClicked(ButtonMouseEvent& event);
 

@@ -21,10 +21,8 @@ void TalismanRecipeDialog::start() {
 void TalismanRecipeDialog::initVariablesInternal() {
     addVariable(m_Recipe, kValueRecipe);
     const auto rarity = MonsterRarityManager::getRarity(m_Recipe->m_Rarity);
-    const std::string rarityName =
-        rarity ? MonsterRarityManager::nameAgreeingWith(rarity->m_Name, MonsterRarityManager::kRecipeNoun) : "";
-    child<HudText>("title").setText(
-        LocalizationManager::msg("talisman_new_recipe", {LocalizationManager::labelInPhrase(rarityName)}));
+    child<HudText>("title").setText(MonsterRarityManager::sentenceNaming(
+        "talisman_new_recipe", rarity ? rarity->m_Name : "", MonsterRarityManager::kRecipeNoun));
     Dialog::initVariablesInternal();
 }
 
