@@ -22,8 +22,9 @@ struct ClientSettings {
     std::string developmentPublicKey{};
     /// Where a newer version is to be had (DRIFTKIN_STORE_PAGE). With none, the production server's front page.
     std::string storePage{};
-    /// The address that a suspended player is told to write to.
-    std::string supportEmail = "support@driftkin.example";
+    /// The mail address of this installation's support, which the game's mails to support go to and which a suspended
+    /// player is told to write to. With none, the game server's help page stands in its place.
+    std::string supportEmail{};
 
     /// Reads DRIFTKIN_SERVER, DRIFTKIN_QA_SERVER, DRIFTKIN_DEVEL_SERVER, DRIFTKIN_CONTENT_HOSTS (separated by commas),
     /// DRIFTKIN_PROJECT_HASH, DRIFTKIN_RELEASE_PUBLIC_KEY, DRIFTKIN_DEVELOPMENT_PUBLIC_KEY and DRIFTKIN_SUPPORT_EMAIL.

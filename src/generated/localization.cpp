@@ -1,11 +1,8 @@
 #include "generated/localization.h"
 
-#include "game/ClientSettings.h"
-
 namespace driftkin {
 
 std::vector<localization::Message> localization::messages() {
-    const std::string support = ClientSettings::fromEnvironment().supportEmail;
     return {
         {"DONE", {"Done", "Terminé", "Fatto", "Fertig", "Listo", "Готово", "Concluído"}},
         {"downloadServerFail",
@@ -52,13 +49,13 @@ std::vector<localization::Message> localization::messages() {
          {"Upgrade Required!", "Mise à jour requise !", "Aggiornamento necessario!", "Update erforderlich!",
           "¡Actualización necesaria!", "Требуется обновление!", "Atualização necessária!"}},
         {"player_suspended_desc",
-         {"This account has been suspended.  Please contact " + support + " with any questions.  (pid: #playerId)",
-          "Ce compte a été suspendu.  Pour toute question, écrivez à " + support + ".  (pid: #playerId)",
-          "Questo account è stato sospeso.  Per domande scrivi a " + support + ".  (pid: #playerId)",
-          "Dieses Konto wurde gesperrt.  Bei Fragen wende dich an " + support + ".  (pid: #playerId)",
-          "Esta cuenta ha sido suspendida.  Si tienes preguntas, escribe a " + support + ".  (pid: #playerId)",
-          "Учётная запись заблокирована.  По всем вопросам пишите на " + support + ".  (pid: #playerId)",
-          "Esta conta foi suspensa.  Em caso de dúvidas, escreva para " + support + ".  (pid: #playerId)"}},
+         {"This account has been suspended.  Please contact #supportContact with any questions.  (pid: #playerId)",
+          "Ce compte a été suspendu.  Pour toute question, écrivez à #supportContact.  (pid: #playerId)",
+          "Questo account è stato sospeso.  Per domande scrivi a #supportContact.  (pid: #playerId)",
+          "Dieses Konto wurde gesperrt.  Bei Fragen wende dich an #supportContact.  (pid: #playerId)",
+          "Esta cuenta ha sido suspendida.  Si tienes preguntas, escribe a #supportContact.  (pid: #playerId)",
+          "Учётная запись заблокирована.  По всем вопросам пишите на #supportContact.  (pid: #playerId)",
+          "Esta conta foi suspensa.  Em caso de dúvidas, escreva para #supportContact.  (pid: #playerId)"}},
         {"player_suspended_title",
          {"Suspended account", "Compte suspendu", "Account sospeso", "Konto gesperrt", "Cuenta suspendida",
           "Учётная запись заблокирована", "Conta suspensa"}},
@@ -98,7 +95,8 @@ std::vector<localization::Message> localization::messages() {
 }
 
 std::vector<localization::Variable> localization::variables() {
-    return {{1, "level"}, {2, "pet"}, {3, "playerId"}, {4, "gameCenter"}, {5, "iTunesStore"}, {6, "building"}};
+    return {{1, "level"},       {2, "pet"},      {3, "playerId"},      {4, "gameCenter"},
+            {5, "iTunesStore"}, {6, "building"}, {7, "supportContact"}};
 }
 
 }  // namespace driftkin

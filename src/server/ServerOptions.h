@@ -23,6 +23,9 @@ struct ServerOptions {
     /// The address at which players reach this server, ending in "/", for the pages that it makes. Empty: the address
     /// it listens on. A backend without either makes no pages.
     std::string publicUrl{};
+    /// Where the players of this server may write with their questions, a mail address or a page, which the help page
+    /// names. Empty: the help page tells them to ask whoever runs the server.
+    std::string supportContact{};
     /// How long a connection has to bring one whole request, headers and body, from its opening or from its last
     /// reply; it is closed when the time runs out. Also the time that a reply has to leave.
     std::chrono::milliseconds requestTimeLimit = std::chrono::seconds(30);

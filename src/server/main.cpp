@@ -31,6 +31,8 @@ void declareOptions(CLI::App& app, ServerOptions& options) {
                  "Grant purchases made in the test store, where nothing is paid");
     app.add_option("--public-url", options.publicUrl,
                    "The address at which players reach the server, such as that of a proxy in front of it");
+    app.add_option("--support-contact", options.supportContact,
+                   "A mail address or a page where players may write with questions, which the help page names");
     app.add_option("--address-share", options.addressShare,
                    "The percentage of the connections and of the memory for requests and replies that the clients of "
                    "one address may hold; 100 behind a proxy, whose address all clients then have")

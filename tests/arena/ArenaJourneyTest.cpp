@@ -13,6 +13,7 @@
 #include "managers/social/PlayerInfoVO.h"
 #include "server/core/Players.h"
 #include "server/saves/SaveStore.h"
+#include "support/game/Alliances.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -92,6 +93,31 @@ TEST_F(Journey, ANameGivenAfterTheBoardsWereFetchedStandsOnThePlayersOwnRow) {
     ASSERT_TRUE(own) << "the player is among the stored players";
     savePicture("journey-leaderboards-own-name");
     EXPECT_EQ(own->child<HudText>("playerName").textField().text(), "Bramblewick");
+}
+
+// The boards come while the game loads; the medals of an alliance's members move on meanwhile, as the server's own
+// players raid. Opening the boards later shows the alliances as they stand then, as the players' tab does.
+TEST_F(Journey, TheAlliancesTabShowsTheSumsOfWhenTheBoardsWereOpened) {
+    const std::int64_t ann = addPlayer("Ann", ValueMap{{"medals", 500}});
+    const std::int64_t bob = addPlayer("Bob", ValueMap{{"medals", 90}});
+    const std::int64_t reef = alliances::foundId(*this, ann, "Reef");
+    alliances::join(*this, reef, bob);
+    start(Save::afterTutorial());
+    onServer([ann](server::Context& context) { context.saves.setFields(ann, {}, ValueMap{{"medals", 475}}); });
+
+    Ref<LeaderboardsDialog> dialog;
+    ASSERT_TRUE(openPlayersBoard(*this, dialog));
+    tap("AlliancesButtonMC");
+    const auto& list =
+        dialog->child<LeaderboardsAllianceScrollCollection>(LeaderboardsAllianceScrollCollection::kSymbol);
+    std::string shown;
+    for (const auto& row : list.rows()) {
+        const auto widget = list.rowWidget<LeaderboardAllianceObject>(*row);
+        if (widget && widget->child<HudText>("allianceName").textField().text() == "Reef")
+            shown = widget->child<HudText>("shownValue").textField().text();
+    }
+    savePicture("journey-leaderboards-alliances");
+    EXPECT_EQ(shown, "565") << "Ann's 475 and Bob's 90, not the 590 of when the game loaded";
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include "managers/data/LocalizationManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/network/TimeManager.h"
+#include "managers/store/StoreManager.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -63,6 +65,28 @@ protected:
     }
 
     int lunar() const { return player().getCurrencyByType(Player::GAME_VAR_CURRENCY); }
+
+    /// Houses beasts in the habitat, or stores them in the vault, until it has no room left.
+    static void fill(Tile& building) {
+        const auto type = buildings::isBuildingType(building, BM::kBuildingTypeCryo) ? BM::kAppointmentTypeFreeze
+                                                                                     : BM::kAppointmentTypeFarm;
+        while (!BM::getAppointmentDatas(building, type, BM::kAppointmentSlotIdle).empty()) {
+            ASSERT_EQ(
+                BM::scheduleAppointment(building, type, BM::kAppointmentSlotIdle, {.petIndex = addPet()->getIndex()}),
+                BM::kAppointmentErrorNone);
+        }
+    }
+
+    /// What the habitat says when it is chosen for the beast and refuses it.
+    std::string refusal(Tile& habitat, Pet& beast) {
+        BM::invalidPetLocation(habitat, beast);
+        frames();
+        const auto notice = DialogManager::getDialogByType<InfoDialog>();
+        const std::string said = notice ? notice->infoText() : "no notice";
+        DialogManager::closeAll();
+        frames();
+        return said;
+    }
 };
 
 // The store sells eggs of every rarity, so a habitat that houses elite beasts rises on to epic and then legendary ones.
@@ -271,25 +295,52 @@ TEST_F(BuildingDialogs, AFullDustStoreNamesTheForgeToBuildOrToUpgrade) {
 // A full habitat offered to a new beast says so. Its upgrade dialog lists no room for beasts, so the notice says
 // whether an upgrade makes room: the first levels each house one more beast, the later ones none.
 TEST_F(BuildingDialogs, AFullHabitatSaysWhetherAnUpgradeMakesRoom) {
+    TutorialManager::debugCompleteTutorial();
     for (const auto& [level, upgradeMakesRoom] : {std::pair{0, true}, {1, false}, {2, false}, {5, false}}) {
         const auto habitat = addBuilding(BM::kBuildingTypeHabitat, level);
         ASSERT_EQ(habitat->getBeastCapacity(level + 1) > habitat->getBeastCapacity(level), upgradeMakesRoom) << level;
-        while (!BM::getAppointmentDatas(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle).empty()) {
-            ASSERT_EQ(BM::scheduleAppointment(*habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle,
-                                              {.petIndex = addPet()->getIndex()}),
-                      BM::kAppointmentErrorNone);
-        }
-        BM::invalidPetLocation(*habitat, *addPet());
-        frames();
-        const auto notice = DialogManager::getDialogByType<InfoDialog>();
-        ASSERT_TRUE(notice) << level;
-        EXPECT_EQ(notice->infoTitle(), "No Room");
-        EXPECT_THAT(notice->infoText(), testing::HasSubstr("build another habitat")) << level;
-        EXPECT_EQ(notice->infoText().find("Upgrade it to house one more beast") != std::string::npos, upgradeMakesRoom)
-            << level << ": " << notice->infoText();
-        DialogManager::closeAll();
-        frames();
+        fill(*habitat);
+        const std::string said = refusal(*habitat, *addPet());
+        EXPECT_THAT(said, testing::StartsWith("This habitat is full")) << level;
+        EXPECT_EQ(said.find("Upgrade it to house one more beast") != std::string::npos, upgradeMakesRoom)
+            << level << ": " << said;
     }
+}
+
+// What a refusing habitat tells the player to do holds for the buildings and the store as they stand: no upgrade
+// while the tutorial greys it, no habitat to buy once the store's are all bought, the vault that the player owns
+// rather than one to buy, and for a beast just hatched, the incubator that it keeps busy.
+TEST_F(BuildingDialogs, ARefusingHabitatNamesWhatThePlayerCanDoAsThingsStand) {
+    const auto msg = [](const char* key) { return std::string(LocalizationManager::msg(key)); };
+    const auto habitat = addBuilding(BM::kBuildingTypeHabitat);
+    fill(*habitat);
+    StoreManager::updateStoreItems(player());
+    ASSERT_FALSE(TutorialManager::showShopButton()) << "a fresh save plays the tutorial, the store not shown yet";
+    EXPECT_EQ(refusal(*habitat, *addPet()), msg("infodialog_3_info") + " " + msg("room_advice_upgrade_later"));
+
+    // On to the first place of the tutorial at which the store is shown.
+    for (int place = 1; place < 100 && !TutorialManager::showShopButton(); ++place) save().setTutorialIndex(place);
+    ASSERT_TRUE(TutorialManager::showShopButton());
+    ASSERT_FALSE(TutorialManager::canUpgradeBuilding());
+    EXPECT_EQ(refusal(*habitat, *addPet()), msg("infodialog_3_info") + " " + msg("room_advice_upgrade_later") + " " +
+                                                msg("room_advice_build_habitat") + " " + msg("room_advice_buy_cryo"));
+
+    TutorialManager::debugCompleteTutorial();
+    while (player().getBuildingTiles(BM::kBuildingTypeHabitat).size() < 3) fill(*addBuilding(BM::kBuildingTypeHabitat));
+    const auto cryo = addBuilding(BM::kBuildingTypeCryo);
+    EXPECT_EQ(refusal(*habitat, *addPet()),
+              msg("infodialog_3_info") + " " + msg("room_advice_upgrade") + " " + msg("room_advice_cryo"))
+        << "the store's three habitats are bought";
+
+    const auto hatched = addPet();
+    hatched->setInIncubation(true);
+    fill(*cryo);
+    addBuilding(BM::kBuildingTypeIncubation);
+    EXPECT_EQ(refusal(*habitat, *hatched),
+              msg("infodialog_3_info") + " " + msg("room_advice_upgrade") + " " + msg("room_advice_second_incubator"))
+        << "a full vault, and the only incubator";
+    addBuilding(BM::kBuildingTypeIncubation);
+    EXPECT_THAT(refusal(*habitat, *hatched), testing::EndsWith(msg("room_advice_incubator_waits")));
 }
 
 // A habitat with room that refuses a beast for its rarity says from which level a habitat houses it: the level at

@@ -114,16 +114,32 @@ DRIFTKIN_DIALOG_CASE(DustStoreFullWithoutAForge) {
                                           LocalizationManager::msg("collect_max_dust_noforge_info"));
 }
 
-/// The notice of a full habitat offered to a new beast, while an upgrade would make room.
-DRIFTKIN_DIALOG_CASE(HabitatFull) {
-    return HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_23_title"),
-                                          LocalizationManager::msg("infodialog_3_info"));
+/// The sentences of a notice, one after another.
+std::string sentences(std::initializer_list<const char*> keys) {
+    std::string text;
+    for (const char* key : keys) text += (text.empty() ? "" : " ") + LocalizationManager::msg(key);
+    return text;
 }
 
-/// The same notice once the habitat's upgrades make no more room.
+/// The notice of a full habitat offered to a new beast during the tutorial, while an upgrade would make room.
+DRIFTKIN_DIALOG_CASE(HabitatFull) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_23_title"),
+                                          sentences({"infodialog_3_info", "room_advice_upgrade_later",
+                                                     "room_advice_build_habitat", "room_advice_buy_cryo"}));
+}
+
+/// The same notice once the habitat's upgrades make no more room, for a beast just hatched in the only incubator.
 DRIFTKIN_DIALOG_CASE(HabitatFullAtItsLargest) {
     return HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_23_title"),
-                                          LocalizationManager::msg("habitat_full_no_more_room_info"));
+                                          sentences({"habitat_full_no_more_room_info", "room_advice_other_habitat",
+                                                     "room_advice_cryo", "room_advice_second_incubator"}));
+}
+
+/// A beast too rare for the habitat, just hatched in the only incubator, with no Cryo Vault yet.
+DRIFTKIN_DIALOG_CASE(BeastTooRareForTheHabitat) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_1_title"),
+                                          LocalizationManager::msg("infodialog_1_info", {5}) + " " +
+                                              sentences({"room_advice_buy_cryo", "room_advice_second_incubator"}));
 }
 
 /// The notice of dust lost beyond the cap before the player has a cosmic forge.

@@ -7,6 +7,7 @@
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/campaign/CampaignHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -26,6 +27,7 @@
 #include "managers/network/TimeManager.h"
 #include "managers/tutorial/GameplayTipVO.h"
 #include "managers/tutorial/TipsManager.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Unicode.h"
@@ -164,6 +166,12 @@ DRIFTKIN_DIALOG_CASE_THAT_STAYS(BossBeforeItsBattle) {
 DRIFTKIN_DIALOG_CASE(PartyEditor) {
     aPartyAtHome();
     return HudCreationManager::spaceshipDialog(Player::kPartyIdDefault, true);
+}
+
+// The party editor's explanation, which says what its ship room counts.
+DRIFTKIN_DIALOG_CASE(PartyEditorExplained) {
+    const auto tag = TutorialManager::getTutorialDialog(SpaceshipDialog::kInfoTutorialDialog);
+    return tag ? HudCreationManager::tutorialDialog(*tag) : nullptr;
 }
 
 // With beasts left at home, which the list beside the party offers.

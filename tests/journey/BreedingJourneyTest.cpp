@@ -1,9 +1,14 @@
 // In the whole game, by taps alone: two habitat beasts bred in the breeder, their egg collected and incubated, and
 // the beast that hatches placed in a habitat, all found so in the save after the next start.
 
+#include "game/Globals.h"
+#include "game/hud/beasts/PetListVerticalCenterLight.h"
+#include "game/hud/beasts/PetSelectorInfo.h"
 #include "game/hud/dialog/beasts/breeding/StartBreedingDialog.h"
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Stage.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -64,6 +69,34 @@ TEST_F(Journey, ThePlayerCannotTapTheBreedButtonWhileBothListsHoldTheSameBeastNo
     EXPECT_TRUE(dialog->isReady());
     tap(StartBreedingDialog::kBreedButton);
     EXPECT_TRUE(dialog->isClosed());
+}
+
+// At rest, each list of parents shows its centred beast and the next on either side whole, and cuts none at its edges.
+TEST_F(Journey, TheBreedingListsShowTheirBeastsWholeOrNotAtAll) {
+    start(Save::afterTutorial().withLunar(10000).withStarterKin(2, 1));
+    tapBuilding(BM::kBuildingTypeBreeding).tap("StartBreedingButtonMC");
+    runFor(2000);
+    const auto dialog = DialogManager::getDialogByType<StartBreedingDialog>();
+    ASSERT_TRUE(dialog);
+    savePicture("journey-breeding-lists");
+    for (const char* side : {StartBreedingDialog::kSelectorLeft, StartBreedingDialog::kSelectorRight}) {
+        SCOPED_TRACE(side);
+        const auto list = dialog->findChild<PetListVerticalCenterLight>(side);
+        ASSERT_TRUE(list);
+        const Rect window = list->getMaskRectangle();
+        int whole = 0;
+        for (const auto& entry : list->entries()) {
+            const auto shown = entry->getDisplay();
+            const Rect box = shown->getBounds(&*Globals::nativeStage);
+            const double top = box.y;
+            const double bottom = box.bottom();
+            if (!shown->visible() || bottom <= window.top() + 1 || top >= window.bottom() - 1) continue;
+            EXPECT_GE(top, window.top() - 1) << "an entry is cut at the top";
+            EXPECT_LE(bottom, window.bottom() + 1) << "an entry is cut at the bottom";
+            ++whole;
+        }
+        EXPECT_GE(whole, 2) << "the centred beast and the one beside it";
+    }
 }
 
 }  // namespace

@@ -757,5 +757,61 @@ TEST_F(CampaignJourney, TwentyBattlesInARowLeaveNoMoreLivingObjectsThanOneBeside
     }
 }
 
+// On every planet, whichever battle the player picks, its marker grows and comes to the front; its name keeps clear of
+// the names of the battles beside it, which stay readable.
+class PlanetScreenInLanguage : public CampaignJourney, public testing::WithParamInterface<std::string> {
+public:
+    PlanetScreenInLanguage() { m_Language = GetParam(); }
+};
+
+TEST_P(PlanetScreenInLanguage, ThePickedBattlesNameKeepsClearOfItsNeighboursOnEveryPlanet) {
+    startPlaying();
+    constexpr double kGap = 4;
+    for (const auto& shown : CampaignManager::m_PlanetTags) {
+        SCOPED_TRACE(shown->id);
+        for (const int id : shown->m_BattleIds)
+            Player::player->setCampaignProgress(*shown, *CampaignManager::getBattleTagById(id), Battle::kStarVictory);
+        if (CampaignManager::s_CampaignHud) {
+            CampaignManager::showSelectedPlanet(*shown);
+        } else {
+            CampaignManager::showMap(shown);
+        }
+        runUntil(
+            [] { return CampaignManager::s_CampaignHud && CampaignManager::s_CampaignHud->getMissionMapActive(); });
+        runFor(500);
+        MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
+        ASSERT_EQ(panel.markers().size(), shown->m_BattleIds.size());
+        for (std::size_t picked = 0; picked < panel.markers().size(); ++picked) {
+            // As a tap on the marker does.
+            panel.markers().at(picked)->selectThisMission();
+            panel.showSelectedMission(shown->m_BattleIds.at(picked), *panel.markers().at(picked));
+            runFor(300);
+            std::vector<Rect> names;
+            for (const auto& marker : panel.markers()) {
+                const auto name =
+                    refCast<display::TextField>(Utils::getChildByName(marker->getDisplay(), "info$missionName"));
+                ASSERT_TRUE(name);
+                names.push_back(drawnWordsOf(*name));
+            }
+            const Rect& own = names.at(picked);
+            for (std::size_t other = 0; other < names.size(); ++other) {
+                if (other == picked) continue;
+                const Rect widened{own.x - kGap, own.y - kGap, own.width + 2 * kGap, own.height + 2 * kGap};
+                EXPECT_FALSE(widened.intersects(names.at(other)))
+                    << "battle " << picked << "'s name at " << own.x << "," << own.y << " " << own.width << "x"
+                    << own.height << " touches battle " << other << "'s at " << names.at(other).x << ","
+                    << names.at(other).y << " " << names.at(other).width << "x" << names.at(other).height;
+            }
+            if (picked == 1) savePicture(fmt::format("journey-planet-{}-picked-battle-{}", shown->id, GetParam()));
+        }
+        panel.onAndroidBackButton();
+        runFor(500);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, PlanetScreenInLanguage,
+                         testing::Values("en", "fr", "it", "de", "es", "ru", "pt"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
 }  // namespace
 }  // namespace driftkin::test

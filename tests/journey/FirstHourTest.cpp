@@ -1,6 +1,7 @@
 // A new player who only ever taps where the game points must reach the end of the tutorial, the first planet won,
 // without a dead end.
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -31,6 +32,7 @@
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/store/StoreManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Numbers.h"
 #include "platform/display/DisplayObject.h"
@@ -191,6 +193,45 @@ TEST_F(Journey, TheBeastBredInTheTutorialHatchesIntoAHomeOfItsOwn) {
     ASSERT_EQ(Player::player->pets.size(), 3U) << "the starter, the won egg's beast and the bred beast";
     for (const auto& pet : Player::player->pets)
         EXPECT_TRUE(BuildingManager::getPetHome(*pet)) << pet->tag->name << " lives nowhere";
+}
+
+/// The texts that the tutorial's arrows show now.
+std::string tutorialArrowTexts() {
+    std::string texts;
+    std::function<void(const display::DisplayObject&)> walk = [&](const display::DisplayObject& object) {
+        if (const auto* field = dynamic_cast<const display::TextField*>(&object); field && !field->text().empty())
+            texts += field->text() + "\n";
+        if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
+            for (int index = 0; index < container->numChildren(); ++index) walk(*container->getChildAt(index));
+        }
+    };
+    for (const Ref<display::DisplayObject>& arrow : tutorialArrowsShown()) walk(*arrow);
+    return texts;
+}
+
+TEST_F(Journey, WithAnEggInTheCargoTheTutorialsWayToThePlanetGoesThroughCargo) {
+    // An egg bought in the store while the incubator is busy waits in the cargo, and the Attack button shows Cargo.
+    // The step that sends the player to the first planet points at that button, and says what a tap on it does. The
+    // game starts again at each step, so that the step begins on the homeworld, where the store is.
+    static constexpr int kFinishFirstPlanetStep = 64;
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    std::optional<std::string> said;
+    playTheFirstTutorial(starter, true, [&] {
+        if (said || TutorialManager::currentTutorialId() != kFinishFirstPlanetStep ||
+            Game::gameMode() != GAME_MODE_PLAY || DialogManager::hasDialog())
+            return;
+        // The egg comes while the store is open, as a purchase brings it.
+        Journey::current().tap("ShopButtonMC").tap(StoreManager::kTabBuildings);
+        Player::player->addEggToBattleEggQueue(starter);
+        Game::getInstance()->m_MainHud->checkCargo();
+        Journey::current().tap("CancelButtonMC");
+        Journey::runFor(1000);
+        Journey::savePicture("tutorial-to-the-planet-through-cargo");
+        said = tutorialArrowTexts();
+    });
+    expectTheTutorialDone(starter);
+    ASSERT_TRUE(said) << "the step that sends the player to the first planet was seen on the homeworld";
+    EXPECT_THAT(*said, testing::HasSubstr(LocalizationManager::msg("tutorial_to_campaign_through_cargo")));
 }
 
 TEST_F(Journey, TheFirstVictoryPointsOnToItsEggWithDone) {

@@ -139,8 +139,9 @@ TEST_P(HudSizes, TheTutorialsFirstTextBoxLeavesTheBarsAlongTheTopUncovered) {
     savePicture("journey-tutorial-box-" + sizeAndLanguage());
 }
 
-// The chat window slides in over the left of the homeworld, between the bars along the top and the Attack button.
-TEST_P(HudSizes, TheOpenChatWindowLeavesTheBarsAndTheAttackButtonUncovered) {
+// The chat window slides in over the left of the homeworld, between the Missions button with the medals under it and
+// the Attack button, and leaves the bars along the top in view.
+TEST_P(HudSizes, TheOpenChatWindowLeavesTheBarsTheMissionsAndTheAttackButtonUncovered) {
     start(Save::afterTutorial());
     tap("ChatButton");
     if (DialogManager::getDialogByType<SetPlayerNameDialog>())
@@ -150,7 +151,8 @@ TEST_P(HudSizes, TheOpenChatWindowLeavesTheBarsAndTheAttackButtonUncovered) {
     const auto window = hud->getChildByName("fullChatWindow");
     ASSERT_TRUE(window && Game::getInstance()->m_MainHud->isChatWindowOpen());
     const Rect chat = window->getBounds(&*Globals::nativeStage);
-    for (const char* part : {"attackBtn", "coinbar", "dustBar", "gembar", "fuelbar", "xpBar"}) {
+    for (const std::string& part : {"attackBtn", "coinbar", "dustBar", "gembar", "fuelbar", "xpBar", "achievements",
+                                    kMissionsBadge.c_str(), "medals"}) {
         const auto shown = hud->getChildByName(part);
         if (!shown || !shown->visible()) continue;
         const Rect box = shown->getBounds(&*Globals::nativeStage);

@@ -27,6 +27,7 @@
 #include "platform/desktop/Application.h"
 #include "platform/desktop/ExternalAddress.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/services/NativeAlert.h"
 #include "platform/services/SocialShare.h"
@@ -34,6 +35,7 @@
 #include "server/core/Database.h"
 #include "server/core/Players.h"
 #include "support/game/Journey.h"
+#include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
 namespace {
@@ -85,6 +87,40 @@ TEST_F(Journey, TheMissionsOptionsAndFriendsButtonsOfTheHudOpenTheirDialogs) {
         EXPECT_FALSE(DialogManager::hasDialog());
     }
 }
+
+class FriendsSizes : public SizedJourney {};
+
+// The friends' window stands below the bars along the top, which stay in view around it, dimmed.
+TEST_P(FriendsSizes, TheFriendsWindowLeavesTheBarsAlongTheTopInView) {
+    start(Save::afterTutorial());
+    const Ref<MainHud> hud = Game::getInstance()->m_MainHud;
+    const auto button = hud->findChild<ButtonElement>("FriendsButtonMC");
+    ASSERT_TRUE(button);
+    button->trigger();
+    runFor(1000);
+    const auto friends = DialogManager::getDialogByType<FriendsDialog>();
+    ASSERT_TRUE(friends);
+    savePicture(fmt::format("journey-friends-{}x{}", m_StageWidth, m_StageHeight));
+    // The window itself, without the backdrop of the stage's size that lies first behind it.
+    const auto shown = friends->getDisplayAsContainer();
+    ASSERT_GE(shown->numChildren(), 2);
+    Rect window = shown->getChildAt(1)->getBounds(&*Globals::nativeStage);
+    for (int index = 2; index < shown->numChildren(); ++index)
+        window = window.united(shown->getChildAt(index)->getBounds(&*Globals::nativeStage));
+    int bars = 0;
+    for (const char* name : {"coinbar", "dustBar", "gembar", "fuelbar", "xpBar"}) {
+        const auto bar = hud->getDisplayAsContainer()->getChildByName(name);
+        if (!bar || !bar->visible()) continue;
+        ++bars;
+        const Rect box = bar->getBounds(&*Globals::nativeStage);
+        EXPECT_FALSE(window.intersects(box))
+            << "the window at " << window.x << "," << window.y << " " << window.width << "x" << window.height
+            << " covers " << name << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    }
+    EXPECT_GE(bars, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FriendsSizes, kWindowSizes, windowSizeName);
 
 TEST_F(Journey, TheMissionsButtonSaysWhatItOpens) {
     start(Save::afterTutorial());
@@ -348,7 +384,17 @@ TEST_F(Journey, AfterTheTutorialTheOptionsShowThePlayersOwnReferralCode) {
 namespace driftkin::test {
 namespace {
 
+/// For as long as it lives, the installation names a support address (DRIFTKIN_SUPPORT_EMAIL).
+struct SupportAddress {
+    SupportAddress() { setenv("DRIFTKIN_SUPPORT_EMAIL", "help@reef.example", 1); }
+    ~SupportAddress() { unsetenv("DRIFTKIN_SUPPORT_EMAIL"); }
+    SupportAddress(const SupportAddress&) = delete;
+    SupportAddress& operator=(const SupportAddress&) = delete;
+};
+
 TEST_F(Journey, TheRateQuestionReportsEachClickAndItsFeedbackMailNamesThePlayerNotTheDevice) {
+    // An installation that names a support address; without one the feedback goes to the server's help page.
+    const SupportAddress address;
     runUntil(&Journey::playing);
     runFor(2000);
     closeEveryDialog();
@@ -427,6 +473,7 @@ TEST_F(GermanJourney, TheSocialNetworksLogInAndTheMailNoticeSpeakThePlayersLangu
     EXPECT_FALSE(FacebookManager::s_LoggedIn);
 
     ExternalAddress::setOpener([](const std::string&) { return false; });
+    const SupportAddress address;
     tap(GameOptionsDialog::kSupportButton);
     runUntil([] { return NativeAlert::current() != nullptr; });
     ExternalAddress::setOpener({});

@@ -148,8 +148,16 @@ TEST_F(RareEgg, AnEpicEggsBeastWaitsUntilAHabitatIsRaisedToItsRarityAndThenLives
     EXPECT_EQ(why->infoTitle(), LocalizationManager::msg("infodialog_1_title"));
     // Levels are shown counted from 1, so the upgrade after the elite one, which houses epic beasts, is shown as the
     // elite upgrade plus two.
-    EXPECT_EQ(why->infoText(), LocalizationManager::msg("infodialog_1_info", {std::to_string(kEliteLevel + 2)}))
+    const std::string said = why->infoText();
+    EXPECT_THAT(said, testing::StartsWith(LocalizationManager::msg("infodialog_1_info", {kEliteLevel + 2})))
         << "the notice says from which level a habitat houses the beast";
+    // And what the player can do meanwhile, as it holds for the player's buildings: the beast keeps the only
+    // incubator busy, and a Cryo Vault would keep it.
+    const bool ownsACryoVault = !Player::player->getBuildingTiles(BM::kBuildingTypeCryo).empty();
+    EXPECT_THAT(said, testing::HasSubstr(
+                          LocalizationManager::msg(ownsACryoVault ? "room_advice_cryo" : "room_advice_buy_cryo")));
+    ASSERT_EQ(Player::player->getBuildingTiles(BM::kBuildingTypeIncubation).size(), 1U);
+    EXPECT_THAT(said, testing::HasSubstr(LocalizationManager::msg("room_advice_second_incubator")));
     savePicture("journey-rare-egg-too-rare");
     why->close();
     runFor(500);

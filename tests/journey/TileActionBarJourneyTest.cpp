@@ -176,20 +176,20 @@ TEST_F(Journey, ACornerButtonThatShowsWhileALongBarStandsStaysAsideUntilTheBarGo
     const Ref<Tile> habitat = newestBuilding(BM::kBuildingTypeHabitat);
     upgradeBuilding(*habitat).upgradeBuilding(*habitat);
     const auto hud = Game::getInstance()->m_MainHud->getDisplayAsContainer();
-    const auto rankings = hud->getChildByName("leaderboardBtn");
-    ASSERT_TRUE(rankings);
-    rankings->setVisible(false);
+    const auto store = hud->getChildByName("shopBtn");
+    ASSERT_TRUE(store);
+    store->setVisible(false);
     tapTile(*habitat);
     runFor(1000);
     ASSERT_TRUE(actionBar());
-    rankings->setVisible(true);
+    store->setVisible(true);
     runFor(1000);
-    EXPECT_EQ(rankings->alpha(), 0) << "it shows under the bar";
-    EXPECT_FALSE(journey::isUnder(*rankings, journey::centreOf(*rankings)));
+    EXPECT_EQ(store->alpha(), 0) << "it shows under the bar";
+    EXPECT_FALSE(journey::isUnder(*store, journey::centreOf(*store)));
     Application::current().keyDown({.keyCode = display::kKeyEscape});
     runFor(1000);
     ASSERT_FALSE(actionBar());
-    EXPECT_EQ(rankings->alpha(), 1);
+    EXPECT_EQ(store->alpha(), 1);
 }
 
 class ActionBarSizes : public SizedJourney {};
@@ -227,7 +227,9 @@ TEST_P(ActionBarSizes, EveryButtonOfAHabitatsLongestBarLiesOnTheScreenAndTakesAT
         EXPECT_FALSE(journey::isUnder(*child, journey::centreOf(*child)));
         underTheBar.push_back(child);
     }
-    EXPECT_FALSE(underTheBar.empty()) << "the row reaches the HUD's corner buttons";
+    // On a stage as wide as the design's the row reaches the corner buttons; a wider stage has room beside it.
+    if (m_StageWidth * 3 == m_StageHeight * 4)
+        EXPECT_FALSE(underTheBar.empty()) << "the row reaches the corner buttons";
     savePicture(fmt::format("journey-longest-bar-{}x{}", m_StageWidth, m_StageHeight));
     Application::current().keyDown({.keyCode = display::kKeyEscape});
     runFor(1000);
@@ -236,6 +238,37 @@ TEST_P(ActionBarSizes, EveryButtonOfAHabitatsLongestBarLiesOnTheScreenAndTakesAT
         SCOPED_TRACE(child->name());
         EXPECT_EQ(child->alpha(), 1);
         EXPECT_TRUE(journey::isUnder(*child, journey::centreOf(*child)));
+    }
+}
+
+// Rankings and Friends stand above the row of a bar of six buttons, and of the longest, in every window: the bar
+// neither covers them nor makes them step aside.
+TEST_P(ActionBarSizes, RankingsAndFriendsStayInViewWhileABarOfSixButtonsOrMoreStands) {
+    start(Save::afterTutorial().withLunar(kEnoughForAHabitat + 1000));
+    const Ref<Tile> habitat = newestBuilding(BM::kBuildingTypeHabitat);
+    const auto hud = Game::getInstance()->m_MainHud->getDisplayAsContainer();
+    for (const std::size_t buttons : {6U, 7U}) {
+        SCOPED_TRACE(buttons);
+        if (buttons > 6) upgradeBuilding(*habitat);
+        tapTile(*habitat);
+        runFor(1000);
+        const Ref<TargetTileHud> bar = actionBar();
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(bar->buttons().size(), buttons);
+        Rect row = bar->buttons().front()->getBounds(&*Globals::nativeStage);
+        for (const auto& button : bar->buttons()) row = row.united(button->getBounds(&*Globals::nativeStage));
+        for (const char* name : {"leaderboardBtn", "friendsBtn"}) {
+            SCOPED_TRACE(name);
+            const auto shown = hud->getChildByName(name);
+            ASSERT_TRUE(shown && shown->visible());
+            EXPECT_FALSE(shown->getBounds(&*Globals::nativeStage).intersects(row));
+            EXPECT_EQ(shown->alpha(), 1);
+            EXPECT_TRUE(journey::isUnder(*shown, journey::centreOf(*shown))) << "something covers it";
+        }
+        savePicture(fmt::format("journey-bar-of-{}-{}x{}", buttons, m_StageWidth, m_StageHeight));
+        Application::current().keyDown({.keyCode = display::kKeyEscape});
+        runFor(1000);
+        ASSERT_FALSE(actionBar());
     }
 }
 

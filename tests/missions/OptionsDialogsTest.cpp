@@ -6,6 +6,7 @@
 #include "game/hud/dialog/options/ConfirmationDialogSelectWhichGameCenterSave.h"
 #include "game/hud/dialog/options/GameOptionsDialog.h"
 #include "game/hud/dialog/options/RateThisAppDialog.h"
+#include "game/hud/dialog/options/SupportMail.h"
 #include "game/screen/Game.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/FacebookManager.h"
@@ -83,6 +84,37 @@ TEST_F(OptionsDialogs, HelpGivesItsAddressWhenNoBrowserOpensIt) {
     const auto notice = DialogManager::getActive();
     ASSERT_TRUE(notice && notice != dialog);
     EXPECT_THAT(textOf(*notice, "info$infoText"), testing::HasSubstr(LocalizationManager::msg("faq_url_linkage")));
+}
+
+// An installation that names no support address sends the player to the server's help page, which says whom to ask,
+// instead of to an address that nobody reads; one that names it writes there.
+TEST_F(OptionsDialogs, WithoutASupportAddressThePlayerIsSentToTheHelpPage) {
+    const std::string help = Globals::SERVER_ROOT_PATH + LocalizationManager::msg("faq_url_linkage");
+    const struct {
+        const char* mail;
+        std::string contact;
+        std::vector<std::string> opened;
+    } cases[] = {
+        {"", help, {help}},
+        // The mail goes to the mail program, which these tests do not have.
+        {"help@reef.example", "help@reef.example", {}},
+    };
+    for (const auto& [mail, contact, opened] : cases) {
+        SCOPED_TRACE(mail);
+        setenv("DRIFTKIN_SUPPORT_EMAIL", mail, 1);
+        m_Opened.clear();
+        EXPECT_THAT(LocalizationManager::msg("player_suspended_desc"),
+                    testing::HasSubstr("Please contact " + contact + " with any questions."));
+        HudCreationManager::gameOptionsDialog();
+        frames();
+        const auto dialog = active<GameOptionsDialog>();
+        ASSERT_TRUE(dialog);
+        tap(*dialog, GameOptionsDialog::kSupportButton);
+        EXPECT_EQ(m_Opened, opened);
+        DialogManager::onAndroidBackButton();
+        frames();
+    }
+    unsetenv("DRIFTKIN_SUPPORT_EMAIL");
 }
 
 TEST_F(OptionsDialogs, SupportMailsNameThePlayerAndNeverTheDevice) {

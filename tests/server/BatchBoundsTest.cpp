@@ -260,7 +260,7 @@ TEST_F(BatchBounds, CallsThatReadManyPlayersRunOnlyAsOftenInABatchAsTheGameSends
     } rows[] = {
         {"getPlayerInfos", listOf(login.playerId), 1},
         {"getBattleRecords", listOf(listOf(1)), 1},
-        {"getLeaderboardTopPlayersAndAlliances", listOf(false), 2},
+        {"getLeaderboardTopPlayersAndAlliances", listOf(false), 3},
         {"statEvent", listOf("anything else"), 5},
     };
     for (const auto& row : rows) {

@@ -13,7 +13,8 @@ namespace driftkin::server {
 namespace {
 
 constexpr char kHelp[] =
-    R"({"en": {"title": "Help", "sections": [{"heading": "Fuel", "text": "A <b>full</b> tank & more."}]},
+    R"({"en": {"title": "Help", "sections": [{"heading": "Fuel", "text": "A <b>full</b> tank & more."},
+    {"heading": "Support", "text": "Ask whoever runs it.", "contact": "Write to %1."}]},
   "fr": {"title": "Aide", "sections": [{"heading": "Carburant", "text": "Un réservoir plein."}]}})";
 
 class HelpPages : public testing::Test {
@@ -50,6 +51,20 @@ TEST_F(HelpPages, EachLanguageHasItsPageAndAnyOtherAddressBelowHelpGetsTheEnglis
     }
     // The page shows its texts as text.
     EXPECT_THAT(backend.pageOrAsset("help/en").body, testing::HasSubstr("A &lt;b&gt;full&lt;/b&gt; tank &amp; more."));
+}
+
+// The operator's contact, when one is set, follows the text of the section that names it; without one the page names
+// no address, rather than one that nobody reads.
+TEST_F(HelpPages, TheSupportSectionNamesTheOperatorsContactOnlyWhenOneIsSet) {
+    EXPECT_THAT(backend.pageOrAsset("help/en").body, testing::HasSubstr("<p>Ask whoever runs it.</p>"));
+    EXPECT_THAT(backend.pageOrAsset("help/en").body, testing::Not(testing::HasSubstr("Write to")));
+
+    test::TempFolder otherData;
+    Backend named{{.dataDir = otherData.path(), .appDir = content.path(), .supportContact = "help@reef.example <&>"},
+                  allFeatures()};
+    EXPECT_THAT(named.pageOrAsset("help/en").body,
+                testing::HasSubstr("<p>Ask whoever runs it. Write to help@reef.example &lt;&amp;&gt;.</p>"));
+    EXPECT_THAT(named.pageOrAsset("help/fr").body, testing::Not(testing::HasSubstr("Write to"))) << "no contact text";
 }
 
 }  // namespace

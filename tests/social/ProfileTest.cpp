@@ -130,6 +130,14 @@ TEST_F(Profiles, TheMainPlayersOwnCardSumsItsPartyAndIsNeverReleased) {
         const Rect box{shown->x(), shown->y(), picture->m_Width, picture->m_Height};
         const Rect frame = tile->getDisplay()->getBounds(tile->getDisplay().get());
         EXPECT_EQ(box.intersection(frame), box) << "slot " << slot;
+        // The level is not written over the beast.
+        for (const char* part : {"levelText", "pet$level"}) {
+            const auto written = Utils::getChildByName(tile->getDisplay(), part);
+            ASSERT_TRUE(written) << part;
+            const Rect words = written->getBounds(tile->getDisplay().get());
+            EXPECT_FALSE(words.intersects(box)) << "slot " << slot << ", " << part << " at " << words.x << ","
+                                                << words.y << " " << words.width << "x" << words.height;
+        }
     }
     // A slot without a beast shows only the card's background.
     for (const int slot : {0, 1}) {

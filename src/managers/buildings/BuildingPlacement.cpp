@@ -19,6 +19,7 @@
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/sound/SoundManager.h"
+#include "managers/store/StoreManager.h"
 #include "managers/telemetry/StatsManager.h"
 #include "managers/tutorial/TutorialManager.h"
 
@@ -57,12 +58,62 @@ void showInfo(const char* title, const char* text) {
     HudCreationManager::infoDialog(LocalizationManager::msg(title), LocalizationManager::msg(text));
 }
 
+/// Whether the building, other than `refusing`, would take the beast now.
+bool anotherTakes(const Tile& refusing, const Monster& beast, const char* type) {
+    const auto* pet = dynamic_cast<const Pet*>(&beast);
+    for (const Ref<Tile>& tile : Player::player->getBuildingTiles(type)) {
+        if (tile.get() == &refusing) continue;
+        const TileSelectResult verdict = pet ? BM::validPetPlacementLocation(pet->getIndex(), *tile)
+                                             : BM::validPetPlacementLocation(const_cast<Monster&>(beast), *tile);
+        if (verdict == kTileSelectValid) return true;
+    }
+    return false;
+}
+
+/// What the player can do about a habitat that refuses a beast, in sentences that hold for the player's buildings
+/// and store as they are now: the upgrade of this habitat (or when upgrades open), when `upgradeHelps` and the notice
+/// does not name it already; another habitat with room, or one to buy for a beast that a new habitat houses; a Cryo
+/// Vault to keep the beast meanwhile; and, for a beast that waits in its incubator, a second incubator.
+std::string roomAdvice(const Tile& habitat, const Monster& beast, bool upgradeHelps, bool upgradeNamed) {
+    std::vector<std::string> advice;
+    const auto say = [&](const char* key) { advice.push_back(LocalizationManager::msg(key)); };
+    if (upgradeHelps && !TutorialManager::canUpgradeBuilding()) {
+        say("room_advice_upgrade_later");
+    } else if (upgradeHelps && !upgradeNamed) {
+        say("room_advice_upgrade");
+    }
+    const auto storeSells = [](const char* type) {
+        return TutorialManager::showShopButton() && StoreManager::offersAnotherBuilding(type);
+    };
+    const bool newHabitatHouses = !beast.tag || BuildingManager::habitatLevelHousing(beast.tag->rarityId) <= 1;
+    if (anotherTakes(habitat, beast, BM::kBuildingTypeHabitat)) {
+        say("room_advice_other_habitat");
+    } else if (newHabitatHouses && storeSells(BM::kBuildingTypeHabitat)) {
+        say("room_advice_build_habitat");
+    }
+    if (anotherTakes(habitat, beast, BM::kBuildingTypeCryo)) {
+        say("room_advice_cryo");
+    } else if (Player::player->getBuildingTiles(BM::kBuildingTypeCryo).empty() && storeSells(BM::kBuildingTypeCryo)) {
+        say("room_advice_buy_cryo");
+    }
+    const auto* pet = dynamic_cast<const Pet*>(&beast);
+    if (pet && pet->inIncubation()) {
+        const bool onlyIncubator = Player::player->getBuildingTiles(BM::kBuildingTypeIncubation).size() == 1;
+        say(onlyIncubator && storeSells(BM::kBuildingTypeIncubation) ? "room_advice_second_incubator"
+                                                                     : "room_advice_incubator_waits");
+    }
+    std::string text;
+    for (const std::string& sentence : advice) text += " " + sentence;
+    return text;
+}
+
 /// The notice of a full habitat. Its upgrade dialog lists no room for beasts, so the notice says whether an
 /// upgrade makes room: the first levels each house one more beast, the later ones none.
-const char* fullHabitatAdvice(const Tile& habitat) {
+std::string fullHabitatAdvice(const Tile& habitat, const Monster& beast) {
     const int level = habitat.buildingData()->upgrade();
-    return habitat.getBeastCapacity(level + 1) > habitat.getBeastCapacity(level) ? "infodialog_3_info"
-                                                                                 : "habitat_full_no_more_room_info";
+    const bool upgradeMakesRoom = habitat.getBeastCapacity(level + 1) > habitat.getBeastCapacity(level);
+    return LocalizationManager::msg(upgradeMakesRoom ? "infodialog_3_info" : "habitat_full_no_more_room_info") +
+           roomAdvice(habitat, beast, upgradeMakesRoom, false);
 }
 
 Ref<BuildingAppointmentDataVO> homeIn(const std::vector<Ref<Tile>>& tiles, BM::AppointmentType type, int petIndex) {
@@ -256,11 +307,14 @@ void BuildingManager::invalidPetLocation(const Tile& tile, const Monster& beast)
         if (constructing) {
             showInfo("infodialog_23_title", "infodialog_57_info");
         } else if (getAppointmentDatas(tile, kAppointmentTypeFarm, kAppointmentSlotIdle).empty()) {
-            showInfo("infodialog_23_title", fullHabitatAdvice(tile));
+            HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_23_title"),
+                                           fullHabitatAdvice(tile, beast));
         } else {
             const int level = beast.tag ? habitatLevelHousing(beast.tag->rarityId) : 1;
+            // The notice names the level that houses the beast, which the habitat's upgrades reach.
             HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_1_title"),
-                                           LocalizationManager::msg("infodialog_1_info", {std::to_string(level)}));
+                                           LocalizationManager::msg("infodialog_1_info", {std::to_string(level)}) +
+                                               roomAdvice(tile, beast, BM::hasUpgrade(tile), true));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/util/Utils.h"
 #include "game/Debug.h"
 #include "game/Globals.h"
+#include "game/hud/dialog/options/SupportMail.h"
 #include "generated/localization.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/MessageText.h"
@@ -131,6 +132,7 @@ std::string storedText(const std::string& cleanKey) {
 
 Value builtInValue(const LocVarVO& variable) {
     if (variable.m_Name == "playerid") return std::to_string(Globals::playerID);
+    if (variable.m_Name == "supportcontact") return SupportMail::contact();
     if (variable.m_Name == "gamecenter" || variable.m_Name == "itunesstore") return kStoreName;
     return nullptr;
 }

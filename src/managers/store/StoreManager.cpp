@@ -14,6 +14,8 @@
 #include "game/Globals.h"
 #include "game/player/Player.h"
 #include "generated/io2/StoreItemSaveData.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/RegisterClassAliases.h"
@@ -261,6 +263,19 @@ Ref<StoreItemVO> StoreManager::getStoreItemFromTileId(int tileId) {
         if (first.m_Type == RewardTag::kRewardTypeTile && first.m_Id == tileId) return item;
     }
     return nullptr;
+}
+
+bool StoreManager::offersAnotherBuilding(const std::string& buildingType) {
+    for (const Ref<StoreItemVO>& item : store::state().items) {
+        const Ref<TileTag> tile = item->getItemTag();
+        const Ref<BuildingTagVO> building = tile ? BuildingManager::getBuildingTagById(tile->buildingID) : nullptr;
+        if (!building || building->type != buildingType) continue;
+        const Status status = getStatus(item->id);
+        if (status == kStatusUnlockedButUnseen || status == kStatusUnlocked) {
+            if (item->getTileCount() < item->maximumAvailable()) return true;
+        }
+    }
+    return false;
 }
 
 Ref<StoreItemVO> StoreManager::getStoreEggFromRarityAndElement(int rarityId, int elementId) {

@@ -74,6 +74,9 @@ public:
     static Ref<StoreTabVO> getStoreTabByID(int id);
     static Ref<StoreItemVO> getStoreItemFromTile(const Tile& tile);
     static Ref<StoreItemVO> getStoreItemFromTileId(int tileId);
+    /// Whether the store offers the player one more building of this type now: its card is not locked, and the player
+    /// owns fewer of it than the store allows.
+    static bool offersAnotherBuilding(const std::string& buildingType);
     static Ref<StoreItemVO> getStoreEggFromRarityAndElement(int rarityId, int elementId);
     static Ref<StoreItemVO> getBuyStarGemsItem();
     static Ref<StoreItemVO> getBuyLunarItem();

@@ -29,6 +29,7 @@ struct TutorialTargets {
     static constexpr char kTargetStartBreedButton[] = "start breed button";
     static constexpr char kTargetSpeedUpBreeding[] = "speed up breeding";
     static constexpr char kTargetIncubateButton[] = "incubate button";
+    static constexpr char kTargetKeepInCargoButton[] = "keep in cargo button";
     static constexpr char kTargetSpaceShip[] = "space ship";
     static constexpr char kTargetCreatePartyButton[] = "create party button";
     static constexpr char kTargetBreedButton[] = "breed button";

@@ -123,8 +123,8 @@ ValueList getLeaderboardTopPlayersAndAlliances(Call& call, bool /*debugRuntime*/
 void registerArena(Registry& registry) {
     registerTournaments(registry);
     registry.add("getLeaderboardTopPlayersAndAlliances", &getLeaderboardTopPlayersAndAlliances);
-    // The game asks once as it starts, and the dialog once more, waiting for the answer.
-    registry.limitPerBatch("getLeaderboardTopPlayersAndAlliances", 2);
+    // The game asks once as it starts, the dialog as it opens and once more on its refresh button.
+    registry.limitPerBatch("getLeaderboardTopPlayersAndAlliances", 3);
     registry.answerOncePerBatch("getLeaderboardTopPlayersAndAlliances");
 }
 

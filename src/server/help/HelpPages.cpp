@@ -10,11 +10,20 @@ namespace {
 constexpr char kFolder[] = "help/";
 constexpr char kFallbackLanguage[] = "en";
 
-std::string document(const std::string& language, const Value& page) {
+/// The texts of a section, with the operator's contact in place of "%1" in the text that names it.
+std::string sectionText(const Value& section, const std::string& contact) {
+    std::string text = htmlEscaped(section["text"].asText());
+    if (contact.empty()) return text;
+    std::string named = htmlEscaped(section["contact"].asText());
+    if (const auto at = named.find("%1"); at != std::string::npos) named.replace(at, 2, htmlEscaped(contact));
+    return named.empty() ? text : text + " " + named;
+}
+
+std::string document(const std::string& language, const Value& page, const std::string& contact) {
     std::string body;
     for (const Value& section : page["sections"].list()) {
         body += fmt::format("<h2>{}</h2><p>{}</p>", htmlEscaped(section["heading"].asText()),
-                            htmlEscaped(section["text"].asText()));
+                            sectionText(section, contact));
     }
     const std::string title = htmlEscaped(page["title"].asText());
     return fmt::format(
@@ -34,7 +43,7 @@ std::optional<std::string> helpPage(Context& context, const std::string& path) {
     const std::string shown = known ? language : kFallbackLanguage;
     const Value page = pages[shown];
     if (!page.isMap()) return std::nullopt;
-    return document(shown, page);
+    return document(shown, page, context.options.supportContact);
 }
 
 }  // namespace

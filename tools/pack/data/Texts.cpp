@@ -3,7 +3,6 @@
 #include <regex>
 #include <set>
 
-#include "game/ClientSettings.h"
 #include "generated/localization.h"
 #include "managers/data/LocalizationManager.h"
 #include "platform/core/Unicode.h"
@@ -12,15 +11,6 @@ namespace driftkin::pack {
 namespace {
 
 constexpr int kEnglish = LocalizationManager::kLanguageEnglish;
-
-/// The built-in text as the game shows it with the settings of a build: the support address may be set apart.
-std::string withDefaultSettings(std::string text) {
-    const std::string given = ClientSettings::fromEnvironment().supportEmail;
-    const std::string fallback = ClientSettings{}.supportEmail;
-    if (const auto at = text.find(given); !given.empty() && at != std::string::npos)
-        text.replace(at, given.size(), fallback);
-    return text;
-}
 
 /// The parts of a text that the game fills in or decodes: "%1", "#name", "^key" and markup entities, found as the game
 /// finds them (an entity before a name). A translation must hold the same ones, as many times each, in any order.
@@ -235,7 +225,7 @@ std::string Texts::textOf(const std::string& cleanKey, int language) const {
 void Texts::takeBuiltIn(const std::filesystem::path& folder, Problems& problems) {
     const Location english{(folder / "en.yaml").string()};
     for (const localization::Message& builtIn : localization::messages()) {
-        const std::string text = withDefaultSettings(builtIn.texts[kEnglish]);
+        const std::string text = builtIn.texts[kEnglish];
         if (!has(builtIn.name)) {
             problems.add(english, fmt::format("the game shows '{}' before its data arrives; it needs the text \"{}\"",
                                               builtIn.name, text));
@@ -247,7 +237,7 @@ void Texts::takeBuiltIn(const std::filesystem::path& folder, Problems& problems)
                                               builtIn.name, text));
         }
         for (int language = kEnglish + 1; language < LocalizationManager::kLanguageMax; ++language) {
-            const std::string carried = withDefaultSettings(builtIn.texts[language]);
+            const std::string carried = builtIn.texts[language];
             if (message[language].empty()) {
                 message[language] = carried;
             } else if (!carried.empty() && message[language] != carried) {

@@ -222,6 +222,9 @@ void LeaderboardsDialog::start() {
     showBackground(*this, "AlliancesButtonMC", false);
     showBackground(*this, "TournamentsButtonMC", false);
     showTab(kLeaderboardPlayers);
+    // The lists fetched while the game loaded show at once; they are asked for again as the dialog opens, since the
+    // medals of the players and the sums of their alliances move on meanwhile, and the tabs take the answer together.
+    LeaderboardManager::refreshLeaderboardData(completion(this, &LeaderboardsDialog::rebuildLists));
 }
 
 void LeaderboardsDialog::onTab(int state) {
@@ -249,12 +252,15 @@ void LeaderboardsDialog::onRefresh() {
 }
 
 void LeaderboardsDialog::onRefreshed() {
-    if (!isClosed()) {
-        if (m_Players) m_Players->refreshList();
-        if (m_Alliances) m_Alliances->refreshList();
-        if (m_Tournaments) m_Tournaments->refreshList();
-    }
+    rebuildLists();
     HudManager::doneLoading(kLoadingId);
+}
+
+void LeaderboardsDialog::rebuildLists() {
+    if (isClosed()) return;
+    if (m_Players) m_Players->refreshList();
+    if (m_Alliances) m_Alliances->refreshList();
+    if (m_Tournaments) m_Tournaments->refreshList();
 }
 
 }  // namespace driftkin

@@ -116,6 +116,7 @@ private:
     void showTab(int state);
     void onRefresh();
     void onRefreshed();
+    void rebuildLists();
 
     Ref<LeaderboardPlayerInfos> m_Players;
     Ref<LeaderboardAllianceInfos> m_Alliances;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr char kSupportSubject[] = "support request";
 constexpr char kSupportBody[] = "support body";
-constexpr char kHelpAddress[] = "faq_url_linkage";
 constexpr char kRule[] = "----------";
 
 }  // namespace
@@ -87,8 +86,7 @@ void GameOptionsDialog::onSound() {
 }
 
 void GameOptionsDialog::onSupport() {
-    SocialShareManager::showEmailComposer(LocalizationManager::msg(kSupportSubject), SupportMail::address(),
-                                          supportBody());
+    SupportMail::write(LocalizationManager::msg(kSupportSubject), supportBody());
 }
 
 void GameOptionsDialog::onAchievements() {
@@ -102,18 +100,11 @@ void GameOptionsDialog::onAchievements() {
 
 /// The help page's address. One without a scheme is a page of the game server, which serves the help of each language.
 std::string GameOptionsDialog::helpAddress() {
-    const std::string address = LocalizationManager::msg(kHelpAddress);
-    if (address.find(':') != std::string::npos) return address;
-    return Globals::SERVER_ROOT_PATH + address;
+    return SupportMail::helpAddress();
 }
 
 void GameOptionsDialog::onHelp() {
-    const std::string address = helpAddress();
-    if (ExternalAddress::open(address)) return;
-    Debug::log("There is no such FAQ url: " + address);
-    // Without a browser the tap would seem to do nothing; the player is given the address instead.
-    HudCreationManager::infoDialog(LocalizationManager::msg("options_help"),
-                                   LocalizationManager::msg("options_help_not_opened", {address}));
+    SupportMail::openHelpPage();
 }
 
 void GameOptionsDialog::onSocial() {

@@ -46,8 +46,7 @@ void RateThisAppDialog::onRate() {
 }
 
 void RateThisAppDialog::onFeedback() {
-    SocialShareManager::showEmailComposer(LocalizationManager::msg(kFeedbackSubject), SupportMail::address(),
-                                          feedbackBody());
+    SupportMail::write(LocalizationManager::msg(kFeedbackSubject), feedbackBody());
     keepAnswer();
     sendClick("feedback");
 }

@@ -29,6 +29,7 @@ void NewBattleEggDialog::start() {
     m_IncubateButton = &bindButton(eggdialogs::kIncubateButton, &NewBattleEggDialog::incubate);
     TutorialManager::addTarget(TutorialManager::kTargetIncubateButton, m_IncubateButton->getDisplay());
     m_SendToCargoButton = &bindButton(kSendToCargoButton, &NewBattleEggDialog::keepInCargo);
+    TutorialManager::addTarget(TutorialManager::kTargetKeepInCargoButton, m_SendToCargoButton->getDisplay());
     const bool canIncubate =
         eggdialogs::chooseIncubatorButton(*m_NewEgg, m_IncubateButton.get(), m_SendToCargoButton.get());
     // Without the incubate button the player would not know what ever lets the egg out of the cargo.
@@ -79,6 +80,9 @@ void NewBattleEggDialog::setDialogFlags() {
 void NewBattleEggDialog::cleanupInternal() {
     if (m_IncubateButton) {
         TutorialManager::removeTarget(TutorialManager::kTargetIncubateButton, m_IncubateButton->getDisplay());
+    }
+    if (m_SendToCargoButton) {
+        TutorialManager::removeTarget(TutorialManager::kTargetKeepInCargoButton, m_SendToCargoButton->getDisplay());
     }
     m_Callback = nullptr;
     m_AfterKeeping = nullptr;
