@@ -167,6 +167,7 @@ TEST_F(Journey, AnAdministratorsOptionsOfAMessageShowWholeInsideTheChatWindow) {
     EXPECT_TRUE(area.contains(shown.topLeft()) && area.contains(shown.bottomRight()))
         << "the options " << shown.top() << "-" << shown.bottom() << " within the window " << area.top() << "-"
         << area.bottom();
+    savePicture("journey-chat-administrators-options");
     tap(*list.options(), GlobalChatOptions::kTitleButton).wait(std::chrono::seconds(1));
     EXPECT_TRUE(DialogManager::getDialogByType<AdminPlayerTitleDialog>()) << "the lowest button takes the press";
 }
