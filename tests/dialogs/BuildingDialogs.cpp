@@ -149,6 +149,13 @@ DRIFTKIN_DIALOG_CASE(DustLostWithoutAForge) {
         LocalizationManager::msgForCount("reward_dust_over_cap_part_noforge_info", 250, {"250", "300", "50"}));
 }
 
+/// The notice of fuel lost at a full tank: five of a star's seven, in the form that each language gives that count.
+DRIFTKIN_DIALOG_CASE(FuelLostAtAFullTank) {
+    return HudCreationManager::infoDialog(
+        LocalizationManager::msg("reward_fuel_over_cap_title"),
+        LocalizationManager::msgForCount("reward_fuel_over_cap_part_info", 5, {"5", "7", "2"}));
+}
+
 DRIFTKIN_DIALOG_CASE(HabitatCard) {
     return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("habitat"));
 }
@@ -192,6 +199,16 @@ DRIFTKIN_DIALOG_CASE(LaboratoryWithAReadyItem) {
     const auto options = runningCraft();
     DialogTable::player().adjustGameVar(Player::GAME_VAR_CURRENCY2, 100, "test");
     BM::payForAndSpeedUpAppointment(*options.tile, BM::kAppointmentTypeCraftItem, options.appointment->getSlot());
+    return HudCreationManager::craftItemsDialog(*options.tile);
+}
+
+// The second item's level rises while the first is crafted: its slot shows the time left under its cover.
+DRIFTKIN_DIALOG_CASE(LaboratoryWithAnItemUpgrading) {
+    const auto options = runningCraft();
+    const auto item = options.tile->getBuildingTag()->items.at(1);
+    const int scheduled = BM::payForAndScheduleAppointment(*options.tile, BM::kAppointmentTypeUpgradeItem,
+                                                           BM::kAppointmentSlotIdle, {.lootId = item->getItemId()});
+    if (scheduled < 0 || !BM::getUpgradeItemAppointmentById(*options.tile, item->getItemId())) return nullptr;
     return HudCreationManager::craftItemsDialog(*options.tile);
 }
 

@@ -1255,6 +1255,57 @@ Earned giftOpenedOnASecondDeviceThatLogsIn(EarnedOnce& test) {
             .earned = double(lunar + kGiftOfLunar + kSecondGiftOfLunar)};
 }
 
+// A staff gift of stargems is opened and its upload is held up; another device of the player's logs in, opens the gift
+// and stores stargems and the day's count of gift stargems with it. The player finds lunar as the reload asks for the
+// save, so that the save's record waits both in the held batch and among the changes not yet written. The reload finds
+// both figures changed on the server: they keep the server's values, which hold the gift once, and the lunar stays.
+Earned stargemGiftOpenedElsewhereAsLunarIsFound(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeStargem, kGiftOfStargems);
+    test.startAgain();
+    EarnedOnce::settle();
+    const int lunar = EarnedOnce::lunar();
+    const int stargems = EarnedOnce::stargems();
+    const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
+    const Ref<GiftVO> gift = waitingGiftOf(kGiftOfStargems);
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+    transport.beforeBatchWith = saveFormat::kLoadMain;
+    transport.beforeThatBatch = [] { EarnedOnce::addLunar(10); };
+    auto verdict = std::make_shared<std::string>();
+    GiftManager::giveThisGift(*gift, [verdict](const std::string& result) { *verdict = result; });
+    EarnedOnce::runUntil([verdict] { return !verdict->empty(); });
+    EXPECT_EQ(*verdict, "okay");
+    // The other device: it logs in, checks the gift, and stores the save that holds it with the call that marks it.
+    EarnedOnce::logInElsewhere();
+    const ValueList opened =
+        listOf(gift->m_TheGiver->m_Id, player, gift->m_TimeGiven, gift->m_GiftType, gift->m_GiftValue);
+    ValueList check = opened;
+    check.emplace_back(true);
+    EXPECT_EQ(test.callAs(player, "verifyGiftReceived", check)[1].asText(), "okay");
+    const ValueMap entry{{saveFormat::kEntryPath, save->getFieldSpecification()},
+                         {saveFormat::kEntryPathHash, save->getFieldSpecificationHash()},
+                         {saveFormat::kEntryClassNameHash, save->getClassNameHash()},
+                         {saveFormat::kEntryType, saveFormat::kTypeUpdate},
+                         {saveFormat::kEntryData, ValueMap{{"currency2", stargems + kGiftOfStargems},
+                                                           {"maxStargemsFromGiftsPerDay", kGiftOfStargems}}}};
+    test.callAs(player, saveFormat::kSave,
+                {0, SaveDataManager::kVersion, ValueList{entry},
+                 ValueList{Value(listOf(kConfirmGift, opened, "the other device's opening"))}});
+    EarnedOnce::waitForTheForcedReload(player);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    int fromGifts = 0;
+    test.onServer([&](server::Context& context) {
+        fromGifts = context.saves.record(player)["maxStargemsFromGiftsPerDay"].asInt();
+    });
+    EXPECT_EQ(fromGifts, kGiftOfStargems) << "the stargems received in gifts, stored";
+    EXPECT_EQ(Player::player->m_PlayerSaveData->getMaxStargemsFromGiftsPerDay(), kGiftOfStargems)
+        << "the stargems received in gifts, shown";
+    EXPECT_EQ(test.storedLunar(), lunar + 10) << "the lunar found as the reload asked for the save";
+    return stargemsEarned(test, player, stargems + kGiftOfStargems);
+}
+
 // A paid pouch is granted, and its upload is held up; meanwhile another device of the player's logs in for real, grants
 // the same pouch, spends the hundred stargems that it brought, and stores its save with the call that marks the
 // purchase granted. This game's session is then stale, and its reload finds the stargems where it last knew them, so
@@ -1845,6 +1896,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"ASecondGiftOfTheSameUploadKept", &secondGiftOfTheSameUploadKept},
                     Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
                     Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
+                    Row{"AStargemGiftOpenedElsewhereAsLunarIsFound", &stargemGiftOpenedElsewhereAsLunarIsFound},
                     Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
                     Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
                     Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},

@@ -23,8 +23,11 @@
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
 #include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
+#include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
 namespace {
@@ -41,6 +44,23 @@ constexpr int kHabitatUpgradeMillis = 122'000;
 /// Numbers above one billion are stored as text.
 std::int64_t intOf(const Value& value) {
     return value.isText() ? std::stoll(value.asText()) : value.asInt64();
+}
+
+/// The homeworld starts without a laboratory: one is put in the player's build table as the store's purchase
+/// would.
+Ref<Tile> addLaboratory() {
+    Player& player = *Player::player;
+    const int luid = GameObj::getNewBuildUID();
+    const auto data = player.createBuildingData(luid, Player::kHomeLevelId);
+    data->setTileId(kLaboratoryTileId);
+    const auto record = player.m_PlayerSaveData->m_Tiles.add();
+    record->setLuid(luid);
+    record->setTagId(kLaboratoryTileId);
+    const auto laboratory = Tile::io2Constructor(*record);
+    laboratory->levelID = Player::kHomeLevelId;
+    player.buildTable.push_back(laboratory);
+    player.checkTileItemUpgradeDatas(kLaboratoryTileId);
+    return laboratory;
 }
 
 class BuildingScreens : public Journey {
@@ -93,22 +113,6 @@ protected:
         });
     }
     /// Taps the habitat, then its bar's upgrade button, then the dialog's buy button, as a player does.
-    /// The homeworld starts without a laboratory: one is put in the player's build table as the store's purchase
-    /// would.
-    static Ref<Tile> addLaboratory() {
-        Player& player = *Player::player;
-        const int luid = GameObj::getNewBuildUID();
-        const auto data = player.createBuildingData(luid, Player::kHomeLevelId);
-        data->setTileId(kLaboratoryTileId);
-        const auto record = player.m_PlayerSaveData->m_Tiles.add();
-        record->setLuid(luid);
-        record->setTagId(kLaboratoryTileId);
-        const auto laboratory = Tile::io2Constructor(*record);
-        laboratory->levelID = Player::kHomeLevelId;
-        player.buildTable.push_back(laboratory);
-        player.checkTileItemUpgradeDatas(kLaboratoryTileId);
-        return laboratory;
-    }
     static void buyTheUpgradeOf(Tile& habitat) {
         const Ref<Playfield> playfield = Game::getInstance()->playfield;
         Journey::tap(playfield->getScreenCoordsFromIso(habitat.pos));
@@ -300,6 +304,39 @@ TEST_F(BuildingScreens, TheLaboratorysIntroductionStaysSeenAfterARestart) {
     runFor(1000);
     EXPECT_EQ(DialogManager::getActive(), reopened);
 }
+
+class LaboratorySizes : public SizedJourney {};
+
+// The laboratory's window stands below the bars along the top, which stay in view around it, dimmed.
+TEST_P(LaboratorySizes, TheLaboratoryWindowLeavesTheBarsAlongTheTopInView) {
+    start(Save::afterTutorial());
+    const Ref<Tile> laboratory = addLaboratory();
+    TutorialManager::setTutorialDialogViewed(290);
+    const auto dialog = HudCreationManager::craftItemsDialog(*laboratory);
+    runFor(1000);
+    ASSERT_EQ(DialogManager::getActive(), dialog);
+    savePicture(fmt::format("journey-laboratory-{}x{}", m_StageWidth, m_StageHeight));
+    // The window itself, without the backdrop of the stage's size that lies first behind it.
+    const auto shown = dialog->getDisplayAsContainer();
+    ASSERT_GE(shown->numChildren(), 2);
+    Rect window = shown->getChildAt(1)->getBounds(&*Globals::nativeStage);
+    for (int index = 2; index < shown->numChildren(); ++index)
+        window = window.united(shown->getChildAt(index)->getBounds(&*Globals::nativeStage));
+    const Ref<MainHud> hud = Game::getInstance()->m_MainHud;
+    int bars = 0;
+    for (const char* name : {"coinbar", "dustBar", "gembar", "fuelbar", "xpBar"}) {
+        const auto bar = hud->getDisplayAsContainer()->getChildByName(name);
+        if (!bar || !bar->visible()) continue;
+        ++bars;
+        const Rect box = bar->getBounds(&*Globals::nativeStage);
+        EXPECT_FALSE(window.intersects(box))
+            << "the window at " << window.x << "," << window.y << " " << window.width << "x" << window.height
+            << " covers " << name << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    }
+    EXPECT_GE(bars, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LaboratorySizes, kWindowSizes, windowSizeName);
 
 }  // namespace
 }  // namespace driftkin::test

@@ -9,6 +9,7 @@
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/hud/dialog/options/GameOptionsDialog.h"
+#include "game/hud/main/BuildTimer.h"
 #include "game/hud/main/MainHud.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
@@ -163,6 +164,59 @@ TEST_F(Journey, AMovedBuildingStandsAtItsNewPlaceAfterTheGameIsLoadedAgain) {
     ASSERT_TRUE(reloaded);
     EXPECT_NE(reloaded, habitat) << "a level built afresh";
     EXPECT_EQ(reloaded->pos, *target);
+}
+
+/// Where a building's timer stands against its own picture: how far its middle lies from the picture's middle, and how
+/// far its foot lies above the picture's top, on the stage.
+std::optional<Point> timerAgainstPicture(const Tile& building) {
+    const Ref<BuildTimer>& timer = building.buildTimer();
+    if (!timer || !timer->parent() || !building.m_Model) return std::nullopt;
+    const scene::DisplayObject* root = building.m_Model.get();
+    while (root->parent()) root = root->parent().get();
+    const Rect picture = building.m_Model->getBounds(root);
+    const Rect shown = timer->getBounds(root);
+    return Point{shown.center().x - picture.center().x, picture.y - shown.bottom()};
+}
+
+// A habitat that upgrades keeps its timer over itself when it is moved, and over its new place after a reload.
+TEST_F(Journey, AnUpgradingBuildingsTimerFollowsItWhenItIsMovedAndReloaded) {
+    reachTheHomeworld();
+    const Ref<Tile> habitat = firstHabitat();
+    ASSERT_TRUE(habitat);
+    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY, 5000, "test");
+    ASSERT_EQ(BuildingManager::payForAndScheduleAppointment(*habitat, BuildingManager::kAppointmentTypeUpgrade),
+              BuildingManager::kAppointmentErrorNone);
+    runFor(6000);
+    const std::optional<Point> before = timerAgainstPicture(*habitat);
+    ASSERT_TRUE(before) << "no timer over the upgrading habitat";
+
+    const std::optional<IsoVec> target = freeCellNear(habitat);
+    ASSERT_TRUE(target);
+    playfield()->startMoveTile(*habitat, kPlacementEndOnCaller);
+    playfield()->placementScreenPosition =
+        playfield()->placementScreenPosition +
+        (playfield()->getScreenCoordsFromIso(*target) - playfield()->getScreenCoordsFromIso(habitat->pos));
+    playfield()->updatePlacement();
+    playfield()->completePlacement();
+    ASSERT_EQ(habitat->pos, *target);
+    runFor(6000);
+    savePicture("journey-timer-after-move");
+    const std::optional<Point> moved = timerAgainstPicture(*habitat);
+    ASSERT_TRUE(moved) << "the timer went with the move";
+    EXPECT_NEAR(moved->x, before->x, 2);
+    EXPECT_NEAR(moved->y, before->y, 2);
+
+    Journey::reloadFromTheServer();
+    runFor(6000);
+    const Ref<Tile> reloaded = firstHabitat();
+    ASSERT_TRUE(reloaded);
+    const std::optional<Point> again = timerAgainstPicture(*reloaded);
+    ASSERT_TRUE(again) << "no timer after the reload";
+    EXPECT_NEAR(again->x, before->x, 2);
+    EXPECT_NEAR(again->y, before->y, 2);
+    for (const Ref<Tile>& other : Player::player->getBuildingTiles()) {
+        if (other != reloaded) EXPECT_FALSE(timerAgainstPicture(*other)) << "a timer over " << other->luid();
+    }
 }
 
 TEST_F(Journey, AGameSentAwaySavesWhatIsPendingAndPlaysOnWhenItComesBack) {

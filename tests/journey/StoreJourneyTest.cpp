@@ -9,6 +9,7 @@
 #include "engine/vo/CostVO.h"
 #include "engine/vo/TimeLengthVO.h"
 #include "game/GameLoader.h"
+#include "game/Globals.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/ScrollCollection.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
@@ -43,6 +44,9 @@
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/core/Unicode.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/services/Billing.h"
 #include "platform/services/NativeAlert.h"
 #include "server/core/Database.h"
@@ -50,6 +54,7 @@
 #include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin::test {
 namespace {
@@ -273,6 +278,47 @@ void startAtLevelThree(Journey& journey) {
 
 // A level-up that unlocks a card which the grid shows already leaves every card where it stood: the player, who knows
 // where the crystallizer stands, taps its place and buys the crystallizer, not the cryo vault of the next column.
+/// The store played in one language.
+class StoreInEveryLanguage : public StoreJourney, public testing::WithParamInterface<const char*> {
+public:
+    StoreInEveryLanguage() { m_Language = GetParam(); }
+};
+
+// Before the level that it needs, the arena's card shows its lock and that level over the picture, clear of its
+// repair, its price and the other words of the card.
+TEST_P(StoreInEveryLanguage, TheLockedArenasCardKeepsItsLevelClearOfItsRepair) {
+    startPlaying();
+    ASSERT_LT(Player::player->getLevel(), kArenaLevel);
+    auto store = openStoreFromTheHud();
+    ASSERT_TRUE(store);
+    Journey::tap(store->child(StoreManager::kTabBuildings));
+    runFor(1500);
+    const Rect window = store->storeItems()->getMaskRectangle();
+    const Point from{window.right() - 20, window.y + window.height / 2};
+    for (int pull = 0; pull < 4; ++pull) drag(from, {window.x + 20, from.y});
+    runFor(1000);
+    const auto arena = buttonOf(*store, kArenaItem);
+    ASSERT_TRUE(arena);
+    savePicture(std::string("journey-store-locked-arena-") + GetParam());
+    const HudText& level = arena->child<HudText>(StoreItemButton::kPlayerReason);
+    ASSERT_TRUE(shown(level.textField())) << "the card is not locked";
+    const Rect said = drawnWordsOf(level.textField());
+    const auto container = arena->getDisplayAsContainer();
+    const auto lock = container->getChildByName(StoreItemButton::kPlayerLock);
+    ASSERT_TRUE(lock && lock->visible());
+    EXPECT_FALSE(said.intersects(lock->getBounds(&*Globals::nativeStage))) << "the level is drawn over its lock";
+    int others = 0;
+    visitTexts(*container, [&](const display::TextField& field) {
+        if (&field == &level.textField() || !shown(field) || field.text().empty()) return;
+        ++others;
+        EXPECT_FALSE(said.intersects(drawnWordsOf(field)))
+            << "\"" << level.textField().text() << "\" is drawn over \"" << field.text() << "\" at " << placeOf(field);
+    });
+    EXPECT_GE(others, 3) << "the card's name, its repair and its price";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoreInEveryLanguage, testing::Values("en", "fr", "it", "de", "es", "ru", "pt"));
+
 TEST_F(StoreJourney, AfterALevelUpEveryBuildingsCardStandsWhereItStood) {
     startAtLevelThree(*this);
     auto store = openTheBuildingsTab(*this);

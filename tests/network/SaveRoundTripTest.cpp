@@ -39,7 +39,10 @@ std::map<std::string, RecordClass> readSchema() {
         std::istringstream words(line);
         std::string type;
         std::string label;
-        words >> type >> label;
+        words >> type;
+        // A number that changes by amounts carries the mark before its type.
+        if (type == "amount") words >> type;
+        words >> label;
         if (type.empty() || type == "retired") continue;
         if (type == "record") {
             current = &classes[label];

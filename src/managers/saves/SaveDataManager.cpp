@@ -513,7 +513,9 @@ bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
         // A record that the server does not hold is the player's own, as a deleted one is.
         if (const auto found = stored.find(record->getFieldSpecification());
             found != stored.end() && !record->getIsDeleted()) {
-            overtaken[record.get()] = record->takeChangesTheServerMade(found->second);
+            // A record changed again while its upload awaits the answer is in both lists: its second turn finds its
+            // changes taken already, and must not clear what the first found overtaken.
+            overtaken[record.get()] |= record->takeChangesTheServerMade(found->second);
         }
     }
     keepIntactGrants(overtaken);
