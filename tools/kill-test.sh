@@ -69,7 +69,19 @@
 #                                        driftkin-server are taken from beside it), SEED=N another first seed,
 #                                        VIRTUAL_DISPLAY=:N the virtual X server's display, LOST_SECONDS=N another
 #                                        allowance than three seconds, REWARD_EVERY=N rewards at every Nth start,
-#                                        RAID_XP=0 no experience given, ALONE=1 the player on its own
+#                                        RAID_XP=0 no experience given, ALONE=1 the player on its own,
+#                                        TWO_DEVICES=1 two devices of one account in turn (below)
+#
+# TWO_DEVICES=1 plays one account on two devices, as a player who keeps it on a phone and a tablet: two games, each
+# with a data folder of its own (device-a and device-b), against one server that runs on its own for the whole test.
+# The first device starts as a new player; after its first round the second device is made as a copy of the first
+# one's folder whose device ids are its own, which the server leads to the same player, as a move of that device to
+# the save of its account leaves it. From then on the two take the rounds in turn: each round starts the game on the
+# device whose turn it is, which finds its session made stale by the other device's log-in and loads the save that
+# the other device left, plays, and is killed at a random moment. Every check above holds after each kill, whichever
+# device took a reward: the database holds what the killed device's save held three seconds before the kill, every
+# reward is held by the save exactly when the server counts it given, once, and each raid is settled once and shown
+# so by the next start, on either device.
 set -euo pipefail
 
 rounds=${1:-100}
@@ -86,6 +98,7 @@ kill_latency=0.3
 longer_round=45
 longest_round=90
 work=$(mktemp -d)
+two_devices=${TWO_DEVICES:-0}
 rival=$(dirname "$game")/kill_rival
 server=$(dirname "$game")/driftkin-server
 game_pid=
@@ -100,6 +113,10 @@ clean_up() {
 trap clean_up EXIT
 
 [ -x "$game" ] || { echo "No $game: build kill_player first"; exit 2; }
+if [ "$two_devices" = 1 ] && [ ! -x "$server" ]; then
+    echo "No $server: build driftkin-server first"
+    exit 2
+fi
 
 alone=${ALONE:-0}
 reward_every=${REWARD_EVERY:-3}
@@ -147,15 +164,27 @@ newest_line() {
 # its own.
 start_game() {
     local wait=${1:-60}
+    local data=$work/data
+    local shared=()
     journal=$work/journal.$starts
+    if [ "$two_devices" = 1 ]; then
+        # The first start is the first device's, and so is every odd one; the second device exists from the second on.
+        device=a
+        if [ $((starts % 2)) = 0 ]; then
+            device=b
+            [ -d "$work/device-b" ] || make_second_device
+        fi
+        data=$work/device-$device
+        shared=(--server "$server_url")
+    fi
     local referral=()
     if [ -n "$referral_code" ]; then
         referral=(--referral-code "$referral_code")
     elif [ "$alone" != 1 ]; then
         referral=(--await-referral-code)
     fi
-    "$game" --data-dir "$work/data" --size 1024x768 --seed $((first_seed + starts - 1)) --journal "$journal" \
-        "${referral[@]}" >"$work/game.$starts.log" 2>&1 &
+    "$game" --data-dir "$data" --size 1024x768 --seed $((first_seed + starts - 1)) --journal "$journal" \
+        "${shared[@]}" "${referral[@]}" >"$work/game.$starts.log" 2>&1 &
     game_pid=$!
     for _ in $(seq $((wait * 4))); do
         [ -z "$watched_fact" ] || [ -z "$(taken_at "$watched_fact" "$watched_from")" ] || return 0
@@ -290,6 +319,21 @@ print(db.execute("select min(player_id) from save_rows "
 # `server_url` is its address meanwhile.
 with_server() {
     local status=0
+    # With two devices the server runs for the whole test.
+    if [ "$two_devices" = 1 ]; then
+        "$@"
+        return
+    fi
+    start_server
+    "$@" || status=$?
+    kill "$server_pid"
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=
+    return $status
+}
+
+# Starts the game's server on its own on the game's data folder; `server_url` is its address.
+start_server() {
     "$server" --data-dir "$work/data/server" --port 0 >"$work/server.log" 2>&1 &
     server_pid=$!
     server_url=
@@ -299,11 +343,37 @@ with_server() {
         sleep 0.1
     done
     [ -n "$server_url" ] || fail "the server did not start on its own: $(cat "$work/server.log")"
-    "$@" || status=$?
-    kill "$server_pid"
-    wait "$server_pid" 2>/dev/null || true
-    server_pid=
-    return $status
+}
+
+# The player's second device: a copy of the first one's data folder with device ids of its own, each of which the
+# server leads to the player's save.
+make_second_device() {
+    local player
+    player=$(player_id)
+    cp -a "$work/device-a" "$work/device-b"
+    rm -f "$work/device-b/.driftkin.lock"
+    python3 - "$work/device-b/userGuid" "$database" "$player" <<'EOF'
+import hashlib, json, sqlite3, sys, uuid, zlib
+
+path, database, player = sys.argv[1], sys.argv[2], int(sys.argv[3])
+ids = json.load(open(path))
+# The server's check value of a device id, as the game's own CRC of a text makes it: the CRC-32 register over its
+# UTF-16 units, from the game's seed, not inverted.
+table = [zlib.crc32(bytes([n]), 0xFFFFFFFF) ^ 0xFFFFFFFF for n in range(256)]
+def crc(text):
+    value = 0x9E3779B9
+    for unit in text.encode("utf-16-le")[::2]:
+        value = (value >> 8) ^ table[(value ^ unit) & 0xFF]
+    return value
+db = sqlite3.connect(database, timeout=5)
+with db:
+    for entry in ids["uuids"]:
+        entry["uuid"] = str(uuid.uuid4())
+        db.execute("insert into devices (uuid_digest, uuid_crc, player_id) values (?, ?, ?)",
+                   (hashlib.sha256(entry["uuid"].encode()).digest(), crc(entry["uuid"]), player))
+json.dump(ids, open(path, "w"))
+EOF
+    echo "The second device of player $player was made."
 }
 
 # The second player: one call of kill_rival, whose answer is left in rival.out.
@@ -508,6 +578,19 @@ check_raid_settled_once() {
     settled_lunar=
 }
 
+# With two devices, the start shows at least what the other device left stored before this one started, of all that
+# only grows: it loaded the server's save, not the older one that this device held when it last played.
+check_start_shows_stored() {
+    local first held lost
+    [ "$two_devices" = 1 ] && [ -n "$stored_at_start" ] || return 0
+    first=$(awk '/}$/ { print; exit }' "$journal" | cut -d' ' -f2-)
+    [ -n "$first" ] || fail "the start on device ${device^^} noted nothing of its save"
+    held=$(python3 -c 'import json, sys; shown = json.loads(sys.argv[1]); print(json.dumps({name: value for name, value in json.loads(sys.argv[2]).items() if name in shown}))' "$first" "$stored_at_start")
+    lost=$(python3 "$rows" covers "$first" "$held")
+    [ "$lost" = ok ] || fail "the start on device ${device^^} showed less than the server stored: $lost: $held -> $first"
+    starts_checked=$((starts_checked + 1))
+}
+
 # The next kind of reward at a reward's start, in turn; a raid once the player's level and the time allow.
 offer_next_reward() {
     local kind
@@ -600,9 +683,14 @@ raid_battles=0
 killed_in_battle=0
 killed_at_results=0
 declare -A killed_after
+device=a
+stored_at_start=
+starts_checked=0
+if [ "$two_devices" = 1 ]; then start_server; fi
 start_game
 for round in $(seq "$rounds"); do
     at_start=$(python3 "$rows" "$database" facts)
+    check_start_shows_stored
     play_and_kill
     check_nothing_older_lost
     at_end=$(python3 "$rows" "$database" facts)
@@ -634,7 +722,9 @@ for round in $(seq "$rounds"); do
             reward_note=" $reward_kind not taken in the round;"
         fi
     fi
-    echo "Round $round: played $(python3 -c "print(round($killed_at - $began, 1))") s; $begun battles begun" \
+    on_device=
+    [ "$two_devices" = 0 ] || on_device=" on device ${device^^}"
+    echo "Round $round$on_device: played $(python3 -c "print(round($killed_at - $began, 1))") s; $begun battles begun" \
         "($campaign of the campaign, $raids raids), $results results shown; killed $screen;$reward_note" \
         "held $lost_seconds s before the kill: ${in_memory:-nothing}; stored: $at_end"
     [ "$raid_to_report" = 0 ] || report_raid
@@ -646,6 +736,7 @@ for round in $(seq "$rounds"); do
         offer_next_reward "$at_end"
     fi
     starts=$((starts + 1))
+    stored_at_start=$(python3 "$rows" "$database" facts)
     # A start during a raid waits until the raid's hold is over.
     if [ "$reward_kind" = raid ]; then start_game $((raid_hold + 60)); else start_game; fi
 done
@@ -666,5 +757,9 @@ if [ "$alone" != 1 ]; then
         "${killed_after[tournament]:-0} tournament rewards ($tournaments_held held by the save); $raids_on_player raids on the player, each killed" \
         "during the raid and reported after ${raid_hold} s. After every kill the save held what the server counted as" \
         "given, once."
+fi
+if [ "$two_devices" = 1 ]; then
+    echo "The rounds took turns on two devices of one account; each of the $starts_checked starts after the first" \
+        "showed at least what the server stored of all that only grows."
 fi
 echo "At the end: $(python3 "$rows" "$database" facts)"

@@ -1,9 +1,16 @@
 #include "wire/AssetStash.h"
 
 #include "platform/codec/Amf3.h"
+#include "platform/codec/DecodedMemo.h"
 #include "platform/codec/Deflate.h"
 
 namespace driftkin {
+
+Bytes AssetStash::unpack(const Entry& entry, Bytes stored) {
+    if (!entry.deflated) return stored;
+    static DecodedFiles<Bytes> s_Inflated;
+    return s_Inflated(stored, [&stored] { return inflateRaw(stored); });
+}
 
 Bytes AssetStash::encodeContents(const Contents& contents) {
     ValueMap table;

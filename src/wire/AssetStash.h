@@ -20,6 +20,9 @@ struct AssetStash {
     /// By the exact path that callers ask for.
     using Contents = std::map<std::string, Entry>;
 
+    /// The asset's bytes from what the stash stores of it. Throws `DecodeError`.
+    static Bytes unpack(const Entry& entry, Bytes stored);
+
     static Bytes encodeContents(const Contents& contents);
     /// Throws `DecodeError`.
     static Contents decodeContents(const Bytes& bytes);

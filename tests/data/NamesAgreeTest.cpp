@@ -125,6 +125,55 @@ TEST_F(NamesAgree, TheLunarCapsNoticeNamesTheShipsCapacityNotTheHabitatsStorage)
     });
 }
 
+// A notice of what went over a cap puts its verb in the form that agrees with the count it gives: "1 was lost" but
+// "5 were lost"; in Russian, "пропала", "пропали" or "пропало" as the count asks.
+TEST_F(NamesAgree, TheOverCapNoticesAgreeWithTheirCount) {
+    const struct {
+        int language;
+        const char* key;
+        int lost;
+        const char* says;
+    } cases[] = {
+        {LocalizationManager::kLanguageEnglish, "reward_fuel_over_cap_part_info", 1, "and 1 was lost"},
+        {LocalizationManager::kLanguageEnglish, "reward_fuel_over_cap_part_info", 2, "and 2 were lost"},
+        {LocalizationManager::kLanguageEnglish, "reward_fuel_over_cap_part_info", 21, "and 21 were lost"},
+        {LocalizationManager::kLanguageEnglish, "reward_lunar_over_cap_part_info", 1, "and 1 was lost"},
+        {LocalizationManager::kLanguageEnglish, "reward_lunar_over_cap_part_info", 5, "and 5 were lost"},
+        {LocalizationManager::kLanguageEnglish, "reward_dust_over_cap_part_info", 1, "and 1 was lost"},
+        {LocalizationManager::kLanguageEnglish, "reward_dust_over_cap_part_info", 300, "and 300 were lost"},
+        {LocalizationManager::kLanguageEnglish, "reward_dust_over_cap_part_noforge_info", 1, "and 1 was lost"},
+        {LocalizationManager::kLanguageEnglish, "reward_dust_over_cap_part_noforge_info", 3, "and 3 were lost"},
+        {LocalizationManager::kLanguageRussian, "reward_fuel_over_cap_info", 1,
+         "1 ед. топлива не поместилась и пропала"},
+        {LocalizationManager::kLanguageRussian, "reward_fuel_over_cap_info", 21,
+         "21 ед. топлива не поместилась и пропала"},
+        {LocalizationManager::kLanguageRussian, "reward_fuel_over_cap_info", 3,
+         "3 ед. топлива не поместились и пропали"},
+        {LocalizationManager::kLanguageRussian, "reward_fuel_over_cap_info", 5,
+         "5 ед. топлива не поместилось и пропало"},
+        {LocalizationManager::kLanguageRussian, "reward_fuel_over_cap_info", 12,
+         "12 ед. топлива не поместилось и пропало"},
+    };
+    for (const auto& each : cases) {
+        LocalizationManager::setLanguage(each.language);
+        const std::string lost = std::to_string(each.lost);
+        EXPECT_THAT(LocalizationManager::msgForCount(each.key, each.lost, {lost, "30", "29"}),
+                    testing::HasSubstr(each.says))
+            << each.key << " for " << each.lost;
+    }
+}
+
+// A beast list that offers beasts for a party marks the one that does not fit. The party's room is the ship's for the
+// main party and the trial's for a trial, so the mark speaks of the party, as its neighbour "already in the party"
+// does, and not of the ship.
+TEST_F(NamesAgree, TheMarkOfABeastThatDoesNotFitSpeaksOfTheParty) {
+    inEveryLanguage([] {
+        const std::string already = unicode::toLower(LocalizationManager::msg("spaceshipdialog_2_info"));
+        const std::string party = already.substr(already.find_last_of(" '") + 1);
+        EXPECT_THAT(unicode::toLower(LocalizationManager::msg("spaceshipdialog_1_info")), testing::HasSubstr(party));
+    });
+}
+
 // The notice of an island's cap names the building as the store sells it and the island shows it.
 TEST_F(NamesAgree, TheIslandCapNoticesNameTheBuildingAsTheStoreDoes) {
     static const std::pair<const char*, const char*> kNotices[] = {

@@ -97,6 +97,17 @@ DRIFTKIN_DIALOG_CASE(TrialPartyEditor) {
     return HudCreationManager::spaceshipDialog(Player::kPartyIdChallenge, false, {.arenaChallenge = trial});
 }
 
+// The same with the trial's room full: the beast left in the list is marked as one that does not fit.
+DRIFTKIN_DIALOG_CASE(TrialPartyEditorFull) {
+    for (int habitat = 0; habitat < 3; ++habitat) DialogTable::addBuilding(BuildingManager::kBuildingTypeHabitat);
+    for (int slot = 0; slot < Player::kMaxPetsInParty; ++slot)
+        DialogTable::player().setPartySlot(slot, DialogTable::addPet(5)->getIndex(), Player::kPartyIdChallenge);
+    DialogTable::addPet(9);
+    BuildingManager::findHomesForWaywardPets();
+    const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
+    return HudCreationManager::spaceshipDialog(Player::kPartyIdChallenge, false, {.arenaChallenge = trial});
+}
+
 DRIFTKIN_DIALOG_CASE(TrialPreBattle) {
     const Ref<ChallengeTag> trial = ChallengeManager::getChallenge(firstLadder()->m_ChallengeList.front());
     return HudCreationManager::challengePreBatleDialog(*trial, ChallengeManager::kDifficultyHard);

@@ -149,6 +149,13 @@ DRIFTKIN_DIALOG_CASE(DustLostWithoutAForge) {
         LocalizationManager::msgForCount("reward_dust_over_cap_part_noforge_info", 250, {"250", "300", "50"}));
 }
 
+/// The notice of fuel lost at a full tank: five of a star's seven, in the form that each language gives that count.
+DRIFTKIN_DIALOG_CASE(FuelLostAtAFullTank) {
+    return HudCreationManager::infoDialog(
+        LocalizationManager::msg("reward_fuel_over_cap_title"),
+        LocalizationManager::msgForCount("reward_fuel_over_cap_part_info", 5, {"5", "7", "2"}));
+}
+
 DRIFTKIN_DIALOG_CASE(HabitatCard) {
     return HudCreationManager::tileInfoDialog(*DialogTable::addBuilding("habitat"));
 }

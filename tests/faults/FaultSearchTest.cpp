@@ -57,6 +57,7 @@
 #include "server/saves/SaveStore.h"
 #include "support/TempFolder.h"
 #include "support/game/CallCounter.h"
+#include "support/game/ContentFolder.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
@@ -846,6 +847,9 @@ TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnC
         for (const std::uint32_t seed : seeds) fmt::print("{}\n", describe(twoDeviceScheduleOf(seed)));
         return;
     }
+    // Each seed starts the game three to five times, each in a copy of this process: the content is decoded here,
+    // once, and every copy finds it decoded.
+    decodeThePackedContentOnce();
     prepareTwoDevices();
     for (const std::uint32_t seed : seeds) {
         const int steps = m_Steps, batches = m_Batches, faults = m_Faults;
@@ -866,6 +870,7 @@ TEST_F(FaultSearch, LongSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
         for (const std::uint32_t seed : seeds) fmt::print("{}\n", describe(scheduleOf(seed)));
         return;
     }
+    decodeThePackedContentOnce();
     prepare();
     for (const std::uint32_t seed : seeds) {
         const int steps = m_Steps, batches = m_Batches, faults = m_Faults;

@@ -90,6 +90,24 @@ TEST(GameData, TheResidentsLinesUseTheWordsOfTheGamesTexts) {
     }
 }
 
+// A line of the residents that the file reads as anything but text (an unquoted "word: word" is a map) would be
+// posted as an empty message.
+TEST(GameData, EveryResidentsLineIsAText) {
+    GameData data = packedData();
+    const Value residents = data.file("residents");
+    ASSERT_FALSE(residents.isNull());
+    for (const char* set : {"chat", "allianceChat"}) {
+        for (const char* language : {"en", "fr", "it", "de", "es", "ru", "pt"}) {
+            const Value& lines = residents[set][language];
+            ASSERT_FALSE(lines.list().empty()) << set << " " << language;
+            for (const Value& line : lines.list()) {
+                EXPECT_TRUE(line.isText()) << set << " " << language;
+                EXPECT_FALSE(line.asText().empty()) << set << " " << language;
+            }
+        }
+    }
+}
+
 TEST(GameData, AFolderWithoutPackedContentHasEmptyTables) {
     GameData data{std::filesystem::path()};
     EXPECT_TRUE(data.table("Macro.s_AllTags").isNull());

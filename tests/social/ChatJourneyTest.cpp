@@ -3,12 +3,14 @@
 // member of an alliance gets the alliance's chat, which carries messages both ways between two members.
 
 #include "engine/objects/Tile.h"
+#include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/alliances/AllianceMemberOptions.h"
 #include "game/hud/dialog/alliances/AllianceScrollCollection.h"
 #include "game/hud/dialog/alliances/MyAlliancePanel.h"
 #include "game/hud/dialog/missions/SetPlayerNameDialog.h"
+#include "game/hud/dialog/social/AdminPlayerTitleDialog.h"
 #include "game/hud/dialog/social/ChatPanels.h"
 #include "game/hud/dialog/social/ChatScrollCollection.h"
 #include "game/hud/dialog/social/GlobalChatOptions.h"
@@ -133,6 +135,41 @@ TEST_F(Journey, AModeratorSilencesAPlayerFromTheOptionsOfTheirMessage) {
     EXPECT_FALSE(row->getChildByName(GlobalChatScrollCollection::kOptionsButtonName)->visible());
     EXPECT_EQ(callAs(zed, "sendGlobalChatMessage", {"again"})[1]["errorMsg"].asText(),
               "global_chat_send_error_silenced");
+}
+
+// An administrator's options are taller than the list: they still show whole inside the chat window, and their
+// lowest button takes the press.
+TEST_F(Journey, AnAdministratorsOptionsOfAMessageShowWholeInsideTheChatWindow) {
+    const std::int64_t zed = addPlayer("Zed");
+    Globals::playerName = "Ad";
+    start(Save::afterTutorial());
+    onServer(
+        [](server::Context& context) { server::setPlayerType(context, Globals::playerID, server::kPlayerTypeAdmin); });
+    Player::player->refreshAdminActions();
+    wait(std::chrono::seconds(1));
+    ASSERT_TRUE(Player::player->isAdmin());
+    callAs(zed, "sendGlobalChatMessage", {"Hello"});
+    const Ref<ChatWindow> window = chatWindow();
+    tap("ChatButton");
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
+        type(SetPlayerNameDialog::kInput, "Ad").tap(SetPlayerNameDialog::kConfirmButton);
+    wait(std::chrono::seconds(6));
+    GlobalChatScrollCollection& list = window->globalChatPanel()->list();
+    ASSERT_EQ(list.shownMessages().size(), 1U);
+    const Rect area = window->getDisplay()->getBounds(nullptr);
+
+    const auto row = list.getGlobalChatScrollItemMC(list.shownMessages()[0]->m_Id);
+    tap(*row->getChildByName(GlobalChatScrollCollection::kOptionsButtonName));
+    ASSERT_TRUE(journey::shown(*list.options()->getDisplay()));
+    const auto backdrop = Utils::getChildByType(list.options()->getDisplay(), GlobalChatOptions::kBackgroundSymbol);
+    ASSERT_TRUE(backdrop);
+    const Rect shown = backdrop->getBounds(nullptr);
+    EXPECT_TRUE(area.contains(shown.topLeft()) && area.contains(shown.bottomRight()))
+        << "the options " << shown.top() << "-" << shown.bottom() << " within the window " << area.top() << "-"
+        << area.bottom();
+    savePicture("journey-chat-administrators-options");
+    tap(*list.options(), GlobalChatOptions::kTitleButton).wait(std::chrono::seconds(1));
+    EXPECT_TRUE(DialogManager::getDialogByType<AdminPlayerTitleDialog>()) << "the lowest button takes the press";
 }
 
 TEST_F(Journey, TwoMembersOfAnAllianceReadEachOthersMessagesInTheAlliancesChat) {

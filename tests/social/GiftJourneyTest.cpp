@@ -230,9 +230,19 @@ TEST_F(Journey, AGiftThatTheStorageWouldCutAsksFirstAndWaitsUntilThePlayerSaysYe
         tap("FriendsButtonMC").wait(std::chrono::seconds(2)).readNotices();
         return DialogManager::getDialogByType<FriendsDialog>();
     };
+    // A row below the list's window is first scrolled to, as a player would, with the wheel over the list.
     const auto tapTheRow = [](const FriendsDialog& dialog, const Row& row) {
         const Ref<HudElement> widget = dialog.findChild<HudElement>(row.symbol);
-        if (widget) tap(*widget, "unboxButton").wait(std::chrono::seconds(1));
+        if (!widget) return widget;
+        const display::DisplayObject& button = *widget->child("unboxButton").getDisplay();
+        const auto list = dialog.findChild<FriendsScrollCollection>(FriendsScrollCollection::kSymbol);
+        const auto window = list ? list->getChildElementByDisplayType(ScrollCollection::kWindowSymbol) : nullptr;
+        if (window) {
+            const Rect area = window->getDisplay()->getBounds(nullptr);
+            for (int notch = 0; notch < 10 && !area.contains(journey::centreOf(button)); ++notch)
+                wheel(area.center(), journey::centreOf(button).y > area.center().y ? -1 : 1);
+        }
+        tap(button).wait(std::chrono::seconds(1));
         return widget;
     };
 

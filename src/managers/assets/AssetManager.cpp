@@ -9,7 +9,7 @@
 #include "game/Globals.h"
 #include "managers/assets/ClipAssetManager.h"
 #include "managers/assets/TovinAssetManager.h"
-#include "platform/codec/Deflate.h"
+#include "platform/codec/DecodeError.h"
 #include "platform/core/Clock.h"
 #include "platform/io/FileStream.h"
 #include "platform/io/Files.h"
@@ -113,7 +113,7 @@ void readFromStash(const PendingLoad& load, const AssetStash::Entry& entry) {
         return queueFailure(load, "the stash is cut short");
     }
     try {
-        queueCompletion(load, entry.deflated ? inflateRaw(bytes) : std::move(bytes));
+        queueCompletion(load, AssetStash::unpack(entry, std::move(bytes)));
     } catch (const DecodeError& error) {
         queueFailure(load, error.what());
     }

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include "platform/codec/DecodeError.h"
+#include "platform/codec/DecodedMemo.h"
 #include "platform/core/Core.h"
 
 namespace driftkin {
@@ -139,9 +140,12 @@ bool looksLikeImage(std::span<const std::uint8_t> file) {
 }
 
 Image decodeImage(std::span<const std::uint8_t> file) {
-    if (startsWith(file, kPngSignature)) return decodePng(file);
-    if (startsWith(file, kJpegSignature)) return decodeJpeg(file);
-    throw DecodeError("image: neither a PNG nor a JPEG file");
+    static DecodedFiles<Image> s_Decoded;
+    return s_Decoded(file, [file] {
+        if (startsWith(file, kPngSignature)) return decodePng(file);
+        if (startsWith(file, kJpegSignature)) return decodeJpeg(file);
+        throw DecodeError("image: neither a PNG nor a JPEG file");
+    });
 }
 
 Bytes encodePng(const Image& image) {

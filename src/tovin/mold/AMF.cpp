@@ -1,6 +1,7 @@
 #include "tovin/mold/AMF.h"
 
 #include "platform/codec/Amf3.h"
+#include "platform/codec/DecodedMemo.h"
 
 namespace driftkin::tovin {
 namespace {
@@ -140,14 +141,17 @@ struct Writer {
 }  // namespace
 
 LibraryMold AMF::read(const Bytes& bytes) {
-    const Value stored = amf3::decode(bytes, {.typedAsMaps = true});
-    if (stored.map().alias != kAlias<LibraryMold>) throw DecodeError("The AMF value is not a library");
-    LibraryMold library;
-    Reader::read(stored, library);
-    for (const MovieMold& movie : library.movies) {
-        for (const LayerMold& layer : movie.layers) layer.checkKeyframes();
-    }
-    return library;
+    static DecodedFiles<LibraryMold> s_Decoded;
+    return s_Decoded(bytes, [&bytes] {
+        const Value stored = amf3::decode(bytes, {.typedAsMaps = true});
+        if (stored.map().alias != kAlias<LibraryMold>) throw DecodeError("The AMF value is not a library");
+        LibraryMold library;
+        Reader::read(stored, library);
+        for (const MovieMold& movie : library.movies) {
+            for (const LayerMold& layer : movie.layers) layer.checkKeyframes();
+        }
+        return library;
+    });
 }
 
 Bytes AMF::write(const LibraryMold& library) {

@@ -62,8 +62,13 @@ int failedParts() {
 /// The widget of that instance or symbol name on the screens in front, of that class; see `reach::widgetInFront`.
 template <class T>
 Ref<T> widgetInFront(const std::string& nameOrSymbol) {
-    return refCast<T>(reach::widgetInFront(
-        nameOrSymbol, [](const HudElement& element) { return dynamic_cast<const T*>(&element) != nullptr; }));
+    return refCast<T>(reach::widgetInFront(nameOrSymbol, [](const HudElement& element) {
+        // Every widget is a HudElement; the cast would only compare a reference's address with null.
+        if constexpr (std::is_same_v<T, HudElement>)
+            return true;
+        else
+            return dynamic_cast<const T*>(&element) != nullptr;
+    }));
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ public:
     int getButtonSoundId() const { return m_MouseUpSoundId; }
     /// In stage coordinates.
     Rect getButtonHitArea() const;
+    /// For a button that a list holds but that does not scroll with it, such as one on a pop-up over the list: its
+    /// presses count wherever they land, not only where the list itself takes presses.
+    void leaveScrollCollection() { m_ParentScrollCollection.reset(); }
 
     bool m_ButtonEnabled = true;
     bool m_ButtonSelected = false;

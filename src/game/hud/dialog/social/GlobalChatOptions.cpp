@@ -40,6 +40,8 @@ void GlobalChatOptions::initButtons() {
     for (const char* symbol : {kProfileButton, kReportButton, kMuteButton, kSilenceButton, kGiftButton, kTitleButton}) {
         ButtonElement& found = *getChildElementByDisplayType<ButtonElement>(symbol);
         found.addClickFunction(weakly(this, &GlobalChatOptions::onButtonClick, std::string(symbol)));
+        // The pop-up stands over the list without scrolling with it, and may reach below it.
+        found.leaveScrollCollection();
         m_Buttons[symbol] = &found;
     }
     m_Background = Utils::getChildByType(m_Display, kBackgroundSymbol);

@@ -22,6 +22,8 @@ namespace {
 constexpr char kReportedText[] = "report_message";
 constexpr char kMutedText[] = "muted_player";
 constexpr char kOptionsComplete[] = "complete";
+/// The typing field of the chat panel that holds the list, down to which a tall pop-up of options may reach.
+constexpr char kPanelInputName[] = "input";
 
 int reportThreshold() {
     return toInt(Macro::getVal(Macro::kMaxFlagInappropriateCount));
@@ -196,16 +198,21 @@ void GlobalChatScrollCollection::showGlobalChatOptions(GlobalChatMessageVO& mess
     }
     const auto popup = m_GlobalChatOptions->getDisplay();
     addVariable(Ref<GlobalChatMessageVO>(&message), kValueChatMessage, popup->name());
-    // Below the row's button, in the coordinates of the panel that holds the pop-up, and never above the list. It
-    // stays inside the list, whose area is where the presses of its buttons count.
+    // Below the row's button, in the coordinates of the panel that holds the pop-up, and inside the list where it
+    // fits. One taller than the list, as the options of staff can be, ends where the panel's typing field ends, and
+    // rises over what stands above the list only as far as it must, so that all of it shows inside the window.
     if (const auto holder = popup->parent()) {
         const Point rowTop = holder->globalToLocal(row.parent()->localToGlobal({0, row.y()}));
         const Rect area = m_Display->getBounds(holder);
         // The backdrop is what shows: the buttons of rights the player lacks are hidden below it.
         const auto backdrop = Utils::getChildByType(popup, GlobalChatOptions::kBackgroundSymbol);
         const double height = backdrop ? backdrop->height() : popup->height();
-        const double lowest = std::max(area.top(), area.bottom() - height);
-        popup->setY(std::clamp(rowTop.y + row.height() + button.y(), area.top(), lowest));
+        double lowest = area.bottom() - height;
+        if (lowest < area.top()) {
+            const auto field = Utils::getChildByName(holder, kPanelInputName);
+            lowest = (field ? std::max(area.bottom(), field->getBounds(holder).bottom()) : area.bottom()) - height;
+        }
+        popup->setY(std::clamp(rowTop.y + row.height() + button.y(), std::min(area.top(), lowest), lowest));
         popup->setX(std::max(area.left(), std::min(area.left() + button.x(), area.right() - popup->width())));
     }
     m_GlobalChatOptions->updateDisplay();
