@@ -244,17 +244,17 @@ TEST_F(MainPlayer, AGrantOfLunarOrDustBeyondTheCapSaysHowMuchDidNotFit) {
     };
     const Case cases[] = {
         {"currency", 5000, 8000, "store purchase",
-         "Your lunar capacity is full: of 8,000 lunar, only 5,000 fit and 3,000 was lost."},
+         "Your lunar capacity is full: of 8,000 lunar, only 5,000 fit and 3,000 were lost."},
         {"currency", 100, 1500, "skill point reward",
-         "Your lunar capacity is full: of 1,500 lunar, only 100 fit and 1,400 was lost."},
+         "Your lunar capacity is full: of 1,500 lunar, only 100 fit and 1,400 were lost."},
         {"currency", 0, 400, "gift", "Your lunar capacity is full: 400 lunar did not fit and was lost."},
         {"currency", 8000, 8000, "skill point reward", nullptr},
         // Without a cosmic forge the advice is to build one; once there is one, to upgrade it.
         {"dust", 50, 300, "store purchase",
-         "Of 300 cosmic dust, only 50 fit in your storage and 250 was lost. Build a cosmic forge to hold more."},
+         "Of 300 cosmic dust, only 50 fit in your storage and 250 were lost. Build a cosmic forge to hold more."},
         {"dust", 0, 30, "gift", "30 cosmic dust did not fit in your storage and was lost. Build a cosmic forge"},
         {"dust", 300, 300, "gift", nullptr},
-        {"dust", 50, 300, "store purchase", "only 50 fit in your storage and 250 was lost. Upgrade your cosmic forge"},
+        {"dust", 50, 300, "store purchase", "only 50 fit in your storage and 250 were lost. Upgrade your cosmic forge"},
         {"dust", 0, 30, "gift", "30 cosmic dust did not fit in your storage and was lost. Upgrade your cosmic forge"},
     };
     const Case* const withForge = &cases[std::size(cases) - 2];
@@ -308,8 +308,8 @@ TEST_F(MainPlayer, WhatHeldGrantsLoseBeyondTheCapIsToldOnceForEachCurrencyWhenTh
     player().releaseOverCapNotices();
     EXPECT_THAT(notices(), IsEmpty());
     player().releaseOverCapNotices();
-    EXPECT_THAT(notices(), ElementsAre(HasSubstr("of 350 lunar, only 100 fit and 250 was lost"),
-                                       HasSubstr("Of 40 cosmic dust, only 10 fit in your storage and 30 was lost")));
+    EXPECT_THAT(notices(), ElementsAre(HasSubstr("of 350 lunar, only 100 fit and 250 were lost"),
+                                       HasSubstr("Of 40 cosmic dust, only 10 fit in your storage and 30 were lost")));
     EXPECT_EQ(player().currency(), player().getMaxCurrency());
 
     DialogManager::closeAll();
@@ -508,8 +508,9 @@ TEST_F(MainPlayer, LunarFromARewardARefundOrASaleBeyondTheCapIsToldOfOnce) {
                         ElementsAre(HasSubstr(Utils::numberWithCommas(lost) + " lunar did not fit and was lost")));
         } else {
             EXPECT_THAT(lostNotices(), ElementsAre(HasSubstr(fmt::format(
-                                           "of {} lunar, only {} fit and {} was lost", Utils::numberWithCommas(brought),
-                                           Utils::numberWithCommas(brought - lost), Utils::numberWithCommas(lost)))));
+                                           "of {} lunar, only {} fit and {} {} lost", Utils::numberWithCommas(brought),
+                                           Utils::numberWithCommas(brought - lost), Utils::numberWithCommas(lost),
+                                           lost == 1 ? "was" : "were"))));
         }
     }
 }
