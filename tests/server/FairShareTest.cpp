@@ -19,6 +19,8 @@ constexpr Millis kMostHeld{100 + 150};
 
 class FairShare : public Server {
 protected:
+    FairShare() { boundsShares = true; }
+
     static ValueList many(const Value& oneCall, int count) {
         ValueList calls;
         for (int i = 0; i < count; ++i) calls.push_back(oneCall);

@@ -32,9 +32,16 @@ protected:
     void SetUp() override { start(); }
 
     void start() {
-        server = std::make_unique<GameServer>(ServerOptions{.dataDir = folder.path()});
+        ServerOptions options{.dataDir = folder.path()};
+        // The share of the server's time that a player may hold is measured in real time, which a loaded machine
+        // or the address checker stretches; only the tests of that share bound it.
+        if (!boundsShares) options.lockAllowance = options.batchLockLimit = ServerOptions::kLockUnshared;
+        server = std::make_unique<GameServer>(options);
         port = server->port();
     }
+
+    /// Whether the server bounds each player's share of its time, as a server started without options does.
+    bool boundsShares = false;
 
     /// Waits as long as the server may take over a request: a batch of a body's length takes seconds under the address
     /// checker, more than the HTTP library waits by itself.
