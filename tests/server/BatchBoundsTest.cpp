@@ -287,7 +287,8 @@ TEST_F(BatchBounds, ALogInWithAListOfDevicesOfABodysLengthIsRefusedWithoutHoldin
     std::atomic<bool> answered = false;
     int status = 0;
     std::thread sender([&] {
-        const auto result = post(kPlayerInfoPath, hostile);
+        // From an address of its own: one address's requests are answered one at a time, which is not what is measured.
+        const auto result = post(kPlayerInfoPath, hostile, {}, "127.0.0.2");
         status = result ? result->status : -1;
         answered = true;
     });
