@@ -5,6 +5,7 @@
 //   raid_odds --fights 1000 --ratios 0.5,0.67,0.8,1,1.25,1.5,2
 //   raid_odds --fights 1000 --side defence
 //   raid_odds --fights 1000 --unmatched     # the automatic style at its own difficulty, as raids were fought before
+//   raid_odds --fights 3000 --ratios 1 --by-count
 //
 // The parties are built as a player builds them: a ship of 3, 5, 7 or 10 places, filled with bred beasts (mostly
 // common, some uncommon, now and then a rare) of any element, each at a level near the party's own, evolved as far as
@@ -51,6 +52,16 @@ void loadTheGame() {
     BattleRecordData::init();
 }
 
+/// The shares won of the raids in which the raider has more beasts than the defender, as many, and fewer.
+void printByCount(const RaidShare& share) {
+    constexpr std::array kNames = {"more beasts", "as many", "fewer"};
+    for (std::size_t each = 0; each < kNames.size(); ++each) {
+        const int fought = share.foughtByCount[each];
+        fmt::print("|   raider with {} | {} | {:.0f} % | | |\n", kNames[each], fought,
+                   fought ? 100.0 * share.wonByCount[each] / fought : 0);
+    }
+}
+
 int run(int argc, char** argv) {
     CLI::App app{"Fights raids between parties of known power and prints the raider's share won by power ratio."};
     int fights = 500;
@@ -71,6 +82,9 @@ int run(int argc, char** argv) {
                    "(the defender's over the raider's)")
         ->check(CLI::IsMember({"raider", "defence"}));
     app.add_option("--ratios", ratioTexts, "the raider's power over the defender's, joined by commas");
+    bool byCount = false;
+    app.add_flag("--by-count", byCount,
+                 "also the share won by whether the raider has more beasts than the defender, as many or fewer");
     std::string figureName = "party";
     app.add_option("--figure", figureName,
                    "the power compared: party (the sum times the number of beasts) or shown (the sum that the "
@@ -97,6 +111,7 @@ int run(int argc, char** argv) {
         const double wins = std::max(share.raiderWins, 1);
         fmt::print("| {} | {} | {:.0f} % | {:.0f} % | {:.0f} % |\n", text, share.fought, won,
                    100 * share.raiderBeastsLostInWins / wins, 100 * share.lunarTakenInWins / wins);
+        if (byCount) printByCount(share);
     }
     return 0;
 }

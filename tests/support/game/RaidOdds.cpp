@@ -147,9 +147,16 @@ RaidShare raidsAtRatio(const std::vector<Party>& pool, Figure figure, double rat
         const Party* second = partyOfPower(pool, figure, first.*figure * ratio, draw);
         if (!second) continue;
         const bool secondRaids = side == Side::kRaider;
-        const RaidOutcome outcome = fightRaid(secondRaids ? *second : first, secondRaids ? first : *second, rules);
+        const Party& raider = secondRaids ? *second : first;
+        const Party& defender = secondRaids ? first : *second;
+        const RaidOutcome outcome = fightRaid(raider, defender, rules);
+        const auto counts = std::ssize(raider.beasts) <=> std::ssize(defender.beasts);
+        const std::size_t byCount = counts > 0 ? 0 : counts == 0 ? 1 : 2;
+        const int won = outcome.raiderWon == secondRaids ? 1 : 0;
         ++share.fought;
-        share.won += outcome.raiderWon == secondRaids ? 1 : 0;
+        share.won += won;
+        ++share.foughtByCount[byCount];
+        share.wonByCount[byCount] += won;
         if (outcome.raiderWon) {
             ++share.raiderWins;
             share.raiderBeastsLostInWins += outcome.raiderBeastsLost;

@@ -73,6 +73,10 @@ struct RaidShare {
     double raiderBeastsLostInWins = 0;
     double lunarTakenInWins = 0;
     int raiderWins = 0;
+    /// By the raider's number of beasts against the defender's: more, as many, fewer.
+    std::array<int, 3> foughtByCount{};
+    /// Won by the counted side, in the same order.
+    std::array<int, 3> wonByCount{};
 };
 
 /// Raids between a party drawn from the pool (sorted by the figure) and one whose figure is `ratio` times the first's,
