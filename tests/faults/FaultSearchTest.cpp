@@ -554,10 +554,13 @@ protected:
                 if (!m_Transport->faults.empty()) m_Transport->faults.front() = fault;
             };
         }
-        PvpManager::battlePlayer(m_Raider);
-        playOn(kVerdictPatienceMillis, [&game] { return game->m_Battle != nullptr; });
         // Out of the homeworld's play while the battle runs, on the player's save all the same.
         const auto onThePlayersSave = [this] { return Player::player && Player::player->playerID == m_Player; };
+        PvpManager::battlePlayer(m_Raider);
+        // The battle begins once the homeworld has loaded, which faults may hold back a long time; the player waits
+        // for it, so that it does not begin unseen in a later step.
+        constexpr std::int64_t kLoadPatienceMillis = 180'000;
+        playOn(kLoadPatienceMillis, [&] { return game->m_Battle != nullptr || !onThePlayersSave(); });
         if (!game->m_Battle || !onThePlayersSave()) return;
         // What the win brings at random (an egg, runes, currency) is not what the search counts.
         game->m_RandomRewardForBattle = nullptr;
