@@ -95,6 +95,8 @@ constexpr int kGiftOfStargems = 30;
 constexpr int kReferralLevel = 5;
 constexpr int kStartLunar = 3000;
 constexpr int kStartStargems = 200;
+/// The lunar in the vaults of the raider's homeworld when the player raids it.
+constexpr int kRaidersLunar = 20'000;
 /// Longer than the 150 seconds for which a raid holds the homeworld, within the longest a raid can take.
 constexpr std::int64_t kPastTheHoldMillis = 170'000;
 /// How long the last start looks for what waits, and how often.
@@ -544,7 +546,10 @@ protected:
         playOn(kComeBackPatienceMillis, [this] { return playingAsThePlayer(); });
         const Ref<Game> game = Game::getInstance();
         if (!playingAsThePlayer() || !game || game->m_Battle) return;
+        // The raider's homeworld holds lunar to take, given as the step begins, so that every seed keeps its
+        // starting save.
         onServer([this](server::Context& context) {
+            context.saves.setFields(m_Raider, {}, ValueMap{{"currency", kRaidersLunar}});
             context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
                            m_Raider, m_Player, context.now);
         });
@@ -850,7 +855,8 @@ protected:
             for (const auto& [myLunar, myMedals] : prefixes(ledger, thisCut)) {
                 for (const auto& [theirLunar, theirMedals] :
                      prefixes(*otherLedger, schedule.otherKillAfterMillis || killedDuringAStep(schedule, kOtherDevice)))
-                    either.emplace_back(lunar + myLunar + theirLunar, stargems, medals + myMedals + theirMedals);
+                    either.emplace_back(lunar + myLunar + theirLunar, stargems,
+                                        std::max(0, medals + myMedals + theirMedals));
             }
             EXPECT_THAT(either, testing::Contains(std::tuple(found.lunar, found.stargems, found.medals)))
                 << "lunar and medals as both devices' own changes left them (a raid of the player's among them), and "
@@ -999,9 +1005,12 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   uploads held from a raid's stale session until the reload has loaded the changed save (never held): seed 283,
 //     whose gift's check is answered again after the resume, before the load
 //
+// Seed 22 has the player raid from device B, the batch of the report delayed, and checks what the raid brought, its
+// one battle and the medals; none of the others draws a raid by the player.
+//
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
-INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 9U, 10U, 40U, 52U, 71U, 283U));
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 9U, 10U, 22U, 40U, 52U, 71U, 283U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
