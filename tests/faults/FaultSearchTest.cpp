@@ -549,6 +549,7 @@ protected:
             signInTo(m_AccountId, m_AccountProof);
             playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
             playOn(kUploadMillis);
+            noteProblems("the start that came back");
             closeTheWindow();
             return {.cameBack = true};
         }
