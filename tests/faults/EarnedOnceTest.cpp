@@ -1824,6 +1824,36 @@ Earned lunarFoundAsTheWindowClosesOnAStaleSession(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+// The player opens a staff gift of lunar whose upload is held up, and before it arrives another device of the player's
+// opens the gift; the player spends stargems and closes the window. The closing game's last batch waits behind the
+// gift's: the server refuses the gift's upload, and the game takes the gift back and must load the save again. The
+// closing game does that before it ends, and the stargems spent go up.
+Earned giftRefusedAsTheWindowCloses(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    const int stargems = test.storedStargemsOf(player) - kSpentStargems;
+    const int lunar = test.killedStart([&test, player] {
+        EarnedOnce::settle();
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        const int lunar = EarnedOnce::lunar();
+        EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+        EXPECT_EQ(EarnedOnce::openTheGift([&test, player] {
+                      openedElsewhere(test, player, kGiftOfLunar);
+                      Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
+                      Application::current().requestExit();
+                  }),
+                  "okay");
+        EarnedOnce::closeTheWindow();
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
+        return lunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once, elsewhere";
+    EXPECT_EQ(test.storedLunar(), lunar) << "the gift is taken back";
+    return stargemsEarned(test, player, stargems);
+}
+
 /// Stands for a game whose save changes whenever a batch leaves.
 void touchTheSave() {
     PlayerSaveData& save = *Player::player->m_PlayerSaveData;
@@ -2026,6 +2056,7 @@ INSTANTIATE_TEST_SUITE_P(
                         &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
                     Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
                     Row{"LunarFoundAsTheWindowClosesOnAStaleSession", &lunarFoundAsTheWindowClosesOnAStaleSession},
+                    Row{"AGiftRefusedAsTheWindowCloses", &giftRefusedAsTheWindowCloses},
                     Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
                     Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
                         &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
