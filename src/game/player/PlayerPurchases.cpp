@@ -92,6 +92,11 @@ void Player::getPurchasesCallback(const Value& reply) {
     // Granted before, but the server never heard that it was: confirmed again, so that it stops coming back.
     ValueList grantedBefore;
     bool granted = false;
+    // The game screen registers the player's reward handlers a frame after the save has loaded, and the list that the
+    // load asks for can come first (a device held up just then). A grant then would leave the item's contents to
+    // nobody while its record and the server's mark stand: the purchase waits on the server for the list that the
+    // game asks for as it enters play.
+    const bool takesRewards = player->m_GameVarHandlerId != -1;
     std::unordered_set<std::string> seen;
     for (const Value& purchase : reply[1].list()) {
         const std::string transactionId = purchase["transactionId"].asText();
@@ -108,6 +113,10 @@ void Player::getPurchasesCallback(const Value& reply) {
             Debug::logIapF(
                 "GetPurchase FAIL: Repeat financial transaction ID found in purchase callback, skipping it.");
             grantedBefore.emplace_back(transactionId);
+            continue;
+        }
+        if (!takesRewards) {
+            Debug::log(fmt::format("Purchase {} waits until the player takes rewards", transactionId));
             continue;
         }
         grantPurchase(transactionId, item, purchase["productId"].asText(),
