@@ -334,6 +334,26 @@ TEST_F(PetCard, OneOfTheStrongestBeastsIsAskedAboutTwiceAndDecliningTheFirstQues
     EXPECT_TRUE(std::ranges::count(player().pets, pet)) << "the beast is still the player's";
 }
 
+// A young beast's first crystallization teaches first, before any question, so that pressing again asks each once.
+TEST_F(PetCard, AYoungBeastsFirstCrystallizationTeachesBeforeItAsks) {
+    const Ref<Pet> pet = housedPet(3);
+    for (int more = 0; more < 10 && !player().canRemovePet(); ++more) housedPet(2);
+    addBuilding(BuildingManager::kBuildingTypeCrystallizer);
+    ASSERT_TRUE(player().isTopBeast(*pet, 10));
+    const Ref<PetInfoDialog> card = openCard(*pet);
+    tap(*card, "CrystalizePetInfoButtonMC");
+    const auto lesson = queued<TutorialDialog>();
+    ASSERT_TRUE(lesson);
+    EXPECT_FALSE(queued<ConfirmationDialog>()) << "a question before the lesson, which the next press asks again";
+    lesson->close();
+    frames();
+    tap(*card, "CrystalizePetInfoButtonMC");
+    const auto question = queued<ConfirmationDialog>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(textOf(*question, "info$infoText"), LocalizationManager::msg("tutorial_dialog_119_desc", {10}));
+    EXPECT_FALSE(queued<TutorialDialog>()) << "the lesson comes once";
+}
+
 TEST_F(PetCard, PlacingABusyBeastIsRefusedAndOtherwiseTheCardMakesWayForTheChoiceOfABuilding) {
     const Ref<Pet> pet = housedPet(3);
     const Ref<PetInfoDialog> card = openCard(*pet);
