@@ -2,15 +2,21 @@
 // and prints how often the raider wins on automatic, ratio by ratio. It tells whether the power that players compare
 // predicts a raid, and the defence's side of it.
 //
-//   raid_odds --fights 500 --ratios 0.5,0.67,0.8,1,1.25,1.5,2
+//   raid_odds --fights 1000 --ratios 0.5,0.67,0.8,1,1.25,1.5,2
+//   raid_odds --fights 1000 --side defence
+//   raid_odds --fights 1000 --unmatched     # the automatic style at its own difficulty, as raids were fought before
+//   raid_odds --fights 3000 --ratios 1 --by-count
 //
 // The parties are built as a player builds them: a ship of 3, 5, 7 or 10 places, filled with bred beasts (mostly
 // common, some uncommon, now and then a rare) of any element, each at a level near the party's own, evolved as far as
 // the level asks, with either skill at each stage. The raider attacks on its own, as the battle style "auto" does; the
-// defence is played by the game's AI at the raid's difficulty, with the defender's lunar in a chest on its side. For a
+// defence is played by the game's AI at the raid's difficulty, with the defender's lunar in a chest on its side, and
+// the raider's automatic style plays at that difficulty too, as the game sets it against another player's party. For a
 // ratio r, the raider's figure is r times the defender's, within a twentieth: its party power (the sum of its beasts'
-// power times their number), or with `--figure shown` the sum that the pre-battle dialogs show. A fight that lasts
-// longer than the raid's time limit is lost by the raider.
+// power times their number), or with `--figure shown` the sum that the pre-battle dialogs show. With `--side defence`
+// the defender's figure is r times the raider's and the defence's share is counted: how a player's party holds against
+// raiders on automatic. A fight that lasts longer than the raid's time limit is lost by the raider. For the raids that
+// the raider won, it also prints the mean share of its beasts that died and of the lunar that it took.
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -46,6 +52,16 @@ void loadTheGame() {
     BattleRecordData::init();
 }
 
+/// The shares won of the raids in which the raider has more beasts than the defender, as many, and fewer.
+void printByCount(const RaidShare& share) {
+    constexpr std::array kNames = {"more beasts", "as many", "fewer"};
+    for (std::size_t each = 0; each < kNames.size(); ++each) {
+        const int fought = share.foughtByCount[each];
+        fmt::print("|   raider with {} | {} | {:.0f} % | | |\n", kNames[each], fought,
+                   fought ? 100.0 * share.wonByCount[each] / fought : 0);
+    }
+}
+
 int run(int argc, char** argv) {
     CLI::App app{"Fights raids between parties of known power and prints the raider's share won by power ratio."};
     int fights = 500;
@@ -53,10 +69,22 @@ int run(int argc, char** argv) {
     std::string ratioTexts = "0.5,0.67,0.8,1,1.25,1.5,2";
     app.add_option("--fights", fights, "how many raids are fought at each ratio")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "seeds the parties and the battles' random source");
-    int difficulty = kDefenceDifficulty;
-    app.add_option("--difficulty", difficulty, "the defence AI's difficulty, to try another")
+    RaidRules rules;
+    app.add_option("--difficulty", rules.defence, "the defence AI's difficulty, to try another")
         ->check(CLI::Range(0, 100));
+    bool unmatched = false;
+    app.add_flag("--unmatched", unmatched,
+                 "the raider's automatic style at its own difficulty instead of the defence's, as raids were fought "
+                 "before");
+    std::string sideName = "raider";
+    app.add_option("--side", sideName,
+                   "whose share is counted: raider (the ratio is the raider's figure over the defender's) or defence "
+                   "(the defender's over the raider's)")
+        ->check(CLI::IsMember({"raider", "defence"}));
     app.add_option("--ratios", ratioTexts, "the raider's power over the defender's, joined by commas");
+    bool byCount = false;
+    app.add_flag("--by-count", byCount,
+                 "also the share won by whether the raider has more beasts than the defender, as many or fewer");
     std::string figureName = "party";
     app.add_option("--figure", figureName,
                    "the power compared: party (the sum times the number of beasts) or shown (the sum that the "
@@ -64,17 +92,26 @@ int run(int argc, char** argv) {
         ->check(CLI::IsMember({"party", "shown"}));
     CLI11_PARSE(app, argc, argv);
     const Figure figure = figureName == "shown" ? &Party::shown : &Party::power;
+    rules.matched = !unmatched;
+    const Side side = sideName == "defence" ? Side::kDefence : Side::kRaider;
 
     loadTheGame();
     Random::seed(static_cast<std::uint64_t>(seed));
     const std::vector<Party> pool = partyPool(kPartiesInThePool, static_cast<std::uint32_t>(seed), figure);
 
     std::mt19937 draw(static_cast<std::uint32_t>(seed));
-    fmt::print("| raider's power / defender's | raids fought | raider wins | defence wins |\n|---|---|---|---|\n");
+    const bool defence = side == Side::kDefence;
+    fmt::print(
+        "| {} | raids fought | {} wins | raider's beasts lost in its wins | lunar taken in its wins |\n"
+        "|---|---|---|---|---|\n",
+        defence ? "defender's power / raider's" : "raider's power / defender's", defence ? "defence" : "raider");
     for (const std::string& text : Utils::split(ratioTexts, ',')) {
-        const RaidShare share = raidsAtRatio(pool, figure, std::stod(text), fights, draw, difficulty);
+        const RaidShare share = raidsAtRatio(pool, figure, std::stod(text), fights, draw, rules, side);
         const double won = share.fought ? 100.0 * share.won / share.fought : 0;
-        fmt::print("| {} | {} | {:.0f} % | {:.0f} % |\n", text, share.fought, won, 100 - won);
+        const double wins = std::max(share.raiderWins, 1);
+        fmt::print("| {} | {} | {:.0f} % | {:.0f} % | {:.0f} % |\n", text, share.fought, won,
+                   100 * share.raiderBeastsLostInWins / wins, 100 * share.lunarTakenInWins / wins);
+        if (byCount) printByCount(share);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/StartBattleOptionsVO.h"
+#include "game/battle/simulation/BattleAI.h"
 #include "game/battle/tutorial/BattleTutorialOne.h"
 #include "game/screen/Game.h"
 #include "managers/alliances/AllianceManager.h"
@@ -31,6 +32,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr int kPendingTokens = 7;
+constexpr int kLunarAtStake = 100;
 
 class BattleFlow : public test::BattleScreenTest {
 protected:
@@ -97,6 +99,44 @@ TEST_F(BattleFlow, ARefusedStartOfEveryKindLeavesNoOpponentTrialOrPoolBehind) {
     EXPECT_FALSE(game->m_TournamentMultiplayerPool);
     EXPECT_FALSE(game->m_Battle);
     EXPECT_EQ(Game::gameMode(), GAME_MODE_PLAY);
+}
+
+// Against another player's party the player's beasts, fighting on their own, choose their blows as well as the defence
+// does, so that the power that the two players compare says who is likely to win; against the game's own beasts they
+// keep the automatic style's difficulty.
+TEST_F(BattleFlow, OnlyAgainstAnotherPlayersPartyDoesThePlayersAutomaticStylePlayAtTheDefencesDifficulty) {
+    partyOf(3, 10);
+    for (const int type : {PvpManager::kBattleTypePvp, PvpManager::kBattleTypeRevenge}) {
+        SCOPED_TRACE(type);
+        // Leaving a raid lets its opponent go, so each has its own.
+        const Ref<Player> opponent = loadOtherPlayer(kPlayerId + type);
+        ASSERT_TRUE(game->startBattleWithPlayer(*opponent, type, kLunarAtStake));
+        const auto raid = refCast<PlayerBattle>(game->m_Battle);
+        ASSERT_TRUE(raid);
+        EXPECT_EQ(raid->getDifficulty(), BattleAI::kDifficultyPvpDefense);
+        EXPECT_EQ(raid->getPlayerDifficulty(), BattleAI::kDifficultyPvpDefense);
+        raid->restart();
+        EXPECT_EQ(raid->getPlayerDifficulty(), BattleAI::kDifficultyPvpDefense) << "a retry keeps it";
+        game->endBattle(kReturnTypeExit);
+        ASSERT_FALSE(game->m_Battle);
+    }
+
+    Player::player->setCampaignProgress(planet(), campaignBattle(0), Battle::kStarVictory);
+    ASSERT_TRUE(startCampaignBattle(campaignBattle(2)));
+    const auto campaign = refCast<PlayerBattle>(game->m_Battle);
+    ASSERT_TRUE(campaign);
+    EXPECT_EQ(campaign->getPlayerDifficulty(), BattleAI::kDifficultyAutoBattle);
+    game->endBattle(kReturnTypeExit);
+    ASSERT_FALSE(game->m_Battle);
+
+    // A trial's enemy plays at the defence's difficulty too, but it is the game's own party.
+    const auto trial = make<ChallengeTag>();
+    player().setPartySlot(0, addPet(10)->getIndex(), Player::kPartyIdChallenge);
+    ASSERT_TRUE(game->startBattleWithSinglePlayerChallenge(*trial, 1, game->m_PveBattleMonsters));
+    const auto trialBattle = refCast<PlayerBattle>(game->m_Battle);
+    ASSERT_TRUE(trialBattle);
+    EXPECT_EQ(trialBattle->getDifficulty(), BattleAI::kDifficultyPvpDefense);
+    EXPECT_EQ(trialBattle->getPlayerDifficulty(), BattleAI::kDifficultyAutoBattle);
 }
 
 TEST_F(BattleFlow, ACampaignStartWithoutPreparedEnemiesIsAnErrorAndRefundsTheFuel) {

@@ -200,6 +200,7 @@ void addTheEdges(Schedule& schedule) {
                 step.findsLunarJustAfter = true;
                 step.nextSessionFaults = {FaultyTransport::kDelay};
             }
+            step.aGiftsAnswerLostAsTheRaidLands = step.amount % 4 == 3;
             for (int batch = 0; batch < kBatchesAfterARaid; ++batch) {
                 step.nextFaults.push_back(below(2) == 0 ? kAfterARaidFaults[below(std::size(kAfterARaidFaults))]
                                                         : FaultyTransport::kPass);
@@ -373,6 +374,11 @@ std::string describe(const Schedule& schedule) {
         if (step.findsLunarJustAfter) {
             text.insert(text.size() - 1,
                         fmt::format(", lunar found ({}) just after it and the next resume delayed", step.amount));
+        }
+        if (step.aGiftsAnswerLostAsTheRaidLands) {
+            text.insert(text.size() - 1,
+                        ", a gift opened just before it, the answer to its check lost as the raid lands and the "
+                        "resend sent with a wrong check value");
         }
         if (step.killedAfterMillis)
             text.insert(text.size() - 1, fmt::format(", killed {} ms into the move", *step.killedAfterMillis));

@@ -68,6 +68,11 @@ struct Step {
     /// For a raid's report: the player finds lunar just after it, before the device learns that its session went
     /// stale, so that the change waits while the device resumes its session and loads the save that the raid changed.
     bool findsLunarJustAfter = false;
+    /// For a raid's report: a gift that waits is opened just before it, and the report comes just after the server
+    /// has run the gift's check, whose answer is lost; the resend carries a wrong check value, and the game resumes
+    /// its session with the check on its way. The check then goes again and is answered as it was, while the game
+    /// still holds its figures from before the raid and has yet to load the save that the raid changed.
+    bool aGiftsAnswerLostAsTheRaidLands = false;
     /// For a move: the device is killed this long after the move began, while it is under way; its later steps are
     /// never taken.
     std::optional<std::int64_t> killedAfterMillis;

@@ -422,9 +422,33 @@ protected:
             case Action::kUpload: playOn(SaveDataManager::kSaveInterval + kFrameMillis); return;
             case Action::kWait: playOn(step.amount * kLongestWaitMillis / kMostOwnChange); return;
             case Action::kRaid: {
-                // The gift to open just after the report, from the inbox as it stands before it.
+                // The gift to open around the report, from the inbox as it stands before it.
+                const bool opensAGift = step.aGiftOpensOnTheWay || step.aGiftsAnswerLostAsTheRaidLands;
                 const std::vector<Ref<GiftVO>> gifts =
-                    step.aGiftOpensOnTheWay && playingAsThePlayer() ? waitingGifts() : std::vector<Ref<GiftVO>>();
+                    opensAGift && playingAsThePlayer() ? waitingGifts() : std::vector<Ref<GiftVO>>();
+                if (step.aGiftsAnswerLostAsTheRaidLands && !gifts.empty()) {
+                    // The server runs the gift's check and the raid lands; the answer is lost, and the game's resend
+                    // carries a wrong check value, so that the game resumes its session with the check still on its
+                    // way. The resume finds the save changed, and the check goes again, to be answered as it was,
+                    // while the game still holds the figures from before the raid.
+                    auto reported = std::make_shared<bool>(false);
+                    // The batches of the resumed session pass, until the reload has loaded the changed save.
+                    constexpr int kBatchesOfTheReload = 4;
+                    m_Transport->faults.insert(m_Transport->faults.begin(), kBatchesOfTheReload,
+                                               FaultyTransport::kPass);
+                    m_Transport->faults.push_front(FaultyTransport::kWrongCheckValue);
+                    m_Transport->faults.push_front(FaultyTransport::kDropReply);
+                    m_Transport->afterServerRan = [this, reported] {
+                        if (!std::exchange(*reported, true)) reportTheRaid();
+                    };
+                    GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+                    playOn(kVerdictPatienceMillis, [reported] { return *reported; });
+                    m_Transport->afterServerRan = nullptr;
+                    if (!*reported) reportTheRaid();
+                    playOn(kComeBackPatienceMillis,
+                           [] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+                    return;
+                }
                 reportTheRaid();
                 if (!gifts.empty()) GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
                 if (step.findsLunarJustAfter) own(ledger, [&] { changeLunar(step.amount, "found on the ground"); });
@@ -549,6 +573,7 @@ protected:
             signInTo(m_AccountId, m_AccountProof);
             playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
             playOn(kUploadMillis);
+            noteProblems("the start that came back");
             closeTheWindow();
             return {.cameBack = true};
         }
@@ -833,11 +858,12 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   the server's answers kept across a log-in elsewhere (cleared as the new session opens): seed 10
 //   a refused reward taken back by its amounts (its fields' change flags cleared instead): seed 40
 //   a reward's call in every upload that holds its figures (carried by the first upload only): seeds 52 and 71
+//   uploads held from a raid's stale session until the reload has loaded the changed save (never held): seed 283,
+//     whose gift's check is answered again after the resume, before the load
 //
-// No seed finds `holdUploads` made to do nothing: in none of the schedules tried did the game write an upload while
-// uploads were held. The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change
-// of the drawing changes what each seed plays, and the list must be found again.
-INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 9U, 10U, 40U, 52U, 71U));
+// The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
+// changes what each seed plays, and the list must be found again.
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 9U, 10U, 40U, 52U, 71U, 283U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

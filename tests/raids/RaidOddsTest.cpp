@@ -1,6 +1,6 @@
 // Raids on automatic between parties built as players build them, fought many times with the battle rules on the
-// packed content: the power that players compare says who is likely to win. An automatic style that chooses its blows
-// as badly as the easy difficulty does loses most raids at equal power, and fails this.
+// packed content: the power that players compare says who is likely to win, whichever side the player is on. An
+// automatic style that chooses its blows worse than the defence does loses most raids at equal power, and fails this.
 
 #include "game/battle/BattleRecordData.h"
 #include "support/game/RaidOdds.h"
@@ -24,31 +24,40 @@ protected:
 TEST_F(RaidOdds, TheStrongerPartyWinsMostRaidsAndEqualPowerIsCloseToEvenOdds) {
     struct Case {
         odds::Figure figure;
+        odds::Side side;
         double ratio;
-        int difficulty;
+        odds::RaidRules rules;
         double atLeast;
         double atMost;
     };
-    // Measured with these pools, in the order of the cases: 6.5, 34, 82.5, 93, 51.5, 40 and 78 % (with 1,000 raids a
-    // ratio and 6,000 parties: 5, 39, 82, 96, 48, 42 and 83 %).
+    constexpr odds::Side kRaider = odds::Side::kRaider;
+    constexpr odds::Side kDefence = odds::Side::kDefence;
+    constexpr odds::RaidRules kAsPlayed{};
+    constexpr odds::RaidRules kBothAt65{.defence = 65};
+    // The ratio is the counted side's figure over the other's. Measured with these pools, in the order of the cases:
+    // 7.5, 50, 90.5, 97, 53, 57.5, 87, 53 and 89 %; with the automatic style at its own difficulty against the
+    // defence's, as raids were fought before: 6.5, 37, 85, 93, 58.5, 60, 88, 42.5 and 85 %.
     const Case cases[] = {
-        {&odds::Party::power, 0.5, odds::kDefenceDifficulty, 0, 0.15},
-        {&odds::Party::power, 1, odds::kDefenceDifficulty, 0.25, 0.55},
-        {&odds::Party::power, 1.5, odds::kDefenceDifficulty, 0.7, 1},
-        {&odds::Party::power, 2, odds::kDefenceDifficulty, 0.88, 1},
-        {&odds::Party::power, 1, 65, 0.38, 0.62},
-        {&odds::Party::shown, 1, odds::kDefenceDifficulty, 0.28, 0.58},
-        {&odds::Party::shown, 1.5, odds::kDefenceDifficulty, 0.7, 1},
+        {&odds::Party::power, kRaider, 0.5, kAsPlayed, 0, 0.15},
+        {&odds::Party::power, kRaider, 1, kAsPlayed, 0.4, 0.6},
+        {&odds::Party::power, kRaider, 1.5, kAsPlayed, 0.8, 1},
+        {&odds::Party::power, kRaider, 2, kAsPlayed, 0.88, 1},
+        {&odds::Party::power, kRaider, 1, kBothAt65, 0.38, 0.62},
+        {&odds::Party::power, kDefence, 1, kAsPlayed, 0.4, 0.6},
+        {&odds::Party::power, kDefence, 1.5, kAsPlayed, 0.8, 1},
+        {&odds::Party::shown, kRaider, 1, kAsPlayed, 0.4, 0.6},
+        {&odds::Party::shown, kRaider, 1.5, kAsPlayed, 0.8, 1},
     };
     const std::vector<odds::Party> byPower = odds::partyPool(kParties, kSeed, &odds::Party::power);
     const std::vector<odds::Party> byShown = odds::partyPool(kParties, kSeed, &odds::Party::shown);
     std::mt19937 draw(kSeed);
     for (const Case& each : cases) {
         const bool shown = each.figure == &odds::Party::shown;
-        SCOPED_TRACE(testing::Message() << (shown ? "shown" : "party") << " power x" << each.ratio << " against "
-                                        << each.difficulty);
+        SCOPED_TRACE(testing::Message() << (shown ? "shown" : "party") << " power x" << each.ratio << " for the "
+                                        << (each.side == kRaider ? "raider" : "defence") << ", defence at "
+                                        << each.rules.defence);
         const odds::RaidShare share =
-            odds::raidsAtRatio(shown ? byShown : byPower, each.figure, each.ratio, kRaids, draw, each.difficulty);
+            odds::raidsAtRatio(shown ? byShown : byPower, each.figure, each.ratio, kRaids, draw, each.rules, each.side);
         ASSERT_EQ(share.fought, kRaids);
         const double won = static_cast<double>(share.won) / share.fought;
         EXPECT_GE(won, each.atLeast);

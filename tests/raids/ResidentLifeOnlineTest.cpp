@@ -211,7 +211,7 @@ TEST_F(ResidentLife, TheirRaidsGoByThePowerOfTheTwoPartiesNotByTheMedals) {
     // The odds follow what raids fought with the game's rules give a raider on automatic.
     const struct {
         double raider, defender, chance;
-    } odds[] = {{100, 100, 0.41}, {150, 100, 0.79}, {200, 100, 0.93}, {100, 200, 0.037}, {0, 100, 0}, {100, 0, 1}};
+    } odds[] = {{100, 100, 0.5}, {150, 100, 0.871}, {200, 100, 0.963}, {100, 200, 0.037}, {0, 100, 0}, {100, 0, 1}};
     for (const auto& c : odds)
         EXPECT_NEAR(server::raidWinChanceByPower(c.raider, c.defender), c.chance, 0.005)
             << c.raider << " " << c.defender;

@@ -40,9 +40,18 @@ void PlayerBattle::setBattleStyle(int style) {
     m_View->setSpeedOptionsAvailable(style != kBattleStyleNormal);
 }
 
-void PlayerBattle::setDifficulty(int difficulty) {
+void PlayerBattle::setDifficulty(int difficulty, Opponent opponent) {
     Debug::log(fmt::format("setting difficulty to: {}", difficulty));
     m_Simulation->setEnemyDifficulty(difficulty);
+    if (opponent == Opponent::kPlayer) m_Simulation->setPlayerDifficulty(difficulty);
+}
+
+int PlayerBattle::getDifficulty() const {
+    return m_Simulation->getEnemyDifficulty();
+}
+
+int PlayerBattle::getPlayerDifficulty() const {
+    return m_Simulation->getPlayerDifficulty();
 }
 
 void PlayerBattle::setClientTimeout(int ticks) {

@@ -32,8 +32,16 @@ public:
     /// Leaves out the beasts that are busy in buildings.
     void addPlayerParty(const Player& player, int side, int partyId);
     void setBattleStyle(int style);
-    /// The enemy's, from 0 to 100.
-    void setDifficulty(int difficulty);
+    /// Whose party the enemy's is.
+    enum class Opponent { kGame, kPlayer };
+
+    /// The enemy's, from 0 to 100. Against another player's party the player's beasts, when they fight on their own,
+    /// choose their blows at that difficulty too: both sides then play alike, and the power that the two players
+    /// compare says who is likely to win.
+    void setDifficulty(int difficulty, Opponent opponent = Opponent::kGame);
+    int getDifficulty() const;
+    /// That of the player's beasts when they fight on their own.
+    int getPlayerDifficulty() const;
 
     void setClientTimeout(int ticks);
     /// Counts from now, and runs on through pauses and restarts.

@@ -222,7 +222,7 @@ bool Game::startBattleWithPlayer(Player& player, int battleType, std::optional<i
         return false;
     }
     if (const auto battle = asPlayerBattle(m_Battle)) {
-        battle->setDifficulty(kRaidDifficulty);
+        battle->setDifficulty(kRaidDifficulty, PlayerBattle::Opponent::kPlayer);
         battle->setClientTimeout(PlayerBattle::kPvpClientTimeout);
         battle->setServerTimeout(PlayerBattle::kPvpServerTimeout);
     }
@@ -292,7 +292,7 @@ bool Game::startBattleWithChallengePlanet(ChallengePlanet& challengePlanet) {
                            completion(this, &Game::onInitBattleReply, m_Battle, false, slot));
     setBattleStyle(Player::player->getBattleStyle());
     if (const auto battle = asPlayerBattle(m_Battle)) {
-        battle->setDifficulty(kRaidDifficulty);
+        battle->setDifficulty(kRaidDifficulty, PlayerBattle::Opponent::kPlayer);
         battle->setClientTimeout(PlayerBattle::kPvpClientTimeout);
         const double left = AllianceManager::getChallengeTimeRemaining();
         battle->setServerTimeout(toInt(std::min<double>(PlayerBattle::kPvpServerTimeout, left)));
@@ -338,7 +338,7 @@ bool Game::startBattleWithMultiplayer(const Monsters& enemyMonsters, const Ref<T
                            completion(this, &Game::onInitBattleReply, m_Battle, false, slot));
     setBattleStyle(Player::player->getBattleStyle());
     if (const auto battle = asPlayerBattle(m_Battle)) {
-        battle->setDifficulty(kRaidDifficulty);
+        battle->setDifficulty(kRaidDifficulty, PlayerBattle::Opponent::kPlayer);
         battle->setClientTimeout(PlayerBattle::kPvpClientTimeout);
         battle->setServerTimeout(PlayerBattle::kPvpServerTimeout);
     }

@@ -22,12 +22,12 @@ constexpr double kHealthPerRarityStep = 0.4;
 constexpr double kShownPowerScale = 0.0001;
 
 // The raider's odds, as the game's own battles give them. Raids fought with the game's rules between parties built as
-// players build them (the bench tool raid_odds), a raider on automatic against the defence of the game's AI, were won
-// in 39 % of fights at equal power, 63 % at 1.25 times the defender's, 82 % at 1.5 times and 96 % at twice; the odds
-// against the raider are 1.46 at equal power and fall with the 4.2th power of the ratio, which follows those shares
-// within four points.
-constexpr double kOddsAgainstAtEqualPower = 1.46;
-constexpr double kOddsSteepness = 4.2;
+// players build them (the bench tool raid_odds, with three seeds), a raider on automatic against the defence of the
+// game's AI, both choosing their blows at the raid's difficulty, were won in 50 % of fights at equal power, 75 % at
+// 1.25 times the defender's, 87 % at 1.5 times and 97 % at twice; even odds at equal power, falling with the 4.7th
+// power of the ratio, follow those shares within two points.
+constexpr double kOddsAgainstAtEqualPower = 1;
+constexpr double kOddsSteepness = 4.7;
 
 int rarityOrder(Context& context, const Value& species) {
     const Value rarity = context.data.find(kRaritiesTable, "m_Id", species["rarityId"]);

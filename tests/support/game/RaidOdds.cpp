@@ -6,6 +6,7 @@
 #include "engine/vo/MonsterRecords.h"
 #include "game/battle/BattleGrid.h"
 #include "game/battle/PlayerBattle.h"
+#include "game/battle/StartBattleOptionsVO.h"
 #include "game/battle/entities/BattleMonster.h"
 #include "game/battle/entities/BattleTreasure.h"
 #include "game/battle/simulation/PlayerControlledSimulation.h"
@@ -114,29 +115,53 @@ std::vector<Party> partyPool(int count, std::uint32_t seed, Figure figure) {
     return pool;
 }
 
-bool raiderWins(const Party& raider, const Party& defender, int difficulty) {
+RaidOutcome fightRaid(const Party& raider, const Party& defender, const RaidRules& rules) {
     const auto simulation = make<PlayerControlledSimulation>(-1);
     addParty(*simulation, raider, BattleGrid::kSidePlayer);
     addParty(*simulation, defender, BattleGrid::kSideEnemy);
-    simulation->setLunarJackAmount(BattleGrid::kSideEnemy, *make<BattleTreasureSource>(kChestLunar, 0));
-    simulation->setEnemyDifficulty(difficulty);
+    // The chests that a raid's start gives, one in each row.
+    const auto chests = static_cast<int>(make<StartBattleOptionsVO>()->m_ChestOptions);
+    simulation->setLunarJackAmount(BattleGrid::kSideEnemy, *make<BattleTreasureSource>(kChestLunar, chests));
+    // As the game's raids set them, against another player's party.
+    simulation->setEnemyDifficulty(rules.defence);
+    if (rules.matched) simulation->setPlayerDifficulty(rules.defence);
     simulation->setPlayerAutoAttack(true);
     simulation->startBattle();
     while (!simulation->isBattleEnded() && simulation->getBattleTime() < PlayerBattle::kPvpClientTimeout) {
         simulation->updateInternal();
     }
-    return simulation->isBattleEnded() && simulation->isVictory();
+    RaidOutcome outcome;
+    outcome.raiderWon = simulation->isBattleEnded() && simulation->isVictory();
+    const double fielded = static_cast<double>(simulation->getEntities(BattleGrid::kSidePlayer).size());
+    const double standing = static_cast<double>(simulation->getActiveEntities(BattleGrid::kSidePlayer).size());
+    outcome.raiderBeastsLost = fielded > 0 ? (fielded - standing) / fielded : 0;
+    outcome.lunarTaken = simulation->getBattleSide(BattleGrid::kSideEnemy)->getLunarJackPercentage();
+    return outcome;
 }
 
 RaidShare raidsAtRatio(const std::vector<Party>& pool, Figure figure, double ratio, int raids, std::mt19937& draw,
-                       int difficulty) {
+                       const RaidRules& rules, Side side) {
     RaidShare share;
     for (int tries = 0; share.fought < raids && tries < raids * kDrawsARaid && !pool.empty(); ++tries) {
-        const Party& defender = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(draw)];
-        const Party* raider = partyOfPower(pool, figure, defender.*figure * ratio, draw);
-        if (!raider) continue;
+        const Party& first = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(draw)];
+        const Party* second = partyOfPower(pool, figure, first.*figure * ratio, draw);
+        if (!second) continue;
+        const bool secondRaids = side == Side::kRaider;
+        const Party& raider = secondRaids ? *second : first;
+        const Party& defender = secondRaids ? first : *second;
+        const RaidOutcome outcome = fightRaid(raider, defender, rules);
+        const auto counts = std::ssize(raider.beasts) <=> std::ssize(defender.beasts);
+        const std::size_t byCount = counts > 0 ? 0 : counts == 0 ? 1 : 2;
+        const int won = outcome.raiderWon == secondRaids ? 1 : 0;
         ++share.fought;
-        share.won += raiderWins(*raider, defender, difficulty) ? 1 : 0;
+        share.won += won;
+        ++share.foughtByCount[byCount];
+        share.wonByCount[byCount] += won;
+        if (outcome.raiderWon) {
+            ++share.raiderWins;
+            share.raiderBeastsLostInWins += outcome.raiderBeastsLost;
+            share.lunarTakenInWins += outcome.lunarTaken;
+        }
         Object::collect();
     }
     return share;

@@ -41,18 +41,48 @@ private:
 /// That many parties, sorted by the figure.
 std::vector<Party> partyPool(int count, std::uint32_t seed, Figure figure);
 
-/// Whether the raider wins one raid on automatic, as the battle style "auto" fights, against the defence of the game's
-/// AI at that difficulty, with a chest of lunar on its side. A raid that outlasts the raid's time limit is lost.
-bool raiderWins(const Party& raider, const Party& defender, int difficulty = kDefenceDifficulty);
+/// How a raid is played on both sides.
+struct RaidRules {
+    /// The difficulty at which the game's AI plays the defence.
+    int defence = kDefenceDifficulty;
+    /// The raider's automatic style plays at the defence's difficulty, as the game sets it against another player's
+    /// party; without, at its own difficulty, as raids were fought before.
+    bool matched = true;
+};
+
+struct RaidOutcome {
+    bool raiderWon = false;
+    /// Of the raider's beasts, the share that died.
+    double raiderBeastsLost = 0;
+    /// Of the defender's chest, the share that the raider took.
+    double lunarTaken = 0;
+};
+
+/// One raid, the raider on automatic, as the battle style "auto" fights, against the defence of the game's AI, with a
+/// chest of lunar on the defence's side. A raid that outlasts the raid's time limit is lost.
+RaidOutcome fightRaid(const Party& raider, const Party& defender, const RaidRules& rules = {});
+
+/// Whose share of the raids is counted, and so whose figure the ratio puts over the other's.
+enum class Side { kRaider, kDefence };
 
 struct RaidShare {
     int fought = 0;
+    /// By the counted side.
     int won = 0;
+    /// Summed over the raids that the raider won.
+    double raiderBeastsLostInWins = 0;
+    double lunarTakenInWins = 0;
+    int raiderWins = 0;
+    /// By the raider's number of beasts against the defender's: more, as many, fewer.
+    std::array<int, 3> foughtByCount{};
+    /// Won by the counted side, in the same order.
+    std::array<int, 3> wonByCount{};
 };
 
-/// Raids between a defender drawn from the pool (sorted by the figure) and a raider whose figure is `ratio` times the
-/// defender's, within a twentieth; fewer than `raids` when the pool has too few such pairs.
+/// Raids between a party drawn from the pool (sorted by the figure) and one whose figure is `ratio` times the first's,
+/// within a twentieth: for `Side::kRaider` the second raids the first, for `Side::kDefence` the second defends against
+/// the first. Fewer than `raids` when the pool has too few such pairs.
 RaidShare raidsAtRatio(const std::vector<Party>& pool, Figure figure, double ratio, int raids, std::mt19937& draw,
-                       int difficulty = kDefenceDifficulty);
+                       const RaidRules& rules = {}, Side side = Side::kRaider);
 
 }  // namespace driftkin::test::odds

@@ -33,6 +33,7 @@ public:
 
     /// Each call also puts off the first move.
     void setDifficulty(int difficulty);
+    int getDifficulty() const { return m_Difficulty; }
     double difficultyPercent() const;
     /// Once in each running tick.
     virtual void update();

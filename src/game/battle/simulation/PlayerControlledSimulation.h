@@ -17,6 +17,10 @@ public:
     void restart() override;
 
     void setEnemyDifficulty(int difficulty) { m_EnemyAi.setDifficulty(difficulty); }
+    int getEnemyDifficulty() const { return m_EnemyAi.getDifficulty(); }
+    /// How well the player's beasts choose their blows when they fight on their own.
+    void setPlayerDifficulty(int difficulty) { m_PlayerAi.setDifficulty(difficulty); }
+    int getPlayerDifficulty() const { return m_PlayerAi.getDifficulty(); }
     Ref<BattleRecordData> getRecord() const { return m_Record; }
     /// The `BattleReportStats` bits.
     std::uint32_t report(const Player& player);
