@@ -3,15 +3,20 @@
 // of the game outright, as a kill does; the next start loads from the server. Each row ends with what the server
 // stores and what the game then shows, which must both be what was earned, once.
 
+#include "engine/objects/Pet.h"
 #include "engine/saves/VEZObject.h"
+#include "engine/tags/MonsterTag.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/battle/Battle.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "game/screen/GameMode.h"
 #include "generated/io2/IapSaveData.h"
 #include "generated/io2/PlayerChallengeSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -19,6 +24,7 @@
 #include "generated/io2/RewardGiftSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
@@ -1994,6 +2000,58 @@ Earned giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed(Ea
     EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once";
     EXPECT_EQ(giftStatus(test, player), GiftVO::kGiftStatusReceived);
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
+// The player raids another and wins; the batch with the battle's report is held back, and meanwhile the account is
+// opened elsewhere. The batch finds the session stale and is dropped, report and all: the game keeps what the raid
+// brought, and the server never settles the raid, so the other player keeps the lunar that the raid took. This fault
+// is not mended yet; the test runs with --gtest_also_run_disabled_tests and fails until it is.
+TEST_F(EarnedOnce, DISABLED_ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSettled) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender =
+        addPlayer("Defender",
+                  ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    startAgain();
+    settle();
+    for (int slot = 0; slot < 6; ++slot) {
+        Player& self = *Player::player;
+        self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+    }
+    onServer([&](server::Context& context) {
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const Ref<Game> game = Game::getInstance();
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
+    ASSERT_TRUE(game->m_Battle) << "the raid begins";
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    // Registered before the report is held back.
+    runFor(3000);
+    spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle");
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(game->m_Battle->isVictory());
+    const int taken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    ASSERT_GT(taken, 0);
+    logInElsewhere();
+    runFor(30000);
+    dismissDialogs();
+    runFor(10000);
+    bool finalized = false;
+    int stolen = 0;
+    onServer([&](server::Context& context) {
+        const Value battle =
+            context.db.row("SELECT finalized, lunar_stolen FROM raid_battles WHERE attacker_id = ?", player);
+        finalized = battle["finalized"].asBool();
+        stolen = battle["lunar_stolen"].asInt();
+    });
+    EXPECT_TRUE(finalized) << "the raid settled";
+    EXPECT_EQ(stolen, taken) << "as the game reported it";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
 }
 
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
