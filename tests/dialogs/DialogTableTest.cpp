@@ -291,6 +291,7 @@ TEST_P(DialogTable, OpensOnRealDataAndClosesWithTheBackKeyLeavingNothingBehind) 
         if (round == 0) {
             EXPECT_THAT(textFaults(*stage, english ? &*english : nullptr), testing::IsEmpty());
             EXPECT_THAT(smallTexts(*stage), testing::IsEmpty()) << "texts too small to read";
+            EXPECT_THAT(shrunkTextsSmallOnScreen(*stage), testing::IsEmpty()) << "words shrunk too small to read";
             std::vector<std::string> pastTheirButtons;
             textsPastTheirButtons(*dialog, pastTheirButtons);
             EXPECT_THAT(pastTheirButtons, testing::IsEmpty());

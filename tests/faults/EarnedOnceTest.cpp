@@ -3,20 +3,28 @@
 // of the game outright, as a kill does; the next start loads from the server. Each row ends with what the server
 // stores and what the game then shows, which must both be what was earned, once.
 
+#include "engine/objects/Pet.h"
 #include "engine/saves/VEZObject.h"
+#include "engine/tags/MonsterTag.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/battle/Battle.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "game/screen/GameMode.h"
+#include "generated/io2/IapSaveData.h"
 #include "generated/io2/PlayerChallengeSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "generated/io2/PlayerStatsSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
@@ -1213,6 +1221,34 @@ Earned purchaseBesideAGiftTakenBack(EarnedOnce& test) {
     return stargemsEarned(test, player, stargems + kPouchStargems);
 }
 
+/// A record's entry in an upload, with those of its fields, or a growing array's values.
+ValueMap entryOf(const VEZObject& record, Value data) {
+    ValueMap entry{{saveFormat::kEntryPath, record.getFieldSpecification()},
+                   {saveFormat::kEntryPathHash, record.getFieldSpecificationHash()},
+                   {saveFormat::kEntryType, saveFormat::kTypeUpdate},
+                   {saveFormat::kEntryData, std::move(data)}};
+    if (record.getClassNameHash() != 0) entry.set(saveFormat::kEntryClassNameHash, record.getClassNameHash());
+    return entry;
+}
+
+/// Another device of the player's, logged in already, stores those entries with the call that marks a reward given.
+void storeFromTheOtherDevice(EarnedOnce& test, std::int64_t player, ValueList entries, const Value& call) {
+    test.callAs(player, saveFormat::kSave, {0, SaveDataManager::kVersion, std::move(entries), ValueList{call}});
+}
+
+/// Another device of the player's logs in, checks the gift, and stores the save's root record with those fields and
+/// the call that marks the gift opened.
+void giftOpenedOnTheOtherDevice(EarnedOnce& test, std::int64_t player, const GiftVO& gift, const VEZObject& save,
+                                ValueMap fields) {
+    EarnedOnce::logInElsewhere();
+    const ValueList opened = listOf(gift.m_TheGiver->m_Id, player, gift.m_TimeGiven, gift.m_GiftType, gift.m_GiftValue);
+    ValueList check = opened;
+    check.emplace_back(true);
+    EXPECT_EQ(test.callAs(player, "verifyGiftReceived", check)[1].asText(), "okay");
+    storeFromTheOtherDevice(test, player, ValueList{entryOf(save, std::move(fields))},
+                            listOf(kConfirmGift, opened, "the other device's opening"));
+}
+
 // As two gifts' uploads leave in one held-up batch, another device of the player's logs in for real, opens the first
 // gift and stores its save with it. This game's session is then stale; it loads the save again, adds its own changes
 // to the other device's lunar, and finds the first gift given elsewhere: only that gift is taken back, and the second
@@ -1229,20 +1265,7 @@ Earned giftOpenedOnASecondDeviceThatLogsIn(EarnedOnce& test) {
     EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
     openBoth(first, waitingGiftOf(kSecondGiftOfLunar));
     // The other device: it logs in, checks the gift, and stores the save that holds it with the call that marks it.
-    EarnedOnce::logInElsewhere();
-    const ValueList gift =
-        listOf(first->m_TheGiver->m_Id, player, first->m_TimeGiven, first->m_GiftType, first->m_GiftValue);
-    ValueList check = gift;
-    check.emplace_back(true);
-    EXPECT_EQ(test.callAs(player, "verifyGiftReceived", check)[1].asText(), "okay");
-    const ValueMap entry{{saveFormat::kEntryPath, save->getFieldSpecification()},
-                         {saveFormat::kEntryPathHash, save->getFieldSpecificationHash()},
-                         {saveFormat::kEntryClassNameHash, save->getClassNameHash()},
-                         {saveFormat::kEntryType, saveFormat::kTypeUpdate},
-                         {saveFormat::kEntryData, ValueMap{{"currency", lunar + kGiftOfLunar}}}};
-    test.callAs(player, saveFormat::kSave,
-                {0, SaveDataManager::kVersion, ValueList{entry},
-                 ValueList{Value(listOf(kConfirmGift, gift, "the other device's opening"))}});
+    giftOpenedOnTheOtherDevice(test, player, *first, *save, ValueMap{{"currency", lunar + kGiftOfLunar}});
     EXPECT_EQ(test.storedLunar(), lunar + kGiftOfLunar) << "the other device's save is stored";
     EarnedOnce::waitForTheForcedReload(player);
     EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
@@ -1276,21 +1299,9 @@ Earned stargemGiftOpenedElsewhereAsLunarIsFound(EarnedOnce& test) {
     EarnedOnce::runUntil([verdict] { return !verdict->empty(); });
     EXPECT_EQ(*verdict, "okay");
     // The other device: it logs in, checks the gift, and stores the save that holds it with the call that marks it.
-    EarnedOnce::logInElsewhere();
-    const ValueList opened =
-        listOf(gift->m_TheGiver->m_Id, player, gift->m_TimeGiven, gift->m_GiftType, gift->m_GiftValue);
-    ValueList check = opened;
-    check.emplace_back(true);
-    EXPECT_EQ(test.callAs(player, "verifyGiftReceived", check)[1].asText(), "okay");
-    const ValueMap entry{{saveFormat::kEntryPath, save->getFieldSpecification()},
-                         {saveFormat::kEntryPathHash, save->getFieldSpecificationHash()},
-                         {saveFormat::kEntryClassNameHash, save->getClassNameHash()},
-                         {saveFormat::kEntryType, saveFormat::kTypeUpdate},
-                         {saveFormat::kEntryData, ValueMap{{"currency2", stargems + kGiftOfStargems},
-                                                           {"maxStargemsFromGiftsPerDay", kGiftOfStargems}}}};
-    test.callAs(player, saveFormat::kSave,
-                {0, SaveDataManager::kVersion, ValueList{entry},
-                 ValueList{Value(listOf(kConfirmGift, opened, "the other device's opening"))}});
+    giftOpenedOnTheOtherDevice(
+        test, player, *gift, *save,
+        ValueMap{{"currency2", stargems + kGiftOfStargems}, {"maxStargemsFromGiftsPerDay", kGiftOfStargems}});
     EarnedOnce::waitForTheForcedReload(player);
     EarnedOnce::runFor(SaveDataManager::kSaveInterval);
     EarnedOnce::settle();
@@ -1325,16 +1336,9 @@ Earned purchaseGrantedOnASecondDeviceThatLogsIn(EarnedOnce& test) {
     EXPECT_EQ(EarnedOnce::stargems(), stargems + kPouchStargems) << "granted here";
     // The other device: it logs in, grants the pouch, spends its stargems, and stores that with the call.
     EarnedOnce::logInElsewhere();
-    const ValueMap entry{{saveFormat::kEntryPath, save->getFieldSpecification()},
-                         {saveFormat::kEntryPathHash, save->getFieldSpecificationHash()},
-                         {saveFormat::kEntryClassNameHash, save->getClassNameHash()},
-                         {saveFormat::kEntryType, saveFormat::kTypeUpdate},
-                         // The pouch's stargems, granted and spent.
-                         {saveFormat::kEntryData, ValueMap{{"currency2", stargems}}}};
-    const ValueList orders = listOf(Value(listOf("GPA.TWICE")));
-    test.callAs(player, saveFormat::kSave,
-                {0, SaveDataManager::kVersion, ValueList{entry},
-                 ValueList{Value(listOf("applyPurchases", orders, "the other device's grant"))}});
+    // The pouch's stargems, granted and spent.
+    storeFromTheOtherDevice(test, player, ValueList{entryOf(*save, ValueMap{{"currency2", stargems}})},
+                            listOf("applyPurchases", listOf(Value(listOf("GPA.TWICE"))), "the other device's grant"));
     EXPECT_EQ(purchasesWaiting(test, player), 0) << "the other device's save is stored";
     EarnedOnce::waitForTheForcedReload(player);
     EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
@@ -1343,6 +1347,116 @@ Earned purchaseGrantedOnASecondDeviceThatLogsIn(EarnedOnce& test) {
     EarnedOnce::reloadFromTheServer();
     EXPECT_EQ(purchasesWaiting(test, player), 0);
     return stargemsEarned(test, player, stargems);
+}
+
+/// A record's path below the player's root, as the server's store of saves takes it.
+std::string pathBelowTheRoot(const VEZObject& record) {
+    const std::string& whole = record.getFieldSpecification();
+    return whole.substr(whole.find('/') + 1);
+}
+
+/// The pouch of that order and what the player has paid in all, counted in the save that the server stores and in the
+/// one that the game shows: the pouch's record once, with an item for each record.
+void expectThePouchRecordedOnce(EarnedOnce& test, std::int64_t player, const std::string& order, double paid) {
+    const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
+    const std::string orders = pathBelowTheRoot(save->m_IapSaveData->m_FinalizedTransactions.arrayObject());
+    const std::string items = pathBelowTheRoot(save->m_IapSaveData->m_ItemIds.arrayObject());
+    const std::string stats = pathBelowTheRoot(*save->m_PlayerStatsSaveData);
+    Value storedOrders;
+    Value storedItems;
+    Value storedStats;
+    test.onServer([&](server::Context& context) {
+        storedOrders = context.saves.record(player, orders);
+        storedItems = context.saves.record(player, items);
+        storedStats = context.saves.record(player, stats);
+    });
+    ASSERT_TRUE(storedOrders.isList()) << "the purchases' records are stored";
+    ASSERT_TRUE(storedItems.isList());
+    EXPECT_EQ(std::ranges::count(storedOrders.list(), Value(order)), 1) << "the pouch's record, stored";
+    EXPECT_EQ(storedItems.size(), storedOrders.size()) << "an item for each record, stored";
+    const std::vector<std::string> shown = save->m_IapSaveData->m_FinalizedTransactions.values();
+    EXPECT_EQ(std::ranges::count(shown, order), 1) << "the pouch's record, shown";
+    EXPECT_EQ(save->m_IapSaveData->m_ItemIds.length(), int(shown.size())) << "an item for each record, shown";
+    EXPECT_DOUBLE_EQ(storedStats["usdBought"].asNumber(), paid) << "paid in all, stored";
+    EXPECT_DOUBLE_EQ(Player::player->getUsdBought(), paid) << "paid in all, shown";
+}
+
+/// What the stargem pouch costs. The total paid that the game loads is counted from the items of the purchases'
+/// records, as the platform store's product details, which hold the prices, do not reach the game in these rows.
+constexpr double kPouchDollars = 4.99;
+
+/// Grants one pouch of that order in full, with nothing spoiled, so that the save holds the records of a purchase.
+void grantAPouch(EarnedOnce& test, std::int64_t player, const std::string& order) {
+    payForAPouch(test, player, order);
+    Player::player->getPurchases();
+    EarnedOnce::settle();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the first pouch is granted";
+}
+
+// The player has bought a pouch before. A second is granted, and while the batch that holds its upload is on its way
+// the server makes the session stale: the batch is dropped. The reload sends the grant again whole, the purchase's
+// record and what was paid with the stargems, so the save that the server stores holds the pouch as given.
+Earned purchaseWhoseBatchAReloadDrops(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    test.startAgain();
+    EarnedOnce::settle();
+    grantAPouch(test, player, "GPA.FIRST");
+    const int stargems = EarnedOnce::stargems();
+    payForAPouch(test, player, "GPA.DROPPED");
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "GPA.DROPPED");
+    Player::player->getPurchases();
+    EarnedOnce::runUntil(
+        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+    test.makeTheSessionStale(player);
+    EarnedOnce::waitForTheForcedReload(player);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the pouch is granted";
+    expectThePouchRecordedOnce(test, player, "GPA.DROPPED", 2 * kPouchDollars);
+    return stargemsEarned(test, player, stargems + kPouchStargems);
+}
+
+// A paid pouch is granted, and its upload is held up; meanwhile another device of the player's logs in, grants the
+// same pouch and stores it whole, with its record and what was paid. This game's reload finds the records of the
+// purchases changed on the server: its own grant is dropped and taken back, and the records that it had written stay
+// as the other device stored them. The pouch counts once, on the other device.
+Earned purchaseRecordedOnASecondDevice(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    test.startAgain();
+    EarnedOnce::settle();
+    const int stargems = EarnedOnce::stargems();
+    const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
+    IapSaveData& iap = *save->m_IapSaveData;
+    ValueList orders = iap.m_FinalizedTransactions.getArrayValues();
+    orders.emplace_back("GPA.RECORDED");
+    ValueList items = iap.m_ItemIds.getArrayValues();
+    items.emplace_back(kStargemPouch);
+    payForAPouch(test, player, "GPA.RECORDED");
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "GPA.RECORDED");
+    Player::player->getPurchases();
+    EarnedOnce::runUntil(
+        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+    EXPECT_EQ(EarnedOnce::stargems(), stargems + kPouchStargems) << "granted here";
+    // The other device: it logs in, grants the pouch, and stores all that the grant changed, with the call.
+    EarnedOnce::logInElsewhere();
+    storeFromTheOtherDevice(
+        test, player,
+        ValueList{entryOf(*save, ValueMap{{"currency2", stargems + kPouchStargems}, {"hasMonetized", true}}),
+                  entryOf(*save->m_PlayerStatsSaveData, ValueMap{{"usdBought", kPouchDollars}}),
+                  entryOf(iap.m_FinalizedTransactions.arrayObject(), orders),
+                  entryOf(iap.m_ItemIds.arrayObject(), items)},
+        listOf("applyPurchases", listOf(Value(listOf("GPA.RECORDED"))), "the other device's grant"));
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the other device's save is stored";
+    EarnedOnce::waitForTheForcedReload(player);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(purchasesWaiting(test, player), 0);
+    expectThePouchRecordedOnce(test, player, "GPA.RECORDED", kPouchDollars);
+    return stargemsEarned(test, player, stargems + kPouchStargems);
 }
 
 // The player opens a staff gift of lunar, and as its verdict comes opens a second, whose check rides in the batch of
@@ -1716,6 +1830,36 @@ Earned lunarFoundAsTheWindowClosesOnAStaleSession(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+// The player opens a staff gift of lunar whose upload is held up, and before it arrives another device of the player's
+// opens the gift; the player spends stargems and closes the window. The closing game's last batch waits behind the
+// gift's: the server refuses the gift's upload, and the game takes the gift back and must load the save again. The
+// closing game does that before it ends, and the stargems spent go up.
+Earned giftRefusedAsTheWindowCloses(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    const int stargems = test.storedStargemsOf(player) - kSpentStargems;
+    const int lunar = test.killedStart([&test, player] {
+        EarnedOnce::settle();
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        const int lunar = EarnedOnce::lunar();
+        EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", kConfirmGift);
+        EXPECT_EQ(EarnedOnce::openTheGift([&test, player] {
+                      openedElsewhere(test, player, kGiftOfLunar);
+                      Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -kSpentStargems, "speed up");
+                      Application::current().requestExit();
+                  }),
+                  "okay");
+        EarnedOnce::closeTheWindow();
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
+        return lunar;
+    });
+    test.startAgain();
+    EXPECT_EQ(EarnedOnce::openTheGift(), "none") << "opened once, elsewhere";
+    EXPECT_EQ(test.storedLunar(), lunar) << "the gift is taken back";
+    return stargemsEarned(test, player, stargems);
+}
+
 /// Stands for a game whose save changes whenever a batch leaves.
 void touchTheSave() {
     PlayerSaveData& save = *Player::player->m_PlayerSaveData;
@@ -1858,6 +2002,58 @@ Earned giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed(Ea
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+// The player raids another and wins; the batch with the battle's report is held back, and meanwhile the account is
+// opened elsewhere. The batch finds the session stale and is dropped, report and all: the game keeps what the raid
+// brought, and the server never settles the raid, so the other player keeps the lunar that the raid took. This fault
+// is not mended yet; the test runs with --gtest_also_run_disabled_tests and fails until it is.
+TEST_F(EarnedOnce, DISABLED_ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSettled) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender =
+        addPlayer("Defender",
+                  ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    startAgain();
+    settle();
+    for (int slot = 0; slot < 6; ++slot) {
+        Player& self = *Player::player;
+        self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+    }
+    onServer([&](server::Context& context) {
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const Ref<Game> game = Game::getInstance();
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
+    ASSERT_TRUE(game->m_Battle) << "the raid begins";
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    // Registered before the report is held back.
+    runFor(3000);
+    spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle");
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(game->m_Battle->isVictory());
+    const int taken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    ASSERT_GT(taken, 0);
+    logInElsewhere();
+    runFor(30000);
+    dismissDialogs();
+    runFor(10000);
+    bool finalized = false;
+    int stolen = 0;
+    onServer([&](server::Context& context) {
+        const Value battle =
+            context.db.row("SELECT finalized, lunar_stolen FROM raid_battles WHERE attacker_id = ?", player);
+        finalized = battle["finalized"].asBool();
+        stolen = battle["lunar_stolen"].asInt();
+    });
+    EXPECT_TRUE(finalized) << "the raid settled";
+    EXPECT_EQ(stolen, taken) << "as the game reported it";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);
@@ -1898,6 +2094,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
                     Row{"AStargemGiftOpenedElsewhereAsLunarIsFound", &stargemGiftOpenedElsewhereAsLunarIsFound},
                     Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
+                    Row{"APurchaseWhoseBatchAReloadDrops", &purchaseWhoseBatchAReloadDrops},
+                    Row{"APurchaseRecordedOnASecondDevice", &purchaseRecordedOnASecondDevice},
                     Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
                     Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},
                     Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
@@ -1916,6 +2114,7 @@ INSTANTIATE_TEST_SUITE_P(
                         &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
                     Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
                     Row{"LunarFoundAsTheWindowClosesOnAStaleSession", &lunarFoundAsTheWindowClosesOnAStaleSession},
+                    Row{"AGiftRefusedAsTheWindowCloses", &giftRefusedAsTheWindowCloses},
                     Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
                     Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
                         &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},

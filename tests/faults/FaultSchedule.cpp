@@ -34,6 +34,7 @@ constexpr ActionKind kActions[] = {
     {Action::kUncaughtError, "an error that nothing catches", 2},
     {Action::kLogInElsewhere, "the player logs in elsewhere", 0},
     {Action::kReloadToItsLastRound, "a reload while the save changes on every batch", 0},
+    {Action::kRaidAnother, "the player raids the raider's homeworld", 0},
 };
 
 /// The actions of a schedule for two, each with the devices that may take it.
@@ -200,6 +201,7 @@ void addTheEdges(Schedule& schedule) {
                 step.findsLunarJustAfter = true;
                 step.nextSessionFaults = {FaultyTransport::kDelay};
             }
+            step.aGiftsAnswerLostAsTheRaidLands = step.amount % 4 == 3;
             for (int batch = 0; batch < kBatchesAfterARaid; ++batch) {
                 step.nextFaults.push_back(below(2) == 0 ? kAfterARaidFaults[below(std::size(kAfterARaidFaults))]
                                                         : FaultyTransport::kPass);
@@ -222,6 +224,52 @@ void addTheEdges(Schedule& schedule) {
         }
     }
     schedule.steps = std::move(steps);
+}
+
+/// One schedule for two in this many has the player raid the raider's homeworld from one of the devices.
+constexpr int kRaidByThePlayerOdds = 3;
+/// A raid by the player is cut by a kill of its device once in this many, within this long of the battle's start.
+constexpr int kRaidKillOdds = 4;
+constexpr int kLongestRaidKillMillis = 20'000;
+/// The faults of the batch that carries a raid's report, and how often each comes.
+constexpr WeightedFault kReportFaults[] = {
+    {FaultyTransport::kPass, 3},      {FaultyTransport::kDelay, 3},   {FaultyTransport::kRefuseCallLate, 2},
+    {FaultyTransport::kDropReply, 2}, {FaultyTransport::kNoReply, 1}, {FaultyTransport::kDropRequest, 1},
+};
+
+/// Has the player raid another from one of the devices, at some step, in some of the schedules. It is drawn from a
+/// generator of its own, as the edges are, and adds one step, so that the steps and faults drawn before stay as they
+/// were; a schedule that draws no raid by the player plays as it did before there were any. The generator's seed is
+/// one under which the fixed seeds that found each mend broken draw none, so that they still find them.
+void addARaidByThePlayer(Schedule& schedule) {
+    std::mt19937 random(schedule.seed ^ 0x51a7e0e5U);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    if (below(kRaidByThePlayerOdds) != 0) return;
+    // Before an error that ends the start, which is the last step.
+    const int latest = static_cast<int>(schedule.steps.size()) - (endsInAnError(schedule) ? 1 : 0);
+    Step step{.action = Action::kRaidAnother,
+              .amount = 1 + below(kMostOwnChange),
+              .pauseMillis = below(kShortPauseMillis),
+              .device = below(2)};
+    int total = 0;
+    for (const WeightedFault& each : kReportFaults) total += each.weight;
+    int roll = below(total);
+    for (const WeightedFault& each : kReportFaults) {
+        if ((roll -= each.weight) < 0) {
+            step.reportFault = each.fault;
+            break;
+        }
+    }
+    if (below(kRaidKillOdds) == 0) step.killedAfterMillis = below(kLongestRaidKillMillis);
+    const int at = below(latest + 1);
+    schedule.steps.insert(schedule.steps.begin() + at, step);
+    // Often the player finds lunar just after the battle, on the same device, while its report may be on its way.
+    if (!step.killedAfterMillis && below(2) == 0) {
+        schedule.steps.insert(schedule.steps.begin() + at + 1, Step{.action = Action::kFindLunar,
+                                                                    .amount = 1 + below(kMostOwnChange),
+                                                                    .pauseMillis = below(kShortPauseMillis),
+                                                                    .device = step.device});
+    }
 }
 
 }  // namespace
@@ -325,6 +373,7 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
     }
     if (below(kSecondKillOdds) == 0) schedule.killTheNextStartAfterMillis = below(kLongestNextStartKillMillis);
     addTheEdges(schedule);
+    addARaidByThePlayer(schedule);
     return schedule;
 }
 
@@ -340,9 +389,10 @@ bool endsInAnError(const Schedule& schedule) {
     return !schedule.steps.empty() && schedule.steps.back().action == Action::kUncaughtError;
 }
 
-bool killedDuringAMove(const Schedule& schedule, int device) {
+bool killedDuringAStep(const Schedule& schedule, int device) {
     return std::ranges::any_of(schedule.steps, [device](const Step& step) {
-        return step.device == device && step.action == Action::kMove && step.killedAfterMillis.has_value();
+        return step.device == device && (step.action == Action::kMove || step.action == Action::kRaidAnother) &&
+               step.killedAfterMillis.has_value();
     });
 }
 
@@ -374,11 +424,23 @@ std::string describe(const Schedule& schedule) {
             text.insert(text.size() - 1,
                         fmt::format(", lunar found ({}) just after it and the next resume delayed", step.amount));
         }
-        if (step.killedAfterMillis)
-            text.insert(text.size() - 1, fmt::format(", killed {} ms into the move", *step.killedAfterMillis));
+        if (step.aGiftsAnswerLostAsTheRaidLands) {
+            text.insert(text.size() - 1,
+                        ", a gift opened just before it, the answer to its check lost as the raid lands and the "
+                        "resend sent with a wrong check value");
+        }
+        if (step.reportFault != FaultyTransport::kPass) {
+            text.insert(text.size() - 1,
+                        fmt::format(", the batch of its report: {}",
+                                    std::ranges::find(kFaults, step.reportFault, &FaultKind::fault)->name));
+        }
+        if (step.killedAfterMillis) {
+            text.insert(text.size() - 1, fmt::format(", killed {} ms into the {}", *step.killedAfterMillis,
+                                                     step.action == Action::kMove ? "move" : "battle"));
+        }
     }
-    if (schedule.twoDevices && killedDuringAMove(schedule, kThisDevice)) {
-        text += " A is killed during its move;";
+    if (schedule.twoDevices && killedDuringAStep(schedule, kThisDevice)) {
+        text += " A is killed during its move or battle;";
     } else if (endsInAnError(schedule)) {
         text += " the program ends;";
     } else if (killedJustAfterARefusal(schedule)) {
@@ -446,24 +508,33 @@ std::vector<std::uint32_t> seedsOf(const std::string& list) {
 }
 
 std::string Ledger::write() const {
-    std::string text = std::to_string(batches);
-    for (const auto& [lunar, stargems] : own) text += fmt::format(" {},{}", lunar, stargems);
+    std::string text =
+        fmt::format("{} {} {} {} {} {} {} {} {}", batches, raidBegan ? 1 : 0, raidRisk, raidEnded ? 1 : 0, raidStars,
+                    raidLunarTaken, raidChange, raidLunarDue, raidMedalsDue);
+    for (const OwnChange& change : own) text += fmt::format(" {},{},{}", change.lunar, change.stargems, change.medals);
     return text;
 }
 
 std::string Found::write() const {
-    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts,
+    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts,
                        referringGifts, tournamentLunar, tournamentStargems, medals, rewardChallengeId, centsBought,
-                       purchaseRecords, challengeTokens, stargemsFromGifts);
+                       purchaseRecords, challengeTokens, stargemsFromGifts, offensiveBattles);
 }
 
 Ledger Ledger::read(const std::string& text) {
     Ledger ledger;
     std::istringstream in(text);
-    in >> ledger.batches;
-    for (std::string pair; in >> pair;) {
-        const auto comma = pair.find(',');
-        ledger.own.emplace_back(std::stoi(pair.substr(0, comma)), std::stoi(pair.substr(comma + 1)));
+    int began = 0;
+    int ended = 0;
+    in >> ledger.batches >> began >> ledger.raidRisk >> ended >> ledger.raidStars >> ledger.raidLunarTaken >>
+        ledger.raidChange >> ledger.raidLunarDue >> ledger.raidMedalsDue;
+    ledger.raidBegan = began == 1;
+    ledger.raidEnded = ended == 1;
+    for (std::string triple; in >> triple;) {
+        OwnChange change;
+        char comma = 0;
+        std::istringstream(triple) >> change.lunar >> comma >> change.stargems >> comma >> change.medals;
+        ledger.own.push_back(change);
     }
     return ledger;
 }
@@ -474,7 +545,7 @@ Found Found::read(const std::string& text) {
     std::istringstream(text) >> cameBack >> found.lunar >> found.stargems >> found.referredGifts >>
         found.referringGifts >> found.tournamentLunar >> found.tournamentStargems >> found.medals >>
         found.rewardChallengeId >> found.centsBought >> found.purchaseRecords >> found.challengeTokens >>
-        found.stargemsFromGifts;
+        found.stargemsFromGifts >> found.offensiveBattles;
     found.cameBack = cameBack == 1;
     return found;
 }

@@ -31,6 +31,9 @@ enum class Action {
     /// The server forces a reload, and the save changes as each batch leaves until the reload is over, which drives
     /// the reload to its last round.
     kReloadToItsLastRound,
+    /// The player raids the raider's homeworld from the device, fights the battle to its end, won or lost, and its game
+    /// reports the result.
+    kRaidAnother,
 };
 
 /// The devices of a schedule for two: the one whose storage the test keeps, and the player's other device.
@@ -68,9 +71,17 @@ struct Step {
     /// For a raid's report: the player finds lunar just after it, before the device learns that its session went
     /// stale, so that the change waits while the device resumes its session and loads the save that the raid changed.
     bool findsLunarJustAfter = false;
-    /// For a move: the device is killed this long after the move began, while it is under way; its later steps are
-    /// never taken.
+    /// For a raid's report: a gift that waits is opened just before it, and the report comes just after the server
+    /// has run the gift's check, whose answer is lost; the resend carries a wrong check value, and the game resumes
+    /// its session with the check on its way. The check then goes again and is answered as it was, while the game
+    /// still holds its figures from before the raid and has yet to load the save that the raid changed.
+    bool aGiftsAnswerLostAsTheRaidLands = false;
+    /// For a move, or a raid by the player: the device is killed this long after the move or the battle began, while
+    /// it is under way; its later steps are never taken.
     std::optional<std::int64_t> killedAfterMillis;
+    /// For a raid by the player: the fault of the batch that carries the battle's report, which may hold the upload
+    /// of what the battle brought as well.
+    FaultyTransport::Fault reportFault = FaultyTransport::kPass;
 };
 
 /// What a seed makes: the steps, a fault or none for each batch, and the end.
@@ -116,18 +127,42 @@ bool killedJustAfterARefusal(const Schedule& schedule);
 constexpr std::int64_t kLongestWaitForARefusalMillis = FaultyTransport::kDelayMillis + 2000;
 /// Whether its last step is an error that nothing catches, which ends the start.
 bool endsInAnError(const Schedule& schedule);
-/// Whether the device is killed in the middle of a move of a schedule for two.
-bool killedDuringAMove(const Schedule& schedule, int device);
+/// Whether the device is killed in the middle of a move, or of a raid by the player, of a schedule for two.
+bool killedDuringAStep(const Schedule& schedule, int device);
 /// The schedule in words, with the batches that it spoils.
 std::string describe(const Schedule& schedule);
 /// The seeds of a list such as "7" or "1-5000" or "12,40-45".
 std::vector<std::uint32_t> seedsOf(const std::string& list);
 
+/// One change of the player's own, as the figures moved: what a raid by the player brought is one too.
+struct OwnChange {
+    int lunar = 0;
+    int stargems = 0;
+    int medals = 0;
+
+    bool operator==(const OwnChange&) const = default;
+};
+
 /// What the player's own actions changed, in order; kept by the test, apart from the game.
 struct Ledger {
-    std::vector<std::pair<int, int>> own;
+    std::vector<OwnChange> own;
     /// The batches that the schedule's start sent, each with its fault or none.
     int batches = 0;
+    /// A raid by the player: whether its battle began on the device, and the medals that its loss costs, as the save
+    /// holds them while it runs; whether the game granted its results, with their stars and the lunar taken. The
+    /// change that the results made is the last of `own` then.
+    bool raidBegan = false;
+    int raidRisk = 0;
+    bool raidEnded = false;
+    int raidStars = 0;
+    int raidLunarTaken = 0;
+    /// The index in `own` of the raid's results.
+    int raidChange = -1;
+    /// What the results should have brought, worked out apart from the game's granting: the lunar taken, the bonus
+    /// for beating a stronger party and the payout of the levels that the battle's experience reached; the medals
+    /// by the two sides' medals and the stars.
+    int raidLunarDue = 0;
+    int raidMedalsDue = 0;
 
     std::string write() const;
     static Ledger read(const std::string& text);
@@ -153,6 +188,8 @@ struct Found {
     /// period, which a gift of stargems adds to.
     int challengeTokens = 0;
     int stargemsFromGifts = 0;
+    /// The battles of the player's own raids that the save lists.
+    int offensiveBattles = 0;
 
     std::string write() const;
     static Found read(const std::string& text);

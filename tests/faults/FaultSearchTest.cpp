@@ -25,18 +25,24 @@
 #include "faults/FaultSchedule.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/battle/Battle.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/hud/dialog/arena/TournamentReward.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
+#include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/options/ConfirmationDialogSelectWhichGameCenterSave.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
+#include "game/screen/GameMode.h"
 #include "generated/io2/IapSaveData.h"
 #include "generated/io2/PlayerChallengeSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/data/Macro.h"
 #include "managers/network/PlatformManager.h"
 #include "managers/network/TransactionManager.h"
+#include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/GameCenterManager.h"
 #include "managers/social/GiftInbox.h"
@@ -89,6 +95,8 @@ constexpr int kGiftOfStargems = 30;
 constexpr int kReferralLevel = 5;
 constexpr int kStartLunar = 3000;
 constexpr int kStartStargems = 200;
+/// The lunar in the vaults of the raider's homeworld when the player raids it.
+constexpr int kRaidersLunar = 20'000;
 /// Longer than the 150 seconds for which a raid holds the homeworld, within the longest a raid can take.
 constexpr std::int64_t kPastTheHoldMillis = 170'000;
 /// How long the last start looks for what waits, and how often.
@@ -253,6 +261,11 @@ protected:
         ++m_Searched;
         m_Steps += static_cast<int>(schedule.steps.size());
         m_Batches += ledger.batches + otherLedger.batches;
+        for (const Ledger* each : {&ledger, &otherLedger}) {
+            m_PlayersRaids += each->raidBegan ? 1 : 0;
+            m_PlayersRaidsWon += each->raidEnded && each->raidStars > 0 ? 1 : 0;
+            m_PlayersRaidsLost += each->raidEnded && each->raidStars == 0 ? 1 : 0;
+        }
         for (const auto& [faults, ledgerOf] :
              {std::pair(&schedule.faults, &ledger), std::pair(&schedule.otherFaults, &otherLedger)}) {
             m_Faults += static_cast<int>(std::count_if(faults->begin(), faults->begin() + ledgerOf->batches,
@@ -264,6 +277,10 @@ protected:
     void printFigures() const {
         fmt::print("Searched {} seeds: {} steps, {} batches, {} of them spoiled.\n", m_Searched, m_Steps, m_Batches,
                    m_Faults);
+        if (m_PlayersRaids > 0) {
+            fmt::print("The player raided in {} of them: {} won and {} lost to their end, the rest cut.\n",
+                       m_PlayersRaids, m_PlayersRaidsWon, m_PlayersRaidsLost);
+        }
     }
 
     // The schedule's start, which ends outright
@@ -422,9 +439,33 @@ protected:
             case Action::kUpload: playOn(SaveDataManager::kSaveInterval + kFrameMillis); return;
             case Action::kWait: playOn(step.amount * kLongestWaitMillis / kMostOwnChange); return;
             case Action::kRaid: {
-                // The gift to open just after the report, from the inbox as it stands before it.
+                // The gift to open around the report, from the inbox as it stands before it.
+                const bool opensAGift = step.aGiftOpensOnTheWay || step.aGiftsAnswerLostAsTheRaidLands;
                 const std::vector<Ref<GiftVO>> gifts =
-                    step.aGiftOpensOnTheWay && playingAsThePlayer() ? waitingGifts() : std::vector<Ref<GiftVO>>();
+                    opensAGift && playingAsThePlayer() ? waitingGifts() : std::vector<Ref<GiftVO>>();
+                if (step.aGiftsAnswerLostAsTheRaidLands && !gifts.empty()) {
+                    // The server runs the gift's check and the raid lands; the answer is lost, and the game's resend
+                    // carries a wrong check value, so that the game resumes its session with the check still on its
+                    // way. The resume finds the save changed, and the check goes again, to be answered as it was,
+                    // while the game still holds the figures from before the raid.
+                    auto reported = std::make_shared<bool>(false);
+                    // The batches of the resumed session pass, until the reload has loaded the changed save.
+                    constexpr int kBatchesOfTheReload = 4;
+                    m_Transport->faults.insert(m_Transport->faults.begin(), kBatchesOfTheReload,
+                                               FaultyTransport::kPass);
+                    m_Transport->faults.push_front(FaultyTransport::kWrongCheckValue);
+                    m_Transport->faults.push_front(FaultyTransport::kDropReply);
+                    m_Transport->afterServerRan = [this, reported] {
+                        if (!std::exchange(*reported, true)) reportTheRaid();
+                    };
+                    GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+                    playOn(kVerdictPatienceMillis, [reported] { return *reported; });
+                    m_Transport->afterServerRan = nullptr;
+                    if (!*reported) reportTheRaid();
+                    playOn(kComeBackPatienceMillis,
+                           [] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+                    return;
+                }
                 reportTheRaid();
                 if (!gifts.empty()) GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
                 if (step.findsLunarJustAfter) own(ledger, [&] { changeLunar(step.amount, "found on the ground"); });
@@ -456,6 +497,7 @@ protected:
                 m_Transport->beforeThatBatch = nullptr;
                 return;
             case Action::kLogInElsewhere: logInElsewhere(); return;
+            case Action::kRaidAnother: raidTheRaider(step, ledger); return;
             case Action::kReloadToItsLastRound: {
                 if (!playingAsThePlayer()) return;
                 // The gift to open on the way, from the inbox as it stands before the reload.
@@ -494,6 +536,83 @@ protected:
         }
     }
 
+    /// The player raids the raider's homeworld, held for them as a search that found it holds it, through the game's
+    /// own way to a battle: it loads the homeworld, starts the raid, which the server registers, and fights it on its
+    /// own to its end, won or lost. The results are granted as the battle ends, and the end's dialog closed; the change
+    /// that they made to the figures goes into the ledger as one of the player's own. The batch of the report takes
+    /// the step's fault. When the step is cut by a kill, the device is killed while the battle runs.
+    void raidTheRaider(const Step& step, Ledger& ledger) {
+        // A player who means to raid waits for the game to be back from a reload.
+        playOn(kComeBackPatienceMillis, [this] { return playingAsThePlayer(); });
+        const Ref<Game> game = Game::getInstance();
+        if (!playingAsThePlayer() || !game || game->m_Battle) return;
+        // The raider's homeworld holds lunar to take, given as the step begins, so that every seed keeps its
+        // starting save.
+        onServer([this](server::Context& context) {
+            context.saves.setFields(m_Raider, {}, ValueMap{{"currency", kRaidersLunar}});
+            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                           m_Raider, m_Player, context.now);
+        });
+        if (step.reportFault != FaultyTransport::kPass) {
+            m_Transport->beforeBatchWith = "finalizeBattle";
+            m_Transport->beforeThatBatch = [this, fault = step.reportFault] {
+                if (!m_Transport->faults.empty()) m_Transport->faults.front() = fault;
+            };
+        }
+        // Out of the homeworld's play while the battle runs, on the player's save all the same.
+        const auto onThePlayersSave = [this] { return Player::player && Player::player->playerID == m_Player; };
+        PvpManager::battlePlayer(m_Raider);
+        // The battle begins once the homeworld has loaded, which faults may hold back a long time; the player waits
+        // for it, so that it does not begin unseen in a later step.
+        constexpr std::int64_t kLoadPatienceMillis = 180'000;
+        playOn(kLoadPatienceMillis, [&] { return game->m_Battle != nullptr || !onThePlayersSave(); });
+        if (!game->m_Battle || !onThePlayersSave()) return;
+        // What the win brings at random (an egg, runes, currency) is not what the search counts.
+        game->m_RandomRewardForBattle = nullptr;
+        game->setBattleStyle(Player::kBattleStyleAuto);
+        Player& player = *Player::player;
+        ledger.raidBegan = true;
+        ledger.raidRisk = player.m_PlayerSaveData->getPvpMedalRisk();
+        const int lunarBefore = lunar();
+        const int stargemsBefore = stargems();
+        const int medalsBefore = player.getMedals();
+        const int levelBefore = player.level();
+        const Ref<Player> raider = game->m_BattlePlayer;
+        if (step.killedAfterMillis) {
+            playOn(*step.killedAfterMillis, &resultsGranted);
+            if (!resultsGranted()) {
+                m_KilledDuringTheMove = true;
+                return;
+            }
+        }
+        constexpr std::int64_t kLongestBattleMillis = 600'000;
+        playOn(kLongestBattleMillis, [&game] { return resultsGranted() || !game->m_Battle; });
+        if (!resultsGranted() || !onThePlayersSave()) return;
+        ledger.raidEnded = true;
+        ledger.raidStars = static_cast<int>(game->m_Battle->getStarRating());
+        ledger.raidLunarTaken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+        ledger.raidChange = static_cast<int>(ledger.own.size());
+        const bool won = game->m_Battle->isVictory();
+        const int medals = PvpManager::rankChangeWithStars(
+            PvpManager::getRankChange(medalsBefore, raider->getMedals(), won), game->m_Battle->getStarCount());
+        ledger.raidMedalsDue = std::max(medals, -medalsBefore);
+        ledger.raidLunarDue =
+            ledger.raidLunarTaken + (player.level() - levelBefore) * Macro::currencyPayoutPerLevelUp() +
+            (won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), raider->getPartyPower()) : 0);
+        ledger.own.push_back({.lunar = lunar() - lunarBefore,
+                              .stargems = stargems() - stargemsBefore,
+                              .medals = player.getMedals() - medalsBefore});
+        // The player reads the results and leaves them, with the notices that came meanwhile.
+        playOn(2000);
+        dismissDialogs();
+        playOn(kComeBackPatienceMillis,
+               [] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE && Game::gameMode() != GAME_MODE_BATTLE; });
+    }
+
+    /// Whether the battle has ended and its results were granted: the end of a raid's battle grants them as it
+    /// comes.
+    static bool resultsGranted() { return Game::gameMode() == GAME_MODE_END_OF_BATTLE; }
+
     /// The gifts that wait in the inbox, as the server lists them; none if the list does not come soon.
     std::vector<Ref<GiftVO>> waitingGifts() {
         auto gifts = std::make_shared<std::vector<Ref<GiftVO>>>();
@@ -524,7 +643,7 @@ protected:
         const int stargemsBefore = stargems();
         change();
         if (lunar() != lunarBefore || stargems() != stargemsBefore)
-            ledger.own.emplace_back(lunar() - lunarBefore, stargems() - stargemsBefore);
+            ledger.own.push_back({.lunar = lunar() - lunarBefore, .stargems = stargems() - stargemsBefore});
     }
 
     /// Stands for a game whose save changes whenever a batch leaves.
@@ -569,6 +688,8 @@ protected:
                     .centsBought = static_cast<int>(std::lround(Player::player->getUsdBought() * 100)),
                     .challengeTokens = Player::player->getChallengeTokens(),
                     .stargemsFromGifts = Player::player->m_PlayerSaveData->getMaxStargemsFromGiftsPerDay()};
+        for (const int battle : Player::player->m_PlayerSaveData->m_OffensiveBattles.values())
+            found.offensiveBattles += battle > 0 ? 1 : 0;
         for (const std::string& order :
              Player::player->m_PlayerSaveData->m_IapSaveData->m_FinalizedTransactions.values())
             found.purchaseRecords += order == kOrder ? 1 : 0;
@@ -631,7 +752,11 @@ protected:
         int attackerMedals = 0;
         int defenderMedals = 0;
         int storedMedals = 0;
+        // The player's own raid, if the schedule has one: its battles as the server registered them.
+        ValueList playersRaids;
         onServer([&](server::Context& context) {
+            playersRaids = context.db.rows(
+                "SELECT star_rating, lunar_stolen, finalized FROM raid_battles WHERE attacker_id = ?", m_Player);
             const Value battle = context.db.row(
                 "SELECT lunar_stolen, star_rating, finalized, attacker_medals, defender_medals FROM raid_battles "
                 "WHERE id = ?",
@@ -661,7 +786,33 @@ protected:
         const int raidMedals = stars > 0   ? medals::battleDelta(attackerMedals, defenderMedals, stars, false)
                                : finalized ? medals::rankChange(defenderMedals, attackerMedals, true)
                                            : 0;
-        EXPECT_EQ(found.medals, std::max(0, m_Medals + raidMedals)) << "the raid's medals, once";
+        const int medals = std::max(0, m_Medals + raidMedals);
+        const bool raidedByThePlayer = ledger.raidBegan || (otherLedger && otherLedger->raidBegan);
+        if (!raidedByThePlayer) EXPECT_EQ(found.medals, medals) << "the raid's medals, once";
+        EXPECT_LE(playersRaids.size(), 1U) << "the player's raid registered once";
+        EXPECT_LE(found.offensiveBattles, 1) << "the player's raid listed once among their battles";
+        for (const auto& [raider, cut] : {std::pair(&ledger, schedule.killAfterMillis || endsInAnError(schedule) ||
+                                                                 killedDuringAStep(schedule, kThisDevice)),
+                                          std::pair(otherLedger, schedule.otherKillAfterMillis.has_value() ||
+                                                                     killedDuringAStep(schedule, kOtherDevice))}) {
+            // A raid whose results the device granted, on a device whose window was then closed: the server holds
+            // its one battle settled with the result that the game reported, and the save lists it once.
+            if (!raider || !raider->raidEnded || cut) continue;
+            ASSERT_EQ(playersRaids.size(), 1U) << "the player's raid registered";
+            const Value& battle = playersRaids.front();
+            EXPECT_TRUE(battle["finalized"].asBool()) << "the player's raid settled";
+            EXPECT_EQ(battle["star_rating"].asInt(), raider->raidStars) << "the player's raid settled as fought";
+            EXPECT_EQ(battle["lunar_stolen"].asInt(), raider->raidLunarTaken) << "the lunar that the player took";
+            EXPECT_EQ(found.offensiveBattles, 1) << "the player's raid listed among their battles";
+        }
+        for (const Ledger* raider : {&ledger, otherLedger}) {
+            // What the results brought on the device: the lunar taken and the bonus, and the medals, once.
+            if (!raider || !raider->raidEnded) continue;
+            const OwnChange& brought = raider->own.at(raider->raidChange);
+            EXPECT_EQ(brought, (OwnChange{.lunar = raider->raidLunarDue, .medals = raider->raidMedalsDue}))
+                << "what the player's raid brought: " << brought.lunar << " lunar and " << brought.medals
+                << " medals, for " << raider->raidLunarDue << " and " << raider->raidMedalsDue;
+        }
         EXPECT_EQ(found.rewardChallengeId, rewards::kChallenge) << "the challenge's reward, held as taken";
         EXPECT_EQ(found.centsBought, kPouchCents) << "the paid purchase, counted once";
         EXPECT_EQ(found.purchaseRecords, 1) << "the paid purchase's record";
@@ -676,27 +827,40 @@ protected:
         const int stargems = m_Stargems + kGiftOfStargems + rewards::kChallengeStargems + rewards::kAdminStargems +
                              rewards::kPouchStargems + found.tournamentStargems;
         std::vector<std::pair<int, int>> kept{{lunar, stargems}};
-        for (const auto& [ownLunar, ownStargems] : ledger.own)
-            kept.emplace_back(kept.back().first + ownLunar, kept.back().second + ownStargems);
+        for (const OwnChange& change : ledger.own)
+            kept.emplace_back(kept.back().first + change.lunar, kept.back().second + change.stargems);
         const std::pair<int, int> held{found.lunar, found.stargems};
         if (otherLedger) {
             // Each device's own changes up to some step of its own, or all of them when its window was closed; the
             // saves of the two add up lunar.
             const bool thisCut =
-                schedule.killAfterMillis || endsInAnError(schedule) || killedDuringAMove(schedule, kThisDevice);
+                schedule.killAfterMillis || endsInAnError(schedule) || killedDuringAStep(schedule, kThisDevice);
+            // Lunar and medals after each step of the device's own (after its last only, when its window was closed).
+            // A raid of the player's that began there and whose results the save lacks counts as lost at a later
+            // start, by the medals that the save held at risk, unless the save never learnt of the battle either.
             const auto prefixes = [](const Ledger& of, bool cut) {
-                std::vector<int> sums{0};
-                for (const auto& [ownLunar, ownStargems] : of.own) sums.push_back(sums.back() + ownLunar);
-                return cut ? sums : std::vector<int>{sums.back()};
+                std::vector<std::pair<int, int>> sums{{0, 0}};
+                for (const OwnChange& change : of.own)
+                    sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
+                std::vector<std::pair<int, int>> kept;
+                for (std::size_t count = cut ? 0 : sums.size() - 1; count < sums.size(); ++count) {
+                    kept.push_back(sums[count]);
+                    const bool withoutTheResults = of.raidChange < 0 || static_cast<int>(count) <= of.raidChange;
+                    if (of.raidBegan && withoutTheResults)
+                        kept.emplace_back(sums[count].first, sums[count].second + of.raidRisk);
+                }
+                return kept;
             };
-            std::vector<std::pair<int, int>> either;
-            for (const int mine : prefixes(ledger, thisCut)) {
-                for (const int theirs :
-                     prefixes(*otherLedger, schedule.otherKillAfterMillis || killedDuringAMove(schedule, kOtherDevice)))
-                    either.emplace_back(lunar + mine + theirs, stargems);
+            std::vector<std::tuple<int, int, int>> either;
+            for (const auto& [myLunar, myMedals] : prefixes(ledger, thisCut)) {
+                for (const auto& [theirLunar, theirMedals] :
+                     prefixes(*otherLedger, schedule.otherKillAfterMillis || killedDuringAStep(schedule, kOtherDevice)))
+                    either.emplace_back(lunar + myLunar + theirLunar, stargems,
+                                        std::max(0, medals + myMedals + theirMedals));
             }
-            EXPECT_THAT(either, testing::Contains(held))
-                << "lunar as both devices' own changes left it, and the stargems of the rewards; the ledgers: "
+            EXPECT_THAT(either, testing::Contains(std::tuple(found.lunar, found.stargems, found.medals)))
+                << "lunar and medals as both devices' own changes left them (a raid of the player's among them), and "
+                   "the stargems of the rewards; the ledgers: "
                 << ledger.write() << " and " << otherLedger->write() << "; found: " << found.write();
             return;
         }
@@ -804,6 +968,10 @@ protected:
     int m_Steps = 0;
     int m_Batches = 0;
     int m_Faults = 0;
+    /// The raids by the player that began, and those that their battle ended, won or lost.
+    int m_PlayersRaids = 0;
+    int m_PlayersRaidsWon = 0;
+    int m_PlayersRaidsLost = 0;
 };
 
 class ShortFaultSearch : public FaultSearch, public testing::WithParamInterface<std::uint32_t> {};
@@ -834,11 +1002,15 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   the server's answers kept across a log-in elsewhere (cleared as the new session opens): seed 10
 //   a refused reward taken back by its amounts (its fields' change flags cleared instead): seed 40
 //   a reward's call in every upload that holds its figures (carried by the first upload only): seeds 52 and 71
+//   uploads held from a raid's stale session until the reload has loaded the changed save (never held): seed 283,
+//     whose gift's check is answered again after the resume, before the load
 //
-// No seed finds `holdUploads` made to do nothing: in none of the schedules tried did the game write an upload while
-// uploads were held. The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change
-// of the drawing changes what each seed plays, and the list must be found again.
-INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 9U, 10U, 40U, 52U, 71U));
+// Seed 22 has the player raid from device B, the batch of the report delayed, and checks what the raid brought, its
+// one battle and the medals; none of the others draws a raid by the player.
+//
+// The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
+// changes what each seed plays, and the list must be found again.
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 9U, 10U, 22U, 40U, 52U, 71U, 283U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
@@ -853,10 +1025,11 @@ TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnC
     decodeThePackedContentOnce();
     prepareTwoDevices();
     for (const std::uint32_t seed : seeds) {
-        const int steps = m_Steps, batches = m_Batches, faults = m_Faults;
+        const int steps = m_Steps, batches = m_Batches, faults = m_Faults, raids = m_PlayersRaids;
         searchTwo(seed);
-        fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}\n", seed, m_Steps - steps, m_Batches - batches,
-                   m_Faults - faults, HasFailure() ? "; failures so far" : "");
+        fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}{}\n", seed, m_Steps - steps,
+                   m_Batches - batches, m_Faults - faults, m_PlayersRaids > raids ? "; the player raided" : "",
+                   HasFailure() ? "; failures so far" : "");
         std::fflush(stdout);
     }
     printFigures();

@@ -1,7 +1,8 @@
 // Every label that a symbol of the UI library carries (a button's word, a badge, a tab, a HUD button, a tile bar's
 // button, a heading), in every labelled frame and in every language, shown as the game shows it: looked up, put into
 // the font that has its letters and shrunk until it fits its box. None may end up smaller than the theme's smallest
-// text size, so a longer word needs a box that grows or wraps, or a shorter word, never a smaller font.
+// text size, and a label that had to shrink keeps that size in pixels of a 1280 x 720 window too, which draws the stage
+// smaller; so a longer word needs a box that grows or wraps, or a shorter word, never a smaller font.
 
 #include "engine/util/TextUtils.h"
 #include "managers/data/LocalizationManager.h"
@@ -44,10 +45,17 @@ void smallLabels(const std::string& symbol, display::MovieClip& clip, const std:
         TextUtils::selectWhichTextFormatForTextField(field.text(), field);
         TextUtils::resizeTextToTextfield(field);
         const double size = drawnTextSize(field, &clip);
+        const std::string what = fmt::format("{}{} {} \"{}\" ({}) in a box {:.0f} wide", symbol, frame, field.name(),
+                                             field.text(), key, field.width());
         if (size < kSmallestTextSize - 0.25) {
-            faults.push_back(fmt::format("{}{} {} \"{}\" ({}): {:.0f} px in a box {:.0f} wide", symbol, frame,
-                                         field.name(), field.text(), key, size, field.width()));
+            faults.push_back(fmt::format("{:.0f} px: {}", size, what));
+            return;
         }
+        // A label that had to shrink must stay readable in the wide window too, which draws the stage smaller.
+        const double authored =
+            field.defaultTextFormat().size.value_or(0) * size / field.getTextFormat().size.value_or(1);
+        if (auto fault = shrunkSmallOnScreen(size, authored, kWideWindowScale, what))
+            faults.push_back(std::move(*fault));
     });
 }
 

@@ -1,7 +1,8 @@
 // The screens of a campaign battle in each window size and each of the game's languages: the campaign map with its
 // planets, a planet's battles, the pre-battle screen, the battle with its controls, and the results. On none of them
-// does a text show a key, lack a letter, run out of its box or come out smaller than the theme's smallest size, whether
-// the classic display list draws it or the GPU scene shows a picture of it.
+// does a text show a key, lack a letter, run out of its box or come out smaller than the theme's smallest size (a word
+// that the game shrinks to fit, in pixels of the window), whether the classic display list draws it or the GPU scene
+// shows a picture of it.
 
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
@@ -50,7 +51,9 @@ protected:
     void expectReadable(const std::string& screen) {
         std::vector<std::string> faults = textFaults(*Globals::nativeStage);
         for (std::string& fault : smallTexts(*Globals::nativeStage)) faults.push_back(std::move(fault));
+        for (std::string& fault : shrunkTextsSmallOnScreen(*Globals::nativeStage)) faults.push_back(std::move(fault));
         for (std::string& fault : m_Drawn.faults(*Globals::stage)) faults.push_back(std::move(fault));
+        for (std::string& fault : m_Drawn.shrunkSmallOnScreen(*Globals::stage)) faults.push_back(std::move(fault));
         EXPECT_THAT(faults, testing::IsEmpty()) << "on " << screen;
         savePicture(fmt::format("journey-texts-{}-{}x{}-{}", screen, m_StageWidth, m_StageHeight, m_Language));
     }

@@ -1,4 +1,5 @@
 #include "game/player/Player.h"
+#include "generated/io2/IapSaveData.h"
 #include "managers/saves/SaveTreeLoader.h"
 #include "platform/codec/Amf3.h"
 #include "saves/SaveTest.h"
@@ -227,6 +228,43 @@ TEST_F(Loading, AForcedReloadAddsThePlayersOwnChangeToTheServersWhereBothChangeB
         } else {
             ASSERT_EQ(entries.size(), 1U);
             EXPECT_EQ(entries[0]["data"][each.label].asNumber(), each.sent.asNumber());
+        }
+    }
+}
+
+// A reload that the server forced, after the player added to a growing array of values: the array's values go up if
+// the server still holds the array as the game last knew it, and if the server changed it meanwhile (another device
+// of the player's stored its own), the server's values stand, as for any other field that does not add up.
+TEST_F(Loading, AForcedReloadKeepsTheValuesAddedToAnArrayUnlessTheServerChangedIt) {
+    struct Case {
+        const char* name;
+        /// What the server stored when the game last knew it; null when it never stored the array.
+        Value known;
+        /// What the server holds now.
+        ValueList server;
+        bool sent;
+    };
+    for (const Case& each : {
+             Case{"the server's array as the game knew it", ValueList{"GPA.1"}, ValueList{"GPA.1"}, true},
+             Case{"an array that the server holds empty", nullptr, ValueList{}, true},
+             Case{"the server's array changed meanwhile", ValueList{"GPA.1"}, ValueList{"GPA.1", "GPA.3"}, false},
+             Case{"an array that the server stored meanwhile", nullptr, ValueList{"GPA.3"}, false},
+         }) {
+        SCOPED_TRACE(each.name);
+        save->unregister();
+        save = make<PlayerSaveData>("7");
+        VEZArrayObject& orders = save->m_IapSaveData->m_FinalizedTransactions.arrayObject();
+        if (!each.known.isNull()) load(listOf(row(orders.getFieldSpecification(), each.known)));
+        save->m_IapSaveData->m_FinalizedTransactions.push("GPA.2");
+        const ValueList added = orders.getArrayValues();
+
+        EXPECT_EQ(SaveDataManager::keepOwnChanges(listOf(row(orders.getFieldSpecification(), each.server))), each.sent);
+        const ValueList entries = upload();
+        if (each.sent) {
+            ASSERT_EQ(entries.size(), 1U);
+            EXPECT_EQ(entries[0]["data"], Value(added));
+        } else {
+            EXPECT_THAT(entries, IsEmpty());
         }
     }
 }

@@ -12,6 +12,9 @@ bool looselyEqual(const Value& a, const Value& b) {
     return a == b;
 }
 
+/// Where a growing array keeps what the server was last known to hold of its values.
+constexpr char kStoredValues[] = "values";
+
 bool checkIsList(const Value& value) {
     if (!value.isList()) Debug::log("input object was not an array.");
     return value.isList();
@@ -82,6 +85,7 @@ void VEZArrayObject::applyObject(const Value& object) {
     if (!checkIsList(object) || m_Fixed || holdsRecords()) return;
     m_Data.clear();
     for (const Value& value : object.list()) m_Data.push_back(loaded(value));
+    noteStored(kStoredValues, m_Data);
 }
 
 void VEZArrayObject::unregister() {
@@ -90,6 +94,7 @@ void VEZArrayObject::unregister() {
 }
 
 Value VEZArrayObject::writeToObjectInternal() {
+    noteWritten(kStoredValues, m_Data);
     return m_Data;
 }
 
@@ -98,8 +103,33 @@ Value VEZArrayObject::figures() {
     return m_Data;
 }
 
-void VEZArrayObject::takeBack(const Value& before, const Value& after, const ChangeBits& /*overtaken*/) {
+VEZObject::ChangeBits VEZArrayObject::takeChangesTheServerMade(const Value& storedObject) {
+    ChangeBits dropped;
+    if (m_Fixed || holdsRecords() || !changes().test(kChangeNumberValues)) return dropped;
+    const Value known = storedValues();
+    if (storedObject.isList() && sameStoredValue(&storedObject, &known)) return dropped;
+    dropFlags(kChangeNumberValues);
+    dropped.set(kChangeNumberValues);
+    return dropped;
+}
+
+void VEZArrayObject::takeBack(const Value& before, const Value& after, const ChangeBits& overtaken) {
     if (m_Fixed || holdsRecords() || !before.isList() || !after.isList()) return;
+    if (overtaken.test(kChangeNumberValues)) return;
+    takeBackValues(before, after);
+    // Back to what the server holds: nothing of the array is left to send.
+    const Value now = m_Data;
+    const Value known = storedValues();
+    if (sameStoredValue(&now, &known)) dropFlags(kChangeNumberValues);
+}
+
+Value VEZArrayObject::storedValues() const {
+    // A growing array that the server holds no copy of loads empty.
+    const Value* known = storedCopy(kStoredValues);
+    return known && known->isList() ? *known : Value(ValueList());
+}
+
+void VEZArrayObject::takeBackValues(const Value& before, const Value& after) {
     VEZArray proxy = getProxyInterface();
     // Nothing changed the array since: it is what it was, in its order. Its values may make up pairs or steps in
     // order (the timed fuel speeds), which a value put back elsewhere would break.
@@ -142,6 +172,7 @@ void VEZArrayObject::checkCanResize() const {
 void VEZArrayObject::reportChange() {
     if (!m_Updating) return;
     if (!m_Fixed) {
+        raiseFlags(kChangeNumberValues);
         queueForUpload();
     } else if (const Ref<VEZObject> owner = parent()) {
         owner->markFieldDirtyByName(getSaveObjectName());

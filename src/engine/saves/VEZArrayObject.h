@@ -51,13 +51,24 @@ public:
     Value writeToObjectInternal() override;
     /// A growing array of values: its values. Those of the other arrays are their owners' figures, or records.
     Value figures() override;
-    /// A growing array of values loses the values that the reward added, and gets back those that it took out.
+    /// A growing array of values that this game changed, and that the server now holds otherwise than this game last
+    /// knew it, was changed there meanwhile (by another device of the player's): this game's change is dropped, and
+    /// the server's values stand. Values do not add up, so the array has no merge.
+    ChangeBits takeChangesTheServerMade(const Value& storedObject) override;
+    /// A growing array of values loses the values that the reward added, and gets back those that it took out. One
+    /// that the server's values overtook keeps them. Back to what the server holds, it has nothing left to send.
     void takeBack(const Value& before, const Value& after, const ChangeBits& overtaken) override;
+
+    /// The change number of a growing array's values, which travel together in its own entry.
+    static constexpr int kChangeNumberValues = 1;
 
 private:
     void applyObject(const Value& object) override;
     void checkIndex(int index) const;
     void reportChange();
+    void takeBackValues(const Value& before, const Value& after);
+    /// What the server was last known to hold of the values.
+    Value storedValues() const;
     /// A loaded value as this array holds it.
     Value loaded(const Value& value) const;
 

@@ -34,22 +34,6 @@ void applyField(VEZArray* field, const Value& value) {
     field->applyObject(value);
 }
 
-/// Whether two stored values are the same; a number equals the same number of another kind, and a missing value
-/// equals only a missing one.
-bool sameStoredValue(const Value* a, const Value* b) {
-    if (!a || !b || a->isNull() || b->isNull()) return (!a || a->isNull()) == (!b || b->isNull());
-    if (a->isNumber() || b->isNumber())
-        return (a->isNumber() || a->isText()) && (b->isNumber() || b->isText()) && a->asNumber() == b->asNumber();
-    if (a->isList() && b->isList()) {
-        if (a->size() != b->size()) return false;
-        for (std::size_t i = 0; i < a->size(); ++i) {
-            if (!sameStoredValue(&a->list()[i], &b->list()[i])) return false;
-        }
-        return true;
-    }
-    return *a == *b;
-}
-
 }  // namespace
 
 VEZObject::VEZObject(std::string saveObjectName) : VEZObject(std::move(saveObjectName), Origin::kRoot, nullptr) {}
@@ -297,6 +281,20 @@ void VEZObject::noteSameChangeOnTheServer(const std::string& label, double amoun
     m_StoredFields.set(label, (known && !known->isNull() ? known->asNumber() : 0) + amount);
 }
 
+bool VEZObject::sameStoredValue(const Value* a, const Value* b) {
+    if (!a || !b || a->isNull() || b->isNull()) return (!a || a->isNull()) == (!b || b->isNull());
+    if (a->isNumber() || b->isNumber())
+        return (a->isNumber() || a->isText()) && (b->isNumber() || b->isText()) && a->asNumber() == b->asNumber();
+    if (a->isList() && b->isList()) {
+        if (a->size() != b->size()) return false;
+        for (std::size_t i = 0; i < a->size(); ++i) {
+            if (!sameStoredValue(&a->list()[i], &b->list()[i])) return false;
+        }
+        return true;
+    }
+    return *a == *b;
+}
+
 // Rewards taken back
 
 Value VEZObject::figures() {
@@ -315,7 +313,7 @@ namespace {
 /// changed it since.
 std::optional<Value> takenBack(const Value& now, const Value& before, const Value& after, bool amount,
                                SaveDataManager::MergeFunction merge) {
-    if (sameStoredValue(&before, &after)) return std::nullopt;
+    if (VEZObject::sameStoredValue(&before, &after)) return std::nullopt;
     const bool numbers = now.isNumber() && (before.isNumber() || before.isNull()) && after.isNumber();
     if (amount && numbers) {
         const double share = after.asNumber() - (before.isNull() ? 0 : before.asNumber());
@@ -333,7 +331,7 @@ std::optional<Value> takenBack(const Value& now, const Value& before, const Valu
         }
         return changed ? std::optional<Value>(Value(std::move(slots))) : std::nullopt;
     }
-    if (sameStoredValue(&now, &after)) return before;
+    if (VEZObject::sameStoredValue(&now, &after)) return before;
     return std::nullopt;
 }
 
@@ -434,6 +432,11 @@ void VEZObject::setParentDirty() {
 void VEZObject::raiseFlags(int changeNumber) {
     m_ModifiedBits.set(changeNumber);
     m_WritePendingBits.set(changeNumber);
+}
+
+void VEZObject::dropFlags(int changeNumber) {
+    m_ModifiedBits.reset(changeNumber);
+    m_WritePendingBits.reset(changeNumber);
 }
 
 void VEZObject::clearModifiedBits() {

@@ -50,6 +50,10 @@ public:
     /// The hash under which the older save version stored this path.
     std::string getOldFieldSpecificationHash() const;
 
+    /// Whether two stored values are the same; a number equals the same number of another kind, and a missing value
+    /// equals only a missing one.
+    static bool sameStoredValue(const Value* a, const Value* b);
+
     static std::string hashOfPath(const std::string& path);
     static bool isPathBelow(const std::string& path, const std::string& ancestorPath);
 
@@ -117,7 +121,7 @@ public:
     /// them meanwhile: one whose changes add up (`SaveDataManager::addServerChangeMerge`) takes the server's value
     /// with this game's own change added, to go up; any other drops this game's change, and the server's value
     /// stands. The other changes stay, to go up again. Gives the changes dropped.
-    ChangeBits takeChangesTheServerMade(const Value& storedObject);
+    virtual ChangeBits takeChangesTheServerMade(const Value& storedObject);
     /// The server has changed its own copy of a field by that amount as well, by the same rule as this game, which
     /// uploads the same figure: that part of this game's change is not its own (a defence that both sides credit).
     void noteSameChangeOnTheServer(const std::string& label, double amount);
@@ -166,6 +170,14 @@ protected:
     void queueForUpload();
     Ref<VEZObject> parent() const { return m_Parent; }
 
+    void raiseFlags(int changeNumber);
+    void dropFlags(int changeNumber);
+    /// For a record whose entry is written otherwise than by its inline fields: what the entry wrote under that label,
+    /// known as stored once its upload is confirmed; what the server was last known to hold under it.
+    void noteWritten(const std::string& label, const Value& value) { m_WrittenFields.set(label, value); }
+    void noteStored(const std::string& label, const Value& value) { m_StoredFields.set(label, value); }
+    const Value* storedCopy(const std::string& label) const { return m_StoredFields.find(label); }
+
     /// Sends the call stack of this moment with every update, to find out who made a record.
     void setVerboseLogging(bool verbose);
 
@@ -179,7 +191,6 @@ private:
     void computePath();
     void linkTo(const Ref<VEZObject>& parent);
     std::vector<Ref<VEZObject>> children() const;
-    void raiseFlags(int changeNumber);
     /// For a field whose changes add up: whether this game's change of it stands, added to the server's value, or as it
     /// is where the server holds no figure of it (`stored` absent or null).
     bool mergeServerChange(const InlineField& field, const Value* stored);

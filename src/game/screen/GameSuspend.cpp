@@ -99,6 +99,11 @@ void Game::stopFlushingWhileAway() {
 
 void Game::onSuspendWritten() {
     Debug::log("suspendTransaction written.");
+    // An answer of the same batch may have asked for the session or the save again, as an upload whose reward the
+    // server refused does: a closing game recovers first and sends what is left (see `finishWhileClosing`).
+    constexpr int kRecovering =
+        GameLoader::kFlagsNeedSessionData | GameLoader::kFlagsNeedPlayerData | GameLoader::kFlagsTransactionManager;
+    if (Application::current().exitCode() && (GameLoader::errorFlags() & kRecovering) != 0) return;
     stopHoldingTheApp();
 }
 

@@ -171,20 +171,26 @@ std::vector<std::string> smallTexts(const display::DisplayObject& root) {
     return faults;
 }
 
+std::optional<std::string> shrunkSmallOnScreen(double size, double authored, double windowScale,
+                                               const std::string& what) {
+    if (size <= 0 || size >= authored) return std::nullopt;
+    const double onScreen = size * windowScale;
+    if (onScreen >= kSmallestTextSize - kSizeRounding) return std::nullopt;
+    return fmt::format(
+        "shrunk from {:.0f} to {:.0f}, drawn at {:.1f} px of the window, below the smallest size {:.0f}: {}", authored,
+        size, onScreen, kSmallestTextSize, what);
+}
+
 std::vector<std::string> shrunkTextsSmallOnScreen(const display::DisplayObject& root) {
     std::vector<std::string> faults;
     visitTexts(root, [&](const display::TextField& field) {
         if (field.text().empty() || !shown(field)) return;
         const double size = field.getTextFormat().size.value_or(0);
         const double authored = field.defaultTextFormat().size.value_or(0);
-        if (size <= 0 || size >= authored) return;
-        const double onScreen = size * verticalScale(field.concatenatedMatrix());
-        if (onScreen < kSmallestTextSize - kSizeRounding) {
-            faults.push_back(
-                fmt::format("shrunk from {:.0f} to {:.0f}, drawn at {:.1f} px of the window, below the "
-                            "smallest size {:.0f}: {}",
-                            authored, size, onScreen, kSmallestTextSize, described(field)));
-        }
+        const std::string what =
+            fmt::format("{} in a box {:.0f} x {:.0f}", described(field), field.width(), field.height());
+        if (auto fault = shrunkSmallOnScreen(size, authored, verticalScale(field.concatenatedMatrix()), what))
+            faults.push_back(std::move(*fault));
     });
     return faults;
 }
@@ -231,7 +237,9 @@ void DrawnTexts::record(const display::DisplayObject& object, const Ref<scene::T
             if (!at->visible() || at->alpha() <= 0) return;
         }
         shownFaults(field, picture.faults);
-        picture.texts.push_back({field.text(), described(field), drawnTextSize(field, &object)});
+        const double scale = verticalScale(field.concatenatedMatrix()) / verticalScale(object.concatenatedMatrix());
+        picture.texts.push_back({field.text(), described(field), drawnTextSize(field, &object),
+                                 field.defaultTextFormat().size.value_or(0) * scale});
     });
     if (!picture.texts.empty()) m_Pictures.push_back(std::move(picture));
 }
@@ -261,6 +269,23 @@ std::vector<std::string> DrawnTexts::faults(const scene::DisplayObject& root) co
         const double scale = designScaleOf(*image);
         for (const Text& text : picture->texts) {
             if (tooSmall(text.size * scale)) faults.push_back(smallFault(text.size * scale, text.what));
+        }
+    });
+    return faults;
+}
+
+std::vector<std::string> DrawnTexts::shrunkSmallOnScreen(const scene::DisplayObject& root) const {
+    std::vector<std::string> faults;
+    if (!shownOnStage(root)) return faults;
+    visitShownScene(root, [&](const scene::DisplayObject& object) {
+        const auto* image = dynamic_cast<const scene::Image*>(&object);
+        const Picture* picture = image && image->texture() ? find(*image->texture()) : nullptr;
+        if (!picture) return;
+        const Ref<scene::Stage> stage = image->stage();
+        const double windowScale = stage ? verticalScale(image->getTransformationMatrix(stage.get())) : 1;
+        for (const Text& text : picture->texts) {
+            if (auto fault = test::shrunkSmallOnScreen(text.size, text.authored, windowScale, text.what))
+                faults.push_back(std::move(*fault));
         }
     });
     return faults;

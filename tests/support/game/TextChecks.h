@@ -21,6 +21,8 @@ namespace driftkin::test {
 
 /// The size of the theme's smallest text style, in pixels of the design stage.
 constexpr double kSmallestTextSize = 14;
+/// How large a 1280 x 720 window, the lowest that the game is laid out for, draws the design stage.
+constexpr double kWideWindowScale = 720.0 / 768;
 
 bool shown(const display::DisplayObject& object);
 void visitTexts(const display::DisplayObject& object, const std::function<void(const display::TextField&)>& visit);
@@ -49,6 +51,11 @@ std::vector<std::string> smallTexts(const display::DisplayObject& root);
 /// stage; a text that the theme sets at its smallest size is not shrunk and is left to `smallTexts`.
 std::vector<std::string> shrunkTextsSmallOnScreen(const display::DisplayObject& root);
 
+/// The fault of a text that the game shrank from `authored` to `size` and that a window drawing it at `windowScale`
+/// shows below the smallest size; none for a text that is not shrunk or that keeps it.
+std::optional<std::string> shrunkSmallOnScreen(double size, double authored, double windowScale,
+                                               const std::string& what);
+
 /// Where the words of a left-aligned text lie on the stage: its box, cut to the width of its longest line.
 Rect wordsOf(const display::TextField& field);
 /// Where the words of any text lie on the stage: its box, cut to the width of its longest line on the side of its
@@ -66,6 +73,9 @@ public:
     /// The faults of the texts in the pictures shown under the root, which is on the GPU stage: those found as they
     /// were drawn, and the texts that the picture shows below the smallest size.
     std::vector<std::string> faults(const scene::DisplayObject& root) const;
+    /// The texts in the pictures shown under the root that were shrunk to fit their boxes and that the window shows
+    /// below the smallest size, as `shrunkTextsSmallOnScreen` finds them on the classic stage.
+    std::vector<std::string> shrunkSmallOnScreen(const scene::DisplayObject& root) const;
     /// The texts of the pictures shown under the root, as they were drawn.
     std::vector<std::string> shownTexts(const scene::DisplayObject& root) const;
 
@@ -73,8 +83,9 @@ private:
     struct Text {
         std::string text;
         std::string what;
-        /// In pixels of the picture.
+        /// In pixels of the picture: as drawn, and as the theme sets it before any shrinking to fit.
         double size;
+        double authored;
     };
     struct Picture {
         Weak<scene::Texture> texture;
