@@ -106,7 +106,8 @@ public:
     /// The callback runs only if the server gives an id.
     static void initBattle(std::int64_t attackerId, std::int64_t defenderId, BattleType battleType,
                            Callback<void(int battleId)> callback);
-    static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId);
+    /// `lunarBonus` is what a raid won paid on top of the lunar taken; the server keeps it for the attacker's log.
+    static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus = 0);
     static void handleEndChallengeBattle(PlayerBattle& battle, int battleId);
     static void handleEndTournamentBattle(int poolId, PlayerBattle& battle, int battleId);
     /// `onAnswer` hears whether the server took the result.
@@ -133,6 +134,9 @@ public:
     static Records getBattleRecordsAfterTime(int time);
     static void loadReplayPlayerInfo(const Records& records, Callback<void()> callback);
     static int getMedalsDeltaFromRecord(const BattleLogRecordVO& record, Offensive offense = kOffensiveCheck);
+    /// The lunar that a logged battle moved for one side: the attacker's whole gain, the win bonus with it, or what
+    /// the defender lost.
+    static int getLunarFromRecord(const BattleLogRecordVO& record, Offensive offense = kOffensiveCheck);
     /// -1 when `x` is newer.
     static int sortRecordsByDate(const BattleLogRecordVO& x, const BattleLogRecordVO& y);
 };
