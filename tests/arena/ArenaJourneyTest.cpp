@@ -15,6 +15,8 @@
 #include "server/saves/SaveStore.h"
 #include "support/game/Alliances.h"
 #include "support/game/Journey.h"
+#include "support/game/TopBars.h"
+#include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
 namespace {
@@ -119,6 +121,23 @@ TEST_F(Journey, TheAlliancesTabShowsTheSumsOfWhenTheBoardsWereOpened) {
     savePicture("journey-leaderboards-alliances");
     EXPECT_EQ(shown, "565") << "Ann's 475 and Bob's 90, not the 590 of when the game loaded";
 }
+
+class LeaderboardsSizes : public SizedJourney {};
+
+// The leaderboards' window stands below the bars along the top, which stay in view around it, dimmed.
+TEST_P(LeaderboardsSizes, TheLeaderboardsWindowLeavesTheBarsAlongTheTopInView) {
+    start(Save::afterTutorial());
+    Ref<LeaderboardsDialog> dialog;
+    ASSERT_TRUE(openPlayersBoard(*this, dialog));
+    savePicture(fmt::format("journey-leaderboards-{}x{}", m_StageWidth, m_StageHeight));
+    expectTheBarsAlongTheTopInView(*dialog);
+    for (const char* tab : {"AlliancesButtonMC", "TournamentsButtonMC"}) {
+        tap(tab);
+        savePicture(fmt::format("journey-leaderboards-{}-{}x{}", tab, m_StageWidth, m_StageHeight));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LeaderboardsSizes, kWindowSizes, windowSizeName);
 
 }  // namespace
 }  // namespace driftkin::test

@@ -54,6 +54,13 @@ protected:
 
     Ref<InfoDialog> notice() { return queued<InfoDialog>(); }
 
+    /// The card of the beast, with enough others at home to give it up and a crystallizer on the homeworld.
+    Ref<PetInfoDialog> cardBesideACrystallizer(Pet& pet) {
+        for (int more = 0; more < 10 && !player().canRemovePet(); ++more) housedPet(2);
+        addBuilding(BuildingManager::kBuildingTypeCrystallizer);
+        return openCard(pet);
+    }
+
     /// Where a dialog's window covers what lies under it: the largest part that it draws short of the backdrop over
     /// the whole stage, its pane.
     static Rect paneOf(const Dialog& dialog) {
@@ -319,10 +326,8 @@ TEST_F(PetCard, ASaleWithoutAWarningCentresTheRunesLinesBesideItsPicture) {
 
 TEST_F(PetCard, OneOfTheStrongestBeastsIsAskedAboutTwiceAndDecliningTheFirstQuestionEndsIt) {
     const Ref<Pet> pet = housedPet(9);
-    for (int more = 0; more < 10 && !player().canRemovePet(); ++more) housedPet(2);
-    addBuilding(BuildingManager::kBuildingTypeCrystallizer);
+    const Ref<PetInfoDialog> card = cardBesideACrystallizer(*pet);
     ASSERT_TRUE(player().isTopBeast(*pet, 10));
-    const Ref<PetInfoDialog> card = openCard(*pet);
     tap(*card, "CrystalizePetInfoButtonMC");
     const auto question = queued<ConfirmationDialog>();
     ASSERT_TRUE(question);
@@ -332,6 +337,24 @@ TEST_F(PetCard, OneOfTheStrongestBeastsIsAskedAboutTwiceAndDecliningTheFirstQues
     EXPECT_FALSE(queued<ConfirmationDialog>()) << "declining ends the flow";
     EXPECT_FALSE(card->isClosed());
     EXPECT_TRUE(std::ranges::count(player().pets, pet)) << "the beast is still the player's";
+}
+
+// A young beast's first crystallization teaches first, before any question, so that pressing again asks each once.
+TEST_F(PetCard, AYoungBeastsFirstCrystallizationTeachesBeforeItAsks) {
+    const Ref<Pet> pet = housedPet(3);
+    const Ref<PetInfoDialog> card = cardBesideACrystallizer(*pet);
+    ASSERT_TRUE(player().isTopBeast(*pet, 10));
+    tap(*card, "CrystalizePetInfoButtonMC");
+    const auto lesson = queued<TutorialDialog>();
+    ASSERT_TRUE(lesson);
+    EXPECT_FALSE(queued<ConfirmationDialog>()) << "a question before the lesson, which the next press asks again";
+    lesson->close();
+    frames();
+    tap(*card, "CrystalizePetInfoButtonMC");
+    const auto question = queued<ConfirmationDialog>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(textOf(*question, "info$infoText"), LocalizationManager::msg("tutorial_dialog_119_desc", {10}));
+    EXPECT_FALSE(queued<TutorialDialog>()) << "the lesson comes once";
 }
 
 TEST_F(PetCard, PlacingABusyBeastIsRefusedAndOtherwiseTheCardMakesWayForTheChoiceOfABuilding) {

@@ -90,6 +90,12 @@ DRIFTKIN_DIALOG_CASE(CrystallizeOneOfTheBest) {
              .pet = pet});
 }
 
+// What a young beast's first crystallization teaches before it asks anything.
+DRIFTKIN_DIALOG_CASE(CrystallizeAYoungBeastLesson) {
+    const auto tag = TutorialManager::getTutorialDialog(TutorialManager::kDialogCrystalizeLowBeast);
+    return tag ? HudCreationManager::tutorialDialog(*tag) : nullptr;
+}
+
 DRIFTKIN_DIALOG_CASE(PrepurchaseTrainToMax) {
     const auto pet = DialogTable::addPet(4);
     return HudCreationManager::prepurchaseTrainToMaxDialog(*pet, 18250, {});

@@ -1419,6 +1419,27 @@ Earned purchaseWhoseBatchAReloadDrops(EarnedOnce& test) {
     return stargemsEarned(test, player, stargems + kPouchStargems);
 }
 
+// A paid pouch waits on the server as the game starts, and the device is held up just as the answer to the load of
+// the save comes: no frame runs, while the list of purchases that the load asked for goes on its way and is answered,
+// before the game screen has registered the player's reward handlers. The pouch waits for the list that comes as the
+// game enters play, and its hundred stargems stand with its record.
+Earned purchaseListedBeforeThePlayerTakesRewards(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const int earned = test.storedStargemsOf(player) + kPouchStargems;
+    payForAPouch(test, player, "GPA.EARLY");
+    EarnedOnce::runUntil([] { return Player::player != nullptr; });
+    // Posted, the send runs in the turns that end the frame's transfers, ahead of the game's frame.
+    Player::player->addEventListener(Player::EVENT_PLAYER_DATA_LOADED,
+                                     [] { RunLoop::post([] { TransactionManager::flush(); }); });
+    test.startAgain();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the pouch is granted";
+    expectThePouchRecordedOnce(test, player, "GPA.EARLY", kPouchDollars);
+    return stargemsEarned(test, player, earned);
+}
+
 // A paid pouch is granted, and its upload is held up; meanwhile another device of the player's logs in, grants the
 // same pouch and stores it whole, with its record and what was paid. This game's reload finds the records of the
 // purchases changed on the server: its own grant is dropped and taken back, and the records that it had written stay
@@ -2123,6 +2144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AStargemGiftOpenedElsewhereAsLunarIsFound", &stargemGiftOpenedElsewhereAsLunarIsFound},
                     Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
                     Row{"APurchaseWhoseBatchAReloadDrops", &purchaseWhoseBatchAReloadDrops},
+                    Row{"APurchaseListedBeforeThePlayerTakesRewards", &purchaseListedBeforeThePlayerTakesRewards},
                     Row{"APurchaseRecordedOnASecondDevice", &purchaseRecordedOnASecondDevice},
                     Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
                     Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},

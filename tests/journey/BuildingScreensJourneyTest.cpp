@@ -27,6 +27,7 @@
 #include "platform/display/Stage.h"
 #include "server/saves/SaveStore.h"
 #include "support/game/Journey.h"
+#include "support/game/TopBars.h"
 #include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
@@ -316,24 +317,7 @@ TEST_P(LaboratorySizes, TheLaboratoryWindowLeavesTheBarsAlongTheTopInView) {
     runFor(1000);
     ASSERT_EQ(DialogManager::getActive(), dialog);
     savePicture(fmt::format("journey-laboratory-{}x{}", m_StageWidth, m_StageHeight));
-    // The window itself, without the backdrop of the stage's size that lies first behind it.
-    const auto shown = dialog->getDisplayAsContainer();
-    ASSERT_GE(shown->numChildren(), 2);
-    Rect window = shown->getChildAt(1)->getBounds(&*Globals::nativeStage);
-    for (int index = 2; index < shown->numChildren(); ++index)
-        window = window.united(shown->getChildAt(index)->getBounds(&*Globals::nativeStage));
-    const Ref<MainHud> hud = Game::getInstance()->m_MainHud;
-    int bars = 0;
-    for (const char* name : {"coinbar", "dustBar", "gembar", "fuelbar", "xpBar"}) {
-        const auto bar = hud->getDisplayAsContainer()->getChildByName(name);
-        if (!bar || !bar->visible()) continue;
-        ++bars;
-        const Rect box = bar->getBounds(&*Globals::nativeStage);
-        EXPECT_FALSE(window.intersects(box))
-            << "the window at " << window.x << "," << window.y << " " << window.width << "x" << window.height
-            << " covers " << name << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
-    }
-    EXPECT_GE(bars, 3);
+    expectTheBarsAlongTheTopInView(*dialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LaboratorySizes, kWindowSizes, windowSizeName);

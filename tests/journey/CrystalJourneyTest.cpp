@@ -8,6 +8,7 @@
 #include "engine/objects/Pet.h"
 #include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/beasts/PetSelectorInfo.h"
+#include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/crystals/CrystalPetConfirmations.h"
 #include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
@@ -15,6 +16,8 @@
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/network/TimeManager.h"
+#include "managers/tutorial/TutorialManager.h"
 #include "support/game/Journey.h"
 
 namespace driftkin::test {
@@ -27,6 +30,8 @@ constexpr int kCrystallizerStoreItem = 42;
 constexpr int kLunar = 10'000;
 /// Presses, answers and notices before the dialog counts as stuck.
 constexpr int kMostSteps = 8;
+/// The lesson that a young beast gives a weak crystal.
+constexpr int kYoungBeastLesson = 316;
 constexpr std::array kAccepting = {"OkButtonMC", "ConfirmButtonMC"};
 
 /// Presses the button of the dialog, accepts the questions in front of it and reads the notices, until `done` holds
@@ -95,6 +100,48 @@ TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherIsKeptAfterARestart) {
     EXPECT_EQ(find(beasts, raised)->crystalEnhancement, before + 1);
 }
 
+// The first crystallization of a young beast teaches first that it gives a weak crystal, and the player, pressing
+// again, is asked each question once: whether to give up one of the strongest, then whether to crystallize.
+TEST_F(Journey, AFirstCrystallizationOfAYoungBeastAsksEachQuestionOnce) {
+    start(Save::afterTutorial().withLunar(kLunar).withStarterKin(2, 1));
+    buyBuilding(kCrystallizerStoreItem);
+    tapBuilding(BM::kBuildingTypeCrystallizer).tap("CrystalizePetButtonMC").readNotices();
+    const auto dialog = DialogManager::getDialogByType<CrystalizePetDialog>();
+    ASSERT_TRUE(dialog && dialog->selectedPet());
+    ASSERT_LT(dialog->selectedPet()->level(), 5) << "a young beast";
+    ASSERT_TRUE(Player::player->isTopBeast(*dialog->selectedPet(), CrystalizePetDialog::kTopBeastCount));
+    const std::string time = TimeManager::secsToString(dialog->selectedPet()->calcCrystallizationTime());
+    std::vector<std::string> questions;
+    int presses = 0;
+    std::vector<const Dialog*> seen;
+    for (int step = 0; step < kMostSteps && !dialog->isClosed(); ++step) {
+        const Ref<Dialog> front = DialogManager::getActive();
+        ASSERT_TRUE(front);
+        if (front == dialog) {
+            ++presses;
+            tap(CrystalizePetDialog::kCrystalizeButton);
+            continue;
+        }
+        if (std::ranges::find(seen, front.get()) == seen.end()) {
+            seen.push_back(front.get());
+            if (const auto question = refCast<ConfirmationDialog>(front)) questions.push_back(question->infoText());
+        }
+        const auto accept = std::ranges::find_if(
+            kAccepting, [&front](const char* name) { return front->findChild<HudElement>(name) != nullptr; });
+        if (accept != kAccepting.end()) {
+            tap(*accept);
+        } else {
+            readNotices();
+        }
+    }
+    ASSERT_TRUE(dialog->isClosed()) << "the crystallization started";
+    EXPECT_EQ(presses, 2) << "one press for the lesson, one for the crystallization";
+    EXPECT_THAT(questions, testing::ElementsAre(LocalizationManager::msg("tutorial_dialog_119_desc",
+                                                                         {CrystalizePetDialog::kTopBeastCount}),
+                                                LocalizationManager::msg("infodialog_13_info", listOf(time))));
+    EXPECT_EQ(seen.size(), 3U) << "the lesson and the two questions";
+}
+
 // The refusal names the rule that it applies: so many beasts must stay at home, not "at least one".
 TEST_F(Journey, TheCrystallizerRefusesABeastWithTheNumberOfBeastsThatMustStay) {
     start(Save::afterTutorial().withLunar(kLunar));
@@ -123,6 +170,8 @@ TEST_F(Journey, TheCrystallizersWarningAboutAStrongBeastSaysWhatItMeasures) {
     const auto& entries = dialog->child<PetListVerticalCenterSelect>(CrystalizePetDialog::kPetList).entries();
     ASSERT_GT(entries.size(), 1U);
     pickFromList(CrystalizePetDialog::kPetList, static_cast<int>(entries.size()) - 1);
+    // The lesson on young beasts, which comes first, has been read.
+    TutorialManager::setTutorialDialogViewed(kYoungBeastLesson);
     tap(CrystalizePetDialog::kCrystalizeButton);
     const auto warning = refCast<ConfirmationDialogCrystalPetTheBest>(DialogManager::getActive());
     ASSERT_TRUE(warning);

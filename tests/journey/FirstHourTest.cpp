@@ -27,6 +27,9 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/beasts/BreedingManager.h"
+#include "managers/beasts/MonsterRarityManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
@@ -46,6 +49,7 @@
 #include "support/game/JourneyScreen.h"
 #include "support/game/TextChecks.h"
 #include "support/game/WindowSizes.h"
+#include "utils/RollTable.h"
 
 namespace driftkin::test {
 namespace {
@@ -193,6 +197,33 @@ TEST_F(Journey, TheBeastBredInTheTutorialHatchesIntoAHomeOfItsOwn) {
     ASSERT_EQ(Player::player->pets.size(), 3U) << "the starter, the won egg's beast and the bred beast";
     for (const auto& pet : Player::player->pets)
         EXPECT_TRUE(BuildingManager::getPetHome(*pet)) << pet->tag->name << " lives nowhere";
+}
+
+TEST_F(Journey, WhateverTheTutorialsBreedingDrawsTheFirstHabitatCanHouseIt) {
+    // One seed draws one child; the odds of the pair as the tutorial breeds them name every child that could come,
+    // and each must be one the first habitat houses as it stands, since upgrades wait for the end of the tutorial.
+    int asked = 0;
+    const int starter = MonsterTag::STARTER_PET_IDS.front();
+    playTheFirstTutorial(starter, false, [&asked] {
+        if (TutorialManager::currentTutorialId() != TutorialManager::kTutorialFinishBreeding) return;
+        const auto& pets = Player::player->pets;
+        const auto habitats = Player::player->getBuildingTiles(BuildingManager::kBuildingTypeHabitat);
+        if (pets.size() != 2 || habitats.empty()) return;
+        ++asked;
+        const auto quality = BuildingManager::getCurrentQuality(habitats.front());
+        ASSERT_TRUE(quality);
+        RollTable odds = BreedingManager::getChildRarityRollTableByTag(*pets[0]->tag, *pets[1]->tag, pets[0]->level(),
+                                                                       pets[1]->level(), Player::player->getLevel());
+        odds.buildTable();
+        for (const RollElemVO& child : odds.getTable()) {
+            if (child.chance <= 0) continue;
+            EXPECT_LE(MonsterRarityManager::rarityCompare(child.index, quality->m_Id), 0)
+                << MonsterRarityManager::idToName(child.index) << " comes with " << child.chance
+                << " % at player level " << Player::player->getLevel() << ", and the habitat houses up to "
+                << quality->m_Name;
+        }
+    });
+    EXPECT_GT(asked, 0) << "the tutorial never came to its breeding";
 }
 
 /// The texts that the tutorial's arrows show now.

@@ -87,6 +87,16 @@ std::optional<IsoVec> freeCellNear(const Ref<Tile>& tile) {
     return std::nullopt;
 }
 
+/// Moves the tile to the cell through the playfield's placement, as a finger's drag there would, and puts it down.
+void moveTileTo(Tile& tile, const IsoVec& target) {
+    playfield()->startMoveTile(tile, kPlacementEndOnCaller);
+    playfield()->placementScreenPosition =
+        playfield()->placementScreenPosition +
+        (playfield()->getScreenCoordsFromIso(target) - playfield()->getScreenCoordsFromIso(tile.pos));
+    playfield()->updatePlacement();
+    playfield()->completePlacement();
+}
+
 /// The arrow with which the tutorial points at something, when one shows.
 Ref<display::DisplayObject> shownTutorialArrow() {
     const auto layer = NativeDisplay::getInstance()->resolveClip(NativeDisplay::LAYER_TUTORIAL);
@@ -192,12 +202,7 @@ TEST_F(Journey, AnUpgradingBuildingsTimerFollowsItWhenItIsMovedAndReloaded) {
 
     const std::optional<IsoVec> target = freeCellNear(habitat);
     ASSERT_TRUE(target);
-    playfield()->startMoveTile(*habitat, kPlacementEndOnCaller);
-    playfield()->placementScreenPosition =
-        playfield()->placementScreenPosition +
-        (playfield()->getScreenCoordsFromIso(*target) - playfield()->getScreenCoordsFromIso(habitat->pos));
-    playfield()->updatePlacement();
-    playfield()->completePlacement();
+    moveTileTo(*habitat, *target);
     ASSERT_EQ(habitat->pos, *target);
     runFor(6000);
     savePicture("journey-timer-after-move");
@@ -226,12 +231,7 @@ TEST_F(Journey, AGameSentAwaySavesWhatIsPendingAndPlaysOnWhenItComesBack) {
     const std::optional<IsoVec> target = freeCellNear(habitat);
     ASSERT_TRUE(target);
     // A change that no timed save has sent yet.
-    playfield()->startMoveTile(*habitat, kPlacementEndOnCaller);
-    playfield()->placementScreenPosition =
-        playfield()->placementScreenPosition +
-        (playfield()->getScreenCoordsFromIso(*target) - playfield()->getScreenCoordsFromIso(habitat->pos));
-    playfield()->updatePlacement();
-    playfield()->completePlacement();
+    moveTileTo(*habitat, *target);
     ASSERT_EQ(habitat->pos, *target);
 
     Application& application = Application::current();

@@ -7,11 +7,14 @@
 #include "game/battle/Battle.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/BattleAttackRecord.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/beasts/breeding/DealWithBattleEggDialog.h"
 #include "game/hud/dialog/missions/LevelUpDialog.h"
+#include "game/hud/dialog/raids/InboxDialog.h"
 #include "game/hud/dialog/raids/PvpPreBattleDialog.h"
+#include "game/hud/dialog/social/InboxScrollCollection.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -106,6 +109,9 @@ TEST_F(RaidWinJourney, ALevelReachedByARaidWinShowsItsSplashOnceTheVictoryCloses
 
     tap(*end, "DoneButtonMC");
     runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+    // What the return to the homeworld brings stands alone, and the splash comes once it is read.
+    EXPECT_FALSE(DialogManager::getActive() && splashPayout() != "") << "the splash stands over a dialog";
+    DialogManager::closeAll();
     EXPECT_EQ(splashPayout(), "+" + std::to_string(payout)) << "the level shows as the victory closes";
     savePicture("raid-win-level-up");
     runFor(4000);
@@ -114,6 +120,41 @@ TEST_F(RaidWinJourney, ALevelReachedByARaidWinShowsItsSplashOnceTheVictoryCloses
     runFor(4000);
     EXPECT_EQ(splashPayout(), "") << "the level shows twice";
     EXPECT_EQ(player.currency(), lunarAtTheResults) << "the level paid again";
+}
+
+// The raid's lunar, the win bonus with it, is one figure on the victory panel, in the balance and in the battle log.
+TEST_F(RaidWinJourney, TheBattleLogListsARaidWonWithTheLunarThatItsVictoryShowed) {
+    start(Save::afterTutorial());
+    growUp();
+    takeAStrongParty();
+    Player& player = *Player::player;
+    findAnOpponent();
+    Game::getInstance()->m_RandomRewardForBattle = nullptr;
+    const int lunarBefore = player.currency();
+    fightTheRaid(Player::kBattleStyleAuto);
+    ASSERT_TRUE(Game::getInstance()->m_Battle->isVictory());
+    const auto end = endDialogInFront();
+    ASSERT_TRUE(end);
+    runFor(4000);  // the figures count up to their end
+    const int raided = figure(end->child<HudText>("lunarThatGotJacked").textField().text());
+    ASSERT_GT(raided, Game::getInstance()->m_Battle->getLunarJacked(Battle::kSideEnemy)) << "a win bonus";
+    ASSERT_LT(player.currency(), player.getMaxCurrency()) << "the storage took all of it";
+    EXPECT_EQ(player.currency(), lunarBefore + raided);
+    tap(*end, "DoneButtonMC");
+    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+    dismissDialogs();
+
+    tap("AttackButtonMC").readNotices().tap("BattleLogButtonMC").readNotices().tap("offenseButton");
+    wait(std::chrono::seconds(2));
+    const auto inbox = refCast<InboxDialog>(DialogManager::getActive());
+    ASSERT_TRUE(inbox);
+    std::vector<std::string> listed;
+    inbox->child<InboxScrollCollection>(InboxScrollCollection::kSymbol)
+        .forEachChildElementByType<BattleAttackRecord>(
+            [&](BattleAttackRecord& row) { listed.push_back(row.child<HudText>("lunarStolen").textField().text()); });
+    savePicture("raid-win-battle-log");
+    ASSERT_EQ(listed.size(), 1U) << "the one raid";
+    EXPECT_EQ(figure(listed.front()), raided);
 }
 
 TEST_F(RaidWinJourney, ClosingTheEggThatARaidWonLeavesItInTheCargoAndTheVictoryGoesOn) {

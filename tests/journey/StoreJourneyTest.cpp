@@ -129,6 +129,20 @@ protected:
         return found;
     }
 
+    /// Opens the store from the HUD at its buildings and drags the list to its end, among whose last cards the
+    /// arena's stands, as a player does; gives that card, and the store in `store`.
+    Ref<StoreItemButton> arenaCardAtTheEnd(Ref<StoreDialog>& store) {
+        store = openStoreFromTheHud();
+        if (!store) return nullptr;
+        Journey::tap(store->child(StoreManager::kTabBuildings));
+        runFor(1500);
+        const Rect window = store->storeItems()->getMaskRectangle();
+        const Point from{window.right() - 20, window.y + window.height / 2};
+        for (int pull = 0; pull < 4; ++pull) drag(from, {window.x + 20, from.y});
+        runFor(1000);
+        return buttonOf(*store, kArenaItem);
+    }
+
     /// Opens the store at its stargem packs and asks for the pouch, which puts up the test store's question.
     void askForThePouch() {
         const auto store = openStoreFromTheHud();
@@ -202,16 +216,8 @@ TEST_F(StoreJourney, TheArenasCardSaysWhatItsRepairCostsBesideItsPrice) {
         {Utils::numberWithCommas(lunar) + " " + LocalizationManager::msgForCount("currency", lunar),
          TimeManager::secsToString(repair.m_UpgradeTime->getTotalSeconds(), 1)});
 
-    auto store = openStoreFromTheHud();
-    ASSERT_TRUE(store);
-    Journey::tap(store->child(StoreManager::kTabBuildings));
-    runFor(1500);
-    // The arena stands among the last cards: the player drags the list to its end.
-    const Rect window = store->storeItems()->getMaskRectangle();
-    const Point from{window.right() - 20, window.y + window.height / 2};
-    for (int pull = 0; pull < 4; ++pull) drag(from, {window.x + 20, from.y});
-    runFor(1000);
-    auto arena = buttonOf(*store, kArenaItem);
+    Ref<StoreDialog> store;
+    auto arena = arenaCardAtTheEnd(store);
     ASSERT_TRUE(arena);
     EXPECT_EQ(arena->child<HudText>(StoreItemButton::kFill).textField().text(), said);
     savePicture("journey-store-arena");
@@ -289,15 +295,8 @@ public:
 TEST_P(StoreInEveryLanguage, TheLockedArenasCardKeepsItsLevelClearOfItsRepair) {
     startPlaying();
     ASSERT_LT(Player::player->getLevel(), kArenaLevel);
-    auto store = openStoreFromTheHud();
-    ASSERT_TRUE(store);
-    Journey::tap(store->child(StoreManager::kTabBuildings));
-    runFor(1500);
-    const Rect window = store->storeItems()->getMaskRectangle();
-    const Point from{window.right() - 20, window.y + window.height / 2};
-    for (int pull = 0; pull < 4; ++pull) drag(from, {window.x + 20, from.y});
-    runFor(1000);
-    const auto arena = buttonOf(*store, kArenaItem);
+    Ref<StoreDialog> store;
+    const auto arena = arenaCardAtTheEnd(store);
     ASSERT_TRUE(arena);
     savePicture(std::string("journey-store-locked-arena-") + GetParam());
     const HudText& level = arena->child<HudText>(StoreItemButton::kPlayerReason);

@@ -48,6 +48,24 @@ std::vector<std::string> shownTexts(const List& list) {
     return texts;
 }
 
+/// Starts a player of that type named `name`, lets `other` say `message` in the global chat and opens the chat, as
+/// it stands once the message has come.
+Ref<ChatWindow> openTheChatAs(Journey& game, server::PlayerType type, const std::string& name, std::int64_t other,
+                              const std::string& message) {
+    Globals::playerName = name;
+    game.start(Save::afterTutorial());
+    game.onServer([type](server::Context& context) { server::setPlayerType(context, Globals::playerID, type); });
+    // The game learns the player's rights as it starts, from the same request.
+    Player::player->refreshAdminActions();
+    game.wait(std::chrono::seconds(1));
+    game.callAs(other, "sendGlobalChatMessage", {message});
+    game.tap("ChatButton");
+    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
+        game.type(SetPlayerNameDialog::kInput, name).tap(SetPlayerNameDialog::kConfirmButton);
+    game.wait(std::chrono::seconds(6));
+    return chatWindow();
+}
+
 /// How long the game of a player who asked to join may go without asking how the request stands, and a little more.
 constexpr std::chrono::seconds kJoinRequestPoll{70};
 /// The comm tower's repair, and some.
@@ -106,20 +124,9 @@ TEST_F(Journey, TheChatShowsTheRoomPostsTheTypedMessageAndChangesRooms) {
 
 TEST_F(Journey, AModeratorSilencesAPlayerFromTheOptionsOfTheirMessage) {
     const std::int64_t zed = addPlayer("Zed");
-    Globals::playerName = "Mo";
-    start(Save::afterTutorial());
-    onServer(
-        [](server::Context& context) { server::setPlayerType(context, Globals::playerID, server::kPlayerTypeMod); });
-    // The game learns the player's rights as it starts, from the same request.
-    Player::player->refreshAdminActions();
-    wait(std::chrono::seconds(1));
+    const Ref<ChatWindow> window =
+        openTheChatAs(*this, server::kPlayerTypeMod, "Mo", zed, "Buy cheap stargems at my site");
     ASSERT_TRUE(Player::player->isMod());
-    callAs(zed, "sendGlobalChatMessage", {"Buy cheap stargems at my site"});
-    const Ref<ChatWindow> window = chatWindow();
-    tap("ChatButton");
-    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
-        type(SetPlayerNameDialog::kInput, "Mo").tap(SetPlayerNameDialog::kConfirmButton);
-    wait(std::chrono::seconds(6));
     GlobalChatScrollCollection& list = window->globalChatPanel()->list();
     ASSERT_EQ(list.shownMessages().size(), 1U);
 
@@ -140,20 +147,8 @@ TEST_F(Journey, AModeratorSilencesAPlayerFromTheOptionsOfTheirMessage) {
 // An administrator's options are taller than the list: they still show whole inside the chat window, and their
 // lowest button takes the press.
 TEST_F(Journey, AnAdministratorsOptionsOfAMessageShowWholeInsideTheChatWindow) {
-    const std::int64_t zed = addPlayer("Zed");
-    Globals::playerName = "Ad";
-    start(Save::afterTutorial());
-    onServer(
-        [](server::Context& context) { server::setPlayerType(context, Globals::playerID, server::kPlayerTypeAdmin); });
-    Player::player->refreshAdminActions();
-    wait(std::chrono::seconds(1));
+    const Ref<ChatWindow> window = openTheChatAs(*this, server::kPlayerTypeAdmin, "Ad", addPlayer("Zed"), "Hello");
     ASSERT_TRUE(Player::player->isAdmin());
-    callAs(zed, "sendGlobalChatMessage", {"Hello"});
-    const Ref<ChatWindow> window = chatWindow();
-    tap("ChatButton");
-    if (DialogManager::getDialogByType<SetPlayerNameDialog>())
-        type(SetPlayerNameDialog::kInput, "Ad").tap(SetPlayerNameDialog::kConfirmButton);
-    wait(std::chrono::seconds(6));
     GlobalChatScrollCollection& list = window->globalChatPanel()->list();
     ASSERT_EQ(list.shownMessages().size(), 1U);
     const Rect area = window->getDisplay()->getBounds(nullptr);

@@ -8,6 +8,7 @@
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/loot/LootManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/saves/SaveDataManager.h"
@@ -32,6 +33,13 @@ constexpr char kApplyPurchases[] = "applyPurchases";
 /// Whether the save already holds that transaction as granted.
 bool wasGranted(const std::string& transactionId) {
     return Player::player->m_PlayerSaveData->m_IapSaveData->m_FinalizedTransactions.indexOf(transactionId) >= 0;
+}
+
+/// Whether the reward handlers take each of the item's rewards now; the store places a beast itself.
+bool canTakeTheRewardsOf(const StoreItemVO& item) {
+    return std::ranges::all_of(item.m_Rewards, [](const Ref<RewardTag>& reward) {
+        return !reward || reward->m_Type == RewardTag::kRewardTypeBeast || LootManager::hasHandlerFor(*reward);
+    });
 }
 
 /// Whether the grant of that transaction waits for the upload that holds it, which marks it granted on the server.
@@ -108,6 +116,14 @@ void Player::getPurchasesCallback(const Value& reply) {
             Debug::logIapF(
                 "GetPurchase FAIL: Repeat financial transaction ID found in purchase callback, skipping it.");
             grantedBefore.emplace_back(transactionId);
+            continue;
+        }
+        // The game screen registers the player's reward handlers a frame after the save has loaded, and the list that
+        // the load asks for can come first (a device held up just then). A grant then would give the item's contents
+        // to nobody while its record and the server's mark stand: the purchase waits on the server for the list that
+        // the game asks for as it enters play.
+        if (!canTakeTheRewardsOf(*item)) {
+            Debug::log(fmt::format("Purchase {} waits until the player takes rewards", transactionId));
             continue;
         }
         grantPurchase(transactionId, item, purchase["productId"].asText(),

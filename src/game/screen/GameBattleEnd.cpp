@@ -193,12 +193,12 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
         results->m_MedalsDifference = medals;
         results->m_IsPvpBattle = true;
         player.adjustMedals(medals);
+        const int bonus = won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower()) : 0;
         if (m_BattleId != -1) {
-            PvpManager::handleEndBattle(opponent, *battle, m_BattleId);
+            PvpManager::handleEndBattle(opponent, *battle, m_BattleId, bonus);
             m_BattleId = -1;
         }
         if (won) {
-            const int bonus = PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower());
             player.grantGameVar(kCurrency, bonus, source);
             results->m_LunarAwarded = bonus;
         }

@@ -50,15 +50,19 @@ void BuildingManager::sellCryoPetConfirmation(int result, Pet& pet, const Callba
     if (updatePetList) updatePetList();
 }
 
+bool BuildingManager::showYoungBeastCrystalLesson(const Pet& pet) {
+    if (TutorialManager::isTutorialDialogViewed(kCrystallizeTutorialDialog) ||
+        pet.level() >= kCrystallizeTutorialMaxLevel)
+        return false;
+    TutorialManager::showTutorialDialog(kCrystallizeTutorialDialog);
+    TutorialManager::setTutorialDialogViewed(kCrystallizeTutorialDialog);
+    return true;
+}
+
 void BuildingManager::crystalizePetConfirmation(int result, Pet& pet, const Callback<void()>& closeDialog,
                                                 Tile& crystallizer) {
     if (result != kReturnTypeTrue) return;
-    if (!TutorialManager::isTutorialDialogViewed(kCrystallizeTutorialDialog) &&
-        pet.level() < kCrystallizeTutorialMaxLevel) {
-        TutorialManager::showTutorialDialog(kCrystallizeTutorialDialog);
-        TutorialManager::setTutorialDialogViewed(kCrystallizeTutorialDialog);
-        return;
-    }
+    if (showYoungBeastCrystalLesson(pet)) return;
     const int level = pet.level();
     const int species = pet.id();
     const auto error = payForAndScheduleAppointment(crystallizer, kAppointmentTypeCrystallize, kAppointmentSlotIdle,

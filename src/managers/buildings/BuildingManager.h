@@ -246,6 +246,9 @@ public:
     static void sellCryoPetConfirmation(int result, Pet& pet, const Callback<void()>& updatePetList);
     static void crystalizePetConfirmation(int result, Pet& pet, const Callback<void()>& closeDialog,
                                           Tile& crystallizer);
+    /// The one-time lesson that a young beast gives a weak crystal, shown as the player first asks to crystallize
+    /// one, before any question: true when it showed, and the crystallization waits for the next press.
+    static bool showYoungBeastCrystalLesson(const Pet& pet);
     static void fuseTwoPetsConfirmation(int result, Pet& base, Pet& feeder, const Callback<void()>& closeDialog,
                                         Tile& fusionBuilding);
     /// `talismans` are the materials that the recipe uses up.

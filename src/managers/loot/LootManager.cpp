@@ -456,6 +456,14 @@ void LootManager::unregisterUnclaimedRewardHandler(int id) {
     if (found != s_UnclaimedRewardHandlers.end()) s_UnclaimedRewardHandlers.erase(found);
 }
 
+bool LootManager::hasHandlerFor(const RewardTag& reward) {
+    if (reward.m_Type == RewardTag::kRewardTypeLootTable) return !s_UnclaimedRewardHandlers.empty();
+    const auto type = static_cast<std::uint32_t>(reward.m_Type);
+    return std::ranges::any_of(s_UnclaimedRewardHandlers, [type](const UnclaimedRewardHandler& handler) {
+        return (handler.m_RewardTagTypeMask & type) != 0;
+    });
+}
+
 void LootManager::giveReward(RewardTag& reward, const std::string& source, const SourceInfo& info) {
     Ref<RewardTag> offered(&reward);
     if (reward.m_Type == RewardTag::kRewardTypeLootTable) {

@@ -118,6 +118,9 @@ public:
     /// `rewardTypes` is a mask of `RewardTag::Type` bits. Returns the id that unregisters the handler.
     static int registerUnclaimedRewardHandler(int rewardTypes, RewardHandler handler);
     static void unregisterUnclaimedRewardHandler(int id);
+    /// Whether a handler is registered for the reward's type: one that none is for would join the unclaimed list. A
+    /// loot table is rolled first, so any handler may take what it rolls.
+    static bool hasHandlerFor(const RewardTag& reward);
     /// A reward that no handler takes, such as a beast, joins the unclaimed list.
     static void giveReward(RewardTag& reward, const std::string& source, const SourceInfo& info = {});
     static void giveRewards(const std::vector<Ref<RewardTag>>& rewards, const std::string& source,

@@ -19,6 +19,8 @@ struct BattleLogRecordVO : Object {
     std::uint32_t m_StarRating = 0;
     int m_AttackTime = 0;
     int m_LunarStolen = 0;
+    /// What the attacker was paid on top of the lunar taken for a raid won; 0 for others and when the row has none.
+    int m_LunarBonus = 0;
     /// The record string for the replay; empty for none.
     std::string m_AttackRecord;
     bool m_Finalized = false;

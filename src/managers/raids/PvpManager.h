@@ -111,10 +111,11 @@ public:
     /// The callback runs only if the server gives an id.
     static void initBattle(std::int64_t attackerId, std::int64_t defenderId, BattleType battleType,
                            Callback<void(int battleId)> callback);
+    /// `lunarBonus` is what a raid won paid on top of the lunar taken; the server keeps it for the attacker's log.
     /// The report goes up again after a reload for as long as no answer to it has come: a batch that finds the
     /// session stale is dropped unrun, and a raid left unreported would be settled as lost while the game keeps what
     /// it took.
-    static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId);
+    static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus = 0);
     /// Called when a reload of the player's data completes: the raids' reports that were dropped unanswered, with the
     /// batch that carried them or by a purge, are queued again, each once. Those of another save stay out.
     static void resendDroppedReports();
@@ -144,6 +145,9 @@ public:
     static Records getBattleRecordsAfterTime(int time);
     static void loadReplayPlayerInfo(const Records& records, Callback<void()> callback);
     static int getMedalsDeltaFromRecord(const BattleLogRecordVO& record, Offensive offense = kOffensiveCheck);
+    /// The lunar that a logged battle moved for one side: the attacker's whole gain, the win bonus with it, or what
+    /// the defender lost.
+    static int getLunarFromRecord(const BattleLogRecordVO& record, Offensive offense = kOffensiveCheck);
     /// -1 when `x` is newer.
     static int sortRecordsByDate(const BattleLogRecordVO& x, const BattleLogRecordVO& y);
 

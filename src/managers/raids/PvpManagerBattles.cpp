@@ -206,7 +206,7 @@ void PvpManager::initBattle(std::int64_t attackerId, std::int64_t defenderId, Ba
         std::move(request));
 }
 
-void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId) {
+void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus) {
     const int taken = battle.getLunarJacked(kDefenderSide);
     const int habitatLunar = defendingPlayer.getHabitatLunar();
     const int habitatLunarMax = defendingPlayer.getHabitatLunarMax();
@@ -222,6 +222,7 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
                     {"lunarPercent", battle.getLunarJackPercent(kDefenderSide)},
                     {"shipStolen", shipStolen},
                     {"habitatPercent", habitatPercent}};
+    if (lunarBonus > 0) report.set("lunarBonus", lunarBonus);
     addRecordString(report, battle.getRecord());
     std::erase_if(s_UnansweredReports, [battleId](const RaidReport& other) { return other.battleId == battleId; });
     s_UnansweredReports.push_back({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
@@ -307,6 +308,7 @@ Ref<BattleLogRecordVO> PvpManager::recordFromObject(const Value& row) {
     record->m_StarRating = row["starRating"].asUint();
     record->m_AttackTime = row["battleTime"].asInt();
     record->m_LunarStolen = row["lunarStolen"].asInt();
+    record->m_LunarBonus = row["lunarBonus"].asInt();
     record->m_AttackRecord = row["record"].asText();
     record->m_Finalized = row["finalized"].asNumber() == 1;
     return record;
@@ -330,6 +332,12 @@ int PvpManager::getMedalsDeltaFromRecord(const BattleLogRecordVO& record, Offens
     return medals::battleDelta(record.m_AttackerMedals, record.m_DefenderMedals, record.m_StarRating, attackerSide);
 }
 
+int PvpManager::getLunarFromRecord(const BattleLogRecordVO& record, Offensive offense) {
+    const bool attackerSide = offense == kOffensiveOffensive || (offense == kOffensiveCheck && Player::player &&
+                                                                 record.m_AttackerId == Player::player->playerID);
+    return record.m_LunarStolen + (attackerSide ? record.m_LunarBonus : 0);
+}
+
 int PvpManager::sortRecordsByDate(const BattleLogRecordVO& x, const BattleLogRecordVO& y) {
     if (x.m_AttackTime > y.m_AttackTime) return -1;
     return x.m_AttackTime == y.m_AttackTime ? 0 : 1;
@@ -345,6 +353,7 @@ void BattleLogRecordVO::describe(Members<BattleLogRecordVO>& m) {
         .field("m_StarRating", &BattleLogRecordVO::m_StarRating)
         .field("m_AttackTime", &BattleLogRecordVO::m_AttackTime)
         .field("m_LunarStolen", &BattleLogRecordVO::m_LunarStolen)
+        .field("m_LunarBonus", &BattleLogRecordVO::m_LunarBonus)
         .field("m_AttackRecord", &BattleLogRecordVO::m_AttackRecord)
         .field("m_Finalized", &BattleLogRecordVO::m_Finalized)
         .field("m_AttackerPlayerInfo", &BattleLogRecordVO::m_AttackerPlayerInfo)

@@ -345,6 +345,9 @@ ValueList initBattle(Call& call, const Value& request) {
 struct Result {
     std::uint32_t stars = 0;
     int lunarStolen = 0;
+    /// What the attacker's game paid on top of the lunar taken for a raid won, kept so that the attacker's log shows
+    /// the raid's whole gain as its results did.
+    int lunarBonus = 0;
     /// Of the lunar taken, what lay beyond the habitats' and so came from the vaults.
     double shipStolen = 0;
     /// The share of their capacity that the habitats hold after the raid.
@@ -410,6 +413,8 @@ Result readReport(Context& call, const Value& battle, const Value& report) {
     if (!isRaid(battle["battle_type"].asInt())) return result;
     if (lunarStolen > lunarAtStake(call, battle)) throw Refusal("more lunar than the raid had at stake");
     result.lunarStolen = static_cast<int>(lunarStolen);
+    const double bonus = figure(report, "lunarBonus", 0, kMostCounted, true);
+    if (result.stars > 0) result.lunarBonus = static_cast<int>(bonus);
     requireHabitatsAsLeft(call, battle, result);
     return result;
 }
@@ -460,15 +465,16 @@ Result settleByAttacker(Context& context, const Value& battle, const Value& repo
     const Result result = readReport(context, battle, report);
     if (!report.has("recordString")) {
         context.db.run(
-            "UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = COALESCE(parties, record), "
-            "finalized = 1 WHERE id = ?",
-            result.stars, result.lunarStolen, battle["id"]);
+            "UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, lunar_bonus = ?, "
+            "record = COALESCE(parties, record), finalized = 1 WHERE id = ?",
+            result.stars, result.lunarStolen, result.lunarBonus, battle["id"]);
     } else {
         std::string record = report["recordString"].asText();
         if (record.size() > kMostRecordLength) record.clear();
         context.db.run(
-            "UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, record = ?, finalized = 1 WHERE id = ?",
-            result.stars, result.lunarStolen, record, battle["id"]);
+            "UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, lunar_bonus = ?, record = ?, finalized = 1 "
+            "WHERE id = ?",
+            result.stars, result.lunarStolen, result.lunarBonus, record, battle["id"]);
     }
     if (isRaid(battle["battle_type"].asInt())) {
         takeFromDefender(context, battle, result);
@@ -530,7 +536,7 @@ void settleUnreportedRaidsOnResidents(Context& context) {
 constexpr Sql kLogColumns = R"(
     SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,
            defender_id AS defenderId, defender_medals AS defenderMedals, star_rating AS starRating,
-           battle_time AS battleTime, lunar_stolen AS lunarStolen, record, finalized
+           battle_time AS battleTime, lunar_stolen AS lunarStolen, lunar_bonus AS lunarBonus, record, finalized
     FROM raid_battles WHERE defender_id = ? AND battle_type IN (1, 2) ORDER BY battle_time DESC, id DESC LIMIT ?)";
 
 /// The raids on the caller's homeworld, newest first.
@@ -555,7 +561,7 @@ ValueList getBattleRecords(Call& call, const Value& ids) {
     return listOf(call.db.rows(R"(
         SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,
                defender_id AS defenderId, defender_medals AS defenderMedals, star_rating AS starRating,
-               battle_time AS battleTime, lunar_stolen AS lunarStolen, record, finalized
+               battle_time AS battleTime, lunar_stolen AS lunarStolen, lunar_bonus AS lunarBonus, record, finalized
         FROM raid_battles b WHERE id IN (SELECT value FROM json_each(?)) AND battle_type IN (1, 2, 3)
           AND (attacker_id = ? OR defender_id = ? OR EXISTS (
                 SELECT 1 FROM alliance_messages m
@@ -609,7 +615,7 @@ Value storedBattle(Context& context, std::int64_t battleId) {
     return context.db.row(R"(
         SELECT id AS battleId, battle_type AS battleType, attacker_id AS attackerId, attacker_medals AS attackerMedals,
                defender_id AS defenderId, defender_medals AS defenderMedals, star_rating AS starRating,
-               battle_time AS battleTime, lunar_stolen AS lunarStolen, record, finalized
+               battle_time AS battleTime, lunar_stolen AS lunarStolen, lunar_bonus AS lunarBonus, record, finalized
         FROM raid_battles WHERE id = ?)",
                           battleId);
 }
@@ -642,7 +648,8 @@ void registerRaids(Registry& registry) {
             defender_id INTEGER NOT NULL REFERENCES players,
             PRIMARY KEY (attacker_id, defender_id));
     )",
-                              "ALTER TABLE raid_battles ADD COLUMN parties TEXT;"});
+                              "ALTER TABLE raid_battles ADD COLUMN parties TEXT;",
+                              "ALTER TABLE raid_battles ADD COLUMN lunar_bonus INTEGER NOT NULL DEFAULT 0;"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
     registry.add("getLastViewTime", &getLastViewTime);

@@ -87,7 +87,7 @@ void BattleAttackRecord::updateDisplayInternal() {
         m_RevengeButton->setEnabled(offered && !(Player::player && Player::player->isReplayRevenged(shown->m_Id)));
     }
     showOpponent(*shown);
-    setChildText("lunarStolen", Utils::numberWithCommas(shown->m_LunarStolen));
+    setChildText("lunarStolen", Utils::numberWithCommas(PvpManager::getLunarFromRecord(*shown)));
     showResult(*shown);
     setChildText("medalsStolen", std::to_string(PvpManager::getMedalsDeltaFromRecord(*shown)));
     if (const auto timeAgo = findChild<HudText>("timeAgo")) {

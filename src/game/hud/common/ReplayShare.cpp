@@ -58,7 +58,9 @@ int ReplayShare::medalDelta() const {
 }
 
 int ReplayShare::lunarStolen() const {
-    return hasInformation() ? m_Record->m_LunarStolen : 0;
+    if (!hasInformation()) return 0;
+    return PvpManager::getLunarFromRecord(
+        *m_Record, opponentDefended() ? PvpManager::kOffensiveOffensive : PvpManager::kOffensiveDefensive);
 }
 
 void ReplayShare::refresh() {

@@ -122,6 +122,8 @@ void PetInfoDialog::onCrystalizeClick() {
         showRefusal(*refusal);
         return;
     }
+    // The lesson comes before the questions, so that pressing again after it asks each of them once.
+    if (BuildingManager::showYoungBeastCrystalLesson(*m_PetInfo)) return;
     if (Player::player->isTopBeast(*m_PetInfo, kTopBeasts)) {
         ConfirmationOptions options;
         options.title = LocalizationManager::msg("tutorial_dialog_496_title");

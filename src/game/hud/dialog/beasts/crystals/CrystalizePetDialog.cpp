@@ -201,6 +201,8 @@ void CrystalizePetDialog::onCrystallizeClick() {
     if (const auto refusal = CrystalRules::crystallizeRefusal(*m_ParentCrystallizer, *pet)) {
         HudCreationManager::infoDialog(LocalizationManager::msg(refusal->title),
                                        LocalizationManager::msg(refusal->info, refusal->values));
+    } else if (BuildingManager::showYoungBeastCrystalLesson(*pet)) {
+        // The lesson comes before the questions, so that pressing again after it asks each of them once.
     } else if (Player::player->isTopBeast(*pet, kTopBeastCount)) {
         HudCreationManager::confirmationDialogCrystalPetTheBest(
             weakly(this, &CrystalizePetDialog::onTheBestAnswered, pet, m_ParentCrystallizer),

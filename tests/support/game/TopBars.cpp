@@ -1,0 +1,35 @@
+#include "support/game/TopBars.h"
+
+#include <gtest/gtest.h>
+
+#include "game/Globals.h"
+#include "game/hud/dialog/Dialog.h"
+#include "game/hud/main/MainHud.h"
+#include "game/screen/Game.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+
+namespace driftkin::test {
+
+void expectTheBarsAlongTheTopInView(const Dialog& dialog) {
+    const auto shown = dialog.getDisplayAsContainer();
+    ASSERT_TRUE(shown);
+    ASSERT_GE(shown->numChildren(), 2);
+    Rect window = shown->getChildAt(1)->getBounds(&*Globals::nativeStage);
+    for (int index = 2; index < shown->numChildren(); ++index)
+        window = window.united(shown->getChildAt(index)->getBounds(&*Globals::nativeStage));
+    const Ref<MainHud> hud = Game::getInstance()->m_MainHud;
+    int bars = 0;
+    for (const char* name : {"coinbar", "dustBar", "gembar", "fuelbar", "xpBar"}) {
+        const auto bar = hud->getDisplayAsContainer()->getChildByName(name);
+        if (!bar || !bar->visible()) continue;
+        ++bars;
+        const Rect box = bar->getBounds(&*Globals::nativeStage);
+        EXPECT_FALSE(window.intersects(box))
+            << "the window at " << window.x << "," << window.y << " " << window.width << "x" << window.height
+            << " covers " << name << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    }
+    EXPECT_GE(bars, 3);
+}
+
+}  // namespace driftkin::test

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace driftkin {
+class Dialog;
+}  // namespace driftkin
+
+namespace driftkin::test {
+
+/// Expects the dialog's window, without the backdrop of the stage's size that lies first behind it, to leave every
+/// shown bar along the top of the main HUD (lunar, dust, stargems, fuel, experience) in view, and at least three of
+/// them to be shown.
+void expectTheBarsAlongTheTopInView(const Dialog& dialog);
+
+}  // namespace driftkin::test
