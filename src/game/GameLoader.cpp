@@ -166,6 +166,7 @@ void playerDataReloadResponse(const Value& result) {
     SaveDataManager::onIo2LoadComplete(nullptr, result);
     Player::player->loadPlayerHandler();
     PvpManager::forgetRaidWhilePlaying();
+    PvpManager::resendDroppedReports();
     s_Game->onPlayerDataReload();
     s_PlayerData.finish();
     // The error that brought this reload may have dropped the check of a sign-in with its batch.

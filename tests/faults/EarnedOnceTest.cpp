@@ -2024,10 +2024,9 @@ Earned giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed(Ea
 }
 
 // The player raids another and wins; the batch with the battle's report is held back, and meanwhile the account is
-// opened elsewhere. The batch finds the session stale and is dropped, report and all: the game keeps what the raid
-// brought, and the server never settles the raid, so the other player keeps the lunar that the raid took. This fault
-// is not mended yet; the test runs with --gtest_also_run_disabled_tests and fails until it is.
-TEST_F(EarnedOnce, DISABLED_ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSettled) {
+// opened elsewhere. The batch finds the session stale and is dropped unrun, report and all; the game keeps what the
+// raid brought, so the report must go up again, or the other player would keep the lunar that the raid took.
+TEST_F(EarnedOnce, ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSettled) {
     Save::afterTutorial().prepare(*this);
     constexpr int kDefendersLunar = 2000;
     const std::int64_t player = ownPlayer();
@@ -2059,8 +2058,9 @@ TEST_F(EarnedOnce, DISABLED_ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSet
     const int taken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
     ASSERT_GT(taken, 0);
     logInElsewhere();
-    runFor(30000);
-    dismissDialogs();
+    // The player answers the notice of the log-in elsewhere, and the game loads the save again.
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(answerTheNotice());
     runFor(10000);
     bool finalized = false;
     int stolen = 0;
@@ -2073,6 +2073,34 @@ TEST_F(EarnedOnce, DISABLED_ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSet
     EXPECT_TRUE(finalized) << "the raid settled";
     EXPECT_EQ(stolen, taken) << "as the game reported it";
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
+}
+
+// Another device of the player's begins a raid: the save on the server marks it under way, with the medals at risk.
+// This game loads the save again meanwhile (the account was opened elsewhere) and leaves the raid to that device,
+// which then stores its win: counted lost here as well, the loss would stay under the win's medals.
+TEST_F(EarnedOnce, ARaidUnderWayOnTheOtherDeviceIsNotCountedLostByAReload) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    startAgain();
+    settle();
+    constexpr int kMedals = 24;
+    constexpr int kRisk = -28;
+    constexpr int kWon = 15;
+    const auto storeFromTheRaidingDevice = [&](ValueMap fields) {
+        logInElsewhere();
+        callAs(
+            player, saveFormat::kSave,
+            {0, SaveDataManager::kVersion, ValueList{entryOf(*Player::player->m_PlayerSaveData, std::move(fields))}});
+        runUntil([] { return NativeAlert::current() != nullptr; });
+        ASSERT_TRUE(answerTheNotice());
+    };
+    storeFromTheRaidingDevice(ValueMap{{"medals", kMedals}, {"pvpMedalRisk", kRisk}, {"pvpBattleOpen", true}});
+    EXPECT_EQ(Player::player->getMedals(), kMedals) << "the raid is not counted lost here";
+    EXPECT_EQ(Player::player->m_UnfinishedRaidMedalsLost, -1) << "nor told of as lost";
+    storeFromTheRaidingDevice(ValueMap{{"medals", kMedals + kWon}, {"pvpMedalRisk", 0}, {"pvpBattleOpen", false}});
+    runFor(10000);
+    EXPECT_EQ(storedMedalsOf(player), kMedals + kWon) << "on the server";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + kWon) << "in the game";
 }
 
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {

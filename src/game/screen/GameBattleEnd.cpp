@@ -177,6 +177,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
     if (won) battle->calculateStarRating();
     player.setPvpMedalRisk(0);
     player.setPvpBattleOpen(false);
+    PvpManager::setRaidUnderWayHere(false);
     // Lunar that does not fit in the storage is lost; the player hears once of all that the battle brought.
     OverCapHold hold(player);
     const int lunar = battle->getLunarJacked(Battle::kSideEnemy);

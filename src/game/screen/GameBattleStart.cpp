@@ -228,6 +228,7 @@ bool Game::startBattleWithPlayer(Player& player, int battleType, std::optional<i
     }
     self.setPvpMedalRisk(PvpManager::getRankChange(self.getMedals(), player.getMedals(), false));
     self.setPvpBattleOpen(true);
+    PvpManager::setRaidUnderWayHere(true);
     m_BattleId = -1;
     PvpManager::initBattle(self.playerID, player.playerID, static_cast<PvpManager::BattleType>(battleType),
                            completion(this, &Game::onInitBattleReply, m_Battle, true, std::shared_ptr<int>()));

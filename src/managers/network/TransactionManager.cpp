@@ -182,11 +182,17 @@ void TransactionManager::init() {
 
 // Queueing
 
-void TransactionManager::queueCall(const std::string& serviceName, ReplyCallback callback, ValueList params) {
-    if (!s_Inited) return;
+int TransactionManager::queueCall(const std::string& serviceName, ReplyCallback callback, ValueList params) {
+    if (!s_Inited) return 0;
     params.form = ValueList::kArray;
     for (Value& param : params) param = fixedUp(param);
-    s_PromiseQueue.push_back({serviceName, std::move(params), addCallback(serviceName, std::move(callback))});
+    const int call = addCallback(serviceName, std::move(callback));
+    s_PromiseQueue.push_back({serviceName, std::move(params), call});
+    return call;
+}
+
+bool TransactionManager::awaitsAnswer(int call) {
+    return call != 0 && std::ranges::find(s_CallbackList, call, &TransactionCallbackVO::m_Id) != s_CallbackList.end();
 }
 
 void TransactionManager::purge(const std::string& serviceName, const Conditions& conditions) {

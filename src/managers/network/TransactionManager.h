@@ -38,8 +38,12 @@ public:
         queueCall(serviceName, std::move(callback), listOf(std::forward<Params>(params)...));
     }
 
-    /// Like `queue`, for a caller that has built the list of parameters itself.
-    static void queueCall(const std::string& serviceName, ReplyCallback callback, ValueList params);
+    /// Like `queue`, for a caller that has built the list of parameters itself. Gives the number by which
+    /// `awaitsAnswer` knows the call; 0 when nothing was queued.
+    static int queueCall(const std::string& serviceName, ReplyCallback callback, ValueList params);
+    /// Whether the call of that number is still queued or in flight: false once its answer was handed over, and once
+    /// the call was dropped unanswered (a batch refused for a stale session, a purge).
+    static bool awaitsAnswer(int call);
 
     /// Like `queue`, after dropping the unsent calls of the same name.
     template <class... Params>

@@ -65,6 +65,11 @@ public:
     /// Called when a reload of the player's data completes, whatever brought it: the save loaded holds the raid, so a
     /// stale session met later is no longer that raid's.
     static void forgetRaidWhilePlaying();
+    /// Whether this run has a raid or revenge battle begun whose results it has not taken. A raid that a save marks
+    /// under way when the save is loaded again within the run, while none is, was begun on another device of the
+    /// player's, and may still be fought and reported there.
+    static bool raidUnderWayHere() { return s_RaidUnderWayHere; }
+    static void setRaidUnderWayHere(bool underWay) { s_RaidUnderWayHere = underWay; }
 
     // ---- Opponents ----
 
@@ -107,7 +112,13 @@ public:
     static void initBattle(std::int64_t attackerId, std::int64_t defenderId, BattleType battleType,
                            Callback<void(int battleId)> callback);
     /// `lunarBonus` is what a raid won paid on top of the lunar taken; the server keeps it for the attacker's log.
+    /// The report goes up again after a reload for as long as no answer to it has come: a batch that finds the
+    /// session stale is dropped unrun, and a raid left unreported would be settled as lost while the game keeps what
+    /// it took.
     static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus = 0);
+    /// Called when a reload of the player's data completes: the raids' reports that were dropped unanswered, with the
+    /// batch that carried them or by a purge, are queued again, each once. Those of another save stay out.
+    static void resendDroppedReports();
     static void handleEndChallengeBattle(PlayerBattle& battle, int battleId);
     static void handleEndTournamentBattle(int poolId, PlayerBattle& battle, int battleId);
     /// `onAnswer` hears whether the server took the result.
@@ -139,6 +150,9 @@ public:
     static int getLunarFromRecord(const BattleLogRecordVO& record, Offensive offense = kOffensiveCheck);
     /// -1 when `x` is newer.
     static int sortRecordsByDate(const BattleLogRecordVO& x, const BattleLogRecordVO& y);
+
+private:
+    static inline bool s_RaidUnderWayHere = false;
 };
 
 }  // namespace driftkin

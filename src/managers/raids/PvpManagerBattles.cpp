@@ -1,6 +1,7 @@
 // Registering and reporting the battles that the server keeps, and the log of battles fought against the player.
 
 #include "engine/events/CustomEvent.h"
+#include "game/Globals.h"
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/player/Player.h"
@@ -41,6 +42,28 @@ struct InfoLookup {
 };
 
 std::deque<InfoLookup> s_InfoLookups;
+
+/// A raid's report that no answer has reached yet.
+struct RaidReport {
+    int battleId = 0;
+    std::int64_t playerId = 0;
+    ValueMap report;
+    /// The call that carries it now.
+    int call = 0;
+};
+
+std::vector<RaidReport> s_UnansweredReports;
+
+/// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
+void sendRaidReport(RaidReport& pending) {
+    pending.call = TransactionManager::queueCall(
+        kFinalizeBattle,
+        [battleId = pending.battleId](const Value&) {
+            std::erase_if(s_UnansweredReports,
+                          [battleId](const RaidReport& other) { return other.battleId == battleId; });
+        },
+        listOf(pending.report));
+}
 
 // ---- Reports ----
 
@@ -201,7 +224,17 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
                     {"habitatPercent", habitatPercent}};
     if (lunarBonus > 0) report.set("lunarBonus", lunarBonus);
     addRecordString(report, battle.getRecord());
-    TransactionManager::queue(kFinalizeBattle, nullptr, std::move(report));
+    std::erase_if(s_UnansweredReports, [battleId](const RaidReport& other) { return other.battleId == battleId; });
+    s_UnansweredReports.push_back({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
+    sendRaidReport(s_UnansweredReports.back());
+}
+
+void PvpManager::resendDroppedReports() {
+    for (RaidReport& pending : s_UnansweredReports) {
+        if (pending.playerId == Globals::playerID && !TransactionManager::awaitsAnswer(pending.call)) {
+            sendRaidReport(pending);
+        }
+    }
 }
 
 void PvpManager::handleEndChallengeBattle(PlayerBattle& battle, int battleId) {
