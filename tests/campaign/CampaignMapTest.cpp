@@ -21,6 +21,7 @@
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/missions/GameConditionVO.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/tutorial/TutorialTag.h"
@@ -480,6 +481,45 @@ TEST_F(CampaignScreen, ThePanelShowsThePlanetsBattlesAndTheSelectedOnesStars) {
     // A locked marker takes no tap.
     tap(*panel.markers()[2], "ZoomPlanetMissionMC");
     EXPECT_EQ(panel.selectedBattleId(), battleOf(kFirstPlanet, 0).id);
+}
+
+TEST_F(CampaignScreen, ARowOfSixRunesLeavesTheThirdStarsWordsUncovered) {
+    // Six runes, as the later planets' battles offer, with the longest words of the third star.
+    std::vector<int> runes;
+    for (const Ref<CampaignPlanetTag>& each : CampaignManager::m_PlanetTags) {
+        for (const int id : each->m_BattleIds) {
+            for (const int rune : CampaignManager::getBattleTagById(id)->m_RuneRewards) {
+                if (std::ranges::find(runes, rune) == runes.end() && runes.size() < 6) runes.push_back(rune);
+            }
+        }
+    }
+    ASSERT_EQ(runes.size(), 6U);
+    CampaignBattleTag& battle = battleOf(kFirstPlanet, 0);
+    const std::vector<int> before = std::exchange(battle.m_RuneRewards, runes);
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageFrench);
+    const auto hud = open(kFirstPlanet, &battle);
+    ASSERT_TRUE(hud && hud->getMissionMapActive());
+    MissionMap& panel = *hud->missionMap();
+    tap(*panel.markers()[0], "ZoomPlanetMissionMC");
+    ASSERT_EQ(panel.selectedBattleId(), battle.id);
+    const auto space = panel.getDisplay();
+    const auto words = Utils::getChildByName(space, "threeStarText");
+    ASSERT_TRUE(words);
+    const Rect wordsBox = words->getBounds(space);
+    const Rect pane = words->parent()->getBounds(space);
+    double previous = wordsBox.right();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const auto icon = panel.findChild("rune" + std::to_string(i));
+        ASSERT_TRUE(icon && icon->getDisplay()->visible());
+        const Rect box = icon->getDisplay()->getBounds(space);
+        EXPECT_GE(box.x, previous) << "clear of the words and of the icon before it";
+        EXPECT_LE(box.right(), pane.right());
+        previous = box.right();
+    }
+    loadPictures();
+    savePicture("campaign-planet-six-runes-fr");
+    battle.m_RuneRewards = before;
 }
 
 TEST_F(CampaignScreen, TheBackKeyLeavesThePlanetThenTheMap) {

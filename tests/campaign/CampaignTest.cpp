@@ -12,6 +12,7 @@
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/GlobalDataManager.h"
+#include "managers/data/Macro.h"
 #include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
@@ -108,6 +109,30 @@ TEST_F(CampaignContent, EveryPlanetHasItsOwnLookRewardsAndChestsAndTheBossesGrow
         EXPECT_GT(boss, previousBoss);
         previousBoss = boss;
     }
+}
+
+// The first two planets are what the first hour plays, the tutorial's five battles among them. A star's fuel worth more
+// than its battle cost, won with a tank that the refill keeps near its top, overflows after nearly every battle; the
+// new player's tank starts with room for the refill of the tutorial's ten minutes and the first planet's stars.
+TEST_F(Campaign, TheFirstHoursStarFuelFitsTheTank) {
+    for (const int planetId : {kFirstPlanet, kSecondPlanet}) {
+        for (const int id : planet(planetId).m_BattleIds) {
+            const CampaignBattleTag& battle = *CampaignManager::getBattleTagById(id);
+            SCOPED_TRACE(fmt::format("planet {} battle {}", planetId, battle.m_BattleIndex));
+            ASSERT_EQ(battle.m_SecondStarReward->m_GameVar, Player::GAME_VAR_FUEL);
+            EXPECT_LE(battle.m_SecondStarReward->m_Value, planet(planetId).getBattleFuelCost());
+        }
+    }
+    const double cap = Macro::getVal(Macro::kGameVarCapFuel);
+    const double start = Macro::getVal(Macro::kSeededFuel);
+    const double tutorialRefill = 10 * 60 * Macro::getVal(Macro::kFuelReplenishPerSecond);
+    double net = 0;
+    for (const int id : planet(kFirstPlanet).m_BattleIds) {
+        net += CampaignManager::getBattleTagById(id)->m_SecondStarReward->m_Value -
+               planet(kFirstPlanet).getBattleFuelCost();
+    }
+    EXPECT_LE(start + tutorialRefill + net, cap);
+    EXPECT_GE(start, planet(kFirstPlanet).getBattleFuelCost() * 3) << "enough for the tutorial's first battles";
 }
 
 // The pre-battle and victory dialogs show each star's reward by these words; an empty one leaves a blank box.

@@ -4,7 +4,6 @@
 #include "game/hud/creators/Creators.h"
 #include "game/hud/social/ChatWindow.h"
 #include "game/screen/Game.h"
-#include "managers/DialogManager.h"
 #include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
 #include "platform/display/MovieClip.h"
@@ -94,25 +93,6 @@ TEST_F(StandardDialogs, TheLevelUpSplashIgnoresAnEarlyTapAndTimesOut) {
     frames(95);
     TimeManager::secondTimer().dispatchEventWith(TimeManager::kEventTimer);
     EXPECT_EQ(Globals::nativeOverlay->numChildren(), 0);
-}
-
-// The splash hides what lies under it: it waits for a dialog that is shown, comes with its whole seconds once none
-// is, and goes to wait again when one comes.
-TEST_F(StandardDialogs, TheLevelUpSplashStandsOverNoDialog) {
-    const auto notice = HudCreationManager::infoDialog("Mission done", "A mission was completed.");
-    HudCreationManager::showPlayerLevelUpSplash();
-    EXPECT_EQ(Globals::nativeOverlay->numChildren(), 0) << "the splash came over the notice";
-    notice->close();
-    frames(1);
-    ASSERT_EQ(Globals::nativeOverlay->numChildren(), 1) << "the splash did not come once the notice went";
-
-    const auto offer = HudCreationManager::infoDialog("Offer", "A special offer.");
-    EXPECT_EQ(Globals::nativeOverlay->numChildren(), 0) << "the splash stays over a dialog that comes";
-    frames(95);
-    offer->close();
-    frames(1);
-    EXPECT_EQ(Globals::nativeOverlay->numChildren(), 1) << "the splash spent its seconds waiting";
-    removeLevelUpSplash();
 }
 
 // A level gained while a battle's results stand waits for them to close. The game can leave the results without

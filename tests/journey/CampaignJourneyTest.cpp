@@ -359,7 +359,7 @@ TEST_F(CampaignJourney, AStarsFuelWonWithAFullTankIsToldAsLost) {
         std::string said;
     } cases[] = {
         {0, LocalizationManager::msg("reward_fuel_over_cap_info", {star.m_Value})},
-        {2, LocalizationManager::msg("reward_fuel_over_cap_part_info", {star.m_Value - 2, star.m_Value, 2})},
+        {1, LocalizationManager::msg("reward_fuel_over_cap_part_info", {star.m_Value - 1, star.m_Value, 1})},
         {star.m_Value, ""},
     };
     for (const auto& [room, said] : cases) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
@@ -16,6 +17,7 @@
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/battle/tutorial/BattleTutorial.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/beasts/NewPetDialog.h"
 #include "game/hud/dialog/beasts/PetInfoDialog.h"
@@ -65,8 +67,17 @@ void expectTheTutorialDone(int starter) {
 class FirstHour : public Journey, public testing::WithParamInterface<int> {};
 
 TEST_P(FirstHour, ANewPlayerTappingOnlyWhereTheGamePointsFinishesTheTutorial) {
-    playTheFirstTutorial(GetParam());
+    // The tank has room for the stars' fuel of the tutorial's battles, so no victory adds a notice of fuel lost.
+    std::set<const Dialog*> fuelLost;
+    playTheFirstTutorial(GetParam(), false, [&fuelLost] {
+        for (const auto& dialog : DialogManager::queuedDialogs()) {
+            const auto notice = refCast<InfoDialog>(dialog);
+            if (notice && notice->infoTitle() == LocalizationManager::msg("reward_fuel_over_cap_title"))
+                fuelLost.insert(notice.get());
+        }
+    });
     expectTheTutorialDone(GetParam());
+    EXPECT_THAT(fuelLost, testing::IsEmpty());
 }
 
 TEST_F(Journey, TheTutorialGoesOnWhereItWasAfterARestartAtEachStep) {

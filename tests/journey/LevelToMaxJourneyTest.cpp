@@ -23,6 +23,8 @@ constexpr int kLunar = 25'000;
 /// The runes that the evolutions need are bought with stargems.
 constexpr int kStargems = 5'000;
 constexpr int kMostSteps = 16;
+/// Long enough for a level's splash to stand its time and go.
+constexpr int kLevelUpMillis = 5000;
 /// The buttons that go on in the questions on the way: the price, the runes, the shortfall, the skill choice.
 constexpr std::array kGoingOn = {"ConfirmButtonMC", "PurchaseRemainingRunesButtonMC", "PurchaseRemainingLunarButtonMC",
                                  "OkButtonMC"};
@@ -30,6 +32,11 @@ constexpr std::array kGoingOn = {"ConfirmButtonMC", "PurchaseRemainingRunesButto
 TEST_F(Journey, ABeastTrainedToTheTopFromItsCardTakesEveryEvolutionAndIsSoAfterARestart) {
     start(Save::afterTutorial().withLunar(kLunar).withStargems(kStargems));
     upgradeBuilding(*newestBuilding(BM::kBuildingTypeSpaceShip));
+    // The upgrade completes a mission and makes a level: the level's splash waits for the mission's dialog, and the
+    // notice of its lunar, more than the full storage takes, comes after the splash.
+    dismissDialogs();
+    runFor(kLevelUpMillis);
+    dismissDialogs();
     tapBuilding(BM::kBuildingTypeHabitat).readNotices().tap("PetButtonMC");
     const auto card = DialogManager::getDialogByType<PetInfoDialog>();
     ASSERT_TRUE(card && card->shownPet());
@@ -72,6 +79,11 @@ TEST_F(Journey, ASkillChoiceLeftOpenByAReloadIsOfferedAgainWhenTheBeastsCardOpen
     // the beast's, kept in its save, and comes before its card once more.
     start(Save::afterTutorial().withLunar(kLunar).withStargems(kStargems));
     upgradeBuilding(*newestBuilding(BM::kBuildingTypeSpaceShip));
+    // The upgrade completes a mission and makes a level: the level's splash waits for the mission's dialog, and the
+    // notice of its lunar, more than the full storage takes, comes after the splash.
+    dismissDialogs();
+    runFor(kLevelUpMillis);
+    dismissDialogs();
     tapBuilding(BM::kBuildingTypeHabitat).readNotices().tap("PetButtonMC");
     const auto card = DialogManager::getDialogByType<PetInfoDialog>();
     ASSERT_TRUE(card && card->shownPet());

@@ -45,7 +45,6 @@
 #include "platform/display/TextField.h"
 #include "support/game/FirstTutorial.h"
 #include "support/game/Journey.h"
-#include "support/game/JourneyScreen.h"
 #include "support/game/TextChecks.h"
 #include "support/game/WindowSizes.h"
 
@@ -120,14 +119,6 @@ protected:
     /// The store's card of the lunar fill, on the currency tab of a store opened from the HUD.
     Ref<StoreItemButton> openTheLunarFill();
 
-    /// The splash stands over no dialog: what came with the level (an offer, a mission done, a notice) or stood
-    /// before it, the player reads and sends away, all at once, and the splash comes then.
-    static void closeWhatCameWithTheLevel() {
-        EXPECT_FALSE(DialogManager::getActive() && splashPayout() != "")
-            << "the splash stands over " << journey::frontName();
-        DialogManager::closeAll();
-    }
-
     /// A player just below a level that adds nothing to the store, so that no level-up dialog takes the splash's
     /// place.
     void startBelowALevelWithoutOffers() {
@@ -155,23 +146,16 @@ TEST_F(LevelUpJourney, EachLevelShowsItsPayoutPaysItOnceAndTellsWhatItUnlocks) {
         // The level-up dialog lists what the level adds to the store, and comes only when there is something; in
         // front, it takes the splash's place, and its figure with it.
         const bool unlocks = !Player::player->getStoreItemsByLevel(level).empty();
-        EXPECT_EQ(DialogManager::getDialogByType<LevelUpDialog>() != nullptr, unlocks);
-        // Whatever else the level brought stands alone, the splash waiting for it; the level-up dialog, once in
-        // front, takes the splash's place, and its figure with it.
-        EXPECT_FALSE(DialogManager::getActive() && splashPayout() != "")
-            << "the splash stands over " << journey::frontName();
-        savePicture("level-up-" + std::to_string(level));
-        if (unlocks) {
-            const auto dialog = journey::frontDialog<LevelUpDialog>("the level-up dialog");
+        const auto dialog = DialogManager::getDialogByType<LevelUpDialog>();
+        EXPECT_EQ(dialog != nullptr, unlocks);
+        const bool inFront = dialog && DialogManager::isActive(*dialog);
+        if (inFront) {
             HudManager::update();
             EXPECT_FALSE(doneCoversTheUnlocks(*dialog));
-            EXPECT_EQ(dialog->child<HudText>("info$lunarGain").textField().text(), payout)
-                << "the level's lunar is not shown";
-            EXPECT_EQ(splashPayout(), "") << "the splash stands over the level-up dialog";
-        } else {
-            closeWhatCameWithTheLevel();
-            EXPECT_EQ(splashPayout(), payout) << "the level's lunar is not shown";
         }
+        EXPECT_EQ(inFront ? dialog->child<HudText>("info$lunarGain").textField().text() : splashPayout(), payout)
+            << "the level's lunar is not shown";
+        savePicture("level-up-" + std::to_string(level));
         runFor(4000);
         EXPECT_EQ(splashPayout(), "") << "the splash stays";
         dismissDialogs();
@@ -207,7 +191,6 @@ TEST_F(LevelUpJourney, TheSplashStandsItsTimeWhenAReplySetsTheServersClockForwar
     gainALevel();
     frame();
     ASSERT_FALSE(DialogManager::getDialogByType<LevelUpDialog>());
-    closeWhatCameWithTheLevel();
     ASSERT_EQ(splashPayout(), payout);
     TimeManager::setServerTime(TimeManager::getServerTime() + 2.5);
     runFor(1200);
@@ -222,7 +205,6 @@ TEST_F(LevelUpJourney, ATapEndsTheSplashOnlyOnceItHasStoodASecond) {
     startBelowALevelWithoutOffers();
     while (TimeManager::getTime() % 1000 < 400 || TimeManager::getTime() % 1000 >= 450) frame();
     gainALevel();
-    closeWhatCameWithTheLevel();
     ASSERT_NE(splashPayout(), "");
     const Point middle{Globals::nativeStage->stageWidth() / 2.0, Globals::nativeStage->stageHeight() / 2.0};
     runFor(150);
@@ -265,7 +247,7 @@ Ref<StoreItemButton> LevelUpJourney::openTheLunarFill() {
     return fill;
 }
 
-TEST_F(LevelUpJourney, ALevelGainedByAStorePurchaseShowsItsPayoutOnceWhatStandsInFrontIsRead) {
+TEST_F(LevelUpJourney, ALevelGainedByAStorePurchaseShowsItsPayoutOverTheStore) {
     // Lunar filled up with stargems brings experience; one point short of the level, the purchase brings the level.
     startBelow(kLastLevel, 500);
     Player& player = *Player::player;
@@ -280,7 +262,6 @@ TEST_F(LevelUpJourney, ALevelGainedByAStorePurchaseShowsItsPayoutOnceWhatStandsI
     runFor(500);
     ASSERT_EQ(player.level(), kLastLevel);
     savePicture("level-up-by-purchase");
-    closeWhatCameWithTheLevel();
     EXPECT_EQ(splashPayout(), "+" + std::to_string(Macro::currencyPayoutPerLevelUp()))
         << "the level's lunar is not shown";
 }
@@ -310,7 +291,6 @@ TEST_F(LevelUpJourney, AFillWhosePriceBringsALevelLeavesRoomForTheLevelsLunarAnd
     tap(*question, "OkButtonMC");
     runFor(500);
     ASSERT_EQ(player.level(), kLastLevel);
-    closeWhatCameWithTheLevel();
     EXPECT_EQ(splashPayout(), "+" + std::to_string(payout));
     EXPECT_EQ(player.currency(), cap);
     EXPECT_EQ(player.currency() - before - payout, shown) << "the fill brought other than its card said";
@@ -344,10 +324,9 @@ TEST_F(LevelUpJourney, ABuildingBoughtWithLunarAtAFullStorageAsksNothingSinceIts
     EXPECT_EQ(player.currency(), cap - price + Macro::currencyPayoutPerLevelUp());
 }
 
-TEST_F(LevelUpJourney, TheSplashWaitsForAMissionThatTheLevelCompletesAndTheLevelUpDialogForTheMission) {
-    // Levels 5 and 10 each complete a mission, whose dialog shows alone; 5 also adds to the store. The splash, which
-    // would hide the mission's words, waits for it and comes once it is read, unless the level-up dialog, which waits
-    // behind the mission, then takes its place.
+TEST_F(LevelUpJourney, TheSplashStandsOverAMissionThatTheLevelCompletesAndTheLevelUpDialogWaitsForTheMission) {
+    // Levels 5 and 10 each complete a mission, whose dialog shows alone; 5 also adds to the store. The splash comes
+    // at once, over the mission, for its one to three seconds; the level-up dialog waits behind the mission.
     constexpr std::array kMissionLevels = {5, 10};
     const std::string payout = "+" + std::to_string(Macro::currencyPayoutPerLevelUp());
     startBelow(kMissionLevels.front());
@@ -360,25 +339,20 @@ TEST_F(LevelUpJourney, TheSplashWaitsForAMissionThatTheLevelCompletesAndTheLevel
         runFor(500);
         const auto mission = refCast<CompleteMissionDialog>(DialogManager::getActive());
         ASSERT_TRUE(mission) << "the level completes a mission";
-        EXPECT_EQ(splashPayout(), "") << "the splash stands over the mission";
+        EXPECT_EQ(splashPayout(), payout) << "the level's lunar is not shown";
         const bool unlocks = !Player::player->getStoreItemsByLevel(level).empty();
         const auto waiting = DialogManager::getDialogByType<LevelUpDialog>();
         EXPECT_EQ(waiting != nullptr, unlocks);
         EXPECT_FALSE(waiting && DialogManager::isActive(*waiting)) << "the level-up dialog covers the mission";
         savePicture("level-up-mission-" + std::to_string(level));
         runFor(3000);
-        ASSERT_TRUE(DialogManager::isActive(*mission)) << "the mission went";
+        EXPECT_EQ(splashPayout(), "") << "the splash outstays its time over the mission";
+        ASSERT_TRUE(DialogManager::isActive(*mission)) << "the mission went with the splash";
         tap(*mission, CompleteMissionDialog::kDoneButton);
         runFor(500);
         const auto dialog = refCast<LevelUpDialog>(DialogManager::getActive());
         EXPECT_EQ(dialog != nullptr, unlocks) << "the level-up dialog does not follow the mission";
-        if (dialog) {
-            EXPECT_EQ(dialog->child<HudText>("info$lunarGain").textField().text(), payout);
-            EXPECT_EQ(splashPayout(), "") << "the splash stands over the level-up dialog";
-        } else {
-            closeWhatCameWithTheLevel();
-            EXPECT_EQ(splashPayout(), payout) << "the level's lunar is not shown once the mission is read";
-        }
+        if (dialog) EXPECT_EQ(dialog->child<HudText>("info$lunarGain").textField().text(), payout);
         dismissDialogs();
     }
 }
@@ -505,14 +479,13 @@ TEST_F(LevelUpJourney, ALevelReachedWithAFullStorageSaysItsLunarWasLostWhereTheP
         EXPECT_EQ(player.currency(), cap);
         const auto dialog = DialogManager::getDialogByType<LevelUpDialog>();
         if (dialog) {
-            ASSERT_EQ(journey::frontDialog<LevelUpDialog>("the level-up dialog"), dialog);
+            ASSERT_TRUE(DialogManager::isActive(*dialog));
             HudManager::update();
             EXPECT_EQ(dialog->child<HudText>("info$lunarGain").textField().text(), "+" + std::to_string(room));
             EXPECT_EQ(dialog->child<HudText>("info$lunarLost").textField().text(),
                       LocalizationManager::msgForCount("reward_lunar_over_cap_info", payout - room,
                                                        {std::to_string(payout - room)}));
         } else {
-            closeWhatCameWithTheLevel();
             EXPECT_EQ(splashPayout(), "+" + std::to_string(room));
         }
         savePicture("level-up-storage-full-" + std::to_string(room));
@@ -563,7 +536,6 @@ TEST_P(LevelUpAtTheCap, TheSplashAndTheNoticeOfItsLossReadInFull) {
     Player::player->setCurrency(Player::player->getMaxCurrency() - 40);
     gainALevel();
     runFor(500);
-    closeWhatCameWithTheLevel();
     const auto splash = shownSplash();
     ASSERT_TRUE(splash);
     expectReadable(*splash, "level-up-splash-at-cap");

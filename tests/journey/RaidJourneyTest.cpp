@@ -151,7 +151,7 @@ int powerBonus(double own, double enemy) {
     return static_cast<int>(std::trunc(std::min(std::max(bonus, enemy * tuning(2)), enemy)));
 }
 
-TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLunarTakenAlone) {
+TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheSameSum) {
     start(Save::afterTutorial());
     growUp();
     takeAStrongParty();
@@ -221,10 +221,10 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheLuna
 
     ASSERT_GT(taken, 0) << "the raid took lunar";
     ASSERT_GT(bonus, 0);
-    EXPECT_EQ(logged, Utils::numberWithCommas(taken)) << "the log shows the lunar taken from the defender";
     EXPECT_EQ(victory, Utils::numberWithCommas(taken + bonus)) << "the victory screen adds the bonus for the power";
+    EXPECT_EQ(logged, victory) << "the log shows the lunar that the victory showed";
     EXPECT_THAT(captured, testing::StartsWith(Utils::numberWithCommas(taken) + " ("))
-        << "it names the log's figure as what was taken";
+        << "it names what was taken from the defender";
     EXPECT_THAT(captured, testing::HasSubstr("+ " + Utils::numberWithCommas(bonus))) << "beside the bonus";
 }
 

@@ -1,6 +1,12 @@
 // Every mission says in its own words what completes it, and its completion notice claims nothing more.
 
+#include <set>
+
 #include "engine/tags/SkillPointTag.h"
+#include "engine/tags/TileTag.h"
+#include "managers/buildings/BuildingConstants.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/missions/GameConditionVO.h"
@@ -60,6 +66,31 @@ TEST_F(MissionWords, EachDescriptionNamesWhatCompletesTheMissionAndTheNoticeClai
                 EXPECT_THAT(notice, testing::Not(testing::HasSubstr(words->second.neverClaimed)));
         }
     }
+}
+
+// The action bar of a breeding den, an incubator and a lunar booster offers no upgrade, so a mission that asks to
+// raise one of them could never be completed.
+TEST_F(MissionWords, NoMissionAsksForAnUpgradeThatNoActionBarOffers) {
+    const std::set<std::string> withoutUpgrade = {BuildingConstants::kBuildingTypeBreeding,
+                                                  BuildingConstants::kBuildingTypeIncubation,
+                                                  BuildingConstants::kBuildingTypeQuantum};
+    if (!TileTag::inited()) TileTag::init();
+    if (!BuildingManager::inited()) BuildingManager::init();
+    int upgrades = 0;
+    for (const Ref<SkillPointTag>& mission :
+         GlobalDataManager::getList<SkillPointTag>("SkillPointManager.s_AllSkillTags")) {
+        for (const Ref<GameConditionVO>& condition : mission->m_CompleteConditions) {
+            if (condition->m_Type != "building upgrade") continue;
+            ++upgrades;
+            const auto tile = TileTag::getTag(condition->m_TileId);
+            ASSERT_TRUE(tile) << "mission " << mission->id;
+            const auto building = BuildingManager::getBuildingTagById(tile->buildingID);
+            ASSERT_TRUE(building) << "mission " << mission->id;
+            EXPECT_FALSE(withoutUpgrade.contains(building->type))
+                << "mission " << mission->id << " asks to upgrade a " << building->type;
+        }
+    }
+    EXPECT_GT(upgrades, 0);
 }
 
 /// The words of the party, the habitats and the family in each language's glossary.

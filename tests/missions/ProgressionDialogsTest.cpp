@@ -102,6 +102,49 @@ TEST_F(ProgressionDialogs, ANewLevelListsItsUnlockedItemsAndThePvpLineOnlyAtItsO
     Game::forceSetGameMode(before);
 }
 
+TEST_F(ProgressionDialogs, LevelsGainedTogetherAreToldInTheOrderReached) {
+    // Two levels in one battle, as its victory and then a mission's reward bring them: both dialogs wait for the
+    // homeworld, and the lower level comes first.
+    unlockAt(6, {24});
+    unlockAt(7, {9});
+    const GameMode before = Game::gameMode();
+    Game::forceSetGameMode(GAME_MODE_BATTLE);
+    for (const int level : {6, 7}) {
+        player().setLevel(level);
+        HudCreationManager::levelUpDialog();
+    }
+    Game::forceSetGameMode(GAME_MODE_PLAY);
+    DialogManager::flushDialogs(kDialogFlagHomeworldOnly);
+    frames();
+    for (const int level : {6, 7}) {
+        SCOPED_TRACE(level);
+        const auto dialog = refCast<LevelUpDialog>(DialogManager::getActive());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->newPlayerLevel(), std::to_string(level) + "!");
+        tap(*dialog, LevelUpDialog::kDoneButton);
+        frames();
+    }
+    EXPECT_FALSE(DialogManager::hasDialog());
+
+    // A third level while one is up still shows after it, and a dialog closed before its turn is skipped.
+    player().setLevel(8);
+    const auto first = HudCreationManager::levelUpDialog();
+    player().setLevel(9);
+    const auto skipped = HudCreationManager::levelUpDialog();
+    player().setLevel(10);
+    HudCreationManager::levelUpDialog();
+    skipped->close();
+    frames();
+    EXPECT_EQ(DialogManager::getActive(), first);
+    first->close();
+    frames();
+    const auto last = refCast<LevelUpDialog>(DialogManager::getActive());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->newPlayerLevel(), "10!");
+    last->close();
+    Game::forceSetGameMode(before);
+}
+
 TEST_F(ProgressionDialogs, ALevelThatUnlocksNothingOpensNoDialog) {
     int bare = -1;
     for (int level = 2; level < 100 && bare < 0; ++level) {

@@ -1,4 +1,7 @@
 #include "game/hud/creators/Creators.h"
+
+#include <deque>
+
 #include "game/hud/dialog/missions/AchievementsDialog.h"
 #include "game/hud/dialog/missions/CompleteMissionDialog.h"
 #include "game/hud/dialog/missions/DailyBonusDialog.h"
@@ -10,12 +13,33 @@ namespace {
 
 std::vector<Weak<Dialog>> s_CompleteMissionDialogs;
 
+/// Level-up dialogs made while an earlier level's dialog was still queued, first level first. Each stands in front of
+/// whatever came before it, so queued together the last level would come first and the earlier ones after it, as
+/// when a battle brings one level and its rewards the next: each waits here for the one before it to close.
+std::deque<Ref<Dialog>> s_LaterLevelUps;
+
+void queueLevelUp(const Ref<Dialog>& dialog) {
+    DialogManager::unshiftDialog(*dialog);
+    DialogManager::whenClosed(dialog, [] {
+        while (!s_LaterLevelUps.empty()) {
+            const Ref<Dialog> next = s_LaterLevelUps.front();
+            s_LaterLevelUps.pop_front();
+            if (!next->isClosed()) return queueLevelUp(next);
+        }
+    });
+    if (dialog->isActive()) removeLevelUpSplash();
+}
+
 }  // namespace
 
 Ref<Dialog> HudCreationManager::levelUpDialog() {
-    const Ref<Dialog> dialog = unshiftDialog<LevelUpDialog>();
+    const Ref<Dialog> dialog = make<LevelUpDialog>();
     levelUpLossToldByDialog();
-    if (dialog->isActive()) removeLevelUpSplash();
+    if (DialogManager::getDialogByType<LevelUpDialog>()) {
+        s_LaterLevelUps.push_back(dialog);
+    } else {
+        queueLevelUp(dialog);
+    }
     return dialog;
 }
 

@@ -6,12 +6,9 @@
 #include "engine/util/TextUtils.h"
 #include "engine/util/Utils.h"
 #include "game/Globals.h"
-#include "game/hud/dialog/Dialog.h"
-#include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/player/OverCapNotice.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
-#include "managers/DialogManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
@@ -32,9 +29,6 @@ Ref<display::MovieClip> s_LevelUpDisplay;
 std::int64_t s_LevelTriggerTime = 0;
 /// A level was gained while a battle's results were shown; its splash comes when they close.
 bool s_HeldForBattleResults = false;
-/// The splash stands over no dialog, whose words it would hide: while one is shown it waits, and comes with its full
-/// seconds once none is.
-bool s_HeldForDialogs = false;
 /// The levels that the splash stands for, and what a full storage lost of their payouts.
 int s_Levels = 0;
 int s_PayoutLost = 0;
@@ -87,27 +81,6 @@ bool isSplashShown() {
     return s_LevelUpDisplay && s_LevelUpDisplay->parent();
 }
 
-void onDialogsChanged();
-void onClick();
-
-void listenToDialogs(bool listen) {
-    for (const char* type : {DialogManager::kEventTypeDialogSetActive, DialogManager::kEventTypeAllDialogClose}) {
-        if (listen) {
-            DialogManager::addEventListener(type, &onDialogsChanged);
-        } else {
-            DialogManager::removeEventListener(type, &onDialogsChanged);
-        }
-    }
-}
-
-/// Takes the splash off the screen until no dialog is shown; the levels and their payouts stay counted.
-void holdForDialogs() {
-    if (s_LevelUpDisplay) s_LevelUpDisplay->removeFromParent();
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kClick, &onClick);
-    s_HeldForDialogs = true;
-    listenToDialogs(true);
-}
-
 /// Whole seconds on the game's own clock from the splash's start to now.
 int secondsShown() {
     const auto wholeSeconds = [](std::int64_t millis) { return roundHalfUp(static_cast<double>(millis) / 1000); };
@@ -121,53 +94,26 @@ void onClick() {
 }
 
 void onTick() {
-    if (s_HeldForDialogs) return onDialogsChanged();
     if (secondsShown() >= kSplashMaxSeconds) removeLevelUpSplash();
 }
 
 void putSplashOnScreen() {
     if (isSplashShown()) return;
     if (!s_LevelUpDisplay) s_LevelUpDisplay = createSplash();
-    TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, &onTick);
-    if (DialogManager::getActive()) return holdForDialogs();
-    s_HeldForDialogs = false;
     showPayout(*s_LevelUpDisplay);
     s_LevelTriggerTime = TimeManager::getTime();
     Globals::nativeOverlay->addChild(s_LevelUpDisplay);
     Globals::nativeStage->addEventListener(display::MouseEvent::kClick, &onClick);
-    listenToDialogs(true);
-}
-
-/// A dialog that comes with the level sends the splash to wait; the level-up dialog, which tells the same levels,
-/// takes its place. Once no dialog is shown, a waiting splash comes.
-void onDialogsChanged() {
-    const Ref<Dialog> active = DialogManager::getActive();
-    const bool levelUpDialog = refCast<LevelUpDialog>(active) != nullptr;
-    if (isSplashShown()) {
-        // The level-up dialog's own creator takes the splash away, once it has counted what the dialog tells. A
-        // splash that has stood its first second has been seen, as a tap would then have ended it: a dialog that
-        // comes later ends it too, rather than bring it back once it has gone.
-        if (!active || levelUpDialog) return;
-        if (TimeManager::timeSinceInSecs(s_LevelTriggerTime) >= kSplashMinSeconds) return removeLevelUpSplash();
-        holdForDialogs();
-    } else if (s_HeldForDialogs) {
-        if (levelUpDialog) {
-            removeLevelUpSplash();
-        } else if (!active) {
-            putSplashOnScreen();
-        }
-    }
+    TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, &onTick);
 }
 
 }  // namespace
 
 void removeLevelUpSplash() {
-    if (!isSplashShown() && !s_HeldForDialogs) return;
-    s_HeldForDialogs = false;
+    if (!isSplashShown()) return;
     s_LevelUpDisplay->removeFromParent();
     Globals::nativeStage->removeEventListener(display::MouseEvent::kClick, &onClick);
     TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, &onTick);
-    listenToDialogs(false);
     tellUntoldLoss();
 }
 
@@ -181,7 +127,7 @@ void HudCreationManager::showPlayerLevelUpSplash() {
     const int lost = Player::player ? Player::player->lastLevelPayoutLost() : 0;
     const bool atTheResults = Game::gameMode() == GAME_MODE_END_OF_BATTLE;
     // A level that comes while a splash stands or waits joins it.
-    if (isSplashShown() || s_HeldForDialogs || s_HeldForBattleResults) {
+    if (isSplashShown() || s_HeldForBattleResults) {
         countLevel(lost);
         if (isSplashShown()) showPayout(*s_LevelUpDisplay);
         // The game can leave the results without closing them, as when it loads afresh after standing idle on them;

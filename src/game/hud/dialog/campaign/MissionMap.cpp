@@ -237,7 +237,14 @@ void MissionMap::showRunes() {
         centre = label->x() + label->width() / 2;
         top = label->y() + label->height();
     }
-    const double first = centre - kRuneSpacing * (static_cast<double>(runes.size()) - 1) / 2;
+    double first = centre - kRuneSpacing * (static_cast<double>(runes.size()) - 1) / 2;
+    // A long row centred under its label would reach over the end of the third star's words beside it, as six runes
+    // do in the longer languages: it then starts where those words end.
+    const Ref<display::DisplayObject> starText = Utils::getChildByName(m_Display, kThreeStarText);
+    const Ref<HudElement> firstIcon = runes.empty() ? nullptr : findChild(runeName(0));
+    if (label && starText && firstIcon && starText->parent() == label->parent()) {
+        first = std::max(first, starText->x() + starText->width() + firstIcon->getDisplay()->width() / 2);
+    }
     for (std::size_t i = 0; i < runes.size(); ++i) {
         const Ref<HudElement> icon = findChild(runeName(static_cast<int>(i)));
         if (!icon) continue;
