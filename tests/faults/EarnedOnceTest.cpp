@@ -1480,6 +1480,81 @@ Earned purchaseRecordedOnASecondDevice(EarnedOnce& test) {
     return stargemsEarned(test, player, stargems + kPouchStargems);
 }
 
+// The player pays for two pouches, one on each device. This game grants its own, and its upload is held up; meanwhile
+// another device of the player's logs in, grants the other pouch and stores it whole, with its record and what was
+// paid. The purchases' records then differ on the two devices, and neither holds the other's: this game's reload
+// finds them changed on the server and drops its own grant, which must then wait on the server to be granted again.
+// Each pouch counts once: its stargems, its record with its item, and none left waiting. With `spentThere` the other
+// device spends its pouch's stargems before it stores, and stores nothing else of the grant but the records: only
+// the records then tell this game that the server's save changed.
+Earned twoPurchasesOneOnEachDevice(EarnedOnce& test, bool spentThere) {
+    const std::int64_t player = test.ownPlayer();
+    test.startAgain();
+    EarnedOnce::settle();
+    const int stargems = EarnedOnce::stargems();
+    const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
+    IapSaveData& iap = *save->m_IapSaveData;
+    // What the other device holds once it has granted its own pouch: the records as they were, and that pouch's.
+    ValueList orders = iap.m_FinalizedTransactions.getArrayValues();
+    orders.emplace_back("GPA.THERE");
+    ValueList items = iap.m_ItemIds.getArrayValues();
+    items.emplace_back(kStargemPouch);
+    payForAPouch(test, player, "GPA.HERE");
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "GPA.HERE");
+    Player::player->getPurchases();
+    EarnedOnce::runUntil(
+        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+    EXPECT_EQ(EarnedOnce::stargems(), stargems + kPouchStargems) << "this device's pouch, granted here";
+    // The other pouch is paid for on the other device, which logs in, grants it, and stores all that the grant changed.
+    payForAPouch(test, player, "GPA.THERE");
+    EarnedOnce::logInElsewhere();
+    ValueList entries{entryOf(iap.m_FinalizedTransactions.arrayObject(), orders),
+                      entryOf(iap.m_ItemIds.arrayObject(), items)};
+    if (spentThere) {
+        entries.emplace_back(entryOf(*save, ValueMap{{"currency2", stargems}}));
+    } else {
+        entries.emplace_back(
+            entryOf(*save, ValueMap{{"currency2", stargems + kPouchStargems}, {"hasMonetized", true}}));
+        entries.emplace_back(entryOf(*save->m_PlayerStatsSaveData, ValueMap{{"usdBought", kPouchDollars}}));
+    }
+    storeFromTheOtherDevice(test, player, std::move(entries),
+                            listOf("applyPurchases", listOf(Value(listOf("GPA.THERE"))), "the other device's grant"));
+    EXPECT_EQ(purchasesWaiting(test, player), 1) << "this device's pouch still waits on the server";
+    EarnedOnce::waitForTheForcedReload(player);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    EarnedOnce::settle();
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "both pouches are granted";
+    const Ref<PlayerSaveData> after = Player::player->m_PlayerSaveData;
+    const std::string ordersPath = pathBelowTheRoot(after->m_IapSaveData->m_FinalizedTransactions.arrayObject());
+    const std::string itemsPath = pathBelowTheRoot(after->m_IapSaveData->m_ItemIds.arrayObject());
+    Value storedOrders;
+    Value storedItems;
+    test.onServer([&](server::Context& context) {
+        storedOrders = context.saves.record(player, ordersPath);
+        storedItems = context.saves.record(player, itemsPath);
+    });
+    const std::vector<std::string> shown = after->m_IapSaveData->m_FinalizedTransactions.values();
+    EXPECT_TRUE(storedOrders.isList()) << "the purchases' records are stored";
+    const ValueList stored = storedOrders.isList() ? storedOrders.list() : ValueList();
+    for (const std::string order : {"GPA.HERE", "GPA.THERE"}) {
+        EXPECT_EQ(std::ranges::count(stored, Value(order)), 1) << order << "'s record, stored";
+        EXPECT_EQ(std::ranges::count(shown, order), 1) << order << "'s record, shown";
+    }
+    EXPECT_EQ(storedItems.size(), storedOrders.size()) << "an item for each record, stored";
+    EXPECT_EQ(after->m_IapSaveData->m_ItemIds.length(), int(shown.size())) << "an item for each record, shown";
+    return stargemsEarned(test, player, stargems + (spentThere ? 1 : 2) * kPouchStargems);
+}
+
+Earned twoPurchasesOneOnEachDevice(EarnedOnce& test) {
+    return twoPurchasesOneOnEachDevice(test, false);
+}
+
+Earned twoPurchasesOneOnEachDeviceWhereOnlyTheRecordsTell(EarnedOnce& test) {
+    return twoPurchasesOneOnEachDevice(test, true);
+}
+
 // The player opens a staff gift of lunar, and as its verdict comes opens a second, whose check rides in the batch of
 // the first gift's upload; that batch is held up, and another device of the player's opens the first gift. The
 // refusal takes the first gift's lunar out of the figure in memory at once, so the second gift's upload, which leaves
@@ -2112,70 +2187,72 @@ TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, EarnedOnce,
-    testing::Values(Row{"AnUncaughtError", &uncaughtError},
-                    Row{"AnUncaughtErrorWithARecordThatCannotBeWritten", &uncaughtErrorWithARecordThatCannotBeWritten},
-                    Row{"ARefusedUpload", &refusedUpload}, Row{"ASwitchToAnotherSave", &switchToAnotherSave},
-                    Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
-                    Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
-                    Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
-                    Row{"AChallengeRewardStoredByTheFirstOfItsUploads", &challengeRewardStoredByTheFirstOfItsUploads},
-                    Row{"APurchaseWhoseUploadIsRefused", &purchaseWhoseUploadIsRefused},
-                    Row{"ATournamentRewardCollectedJustBeforeAKill", &tournamentRewardCollectedJustBeforeAKill},
-                    Row{"ATournamentRewardWhoseUploadIsRefused", &tournamentRewardWhoseUploadIsRefused},
-                    Row{"ATournamentRewardWhoseBatchAReloadDrops", &tournamentRewardWhoseBatchAReloadDrops},
-                    Row{"AnAdministratorsGrantJustBeforeAKill", &adminGrantJustBeforeAKill},
-                    Row{"AnAdministratorsGrantWhoseBatchAReloadDrops", &adminGrantWhoseBatchAReloadDrops},
-                    Row{"AGiftWhoseBatchAReloadDrops", &giftWhoseBatchAReloadDrops},
-                    Row{"AGiftOfLunarThatARaidOvertakes", &giftOfLunarThatARaidOvertakes},
-                    Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
-                    Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
-                    Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
-                    Row{"AMoveThereAndBackInOneRun", &moveThereAndBackInOneRun},
-                    Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
-                    Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
-                    Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill},
-                    Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
-                    Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
-                    Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
-                    Row{"OwnLunarFoundBeforeAGiftIsTakenBack", &ownLunarFoundBeforeAGiftIsTakenBack},
-                    Row{"ASecondGiftOfTheSameUploadKept", &secondGiftOfTheSameUploadKept},
-                    Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
-                    Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
-                    Row{"AStargemGiftOpenedElsewhereAsLunarIsFound", &stargemGiftOpenedElsewhereAsLunarIsFound},
-                    Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
-                    Row{"APurchaseWhoseBatchAReloadDrops", &purchaseWhoseBatchAReloadDrops},
-                    Row{"APurchaseListedBeforeThePlayerTakesRewards", &purchaseListedBeforeThePlayerTakesRewards},
-                    Row{"APurchaseRecordedOnASecondDevice", &purchaseRecordedOnASecondDevice},
-                    Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
-                    Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},
-                    Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
-                    Row{"AReferredTierOpenedBeforeItsReferralIsStored", &referredTierOpenedBeforeItsReferralIsStored},
-                    Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
-                    Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
-                    Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},
-                    Row{"ADefenceSettledJustBeforeARaidLands", &defenceSettledJustBeforeARaidLands},
-                    Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
-                    Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
-                    Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload},
-                    Row{"AGiftOpenedWhileAForcedReloadIsOnItsWay", &giftOpenedWhileAForcedReloadIsOnItsWay},
-                    Row{"ARaidWhileTheSessionIsResumed", &raidWhileTheSessionIsResumed},
-                    Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
-                    Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
-                        &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
-                    Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
-                    Row{"LunarFoundAsTheWindowClosesOnAStaleSession", &lunarFoundAsTheWindowClosesOnAStaleSession},
-                    Row{"AGiftRefusedAsTheWindowCloses", &giftRefusedAsTheWindowCloses},
-                    Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
-                    Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
-                        &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
-                    Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
-                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
-                    Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
-                        &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
-                    Row{"OwnLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed",
-                        &ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed},
-                    Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
-                        &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed}),
+    testing::Values(
+        Row{"AnUncaughtError", &uncaughtError},
+        Row{"AnUncaughtErrorWithARecordThatCannotBeWritten", &uncaughtErrorWithARecordThatCannotBeWritten},
+        Row{"ARefusedUpload", &refusedUpload}, Row{"ASwitchToAnotherSave", &switchToAnotherSave},
+        Row{"AReferralAnsweredAsTheDeviceMoves", &referralAnsweredAsTheDeviceMoves},
+        Row{"AGiftOpenedJustBeforeAKill", &giftOpenedJustBeforeAKill},
+        Row{"AChallengeRewardWhoseUploadIsRefused", &challengeRewardWhoseUploadIsRefused},
+        Row{"AChallengeRewardStoredByTheFirstOfItsUploads", &challengeRewardStoredByTheFirstOfItsUploads},
+        Row{"APurchaseWhoseUploadIsRefused", &purchaseWhoseUploadIsRefused},
+        Row{"ATournamentRewardCollectedJustBeforeAKill", &tournamentRewardCollectedJustBeforeAKill},
+        Row{"ATournamentRewardWhoseUploadIsRefused", &tournamentRewardWhoseUploadIsRefused},
+        Row{"ATournamentRewardWhoseBatchAReloadDrops", &tournamentRewardWhoseBatchAReloadDrops},
+        Row{"AnAdministratorsGrantJustBeforeAKill", &adminGrantJustBeforeAKill},
+        Row{"AnAdministratorsGrantWhoseBatchAReloadDrops", &adminGrantWhoseBatchAReloadDrops},
+        Row{"AGiftWhoseBatchAReloadDrops", &giftWhoseBatchAReloadDrops},
+        Row{"AGiftOfLunarThatARaidOvertakes", &giftOfLunarThatARaidOvertakes},
+        Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
+        Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
+        Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
+        Row{"AMoveThereAndBackInOneRun", &moveThereAndBackInOneRun},
+        Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
+        Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
+        Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill},
+        Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
+        Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
+        Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
+        Row{"OwnLunarFoundBeforeAGiftIsTakenBack", &ownLunarFoundBeforeAGiftIsTakenBack},
+        Row{"ASecondGiftOfTheSameUploadKept", &secondGiftOfTheSameUploadKept},
+        Row{"APurchaseBesideAGiftTakenBack", &purchaseBesideAGiftTakenBack},
+        Row{"AGiftOpenedOnASecondDeviceThatLogsIn", &giftOpenedOnASecondDeviceThatLogsIn},
+        Row{"AStargemGiftOpenedElsewhereAsLunarIsFound", &stargemGiftOpenedElsewhereAsLunarIsFound},
+        Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
+        Row{"APurchaseWhoseBatchAReloadDrops", &purchaseWhoseBatchAReloadDrops},
+        Row{"APurchaseListedBeforeThePlayerTakesRewards", &purchaseListedBeforeThePlayerTakesRewards},
+        Row{"APurchaseRecordedOnASecondDevice", &purchaseRecordedOnASecondDevice},
+        Row{"TwoPurchasesOneOnEachDevice", &twoPurchasesOneOnEachDevice},
+        Row{"TwoPurchasesOneOnEachDeviceWhereOnlyTheRecordsTell", &twoPurchasesOneOnEachDeviceWhereOnlyTheRecordsTell},
+        Row{"ARefusedGiftNotPaidWithTheNext", &refusedGiftNotPaidWithTheNext},
+        Row{"APurchaseTakenBackAsTheListComesAgain", &purchaseTakenBackAsTheListComesAgain},
+        Row{"AGiftCheckedAsTheListComesAgain", &giftCheckedAsTheListComesAgain},
+        Row{"AReferredTierOpenedBeforeItsReferralIsStored", &referredTierOpenedBeforeItsReferralIsStored},
+        Row{"AReferringTierJustBeforeAKill", &referringTierJustBeforeAKill},
+        Row{"TheReferredPlayersTiersJustBeforeAKill", &referredTiersJustBeforeAKill},
+        Row{"ARaidOnAPlayerWhoSpendsAndWinsMeanwhile", &raidOnAPlayerWhoSpendsAndWinsMeanwhile},
+        Row{"ADefenceSettledJustBeforeARaidLands", &defenceSettledJustBeforeARaidLands},
+        Row{"AMoveWhoseLastUploadIsRefused", &moveWhoseLastUploadIsRefused},
+        Row{"AMoveWhoseBatchFindsTheSessionStale", &moveWhoseBatchFindsTheSessionStale},
+        Row{"AnUploadRefusedDuringAReload", &uploadRefusedDuringAReload},
+        Row{"AGiftOpenedWhileAForcedReloadIsOnItsWay", &giftOpenedWhileAForcedReloadIsOnItsWay},
+        Row{"ARaidWhileTheSessionIsResumed", &raidWhileTheSessionIsResumed},
+        Row{"AnAccountCheckWhoseBatchFindsTheSessionStale", &accountCheckWhoseBatchFindsTheSessionStale},
+        Row{"TheReferredPlayersTiersWhoseUploadIsRefusedAsTheProgramEnds",
+            &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
+        Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
+        Row{"LunarFoundAsTheWindowClosesOnAStaleSession", &lunarFoundAsTheWindowClosesOnAStaleSession},
+        Row{"AGiftRefusedAsTheWindowCloses", &giftRefusedAsTheWindowCloses},
+        Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
+        Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
+            &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
+        Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhere", &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhere},
+        Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
+            &ownLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
+        Row{"OwnLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed",
+            &ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed},
+        Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
+            &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
