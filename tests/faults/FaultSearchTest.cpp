@@ -788,7 +788,9 @@ protected:
                                            : 0;
         const int medals = std::max(0, m_Medals + raidMedals);
         const bool raidedByThePlayer = ledger.raidBegan || (otherLedger && otherLedger->raidBegan);
-        if (!raidedByThePlayer) EXPECT_EQ(found.medals, medals) << "the raid's medals, once";
+        if (!raidedByThePlayer) {
+            EXPECT_EQ(found.medals, medals) << "the raid's medals, once";
+        }
         EXPECT_LE(playersRaids.size(), 1U) << "the player's raid registered once";
         EXPECT_LE(found.offensiveBattles, 1) << "the player's raid listed once among their battles";
         for (const auto& [raider, cut] : {std::pair(&ledger, schedule.killAfterMillis || endsInAnError(schedule) ||

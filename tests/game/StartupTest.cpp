@@ -67,7 +67,9 @@ TEST(StartupSteps, TheRaidCheckWaitsForTheChannelAndTheGameData) {
         if (step.name == "PvpManager") {
             EXPECT_THAT(step.dependencies, testing::ElementsAre("TransactionManager", "GlobalDataManager"));
         }
-        if (step.name == "GlobalDataManager") EXPECT_THAT(step.dependencies, testing::ElementsAre("Platform"));
+        if (step.name == "GlobalDataManager") {
+            EXPECT_THAT(step.dependencies, testing::ElementsAre("Platform"));
+        }
     }
 }
 
