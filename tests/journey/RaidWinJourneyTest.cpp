@@ -30,6 +30,9 @@
 namespace driftkin::test {
 namespace {
 
+/// A new player's tank, full.
+constexpr int kFullTank = 30;
+
 /// The lunar that the level-up splash shows, while it is on screen; empty otherwise.
 std::string splashPayout() {
     const auto& overlay = *Globals::nativeOverlay;
@@ -196,7 +199,8 @@ protected:
 };
 
 TEST_P(RaidScreenInLanguages, TheRaidScreenSaysWhatASearchAndTheBattleCostAndASearchTakesThat) {
-    start(Save::afterTutorial());
+    // A full tank, which no refill tops up while the search is measured.
+    start(Save::afterTutorial().withFuel(kFullTank));
     growUp();
     Player& player = *Player::player;
     tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
