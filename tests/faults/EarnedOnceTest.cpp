@@ -1317,6 +1317,16 @@ Earned stargemGiftOpenedElsewhereAsLunarIsFound(EarnedOnce& test) {
     return stargemsEarned(test, player, stargems + kGiftOfStargems);
 }
 
+// The player pays for a pouch, which this game grants; the upload of the grant is held up, and its purchase call waits
+// for the server's confirmation.
+void grantAPouchWhoseUploadIsHeldUp(EarnedOnce& test, std::int64_t player, const char* order) {
+    payForAPouch(test, player, order);
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", order);
+    Player::player->getPurchases();
+    EarnedOnce::runUntil(
+        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+}
+
 // A paid pouch is granted, and its upload is held up; meanwhile another device of the player's logs in for real, grants
 // the same pouch, spends the hundred stargems that it brought, and stores its save with the call that marks the
 // purchase granted. This game's session is then stale, and its reload finds the stargems where it last knew them, so
@@ -1328,11 +1338,7 @@ Earned purchaseGrantedOnASecondDeviceThatLogsIn(EarnedOnce& test) {
     EarnedOnce::settle();
     const int stargems = EarnedOnce::stargems();
     const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
-    payForAPouch(test, player, "GPA.TWICE");
-    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "GPA.TWICE");
-    Player::player->getPurchases();
-    EarnedOnce::runUntil(
-        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+    grantAPouchWhoseUploadIsHeldUp(test, player, "GPA.TWICE");
     EXPECT_EQ(EarnedOnce::stargems(), stargems + kPouchStargems) << "granted here";
     // The other device: it logs in, grants the pouch, spends its stargems, and stores that with the call.
     EarnedOnce::logInElsewhere();
@@ -1404,11 +1410,7 @@ Earned purchaseWhoseBatchAReloadDrops(EarnedOnce& test) {
     EarnedOnce::settle();
     grantAPouch(test, player, "GPA.FIRST");
     const int stargems = EarnedOnce::stargems();
-    payForAPouch(test, player, "GPA.DROPPED");
-    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "GPA.DROPPED");
-    Player::player->getPurchases();
-    EarnedOnce::runUntil(
-        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+    grantAPouchWhoseUploadIsHeldUp(test, player, "GPA.DROPPED");
     test.makeTheSessionStale(player);
     EarnedOnce::waitForTheForcedReload(player);
     EarnedOnce::runFor(SaveDataManager::kSaveInterval);
@@ -1455,11 +1457,7 @@ Earned purchaseRecordedOnASecondDevice(EarnedOnce& test) {
     orders.emplace_back("GPA.RECORDED");
     ValueList items = iap.m_ItemIds.getArrayValues();
     items.emplace_back(kStargemPouch);
-    payForAPouch(test, player, "GPA.RECORDED");
-    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "GPA.RECORDED");
-    Player::player->getPurchases();
-    EarnedOnce::runUntil(
-        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+    grantAPouchWhoseUploadIsHeldUp(test, player, "GPA.RECORDED");
     EXPECT_EQ(EarnedOnce::stargems(), stargems + kPouchStargems) << "granted here";
     // The other device: it logs in, grants the pouch, and stores all that the grant changed, with the call.
     EarnedOnce::logInElsewhere();
@@ -1499,11 +1497,7 @@ Earned twoPurchasesOneOnEachDevice(EarnedOnce& test, bool spentThere) {
     orders.emplace_back("GPA.THERE");
     ValueList items = iap.m_ItemIds.getArrayValues();
     items.emplace_back(kStargemPouch);
-    payForAPouch(test, player, "GPA.HERE");
-    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "GPA.HERE");
-    Player::player->getPurchases();
-    EarnedOnce::runUntil(
-        [] { return SaveDataManager::awaitsConfirmation("applyPurchases", [](const ValueList&) { return true; }); });
+    grantAPouchWhoseUploadIsHeldUp(test, player, "GPA.HERE");
     EXPECT_EQ(EarnedOnce::stargems(), stargems + kPouchStargems) << "this device's pouch, granted here";
     // The other pouch is paid for on the other device, which logs in, grants it, and stores all that the grant changed.
     payForAPouch(test, player, "GPA.THERE");
