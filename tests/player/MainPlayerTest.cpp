@@ -31,6 +31,7 @@
 #include "managers/data/Macro.h"
 #include "managers/loot/LootManager.h"
 #include "managers/loot/UnclaimedRewardVO.h"
+#include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/GiftManager.h"
 #include "managers/social/GiftVO.h"
@@ -74,6 +75,9 @@ TEST_F(MainPlayer, OnlyTheFirstLoadOfTheOwnAccountIsSeeded) {
 }
 
 TEST_F(MainPlayer, LoadingRepairsADamagedSave) {
+    // The set-up loaded this save already, so the raid at stake has to be this run's own for the reload to settle it:
+    // another device's raid is left to that device.
+    PvpManager::setRaidUnderWayHere(true);
     loadPlayer([](PlayerSaveData& stored) {
         stored.m_Pets.add()->setTagId(-5);
         const auto pet = stored.m_Pets.add();
