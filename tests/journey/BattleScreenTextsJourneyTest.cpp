@@ -94,6 +94,16 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     runFor(1500);
     readNoticesBefore(*CampaignManager::s_CampaignHud);
     expectReadable("planet");
+    // The names of the battles differ in length from planet to planet: each planet's markers are read too.
+    for (const Ref<CampaignPlanetTag>& other : CampaignManager::m_PlanetTags) {
+        if (other.get() == &planet) continue;
+        CampaignManager::showSelectedPlanet(*other);
+        runFor(1500);
+        readNoticesBefore(*CampaignManager::s_CampaignHud);
+        expectReadable(fmt::format("planet-{}", other->id));
+    }
+    CampaignManager::showSelectedPlanet(planet);
+    runFor(1500);
     // The first battle, whose pre-battle screen shows the enemies with the elements' chart.
     MissionMap& panel = *CampaignManager::s_CampaignHud->missionMap();
     panel.showSelectedMission(planet.m_BattleIds.front(), *panel.markers().front());
