@@ -17,6 +17,7 @@ namespace {
 constexpr int kCommonRecipe = 5000;
 constexpr int kUncommonRecipe = 5001;
 constexpr int kEliteRecipe = 5003;
+constexpr int kEpicRecipe = 5004;
 
 /// A talisman of the recipe, given to the main player.
 Ref<TalismanDataVO> giveTalisman(int recipeId) {
@@ -43,6 +44,18 @@ Ref<CrystalDataVO> crystal(int element, int attack, int defense) {
     made->setAttack(attack);
     made->setDefense(defense);
     return made;
+}
+
+/// The equip screen with one free talisman, whose skill it describes: those with the longest descriptions in the
+/// game's languages.
+Ref<Dialog> equipScreenWithOne(int recipeId) {
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeCosmicForge);
+    TutorialManager::setTutorialDialogViewed(TutorialManager::kDialogTalismanEquip);
+    giveTalisman(recipeId);
+    DialogTable::addBuilding(BuildingManager::kBuildingTypeHabitat);
+    DialogTable::addPet(12);
+    BuildingManager::findHomesForWaywardPets();
+    return HudCreationManager::talismanEquipDialog();
 }
 
 }  // namespace
@@ -130,6 +143,14 @@ DRIFTKIN_DIALOG_CASE(TalismanEquip) {
     for (const int level : {12, 7}) DialogTable::addPet(level);
     BuildingManager::findHomesForWaywardPets();
     return HudCreationManager::talismanEquipDialog();
+}
+
+DRIFTKIN_DIALOG_CASE(TalismanEquipFirstAid) {
+    return equipScreenWithOne(kCommonRecipe);
+}
+
+DRIFTKIN_DIALOG_CASE(TalismanEquipWither) {
+    return equipScreenWithOne(kEpicRecipe);
 }
 
 DRIFTKIN_DIALOG_CASE(TalismanModify) {
