@@ -2,6 +2,8 @@
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/SkillPointTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "game/hud/dialog/options/SupportMail.h"
 #include "game/player/Player.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -13,6 +15,7 @@
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/desktop/ExternalAddress.h"
 
 namespace driftkin::test {
 namespace {
@@ -111,6 +114,14 @@ DRIFTKIN_DIALOG_CASE(MissionsClosedTutorial) {
 
 DRIFTKIN_DIALOG_CASE(GameOptions) {
     return HudCreationManager::gameOptionsDialog();
+}
+
+// Without a browser, the options' Help quotes the address of the help pages, which cannot wrap.
+DRIFTKIN_DIALOG_CASE(HelpPageNotOpened) {
+    ExternalAddress::setOpener([](const std::string&) { return false; });
+    SupportMail::openHelpPage();
+    ExternalAddress::setOpener({});
+    return DialogManager::getDialogByType<InfoDialog>();
 }
 
 DRIFTKIN_DIALOG_CASE(RateThisApp) {

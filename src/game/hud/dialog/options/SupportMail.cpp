@@ -44,9 +44,10 @@ void SupportMail::openHelpPage() {
     const std::string address = helpAddress();
     if (ExternalAddress::open(address)) return;
     Debug::log("There is no such FAQ url: " + address);
-    // Without a browser the tap would seem to do nothing; the player is given the address instead.
+    // Without a browser the tap would seem to do nothing; the player is given the address instead. The address cannot
+    // wrap, so it starts a line of its own, where it has the notice's whole width.
     HudCreationManager::infoDialog(LocalizationManager::msg("options_help"),
-                                   LocalizationManager::msg("options_help_not_opened", {address}));
+                                   LocalizationManager::msg("options_help_not_opened", {"\n" + address}));
 }
 
 std::string SupportMail::buildAndPlayerLines() {
