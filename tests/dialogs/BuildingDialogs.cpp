@@ -39,6 +39,12 @@ DRIFTKIN_DIALOG_CASE(BuildingUpgrade) {
     return HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = DialogTable::addBuilding("habitat")});
 }
 
+// The space ship's upgrade lists what grows with it: the lunar it holds, the tank, the room for the party.
+DRIFTKIN_DIALOG_CASE(SpaceShipUpgrade) {
+    return HudCreationManager::confirmationDialogUpgradeBuilding(
+        {}, {.tile = DialogTable::addBuilding(BM::kBuildingTypeSpaceShip)});
+}
+
 // The third upgrade of a habitat costs more than the first space ship holds: the reason names the lunar capacity.
 DRIFTKIN_DIALOG_CASE(BuildingUpgradeBeyondTheLunarCapacity) {
     return HudCreationManager::confirmationDialogUpgradeBuilding({}, {.tile = DialogTable::addBuilding("habitat", 2)});
