@@ -93,6 +93,47 @@ TEST_P(LabelsInEveryLanguage, NoLabelOfAnySymbolIsShrunkBelowTheSmallestTextSize
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+/// A text that the game writes into a field of a symbol, with the values that it fills in.
+struct FilledText {
+    const char* symbol;
+    const char* field;
+    const char* key;
+    ValueList values;
+};
+
+// Texts that the game fills in and that no dialog of the table shows, as long as the players' names that they quote
+// usually are.
+TEST_P(LabelsInEveryLanguage, FilledTextsKeepTheSmallestSizeInTheirBoxes) {
+    L::setLanguage(GetParam());
+    const auto library =
+        make<display::SymbolLibrary>(Files::read((packedContentFolder() / AssetStash::kUiSymbolsFile).string()));
+    const std::vector<FilledText> texts{
+        {"PvpPreBattleDialogMC", "holdEnded", "pvp_hold_ended", {"Tobin Marsh"}},
+        {"PvpPreRevengeDialogMC", "holdEnded", "pvp_revenge_hold_ended", {"Tobin Marsh"}},
+    };
+    std::vector<std::string> faults;
+    for (const FilledText& filled : texts) {
+        const Ref<display::MovieClip> clip = library->create(filled.symbol);
+        display::TextField* found = nullptr;
+        visitTexts(*clip, [&](const display::TextField& field) {
+            if (field.name() == filled.field) found = const_cast<display::TextField*>(&field);
+        });
+        ASSERT_NE(found, nullptr) << filled.symbol << " has " << filled.field;
+        found->setText(L::msg(filled.key, filled.values));
+        TextUtils::selectWhichTextFormatForTextField(found->text(), *found);
+        TextUtils::resizeTextToTextfield(*found);
+        const double size = drawnTextSize(*found, clip.get());
+        const std::string what = fmt::format("{} {} \"{}\" in a box {:.0f} x {:.0f}", filled.symbol, filled.field,
+                                             found->text(), found->width(), found->height());
+        const double authored = found->defaultTextFormat().size.value_or(0);
+        if (size < kSmallestTextSize - 0.25)
+            faults.push_back(fmt::format("{:.0f} px: {}", size, what));
+        else if (auto fault = shrunkSmallOnScreen(size, authored, kWideWindowScale, what))
+            faults.push_back(std::move(*fault));
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 std::string languageName(const testing::TestParamInfo<int>& info) {
     static constexpr std::array<const char*, L::kLanguageMax> kCodes{"en", "fr", "it", "de", "es", "ru", "pt"};
     return kCodes.at(info.param);
