@@ -6,6 +6,7 @@
 #include "engine/objects/Pet.h"
 #include "engine/saves/VEZObject.h"
 #include "engine/tags/MonsterTag.h"
+#include "engine/tags/RewardTag.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
@@ -36,6 +37,8 @@
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/social/ReferralManager.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
 #include "platform/codec/Json.h"
 #include "platform/codec/Md5.h"
 #include "platform/core/Clock.h"
@@ -1443,121 +1446,6 @@ Earned purchaseListedBeforeThePlayerTakesRewards(EarnedOnce& test) {
     return stargemsEarned(test, player, earned);
 }
 
-// A paid pouch is granted, and its upload is held up; meanwhile another device of the player's logs in for real, grants
-// the same pouch, spends the hundred stargems that it brought, and stores its save with the call that marks the
-// purchase granted. This game's session is then stale, and its reload finds the stargems where it last knew them, so
-// its own grant goes up on top of them with its call: the server refuses it as given elsewhere, and the game takes
-// the pouch back. The pouch counts once, on the other device.
-Earned purchaseGrantedOnASecondDeviceThatLogsIn(EarnedOnce& test) {
-    const std::int64_t player = test.ownPlayer();
-    test.startAgain();
-    EarnedOnce::settle();
-    const int stargems = EarnedOnce::stargems();
-    const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
-    grantAPouchWhoseUploadIsHeldUp(test, player, "GPA.TWICE");
-    EXPECT_EQ(EarnedOnce::stargems(), stargems + kPouchStargems) << "granted here";
-    // The other device: it logs in, grants the pouch, spends its stargems, and stores that with the call.
-    EarnedOnce::logInElsewhere();
-    // The pouch's stargems, granted and spent.
-    storeFromTheOtherDevice(test, player, ValueList{entryOf(*save, ValueMap{{"currency2", stargems}})},
-                            listOf("applyPurchases", listOf(Value(listOf("GPA.TWICE"))), "the other device's grant"));
-    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the other device's save is stored";
-    EarnedOnce::waitForTheForcedReload(player);
-    EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back")));
-    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
-    EarnedOnce::settle();
-    EarnedOnce::reloadFromTheServer();
-    EXPECT_EQ(purchasesWaiting(test, player), 0);
-    return stargemsEarned(test, player, stargems);
-}
-
-/// A record's path below the player's root, as the server's store of saves takes it.
-std::string pathBelowTheRoot(const VEZObject& record) {
-    const std::string& whole = record.getFieldSpecification();
-    return whole.substr(whole.find('/') + 1);
-}
-
-/// The pouch of that order and what the player has paid in all, counted in the save that the server stores and in the
-/// one that the game shows: the pouch's record once, with an item for each record.
-void expectThePouchRecordedOnce(EarnedOnce& test, std::int64_t player, const std::string& order, double paid) {
-    const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
-    const std::string orders = pathBelowTheRoot(save->m_IapSaveData->m_FinalizedTransactions.arrayObject());
-    const std::string items = pathBelowTheRoot(save->m_IapSaveData->m_ItemIds.arrayObject());
-    const std::string stats = pathBelowTheRoot(*save->m_PlayerStatsSaveData);
-    Value storedOrders;
-    Value storedItems;
-    Value storedStats;
-    test.onServer([&](server::Context& context) {
-        storedOrders = context.saves.record(player, orders);
-        storedItems = context.saves.record(player, items);
-        storedStats = context.saves.record(player, stats);
-    });
-    ASSERT_TRUE(storedOrders.isList()) << "the purchases' records are stored";
-    ASSERT_TRUE(storedItems.isList());
-    EXPECT_EQ(std::ranges::count(storedOrders.list(), Value(order)), 1) << "the pouch's record, stored";
-    EXPECT_EQ(storedItems.size(), storedOrders.size()) << "an item for each record, stored";
-    const std::vector<std::string> shown = save->m_IapSaveData->m_FinalizedTransactions.values();
-    EXPECT_EQ(std::ranges::count(shown, order), 1) << "the pouch's record, shown";
-    EXPECT_EQ(save->m_IapSaveData->m_ItemIds.length(), int(shown.size())) << "an item for each record, shown";
-    EXPECT_DOUBLE_EQ(storedStats["usdBought"].asNumber(), paid) << "paid in all, stored";
-    EXPECT_DOUBLE_EQ(Player::player->getUsdBought(), paid) << "paid in all, shown";
-}
-
-/// What the stargem pouch costs. The total paid that the game loads is counted from the items of the purchases'
-/// records, as the platform store's product details, which hold the prices, do not reach the game in these rows.
-constexpr double kPouchDollars = 4.99;
-
-/// Grants one pouch of that order in full, with nothing spoiled, so that the save holds the records of a purchase.
-void grantAPouch(EarnedOnce& test, std::int64_t player, const std::string& order) {
-    payForAPouch(test, player, order);
-    Player::player->getPurchases();
-    EarnedOnce::settle();
-    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
-    EarnedOnce::settle();
-    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the first pouch is granted";
-}
-
-// The player has bought a pouch before. A second is granted, and while the batch that holds its upload is on its way
-// the server makes the session stale: the batch is dropped. The reload sends the grant again whole, the purchase's
-// record and what was paid with the stargems, so the save that the server stores holds the pouch as given.
-Earned purchaseWhoseBatchAReloadDrops(EarnedOnce& test) {
-    const std::int64_t player = test.ownPlayer();
-    test.startAgain();
-    EarnedOnce::settle();
-    grantAPouch(test, player, "GPA.FIRST");
-    const int stargems = EarnedOnce::stargems();
-    grantAPouchWhoseUploadIsHeldUp(test, player, "GPA.DROPPED");
-    test.makeTheSessionStale(player);
-    EarnedOnce::waitForTheForcedReload(player);
-    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
-    EarnedOnce::settle();
-    EarnedOnce::reloadFromTheServer();
-    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the pouch is granted";
-    expectThePouchRecordedOnce(test, player, "GPA.DROPPED", 2 * kPouchDollars);
-    return stargemsEarned(test, player, stargems + kPouchStargems);
-}
-
-// A paid pouch waits on the server as the game starts, and the device is held up just as the answer to the load of
-// the save comes: no frame runs, while the list of purchases that the load asked for goes on its way and is answered,
-// before the game screen has registered the player's reward handlers. The pouch waits for the list that comes as the
-// game enters play, and its hundred stargems stand with its record.
-Earned purchaseListedBeforeThePlayerTakesRewards(EarnedOnce& test) {
-    const std::int64_t player = test.ownPlayer();
-    const int earned = test.storedStargemsOf(player) + kPouchStargems;
-    payForAPouch(test, player, "GPA.EARLY");
-    EarnedOnce::runUntil([] { return Player::player != nullptr; });
-    // Posted, the send runs in the turns that end the frame's transfers, ahead of the game's frame.
-    Player::player->addEventListener(Player::EVENT_PLAYER_DATA_LOADED,
-                                     [] { RunLoop::post([] { TransactionManager::flush(); }); });
-    test.startAgain();
-    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
-    EarnedOnce::settle();
-    EarnedOnce::reloadFromTheServer();
-    EXPECT_EQ(purchasesWaiting(test, player), 0) << "the pouch is granted";
-    expectThePouchRecordedOnce(test, player, "GPA.EARLY", kPouchDollars);
-    return stargemsEarned(test, player, earned);
-}
-
 // A paid item whose one reward is of no kind, as a slip in the content may leave it: no handler takes such a reward,
 // and there is nothing to take. The purchase is granted once, with nothing given, and recorded, rather than wait on
 // the server for good; the lists that come after it do not grant it again.
@@ -2494,6 +2382,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
         Row{"APurchaseWhoseBatchAReloadDrops", &purchaseWhoseBatchAReloadDrops},
         Row{"APurchaseListedBeforeThePlayerTakesRewards", &purchaseListedBeforeThePlayerTakesRewards},
+        Row{"APurchaseOfAnItemThatGivesNothing", &purchaseOfAnItemThatGivesNothing},
         Row{"APurchaseRecordedOnASecondDevice", &purchaseRecordedOnASecondDevice},
         Row{"TwoPurchasesOneOnEachDevice", &twoPurchasesOneOnEachDevice},
         Row{"TwoPurchasesOneOnEachDeviceWhereOnlyTheRecordsTell", &twoPurchasesOneOnEachDeviceWhereOnlyTheRecordsTell},
