@@ -583,38 +583,54 @@ protected:
         // What the win brings at random (an egg, runes, currency) is not what the search counts.
         game->m_RandomRewardForBattle = nullptr;
         game->setBattleStyle(Player::kBattleStyleAuto);
-        Player& player = *Player::player;
         ledger.raidBegan = true;
-        ledger.raidRisk = player.m_PlayerSaveData->getPvpMedalRisk();
-        const int lunarBefore = lunar();
-        const int stargemsBefore = stargems();
-        const int medalsBefore = player.getMedals();
-        const int levelBefore = player.level();
+        ledger.raidRisk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+        // The figures as they stood just before the results came: while the battle runs, the other device's changes
+        // and this one's rewards may still reach them, by a reload among others.
+        struct Figures {
+            int lunar = 0;
+            int stargems = 0;
+            int medals = 0;
+            int level = 0;
+        } before;
+        const auto takeFigures = [&] {
+            before = {.lunar = lunar(),
+                      .stargems = stargems(),
+                      .medals = Player::player->getMedals(),
+                      .level = Player::player->level()};
+        };
+        takeFigures();
+        const auto untilTheResults = [&] {
+            if (resultsGranted() || !game->m_Battle || !onThePlayersSave()) return true;
+            takeFigures();
+            return false;
+        };
         const Ref<Player> raider = game->m_BattlePlayer;
         if (step.killedAfterMillis) {
-            playOn(*step.killedAfterMillis, &resultsGranted);
+            playOn(*step.killedAfterMillis, untilTheResults);
             if (!resultsGranted()) {
                 m_KilledDuringTheMove = true;
                 return;
             }
         }
         constexpr std::int64_t kLongestBattleMillis = 600'000;
-        playOn(kLongestBattleMillis, [&game] { return resultsGranted() || !game->m_Battle; });
+        playOn(kLongestBattleMillis, untilTheResults);
         if (!resultsGranted() || !onThePlayersSave()) return;
+        Player& player = *Player::player;
         ledger.raidEnded = true;
         ledger.raidStars = static_cast<int>(game->m_Battle->getStarRating());
         ledger.raidLunarTaken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
         ledger.raidChange = static_cast<int>(ledger.own.size());
         const bool won = game->m_Battle->isVictory();
         const int medals = PvpManager::rankChangeWithStars(
-            PvpManager::getRankChange(medalsBefore, raider->getMedals(), won), game->m_Battle->getStarCount());
-        ledger.raidMedalsDue = std::max(medals, -medalsBefore);
+            PvpManager::getRankChange(before.medals, raider->getMedals(), won), game->m_Battle->getStarCount());
+        ledger.raidMedalsDue = std::max(medals, -before.medals);
         ledger.raidLunarDue =
-            ledger.raidLunarTaken + (player.level() - levelBefore) * Macro::currencyPayoutPerLevelUp() +
+            ledger.raidLunarTaken + (player.level() - before.level) * Macro::currencyPayoutPerLevelUp() +
             (won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), raider->getPartyPower()) : 0);
-        ledger.own.push_back({.lunar = lunar() - lunarBefore,
-                              .stargems = stargems() - stargemsBefore,
-                              .medals = player.getMedals() - medalsBefore});
+        ledger.own.push_back({.lunar = lunar() - before.lunar,
+                              .stargems = stargems() - before.stargems,
+                              .medals = player.getMedals() - before.medals});
         // The other device starts afresh as the battle ends, while the save on the server still marks it under way:
         // what the battle brought and its report have yet to go up.
         if (step.theOtherStartsDuringIt) nextTurn();
