@@ -7,6 +7,7 @@
 #include "engine/saves/VEZObject.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
+#include "engine/vo/CostVO.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
@@ -37,6 +38,7 @@
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/social/ReferralManager.h"
+#include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "platform/codec/Json.h"
@@ -1448,15 +1450,23 @@ Earned purchaseListedBeforeThePlayerTakesRewards(EarnedOnce& test) {
 
 // A paid item whose one reward is of no kind, as a slip in the content may leave it: no handler takes such a reward,
 // and there is nothing to take. The purchase is granted once, with nothing given, and recorded, rather than wait on
-// the server for good; the lists that come after it do not grant it again.
+// the server for good; the lists that come after it do not grant it again. The purchase names its product as the
+// platform's store does here, so the grant counts its price in what was paid in all, which a load rebuilds only
+// while it is 0.
 Earned purchaseOfAnItemThatGivesNothing(EarnedOnce& test) {
     const std::int64_t player = test.ownPlayer();
     const int earned = test.storedStargemsOf(player);
     test.startAgain();
     const auto nothing = make<RewardTag>();
     nothing->m_Type = RewardTag::kRewardTypeNone;
-    StoreManager::getItemById(kStargemPouch)->m_Rewards = {nothing};
-    grantAPouch(test, player, "GPA.NOTHING");
+    const Ref<StoreItemVO> pouch = StoreManager::getItemById(kStargemPouch);
+    pouch->m_Rewards = {nothing};
+    payForAPouch(test, player, "GPA.NOTHING", StoreManager::getStoreIap(pouch->m_Costs.at(0)->itemID)->m_ProductId);
+    Player::player->getPurchases();
+    EarnedOnce::settle();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EXPECT_DOUBLE_EQ(Player::player->getUsdBought(), kPouchDollars) << "paid in all, as the grant counts it";
     EarnedOnce::reloadFromTheServer();
     Player::player->getPurchases();
     EarnedOnce::settle();
