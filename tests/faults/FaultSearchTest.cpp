@@ -566,11 +566,21 @@ protected:
             context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
                            m_Raider, m_Player, context.now);
         });
-        if (step.reportFault != FaultyTransport::kPass) {
+        const auto spoilTheReport = [this, fault = step.reportFault] {
+            if (fault == FaultyTransport::kPass) return;
             m_Transport->beforeBatchWith = "finalizeBattle";
-            m_Transport->beforeThatBatch = [this, fault = step.reportFault] {
+            m_Transport->beforeThatBatch = [this, fault] {
                 if (!m_Transport->faults.empty()) m_Transport->faults.front() = fault;
             };
+        };
+        if (step.registrationFault != FaultyTransport::kPass) {
+            m_Transport->beforeBatchWith = "initBattle";
+            m_Transport->beforeThatBatch = [this, fault = step.registrationFault, spoilTheReport] {
+                if (!m_Transport->faults.empty()) m_Transport->faults.front() = fault;
+                spoilTheReport();
+            };
+        } else {
+            spoilTheReport();
         }
         // Out of the homeworld's play while the battle runs, on the player's save all the same.
         const auto onThePlayersSave = [this] { return Player::player && Player::player->playerID == m_Player; };
@@ -1040,13 +1050,17 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a reward's call in every upload that holds its figures (carried by the first upload only): seeds 52 and 71
 //   uploads held from a raid's stale session until the reload has loaded the changed save (never held): seed 283,
 //     whose gift's check is answered again after the resume, before the load
+//   the report of a raid by the player held until its registration is answered (dropped when the battle ends
+//     first): seed 33, whose registration is left unanswered until its battle is over
 //
-// Seed 22 has the player raid from device B, the batch of the report delayed, and checks what the raid brought, its
-// one battle and the medals; none of the others draws a raid by the player.
+// Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
+// report delayed, and checks what the raid brought, its one battle and the medals; of the others only seed 33 draws a
+// raid by the player.
 //
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
-INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 9U, 10U, 22U, 40U, 52U, 71U, 283U));
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
+                         testing::Values(1U, 2U, 9U, 10U, 22U, 33U, 40U, 52U, 71U, 283U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
