@@ -2144,6 +2144,54 @@ TEST_F(EarnedOnce, ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSettled) {
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
 }
 
+// The raid's registration is answered only after its battle has ended (its batch held back on a slow line): the
+// results are granted as the battle ends, and the report waits for the battle's id. Dropped, the server would hold a
+// raid never settled while the game showed it won, and the defender would keep the lunar that the player took.
+TEST_F(EarnedOnce, ARaidWhoseRegistrationIsAnsweredAfterItsBattleIsReportedThen) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender =
+        addPlayer("Defender",
+                  ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    startAgain();
+    settle();
+    for (int slot = 0; slot < 6; ++slot) {
+        Player& self = *Player::player;
+        self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+    }
+    onServer([&](server::Context& context) {
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const Ref<Game> game = Game::getInstance();
+    // The registration's answer never comes, and the game sends its batch again only once the battle is over.
+    spoil({FaultyTransport::kNoReply}, "io2Save", "initBattle");
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
+    ASSERT_TRUE(game->m_Battle) << "the raid begins";
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(game->m_Battle->isVictory());
+    const int taken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    ASSERT_GT(taken, 0);
+    ASSERT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
+    runFor(150000);
+    bool finalized = false;
+    int stolen = 0;
+    onServer([&](server::Context& context) {
+        const Value battle =
+            context.db.row("SELECT finalized, lunar_stolen FROM raid_battles WHERE attacker_id = ?", player);
+        finalized = battle["finalized"].asBool();
+        stolen = battle["lunar_stolen"].asInt();
+    });
+    EXPECT_TRUE(finalized) << "the raid settled";
+    EXPECT_EQ(stolen, taken) << "as the game reported it";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
+}
+
 // Another device of the player's begins a raid: the save on the server marks it under way, with the medals at risk.
 // This game loads the save again meanwhile (the account was opened elsewhere) and leaves the raid to that device,
 // which then stores its win: counted lost here as well, the loss would stay under the win's medals.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 
 namespace driftkin::test::search {
@@ -237,6 +238,22 @@ constexpr WeightedFault kReportFaults[] = {
     {FaultyTransport::kDropReply, 2}, {FaultyTransport::kNoReply, 1}, {FaultyTransport::kDropRequest, 1},
 };
 
+constexpr WeightedFault kRegistrationFaults[] = {
+    {FaultyTransport::kPass, 2},
+    {FaultyTransport::kDelay, 1},
+    {FaultyTransport::kNoReply, 1},
+};
+
+FaultyTransport::Fault drawnFault(std::mt19937& random, std::span<const WeightedFault> faults) {
+    int total = 0;
+    for (const WeightedFault& each : faults) total += each.weight;
+    int roll = std::uniform_int_distribution<int>(0, total - 1)(random);
+    for (const WeightedFault& each : faults) {
+        if ((roll -= each.weight) < 0) return each.fault;
+    }
+    return FaultyTransport::kPass;
+}
+
 /// Has the player raid another from one of the devices, at some step, in some of the schedules. It is drawn from a
 /// generator of its own, as the edges are, and adds one step, so that the steps and faults drawn before stay as they
 /// were; a schedule that draws no raid by the player plays as it did before there were any. The generator's seed is
@@ -261,6 +278,9 @@ void addARaidByThePlayer(Schedule& schedule) {
         }
     }
     if (below(kRaidKillOdds) == 0) step.killedAfterMillis = below(kLongestRaidKillMillis);
+    // The registration's fault comes from a generator of its own too, so that the rest of the raid's draw stays.
+    std::mt19937 registration(schedule.seed ^ 0x7e915a1dU);
+    step.registrationFault = drawnFault(registration, kRegistrationFaults);
     const int at = below(latest + 1);
     schedule.steps.insert(schedule.steps.begin() + at, step);
     // Often the player finds lunar just after the battle, on the same device, while its report may be on its way.
@@ -428,6 +448,11 @@ std::string describe(const Schedule& schedule) {
             text.insert(text.size() - 1,
                         ", a gift opened just before it, the answer to its check lost as the raid lands and the "
                         "resend sent with a wrong check value");
+        }
+        if (step.registrationFault != FaultyTransport::kPass) {
+            text.insert(text.size() - 1,
+                        fmt::format(", the batch that registers it: {}",
+                                    std::ranges::find(kFaults, step.registrationFault, &FaultKind::fault)->name));
         }
         if (step.reportFault != FaultyTransport::kPass) {
             text.insert(text.size() - 1,

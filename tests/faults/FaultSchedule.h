@@ -82,6 +82,9 @@ struct Step {
     /// For a raid by the player: the fault of the batch that carries the battle's report, which may hold the upload
     /// of what the battle brought as well.
     FaultyTransport::Fault reportFault = FaultyTransport::kPass;
+    /// For a raid by the player: the fault of the batch that registers the battle. Held back or left unanswered, it
+    /// lets the battle end before the game knows the battle's id.
+    FaultyTransport::Fault registrationFault = FaultyTransport::kPass;
 };
 
 /// What a seed makes: the steps, a fault or none for each batch, and the end.

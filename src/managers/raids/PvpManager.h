@@ -5,6 +5,7 @@
 
 namespace driftkin {
 
+class Battle;
 class BattleRecordData;
 class Player;
 class PlayerBattle;
@@ -115,7 +116,13 @@ public:
     /// The report goes up again after a reload for as long as no answer to it has come: a batch that finds the
     /// session stale is dropped unrun, and a raid left unreported would be settled as lost while the game keeps what
     /// it took.
+    /// A raid whose registration has not been answered when it ends (`battleId` -1) keeps its report until
+    /// `reportRegisteredLate` brings the id: the server registered the battle and would otherwise hold it unsettled
+    /// while the game kept what it took.
     static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus = 0);
+    /// The registration of a raid whose battle has already ended was answered: its report goes up with the id. False,
+    /// doing nothing, for a battle whose report is not held.
+    static bool reportRegisteredLate(const Battle& battle, int battleId);
     /// Called when a reload of the player's data completes: the raids' reports that were dropped unanswered, with the
     /// batch that carried them or by a purge, are queued again, each once. Those of another save stay out.
     static void resendDroppedReports();

@@ -14,6 +14,9 @@
 #include "managers/social/PlayerInfoVO.h"
 #include "wire/Medals.h"
 
+#include <optional>
+#include <utility>
+
 namespace driftkin {
 namespace {
 
@@ -53,6 +56,15 @@ struct RaidReport {
 };
 
 std::vector<RaidReport> s_UnansweredReports;
+
+/// The report of the last raid that ended before the server's answer to its registration came.
+struct ReportAwaitingId {
+    Ref<PlayerBattle> battle;
+    std::int64_t playerId = 0;
+    ValueMap report;
+};
+
+std::optional<ReportAwaitingId> s_ReportAwaitingId;
 
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
 void sendRaidReport(RaidReport& pending) {
@@ -224,9 +236,27 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
                     {"habitatPercent", habitatPercent}};
     if (lunarBonus > 0) report.set("lunarBonus", lunarBonus);
     addRecordString(report, battle.getRecord());
+    if (battleId <= 0) {
+        s_ReportAwaitingId = ReportAwaitingId{
+            .battle = Ref<PlayerBattle>(&battle), .playerId = Globals::playerID, .report = std::move(report)};
+        return;
+    }
     std::erase_if(s_UnansweredReports, [battleId](const RaidReport& other) { return other.battleId == battleId; });
     s_UnansweredReports.push_back({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
     sendRaidReport(s_UnansweredReports.back());
+}
+
+bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
+    if (battleId <= 0 || !s_ReportAwaitingId || s_ReportAwaitingId->battle.get() != &battle) return false;
+    ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
+    // A report for another save than the one played now stays unsent, as a dropped one does.
+    if (waiting.playerId != Globals::playerID) return true;
+    waiting.report.set("battleId", battleId);
+    std::erase_if(s_UnansweredReports, [battleId](const RaidReport& other) { return other.battleId == battleId; });
+    s_UnansweredReports.push_back(
+        {.battleId = battleId, .playerId = waiting.playerId, .report = std::move(waiting.report)});
+    sendRaidReport(s_UnansweredReports.back());
+    return true;
 }
 
 void PvpManager::resendDroppedReports() {
