@@ -232,6 +232,9 @@ constexpr int kRaidByThePlayerOdds = 3;
 /// A raid by the player is cut by a kill of its device once in this many, within this long of the battle's start.
 constexpr int kRaidKillOdds = 4;
 constexpr int kLongestRaidKillMillis = 20'000;
+/// A raid by the player has the other device start during its battle once in this many.
+constexpr int kStartDuringTheRaidOdds = 3;
+constexpr std::uint32_t kStartDuringTheRaidSeed = 0x3c41b705U;
 /// The faults of the batch that carries a raid's report, and how often each comes.
 constexpr WeightedFault kReportFaults[] = {
     {FaultyTransport::kPass, 3},      {FaultyTransport::kDelay, 3},   {FaultyTransport::kRefuseCallLate, 2},
@@ -281,15 +284,26 @@ void addARaidByThePlayer(Schedule& schedule) {
     // The registration's fault comes from a generator of its own too, so that the rest of the raid's draw stays.
     std::mt19937 registration(schedule.seed ^ 0x7e915a1dU);
     step.registrationFault = drawnFault(registration, kRegistrationFaults);
-    const int at = below(latest + 1);
-    schedule.steps.insert(schedule.steps.begin() + at, step);
+    int at = below(latest + 1);
     // Often the player finds lunar just after the battle, on the same device, while its report may be on its way.
+    std::optional<Step> lunarFound;
     if (!step.killedAfterMillis && below(2) == 0) {
-        schedule.steps.insert(schedule.steps.begin() + at + 1, Step{.action = Action::kFindLunar,
-                                                                    .amount = 1 + below(kMostOwnChange),
-                                                                    .pauseMillis = below(kShortPauseMillis),
-                                                                    .device = step.device});
+        lunarFound = Step{.action = Action::kFindLunar,
+                          .amount = 1 + below(kMostOwnChange),
+                          .pauseMillis = below(kShortPauseMillis),
+                          .device = step.device};
     }
+    // Now and then the other device starts afresh as the battle ends, before its results have gone up, which needs
+    // the raid to come before any step of that device's. Drawn from a generator of its own, whose seed is one under
+    // which neither the fixed seed with a raid by the player nor the seeds of 1 to 300 that found the faults of those
+    // raids draw such a start, so that they play as they did.
+    std::mt19937 startDuring(schedule.seed ^ kStartDuringTheRaidSeed);
+    if (std::uniform_int_distribution<int>(0, kStartDuringTheRaidOdds - 1)(startDuring) == 0) {
+        step.theOtherStartsDuringIt = true;
+        at = 0;
+    }
+    schedule.steps.insert(schedule.steps.begin() + at, step);
+    if (lunarFound) schedule.steps.insert(schedule.steps.begin() + at + 1, *lunarFound);
 }
 
 }  // namespace
@@ -397,6 +411,18 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
     return schedule;
 }
 
+std::vector<Turn> turnsOf(const Schedule& schedule) {
+    const bool cut = !schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt;
+    const int first = cut ? schedule.steps.front().device : kThisDevice;
+    std::vector<Turn> turns{{.device = first}};
+    if (cut) turns.push_back({.device = first, .step = 0});
+    turns.push_back({.device = kOtherDevice - first});
+    if (cut) turns.push_back({.device = first, .step = 0, .rest = true});
+    for (int step = cut ? 1 : 0; step < static_cast<int>(schedule.steps.size()); ++step)
+        turns.push_back({.device = schedule.steps[step].device, .step = step});
+    return turns;
+}
+
 bool theServerChangesTheSaveAsTheMoveLeaves(const Step& step) {
     return step.action == Action::kMove && step.amount % 2 == 1;
 }
@@ -458,6 +484,10 @@ std::string describe(const Schedule& schedule) {
             text.insert(text.size() - 1,
                         fmt::format(", the batch of its report: {}",
                                     std::ranges::find(kFaults, step.reportFault, &FaultKind::fault)->name));
+        }
+        if (step.theOtherStartsDuringIt) {
+            text.insert(text.size() - 1,
+                        fmt::format(", {} starts afresh as its battle ends", step.device == kThisDevice ? "B" : "A"));
         }
         if (step.killedAfterMillis) {
             text.insert(text.size() - 1, fmt::format(", killed {} ms into the {}", *step.killedAfterMillis,

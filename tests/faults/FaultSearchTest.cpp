@@ -97,6 +97,8 @@ constexpr int kStartLunar = 3000;
 constexpr int kStartStargems = 200;
 /// The lunar in the vaults of the raider's homeworld when the player raids it.
 constexpr int kRaidersLunar = 20'000;
+/// The medals given to the player in a schedule whose other device starts during the player's raid.
+constexpr int kMedalsGiven = 100;
 /// Longer than the 150 seconds for which a raid holds the homeworld, within the longest a raid can take.
 constexpr std::int64_t kPastTheHoldMillis = 170'000;
 /// How long the last start looks for what waits, and how often.
@@ -209,6 +211,7 @@ protected:
         const Schedule schedule = scheduleOf(seed);
         SCOPED_TRACE(describe(schedule));
         restore();
+        m_MedalsAtTheStart = m_Medals;
         const std::int64_t battle = rewards::startRaid(*this, m_Raider, m_Player);
         Clock::advance(kPastTheHoldMillis);
         m_Battle = battle;
@@ -232,12 +235,22 @@ protected:
         const Schedule schedule = twoDeviceScheduleOf(seed);
         SCOPED_TRACE(describe(schedule));
         restore();
+        // Where the other device starts during a raid by the player, the player holds medals, so that a raid
+        // counted lost costs some: with none, a loss costs nothing, and a raid counted both won and lost would
+        // show only in its battle's settlement.
+        m_MedalsAtTheStart = m_Medals;
+        if (!schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt) {
+            m_MedalsAtTheStart += kMedalsGiven;
+            onServer([this](server::Context& context) {
+                context.saves.setFields(m_Player, {}, ValueMap{{"medals", m_MedalsAtTheStart}});
+            });
+        }
         const std::int64_t battle = rewards::startRaid(*this, m_Raider, m_Player);
         Clock::advance(kPastTheHoldMillis);
         m_Battle = battle;
-        // Each device starts in a turn of its own, this one first; then each step is its device's turn.
-        std::vector<int> turns{kThisDevice, kOtherDevice};
-        for (const Step& step : schedule.steps) turns.push_back(step.device);
+        // Each device starts in a turn of its own; then each step is its device's turn.
+        std::vector<int> turns;
+        for (const Turn& turn : turnsOf(schedule)) turns.push_back(turn.device);
         const std::vector<std::string> played =
             playStartsTogether({[&] { return playOn(schedule, kThisDevice).write(); },
                                 [&] {
@@ -341,12 +354,12 @@ protected:
         m_Calls = counter.get();
         HttpTransport::replace(std::move(counter));
         startToPlay();
-        // The turns before the steps are the two starts.
-        constexpr int kStarts = 2;
+        const std::vector<Turn> turns = turnsOf(schedule);
         m_KilledDuringTheMove = false;
         while (const std::optional<int> turn = nextTurn()) {
-            if (Application::current().exitCode() || m_KilledDuringTheMove) continue;
-            const Step& step = schedule.steps.at(*turn - kStarts);
+            // The rest of a step comes here only when the step ended before its battle began.
+            if (Application::current().exitCode() || m_KilledDuringTheMove || turns.at(*turn).rest) continue;
+            const Step& step = schedule.steps.at(turns.at(*turn).step);
             comeBack();
             if (step.rewardsFault != FaultyTransport::kPass) faulty.rewardsFault = step.rewardsFault;
             for (std::size_t batch = 0; batch < step.nextFaults.size() && batch < faulty.faults.size(); ++batch)
@@ -628,6 +641,9 @@ protected:
         ledger.own.push_back({.lunar = lunar() - before.lunar,
                               .stargems = stargems() - before.stargems,
                               .medals = player.getMedals() - before.medals});
+        // The other device starts afresh as the battle ends, while the save on the server still marks it under way:
+        // what the battle brought and its report have yet to go up.
+        if (step.theOtherStartsDuringIt) nextTurn();
         // The player reads the results and leaves them, with the notices that came meanwhile.
         playOn(2000);
         dismissDialogs();
@@ -812,7 +828,7 @@ protected:
         const int raidMedals = stars > 0   ? medals::battleDelta(attackerMedals, defenderMedals, stars, false)
                                : finalized ? medals::rankChange(defenderMedals, attackerMedals, true)
                                            : 0;
-        const int medals = std::max(0, m_Medals + raidMedals);
+        const int medals = std::max(0, m_MedalsAtTheStart + raidMedals);
         const bool raidedByThePlayer = ledger.raidBegan || (otherLedger && otherLedger->raidBegan);
         if (!raidedByThePlayer) {
             EXPECT_EQ(found.medals, medals) << "the raid's medals, once";
@@ -981,6 +997,8 @@ protected:
     int m_Lunar = 0;
     int m_Stargems = 0;
     int m_Medals = 0;
+    /// The player's medals as the seed begins.
+    int m_MedalsAtTheStart = 0;
     int m_StargemsFromGifts = 0;
     int m_ChallengeTokens = 0;
     /// The device was killed in the middle of a move: the rest of its steps are never taken.

@@ -71,6 +71,15 @@ public:
     /// player's, and may still be fought and reported there.
     static bool raidUnderWayHere() { return s_RaidUnderWayHere; }
     static void setRaidUnderWayHere(bool underWay) { s_RaidUnderWayHere = underWay; }
+    /// The mark that the save holds beside a raid that this device fights, so that another device of the player's
+    /// knows the raid for one that may still be fought here: made at the device's first raid and kept in its storage,
+    /// empty until then (`make` makes it). It is no id that signs the device in.
+    static std::string deviceMark(bool make = false);
+    /// Whether a load leaves the raid that the save marks under way to the device that fights it, rather than count
+    /// it lost: a raid that another device began (`device`, at `startedAt` of the server's clock) no longer ago than
+    /// the longest raid lasts. Within a run that loaded the save before (`reloadedInTheRun`) and fights no raid of
+    /// its own, also a raid of this device's, whose results the run took, and one of a save without the mark.
+    static bool leaveRaidToItsDevice(const std::string& device, double startedAt, bool reloadedInTheRun);
 
     // ---- Opponents ----
 

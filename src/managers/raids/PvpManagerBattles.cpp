@@ -1,18 +1,23 @@
 // Registering and reporting the battles that the server keeps, and the log of battles fought against the player.
 
 #include "engine/events/CustomEvent.h"
+#include "engine/util/Utils.h"
+#include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "platform/io/Files.h"
 #include "wire/Medals.h"
+#include "wire/RaidTime.h"
 
 #include <optional>
 #include <utility>
@@ -45,6 +50,9 @@ struct InfoLookup {
 };
 
 std::deque<InfoLookup> s_InfoLookups;
+
+/// Where the device keeps the mark of the raids that it fights.
+constexpr char kDeviceMarkFile[] = "raidDeviceMark";
 
 /// A raid's report that no answer has reached yet.
 struct RaidReport {
@@ -265,6 +273,36 @@ void PvpManager::resendDroppedReports() {
             sendRaidReport(pending);
         }
     }
+}
+
+// ---- Raids under way on one device or another ----
+
+std::string PvpManager::deviceMark(bool make) {
+    static std::string mark;
+    if (!mark.empty()) return mark;
+    const std::string path = Files::inStorage(kDeviceMarkFile);
+    try {
+        if (Files::exists(path)) mark = Files::readText(path);
+        if (mark.empty() && make) {
+            mark = Utils::createUid();
+            Files::writeText(path, mark);
+            Files::excludeFromBackup(path);
+        }
+    } catch (const IoError& error) {
+        // Unwritten, the mark holds for this run: a later run takes the raid for another device's until it is over.
+        Debug::error(error.what());
+    }
+    return mark;
+}
+
+bool PvpManager::leaveRaidToItsDevice(const std::string& device, double startedAt, bool reloadedInTheRun) {
+    if (s_RaidUnderWayHere) return false;
+    const bool another = !device.empty() && device != deviceMark();
+    if (another) return TimeManager::getServerTime() - startedAt < raids::kLongestRaidSeconds;
+    // A start, or the first load of this save in the run, finds this device's raid cut by the end of an earlier run,
+    // or one whose device no save names; within the run, this device's raid is one whose results it took, and they
+    // go up on top of the save that still marks it.
+    return reloadedInTheRun;
 }
 
 void PvpManager::handleEndChallengeBattle(PlayerBattle& battle, int battleId) {
