@@ -458,8 +458,15 @@ TEST_F(AllianceScreens, OpenedForAnotherAllianceTheScreenShowsThatOneAndTheTabRe
     EXPECT_EQ(dialog->alliancePage().alliance()->name, "Far Shore");
     EXPECT_FALSE(shown(dialog->alliancePage(), MyAlliancePanel::kLeaveButton));
     EXPECT_FALSE(shown(dialog->alliancePage(), MyAlliancePanel::kJoinButton)) << "a member asks nobody";
+    const auto homeTabLit = [&] {
+        return dialog->child<ButtonElement>(AllianceDialog::kMyAllianceTab).clip().currentLabel() == "selected";
+    };
+    savePicture("alliance-another-alliances-page");
+    EXPECT_FALSE(homeTabLit()) << "another alliance's page is not the player's own";
     tapAndSettle(*dialog, AllianceDialog::kMyAllianceTab);
     EXPECT_EQ(dialog->alliancePage().alliance()->name, "Nightwings");
+    savePicture("alliance-own-page");
+    EXPECT_TRUE(homeTabLit());
     EXPECT_TRUE(shown(dialog->alliancePage(), MyAlliancePanel::kLeaveButton));
     EXPECT_FALSE(shown(dialog->alliancePage(), MyAlliancePanel::kEditButton)) << "a lieutenant edits nothing";
 }

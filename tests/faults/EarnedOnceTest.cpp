@@ -6,6 +6,8 @@
 #include "engine/objects/Pet.h"
 #include "engine/saves/VEZObject.h"
 #include "engine/tags/MonsterTag.h"
+#include "engine/tags/RewardTag.h"
+#include "engine/vo/CostVO.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
@@ -26,6 +28,7 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
@@ -35,6 +38,9 @@
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/social/ReferralManager.h"
+#include "managers/store/StoreIapVO.h"
+#include "managers/store/StoreItemVO.h"
+#include "managers/store/StoreManager.h"
 #include "platform/codec/Json.h"
 #include "platform/codec/Md5.h"
 #include "platform/core/Clock.h"
@@ -1442,6 +1448,34 @@ Earned purchaseListedBeforeThePlayerTakesRewards(EarnedOnce& test) {
     return stargemsEarned(test, player, earned);
 }
 
+// A paid item whose one reward is of no kind, as a slip in the content may leave it: no handler takes such a reward,
+// and there is nothing to take. The purchase is granted once, with nothing given, and recorded, rather than wait on
+// the server for good; the lists that come after it do not grant it again. The purchase names its product as the
+// platform's store does here, so the grant counts its price in what was paid in all, which a load rebuilds only
+// while it is 0.
+Earned purchaseOfAnItemThatGivesNothing(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const int earned = test.storedStargemsOf(player);
+    test.startAgain();
+    const auto nothing = make<RewardTag>();
+    nothing->m_Type = RewardTag::kRewardTypeNone;
+    const Ref<StoreItemVO> pouch = StoreManager::getItemById(kStargemPouch);
+    pouch->m_Rewards = {nothing};
+    payForAPouch(test, player, "GPA.NOTHING", StoreManager::getStoreIap(pouch->m_Costs.at(0)->itemID)->m_ProductId);
+    Player::player->getPurchases();
+    EarnedOnce::settle();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EXPECT_DOUBLE_EQ(Player::player->getUsdBought(), kPouchDollars) << "paid in all, as the grant counts it";
+    EarnedOnce::reloadFromTheServer();
+    Player::player->getPurchases();
+    EarnedOnce::settle();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EXPECT_EQ(purchasesWaiting(test, player), 0) << "settled on the server";
+    expectThePouchRecordedOnce(test, player, "GPA.NOTHING", kPouchDollars);
+    return stargemsEarned(test, player, earned);
+}
+
 // A paid pouch is granted, and its upload is held up; meanwhile another device of the player's logs in, grants the
 // same pouch and stores it whole, with its record and what was paid. This game's reload finds the records of the
 // purchases changed on the server: its own grant is dropped and taken back, and the records that it had written stay
@@ -2144,6 +2178,54 @@ TEST_F(EarnedOnce, ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSettled) {
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
 }
 
+// The raid's registration is answered only after its battle has ended (its batch held back on a slow line): the
+// results are granted as the battle ends, and the report waits for the battle's id. Dropped, the server would hold a
+// raid never settled while the game showed it won, and the defender would keep the lunar that the player took.
+TEST_F(EarnedOnce, ARaidWhoseRegistrationIsAnsweredAfterItsBattleIsReportedThen) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender =
+        addPlayer("Defender",
+                  ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    startAgain();
+    settle();
+    for (int slot = 0; slot < 6; ++slot) {
+        Player& self = *Player::player;
+        self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+    }
+    onServer([&](server::Context& context) {
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const Ref<Game> game = Game::getInstance();
+    // The registration's answer never comes, and the game sends its batch again only once the battle is over.
+    spoil({FaultyTransport::kNoReply}, "io2Save", "initBattle");
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
+    ASSERT_TRUE(game->m_Battle) << "the raid begins";
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(game->m_Battle->isVictory());
+    const int taken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    ASSERT_GT(taken, 0);
+    ASSERT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
+    runFor(150000);
+    bool finalized = false;
+    int stolen = 0;
+    onServer([&](server::Context& context) {
+        const Value battle =
+            context.db.row("SELECT finalized, lunar_stolen FROM raid_battles WHERE attacker_id = ?", player);
+        finalized = battle["finalized"].asBool();
+        stolen = battle["lunar_stolen"].asInt();
+    });
+    EXPECT_TRUE(finalized) << "the raid settled";
+    EXPECT_EQ(stolen, taken) << "as the game reported it";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
+}
+
 // Another device of the player's begins a raid: the save on the server marks it under way, with the medals at risk.
 // This game loads the save again meanwhile (the account was opened elsewhere) and leaves the raid to that device,
 // which then stores its win: counted lost here as well, the loss would stay under the win's medals.
@@ -2170,6 +2252,149 @@ TEST_F(EarnedOnce, ARaidUnderWayOnTheOtherDeviceIsNotCountedLostByAReload) {
     runFor(10000);
     EXPECT_EQ(storedMedalsOf(player), kMedals + kWon) << "on the server";
     EXPECT_EQ(Player::player->getMedals(), kMedals + kWon) << "in the game";
+}
+
+// This device's raid is under way when the other device, started meanwhile, stores the save with no raid marked (as a
+// game of an older version does once it has counted the raid lost); this device finds its session stale, loads the
+// save again and leaves its battle. When the other device then begins a raid of its own, a reload here leaves that raid
+// to it: this device fights none since its battle was left.
+TEST_F(EarnedOnce, ARaidLeftByAReloadIsNotTakenForTheOtherDevicesNextRaid) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender =
+        addPlayer("Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    startAgain();
+    settle();
+    onServer([&](server::Context& context) {
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const Ref<Game> game = Game::getInstance();
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
+    ASSERT_TRUE(game->m_Battle) << "the raid begins";
+    // The battle's start goes up.
+    runFor(3000);
+    constexpr int kMedals = 24;
+    const auto storeFromTheOtherDevice = [&](ValueMap fields) {
+        logInElsewhere();
+        callAs(
+            player, saveFormat::kSave,
+            {0, SaveDataManager::kVersion, ValueList{entryOf(*Player::player->m_PlayerSaveData, std::move(fields))}});
+        // This device's next call finds the session stale.
+        TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+        runUntil([] { return NativeAlert::current() != nullptr; });
+        ASSERT_TRUE(answerTheNotice());
+    };
+    storeFromTheOtherDevice(ValueMap{{"medals", kMedals}, {"pvpMedalRisk", 0}, {"pvpBattleOpen", false}});
+    ASSERT_FALSE(game->m_Battle) << "the battle left";
+    storeFromTheOtherDevice(ValueMap{{"pvpMedalRisk", -28},
+                                     {"pvpBattleOpen", true},
+                                     {"pvpBattleDevice", "the other device"},
+                                     {"pvpBattleSts", TimeManager::getServerTime()}});
+    runFor(5000);
+    EXPECT_EQ(Player::player->getMedals(), kMedals) << "the other device's raid is not counted lost here";
+    EXPECT_EQ(storedMedalsOf(player), kMedals) << "nor on the server";
+}
+
+/// A raid that another device of the player's began, registered with the server, and the save as that device's
+/// start of the battle left it: the medals at risk, the battle marked under way by that device since `startedAt`, and
+/// listed as the player's newest. Gives the battle.
+std::int64_t raidBegunOnTheOtherDevice(EarnedOnce& test, std::int64_t player, int medals, int risk,
+                                       std::int64_t startedAgo) {
+    const std::int64_t defender = test.addPlayer("Defender", ValueMap{{"currency", 2000}, {"level", 10}});
+    const std::int64_t battle = rewards::startRaid(test, player, defender);
+    test.onServer([&](server::Context& context) {
+        ValueList offensive(32, Value(0));
+        offensive[0] = battle;
+        context.saves.setFields(player, {},
+                                ValueMap{{"medals", medals},
+                                         {"pvpMedalRisk", risk},
+                                         {"pvpBattleOpen", true},
+                                         {"pvpBattleDevice", "the other device"},
+                                         {"pvpBattleSts", context.now - startedAgo},
+                                         {"offensiveBattles", std::move(offensive)}});
+    });
+    return battle;
+}
+
+/// The notices in front or waiting that a raid was never finished.
+int unfinishedRaidNotices() {
+    return static_cast<int>(std::ranges::count_if(DialogManager::queuedDialogs(), [](const Ref<Dialog>& dialog) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        return notice && !notice->isClosed() &&
+               notice->infoTitle() == LocalizationManager::msg("raid_unfinished_title");
+    }));
+}
+
+/// The stars that the server settled the battle with, or nothing while it is not settled.
+std::optional<int> settledStars(EarnedOnce& test, std::int64_t battle) {
+    std::optional<int> stars;
+    test.onServer([&](server::Context& context) {
+        const Value row = context.db.row("SELECT finalized, star_rating FROM raid_battles WHERE id = ?", battle);
+        if (row["finalized"].asBool()) stars = row["star_rating"].asInt();
+    });
+    return stars;
+}
+
+// Another device of the player's is in the middle of a raid when this one starts afresh, with no earlier load of the
+// save in its run: the start leaves the raid to that device, which then wins and stores the win. The raid counts once,
+// as won: in the medals, in the battle's settlement, and in what the player is told.
+TEST_F(EarnedOnce, ARaidUnderWayOnTheOtherDeviceIsNotCountedLostByAStart) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    constexpr int kMedals = 40;
+    constexpr int kRisk = -28;
+    constexpr int kWon = 15;
+    constexpr std::int64_t kSecondsIntoTheRaid = 30;
+    const std::int64_t battle = raidBegunOnTheOtherDevice(*this, player, kMedals, kRisk, kSecondsIntoTheRaid);
+    runUntil(&Journey::playing);
+    runFor(2000);
+    EXPECT_EQ(Player::player->getMedals(), kMedals) << "the raid is not counted lost by the start";
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "nor told of as unfinished";
+    dismissDialogs();
+    runFor(5000);
+    EXPECT_EQ(settledStars(*this, battle), std::nullopt) << "nor settled as lost";
+
+    // The other device wins, reports the battle and stores what it brought.
+    constexpr int kAllStars = 7;
+    callAs(player, "finalizeBattle",
+           {ValueMap{{"battleId", battle}, {"starRating", kAllStars}, {"lunarStolen", 0}, {"recordString", ""}}});
+    logInElsewhere();
+    callAs(player, saveFormat::kSave,
+           {0, SaveDataManager::kVersion,
+            ValueList{entryOf(*Player::player->m_PlayerSaveData, ValueMap{{"medals", kMedals + kWon},
+                                                                          {"pvpMedalRisk", 0},
+                                                                          {"pvpBattleOpen", false},
+                                                                          {"pvpBattleDevice", ""},
+                                                                          {"pvpBattleSts", 0}})}});
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(answerTheNotice());
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "nor told of as unfinished after the win";
+    runFor(10000);
+    EXPECT_EQ(settledStars(*this, battle), kAllStars) << "settled as the other device won it";
+    EXPECT_EQ(storedMedalsOf(player), kMedals + kWon) << "on the server";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + kWon) << "in the game";
+}
+
+// The other device began its raid longer ago than any raid lasts: it ended there unreported (that device was killed
+// and has not started since), and a start of this one counts it lost, once, and says so.
+TEST_F(EarnedOnce, ARaidThatTheOtherDeviceBeganLongerAgoThanARaidLastsIsCountedLostByAStart) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    constexpr int kMedals = 40;
+    constexpr int kRisk = -28;
+    const std::int64_t battle = raidBegunOnTheOtherDevice(*this, player, kMedals, kRisk, kLongestRaid.count());
+    runUntil(&Journey::playing);
+    runFor(2000);
+    EXPECT_EQ(unfinishedRaidNotices(), 1) << "told of as unfinished";
+    dismissDialogs();
+    runFor(5000);
+    EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "counted lost in the game";
+    EXPECT_EQ(storedMedalsOf(player), kMedals + kRisk) << "and on the server";
+    EXPECT_EQ(settledStars(*this, battle), 0) << "settled as lost";
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "once";
 }
 
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
@@ -2215,6 +2440,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"APurchaseGrantedOnASecondDeviceThatLogsIn", &purchaseGrantedOnASecondDeviceThatLogsIn},
         Row{"APurchaseWhoseBatchAReloadDrops", &purchaseWhoseBatchAReloadDrops},
         Row{"APurchaseListedBeforeThePlayerTakesRewards", &purchaseListedBeforeThePlayerTakesRewards},
+        Row{"APurchaseOfAnItemThatGivesNothing", &purchaseOfAnItemThatGivesNothing},
         Row{"APurchaseRecordedOnASecondDevice", &purchaseRecordedOnASecondDevice},
         Row{"TwoPurchasesOneOnEachDevice", &twoPurchasesOneOnEachDevice},
         Row{"TwoPurchasesOneOnEachDeviceWhereOnlyTheRecordsTell", &twoPurchasesOneOnEachDeviceWhereOnlyTheRecordsTell},

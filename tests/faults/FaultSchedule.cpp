@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 
 namespace driftkin::test::search {
@@ -231,11 +232,30 @@ constexpr int kRaidByThePlayerOdds = 3;
 /// A raid by the player is cut by a kill of its device once in this many, within this long of the battle's start.
 constexpr int kRaidKillOdds = 4;
 constexpr int kLongestRaidKillMillis = 20'000;
+/// A raid by the player has the other device start during its battle once in this many.
+constexpr int kStartDuringTheRaidOdds = 3;
+constexpr std::uint32_t kStartDuringTheRaidSeed = 0x3c41b705U;
 /// The faults of the batch that carries a raid's report, and how often each comes.
 constexpr WeightedFault kReportFaults[] = {
     {FaultyTransport::kPass, 3},      {FaultyTransport::kDelay, 3},   {FaultyTransport::kRefuseCallLate, 2},
     {FaultyTransport::kDropReply, 2}, {FaultyTransport::kNoReply, 1}, {FaultyTransport::kDropRequest, 1},
 };
+
+constexpr WeightedFault kRegistrationFaults[] = {
+    {FaultyTransport::kPass, 2},
+    {FaultyTransport::kDelay, 1},
+    {FaultyTransport::kNoReply, 1},
+};
+
+FaultyTransport::Fault drawnFault(std::mt19937& random, std::span<const WeightedFault> faults) {
+    int total = 0;
+    for (const WeightedFault& each : faults) total += each.weight;
+    int roll = std::uniform_int_distribution<int>(0, total - 1)(random);
+    for (const WeightedFault& each : faults) {
+        if ((roll -= each.weight) < 0) return each.fault;
+    }
+    return FaultyTransport::kPass;
+}
 
 /// Has the player raid another from one of the devices, at some step, in some of the schedules. It is drawn from a
 /// generator of its own, as the edges are, and adds one step, so that the steps and faults drawn before stay as they
@@ -261,15 +281,29 @@ void addARaidByThePlayer(Schedule& schedule) {
         }
     }
     if (below(kRaidKillOdds) == 0) step.killedAfterMillis = below(kLongestRaidKillMillis);
-    const int at = below(latest + 1);
-    schedule.steps.insert(schedule.steps.begin() + at, step);
+    // The registration's fault comes from a generator of its own too, so that the rest of the raid's draw stays.
+    std::mt19937 registration(schedule.seed ^ 0x7e915a1dU);
+    step.registrationFault = drawnFault(registration, kRegistrationFaults);
+    int at = below(latest + 1);
     // Often the player finds lunar just after the battle, on the same device, while its report may be on its way.
+    std::optional<Step> lunarFound;
     if (!step.killedAfterMillis && below(2) == 0) {
-        schedule.steps.insert(schedule.steps.begin() + at + 1, Step{.action = Action::kFindLunar,
-                                                                    .amount = 1 + below(kMostOwnChange),
-                                                                    .pauseMillis = below(kShortPauseMillis),
-                                                                    .device = step.device});
+        lunarFound = Step{.action = Action::kFindLunar,
+                          .amount = 1 + below(kMostOwnChange),
+                          .pauseMillis = below(kShortPauseMillis),
+                          .device = step.device};
     }
+    // Now and then the other device starts afresh as the battle ends, before its results have gone up, which needs
+    // the raid to come before any step of that device's. Drawn from a generator of its own, whose seed is one under
+    // which neither the fixed seed with a raid by the player nor the seeds of 1 to 300 that found the faults of those
+    // raids draw such a start, so that they play as they did.
+    std::mt19937 startDuring(schedule.seed ^ kStartDuringTheRaidSeed);
+    if (std::uniform_int_distribution<int>(0, kStartDuringTheRaidOdds - 1)(startDuring) == 0) {
+        step.theOtherStartsDuringIt = true;
+        at = 0;
+    }
+    schedule.steps.insert(schedule.steps.begin() + at, step);
+    if (lunarFound) schedule.steps.insert(schedule.steps.begin() + at + 1, *lunarFound);
 }
 
 }  // namespace
@@ -377,6 +411,18 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
     return schedule;
 }
 
+std::vector<Turn> turnsOf(const Schedule& schedule) {
+    const bool cut = !schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt;
+    const int first = cut ? schedule.steps.front().device : kThisDevice;
+    std::vector<Turn> turns{{.device = first}};
+    if (cut) turns.push_back({.device = first, .step = 0});
+    turns.push_back({.device = kOtherDevice - first});
+    if (cut) turns.push_back({.device = first, .step = 0, .rest = true});
+    for (int step = cut ? 1 : 0; step < static_cast<int>(schedule.steps.size()); ++step)
+        turns.push_back({.device = schedule.steps[step].device, .step = step});
+    return turns;
+}
+
 bool theServerChangesTheSaveAsTheMoveLeaves(const Step& step) {
     return step.action == Action::kMove && step.amount % 2 == 1;
 }
@@ -429,10 +475,19 @@ std::string describe(const Schedule& schedule) {
                         ", a gift opened just before it, the answer to its check lost as the raid lands and the "
                         "resend sent with a wrong check value");
         }
+        if (step.registrationFault != FaultyTransport::kPass) {
+            text.insert(text.size() - 1,
+                        fmt::format(", the batch that registers it: {}",
+                                    std::ranges::find(kFaults, step.registrationFault, &FaultKind::fault)->name));
+        }
         if (step.reportFault != FaultyTransport::kPass) {
             text.insert(text.size() - 1,
                         fmt::format(", the batch of its report: {}",
                                     std::ranges::find(kFaults, step.reportFault, &FaultKind::fault)->name));
+        }
+        if (step.theOtherStartsDuringIt) {
+            text.insert(text.size() - 1,
+                        fmt::format(", {} starts afresh as its battle ends", step.device == kThisDevice ? "B" : "A"));
         }
         if (step.killedAfterMillis) {
             text.insert(text.size() - 1, fmt::format(", killed {} ms into the {}", *step.killedAfterMillis,

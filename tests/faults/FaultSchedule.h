@@ -82,6 +82,12 @@ struct Step {
     /// For a raid by the player: the fault of the batch that carries the battle's report, which may hold the upload
     /// of what the battle brought as well.
     FaultyTransport::Fault reportFault = FaultyTransport::kPass;
+    /// For a raid by the player: the fault of the batch that registers the battle. Held back or left unanswered, it
+    /// lets the battle end before the game knows the battle's id.
+    FaultyTransport::Fault registrationFault = FaultyTransport::kPass;
+    /// For a raid by the player, the first step of its schedule: the other device starts afresh as the battle ends,
+    /// before its results and its report have gone up, and the step goes on after that start in a turn of its own.
+    bool theOtherStartsDuringIt = false;
 };
 
 /// What a seed makes: the steps, a fault or none for each batch, and the end.
@@ -107,8 +113,20 @@ struct Schedule {
     std::optional<std::int64_t> killTheNextStartAfterMillis;
 };
 
+/// One turn of a schedule for two: a device's start (no step), one of its steps, or the rest of a step that the other
+/// device's start cut in two.
+struct Turn {
+    int device = kThisDevice;
+    int step = -1;
+    bool rest = false;
+};
+
 /// The schedule that the seed alone makes.
 Schedule scheduleOf(std::uint32_t seed);
+/// The turns of a schedule for two, in order: each device starts in a turn of its own, this one first, and each step
+/// is then its device's turn; a raid by the player during which the other device starts comes before that start, and
+/// goes on in the turn after it.
+std::vector<Turn> turnsOf(const Schedule& schedule);
 /// The schedule for two devices of one account that the seed alone makes. It is weighted toward the moments where
 /// the two meet: a device's batches are held back or refused late more often, and a reward that one device takes is
 /// often taken by the other at once, while the first one's batch may still be on its way; on top of that, the edges

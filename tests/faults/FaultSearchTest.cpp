@@ -97,6 +97,8 @@ constexpr int kStartLunar = 3000;
 constexpr int kStartStargems = 200;
 /// The lunar in the vaults of the raider's homeworld when the player raids it.
 constexpr int kRaidersLunar = 20'000;
+/// The medals given to the player in a schedule whose other device starts during the player's raid.
+constexpr int kMedalsGiven = 100;
 /// Longer than the 150 seconds for which a raid holds the homeworld, within the longest a raid can take.
 constexpr std::int64_t kPastTheHoldMillis = 170'000;
 /// How long the last start looks for what waits, and how often.
@@ -209,6 +211,7 @@ protected:
         const Schedule schedule = scheduleOf(seed);
         SCOPED_TRACE(describe(schedule));
         restore();
+        m_MedalsAtTheStart = m_Medals;
         const std::int64_t battle = rewards::startRaid(*this, m_Raider, m_Player);
         Clock::advance(kPastTheHoldMillis);
         m_Battle = battle;
@@ -232,12 +235,22 @@ protected:
         const Schedule schedule = twoDeviceScheduleOf(seed);
         SCOPED_TRACE(describe(schedule));
         restore();
+        // Where the other device starts during a raid by the player, the player holds medals, so that a raid
+        // counted lost costs some: with none, a loss costs nothing, and a raid counted both won and lost would
+        // show only in its battle's settlement.
+        m_MedalsAtTheStart = m_Medals;
+        if (!schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt) {
+            m_MedalsAtTheStart += kMedalsGiven;
+            onServer([this](server::Context& context) {
+                context.saves.setFields(m_Player, {}, ValueMap{{"medals", m_MedalsAtTheStart}});
+            });
+        }
         const std::int64_t battle = rewards::startRaid(*this, m_Raider, m_Player);
         Clock::advance(kPastTheHoldMillis);
         m_Battle = battle;
-        // Each device starts in a turn of its own, this one first; then each step is its device's turn.
-        std::vector<int> turns{kThisDevice, kOtherDevice};
-        for (const Step& step : schedule.steps) turns.push_back(step.device);
+        // Each device starts in a turn of its own; then each step is its device's turn.
+        std::vector<int> turns;
+        for (const Turn& turn : turnsOf(schedule)) turns.push_back(turn.device);
         const std::vector<std::string> played =
             playStartsTogether({[&] { return playOn(schedule, kThisDevice).write(); },
                                 [&] {
@@ -341,12 +354,12 @@ protected:
         m_Calls = counter.get();
         HttpTransport::replace(std::move(counter));
         startToPlay();
-        // The turns before the steps are the two starts.
-        constexpr int kStarts = 2;
+        const std::vector<Turn> turns = turnsOf(schedule);
         m_KilledDuringTheMove = false;
         while (const std::optional<int> turn = nextTurn()) {
-            if (Application::current().exitCode() || m_KilledDuringTheMove) continue;
-            const Step& step = schedule.steps.at(*turn - kStarts);
+            // The rest of a step comes here only when the step ended before its battle began.
+            if (Application::current().exitCode() || m_KilledDuringTheMove || turns.at(*turn).rest) continue;
+            const Step& step = schedule.steps.at(turns.at(*turn).step);
             comeBack();
             if (step.rewardsFault != FaultyTransport::kPass) faulty.rewardsFault = step.rewardsFault;
             for (std::size_t batch = 0; batch < step.nextFaults.size() && batch < faulty.faults.size(); ++batch)
@@ -553,11 +566,21 @@ protected:
             context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
                            m_Raider, m_Player, context.now);
         });
-        if (step.reportFault != FaultyTransport::kPass) {
+        const auto spoilTheReport = [this, fault = step.reportFault] {
+            if (fault == FaultyTransport::kPass) return;
             m_Transport->beforeBatchWith = "finalizeBattle";
-            m_Transport->beforeThatBatch = [this, fault = step.reportFault] {
+            m_Transport->beforeThatBatch = [this, fault] {
                 if (!m_Transport->faults.empty()) m_Transport->faults.front() = fault;
             };
+        };
+        if (step.registrationFault != FaultyTransport::kPass) {
+            m_Transport->beforeBatchWith = "initBattle";
+            m_Transport->beforeThatBatch = [this, fault = step.registrationFault, spoilTheReport] {
+                if (!m_Transport->faults.empty()) m_Transport->faults.front() = fault;
+                spoilTheReport();
+            };
+        } else {
+            spoilTheReport();
         }
         // Out of the homeworld's play while the battle runs, on the player's save all the same.
         const auto onThePlayersSave = [this] { return Player::player && Player::player->playerID == m_Player; };
@@ -570,38 +593,57 @@ protected:
         // What the win brings at random (an egg, runes, currency) is not what the search counts.
         game->m_RandomRewardForBattle = nullptr;
         game->setBattleStyle(Player::kBattleStyleAuto);
-        Player& player = *Player::player;
         ledger.raidBegan = true;
-        ledger.raidRisk = player.m_PlayerSaveData->getPvpMedalRisk();
-        const int lunarBefore = lunar();
-        const int stargemsBefore = stargems();
-        const int medalsBefore = player.getMedals();
-        const int levelBefore = player.level();
+        ledger.raidRisk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+        // The figures as they stood just before the results came: while the battle runs, the other device's changes
+        // and this one's rewards may still reach them, by a reload among others.
+        struct Figures {
+            int lunar = 0;
+            int stargems = 0;
+            int medals = 0;
+            int level = 0;
+        } before;
+        const auto takeFigures = [&] {
+            before = {.lunar = lunar(),
+                      .stargems = stargems(),
+                      .medals = Player::player->getMedals(),
+                      .level = Player::player->level()};
+        };
+        takeFigures();
+        const auto untilTheResults = [&] {
+            if (resultsGranted() || !game->m_Battle || !onThePlayersSave()) return true;
+            takeFigures();
+            return false;
+        };
         const Ref<Player> raider = game->m_BattlePlayer;
         if (step.killedAfterMillis) {
-            playOn(*step.killedAfterMillis, &resultsGranted);
+            playOn(*step.killedAfterMillis, untilTheResults);
             if (!resultsGranted()) {
                 m_KilledDuringTheMove = true;
                 return;
             }
         }
         constexpr std::int64_t kLongestBattleMillis = 600'000;
-        playOn(kLongestBattleMillis, [&game] { return resultsGranted() || !game->m_Battle; });
+        playOn(kLongestBattleMillis, untilTheResults);
         if (!resultsGranted() || !onThePlayersSave()) return;
+        Player& player = *Player::player;
         ledger.raidEnded = true;
         ledger.raidStars = static_cast<int>(game->m_Battle->getStarRating());
         ledger.raidLunarTaken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
         ledger.raidChange = static_cast<int>(ledger.own.size());
         const bool won = game->m_Battle->isVictory();
         const int medals = PvpManager::rankChangeWithStars(
-            PvpManager::getRankChange(medalsBefore, raider->getMedals(), won), game->m_Battle->getStarCount());
-        ledger.raidMedalsDue = std::max(medals, -medalsBefore);
+            PvpManager::getRankChange(before.medals, raider->getMedals(), won), game->m_Battle->getStarCount());
+        ledger.raidMedalsDue = std::max(medals, -before.medals);
         ledger.raidLunarDue =
-            ledger.raidLunarTaken + (player.level() - levelBefore) * Macro::currencyPayoutPerLevelUp() +
+            ledger.raidLunarTaken + (player.level() - before.level) * Macro::currencyPayoutPerLevelUp() +
             (won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), raider->getPartyPower()) : 0);
-        ledger.own.push_back({.lunar = lunar() - lunarBefore,
-                              .stargems = stargems() - stargemsBefore,
-                              .medals = player.getMedals() - medalsBefore});
+        ledger.own.push_back({.lunar = lunar() - before.lunar,
+                              .stargems = stargems() - before.stargems,
+                              .medals = player.getMedals() - before.medals});
+        // The other device starts afresh as the battle ends, while the save on the server still marks it under way:
+        // what the battle brought and its report have yet to go up.
+        if (step.theOtherStartsDuringIt) nextTurn();
         // The player reads the results and leaves them, with the notices that came meanwhile.
         playOn(2000);
         dismissDialogs();
@@ -786,7 +828,7 @@ protected:
         const int raidMedals = stars > 0   ? medals::battleDelta(attackerMedals, defenderMedals, stars, false)
                                : finalized ? medals::rankChange(defenderMedals, attackerMedals, true)
                                            : 0;
-        const int medals = std::max(0, m_Medals + raidMedals);
+        const int medals = std::max(0, m_MedalsAtTheStart + raidMedals);
         const bool raidedByThePlayer = ledger.raidBegan || (otherLedger && otherLedger->raidBegan);
         if (!raidedByThePlayer) {
             EXPECT_EQ(found.medals, medals) << "the raid's medals, once";
@@ -955,6 +997,8 @@ protected:
     int m_Lunar = 0;
     int m_Stargems = 0;
     int m_Medals = 0;
+    /// The player's medals as the seed begins.
+    int m_MedalsAtTheStart = 0;
     int m_StargemsFromGifts = 0;
     int m_ChallengeTokens = 0;
     /// The device was killed in the middle of a move: the rest of its steps are never taken.
@@ -1006,13 +1050,17 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a reward's call in every upload that holds its figures (carried by the first upload only): seeds 52 and 71
 //   uploads held from a raid's stale session until the reload has loaded the changed save (never held): seed 283,
 //     whose gift's check is answered again after the resume, before the load
+//   the report of a raid by the player held until its registration is answered (dropped when the battle ends
+//     first): seed 33, whose registration is left unanswered until its battle is over
 //
-// Seed 22 has the player raid from device B, the batch of the report delayed, and checks what the raid brought, its
-// one battle and the medals; none of the others draws a raid by the player.
+// Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
+// report delayed, and checks what the raid brought, its one battle and the medals; of the others only seed 33 draws a
+// raid by the player.
 //
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
-INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch, testing::Values(1U, 2U, 9U, 10U, 22U, 40U, 52U, 71U, 283U));
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
+                         testing::Values(1U, 2U, 9U, 10U, 22U, 33U, 40U, 52U, 71U, 283U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

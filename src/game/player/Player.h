@@ -897,7 +897,8 @@ public:
     bool canPvP() const;
     /// The medals lost at the next load if the raid under way is never finished.
     void setPvpMedalRisk(int medals);
-    /// Whether a raid or revenge battle is under way, so that the next load tells of one never finished.
+    /// Whether a raid or revenge battle is under way, so that the next load tells of one never finished; the save
+    /// notes beside it which device fights it, and since when.
     void setPvpBattleOpen(bool open);
     void addOffensiveRecord(int battleId);
     void reportUnfinishedRaid();

@@ -6,6 +6,7 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/alliances/ChallengeStateVO.h"
 #include "managers/arena/MPTournamentManager.h"
+#include "managers/network/TimeManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 
@@ -28,6 +29,8 @@ void Player::setPvpMedalRisk(int medals) {
 
 void Player::setPvpBattleOpen(bool open) {
     m_PlayerSaveData->setPvpBattleOpen(open);
+    m_PlayerSaveData->setPvpBattleDevice(open ? PvpManager::deviceMark(true) : std::string());
+    m_PlayerSaveData->setPvpBattleSts(open ? toUint(TimeManager::getServerTime()) : 0);
 }
 
 void Player::addOffensiveRecord(int battleId) {

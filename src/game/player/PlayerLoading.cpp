@@ -125,17 +125,20 @@ void Player::loadPlayerHandler() {
     loadSavedData();
 
     // A raid that was never finished counts as lost. The player is told of it also when the loss cost no medals, which
-    // the risk alone cannot tell from no raid at all. When this run loads its save again while it fights no raid of
-    // its own, the raid is another device's, whose results or whose next start settle it: counted here as well, a
-    // raid won there would also count lost, and this report would settle it so before that device's came.
+    // the risk alone cannot tell from no raid at all. A raid that another device of the player's may still fight is
+    // left to it, whose results or whose next start settle it: counted here as well, a raid won there would also count
+    // lost, and this report would settle it so before that device's came.
     const bool reloadedHere = s_MainPlayerLastLoad && s_MainPlayerLastLoad->playerId == playerID;
-    const bool anotherDevicesRaid = isMainPlayer() && reloadedHere && !PvpManager::raidUnderWayHere();
+    const PlayerSaveData& marked = *m_PlayerSaveData;
+    const bool anotherDevicesRaid =
+        isMainPlayer() &&
+        PvpManager::leaveRaidToItsDevice(marked.getPvpBattleDevice(), marked.getPvpBattleSts(), reloadedHere);
     if (const int risk = m_PlayerSaveData->getPvpMedalRisk();
         !anotherDevicesRaid && (risk != 0 || m_PlayerSaveData->getPvpBattleOpen())) {
         const int before = getMedals();
         adjustMedals(risk);
         m_PlayerSaveData->setPvpMedalRisk(0);
-        m_PlayerSaveData->setPvpBattleOpen(false);
+        setPvpBattleOpen(false);
         if (isMainPlayer()) {
             PvpManager::setRaidUnderWayHere(false);
             m_UnfinishedRaidMedalsLost = before - getMedals();

@@ -35,10 +35,17 @@ bool wasGranted(const std::string& transactionId) {
     return Player::player->m_PlayerSaveData->m_IapSaveData->m_FinalizedTransactions.indexOf(transactionId) >= 0;
 }
 
-/// Whether the reward handlers take each of the item's rewards now; the store places a beast itself.
+/// Whether a reward gives nothing: one of no kind, or a roll that missed. No handler takes it, and none need.
+bool givesNothing(const RewardTag& reward) {
+    return reward.m_Type == RewardTag::kRewardTypeNone || reward.m_Type == RewardTag::kRewardTypeFailedReward;
+}
+
+/// Whether the reward handlers take each of the item's rewards now; the store places a beast itself, and a reward
+/// that gives nothing has nothing to wait for.
 bool canTakeTheRewardsOf(const StoreItemVO& item) {
     return std::ranges::all_of(item.m_Rewards, [](const Ref<RewardTag>& reward) {
-        return !reward || reward->m_Type == RewardTag::kRewardTypeBeast || LootManager::hasHandlerFor(*reward);
+        return !reward || reward->m_Type == RewardTag::kRewardTypeBeast || givesNothing(*reward) ||
+               LootManager::hasHandlerFor(*reward);
     });
 }
 

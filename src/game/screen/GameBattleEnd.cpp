@@ -194,10 +194,9 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
         results->m_IsPvpBattle = true;
         player.adjustMedals(medals);
         const int bonus = won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower()) : 0;
-        if (m_BattleId != -1) {
-            PvpManager::handleEndBattle(opponent, *battle, m_BattleId, bonus);
-            m_BattleId = -1;
-        }
+        // Before the registration's answer, the report waits for the id.
+        PvpManager::handleEndBattle(opponent, *battle, m_BattleId, bonus);
+        m_BattleId = -1;
         if (won) {
             player.grantGameVar(kCurrency, bonus, source);
             results->m_LunarAwarded = bonus;

@@ -124,7 +124,9 @@ bool Game::isPvpBattle() const {
 
 void Game::onInitBattleReply(int battleId, const Ref<Battle>& battle, bool isRaid, const std::shared_ptr<int>& slot) {
     if (isRaid) Player::player->addOffensiveRecord(battleId);
-    // A reply that comes after its battle has ended must not register the next one.
+    // A raid that ended before this reply has its report held for the id, and it goes up now. A reply that comes
+    // after its battle has ended must not register the next one.
+    if (isRaid && battle && PvpManager::reportRegisteredLate(*battle, battleId)) return;
     if (battle != m_Battle) return;
     m_BattleId = battleId;
     if (slot && *slot == -1) *slot = battleId;

@@ -181,6 +181,10 @@ void Game::abandonBattle() {
     m_TournamentMultiplayerPlayer = nullptr;
     m_PvpBattleType = 0;
     m_BattleId = -1;
+    // The load before this counted a raid of this run's lost where the save marked it so; one that the save no longer
+    // marked (another device settled it meanwhile) ends here all the same, and a later load must not take a raid of
+    // another device's for it.
+    PvpManager::setRaidUnderWayHere(false);
     if (m_Display) m_Display->removeLayer(Display::LAYER_BATTLE);
 }
 

@@ -5,6 +5,7 @@
 
 namespace driftkin {
 
+class Battle;
 class BattleRecordData;
 class Player;
 class PlayerBattle;
@@ -70,6 +71,15 @@ public:
     /// player's, and may still be fought and reported there.
     static bool raidUnderWayHere() { return s_RaidUnderWayHere; }
     static void setRaidUnderWayHere(bool underWay) { s_RaidUnderWayHere = underWay; }
+    /// The mark that the save holds beside a raid that this device fights, so that another device of the player's
+    /// knows the raid for one that may still be fought here: made at the device's first raid and kept in its storage,
+    /// empty until then (`make` makes it). It is no id that signs the device in.
+    static std::string deviceMark(bool make = false);
+    /// Whether a load leaves the raid that the save marks under way to the device that fights it, rather than count
+    /// it lost: a raid that another device began (`device`, at `startedAt` of the server's clock) no longer ago than
+    /// the longest raid lasts. Within a run that loaded the save before (`reloadedInTheRun`) and fights no raid of
+    /// its own, also a raid of this device's, whose results the run took, and one of a save without the mark.
+    static bool leaveRaidToItsDevice(const std::string& device, double startedAt, bool reloadedInTheRun);
 
     // ---- Opponents ----
 
@@ -115,7 +125,13 @@ public:
     /// The report goes up again after a reload for as long as no answer to it has come: a batch that finds the
     /// session stale is dropped unrun, and a raid left unreported would be settled as lost while the game keeps what
     /// it took.
+    /// A raid whose registration has not been answered when it ends (`battleId` -1) keeps its report until
+    /// `reportRegisteredLate` brings the id: the server registered the battle and would otherwise hold it unsettled
+    /// while the game kept what it took.
     static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus = 0);
+    /// The registration of a raid whose battle has already ended was answered: its report goes up with the id. False,
+    /// doing nothing, for a battle whose report is not held.
+    static bool reportRegisteredLate(const Battle& battle, int battleId);
     /// Called when a reload of the player's data completes: the raids' reports that were dropped unanswered, with the
     /// batch that carried them or by a purge, are queued again, each once. Those of another save stay out.
     static void resendDroppedReports();

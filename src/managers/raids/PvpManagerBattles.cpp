@@ -1,18 +1,26 @@
 // Registering and reporting the battles that the server keeps, and the log of battles fought against the player.
 
 #include "engine/events/CustomEvent.h"
+#include "engine/util/Utils.h"
+#include "game/Debug.h"
 #include "game/Globals.h"
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "platform/io/Files.h"
 #include "wire/Medals.h"
+#include "wire/RaidTime.h"
+
+#include <optional>
+#include <utility>
 
 namespace driftkin {
 namespace {
@@ -43,6 +51,9 @@ struct InfoLookup {
 
 std::deque<InfoLookup> s_InfoLookups;
 
+/// Where the device keeps the mark of the raids that it fights.
+constexpr char kDeviceMarkFile[] = "raidDeviceMark";
+
 /// A raid's report that no answer has reached yet.
 struct RaidReport {
     int battleId = 0;
@@ -53,6 +64,15 @@ struct RaidReport {
 };
 
 std::vector<RaidReport> s_UnansweredReports;
+
+/// The report of the last raid that ended before the server's answer to its registration came.
+struct ReportAwaitingId {
+    Ref<PlayerBattle> battle;
+    std::int64_t playerId = 0;
+    ValueMap report;
+};
+
+std::optional<ReportAwaitingId> s_ReportAwaitingId;
 
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
 void sendRaidReport(RaidReport& pending) {
@@ -224,9 +244,27 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
                     {"habitatPercent", habitatPercent}};
     if (lunarBonus > 0) report.set("lunarBonus", lunarBonus);
     addRecordString(report, battle.getRecord());
+    if (battleId <= 0) {
+        s_ReportAwaitingId = ReportAwaitingId{
+            .battle = Ref<PlayerBattle>(&battle), .playerId = Globals::playerID, .report = std::move(report)};
+        return;
+    }
     std::erase_if(s_UnansweredReports, [battleId](const RaidReport& other) { return other.battleId == battleId; });
     s_UnansweredReports.push_back({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
     sendRaidReport(s_UnansweredReports.back());
+}
+
+bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
+    if (battleId <= 0 || !s_ReportAwaitingId || s_ReportAwaitingId->battle.get() != &battle) return false;
+    ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
+    // A report for another save than the one played now stays unsent, as a dropped one does.
+    if (waiting.playerId != Globals::playerID) return true;
+    waiting.report.set("battleId", battleId);
+    std::erase_if(s_UnansweredReports, [battleId](const RaidReport& other) { return other.battleId == battleId; });
+    s_UnansweredReports.push_back(
+        {.battleId = battleId, .playerId = waiting.playerId, .report = std::move(waiting.report)});
+    sendRaidReport(s_UnansweredReports.back());
+    return true;
 }
 
 void PvpManager::resendDroppedReports() {
@@ -235,6 +273,36 @@ void PvpManager::resendDroppedReports() {
             sendRaidReport(pending);
         }
     }
+}
+
+// ---- Raids under way on one device or another ----
+
+std::string PvpManager::deviceMark(bool make) {
+    static std::string mark;
+    if (!mark.empty()) return mark;
+    const std::string path = Files::inStorage(kDeviceMarkFile);
+    try {
+        if (Files::exists(path)) mark = Files::readText(path);
+        if (mark.empty() && make) {
+            mark = Utils::createUid();
+            Files::writeText(path, mark);
+            Files::excludeFromBackup(path);
+        }
+    } catch (const IoError& error) {
+        // Unwritten, the mark holds for this run: a later run takes the raid for another device's until it is over.
+        Debug::error(error.what());
+    }
+    return mark;
+}
+
+bool PvpManager::leaveRaidToItsDevice(const std::string& device, double startedAt, bool reloadedInTheRun) {
+    if (s_RaidUnderWayHere) return false;
+    const bool another = !device.empty() && device != deviceMark();
+    if (another) return TimeManager::getServerTime() - startedAt < raids::kLongestRaidSeconds;
+    // A start, or the first load of this save in the run, finds this device's raid cut by the end of an earlier run,
+    // or one whose device no save names; within the run, this device's raid is one whose results it took, and they
+    // go up on top of the save that still marks it.
+    return reloadedInTheRun;
 }
 
 void PvpManager::handleEndChallengeBattle(PlayerBattle& battle, int battleId) {

@@ -10,6 +10,7 @@
 #include "server/raids/Raids.h"
 #include "server/residents/Residents.h"
 #include "wire/Medals.h"
+#include "wire/RaidTime.h"
 #include "wire/SeededDraw.h"
 
 namespace driftkin::server {
@@ -26,11 +27,9 @@ enum CheckPvpResult : int { kCheckPvpOk = 0, kCheckPvpAttacked = 1, kCheckPvpPla
 constexpr int kNobody = 0;
 /// Seconds that a viewed homeworld stays held for its viewer, and its owner waits before logging in.
 constexpr std::int64_t kViewSeconds = 150;
-/// How long a raid holds its defender from its start: the battle's own limit of 120 seconds, its results, and the
-/// first sends of a report whose answers are lost, each waited for up to 50 seconds. Until then no other raid may
-/// start on the defender, and the defender cannot settle the raid. A report that a failing connection holds back
-/// longer still counts while neither has happened.
-constexpr std::int64_t kLongestRaidSeconds = 300;
+/// A report that a failing connection holds back longer than the longest raid still counts while no other raid has
+/// started on the defender and the defender has not settled the raid.
+using raids::kLongestRaidSeconds;
 /// A player whose game has spoken to the server this recently is playing, and cannot be raided meanwhile. The
 /// players that the server keeps itself never are.
 constexpr std::int64_t kPlayingSeconds = 180;

@@ -53,12 +53,12 @@ int adminActionsWaiting(OnlineTest& test, std::int64_t player) {
     return waiting;
 }
 
-void payForAPouch(OnlineTest& test, std::int64_t player, const std::string& orderId) {
+void payForAPouch(OnlineTest& test, std::int64_t player, const std::string& orderId, const std::string& productId) {
     test.onServer([&](server::Context& context) {
         context.db.run(
             "INSERT INTO purchases (order_id, player_id, item_id, product_id, price, locale, bought_at, applied) "
-            "VALUES (?, ?, ?, 'stargems_pouch', '4.99', 'USD', 0, 0)",
-            orderId, player, kStargemPouch);
+            "VALUES (?, ?, ?, ?, '4.99', 'USD', 0, 0)",
+            orderId, player, kStargemPouch, productId);
     });
 }
 

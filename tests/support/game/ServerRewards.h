@@ -46,7 +46,9 @@ constexpr int kStargemPouch = 101;
 constexpr int kPouchStargems = 100;
 
 /// The player has paid for a stargem pouch, and the server holds the purchase until the game grants it as it starts.
-void payForAPouch(OnlineTest& test, std::int64_t player, const std::string& orderId);
+/// `productId` names the platform's product; the game knows its price only under the name that its store lists.
+void payForAPouch(OnlineTest& test, std::int64_t player, const std::string& orderId,
+                  const std::string& productId = "stargems_pouch");
 /// The player's paid purchases that the server holds as not yet granted.
 int purchasesWaiting(OnlineTest& test, std::int64_t player);
 

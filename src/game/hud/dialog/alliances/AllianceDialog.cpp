@@ -108,7 +108,11 @@ void AllianceDialog::updateDisplayInternal() {
         button.setHighlit(selected);
         button.clip().gotoAndStop(selected ? kSelected : kDeselected);
     };
-    showTab(kMyAllianceTab, member, alliancePage().visible());
+    // The home tab is lit on the player's own alliance only, not on another's page opened from a list.
+    const Ref<AllianceVO> shownAlliance = alliancePage().alliance();
+    const bool ownPage = alliancePage().visible() && shownAlliance && AllianceManager::playerAlliance &&
+                         shownAlliance->id == AllianceManager::playerAlliance->id;
+    showTab(kMyAllianceTab, member, ownPage);
     showTab(kJoinTab, !member, joinPanel().visible());
     showTab(kCreateTab, !member, createPanel().visible());
     showTab(kSearchTab, true, searchPanel().visible());

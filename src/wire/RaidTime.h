@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+/// How long a raid can last, which the game and the server both go by.
+namespace driftkin::raids {
+
+/// How long a raid holds its defender from its start: the battle's own limit of 120 seconds, its results, and the
+/// first sends of a report whose answers are lost, each waited for up to 50 seconds. Until then no other raid may
+/// start on the defender, the defender cannot settle the raid, and another device of the attacker's leaves it to the
+/// device that fights it.
+inline constexpr std::int64_t kLongestRaidSeconds = 300;
+
+}  // namespace driftkin::raids
