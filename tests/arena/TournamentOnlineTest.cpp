@@ -697,6 +697,17 @@ protected:
         return ids;
     }
 
+    /// The residents that enter each event: the first made, as many as share one pool with a player alone.
+    std::vector<std::int64_t> entrants() {
+        std::vector<std::int64_t> ids = residents();
+        std::size_t places = 0;
+        onServer([&](server::Context& context) {
+            places = static_cast<std::size_t>(context.data.file("tournaments")["poolSize"].asInt()) - 1;
+        });
+        if (ids.size() > places) ids.resize(places);
+        return ids;
+    }
+
     /// Lets the days go by until the event open for registration has that party rule.
     Value openEventWithRule(std::int64_t caller, int rule) {
         for (int day = 0; day < 12; ++day) {
@@ -723,8 +734,10 @@ protected:
 };
 
 TEST_F(TournamentResidents, ALonePlayerMeetsThemInAPoolAndTheyDefendWithPartiesThatTheRulesAdmit) {
-    const std::vector<std::int64_t> kept = residents();
+    const std::vector<std::int64_t> kept = entrants();
     ASSERT_GE(kept.size(), 2U);
+    const std::vector<std::int64_t> all = residents();
+    const std::vector<std::int64_t> left(all.begin() + static_cast<std::ptrdiff_t>(kept.size()), all.end());
     giveTournamentBeasts(Globals::playerID);
     struct Case {
         int rule;
@@ -742,6 +755,8 @@ TEST_F(TournamentResidents, ALonePlayerMeetsThemInAPoolAndTheyDefendWithPartiesT
         const int rarityId = MonsterRarityManager::getRarityByNameCaseless(event["rarity"].asText())->m_Id;
         callAs(Globals::playerID, "registerForTournamentEvent", {event["id"]});
         const std::vector<int> drawn = MPTournamentManager::getRandomIds(TournamentEvent(event));
+        for (const std::int64_t resident : left)
+            EXPECT_TRUE(storedParty(resident, event).empty()) << "resident " << resident << " has no place in the pool";
         for (const std::int64_t resident : kept) {
             const std::vector<Value> party = storedParty(resident, event);
             EXPECT_EQ(party.size(), each.partySize) << "rule " << each.rule;
@@ -767,7 +782,7 @@ TEST_F(TournamentResidents, ALonePlayerMeetsThemInAPoolAndTheyDefendWithPartiesT
         ASSERT_FALSE(pool.isNull()) << "rule " << each.rule;
         int members = 0;
         for (const Value& row : pools[2].list()) members += row["tournamentPoolId"] == pool["tournamentPoolId"] ? 1 : 0;
-        EXPECT_EQ(members, static_cast<int>(kept.size()) + 1) << "the player and every resident";
+        EXPECT_EQ(members, static_cast<int>(kept.size()) + 1) << "the player and every resident who entered";
     }
 }
 
@@ -779,7 +794,7 @@ TEST_F(TournamentResidents, ALonePlayersPoolListsThemAndAResidentsCardShowsItsPa
     const PoolWindow pool = openPool();
     ASSERT_TRUE(pool.window);
     ASSERT_TRUE(pool.panel->getDisplay()->visible()) << "the lone player's event has a pool";
-    EXPECT_EQ(pool.players->rowCount(), residents().size() + 1);
+    EXPECT_EQ(pool.players->rowCount(), entrants().size() + 1);
 
     const auto card = openCardOf(*pool.players, [](std::int64_t id) { return id != Globals::playerID; });
     ASSERT_TRUE(card);

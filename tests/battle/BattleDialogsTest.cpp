@@ -602,6 +602,36 @@ TEST_F(BattleDialogs, ADefeatShowsTheLunarAtOnceAndNoExperienceAndTryAgainRetrie
     takeProblems();  // the battle screen's own symbols
 }
 
+// Whichever tip of a battle's results is drawn, in whichever language, it reads whole in its place on the panel.
+TEST_F(BattleDialogs, EveryTipOfTheResultsFitsThePanelInEveryLanguage) {
+    Battle& fought = loseThePlainBattle();
+    CampaignBattleTag& tag = campaignBattle(2);
+    std::vector<std::string> keys;
+    for (Ref<GameplayTipVO> tip;
+         (tip = TipsManager::getTipByCategoryAndIndex(TipsManager::kCategoryCombat, static_cast<int>(keys.size())));) {
+        keys.push_back(tip->name);
+    }
+    ASSERT_FALSE(keys.empty());
+    for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax; ++language) {
+        LocalizationManager::setLanguage(language);
+        const auto items = make<EndBattleItemsVO>();
+        const auto dialog = openEnd(fought, *items, tag);
+        frames();
+        auto& tip = dialog->child<HudText>("info$getBattleTip");
+        for (const std::string& key : keys) {
+            tip.setText(LocalizationManager::msg(key));
+            frames();
+            std::vector<std::string> faults = test::textFaults(*Globals::nativeStage);
+            for (std::string& fault : test::smallTexts(*Globals::nativeStage)) faults.push_back(std::move(fault));
+            EXPECT_THAT(faults, testing::IsEmpty()) << key << " in " << language;
+        }
+        dialog->close();
+        frames();
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+    takeProblems();  // the battle screen's own symbols
+}
+
 // A lost raid shows the medals that it cost, with the medal and the word that say what the figure counts.
 TEST_F(BattleDialogs, ALostRaidShowsTheMedalsThatItCostAsMedals) {
     const auto dialog = openRaidEnd(loseThePlainBattle(), -12);

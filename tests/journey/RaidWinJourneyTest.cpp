@@ -163,12 +163,15 @@ TEST_F(RaidWinJourney, ClosingTheEggThatARaidWonLeavesItInTheCargoAndTheVictoryG
     takeAStrongParty();
     Player& player = *Player::player;
     findAnOpponent();
-    // Opponents are searched until a win against one brings an egg.
-    const auto bringsAnEgg = [] {
+    // Opponents are searched until a win against one brings an egg: one whose party is the weaker, since a raid on a
+    // stronger one may be lost. Few raids bring an egg.
+    const auto bringsAnEgg = [&player] {
         const Ref<RewardTag> loot = Game::getInstance()->m_RandomRewardForBattle;
-        return loot && loot->m_Type == RewardTag::kRewardTypeEgg;
+        const Ref<Player> enemy = raidScreen() ? raidScreen()->enemy() : nullptr;
+        return loot && loot->m_Type == RewardTag::kRewardTypeEgg && enemy &&
+               enemy->getPartyPower() < player.getPartyPower();
     };
-    for (int search = 0; search < 8 && !bringsAnEgg(); ++search) {
+    for (int search = 0; search < 120 && !bringsAnEgg(); ++search) {
         player.adjustGameVar(Player::GAME_VAR_FUEL, 10, "test");
         const std::int64_t last = raidScreen()->enemy()->playerID;
         tap("searchButton");

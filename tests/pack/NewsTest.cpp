@@ -95,7 +95,7 @@ TEST(News, TheFirstItemSpeaksToAPlayerWhoHasFreedTheFirstPlanet) {
         {"e", "freed your first planet", "Welcome"},
         {"f", "libéré votre première planète", "Bienvenue"},
         {"i", "liberato il tuo primo pianeta", "Benvenut"},
-        {"s", "Liberaste tu primer planeta", "Bienvenid"},
+        {"s", "liberado tu primer planeta", "Bienvenid"},
         {"p", "libertou seu primeiro planeta", "Boas-vindas"},
         {"g", "erster Planet ist befreit", "Willkommen"},
         {"r", "освободили свою первую планету", "Добро пожаловать"},

@@ -303,6 +303,9 @@ TEST_F(RaidOnline, AnAttackersReportPastTheRaidsTimeChangesNothingOnceAnotherRai
     onServer([&](server::Context& context) {
         context.db.run("UPDATE raid_battles SET battle_time = battle_time - 300 WHERE id = ?", battle);
         context.db.run("UPDATE raid_views SET viewed_at = viewed_at - 300");
+        // The first raider's game plays on, its report still to come: the search offers that homeworld to nobody, so
+        // the defender is the only one as near in medals as the next raider.
+        context.db.run("UPDATE players SET last_active = ? WHERE id = ?", context.now, attacker);
     });
     const std::int64_t next = addRaider("Next", kHighMedals);
     ASSERT_EQ(search(next), defender) << "the first raid no longer holds the defender";

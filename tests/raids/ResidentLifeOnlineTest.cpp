@@ -467,6 +467,34 @@ TEST_F(ResidentLife, ANewPlayerInEitherOfTheirAlliancesStillMeetsOneOfTheWeakest
     }
 }
 
+// Whichever of their alliances a player joins, the raids outside it hold several homeworlds that a party of the first
+// hours can beat (four or five beasts of level 8 to 12, 600 to 900 power as the raid screen sums it), so that the
+// search does not offer one weak resident again and again.
+TEST_F(ResidentLife, AMemberOfEitherOfTheirAlliancesHasSeveralHomeworldsWithinReachToRaid) {
+    constexpr double kWithinReach = 1000;
+    constexpr int kFewest = 3;
+    const ValueList alliances = residentAlliances(addPlayer("Reader"));
+    ASSERT_GE(alliances.size(), 2U);
+    for (const Value& alliance : alliances) {
+        int withinReach = 0;
+        onServer([&](server::Context& context) {
+            for (const Value& row : context.db.rows(
+                     "SELECT r.player_id FROM residents r LEFT JOIN alliance_members m ON m.player_id = r.player_id "
+                     "WHERE m.alliance_id IS NOT ?",
+                     alliance["id"].asInt64())) {
+                const std::int64_t resident = row["player_id"].asInt64();
+                const Value party = context.saves.record(resident)["party"];
+                const auto beasts =
+                    std::ranges::count_if(party.list(), [](const Value& slot) { return slot.asInt() >= 0; });
+                // The game's rating of a party is the sum of its beasts' power times their number.
+                if (beasts > 0 && server::partyPower(context, resident) / static_cast<double>(beasts) <= kWithinReach)
+                    ++withinReach;
+            }
+        });
+        EXPECT_GE(withinReach, kFewest) << "outside " << alliance["name"].asText();
+    }
+}
+
 // Nobody's game settles a raid on them that its attacker's game never reported (a game killed during the battle),
 // as a defender's game does once the report can no longer come: the server settles it for them, as a defence won,
 // so that the attacker's log stops waiting for a replay.

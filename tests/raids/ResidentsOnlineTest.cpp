@@ -74,9 +74,11 @@ TEST_F(Residents, TheGameLoadsAResidentWithItsPartyItsHabitatAndItsLunar) {
     EXPECT_GT(resident->getLevel(), 1);
     EXPECT_GT(resident->getMedals(), 0);
     EXPECT_GT(resident->currency(), 0);
+    // The party's six slots, of which a resident of four beasts leaves two empty.
     const auto party = resident->createPartyAsPets();
-    EXPECT_GE(party.size(), 3U);
+    EXPECT_GE(std::ranges::count_if(party, [](const Ref<Pet>& pet) { return pet != nullptr; }), 3);
     for (const Ref<Pet>& pet : party) {
+        if (!pet) continue;
         EXPECT_TRUE(pet->tag) << "a species of the game data";
         EXPECT_GT(pet->level(), 1);
     }

@@ -637,5 +637,33 @@ TEST_F(StoreWindow, APriceChangeOfThePlatformStoreRedrawsTheOpenWindow) {
     EXPECT_EQ(textOf(*buttonOf(*store, kStargemPouch), StoreItemButton::kCost), pouch->getStoreItemCost());
 }
 
+// The tank refills by itself, a unit every 40 s, while the store stays open; the card of the full tank is priced by
+// the room left, so it follows the tank and asks what the tap then takes.
+TEST_F(StoreWindow, TheFullTanksCardFollowsTheTankAsItRefillsAndAsksWhatIsTaken) {
+    test::setTuning(Macro::kFuelToStargemCost, {{1, 1}});
+    player().setFuel(0);
+    const auto store = open(HudCreationManager::storeDialog(StoreManager::getItemById(kFillFuel)));
+    const int tank = player().getMaxFuel();
+    ASSERT_EQ(textOf(*buttonOf(*store, kFillFuel), StoreItemButton::kCost), std::to_string(tank));
+
+    wait(std::chrono::seconds(130));
+    frames();
+    const int missing = tank - player().getFuelInt();
+    ASSERT_LT(missing, tank) << "the tank has refilled meanwhile";
+    const auto card = buttonOf(*store, kFillFuel);
+    EXPECT_EQ(textOf(*card, StoreItemButton::kCost), std::to_string(missing));
+
+    const int gems = player().getCurrency2();
+    tapButton(*card);
+    frames();
+    const auto question = refCast<ConfirmationDialogUseStarGems>(topDialog());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->starGemValue(), missing);
+    tap(*question, "OkButtonMC");
+    frames();
+    EXPECT_EQ(gems - player().getCurrency2(), missing);
+    EXPECT_EQ(player().getFuelInt(), tank);
+}
+
 }  // namespace
 }  // namespace driftkin

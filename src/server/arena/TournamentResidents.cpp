@@ -204,7 +204,7 @@ std::optional<std::vector<Value>> drawnSpecies(Call& call, const Value& event, c
 
 }  // namespace
 
-void enterResidents(Call& call, const Value& event, std::int64_t keepEnded) {
+void enterResidents(Call& call, const Value& event, std::int64_t keepEnded, std::size_t most) {
     call.db.run("UPDATE tournament_events SET residents_entered = 1 WHERE id = ?", event["id"]);
     if (!residentsAreKept(call)) return;
     const Value rarity = call.data.find(kRaritiesTable, "m_Name", event["rarity"]);
@@ -220,7 +220,8 @@ void enterResidents(Call& call, const Value& event, std::int64_t keepEnded) {
     const int maxParty = restriction["m_MaxParty"].asInt();
     rule.partySize = maxParty > 0 ? std::min<std::size_t>(maxParty, kPartySlots) : kPartySlots;
     std::size_t turn = 0;
-    for (const Value& resident : call.db.rows("SELECT player_id FROM residents ORDER BY player_id"))
+    for (const Value& resident :
+         call.db.rows("SELECT player_id FROM residents ORDER BY player_id LIMIT ?", static_cast<std::int64_t>(most)))
         enterResident(call, resident["player_id"].asInt64(), turn++, event, rule, keepEnded);
 }
 

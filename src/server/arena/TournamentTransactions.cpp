@@ -131,7 +131,7 @@ void advance(Call& call) {
          call.db.rows("SELECT id, rarity, restrict_id, registration_started_at FROM tournament_events "
                       "WHERE residents_entered = 0 AND registration_started_at <= ? AND started_at > ?",
                       call.now, call.now))
-        enterResidents(call, event, rules.keepEnded);
+        enterResidents(call, event, rules.keepEnded, rules.poolSize - 1);
     for (const Value& event :
          call.db.rows("SELECT id, rarity FROM tournament_events WHERE pooled = 0 AND started_at <= ?", call.now))
         formPools(call, rules, event);

@@ -12,7 +12,8 @@ int tournamentTier(Call& call, int medals);
 ValueMap tournamentPlayerRow(Call& call, std::int64_t playerId);
 /// Registers the server's own players for an event open for registration, each with a party for it; an entry of
 /// theirs for an event no longer listed (`keepEnded` seconds after its end) is dropped on the way. Runs once an event.
-void enterResidents(Call& call, const Value& event, std::int64_t keepEnded);
+/// At most `most` of them enter, the first made first, so that a player alone on the server shares one pool with them.
+void enterResidents(Call& call, const Value& event, std::int64_t keepEnded, std::size_t most);
 
 void registerTournaments(Registry& registry);
 

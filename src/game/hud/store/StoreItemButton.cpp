@@ -169,9 +169,11 @@ std::string StoreItemButton::lockReason(StoreItemVO& item) {
             }
         }
     }
-    listenToTimer(cooling);
-    if (item.getItemTag() && item.m_Limit != -1 && item.getTileCount() >= item.m_Limit) reason = kBlankReason;
+    // A fill is priced by the room that is left, and the tank refills by itself while the store is open: the card is
+    // drawn again each second, so that its price is what a tap takes.
     const Ref<RewardTag> reward = firstReward(item);
+    listenToTimer(cooling || (reward && reward->m_Type == RewardTag::kRewardTypeFill));
+    if (item.getItemTag() && item.m_Limit != -1 && item.getTileCount() >= item.m_Limit) reason = kBlankReason;
     if (reward && reward->m_Type == RewardTag::kRewardTypeExpansion && player.hasHomeworldExpansion(item.id)) {
         reason = kBlankReason;
     }
