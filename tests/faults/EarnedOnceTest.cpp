@@ -225,6 +225,36 @@ public:
         onServer([playerId](server::Context& context) { context.players.requireReload(playerId); });
     }
 
+    /// A defender of level 10 with `lunar` in store and one beast, whose homeworld the player, given six beasts of
+    /// level 40 on the next start, holds to raid at once; the defender's id.
+    std::int64_t aDefenderHeldForARaid(int lunar) {
+        const std::int64_t player = ownPlayer();
+        const std::int64_t defender = addPlayer(
+            "Defender", ValueMap{{"currency", lunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+        startAgain();
+        settle();
+        for (int slot = 0; slot < 6; ++slot) {
+            Player& self = *Player::player;
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        onServer([&](server::Context& context) {
+            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                           defender, player, context.now);
+        });
+        return defender;
+    }
+
+    /// Whether the server holds the player's raid settled, and the lunar that it settled it with.
+    std::pair<bool, int> theRaidAsSettled(std::int64_t attacker) {
+        std::pair<bool, int> settled;
+        onServer([&](server::Context& context) {
+            const Value battle =
+                context.db.row("SELECT finalized, lunar_stolen FROM raid_battles WHERE attacker_id = ?", attacker);
+            settled = {battle["finalized"].asBool(), battle["lunar_stolen"].asInt()};
+        });
+        return settled;
+    }
+
     /// The game finds its session stale, says so, is answered as a player answers, and loads the save again.
     static void waitForTheForcedReload(std::int64_t playerId) {
         const Ref<Player> before = Player::player;
@@ -2133,19 +2163,7 @@ TEST_F(EarnedOnce, ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSettled) {
     Save::afterTutorial().prepare(*this);
     constexpr int kDefendersLunar = 2000;
     const std::int64_t player = ownPlayer();
-    const std::int64_t defender =
-        addPlayer("Defender",
-                  ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
-    startAgain();
-    settle();
-    for (int slot = 0; slot < 6; ++slot) {
-        Player& self = *Player::player;
-        self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-    }
-    onServer([&](server::Context& context) {
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
-    });
+    const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
     const Ref<Game> game = Game::getInstance();
     PvpManager::battlePlayer(defender);
     for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
@@ -2165,14 +2183,7 @@ TEST_F(EarnedOnce, ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSettled) {
     runUntil([] { return NativeAlert::current() != nullptr; });
     ASSERT_TRUE(answerTheNotice());
     runFor(10000);
-    bool finalized = false;
-    int stolen = 0;
-    onServer([&](server::Context& context) {
-        const Value battle =
-            context.db.row("SELECT finalized, lunar_stolen FROM raid_battles WHERE attacker_id = ?", player);
-        finalized = battle["finalized"].asBool();
-        stolen = battle["lunar_stolen"].asInt();
-    });
+    const auto [finalized, stolen] = theRaidAsSettled(player);
     EXPECT_TRUE(finalized) << "the raid settled";
     EXPECT_EQ(stolen, taken) << "as the game reported it";
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
@@ -2185,19 +2196,7 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationIsAnsweredAfterItsBattleIsReportedThen)
     Save::afterTutorial().prepare(*this);
     constexpr int kDefendersLunar = 2000;
     const std::int64_t player = ownPlayer();
-    const std::int64_t defender =
-        addPlayer("Defender",
-                  ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
-    startAgain();
-    settle();
-    for (int slot = 0; slot < 6; ++slot) {
-        Player& self = *Player::player;
-        self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-    }
-    onServer([&](server::Context& context) {
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
-    });
+    const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
     const Ref<Game> game = Game::getInstance();
     // The registration's answer never comes, and the game sends its batch again only once the battle is over.
     spoil({FaultyTransport::kNoReply}, "io2Save", "initBattle");
@@ -2213,14 +2212,7 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationIsAnsweredAfterItsBattleIsReportedThen)
     ASSERT_GT(taken, 0);
     ASSERT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
     runFor(150000);
-    bool finalized = false;
-    int stolen = 0;
-    onServer([&](server::Context& context) {
-        const Value battle =
-            context.db.row("SELECT finalized, lunar_stolen FROM raid_battles WHERE attacker_id = ?", player);
-        finalized = battle["finalized"].asBool();
-        stolen = battle["lunar_stolen"].asInt();
-    });
+    const auto [finalized, stolen] = theRaidAsSettled(player);
     EXPECT_TRUE(finalized) << "the raid settled";
     EXPECT_EQ(stolen, taken) << "as the game reported it";
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
