@@ -1506,6 +1506,16 @@ Earned purchaseOfAnItemThatGivesNothing(EarnedOnce& test) {
     return stargemsEarned(test, player, earned);
 }
 
+/// The purchases' records as another device holds them once it has granted a pouch of its own under `order`: the
+/// records as they are here now, and that pouch's order and item.
+std::pair<ValueList, ValueList> recordsWithAPouchGrantedAs(IapSaveData& iap, const char* order) {
+    ValueList orders = iap.m_FinalizedTransactions.getArrayValues();
+    orders.emplace_back(order);
+    ValueList items = iap.m_ItemIds.getArrayValues();
+    items.emplace_back(kStargemPouch);
+    return {std::move(orders), std::move(items)};
+}
+
 // A paid pouch is granted, and its upload is held up; meanwhile another device of the player's logs in, grants the
 // same pouch and stores it whole, with its record and what was paid. This game's reload finds the records of the
 // purchases changed on the server: its own grant is dropped and taken back, and the records that it had written stay
@@ -1517,10 +1527,7 @@ Earned purchaseRecordedOnASecondDevice(EarnedOnce& test) {
     const int stargems = EarnedOnce::stargems();
     const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
     IapSaveData& iap = *save->m_IapSaveData;
-    ValueList orders = iap.m_FinalizedTransactions.getArrayValues();
-    orders.emplace_back("GPA.RECORDED");
-    ValueList items = iap.m_ItemIds.getArrayValues();
-    items.emplace_back(kStargemPouch);
+    const auto [orders, items] = recordsWithAPouchGrantedAs(iap, "GPA.RECORDED");
     grantAPouchWhoseUploadIsHeldUp(test, player, "GPA.RECORDED");
     EXPECT_EQ(EarnedOnce::stargems(), stargems + kPouchStargems) << "granted here";
     // The other device: it logs in, grants the pouch, and stores all that the grant changed, with the call.
@@ -1557,10 +1564,7 @@ Earned twoPurchasesOneOnEachDevice(EarnedOnce& test, bool spentThere) {
     const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
     IapSaveData& iap = *save->m_IapSaveData;
     // What the other device holds once it has granted its own pouch: the records as they were, and that pouch's.
-    ValueList orders = iap.m_FinalizedTransactions.getArrayValues();
-    orders.emplace_back("GPA.THERE");
-    ValueList items = iap.m_ItemIds.getArrayValues();
-    items.emplace_back(kStargemPouch);
+    const auto [orders, items] = recordsWithAPouchGrantedAs(iap, "GPA.THERE");
     grantAPouchWhoseUploadIsHeldUp(test, player, "GPA.HERE");
     EXPECT_EQ(EarnedOnce::stargems(), stargems + kPouchStargems) << "this device's pouch, granted here";
     // The other pouch is paid for on the other device, which logs in, grants it, and stores all that the grant changed.
