@@ -15,6 +15,7 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -235,7 +236,8 @@ Ref<display::DisplayObject> pointerOf(const display::DisplayObject& box) {
 /// picture of every other button there, greyed ones too, so that it never seems to point at one of them. Only what
 /// it points at may lie under it: its tip reaches into a button. A text box on a dialog has to stand somewhere on it,
 /// and may stand over its other words, but never over a button's; its pointer reaches past them as the arrow does,
-/// and leaves them all readable.
+/// and leaves them all readable. Before a battle the player weighs every word and figure of the set-up, both parties'
+/// power and the rewards, so there the box leaves them all readable too.
 void expectTheArrowToLeaveTheScreenClear() {
     const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
     const Ref<Dialog> dialog = DialogManager::getActive();
@@ -255,7 +257,8 @@ void expectTheArrowToLeaveTheScreenClear() {
         if (pointer) pointerInk.emplace(*pointer);
         visitTexts(*front, [&](const display::TextField& field) {
             if (field.text().empty() || !shown(field) || !field.stage() || partOfTheTarget(field, target)) return;
-            const bool pointerOnly = textBox && dialog && !onAButton(field, buttons);
+            const bool pointerOnly =
+                textBox && dialog && !onAButton(field, buttons) && !refCast<PvePreBattleDialog>(dialog);
             if (pointerOnly && !pointer) return;
             const Rect words = drawnWordsOf(field);
             if (words.isEmpty() || !(pointerOnly ? pointerInk->over(words) : ink.over(words))) return;
