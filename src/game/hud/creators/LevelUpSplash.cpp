@@ -122,8 +122,8 @@ void takeSplashOffScreen() {
 void showOrWait();
 
 /// The splash comes once the window it waited for has closed, unless the next level's window then takes its place.
-void onHeldBehindPanelClosed() {
-    if (!s_HeldBehindPanel) return;
+void onHeldBehindPanelClosed(const Dialog* panel) {
+    if (!s_HeldBehindPanel || s_HeldBehindPanel.get() != panel) return;
     s_HeldBehindPanel.reset();
     showOrWait();
 }
@@ -140,7 +140,7 @@ bool yieldToLevelUpPanel() {
     }
     if (isSplashShown()) takeSplashOffScreen();
     s_HeldBehindPanel = Weak<Dialog>(panel.get());
-    DialogManager::whenClosed(panel, &onHeldBehindPanelClosed);
+    DialogManager::whenClosed(panel, [closing = panel.get()] { onHeldBehindPanelClosed(closing); });
     return true;
 }
 
