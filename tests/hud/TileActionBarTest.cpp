@@ -2,16 +2,23 @@
 
 #include "engine/objects/Pet.h"
 #include "engine/objects/Tile.h"
+#include "engine/tags/MonsterTag.h"
 #include "engine/vo/CostVO.h"
+#include "engine/vo/TimeLengthVO.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/player/Player.h"
+#include "generated/io2/EggSaveData.h"
 #include "managers/DialogManager.h"
+#include "managers/beasts/EggDataVO.h"
+#include "managers/beasts/MonsterManager.h"
+#include "managers/beasts/MonsterRarityTagVO.h"
 #include "managers/buildings/BuildingDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/network/TimeManager.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
@@ -118,6 +125,39 @@ TEST_F(TileActionBar, AnEmptyIncubatorSaysItsSlotIsEmptyAndATapOpensNothing) {
     tap(egg->getBounds(nullptr).center());
     EXPECT_FALSE(DialogManager::hasDialog());
     savePicture("tile-action-bar-empty-incubator");
+}
+
+// A reply can set the server's clock back by a second, since the server cuts its time to whole seconds: an egg put in
+// just before then waits on the clock for a moment. The bar says so, and offers the egg's price once it has started.
+TEST_F(TileActionBar, AnEggThatStartsWhileTheBarIsUpGetsItsPrice) {
+    const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
+    const auto species = MonsterManager::tagsArray.at(0);
+    species->rarity()->m_IncubationTime = make<TimeLengthVO>(100.0);
+    const auto held = make<EggDataVO>(save().m_BattleEggQueue.add());
+    held->setMonsterId(species->id);
+    ASSERT_EQ(
+        BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle, {.eggData = held}),
+        BM::kAppointmentErrorNone);
+    TimeManager::setServerTime(now() - 1);
+    openBar(*incubator);
+    const auto egg = [&]() -> Ref<display::DisplayObjectContainer> {
+        for (const auto& button : bar->buttons()) {
+            if (button->linkageName() == "EggButtonMC") return refCast<display::DisplayObjectContainer>(button);
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(egg());
+    EXPECT_TRUE(egg()->getChildByName("readyText")->visible()) << "the egg waits";
+    EXPECT_FALSE(egg()->getChildByName("speedUpGem")->visible());
+
+    wait(2s);
+    frames();
+    ASSERT_TRUE(egg());
+    EXPECT_FALSE(egg()->getChildByName("readyText")->visible()) << "the hatching is under way";
+    EXPECT_TRUE(egg()->getChildByName("speedUpGem")->visible());
+    const auto price = egg()->getChildByName<display::TextField>("cost$value");
+    EXPECT_TRUE(price->visible());
+    EXPECT_FALSE(price->text().empty());
 }
 
 TEST_F(TileActionBar, WhileAnUpgradeRunsTheBarOffersToFinishOrCancelIt) {

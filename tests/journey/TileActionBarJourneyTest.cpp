@@ -121,9 +121,13 @@ TEST_F(Journey, ABreedingAndAHatchingThatEndWhileTheirBarsAreUpAreHandedOverWith
     const Ref<Tile> incubator = newestBuilding(BM::kBuildingTypeIncubation);
     if (!actionBar() || actionBar()->getTile() != incubator) tapTile(*incubator);
     const Ref<TargetTileHud> incubatorBar = actionBar();
+    // A reply can set the server's clock back by a second, so that the hatching starts on it up to a second later
+    // than it was put in: the bar, which then says the egg waits, offers its price once it has started.
+    runFor(2 * kWholeSecondMillis);
+    ASSERT_EQ(actionBar(), incubatorBar);
     const auto egg = barButton("EggButtonMC");
     ASSERT_TRUE(egg);
-    EXPECT_TRUE(showsPrice(*egg));
+    EXPECT_TRUE(showsPrice(*egg)) << "a hatching under way offers to end at once for stargems";
     // The time left is told in whole seconds; the hatching may end within the second after it.
     runFor(toInt(double(hatching.count())) + kWholeSecondMillis);
     ASSERT_FALSE(DialogManager::hasDialog());

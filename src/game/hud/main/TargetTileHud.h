@@ -135,8 +135,9 @@ private:
     using AppointmentType = BuildingConstants::AppointmentType;
     using CompleteFinish = void (TargetTileHud::*)(const Ref<Tile>&, DialogResult);
 
-    /// Where a job that the bar prices stands, so that the bar can tell when it has moved on.
-    enum JobState : int { kJobGone, kJobRunning, kJobEnded };
+    /// Where a job that the bar prices stands, so that the bar can tell when it has moved on. A job waits when its
+    /// start lies ahead on the server's clock, as behind another job or when a reply sets the clock back a second.
+    enum JobState : int { kJobGone, kJobWaiting, kJobRunning, kJobEnded };
     struct WatchedJob {
         AppointmentType type;
         int slot;

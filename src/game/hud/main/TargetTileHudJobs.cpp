@@ -1,5 +1,6 @@
-// The bar's prices, and its watch over the jobs whose price it shows: once one ends or is handed over, the bar is built
-// again, so that it never offers to buy the end of a job that has already ended.
+// The bar's prices, and its watch over the jobs whose price it shows: once one starts, ends or is handed over, the bar
+// is built again, so that it never offers to buy the end of a job that has already ended, nor withholds the price of
+// one that has started.
 
 #include "engine/objects/Tile.h"
 #include "engine/vo/CostVO.h"
@@ -32,7 +33,8 @@ void TargetTileHud::setChildVisible(const Ref<display::DisplayObject>& button, c
 TargetTileHud::JobState TargetTileHud::jobState(const Tile& tile, AppointmentType type, int slot) {
     const auto appointment = BM::getAppointmentData(tile, type, slot);
     if (!appointment || !appointment->isScheduled()) return kJobGone;
-    return BM::isAppointmentFinished(tile, type, slot) ? kJobEnded : kJobRunning;
+    if (BM::isAppointmentFinished(tile, type, slot)) return kJobEnded;
+    return appointment->isStarted(TimeManager::getServerTime()) ? kJobRunning : kJobWaiting;
 }
 
 bool TargetTileHud::watchJob(const Ref<display::DisplayObject>& button, Tile& tile, AppointmentType type, int slot) {
