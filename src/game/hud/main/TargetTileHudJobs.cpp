@@ -71,17 +71,31 @@ void TargetTileHud::stopWatchingJobs() {
 void TargetTileHud::checkWatchedJobs() {
     const Ref<Tile> tile = m_Tile;
     if (!tile || m_CleaningUp) return;
+    bool awaitingCompletion = false;
+    bool started = false;
     for (const WatchedJob& job : m_WatchedJobs) {
         const JobState state = jobState(*tile, job.type, job.slot);
         // The building manager completes these within a second of their end; the bar waits for that, so that it is
-        // built again only once.
+        // built again only once. A job queued behind one of them starts as it ends, and waits with it.
         const bool completesItself = std::ranges::count(BM::kAppointmentTypesAutoComplete, job.type) > 0;
-        if (state == kJobEnded && job.state == kJobRunning && completesItself) continue;
+        if (state == kJobEnded && job.state == kJobRunning && completesItself) {
+            awaitingCompletion = true;
+            continue;
+        }
+        if (state == kJobRunning && job.state == kJobWaiting) {
+            started = true;
+            continue;
+        }
         if (state != job.state) {
             stopWatchingJobs();
             rebuild();
             return;
         }
+    }
+    if (started && !awaitingCompletion) {
+        stopWatchingJobs();
+        rebuild();
+        return;
     }
     refreshSpeedUpPrices(*tile);
     recolourPrices();
