@@ -94,6 +94,25 @@ void expectTheTextBoxOnTheScreen() {
     }
 }
 
+/// The pictures taken of arrows that left the screen.
+int s_ArrowsOffTheScreen = 0;
+
+/// The arrow stands on the screen whole: one that runs off an edge points from nowhere, and the player may miss it.
+void expectTheArrowOnTheScreen() {
+    const Rect screen{0, 0, double(Globals::nativeStage->stageWidth()), double(Globals::nativeStage->stageHeight())};
+    for (const Ref<display::DisplayObject>& arrow : tutorialArrowsShown()) {
+        if (refCast<TutorialArrowText>(arrow)) continue;  // the text box has its own check
+        const Rect drawn = arrow->getBounds(Globals::nativeStage);
+        // It is parked out of sight until the next frame places it.
+        if (!drawn.intersects(screen) || screen.containsRect(drawn)) continue;
+        const Ref<Dialog> dialog = DialogManager::getActive();
+        ADD_FAILURE() << "the arrow at (" << drawn.x << ", " << drawn.y << ", " << drawn.width << " x " << drawn.height
+                      << ") on " << (dialog ? dialog->className() : std::string("the screen"))
+                      << " leaves the screen of " << screen.width << " x " << screen.height;
+        Journey::savePicture(fmt::format("tutorial-arrow-off-the-screen-{}", ++s_ArrowsOffTheScreen));
+    }
+}
+
 /// So must the text box of a battle's lesson.
 void expectTheLessonsTextOnTheScreen(const BattleTutorial& lesson) {
     const Ref<scene::Image>& text = lesson.tutorialText();
@@ -319,6 +338,7 @@ std::optional<Point> arrowTarget() {
     const auto box = TutorialManager::arrowTargetBox();
     if (!box || box->width <= 0 || box->height <= 0) return std::nullopt;
     expectTheTextBoxOnTheScreen();
+    expectTheArrowOnTheScreen();
     expectTheArrowToLeaveTheScreenClear();
     expectTheTipInsideItsButton();
     expectTheTargetWithinReach();
