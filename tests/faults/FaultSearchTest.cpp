@@ -1052,6 +1052,14 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     whose gift's check is answered again after the resume, before the load
 //   the report of a raid by the player held until its registration is answered (dropped when the battle ends
 //     first): seed 33, whose registration is left unanswered until its battle is over
+//   a growing array's own change flag, by which a reload sends its values again (never raised): seed 26769, whose
+//     pouch's record and what was paid for it are missing from the save
+//   a growing array's copy of what the server last stored (none kept): seeds 10 and 283, whose pouch's record is
+//     missing from the save
+//   a closing game whose last batch brings a refused reward loading the save again before it ends (it ends at once):
+//     seed 22569, which loses the lunar that device B spent just before its window was closed
+//   a purchase waiting on the server while no reward handler takes its item's rewards (granted at once): seed 41495,
+//     whose save lacks the pouch's 100 stargems while the server counts the purchase applied
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others only seed 33 draws a
@@ -1060,7 +1068,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
-                         testing::Values(1U, 2U, 9U, 10U, 22U, 33U, 40U, 52U, 71U, 283U));
+                         testing::Values(1U, 2U, 9U, 10U, 22U, 33U, 40U, 52U, 71U, 283U, 22569U, 26769U, 41495U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
