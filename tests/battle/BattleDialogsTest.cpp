@@ -660,6 +660,31 @@ TEST_F(BattleDialogs, NoTipOfABattlesResultsPointsAtWhatOnlyTheCampaignHas) {
     EXPECT_GT(tips, 0);
 }
 
+// The advice to fill the party follows what the battle reported: after a battle that reported its party efficient
+// (six beasts, or no room left), no tip that the results draw tells the player to fill it.
+TEST_F(BattleDialogs, AFullPartysResultsNeverAdviseAFullParty) {
+    Battle& fought = winThePlainBattle();
+    CampaignBattleTag& tag = campaignBattle(2);
+    const std::set<std::string> partyAdvice = {LocalizationManager::msg("tip_combat_party"),
+                                               LocalizationManager::msg("conditionaltip_party_efficient")};
+    std::set<std::string> drawn;
+    // Each results panel draws its tip at random among the battle tips; forty draws see each of them.
+    for (int battle = 0; battle < 40; ++battle) {
+        const auto items = make<EndBattleItemsVO>();
+        items->m_ConditionalTipFlag = BattleReportStats::kExecuteStrongElementAttack |
+                                      BattleReportStats::kHigherLevelBeasts | BattleReportStats::kPartyEfficient |
+                                      BattleReportStats::kBeastAssignedTarget;
+        const auto dialog = openEnd(fought, *items, tag);
+        frames();
+        drawn.insert(textOf(*dialog, "info$getBattleTip"));
+        dialog->close();
+        frames();
+    }
+    EXPECT_GT(drawn.size(), 1U) << "the tips are drawn from several";
+    for (const std::string& tip : drawn) EXPECT_FALSE(partyAdvice.contains(tip)) << tip;
+    takeProblems();  // the battle screen's own symbols
+}
+
 // A won raid shows the medals that it won above the stars, with its two buttons centred under them.
 TEST_F(BattleDialogs, AWonRaidShowsTheMedalsThatItWon) {
     const auto dialog = openRaidEnd(winThePlainBattle(), 12);

@@ -267,6 +267,21 @@ TEST_F(Rules, BothSidesFallingTogetherIsAVictory) {
     EXPECT_FALSE(sim->startAttackWithCheck(&beast, &foe));
 }
 
+// As in a raid whose last blows of both sides land together: the raid is won, its quick win counts, and the chests
+// that the last enemy's fall opens stay whole, since no beast is left to strike them.
+TEST_F(Rules, BothSidesFallingTogetherBeforeTheChestsIsAWinThatTakesNoLunar) {
+    BattleMonster &beast = player(0, {.attack = 5000}), &foe = enemy(0, {.attack = 5000});
+    sim->setLunarJackAmount(2, *make<BattleTreasureSource>(1000, 31));
+    runTo(121);
+    EXPECT_TRUE(sim->startAttackWithCheck(&beast, &foe));
+    EXPECT_TRUE(sim->startAttackWithCheck(&foe, &beast));
+    runTo(1000);
+    EXPECT_TRUE(sim->isBattleEnded());
+    EXPECT_TRUE(sim->isVictory());
+    EXPECT_EQ(sim->getBattleTime(), 127) << "the battle ends in the tick of the falls";
+    EXPECT_EQ(sim->getBattleSide(2)->getLunarJacked(), 0);
+}
+
 TEST_F(Rules, StatusesTickAbsorbAndReplace) {
     BattleMonster& beast = player(0);
     enemy(0);

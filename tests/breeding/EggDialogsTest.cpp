@@ -3,6 +3,7 @@
 #include "breeding/BreedingFixture.h"
 #include "game/hud/dialog/beasts/breeding/ConfirmationDialogSellEgg.h"
 #include "game/hud/dialog/beasts/breeding/DealWithBattleEggDialog.h"
+#include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
 #include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
 #include "game/hud/dialog/beasts/breeding/NewEggDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
@@ -225,18 +226,21 @@ TEST_F(BattleEggDialogs, TheEndOfBattleChoiceAnswersSoldIncubateOrNoChoice) {
 }
 
 TEST_F(BattleEggDialogs, TheEndOfBattleChoiceSaysWhyTheEggWaitsWhileNoIncubatorCanTakeIt) {
-    // Its words say what the cargo says: not "put it in an incubator" while every incubator is busy.
+    // Its words say what the cargo says: not "put it in an incubator" while every incubator is busy, and its button,
+    // which then leads to the busy incubator, does not offer to incubate.
     const auto incubator = addBuilding(BM::kBuildingTypeIncubation);
     const auto words = [this] {
         const auto egg = battleEgg();
         const auto dialog = HudCreationManager::dealWithBattleEggDialog(*egg, "wild battle victory", nullptr);
         frames();
         const std::string text = textOf(*dialog, DealWithBattleEggDialog::kInfoText);
+        const std::string button = textOf(*dialog, eggdialogs::kIncubateLabel);
         dialog->close();
         frames();
-        return text;
+        return std::pair(text, button);
     };
-    EXPECT_EQ(words(), LocalizationManager::msg("battle_egg_info"));
+    EXPECT_EQ(words(),
+              std::pair(LocalizationManager::msg("battle_egg_info"), LocalizationManager::msg("button_incubate")));
     for (int slot = 0; slot < BM::getAppointmentCapacity(*incubator, BM::kAppointmentTypeIncubate); ++slot) {
         auto waiting = make<EggDataVO>(save().m_BattleEggQueue.add());
         waiting->setMonsterId(MonsterManager::tagsArray.at(0)->id);
@@ -244,7 +248,8 @@ TEST_F(BattleEggDialogs, TheEndOfBattleChoiceSaysWhyTheEggWaitsWhileNoIncubatorC
                                           {.eggData = waiting}),
                   BM::kAppointmentErrorNone);
     }
-    EXPECT_EQ(words(), LocalizationManager::msg("battle_egg_no_room"));
+    EXPECT_EQ(words(), std::pair(LocalizationManager::msg("battle_egg_no_room"),
+                                 LocalizationManager::msg("button_incubator_full")));
 }
 
 TEST_F(BattleEggDialogs, AnEggKeptInTheCargoWaitsThereAndAnIncubatedOneLeavesIt) {

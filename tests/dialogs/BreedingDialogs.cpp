@@ -79,6 +79,15 @@ DRIFTKIN_DIALOG_CASE(DealWithBattleEgg) {
     return HudCreationManager::dealWithBattleEggDialog(*battleEgg(), "wild battle victory", {});
 }
 
+// Every incubator busy: the words say why the egg waits, and the button names the incubator it leads to.
+DRIFTKIN_DIALOG_CASE(DealWithBattleEggWhileEveryIncubatorIsBusy) {
+    const auto incubator = DialogTable::addBuilding(BM::kBuildingTypeIncubation);
+    for (int slot = 0; slot < BM::getAppointmentCapacity(*incubator, BM::kAppointmentTypeIncubate); ++slot)
+        BM::scheduleAppointment(*incubator, BM::kAppointmentTypeIncubate, BM::kAppointmentSlotIdle,
+                                {.eggData = battleEgg()});
+    return HudCreationManager::dealWithBattleEggDialog(*battleEgg(), "wild battle victory", {});
+}
+
 DRIFTKIN_DIALOG_CASE(SellEgg) {
     return sellEggQuestion();
 }

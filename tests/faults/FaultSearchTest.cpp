@@ -1052,6 +1052,12 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     whose gift's check is answered again after the resume, before the load
 //   the report of a raid by the player held until its registration is answered (dropped when the battle ends
 //     first): seed 33, whose registration is left unanswered until its battle is over
+//   a raid's report dropped with a stale session's batch sent again once the save is loaded again (never sent
+//     again): seed 108, whose device A loads the save again while B's report is held back
+//   a reload leaving a raid of the other device's to it (counted lost by a reload whichever device fights it):
+//     seed 108
+//   a start leaving a raid of the other device's begun less than the longest raid ago to it (counted lost whatever
+//     its age): seed 50, whose other device starts afresh as the battle ends
 //   a growing array's own change flag, by which a reload sends its values again (never raised): seed 26769, whose
 //     pouch's record and what was paid for it are missing from the save
 //   a growing array's copy of what the server last stored (none kept): seeds 10 and 283, whose pouch's record is
@@ -1062,13 +1068,14 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     whose save lacks the pouch's 100 stargems while the server counts the purchase applied
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
-// report delayed, and checks what the raid brought, its one battle and the medals; of the others only seed 33 draws a
-// raid by the player.
+// report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50 and 108
+// draw a raid by the player.
 //
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
-                         testing::Values(1U, 2U, 9U, 10U, 22U, 33U, 40U, 52U, 71U, 283U, 22569U, 26769U, 41495U));
+                         testing::Values(1U, 2U, 9U, 10U, 22U, 33U, 40U, 50U, 52U, 71U, 108U, 283U, 22569U, 26769U,
+                                         41495U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

@@ -147,6 +147,10 @@ TEST_P(BattleScreenTexts, EveryScreenOfACampaignBattleIsReadable) {
     for (int frame = 0; frame < kMaxPauseFrames && !showsHint(); ++frame) Journey::frame();
     EXPECT_TRUE(showsHint()) << "the paused battle says what it waits for";
     expectReadable("battle-paused");
+    // A tap on the middle of its button lets the battle go on.
+    tapSpeedButton();
+    Journey::frame();
+    EXPECT_FALSE(showsHint()) << "a tap on the middle of the paused battle's button goes on";
     Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
 
     for (int frame = 0; frame < kMaxBattleFrames && Game::gameMode() == GAME_MODE_BATTLE; ++frame) Journey::frame();

@@ -15,6 +15,7 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/SelectFirstPetButton.h"
 #include "game/hud/dialog/beasts/SelectFirstPetDialog.h"
+#include "game/hud/dialog/campaign/PvePreBattleDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -90,6 +91,25 @@ void expectTheTextBoxOnTheScreen() {
                 << "the text box at (" << shown.x << ", " << shown.y << ") covers the arrow's target at (" << target->x
                 << ", " << target->y << ")";
         }
+    }
+}
+
+/// The pictures taken of arrows that left the screen.
+int s_ArrowsOffTheScreen = 0;
+
+/// The arrow stands on the screen whole: one that runs off an edge points from nowhere, and the player may miss it.
+void expectTheArrowOnTheScreen() {
+    const Rect screen{0, 0, double(Globals::nativeStage->stageWidth()), double(Globals::nativeStage->stageHeight())};
+    for (const Ref<display::DisplayObject>& arrow : tutorialArrowsShown()) {
+        if (refCast<TutorialArrowText>(arrow)) continue;  // the text box has its own check
+        const Rect drawn = arrow->getBounds(Globals::nativeStage);
+        // It is parked out of sight until the next frame places it.
+        if (!drawn.intersects(screen) || screen.containsRect(drawn)) continue;
+        const Ref<Dialog> dialog = DialogManager::getActive();
+        ADD_FAILURE() << "the arrow at (" << drawn.x << ", " << drawn.y << ", " << drawn.width << " x " << drawn.height
+                      << ") on " << (dialog ? dialog->className() : std::string("the screen"))
+                      << " leaves the screen of " << screen.width << " x " << screen.height;
+        Journey::savePicture(fmt::format("tutorial-arrow-off-the-screen-{}", ++s_ArrowsOffTheScreen));
     }
 }
 
@@ -235,7 +255,8 @@ Ref<display::DisplayObject> pointerOf(const display::DisplayObject& box) {
 /// picture of every other button there, greyed ones too, so that it never seems to point at one of them. Only what
 /// it points at may lie under it: its tip reaches into a button. A text box on a dialog has to stand somewhere on it,
 /// and may stand over its other words, but never over a button's; its pointer reaches past them as the arrow does,
-/// and leaves them all readable.
+/// and leaves them all readable. Before a battle the player weighs every word and figure of the set-up, both parties'
+/// power and the rewards, so there the box leaves them all readable too.
 void expectTheArrowToLeaveTheScreenClear() {
     const Ref<display::DisplayObject> target = TutorialManager::arrowTargetDisplay();
     const Ref<Dialog> dialog = DialogManager::getActive();
@@ -255,7 +276,8 @@ void expectTheArrowToLeaveTheScreenClear() {
         if (pointer) pointerInk.emplace(*pointer);
         visitTexts(*front, [&](const display::TextField& field) {
             if (field.text().empty() || !shown(field) || !field.stage() || partOfTheTarget(field, target)) return;
-            const bool pointerOnly = textBox && dialog && !onAButton(field, buttons);
+            const bool pointerOnly =
+                textBox && dialog && !onAButton(field, buttons) && !refCast<PvePreBattleDialog>(dialog);
             if (pointerOnly && !pointer) return;
             const Rect words = drawnWordsOf(field);
             if (words.isEmpty() || !(pointerOnly ? pointerInk->over(words) : ink.over(words))) return;
@@ -316,6 +338,7 @@ std::optional<Point> arrowTarget() {
     const auto box = TutorialManager::arrowTargetBox();
     if (!box || box->width <= 0 || box->height <= 0) return std::nullopt;
     expectTheTextBoxOnTheScreen();
+    expectTheArrowOnTheScreen();
     expectTheArrowToLeaveTheScreenClear();
     expectTheTipInsideItsButton();
     expectTheTargetWithinReach();

@@ -3,6 +3,8 @@
 #include "game/hud/dialog/beasts/breeding/EggDialogParts.h"
 #include "game/player/Player.h"
 #include "managers/beasts/EggDataVO.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin {
@@ -24,9 +26,12 @@ void DealWithBattleEggDialog::initButtons() {
     m_AcceptButton->setEnabled(Player::player && Player::player->canSellEgg());
     if (const auto cargo = findChild(kSendToCargoButton)) cargo->setVisible(false);
     // The choice to incubate stays, and leads to the busy incubator; the words say why the egg waits in the cargo
-    // rather than telling the player to put it in an incubator.
-    if (m_EggHold && !eggdialogs::chooseIncubatorButton(*m_EggHold, nullptr, nullptr))
+    // rather than telling the player to put it in an incubator, and the button names where it leads.
+    if (m_EggHold && !eggdialogs::chooseIncubatorButton(*m_EggHold, nullptr, nullptr)) {
         setChildText(kInfoText, eggdialogs::whyTheEggWaits());
+        if (Player::player && !Player::player->getBuildingTiles(BuildingManager::kBuildingTypeIncubation).empty())
+            setChildText(eggdialogs::kIncubateLabel, LocalizationManager::msg("button_incubator_full"));
+    }
 }
 
 void DealWithBattleEggDialog::initClose() {

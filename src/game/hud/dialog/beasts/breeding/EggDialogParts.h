@@ -22,6 +22,8 @@ inline constexpr char kEggPicture[] = "eggPicture";
 inline constexpr char kEggPictureSymbol[] = "EggPictureMC";
 inline constexpr char kMysteryFrame[] = "mystery";
 inline constexpr char kIncubateButton[] = "IncubateDialogButtonMC";
+/// The words on the incubate button.
+inline constexpr char kIncubateLabel[] = "incubateLabel";
 inline constexpr char kNewEggEvent[] = "new_egg";
 inline constexpr char kFunnelKeep[] = "keep";
 inline constexpr char kFunnelSell[] = "sell";
