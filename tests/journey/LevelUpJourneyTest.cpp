@@ -14,7 +14,6 @@
 #include "engine/util/Utils.h"
 #include "engine/vo/CostVO.h"
 #include "game/Globals.h"
-#include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
@@ -356,54 +355,6 @@ TEST_F(LevelUpJourney, TheSplashStandsOverAMissionThatTheLevelCompletesAndTheLev
         if (dialog) EXPECT_EQ(dialog->child<HudText>("info$lunarGain").textField().text(), payout);
         dismissDialogs();
     }
-}
-
-TEST_F(LevelUpJourney, ALevelGainedWhileAnEarlierLevelsWindowIsReadComesAfterThatWindowNotOverIt) {
-    // Levels 7 and 8 each add to the store, as a battle and then its rewards can bring them one after the other. A
-    // later level's star never stands over the words of an earlier level's window: the later level's own window
-    // follows and takes the star's place.
-    startBelow(7);
-    const Player& player = *Player::player;
-    ASSERT_FALSE(player.getStoreItemsByLevel(7).empty());
-    ASSERT_FALSE(player.getStoreItemsByLevel(8).empty());
-    const auto panelOnTop = [] { return refCast<LevelUpDialog>(DialogManager::getActive()); };
-
-    gainALevel();
-    runFor(500);
-    const auto seven = panelOnTop();
-    ASSERT_TRUE(seven && seven->level() == 7);
-    EXPECT_EQ(splashPayout(), "") << "the star stands over its own level's window";
-    gainALevel();
-    runFor(500);
-    savePicture("level-up-while-reading-the-last");
-    EXPECT_EQ(panelOnTop(), seven) << "the later level's window covers the earlier one";
-    EXPECT_EQ(splashPayout(), "") << "level 8's star stands over level 7's window";
-    tap(*seven, LevelUpDialog::kDoneButton);
-    runFor(500);
-    const auto eight = panelOnTop();
-    ASSERT_TRUE(eight && eight->level() == 8) << "level 8's window does not follow level 7's";
-    EXPECT_EQ(splashPayout(), "") << "level 8's star stands over its own window";
-}
-
-TEST_F(LevelUpJourney, ALevelWithoutAWindowShowsItsStarOnceTheWindowBeingReadHasClosed) {
-    // Level 11 adds nothing to the store and brings no other word; the window of the level before it is still read.
-    constexpr int kBareLevel = 11;
-    const std::string payout = "+" + std::to_string(Macro::currencyPayoutPerLevelUp());
-    startBelow(kBareLevel);
-    ASSERT_TRUE(Player::player->getStoreItemsByLevel(kBareLevel).empty());
-    const auto reading = HudCreationManager::levelUpDialog();
-    runFor(500);
-    ASSERT_TRUE(DialogManager::isActive(*reading));
-    gainALevel();
-    runFor(500);
-    ASSERT_EQ(Player::player->level(), kBareLevel);
-    EXPECT_TRUE(DialogManager::isActive(*reading));
-    EXPECT_EQ(splashPayout(), "") << "the new level's star stands over the window being read";
-    tap(*reading, LevelUpDialog::kDoneButton);
-    runFor(200);
-    EXPECT_EQ(splashPayout(), payout) << "the level, which has no window, is never shown";
-    runFor(3500);
-    EXPECT_EQ(splashPayout(), "") << "the star outstays its time";
 }
 
 TEST_F(LevelUpJourney, ALevelReachedByLevellingABeastToTheTopShowsItsDialogOnceInFrontOfTheSkillChoice) {

@@ -6,7 +6,6 @@
 #include "engine/util/TextUtils.h"
 #include "engine/util/Utils.h"
 #include "game/Globals.h"
-#include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/player/OverCapNotice.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
@@ -30,14 +29,9 @@ Ref<display::MovieClip> s_LevelUpDisplay;
 std::int64_t s_LevelTriggerTime = 0;
 /// A level was gained while a battle's results were shown; its splash comes when they close.
 bool s_HeldForBattleResults = false;
-/// The level-up window being read when a later level came: that level's splash waits for it to close rather than
-/// cover its words, as a battle and then its rewards can bring two levels one after the other.
-Weak<Dialog> s_HeldBehindPanel;
 /// The levels that the splash stands for, and what a full storage lost of their payouts.
 int s_Levels = 0;
 int s_PayoutLost = 0;
-/// The newest of those levels.
-int s_NewestLevel = 0;
 /// The part of those payouts, and of what they lost, that no level-up dialog tells: the splash's seconds are too few
 /// to read a loss by, so a notice that waits for the player tells it once the splash has gone.
 struct UntoldLoss {
@@ -72,7 +66,6 @@ void showPayout(display::MovieClip& splash) {
 /// Adds a level's payout, and what of it the storage could not take, to the splash's figures.
 void countLevel(int lost) {
     ++s_Levels;
-    s_NewestLevel = Player::player ? Player::player->level() : 0;
     s_PayoutLost += lost;
     s_Untold.brought += Macro::currencyPayoutPerLevelUp();
     s_Untold.lost += lost;
@@ -104,50 +97,6 @@ void onTick() {
     if (secondsShown() >= kSplashMaxSeconds) removeLevelUpSplash();
 }
 
-/// The level-up window on top of the dialogs, unless it is closing.
-Ref<LevelUpDialog> levelUpPanelOnTop() {
-    const auto panel = refCast<LevelUpDialog>(DialogManager::getActive());
-    return panel && !panel->isClosed() ? panel : nullptr;
-}
-
-void onDialogSetActive();
-
-void takeSplashOffScreen() {
-    s_LevelUpDisplay->removeFromParent();
-    Globals::nativeStage->removeEventListener(display::MouseEvent::kClick, &onClick);
-    TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, &onTick);
-    DialogManager::removeEventListener(DialogManager::kEventTypeDialogSetActive, &onDialogSetActive);
-}
-
-void showOrWait();
-
-/// The splash comes once the window it waited for has closed, unless the next level's window then takes its place.
-void onHeldBehindPanelClosed() {
-    if (!s_HeldBehindPanel) return;
-    s_HeldBehindPanel.reset();
-    showOrWait();
-}
-
-/// A level-up window in front of the splash: the window of the splash's own level, or of a later one, tells the
-/// level and its lunar, and takes the splash's place; an earlier level's window is read first, the splash after it.
-/// Answers whether the splash yielded.
-bool yieldToLevelUpPanel() {
-    const auto panel = levelUpPanelOnTop();
-    if (!panel) return false;
-    if (panel->level() >= s_NewestLevel) {
-        removeLevelUpSplash();
-        return true;
-    }
-    if (isSplashShown()) takeSplashOffScreen();
-    s_HeldBehindPanel = Weak<Dialog>(panel.get());
-    DialogManager::whenClosed(panel, &onHeldBehindPanelClosed);
-    return true;
-}
-
-void onDialogSetActive() {
-    if (isSplashShown()) yieldToLevelUpPanel();
-}
-
 void putSplashOnScreen() {
     if (isSplashShown()) return;
     if (!s_LevelUpDisplay) s_LevelUpDisplay = createSplash();
@@ -156,19 +105,15 @@ void putSplashOnScreen() {
     Globals::nativeOverlay->addChild(s_LevelUpDisplay);
     Globals::nativeStage->addEventListener(display::MouseEvent::kClick, &onClick);
     TimeManager::secondTimer().addEventListener(TimeManager::kEventTimer, &onTick);
-    DialogManager::addEventListener(DialogManager::kEventTypeDialogSetActive, &onDialogSetActive);
-}
-
-void showOrWait() {
-    if (!yieldToLevelUpPanel()) putSplashOnScreen();
 }
 
 }  // namespace
 
 void removeLevelUpSplash() {
-    const bool held = static_cast<bool>(std::exchange(s_HeldBehindPanel, nullptr));
-    if (!isSplashShown() && !held) return;
-    if (isSplashShown()) takeSplashOffScreen();
+    if (!isSplashShown()) return;
+    s_LevelUpDisplay->removeFromParent();
+    Globals::nativeStage->removeEventListener(display::MouseEvent::kClick, &onClick);
+    TimeManager::secondTimer().removeEventListener(TimeManager::kEventTimer, &onTick);
     tellUntoldLoss();
 }
 
@@ -182,7 +127,7 @@ void HudCreationManager::showPlayerLevelUpSplash() {
     const int lost = Player::player ? Player::player->lastLevelPayoutLost() : 0;
     const bool atTheResults = Game::gameMode() == GAME_MODE_END_OF_BATTLE;
     // A level that comes while a splash stands or waits joins it.
-    if (isSplashShown() || s_HeldForBattleResults || s_HeldBehindPanel) {
+    if (isSplashShown() || s_HeldForBattleResults) {
         countLevel(lost);
         if (isSplashShown()) showPayout(*s_LevelUpDisplay);
         // The game can leave the results without closing them, as when it loads afresh after standing idle on them;
@@ -198,11 +143,11 @@ void HudCreationManager::showPlayerLevelUpSplash() {
         s_HeldForBattleResults = true;
         return;
     }
-    showOrWait();
+    putSplashOnScreen();
 }
 
 void HudCreationManager::showLevelUpSplashHeldForBattleResults() {
-    if (std::exchange(s_HeldForBattleResults, false)) showOrWait();
+    if (std::exchange(s_HeldForBattleResults, false)) putSplashOnScreen();
 }
 
 }  // namespace driftkin

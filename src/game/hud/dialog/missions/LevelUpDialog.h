@@ -23,8 +23,6 @@ public:
     LevelUpDialog();
     static void describe(Members<LevelUpDialog>& m);
 
-    /// The level it congratulates on.
-    int level() const { return m_Level; }
     /// "12!"
     std::string newPlayerLevel() const;
     /// "+100": the lunar that a level paid into the storage, as the dialog and the level-up splash show it: the
