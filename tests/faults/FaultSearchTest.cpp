@@ -1090,6 +1090,14 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     seed 108
 //   a start leaving a raid of the other device's begun less than the longest raid ago to it (counted lost whatever
 //     its age): seed 50, whose other device starts afresh as the battle ends
+//   a growing array's own change flag, by which a reload sends its values again (never raised): seed 26769, whose
+//     pouch's record and what was paid for it are missing from the save
+//   a growing array's copy of what the server last stored (none kept): seeds 10 and 283, whose pouch's record is
+//     missing from the save
+//   a closing game whose last batch brings a refused reward loading the save again before it ends (it ends at once):
+//     seed 22569, which loses the lunar that device B spent just before its window was closed
+//   a purchase waiting on the server while no reward handler takes its item's rewards (granted at once): seed 41495,
+//     whose save lacks the pouch's 100 stargems while the server counts the purchase applied
 //   a battle left by a reload no longer under way on its device (still taken for this run's raid by a later load):
 //     seed 12, whose device A's raid is left by a reload after B counted it lost, and whose A then loads the save
 //     as B's own raid ends, before its results have gone up
@@ -1101,7 +1109,8 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
-                         testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 71U, 108U, 283U));
+                         testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 71U, 108U, 283U, 22569U, 26769U,
+                                         41495U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
