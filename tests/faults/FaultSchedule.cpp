@@ -6,6 +6,8 @@
 #include <span>
 #include <sstream>
 
+#include "wire/RaidTime.h"
+
 namespace driftkin::test::search {
 namespace {
 
@@ -241,6 +243,14 @@ constexpr WeightedFault kReportFaults[] = {
     {FaultyTransport::kDropReply, 2}, {FaultyTransport::kNoReply, 1}, {FaultyTransport::kDropRequest, 1},
 };
 
+/// How often a raid by the player becomes two: the first device's raid left by a reload, and then the other's.
+constexpr int kRaidLeftByAReloadOdds = 3;
+constexpr std::uint32_t kRaidLeftByAReloadSeed = 0x31069833U;
+/// How long each device plays on after the steps that load the save again in that sequence.
+constexpr int kAfterTheLoadMillis = 5000;
+/// A wait longer than a raid may last, in the steps of a wait: the other device then counts the first one's raid lost.
+constexpr int kPastTheLongestRaid = raids::kLongestRaidSeconds * 1000 * kMostOwnChange / kLongestWaitMillis + 5;
+
 constexpr WeightedFault kRegistrationFaults[] = {
     {FaultyTransport::kPass, 2},
     {FaultyTransport::kDelay, 1},
@@ -301,6 +311,37 @@ void addARaidByThePlayer(Schedule& schedule) {
     if (std::uniform_int_distribution<int>(0, kStartDuringTheRaidOdds - 1)(startDuring) == 0) {
         step.theOtherStartsDuringIt = true;
         at = 0;
+    }
+    // Now and then, from a generator of its own again, the raid is left by a reload, and the other device raids
+    // next: the device's battle runs while the other waits longer than a raid may last and loads the save, which
+    // counts the raid lost and clears its mark; the device, back, finds its session stale and loads the save again,
+    // which leaves the battle. The other device then raids, and as its results come, before they have gone up, the
+    // first device loads the save that marks that raid under way. A device that took the raid for its own then would
+    // count the other's raid lost on top of its win.
+    std::mt19937 leftByAReload(schedule.seed ^ kRaidLeftByAReloadSeed);
+    if (std::uniform_int_distribution<int>(0, kRaidLeftByAReloadOdds - 1)(leftByAReload) == 0 &&
+        !step.theOtherStartsDuringIt && !step.killedAfterMillis) {
+        const int first = step.device;
+        const int other = kOtherDevice - first;
+        Step left = step;
+        left.reportFault = FaultyTransport::kPass;
+        left.registrationFault = FaultyTransport::kPass;
+        left.restAfterStep = at + 3;
+        Step next = step;
+        next.device = other;
+        next.restAfterStep = at + 5;
+        next.restAfterItsResults = true;
+        // Registered at once, so that the battle is marked under way before the first device loads the save.
+        next.registrationFault = FaultyTransport::kPass;
+        const std::vector<Step> steps{
+            left,
+            {.action = Action::kWait, .amount = kPastTheLongestRaid, .device = other},
+            {.action = Action::kForcedReload, .amount = 1, .pauseMillis = kAfterTheLoadMillis, .device = other},
+            {.action = Action::kUpload, .amount = 1, .pauseMillis = kAfterTheLoadMillis, .device = other},
+            next,
+            {.action = Action::kUpload, .amount = 1, .pauseMillis = kAfterTheLoadMillis, .device = first}};
+        schedule.steps.insert(schedule.steps.begin() + at, steps.begin(), steps.end());
+        return;
     }
     schedule.steps.insert(schedule.steps.begin() + at, step);
     if (lunarFound) schedule.steps.insert(schedule.steps.begin() + at + 1, *lunarFound);
@@ -418,8 +459,14 @@ std::vector<Turn> turnsOf(const Schedule& schedule) {
     if (cut) turns.push_back({.device = first, .step = 0});
     turns.push_back({.device = kOtherDevice - first});
     if (cut) turns.push_back({.device = first, .step = 0, .rest = true});
-    for (int step = cut ? 1 : 0; step < static_cast<int>(schedule.steps.size()); ++step)
+    for (int step = cut ? 1 : 0; step < static_cast<int>(schedule.steps.size()); ++step) {
         turns.push_back({.device = schedule.steps[step].device, .step = step});
+        // The rest of a raid whose turn ended while its battle ran.
+        for (int earlier = 0; earlier < step; ++earlier) {
+            if (schedule.steps[earlier].restAfterStep == step)
+                turns.push_back({.device = schedule.steps[earlier].device, .step = earlier, .rest = true});
+        }
+    }
     return turns;
 }
 
@@ -488,6 +535,11 @@ std::string describe(const Schedule& schedule) {
         if (step.theOtherStartsDuringIt) {
             text.insert(text.size() - 1,
                         fmt::format(", {} starts afresh as its battle ends", step.device == kThisDevice ? "B" : "A"));
+        }
+        if (step.restAfterStep >= 0) {
+            text.insert(text.size() - 1,
+                        fmt::format(", its battle going on after step {} from {}", step.restAfterStep + 1,
+                                    step.restAfterItsResults ? "its results" : "a few seconds in"));
         }
         if (step.killedAfterMillis) {
             text.insert(text.size() - 1, fmt::format(", killed {} ms into the {}", *step.killedAfterMillis,
@@ -571,9 +623,9 @@ std::string Ledger::write() const {
 }
 
 std::string Found::write() const {
-    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts,
+    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {}", cameBack ? 1 : 0, lunar, stargems, referredGifts,
                        referringGifts, tournamentLunar, tournamentStargems, medals, rewardChallengeId, centsBought,
-                       purchaseRecords, challengeTokens, stargemsFromGifts, offensiveBattles);
+                       purchaseRecords, challengeTokens, stargemsFromGifts, offensiveBattles, offensiveBattlesRepeated);
 }
 
 Ledger Ledger::read(const std::string& text) {
@@ -600,7 +652,7 @@ Found Found::read(const std::string& text) {
     std::istringstream(text) >> cameBack >> found.lunar >> found.stargems >> found.referredGifts >>
         found.referringGifts >> found.tournamentLunar >> found.tournamentStargems >> found.medals >>
         found.rewardChallengeId >> found.centsBought >> found.purchaseRecords >> found.challengeTokens >>
-        found.stargemsFromGifts >> found.offensiveBattles;
+        found.stargemsFromGifts >> found.offensiveBattles >> found.offensiveBattlesRepeated;
     found.cameBack = cameBack == 1;
     return found;
 }

@@ -88,6 +88,13 @@ struct Step {
     /// For a raid by the player, the first step of its schedule: the other device starts afresh as the battle ends,
     /// before its results and its report have gone up, and the step goes on after that start in a turn of its own.
     bool theOtherStartsDuringIt = false;
+    /// For a raid by the player: the device's turn ends while the battle runs, and the battle goes on in a turn of the
+    /// device's own just after the step of this index; none when negative.
+    int restAfterStep = -1;
+    /// For such a raid: whether the turn ends as the results come, before they and the report have gone up, rather
+    /// than a few seconds into the battle; in that case the device first learns, as the battle goes on, whether its
+    /// session went stale meanwhile.
+    bool restAfterItsResults = false;
 };
 
 /// What a seed makes: the steps, a fault or none for each batch, and the end.
@@ -206,8 +213,9 @@ struct Found {
     /// period, which a gift of stargems adds to.
     int challengeTokens = 0;
     int stargemsFromGifts = 0;
-    /// The battles of the player's own raids that the save lists.
+    /// The battles of the player's own raids that the save lists, and how many of those entries repeat one before.
     int offensiveBattles = 0;
+    int offensiveBattlesRepeated = 0;
 
     std::string write() const;
     static Found read(const std::string& text);

@@ -239,7 +239,9 @@ protected:
         // counted lost costs some: with none, a loss costs nothing, and a raid counted both won and lost would
         // show only in its battle's settlement.
         m_MedalsAtTheStart = m_Medals;
-        if (!schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt) {
+        const bool aRaidLeftByAReload =
+            std::ranges::any_of(schedule.steps, [](const Step& step) { return step.restAfterStep >= 0; });
+        if ((!schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt) || aRaidLeftByAReload) {
             m_MedalsAtTheStart += kMedalsGiven;
             onServer([this](server::Context& context) {
                 context.saves.setFields(m_Player, {}, ValueMap{{"medals", m_MedalsAtTheStart}});
@@ -616,6 +618,20 @@ protected:
             return false;
         };
         const Ref<Player> raider = game->m_BattlePlayer;
+        if (step.restAfterStep >= 0 && !step.restAfterItsResults) {
+            // A few seconds into the battle, the other device takes its turns; back, the device learns whether its
+            // session went stale meanwhile, as the battle goes on.
+            constexpr std::int64_t kIntoTheBattleMillis = 3000;
+            playOn(kIntoTheBattleMillis, untilTheResults);
+            if (!resultsGranted() && game->m_Battle && onThePlayersSave()) {
+                nextTurn();
+                TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, m_Player);
+                playOn(kComeBackPatienceMillis, [&] {
+                    if (untilTheResults()) return true;
+                    return TransactionManager::isIdle() && playingAsThePlayer();
+                });
+            }
+        }
         if (step.killedAfterMillis) {
             playOn(*step.killedAfterMillis, untilTheResults);
             if (!resultsGranted()) {
@@ -643,7 +659,7 @@ protected:
                               .medals = player.getMedals() - before.medals});
         // The other device starts afresh as the battle ends, while the save on the server still marks it under way:
         // what the battle brought and its report have yet to go up.
-        if (step.theOtherStartsDuringIt) nextTurn();
+        if (step.theOtherStartsDuringIt || step.restAfterItsResults) nextTurn();
         // The player reads the results and leaves them, with the notices that came meanwhile.
         playOn(2000);
         dismissDialogs();
@@ -730,8 +746,12 @@ protected:
                     .centsBought = static_cast<int>(std::lround(Player::player->getUsdBought() * 100)),
                     .challengeTokens = Player::player->getChallengeTokens(),
                     .stargemsFromGifts = Player::player->m_PlayerSaveData->getMaxStargemsFromGiftsPerDay()};
-        for (const int battle : Player::player->m_PlayerSaveData->m_OffensiveBattles.values())
-            found.offensiveBattles += battle > 0 ? 1 : 0;
+        std::set<int> listed;
+        for (const int battle : Player::player->m_PlayerSaveData->m_OffensiveBattles.values()) {
+            if (battle <= 0) continue;
+            ++found.offensiveBattles;
+            found.offensiveBattlesRepeated += listed.insert(battle).second ? 0 : 1;
+        }
         for (const std::string& order :
              Player::player->m_PlayerSaveData->m_IapSaveData->m_FinalizedTransactions.values())
             found.purchaseRecords += order == kOrder ? 1 : 0;
@@ -833,21 +853,33 @@ protected:
         if (!raidedByThePlayer) {
             EXPECT_EQ(found.medals, medals) << "the raid's medals, once";
         }
-        EXPECT_LE(playersRaids.size(), 1U) << "the player's raid registered once";
-        EXPECT_LE(found.offensiveBattles, 1) << "the player's raid listed once among their battles";
+        // One raid by the player at most on each device, each registered once and listed once.
+        const auto raidSteps =
+            static_cast<std::size_t>(std::ranges::count(schedule.steps, Action::kRaidAnother, &Step::action));
+        const std::size_t mostRaids = std::max<std::size_t>(1, raidSteps);
+        EXPECT_LE(playersRaids.size(), mostRaids) << "the player's raid registered once";
+        EXPECT_LE(found.offensiveBattles, static_cast<int>(mostRaids))
+            << "the player's raid listed once among their battles";
+        EXPECT_EQ(found.offensiveBattlesRepeated, 0) << "the player's raid listed once among their battles";
         for (const auto& [raider, cut] : {std::pair(&ledger, schedule.killAfterMillis || endsInAnError(schedule) ||
                                                                  killedDuringAStep(schedule, kThisDevice)),
                                           std::pair(otherLedger, schedule.otherKillAfterMillis.has_value() ||
                                                                      killedDuringAStep(schedule, kOtherDevice))}) {
             // A raid whose results the device granted, on a device whose window was then closed: the server holds
             // its one battle settled with the result that the game reported, and the save lists it once.
+            // With a raid on each device, the battle that this one fought is one of the player's battles.
             if (!raider || !raider->raidEnded || cut) continue;
-            ASSERT_EQ(playersRaids.size(), 1U) << "the player's raid registered";
-            const Value& battle = playersRaids.front();
-            EXPECT_TRUE(battle["finalized"].asBool()) << "the player's raid settled";
-            EXPECT_EQ(battle["star_rating"].asInt(), raider->raidStars) << "the player's raid settled as fought";
-            EXPECT_EQ(battle["lunar_stolen"].asInt(), raider->raidLunarTaken) << "the lunar that the player took";
-            EXPECT_EQ(found.offensiveBattles, 1) << "the player's raid listed among their battles";
+            if (mostRaids == 1) {
+                ASSERT_EQ(playersRaids.size(), 1U) << "the player's raid registered";
+                EXPECT_EQ(found.offensiveBattles, 1) << "the player's raid listed among their battles";
+            }
+            const bool settledAsFought = std::ranges::any_of(playersRaids, [raider](const Value& battle) {
+                return battle["finalized"].asBool() && battle["star_rating"].asInt() == raider->raidStars &&
+                       battle["lunar_stolen"].asInt() == raider->raidLunarTaken;
+            });
+            EXPECT_TRUE(settledAsFought) << "the player's raid settled as fought, with the lunar that the player took: "
+                                         << raider->raidStars << " stars and " << raider->raidLunarTaken << " lunar";
+            EXPECT_GE(found.offensiveBattles, 1) << "the player's raid listed among their battles";
         }
         for (const Ledger* raider : {&ledger, otherLedger}) {
             // What the results brought on the device: the lunar taken and the bonus, and the medals, once.
@@ -1058,15 +1090,27 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     seed 108
 //   a start leaving a raid of the other device's begun less than the longest raid ago to it (counted lost whatever
 //     its age): seed 50, whose other device starts afresh as the battle ends
+//   a growing array's own change flag, by which a reload sends its values again (never raised): seed 26769, whose
+//     pouch's record and what was paid for it are missing from the save
+//   a growing array's copy of what the server last stored (none kept): seeds 10 and 283, whose pouch's record is
+//     missing from the save
+//   a closing game whose last batch brings a refused reward loading the save again before it ends (it ends at once):
+//     seed 22569, which loses the lunar that device B spent just before its window was closed
+//   a purchase waiting on the server while no reward handler takes its item's rewards (granted at once): seed 41495,
+//     whose save lacks the pouch's 100 stargems while the server counts the purchase applied
+//   a battle left by a reload no longer under way on its device (still taken for this run's raid by a later load):
+//     seed 12, whose device A's raid is left by a reload after B counted it lost, and whose A then loads the save
+//     as B's own raid ends, before its results have gone up
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50 and 108
-// draw a raid by the player.
+// draw a raid by the player, and seed 12 two, one on each device.
 //
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
-                         testing::Values(1U, 2U, 9U, 10U, 22U, 33U, 40U, 50U, 52U, 71U, 108U, 283U));
+                         testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 71U, 108U, 283U, 22569U, 26769U,
+                                         41495U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
