@@ -180,6 +180,38 @@ TEST_F(ShortfallDialogs, TheSpendingQuestionsAnswerTheirOwnCodes) {
     EXPECT_EQ(player().getCurrency2(), 500) << "the questions only ask";
 }
 
+// The line of the experience that spending brings speaks of the stargems in the form of their count: "Spending it"
+// for one, "Spending them" for two, and in Spanish "gastarla" and "gastarlas".
+TEST_F(ShortfallDialogs, TheExperienceOfSpendingStargemsAgreesWithTheirCount) {
+    player().setLevel(10);
+    const struct {
+        int language;
+        int stargems;
+        const char* says;
+    } cases[] = {
+        {LocalizationManager::kLanguageEnglish, 1, "\nSpending it also earns you "},
+        {LocalizationManager::kLanguageEnglish, 2, "\nSpending them also earns you "},
+        {LocalizationManager::kLanguageEnglish, 8, "\nSpending them also earns you "},
+        {LocalizationManager::kLanguageSpanish, 1, "\nAl gastarla también ganas "},
+        {LocalizationManager::kLanguageSpanish, 2, "\nAl gastarlas también ganas "},
+    };
+    for (const auto& each : cases) {
+        LocalizationManager::setLanguage(each.language);
+        const auto question = open<ConfirmationDialogUseStarGems>(
+            HudCreationManager::confirmationDialogUseStarGems(recorder(), {.stargems = each.stargems}));
+        ASSERT_TRUE(question);
+        EXPECT_THAT(question->infoText(), testing::HasSubstr(each.says)) << each.stargems << " stargems";
+        savePicture(fmt::format("spend-stargems-{}-{}", each.stargems, each.language));
+        question->close();
+        frames();
+    }
+    LocalizationManager::setLanguage();
+    // Lunar is counted as a whole.
+    const auto lunar =
+        open<ConfirmationDialogUseLunar>(HudCreationManager::confirmationDialogUseLunar(recorder(), {.lunar = 2}));
+    EXPECT_THAT(lunar->infoText(), testing::HasSubstr("\nSpending it also earns you "));
+}
+
 TEST_F(ShortfallDialogs, FuelForTheBattleOrAFullTank) {
     const double tank = player().getMaxFuel();
     ASSERT_GE(tank, 12);
