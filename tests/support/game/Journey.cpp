@@ -322,6 +322,7 @@ std::string Journey::playEarlierStart(const std::function<std::string()>& sessio
         ::alarm(kEarlierStartSeconds);
         s_ClockMirror = clock;
         s_ServerClock = serverClock;
+        s_ServerNudge = -1;
         int code = 0;
         try {
             const std::string answer = session();
