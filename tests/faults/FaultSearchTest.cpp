@@ -17,7 +17,11 @@
 // are printed and not played.
 //
 // Each seed plays in processes of its own, forked from a test whose save and rewards were made once; the server's
-// folder and the device's storage go back to how they were between seeds.
+// folder and the device's storage go back to how they were between seeds, and in a long search the clock as well, so
+// that a seed plays the same in a run as alone.
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -286,6 +290,66 @@ protected:
             m_Faults += static_cast<int>(std::count_if(faults->begin(), faults->begin() + ledgerOf->batches,
                                                        [](auto fault) { return fault != FaultyTransport::kPass; }));
         }
+    }
+
+    /// Plays one seed of a long search, by `searchTwo` for two devices or else by `search`, in a copy of this process
+    /// made with the server stopped, and takes back the figures of what it covered. Each seed then begins in the
+    /// state that the search was prepared in, at the same moment of the clock, whichever seeds came before it, as it
+    /// does when it is played alone: a copy's clock, which the seed moves on by many minutes, is its own.
+    void searchApart(std::uint32_t seed, bool twoDevices) {
+        stopServer();
+        int channel[2] = {-1, -1};
+        if (::pipe(channel) != 0) throw std::runtime_error("no pipe for the seed");
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child < 0) throw std::runtime_error("the seed cannot be forked");
+        if (child == 0) {
+            ::close(channel[0]);
+            const int failedBefore = failedParts();
+            int code = 0;
+            try {
+                if (twoDevices) {
+                    searchTwo(seed);
+                } else {
+                    search(seed);
+                }
+            } catch (const std::exception& error) {
+                fmt::print(stderr, "Seed {} failed: {}\n", seed, error.what());
+                code = 1;
+            }
+            if (failedParts() > failedBefore) code = 1;
+            const std::string figures = fmt::format("{} {} {} {} {} {} {} {}", m_Searched, m_Steps, m_Batches, m_Faults,
+                                                    m_PlayersRaids, m_PlayersRaidsWon, m_PlayersRaidsLost, code);
+            if (::write(channel[1], figures.data(), figures.size()) != std::ssize(figures)) code = 1;
+            std::fflush(nullptr);
+            // Without destructors, which would remove the folders that the search goes on with.
+            ::_exit(code);
+        }
+        ::close(channel[1]);
+        std::string figures;
+        std::array<char, 128> buffer{};
+        for (ssize_t got = 0; (got = ::read(channel[0], buffer.data(), buffer.size())) > 0;)
+            figures.append(buffer.data(), got);
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::array<int, 8> read{};
+        std::istringstream in(figures);
+        for (int& figure : read) in >> figure;
+        if (in) {
+            std::tie(m_Searched, m_Steps, m_Batches, m_Faults, m_PlayersRaids, m_PlayersRaidsWon, m_PlayersRaidsLost) =
+                std::tuple(read[0], read[1], read[2], read[3], read[4], read[5], read[6]);
+        }
+        EXPECT_TRUE(in && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "seed " << seed << " failed";
+    }
+
+    /// The failures that the running test has seen so far.
+    static int failedParts() {
+        const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+        int failed = 0;
+        for (int part = 0; part < result.total_part_count(); ++part)
+            failed += result.GetTestPartResult(part).failed() ? 1 : 0;
+        return failed;
     }
 
     /// What the seeds so far covered.
@@ -1126,12 +1190,13 @@ TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnC
     prepareTwoDevices();
     for (const std::uint32_t seed : seeds) {
         const int steps = m_Steps, batches = m_Batches, faults = m_Faults, raids = m_PlayersRaids;
-        searchTwo(seed);
+        searchApart(seed, true);
         fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}{}\n", seed, m_Steps - steps,
                    m_Batches - batches, m_Faults - faults, m_PlayersRaids > raids ? "; the player raided" : "",
                    HasFailure() ? "; failures so far" : "");
         std::fflush(stdout);
     }
+    startServer();
     printFigures();
 }
 
@@ -1148,11 +1213,12 @@ TEST_F(FaultSearch, LongSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
     prepare();
     for (const std::uint32_t seed : seeds) {
         const int steps = m_Steps, batches = m_Batches, faults = m_Faults;
-        search(seed);
+        searchApart(seed, false);
         fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}\n", seed, m_Steps - steps, m_Batches - batches,
                    m_Faults - faults, HasFailure() ? "; failures so far" : "");
         std::fflush(stdout);
     }
+    startServer();
     printFigures();
 }
 
