@@ -797,8 +797,8 @@ protected:
     // What the server and the game hold
 
     /// With two devices, `otherLedger` holds what the other device's own actions changed.
-    void check(const Schedule& schedule, const Ledger& ledger, const Found& found,
-               const Ledger* otherLedger = nullptr) {
+    void check(const Schedule& schedule, const Ledger& asPlayed, const Found& found,
+               const Ledger* otherAsPlayed = nullptr) {
         EXPECT_EQ(rewards::giftsWaiting(*this, m_Player), 0) << "gifts still wait";
         EXPECT_EQ(rewards::tournamentRewardCollected(*this, m_Player), 1);
         EXPECT_EQ(rewards::challengeRewardClaimed(*this, m_Player), 1);
@@ -837,6 +837,33 @@ protected:
             storedLunar = root["currency"].asInt();
             storedStargems = root["currency2"].asInt();
         });
+        // A raid whose battle ended before the server registered it, and whose registration the server refused when
+        // it went again (the defender's homeworld no longer held for the player), leaves no battle on the server and
+        // has its results taken back: the figures lack what it brought. Only a raid that no battle of the server's can
+        // be is counted so, on a device whose window was not cut.
+        Ledger ledger = asPlayed;
+        std::optional<Ledger> other;
+        if (otherAsPlayed) other = *otherAsPlayed;
+        Ledger* otherLedger = other ? &*other : nullptr;
+        const auto settledAsFoughtBy = [&playersRaids](const Ledger& raider) {
+            return std::ranges::any_of(playersRaids, [&raider](const Value& battle) {
+                return battle["finalized"].asBool() && battle["star_rating"].asInt() == raider.raidStars &&
+                       battle["lunar_stolen"].asInt() == raider.raidLunarTaken;
+            });
+        };
+        const bool thisDeviceCut =
+            schedule.killAfterMillis || endsInAnError(schedule) || killedDuringAStep(schedule, kThisDevice);
+        const bool otherDeviceCut =
+            schedule.otherKillAfterMillis.has_value() || killedDuringAStep(schedule, kOtherDevice);
+        std::set<const Ledger*> takenBack;
+        for (const auto& [raider, cut, theOther] :
+             {std::tuple(&ledger, thisDeviceCut, otherLedger), std::tuple(otherLedger, otherDeviceCut, &ledger)}) {
+            if (!raider || !raider->raidEnded || cut || settledAsFoughtBy(*raider)) continue;
+            const std::size_t theOthersBattle = theOther && theOther->raidEnded && settledAsFoughtBy(*theOther) ? 1 : 0;
+            if (playersRaids.size() != theOthersBattle) continue;
+            takenBack.insert(raider);
+            raider->own.at(raider->raidChange) = OwnChange{};
+        }
         EXPECT_EQ(lastRewardLevel, kReferralLevel) << "the referring tier, as the server counts it";
         EXPECT_GT(referring, 0) << "referred";
         EXPECT_EQ(found.referredGifts, 1) << "the referred tier's gifts";
@@ -868,7 +895,7 @@ protected:
             // A raid whose results the device granted, on a device whose window was then closed: the server holds
             // its one battle settled with the result that the game reported, and the save lists it once.
             // With a raid on each device, the battle that this one fought is one of the player's battles.
-            if (!raider || !raider->raidEnded || cut) continue;
+            if (!raider || !raider->raidEnded || cut || takenBack.contains(raider)) continue;
             if (mostRaids == 1) {
                 ASSERT_EQ(playersRaids.size(), 1U) << "the player's raid registered";
                 EXPECT_EQ(found.offensiveBattles, 1) << "the player's raid listed among their battles";
@@ -883,7 +910,7 @@ protected:
         }
         for (const Ledger* raider : {&ledger, otherLedger}) {
             // What the results brought on the device: the lunar taken and the bonus, and the medals, once.
-            if (!raider || !raider->raidEnded) continue;
+            if (!raider || !raider->raidEnded || takenBack.contains(raider)) continue;
             const OwnChange& brought = raider->own.at(raider->raidChange);
             EXPECT_EQ(brought, (OwnChange{.lunar = raider->raidLunarDue, .medals = raider->raidMedalsDue}))
                 << "what the player's raid brought: " << brought.lunar << " lunar and " << brought.medals
