@@ -837,10 +837,10 @@ protected:
             storedLunar = root["currency"].asInt();
             storedStargems = root["currency2"].asInt();
         });
-        // A raid whose battle ended before the server registered it, and whose registration the server refused when
-        // it went again (the defender's homeworld no longer held for the player), leaves no battle on the server and
-        // has its results taken back: the figures lack what it brought. Only a raid that no battle of the server's can
-        // be is counted so, on a device whose window was not cut.
+        // A raid whose registration the server refused (the defender's homeworld no longer held for the player, or
+        // under the other device's raid) leaves no battle on the server and has its results taken back: the figures
+        // lack what it brought. Only a raid that no battle of the server's can be is counted so (none settled as it was
+        // fought, and none beyond the one that the other device's raid may hold), on a device whose window was not cut.
         Ledger ledger = asPlayed;
         std::optional<Ledger> other;
         if (otherAsPlayed) other = *otherAsPlayed;
@@ -855,12 +855,17 @@ protected:
             schedule.killAfterMillis || endsInAnError(schedule) || killedDuringAStep(schedule, kThisDevice);
         const bool otherDeviceCut =
             schedule.otherKillAfterMillis.has_value() || killedDuringAStep(schedule, kOtherDevice);
+        // On a device whose window was cut, the results may have been taken back before the cut, or not yet.
         std::set<const Ledger*> takenBack;
+        std::set<const Ledger*> mayLackTheResults;
         for (const auto& [raider, cut, theOther] :
              {std::tuple(&ledger, thisDeviceCut, otherLedger), std::tuple(otherLedger, otherDeviceCut, &ledger)}) {
-            if (!raider || !raider->raidEnded || cut || settledAsFoughtBy(*raider)) continue;
-            const std::size_t theOthersBattle = theOther && theOther->raidEnded && settledAsFoughtBy(*theOther) ? 1 : 0;
-            if (playersRaids.size() != theOthersBattle) continue;
+            if (!raider || !raider->raidEnded || settledAsFoughtBy(*raider)) continue;
+            if (playersRaids.size() > (theOther && theOther->raidBegan ? 1U : 0U)) continue;
+            if (cut) {
+                mayLackTheResults.insert(raider);
+                continue;
+            }
             takenBack.insert(raider);
             raider->own.at(raider->raidChange) = OwnChange{};
         }
@@ -941,7 +946,9 @@ protected:
             // Lunar and medals after each step of the device's own (after its last only, when its window was closed).
             // A raid of the player's that began there and whose results the save lacks counts as lost at a later
             // start, by the medals that the save held at risk, unless the save never learnt of the battle either.
-            const auto prefixes = [](const Ledger& of, bool cut) {
+            // A raid whose results may have been taken back before the window was cut may lack them in any later
+            // step.
+            const auto prefixes = [&mayLackTheResults](const Ledger& of, bool cut) {
                 std::vector<std::pair<int, int>> sums{{0, 0}};
                 for (const OwnChange& change : of.own)
                     sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
@@ -951,6 +958,10 @@ protected:
                     const bool withoutTheResults = of.raidChange < 0 || static_cast<int>(count) <= of.raidChange;
                     if (of.raidBegan && withoutTheResults)
                         kept.emplace_back(sums[count].first, sums[count].second + of.raidRisk);
+                    if (!withoutTheResults && mayLackTheResults.contains(&of)) {
+                        const OwnChange& results = of.own.at(of.raidChange);
+                        kept.emplace_back(sums[count].first - results.lunar, sums[count].second - results.medals);
+                    }
                 }
                 return kept;
             };
@@ -967,7 +978,14 @@ protected:
                 << ledger.write() << " and " << otherLedger->write() << "; found: " << found.write();
             return;
         }
-        if (schedule.killAfterMillis || endsInAnError(schedule)) {
+        if (mayLackTheResults.contains(&ledger)) {
+            // The steps after the raid's results, without them.
+            const OwnChange& results = ledger.own.at(ledger.raidChange);
+            const std::size_t steps = kept.size();
+            for (std::size_t count = static_cast<std::size_t>(ledger.raidChange) + 1; count < steps; ++count)
+                kept.emplace_back(kept[count].first - results.lunar, kept[count].second - results.stargems);
+        }
+        if (schedule.killAfterMillis || endsInAnError(schedule) || mayLackTheResults.contains(&ledger)) {
             EXPECT_THAT(kept, testing::Contains(held))
                 << "lunar and stargems as they stood after some step; the ledger: " << ledger.write()
                 << "; found: " << found.write();
