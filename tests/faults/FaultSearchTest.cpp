@@ -1146,16 +1146,20 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a battle left by a reload no longer under way on its device (still taken for this run's raid by a later load):
 //     seed 12, whose device A's raid is left by a reload after B counted it lost, and whose A then loads the save
 //     as B's own raid ends, before its results have gone up
+//   a raid's registration dropped unanswered sent again once the save is loaded again (never sent again), and the
+//     results of a raid whose registration is answered without an id taken back (kept): seed 166645, whose device
+//     B's raid ends before any answer to its registration, which a stale session's refusal and the resume's purge
+//     then drop, and whose registration, sent again too late, the server refuses
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
-// report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50 and 108
-// draw a raid by the player, and seed 12 two, one on each device.
+// report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
+// 166645 draw a raid by the player, and seed 12 two, one on each device.
 //
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 71U, 108U, 283U, 22569U, 26769U,
-                                         41495U));
+                                         41495U, 166645U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
