@@ -110,7 +110,7 @@ void addRecordString(ValueMap& report, const Ref<BattleRecordData>& record) {
 }
 
 int battleIdOf(const Value& reply) {
-    return reply[1].isNumber() ? reply[1].asInt() : 0;
+    return reply[1].asInt();
 }
 
 void onInitBattle(const Callback<void(int)>& callback, const Value& reply) {
