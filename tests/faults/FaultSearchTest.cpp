@@ -861,8 +861,8 @@ protected:
     // What the server and the game hold
 
     /// With two devices, `otherLedger` holds what the other device's own actions changed.
-    void check(const Schedule& schedule, const Ledger& ledger, const Found& found,
-               const Ledger* otherLedger = nullptr) {
+    void check(const Schedule& schedule, const Ledger& asPlayed, const Found& found,
+               const Ledger* otherAsPlayed = nullptr) {
         EXPECT_EQ(rewards::giftsWaiting(*this, m_Player), 0) << "gifts still wait";
         EXPECT_EQ(rewards::tournamentRewardCollected(*this, m_Player), 1);
         EXPECT_EQ(rewards::challengeRewardClaimed(*this, m_Player), 1);
@@ -901,6 +901,38 @@ protected:
             storedLunar = root["currency"].asInt();
             storedStargems = root["currency2"].asInt();
         });
+        // A raid whose registration the server refused (the defender's homeworld no longer held for the player, or
+        // under the other device's raid) leaves no battle on the server and has its results taken back: the figures
+        // lack what it brought. Only a raid that no battle of the server's can be is counted so (none settled as it was
+        // fought, and none beyond the one that the other device's raid may hold), on a device whose window was not cut.
+        Ledger ledger = asPlayed;
+        std::optional<Ledger> other;
+        if (otherAsPlayed) other = *otherAsPlayed;
+        Ledger* otherLedger = other ? &*other : nullptr;
+        const auto settledAsFoughtBy = [&playersRaids](const Ledger& raider) {
+            return std::ranges::any_of(playersRaids, [&raider](const Value& battle) {
+                return battle["finalized"].asBool() && battle["star_rating"].asInt() == raider.raidStars &&
+                       battle["lunar_stolen"].asInt() == raider.raidLunarTaken;
+            });
+        };
+        const bool thisDeviceCut =
+            schedule.killAfterMillis || endsInAnError(schedule) || killedDuringAStep(schedule, kThisDevice);
+        const bool otherDeviceCut =
+            schedule.otherKillAfterMillis.has_value() || killedDuringAStep(schedule, kOtherDevice);
+        // On a device whose window was cut, the results may have been taken back before the cut, or not yet.
+        std::set<const Ledger*> takenBack;
+        std::set<const Ledger*> mayLackTheResults;
+        for (const auto& [raider, cut, theOther] :
+             {std::tuple(&ledger, thisDeviceCut, otherLedger), std::tuple(otherLedger, otherDeviceCut, &ledger)}) {
+            if (!raider || !raider->raidEnded || settledAsFoughtBy(*raider)) continue;
+            if (playersRaids.size() > (theOther && theOther->raidBegan ? 1U : 0U)) continue;
+            if (cut) {
+                mayLackTheResults.insert(raider);
+                continue;
+            }
+            takenBack.insert(raider);
+            raider->own.at(raider->raidChange) = OwnChange{};
+        }
         EXPECT_EQ(lastRewardLevel, kReferralLevel) << "the referring tier, as the server counts it";
         EXPECT_GT(referring, 0) << "referred";
         EXPECT_EQ(found.referredGifts, 1) << "the referred tier's gifts";
@@ -932,7 +964,7 @@ protected:
             // A raid whose results the device granted, on a device whose window was then closed: the server holds
             // its one battle settled with the result that the game reported, and the save lists it once.
             // With a raid on each device, the battle that this one fought is one of the player's battles.
-            if (!raider || !raider->raidEnded || cut) continue;
+            if (!raider || !raider->raidEnded || cut || takenBack.contains(raider)) continue;
             if (mostRaids == 1) {
                 ASSERT_EQ(playersRaids.size(), 1U) << "the player's raid registered";
                 EXPECT_EQ(found.offensiveBattles, 1) << "the player's raid listed among their battles";
@@ -947,7 +979,7 @@ protected:
         }
         for (const Ledger* raider : {&ledger, otherLedger}) {
             // What the results brought on the device: the lunar taken and the bonus, and the medals, once.
-            if (!raider || !raider->raidEnded) continue;
+            if (!raider || !raider->raidEnded || takenBack.contains(raider)) continue;
             const OwnChange& brought = raider->own.at(raider->raidChange);
             EXPECT_EQ(brought, (OwnChange{.lunar = raider->raidLunarDue, .medals = raider->raidMedalsDue}))
                 << "what the player's raid brought: " << brought.lunar << " lunar and " << brought.medals
@@ -978,7 +1010,9 @@ protected:
             // Lunar and medals after each step of the device's own (after its last only, when its window was closed).
             // A raid of the player's that began there and whose results the save lacks counts as lost at a later
             // start, by the medals that the save held at risk, unless the save never learnt of the battle either.
-            const auto prefixes = [](const Ledger& of, bool cut) {
+            // A raid whose results may have been taken back before the window was cut may lack them in any later
+            // step.
+            const auto prefixes = [&mayLackTheResults](const Ledger& of, bool cut) {
                 std::vector<std::pair<int, int>> sums{{0, 0}};
                 for (const OwnChange& change : of.own)
                     sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
@@ -988,6 +1022,10 @@ protected:
                     const bool withoutTheResults = of.raidChange < 0 || static_cast<int>(count) <= of.raidChange;
                     if (of.raidBegan && withoutTheResults)
                         kept.emplace_back(sums[count].first, sums[count].second + of.raidRisk);
+                    if (!withoutTheResults && mayLackTheResults.contains(&of)) {
+                        const OwnChange& results = of.own.at(of.raidChange);
+                        kept.emplace_back(sums[count].first - results.lunar, sums[count].second - results.medals);
+                    }
                 }
                 return kept;
             };
@@ -1004,7 +1042,14 @@ protected:
                 << ledger.write() << " and " << otherLedger->write() << "; found: " << found.write();
             return;
         }
-        if (schedule.killAfterMillis || endsInAnError(schedule)) {
+        if (mayLackTheResults.contains(&ledger)) {
+            // The steps after the raid's results, without them.
+            const OwnChange& results = ledger.own.at(ledger.raidChange);
+            const std::size_t steps = kept.size();
+            for (std::size_t count = static_cast<std::size_t>(ledger.raidChange) + 1; count < steps; ++count)
+                kept.emplace_back(kept[count].first - results.lunar, kept[count].second - results.stargems);
+        }
+        if (schedule.killAfterMillis || endsInAnError(schedule) || mayLackTheResults.contains(&ledger)) {
             EXPECT_THAT(kept, testing::Contains(held))
                 << "lunar and stargems as they stood after some step; the ledger: " << ledger.write()
                 << "; found: " << found.write();
@@ -1165,16 +1210,20 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a battle left by a reload no longer under way on its device (still taken for this run's raid by a later load):
 //     seed 12, whose device A's raid is left by a reload after B counted it lost, and whose A then loads the save
 //     as B's own raid ends, before its results have gone up
+//   a raid's registration dropped unanswered sent again once the save is loaded again (never sent again), and the
+//     results of a raid whose registration is answered without an id taken back (kept): seed 166645, whose device
+//     B's raid ends before any answer to its registration, which a stale session's refusal and the resume's purge
+//     then drop, and whose registration, sent again too late, the server refuses
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
-// report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50 and 108
-// draw a raid by the player, and seed 12 two, one on each device.
+// report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
+// 166645 draw a raid by the player, and seed 12 two, one on each device.
 //
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 71U, 108U, 283U, 22569U, 26769U,
-                                         41495U));
+                                         41495U, 166645U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

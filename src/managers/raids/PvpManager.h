@@ -132,8 +132,14 @@ public:
     /// The registration of a raid whose battle has already ended was answered: its report goes up with the id. False,
     /// doing nothing, for a battle whose report is not held.
     static bool reportRegisteredLate(const Battle& battle, int battleId);
+    /// Applies the results of the raid that has just ended, its report among them (`handleEndBattle`). While the
+    /// raid's registration has not been answered (`battleId` -1), what they did to the save is noted: should the
+    /// server answer that registration without an id, the battle is not its to settle, and the results are taken back
+    /// by their amounts, as a refused reward is; so they are at once if it has answered so already.
+    static void grantRaidResults(int battleId, const std::function<void()>& grant);
     /// Called when a reload of the player's data completes: the raids' reports that were dropped unanswered, with the
-    /// batch that carried them or by a purge, are queued again, each once. Those of another save stay out.
+    /// batch that carried them or by a purge, are queued again, each once, and so is the registration of a raid whose
+    /// report waits for the id while its own call was dropped unanswered. Those of another save stay out.
     static void resendDroppedReports();
     static void handleEndChallengeBattle(PlayerBattle& battle, int battleId);
     static void handleEndTournamentBattle(int poolId, PlayerBattle& battle, int battleId);
