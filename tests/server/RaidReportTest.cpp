@@ -115,10 +115,12 @@ protected:
         Login attacker;
         std::int64_t defenderId = 0;
         std::int64_t battleId = 0;
+        Login defender;
     };
     Raid raidOn(const Homeworld& attacker, const Homeworld& defender) {
         const std::string name = std::to_string(++m_Players);
-        Raid raid{.defenderId = player("defender-" + name, defender).playerId};
+        const Login defenderLogin = player("defender-" + name, defender);
+        Raid raid{.defenderId = defenderLogin.playerId, .defender = defenderLogin};
         Clock::advance(kAwhileMillis);
         raid.attacker = player("attacker-" + name, attacker);
         EXPECT_EQ(ask(raid.attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), raid.defenderId);
@@ -295,6 +297,47 @@ TEST_F(RaidReports, AReportWithAFigureThatNoBattleHasIsRefusedWhole) {
     const Value defender = storedHomeworld(raid.defenderId);
     EXPECT_EQ(defender["currency"].asNumber(), 8900);
     EXPECT_EQ(defender["medals"].asInt(), 1000 - 18) << "two stars of a win worth 24";
+}
+
+// Both devices of a player may count one raid lost, each with the report that a load gives for a raid never finished
+// (no record, no stars, no lunar): the attacker's side is taken once, whichever way the battle was settled, and every
+// later report of the attacker's is refused, so that its device gives back what it counted.
+TEST_F(RaidReports, TheAttackersSideOfABattleIsCountedOnce) {
+    const auto lossOf = [](const Raid& raid) {
+        return ValueMap{{"defenderId", 0}, {"battleId", raid.battleId}, {"starRating", 0}, {"lunarStolen", 0}};
+    };
+    const auto settleAsDefence = [this](const Raid& raid) {
+        Clock::advance(301'000);
+        EXPECT_TRUE(ask(raid.defender, "finalizeBattle", listOf(ValueMap{{"battleId", raid.battleId}}))[1].asBool());
+    };
+    struct Case {
+        const char* first;
+        bool defenceFirst;
+        bool firstWon;
+        bool firstTaken;
+    };
+    int medals = 1000;
+    for (const Case& c : {Case{"a loss", false, false, true},
+                          {"a win", false, true, true},
+                          {"a loss after the defence was settled", true, false, true},
+                          {"a win after the defence was settled", true, true, false}}) {
+        medals += 500;
+        const Raid raid = raidOn({.medals = medals}, {.medals = medals, .lunar = 9000});
+        if (c.defenceFirst) settleAsDefence(raid);
+        const Value first = finalize(raid, c.firstWon ? report(raid, 100) : lossOf(raid));
+        EXPECT_EQ(first[1].asBool(), c.firstTaken) << c.first;
+        EXPECT_FALSE(finalize(raid, lossOf(raid))[1].asBool()) << "a loss reported after " << c.first;
+        EXPECT_FALSE(finalize(raid, lossOf(raid))[1].asBool()) << "and again";
+    }
+    // A raid whose report came too late to settle it, another raid on the defender having begun, was counted by the
+    // attacker's game all the same, and so was its loss.
+    const Raid late = raidOn({.medals = 500}, {.medals = 500, .lunar = 9000});
+    Clock::advance(301'000);
+    const Login other = player("another-attacker", {.medals = 500});
+    EXPECT_EQ(ask(other, "getRandomPvpOpponent", listOf(0))[1].asInt64(), late.defenderId);
+    EXPECT_GT(initBattle(other, late.defenderId), 0);
+    EXPECT_FALSE(finalize(late, report(late, 100))[1].asBool()) << "the late report leaves the raid unsettled";
+    EXPECT_FALSE(finalize(late, lossOf(late))[1].asBool()) << "and a loss reported after it is refused";
 }
 
 TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {

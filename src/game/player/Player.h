@@ -901,7 +901,11 @@ public:
     /// notes beside it which device fights it, and since when.
     void setPvpBattleOpen(bool open);
     void addOffensiveRecord(int battleId);
-    void reportUnfinishedRaid();
+    /// The server registered the raid under way with that id: the save notes it beside the raid, so that whichever
+    /// device counts the raid lost reports that battle.
+    void noteRaidRegistered(int battleId);
+    /// Reports a raid that this load counted lost, by what the save noted of it before the load cleared it.
+    void reportUnfinishedRaid(int markedBattle, int medalsLost);
     /// The player's own raids, newest first, fetched where needed.
     void getOffensiveRecords(Callback<void(const BattleRecords&)> onLoaded);
     Ref<BattleLogRecordVO> getOffensiveRecord(int battleId) const;

@@ -31,6 +31,13 @@ void Player::setPvpBattleOpen(bool open) {
     m_PlayerSaveData->setPvpBattleOpen(open);
     m_PlayerSaveData->setPvpBattleDevice(open ? PvpManager::deviceMark(true) : std::string());
     m_PlayerSaveData->setPvpBattleSts(open ? toUint(TimeManager::getServerTime()) : 0);
+    m_PlayerSaveData->setPvpBattleId(0);
+}
+
+void Player::noteRaidRegistered(int battleId) {
+    PlayerSaveData& save = *m_PlayerSaveData;
+    if (battleId > 0 && save.getPvpBattleOpen() && save.getPvpBattleDevice() == PvpManager::deviceMark())
+        save.setPvpBattleId(battleId);
 }
 
 void Player::addOffensiveRecord(int battleId) {
@@ -40,10 +47,14 @@ void Player::addOffensiveRecord(int battleId) {
     battles.set(0, battleId);
 }
 
-/// The game that ran a raid closed during its battle, so its report will never come: this start reports the raid
-/// lost, without a record, and the server settles it at once with the parties that met, as the player is told.
-/// Until the reply to the raid's registration came, the newest id is an earlier raid's, which is settled already.
-void Player::reportUnfinishedRaid() {
+/// The game that ran a raid closed during its battle, or left it, so its report will never come: this load reports the
+/// raid lost, without a record, and the server settles it at once with the parties that met, as the player is told.
+/// The save names the raid's battle once its registration was answered, and only that battle is reported: the newest
+/// that the save lists may be a raid of the other device's that is still to be reported. A save that names none (its
+/// registration unanswered, or the save of an older game) has its newest id reported: until the reply to the raid's
+/// registration came, that is an earlier raid's, which is settled already.
+void Player::reportUnfinishedRaid(int markedBattle, int medalsLost) {
+    if (markedBattle > 0) return PvpManager::reportRaidCountedLost(markedBattle, medalsLost);
     const int battleId = m_PlayerSaveData->m_OffensiveBattles[0];
     if (battleId > 0) PvpManager::finalizeBattle(0, battleId, 0, 0, nullptr, {});
 }

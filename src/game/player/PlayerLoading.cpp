@@ -136,13 +136,14 @@ void Player::loadPlayerHandler() {
     if (const int risk = m_PlayerSaveData->getPvpMedalRisk();
         !anotherDevicesRaid && (risk != 0 || m_PlayerSaveData->getPvpBattleOpen())) {
         const int before = getMedals();
+        const int markedBattle = marked.getPvpBattleId();
         adjustMedals(risk);
         m_PlayerSaveData->setPvpMedalRisk(0);
         setPvpBattleOpen(false);
         if (isMainPlayer()) {
             PvpManager::setRaidUnderWayHere(false);
             m_UnfinishedRaidMedalsLost = before - getMedals();
-            reportUnfinishedRaid();
+            reportUnfinishedRaid(markedBattle, m_UnfinishedRaidMedalsLost);
         }
     }
     const double now = TimeManager::getServerTime();

@@ -132,6 +132,11 @@ public:
     /// The registration of a raid whose battle has already ended was answered: its report goes up with the id. False,
     /// doing nothing, for a battle whose report is not held.
     static bool reportRegisteredLate(const Battle& battle, int battleId);
+    /// A load counted the raid of that battle lost, which cost the player `medalsLost`: the report settles it so. The
+    /// server counts a raid's loss once, so should it refuse the report (the other device of the player's counted the
+    /// same raid lost first, or stored its results), those medals are given back, by their amount. The report goes up
+    /// again after a reload until an answer comes, as a raid's own does.
+    static void reportRaidCountedLost(int battleId, int medalsLost);
     /// Called when a reload of the player's data completes: the raids' reports that were dropped unanswered, with the
     /// batch that carried them or by a purge, are queued again, each once. Those of another save stay out.
     static void resendDroppedReports();

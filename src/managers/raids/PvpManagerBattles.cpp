@@ -61,6 +61,8 @@ struct RaidReport {
     ValueMap report;
     /// The call that carries it now.
     int call = 0;
+    /// Hears whether the server took the result.
+    Callback<void(bool taken)> onAnswer;
 };
 
 std::vector<RaidReport> s_UnansweredReports;
@@ -78,11 +80,24 @@ std::optional<ReportAwaitingId> s_ReportAwaitingId;
 void sendRaidReport(RaidReport& pending) {
     pending.call = TransactionManager::queueCall(
         kFinalizeBattle,
-        [battleId = pending.battleId](const Value&) {
-            std::erase_if(s_UnansweredReports,
-                          [battleId](const RaidReport& other) { return other.battleId == battleId; });
+        [battleId = pending.battleId](const Value& reply) {
+            Callback<void(bool)> onAnswer;
+            std::erase_if(s_UnansweredReports, [battleId, &onAnswer](RaidReport& other) {
+                if (other.battleId != battleId) return false;
+                if (other.onAnswer) onAnswer = std::move(other.onAnswer);
+                return true;
+            });
+            if (onAnswer) onAnswer(reply[1].isBool() && reply[1].asBool());
         },
         listOf(pending.report));
+}
+
+/// Sends a report that goes up again after each reload until an answer comes.
+void sendUntilAnswered(RaidReport pending) {
+    std::erase_if(s_UnansweredReports,
+                  [&pending](const RaidReport& other) { return other.battleId == pending.battleId; });
+    s_UnansweredReports.push_back(std::move(pending));
+    sendRaidReport(s_UnansweredReports.back());
 }
 
 // ---- Reports ----
@@ -249,9 +264,7 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
             .battle = Ref<PlayerBattle>(&battle), .playerId = Globals::playerID, .report = std::move(report)};
         return;
     }
-    std::erase_if(s_UnansweredReports, [battleId](const RaidReport& other) { return other.battleId == battleId; });
-    s_UnansweredReports.push_back({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
-    sendRaidReport(s_UnansweredReports.back());
+    sendUntilAnswered({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
 }
 
 bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
@@ -260,11 +273,24 @@ bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
     // A report for another save than the one played now stays unsent, as a dropped one does.
     if (waiting.playerId != Globals::playerID) return true;
     waiting.report.set("battleId", battleId);
-    std::erase_if(s_UnansweredReports, [battleId](const RaidReport& other) { return other.battleId == battleId; });
-    s_UnansweredReports.push_back(
-        {.battleId = battleId, .playerId = waiting.playerId, .report = std::move(waiting.report)});
-    sendRaidReport(s_UnansweredReports.back());
+    sendUntilAnswered({.battleId = battleId, .playerId = waiting.playerId, .report = std::move(waiting.report)});
     return true;
+}
+
+void PvpManager::reportRaidCountedLost(int battleId, int medalsLost) {
+    if (battleId <= 0) return;
+    const std::int64_t playerId = Globals::playerID;
+    ValueMap report{{"defenderId", 0}, {"battleId", battleId}, {"starRating", 0}, {"lunarStolen", 0}};
+    sendUntilAnswered({.battleId = battleId,
+                       .playerId = playerId,
+                       .report = std::move(report),
+                       .onAnswer = [playerId, medalsLost](bool taken) {
+                           // Refused, the loss was counted already: by the other device, or by the raid's own results
+                           // there.
+                           if (taken || medalsLost <= 0 || !Player::player || Player::player->playerID != playerId)
+                               return;
+                           Player::player->adjustMedals(medalsLost);
+                       }});
 }
 
 void PvpManager::resendDroppedReports() {

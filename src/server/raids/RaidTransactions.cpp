@@ -457,6 +457,11 @@ void settleAsDefence(Context& context, const Value& battle) {
     creditDefence(context, battle);
 }
 
+/// The attacker's game has counted its side of the battle, by its results or as lost.
+void countAttackersSide(Context& context, const Value& battle) {
+    context.db.run("UPDATE raid_battles SET attacker_counted = 1 WHERE id = ?", battle["id"]);
+}
+
 /// The attacker's report settles the battle: its result is kept, and a raid moves what it took and the defender's
 /// medals. A report without a record is that of a raid whose game closed during the battle, given by its next start:
 /// its record is then the two parties as they set out, as for a raid that was never reported. Gives the result taken.
@@ -465,14 +470,14 @@ Result settleByAttacker(Context& context, const Value& battle, const Value& repo
     if (!report.has("recordString")) {
         context.db.run(
             "UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, lunar_bonus = ?, "
-            "record = COALESCE(parties, record), finalized = 1 WHERE id = ?",
+            "record = COALESCE(parties, record), finalized = 1, attacker_counted = 1 WHERE id = ?",
             result.stars, result.lunarStolen, result.lunarBonus, battle["id"]);
     } else {
         std::string record = report["recordString"].asText();
         if (record.size() > kMostRecordLength) record.clear();
         context.db.run(
-            "UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, lunar_bonus = ?, record = ?, finalized = 1 "
-            "WHERE id = ?",
+            "UPDATE raid_battles SET star_rating = ?, lunar_stolen = ?, lunar_bonus = ?, record = ?, finalized = 1, "
+            "attacker_counted = 1 WHERE id = ?",
             result.stars, result.lunarStolen, result.lunarBonus, record, battle["id"]);
     }
     if (isRaid(battle["battle_type"].asInt())) {
@@ -492,12 +497,21 @@ bool anotherRaidStartedSince(Context& context, const Value& battle) {
 
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
 /// the longest raid would have ended, as a defence won. The reply is whether the result was taken.
+///
+/// The attacker's side of a raid is counted once as well: the player's devices share one save, and each may count a
+/// raid lost that it finds unfinished (its own, torn down by a reload, or the other's, begun longer ago than a raid
+/// lasts). Only the first report of the attacker's is taken, and a device whose report is refused gives back what it
+/// counted; a loss reported after the raid was settled as a defence agrees with that settlement, and is taken.
 ValueList finalizeBattle(Call& call, const Value& report) {
     const Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", report["battleId"].asInt64());
     if (battle.isNull()) throw Refusal("no such battle");
-    if (battle["finalized"].asBool()) return listOf(false);
     const bool byAttacker = battle["attacker_id"].asInt64() == call.playerId;
     const bool byDefender = battle["defender_id"].asInt64() == call.playerId;
+    if (battle["finalized"].asBool()) {
+        if (!byAttacker || battle["attacker_counted"].asBool()) return listOf(false);
+        countAttackersSide(call, battle);
+        return listOf(report["starRating"].asInt() == 0);
+    }
     if (!byAttacker && !byDefender) throw Refusal("only a side of a battle reports it");
     const bool timeIsOver = battle["battle_time"].asInt64() + kLongestRaidSeconds <= call.now;
     if (!byAttacker) {
@@ -509,6 +523,7 @@ ValueList finalizeBattle(Call& call, const Value& report) {
     // kept what the raid took. Once another raid has started on the defender, that one is staked on the same lunar,
     // and this raid is left to be settled as one never reported.
     if (timeIsOver && isRaid(battle["battle_type"].asInt()) && anotherRaidStartedSince(call, battle)) {
+        countAttackersSide(call, battle);
         return listOf(false);
     }
 
@@ -648,7 +663,8 @@ void registerRaids(Registry& registry) {
             PRIMARY KEY (attacker_id, defender_id));
     )",
                               "ALTER TABLE raid_battles ADD COLUMN parties TEXT;",
-                              "ALTER TABLE raid_battles ADD COLUMN lunar_bonus INTEGER NOT NULL DEFAULT 0;"});
+                              "ALTER TABLE raid_battles ADD COLUMN lunar_bonus INTEGER NOT NULL DEFAULT 0;",
+                              "ALTER TABLE raid_battles ADD COLUMN attacker_counted INTEGER NOT NULL DEFAULT 0;"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
     registry.add("getLastViewTime", &getLastViewTime);
