@@ -2426,8 +2426,10 @@ TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesCostsItsRiskOnce) {
     constexpr int kMedals = 100;
     const std::int64_t battle = aRaidRegisteredHere(*this, player, kMedals);
     ASSERT_GT(battle, 0);
-    const int risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    const PlayerSaveData& marked = *Player::player->m_PlayerSaveData;
+    const int risk = marked.getPvpMedalRisk();
     ASSERT_LT(risk, 0);
+    const std::string raid = PvpManager::raidOfMark(marked.getPvpBattleDevice(), marked.getPvpBattleSts());
     FaultyTransport& transport = spoil({FaultyTransport::kPass});
     transport.beforeBatchWith = "finalizeBattle";
     transport.beforeThatBatch = [&] {
@@ -2440,10 +2442,14 @@ TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesCostsItsRiskOnce) {
                                                                               {"pvpBattleDevice", ""},
                                                                               {"pvpBattleSts", 0},
                                                                               {"pvpBattleId", 0}})}});
-        EXPECT_TRUE(
-            callAs(player, "finalizeBattle",
-                   {ValueMap{{"defenderId", 0}, {"battleId", battle}, {"starRating", 0}, {"lunarStolen", 0}}})[1]
-                .asBool())
+        EXPECT_TRUE(callAs(player, "finalizeBattle",
+                           {ValueMap{{"defenderId", 0},
+                                     {"battleId", battle},
+                                     {"starRating", 0},
+                                     {"lunarStolen", 0},
+                                     {"raid", raid},
+                                     {"device", "the other device"}}})[1]
+                        .asBool())
             << "the other device's report settles the raid";
     };
     logInElsewhere();

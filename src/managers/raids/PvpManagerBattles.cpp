@@ -8,6 +8,7 @@
 #include "game/battle/PlayerBattle.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "game/screen/GameMode.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
@@ -57,12 +58,14 @@ constexpr char kDeviceMarkFile[] = "raidDeviceMark";
 /// A raid's report that no answer has reached yet.
 struct RaidReport {
     int battleId = 0;
+    /// The raid that a report of a loss counted on this device names, which may lack a battle.
+    std::string raid;
     std::int64_t playerId = 0;
     ValueMap report;
     /// The call that carries it now.
     int call = 0;
-    /// Hears whether the server took the result.
-    Callback<void(bool taken)> onAnswer;
+    /// Hears the server's answer, the result's first element.
+    Callback<void(const Value& answer)> onAnswer;
 };
 
 std::vector<RaidReport> s_UnansweredReports;
@@ -80,22 +83,23 @@ std::optional<ReportAwaitingId> s_ReportAwaitingId;
 void sendRaidReport(RaidReport& pending) {
     pending.call = TransactionManager::queueCall(
         kFinalizeBattle,
-        [battleId = pending.battleId](const Value& reply) {
-            Callback<void(bool)> onAnswer;
-            std::erase_if(s_UnansweredReports, [battleId, &onAnswer](RaidReport& other) {
-                if (other.battleId != battleId) return false;
+        [battleId = pending.battleId, raid = pending.raid](const Value& reply) {
+            Callback<void(const Value&)> onAnswer;
+            std::erase_if(s_UnansweredReports, [battleId, &raid, &onAnswer](RaidReport& other) {
+                if (other.battleId != battleId || other.raid != raid) return false;
                 if (other.onAnswer) onAnswer = std::move(other.onAnswer);
                 return true;
             });
-            if (onAnswer) onAnswer(reply[1].isBool() && reply[1].asBool());
+            if (onAnswer) onAnswer(reply[1]);
         },
         listOf(pending.report));
 }
 
 /// Sends a report that goes up again after each reload until an answer comes.
 void sendUntilAnswered(RaidReport pending) {
-    std::erase_if(s_UnansweredReports,
-                  [&pending](const RaidReport& other) { return other.battleId == pending.battleId; });
+    std::erase_if(s_UnansweredReports, [&pending](const RaidReport& other) {
+        return other.battleId == pending.battleId && other.raid == pending.raid;
+    });
     s_UnansweredReports.push_back(std::move(pending));
     sendRaidReport(s_UnansweredReports.back());
 }
@@ -277,19 +281,33 @@ bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
     return true;
 }
 
-void PvpManager::reportRaidCountedLost(int battleId, int medalsLost) {
-    if (battleId <= 0) return;
+bool PvpManager::awaitsLossReport(const std::string& raid) {
+    return std::ranges::any_of(s_UnansweredReports, [&raid](const RaidReport& pending) {
+        return pending.raid == raid && pending.playerId == Globals::playerID;
+    });
+}
+
+void PvpManager::reportRaidCountedLost(const std::string& raid, int battleId, int risk) {
+    if (raid.empty() || awaitsLossReport(raid)) return;
     const std::int64_t playerId = Globals::playerID;
-    ValueMap report{{"defenderId", 0}, {"battleId", battleId}, {"starRating", 0}, {"lunarStolen", 0}};
-    sendUntilAnswered({.battleId = battleId,
+    ValueMap report{{"defenderId", 0}, {"battleId", std::max(battleId, 0)}, {"starRating", 0}, {"lunarStolen", 0},
+                    {"raid", raid},    {"device", deviceMark(true)}};
+    sendUntilAnswered({.battleId = std::max(battleId, 0),
+                       .raid = raid,
                        .playerId = playerId,
                        .report = std::move(report),
-                       .onAnswer = [playerId, medalsLost](bool taken) {
-                           // Refused, the loss was counted already: by the other device, or by the raid's own results
-                           // there.
-                           if (taken || medalsLost <= 0 || !Player::player || Player::player->playerID != playerId)
-                               return;
-                           Player::player->adjustMedals(medalsLost);
+                       .onAnswer = [playerId, raid, battleId, risk](const Value& answer) {
+                           const Ref<Player> player = Player::player;
+                           // The save that the answer belongs to is being loaded: asked again, the server answers as
+                           // it did, once the save is there. Another save's is reported when it is loaded again.
+                           if (!player || player->playerID != playerId) return;
+                           if (!player->m_PlayerDataLoaded) return reportRaidCountedLost(raid, battleId, risk);
+                           // Only a plain refusal says that the loss was counted elsewhere; a report refused for any
+                           // other cause leaves the raid lost here, as it always was.
+                           const bool taken = !answer.isBool() || answer.asBool();
+                           player->settleRaidCountedLost(raid, risk, taken);
+                           const Ref<Game> game = Game::getInstance();
+                           if (taken && game && Game::gameMode() >= GAME_MODE_LOADING1) game->tellOfUnfinishedRaid();
                        }});
 }
 
@@ -302,6 +320,10 @@ void PvpManager::resendDroppedReports() {
 }
 
 // ---- Raids under way on one device or another ----
+
+std::string PvpManager::raidOfMark(const std::string& device, std::uint32_t startedAt) {
+    return device.empty() ? std::string() : fmt::format("{}@{}", device, startedAt);
+}
 
 std::string PvpManager::deviceMark(bool make) {
     static std::string mark;
