@@ -2222,6 +2222,102 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationIsAnsweredAfterItsBattleIsReportedThen)
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
 }
 
+/// A raid of the player's, fought to its end: the figures just before its results (the medals, and the total of lunar
+/// taken in raids, which nothing else changes), and the lunar that it took.
+struct RaidFought {
+    int medalsBefore = 0;
+    double jackedBefore = 0;
+    int lunarTaken = 0;
+};
+
+double lunarJackedInAll() {
+    return Player::player->m_PlayerSaveData->getTotalLunarJacked();
+}
+
+/// The player raids the defender and wins, while the batch that registers the raid is held back on its way, unsent,
+/// until the game gives up on it; then the account is opened elsewhere, so that the server refuses that batch unrun
+/// when it goes again, and the game loads the save again once the player has answered the notice. `beforeTheReload`
+/// runs as the battle has ended.
+RaidFought aRaidWhoseRegistrationIsDroppedUnrun(EarnedOnce& test, std::int64_t defender,
+                                                const std::function<void()>& beforeTheReload) {
+    const Ref<Game> game = Game::getInstance();
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "initBattle");
+    transport.delayMillis = 600'000;
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+    RaidFought fought;
+    EXPECT_TRUE(game->m_Battle) << "the raid begins";
+    if (!game->m_Battle) return fought;
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+        fought.medalsBefore = Player::player->getMedals();
+        fought.jackedBefore = lunarJackedInAll();
+        EarnedOnce::frame();
+    }
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
+    if (!game->m_Battle) return fought;
+    fought.lunarTaken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    EXPECT_GT(fought.lunarTaken, 0);
+    EXPECT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
+    EXPECT_GT(Player::player->getMedals(), fought.medalsBefore) << "the results granted";
+    beforeTheReload();
+    test.logInElsewhere();
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+    EXPECT_TRUE(EarnedOnce::answerTheNotice());
+    EarnedOnce::runFor(20000);
+    return fought;
+}
+
+// The registration of a raid is held back on a failing line until its battle has ended, and the account is opened
+// elsewhere meanwhile: the server refuses its batch unrun, and the reload that follows drops it. Once the save is
+// loaded again the raid is registered again, within the time that the defender's homeworld is held, and its report
+// settles it: the results once, the defender's lunar taken, and the raid among the player's battles.
+TEST_F(EarnedOnce, ARaidWhoseRegistrationADroppedBatchTookIsRegisteredAgain) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
+    int withTheRaid = 0;
+    const RaidFought fought =
+        aRaidWhoseRegistrationIsDroppedUnrun(*this, defender, [&] { withTheRaid = Player::player->getMedals(); });
+    const auto [finalized, stolen] = theRaidAsSettled(player);
+    EXPECT_TRUE(finalized) << "the raid settled";
+    EXPECT_EQ(stolen, fought.lunarTaken) << "as the game reported it";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - fought.lunarTaken) << "the lunar that the raid took, taken";
+    EXPECT_EQ(Player::player->getMedals(), withTheRaid) << "what the raid brought, once";
+    EXPECT_EQ(storedMedalsOf(player), withTheRaid) << "what the raid brought, once";
+    EXPECT_EQ(lunarJackedInAll(), fought.jackedBefore + fought.lunarTaken) << "the lunar that it took, once";
+    const auto listed = Player::player->m_PlayerSaveData->m_OffensiveBattles.values();
+    EXPECT_EQ(std::ranges::count_if(listed, [](int battle) { return battle > 0; }), 1) << "among the player's battles";
+}
+
+// As the row before, with the defender's homeworld no longer held for the player when the registration goes again:
+// the server registers no battle, and what the raid brought is taken back by its amounts, as a refused reward is.
+// The defender keeps its lunar.
+TEST_F(EarnedOnce, ARaidThatTheServerNoLongerRegistersOnceItsBattleHasEndedIsTakenBack) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
+    const RaidFought fought = aRaidWhoseRegistrationIsDroppedUnrun(*this, defender, [&] {
+        onServer([&](server::Context& context) {
+            context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defender, player);
+        });
+    });
+    std::int64_t battles = -1;
+    onServer([&](server::Context& context) {
+        battles = context.db.value("SELECT COUNT(*) FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+    });
+    EXPECT_EQ(battles, 0) << "no battle registered";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
+    EXPECT_EQ(Player::player->getMedals(), fought.medalsBefore) << "the raid's medals taken back";
+    EXPECT_EQ(storedMedalsOf(player), fought.medalsBefore) << "the raid's medals taken back";
+    EXPECT_EQ(lunarJackedInAll(), fought.jackedBefore) << "and the lunar that it took";
+    EXPECT_EQ(lunar(), storedLunar()) << "as the server stores it";
+}
+
 // Another device of the player's begins a raid: the save on the server marks it under way, with the medals at risk.
 // This game loads the save again meanwhile (the account was opened elsewhere) and leaves the raid to that device,
 // which then stores its win: counted lost here as well, the loss would stay under the win's medals.
@@ -2391,6 +2487,112 @@ TEST_F(EarnedOnce, ARaidThatTheOtherDeviceBeganLongerAgoThanARaidLastsIsCountedL
     EXPECT_EQ(settledStars(*this, battle), 0) << "settled as lost";
     reloadFromTheServer();
     EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "once";
+}
+
+/// This device's raid, under way and registered, with the medals that losing it costs; the save that marks it is
+/// stored. Gives the battle.
+std::int64_t aRaidRegisteredHere(EarnedOnce& test, std::int64_t player, int medals) {
+    test.onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", medals}}); });
+    const std::int64_t defender = test.aDefenderHeldForARaid(2000);
+    const Ref<Game> game = Game::getInstance();
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+    EXPECT_TRUE(game->m_Battle) << "the raid begins";
+    // The registration and the save that marks the raid go up.
+    EarnedOnce::runFor(3000);
+    return Player::player->m_PlayerSaveData->m_OffensiveBattles[0];
+}
+
+/// The account is opened on the other device: this one's next call finds its session stale, the player answers the
+/// notice, and the reload leaves the battle.
+void reloadAsTheOtherDeviceLogsIn(std::int64_t player) {
+    Journey::logInElsewhere();
+    TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(Journey::answerTheNotice());
+}
+
+// This device's reload leaves its raid and counts it lost, its mark still in the save that it loads. Before that loss
+// has gone up, the other device loads the same save, finds the raid begun longer ago than a raid lasts, counts it
+// lost as well and reports it; its log-in makes this device's batch with the loss stale, and the reload after it adds
+// this device's loss to the other's by amounts. The raid's loss counts once.
+TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesCostsItsRiskOnce) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    constexpr int kMedals = 100;
+    const std::int64_t battle = aRaidRegisteredHere(*this, player, kMedals);
+    ASSERT_GT(battle, 0);
+    const PlayerSaveData& marked = *Player::player->m_PlayerSaveData;
+    const int risk = marked.getPvpMedalRisk();
+    ASSERT_LT(risk, 0);
+    const std::string raid = PvpManager::raidOfMark(marked.getPvpBattleDevice(), marked.getPvpBattleSts());
+    FaultyTransport& transport = spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = [&] {
+        logInElsewhere();
+        callAs(player, saveFormat::kSave,
+               {0, SaveDataManager::kVersion,
+                ValueList{entryOf(*Player::player->m_PlayerSaveData, ValueMap{{"medals", kMedals + risk},
+                                                                              {"pvpMedalRisk", 0},
+                                                                              {"pvpBattleOpen", false},
+                                                                              {"pvpBattleDevice", ""},
+                                                                              {"pvpBattleSts", 0},
+                                                                              {"pvpBattleId", 0}})}});
+        EXPECT_TRUE(callAs(player, "finalizeBattle",
+                           {ValueMap{{"defenderId", 0},
+                                     {"battleId", battle},
+                                     {"starRating", 0},
+                                     {"lunarStolen", 0},
+                                     {"raid", raid},
+                                     {"device", "the other device"}}})[1]
+                        .asBool())
+            << "the other device's report settles the raid";
+    };
+    logInElsewhere();
+    TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(0);
+    // The reload counts the raid lost, and the other device acts as the batch with that loss leaves.
+    runUntil([&transport] { return !transport.beforeThatBatch; });
+    ASSERT_FALSE(Game::getInstance()->m_Battle) << "the battle left";
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(answerTheNotice());
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(settledStars(*this, battle), 0) << "settled as lost";
+    EXPECT_EQ(storedMedalsOf(player), kMedals + risk) << "on the server";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "in the game";
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "after the next start";
+}
+
+// This device's reload leaves its raid and counts it lost while the save lists a later battle newest: the other
+// device's raid, registered meanwhile, whose report is still to come. The loss is reported for this device's own
+// battle, and the other device's win is settled as it was fought.
+TEST_F(EarnedOnce, ARaidCountedLostIsReportedForItsOwnBattle) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    const std::int64_t battle = aRaidRegisteredHere(*this, player, 100);
+    ASSERT_GT(battle, 0);
+    const std::int64_t otherDefender = addPlayer("Other defender", ValueMap{{"currency", 2000}, {"level", 10}});
+    const std::int64_t othersBattle = rewards::startRaid(*this, player, otherDefender);
+    onServer([&](server::Context& context) {
+        ValueList offensive(32, Value(0));
+        offensive[0] = othersBattle;
+        offensive[1] = battle;
+        context.saves.setFields(player, {}, ValueMap{{"offensiveBattles", std::move(offensive)}});
+    });
+    reloadAsTheOtherDeviceLogsIn(player);
+    ASSERT_FALSE(Game::getInstance()->m_Battle) << "the battle left";
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(settledStars(*this, battle), 0) << "this device's raid settled as lost";
+    constexpr int kAllStars = 7;
+    EXPECT_TRUE(callAs(player, "finalizeBattle",
+                       {ValueMap{{"battleId", othersBattle}, {"starRating", kAllStars}, {"lunarStolen", 0}}})[1]
+                    .asBool())
+        << "the other device's report is taken";
+    EXPECT_EQ(settledStars(*this, othersBattle), kAllStars) << "as it was fought";
 }
 
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
