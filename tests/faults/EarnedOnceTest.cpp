@@ -2489,6 +2489,112 @@ TEST_F(EarnedOnce, ARaidThatTheOtherDeviceBeganLongerAgoThanARaidLastsIsCountedL
     EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "once";
 }
 
+/// This device's raid, under way and registered, with the medals that losing it costs; the save that marks it is
+/// stored. Gives the battle.
+std::int64_t aRaidRegisteredHere(EarnedOnce& test, std::int64_t player, int medals) {
+    test.onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", medals}}); });
+    const std::int64_t defender = test.aDefenderHeldForARaid(2000);
+    const Ref<Game> game = Game::getInstance();
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+    EXPECT_TRUE(game->m_Battle) << "the raid begins";
+    // The registration and the save that marks the raid go up.
+    EarnedOnce::runFor(3000);
+    return Player::player->m_PlayerSaveData->m_OffensiveBattles[0];
+}
+
+/// The account is opened on the other device: this one's next call finds its session stale, the player answers the
+/// notice, and the reload leaves the battle.
+void reloadAsTheOtherDeviceLogsIn(std::int64_t player) {
+    Journey::logInElsewhere();
+    TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(Journey::answerTheNotice());
+}
+
+// This device's reload leaves its raid and counts it lost, its mark still in the save that it loads. Before that loss
+// has gone up, the other device loads the same save, finds the raid begun longer ago than a raid lasts, counts it
+// lost as well and reports it; its log-in makes this device's batch with the loss stale, and the reload after it adds
+// this device's loss to the other's by amounts. The raid's loss counts once.
+TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesCostsItsRiskOnce) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    constexpr int kMedals = 100;
+    const std::int64_t battle = aRaidRegisteredHere(*this, player, kMedals);
+    ASSERT_GT(battle, 0);
+    const PlayerSaveData& marked = *Player::player->m_PlayerSaveData;
+    const int risk = marked.getPvpMedalRisk();
+    ASSERT_LT(risk, 0);
+    const std::string raid = PvpManager::raidOfMark(marked.getPvpBattleDevice(), marked.getPvpBattleSts());
+    FaultyTransport& transport = spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = [&] {
+        logInElsewhere();
+        callAs(player, saveFormat::kSave,
+               {0, SaveDataManager::kVersion,
+                ValueList{entryOf(*Player::player->m_PlayerSaveData, ValueMap{{"medals", kMedals + risk},
+                                                                              {"pvpMedalRisk", 0},
+                                                                              {"pvpBattleOpen", false},
+                                                                              {"pvpBattleDevice", ""},
+                                                                              {"pvpBattleSts", 0},
+                                                                              {"pvpBattleId", 0}})}});
+        EXPECT_TRUE(callAs(player, "finalizeBattle",
+                           {ValueMap{{"defenderId", 0},
+                                     {"battleId", battle},
+                                     {"starRating", 0},
+                                     {"lunarStolen", 0},
+                                     {"raid", raid},
+                                     {"device", "the other device"}}})[1]
+                        .asBool())
+            << "the other device's report settles the raid";
+    };
+    logInElsewhere();
+    TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(0);
+    // The reload counts the raid lost, and the other device acts as the batch with that loss leaves.
+    runUntil([&transport] { return !transport.beforeThatBatch; });
+    ASSERT_FALSE(Game::getInstance()->m_Battle) << "the battle left";
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(answerTheNotice());
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(settledStars(*this, battle), 0) << "settled as lost";
+    EXPECT_EQ(storedMedalsOf(player), kMedals + risk) << "on the server";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "in the game";
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "after the next start";
+}
+
+// This device's reload leaves its raid and counts it lost while the save lists a later battle newest: the other
+// device's raid, registered meanwhile, whose report is still to come. The loss is reported for this device's own
+// battle, and the other device's win is settled as it was fought.
+TEST_F(EarnedOnce, ARaidCountedLostIsReportedForItsOwnBattle) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    const std::int64_t battle = aRaidRegisteredHere(*this, player, 100);
+    ASSERT_GT(battle, 0);
+    const std::int64_t otherDefender = addPlayer("Other defender", ValueMap{{"currency", 2000}, {"level", 10}});
+    const std::int64_t othersBattle = rewards::startRaid(*this, player, otherDefender);
+    onServer([&](server::Context& context) {
+        ValueList offensive(32, Value(0));
+        offensive[0] = othersBattle;
+        offensive[1] = battle;
+        context.saves.setFields(player, {}, ValueMap{{"offensiveBattles", std::move(offensive)}});
+    });
+    reloadAsTheOtherDeviceLogsIn(player);
+    ASSERT_FALSE(Game::getInstance()->m_Battle) << "the battle left";
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(settledStars(*this, battle), 0) << "this device's raid settled as lost";
+    constexpr int kAllStars = 7;
+    EXPECT_TRUE(callAs(player, "finalizeBattle",
+                       {ValueMap{{"battleId", othersBattle}, {"starRating", kAllStars}, {"lunarStolen", 0}}})[1]
+                    .asBool())
+        << "the other device's report is taken";
+    EXPECT_EQ(settledStars(*this, othersBattle), kAllStars) << "as it was fought";
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);

@@ -119,10 +119,12 @@ protected:
         Login attacker;
         std::int64_t defenderId = 0;
         std::int64_t battleId = 0;
+        Login defender;
     };
     Raid raidOn(const Homeworld& attacker, const Homeworld& defender) {
         const std::string name = std::to_string(++m_Players);
-        Raid raid{.defenderId = player("defender-" + name, defender).playerId};
+        const Login defenderLogin = player("defender-" + name, defender);
+        Raid raid{.defenderId = defenderLogin.playerId, .defender = defenderLogin};
         Clock::advance(kAwhileMillis);
         raid.attacker = player("attacker-" + name, attacker);
         EXPECT_EQ(ask(raid.attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), raid.defenderId);
@@ -299,6 +301,68 @@ TEST_F(RaidReports, AReportWithAFigureThatNoBattleHasIsRefusedWhole) {
     const Value defender = storedHomeworld(raid.defenderId);
     EXPECT_EQ(defender["currency"].asNumber(), 8900);
     EXPECT_EQ(defender["medals"].asInt(), 1000 - 18) << "two stars of a win worth 24";
+}
+
+// Both devices of a player may find one raid never finished, and each reports it lost, naming itself and the raid,
+// with the report that a load gives (no record, no stars, no lunar): the loss is taken once, for the device that
+// reported it first, whether the raid's battle is named, settled as a defence or unknown to the device. The same
+// device's report again (a start after a kill) is answered as before; the other's is refused, and so is a loss of a
+// battle whose results were reported.
+TEST_F(RaidReports, ARaidsLossIsTakenOnceForTheDeviceThatReportedItFirst) {
+    const auto lossOf = [](std::int64_t battleId, const char* device) {
+        return ValueMap{{"defenderId", 0},
+                        {"battleId", battleId},
+                        {"starRating", 0},
+                        {"lunarStolen", 0},
+                        {"raid", fmt::format("raid-{}", battleId)},
+                        {"device", device}};
+    };
+    struct Case {
+        const char* first;
+        bool defenceFirst;
+        bool firstWon;
+        bool namesTheBattle;
+    };
+    int medals = 1000;
+    for (const Case& c : {Case{"a loss", false, false, true},
+                          {"a loss of a battle that the device does not know", false, false, false},
+                          {"a loss after the defence was settled", true, false, true},
+                          {"a win", false, true, true},
+                          {"a win after the defence was settled", true, true, true}}) {
+        medals += 500;
+        const Raid raid = raidOn({.medals = medals}, {.medals = medals, .lunar = 9000});
+        if (c.defenceFirst) {
+            Clock::advance(301'000);
+            EXPECT_TRUE(
+                ask(raid.defender, "finalizeBattle", listOf(ValueMap{{"battleId", raid.battleId}}))[1].asBool());
+        }
+        const std::int64_t named = c.namesTheBattle ? raid.battleId : 0;
+        if (c.firstWon) {
+            EXPECT_EQ(finalize(raid, report(raid, 100))[1].asBool(), !c.defenceFirst) << c.first;
+        } else {
+            EXPECT_TRUE(finalize(raid, lossOf(named, "phone"))[1].asBool()) << c.first;
+            EXPECT_TRUE(finalize(raid, lossOf(named, "phone"))[1].asBool())
+                << "the same device again after " << c.first;
+        }
+        EXPECT_FALSE(finalize(raid, lossOf(named, "tablet"))[1].asBool()) << "the other device after " << c.first;
+        if (!c.firstWon && !c.defenceFirst && c.namesTheBattle) {
+            EXPECT_FALSE(finalize(raid, report(raid, 100))[1].asBool()) << "a win after " << c.first;
+            EXPECT_EQ(storedHomeworld(raid.defenderId)["currency"].asNumber(), 9000) << "settled as lost";
+        }
+    }
+    // A raid whose report came too late to settle it, another raid on the defender having begun, was counted by the
+    // attacker's game all the same, and so its loss is refused.
+    const Raid late = raidOn({.medals = 500}, {.medals = 500, .lunar = 9000});
+    Clock::advance(301'000);
+    const Login other = player("another-attacker", {.medals = 500});
+    EXPECT_EQ(ask(other, "getRandomPvpOpponent", listOf(0))[1].asInt64(), late.defenderId);
+    EXPECT_GT(initBattle(other, late.defenderId), 0);
+    EXPECT_FALSE(finalize(late, report(late, 100))[1].asBool()) << "the late report leaves the raid unsettled";
+    EXPECT_FALSE(finalize(late, lossOf(late.battleId, "phone"))[1].asBool()) << "and a loss reported after it";
+    // Marks are uids, not texts of any length, and a battle named is the caller's own.
+    EXPECT_TRUE(finalize(late, lossOf(0, std::string(81, 'x').c_str()))[0].has(kItemError));
+    EXPECT_TRUE(finalize(late, lossOf(0, ""))[0].has(kItemError));
+    EXPECT_TRUE(ask(other, "finalizeBattle", listOf(lossOf(late.battleId, "phone")))[0].has(kItemError));
 }
 
 TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {

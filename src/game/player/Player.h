@@ -890,8 +890,9 @@ public:
     using BattleRecords = std::vector<Ref<BattleLogRecordVO>>;
 
     int m_UnseenReplaysCount = 0;
-    /// The medals that this load took for a raid that was never finished (its game closed during the battle), which
-    /// the homeworld then tells the player of; -1 when there was no such raid.
+    /// The medals that a raid never finished (its game closed during the battle, or left it) cost when it was counted
+    /// lost, by a load or once the server took its loss, which the homeworld then tells the player of; -1 when there
+    /// was no such raid.
     int m_UnfinishedRaidMedalsLost = -1;
 
     bool canPvP() const;
@@ -901,7 +902,13 @@ public:
     /// notes beside it which device fights it, and since when.
     void setPvpBattleOpen(bool open);
     void addOffensiveRecord(int battleId);
+    /// The server registered the raid under way with that id: the save notes it beside the raid, so that whichever
+    /// device counts the raid lost reports that battle.
+    void noteRaidRegistered(int battleId);
     void reportUnfinishedRaid();
+    /// The server answered the report of that raid's loss: taken, the medals at risk are lost; refused, the other
+    /// device counted the raid already. Either way the save's mark of that raid is cleared, if it still stands.
+    void settleRaidCountedLost(const std::string& raid, int risk, bool taken);
     /// The player's own raids, newest first, fetched where needed.
     void getOffensiveRecords(Callback<void(const BattleRecords&)> onLoaded);
     Ref<BattleLogRecordVO> getOffensiveRecord(int battleId) const;

@@ -31,6 +31,14 @@ void Player::setPvpBattleOpen(bool open) {
     m_PlayerSaveData->setPvpBattleOpen(open);
     m_PlayerSaveData->setPvpBattleDevice(open ? PvpManager::deviceMark(true) : std::string());
     m_PlayerSaveData->setPvpBattleSts(open ? toUint(TimeManager::getServerTime()) : 0);
+    // Until the server registers the battle, none.
+    m_PlayerSaveData->setPvpBattleId(open ? -1 : 0);
+}
+
+void Player::noteRaidRegistered(int battleId) {
+    PlayerSaveData& save = *m_PlayerSaveData;
+    if (battleId > 0 && save.getPvpBattleOpen() && save.getPvpBattleDevice() == PvpManager::deviceMark())
+        save.setPvpBattleId(battleId);
 }
 
 void Player::addOffensiveRecord(int battleId) {
@@ -40,12 +48,27 @@ void Player::addOffensiveRecord(int battleId) {
     battles.set(0, battleId);
 }
 
-/// The game that ran a raid closed during its battle, so its report will never come: this start reports the raid
-/// lost, without a record, and the server settles it at once with the parties that met, as the player is told.
-/// Until the reply to the raid's registration came, the newest id is an earlier raid's, which is settled already.
+/// The game that ran a raid closed during its battle, or left it, so its report will never come: this load reports the
+/// raid lost, without a record, and the server settles it at once with the parties that met, as the player is told.
+/// A save of this version names the raid, and its battle once registered, and reports them
+/// (`PvpManager::reportRaidCountedLost`); this is the report for the save of an older game, which names no battle: its
+/// newest id is reported, which until the reply to the raid's registration came is an earlier raid's, settled already.
 void Player::reportUnfinishedRaid() {
     const int battleId = m_PlayerSaveData->m_OffensiveBattles[0];
     if (battleId > 0) PvpManager::finalizeBattle(0, battleId, 0, 0, nullptr, {});
+}
+
+void Player::settleRaidCountedLost(const std::string& raid, int risk, bool taken) {
+    if (taken) {
+        const int before = getMedals();
+        adjustMedals(risk);
+        m_UnfinishedRaidMedalsLost = before - getMedals();
+    }
+    const PlayerSaveData& save = *m_PlayerSaveData;
+    if (PvpManager::raidOfMark(save.getPvpBattleDevice(), save.getPvpBattleSts()) == raid) {
+        m_PlayerSaveData->setPvpMedalRisk(0);
+        setPvpBattleOpen(false);
+    }
 }
 
 /// A record that the server had not settled when it was loaded is asked for again: a raid left unreported is settled

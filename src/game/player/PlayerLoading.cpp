@@ -135,14 +135,22 @@ void Player::loadPlayerHandler() {
         PvpManager::leaveRaidToItsDevice(marked.getPvpBattleDevice(), marked.getPvpBattleSts(), reloadedHere);
     if (const int risk = m_PlayerSaveData->getPvpMedalRisk();
         !anotherDevicesRaid && (risk != 0 || m_PlayerSaveData->getPvpBattleOpen())) {
-        const int before = getMedals();
-        adjustMedals(risk);
-        m_PlayerSaveData->setPvpMedalRisk(0);
-        setPvpBattleOpen(false);
-        if (isMainPlayer()) {
-            PvpManager::setRaidUnderWayHere(false);
-            m_UnfinishedRaidMedalsLost = before - getMedals();
-            reportUnfinishedRaid();
+        if (isMainPlayer()) PvpManager::setRaidUnderWayHere(false);
+        if (isMainPlayer() && !marked.getPvpBattleDevice().empty() && marked.getPvpBattleId() != 0) {
+            // Both devices may find this raid so: it counts once the server takes its loss. A mark without the
+            // battle's field is that of an older game, which counts the raid lost at once, as it always did.
+            PvpManager::reportRaidCountedLost(
+                PvpManager::raidOfMark(marked.getPvpBattleDevice(), marked.getPvpBattleSts()), marked.getPvpBattleId(),
+                risk);
+        } else {
+            const int before = getMedals();
+            adjustMedals(risk);
+            m_PlayerSaveData->setPvpMedalRisk(0);
+            setPvpBattleOpen(false);
+            if (isMainPlayer()) {
+                m_UnfinishedRaidMedalsLost = before - getMedals();
+                reportUnfinishedRaid();
+            }
         }
     }
     const double now = TimeManager::getServerTime();

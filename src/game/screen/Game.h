@@ -195,6 +195,8 @@ public:
     void restartSinglePlayerChallengeBattle();
     /// Reports the raids suffered since the last login.
     void showOfflinePvpLog();
+    /// Tells the player, once, of a raid that was never finished and cost the medals that the player holds the note of.
+    void tellOfUnfinishedRaid();
 
     // Replays. The callback runs when the replay has ended.
 

@@ -11,9 +11,12 @@ namespace {
 /// The players of a report are being fetched.
 bool s_ReportPending = false;
 
-/// A raid whose game closed during the battle was counted as lost when the player's data loaded again; the player
-/// learns of it once, with the medals that it cost.
-void tellOfUnfinishedRaid(Player& player) {
+}  // namespace
+
+/// A raid whose game closed during the battle was counted as lost when the player's data loaded again, or when the
+/// server took that loss; the player learns of it once, with the medals that it cost.
+void Game::tellOfUnfinishedRaid() {
+    Player& player = *Player::player;
     if (player.m_UnfinishedRaidMedalsLost < 0) return;
     HudCreationManager::infoDialog(
         LocalizationManager::msg("raid_unfinished_title"),
@@ -21,11 +24,9 @@ void tellOfUnfinishedRaid(Player& player) {
     player.m_UnfinishedRaidMedalsLost = -1;
 }
 
-}  // namespace
-
 void Game::showOfflinePvpLog() {
     Player& player = *Player::player;
-    tellOfUnfinishedRaid(player);
+    tellOfUnfinishedRaid();
     player.m_UnseenReplaysCount = 0;
     if (player.m_LastLoggedInTime == 0) return;
     const PvpManager::Records records = PvpManager::getBattleRecordsAfterTime(player.m_LastLoggedInTime);

@@ -128,6 +128,7 @@ void Game::onInitBattleReply(int battleId, const Ref<Battle>& battle, bool isRai
     // after its battle has ended must not register the next one.
     if (isRaid && battle && PvpManager::reportRegisteredLate(*battle, battleId)) return;
     if (battle != m_Battle) return;
+    if (isRaid) Player::player->noteRaidRegistered(battleId);
     m_BattleId = battleId;
     if (slot && *slot == -1) *slot = battleId;
 }

@@ -137,6 +137,19 @@ public:
     /// server answer that registration without an id, the battle is not its to settle, and the results are taken back
     /// by their amounts, as a refused reward is; so they are at once if it has answered so already.
     static void grantRaidResults(int battleId, const std::function<void()>& grant);
+    /// A load found the raid that the save marks (`raid`, see `raidOfMark`) never finished, so that it counts as lost,
+    /// by `risk`: the report settles it so, with its battle when the save names one, and names this device. Either
+    /// device of the player's may find the same raid so, and the server takes the loss of a raid once: the medals are
+    /// taken, and the save's mark cleared, when the answer comes, and a refusal (the other device counted the raid
+    /// first, or its results were reported) clears the mark alone. Until then the mark stays, so that a start after a
+    /// kill reports the raid again, which the server answers as it did. The report goes up again after a reload until
+    /// an answer comes, as a raid's own does; one that waits is not sent twice.
+    static void reportRaidCountedLost(const std::string& raid, int battleId, int risk);
+    /// Whether the loss of that raid has been reported here and waits for its answer.
+    static bool awaitsLossReport(const std::string& raid);
+    /// What names a raid that a save marks under way, the same on every device: the mark of the device that fights it
+    /// and when it began. Empty for a mark without a device, that of an older game.
+    static std::string raidOfMark(const std::string& device, std::uint32_t startedAt);
     /// Called when a reload of the player's data completes: the raids' reports that were dropped unanswered, with the
     /// batch that carried them or by a purge, are queued again, each once, and so is the registration of a raid whose
     /// report waits for the id while its own call was dropped unanswered. Those of another save stay out.

@@ -8,6 +8,7 @@
 #include "game/battle/PlayerBattle.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "game/screen/GameMode.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
@@ -58,10 +59,14 @@ constexpr char kDeviceMarkFile[] = "raidDeviceMark";
 /// A raid's report that no answer has reached yet.
 struct RaidReport {
     int battleId = 0;
+    /// The raid that a report of a loss counted on this device names, which may lack a battle.
+    std::string raid;
     std::int64_t playerId = 0;
     ValueMap report;
     /// The call that carries it now.
     int call = 0;
+    /// Hears the server's answer, the result's first element.
+    Callback<void(const Value& answer)> onAnswer;
 };
 
 std::vector<RaidReport> s_UnansweredReports;
@@ -96,11 +101,25 @@ std::optional<ReportAwaitingId> s_ReportAwaitingId;
 void sendRaidReport(RaidReport& pending) {
     pending.call = TransactionManager::queueCall(
         kFinalizeBattle,
-        [battleId = pending.battleId](const Value&) {
-            std::erase_if(s_UnansweredReports,
-                          [battleId](const RaidReport& other) { return other.battleId == battleId; });
+        [battleId = pending.battleId, raid = pending.raid](const Value& reply) {
+            Callback<void(const Value&)> onAnswer;
+            std::erase_if(s_UnansweredReports, [battleId, &raid, &onAnswer](RaidReport& other) {
+                if (other.battleId != battleId || other.raid != raid) return false;
+                if (other.onAnswer) onAnswer = std::move(other.onAnswer);
+                return true;
+            });
+            if (onAnswer) onAnswer(reply[1]);
         },
         listOf(pending.report));
+}
+
+/// Sends a report that goes up again after each reload until an answer comes.
+void sendUntilAnswered(RaidReport pending) {
+    std::erase_if(s_UnansweredReports, [&pending](const RaidReport& other) {
+        return other.battleId == pending.battleId && other.raid == pending.raid;
+    });
+    s_UnansweredReports.push_back(std::move(pending));
+    sendRaidReport(s_UnansweredReports.back());
 }
 
 // ---- Reports ----
@@ -325,9 +344,7 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
                                               .registration = s_RaidRegistration};
         return;
     }
-    std::erase_if(s_UnansweredReports, [battleId](const RaidReport& other) { return other.battleId == battleId; });
-    s_UnansweredReports.push_back({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
-    sendRaidReport(s_UnansweredReports.back());
+    sendUntilAnswered({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
 }
 
 bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
@@ -346,6 +363,36 @@ void PvpManager::grantRaidResults(int battleId, const std::function<void()>& gra
     if (registration.number == s_RaidRegistration.number && s_RaidRegistration.refused) takeBackResultsAwaitingId();
 }
 
+bool PvpManager::awaitsLossReport(const std::string& raid) {
+    return std::ranges::any_of(s_UnansweredReports, [&raid](const RaidReport& pending) {
+        return pending.raid == raid && pending.playerId == Globals::playerID;
+    });
+}
+
+void PvpManager::reportRaidCountedLost(const std::string& raid, int battleId, int risk) {
+    if (raid.empty() || awaitsLossReport(raid)) return;
+    const std::int64_t playerId = Globals::playerID;
+    ValueMap report{{"defenderId", 0}, {"battleId", std::max(battleId, 0)}, {"starRating", 0}, {"lunarStolen", 0},
+                    {"raid", raid},    {"device", deviceMark(true)}};
+    sendUntilAnswered({.battleId = std::max(battleId, 0),
+                       .raid = raid,
+                       .playerId = playerId,
+                       .report = std::move(report),
+                       .onAnswer = [playerId, raid, battleId, risk](const Value& answer) {
+                           const Ref<Player> player = Player::player;
+                           // The save that the answer belongs to is being loaded: asked again, the server answers as
+                           // it did, once the save is there. Another save's is reported when it is loaded again.
+                           if (!player || player->playerID != playerId) return;
+                           if (!player->m_PlayerDataLoaded) return reportRaidCountedLost(raid, battleId, risk);
+                           // Only a plain refusal says that the loss was counted elsewhere; a report refused for any
+                           // other cause leaves the raid lost here, as it always was.
+                           const bool taken = !answer.isBool() || answer.asBool();
+                           player->settleRaidCountedLost(raid, risk, taken);
+                           const Ref<Game> game = Game::getInstance();
+                           if (taken && game && Game::gameMode() >= GAME_MODE_LOADING1) game->tellOfUnfinishedRaid();
+                       }});
+}
+
 void PvpManager::resendDroppedReports() {
     for (RaidReport& pending : s_UnansweredReports) {
         if (pending.playerId == Globals::playerID && !TransactionManager::awaitsAnswer(pending.call)) {
@@ -359,6 +406,10 @@ void PvpManager::resendDroppedReports() {
 }
 
 // ---- Raids under way on one device or another ----
+
+std::string PvpManager::raidOfMark(const std::string& device, std::uint32_t startedAt) {
+    return device.empty() ? std::string() : fmt::format("{}@{}", device, startedAt);
+}
 
 std::string PvpManager::deviceMark(bool make) {
     static std::string mark;

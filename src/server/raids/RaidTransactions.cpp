@@ -53,6 +53,8 @@ constexpr int kLogRows = 50;
 constexpr std::size_t kMostRecordsAsked = 64;
 /// A replay larger than this is not kept.
 constexpr std::size_t kMostRecordLength = 512 * 1024;
+/// A device's mark is a uid, and a raid's is one with a time; longer is neither.
+constexpr std::size_t kMostMarkLength = 80;
 constexpr char kPvpUnlockLevel[] = "pvpUnlockPlayerLevel";
 
 bool isRaid(int type) {
@@ -467,6 +469,19 @@ void settleAsDefence(Context& context, const Value& battle) {
     creditDefence(context, battle);
 }
 
+/// The attacker's game has counted its side of the battle, by its results or as lost.
+void countAttackersSide(Context& context, const Value& battle) {
+    context.db.run("UPDATE raid_battles SET attacker_counted = 1 WHERE id = ?", battle["id"]);
+}
+
+/// A text of the report that names a device or a raid, and is no longer than those.
+std::string markOf(const Value& report, const char* key) {
+    if (!report[key].isText() || report[key].asText().empty() || report[key].asText().size() > kMostMarkLength) {
+        throw Refusal(fmt::format("the report's {} is not the mark of one", key));
+    }
+    return report[key].asText();
+}
+
 /// The attacker's report settles the battle: its result is kept, and a raid moves what it took and the defender's
 /// medals. A report without a record is that of a raid whose game closed during the battle, given by its next start:
 /// its record is then the two parties as they set out, as for a raid that was never reported. Gives the result taken.
@@ -485,6 +500,7 @@ Result settleByAttacker(Context& context, const Value& battle, const Value& repo
             "WHERE id = ?",
             result.stars, result.lunarStolen, result.lunarBonus, record, battle["id"]);
     }
+    countAttackersSide(context, battle);
     if (isRaid(battle["battle_type"].asInt())) {
         takeFromDefender(context, battle, result);
         release(context, battle["defender_id"].asInt64(), battle["attacker_id"].asInt64());
@@ -500,14 +516,48 @@ bool anotherRaidStartedSince(Context& context, const Value& battle) {
                 .isNull();
 }
 
+/// A raid that one of the player's devices found never finished, reported lost by that device. The player's devices
+/// share one save, and either may find the same raid so (its own, left by a reload, or the other's, begun longer ago
+/// than a raid lasts), whether or not it knows the raid's battle: the raid's loss is taken once, for the device that
+/// reported it first, and counts on that device only once taken. The same device's report again (a start after a
+/// kill) is answered as before; the other's is refused, and so is a loss of a battle whose results were reported.
+/// The battle, when named and not yet settled, is settled as lost.
+ValueList reportLossOfARaid(Call& call, const Value& report) {
+    const std::string device = markOf(report, "device");
+    const std::string raid = markOf(report, "raid");
+    const Value counted =
+        call.db.value("SELECT device FROM raid_losses WHERE attacker_id = ? AND raid = ?", call.playerId, raid);
+    if (!counted.isNull()) return listOf(counted.asText() == device);
+    if (const std::int64_t battleId = report["battleId"].asInt64(); battleId > 0) {
+        const Value battle =
+            call.db.row("SELECT * FROM raid_battles WHERE id = ? AND attacker_id = ?", battleId, call.playerId);
+        if (battle.isNull()) throw Refusal("no such battle of the caller's");
+        if (battle["attacker_counted"].asBool()) return listOf(false);
+        const bool timeIsOver = battle["battle_time"].asInt64() + kLongestRaidSeconds <= call.now;
+        const bool leftUnsettled =
+            timeIsOver && isRaid(battle["battle_type"].asInt()) && anotherRaidStartedSince(call, battle);
+        if (!battle["finalized"].asBool() && !leftUnsettled) settleByAttacker(call, battle, report);
+        countAttackersSide(call, battle);
+    }
+    call.db.run("INSERT INTO raid_losses (attacker_id, raid, device, counted_at) VALUES (?, ?, ?, ?)", call.playerId,
+                raid, device, call.now);
+    return listOf(true);
+}
+
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
-/// the longest raid would have ended, as a defence won. The reply is whether the result was taken.
+/// the longest raid would have ended, as a defence won. The reply is whether the result was taken. A report that
+/// names the device that sends it is that of a raid that the device found never finished, which reads the answer.
 ValueList finalizeBattle(Call& call, const Value& report) {
+    if (report.has("device")) return reportLossOfARaid(call, report);
     const Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", report["battleId"].asInt64());
     if (battle.isNull()) throw Refusal("no such battle");
-    if (battle["finalized"].asBool()) return listOf(false);
     const bool byAttacker = battle["attacker_id"].asInt64() == call.playerId;
     const bool byDefender = battle["defender_id"].asInt64() == call.playerId;
+    if (battle["finalized"].asBool()) {
+        // The attacker's game has counted what it reports, taken or not.
+        if (byAttacker) countAttackersSide(call, battle);
+        return listOf(false);
+    }
     if (!byAttacker && !byDefender) throw Refusal("only a side of a battle reports it");
     const bool timeIsOver = battle["battle_time"].asInt64() + kLongestRaidSeconds <= call.now;
     if (!byAttacker) {
@@ -519,6 +569,7 @@ ValueList finalizeBattle(Call& call, const Value& report) {
     // kept what the raid took. Once another raid has started on the defender, that one is staked on the same lunar,
     // and this raid is left to be settled as one never reported.
     if (timeIsOver && isRaid(battle["battle_type"].asInt()) && anotherRaidStartedSince(call, battle)) {
+        countAttackersSide(call, battle);
         return listOf(false);
     }
 
@@ -658,7 +709,16 @@ void registerRaids(Registry& registry) {
             PRIMARY KEY (attacker_id, defender_id));
     )",
                               "ALTER TABLE raid_battles ADD COLUMN parties TEXT;",
-                              "ALTER TABLE raid_battles ADD COLUMN lunar_bonus INTEGER NOT NULL DEFAULT 0;"});
+                              "ALTER TABLE raid_battles ADD COLUMN lunar_bonus INTEGER NOT NULL DEFAULT 0;",
+                              R"(
+        ALTER TABLE raid_battles ADD COLUMN attacker_counted INTEGER NOT NULL DEFAULT 0;
+        CREATE TABLE raid_losses (
+            attacker_id INTEGER NOT NULL REFERENCES players,
+            raid TEXT NOT NULL,
+            device TEXT NOT NULL,
+            counted_at INTEGER NOT NULL,
+            PRIMARY KEY (attacker_id, raid));
+    )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
     registry.add("getLastViewTime", &getLastViewTime);
